@@ -9,6 +9,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/branches/gen_branches.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
@@ -2017,4 +2018,47 @@ TEST_F(GeneratorTest, ElementStoresOfConstantsChooseTheirForm) {
     EXPECT_EQ(got & mask, c.value & mask);
     EXPECT_EQ(array[8], 0xEE);
   }
+}
+
+// A switch whose scratch pool cannot be made writes "JIT ERROR:" and its
+// emitter's name to the error stream and its exit to the code trace, emits
+// nothing and gives the compile up.
+TEST_F(GeneratorTest, ASwitchWithoutItsScratchPoolGivesTheCompileUp) {
+  int targets[7] = {2, 2, 2, 2, 2, 2, 2};
+  // The method's code trace.
+  minfo.channels[CH_CODE] = trace;
+  block[1].n_fwd_entry = 7;
+  block[1].fwd_entry = targets;
+  for (const bool lookup : {false, true}) {
+    SCOPED_TRACE(lookup ? "lookupswitch" : "tableswitch");
+    // Six keys: 0 to 5 of a table, or six pairs of a lookup block.
+    static const uint8_t pairs[8 + 6 * 8] = {0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 2, 0, 0, 0, 9,
+                                             0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0, 5, 0, 0, 0, 9,
+                                             0, 0, 0, 6, 0, 0, 0, 9};
+    codeattribute sw{};
+    sw.op = OPC_SWITCH | uint32_t(lookup ? SWITCH_OP_LOOKUP : SWITCH_OP_TABLE) << 16;
+    sw.word[1] = lookup ? 6 : 0;
+    sw.word[2] = lookup ? uint32_t(uintptr_t(pairs)) : 5;
+    codeattribute* slot = &sw;
+    oprnd key = intLocal(0);
+    st.cp = code;
+    uint8_t* const before = st.cp;
+    torvane::jit_mem_set_heap_limit(torvane::jit_mem_heap_used());
+    std::vector<void*> filler;
+    for (uint32_t size : {60000u, 4000u, 200u, 8u})
+      while (void* p = torvane::jit_mem_alloc(size, torvane::MEM_ATTACH)) filler.push_back(p);
+    testing::internal::CaptureStderr();
+    const int answer = lookup ? gen_lookupswitch(&st, &key, &slot, -1) : gen_tableswitch(&st, &key, &slot, -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (void* p : filler) torvane::jit_mem_free(p);
+    torvane::jit_mem_set_heap_limit(0);
+    EXPECT_EQ(answer, QUAD_FAILED);
+    EXPECT_EQ(err, std::string("JIT ERROR:") + (lookup ? "gen_lookupswitch\n" : "gen_tableswitch\n"));
+    EXPECT_EQ(st.cp, before);
+    fflush(trace);
+    EXPECT_NE(std::string(traceText, traceSize).find(lookup ? "Exitting from gen_lookupswitch\n"
+                                                            : "Exitting from gen_tableswitch\n"),
+              std::string::npos);
+  }
+  minfo.channels[CH_CODE] = nullptr;
 }

@@ -131,10 +131,16 @@ int32_t detect_index_define(instgenattribute* st, codeattribute** quad, oprnd* i
 element_place placeOf(instgenattribute* st, const oprnd& array, oprnd& index, int size, codeattribute** quad) {
   element_place e;
   e.disp = (addressForm(quad) ? 0 : ARRAY_HEADER_SIZE) + detect_index_define(st, quad, &index) * size;
+  // An index already in a register keeps it when the array has none yet.
+  if (!addressForm(quad) && !is_op_rawimmediate(index) && search_int_reg_of_oprnd(st, index, 0) >= 0 &&
+      search_int_reg_of_oprnd(st, array, 0) < 0) {
+    e.index = _get_rd_int_oprnd(st, index, 0, -1);
+    e.scale = size;
+  }
   e.array = _get_rd_int_oprnd(st, array, 0, -1);
   if (is_op_rawimmediate(index)) {
     e.disp += index.op_offset * size;
-  } else {
+  } else if (e.index < 0) {
     e.index = _get_rd_int_oprnd(st, index, 0, -1);
     e.scale = size;
   }
@@ -155,6 +161,15 @@ int loadElementWord(instgenattribute* st, const element_place& e, int32_t extra,
   else
     gen_move_gr_mm(st, enc(r), e.base(), e.indexReg(), e.scale, e.disp + extra, SZ_DWORD, mc);
   return r;
+}
+
+// A load nothing uses on which no null check rests is left out; its
+// sources' last uses are settled.
+bool unusedLoad(instgenattribute* st, const oprnd* t, codeattribute** quad, const oprnd& array, const oprnd* index) {
+  if (present(t) || ((*quad)->q.flags >> 12) != NO_NULL_CHECK) return false;
+  invalidate_lastuse_reg(st, array);
+  if (index && !is_op_rawimmediate(*index)) invalidate_lastuse_reg(st, *index);
+  return true;
 }
 
 void assocOrFree(instgenattribute* st, const oprnd* t, int r) {
@@ -231,7 +246,8 @@ bool index_define_skipped(instgenattribute* st, int d) {
   return REF_BBIDX(ref) == st->curr_bbidx && index_define_folds(st, d, REF_CODEIDX(ref));
 }
 
-void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute**) {
+void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute** quad) {
+  if (quad && unusedLoad(st, t, quad, *array, nullptr)) return;
   const int a = _get_rd_int_oprnd(st, *array, 0, -1);
   const int r = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << a), 1u << a);
   gen_move_gr_mm(st, enc(r), enc(a), 0, 0, 0, SZ_DWORD, MC_LENGTH_READ | Mem_Trap_OP);
@@ -444,6 +460,7 @@ int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def) {
 }
 
 void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
+  if (unusedLoad(st, t, quad, *array, index)) return;
   const element_kind k = kindOf(quad);
   const element_place e = placeOf(st, *array, *index, k.size, quad);
   const int r = loadElementWord(st, e, 0, k, elementClass(st, quad, false));
@@ -453,6 +470,8 @@ void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, code
 
 void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array, oprnd* index,
                 codeattribute** quad) {
+  if (!present(t_low)) JIT_CHECK(!present(t_high));
+  if (unusedLoad(st, t_low, quad, *array, index)) return;
   const element_place e = placeOf(st, *array, *index, SZ_QWORD, quad);
   const uint32_t mc = elementClass(st, quad, false);
   const int lo = loadElementWord(st, e, 0, {SZ_DWORD, true}, mc);
@@ -463,6 +482,7 @@ void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array,
 }
 
 void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
+  if (unusedLoad(st, t, quad, *array, index)) return;
   const bool isDouble = kindOf(quad).size == SZ_QWORD;
   const element_place e = placeOf(st, *array, *index, isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_new_top(st);
