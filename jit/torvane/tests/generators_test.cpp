@@ -2062,3 +2062,59 @@ TEST_F(GeneratorTest, ASwitchWithoutItsScratchPoolGivesTheCompileUp) {
   }
   minfo.channels[CH_CODE] = nullptr;
 }
+
+// A long field stored from an int (the second half vacant): the high word
+// is the int's sign, made by shifting the int's own register after the low
+// word is stored when the int's unit ends its life there, and in a copy
+// otherwise; the field gets the sign-extended value either way.
+TEST_F(GeneratorTest, ALongStoreOfADyingIntShiftsItsRegisterInPlace) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static int32_t object[6];
+  useFourLocals();
+  jvm::fieldblock field{};
+  field.u.offset = 4;  // at the object + 12
+  codeattribute put{};
+  put.op = OPC_LPUTFIELD;
+  put.q.flags = uint16_t(15 << 12);
+  codeattribute* slot = &put;
+  for (const bool dies : {true, false}) {
+    SCOPED_TRACE(dies ? "dies" : "lives");
+    unit valueUnit{};
+    valueUnit.tag = uint16_t(TP_INT << 4 | MC_LOCAL | (dies ? UNIT_LAST_USE : 0));
+    valueUnit.data = 1;
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      oprnd objectRef = intLocal(0), low = intLocal(1), high = vacant_oprnd();
+      low.op_dunit = &valueUnit;
+      // The int in a register first, as its computation leaves it.
+      const int r = _get_rd_int_oprnd(&st, low, 0, -1);
+      _free_int_reg(&st, r, 0, 0, 1);
+      listed();
+      gen_lputfield(&st, &field, &objectRef, &low, &high, &slot);
+      lines = listed();
+    });
+    std::string shifted, stored;
+    bool copied = false;
+    for (const std::string& line : lines) {
+      std::smatch m;
+      if (std::regex_search(line, m, std::regex(R"(^sar (\w+), 31$)"))) shifted = m[1];
+      if (std::regex_search(line, m, std::regex(R"(^mov \[\w+\+0ch\], (\w+)$)"))) stored = m[1];
+      copied = copied || std::regex_search(line, std::regex(R"(^mov e\w\w, e\w\w$)"));
+    }
+    EXPECT_EQ(copied, !dies) << ::testing::PrintToString(lines);
+    EXPECT_FALSE(shifted.empty()) << ::testing::PrintToString(lines);
+    if (dies) {
+      EXPECT_EQ(shifted, stored) << ::testing::PrintToString(lines);
+    }
+    for (const int32_t v : {-9, 7}) {
+      memset(object, 0xEE, sizeof object);
+      words[0] = int32_t(uintptr_t(object));
+      words[1] = v;
+      run();
+      EXPECT_EQ(object[3], v);
+      EXPECT_EQ(object[4], v < 0 ? -1 : 0);
+      EXPECT_EQ(object[2], int32_t(0xEEEEEEEE));
+    }
+  }
+}

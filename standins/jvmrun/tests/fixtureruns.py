@@ -54,6 +54,7 @@ PROGRAMS = [
     ("torvane", "ElementStores", None),
     ("torvane", "ExcludedCalls", None),
     ("torvane", "FieldEdges", None),
+    ("torvane", "FieldForms", None),
     ("torvane", "FieldLoops", None),
     ("torvane", "FieldReads", None),
     ("torvane", "FloatCode", None),
