@@ -36,6 +36,9 @@ TEST(InlineAlloc, SmallAllocationsComeFromTheCacheAndTheRestFromTheHelpers) {
     for (const char* name : {"small", "pair", "wide", "constants", "sized", "strings", "ints", "churn"})
       EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_NE(secondPass(run.gen, "pair").find("gen_new: n0="), std::string::npos);
+    EXPECT_NE(secondPass(run.gen, "pair").find("gen_call_cacheAlloc: start ...\n"), std::string::npos);
+    EXPECT_LT(secondPass(run.gen, "pair").find("gen_call_cacheAlloc: save reg_info\n"),
+              secondPass(run.gen, "pair").find("gen_call_cacheAlloc: end\n"));
     EXPECT_EQ(secondPass(run.gen, "wide").find("gen_new: n0="), std::string::npos);
     // An immediate length is sized at compile time; arrays of references
     // come from the cache too.

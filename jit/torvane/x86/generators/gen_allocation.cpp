@@ -205,6 +205,7 @@ bool separateInitialize(const instgenattribute* st) {
 }
 
 void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t typeWord, const pushed& header) {
+  jit_pass_code_printf(st, "gen_call_cacheAlloc: start ...\n");
   const bool separate = separateInitialize(st);
   if (separate) JIT_CHECK(size.immediate && header.immediate);
   if (size.immediate)
@@ -220,6 +221,9 @@ void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t type
   _gen_move_gr_mm(st, ECX, ECX, 0, 0, -4);
   _gen_call_mm(st, int(uintptr_t(separate ? &cachedAllocator()->allocateSeparate : &cachedAllocator()->allocate)));
   track_sp(st, 8, false);
+  // The state the join restores is the one after the call.
+  jit_pass_code_printf(st, "gen_call_cacheAlloc: save reg_info\n");
+  jit_pass_code_printf(st, "gen_call_cacheAlloc: end\n");
 }
 
 // An array from the cache when its length allows: a constant length gives
