@@ -189,3 +189,40 @@ TEST(ArraycopyInlineRun, CopiesAtLevelZeroGiveTheSameResults) { expectCopiesRun(
 TEST(ArraycopyInlineRun, CopiesSwitchedOffGiveTheSameResults) { expectCopiesRun({"NINLINE_ARRAYCOPY", {}, true}); }
 
 }  // namespace
+
+namespace {
+
+// From debug level 30 with the register manager's status the code trace
+// shows the steps of the general form's operand set-up, in order; below
+// that level, or without the status, it does not.
+TEST(ArraycopyInlineRun, TheOperandSetupIsTracedFromLevelThirtyWithTheRegisterStatus) {
+  const char* steps[] = {"Setup srch, src_pos, and dsth ...\n", "done. Make eax, edx, and ecx is_hot ...\n",
+                         "done. Invalidate lastuse ops ...\n", "done.\n", "parameter_check:\n"};
+  const struct {
+    const char* level;
+    const char* status;
+    bool traced;
+  } cases[] = {{"30", "REGA", true}, {"29", "REGA", false}, {"30", "DFAO", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.level) + " " + c.status);
+    const CompiledRun run = runCompiled("ArrayCopies", "6",
+                                        {{"DARU_COMPILEOPT", "NINLINING;NQMOVECOPY"},
+                                         {"DARU_DEBUGLEVEL", c.level},
+                                         {"DARU_DEBUGSTATUS", c.status}});
+    EXPECT_TRUE(run.result.matches());
+    const std::string code = methodSection(run.gen, "ArrayCopies", "shiftUp");
+    ASSERT_NE(code.find("parameter_check:"), std::string::npos);
+    size_t at = 0;
+    for (const char* step : steps) {
+      const size_t found = code.find(step, at);
+      if (!c.traced && step != steps[4]) {
+        EXPECT_EQ(code.find(step == steps[3] ? "\ndone.\n" : step), std::string::npos) << step;
+        continue;
+      }
+      ASSERT_NE(found, std::string::npos) << step << "\n" << code.substr(0, 3000);
+      at = found + 1;
+    }
+  }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "jit/torvane/x86/emitter/gen_block_walk.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "standins/jvm/tests/class_bytes.h"
+#include "standins/jvmrun/compileoptions.h"
 #include "torvane_fixture.h"
 
 #include <cstdlib>
@@ -809,6 +810,21 @@ TEST(EmitRun, FieldEdgesKeepJavasResults) {
   ASSERT_FALSE(expected.empty());
   expectRunsAtLevelsZeroAndTwo(
       "FieldEdges", expected, {"nullField", "nullStore", "zeros", "constants", "longs", "edges", "widen", "nullArray"});
+}
+
+// A string constant is read from its constant-pool slot (the slot, not
+// the string, is the constant); long fields stored from ints keep java's
+// values. java's output on each processor model.
+TEST(EmitRun, StringConstantsAreReadFromTheirSlots) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/FieldForms.txt");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("FieldForms", type, {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::string text = methodListing(run.gen, "FieldForms", "text");
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(mov eax, \[ADDR\])"))) << text;
+  }
 }
 
 // A block that reads a static of one class twice makes one initialisation

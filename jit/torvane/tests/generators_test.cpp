@@ -9,6 +9,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
+#include "jit/torvane/x86/branches/gen_branches.h"
 #include "jit/torvane/x86/datatable/gen_datatable.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
@@ -34,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <regex>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -2116,5 +2118,258 @@ TEST_F(GeneratorTest, AnInvokeKindWithoutACallFormEndsTheProcess) {
     codeattribute* quad = &q;
     oprnd none = vacant_oprnd();
     EXPECT_EXIT(gen_invoke_any(&st, &quad, &none, &none, &none), testing::ExitedWithCode(255), c.message);
+  }
+}
+
+// ---------------------------------------------------------------- array fill
+
+// A fill of elements start to end-1 of an array (local 0) with one value,
+// the start a constant or local 1, the end local 2, run as machine code
+// over every element size and starts and ends around the dword and
+// short-run limits: exactly the run holds the value (every dword of a long
+// run), the elements around it keep theirs. The bulk is one rep stosd;
+// a 0 pattern is cleared with xor.
+TEST_F(GeneratorTest, ArrayFillsStoreTheValueIntoExactlyTheirRun) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static uint8_t array[8 + 8 * 64];
+  useFourLocals();
+  struct Kind {
+    int type, size;
+  } kinds[] = {{jvm::T_BYTE, 1}, {jvm::T_CHAR, 2}, {jvm::T_SHORT, 2}, {jvm::T_INT, 4}, {jvm::T_LONG, 8}};
+  const int32_t starts[] = {0, 1, 2, 3, 5, 6};
+  const int32_t lengths[] = {1, 2, 3, 5, 10, 11, 12, 15, 19, 33};
+  codeattribute fill{};
+  codeattribute* slot = &fill;
+  for (const Kind& k : kinds)
+    for (const int32_t value : {0x5A6B7C8D, 0})
+      for (const bool constantStart : {true, false})
+        for (const int32_t start : starts)
+          for (const int32_t length : lengths) {
+            const int32_t end = start + length;
+            SCOPED_TRACE(std::to_string(k.type) + (constantStart ? " constant " : " local ") +
+                         std::to_string(start) + ".." + std::to_string(end) + " of " + std::to_string(value));
+            fill.op = OPC_MEMSET | uint32_t(k.type) << 16;
+            fill.word[1] = uint32_t(value);
+            oprnd list[3] = {intLocal(0), constantStart ? intImmediate(start) : intLocal(1), intLocal(2)};
+            Lines lines;
+            buildOnLocals(words, result, [&] {
+              listed();
+              gen_memset(&st, list, &slot);
+              lines = listed();
+            });
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "rep stosd"), 1) << ::testing::PrintToString(lines);
+            EXPECT_EQ(std::count(lines.begin(), lines.end(), "xor eax, eax"), value == 0 ? 1 : 0);
+            memset(array, 0xEE, sizeof array);
+            words[0] = int32_t(uintptr_t(array));
+            words[1] = start;
+            words[2] = end;
+            run();
+            // A long's dwords each receive the value.
+            const int unit = k.size == 8 ? 4 : k.size;
+            const int32_t want = k.size == 1 ? value & 0xFF : k.size == 2 ? value & 0xFFFF : value;
+            const int first = start * k.size / unit, last = end * k.size / unit;
+            for (int i = 0; i < int(sizeof array - 8) / unit; ++i) {
+              int32_t got = 0;
+              memcpy(&got, array + 8 + i * unit, size_t(unit));
+              const int32_t untouched = unit == 1 ? 0xEE : unit == 2 ? 0xEEEE : int32_t(0xEEEEEEEE);
+              ASSERT_EQ(got, i >= first && i < last ? want : untouched) << "unit " << i;
+            }
+            EXPECT_EQ(memcmp(array, "\xEE\xEE\xEE\xEE\xEE\xEE\xEE\xEE", 8), 0) << "the header";
+          }
+}
+
+// An element's address formed once (lea of the array, index and header),
+// then read and written through it at element offsets, with no null test
+// of the address, run as machine code for each element size; an element
+// type the address cannot have ends the process with its message.
+TEST_F(GeneratorTest, ElementAddressesAreReadAndWrittenAtTheirOffsets) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static uint8_t array[8 + 8 * 16];
+  useFourLocals();
+  const struct {
+    int type, size;
+    int32_t stored, read;  // the value stored at offset 2, and read back widened
+  } cases[] = {{jvm::T_INT, 4, -7, -7},        {jvm::T_CLASS, 4, 0x12345678, 0x12345678},
+               {jvm::T_BYTE, 1, -3, -3},       {jvm::T_SHORT, 2, -300, -300},
+               {jvm::T_CHAR, 2, 0xFFFE, 0xFFFE}};
+  codeattribute eaddr{}, eaload{}, eastore{};
+  codeattribute *eaddrSlot = &eaddr, *loadSlot = &eaload, *storeSlot = &eastore;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    eaddr.op = OPC_EADDR | uint32_t(c.type) << 16;
+    eaload.op = OPC_EALOAD | uint32_t(c.type) << 16;
+    eastore.op = OPC_EASTORE | uint32_t(c.type) << 16;
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      // local 3 = &array[local 1]; array[local 1 + 2] = stored; local 2 = array[local 1 + 2].
+      oprnd address = intLocal(3), arrayRef = intLocal(0), index = intLocal(1), out = intLocal(2);
+      oprnd two = intImmediate(2);
+      listed();
+      gen_eaddr(&st, c.type, &address, &arrayRef, &index, &eaddrSlot);
+      oprnd list[4] = {address, two, intImmediate(c.stored), vacant_oprnd()};
+      gen_iastore(&st, 0, list, &storeSlot);
+      gen_iaload(&st, &out, &address, &two, &loadSlot);
+      _flush_int_regs(&st, ALL_INT_REGS, 0, 1, 0, 0, st.curr_bbidx);
+      lines = listed();
+    });
+    memset(array, 0, sizeof array);
+    words[0] = int32_t(uintptr_t(array));
+    words[1] = 3;
+    run();
+    EXPECT_EQ(result[3], int32_t(uintptr_t(array + 8 + 3 * c.size)));
+    EXPECT_EQ(result[2], c.read) << ::testing::PrintToString(lines);
+    int32_t inArray = 0;
+    memcpy(&inArray, array + 8 + 5 * c.size, size_t(c.size));
+    EXPECT_EQ(inArray & (c.size == 4 ? -1 : (1 << (8 * c.size)) - 1), c.stored & (c.size == 4 ? -1 : (1 << (8 * c.size)) - 1));
+    for (const std::string& line : lines) EXPECT_EQ(line.find("test"), std::string::npos) << line;
+  }
+  oprnd address = intLocal(3), arrayRef = intLocal(0), index = intLocal(1);
+  EXPECT_EXIT(gen_eaddr(&st, jvm::T_BOOLEAN, &address, &arrayRef, &index, &eaddrSlot), ::testing::ExitedWithCode(255),
+              "Unknown TYPE found in gen_eaddr \\(type=4\\)");
+}
+
+// Constants stored into elements: 0 into a 2- or 4-byte element from a
+// cleared register (the shorter form), any other constant and any byte as
+// the immediate; each element gets its value.
+TEST_F(GeneratorTest, ElementStoresOfConstantsChooseTheirForm) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static uint8_t array[8 + 16];
+  useFourLocals();
+  const struct {
+    int subtype, size;
+    int32_t value;
+    bool fromRegister;
+  } cases[] = {{IALOAD_OP_I, 4, 0, true},  {IALOAD_OP_C, 2, 0, true},  {IALOAD_OP_B, 1, 0, false},
+               {IALOAD_OP_I, 4, 9, false}, {IALOAD_OP_I, 4, -2, false}, {IALOAD_OP_B, 1, 5, false}};
+  codeattribute store{};
+  codeattribute* slot = &store;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size) + " " + std::to_string(c.value));
+    store.op = OPC_IASTORE | uint32_t(c.subtype) << 16;
+    store.q.flags = uint16_t(15 << 12);
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      oprnd list[4] = {intLocal(0), intImmediate(1), intImmediate(c.value), vacant_oprnd()};
+      listed();
+      gen_iastore(&st, c.subtype, list, &slot);
+      lines = listed();
+    });
+    bool cleared = false, immediate = false;
+    for (const std::string& line : lines) {
+      cleared = cleared || std::regex_search(line, std::regex(R"(^xor (\w+), \1$)"));
+      immediate = immediate || std::regex_search(line, std::regex(R"(^mov \[.*\], [0-9a-f]+h$)"));
+    }
+    EXPECT_EQ(cleared, c.fromRegister) << ::testing::PrintToString(lines);
+    EXPECT_EQ(immediate, !c.fromRegister) << ::testing::PrintToString(lines);
+    memset(array, 0xEE, sizeof array);
+    words[0] = int32_t(uintptr_t(array));
+    run();
+    int32_t got = 0;
+    memcpy(&got, array + 8 + c.size, size_t(c.size));
+    const int32_t mask = c.size == 4 ? -1 : (1 << (8 * c.size)) - 1;
+    EXPECT_EQ(got & mask, c.value & mask);
+    EXPECT_EQ(array[8], 0xEE);
+  }
+}
+
+// A switch whose scratch pool cannot be made writes "JIT ERROR:" and its
+// emitter's name to the error stream and its exit to the code trace, emits
+// nothing and gives the compile up.
+TEST_F(GeneratorTest, ASwitchWithoutItsScratchPoolGivesTheCompileUp) {
+  int targets[7] = {2, 2, 2, 2, 2, 2, 2};
+  // The method's code trace.
+  minfo.channels[CH_CODE] = trace;
+  block[1].n_fwd_entry = 7;
+  block[1].fwd_entry = targets;
+  for (const bool lookup : {false, true}) {
+    SCOPED_TRACE(lookup ? "lookupswitch" : "tableswitch");
+    // Six keys: 0 to 5 of a table, or six pairs of a lookup block.
+    static const uint8_t pairs[8 + 6 * 8] = {0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 1, 0, 0, 0, 9, 0, 0, 0, 2, 0, 0, 0, 9,
+                                             0, 0, 0, 3, 0, 0, 0, 9, 0, 0, 0, 4, 0, 0, 0, 9, 0, 0, 0, 5, 0, 0, 0, 9,
+                                             0, 0, 0, 6, 0, 0, 0, 9};
+    codeattribute sw{};
+    sw.op = OPC_SWITCH | uint32_t(lookup ? SWITCH_OP_LOOKUP : SWITCH_OP_TABLE) << 16;
+    sw.word[1] = lookup ? 6 : 0;
+    sw.word[2] = lookup ? uint32_t(uintptr_t(pairs)) : 5;
+    codeattribute* slot = &sw;
+    oprnd key = intLocal(0);
+    st.cp = code;
+    uint8_t* const before = st.cp;
+    torvane::jit_mem_set_heap_limit(torvane::jit_mem_heap_used());
+    std::vector<void*> filler;
+    for (uint32_t size : {60000u, 4000u, 200u, 8u})
+      while (void* p = torvane::jit_mem_alloc(size, torvane::MEM_ATTACH)) filler.push_back(p);
+    testing::internal::CaptureStderr();
+    const int answer = lookup ? gen_lookupswitch(&st, &key, &slot, -1) : gen_tableswitch(&st, &key, &slot, -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    for (void* p : filler) torvane::jit_mem_free(p);
+    torvane::jit_mem_set_heap_limit(0);
+    EXPECT_EQ(answer, QUAD_FAILED);
+    EXPECT_EQ(err, std::string("JIT ERROR:") + (lookup ? "gen_lookupswitch\n" : "gen_tableswitch\n"));
+    EXPECT_EQ(st.cp, before);
+    fflush(trace);
+    EXPECT_NE(std::string(traceText, traceSize).find(lookup ? "Exitting from gen_lookupswitch\n"
+                                                            : "Exitting from gen_tableswitch\n"),
+              std::string::npos);
+  }
+  minfo.channels[CH_CODE] = nullptr;
+}
+
+// A long field stored from an int (the second half vacant): the high word
+// is the int's sign, made by shifting the int's own register after the low
+// word is stored when the int's unit ends its life there, and in a copy
+// otherwise; the field gets the sign-extended value either way.
+TEST_F(GeneratorTest, ALongStoreOfADyingIntShiftsItsRegisterInPlace) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static int32_t object[6];
+  useFourLocals();
+  jvm::fieldblock field{};
+  field.u.offset = 4;  // at the object + 12
+  codeattribute put{};
+  put.op = OPC_LPUTFIELD;
+  put.q.flags = uint16_t(15 << 12);
+  codeattribute* slot = &put;
+  for (const bool dies : {true, false}) {
+    SCOPED_TRACE(dies ? "dies" : "lives");
+    unit valueUnit{};
+    valueUnit.tag = uint16_t(TP_INT << 4 | MC_LOCAL | (dies ? UNIT_LAST_USE : 0));
+    valueUnit.data = 1;
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      oprnd objectRef = intLocal(0), low = intLocal(1), high = vacant_oprnd();
+      low.op_dunit = &valueUnit;
+      // The int in a register first, as its computation leaves it.
+      const int r = _get_rd_int_oprnd(&st, low, 0, -1);
+      _free_int_reg(&st, r, 0, 0, 1);
+      listed();
+      gen_lputfield(&st, &field, &objectRef, &low, &high, &slot);
+      lines = listed();
+    });
+    std::string shifted, stored;
+    bool copied = false;
+    for (const std::string& line : lines) {
+      std::smatch m;
+      if (std::regex_search(line, m, std::regex(R"(^sar (\w+), 31$)"))) shifted = m[1];
+      if (std::regex_search(line, m, std::regex(R"(^mov \[\w+\+0ch\], (\w+)$)"))) stored = m[1];
+      copied = copied || std::regex_search(line, std::regex(R"(^mov e\w\w, e\w\w$)"));
+    }
+    EXPECT_EQ(copied, !dies) << ::testing::PrintToString(lines);
+    EXPECT_FALSE(shifted.empty()) << ::testing::PrintToString(lines);
+    if (dies) {
+      EXPECT_EQ(shifted, stored) << ::testing::PrintToString(lines);
+    }
+    for (const int32_t v : {-9, 7}) {
+      memset(object, 0xEE, sizeof object);
+      words[0] = int32_t(uintptr_t(object));
+      words[1] = v;
+      run();
+      EXPECT_EQ(object[3], v);
+      EXPECT_EQ(object[4], v < 0 ? -1 : 0);
+      EXPECT_EQ(object[2], int32_t(0xEEEEEEEE));
+    }
   }
 }

@@ -4,6 +4,7 @@
 #include "emit_run.h"
 #include "torvane_fixture.h"
 
+#include <regex>
 #include <set>
 #include <string>
 
@@ -27,5 +28,25 @@ TEST(IndexSteps, StepsOffALiveIndexReadTheirOwnElement) {
       EXPECT_EQ(code.find(std::string("Start compilation IndexSteps/") + name + " with opt="), std::string::npos)
           << name;
     }
+  }
+}
+
+// The steps' definitions are folded into the accesses' addresses: the code
+// trace names each fold, and the step is in the displacement (v[e - 1] of
+// a char array at 8 - 2, a[i - 1] of a long array at 8 - 8).
+TEST(IndexSteps, AStepFoldsIntoTheDisplacementOfItsAccess) {
+  const char* options = "NINLINING;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+  const CompiledRun run = runCompiled("IndexSteps", "6", {{"DARU_COMPILEOPT", options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const struct {
+    const char* method;
+    const char* access;
+  } cases[] = {{"lastNonBlank", R"(movzx \w+, \[\w+\+\w+\*2\+06h\])"}, {"shiftDown", R"(mov \[\w+\+\w+\*8\], )"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const std::string code = methodSection(run.gen, "IndexSteps", c.method);
+    EXPECT_NE(code.find("gen: detect define "), std::string::npos) << code.substr(0, 6000);
+    EXPECT_TRUE(std::regex_search(methodListing(run.gen, "IndexSteps", c.method), std::regex(c.access)))
+        << methodListing(run.gen, "IndexSteps", c.method);
   }
 }

@@ -5,6 +5,7 @@
 // exceptions as the interpreter raises them), and an array of references
 // from the cache carries its element class for the store check.
 #include "emit_run.h"
+#include "standins/jvmrun/compileoptions.h"
 #include "torvane_fixture.h"
 
 #include <string>
@@ -35,6 +36,9 @@ TEST(InlineAlloc, SmallAllocationsComeFromTheCacheAndTheRestFromTheHelpers) {
     for (const char* name : {"small", "pair", "wide", "constants", "sized", "strings", "ints", "churn"})
       EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_NE(secondPass(run.gen, "pair").find("gen_new: n0="), std::string::npos);
+    EXPECT_NE(secondPass(run.gen, "pair").find("gen_call_cacheAlloc: start ...\n"), std::string::npos);
+    EXPECT_LT(secondPass(run.gen, "pair").find("gen_call_cacheAlloc: save reg_info\n"),
+              secondPass(run.gen, "pair").find("gen_call_cacheAlloc: end\n"));
     EXPECT_EQ(secondPass(run.gen, "wide").find("gen_new: n0="), std::string::npos);
     // An immediate length is sized at compile time; arrays of references
     // come from the cache too.
@@ -57,3 +61,46 @@ TEST(InlineAlloc, SmallAllocationsComeFromTheCacheAndTheRestFromTheHelpers) {
     EXPECT_LT(refills, 30u);
   }
 }
+
+namespace {
+
+// An array nothing uses is not made: it costs only its length's check,
+// which raises NegativeArraySizeException with the length as java does
+// (and unconditionally for a negative constant). A small array whose
+// zeros are stored after it comes from the allocator's second entry, 4
+// bytes after the first one that a length in a register calls.
+TEST(InlineAlloc, UnusedAllocationsAreOnlyCheckedAndSeparateZerosTakeTheSecondEntry) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/AllocForms.txt");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("AllocForms", type, {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::set<std::string> compiled = compiledMethods(run.gen, "AllocForms");
+    for (const char* name : {"unusedObject", "unusedInts", "unusedStrings", "unusedNegative", "two", "some"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    // (The object's constructor call still uses it.)
+    for (const char* name : {"unusedInts", "unusedStrings", "unusedNegative"}) {
+      const std::string listing = methodListing(run.gen, "AllocForms", name);
+      EXPECT_EQ(listing.find("call ofs_jit_new"), std::string::npos) << name << "\n" << listing;
+      EXPECT_EQ(listing.find("call ofs_jit_anew"), std::string::npos) << name << "\n" << listing;
+      EXPECT_EQ(listing.find("gen_new"), std::string::npos) << name;
+    }
+    EXPECT_NE(methodListing(run.gen, "AllocForms", "unusedInts").find("js"), std::string::npos);
+    // The allocator's entries, read from the calls' absolute operands.
+    const auto entry = [&](const char* name) -> long {
+      const std::string code = methodSection(run.gen, "AllocForms", name);
+      const std::smatch m = [&] {
+        std::smatch found;
+        std::regex_search(code, found, std::regex(R"(call \[([0-9a-f]+)h\])"));
+        return found;
+      }();
+      return m.empty() ? -1 : std::stol(m[1].str(), nullptr, 16);
+    };
+    ASSERT_NE(entry("two"), -1) << methodSection(run.gen, "AllocForms", "two");
+    ASSERT_NE(entry("some"), -1);
+    EXPECT_EQ(entry("two"), entry("some") + 4);
+  }
+}
+
+}  // namespace

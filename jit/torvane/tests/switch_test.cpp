@@ -7,6 +7,8 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <iterator>
+#include <regex>
 #include <string>
 
 namespace {
@@ -93,6 +95,43 @@ TEST(SwitchTableRun, TableLoadsRunCompiled) {
       ASSERT_NE(pass, std::string::npos);
       EXPECT_NE(run.gen.find("GEN_Q: LDCTABLE", pass), std::string::npos);
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A lookup switch of 25 sparse keys is a compare tree split at its middle
+// pairs by word index (two words a pair) until fewer than 10 pairs lie
+// below the middle; each leaf's jump to its upper part is short when its
+// lower part, with the middle pair, holds at most 8 pairs. The trace names
+// each split; every key, matching or not, takes the runtime's case.
+TEST(SwitchFormsRun, ASparseLookupSwitchIsACompareTreeSplitAtItsMiddlePairs) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/SwitchForms.txt");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("SwitchForms", type);
+    EXPECT_EQ(run.result.compiled, expected);
+    EXPECT_TRUE(compiledMethods(run.gen, "SwitchForms").count("sparse"));
+    const std::string code = methodSection(run.gen, "SwitchForms", "sparse");
+    size_t at = 0;
+    for (const char* split : {"lo: 0, hi: 48 mid: 24 [0]1 - 13, [1]14 - 25\n",
+                              "lo: 0, hi: 24 mid: 12 [0]1 - 7, [1]8 - 13\n",
+                              "lo: 26, hi: 48 mid: 36 [0]14 - 19, [1]20 - 25\n"}) {
+      at = code.find(split, at);
+      ASSERT_NE(at, std::string::npos) << split << code.substr(0, 4000);
+    }
+    const std::string listing = methodListing(run.gen, "SwitchForms", "sparse");
+    const auto count = [&](const char* pattern) {
+      const std::regex re(pattern);
+      return std::distance(std::sregex_iterator(listing.begin(), listing.end(), re), std::sregex_iterator());
+    };
+    EXPECT_EQ(count(R"((^|\n)jgt short\n)"), 2) << listing;
+    EXPECT_EQ(count(R"((^|\n)jgt\n)"), 1) << listing;
+    // One test per pair, and a jump to the default after each part.
+    EXPECT_EQ(count(R"((^|\n)je\n)"), 25) << listing;
   }
 }
 

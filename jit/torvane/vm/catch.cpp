@@ -207,6 +207,11 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
         boundedFormat(message, "Index %d out of bounds for length %d", int32_t(v.edx), int32_t(v.ecx));
       text = message;
       break;
+    case kExcNegativeArraySize:
+      // The size check's thrower gets the length in EDX.
+      boundedFormat(message, "%d", int32_t(v.edx));
+      text = message;
+      break;
     case kExcIncompatibleClassChange:
       incompatibleClassChangeMessage(v.ecx, v.edx, message);
       text = message;

@@ -31,6 +31,7 @@ import unittest
 # run compiled too.
 PROGRAMS = [
     ("torvane", "AllocCode", None),
+    ("torvane", "AllocForms", None),
     ("torvane", "ArrayChecks", None),
     ("torvane", "ArrayCode", None),
     ("torvane", "ArrayCopies", None),
@@ -54,6 +55,7 @@ PROGRAMS = [
     ("torvane", "ElementStores", None),
     ("torvane", "ExcludedCalls", None),
     ("torvane", "FieldEdges", None),
+    ("torvane", "FieldForms", None),
     ("torvane", "FieldLoops", None),
     ("torvane", "FieldReads", None),
     ("torvane", "FloatCode", None),
@@ -109,6 +111,7 @@ PROGRAMS = [
     ("torvane", "Straightening", None),
     ("torvane", "SwapLoops", None),
     ("torvane", "Switches", None),
+    ("torvane", "SwitchForms", None),
     ("torvane", "SyncCode", None),
     ("torvane", "SyncInlining", None),
     ("torvane", "TailSums", None),

@@ -16,6 +16,7 @@
 #include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -46,28 +47,52 @@ struct Switch {
     int width;
     int position;
   };
-  std::vector<LocalJump> jumps;
-  std::vector<uint8_t*> linkage;
+  // The local patch list and the linkage table live in a scratch pool of
+  // the switch's own.
+  w_pool_ctrl* pool = nullptr;
+  LocalJump* jumps = nullptr;
+  int nJumps = 0, jumpRoom = 0;
+  uint8_t** linkage = nullptr;
   register_info* saved = nullptr;
 
   bool emitting() const { return st->pass != 1; }
 
+  // The pool, one patch record per jump the dispatch can make and the
+  // zeroed linkage table; false (with the message out) without memory.
+  bool makePool(const char* name, int records) {
+    char text[64];
+    snprintf(text, sizeof text, "%s\n", name);
+    pool = jit_wmem_create_for(text);
+    if (!pool) {
+      jit_pass_code_printf(st, "Exitting from %s\n", name);
+      return false;
+    }
+    jumpRoom = records;
+    jumps = static_cast<LocalJump*>(wmem_alloc(pool, uint32_t(sizeof(LocalJump) * size_t(records))));
+    linkage = static_cast<uint8_t**>(wmem_alloc(pool, uint32_t(sizeof(uint8_t*) * targets.size())));
+    memset(linkage, 0, sizeof(uint8_t*) * targets.size());
+    return true;
+  }
+  void record(const LocalJump& j) {
+    JIT_CHECK(nJumps < jumpRoom);
+    jumps[nJumps++] = j;
+  }
+
   // A jump to the linkage sequence of a position.
   void jumpTo(int cond, int position, bool isShort) {
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
-    if (emitting()) jumps.push_back({st->cp - (isShort ? 1 : 4), st->cp, isShort ? 1 : 4, position});
+    if (emitting()) record({st->cp - (isShort ? 1 : 4), st->cp, isShort ? 1 : 4, position});
   }
 
   // The table entry of a position, patched with the absolute address of
   // its linkage sequence.
   void tableEntry(int position) {
     _gen_data_i4(st, TARGET_PLACEHOLDER);
-    if (emitting()) jumps.push_back({st->cp - 4, nullptr, 4, position});
+    if (emitting()) record({st->cp - 4, nullptr, 4, position});
   }
 
   // The sequences after the dispatch code, then the patches.
   void linkages() {
-    linkage.assign(targets.size(), nullptr);
     int lastTarget = -1;
     uint8_t* lastAddress = nullptr;
     for (size_t p = 0; p < targets.size(); ++p) {
@@ -83,7 +108,8 @@ struct Switch {
       lastAddress = linkage[p];
     }
     if (!emitting()) return;
-    for (const LocalJump& j : jumps) {
+    for (int k = nJumps - 1; k >= 0; --k) {
+      const LocalJump& j = jumps[k];
       uint8_t* dest = linkage[size_t(j.position)];
       if (!j.base) {
         const uint32_t address = uint32_t(uintptr_t(dest));
@@ -114,28 +140,51 @@ void compareChain(Switch& sw, int key, const std::vector<std::pair<int32_t, int>
   sw.jumpTo(JMP_UNCOND, 0, false);
 }
 
-// A compare tree over the pairs lo..hi (pair numbers from 1).
+// A compare tree over the pairs, by word index into the pair block (two
+// words a pair): lo and hi index the key words of the first and last pair
+// of the part. The middle pair splits it until fewer than 10 pairs lie
+// below the middle; a leaf then tests its lower part, with the middle
+// pair, and its upper part one pair at a time. Pair numbers count from 1.
 void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, int hi) {
   instgenattribute* st = sw.st;
-  if (hi - lo + 1 < kLeafPairs) {
-    for (int i = lo; i <= hi; ++i) {
-      _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(i - 1)]);
-      sw.jumpTo(JMP_EQ, i, false);
+  const int mid = (lo + hi) / 4 * 2;
+  jit_pass_code_printf(st, "lo: %d, hi: %d mid: %d [0]%d - %d, [1]%d - %d\n", lo, hi, mid, lo / 2 + 1, mid / 2 + 1,
+                       mid / 2 + 2, hi / 2 + 1);
+  _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(mid / 2)]);
+  if ((mid - lo) / 2 < kLeafPairs) {
+    const bool isShort = (mid - lo) / 2 + 1 <= kChainPairs;
+    _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
+    uint8_t* const upper = st->cp - (isShort ? 1 : 4);
+    uint8_t* const upperBase = st->cp;
+    auto part = [&](int first, int last) {
+      for (int i = first; i <= last; ++i) {
+        _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(i - 1)]);
+        sw.jumpTo(JMP_EQ, i, false);
+      }
+      sw.jumpTo(JMP_UNCOND, 0, false);
+    };
+    part(lo / 2 + 1, mid / 2 + 1);
+    if (sw.emitting()) {
+      const int32_t disp = int32_t(st->cp - upperBase);
+      if (isShort) {
+        JIT_CHECK(disp < 128);
+        *upper = uint8_t(disp);
+      } else {
+        memcpy(upper, &disp, 4);
+      }
     }
-    sw.jumpTo(JMP_UNCOND, 0, false);
+    part(mid / 2 + 2, hi / 2 + 1);
     return;
   }
-  const int mid = (lo + hi) / 2;
-  _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(mid - 1)]);
   _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, JMP_NEAR);
-  uint8_t* upper = st->cp - 4;
-  uint8_t* upperBase = st->cp;
+  uint8_t* const upper = st->cp - 4;
+  uint8_t* const upperBase = st->cp;
   compareTree(sw, key, keys, lo, mid);
   if (sw.emitting()) {
     const int32_t disp = int32_t(st->cp - upperBase);
     memcpy(upper, &disp, 4);
   }
-  compareTree(sw, key, keys, mid + 1, hi);
+  compareTree(sw, key, keys, mid + 2, hi);
 }
 
 // A jump table over the key values low..high, entry k the position of
@@ -185,7 +234,7 @@ void runtimeSearch(Switch& sw, oprnd* s1, const uint8_t* pairs, int n) {
 int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool lookup) {
   const codeattribute* c = *quad;
   bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  Switch sw{st, st->curr_bbidx, {}, {}, {}, nullptr};
+  Switch sw{st, st->curr_bbidx, {}};
   for (int i = 0; i < bb->n_fwd_entry; ++i) sw.targets.push_back(bb->fwd_entry[i]);
 
   std::vector<int32_t> keys;
@@ -211,17 +260,23 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
     jit_pass_gen_printf(st, "Ratio of lookupswitch number[%d]/(high-low+1)[%d]: %d%%\n", n, int(range),
                         range > 0 ? int(int64_t(n) * 100 / range) : 0);
   const bool chain = lookup ? n <= kChainPairs : n <= kChainCases;
+  const bool table = !chain && dense;
+  // Every successor is reached through a linkage sequence: the switch
+  // needs its pool. Records: a jump per pair and per leaf of a tree, an
+  // entry per key value of a table and its default jump.
+  const int records = table ? int(range) + 2 : 2 * n + 2;
+  if (!sw.makePool(lookup ? "gen_lookupswitch" : "gen_tableswitch", records)) return QUAD_FAILED;
   close_cs_scope(st);
   if (lookup && !chain && !dense && n >= kSearchPairs) {
     runtimeSearch(sw, s1, reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2])) + 8, n);
     sw.linkages();
     restore_register_info(st, sw.saved);
     free_register_info(st, sw.saved);
+    jit_wmem_destroy(sw.pool);
     open_cs_scope(st);
     return QUAD_GENERATED;
   }
 
-  const bool table = !chain && dense;
   const int key = table ? get_wt_int_oprnd(st, *s1, 0, 1) : _get_rd_int_oprnd(st, *s1, 0, -1);
   // The table's address needs a register besides the key's, taken while
   // the key still holds its register (a vacant key register would be
@@ -251,11 +306,12 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
     }
     jumpTable(sw, key, scratch, low, high, positions);
   } else {
-    compareTree(sw, key, keys, 1, n);
+    compareTree(sw, key, keys, 0, 2 * n - 2);
   }
   sw.linkages();
   restore_register_info(st, sw.saved);
   free_register_info(st, sw.saved);
+  jit_wmem_destroy(sw.pool);
   open_cs_scope(st);
   return QUAD_GENERATED;
 }

@@ -165,7 +165,8 @@ int generateQuad(instgenattribute* st, int bbidx, int next_dfs, int i, int* cons
     argcopy_listing_hook(st, c);
   }
   quad_context q{st, slot, i + 1 < bb->n_code ? &bb->code[i + 1] : nullptr, bbidx, next_dfs, i};
-  if (delayed_index_skipped(c)) return QUAD_GENERATED;
+  // An index sum folded into the address of the access that uses it.
+  if (index_define_skipped(st, i)) return QUAD_GENERATED;
   if (opc == OPC_SPSET || opc == OPC_MEMSYNCHWORD) return QUAD_GENERATED;
   // A call cannot keep operand-stack values on the x87 stack yet.
   if (opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE && fp_stack_entries_live(st)) {

@@ -214,7 +214,18 @@ jvm::CachedAllocator* cachedAllocator() {
   return reinterpret_cast<jvm::CachedAllocator*>(uintptr_t(gInterface.xv[jvm::XV_CACHED_ALLOCATOR]));
 }
 
+// The allocation's stores of its zeros follow it (set in the second flags
+// of the allocating quadruple): the allocator's second entry serves it.
+constexpr uint16_t SEPARATE_INITIALIZE = 0x100;
+bool separateInitialize(const instgenattribute* st) {
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  return st->codeattr_idx < bb->n_code && (bb->code[st->codeattr_idx]->q.flags2 & SEPARATE_INITIALIZE);
+}
+
 void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t typeWord, const pushed& header) {
+  jit_pass_code_printf(st, "gen_call_cacheAlloc: start ...\n");
+  const bool separate = separateInitialize(st);
+  if (separate) JIT_CHECK(size.immediate && header.immediate);
   if (size.immediate)
     _gen_push_i4(st, size.value);
   else
@@ -226,8 +237,11 @@ void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t type
     _gen_move_gr_gr(st, EDX, header.value);
   _gen_move_gr_fs(st, ECX, 0);
   _gen_move_gr_mm(st, ECX, ECX, 0, 0, -4);
-  _gen_call_mm(st, int(uintptr_t(&cachedAllocator()->allocate)));
+  _gen_call_mm(st, int(uintptr_t(separate ? &cachedAllocator()->allocateSeparate : &cachedAllocator()->allocate)));
   track_sp(st, 8, false);
+  // The state the join restores is the one after the call.
+  jit_pass_code_printf(st, "gen_call_cacheAlloc: save reg_info\n");
+  jit_pass_code_printf(st, "gen_call_cacheAlloc: end\n");
 }
 
 // An array from the cache when its length allows: a constant length gives
@@ -297,6 +311,8 @@ fast_jumps cachedArray(instgenattribute* st, int typeCode, const pushed& length,
 // The cache serves objects of small classes without a finalizer; what it
 // cannot serve, and everything else, goes to the helper.
 void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
+  // An object nothing uses and whose class has no finalizer is not made.
+  if ((!t || is_op_vacant(*t)) && !cls->finalizer) return;
   flushCallerSaved(st);
   jvm::CachedAllocator* alloc = cachedAllocator();
   const uint32_t n = blockSize(cls->instance_size);
@@ -321,9 +337,36 @@ void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
 
 namespace {
 
+// The length of an array nothing uses is only checked: a negative
+// constant throws NegativeArraySizeException unconditionally, a local by
+// its sign; the thrower gets the length for the message. Whether that is
+// all: not for a constant length beyond what an array can have (the
+// helper raises the error).
+bool gen_negative_size_check(instgenattribute* st, const oprnd& count) {
+  if (is_op_immediate(count)) {
+    if (count.op_offset < 0) {
+      gen_test_and_throw_exception(st, JMP_UNCOND, CMP_GR_I4, 0, 0, 0, SZ_DWORD, EXCEPTION_NEGATIVE_ARRAYSIZE,
+                                   count.op_offset, 0);
+      return true;
+    }
+    return count.op_offset < 0x0FFFFFFF;
+  }
+  const int r = _get_rd_int_oprnd(st, count, 0, -1);
+  gen_test_and_throw_exception(st, JMP_SIGN, TEST_GR_GR, enc(r), 0, 0, SZ_DWORD, EXCEPTION_NEGATIVE_ARRAYSIZE, enc(r),
+                               0);
+  _free_int_reg(st, r, 0, 0, 1);
+  invalidate_lastuse_reg(st, count);
+  return true;
+}
+
 void newArrayThrough(instgenattribute* st, int typeCode, oprnd* t, oprnd* count, jvm::ClassClass* element,
                      int helper, std::initializer_list<pushed> before, std::initializer_list<pushed> after,
                      bool helperOnly = false) {
+  // An unused array of a known element type is not made; the helper
+  // resolves the element class of an unresolved one.
+  if ((!t || is_op_vacant(*t)) && !(typeCode == jvm::T_CLASS && helperOnly)) {
+    if (gen_negative_size_check(st, *count) || typeCode == jvm::T_CLASS) return;
+  }
   flushCallerSaved(st);
   int held;
   const pushed length = argumentOf(st, *count, &held);

@@ -9,6 +9,7 @@
 // thrower. The throwers never return.
 #include "jit/torvane/dataflow/dfq_delayed_index.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
@@ -18,7 +19,12 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/vmapi/jvmrecords.h"
+
+#include <cstdio>
+#include <cstdlib>
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 namespace torvane {
@@ -33,10 +39,16 @@ constexpr uint32_t BYTE_REGS = 0xF;  // EAX, EDX, ECX, EBX: the registers with a
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 
+// The element-address forms: their base is an element's address (no
+// header, no null check rests on them).
+bool addressForm(codeattribute** quad) {
+  return quad_opcode(*quad) == OPC_EALOAD || quad_opcode(*quad) == OPC_EASTORE;
+}
+
 // A write in a try region's block carries the block's mark too.
 uint32_t elementClass(const instgenattribute* st, codeattribute** quad, bool write) {
   uint32_t c = write ? frame_write_class(st, MC_ELEMENT_READ) : MC_ELEMENT_READ;
-  if (((*quad)->q.flags >> 12) != NO_NULL_CHECK) c |= Mem_Trap_OP;
+  if (((*quad)->q.flags >> 12) != NO_NULL_CHECK && !addressForm(quad)) c |= Mem_Trap_OP;
   return c;
 }
 
@@ -57,6 +69,18 @@ element_kind kindOf(codeattribute** quad) {
         default: return {SZ_DWORD, true};
       }
     case OPC_LALOAD: case OPC_LASTORE: case OPC_DALOAD: case OPC_DASTORE: return {SZ_QWORD, true};
+    case OPC_EALOAD:
+    case OPC_EASTORE:
+      // The machine's array type codes.
+      switch (quad_subopcode(*quad)) {
+        case jvm::T_CLASS: return {SZ_DWORD, false};
+        case jvm::T_CHAR: return {SZ_WORD, false};
+        case jvm::T_BYTE: return {SZ_BYTE, true};
+        case jvm::T_SHORT: return {SZ_WORD, true};
+        case jvm::T_INT: case jvm::T_FLOAT: return {SZ_DWORD, true};
+        case jvm::T_LONG: case jvm::T_DOUBLE: return {SZ_QWORD, true};
+        default: JIT_CHECK(!"element type of an element-address access"); return {SZ_DWORD, true};
+      }
     default: return {SZ_DWORD, true};
   }
 }
@@ -72,32 +96,51 @@ struct element_place {
   int indexReg() const { return index >= 0 ? enc(index) : 0; }
 };
 
-// The step of the add whose emission was left to this access (its only use
-// is the access's index): the add was skipped, so the index local still
-// holds the add's source and the step goes into the address.
-int32_t delayedStep(instgenattribute* st, codeattribute** quad) {
-  const codeattribute* access = *quad;
-  if (!(access->q.flags2 & QFLAG2_DELAYED_INDEX)) return 0;
+// The index of an access: a load's second source, a store's second list
+// entry.
+const unit* indexUnit(const codeattribute* access) {
   const bool store = (access->q.flags & 3) == OPERANDS_LIST;
-  const unit* index = store ? (access->q.list ? access->q.list->next : nullptr) : &access->q.second;
-  if (!index || unitClass(*index) != MC_LOCAL) return 0;
-  bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  for (codeattribute** p = quad - 1; p >= bb->code; --p) {
-    const codeattribute* c = *p;
-    if (c->q.flags & QUAD_REMOVED) continue;
-    if (unitClass(c->q.destination) != MC_LOCAL || c->q.destination.data != index->data) continue;
-    return delayed_index_skipped(c) ? delayed_index_step(c) : 0;
-  }
-  return 0;
+  return store ? (access->q.list ? access->q.list->next : nullptr) : &access->q.second;
 }
 
-element_place placeOf(instgenattribute* st, const oprnd& array, const oprnd& index, int size, codeattribute** quad) {
+uint32_t refOf(int bbidx, int codeidx) { return uint32_t(bbidx) | uint32_t(codeidx) << 16; }
+
+// The index's definition folded into the address ("gen: detect define"):
+// the access's index is defined by one add or subtract of a constant, the
+// add's source becomes the index and the constant goes into the
+// displacement. Answers the constant; index is replaced.
+int32_t detect_index_define(instgenattribute* st, codeattribute** quad, oprnd* index) {
+  const codeattribute* access = *quad;
+  if (!(access->q.flags2 & QFLAG2_DELAYED_INDEX)) return 0;
+  const unit* u = indexUnit(access);
+  if (!u || !is_single_chain_dunit(*u) || REF_BBIDX(u->chain.ref) != st->curr_bbidx) return 0;
+  const int d = REF_CODEIDX(u->chain.ref);
+  // The access's own place (a folded load is emitted at its user).
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  if (quad < bb->code || quad >= bb->code + bb->n_code) return 0;
+  if (!index_define_folds(st, d, int(quad - bb->code))) return 0;
+  jit_pass_code_printf(st, "gen: detect define %d %d\n", REF_BBIDX(u->chain.ref), d);
+  codeattribute** add = &st->BB_tbl[st->curr_bbidx]->code[d];
+  oprnd c;
+  set_int_oprnd(st, add, &c, (*add)->q.second);
+  set_int_oprnd(st, add, index, (*add)->q.first);
+  return (*add)->operand == SUBOP_SUB ? -c.op_offset : c.op_offset;
+}
+
+// index may be replaced by the source of its folded definition.
+element_place placeOf(instgenattribute* st, const oprnd& array, oprnd& index, int size, codeattribute** quad) {
   element_place e;
+  e.disp = (addressForm(quad) ? 0 : ARRAY_HEADER_SIZE) + detect_index_define(st, quad, &index) * size;
+  // An index already in a register keeps it when the array has none yet.
+  if (!addressForm(quad) && !is_op_rawimmediate(index) && search_int_reg_of_oprnd(st, index, 0) >= 0 &&
+      search_int_reg_of_oprnd(st, array, 0) < 0) {
+    e.index = _get_rd_int_oprnd(st, index, 0, -1);
+    e.scale = size;
+  }
   e.array = _get_rd_int_oprnd(st, array, 0, -1);
-  e.disp = ARRAY_HEADER_SIZE + delayedStep(st, quad) * size;
   if (is_op_rawimmediate(index)) {
     e.disp += index.op_offset * size;
-  } else {
+  } else if (e.index < 0) {
     e.index = _get_rd_int_oprnd(st, index, 0, -1);
     e.scale = size;
   }
@@ -120,6 +163,15 @@ int loadElementWord(instgenattribute* st, const element_place& e, int32_t extra,
   return r;
 }
 
+// A load nothing uses on which no null check rests is left out; its
+// sources' last uses are settled.
+bool unusedLoad(instgenattribute* st, const oprnd* t, codeattribute** quad, const oprnd& array, const oprnd* index) {
+  if (present(t) || ((*quad)->q.flags >> 12) != NO_NULL_CHECK) return false;
+  invalidate_lastuse_reg(st, array);
+  if (index && !is_op_rawimmediate(*index)) invalidate_lastuse_reg(st, *index);
+  return true;
+}
+
 void assocOrFree(instgenattribute* st, const oprnd* t, int r) {
   if (present(t)) _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
@@ -127,16 +179,22 @@ void assocOrFree(instgenattribute* st, const oprnd* t, int r) {
 
 // One word of a store: a narrow value from a register with a byte form.
 void storeElementWord(instgenattribute* st, const element_place& e, int32_t extra, const oprnd& value, int size,
-                      uint32_t mc) {
+                      uint32_t mc, bool zeroFromRegister = true) {
   const int32_t disp = e.disp + extra;
-  if (is_op_immediate(value) && size != SZ_BYTE) {
+  // A constant other than 0, and any constant byte, is stored as it is; a
+  // 0 into a wider element from a cleared register (the shorter form).
+  if (is_op_immediate(value) && (value.op_offset != 0 || size == SZ_BYTE || !zeroFromRegister)) {
     gen_move_mm_i4(st, e.base(), e.indexReg(), e.scale, disp, value.op_offset, size, mc);
     return;
   }
   int r;
   if (is_op_immediate(value)) {
-    r = _alloc_int_reg(st, BYTE_REGS & ~e.keep(), e.keep());
-    gen_set_gr_i4(st, enc(r), value.op_offset);
+    r = _alloc_int_reg(st, ALL_INT_REGS & ~e.keep(), e.keep());
+    gen_set_gr_i4(st, enc(r), 0);
+  } else if (is_op_address(value)) {
+    // An address constant: the word at that address.
+    r = _alloc_int_reg(st, (size == SZ_BYTE ? BYTE_REGS : ALL_INT_REGS) & ~e.keep(), e.keep());
+    gen_move_gr_mm(st, enc(r), value.op_offset, 0, 0, 0, SZ_DWORD, OPM_CLASS_ABSOLUTE);
   } else if (size == SZ_BYTE) {
     r = _set_rd_int_oprnd(st, value, BYTE_REGS & ~e.keep(), e.keep(), 0);
   } else {
@@ -144,12 +202,52 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
   }
   gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, disp, enc(r), size, mc);
   if (r != e.array && r != e.index) _free_int_reg(st, r, 0, 0, 1);
-  if (!is_op_immediate(value)) invalidate_lastuse_reg(st, value);
+  if (!is_op_immediate(value) && !is_op_address(value)) invalidate_lastuse_reg(st, value);
 }
 
 }  // namespace
 
-void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute**) {
+bool index_define_folds(instgenattribute* st, int d, int t) {
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  if (d < 0 || t <= d || t >= bb->n_code) return false;
+  codeattribute* const* slot = &bb->code[d];
+  const codeattribute* add = *slot;
+  const codeattribute* access = bb->code[t];
+  const quadruple& q = add->q;
+  if ((q.flags & QUAD_REMOVED) || (access->q.flags & QUAD_REMOVED) || !(q.flags2 & QFLAG2_DELAYED_INDEX) ||
+      !(access->q.flags2 & QFLAG2_DELAYED_INDEX))
+    return false;
+  if (Get_OPC(add->op) != OPC_IOP2 || (add->operand != SUBOP_ADD && add->operand != SUBOP_SUB)) return false;
+  if ((q.flags & 3) != OPERANDS_TWO || unitClass(q.first) != MC_LOCAL || unitClass(q.destination) != MC_LOCAL)
+    return false;
+  const uint16_t literal = unitClass(q.second);
+  if (literal < MC_POS_LITERAL || literal > MC_CONSTANT) return false;
+  // The sum's one use is the access's index, and that index's one
+  // definition the add.
+  if (!is_single_chain_dunit(q.destination) || q.destination.chain.ref != refOf(st->curr_bbidx, t)) return false;
+  const unit* index = indexUnit(access);
+  if (!index || unitClass(*index) != MC_LOCAL || index->data != q.destination.data || !is_single_chain_dunit(*index) ||
+      index->chain.ref != refOf(st->curr_bbidx, d))
+    return false;
+  // A load read by a later quadruple as its memory operand is emitted
+  // there, past quadruples that may write the add's source: it reads the
+  // computed index.
+  if (access->q.destination.tag & UNIT_MEMOP_MARK) return false;
+  // A source whose life ends at the add folds only into the quadruple
+  // right after it: from the add on its register and its slot may serve
+  // another local.
+  return t == d + 1 || !Get_lastuse_tag(q.first.tag);
+}
+
+bool index_define_skipped(instgenattribute* st, int d) {
+  const codeattribute* add = st->BB_tbl[st->curr_bbidx]->code[d];
+  if (!(add->q.flags2 & QFLAG2_DELAYED_INDEX) || !is_single_chain_dunit(add->q.destination)) return false;
+  const uint32_t ref = add->q.destination.chain.ref;
+  return REF_BBIDX(ref) == st->curr_bbidx && index_define_folds(st, d, REF_CODEIDX(ref));
+}
+
+void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute** quad) {
+  if (quad && unusedLoad(st, t, quad, *array, nullptr)) return;
   const int a = _get_rd_int_oprnd(st, *array, 0, -1);
   const int r = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << a), 1u << a);
   gen_move_gr_mm(st, enc(r), enc(a), 0, 0, 0, SZ_DWORD, MC_LENGTH_READ | Mem_Trap_OP);
@@ -332,7 +430,7 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
                    codeattribute** quad, bool write) {
   m->src1 = array;
   m->src2 = index;
-  const element_place e = placeOf(st, array, index, size, quad);
+  const element_place e = placeOf(st, array, m->src2, size, quad);
   m->breg = e.base();
   m->ireg = e.indexReg();
   m->scale = e.scale;
@@ -362,6 +460,7 @@ int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def) {
 }
 
 void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
+  if (unusedLoad(st, t, quad, *array, index)) return;
   const element_kind k = kindOf(quad);
   const element_place e = placeOf(st, *array, *index, k.size, quad);
   const int r = loadElementWord(st, e, 0, k, elementClass(st, quad, false));
@@ -371,6 +470,8 @@ void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, code
 
 void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array, oprnd* index,
                 codeattribute** quad) {
+  if (!present(t_low)) JIT_CHECK(!present(t_high));
+  if (unusedLoad(st, t_low, quad, *array, index)) return;
   const element_place e = placeOf(st, *array, *index, SZ_QWORD, quad);
   const uint32_t mc = elementClass(st, quad, false);
   const int lo = loadElementWord(st, e, 0, {SZ_DWORD, true}, mc);
@@ -381,7 +482,8 @@ void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array,
 }
 
 void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
-  const bool isDouble = quad_opcode(*quad) == OPC_DALOAD;
+  if (unusedLoad(st, t, quad, *array, index)) return;
+  const bool isDouble = kindOf(quad).size == SZ_QWORD;
   const element_place e = placeOf(st, *array, *index, isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_new_top(st);
   if (isDouble)
@@ -406,30 +508,27 @@ void gen_lastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   if (is_op_vacant(list[3]) && !is_op_immediate(list[2])) {
     // An int widened to a long: the high word is the low word's sign.
     const int l = _get_rd_int_oprnd(st, list[2], 0, -1);
-    const uint32_t keep = e.keep() | 1u << l;
-    const int h = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
-    gen_move_gr_gr(st, enc(h), enc(l));
-    gen_shift_gr_i4(st, SHIFT_SAR, enc(h), 31);
     gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, e.disp, enc(l), SZ_DWORD, mc);
+    const int h = long_sign_register(st, list[2], l, e.keep());
     gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, e.disp + 4, enc(h), SZ_DWORD, mc);
-    _free_int_reg(st, h, 0, 0, 1);
-    if (l != e.array && l != e.index) _free_int_reg(st, l, 0, 0, 1);
+    if (h != e.array && h != e.index) _free_int_reg(st, h, 0, 0, 1);
     invalidate_lastuse_reg(st, list[2]);
     releasePlace(st, e, list[0], list[1]);
     return;
   }
-  storeElementWord(st, e, 0, list[2], SZ_DWORD, mc);
+  // A long constant's words are stored as they are.
+  storeElementWord(st, e, 0, list[2], SZ_DWORD, mc, false);
   if (!is_op_vacant(list[3])) {
-    storeElementWord(st, e, 4, list[3], SZ_DWORD, mc);
+    storeElementWord(st, e, 4, list[3], SZ_DWORD, mc, false);
   } else if (is_op_immediate(list[2])) {
     const oprnd sign{OP_RAWIMMEDIATE, DATA_INT, 0, list[2].op_offset < 0 ? -1 : 0, nullptr};
-    storeElementWord(st, e, 4, sign, SZ_DWORD, mc);
+    storeElementWord(st, e, 4, sign, SZ_DWORD, mc, false);
   }
   releasePlace(st, e, list[0], list[1]);
 }
 
 void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
-  const bool isDouble = quad_opcode(*quad) == OPC_DASTORE;
+  const bool isDouble = kindOf(quad).size == SZ_QWORD;
   const element_place e = placeOf(st, list[0], list[1], isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_source_on_top(st, list[2]);
   if (isDouble)
@@ -438,6 +537,37 @@ void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
     gen_fst_mm4_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(st, quad, true), WITH_POP);
   _free_fp_reg(st, p, 0, 0, 1);
   releasePlace(st, e, list[0], list[1]);
+}
+
+// The address of an element, once, for the element-address accesses.
+void gen_eaddr(instgenattribute* st, int type, oprnd* t, oprnd* array, oprnd* index, codeattribute**) {
+  if (!present(t)) return;
+  int size;
+  switch (type) {
+    case jvm::T_CLASS: case jvm::T_FLOAT: case jvm::T_INT: size = 4; break;
+    case jvm::T_CHAR: case jvm::T_SHORT: size = 2; break;
+    case jvm::T_DOUBLE: case jvm::T_LONG: size = 8; break;
+    case jvm::T_BYTE: size = 1; break;
+    default:
+      fprintf(stderr, "Unknown TYPE found in gen_eaddr (type=%d)\n", type);
+      fflush(stderr);
+      jit_pass_debug_printf(st, "Unknown TYPE found in gen_eaddr (type=%d)\n", type);
+      exit(-1);
+  }
+  const int a = _get_rd_int_oprnd(st, *array, 0, -1);
+  const bool constant = is_op_rawimmediate(*index);
+  const int x = constant ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
+  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
+  if (constant)
+    gen_lea_gr_mm(st, enc(r), enc(a), 0, 0, ARRAY_HEADER_SIZE + index->op_offset * size);
+  else
+    gen_lea_gr_mm(st, enc(r), enc(a), enc(x), size, ARRAY_HEADER_SIZE);
+  if (x >= 0 && x != r) _free_int_reg(st, x, 0, 0, 1);
+  if (a != r) _free_int_reg(st, a, 0, 0, 1);
+  if (!same_oprnd(*array, *t)) invalidate_lastuse_reg(st, *array);
+  if (!constant && !same_oprnd(*index, *t)) invalidate_lastuse_reg(st, *index);
+  assocOrFree(st, t, r);
 }
 
 // An int widened to a long: the low half is the value, the high half its

@@ -16,6 +16,7 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>
@@ -133,13 +134,10 @@ void storeLong(instgenattribute* st, const oprnd& low, const oprnd& high, int ba
     return;
   }
   const int l = _get_rd_int_oprnd(st, low, 0, -1);
-  const uint32_t keep = 1u << l;
-  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
-  gen_move_gr_gr(st, enc(r), enc(l));
-  gen_shift_gr_i4(st, SHIFT_SAR, enc(r), 31);
+  const uint32_t baseBit = absoluteBase(base) ? 0 : 1u << encoder_to_ireg(base);
+  const int r = long_sign_register(st, low, l, baseBit);
   gen_move_mm_gr(st, highBase, 0, 0, highDisp, enc(r), SZ_DWORD, memClass);
   _free_int_reg(st, r, 0, 0, 1);
-  _free_int_reg(st, l, 0, 0, 1);
 }
 
 void floatStore(instgenattribute* st, const oprnd& value, bool isDouble, int base, int32_t disp, uint32_t memClass) {
@@ -164,6 +162,25 @@ void floatLoad(instgenattribute* st, const oprnd& t, bool isDouble, int base, in
 }
 
 }  // namespace
+
+// The high word of a long made from an int in register l (stored already):
+// l itself shifted when the int dies here and no address uses l, else a
+// copy. l's reservation ends here; the answer is reserved.
+int long_sign_register(instgenattribute* st, const oprnd& low, int l, uint32_t keep) {
+  int r;
+  if (low.op_dunit && Get_lastuse_tag(low.op_dunit->tag) && !(keep & 1u << l)) {
+    _free_int_reg(st, l, 0, 0, 1);
+    invalidate_lastuse_reg(st, low);
+    r = _alloc_int_reg(st, 1u << l, keep);
+  } else {
+    const uint32_t hold = keep | 1u << l;
+    r = _alloc_int_reg(st, ALL_INT_REGS & ~hold, hold);
+    gen_move_gr_gr(st, enc(r), enc(l));
+    if (!(keep & 1u << l)) _free_int_reg(st, l, 0, 0, 1);
+  }
+  gen_shift_gr_i4(st, SHIFT_SAR, enc(r), 31);
+  return r;
+}
 
 const jvm::fieldblock* quad_fieldblock(codeattribute** quad) {
   return reinterpret_cast<const jvm::fieldblock*>(uintptr_t((*quad)->word[5]));
@@ -324,12 +341,28 @@ void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, 
   floatStore(st, *value, isDouble, staticBase(field, isDouble), 0, staticClass(st, true));
 }
 
-// The quadruple phase leaves the resolved string object itself in the
-// literal word (strings do not move): it is the value.
+// The string is read from its constant-pool slot, whose address the
+// quadruple phase keeps in word 2.
+constexpr uint32_t MC_SLOT_READ = 4;
+
 void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quad) {
   if (!present(t)) return;
   const int r = _get_rd_int_oprnd(st, *t, 1, -1);
-  gen_move_gr_i4(st, enc(r), int32_t((*quad)->q.imm));
+  if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
+  gen_move_gr_mm(st, enc(r), int32_t((*quad)->word[2]), 0, 0, 0, SZ_DWORD, MC_SLOT_READ);
+  assocOrFree(st, t, r);
+}
+
+// A word of a class at an absolute address: the class's address plus the
+// field's offset, both constants.
+void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2) {
+  JIT_CHECK(is_op_immediate(*s1));
+  JIT_CHECK(is_op_immediate(*s2));
+  if (!present(t)) return;
+  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
+  gen_move_gr_mm(st, enc(r), int32_t(uint32_t(s1->op_offset) + uint32_t(s2->op_offset)), 0, 0, 0, SZ_DWORD,
+                 MC_FIELD_READ);
   assocOrFree(st, t, r);
 }
 

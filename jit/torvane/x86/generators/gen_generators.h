@@ -40,6 +40,11 @@ void gen_icmove(instgenattribute* st, oprnd* t, oprnd* list, codeattribute** qua
 void gen_pindown(instgenattribute* st, oprnd* t, oprnd* s1);
 void gen_i2l(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1);
 void gen_eaddr(instgenattribute* st, int type, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+// Whether the marked add or subtract of a constant at position d of the
+// current block is folded into the address of the access at position t
+// (its sum's one use); and whether the add at d is therefore not emitted.
+bool index_define_folds(instgenattribute* st, int d, int t);
+bool index_define_skipped(instgenattribute* st, int d);
 
 // ---------------------------------------------------------------- returns, switches, jumps
 
@@ -122,6 +127,10 @@ void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 // The resolved field block of a field or static quadruple.
 const jvm::fieldblock* quad_fieldblock(codeattribute** quadruple);
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
+// The high word of a long whose low word, an int in register l, is stored:
+// l shifted in place when the int dies here and keep leaves l alone, else
+// a copy; l's reservation ends and the answer's begins.
+int long_sign_register(instgenattribute* st, const oprnd& low, int l, uint32_t keep);
 
 // ---------------------------------------------------------------- allocation, type checks, monitors
 void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t);

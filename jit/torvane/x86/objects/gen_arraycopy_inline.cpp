@@ -237,14 +237,21 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* li
   const int log2size = int(quad_subopcode(c) & 3);
   const int size = 1 << log2size;
   JIT_CHECK(is_op_local(list[0]) && is_op_local(list[2]));
+  // The operand set-up's steps, for the register manager's trace level.
+  const bool setupTrace = gDebug.level > 29 && (gDebug.status & DEBUG_STATUS_REGA);
+  if (setupTrace) jit_pass_code_printf(st, "Setup srch, src_pos, and dsth ...\n");
   // Every register written back and free: the expansion uses them all.
   _flush_int_regs(st, ALL_INT_REGS, 0, 1, 0, 0, st->curr_bbidx);
   close_cs_scope(st);
+  if (setupTrace) jit_pass_code_printf(st, "done. Make eax, edx, and ecx is_hot ...\n");
   gen_move_ireg_local(st, IREG_EAX, list[0].op_offset, 0, 0);
   gen_move_ireg_local(st, IREG_ECX, list[2].op_offset, 0, 0);
   const operand_place s = place(st, list[1], EDX, c->op & kPositiveBits[1]);
   const operand_place d = place(st, list[3], EBP, c->op & kPositiveBits[3]);
   const operand_place n = place(st, list[4], EBX, c->op & kPositiveBits[4]);
+  if (setupTrace) jit_pass_code_printf(st, "done. Invalidate lastuse ops ...\n");
+  for (int k = 0; k < 5; ++k) invalidate_lastuse_reg(st, list[k]);
+  if (setupTrace) jit_pass_code_printf(st, "done.\n");
   traceAnalysis(st, size, s, d, n);
   jit_pass_code_printf(st, "parameter_check:\n");
   // The two lengths first: a null array faults here, before any test.

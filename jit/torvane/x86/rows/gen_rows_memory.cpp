@@ -74,10 +74,22 @@ int memoryCopy(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int memoryFill(quad_context& q) {
+  if (fp_stack_entries_live(q.st)) return QUAD_NOT_BUILT;
+  oprnd list[3];
+  set_oprnd_list(q.st, q.quad, list, 3);
+  if (!is_op_local(list[0])) return QUAD_NOT_BUILT;
+  for (const int k : {1, 2})
+    if (!is_op_local(list[k]) && !is_op_rawimmediate(list[k])) return QUAD_NOT_BUILT;
+  gen_memset(q.st, list, q.quad);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kMemoryRows[] = {
     {OPC_MEMCOPY, memoryCopy},
+    {OPC_MEMSET, memoryFill},
     {OPC_XOP2_FIELD, readModifyWrite},
     {OPC_XOP2_STATIC, readModifyWrite},
     {OPC_XOP2_ARRAY, readModifyWrite},

@@ -271,6 +271,13 @@ int stringConstant(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int classFieldLoad(quad_context& q) {
+  oprnd t, s1, s2;
+  set_int_oprnds(q.st, q.quad, &t, &s1, &s2);
+  gen_classfieldload(q.st, &t, &s1, &s2);
+  return QUAD_GENERATED;
+}
+
 // A class the compile found initialised needs no check; another gets a
 // site that has the run time initialise it on first use.
 int classInitialize(quad_context& q) {
@@ -306,12 +313,25 @@ int sizeCheck(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// The opcode an element-address access is emitted as, by its element
+// type (an element address is no object: no null test before it).
+uint32_t elementOpcode(const quad_context& q, bool store) {
+  const uint32_t opc = quad_opcode(*q.quad);
+  if (opc != OPC_EALOAD && opc != OPC_EASTORE) return opc;
+  switch (quad_subopcode(*q.quad)) {
+    case jvm::T_LONG: return store ? OPC_LASTORE : OPC_LALOAD;
+    case jvm::T_FLOAT: return store ? OPC_FASTORE : OPC_FALOAD;
+    case jvm::T_DOUBLE: return store ? OPC_DASTORE : OPC_DALOAD;
+    default: return store ? OPC_IASTORE : OPC_IALOAD;
+  }
+}
+
 int arrayLoad(quad_context& q) {
   oprnd array, index;
   set_int_oprnds(q.st, q.quad, nullptr, &array, &index);
   if (!objectUsable(array)) return QUAD_NOT_BUILT;
-  testWhenX87Live(q, &array);
-  switch (quad_opcode(*q.quad)) {
+  if (quad_opcode(*q.quad) != OPC_EALOAD) testWhenX87Live(q, &array);
+  switch (elementOpcode(q, false)) {
     case OPC_LALOAD: {
       oprnd tl, th;
       set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
@@ -344,11 +364,12 @@ int arrayLoad(quad_context& q) {
 int arrayStore(quad_context& q) {
   oprnd list[4];
   set_oprnd_list(q.st, q.quad, list, 4);
-  const bool fpValue = quad_opcode(*q.quad) == OPC_FASTORE || quad_opcode(*q.quad) == OPC_DASTORE;
+  const uint32_t opc = elementOpcode(q, true);
+  const bool fpValue = opc == OPC_FASTORE || opc == OPC_DASTORE;
   if (!fpValue && throwsForNull(q, list[0])) return QUAD_GENERATED;
   if (!objectUsable(list[0])) return QUAD_NOT_BUILT;
-  testWhenX87Live(q, &list[0]);
-  switch (quad_opcode(*q.quad)) {
+  if (quad_opcode(*q.quad) != OPC_EASTORE) testWhenX87Live(q, &list[0]);
+  switch (opc) {
     case OPC_LASTORE: gen_lastore(q.st, 0, list, q.quad); break;
     case OPC_FASTORE:
     case OPC_DASTORE:
@@ -357,6 +378,14 @@ int arrayStore(quad_context& q) {
       break;
     default: gen_iastore(q.st, 0, list, q.quad);
   }
+  return QUAD_GENERATED;
+}
+
+int elementAddress(quad_context& q) {
+  oprnd t, array, index;
+  set_int_oprnds(q.st, q.quad, &t, &array, &index);
+  if (!objectUsable(array)) return QUAD_NOT_BUILT;
+  gen_eaddr(q.st, int(quad_subopcode(*q.quad)), &t, &array, &index, q.quad);
   return QUAD_GENERATED;
 }
 
@@ -526,6 +555,7 @@ const quad_row kObjectRows[] = {
     {OPC_AALOAD, arrayLoad},        {OPC_LALOAD, arrayLoad},      {OPC_FALOAD, arrayLoad},
     {OPC_DALOAD, arrayLoad},        {OPC_IASTORE, arrayStore},    {OPC_AASTORE, arrayStore},
     {OPC_LASTORE, arrayStore},      {OPC_FASTORE, arrayStore},    {OPC_DASTORE, arrayStore},
+    {OPC_EADDR, elementAddress},    {OPC_EALOAD, arrayLoad},      {OPC_EASTORE, arrayStore},
     {OPC_IGETFIELD, getField},    {OPC_LGETFIELD, getField},    {OPC_FGETFIELD, getField},
     {OPC_DGETFIELD, getField},    {OPC_AGETFIELD, getField},    {OPC_IPUTFIELD, putField},
     {OPC_LPUTFIELD, putField},    {OPC_FPUTFIELD, putField},    {OPC_DPUTFIELD, putField},
@@ -533,7 +563,7 @@ const quad_row kObjectRows[] = {
     {OPC_FGETSTATIC, getStatic},  {OPC_DGETSTATIC, getStatic},  {OPC_AGETSTATIC, getStatic},
     {OPC_IPUTSTATIC, putStatic},  {OPC_LPUTSTATIC, putStatic},  {OPC_FPUTSTATIC, putStatic},
     {OPC_DPUTSTATIC, putStatic},  {OPC_APUTSTATIC, putStatic},  {OPC_SCONST, stringConstant},
-    {OPC_CLSINITIALIZE, classInitialize},
+    {OPC_CLSINITIALIZE, classInitialize}, {OPC_CLASSFIELDLOAD, classFieldLoad},
     {0, nullptr},
 };
 

@@ -42,7 +42,7 @@ constexpr target_type_table _target_type_table[] = {
     {51, PARAM_INCOMPATIBLE, 0, 0},   {52, PARAM_REG, ECX, 0},      {53, PARAM_TWO_REGS, ECX, EDX},
     {54, PARAM_REG, ECX, 0},          {55, PARAM_REG, ECX, 0},      {56, PARAM_IMM, ECX, 0},
     {57, PARAM_NONE, 0, 0},           {58, PARAM_NONE, 0, 0},       {59, PARAM_NONE, 0, 0},
-    {60, PARAM_NONE, 0, 0},           {61, PARAM_NONE, 0, 0},       {62, PARAM_IMM, ECX, 0},
+    {60, PARAM_INDEX, EDX, 0},        {61, PARAM_NONE, 0, 0},       {62, PARAM_IMM, ECX, 0},
 };
 static_assert(sizeof(_target_type_table) / sizeof(_target_type_table[0]) == 18);
 
