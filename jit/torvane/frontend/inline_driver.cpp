@@ -151,14 +151,15 @@ MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, Exe
 namespace {
 
 // A direct call of a trivial method whose body replaces the call when its
-// quadruples are made: static and nonvirtual calls, the constant or field
-// resolved; a synchronized body is framed by its monitor, and a class not
+// quadruples are made: static, nonvirtual and super calls, the constant or
+// field resolved; a synchronized body is framed by its monitor, and a class not
 // initialised yet (linked) is initialised where the call stood.
 bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
   if (compileOptWord(2) & OPT2_NTRIVINLINING) return false;
   const uint32_t op = mp->attr & MILIST_INVOKE_OP;
   const bool isStatic = op == INVOKE_OP_STATIC || op == INVOKE_OP_STATIC_QUICK;
-  if (!isStatic && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK) return false;
+  if (!isStatic && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK && op != INVOKE_OP_SUPER_QUICK)
+    return false;
   if (isStatic != isStaticMb(t) || (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) return false;
   if (isStatic && !(t->fb.clazz->flags & jvm::CCF_Linked)) return false;
   const int kind = Get_Triv_Method_Type_mb(t);

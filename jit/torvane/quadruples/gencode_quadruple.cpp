@@ -806,7 +806,7 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
   call->op &= ~CATTR_TRIVIAL_INVOKE;
   const uint32_t invoke = opcodeKind(call->op);
   if (invoke != INVOKE_OP_STATIC && invoke != INVOKE_OP_STATIC_QUICK && invoke != INVOKE_OP_NONVIRTUAL &&
-      invoke != INVOKE_OP_NONVIRTUAL_QUICK)
+      invoke != INVOKE_OP_NONVIRTUAL_QUICK && invoke != INVOKE_OP_SUPER_QUICK)
     return 0;
   const methodblock* callee = invoked_method(minfo_, call);
   if (!callee) return 0;
