@@ -115,6 +115,7 @@ PROGRAMS = [
     ("torvane", "TransferSums", None),
     ("torvane", "TrivialCalls", None),
     ("torvane", "TrivialLock", None),
+    ("torvane", "TrivialSuper", None),
     ("torvane", "TrivialSync", None),
     ("torvane", "TryCode", None),
     ("torvane", "TypeFlow", None),
