@@ -619,15 +619,17 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
     const MIsinfoT* cmi = milist_callee_misinfo(mp);
     bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) && cmi;
     // The run-time guard reloads the receiver from the local it was pushed
-    // from (a patch point of the class hierarchy analysis needs none).
+    // from, or from a copy made where it was pushed (a patch point of the
+    // class hierarchy analysis needs neither).
     if (expand && guarded(mp) && !cha_enabled()) {
       const MIparamInfo* params = mp->param_info_milist;
-      expand = params && params->nparam_milist > 0 && params->a0 >= 0 &&
-               (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED);
+      expand = params && params->nparam_milist > 0 &&
+               ((params->a0 >= 0 && (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED)) ||
+                (params->param_pos_info_milist && params->param_pos_info_milist[0].pc_idx_param_bc_milist >= 0));
     }
     // A bound virtual call that is not inlined becomes a direct call
-    // behind a patch point.
-    const bool bind = !expand && cha_enabled() && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
+    // behind the guard.
+    const bool bind = !expand && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
                       milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL) &&
                       !mp->receiver_only;
     // A dispatched call on the unchanged receiver: in a loop it asks for
@@ -732,11 +734,9 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool s
     if (isGuarded != virtualPass && !(virtualPass && here.late)) continue;
     MIsinfoT* cmi = milist_callee_misinfo(mp);
     if (!(mp->attr & MILIST_ENABLE_INLINING) || !cmi) {
-      if (isGuarded && cha_enabled() && bind_guarded_call(minfo, mp) == 0) mp->attr |= MILIST_INLINED;
+      if (isGuarded && bind_guarded_call(minfo, mp, incMaxstack) == 0) mp->attr |= MILIST_INLINED;
       continue;
     }
-    // The run-time guard reloads the receiver from its local.
-    if (isGuarded && !cha_enabled() && (!mp->param_info_milist || mp->param_info_milist->a0 < 0)) continue;
     const int32_t offset = splice_local_offset(minfo, mp);
     const int r = isGuarded ? inline_guarded_call(minfo, mp, exitBb, incMaxstack)
                             : inline_direct_call(minfo, mp, exitBb, incMaxstack);

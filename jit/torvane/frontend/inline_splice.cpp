@@ -595,6 +595,15 @@ void makePatchPoint(codeattribute* c, methodblock* mb, uint32_t patchKind, uint3
   c->word[2] = uint32_t(uintptr_t(mb));
 }
 
+// The run-time guard: the receiver is checked for null and its class's
+// method at mb's slot compared with mb; equal goes to `target`.
+void makeMethodBlockCheck(codeattribute* c, methodblock* mb, int32_t target) {
+  c->op = OPC_ACMP1 | 1u << 16;
+  c->operand = JMP_EQ;
+  c->word[1] = uint32_t(target);
+  c->word[2] = uint32_t(uintptr_t(mb));
+}
+
 void setSuccessors(methodinformation* minfo, bbattribute* bb, std::initializer_list<int32_t> successors) {
   bb->n_fwd_entry = int32_t(successors.size());
   bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(successors.size() * sizeof(int32_t))));
@@ -615,13 +624,132 @@ bbattribute* guardBlock(methodinformation* minfo, int32_t id, const bbattribute*
   return bb;
 }
 
+// A guard stands at most this many code attributes behind the receiver's
+// load: the other arguments are evaluated again on either path.
+constexpr int32_t kReceiverGuardReach = 15;
+
+// A push of an argument that has no effect and cannot throw, so that it may
+// be evaluated after the guard on each path instead of once before it.
+bool quietPush(const codeattribute* c) {
+  switch (Get_OPC(c->op)) {
+    case OPC_ILOAD: case OPC_LLOAD: case OPC_FLOAD: case OPC_DLOAD: case OPC_ALOAD: return true;
+    case OPC_ICONST: case OPC_LCONST: case OPC_FCONST: case OPC_DCONST: case OPC_ACONST: case OPC_SCONST:
+      return !(c->op & CATTR_UNRESOLVED);
+    case OPC_IOP2: case OPC_LOP2:
+      // Not a division or a remainder.
+      return c->operand != 9 && c->operand != 12 && c->operand != 13;
+    case OPC_IOP1: case OPC_I2L: case OPC_I2F: case OPC_I2D: case OPC_L2I: case OPC_L2F: case OPC_L2D: case OPC_F2I:
+    case OPC_F2L: case OPC_F2D: case OPC_D2I: case OPC_D2L: case OPC_D2F:
+      return true;
+    default: return false;
+  }
+}
+
+// Where a guarded site's guard stands and where it finds the receiver: at
+// the call, or right behind the receiver's load when the other arguments
+// are few and quiet (they are then evaluated on each path). A receiver that
+// comes from no local left unchanged is kept in `temp` from its load.
+struct GuardShape {
+  bool atReceiver = false;
+  int32_t load = -1;   // the receiver's load in the call's block, or -1
+  int32_t local = -1;  // the local that holds the receiver, -1 none
+  bool stored = false;  // the receiver is copied to `local` at its load
+};
+
+GuardShape guardShape(const bbattribute* invokeBb, const MIilistT* mp, int32_t temp) {
+  GuardShape g;
+  const MIparamInfo* params = mp->param_info_milist;
+  const int32_t at = mp->bc_index_pos_milist;
+  if (!params || params->nparam_milist == 0) return g;
+  if (params->param_pos_info_milist) g.load = params->param_pos_info_milist[0].bc_idx_param_bc_milist;
+  if (g.load >= at || (g.load >= 0 && invokeBb->code[g.load]->bc_offset != params->param_pos_info_milist[0].pc_idx_param_bc_milist))
+    g.load = -1;
+  g.atReceiver = g.load >= 0 && at - g.load <= kReceiverGuardReach;
+  for (int32_t k = g.load + 1; g.atReceiver && k < at; ++k) g.atReceiver = quietPush(invokeBb->code[k]);
+  if (!g.atReceiver && cha_enabled()) return g;
+  if (params->a0 >= 0 && (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED)) {
+    g.local = params->a0;
+  } else if (g.load >= 0) {
+    g.local = temp;
+    g.stored = true;
+  }
+  return g;
+}
+
+codeattribute* localCode(methodinformation* minfo, uint32_t opc, int32_t local) {
+  codeattribute* c = new_cattr(minfo);
+  c->op = opc;
+  c->local = local;
+  return c;
+}
+
+// The call's block up to its guard, which ends it: in front of the call,
+// or right behind the receiver's load (then the receiver is dropped: with
+// `check` once tested for null); a copy of the receiver stored at its load
+// when it is kept in a local of its own; the receiver reloaded for the
+// run-time guard at the call.
+void layGuard(methodinformation* minfo, bbattribute* invokeBb, const MIilistT* mp, const GuardShape& g,
+              codeattribute* guard, bool check, int32_t* incMaxstack) {
+  const int32_t at = mp->bc_index_pos_milist;
+  if (g.atReceiver) jit_method_gen_printf(minfo, "  guard behind the receiver's load, code %d of bb %d\n", int(g.load),
+                                          int(invokeBb->bb_id));
+  if (g.stored) jit_method_gen_printf(minfo, "  receiver kept in local %d\n", int(g.local));
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 4) * sizeof(codeattribute*)));
+  int32_t n = 0;
+  for (int32_t k = 0; k < (g.atReceiver ? g.load + 1 : at); ++k) {
+    code[n++] = invokeBb->code[k];
+    if (k == g.load && g.stored) {
+      code[n++] = localCode(minfo, OPC_DUP, -1);
+      code[n++] = localCode(minfo, OPC_ASTORE, g.local);
+    }
+  }
+  if (g.stored && g.atReceiver) ++*incMaxstack;  // the receiver and its copy
+  if (g.atReceiver && cha_enabled()) {
+    codeattribute* pop = new_cattr(minfo);
+    pop->op = OPC_POPN | (check ? 1u : 0u) << 16;
+    pop->operand = 1;
+    code[n++] = pop;
+  } else if (!g.atReceiver && !cha_enabled()) {
+    code[n++] = localCode(minfo, OPC_ALOAD, g.local);
+    ++*incMaxstack;  // the reloaded receiver above the arguments
+  }
+  code[n++] = guard;
+  JIT_CHECK(n <= at + 4);
+  invokeBb->code = code;
+  invokeBb->n_code = n;
+}
+
+// The code of a path behind a guard at the receiver: the receiver
+// reloaded, the other arguments evaluated (fresh copies, or the call's own
+// attributes when `moved`), then `room` more slots. With the guard at the
+// call, only the room.
+codeattribute** pathCode(methodinformation* minfo, const bbattribute* invokeBb, const MIilistT* mp,
+                         const GuardShape& g, int32_t room, bool moved, int32_t* n) {
+  const int32_t at = mp->bc_index_pos_milist;
+  const int32_t args = g.atReceiver ? at - g.load : 0;
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(args + room) * sizeof(codeattribute*)));
+  *n = 0;
+  if (!g.atReceiver) return code;
+  code[(*n)++] = localCode(minfo, OPC_ALOAD, g.local);
+  for (int32_t k = g.load + 1; k < at; ++k) {
+    codeattribute* c = invokeBb->code[k];
+    if (!moved) {
+      codeattribute* copy = new_cattr(minfo);
+      *copy = *c;
+      c = copy;
+    }
+    code[(*n)++] = c;
+  }
+  return code;
+}
+
 }  // namespace
 
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
   MIsinfoT* cmi = milist_callee_misinfo(mp);
   const MIparamInfo* params = mp->param_info_milist;
   const bool patchPoint = cha_enabled();
-  JIT_CHECK(cmi && params && (patchPoint || params->a0 >= 0));
+  JIT_CHECK(cmi && params);
   methodblock* imb = cmi->_mb;
   bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
@@ -630,13 +758,18 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   const bool interface = kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK;
   JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W ||
             (interface && patchPoint && mp->intf_mb));
+  const int32_t offset = splice_local_offset(minfo, mp);
+  // The receiver waits for the guard in the slot of the callee's local 0.
+  const GuardShape shape = guardShape(invokeBb, mp, offset);
+  // The run-time guard needs the receiver again: a call whose receiver was
+  // loaded in an earlier block from no unchanged local stays a call.
+  if (!patchPoint && shape.local < 0) return -1;
   // An interface call whose implementation may itself be overridden has two
   // patch points: one implementation of the interface, then no override of
   // that implementation (in a block of its own, ahead of the rare path).
   const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
   bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
   JIT_CHECK(returnBb->n_bwd_entry > 0);
-  const int32_t offset = splice_local_offset(minfo, mp);
   const int32_t reserved = offset - invokeBb->block_nlocals;
   const int32_t firstId = minfo->n_bb;
   const int32_t stageId = twoStages ? firstId : -1;
@@ -654,41 +787,32 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
     return r;
   }
 
-  // The rare path: the call as it was, reaching the call's successor.
-  guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, twoStages ? 2 : 1)->attr2 |= BBATTR2_RARE;
+  // The rare path: the call as it was (behind a guard at the receiver, the
+  // receiver reloaded and the other arguments evaluated first), reaching
+  // the call's successor.
+  bbattribute* fallback = guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, twoStages ? 2 : 1);
+  fallback->attr2 |= BBATTR2_RARE;
+  fallback->code = pathCode(minfo, invokeBb, mp, shape, 1, false, &fallback->n_code);
+  fallback->code[fallback->n_code++] = call;
   minfo->method_attrib |= MATTR_RARE_PATH;
+  // The inlined path's code in front of the argument stores.
+  int32_t argsLead = 0;
+  codeattribute** argsCode = pathCode(minfo, invokeBb, mp, shape, params->nparam_milist + 4, false, &argsLead);
 
-  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 2) * sizeof(codeattribute*)));
-  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
   codeattribute* guard = new_cattr(minfo);
   if (patchPoint) {
     // The guard is a patch point of the class hierarchy analysis: no code
     // until a class loaded later breaks the binding, then a jump to the call
-    // as it was. The arguments stay on the stack for either path.
+    // as it was. At the call the arguments stay on the stack for either path.
     if (twoStages)
       makePatchPoint(guard, mp->intf_mb, CHAPATCH_OP_FALL_PATH, CHAPATCH_GUARD_INTERFACE, fallbackId, fallbackId);
     else
       makePatchPoint(guard, interface ? mp->intf_mb : imb, CHAPATCH_OP_JUMP_PATH,
                      interface ? CHAPATCH_GUARD_INTERFACE : CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
-    code[at] = guard;
-    invokeBb->n_code = at + 1;
   } else {
-    // The receiver, reloaded from the local it came from, is checked for
-    // null and its class's method at the callee's slot compared with the
-    // callee; equal goes to the inlined path.
-    codeattribute* load = new_cattr(minfo);
-    load->op = OPC_ALOAD;
-    load->local = params->a0;
-    code[at] = load;
-    guard->op = OPC_ACMP1 | 1u << 16;
-    guard->operand = JMP_EQ;
-    guard->word[1] = uint32_t(argsId);
-    guard->word[2] = uint32_t(uintptr_t(imb));
-    code[at + 1] = guard;
-    invokeBb->n_code = at + 2;
-    ++*incMaxstack;  // the reloaded receiver above the arguments
+    makeMethodBlockCheck(guard, imb, argsId);
   }
-  invokeBb->code = code;
+  layGuard(minfo, invokeBb, mp, shape, guard, true, incMaxstack);
   if (twoStages) {
     // The second stage is laid out right behind the first, the guarded path
     // right behind the second.
@@ -711,16 +835,15 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   args->n_fwd_entry = 1;
   args->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
   args->fwd_entry[0] = argsId + (sync.kind ? 2 : 1);  // behind the monitor's exit block
-  args->code = static_cast<codeattribute**>(
-      wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 4) * sizeof(codeattribute*)));
-  args->n_code = generate_argument_stores(minfo, mp, offset, args->code);
+  args->code = argsCode;
+  args->n_code = argsLead + generate_argument_stores(minfo, mp, offset, args->code + argsLead);
   if (sync.kind) {
     args->code[args->n_code++] = syncCode(minfo, OPC_SYNCENTER, sync);
     openSyncRegion(minfo, mp, cmi);
   }
-  JIT_CHECK(args->n_code <= params->nparam_milist + 4);
-  invokeBb->n_inline_lvars =
-      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, reserved + calleeLocalSlots(mp, imb)));
+  JIT_CHECK(args->n_code <= argsLead + params->nparam_milist + 4);
+  invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(
+      invokeBb->n_inline_lvars, reserved + std::max<int32_t>(calleeLocalSlots(mp, imb), shape.stored ? 1 : 0)));
   if (patchPoint) {
     // The fast path, from the argument stores to the callee's last block,
     // and the join where both paths meet.
@@ -740,7 +863,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
 
 namespace torvane {
 
-int bind_guarded_call(methodinformation* minfo, MIilistT* mp) {
+int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxstack) {
   methodblock* target = milist_callee_mb(mp);
   bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
@@ -749,11 +872,18 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp) {
   const uint32_t kind = opcodeKind(call->op);
   if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W) return -1;
   if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 2 > minfo->bb_table_size) return -1;
+  // The receiver waits for the guard in a local behind the block's own.
+  const GuardShape shape = guardShape(invokeBb, mp, invokeBb->block_nlocals);
+  const bool patchPoint = cha_enabled();
+  if (!patchPoint && shape.local < 0) return -1;
   bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
   const int32_t fallbackId = minfo->n_bb, directId = fallbackId + 1;
   minfo->n_bb = directId + 1;
   // The rare path: the call as it was.
-  guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, 1)->attr2 |= BBATTR2_RARE;
+  bbattribute* fallback = guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, 1);
+  fallback->attr2 |= BBATTR2_RARE;
+  fallback->code = pathCode(minfo, invokeBb, mp, shape, 1, false, &fallback->n_code);
+  fallback->code[fallback->n_code++] = call;
   minfo->method_attrib |= MATTR_RARE_PATH;
   // The fast path: the same call made directly to the bound callee.
   codeattribute* bound = new_cattr(minfo);
@@ -761,17 +891,27 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp) {
   bound->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
   bound->operand = 0;
   bound->q.imm = uint32_t(uintptr_t(target));
-  guardBlock(minfo, directId, invokeBb, bound, {returnBb->bb_id}, 1)->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
+  bbattribute* direct = guardBlock(minfo, directId, invokeBb, bound, {returnBb->bb_id}, 1);
+  direct->code = pathCode(minfo, invokeBb, mp, shape, 1, true, &direct->n_code);
+  direct->code[direct->n_code++] = bound;
+  if (patchPoint) direct->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
   ++returnBb->n_bwd_entry;
-  returnBb->attr2 |= BBATTR2_GUARD_JOIN;
+  if (patchPoint) returnBb->attr2 |= BBATTR2_GUARD_JOIN;
   ++minfo->n_invoke;
-  // The invoke block ends in the patch point.
+  // The invoke block ends in the guard: the patch point, or the receiver's
+  // method at the target's slot compared with the target.
   codeattribute* guard = new_cattr(minfo);
-  makePatchPoint(guard, target, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, directId);
-  invokeBb->code[at] = guard;
+  if (patchPoint) {
+    makePatchPoint(guard, target, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, directId);
+  } else {
+    makeMethodBlockCheck(guard, target, directId);
+  }
+  layGuard(minfo, invokeBb, mp, shape, guard, false, incMaxstack);
+  if (shape.stored) invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, 1));
   invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
   setSuccessors(minfo, invokeBb, {fallbackId, directId});
-  traceSplice(minfo, "bound behind a patch point", target, invokeBb->bb_id, fallbackId, 0);
+  traceSplice(minfo, patchPoint ? "bound behind a patch point" : "bound behind a guard", target, invokeBb->bb_id,
+              fallbackId, 0);
   return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "emit_run.h"
 #include "torvane_fixture.h"
 
+#include <iterator>
+#include <regex>
 #include <string>
 
 using namespace torvane_test;
@@ -79,4 +81,36 @@ TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
   EXPECT_EQ(run.gen.find("### Add "), std::string::npos);
   EXPECT_EQ(run.gen.find("### INVALIDATE"), std::string::npos);
   EXPECT_EQ(run.gen.find("ChaCalls$Square.sides()I at bb"), std::string::npos);
+}
+
+// Guarded calls of GuardForms.run, compiled before an overriding class is
+// loaded: the guard stands behind the receiver's load for add(i, 3),
+// twice(i + 1) on a receiver read from a field and mix(i), at
+// the call for add(next(), i), whose arguments include a call; with the
+// run-time guard the field's receiver is kept in a copy for the check. The
+// output is the installed Java runtime's, so a null receiver's exception
+// comes after its arguments' effects and the overriding class's sites take
+// the rare path.
+TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/GuardForms.txt");
+  for (const bool cha : {true, false}) {
+    SCOPED_TRACE(cha ? "patch points" : "run-time guards");
+    const CompiledRun run =
+        runCompiled("GuardForms", "6", {{"DARU_COMPILEOPT", std::string(kChaOptions) + (cha ? "" : ";NCHA")}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    // main calls run four times: each body is inlined with its sites.
+    const std::string how = cha ? "inlined under a patch point" : "inlined under a guard";
+    const auto count = [&](const std::string& pattern) {
+      const std::regex re(pattern);
+      return size_t(std::distance(std::sregex_iterator(run.gen.begin(), run.gen.end(), re), std::sregex_iterator()));
+    };
+    const std::string behind = "  guard behind the receiver's load, code [0-9]+ of bb [0-9]+\n";
+    const std::string kept = "  receiver kept in local [0-9]+\n";
+    const std::string site = how + " GuardForms\\$Adder\\.";
+    EXPECT_EQ(count(site + "add\\(II\\)I"), 8u);
+    EXPECT_EQ(count(behind + site + "add\\(II\\)I"), 4u);
+    EXPECT_EQ(count(behind + kept + site + "twice\\(I\\)I"), 4u);
+    EXPECT_EQ(count(behind + site + "mix\\(I\\)I"), 4u);
+  }
 }

@@ -60,6 +60,7 @@ PROGRAMS = [
     ("torvane", "FpChecks", None),
     ("torvane", "FpResults", None),
     ("torvane", "FrontEnd", None),
+    ("torvane", "GuardForms", None),
     ("torvane", "HeldEntries", None),
     ("torvane", "HeldLocals", None),
     ("torvane", "Hoisting", None),
