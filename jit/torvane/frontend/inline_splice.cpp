@@ -624,6 +624,27 @@ bbattribute* guardBlock(methodinformation* minfo, int32_t id, const bbattribute*
   return bb;
 }
 
+// A site in a loop whose successor has other predecessors gets a block of
+// its own where the guard's two paths meet, holding only a no-operation,
+// between the call's block and that successor: it stands in for the
+// successor from then on. The successor itself otherwise.
+bbattribute* guardJoin(methodinformation* minfo, const MIilistT* mp, bbattribute* invokeBb, bbattribute* returnBb,
+                       methodblock* mb) {
+  if (!(mp->attr & MILIST_IN_LOOP) || returnBb->n_bwd_entry <= 1) return returnBb;
+  JIT_CHECK(invokeBb->n_fwd_entry == 1);
+  codeattribute* nop = new_cattr(minfo);
+  nop->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+  bbattribute* join = spliceBlock(minfo, minfo->n_bb++, invokeBb, mb);
+  join->n_bwd_entry = 1;
+  setSuccessors(minfo, join, {returnBb->bb_id});
+  join->n_code = 1;
+  join->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  join->code[0] = nop;
+  invokeBb->fwd_entry[0] = join->bb_id;
+  jit_method_gen_printf(minfo, "  guard's paths join in bb %d before bb %d\n", int(join->bb_id), int(returnBb->bb_id));
+  return join;
+}
+
 // A guard stands at most this many code attributes behind the receiver's
 // load: the other arguments are evaluated again on either path.
 constexpr int32_t kReceiverGuardReach = 15;
@@ -768,8 +789,9 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   // patch points: one implementation of the interface, then no override of
   // that implementation (in a block of its own, ahead of the rare path).
   const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
-  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
-  JIT_CHECK(returnBb->n_bwd_entry > 0);
+  const int32_t joinId = minfo->n_bb, successor = invokeBb->fwd_entry[0];
+  JIT_CHECK(minfo->bb_table[successor]->n_bwd_entry > 0);
+  bbattribute* returnBb = guardJoin(minfo, mp, invokeBb, minfo->bb_table[successor], imb);
   const int32_t reserved = offset - invokeBb->block_nlocals;
   const int32_t firstId = minfo->n_bb;
   const int32_t stageId = twoStages ? firstId : -1;
@@ -783,7 +805,8 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, target, exitBb, incMaxstack)) {
     dropConversionTable(mp);
     if (sync.kind) --returnBb->n_bwd_entry;
-    minfo->n_bb = firstId;
+    invokeBb->fwd_entry[0] = successor;
+    minfo->n_bb = joinId;
     return r;
   }
 
@@ -871,12 +894,12 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxsta
   codeattribute* call = invokeBb->code[at];
   const uint32_t kind = opcodeKind(call->op);
   if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W) return -1;
-  if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 2 > minfo->bb_table_size) return -1;
+  if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 3 > minfo->bb_table_size) return -1;
   // The receiver waits for the guard in a local behind the block's own.
   const GuardShape shape = guardShape(invokeBb, mp, invokeBb->block_nlocals);
   const bool patchPoint = cha_enabled();
   if (!patchPoint && shape.local < 0) return -1;
-  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  bbattribute* returnBb = guardJoin(minfo, mp, invokeBb, minfo->bb_table[invokeBb->fwd_entry[0]], target);
   const int32_t fallbackId = minfo->n_bb, directId = fallbackId + 1;
   minfo->n_bb = directId + 1;
   // The rare path: the call as it was.

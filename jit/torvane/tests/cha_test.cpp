@@ -85,7 +85,7 @@ TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
 
 // Guarded calls of GuardForms.run, compiled before an overriding class is
 // loaded: the guard stands behind the receiver's load for add(i, 3),
-// twice(i + 1) on a receiver read from a field and mix(i), at
+// twice(i + 1) on a receiver read from a field, mix(i) and touch(), at
 // the call for add(next(), i), whose arguments include a call; with the
 // run-time guard the field's receiver is kept in a copy for the check. The
 // output is the installed Java runtime's, so a null receiver's exception
@@ -99,7 +99,6 @@ TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
         runCompiled("GuardForms", "6", {{"DARU_COMPILEOPT", std::string(kChaOptions) + (cha ? "" : ";NCHA")}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_EQ(run.result.compiled, expected);
-    // main calls run four times: each body is inlined with its sites.
     const std::string how = cha ? "inlined under a patch point" : "inlined under a guard";
     const auto count = [&](const std::string& pattern) {
       const std::regex re(pattern);
@@ -108,9 +107,13 @@ TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
     const std::string behind = "  guard behind the receiver's load, code [0-9]+ of bb [0-9]+\n";
     const std::string kept = "  receiver kept in local [0-9]+\n";
     const std::string site = how + " GuardForms\\$Adder\\.";
-    EXPECT_EQ(count(site + "add\\(II\\)I"), 8u);
-    EXPECT_EQ(count(behind + site + "add\\(II\\)I"), 4u);
-    EXPECT_EQ(count(behind + kept + site + "twice\\(I\\)I"), 4u);
-    EXPECT_EQ(count(behind + site + "mix\\(I\\)I"), 4u);
+    EXPECT_EQ(count(site + "add\\(II\\)I"), 2u);
+    EXPECT_EQ(count(behind + site + "add\\(II\\)I"), 1u);
+    EXPECT_EQ(count(behind + kept + site + "twice\\(I\\)I"), 1u);
+    EXPECT_EQ(count(behind + site + "mix\\(I\\)I"), 1u);
+    // touch() is the last thing in its branch: the guard's paths meet in a
+    // block of their own before the branches do.
+    EXPECT_EQ(count("  guard's paths join in bb [0-9]+ before bb [0-9]+\n" + behind + site + "touch\\(\\)V"), 1u);
+    EXPECT_EQ(count("paths join"), 1u);
   }
 }
