@@ -471,9 +471,10 @@ codeattribute* syncCode(methodinformation* minfo, uint32_t opc, const SyncFrame&
   return c;
 }
 
-// The block that leaves a synchronized callee's monitor: its returns reach
-// it, and it goes on to the call's successor. Throws leave the method, and
-// the compiled frame's chain of held monitors releases it there.
+// The block that leaves a synchronized callee's monitor (for another
+// callee only a no-operation): its returns reach it, and it goes on to the
+// call's successor. Throws leave the method, and the compiled frame's chain
+// of held monitors releases it there.
 bbattribute* syncExitBlock(methodinformation* minfo, int32_t id, const bbattribute* like, methodblock* imb,
                            bbattribute* returnBb, const SyncFrame& f) {
   bbattribute* bb = spliceBlock(minfo, id, like, imb);
@@ -483,7 +484,12 @@ bbattribute* syncExitBlock(methodinformation* minfo, int32_t id, const bbattribu
   ++returnBb->n_bwd_entry;
   bb->n_code = 1;
   bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
-  bb->code[0] = syncCode(minfo, OPC_SYNCEXIT, f);
+  if (f.kind) {
+    bb->code[0] = syncCode(minfo, OPC_SYNCEXIT, f);
+  } else {
+    bb->code[0] = new_cattr(minfo);
+    bb->code[0]->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+  }
   return bb;
 }
 
@@ -800,11 +806,12 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   minfo->n_bb = argsId + 1;
   makeConversionTable(minfo, mp, invokeBb);
   const SyncFrame sync = syncFrameOf(minfo, mp, imb, invokeBb->block_nlocals, offset);
-  bbattribute* target = returnBb;
-  if (sync.kind) target = syncExitBlock(minfo, minfo->n_bb++, invokeBb, imb, returnBb, sync);
+  // The guarded path leaves through a block of its own (the monitor's exit
+  // for a synchronized callee).
+  bbattribute* target = syncExitBlock(minfo, minfo->n_bb++, invokeBb, imb, returnBb, sync);
   if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, target, exitBb, incMaxstack)) {
     dropConversionTable(mp);
-    if (sync.kind) --returnBb->n_bwd_entry;
+    --returnBb->n_bwd_entry;
     invokeBb->fwd_entry[0] = successor;
     minfo->n_bb = joinId;
     return r;
@@ -857,7 +864,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   args->n_bwd_entry = 1;
   args->n_fwd_entry = 1;
   args->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
-  args->fwd_entry[0] = argsId + (sync.kind ? 2 : 1);  // behind the monitor's exit block
+  args->fwd_entry[0] = argsId + 2;  // behind the exit block
   args->code = argsCode;
   args->n_code = argsLead + generate_argument_stores(minfo, mp, offset, args->code + argsLead);
   if (sync.kind) {
@@ -871,7 +878,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
     // The fast path, from the argument stores to the callee's last block,
     // and the join where both paths meet.
     for (int32_t b = argsId; b < minfo->n_bb; ++b) minfo->bb_table[b]->attr2 |= BBATTR2_CHA_PATCH;
-    args->attr2 |= BBATTR2_GUARDED_ENTRY;
+    target->attr2 |= BBATTR2_GUARDED_ENTRY;
     returnBb->attr2 |= BBATTR2_GUARD_JOIN;
   }
   traceSplice(minfo,
