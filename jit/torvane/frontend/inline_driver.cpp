@@ -630,7 +630,8 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
     // A bound virtual call that is not inlined becomes a direct call
     // behind the guard.
     const bool bind = !expand && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
-                      milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL) &&
+                      (milist_kind(mp) == MILIST_KIND_VIRTUAL || milist_kind(mp) == MILIST_KIND_INTERFACE) &&
+                      !(mp->attr & MILIST_TRIVIAL_CALL) &&
                       !mp->receiver_only;
     // A dispatched call on the unchanged receiver: in a loop it asks for
     // the method to be specialised by its receiver, where it is bound

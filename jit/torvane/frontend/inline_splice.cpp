@@ -770,6 +770,45 @@ codeattribute** pathCode(methodinformation* minfo, const bbattribute* invokeBb, 
   return code;
 }
 
+// The guard that ends the call's block, selecting the rare path `rare` or
+// the fast path `fast` for a call of mb: a patch point of the class
+// hierarchy analysis (no code until a class loaded later breaks the
+// binding, then a jump to the rare path), or the run-time method-block
+// check. An interface call whose implementation may itself be overridden
+// (`stage` a block id, else -1) has two patch points: one implementation
+// of the interface here, then no override of mb in block `stage`.
+codeattribute* makeGuard(methodinformation* minfo, const MIilistT* mp, methodblock* mb, bool interface, int32_t stage,
+                         int32_t rare, int32_t fast) {
+  codeattribute* guard = new_cattr(minfo);
+  if (!cha_enabled())
+    makeMethodBlockCheck(guard, mb, fast);
+  else if (stage >= 0)
+    makePatchPoint(guard, mp->intf_mb, CHAPATCH_OP_FALL_PATH, CHAPATCH_GUARD_INTERFACE, rare, rare);
+  else
+    makePatchPoint(guard, interface ? mp->intf_mb : mb, CHAPATCH_OP_JUMP_PATH,
+                   interface ? CHAPATCH_GUARD_INTERFACE : CHAPATCH_GUARD_VIRTUAL, rare, fast);
+  return guard;
+}
+
+// The call's block's successors behind its guard: the rare path first (laid
+// out last) and the fast path, or the second stage (laid out right behind
+// the first, the fast path right behind it) and the rare path.
+void linkGuard(methodinformation* minfo, bbattribute* invokeBb, methodblock* mb, int32_t stage, int32_t rare,
+               int32_t fast) {
+  if (stage < 0) {
+    invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+    setSuccessors(minfo, invokeBb, {rare, fast});
+    return;
+  }
+  invokeBb->attr2 |= BBATTR2_FORWARD_BRANCH;
+  codeattribute* second = new_cattr(minfo);
+  makePatchPoint(second, mb, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, rare, fast);
+  bbattribute* block = guardBlock(minfo, stage, invokeBb, second, {rare, fast}, 1);
+  block->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  block->attr2 |= BBATTR2_CHA_PATCH;
+  setSuccessors(minfo, invokeBb, {stage, rare});
+}
+
 }  // namespace
 
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
@@ -829,34 +868,9 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   int32_t argsLead = 0;
   codeattribute** argsCode = pathCode(minfo, invokeBb, mp, shape, params->nparam_milist + 4, false, &argsLead);
 
-  codeattribute* guard = new_cattr(minfo);
-  if (patchPoint) {
-    // The guard is a patch point of the class hierarchy analysis: no code
-    // until a class loaded later breaks the binding, then a jump to the call
-    // as it was. At the call the arguments stay on the stack for either path.
-    if (twoStages)
-      makePatchPoint(guard, mp->intf_mb, CHAPATCH_OP_FALL_PATH, CHAPATCH_GUARD_INTERFACE, fallbackId, fallbackId);
-    else
-      makePatchPoint(guard, interface ? mp->intf_mb : imb, CHAPATCH_OP_JUMP_PATH,
-                     interface ? CHAPATCH_GUARD_INTERFACE : CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
-  } else {
-    makeMethodBlockCheck(guard, imb, argsId);
-  }
-  layGuard(minfo, invokeBb, mp, shape, guard, true, incMaxstack);
-  if (twoStages) {
-    // The second stage is laid out right behind the first, the guarded path
-    // right behind the second.
-    invokeBb->attr2 |= BBATTR2_FORWARD_BRANCH;
-    codeattribute* second = new_cattr(minfo);
-    makePatchPoint(second, imb, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
-    bbattribute* stage = guardBlock(minfo, stageId, invokeBb, second, {fallbackId, argsId}, 1);
-    stage->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-    stage->attr2 |= BBATTR2_CHA_PATCH;
-    setSuccessors(minfo, invokeBb, {stageId, fallbackId});
-  } else {
-    invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-    setSuccessors(minfo, invokeBb, {fallbackId, argsId});
-  }
+  layGuard(minfo, invokeBb, mp, shape, makeGuard(minfo, mp, imb, interface, stageId, fallbackId, argsId), true,
+           incMaxstack);
+  linkGuard(minfo, invokeBb, imb, stageId, fallbackId, argsId);
 
   // The inlined path: the argument stores (with the receiver's null check),
   // then the callee's blocks.
@@ -900,26 +914,33 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxsta
   if (!target || !invokeBb || at != invokeBb->n_code - 1) return -1;
   codeattribute* call = invokeBb->code[at];
   const uint32_t kind = opcodeKind(call->op);
-  if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W) return -1;
-  if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 3 > minfo->bb_table_size) return -1;
+  const bool patchPoint = cha_enabled();
+  // An interface call is bound to its one implementation by the analysis.
+  const bool interface = (kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK) && patchPoint && mp->intf_mb;
+  if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W && !interface)
+    return -1;
+  if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 4 > minfo->bb_table_size) return -1;
   // The receiver waits for the guard in a local behind the block's own.
   const GuardShape shape = guardShape(invokeBb, mp, invokeBb->block_nlocals);
-  const bool patchPoint = cha_enabled();
   if (!patchPoint && shape.local < 0) return -1;
   bbattribute* returnBb = guardJoin(minfo, mp, invokeBb, minfo->bb_table[invokeBb->fwd_entry[0]], target);
-  const int32_t fallbackId = minfo->n_bb, directId = fallbackId + 1;
+  const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
+  const int32_t stageId = twoStages ? minfo->n_bb : -1;
+  const int32_t fallbackId = twoStages ? stageId + 1 : minfo->n_bb, directId = fallbackId + 1;
   minfo->n_bb = directId + 1;
   // The rare path: the call as it was.
-  bbattribute* fallback = guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, 1);
+  bbattribute* fallback = guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, twoStages ? 2 : 1);
   fallback->attr2 |= BBATTR2_RARE;
   fallback->code = pathCode(minfo, invokeBb, mp, shape, 1, false, &fallback->n_code);
   fallback->code[fallback->n_code++] = call;
   minfo->method_attrib |= MATTR_RARE_PATH;
-  // The fast path: the same call made directly to the bound callee.
+  // The fast path: the same call made directly to the bound callee (an
+  // interface call loses its interface's index and argument count).
   codeattribute* bound = new_cattr(minfo);
   *bound = *call;
   bound->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
   bound->operand = 0;
+  if (interface) bound->operand2 &= 0xFF;
   bound->q.imm = uint32_t(uintptr_t(target));
   bbattribute* direct = guardBlock(minfo, directId, invokeBb, bound, {returnBb->bb_id}, 1);
   direct->code = pathCode(minfo, invokeBb, mp, shape, 1, true, &direct->n_code);
@@ -928,18 +949,10 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxsta
   ++returnBb->n_bwd_entry;
   if (patchPoint) returnBb->attr2 |= BBATTR2_GUARD_JOIN;
   ++minfo->n_invoke;
-  // The invoke block ends in the guard: the patch point, or the receiver's
-  // method at the target's slot compared with the target.
-  codeattribute* guard = new_cattr(minfo);
-  if (patchPoint) {
-    makePatchPoint(guard, target, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, directId);
-  } else {
-    makeMethodBlockCheck(guard, target, directId);
-  }
-  layGuard(minfo, invokeBb, mp, shape, guard, false, incMaxstack);
+  layGuard(minfo, invokeBb, mp, shape, makeGuard(minfo, mp, target, interface, stageId, fallbackId, directId), false,
+           incMaxstack);
+  linkGuard(minfo, invokeBb, target, stageId, fallbackId, directId);
   if (shape.stored) invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, 1));
-  invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-  setSuccessors(minfo, invokeBb, {fallbackId, directId});
   traceSplice(minfo, patchPoint ? "bound behind a patch point" : "bound behind a guard", target, invokeBb->bb_id,
               fallbackId, 0);
   return 0;

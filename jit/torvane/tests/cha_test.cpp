@@ -85,12 +85,13 @@ TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
 
 // Guarded calls of GuardForms.run, compiled before an overriding class is
 // loaded: the guard stands behind the receiver's load for add(i, 3),
-// twice(i + 1) on a receiver read from a field, mix(i) and touch(), at
-// the call for add(next(), i), whose arguments include a call; with the
-// run-time guard the field's receiver is kept in a copy for the check. The
-// output is the installed Java runtime's, so a null receiver's exception
-// comes after its arguments' effects and the overriding class's sites take
-// the rare path.
+// twice(i + 1) on a receiver read from a field, mix(i) and touch(), and at
+// the call for add(next(), i), whose arguments include a call, and for the
+// interface call weigh(i), bound to the interface's one implementation
+// (with patch points only). A receiver read from a field is kept in
+// a copy for the guard. The output is the installed Java runtime's, so a
+// null receiver's exception comes after its arguments' effects and the
+// sites take the rare path once overriding classes are loaded.
 TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
   const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/GuardForms.txt");
   for (const bool cha : {true, false}) {
@@ -115,5 +116,11 @@ TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
     // block of their own before the branches do.
     EXPECT_EQ(count("  guard's paths join in bb [0-9]+ before bb [0-9]+\n" + behind + site + "touch\\(\\)V"), 1u);
     EXPECT_EQ(count("paths join"), 1u);
+    // The interface's one implementation, too long to be inlined (and not
+    // prescanned: the site has no parameter record), is called directly
+    // behind the patch points at the call.
+    EXPECT_EQ(count("(guard behind[^\\n]*\\n)?bound behind a patch point GuardForms\\$Heavy\\.weigh\\(I\\)I"),
+              cha ? 1u : 0u);
+    EXPECT_EQ(count(behind + "bound behind"), 0u);
   }
 }
