@@ -688,9 +688,11 @@ GuardShape guardShape(const bbattribute* invokeBb, const MIilistT* mp, int32_t t
   const MIparamInfo* params = mp->param_info_milist;
   const int32_t at = mp->bc_index_pos_milist;
   if (!params || params->nparam_milist == 0) return g;
-  if (params->param_pos_info_milist) g.load = params->param_pos_info_milist[0].bc_idx_param_bc_milist;
-  if (g.load >= at || (g.load >= 0 && invokeBb->code[g.load]->bc_offset != params->param_pos_info_milist[0].pc_idx_param_bc_milist))
-    g.load = -1;
+  if (params->param_pos_info_milist) {
+    const MIparamPos& pos = params->param_pos_info_milist[0];
+    g.load = pos.bc_idx_param_bc_milist;
+    if (g.load >= at || (g.load >= 0 && invokeBb->code[g.load]->bc_offset != pos.pc_idx_param_bc_milist)) g.load = -1;
+  }
   g.atReceiver = g.load >= 0 && at - g.load <= kReceiverGuardReach;
   for (int32_t k = g.load + 1; g.atReceiver && k < at; ++k) g.atReceiver = quietPush(invokeBb->code[k]);
   if (!g.atReceiver && cha_enabled()) return g;
@@ -916,7 +918,8 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxsta
   const uint32_t kind = opcodeKind(call->op);
   const bool patchPoint = cha_enabled();
   // An interface call is bound to its one implementation by the analysis.
-  const bool interface = (kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK) && patchPoint && mp->intf_mb;
+  const bool interface =
+      (kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK) && patchPoint && mp->intf_mb;
   if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W && !interface)
     return -1;
   if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 4 > minfo->bb_table_size) return -1;
