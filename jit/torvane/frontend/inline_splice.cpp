@@ -865,6 +865,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   fallback->attr2 |= BBATTR2_RARE;
   fallback->code = pathCode(minfo, invokeBb, mp, shape, 1, false, &fallback->n_code);
   fallback->code[fallback->n_code++] = call;
+  call->op |= CATTR_FALLBACK_CALL;
   minfo->method_attrib |= MATTR_RARE_PATH;
   // The inlined path's code in front of the argument stores.
   int32_t argsLead = 0;
@@ -948,6 +949,7 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxsta
   bbattribute* direct = guardBlock(minfo, directId, invokeBb, bound, {returnBb->bb_id}, 1);
   direct->code = pathCode(minfo, invokeBb, mp, shape, 1, true, &direct->n_code);
   direct->code[direct->n_code++] = bound;
+  call->op |= CATTR_FALLBACK_CALL;
   if (patchPoint) direct->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
   ++returnBb->n_bwd_entry;
   if (patchPoint) returnBb->attr2 |= BBATTR2_GUARD_JOIN;

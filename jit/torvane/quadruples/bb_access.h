@@ -72,6 +72,7 @@ constexpr uint32_t CATTR_LCONST_SIGN_EXTENDED = 1u << 21;  // the long is its lo
 constexpr uint32_t CATTR_SCONST_CLASS = 1u << 22;          // on OPC_SCONST: a class constant (the Class object)
 constexpr uint32_t CATTR_STRING_CHAR = 3u << 23;           // char element of a java/lang/String array
 constexpr uint32_t CATTR_INTEGER_CTOR = 1u << 26;          // unresolved call of Integer.<init>(I)V
+constexpr uint32_t CATTR_FALLBACK_CALL = 1u << 27;         // on an invocation: the call on a guard's rare path
 // On OPC_CHECKCAST: the cast's object was made in the method, of a class
 // (or array type) the compile could not decide the cast for.
 constexpr uint32_t CATTR_CAST_HINT_OBJECT = 1u << 22;
