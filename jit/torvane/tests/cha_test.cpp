@@ -90,8 +90,8 @@ TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
 // interface call weigh(i), bound to the interface's one implementation
 // (with patch points only). A receiver read from a field is kept in
 // a copy for the guard. The output is the installed Java runtime's, so a
-// null receiver's exception comes after its arguments' effects and the
-// sites take the rare path once overriding classes are loaded.
+// null receiver's exception comes after its arguments' effects (addNull)
+// and the sites take the rare path once overriding classes are loaded.
 TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
   const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/GuardForms.txt");
   for (const bool cha : {true, false}) {
@@ -108,9 +108,12 @@ TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
     const std::string behind = "  guard behind the receiver's load, code [0-9]+ of bb [0-9]+\n";
     const std::string kept = "  receiver kept in local [0-9]+\n";
     const std::string site = how + " GuardForms\\$Adder\\.";
-    EXPECT_EQ(count(site + "add\\(II\\)I"), 2u);
+    // run's two add sites and addNull's, whose argument has an effect.
+    EXPECT_EQ(count(site + "add\\(II\\)I"), 3u);
     EXPECT_EQ(count(behind + site + "add\\(II\\)I"), 1u);
+    // run's on a field's receiver, kept, and twiceNull's on its argument.
     EXPECT_EQ(count(behind + kept + site + "twice\\(I\\)I"), 1u);
+    EXPECT_EQ(count(behind + site + "twice\\(I\\)I"), 1u);
     EXPECT_EQ(count(behind + site + "mix\\(I\\)I"), 1u);
     // touch() is the last thing in its branch: the guard's paths meet in a
     // block of their own before the branches do.
