@@ -305,16 +305,19 @@ int Patterns::conditionalMove(bbattribute* top, bbattribute* next1, bbattribute*
   if ((next1->n_code != 2 && next1->n_code != 3) || (next2->n_code != 1 && next2->n_code != 2)) return 0;
   const codeattribute* v1 = next1->code[0];
   const codeattribute* v2 = next2->code[0];
-  // Ints and references move; a constant not yet resolved stays a branch.
-  auto kind = [](const codeattribute* v) {
+  // Ints and references move. A constant not yet resolved is resolved in
+  // the constant pool of its block's class, which top must share.
+  const auto* own = top->mcontext ? top->mcontext->fb.clazz : nullptr;
+  auto kind = [own](const codeattribute* v, const bbattribute* arm) {
+    if ((v->op & CATTR_UNRESOLVED) && (!arm->mcontext || arm->mcontext->fb.clazz != own)) return 0;
     switch (Get_OPC(v->op)) {
       case OPC_ICONST: case OPC_ILOAD: return 1;
       case OPC_ACONST: case OPC_SCONST: case OPC_ALOAD: return 2;
       default: return 0;
     }
   };
-  const int k1 = kind(v1);
-  if (k1 == 0 || kind(v2) != k1 || ((v1->op | v2->op) & CATTR_UNRESOLVED)) return 0;
+  const int k1 = kind(v1, next1);
+  if (k1 == 0 || kind(v2, next2) != k1) return 0;
   const bool stored = next1->n_code == 3;
   if (!isOpc(next1->code[next1->n_code - 1], OPC_GOTO) || next2->n_code != (stored ? 2 : 1)) return 0;
   if (stored) {
@@ -323,21 +326,28 @@ int Patterns::conditionalMove(bbattribute* top, bbattribute* next1, bbattribute*
     const uint32_t store = k1 == 1 ? OPC_ISTORE : OPC_ASTORE;
     if (!isOpc(s1, store) || !isOpc(s2, store) || s1->local != s2->local) return 0;
   }
-  // Compares of two ints, or of an int with zero: the move takes them as
-  // its first two operands.
+  // Compares of two ints or two references, or of one with zero or null
+  // (a long, float or double compare is an int compared with zero): the
+  // move takes them as its first two operands. The checks of an inlining
+  // guard (a reference compare with a sub-operation) keep their branch.
   const int n = top->n_code;
   codeattribute* compare = top->code[n - 1];
   const uint32_t opc = Get_OPC(compare->op);
-  if ((opc != OPC_ICMP1 && opc != OPC_ICMP2) || compare->operand < JMP_EQ || compare->operand > JMP_GE) return 0;
+  const uint16_t cond = compare->operand;
+  const bool references = opc == OPC_ACMP1 || opc == OPC_ACMP2;
+  if (references ? opcodeKind(compare->op) != 0 || (cond != JMP_EQ && cond != JMP_NE)
+                 : (opc != OPC_ICMP1 && opc != OPC_ICMP2) || cond < JMP_EQ || cond > JMP_UNSIGNED_BE)
+    return 0;
   std::vector<codeattribute*> code(top->code, top->code + n - 1);
-  if (opc == OPC_ICMP1) {
-    codeattribute* zero = fresh(OPC_ICONST, 0);
+  const bool withZero = opc == OPC_ICMP1 || opc == OPC_ACMP1;
+  if (withZero) {
+    codeattribute* zero = fresh(references ? OPC_ACONST : OPC_ICONST, 0);
     zero->q.flags2 |= QUAD_CONSTANT;
     code.push_back(zero);
   }
   code.push_back(next2->code[0]);
   code.push_back(next1->code[0]);
-  code.push_back(fresh(k1 == 1 ? OPC_ICMOVE_I : OPC_ACMOVE_I, compare->operand));
+  code.push_back(fresh((k1 == 1 ? OPC_ICMOVE_I : OPC_ACMOVE_I) | (references ? CMOVE_OP_REFERENCES << 16 : 0), cond));
   if (stored) code.push_back(next1->code[1]);
   auto** array = static_cast<codeattribute**>(wmem_alloc(minfo_->wsid, uint32_t(code.size()) * sizeof(codeattribute*)));
   for (size_t k = 0; k < code.size(); ++k) array[k] = code[k];
@@ -350,7 +360,7 @@ int Patterns::conditionalMove(bbattribute* top, bbattribute* next1, bbattribute*
   --merge->n_bwd_entry;
   removeBlock(next1);
   removeBlock(next2);
-  minfo_->maxstack += opc == OPC_ICMP1 ? 3 : 2;
+  minfo_->maxstack += withZero ? 3 : 2;
   return 1;
 }
 

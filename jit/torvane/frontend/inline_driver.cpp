@@ -151,14 +151,15 @@ MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, Exe
 namespace {
 
 // A direct call of a trivial method whose body replaces the call when its
-// quadruples are made: static and nonvirtual calls, the constant or field
-// resolved; a synchronized body is framed by its monitor, and a class not
+// quadruples are made: static, nonvirtual and super calls, the constant or
+// field resolved; a synchronized body is framed by its monitor, and a class not
 // initialised yet (linked) is initialised where the call stood.
 bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
   if (compileOptWord(2) & OPT2_NTRIVINLINING) return false;
   const uint32_t op = mp->attr & MILIST_INVOKE_OP;
   const bool isStatic = op == INVOKE_OP_STATIC || op == INVOKE_OP_STATIC_QUICK;
-  if (!isStatic && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK) return false;
+  if (!isStatic && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK && op != INVOKE_OP_SUPER_QUICK)
+    return false;
   if (isStatic != isStaticMb(t) || (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) return false;
   if (isStatic && !(t->fb.clazz->flags & jvm::CCF_Linked)) return false;
   const int kind = Get_Triv_Method_Type_mb(t);
@@ -618,16 +619,19 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
     const MIsinfoT* cmi = milist_callee_misinfo(mp);
     bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) && cmi;
     // The run-time guard reloads the receiver from the local it was pushed
-    // from (a patch point of the class hierarchy analysis needs none).
+    // from, or from a copy made where it was pushed (a patch point of the
+    // class hierarchy analysis needs neither).
     if (expand && guarded(mp) && !cha_enabled()) {
       const MIparamInfo* params = mp->param_info_milist;
-      expand = params && params->nparam_milist > 0 && params->a0 >= 0 &&
-               (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED);
+      expand = params && params->nparam_milist > 0 &&
+               ((params->a0 >= 0 && (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED)) ||
+                (params->param_pos_info_milist && params->param_pos_info_milist[0].pc_idx_param_bc_milist >= 0));
     }
     // A bound virtual call that is not inlined becomes a direct call
-    // behind a patch point.
-    const bool bind = !expand && cha_enabled() && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
-                      milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL) &&
+    // behind the guard.
+    const bool bind = !expand && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
+                      (milist_kind(mp) == MILIST_KIND_VIRTUAL || milist_kind(mp) == MILIST_KIND_INTERFACE) &&
+                      !(mp->attr & MILIST_TRIVIAL_CALL) &&
                       !mp->receiver_only;
     // A dispatched call on the unchanged receiver: in a loop it asks for
     // the method to be specialised by its receiver, where it is bound
@@ -731,11 +735,9 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool s
     if (isGuarded != virtualPass && !(virtualPass && here.late)) continue;
     MIsinfoT* cmi = milist_callee_misinfo(mp);
     if (!(mp->attr & MILIST_ENABLE_INLINING) || !cmi) {
-      if (isGuarded && cha_enabled() && bind_guarded_call(minfo, mp) == 0) mp->attr |= MILIST_INLINED;
+      if (isGuarded && bind_guarded_call(minfo, mp, incMaxstack) == 0) mp->attr |= MILIST_INLINED;
       continue;
     }
-    // The run-time guard reloads the receiver from its local.
-    if (isGuarded && !cha_enabled() && (!mp->param_info_milist || mp->param_info_milist->a0 < 0)) continue;
     const int32_t offset = splice_local_offset(minfo, mp);
     const int r = isGuarded ? inline_guarded_call(minfo, mp, exitBb, incMaxstack)
                             : inline_direct_call(minfo, mp, exitBb, incMaxstack);

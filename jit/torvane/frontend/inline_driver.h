@@ -171,17 +171,21 @@ int bind_receiver_call(methodinformation* minfo, MIilistT* mp, struct bbattribut
 int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, struct bbattribute* exitBb,
                 int32_t* incMaxstack);
 
-// The splice of a virtual call whose callee is only probable: a guard
-// compares the receiver's method at the callee's slot with the callee (a
-// null receiver throws there, as the call would); when they agree the
-// callee's blocks run, else the unchanged call on a rare path. The
-// receiver comes from a local that nothing stores to before the call.
-// The results of inline_direct_call.
+// The splice of a virtual call whose callee is only probable: a guard (a
+// patch point of class hierarchy analysis, or a compare of the receiver's
+// method at the callee's slot with the callee, where a null receiver
+// throws) selects the callee's blocks or the unchanged call on a rare
+// path. The guard stands right behind the receiver's load when at most 15
+// quiet pushes of the other arguments follow it (each path evaluates them
+// again), else at the call. The run-time guard finds the receiver in a
+// local nothing stores to before the call, or in a copy made at its load
+// in the call's block; without one the call stays (-1). The results of
+// inline_direct_call otherwise.
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
-// A virtual call that class hierarchy analysis binds but that is not
-// inlined: behind a patch point, a direct call of the bound callee; the
-// unchanged call on the rare path. 0 done, -1 left as it was.
-int bind_guarded_call(methodinformation* minfo, MIilistT* mp);
+// A virtual call that is bound but not inlined: behind the same guard, a
+// direct call of the bound callee; the unchanged call on the rare path.
+// 0 done, -1 left as it was.
+int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxstack);
 
 // The stores of a call's arguments from the operand stack into the callee's
 // locals from offset on, the last parameter first, with the null check of

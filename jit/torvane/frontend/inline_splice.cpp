@@ -471,9 +471,10 @@ codeattribute* syncCode(methodinformation* minfo, uint32_t opc, const SyncFrame&
   return c;
 }
 
-// The block that leaves a synchronized callee's monitor: its returns reach
-// it, and it goes on to the call's successor. Throws leave the method, and
-// the compiled frame's chain of held monitors releases it there.
+// The block that leaves a synchronized callee's monitor (for another
+// callee only a no-operation): its returns reach it, and it goes on to the
+// call's successor. Throws leave the method, and the compiled frame's chain
+// of held monitors releases it there.
 bbattribute* syncExitBlock(methodinformation* minfo, int32_t id, const bbattribute* like, methodblock* imb,
                            bbattribute* returnBb, const SyncFrame& f) {
   bbattribute* bb = spliceBlock(minfo, id, like, imb);
@@ -483,7 +484,12 @@ bbattribute* syncExitBlock(methodinformation* minfo, int32_t id, const bbattribu
   ++returnBb->n_bwd_entry;
   bb->n_code = 1;
   bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
-  bb->code[0] = syncCode(minfo, OPC_SYNCEXIT, f);
+  if (f.kind) {
+    bb->code[0] = syncCode(minfo, OPC_SYNCEXIT, f);
+  } else {
+    bb->code[0] = new_cattr(minfo);
+    bb->code[0]->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+  }
   return bb;
 }
 
@@ -595,6 +601,15 @@ void makePatchPoint(codeattribute* c, methodblock* mb, uint32_t patchKind, uint3
   c->word[2] = uint32_t(uintptr_t(mb));
 }
 
+// The run-time guard: the receiver is checked for null and its class's
+// method at mb's slot compared with mb; equal goes to `target`.
+void makeMethodBlockCheck(codeattribute* c, methodblock* mb, int32_t target) {
+  c->op = OPC_ACMP1 | 1u << 16;
+  c->operand = JMP_EQ;
+  c->word[1] = uint32_t(target);
+  c->word[2] = uint32_t(uintptr_t(mb));
+}
+
 void setSuccessors(methodinformation* minfo, bbattribute* bb, std::initializer_list<int32_t> successors) {
   bb->n_fwd_entry = int32_t(successors.size());
   bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(successors.size() * sizeof(int32_t))));
@@ -615,13 +630,194 @@ bbattribute* guardBlock(methodinformation* minfo, int32_t id, const bbattribute*
   return bb;
 }
 
+// A site in a loop whose successor has other predecessors gets a block of
+// its own where the guard's two paths meet, holding only a no-operation,
+// between the call's block and that successor: it stands in for the
+// successor from then on. The successor itself otherwise.
+bbattribute* guardJoin(methodinformation* minfo, const MIilistT* mp, bbattribute* invokeBb, bbattribute* returnBb,
+                       methodblock* mb) {
+  if (!(mp->attr & MILIST_IN_LOOP) || returnBb->n_bwd_entry <= 1) return returnBb;
+  JIT_CHECK(invokeBb->n_fwd_entry == 1);
+  codeattribute* nop = new_cattr(minfo);
+  nop->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+  bbattribute* join = spliceBlock(minfo, minfo->n_bb++, invokeBb, mb);
+  join->n_bwd_entry = 1;
+  setSuccessors(minfo, join, {returnBb->bb_id});
+  join->n_code = 1;
+  join->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  join->code[0] = nop;
+  invokeBb->fwd_entry[0] = join->bb_id;
+  jit_method_gen_printf(minfo, "  guard's paths join in bb %d before bb %d\n", int(join->bb_id), int(returnBb->bb_id));
+  return join;
+}
+
+// A guard stands at most this many code attributes behind the receiver's
+// load: the other arguments are evaluated again on either path.
+constexpr int32_t kReceiverGuardReach = 15;
+
+// A push of an argument that has no effect and cannot throw, so that it may
+// be evaluated after the guard on each path instead of once before it.
+bool quietPush(const codeattribute* c) {
+  switch (Get_OPC(c->op)) {
+    case OPC_ILOAD: case OPC_LLOAD: case OPC_FLOAD: case OPC_DLOAD: case OPC_ALOAD: return true;
+    case OPC_ICONST: case OPC_LCONST: case OPC_FCONST: case OPC_DCONST: case OPC_ACONST: case OPC_SCONST:
+      return !(c->op & CATTR_UNRESOLVED);
+    case OPC_IOP2: case OPC_LOP2:
+      // Not a division or a remainder.
+      return c->operand != 9 && c->operand != 12 && c->operand != 13;
+    case OPC_IOP1: case OPC_I2L: case OPC_I2F: case OPC_I2D: case OPC_L2I: case OPC_L2F: case OPC_L2D: case OPC_F2I:
+    case OPC_F2L: case OPC_F2D: case OPC_D2I: case OPC_D2L: case OPC_D2F:
+      return true;
+    default: return false;
+  }
+}
+
+// Where a guarded site's guard stands and where it finds the receiver: at
+// the call, or right behind the receiver's load when the other arguments
+// are few and quiet (they are then evaluated on each path). A receiver that
+// comes from no local left unchanged is kept in `temp` from its load.
+struct GuardShape {
+  bool atReceiver = false;
+  int32_t load = -1;   // the receiver's load in the call's block, or -1
+  int32_t local = -1;  // the local that holds the receiver, -1 none
+  bool stored = false;  // the receiver is copied to `local` at its load
+};
+
+GuardShape guardShape(const bbattribute* invokeBb, const MIilistT* mp, int32_t temp) {
+  GuardShape g;
+  const MIparamInfo* params = mp->param_info_milist;
+  const int32_t at = mp->bc_index_pos_milist;
+  if (!params || params->nparam_milist == 0) return g;
+  if (params->param_pos_info_milist) {
+    const MIparamPos& pos = params->param_pos_info_milist[0];
+    g.load = pos.bc_idx_param_bc_milist;
+    if (g.load >= at || (g.load >= 0 && invokeBb->code[g.load]->bc_offset != pos.pc_idx_param_bc_milist)) g.load = -1;
+  }
+  g.atReceiver = g.load >= 0 && at - g.load <= kReceiverGuardReach;
+  for (int32_t k = g.load + 1; g.atReceiver && k < at; ++k) g.atReceiver = quietPush(invokeBb->code[k]);
+  if (!g.atReceiver && cha_enabled()) return g;
+  if (params->a0 >= 0 && (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED)) {
+    g.local = params->a0;
+  } else if (g.load >= 0) {
+    g.local = temp;
+    g.stored = true;
+  }
+  return g;
+}
+
+codeattribute* localCode(methodinformation* minfo, uint32_t opc, int32_t local) {
+  codeattribute* c = new_cattr(minfo);
+  c->op = opc;
+  c->local = local;
+  return c;
+}
+
+// The call's block up to its guard, which ends it: in front of the call,
+// or right behind the receiver's load (then the receiver is dropped: with
+// `check` once tested for null); a copy of the receiver stored at its load
+// when it is kept in a local of its own; the receiver reloaded for the
+// run-time guard at the call.
+void layGuard(methodinformation* minfo, bbattribute* invokeBb, const MIilistT* mp, const GuardShape& g,
+              codeattribute* guard, bool check, int32_t* incMaxstack) {
+  const int32_t at = mp->bc_index_pos_milist;
+  if (g.atReceiver) jit_method_gen_printf(minfo, "  guard behind the receiver's load, code %d of bb %d\n", int(g.load),
+                                          int(invokeBb->bb_id));
+  if (g.stored) jit_method_gen_printf(minfo, "  receiver kept in local %d\n", int(g.local));
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 4) * sizeof(codeattribute*)));
+  int32_t n = 0;
+  for (int32_t k = 0; k < (g.atReceiver ? g.load + 1 : at); ++k) {
+    code[n++] = invokeBb->code[k];
+    if (k == g.load && g.stored) {
+      code[n++] = localCode(minfo, OPC_DUP, -1);
+      code[n++] = localCode(minfo, OPC_ASTORE, g.local);
+    }
+  }
+  if (g.stored && g.atReceiver) ++*incMaxstack;  // the receiver and its copy
+  if (g.atReceiver && cha_enabled()) {
+    codeattribute* pop = new_cattr(minfo);
+    pop->op = OPC_POPN | (check ? 1u : 0u) << 16;
+    pop->operand = 1;
+    code[n++] = pop;
+  } else if (!g.atReceiver && !cha_enabled()) {
+    code[n++] = localCode(minfo, OPC_ALOAD, g.local);
+    ++*incMaxstack;  // the reloaded receiver above the arguments
+  }
+  code[n++] = guard;
+  JIT_CHECK(n <= at + 4);
+  invokeBb->code = code;
+  invokeBb->n_code = n;
+}
+
+// The code of a path behind a guard at the receiver: the receiver
+// reloaded, the other arguments evaluated (fresh copies, or the call's own
+// attributes when `moved`), then `room` more slots. With the guard at the
+// call, only the room.
+codeattribute** pathCode(methodinformation* minfo, const bbattribute* invokeBb, const MIilistT* mp,
+                         const GuardShape& g, int32_t room, bool moved, int32_t* n) {
+  const int32_t at = mp->bc_index_pos_milist;
+  const int32_t args = g.atReceiver ? at - g.load : 0;
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(args + room) * sizeof(codeattribute*)));
+  *n = 0;
+  if (!g.atReceiver) return code;
+  code[(*n)++] = localCode(minfo, OPC_ALOAD, g.local);
+  for (int32_t k = g.load + 1; k < at; ++k) {
+    codeattribute* c = invokeBb->code[k];
+    if (!moved) {
+      codeattribute* copy = new_cattr(minfo);
+      *copy = *c;
+      c = copy;
+    }
+    code[(*n)++] = c;
+  }
+  return code;
+}
+
+// The guard that ends the call's block, selecting the rare path `rare` or
+// the fast path `fast` for a call of mb: a patch point of the class
+// hierarchy analysis (no code until a class loaded later breaks the
+// binding, then a jump to the rare path), or the run-time method-block
+// check. An interface call whose implementation may itself be overridden
+// (`stage` a block id, else -1) has two patch points: one implementation
+// of the interface here, then no override of mb in block `stage`.
+codeattribute* makeGuard(methodinformation* minfo, const MIilistT* mp, methodblock* mb, bool interface, int32_t stage,
+                         int32_t rare, int32_t fast) {
+  codeattribute* guard = new_cattr(minfo);
+  if (!cha_enabled())
+    makeMethodBlockCheck(guard, mb, fast);
+  else if (stage >= 0)
+    makePatchPoint(guard, mp->intf_mb, CHAPATCH_OP_FALL_PATH, CHAPATCH_GUARD_INTERFACE, rare, rare);
+  else
+    makePatchPoint(guard, interface ? mp->intf_mb : mb, CHAPATCH_OP_JUMP_PATH,
+                   interface ? CHAPATCH_GUARD_INTERFACE : CHAPATCH_GUARD_VIRTUAL, rare, fast);
+  return guard;
+}
+
+// The call's block's successors behind its guard: the rare path first (laid
+// out last) and the fast path, or the second stage (laid out right behind
+// the first, the fast path right behind it) and the rare path.
+void linkGuard(methodinformation* minfo, bbattribute* invokeBb, methodblock* mb, int32_t stage, int32_t rare,
+               int32_t fast) {
+  if (stage < 0) {
+    invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+    setSuccessors(minfo, invokeBb, {rare, fast});
+    return;
+  }
+  invokeBb->attr2 |= BBATTR2_FORWARD_BRANCH;
+  codeattribute* second = new_cattr(minfo);
+  makePatchPoint(second, mb, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, rare, fast);
+  bbattribute* block = guardBlock(minfo, stage, invokeBb, second, {rare, fast}, 1);
+  block->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  block->attr2 |= BBATTR2_CHA_PATCH;
+  setSuccessors(minfo, invokeBb, {stage, rare});
+}
+
 }  // namespace
 
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
   MIsinfoT* cmi = milist_callee_misinfo(mp);
   const MIparamInfo* params = mp->param_info_milist;
   const bool patchPoint = cha_enabled();
-  JIT_CHECK(cmi && params && (patchPoint || params->a0 >= 0));
+  JIT_CHECK(cmi && params);
   methodblock* imb = cmi->_mb;
   bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
@@ -630,13 +826,19 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   const bool interface = kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK;
   JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W ||
             (interface && patchPoint && mp->intf_mb));
+  const int32_t offset = splice_local_offset(minfo, mp);
+  // The receiver waits for the guard in the slot of the callee's local 0.
+  const GuardShape shape = guardShape(invokeBb, mp, offset);
+  // The run-time guard needs the receiver again: a call whose receiver was
+  // loaded in an earlier block from no unchanged local stays a call.
+  if (!patchPoint && shape.local < 0) return -1;
   // An interface call whose implementation may itself be overridden has two
   // patch points: one implementation of the interface, then no override of
   // that implementation (in a block of its own, ahead of the rare path).
   const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
-  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
-  JIT_CHECK(returnBb->n_bwd_entry > 0);
-  const int32_t offset = splice_local_offset(minfo, mp);
+  const int32_t joinId = minfo->n_bb, successor = invokeBb->fwd_entry[0];
+  JIT_CHECK(minfo->bb_table[successor]->n_bwd_entry > 0);
+  bbattribute* returnBb = guardJoin(minfo, mp, invokeBb, minfo->bb_table[successor], imb);
   const int32_t reserved = offset - invokeBb->block_nlocals;
   const int32_t firstId = minfo->n_bb;
   const int32_t stageId = twoStages ? firstId : -1;
@@ -645,64 +847,33 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   minfo->n_bb = argsId + 1;
   makeConversionTable(minfo, mp, invokeBb);
   const SyncFrame sync = syncFrameOf(minfo, mp, imb, invokeBb->block_nlocals, offset);
-  bbattribute* target = returnBb;
-  if (sync.kind) target = syncExitBlock(minfo, minfo->n_bb++, invokeBb, imb, returnBb, sync);
+  // The guarded path leaves through a block of its own (the monitor's exit
+  // for a synchronized callee).
+  bbattribute* target = syncExitBlock(minfo, minfo->n_bb++, invokeBb, imb, returnBb, sync);
   if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, target, exitBb, incMaxstack)) {
     dropConversionTable(mp);
-    if (sync.kind) --returnBb->n_bwd_entry;
-    minfo->n_bb = firstId;
+    --returnBb->n_bwd_entry;
+    invokeBb->fwd_entry[0] = successor;
+    minfo->n_bb = joinId;
     return r;
   }
 
-  // The rare path: the call as it was, reaching the call's successor.
-  guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, twoStages ? 2 : 1)->attr2 |= BBATTR2_RARE;
+  // The rare path: the call as it was (behind a guard at the receiver, the
+  // receiver reloaded and the other arguments evaluated first), reaching
+  // the call's successor.
+  bbattribute* fallback = guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, twoStages ? 2 : 1);
+  fallback->attr2 |= BBATTR2_RARE;
+  fallback->code = pathCode(minfo, invokeBb, mp, shape, 1, false, &fallback->n_code);
+  fallback->code[fallback->n_code++] = call;
+  call->op |= CATTR_FALLBACK_CALL;
   minfo->method_attrib |= MATTR_RARE_PATH;
+  // The inlined path's code in front of the argument stores.
+  int32_t argsLead = 0;
+  codeattribute** argsCode = pathCode(minfo, invokeBb, mp, shape, params->nparam_milist + 4, false, &argsLead);
 
-  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 2) * sizeof(codeattribute*)));
-  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
-  codeattribute* guard = new_cattr(minfo);
-  if (patchPoint) {
-    // The guard is a patch point of the class hierarchy analysis: no code
-    // until a class loaded later breaks the binding, then a jump to the call
-    // as it was. The arguments stay on the stack for either path.
-    if (twoStages)
-      makePatchPoint(guard, mp->intf_mb, CHAPATCH_OP_FALL_PATH, CHAPATCH_GUARD_INTERFACE, fallbackId, fallbackId);
-    else
-      makePatchPoint(guard, interface ? mp->intf_mb : imb, CHAPATCH_OP_JUMP_PATH,
-                     interface ? CHAPATCH_GUARD_INTERFACE : CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
-    code[at] = guard;
-    invokeBb->n_code = at + 1;
-  } else {
-    // The receiver, reloaded from the local it came from, is checked for
-    // null and its class's method at the callee's slot compared with the
-    // callee; equal goes to the inlined path.
-    codeattribute* load = new_cattr(minfo);
-    load->op = OPC_ALOAD;
-    load->local = params->a0;
-    code[at] = load;
-    guard->op = OPC_ACMP1 | 1u << 16;
-    guard->operand = JMP_EQ;
-    guard->word[1] = uint32_t(argsId);
-    guard->word[2] = uint32_t(uintptr_t(imb));
-    code[at + 1] = guard;
-    invokeBb->n_code = at + 2;
-    ++*incMaxstack;  // the reloaded receiver above the arguments
-  }
-  invokeBb->code = code;
-  if (twoStages) {
-    // The second stage is laid out right behind the first, the guarded path
-    // right behind the second.
-    invokeBb->attr2 |= BBATTR2_FORWARD_BRANCH;
-    codeattribute* second = new_cattr(minfo);
-    makePatchPoint(second, imb, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
-    bbattribute* stage = guardBlock(minfo, stageId, invokeBb, second, {fallbackId, argsId}, 1);
-    stage->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-    stage->attr2 |= BBATTR2_CHA_PATCH;
-    setSuccessors(minfo, invokeBb, {stageId, fallbackId});
-  } else {
-    invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-    setSuccessors(minfo, invokeBb, {fallbackId, argsId});
-  }
+  layGuard(minfo, invokeBb, mp, shape, makeGuard(minfo, mp, imb, interface, stageId, fallbackId, argsId), true,
+           incMaxstack);
+  linkGuard(minfo, invokeBb, imb, stageId, fallbackId, argsId);
 
   // The inlined path: the argument stores (with the receiver's null check),
   // then the callee's blocks.
@@ -710,22 +881,21 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   args->n_bwd_entry = 1;
   args->n_fwd_entry = 1;
   args->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
-  args->fwd_entry[0] = argsId + (sync.kind ? 2 : 1);  // behind the monitor's exit block
-  args->code = static_cast<codeattribute**>(
-      wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 4) * sizeof(codeattribute*)));
-  args->n_code = generate_argument_stores(minfo, mp, offset, args->code);
+  args->fwd_entry[0] = argsId + 2;  // behind the exit block
+  args->code = argsCode;
+  args->n_code = argsLead + generate_argument_stores(minfo, mp, offset, args->code + argsLead);
   if (sync.kind) {
     args->code[args->n_code++] = syncCode(minfo, OPC_SYNCENTER, sync);
     openSyncRegion(minfo, mp, cmi);
   }
-  JIT_CHECK(args->n_code <= params->nparam_milist + 4);
-  invokeBb->n_inline_lvars =
-      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, reserved + calleeLocalSlots(mp, imb)));
+  JIT_CHECK(args->n_code <= argsLead + params->nparam_milist + 4);
+  invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(
+      invokeBb->n_inline_lvars, reserved + std::max<int32_t>(calleeLocalSlots(mp, imb), shape.stored ? 1 : 0)));
   if (patchPoint) {
     // The fast path, from the argument stores to the callee's last block,
     // and the join where both paths meet.
     for (int32_t b = argsId; b < minfo->n_bb; ++b) minfo->bb_table[b]->attr2 |= BBATTR2_CHA_PATCH;
-    args->attr2 |= BBATTR2_GUARDED_ENTRY;
+    target->attr2 |= BBATTR2_GUARDED_ENTRY;
     returnBb->attr2 |= BBATTR2_GUARD_JOIN;
   }
   traceSplice(minfo,
@@ -740,38 +910,56 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
 
 namespace torvane {
 
-int bind_guarded_call(methodinformation* minfo, MIilistT* mp) {
+int bind_guarded_call(methodinformation* minfo, MIilistT* mp, int32_t* incMaxstack) {
   methodblock* target = milist_callee_mb(mp);
   bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
   if (!target || !invokeBb || at != invokeBb->n_code - 1) return -1;
   codeattribute* call = invokeBb->code[at];
   const uint32_t kind = opcodeKind(call->op);
-  if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W) return -1;
-  if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 2 > minfo->bb_table_size) return -1;
-  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
-  const int32_t fallbackId = minfo->n_bb, directId = fallbackId + 1;
+  const bool patchPoint = cha_enabled();
+  // An interface call is bound to its one implementation by the analysis.
+  const bool interface =
+      (kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK) && patchPoint && mp->intf_mb;
+  if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W && !interface)
+    return -1;
+  if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 4 > minfo->bb_table_size) return -1;
+  // The receiver waits for the guard in a local behind the block's own.
+  const GuardShape shape = guardShape(invokeBb, mp, invokeBb->block_nlocals);
+  if (!patchPoint && shape.local < 0) return -1;
+  bbattribute* returnBb = guardJoin(minfo, mp, invokeBb, minfo->bb_table[invokeBb->fwd_entry[0]], target);
+  const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
+  const int32_t stageId = twoStages ? minfo->n_bb : -1;
+  const int32_t fallbackId = twoStages ? stageId + 1 : minfo->n_bb, directId = fallbackId + 1;
   minfo->n_bb = directId + 1;
   // The rare path: the call as it was.
-  guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, 1)->attr2 |= BBATTR2_RARE;
+  bbattribute* fallback = guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, twoStages ? 2 : 1);
+  fallback->attr2 |= BBATTR2_RARE;
+  fallback->code = pathCode(minfo, invokeBb, mp, shape, 1, false, &fallback->n_code);
+  fallback->code[fallback->n_code++] = call;
   minfo->method_attrib |= MATTR_RARE_PATH;
-  // The fast path: the same call made directly to the bound callee.
+  // The fast path: the same call made directly to the bound callee (an
+  // interface call loses its interface's index and argument count).
   codeattribute* bound = new_cattr(minfo);
   *bound = *call;
   bound->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
   bound->operand = 0;
+  if (interface) bound->operand2 &= 0xFF;
   bound->q.imm = uint32_t(uintptr_t(target));
-  guardBlock(minfo, directId, invokeBb, bound, {returnBb->bb_id}, 1)->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
+  bbattribute* direct = guardBlock(minfo, directId, invokeBb, bound, {returnBb->bb_id}, 1);
+  direct->code = pathCode(minfo, invokeBb, mp, shape, 1, true, &direct->n_code);
+  direct->code[direct->n_code++] = bound;
+  call->op |= CATTR_FALLBACK_CALL;
+  if (patchPoint) direct->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
   ++returnBb->n_bwd_entry;
-  returnBb->attr2 |= BBATTR2_GUARD_JOIN;
+  if (patchPoint) returnBb->attr2 |= BBATTR2_GUARD_JOIN;
   ++minfo->n_invoke;
-  // The invoke block ends in the patch point.
-  codeattribute* guard = new_cattr(minfo);
-  makePatchPoint(guard, target, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, directId);
-  invokeBb->code[at] = guard;
-  invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-  setSuccessors(minfo, invokeBb, {fallbackId, directId});
-  traceSplice(minfo, "bound behind a patch point", target, invokeBb->bb_id, fallbackId, 0);
+  layGuard(minfo, invokeBb, mp, shape, makeGuard(minfo, mp, target, interface, stageId, fallbackId, directId), false,
+           incMaxstack);
+  linkGuard(minfo, invokeBb, target, stageId, fallbackId, directId);
+  if (shape.stored) invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, 1));
+  traceSplice(minfo, patchPoint ? "bound behind a patch point" : "bound behind a guard", target, invokeBb->bb_id,
+              fallbackId, 0);
   return 0;
 }
 

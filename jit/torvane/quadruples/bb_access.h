@@ -72,6 +72,7 @@ constexpr uint32_t CATTR_LCONST_SIGN_EXTENDED = 1u << 21;  // the long is its lo
 constexpr uint32_t CATTR_SCONST_CLASS = 1u << 22;          // on OPC_SCONST: a class constant (the Class object)
 constexpr uint32_t CATTR_STRING_CHAR = 3u << 23;           // char element of a java/lang/String array
 constexpr uint32_t CATTR_INTEGER_CTOR = 1u << 26;          // unresolved call of Integer.<init>(I)V
+constexpr uint32_t CATTR_FALLBACK_CALL = 1u << 27;         // on an invocation: the call on a guard's rare path
 // On OPC_CHECKCAST: the cast's object was made in the method, of a class
 // (or array type) the compile could not decide the cast for.
 constexpr uint32_t CATTR_CAST_HINT_OBJECT = 1u << 22;
@@ -102,8 +103,12 @@ constexpr uint16_t UNIT_LAST_USE = 0x100;
 constexpr uint16_t UNIT_REGISTER_REQUIRED = 0x1000;  // the unit must be in one of the registers of its mask
 constexpr uint16_t UNIT_PASS_IN_REGISTER = 0x2000;   // the value goes to the next quadruple's source in a register
 
-// Comparison codes (index of compare attributes).
-enum : uint16_t { JMP_EQ = 2, JMP_NE = 3, JMP_LT = 4, JMP_LE = 5, JMP_GT = 6, JMP_GE = 7 };
+// Comparison codes (index of compare attributes): signed, then unsigned
+// (above, above or equal, below, below or equal).
+enum : uint16_t { JMP_EQ = 2, JMP_NE = 3, JMP_LT = 4, JMP_LE = 5, JMP_GT = 6, JMP_GE = 7, JMP_UNSIGNED_BE = 11 };
+// Sub-operation of OPC_ICMOVE_I and OPC_ACMOVE_I: the two values compared
+// are references (else ints).
+constexpr uint32_t CMOVE_OP_REFERENCES = 1;
 // Sub-operations of OPC_OTHERS.
 enum : uint32_t {
   OTHERS_OP_RETURN = 1,

@@ -699,7 +699,8 @@ int Generation::convert(bbattribute* bb, int* index) {
       break;
     case OPC_ICMOVE_I: case OPC_ACMOVE_I: {
       const uint16_t v = opc == OPC_ICMOVE_I ? TP_INT : TP_OBJECT;
-      if (list(v, r_, {{TP_INT, uint16_t(t_ - 3)}, {TP_INT, uint16_t(t_ - 2)}, {v, uint16_t(t_ - 1)}, {v, t_}}, kMotionAll))
+      const uint16_t k = opcodeKind(c->op) == CMOVE_OP_REFERENCES ? TP_OBJECT : TP_INT;
+      if (list(v, r_, {{k, uint16_t(t_ - 3)}, {k, uint16_t(t_ - 2)}, {v, uint16_t(t_ - 1)}, {v, t_}}, kMotionAll))
         return 1;
       break;
     }
@@ -806,7 +807,7 @@ int Generation::triv_invoke_translate(bbattribute* bb, int* index) {
   call->op &= ~CATTR_TRIVIAL_INVOKE;
   const uint32_t invoke = opcodeKind(call->op);
   if (invoke != INVOKE_OP_STATIC && invoke != INVOKE_OP_STATIC_QUICK && invoke != INVOKE_OP_NONVIRTUAL &&
-      invoke != INVOKE_OP_NONVIRTUAL_QUICK)
+      invoke != INVOKE_OP_NONVIRTUAL_QUICK && invoke != INVOKE_OP_SUPER_QUICK)
     return 0;
   const methodblock* callee = invoked_method(minfo_, call);
   if (!callee) return 0;

@@ -17,13 +17,14 @@ namespace {
 
 constexpr const char* kUnknownSpelling = ".???.";
 
-// The sub-operations 1 to 41; 8 is the minimum, spelt as the others are.
+// The sub-operations 1 to 42; 8 is the minimum, spelt as the others are,
+// and 42 the boolean not that quadruple generation makes of a not.
 const char* const kArithSubops[] = {
     nullptr,  "+",       "-",         "*",        "&",       ".or.",    ".xor.",   ".max.",   ".min.",
     ".ieeerem.", ".atan2.", ".pow.",  "/",        "%%",      "<<",      ">>",      ">>>",     ".rotl.",
     ".rotr.", "-",       ".i2b.",     ".i2c.",    ".i2s.",   ".abs.",   ".not.",   ".sin.",   ".cos.",
     ".tan.",  ".asin.",  ".acos.",    ".atan.",   ".exp.",   ".log.",   ".sqrt.",  ".ceil.",  ".floor.",
-    ".rint.", ".round.", ".F2I.",     ".D2L.",    ".I2Z.",   ".i2ub.",
+    ".rint.", ".round.", ".F2I.",     ".D2L.",    ".I2Z.",   ".i2ub.",  ".boolnot.",
 };
 
 struct status_word {

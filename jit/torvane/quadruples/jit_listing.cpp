@@ -22,7 +22,6 @@ namespace {
 constexpr uint32_t kDeadStore = 1u << 20;
 constexpr uint32_t kFlag21 = 1u << 21, kFlag22 = 1u << 22, kFlag23 = 1u << 23;
 constexpr uint32_t kSyncSafeFromNew = 1u << 26;
-constexpr uint32_t kInvokeX = 1u << 27;
 constexpr uint32_t kUnresolved = 1u << 31;
 
 const char* const kSubopNames[45] = {
@@ -222,7 +221,7 @@ void invokeText(const Line& l, uint32_t opc) {
     fflush(stderr);
     LIST_CHECK(kind >= 1 && kind <= 12);
   }
-  const char* suffix = (l.w0() & kInvokeX) ? kInvokeSuffixX[kind] : kInvokeSuffix[kind];
+  const char* suffix = (l.w0() & CATTR_FALLBACK_CALL) ? kInvokeSuffixX[kind] : kInvokeSuffix[kind];
   if (kind != 5 && kind != 12) {
     const int index = l.ca->operand;
     if (index == 0) {

@@ -3,8 +3,10 @@
 // quad_slots.h).
 #include "jit/torvane/quadruples/quad_slots.h"
 
+#include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/invoke_sites.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/vmapi/jvmrecords.h"
@@ -97,7 +99,10 @@ void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length,
 }
 
 const methodblock* invoked_method(const methodinformation* minfo, const codeattribute* c) {
-  if (c->operand == 0) return reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
+  // A super call's index is a slot of the superclass's method table; the
+  // method itself is kept with it.
+  if (c->operand == 0 || opcodeKind(c->op) == INVOKE_OP_SUPER_QUICK)
+    return reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
   const methodblock* context = c->mcontext && c->mcontext->method ? c->mcontext->method : minfo->mb_back_chain;
   const jvm::cp_item_type* cp = context->fb.clazz ? context->fb.clazz->constantpool : nullptr;
   return cp && jvm::cp_resolved(cp, c->operand) ? cp[c->operand].mb : nullptr;

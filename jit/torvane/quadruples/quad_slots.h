@@ -26,8 +26,9 @@ codeattribute** last_unremoved_cattr(codeattribute** from, codeattribute** to);
 // block; cached in the scratch control (when given) until the driver
 // empties it.
 void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length, int32_t** list);
-// The method an invocation names: the one it holds, or the resolved entry of
-// its constant-pool index in its method context's class; none otherwise.
+// The method an invocation names: the one it holds (always for a super
+// call), or the resolved entry of its constant-pool index in its method
+// context's class; none otherwise.
 const methodblock* invoked_method(const methodinformation* minfo, const codeattribute* c);
 
 }  // namespace torvane

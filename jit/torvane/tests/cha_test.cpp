@@ -7,6 +7,8 @@
 #include "emit_run.h"
 #include "torvane_fixture.h"
 
+#include <iterator>
+#include <regex>
 #include <string>
 
 using namespace torvane_test;
@@ -79,4 +81,49 @@ TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
   EXPECT_EQ(run.gen.find("### Add "), std::string::npos);
   EXPECT_EQ(run.gen.find("### INVALIDATE"), std::string::npos);
   EXPECT_EQ(run.gen.find("ChaCalls$Square.sides()I at bb"), std::string::npos);
+}
+
+// Guarded calls of GuardForms.run, compiled before an overriding class is
+// loaded: the guard stands behind the receiver's load for add(i, 3),
+// twice(i + 1) on a receiver read from a field, mix(i) and touch(), and at
+// the call for add(next(), i), whose arguments include a call, and for the
+// interface call weigh(i), bound to the interface's one implementation
+// (with patch points only). A receiver read from a field is kept in
+// a copy for the guard. The output is the installed Java runtime's, so a
+// null receiver's exception comes after its arguments' effects (addNull)
+// and the sites take the rare path once overriding classes are loaded.
+TEST(ClassHierarchy, GuardsStandBehindTheReceiversLoadBeforeQuietArguments) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/GuardForms.txt");
+  for (const bool cha : {true, false}) {
+    SCOPED_TRACE(cha ? "patch points" : "run-time guards");
+    const CompiledRun run =
+        runCompiled("GuardForms", "6", {{"DARU_COMPILEOPT", std::string(kChaOptions) + (cha ? "" : ";NCHA")}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::string how = cha ? "inlined under a patch point" : "inlined under a guard";
+    const auto count = [&](const std::string& pattern) {
+      const std::regex re(pattern);
+      return size_t(std::distance(std::sregex_iterator(run.gen.begin(), run.gen.end(), re), std::sregex_iterator()));
+    };
+    const std::string behind = "  guard behind the receiver's load, code [0-9]+ of bb [0-9]+\n";
+    const std::string kept = "  receiver kept in local [0-9]+\n";
+    const std::string site = how + " GuardForms\\$Adder\\.";
+    // run's two add sites and addNull's, whose argument has an effect.
+    EXPECT_EQ(count(site + "add\\(II\\)I"), 3u);
+    EXPECT_EQ(count(behind + site + "add\\(II\\)I"), 1u);
+    // run's on a field's receiver, kept, and twiceNull's on its argument.
+    EXPECT_EQ(count(behind + kept + site + "twice\\(I\\)I"), 1u);
+    EXPECT_EQ(count(behind + site + "twice\\(I\\)I"), 1u);
+    EXPECT_EQ(count(behind + site + "mix\\(I\\)I"), 1u);
+    // touch() is the last thing in its branch: the guard's paths meet in a
+    // block of their own before the branches do.
+    EXPECT_EQ(count("  guard's paths join in bb [0-9]+ before bb [0-9]+\n" + behind + site + "touch\\(\\)V"), 1u);
+    EXPECT_EQ(count("paths join"), 1u);
+    // The interface's one implementation, too long to be inlined (and not
+    // prescanned: the site has no parameter record), is called directly
+    // behind the patch points at the call.
+    EXPECT_EQ(count("(guard behind[^\\n]*\\n)?bound behind a patch point GuardForms\\$Heavy\\.weigh\\(I\\)I"),
+              cha ? 1u : 0u);
+    EXPECT_EQ(count(behind + "bound behind"), 0u);
+  }
 }

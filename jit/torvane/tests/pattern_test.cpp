@@ -3,6 +3,7 @@
 // conditional moves also through stack mapping and quadruple generation),
 // and the floating-point shapes left as branches.
 #include "jit/torvane/frontend/bytecode_pattern.h"
+#include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -13,11 +14,13 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
+constexpr const char* kPatternsOutput = "9 6 2 7 -9223372036854775808 true 1.0 -0.0 34 pq 12 ds 65 87\n";
+
 class PatternTest : public FrontEndFixtureTest {
  protected:
   void SetUp() override {
     FrontEndFixtureTest::SetUp();
-    EXPECT_EQ(useFixtureClass("Patterns"), "9 6 2 7 -9223372036854775808 true 1.0 -0.0 34 pq\n");
+    EXPECT_EQ(useFixtureClass("Patterns"), kPatternsOutput);
   }
   int reachable(const methodinformation& m) const {
     int n = 0;
@@ -37,6 +40,10 @@ TEST_F(PatternTest, EachIdiomBecomesOneBlockEndingInItsOperation) {
       {"max", OPC_IOP2, 7},       {"minStored", OPC_IOP2, 8}, {"longMax", OPC_LOP2, 7},
       {"abs", OPC_IOP1, SUBOP_ABS}, {"longAbs", OPC_LOP1, SUBOP_ABS}, {"not", OPC_IOP1, SUBOP_NOT},
       {"pick", OPC_ICMOVE_I, JMP_GE}, {"pickRef", OPC_ACMOVE_I, JMP_NE},
+      // A reference against null or another one (the move compares them as
+      // references), and the int result of a long or float compare.
+      {"pickNull", OPC_ICMOVE_I, JMP_NE}, {"pickSame", OPC_ACMOVE_I, JMP_EQ},
+      {"pickLong", OPC_ICMOVE_I, JMP_GE}, {"pickFloat", OPC_ICMOVE_I, JMP_GE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -68,6 +75,20 @@ TEST_F(PatternTest, EachIdiomBecomesOneBlockEndingInItsOperation) {
     compareGolden(std::string(c.method) + "_pattern_quad", quads.listing(dir.file("quad.txt")));
     resetOptions();
     parseCompileOpt(kFrontEndOptions);
+  }
+}
+
+// The folded code compiled and run gives what the branches gave, on a
+// processor with conditional moves and on one without.
+TEST(Patterns, CompiledSelectionsMatchTheInterpreter) {
+  for (const char* type : {"4", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run =
+        runCompiled("Patterns", type, {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NSCHEDULE;NMMI2JIT"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, kPatternsOutput);
+    for (const char* name : {"pickNull", "pickSame", "pickLong", "pickFloat"})
+      EXPECT_TRUE(compiledMethods(run.gen, "Patterns").count(name)) << name;
   }
 }
 

@@ -3,6 +3,10 @@
 // abstract methods), and calls of trivial methods replaced by their bodies
 // in compiled code.
 #include "jit/torvane/frontend/inline_traits.h"
+#include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/quad_slots.h"
+#include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/invoke_sites.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/torvane.h"
 #include "emit_run.h"
@@ -91,6 +95,25 @@ TEST_F(TrivialKinds, ATranslatedCallAddsTheSlotsOfItsLockAndItsInitialisations) 
     // As the inliner's check does before it marks a call.
     ASSERT_EQ(triv_method_resolvable(vm.env(), mb), 1);
     EXPECT_EQ(triv_invoke_extra_quads(t.compiled, mb), t.slots);
+  }
+}
+
+// A super call names its callee by a slot of the superclass's method
+// table, not by a constant-pool entry: the callee is the method kept in the
+// call, whatever entry of the compiling class's pool the slot would name.
+TEST_F(TrivialKinds, ASuperCallsCalleeIsTheMethodItKeeps) {
+  jvm::ClassClass* cb = vm_->findClass("TrivialSuper");
+  ASSERT_TRUE(cb && cb->superclass);
+  methodinformation minfo{};
+  minfo.mb_back_chain = &cb->methods[0];
+  jvm::methodblock* base = cb->superclass->methodtable->methods[1];
+  for (int slot = 1; slot < cb->superclass->methodtable_size; ++slot) {
+    SCOPED_TRACE(slot);
+    codeattribute call{};
+    call.op = OPC_IINVOKE | INVOKE_OP_SUPER_QUICK << 16;
+    call.operand = uint16_t(slot);
+    call.q.imm = uint32_t(uintptr_t(base));
+    EXPECT_EQ(invoked_method(&minfo, &call), base);
   }
 }
 
@@ -191,6 +214,20 @@ TEST(TrivialCalls, SynchronizedAndInitialisingCalleesBecomeTheirBodies) {
 }
 TEST(TrivialCalls, SynchronizedAndInitialisingCalleesKeepTheirCallsWhenSwitchedOff) {
   runTrivialSync(std::string(kTrivialOptions) + ";NTRIVINLINING", false);
+}
+
+// An override's super calls of trivial methods become the bodies of the
+// superclass's methods, not of the overrides (the calls are bound by the
+// superclass's method table), the synchronized one with its lock.
+TEST(TrivialCalls, SuperCallsBecomeTheSuperclassBodies) {
+  const std::string debug = runAgainstTheRuntime("TrivialSuper", kTrivialOptions);
+  for (const char* line : {"========== translate putAfield to Quadruple ========== \n### TrivialSuperBase.set, (I)V ###\n",
+                           "========== translate NULL_METHOD to Quadruple ========== \n### TrivialSuperBase.nothing, ()V ###\n",
+                           "### TrivialSuperBase.get, ()I ###\n", "### TrivialSuperBase.two, ()I ###\n",
+                           "### TrivialSuperBase.self, ()Ljava/lang/Object; ###\n",
+                           "========== translate Synchronized getAfield to Quadruple ========== \n"
+                           "### TrivialSuperBase.locked, ()I ###\n"})
+    EXPECT_NE(debug.find(line), std::string::npos) << line;
 }
 
 // The lock is taken: a reader thread whose call of a synchronized getter
