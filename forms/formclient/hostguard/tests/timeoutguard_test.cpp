@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
 #include "platform/win/sync.h"
 
 namespace {
@@ -212,5 +213,17 @@ TEST_F(Guard, AHostCallOnTheGuiThreadWaitsUnderTheCountDownForTheTurnAGivenUpCal
   std::thread other([] { EXPECT_TRUE(HostTurn(0).held()); });
   other.join();
 }
+
+// The guard logs a given-up call in the shared error log: the user's folders
+// are the run's own, so the log goes with them.
+class OwnUserDirs : public ::testing::Environment {
+public:
+  void SetUp() override { dirs_.emplace("hostguard"); }
+  void TearDown() override { dirs_.reset(); }
+
+private:
+  std::optional<testsupport::UserDirs> dirs_;
+};
+const auto* const ownUserDirs = ::testing::AddGlobalTestEnvironment(new OwnUserDirs);
 
 }  // namespace
