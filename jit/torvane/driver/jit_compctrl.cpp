@@ -113,11 +113,13 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
   volatile int level = 2;
   const int floor = 0;
   const uint32_t batches = jit_code_batch_depth();
+  const size_t windows = jit_code_window_depth();
   while (answer == JIT_FAIL_RETURN && level >= floor) {
     minfo.attempt = nullptr;
     if (setjmp(guard) != 0) {
       jit_rt_printf("Failed longjmp by Thread EE=%x [%s/%s]\n", unsigned(uintptr_t(ee)), nameOfClass(mb),
                     mb->fb.name);
+      jit_code_close_windows_above(windows);
       jit_code_end_batches_above(batches);
       // The pre-resolution table serves the next level too (and is freed
       // once, when the compile ends).
@@ -279,6 +281,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
   // stubs of classes its resolution prepares) are one batch: a page changes
   // access once for the compile.
   const uint32_t batches = jit_code_batch_depth();
+  const size_t windows = jit_code_window_depth();
   jit_code_begin_batch();
   volatile int answer = JIT_FAIL_RETURN;
   volatile bool lockHeld = false;
@@ -312,6 +315,7 @@ extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t trans
   } else {
     jit_rt_printf("Failed preresolve longjmp=%d, by Thread EE=%x [%s/%s]\n", jumped, unsigned(uintptr_t(ee)),
                   nameOfClass(mb), mb->fb.name);
+    jit_code_close_windows_above(windows);
     jit_code_end_batches_above(batches + 1);
     mb->invoker = prepared_invoker(mb);
     answer = JIT_FAIL_RETURN;

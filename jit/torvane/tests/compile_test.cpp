@@ -463,9 +463,10 @@ TEST(CompileControl, ExhaustedWorkMemoryFallsThroughEveryLevel) {
   // scratch pool comes first; all of them run interpreted.
   EXPECT_NE(readText(dir.file("rt.txt")).find("Failed preresolve longjmp=-1, by Thread EE="), std::string::npos);
   EXPECT_EQ(torvane::threadMemory().pools, nullptr);
-  // No batch of code writes stays open after the long jumps: code sealed
-  // now is executable only.
+  // No batch or window of code writes stays open after the long jumps:
+  // code sealed now is executable only.
   EXPECT_EQ(torvane::jit_code_batch_depth(), 0u);
+  EXPECT_EQ(torvane::jit_code_window_depth(), 0u);
   auto* block = static_cast<uint8_t*>(torvane::jit_code_alloc(16));
   ASSERT_NE(block, nullptr);
   ASSERT_TRUE(torvane::jit_code_seal(block, 16));

@@ -3,6 +3,7 @@
 // before the code is handed over, the failure paths, and a method that
 // reaches the driver through the real entry.
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,8 +30,10 @@ using namespace torvane;
 namespace {
 
 // What the test pass does wrong, if anything.
-enum class Fault { kNone, kGrowsInPassTwo, kLeavesPlaceholder, kWrongPatchSite, kFailsPassTwo };
+enum class Fault { kNone, kGrowsInPassTwo, kLeavesPlaceholder, kWrongPatchSite, kFailsPassTwo, kJumpsInPassTwo };
 Fault gFault = Fault::kNone;
+// Where pass 2 wrote its code.
+uint8_t* gPassTwoCode = nullptr;
 
 // A method body: aligned entry, ten bytes before the entry point, then
 //   mov eax, 41 / mov ecx, 7 (scheduled when scheduling is on)
@@ -39,8 +43,10 @@ Fault gFault = Fault::kNone;
 // so that the entry answers 42 once both jumps are patched.
 int testPass(instgenattribute* st, methodinformation*, int pass, uint8_t** alignedStart, int*) {
   align_code(st, 10, 16);
-  if (pass == 2) *alignedStart = st->cp;
+  if (pass == 2) *alignedStart = gPassTwoCode = st->cp;
   _gen_padding(st, 10);
+  // Work memory runs out: the attempt is abandoned by the long jump.
+  if (pass == 2 && gFault == Fault::kJumpsInPassTwo) jit_work_memory_exhausted();
   if (pass == 2 && !(st->flags & IATTR_NO_SCHEDULING)) open_cs_scope(st);
   auto scheduled = [st](auto encode, uint32_t rd, uint32_t wt) {
     if (!is_CS_scope(st)) return encode();
@@ -257,6 +263,41 @@ TEST_F(EmissionDriverTest, BrokenInvariantsFailTheCompileNotTheProcess) {
       EXPECT_NE(err.find("Code buffer is not enough at .answer()I."), std::string::npos);
     }
   }
+}
+
+// A long jump out of pass 2 skips the close of the buffer's write window;
+// the guard's unwinding closes it, so that the buffer's page, sealed again
+// later, is executable only.
+TEST_F(EmissionDriverTest, AGuardClosesTheWindowALongJumpOutOfPassTwoLeftOpen) {
+  jit_thread_memory& memory = threadMemory();
+  jmp_buf* const savedTarget = memory.longJumpTarget;
+  jmp_buf guard;
+  memory.longJumpTarget = &guard;
+  const size_t depth = jit_code_window_depth();
+  gFault = Fault::kJumpsInPassTwo;
+  gPassTwoCode = nullptr;
+  emission_result result{};
+  if (setjmp(guard) == 0) {
+    gen_native_code_by(&minfo, testPass, &result);
+    ADD_FAILURE() << "pass 2 came back";
+  }
+  memory.longJumpTarget = savedTarget;
+  ASSERT_NE(gPassTwoCode, nullptr);
+  EXPECT_FALSE(mb.CompiledCodeFlags & CCF_COMPILED);
+  EXPECT_EQ(jit_code_window_depth(), depth + 1);
+  jit_code_close_windows_above(depth);
+  EXPECT_EQ(jit_code_window_depth(), depth);
+  ASSERT_TRUE(jit_code_seal(gPassTwoCode, 16));
+  EXPECT_EQ(torvane_test::mappingAccess(gPassTwoCode), "r-x");
+  // A window still open below the guard's depth stays open.
+  uint8_t* const code = gPassTwoCode;
+  jit_code_open_write(code, 16);
+  EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+  jit_code_close_windows_above(depth + 1);
+  EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+  jit_code_close_write(code, 16);
+  EXPECT_EQ(torvane_test::mappingAccess(code), "r-x");
+  EXPECT_EQ(jit_code_window_depth(), depth);
 }
 
 // A patched jump whose displacement happens to be the placeholder's byte

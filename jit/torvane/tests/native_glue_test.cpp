@@ -78,11 +78,11 @@ TEST(NativeGlue, NativeMethodsCalledFromCompiledCodeGiveTheInterpretersOutput) {
 // The glue starts with the interpreter's entry, padded to its reserve, in
 // front of the gate; a function word emptied after the glue was made is
 // bound again by the next call, and a binding that finds no function raises
-// the link error at the caller's call (both runs print the same).
+// the link error at the caller's call, with the interpreter's text.
 TEST(NativeGlue, GlueEntersFromTheInterpreterAndBindsItsFunctionAgain) {
   const CompiledRun run = runCompiled("NativeCode", "6");
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-  EXPECT_NE(run.result.compiled.find("relinked 18\nunbound 2 unlinked\n"), std::string::npos) << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("relinked 18\nunbound 2 unlinked: NativeCode.unboundGone(I)I\n"), std::string::npos) << run.result.compiled;
   const size_t at = run.gen.find("Entering gen_JNInativemethod_glue (2th pass): NativeCode.mix(IJII)I");
   ASSERT_NE(at, std::string::npos);
   const std::string glue = run.gen.substr(at, run.gen.find("Exitting from JITGenNativeCode_glue", at) - at);

@@ -196,8 +196,16 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
   switch (v.code) {
     case kDivideByZero:
     case kExcDivideByZero: text = "/ by zero"; break;
-    case kExcAbstractMethod:
-    case kExcUnsatisfiedLink: text = mb->fb.name; break;
+    case kExcAbstractMethod: text = mb->fb.name; break;
+    case kExcUnsatisfiedLink: {
+      // The interpreter's text: the class's external name, the method's
+      // name and its signature.
+      char name[kMessageBuffer];
+      externalName(mb->fb.clazz->name, name);
+      boundedFormat(message, "%s.%s%s", name, mb->fb.name, mb->fb.signature);
+      text = message;
+      break;
+    }
     case kExcArrayIndex:
       // The index check's thrower gets the length in ECX: the message is
       // the one the interpreter gives.

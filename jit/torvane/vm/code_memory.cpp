@@ -7,6 +7,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -41,6 +42,13 @@ uint32_t gBatches = 0;
 thread_local uint32_t tBatches = 0;
 // Chunks by index: a chunk added meanwhile may move them.
 std::vector<std::pair<size_t, size_t>>* gDeferred = new std::vector<std::pair<size_t, size_t>>;
+// The write windows the calling thread has open, in the order opened, for
+// the guards that close them after a long jump.
+struct open_window {
+  void* start;
+  size_t bytes;
+};
+thread_local std::vector<open_window> tWindows;
 
 uint32_t roundAlign(uint32_t n) { return (n + kAlign - 1) & ~(kAlign - 1); }
 
@@ -204,14 +212,41 @@ void jit_code_shrink(void* payload, void* end) {
 void jit_code_open_write(void* start, size_t bytes) {
   std::lock_guard<std::mutex> lock(gLock);
   forPages(start, bytes, [](page_state& s) { ++s.windows; });
+  tWindows.push_back(open_window{start, bytes});
 }
 
-void jit_code_close_write(void* start, size_t bytes) {
-  std::lock_guard<std::mutex> lock(gLock);
+namespace {
+
+void closeWindow(void* start, size_t bytes) {
   forPages(start, bytes, [](page_state& s) {
     JIT_CHECK(s.windows > 0);
     --s.windows;
   });
+}
+
+}  // namespace
+
+void jit_code_close_write(void* start, size_t bytes) {
+  std::lock_guard<std::mutex> lock(gLock);
+  // Windows close in the reverse order of their opening, but the same
+  // range may be open more than once: the latest of its windows closes.
+  for (auto it = tWindows.rbegin(); it != tWindows.rend(); ++it)
+    if (it->start == start && it->bytes == bytes) {
+      tWindows.erase(std::next(it).base());
+      break;
+    }
+  closeWindow(start, bytes);
+}
+
+size_t jit_code_window_depth() { return tWindows.size(); }
+
+void jit_code_close_windows_above(size_t depth) {
+  std::lock_guard<std::mutex> lock(gLock);
+  while (tWindows.size() > depth) {
+    const open_window w = tWindows.back();
+    tWindows.pop_back();
+    closeWindow(w.start, w.bytes);
+  }
 }
 
 bool jit_code_seal(void* start, size_t bytes) {

@@ -43,6 +43,13 @@ bool jit_code_end_batch();
 uint32_t jit_code_batch_depth();
 bool jit_code_end_batches_above(uint32_t depth);
 
+// The write windows the calling thread has open. A long jump back to a
+// guard skips the closes of the windows opened below it (the buffer of the
+// code being made): the guard's failure branch closes them with
+// jit_code_close_windows_above(the depth it saw when it was set).
+size_t jit_code_window_depth();
+void jit_code_close_windows_above(size_t depth);
+
 // Copies n bytes to `at` inside a write window of its own.
 void jit_code_write(void* at, const void* bytes, size_t n);
 

@@ -528,7 +528,8 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   }
   auto* buffer = static_cast<uint8_t*>(block);
   // The buffer stays writable until the code is installed or the attempt
-  // fails; only installed code is executable.
+  // fails; only installed code is executable. An attempt abandoned by a
+  // long jump skips this close: compile control's guard closes the window.
   struct buffer_window {
     void* block;
     uint32_t size;
