@@ -134,7 +134,7 @@ TEST_F(CatchTest, ThrowersRaiseTheirExceptionWithItsMessage) {
       {42, 9, 7, "java.lang.ArrayIndexOutOfBoundsException: Index 7 out of bounds for length 9"},
       {42, 0xFFFFFFFF, 7, "java.lang.ArrayIndexOutOfBoundsException: 7"},
       {60, 0, uint32_t(-5), "java.lang.NegativeArraySizeException: -5"},
-      {41, word(divide), 0, "java.lang.AbstractMethodError: divide"},
+      {41, word(divide), 0, "java.lang.AbstractMethodError: Calls.divide(II)I"},  // as the interpreter names it
       {47, 0, word(base), "java.lang.IncompatibleClassChangeError: Calls: field base did not used to be static"},
       {47, 1, word(base), "java.lang.IncompatibleClassChangeError: Calls: field base used to be static"},
       {49, 2, word(divide),

@@ -196,7 +196,11 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
   switch (v.code) {
     case kDivideByZero:
     case kExcDivideByZero: text = "/ by zero"; break;
-    case kExcAbstractMethod: text = mb->fb.name; break;
+    case kExcAbstractMethod:
+      // The interpreter's text: the class's name, the method's and its signature.
+      boundedFormat(message, "%s.%s%s", mb->fb.clazz->name, mb->fb.name, mb->fb.signature);
+      text = message;
+      break;
     case kExcUnsatisfiedLink: {
       // The interpreter's text: the class's external name, the method's
       // name and its signature.
