@@ -909,3 +909,70 @@ TEST_F(OperandAccessTest, TheCacheFlushStoresDirtyLocalsAndMayForgetThem) {
   minfo.handler_live_locals = nullptr;
   mb.exception_table_length = 0;
 }
+
+// Before a conditional branch the target's record may be widened with the
+// registers the path that falls through still needs; the widened copy is
+// dropped after the moves. A dirty local the target reads but does not
+// hold in a register is therefore stored before the branch (the target
+// reads it from its frame slot), a dirty local dead at the target stays
+// unstored, and dirtiness handed to a single-entry target reaches its own
+// record, not only the dropped copy.
+TEST_F(OperandAccessTest, ABranchStoresWhatItsTargetReadsFromTheFrameAndHandsOverTheRest) {
+  const oprnd two = entry(OP_LOCAL, DATA_INT, 2), three = entry(OP_LOCAL, DATA_INT, 3);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  uint64_t liveTwo = uint64_t(1) << (63 - 2), liveNone = 0;
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  struct Case {
+    const char* name;
+    const uint64_t* targetLive;  // the locals live at the target's entry
+    bool targetHoldsTwo;         // the target's record has local 2 in EBX, clean
+    int predecessors;
+    std::vector<std::string> listing;
+    bool liveDirty;    // local 2 is still dirty in EBX after the moves
+    bool targetDirty;  // the target's own record takes local 2 as dirty
+  } cases[] = {
+      {"read at the target, not held there", &liveTwo, false, 2, {"mov [esp-08h], ebx"}, false, false},
+      {"no live sets, not held there", nullptr, false, 2, {"mov [esp-08h], ebx"}, false, false},
+      {"dead at the target", &liveNone, false, 2, {}, true, false},
+      {"held clean by a target of two entries", &liveTwo, true, 2, {"mov [esp-08h], ebx"}, false, false},
+      {"held clean by a single-entry target", &liveTwo, true, 1, {}, true, true},
+  };
+  bbattribute target{}, curr{};
+  bbattribute* table[4] = {&block, &target, &curr, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 4;
+  st.curr_bbidx = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target.entry_live_locals = const_cast<uint64_t*>(c.targetLive);
+    target.n_bwd_entry = c.predecessors;
+    clear_current_register_info(&st);
+    holdInt(IREG_EBX, two, kHeld | RF_DIRTY);
+    // A clean local the target does not read makes the widened copy.
+    holdInt(IREG_ESI, three, kHeld);
+    register_info* own = allocate_register_info(&st);
+    if (c.targetHoldsTwo) {
+      own->curr_int_reg[IREG_EBX] = two;
+      set_curr_int_reg_flags(own, IREG_EBX, kHeld);
+      set_init_int_reg_flags(own, IREG_EBX, kHeld);
+    }
+    target.reg_info = own;
+
+    const std::string text = codePassTrace([&] { BB_change_register_info_before_branch(&st, 2, 1, 3); });
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
+    EXPECT_EQ(target.reg_info, own);
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], two));
+    EXPECT_EQ((get_curr_int_reg_flags(&st, IREG_EBX) & RF_DIRTY) != 0, c.liveDirty);
+    const int held = search_int_reg_of_oprnd(own, two, 0);
+    EXPECT_EQ(held >= 0, c.targetHoldsTwo);
+    if (held >= 0) {
+      EXPECT_EQ((get_curr_int_reg_flags(own, held) & RF_DIRTY) != 0, c.targetDirty);
+      EXPECT_EQ((get_init_int_reg_flags(own, held) & RF_DIRTY) != 0, c.targetDirty);
+    }
+    target.reg_info = nullptr;
+    free_register_info(&st, own);
+  }
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  st.curr_bbidx = 0;
+  st.BB_tbl = blocks;
+}
