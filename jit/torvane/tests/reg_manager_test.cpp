@@ -6,6 +6,7 @@
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/registers/gen_fp_room.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/patch_sites.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/code_memory.h"
@@ -975,4 +976,36 @@ TEST_F(OperandAccessTest, ABranchStoresWhatItsTargetReadsFromTheFrameAndHandsOve
   minfo.method_attrib |= MATTR_NO_LIVEVAR;
   st.curr_bbidx = 0;
   st.BB_tbl = blocks;
+}
+
+// A double constant from either pool lies high word first: the load of a
+// memory immediate, 'X' or 'Y', copies its words into the data table low
+// word first (a direct load of the pair would swap them). A float is one
+// word.
+TEST_F(OperandAccessTest, AnX87ConstantLoadsThePoolPairLowWordFirst) {
+  static const uint32_t pair[2] = {0x400A2000u, 0x12345678u};  // high, low
+  struct Case {
+    char kind, type;
+    uint32_t low, high;
+  } cases[] = {
+      {OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0x12345678u, 0x400A2000u},
+      {OP_MEMIMMEDIATE_Y, DATA_DOUBLE, 0x12345678u, 0x400A2000u},
+      {OP_MEMIMMEDIATE_X, DATA_FLOAT, 0x400A2000u, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.kind) + c.type);
+    md.datatable_list = nullptr;
+    const oprnd op{c.kind, c.type, 0, int32_t(uintptr_t(pair)), nullptr};
+    int p = -1;
+    const std::string text = codePassTrace([&] { p = _get_rd_fp_oprnd(&st, op, 0, -1); });
+    const auto* constant = static_cast<const datatable_entry*>(md.datatable_list);
+    ASSERT_NE(constant, nullptr) << text;
+    EXPECT_EQ(constant->value, c.low);
+    EXPECT_EQ(constant->value2, c.high);
+    EXPECT_EQ(constant->next, nullptr);
+    _free_fp_reg(&st, p, 0, 0, 1);
+    EXPECT_EQ(st.hw_fp_stack_top, 0);
+    st.fp_stack_top = 0;
+  }
+  md.datatable_list = nullptr;
 }
