@@ -1009,3 +1009,35 @@ TEST_F(OperandAccessTest, AnX87ConstantLoadsThePoolPairLowWordFirst) {
   }
   md.datatable_list = nullptr;
 }
+
+// A local the target wants in a register arrives there before the branch,
+// though a value the path that falls through needs sits in that register:
+// that value moves to a register the target leaves free.
+TEST_F(OperandAccessTest, ABranchLoadsWhatItsTargetWantsAndMovesTheFallThroughValueAside) {
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1), three = entry(OP_LOCAL, DATA_INT, 3);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  uint64_t liveOne = uint64_t(1) << (63 - 1);
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  bbattribute target{}, curr{};
+  target.entry_live_locals = &liveOne;
+  target.n_bwd_entry = 2;
+  bbattribute* table[4] = {&block, &target, &curr, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 4;
+  st.curr_bbidx = 2;
+  clear_current_register_info(&st);
+  holdInt(IREG_EBX, three, kHeld);
+  register_info* own = allocate_register_info(&st);
+  own->curr_int_reg[IREG_EBX] = one;
+  set_curr_int_reg_flags(own, IREG_EBX, kHeld);
+  target.reg_info = own;
+
+  const std::string text = codePassTrace([&] { BB_change_register_info_before_branch(&st, 2, 1, 3); });
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one)) << text;
+  EXPECT_GE(search_int_reg_of_oprnd(&st, three, 0), 0) << text;
+  target.reg_info = nullptr;
+  free_register_info(&st, own);
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  st.curr_bbidx = 0;
+  st.BB_tbl = blocks;
+}

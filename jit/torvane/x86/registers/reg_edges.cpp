@@ -222,7 +222,11 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
     if (tb->entry_live_locals && is_local_in_live_set(tb->entry_live_locals, e.op_offset)) continue;
     const register_info* r = copy ? copy : own;
     const reg_flags tf = get_curr_int_reg_flags(r, i);
-    if ((tf & RF_IN_USE) && (tf & RF_VALID) && search_int_reg_of_oprnd(st, r->curr_int_reg[i], 1) >= 0) continue;
+    // A value the target expects loaded in register i keeps its place there
+    // (the local then seeks a free register below).
+    if ((tf & RF_IN_USE) && (tf & RF_VALID) &&
+        (!(tf & (RF_LAZY | RF_WRITE_FIRST)) || search_int_reg_of_oprnd(st, r->curr_int_reg[i], 1) >= 0))
+      continue;
     register_info* w = widened();
     w->curr_int_reg[i] = e;
     set_curr_int_reg_flags(w, i, f);
