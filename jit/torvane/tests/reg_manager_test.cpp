@@ -6,6 +6,7 @@
 #include "jit/torvane/x86/generators/gen_int_ops.h"
 #include "jit/torvane/x86/registers/gen_fp_room.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/scheduler/patch_sites.h"
 
 #include "jit/torvane/backend/stack_regs.h"
 #include "jit/torvane/vm/code_memory.h"
@@ -908,4 +909,135 @@ TEST_F(OperandAccessTest, TheCacheFlushStoresDirtyLocalsAndMayForgetThem) {
   minfo.method_attrib |= MATTR_NO_LIVEVAR;
   minfo.handler_live_locals = nullptr;
   mb.exception_table_length = 0;
+}
+
+// Before a conditional branch the target's record may be widened with the
+// registers the path that falls through still needs; the widened copy is
+// dropped after the moves. A dirty local the target reads but does not
+// hold in a register is therefore stored before the branch (the target
+// reads it from its frame slot), a dirty local dead at the target stays
+// unstored, and dirtiness handed to a single-entry target reaches its own
+// record, not only the dropped copy.
+TEST_F(OperandAccessTest, ABranchStoresWhatItsTargetReadsFromTheFrameAndHandsOverTheRest) {
+  const oprnd two = entry(OP_LOCAL, DATA_INT, 2), three = entry(OP_LOCAL, DATA_INT, 3);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  uint64_t liveTwo = uint64_t(1) << (63 - 2), liveNone = 0;
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  struct Case {
+    const char* name;
+    const uint64_t* targetLive;  // the locals live at the target's entry
+    bool targetHoldsTwo;         // the target's record has local 2 in EBX, clean
+    int predecessors;
+    std::vector<std::string> listing;
+    bool liveDirty;    // local 2 is still dirty in EBX after the moves
+    bool targetDirty;  // the target's own record takes local 2 as dirty
+  } cases[] = {
+      {"read at the target, not held there", &liveTwo, false, 2, {"mov [esp-08h], ebx"}, false, false},
+      {"no live sets, not held there", nullptr, false, 2, {"mov [esp-08h], ebx"}, false, false},
+      {"dead at the target", &liveNone, false, 2, {}, true, false},
+      {"held clean by a target of two entries", &liveTwo, true, 2, {"mov [esp-08h], ebx"}, false, false},
+      {"held clean by a single-entry target", &liveTwo, true, 1, {}, true, true},
+  };
+  bbattribute target{}, curr{};
+  bbattribute* table[4] = {&block, &target, &curr, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 4;
+  st.curr_bbidx = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    target.entry_live_locals = const_cast<uint64_t*>(c.targetLive);
+    target.n_bwd_entry = c.predecessors;
+    clear_current_register_info(&st);
+    holdInt(IREG_EBX, two, kHeld | RF_DIRTY);
+    // A clean local the target does not read makes the widened copy.
+    holdInt(IREG_ESI, three, kHeld);
+    register_info* own = allocate_register_info(&st);
+    if (c.targetHoldsTwo) {
+      own->curr_int_reg[IREG_EBX] = two;
+      set_curr_int_reg_flags(own, IREG_EBX, kHeld);
+      set_init_int_reg_flags(own, IREG_EBX, kHeld);
+    }
+    target.reg_info = own;
+
+    const std::string text = codePassTrace([&] { BB_change_register_info_before_branch(&st, 2, 1, 3); });
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.listing) << text;
+    EXPECT_EQ(target.reg_info, own);
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], two));
+    EXPECT_EQ((get_curr_int_reg_flags(&st, IREG_EBX) & RF_DIRTY) != 0, c.liveDirty);
+    const int held = search_int_reg_of_oprnd(own, two, 0);
+    EXPECT_EQ(held >= 0, c.targetHoldsTwo);
+    if (held >= 0) {
+      EXPECT_EQ((get_curr_int_reg_flags(own, held) & RF_DIRTY) != 0, c.targetDirty);
+      EXPECT_EQ((get_init_int_reg_flags(own, held) & RF_DIRTY) != 0, c.targetDirty);
+    }
+    target.reg_info = nullptr;
+    free_register_info(&st, own);
+  }
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  st.curr_bbidx = 0;
+  st.BB_tbl = blocks;
+}
+
+// A double constant from either pool lies high word first: the load of a
+// memory immediate, 'X' or 'Y', copies its words into the data table low
+// word first (a direct load of the pair would swap them). A float is one
+// word.
+TEST_F(OperandAccessTest, AnX87ConstantLoadsThePoolPairLowWordFirst) {
+  static const uint32_t pair[2] = {0x400A2000u, 0x12345678u};  // high, low
+  struct Case {
+    char kind, type;
+    uint32_t low, high;
+  } cases[] = {
+      {OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0x12345678u, 0x400A2000u},
+      {OP_MEMIMMEDIATE_Y, DATA_DOUBLE, 0x12345678u, 0x400A2000u},
+      {OP_MEMIMMEDIATE_X, DATA_FLOAT, 0x400A2000u, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.kind) + c.type);
+    md.datatable_list = nullptr;
+    const oprnd op{c.kind, c.type, 0, int32_t(uintptr_t(pair)), nullptr};
+    int p = -1;
+    const std::string text = codePassTrace([&] { p = _get_rd_fp_oprnd(&st, op, 0, -1); });
+    const auto* constant = static_cast<const datatable_entry*>(md.datatable_list);
+    ASSERT_NE(constant, nullptr) << text;
+    EXPECT_EQ(constant->value, c.low);
+    EXPECT_EQ(constant->value2, c.high);
+    EXPECT_EQ(constant->next, nullptr);
+    _free_fp_reg(&st, p, 0, 0, 1);
+    EXPECT_EQ(st.hw_fp_stack_top, 0);
+    st.fp_stack_top = 0;
+  }
+  md.datatable_list = nullptr;
+}
+
+// A local the target wants in a register arrives there before the branch,
+// though a value the path that falls through needs sits in that register:
+// that value moves to a register the target leaves free.
+TEST_F(OperandAccessTest, ABranchLoadsWhatItsTargetWantsAndMovesTheFallThroughValueAside) {
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1), three = entry(OP_LOCAL, DATA_INT, 3);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  uint64_t liveOne = uint64_t(1) << (63 - 1);
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  bbattribute target{}, curr{};
+  target.entry_live_locals = &liveOne;
+  target.n_bwd_entry = 2;
+  bbattribute* table[4] = {&block, &target, &curr, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 4;
+  st.curr_bbidx = 2;
+  clear_current_register_info(&st);
+  holdInt(IREG_EBX, three, kHeld);
+  register_info* own = allocate_register_info(&st);
+  own->curr_int_reg[IREG_EBX] = one;
+  set_curr_int_reg_flags(own, IREG_EBX, kHeld);
+  target.reg_info = own;
+
+  const std::string text = codePassTrace([&] { BB_change_register_info_before_branch(&st, 2, 1, 3); });
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one)) << text;
+  EXPECT_GE(search_int_reg_of_oprnd(&st, three, 0), 0) << text;
+  target.reg_info = nullptr;
+  free_register_info(&st, own);
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  st.curr_bbidx = 0;
+  st.BB_tbl = blocks;
 }

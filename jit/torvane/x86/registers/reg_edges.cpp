@@ -205,6 +205,16 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
     if (!copy) copy = duplicate_register_info(st, own);
     return copy;
   };
+  // The widened copy is dropped after the moves, and the target's code reads
+  // a local its own record does not hold from the frame slot: a dirty value
+  // of such a local is stored first, unless the target does not read it.
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    const reg_flags f = get_curr_int_reg_flags(st, i);
+    const oprnd& e = st->curr_int_reg[i];
+    if (!(f & RF_IN_USE) || !(f & RF_VALID) || !(f & RF_DIRTY) || e.op_otype != OP_LOCAL) continue;
+    if (tb->entry_live_locals && !is_local_in_live_set(tb->entry_live_locals, e.op_offset)) continue;
+    if (search_int_reg_of_oprnd(own, e, 0) < 0) _spillout_ireg(st, i, 0);
+  }
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
     const reg_flags f = get_curr_int_reg_flags(st, i);
     const oprnd& e = st->curr_int_reg[i];
@@ -212,7 +222,11 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
     if (tb->entry_live_locals && is_local_in_live_set(tb->entry_live_locals, e.op_offset)) continue;
     const register_info* r = copy ? copy : own;
     const reg_flags tf = get_curr_int_reg_flags(r, i);
-    if ((tf & RF_IN_USE) && (tf & RF_VALID) && search_int_reg_of_oprnd(st, r->curr_int_reg[i], 1) >= 0) continue;
+    // A value the target expects loaded in register i keeps its place there
+    // (the local then seeks a free register below).
+    if ((tf & RF_IN_USE) && (tf & RF_VALID) &&
+        (!(tf & (RF_LAZY | RF_WRITE_FIRST)) || search_int_reg_of_oprnd(st, r->curr_int_reg[i], 1) >= 0))
+      continue;
     register_info* w = widened();
     w->curr_int_reg[i] = e;
     set_curr_int_reg_flags(w, i, f);
@@ -238,7 +252,16 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
   if (st->minfo->channels[CH_CODE])
     jit_pass_code_printf(st, "-- change reg before branch start, target_bb=%d %s\n", target_bbidx,
                          copy ? "(modified)" : "(orig)");
-  if (copy) tb->reg_info = copy;
+  // The entries the widening left as the record's own.
+  uint32_t shared = 0;
+  if (copy) {
+    for (int i = 0; i < NUMBER_OF_INT_REG; ++i)
+      if (is_ireg_in_use(own, i) && same_oprnd(own->curr_int_reg[i], copy->curr_int_reg[i]) &&
+          get_curr_int_reg_flags(own, i) == get_curr_int_reg_flags(copy, i) &&
+          get_init_int_reg_flags(own, i) == get_init_int_reg_flags(copy, i))
+        shared |= 1u << i;
+    tb->reg_info = copy;
+  }
   JIT_CHECK(!Is_keep_condition_flags_iattr(st));
   st->flags |= IATTR_KEEP_CONDITION_FLAGS;
   if (!same_int_reg_state(st, tb->reg_info)) BB_change_int_registers(st, curr_bbidx, target_bbidx, 0);
@@ -246,6 +269,15 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
   JIT_CHECK(Is_keep_condition_flags_iattr(st));
   st->flags &= ~IATTR_KEEP_CONDITION_FLAGS;
   if (copy) {
+    // What the moves changed in the entries the target's own record shares
+    // with the copy (dirtiness handed over, laziness cancelled) stays.
+    for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+      if (!((shared >> i) & 1)) continue;
+      set_curr_int_reg_flags(own, i, get_curr_int_reg_flags(copy, i));
+      set_init_int_reg_flags(own, i, get_init_int_reg_flags(copy, i));
+    }
+    // The copy's x87 part is the record's own: only handed-over dirtiness differs.
+    own->curr_fp_reg_status.dirty |= copy->curr_fp_reg_status.dirty;
     tb->reg_info = own;
     free_register_info(st, copy);
   }

@@ -98,11 +98,10 @@ void _load_fp_oprnd(instgenattribute* st, int slot, const oprnd& op) {
       gen_load_fp_const(st, position, op.op_offset);
       break;
     case OP_MEMIMMEDIATE_X:
-      gen_load_fp_addr(st, position, op.op_offset, isDouble);
-      break;
     case OP_MEMIMMEDIATE_Y: {
-      // A constant-pool value (a double's high word first), loaded from a
-      // copy after the method body.
+      // A value of either constant pool (a double's high word first), loaded
+      // from a copy after the method body: a direct load would swap the
+      // words.
       JIT_CHECK(st_f86(st, position) == FPR0);
       const auto* words = reinterpret_cast<const uint32_t*>(uintptr_t(op.op_offset));
       if (isDouble)
