@@ -116,6 +116,14 @@ uint8_t* loadAddressField(instgenattribute* st, cs_inst* record, int len) {
 
 cs_inst* inputRecord(instgenattribute* st) { return is_CS_scope(st) ? st->cs_ctrl->input_buf : nullptr; }
 
+// The data-table entry of a constant (a qword when wide) for the load of
+// length len just emitted with the placeholder address; answers len.
+int addConstEntry(instgenattribute* st, cs_inst* record, int len, bool wide, uint32_t low, uint32_t high) {
+  add_datatable_entry(st, nullptr, loadAddressField(st, record, len), wide ? DATATABLE_CONST8 : DATATABLE_CONST4, low,
+                      wide ? high : 0xFFFFFFFFu, wide ? 8 : 4);
+  return len;
+}
+
 }  // namespace
 
 int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high) {
@@ -124,9 +132,7 @@ int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, u
   const int32_t address = int32_t(TARGET_PLACEHOLDER);
   const int len = isDouble ? gen_fld_fr_mm8(st, top, 0, 0, 0, address, MEMCLASS_FIXED)
                            : gen_fld_fr_mm4(st, top, 0, 0, 0, address, MEMCLASS_FIXED);
-  add_datatable_entry(st, nullptr, loadAddressField(st, record, len), isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4,
-                      low, isDouble ? high : 0xFFFFFFFFu, isDouble ? 8 : 4);
-  return len;
+  return addConstEntry(st, record, len, isDouble, low, high);
 }
 
 int gen_fild_datatable_const(instgenattribute* st, bool isQword, uint32_t low, uint32_t high) {
@@ -134,16 +140,13 @@ int gen_fild_datatable_const(instgenattribute* st, bool isQword, uint32_t low, u
   const int top = st->hw_fp_stack_top - 1;
   const int len = gen_fild_fr_mm(st, top, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), isQword ? SZ_QWORD : SZ_DWORD,
                                  MEMCLASS_FIXED);
-  add_datatable_entry(st, nullptr, loadAddressField(st, record, len), isQword ? DATATABLE_CONST8 : DATATABLE_CONST4,
-                      low, isQword ? high : 0xFFFFFFFFu, isQword ? 8 : 4);
-  return len;
+  return addConstEntry(st, record, len, isQword, low, high);
 }
 
 int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t value) {
   cs_inst* const record = inputRecord(st);
   const int len = gen_cmov_gr_mm(st, cond, dst, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), SZ_DWORD, MEMCLASS_FIXED);
-  add_datatable_entry(st, nullptr, loadAddressField(st, record, len), DATATABLE_CONST4, value, 0xFFFFFFFFu, 4);
-  return len;
+  return addConstEntry(st, record, len, false, value, 0);
 }
 
 }  // namespace torvane
