@@ -91,7 +91,7 @@ void vwrite(FILE* stream, const char* format, va_list args) {
   fflush(stream);
 }
 
-FILE* methodChannel(methodinformation* minfo, int channel) {
+FILE* methodChannel(const methodinformation* minfo, int channel) {
   return minfo ? minfo->channels[channel] : gChannels[channel].stream;
 }
 
@@ -296,7 +296,7 @@ TRACE_MEMBER(jit_pass_map_printf, passChannelOf(state, CH_MAP), pass_trace_state
 #undef TRACE_MEMBER
 
 bool jit_method_channel_open(const methodinformation* minfo, int channel) {
-  return minfo ? minfo->channels[channel] != nullptr : gChannels[channel].stream != nullptr;
+  return methodChannel(minfo, channel) != nullptr;
 }
 
 bool jit_pass_channel_open(const pass_trace_state* state, int channel) {
