@@ -289,10 +289,13 @@ void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers
           if (other->key == parentKey && other->flag) listing->parent = other.get();
       updateItemStates();
       updateDetailsTitle();
-      if (!quiet) endHostRequest(out->names, out->sum);
-      else if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
-      enableCommand(deskcmd::kStop, false);
-      listStop_ = false;
+      if (!quiet) {
+        endHostRequest(out->names, out->sum);
+      } else {
+        if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
+        enableCommand(deskcmd::kStop, false);
+        listStop_ = false;
+      }
       if (!out->busyServer.isEmpty())
         postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, out->busyServer);
       else if (!out->errorText.isEmpty() && !out->stopped)
