@@ -887,7 +887,7 @@ void ProgramGeneratorWin::runOptionSet(const std::string& system, const std::str
     PgBatchProfile batchStore;
     std::string opt, submit;
     readBatchSettings(batchStore, system, opt, submit);
-    if (submit.empty()) submit = refreshSubmitCommand(system);
+    if (submit.empty()) submit = refreshSubmitCommand(batchStore, system, opt);
     if (submit.empty()) submit = "SBMMERROWJOB CMD(&O)";
     const std::string wrapper = substituteVariables(kind, system, source, parts, label, set.cmd, ops, submit);
     if (!wrapper.empty()) command = substituteVariables(kind, system, source, parts, label, set.cmd, ops, wrapper);

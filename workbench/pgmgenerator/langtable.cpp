@@ -327,16 +327,13 @@ void saveBatchSettings(IProfile& profile, const std::string& system, const std::
   }
 }
 
-std::string refreshSubmitCommand(const std::string& system) {
-  PgBatchProfile store;
-  std::string opt, submit;
-  readBatchSettings(store, system, opt, submit);
+std::string refreshSubmitCommand(IProfile& profile, const std::string& system, const std::string& opt) {
   BatchRecord record;
   if (!parseBatchRecord(opt, record)) record = defaultBatchRecord();
   char bits[5] = {};
   const bool notify = UtilGetEnv(kPgDefaultsSetting, bits, sizeof bits) != 0 || (std::atoi(bits) & 4);
-  submit = makeSubmitCommand(record, notify);
-  saveBatchSettings(store, system, batchRecordText(record), submit);
+  const std::string submit = makeSubmitCommand(record, notify);
+  saveBatchSettings(profile, system, batchRecordText(record), submit);
   return submit;
 }
 

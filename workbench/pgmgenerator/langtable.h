@@ -74,10 +74,10 @@ void readBatchSettings(IProfile& profile, const std::string& system, std::string
 // Reports message 6017 when the settings cannot be written.
 void saveBatchSettings(IProfile& profile, const std::string& system, const std::string& opt,
                        const std::string& ops);
-// Rebuilds and stores a system's submit command from its batch record (the
-// defaults when it has none) and the notification bit of the run defaults
-// (set when they are missing); the new command.
-std::string refreshSubmitCommand(const std::string& system);
+// Rebuilds and stores a system's submit command from its batch record `opt`
+// as read (the defaults when it is none) and the notification bit of the run
+// defaults (set when they are missing); the new command.
+std::string refreshSubmitCommand(IProfile& profile, const std::string& system, const std::string& opt);
 
 // Keys of the last-action store.
 std::string fileKeyOf(const std::string& source);

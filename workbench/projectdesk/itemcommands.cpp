@@ -57,8 +57,8 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
   std::vector<projDetailsObject*> rowRefreshes;
   for (projDetailsObject* row : selectedRowObjects()) {
     if (cancelled) break;
-    const auto place = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
-    if (place == rows_.end()) continue;  // gone from the view meanwhile
+    const int place = rowIndexOf(row);
+    if (place < 0) continue;  // gone from the view meanwhile
     if (properties) {
       const FilterType kind = row->kind();
       IString qualified = row->qualifiedName();
@@ -81,7 +81,7 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
       ++done;
       if (propertiesDialog_->nameWasChanged()) {
         row->setDisplayName(propertiesDialog_->getNewName());
-        w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
+        w_->details->topLevelItem(place)->setText(0, toQ(row->displayName()));
       }
       if (propertiesDialog_->infoWasChanged()) rowRefreshes.push_back(row);
       if (!ok) cancelled = true;  // left after a name change
@@ -98,16 +98,15 @@ int ProjectWindow::itemOperation(BaseActionType operation) {
     ++done;
     if (operation == renameLocalFileAction) {
       row->setDisplayName(dialog.getNewName());
-      w_->details->topLevelItem(int(place - rows_.begin()))->setText(0, toQ(row->displayName()));
+      w_->details->topLevelItem(place)->setText(0, toQ(row->displayName()));
       rowRefreshes.push_back(row);
       continue;
     }
     // The copy or the moved file shows in the listings of its folder.
     const IString newName = dialog.getNewFullName();
     if (operation == moveLocalFileAction) {
-      const size_t at = size_t(place - rows_.begin());
-      delete w_->details->takeTopLevelItem(int(at));
-      rows_.erase(rows_.begin() + long(at));
+      delete w_->details->takeTopLevelItem(place);
+      rows_.erase(rows_.begin() + place);
     }
     refreshes.push_back({newName, kFilterLoc, IString("LOCAL")});
   }
@@ -147,9 +146,7 @@ void ProjectWindow::runHostCommandForDialog() {
 }
 
 void ProjectWindow::refreshRow(projDetailsObject* row) {
-  if (!row || !row->list || std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; }) ==
-                                rows_.end())
-    return;
+  if (!row || !row->list || rowIndexOf(row) < 0) return;
   // The row's own object is listed again: its listing's kind with the
   // row's full name as the request.
   const detailsListObject& listing = *row->list;
@@ -169,24 +166,23 @@ void ProjectWindow::refreshRow(projDetailsObject* row) {
 
 void ProjectWindow::replaceRow(projDetailsObject* row, std::vector<std::unique_ptr<projDetailsObject>> fresh,
                                const ListingResult& result) {
-  const auto at = std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; });
-  if (at == rows_.end()) return;  // taken out meanwhile
-  size_t place = size_t(at - rows_.begin());
+  const int old = rowIndexOf(row);
+  if (old < 0) return;  // taken out meanwhile
+  int place = old;
   // Not found any more: the object is gone; a failure keeps the row.
   if (fresh.empty() && result.rc != 0) return;
-  const bool selected = w_->details->topLevelItem(int(place))->isSelected();
+  const bool selected = w_->details->topLevelItem(place)->isSelected();
+  // The fresh rows go after the old one, which keeps its place until it goes.
   for (auto& added : fresh) {
     added->list = row->list;
     added->name = row->name;
     ++place;
-    addRowItem(*added, int(place));
-    w_->details->topLevelItem(int(place))->setSelected(selected);
-    rows_.insert(rows_.begin() + long(place), std::move(added));
+    addRowItem(*added, place);
+    w_->details->topLevelItem(place)->setSelected(selected);
+    rows_.insert(rows_.begin() + place, std::move(added));
   }
-  const size_t old = size_t(std::find_if(rows_.begin(), rows_.end(), [row](const auto& r) { return r.get() == row; }) -
-                            rows_.begin());
-  delete w_->details->takeTopLevelItem(int(old));
-  rows_.erase(rows_.begin() + long(old));
+  delete w_->details->takeTopLevelItem(old);
+  rows_.erase(rows_.begin() + old);
   updateItemStates();
 }
 
@@ -293,10 +289,13 @@ void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers
           if (other->key == parentKey && other->flag) listing->parent = other.get();
       updateItemStates();
       updateDetailsTitle();
-      if (!quiet) endHostRequest(out->names, out->sum);
-      else if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
-      enableCommand(deskcmd::kStop, false);
-      listStop_ = false;
+      if (!quiet) {
+        endHostRequest(out->names, out->sum);
+      } else {
+        if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
+        enableCommand(deskcmd::kStop, false);
+        listStop_ = false;
+      }
       if (!out->busyServer.isEmpty())
         postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, out->busyServer);
       else if (!out->errorText.isEmpty() && !out->stopped)

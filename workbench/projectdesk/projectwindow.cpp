@@ -660,6 +660,12 @@ std::string ProjectWindow::detailsTitle() const {
   return w_->detailsTitle ? w_->detailsTitle->text().toStdString() : std::string();
 }
 
+int ProjectWindow::rowIndexOf(const projDetailsObject* row) const {
+  for (size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].get() == row) return int(i);
+  return -1;
+}
+
 int ProjectWindow::listingIndexOf(const IString& filterText) const {
   for (size_t i = 0; i < listings_.size(); ++i)
     if (listings_[i]->key == filterText || listings_[i]->key == "<LOCAL>" + filterText) return int(i);

@@ -413,6 +413,8 @@ private:
   bool guarded();
   void clearDetails();
   int listingIndexOf(const IString& filterText) const;
+  // The row's place in the details view, -1 when it is not shown.
+  int rowIndexOf(const projDetailsObject* row) const;
   // Lists a filter's items in the background, busy or not.
   void queueListing(int itemIndex);
   void queueListingOf(const FilterItem& item, const QTreeWidgetItem* treeItem = nullptr);
