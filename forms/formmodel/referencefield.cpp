@@ -573,6 +573,16 @@ ND_Field* defaultSourceTarget(ND_File* file, ND_Record* record) {
   return nullptr;
 }
 
+// A new field's reference, written with R: its length and decimals, its
+// definition, come with the referenced one.
+void referToDefinition(ND_File* file, ND_Field* f) {
+  f->lenMark[0] = f->lenMark[1] = ' ';
+  f->decMark[0] = f->decMark[1] = ' ';
+  f->fieldRef = static_cast<ND_Ref*>(ND_Add(file, nullptr, NT_REF));
+  if (!f->fieldRef) CommonView::throwOutOfMemory();
+  f->reference = 'R';
+}
+
 // The token of *SRC among REFFLD's values in the file's vocabulary.
 uint16_t sourceToken(ND_File* file) { return FileRecordKind(file) == DDS_PF ? 443 : 288; }
 
@@ -593,13 +603,8 @@ SourceReferenceField::SourceReferenceField(ND_Record* record, const FieldPositio
   const char usage = settings.usage() ? settings.usage() : 'B';
   ND_Field* f = createFieldNode(record, kind, where, usage, ' ', 0, 0);
   std::snprintf(f->fieldName, sizeof f->fieldName, "%s", uniqueName(record, targetName.c_str(), f));
-  // Its length and decimals come with the reference.
-  f->lenMark[0] = f->lenMark[1] = ' ';
-  f->decMark[0] = f->decMark[1] = ' ';
-  f->fieldRef = static_cast<ND_Ref*>(ND_Add(file, nullptr, NT_REF));
-  if (!f->fieldRef) CommonView::throwOutOfMemory();
+  referToDefinition(file, f);
   f->fieldRef->refFlags |= REF_FROM_SOURCE;
-  f->reference = 'R';  // written with R: its definition is the referenced one
   setReferencedField(IString(targetRecord ? targetRecord->recName : ""), IString(targetName.c_str()));
   KeywordNode(reffld(false)).createParameter(static_cast<tokens>(sourceToken(file)), 0, 0);
   extractRefInfo();
@@ -637,12 +642,7 @@ DBReferenceField::DBReferenceField(ND_Record* record, const FieldPosition& where
   const char usage = settings.usage() != ' ' && settings.usage() ? settings.usage() : 'B';
   ND_Field* f = createFieldNode(record, FT_CHARACTER, where, usage, ' ', 0, 0);
   std::snprintf(f->fieldName, sizeof f->fieldName, "%s", uniqueName(record, fieldName.str().c_str(), f));
-  // Its length and decimals come with the reference.
-  f->lenMark[0] = f->lenMark[1] = ' ';
-  f->decMark[0] = f->decMark[1] = ' ';
-  f->fieldRef = static_cast<ND_Ref*>(ND_Add(designFile(), nullptr, NT_REF));
-  if (!f->fieldRef) CommonView::throwOutOfMemory();
-  f->reference = 'R';
+  referToDefinition(designFile(), f);
   if (!setReference(library, file, recordName, fieldName)) {
     // A chosen name that is no host name: the field refers to its own name.
     setReference(IString(), IString(), IString(), IString(f->fieldName));

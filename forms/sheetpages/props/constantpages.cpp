@@ -256,6 +256,11 @@ constexpr long kMsgconDefaultLength = 30, kMsgconLongest = 132;
 constexpr unsigned long kMsgconBrowseText = 10356;
 constexpr int kMsgconBrowseMode = 5;  // message files
 constexpr unsigned long kMsgconWaitingText = 28203;  // while the host is asked for the text
+
+// Whether the host failed to give the constant's text at its last asking.
+bool textFailed(const MessageConstant& constant) {
+  return constant.lastExtraction().isHardError(FileRecordKind(DDSModel::filePtr())) != 0;
+}
 }  // namespace
 
 MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
@@ -379,7 +384,7 @@ int MessageConstantPage::storeSettings() {
   if (w) w->setInfoText(pageText(kMsgconWaitingText), 0);
   constant.spawnExtractMessageString();
   const IString failure = constant.extractErrorString();
-  const bool failed = constant.lastExtraction().isHardError(FileRecordKind(DDSModel::filePtr())) != 0;
+  const bool failed = textFailed(constant);
   waitForHost(false);
   updating = 0;
   show();
@@ -401,7 +406,7 @@ void MessageConstantPage::waitForHost(bool waiting) {
 
 void MessageConstantPage::showText() {
   // A text the host failed to give is shown empty until it answers.
-  const bool failed = constant.lastExtraction().isHardError(FileRecordKind(DDSModel::filePtr())) != 0;
+  const bool failed = textFailed(constant);
   const IString message = failed ? IString() : constant.messageString();
   text.setText(message.length() ? IString("'") + message + "'" : IString());
 }

@@ -172,7 +172,8 @@ void setup_array_keywords(dict_entry* e) {
     }
     return;
   }
-  array_record& r = as().arrays[resolve_alias_entry(e)];
+  dict_entry* const array = resolve_alias_entry(e);
+  array_record& r = as().arrays[array];
   r = array_record{};
   if (keyword_given(k, kKwExtfmt) && k.values[kKwExtfmt][0] && k.values[kKwExtfmt][0]->namelen > 0) {
     r.extfmt = static_cast<char>(std::toupper(static_cast<unsigned char>(k.values[kKwExtfmt][0]->name[0])));
@@ -241,10 +242,10 @@ void setup_array_keywords(dict_entry* e) {
   if (r.kind == 1 && k.values[kKwFromfile][0]) r.from_file = resolve_alias_entry(k.values[kKwFromfile][0]);
   if (r.kind != 0 && keyword_given(k, kKwTofile) && k.values[kKwTofile][0])
     r.to_file = resolve_alias_entry(k.values[kKwTofile][0]);
-  if (r.kind == 2) as().compile_time.push_back(resolve_alias_entry(e));
-  if (r.kind != 0) as().loaded.push_back(resolve_alias_entry(e));
+  if (r.kind == 2) as().compile_time.push_back(array);
+  if (r.kind != 0) as().loaded.push_back(array);
   // Arrays defined earlier whose ALT names this one.
-  auto [first, last] = as().pending_alts.equal_range(resolve_alias_entry(e));
+  auto [first, last] = as().pending_alts.equal_range(array);
   std::vector<pending_alt> waiting;
   for (auto it = first; it != last; ++it) waiting.push_back(it->second);
   as().pending_alts.erase(first, last);

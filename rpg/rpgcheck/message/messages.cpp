@@ -381,14 +381,15 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
   if (value_count < 0 || values == nullptr) value_count = 0;
   // Values go into the text of the message's own RNS row; a message that has
   // none is issued with its own text rather than the next message's.
-  if (value_count > 0 && !builtin && values_text_number(message) == message) value_count = 0;
+  const std::uint32_t values_text = values_text_number(message);
+  if (value_count > 0 && !builtin && values_text == message) value_count = 0;
   value_count = std::min(value_count, 8);
   if (column > 79 || column + length > 80) {
     column = 0;
     length = 0;
   }
   if (events_file_open()) {
-    write_message_event(message, values_text_number(message), column, length, line, value_count, values);
+    write_message_event(message, values_text, column, length, line, value_count, values);
   }
   const listing_connection& s = connection();
   if (!s.listing_wanted) return;
@@ -406,7 +407,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
   }
   if (verifier_phase() == 2) {
     message_values block;
-    build_message_values(block, values_text_number(message), value_count, values);
+    build_message_values(block, values_text, value_count, values);
     if (s.hooks.list_message != nullptr) s.hooks.list_message(message, value_count > 0 ? &block : nullptr, line);
     return;
   }
@@ -426,7 +427,7 @@ void issue_message(std::uint32_t message, std::uint16_t column, std::uint16_t le
   entry.values = nullptr;
   if (value_count > 0 && p.blocks_used < kPendingTableSize) {
     message_values& block = p.blocks[p.blocks_used++];
-    build_message_values(block, values_text_number(message), value_count, values);
+    build_message_values(block, values_text, value_count, values);
     entry.values = &block;
   }
   entry.marker = ' ';
