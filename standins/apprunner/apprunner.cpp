@@ -12,13 +12,16 @@
 // its button of that text); numbers are digits alone, and a line that cannot
 // be played is told with the script's file and line. A failing run-time call
 // prints the call and its code and ends with status 1. The shot is written
-// through the one writer and never over a file the run reads.
+// through the one writer and never over a file the run reads; once a
+// subroutine has closed the component it is the window as it was just
+// before the close.
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
@@ -64,7 +67,17 @@ constexpr unsigned long kLongestWait = 10000;
 constexpr unsigned long kLargest = 0xFFFFFFFFul;
 
 VUVRT_COMPONENT_HANDLE component = nullptr;
+// The component's names, to tell whether it is still open once a
+// subroutine may have closed it (the handle then names nothing).
+std::string componentName, componentQualifier;
 int status = 0;
+
+bool componentOpen() {
+  VUVRT_COMPONENT_HANDLE found = nullptr;
+  return component &&
+         VuvRtQueryComponentHandleFromName(componentName.c_str(), componentQualifier.c_str(), &found) == 0 &&
+         found == component;
+}
 
 // The application's instances for the user: each run holds a temporary
 // file "instance-NAME.XXXXXX" of the run-time folder while it runs (removed
@@ -119,14 +132,21 @@ void sendKey(QWidget* w, Qt::Key key, const QString& text = {}) {
   QApplication::sendEvent(w, &release);
 }
 
-IWindow* windowOfPart(const std::string& part) {
+// The part's window, null when the part has none; a part the component
+// does not have is its look-up's code in `rc`.
+IWindow* liveWindowOf(const std::string& part, std::int32_t& rc) {
   VUVRT_OBJECT_HANDLE object = nullptr;
-  if (!check("VuvRtQueryObjectHandleFromName",
-             VuvRtQueryObjectHandleFromName(component, windowOf(part).c_str(), part.c_str(), &object)))
-    return nullptr;
+  rc = VuvRtQueryObjectHandleFromName(component, windowOf(part).c_str(), part.c_str(), &object);
+  if (rc != 0) return nullptr;
   auto* partObject = static_cast<apprun::PartObject*>(static_cast<apprun::RtObject*>(object));
   controlkit::DControl* live = partObject->queryDControl();
-  IWindow* window = live ? live->window() : nullptr;
+  return live ? live->window() : nullptr;
+}
+
+IWindow* windowOfPart(const std::string& part) {
+  std::int32_t rc = 0;
+  IWindow* window = liveWindowOf(part, rc);
+  if (!check("VuvRtQueryObjectHandleFromName", rc)) return nullptr;
   if (!window) {
     std::fprintf(stderr, "apprunner: %s has no window\n", part.c_str());
     status = 1;
@@ -290,11 +310,19 @@ Qt::Key keyNamed(const std::string& name) {
   return Qt::Key_unknown;
 }
 
+// True for a line that is an action, not blank or a comment.
+bool isAction(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb;
+  in >> verb;
+  return !verb.empty() && verb[0] != '#';
+}
+
 void play(const std::string& line) {
+  if (!isAction(line)) return;
   std::istringstream in(line);
   std::string verb, part;
   in >> verb;
-  if (verb.empty() || verb[0] == '#') return;
   if (verb == "wait") {
     // A longer wait than the longest is cut to it.
     unsigned long ms = 0;
@@ -361,20 +389,31 @@ void play(const std::string& line) {
   IApplication::current().dispatchEventsFromQueue();
 }
 
-// The files the run reads: the program, the events script, the component's
-// own files where the run time looks for them, and every definitions and
-// registration table file the run time read.
-std::vector<std::filesystem::path> inputsOfRun(const std::string& events) {
-  std::vector<std::filesystem::path> inputs(apprun::filesRead().begin(), apprun::filesRead().end());
-  inputs.emplace_back("/proc/self/exe");
-  if (!events.empty()) inputs.emplace_back(events);
+// The component's own files where the run time looks for them, noted once
+// it is open (a subroutine may close it before the shot).
+std::vector<std::filesystem::path> componentFiles;
+
+void noteComponent() {
   const auto* opened = static_cast<apprun::Component*>(component);
+  componentName = opened->name();
+  componentQualifier = opened->qualifier();
   const auto& folders = opened->folders();
   std::vector<std::string> names = {apprun::kRegistrationTable, opened->definitions().messageFile};
   for (const char* kind : {".DUV", ".act", ".txm", ".HLP"}) names.push_back(opened->name() + kind);
   for (const std::string& name : names)
-    if (const auto found = apprun::findApplicationFile(name, folders)) inputs.push_back(*found);
-  if (const auto library = apprun::findApplicationLibrary(opened->name(), folders)) inputs.push_back(*library);
+    if (const auto found = apprun::findApplicationFile(name, folders)) componentFiles.push_back(*found);
+  if (const auto library = apprun::findApplicationLibrary(opened->name(), folders))
+    componentFiles.push_back(*library);
+}
+
+// The files the run reads: the program, the events script, the component's
+// own files, and every definitions and registration table file the run
+// time read.
+std::vector<std::filesystem::path> inputsOfRun(const std::string& events) {
+  std::vector<std::filesystem::path> inputs(apprun::filesRead().begin(), apprun::filesRead().end());
+  inputs.emplace_back("/proc/self/exe");
+  if (!events.empty()) inputs.emplace_back(events);
+  inputs.insert(inputs.end(), componentFiles.begin(), componentFiles.end());
   return inputs;
 }
 
@@ -396,12 +435,44 @@ bool shotRefused(const std::string& shotFile, const std::string& events) {
   return true;
 }
 
-// The window as a PNG; a write that fails keeps the earlier file.
+// The shot's window as the last close of a component found it: a
+// subroutine that ends the application (or closes the component) takes the
+// window away before the script's end, so it is kept just before each close
+// is carried out.
+std::string shotWindow;
+QImage keptShot;
+
+class CloseWatch : public QObject {
+public:
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->type() == static_cast<QEvent::Type>(QEvent::User + apprun::kDeleteChildrenMessage) && componentOpen()) {
+      std::int32_t rc = 0;
+      if (IWindow* window = liveWindowOf(shotWindow, rc))
+        if (QWidget* w = window->impl().widget.data()) keptShot = w->window()->grab().toImage();
+    }
+    return QObject::eventFilter(target, e);
+  }
+};
+
+// The window as a PNG; a write that fails keeps the earlier file. Once the
+// component has closed, the picture is the one kept before its close; a
+// window that was not there then is told and nothing is written (status 2).
 void writeShot(const std::string& window, const std::string& file) {
-  QWidget* w = widgetOf(window);
-  if (!w) return;
+  QImage picture;
+  if (componentOpen()) {
+    QWidget* w = widgetOf(window);
+    if (!w) return;
+    picture = w->window()->grab().toImage();
+  } else if (!keptShot.isNull()) {
+    picture = keptShot;
+  } else {
+    std::fprintf(stderr, "apprunner: no window %s was open when the component closed; no picture is written\n",
+                 window.c_str());
+    status = 2;
+    return;
+  }
   try {
-    plat::writePngFile(w->window()->grab().toImage(), file);
+    plat::writePngFile(picture, file);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "apprunner: %s\n", e.what());
     status = 1;
@@ -418,18 +489,20 @@ const plat::ProgramUsage kUsage{
     "  --events SCRIPT  plays the script's actions on named parts, then closes\n"
     "                   the component: text PART VALUE, click PART, key PART NAME,\n"
     "                   choose PART N, wait MS, close WINDOW\n"
-    "  --shot WINDOW OUT.png  writes the window as a PNG after the script\n"
+    "  --shot WINDOW OUT.png  writes the window as a PNG after the script (as it\n"
+    "                   was just before the close, when a subroutine closed it)\n"
     "The script's actions on menus, lists, spin buttons, sliders and subfiles:\n"
     "  menu WINDOW ITEM, select PART N, spin PART up|down, slide PART TICK,\n"
     "  cell PART RECORD COLUMN TEXT\n"
     "  answer BUTTON  answers the next message box with its button BUTTON\n"
     "Exit status: 0 done, 1 a run-time call failed (the call and its code on\n"
     "standard error), an action that cannot be played or a picture not written,\n"
-    "2 a bad command line or a shot's file that is read-only or read by the run.\n"};
+    "2 a bad command line, a shot's file that is read-only or read by the run,\n"
+    "or a shot's window that was not open when the component closed.\n"};
 
 int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kUsage); rc >= 0) return rc;
-  std::string events, shotWindow, shotFile;
+  std::string events, shotFile;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--events") == 0 && i + 1 < argc) {
       events = argv[++i];
@@ -453,8 +526,12 @@ int main(int argc, char** argv) {
     QObject::connect(boxes.get(), &QTimer::timeout, answerMessageBox);
     boxes->start(20);
   }
+  // The shot's window is kept as each close of a component finds it.
+  CloseWatch closeWatch;
+  if (!shotFile.empty()) qApp->installEventFilter(&closeWatch);
   if (check("VuvRtOpenComponent",
             VuvRtOpenComponent(nullptr, "APPLICATION_START", "APPLICATION_START", &component, nullptr, 0))) {
+    noteComponent();
     const bool refused = shotRefused(shotFile, events);
     if (refused) {
       std::int32_t closesCaller = 0;
@@ -471,18 +548,27 @@ int main(int argc, char** argv) {
         }
         for (std::size_t n = 0; n < lines.size(); ++n) {
           where = events + ":" + std::to_string(n + 1);
+          if (!isAction(lines[n])) continue;
+          // A subroutine may have closed the component: what follows is not played.
+          if (!componentOpen()) {
+            std::fprintf(stderr, "apprunner: %s: the component has closed; not played: %s\n", where.c_str(),
+                         lines[n].c_str());
+            status = 1;
+            break;
+          }
           play(lines[n]);
         }
         // The components the script opened read their files too.
         if (!shotFile.empty() && !shotRefused(shotFile, events)) writeShot(shotWindow, shotFile);
         std::int32_t closesCaller = 0;
-        VuvRtCloseComponent(component, nullptr, &closesCaller);
+        if (componentOpen()) VuvRtCloseComponent(component, nullptr, &closesCaller);
       });
     }
     // A message box of the open already set the status; the run goes on.
     if (!refused) IApplication::current().run();
   }
   boxes.reset();
+  qApp->removeEventFilter(&closeWatch);
   VuvRtTerminate();
   InstanceMonitor::setInstCounterAddress(nullptr);
   InstanceMonitor::setInstHandleAddress(nullptr);

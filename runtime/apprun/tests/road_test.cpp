@@ -177,6 +177,47 @@ TEST_F(Road, AShotThatCannotBeWrittenKeepsTheEarlierFile) {
       << report;
 }
 
+// A subroutine that ends the application (or closes the last component)
+// takes the window away before the script's end: the shot is the window as
+// it was just before the close, with what the script typed and the
+// subroutine set; lines after the close are not played, and a shot of a
+// window that was not open then is refused.
+TEST_F(Road, TheShotAfterASubroutineEndedTheApplicationIsTheWindowBeforeItsClose) {
+  fs::copy_file(fs::path(FIXTURES) / "ORDERS.DUV", account_.work() / "ORDERS.DUV");
+  const char* const ends[] = {
+      "     C                   SETON                                        LR\n",
+      "     C                   EVAL      *INLR = *ON\n",
+      "     C                   RETURN\n",
+  };
+  for (const char* end : ends) {
+    SCOPED_TRACE(end);
+    write("ORDERS.act", std::string("     C     OKPRESS       BEGACT\n"
+                                    "     C     'CITY'        SETATR    'TEXT'        'Springfield'\n") +
+                            end + "     C                   ENDACT\n");
+    const fs::path shot = account_.work() / "ended.png";
+    fs::remove(shot);
+    const auto r = runEvents("text NAME Smith\nclick OK\n", shot);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("EVENT OK PRESS\nEVENT NAME DESTROY\n"), std::string::npos) << r.out;
+    // The typed name, the city the subroutine set, the button's text.
+    expectLooks(shot, {{102, 50, 40, 14, Look::ink}, {102, 92, 80, 14, Look::ink}, {130, 133, 30, 12, Look::ink},
+                       {200, 90, 90, 14, Look::noInk}},
+                320, 166);
+  }
+  testsupport::keepPicture(account_.work() / "ended.png", fs::read_symlink("/proc/self/exe").parent_path(),
+                           "apprun-road-ended.png");
+  const auto later = runEvents("click OK\n# nothing more\ntext NAME Smith\nclick OK\n", account_.work() / "later.png");
+  EXPECT_EQ(later.status, 1);
+  EXPECT_EQ(later.err, "apprunner: " + (account_.work() / "events").string() +
+                           ":3: the component has closed; not played: text NAME Smith\n");
+  EXPECT_TRUE(fs::exists(account_.work() / "later.png"));
+  const auto none = runEvents("click OK\n", account_.work() / "none.png", "NOPE");
+  EXPECT_EQ(none.status, 2);
+  EXPECT_EQ(none.err, "apprunner: no window NOPE was open when the component closed; no picture is written\n");
+  EXPECT_FALSE(fs::exists(account_.work() / "none.png"));
+}
+
 // The numbers of the script's actions are whole numbers: any other word is
 // an error naming the script's line, and the action is not played; so is a
 // key of no known name.
