@@ -5,7 +5,8 @@
 //   hostfiles [--root DIR] list LIB/FILE
 //   hostfiles [--root DIR] [--lu NAME] serve [--server NAME] [--user USER] [--ccsid N]
 //
-// "put" stores a text file as a member (numbered 1.00, 2.00 ...). "serve"
+// "put" stores a text file as a member (numbered 1.00, 2.00 ..., a member
+// of more than 9,999 lines 0.01, 0.02 ...). "serve"
 // starts the transport server through the APPC stand-in (its program
 // LINKPIPEALT, see appctp.conf), registers the server and answers the
 // requests until the workstation ends the conversation, Ctrl+C or SIGTERM;

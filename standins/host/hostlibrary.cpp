@@ -4,6 +4,9 @@
 
 #include "platform/win/filedata.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace hostsim {
 
 HostLibrary::HostLibrary(std::filesystem::path root, int ccsid) : root_(std::move(root)), ccsid_(ccsid) {
@@ -15,6 +18,21 @@ namespace {
 // The mark a data file carries in its folder (no member is named so: member
 // files end in ".MBR" and ".ATR").
 constexpr const char* kDataFileMark = ".DATAFILE";
+
+// The journal of a member's put ("<MEMBER>.JRN" beside it): the member's
+// records and its description are replaced together through it, and a put
+// a killed run left journaled is carried out before the member is read or
+// written again.
+fs::path journalOf(const fs::path& memberFile) {
+  fs::path journal = memberFile;
+  return journal.replace_extension(".JRN");
+}
+
+void finishPut(const fs::path& memberFile) {
+  const fs::path journal = journalOf(memberFile);
+  if (!plat::ReplacementGroup::finish(journal))
+    throw std::runtime_error("cannot finish the put of " + memberFile.string() + ": " + std::strerror(errno));
+}
 
 }  // namespace
 
@@ -41,6 +59,7 @@ fs::path HostLibrary::memberPath(const std::string& library, const std::string& 
 std::optional<std::vector<std::string>> HostLibrary::records(const std::string& library,
                                                              const std::string& file,
                                                              const std::string& member) const {
+  finishPut(memberPath(library, file, member));
   std::ifstream in(memberPath(library, file, member), std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::string> out;
@@ -65,6 +84,11 @@ void HostLibrary::storeRecords(const std::string& library, const std::string& fi
     put16(data, static_cast<std::uint32_t>(r.size()));
     data += r;
   }
+  // The records and the description change together or not at all: a
+  // write that fails (a full disk) leaves the member as it was, or no
+  // member where there was none.
+  finishPut(path);
+  plat::ReplacementGroup group(journalOf(path));
   plat::replaceFile(path, data);
   if (description) {
     std::ostringstream attributes;
@@ -72,6 +96,7 @@ void HostLibrary::storeRecords(const std::string& library, const std::string& fi
                << "\nrecordLength=" << description->recordLength << "\n";
     plat::replaceFile(path.parent_path() / (upper(member) + ".ATR"), attributes.str());
   }
+  if (!group.commit()) throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(group.error()));
 }
 
 void HostLibrary::putMember(const std::string& library, const std::string& file,
@@ -90,13 +115,15 @@ void HostLibrary::putMemberText(const std::string& library, const std::string& f
                                 const std::string& text, const std::string& date) {
   std::vector<MemberLine> lines;
   std::istringstream in(text);
-  int number = 0;
   for (std::string line; std::getline(in, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    char sequence[16];
-    std::snprintf(sequence, sizeof sequence, "%04d00", ++number % 10000);
-    lines.push_back({sequence, date, line});
+    lines.push_back({"", date, line});
   }
+  // More lines than six digits number are refused.
+  if (lines.size() > kMostNumberedLines)
+    throw std::runtime_error("the member " + upper(member) + " has " + std::to_string(lines.size()) +
+                             " lines; a source member numbers at most 999,999; nothing written");
+  for (std::size_t n = 0; n < lines.size(); ++n) lines[n].sequence = sequenceNumber(n, lines.size());
   putMember(library, file, member, MemberDescription{type, "", 92}, lines);
 }
 
@@ -132,6 +159,7 @@ std::optional<MemberDescription> HostLibrary::describe(const std::string& librar
                                                        const std::string& file,
                                                        const std::string& member) const {
   const fs::path path = memberPath(library, file, member);
+  finishPut(path);
   if (!fs::exists(path)) return std::nullopt;
   MemberDescription d;
   std::ifstream in(path.parent_path() / (upper(member) + ".ATR"));

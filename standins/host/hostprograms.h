@@ -87,7 +87,8 @@ public:
   // a data file only the lines' texts are stored.
   void putMember(const std::string& library, const std::string& file, const std::string& member,
                  const MemberDescription& description, const std::vector<MemberLine>& lines);
-  // Workstation text, one line per record; numbers 1.00, 2.00 ... and `date`.
+  // Workstation text, one line per record; numbers 1.00, 2.00 ... (0.01,
+  // 0.02 ... past 9,999 lines; more than 999,999 are refused) and `date`.
   void putMemberText(const std::string& library, const std::string& file,
                      const std::string& member, const std::string& type,
                      const std::string& text, const std::string& date = "260101");
@@ -104,7 +105,8 @@ public:
   std::optional<std::vector<std::string>> records(const std::string& library,
                                                   const std::string& file,
                                                   const std::string& member) const;
-  // Replaces the member whole (a temporary file, then a rename).
+  // Replaces the member whole, its records and description together or not
+  // at all (temporary files, then renames through the member's journal).
   void storeRecords(const std::string& library, const std::string& file, const std::string& member,
                     const std::vector<std::string>& records, const MemberDescription* description);
 

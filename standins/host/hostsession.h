@@ -59,6 +59,20 @@ constexpr std::uint32_t kListDefault = kInfoName | kInfoType | kInfoText;
 constexpr std::uint32_t kTakeLock = 0xC000;
 constexpr std::uint16_t kEndMarker = 0xFFFF;
 constexpr std::size_t kPrefixSize = 12;
+
+// The most lines a source member numbers: its sequence numbers are six
+// digits, 0000.01 to 9999.99.
+constexpr std::size_t kMostNumberedLines = 999999;
+
+// The sequence number of line n (from 0) of a member of `count` lines, as
+// the host numbers a member: 0001.00, 0002.00 ... up to 9,999 lines, else
+// with the step 0.01 from 0000.01, so that the numbers rise and none
+// repeats (count at most kMostNumberedLines).
+inline std::string sequenceNumber(std::size_t n, std::size_t count) {
+  char sequence[16];
+  std::snprintf(sequence, sizeof sequence, "%06zu", count <= 9999 ? (n + 1) * 100 : n + 1);
+  return sequence;
+}
 constexpr std::size_t kReplyHeaderSize = 10;
 constexpr std::uint16_t kSyntaxError = 577;
 // Bits of a field-data list the host keeps: the size query and the

@@ -109,24 +109,20 @@ void HostSession::State::finishPut() {
   if (code == kOk) current = library.records(putMember.library, putMember.file, putMember.member);
   if (code == kOk && !putStamp.empty() && putStamp != stampOf(current ? &*current : nullptr))
     code = kChanged;
+  const bool data = code == kOk && library.isDataFile(putMember.library, putMember.file);
+  // A source member of more records than its sequence numbers count is bad data.
+  if (code == kOk && !data && putRecords.size() > kMostNumberedLines) code = kBadData;
   if (code == kOk) {
-    // Records without their own prefix are numbered 1.00, 2.00 ... and
-    // dated today.
+    // Records without their own prefix are numbered as the host numbers a
+    // member (sequenceNumber) and dated today.
     char today[8];
     const std::time_t now = std::time(nullptr);
     std::strftime(today, sizeof today, "%y%m%d", std::localtime(&now));
-    int number = 0;
-    const bool data = library.isDataFile(putMember.library, putMember.file);
-    for (std::string& r : putRecords) {
-      ++number;
+    for (std::size_t n = 0; n < putRecords.size(); ++n) {
+      std::string& r = putRecords[n];
       if (putPacked) r = unpackRecord(r);
-      if (data || (putWithPrefix && r.size() >= kPrefixSize)) {
-        stored.push_back(r);
-      } else {
-        char sequence[16];
-        std::snprintf(sequence, sizeof sequence, "%04d00", number % 10000);
-        stored.push_back(host(std::string(sequence) + today) + r);
-      }
+      if (data || (putWithPrefix && r.size() >= kPrefixSize)) stored.push_back(r);
+      else stored.push_back(host(sequenceNumber(n, putRecords.size()) + today) + r);
     }
     std::optional<MemberDescription> d =
         library.describe(putMember.library, putMember.file, putMember.member);
