@@ -33,6 +33,10 @@ constexpr MessageNumber kMsgListingNotWritten = 16;
 constexpr MessageNumber kMsgEventsNotWritten = 17;
 // An output named with the extension of the other kind of output.
 constexpr MessageNumber kMsgOutputExtension = 18;
+// An output whose name was made from that of a device (or other file that
+// is not a regular one) by adding its extension: refused.
+constexpr MessageNumber kMsgListingNamedAfterNonFile = 12;
+constexpr MessageNumber kMsgEventsNamedAfterNonFile = 19;
 constexpr MessageNumber kMsgSourceHeading1 = 20;
 constexpr MessageNumber kMsgSourceHeading2 = 21;
 constexpr MessageNumber kMsgSourceSectionTitle = 22;

@@ -210,6 +210,21 @@ std::string withDefaultExtension(const std::string& name, const char* extension)
   return fileNamePart(name).find('.') == std::string::npos ? name + extension : name;
 }
 
+// The listing's and the events file's names when they were made by adding
+// the extension to a name given for them that is there but no regular file
+// (a device such as /dev/full, a folder), with that name: the run refuses
+// them rather than make a file beside it. Empty otherwise.
+struct NamedAfter {
+  std::string output, given;
+};
+NamedAfter listingAfter, eventsAfter;
+
+NamedAfter namedAfter(const std::string& given, const std::string& output) {
+  struct stat st {};
+  if (output == given || ::stat(given.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  return {output, given};
+}
+
 bool exists(const std::string& path) {
   struct stat st {};
   return !path.empty() && ::stat(path.c_str(), &st) == 0;
@@ -257,8 +272,16 @@ void takeDefault(ddsFileInfo* info) {
       parser.position = isPrinterOrIcf(info->fileType) ? posListing : posObject;
       break;
     case posObject: info->objectName = base + ".OBJ"; parser.position = posListing; break;
-    case posListing: info->listingName = base + ".LST"; parser.position = posEvents; break;
-    case posEvents: info->eventsName = base + ".EVT"; parser.position = posDone; break;
+    case posListing:
+      info->listingName = base + ".LST";
+      listingAfter = {};
+      parser.position = posEvents;
+      break;
+    case posEvents:
+      info->eventsName = base + ".EVT";
+      eventsAfter = {};
+      parser.position = posDone;
+      break;
     default: break;
   }
 }
@@ -273,11 +296,13 @@ void takeName(ddsFileInfo* info, const std::string& name) {
     case posObject: info->objectName = withDefaultExtension(name, ".OBJ"); parser.position = posListing; break;
     case posListing:
       info->listingName = withDefaultExtension(name, ".LST");
+      listingAfter = namedAfter(name, info->listingName.str());
       warnOnOutputExtension(info->listingName.str(), "listing", ".EVT", "events");
       parser.position = posEvents;
       break;
     case posEvents:
       info->eventsName = withDefaultExtension(name, ".EVT");
+      eventsAfter = namedAfter(name, info->eventsName.str());
       warnOnOutputExtension(info->eventsName.str(), "events", ".LST", "listing");
       parser.position = posDone;
       break;
@@ -538,6 +563,12 @@ void setOptionMessageEcho(std::ostream* stream, const char* program) {
   echoProgram = program ? program : "";
 }
 
+std::string nonFileNamingOutput(const std::string& output) {
+  for (const NamedAfter* after : {&listingAfter, &eventsAfter})
+    if (!output.empty() && output == after->output) return after->given;
+  return {};
+}
+
 void setOptionStreams(std::istream* input, std::ostream* output) {
   promptInput = input;
   promptOutput = output;
@@ -621,6 +652,7 @@ void readCommandOptions(ddsFileInfo* info, int argc, char** argv) {
   parser.position = posSource;
   parser.nameSeen = 0;
   parser.wholeNames = false;
+  listingAfter = eventsAfter = {};
   for (int i = 0; i < argc && argv[i] && std::strcmp(argv[i], kEndOfOptions) != 0; ++i) {
     for (const char* help : kHelpOptions) {
       if (std::strcmp(argv[i], help) != 0) continue;

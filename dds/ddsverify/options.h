@@ -90,6 +90,11 @@ void readOptionFile(ddsFileInfo* info);
 int parseOptionText(ddsFileInfo* info, char* text);
 void promptForNames(ddsFileInfo* info);
 PLAT_TEST_EXPORT int ckoptbol(optionid id);
+// The name the command gave for the listing or the events file when the
+// output's name `output` was made from it by adding the extension and it
+// names something there that is no regular file (a device such as
+// /dev/full, a folder); empty otherwise. The run refuses such an output.
+std::string nonFileNamingOutput(const std::string& output);
 
 // Where the prompts and the help text read and write; the console unless a
 // test redirects them (null restores the console).

@@ -273,6 +273,16 @@ int refuseOutputOverSource(const ddsFileInfo* info) {
     failureMessage(ddsmsg::kMsgEventsIsListing, info->eventsName);
     return DDSV_NO_EVENTS;
   }
+  // A name made from a device's by adding the extension is no file the
+  // user meant: the device is written only when named after "--".
+  if (const std::string device = nonFileNamingOutput(info->listingName.str()); !device.empty()) {
+    failureMessage(ddsmsg::kMsgListingNamedAfterNonFile, info->listingName, IString(device));
+    return DDSV_NO_LISTING;
+  }
+  if (const std::string device = nonFileNamingOutput(info->eventsName.str()); !device.empty()) {
+    failureMessage(ddsmsg::kMsgEventsNamedAfterNonFile, info->eventsName, IString(device));
+    return DDSV_NO_EVENTS;
+  }
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dds/ddsverify/tests/bench/benchsource.h"
+#include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/readme.h"
 #include "platform/win/install.h"
 #include "verifyrun.h"
@@ -504,6 +505,52 @@ TEST_F(CommandLineTest, FailedWritesKeepBothEarlierOutputs) {
     EXPECT_EQ(read("old.evt"), "earlier events\n");
     EXPECT_TRUE(leftoverTemporaries().empty());
   }
+}
+
+// A listing or events file whose name would be made from that of something
+// that is not a regular file (a device, a pipe, a folder) by adding its
+// extension is refused with a message, and nothing is made beside it; the
+// device named after "--" is written where it is. The devices are made in
+// the test's folder (never the machine's /dev), which needs the superuser:
+// without it those rows are passed over.
+TEST_F(CommandLineTest, AnOutputNamedAfterADeviceIsRefused) {
+  write("x.dds", kValid);
+  const bool devices = testsupport::makeMemoryDevice(path("full"), testsupport::MemoryDevice::full) &&
+                       testsupport::makeMemoryDevice(path("null"), testsupport::MemoryDevice::null);
+  ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+  std::filesystem::create_directory(path("outdir"));
+  const struct {
+    const char* names;
+    bool device;
+    const char* said;
+    const char* notMade;
+  } cases[] = {
+      {"x.dds,,,full;", true, "The listing file full.LST is named after full", "full.LST"},
+      {"x.dds,,,,null;", true, "The events file null.EVT is named after null", "null.EVT"},
+      {"x.dds,,,pipe;", false, "The listing file pipe.LST is named after pipe", "pipe.LST"},
+      {"x.dds,,,x.lst,outdir;", false, "The events file outdir.EVT is named after outdir", "outdir.EVT"},
+  };
+  for (const auto& c : cases) {
+    if (c.device && !devices) continue;
+    SCOPED_TRACE(c.names);
+    const ProgramRun r = run({c.names});
+    EXPECT_EQ(r.status, 2) << r.out << r.err;
+    EXPECT_EQ(linesOf(r.err), std::vector<std::string>{"ddsverify: " + std::string(c.said) +
+                                                        ", which is not a regular file; it is not made and "
+                                                        "nothing is verified."});
+    EXPECT_NE(r.out.find("nothing was written"), std::string::npos) << r.out;
+    EXPECT_FALSE(exists(c.notMade));
+    EXPECT_FALSE(exists("x.lst"));
+  }
+  if (!devices) GTEST_SKIP() << "device nodes of the test's own need the superuser";
+  // After "--" the name is the device's own, and it is written.
+  ASSERT_TRUE(testsupport::makeMemoryDevice(path("null2"), testsupport::MemoryDevice::null));
+  const ProgramRun written = run({"--", "x.dds", "", "", "null", "null2"});
+  EXPECT_EQ(written.status, 0) << written.out << written.err;
+  EXPECT_NE(written.out.find("  listing: null\n  events:  null2\n"), std::string::npos) << written.out;
+  EXPECT_TRUE(testsupport::isCharacterDevice(path("null")));
+  EXPECT_TRUE(testsupport::isCharacterDevice(path("null2")));
+  EXPECT_FALSE(exists("null.LST"));
 }
 
 // The ddsverify command lines of its reference page, in order.
