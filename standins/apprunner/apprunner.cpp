@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -354,9 +355,11 @@ void play(const std::string& line) {
     std::string value;
     std::getline(in >> std::ws, value);
     w->setFocus();
-    // One key a character as typed: the script is UTF-8.
+    // One key a character as typed: the script is UTF-8. A subroutine that
+    // shows a message box may let its component's close take the part away.
+    const QPointer<QWidget> typedInto(w);
     for (char32_t c : QString::fromStdString(value).toUcs4())
-      sendKey(w, static_cast<Qt::Key>(0), QString::fromUcs4(&c, 1));
+      if (typedInto) sendKey(w, static_cast<Qt::Key>(0), QString::fromUcs4(&c, 1));
   } else if (verb == "click") {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
     QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,

@@ -68,6 +68,30 @@ TEST(HostProgramsTest, RecordsUploadedBeforeThePutRequestBecomeTheMember) {
   EXPECT_EQ((*lines)[2].sequence, "000300");
 }
 
+// An upload of more lines than whole steps number takes the step 0.01
+// from 0000.01, as hostfiles put does: every number rises, none repeats.
+TEST(HostProgramsTest, AnUploadOfMoreThan9999LinesIsNumberedWithoutARepeat) {
+  testsupport::TempDir dir("hostprograms");
+  hostsim::HostLibrary library(dir.path());
+  library.putMemberText("LIB1", "QSRC", "LONG", "TXT", "");
+  hostsim::HostJob job(dir.path(), "quser");
+  std::string uploaded;
+  for (int n = 1; n <= 10001; ++n) {
+    const std::string line = codepage::toHost("line " + std::to_string(n));
+    uploaded += u16(static_cast<unsigned>(line.size() + 2)) + u16(static_cast<unsigned>(line.size())) + line;
+  }
+  uploaded += u16(0xFFFF);
+  const std::string request = u16(1) + u16(3) + u32(0) + '\0' + text("LIB1/QSRC(LONG)") + u16(0) + u16(0);
+  ASSERT_EQ(code(units(job.call("NYLPUTFILE", request, true, uploaded)).at(0)), 0u);
+  const auto lines = library.readMember("LIB1", "QSRC", "LONG");
+  ASSERT_TRUE(lines);
+  ASSERT_EQ(lines->size(), 10001u);
+  EXPECT_EQ((*lines)[0].sequence, "000001");
+  EXPECT_EQ((*lines)[9999].sequence, "010000");
+  EXPECT_EQ((*lines)[10000].sequence, "010001");
+  EXPECT_EQ((*lines)[10000].text, "line 10001");
+}
+
 // A data file's records have no sequence number and date: they travel as
 // stored whatever the options say, where a source file's records carry
 // their prefix unless the options ask for the text alone.
