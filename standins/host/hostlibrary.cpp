@@ -28,7 +28,7 @@ fs::path journalOf(const fs::path& memberFile) {
   return journal.replace_extension(".JRN");
 }
 
-void finishPut(const fs::path& memberFile) {
+void finishInterruptedPut(const fs::path& memberFile) {
   const fs::path journal = journalOf(memberFile);
   if (!plat::ReplacementGroup::finish(journal))
     throw std::runtime_error("cannot finish the put of " + memberFile.string() + ": " + std::strerror(errno));
@@ -59,7 +59,7 @@ fs::path HostLibrary::memberPath(const std::string& library, const std::string& 
 std::optional<std::vector<std::string>> HostLibrary::records(const std::string& library,
                                                              const std::string& file,
                                                              const std::string& member) const {
-  finishPut(memberPath(library, file, member));
+  finishInterruptedPut(memberPath(library, file, member));
   std::ifstream in(memberPath(library, file, member), std::ios::binary);
   if (!in) return std::nullopt;
   std::vector<std::string> out;
@@ -87,7 +87,7 @@ void HostLibrary::storeRecords(const std::string& library, const std::string& fi
   // The records and the description change together or not at all: a
   // write that fails (a full disk) leaves the member as it was, or no
   // member where there was none.
-  finishPut(path);
+  finishInterruptedPut(path);
   plat::ReplacementGroup group(journalOf(path));
   plat::replaceFile(path, data);
   if (description) {
@@ -159,7 +159,7 @@ std::optional<MemberDescription> HostLibrary::describe(const std::string& librar
                                                        const std::string& file,
                                                        const std::string& member) const {
   const fs::path path = memberPath(library, file, member);
-  finishPut(path);
+  finishInterruptedPut(path);
   if (!fs::exists(path)) return std::nullopt;
   MemberDescription d;
   std::ifstream in(path.parent_path() / (upper(member) + ".ATR"));
