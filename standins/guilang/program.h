@@ -367,11 +367,18 @@ struct Statement {
   std::size_t end = 0;                           // IF, DOW, DOU, SELECT, WHEN, OTHER, ELSE: the index of the end
 };
 
+// How deep the structures (IF, DOW, DOU, SELECT) of one subroutine nest at
+// most: the language runs a structure inside the one around it, so the
+// depth, times the subroutines that call one another, is what the run
+// needs of its stack.
+inline constexpr std::size_t kDeepestNesting = 100;
+
 struct Subroutine {
   std::string name;
   long line = 0;
   bool user = false;  // BEGSR; BEGACT is an action subroutine
   std::vector<Statement> statements;
+  std::size_t nesting = 0;  // how deep its structures nest; beyond kDeepestNesting it is not run
 };
 
 struct Fault {
@@ -654,25 +661,44 @@ inline void readOperands(Statement& s, std::vector<Fault>& faults) {
 }
 
 // Pairs the statements of a block: IF with ELSE and ENDIF, loops with
-// ENDDO, SELECT with WHEN, OTHER and ENDSL.
+// ENDDO, SELECT with WHEN, OTHER and ENDSL. Each statement is looked at
+// once, however deep the structures nest.
 inline void structure(Subroutine& sub, std::vector<Fault>& faults) {
   struct Open {
     std::size_t at;
     std::string code;
-    std::size_t last;  // the last ELSE, WHEN or OTHER
+    std::size_t last;                   // the last ELSE, WHEN or OTHER
+    std::vector<std::size_t> branches;  // ELSE, WHEN and OTHER that take its end
   };
   std::vector<Open> open;
-  for (std::size_t i = 0; i < sub.statements.size(); ++i) {
+  std::size_t loops = 0;  // open DOW and DOU
+  const std::size_t count = sub.statements.size();
+  // The structure's end goes to it and to its branches: its own ELSE, WHEN
+  // and OTHER, and one that stands outside its structure inside this one.
+  auto close = [&](const Open& o, std::size_t end) {
+    sub.statements[o.last].partner = end;
+    sub.statements[o.at].end = end;
+    for (std::size_t k : o.branches) sub.statements[k].end = end;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
     Statement& s = sub.statements[i];
     const std::string& c = s.opcode;
     const bool loop = c == "DOW" || c == "DOU";
     if (c == "IF" || loop || c == "SELECT") {
-      open.push_back({i, c, i});
+      open.push_back({i, c, i, {}});
+      loops += loop ? 1 : 0;
+      if (open.size() == kDeepestNesting + 1)
+        faults.push_back({s.line, "GUI0018",
+                          c + " nests " + std::to_string(open.size()) + " structures deep in the subroutine " +
+                              sub.name + "; they nest at most " + std::to_string(kDeepestNesting) +
+                              " deep, and the subroutine is not run"});
+      sub.nesting = std::max(sub.nesting, open.size());
       continue;
     }
     const bool end = c == "ENDIF" || c == "ENDDO" || c == "ENDSL" || c == "END";
     if (c == "ELSE" || c == "WHEN" || c == "OTHER") {
       const std::string want = c == "ELSE" ? "IF" : "SELECT";
+      if (!open.empty()) open.back().branches.push_back(i);
       if (open.empty() || open.back().code != want) {
         faults.push_back({s.line, "GUI0007", c + " outside " + (c == "ELSE" ? "an IF" : "a SELECT")});
         continue;
@@ -682,8 +708,7 @@ inline void structure(Subroutine& sub, std::vector<Fault>& faults) {
       continue;
     }
     if (!end) {
-      if ((c == "LEAVE" || c == "ITER") &&
-          std::none_of(open.begin(), open.end(), [](const Open& o) { return o.code == "DOW" || o.code == "DOU"; }))
+      if ((c == "LEAVE" || c == "ITER") && loops == 0)
         faults.push_back({s.line, "GUI0007", c + " outside a DOW or DOU loop"});
       continue;
     }
@@ -695,24 +720,14 @@ inline void structure(Subroutine& sub, std::vector<Fault>& faults) {
                                                                                          : "a" + std::string(want == "IF" ? "n " : " ") + want)});
       continue;
     }
-    const Open o = open.back();
+    close(open.back(), i);
+    loops -= open.back().code.rfind("DO", 0) == 0 ? 1 : 0;
     open.pop_back();
-    sub.statements[o.last].partner = i;
-    for (std::size_t k = o.at; k <= i; ++k)
-      if (k == o.at || ((sub.statements[k].opcode == "ELSE" || sub.statements[k].opcode == "WHEN" ||
-                         sub.statements[k].opcode == "OTHER") && sub.statements[k].end == 0))
-        sub.statements[k].end = i;
-    // Only this structure's own ELSE, WHEN and OTHER take its end: an inner
-    // one was given its own before.
   }
   // One without its end runs to the end of the block.
   for (const Open& o : open) {
     faults.push_back({sub.statements[o.at].line, "GUI0008", o.code + " of the subroutine " + sub.name + " has no end"});
-    sub.statements[o.last].partner = sub.statements.size();
-    for (std::size_t k = o.at; k < sub.statements.size(); ++k)
-      if (k == o.at || ((sub.statements[k].opcode == "ELSE" || sub.statements[k].opcode == "WHEN" ||
-                         sub.statements[k].opcode == "OTHER") && sub.statements[k].end == 0))
-        sub.statements[k].end = sub.statements.size();
+    close(o, count);
   }
 }
 
