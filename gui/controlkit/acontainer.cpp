@@ -833,6 +833,10 @@ unsigned long AContainerControl::naturalWidth(unsigned long dataColumn) const {
 }
 
 long AContainerControl::getIndexOfObject(const AContainerObject* row) const {
+  // The subfile's current record first: the row a program colours is the
+  // one it just added or addressed, found without a walk of the rows.
+  const unsigned long current = subfile_->getIndex();
+  if (current >= 1 && current <= objectCount() && objectAt(current - 1) == row) return static_cast<long>(current - 1);
   for (unsigned long i = 0; i < objectCount(); ++i)
     if (objectAt(i) == row) return static_cast<long>(i);
   return -1;
