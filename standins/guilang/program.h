@@ -56,8 +56,14 @@ struct Expr {
   enum Kind { Number, Text, Special, Field, Unary, Binary, Call } kind = Number;
   std::string text;  // the number's or text's characters, a special word, a field, an operator, a function
   std::vector<std::shared_ptr<const Expr>> operands;
+  std::size_t depth = 1;  // 1 + the deepest operand's
 };
 using ExprPtr = std::shared_ptr<const Expr>;
+
+// How deep an expression nests at most: parentheses, operators, NOT, signs
+// and calls each a level. Reading, checking and running it go down its
+// levels, so the bound keeps that within the program's stack.
+inline constexpr std::size_t kDeepestExpression = 1000;
 
 // The built-in functions the language runs and how many operands each takes
 // (most: -1, any number from the least).
@@ -121,6 +127,25 @@ private:
   const std::string& s_;
   std::size_t at_ = 0;
   std::string fault_;
+  std::size_t reading_ = 0;  // the levels being read now
+
+  // One level more of the reading, refused past the deepest an expression
+  // nests.
+  class Level {
+  public:
+    explicit Level(ExprReader& r) : r_(r) {
+      if (++r_.reading_ > kDeepestExpression) r_.tooDeep();
+    }
+    ~Level() { --r_.reading_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+  private:
+    ExprReader& r_;
+  };
+  void tooDeep() {
+    if (fault_.empty()) fault_ = "the expression nests deeper than " + std::to_string(kDeepestExpression) + " levels";
+  }
 
   void skip() {
     while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t')) ++at_;
@@ -150,11 +175,14 @@ private:
     at_ += o.size();
     return true;
   }
-  static ExprPtr node(Expr::Kind kind, std::string text, std::vector<ExprPtr> operands = {}) {
+  ExprPtr node(Expr::Kind kind, std::string text, std::vector<ExprPtr> operands = {}) {
     auto e = std::make_shared<Expr>();
     e->kind = kind;
     e->text = std::move(text);
     e->operands = std::move(operands);
+    for (const ExprPtr& o : e->operands)
+      if (o) e->depth = std::max(e->depth, o->depth + 1);
+    if (e->depth > kDeepestExpression) tooDeep();
     return e;
   }
 
@@ -169,7 +197,10 @@ private:
     return left;
   }
   ExprPtr notExpr() {
-    if (takeWord("NOT")) return node(Expr::Unary, "NOT", {notExpr()});
+    if (takeWord("NOT")) {
+      const Level level(*this);
+      return fault_.empty() ? node(Expr::Unary, "NOT", {notExpr()}) : nullptr;
+    }
     return comparison();
   }
   ExprPtr comparison() {
@@ -202,8 +233,12 @@ private:
     return left;
   }
   ExprPtr unary() {
-    if (take("-")) return node(Expr::Unary, "-", {unary()});
-    if (take("+")) return unary();
+    const bool minus = take("-");
+    if (minus || take("+")) {
+      const Level level(*this);
+      if (!fault_.empty()) return nullptr;
+      return minus ? node(Expr::Unary, "-", {unary()}) : unary();
+    }
     return primary();
   }
   ExprPtr primary() {
@@ -216,6 +251,8 @@ private:
     const char c = s_[at_];
     if (c == '(') {
       ++at_;
+      const Level level(*this);
+      if (!fault_.empty()) return nullptr;
       ExprPtr inner = orExpr();
       if (fault_.empty() && !take(")")) fault_ = "')' expected";
       return inner;
@@ -299,6 +336,8 @@ private:
       fault_ = "'(' expected after " + name;
       return nullptr;
     }
+    const Level level(*this);
+    if (!fault_.empty()) return nullptr;
     std::vector<ExprPtr> args;
     if (!take(")")) {
       do {

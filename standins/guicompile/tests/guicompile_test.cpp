@@ -68,6 +68,22 @@ std::string calc(const std::string& factor1, const std::string& opcode, const st
   return testsupport::calcLine(factor1, opcode, factor2, result) + "\n";
 }
 
+// EVAL with the extended factor 2 `first`, then `rest` in continuation
+// lines of 40 characters.
+std::string longEval(const std::string& first, const std::string& rest) {
+  std::string lines = calc("", "EVAL", first);
+  for (std::size_t at = 0; at < rest.size(); at += 40)
+    lines += "     C" + std::string(29, ' ') + rest.substr(at, 40) + "\n";
+  return lines;
+}
+
+// `text` `times` over.
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 // The subroutine OKPRESS (the OK button's PRESS) with the fields and the
 // calculations given.
 std::string okPress(const std::string& fields, const std::string& calculations) {
@@ -214,6 +230,11 @@ TEST_F(CompileRoad, TheLanguageRunsAsWritten) {
        "VALUE EVENT EVENTNAME 'PRESS'\n"},
       {"the component's own part", text, calc("'*COMPONENT'", "GETATR", "'NAME'", "T"),
        "VALUE *COMPONENT NAME 'ORDERS'\n"},
+      {"an expression 1000 levels deep, parentheses 1000 deep", number + text,
+       longEval("N = 1", repeated("+1", 999)) +
+           longEval("N = N +", std::string(1000, '(') + "7" + std::string(1000, ')')) +
+           calc("", "EVAL", "T = %EDITC(N:'X')") + calc("T", "DSPLY", "*EXT"),
+       "01007\n"},
       {"SETON LR ends the application once the subroutine has run", "",
        "     C                   SETON                                        LR\n" + calc("'last'", "DSPLY", "*EXT"),
        "last\n"},
@@ -292,6 +313,12 @@ TEST_F(CompileRoad, TheChecksFindEachFault) {
       {"an ENDIF without IF, an IF without ENDIF",
        okPress("", calc("", "ENDIF") + calc("", "IF", "1 = 1")), {"2 GUI0007", "3 GUI0008"}},
       {"an EXSR without its subroutine", okPress("", calc("", "EXSR", "NOWHERE")), {"2 GUI0017"}},
+      {"an expression, parentheses, NOT and signs deeper than 1000 levels",
+       okPress(field, longEval("T = 'a'", repeated(" + 'a'", 1000)) +
+                          longEval("T =", std::string(1001, '(') + "'a'" + std::string(1001, ')')) +
+                          longEval("*INLR =", repeated("NOT ", 1001) + "*ON") +
+                          longEval("T = %CHAR(", repeated("-", 1001) + "1)")),
+       {"3 GUI0015", "154 GUI0015", "206 GUI0015", "308 GUI0015"}},
       {"an ELSE in a SELECT, a WHEN in an IF, a LEAVE in an IF outside a loop",
        okPress("", calc("", "SELECT") + calc("", "ELSE") + calc("", "ENDSL") + calc("", "IF", "1 = 1") +
                        calc("", "WHEN", "1 = 1") + calc("", "LEAVE") + calc("", "ENDIF")),
