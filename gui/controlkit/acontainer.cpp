@@ -736,8 +736,8 @@ void AContainerControl::showVerticalSeparator(int on) {
 
 void AContainerControl::subfileChanged() {
   if (destroying_) return;
-  // The rows are the subfile's records; each knows its grid.
-  for (unsigned long i = 0; i < objectCount(); ++i) objectAt(i)->setOwnerCnr(this);
+  // The rows know their grid already: those there when it was made, and
+  // each added since (the subfile tells a new record its view's grid).
   syncColumns();
   if (caret_ >= objectCount()) caret_ = objectCount() ? objectCount() - 1 : 0;
   syncScrollBars();
@@ -833,6 +833,10 @@ unsigned long AContainerControl::naturalWidth(unsigned long dataColumn) const {
 }
 
 long AContainerControl::getIndexOfObject(const AContainerObject* row) const {
+  // The subfile's current record first: the row a program colours is the
+  // one it just added or addressed, found without a walk of the rows.
+  const unsigned long current = subfile_->getIndex();
+  if (current >= 1 && current <= objectCount() && objectAt(current - 1) == row) return static_cast<long>(current - 1);
   for (unsigned long i = 0; i < objectCount(); ++i)
     if (objectAt(i) == row) return static_cast<long>(i);
   return -1;
@@ -1070,25 +1074,25 @@ void AContainerControl::showRow(unsigned long row) {
 
 void AContainerObject::setCellForeColor(int column, long colour) {
   if (column < 0 || column >= kCells) return;
-  cellColor[0][static_cast<std::size_t>(column)] = colour;
+  cellColor[0].set(column, colour);
   refresh(column);
 }
 
 void AContainerObject::setCellBackColor(int column, long colour) {
   if (column < 0 || column >= kCells) return;
-  cellColor[1][static_cast<std::size_t>(column)] = colour;
+  cellColor[1].set(column, colour);
   refresh(column);
 }
 
 void AContainerObject::setForeColor(long colour) {
   rowColor[0] = colour;
-  std::fill(cellColor[0].begin(), cellColor[0].end(), colour);
+  cellColor[0].fill(colour);
   refresh(-1);
 }
 
 void AContainerObject::setBackColor(long colour) {
   rowColor[1] = colour;
-  std::fill(cellColor[1].begin(), cellColor[1].end(), colour);
+  cellColor[1].fill(colour);
   refresh(-1);
 }
 
@@ -1114,7 +1118,7 @@ void AContainerObject::setAllowEdit(int column, int allow) {
   if (!owner_ || column < 0 || column >= kCells) return;
   const SubfileColumnSpec* spec = owner_->subfile()->columnSpec(static_cast<unsigned long>(column + 1));
   if (spec && spec->readOnly) return;
-  allowEdit[static_cast<std::size_t>(column)] = allow;
+  allowEdit.set(column, allow);
 }
 
 bool AContainerObject::refresh(int column) const {
@@ -1164,7 +1168,10 @@ void AContainerControl::repaint() {
 
 QColor AContainerControl::rowColor(const ASubfileRecord& r, unsigned long column, int fore) const {
   const int side = fore ? 0 : 1;
-  if (column < r.cellColor[side].size() && r.cellColor[side][column] != -1) return storedColor(r.cellColor[side][column]);
+  const long own = column < static_cast<unsigned long>(AContainerObject::kCells)
+                       ? r.cellColor[side].at(static_cast<int>(column))
+                       : -1;
+  if (own != -1) return storedColor(own);
   if (r.rowColor[side] != -1) return storedColor(r.rowColor[side]);
   return fore ? foreground_ : background_;
 }
@@ -1536,8 +1543,9 @@ void AContainerControl::loadCombxList(ASubfileColumn* column) {
 IString AContainerControl::getFieldTextAt(int column, int row) {
   fetchedRow_ = row >= 0 && static_cast<unsigned long>(row) < objectCount() ? objectAt(static_cast<unsigned long>(row))
                                                                              : nullptr;
-  if (!fetchedRow_ || column < 0 || column >= static_cast<int>(ASubfile::kMaxColumns)) return IString();
-  return subfile_->recordAt(static_cast<unsigned long>(row) + 1)->display[static_cast<std::size_t>(column)];
+  if (!fetchedRow_ || column < 0) return IString();
+  const ASubfileRecord& r = *subfile_->recordAt(static_cast<unsigned long>(row) + 1);
+  return static_cast<std::size_t>(column) < r.display.size() ? r.display[static_cast<std::size_t>(column)] : IString();
 }
 
 void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cctype>
+#include <unordered_map>
 
 #include "gui/controlkit/acontainer.h"
 #include "gui/controlkit/editword.h"
@@ -642,6 +643,8 @@ int ASubfile::setFieldNumber(unsigned long n) {
 void ASubfile::fillRecord(ASubfileRecord& r, const IString& text) const {
   std::vector<IString> fields;
   convertRecordToFields(text, fields);
+  r.display.resize(columns_.size());
+  r.data.resize(columns_.size());
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const Column& c = *columns_[i];
     if (c.zoned()) {
@@ -663,6 +666,9 @@ void ASubfile::notify(unsigned char kind, unsigned long recordNumber, unsigned l
 const IString& ASubfile::addRecord(const IString& text) {
   auto r = std::make_unique<ASubfileRecord>();
   r->allowEdit = columnEditDefaults_;
+  // The row knows the grid that shows it from the start; the grid does
+  // not visit its rows on each change.
+  r->setOwnerCnr(shownGrid());
   fillRecord(*r, text);
   records_.push_back(std::move(r));
   index_ = recordCount();
@@ -815,11 +821,11 @@ int ASubfile::sort(unsigned long columnNumber, int ascending) {
   sorter.ascending = ascending ? 1 : 0;
   sorter.numeric = c->zoned() ? 1 : 0;
   sorter.sort(keys);
+  // Each record found by its place before the sort, not by a search.
+  std::unordered_map<const AContainerObject*, std::size_t> place;
+  for (std::size_t i = 0; i < records_.size(); ++i) place.emplace(records_[i].get(), i);
   std::vector<std::unique_ptr<ASubfileRecord>> sorted;
-  for (const SubfileSortRecord& k : keys) {
-    auto it = std::find_if(records_.begin(), records_.end(), [&](const auto& p) { return p.get() == k.row; });
-    sorted.push_back(std::move(*it));
-  }
+  for (const SubfileSortRecord& k : keys) sorted.push_back(std::move(records_[place.at(k.row)]));
   records_ = std::move(sorted);
   changed();
   return 1;
@@ -829,24 +835,24 @@ int ASubfile::setAllowEdit(unsigned long code) {
   const int allow = code > 10 ? 1 : 0;
   switch (code % 10 + (code > 14 ? 100 : 0)) {
     case 1:
-      std::fill(columnEditDefaults_.begin(), columnEditDefaults_.end(), allow);
-      for (auto& r : records_) std::fill(r->allowEdit.begin(), r->allowEdit.end(), allow);
+      columnEditDefaults_.fill(allow);
+      for (auto& r : records_) r->allowEdit.fill(allow);
       changed();
       return 1;
     case 2:
       if (!record(index_)) ITHROW(IInvalidParameter("Invalid INDEX "));
-      std::fill(record(index_)->allowEdit.begin(), record(index_)->allowEdit.end(), allow);
+      record(index_)->allowEdit.fill(allow);
       changed();
       return 1;
     case 3:
       if (!column(column_)) ITHROW(IInvalidParameter("Invalid COLNUMBER"));
-      columnEditDefaults_[column_ - 1] = allow;
-      for (auto& r : records_) r->allowEdit[column_ - 1] = allow;
+      columnEditDefaults_.set(static_cast<int>(column_ - 1), allow);
+      for (auto& r : records_) r->allowEdit.set(static_cast<int>(column_ - 1), allow);
       changed();
       return 1;
     case 4:
       if (!record(index_) || !column(column_)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
-      record(index_)->allowEdit[column_ - 1] = allow;
+      record(index_)->allowEdit.set(static_cast<int>(column_ - 1), allow);
       changed();
       return 1;
     default:
@@ -860,7 +866,7 @@ void ASubfile::setColumnColor(int fore, const IColor& color) {
   Column* c = column(column_);
   if (!c) ITHROW(IInvalidParameter("Invalid COLNUMBER "));
   c->color[side(fore)] = stored(color);
-  for (auto& r : records_) r->cellColor[side(fore)][column_ - 1] = stored(color);
+  for (auto& r : records_) r->cellColor[side(fore)].set(static_cast<int>(column_ - 1), stored(color));
   changed();
 }
 
@@ -888,13 +894,13 @@ IColor ASubfile::getRowColor(int fore) const {
 
 void ASubfile::setCellColor(int fore, const IColor& color) {
   if (!record(index_) || !column(column_)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
-  record(index_)->cellColor[side(fore)][column_ - 1] = stored(color);
+  record(index_)->cellColor[side(fore)].set(static_cast<int>(column_ - 1), stored(color));
   changed();
 }
 
 IColor ASubfile::cellColor(int fore, unsigned long recordNumber, unsigned long columnNumber) const {
   if (!record(recordNumber) || !column(columnNumber)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
-  const long value = record(recordNumber)->cellColor[side(fore)][columnNumber - 1];
+  const long value = record(recordNumber)->cellColor[side(fore)].at(static_cast<int>(columnNumber - 1));
   // A cell without a colour of its own shows the window's.
   if (value == -1) return fore ? IColor(0, 0, 0) : IColor(255, 255, 255);
   return colorOf(value);
@@ -983,7 +989,7 @@ void ASubfile::setHeadingText(IString text) {
 bool ASubfile::editable(unsigned long recordNumber, unsigned long columnNumber) const {
   const ASubfileRecord* r = record(recordNumber);
   const Column* c = column(columnNumber);
-  return r && c && !c->spec.hidden && !c->spec.readOnly && r->allowEdit[columnNumber - 1];
+  return r && c && !c->spec.hidden && !c->spec.readOnly && r->allowEdit.at(static_cast<int>(columnNumber - 1));
 }
 
 void ASubfile::fireOpenEdit(unsigned long recordNumber, unsigned long columnNumber) {

@@ -31,6 +31,35 @@ class AContainerColumn;
 class ASubfileColumn;
 class SubfileViewDataMapper;
 
+// One value for each cell of a row, column indexes 0 to 255: the cells
+// given a value of their own from the first up to the last of them, and one
+// value for all the others, so that a row of a few columns holds a few
+// values (the caller keeps the index within 0 to 255).
+template <class T> class RowCells {
+public:
+  explicit RowCells(T others) : others_(others) {}
+  T at(int column) const {
+    return static_cast<std::size_t>(column) < cells_.size() ? cells_[static_cast<std::size_t>(column)] : others_;
+  }
+  void set(int column, T value) {
+    const auto n = static_cast<std::size_t>(column);
+    if (n >= cells_.size()) {
+      if (value == others_) return;
+      cells_.resize(n + 1, others_);
+    }
+    cells_[n] = value;
+  }
+  // Every cell takes the value.
+  void fill(T value) {
+    cells_ = std::vector<T>();
+    others_ = value;
+  }
+
+private:
+  std::vector<T> cells_;
+  T others_;
+};
+
 // A grid row: per-cell colours and edit permissions for column indexes 0
 // to 255, and the row's own colours. Colours are palette-relative colour
 // values (0x02BBGGRR), -1 for none of its own.
@@ -38,10 +67,10 @@ class PLAT_EXPORT AContainerObject {
 public:
   static constexpr int kCells = 256;
   virtual ~AContainerObject() = default;
-  std::vector<int> allowEdit = std::vector<int>(kCells, 1);
+  RowCells<int> allowEdit = RowCells<int>(1);
   // The row's and each cell's foreground (index 0) and background (index 1).
   long rowColor[2] = {-1, -1};
-  std::vector<long> cellColor[2] = {std::vector<long>(kCells, -1), std::vector<long>(kCells, -1)};
+  RowCells<long> cellColor[2] = {RowCells<long>(-1), RowCells<long>(-1)};
 
   // A column outside 0 to 255 reads -1 (or no permission) and stores nothing.
   long getCellForeColor(int column) const { return cell(cellColor[0], column, -1L); }
@@ -66,8 +95,8 @@ public:
   bool refresh(int column) const;
 
 private:
-  template <class T> static T cell(const std::vector<T>& cells, int column, T none) {
-    return column >= 0 && column < kCells ? cells[static_cast<std::size_t>(column)] : none;
+  template <class T> static T cell(const RowCells<T>& cells, int column, T none) {
+    return column >= 0 && column < kCells ? cells.at(column) : none;
   }
   AContainerControl* owner_ = nullptr;
 };
@@ -116,10 +145,11 @@ struct SubfileColumnSpec {
   std::vector<IString> values = std::vector<IString>();
 };
 
+// A record: one field a column of the subfile.
 class PLAT_EXPORT ASubfileRecord : public AContainerObject {
 public:
-  std::vector<IString> display = std::vector<IString>(100);  // what the grid shows
-  std::vector<IString> data = std::vector<IString>(100);     // numeric fields as stored
+  std::vector<IString> display;  // what the grid shows
+  std::vector<IString> data;     // numeric fields as stored (empty for a text field)
   int changed = 0;
   int selected = 0;
 };
@@ -563,7 +593,7 @@ private:
   SubfileView* view_ = nullptr;
   std::vector<std::unique_ptr<Column>> columns_;
   std::vector<std::unique_ptr<ASubfileRecord>> records_;
-  std::vector<int> columnEditDefaults_ = std::vector<int>(256, 1);
+  RowCells<int> columnEditDefaults_ = RowCells<int>(1);  // what a record added next allows
   unsigned long index_ = 0, column_ = 0, headingLine_ = 0, readChangeStart_ = 1, viewColumn_ = 0;
   unsigned long lastRecord_ = 1, lastColumn_ = 1;
   int byteOrder_ = 0;

@@ -446,6 +446,17 @@ enum class Flow { Next, Leave, Iter, LeaveSubroutine, Return };
 
 Flow runRange(const Subroutine& sub, std::size_t from, std::size_t to, int depth);
 
+// The whole subroutine; one whose structures nest deeper than the language
+// runs is told and not run (its reading told it too).
+Flow runSubroutine(const Subroutine& sub, int depth) {
+  if (sub.nesting > guilang::kDeepestNesting) {
+    say(sub.name + ": structures nest " + std::to_string(sub.nesting) + " deep, at most " +
+        std::to_string(guilang::kDeepestNesting) + " run; the subroutine is not run");
+    return Flow::Next;
+  }
+  return runRange(sub, 0, sub.statements.size(), depth);
+}
+
 // The statement as it is printed: a SETATR's value masked as the value of
 // its attribute, every other text of it masked where it holds a secret.
 std::string shown(const Statement& s) {
@@ -527,7 +538,7 @@ Flow runSimple(const Statement& s, int depth) {
     const Subroutine* called = unit->program.subroutine(guilang::upperText(s.factor2), true);
     if (!called) throw RunError{"no subroutine " + s.factor2};
     if (depth >= kDeepestCall) throw RunError{"subroutines call one another too deep"};
-    const Flow f = runRange(*called, 0, called->statements.size(), depth + 1);
+    const Flow f = runSubroutine(*called, depth + 1);
     if (f == Flow::Return) return f;
   } else if (op == "RETURN") {
     return Flow::Return;
@@ -675,7 +686,7 @@ PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(std::int32
   lastRecord = false;
   const char* window = nullptr;
   eventWindow = VuvRtQueryObjectAttributeValue(part, "PARENTNAME", VUV_STRING, &window) == 0 ? window : "";
-  const Flow f = runRange(*sub, 0, sub->statements.size(), 0);
+  const Flow f = runSubroutine(*sub, 0);
   const std::int32_t answer = lastRecord ? kEndApplication : f == Flow::Return ? kCloseComponent : 1;
   unit = beforeUnit;
   component = before;

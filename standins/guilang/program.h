@@ -56,8 +56,14 @@ struct Expr {
   enum Kind { Number, Text, Special, Field, Unary, Binary, Call } kind = Number;
   std::string text;  // the number's or text's characters, a special word, a field, an operator, a function
   std::vector<std::shared_ptr<const Expr>> operands;
+  std::size_t depth = 1;  // 1 + the deepest operand's
 };
 using ExprPtr = std::shared_ptr<const Expr>;
+
+// How deep an expression nests at most: parentheses, operators, NOT, signs
+// and calls each a level. Reading, checking and running it go down its
+// levels, so the bound keeps that within the program's stack.
+inline constexpr std::size_t kDeepestExpression = 1000;
 
 // The built-in functions the language runs and how many operands each takes
 // (most: -1, any number from the least).
@@ -121,6 +127,25 @@ private:
   const std::string& s_;
   std::size_t at_ = 0;
   std::string fault_;
+  std::size_t reading_ = 0;  // the levels being read now
+
+  // One level more of the reading, refused past the deepest an expression
+  // nests.
+  class Level {
+  public:
+    explicit Level(ExprReader& r) : r_(r) {
+      if (++r_.reading_ > kDeepestExpression) r_.tooDeep();
+    }
+    ~Level() { --r_.reading_; }
+    Level(const Level&) = delete;
+    Level& operator=(const Level&) = delete;
+
+  private:
+    ExprReader& r_;
+  };
+  void tooDeep() {
+    if (fault_.empty()) fault_ = "the expression nests deeper than " + std::to_string(kDeepestExpression) + " levels";
+  }
 
   void skip() {
     while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t')) ++at_;
@@ -150,11 +175,14 @@ private:
     at_ += o.size();
     return true;
   }
-  static ExprPtr node(Expr::Kind kind, std::string text, std::vector<ExprPtr> operands = {}) {
+  ExprPtr node(Expr::Kind kind, std::string text, std::vector<ExprPtr> operands = {}) {
     auto e = std::make_shared<Expr>();
     e->kind = kind;
     e->text = std::move(text);
     e->operands = std::move(operands);
+    for (const ExprPtr& o : e->operands)
+      if (o) e->depth = std::max(e->depth, o->depth + 1);
+    if (e->depth > kDeepestExpression) tooDeep();
     return e;
   }
 
@@ -169,7 +197,10 @@ private:
     return left;
   }
   ExprPtr notExpr() {
-    if (takeWord("NOT")) return node(Expr::Unary, "NOT", {notExpr()});
+    if (takeWord("NOT")) {
+      const Level level(*this);
+      return fault_.empty() ? node(Expr::Unary, "NOT", {notExpr()}) : nullptr;
+    }
     return comparison();
   }
   ExprPtr comparison() {
@@ -202,8 +233,12 @@ private:
     return left;
   }
   ExprPtr unary() {
-    if (take("-")) return node(Expr::Unary, "-", {unary()});
-    if (take("+")) return unary();
+    const bool minus = take("-");
+    if (minus || take("+")) {
+      const Level level(*this);
+      if (!fault_.empty()) return nullptr;
+      return minus ? node(Expr::Unary, "-", {unary()}) : unary();
+    }
     return primary();
   }
   ExprPtr primary() {
@@ -216,6 +251,8 @@ private:
     const char c = s_[at_];
     if (c == '(') {
       ++at_;
+      const Level level(*this);
+      if (!fault_.empty()) return nullptr;
       ExprPtr inner = orExpr();
       if (fault_.empty() && !take(")")) fault_ = "')' expected";
       return inner;
@@ -299,6 +336,8 @@ private:
       fault_ = "'(' expected after " + name;
       return nullptr;
     }
+    const Level level(*this);
+    if (!fault_.empty()) return nullptr;
     std::vector<ExprPtr> args;
     if (!take(")")) {
       do {
@@ -367,11 +406,18 @@ struct Statement {
   std::size_t end = 0;                           // IF, DOW, DOU, SELECT, WHEN, OTHER, ELSE: the index of the end
 };
 
+// How deep the structures (IF, DOW, DOU, SELECT) of one subroutine nest at
+// most: the language runs a structure inside the one around it, so the
+// depth, times the subroutines that call one another, is what the run
+// needs of its stack.
+inline constexpr std::size_t kDeepestNesting = 100;
+
 struct Subroutine {
   std::string name;
   long line = 0;
   bool user = false;  // BEGSR; BEGACT is an action subroutine
   std::vector<Statement> statements;
+  std::size_t nesting = 0;  // how deep its structures nest; beyond kDeepestNesting it is not run
 };
 
 struct Fault {
@@ -654,25 +700,44 @@ inline void readOperands(Statement& s, std::vector<Fault>& faults) {
 }
 
 // Pairs the statements of a block: IF with ELSE and ENDIF, loops with
-// ENDDO, SELECT with WHEN, OTHER and ENDSL.
+// ENDDO, SELECT with WHEN, OTHER and ENDSL. Each statement is looked at
+// once, however deep the structures nest.
 inline void structure(Subroutine& sub, std::vector<Fault>& faults) {
   struct Open {
     std::size_t at;
     std::string code;
-    std::size_t last;  // the last ELSE, WHEN or OTHER
+    std::size_t last;                   // the last ELSE, WHEN or OTHER
+    std::vector<std::size_t> branches;  // ELSE, WHEN and OTHER that take its end
   };
   std::vector<Open> open;
-  for (std::size_t i = 0; i < sub.statements.size(); ++i) {
+  std::size_t loops = 0;  // open DOW and DOU
+  const std::size_t count = sub.statements.size();
+  // The structure's end goes to it and to its branches: its own ELSE, WHEN
+  // and OTHER, and one that stands outside its structure inside this one.
+  auto close = [&](const Open& o, std::size_t end) {
+    sub.statements[o.last].partner = end;
+    sub.statements[o.at].end = end;
+    for (std::size_t k : o.branches) sub.statements[k].end = end;
+  };
+  for (std::size_t i = 0; i < count; ++i) {
     Statement& s = sub.statements[i];
     const std::string& c = s.opcode;
     const bool loop = c == "DOW" || c == "DOU";
     if (c == "IF" || loop || c == "SELECT") {
-      open.push_back({i, c, i});
+      open.push_back({i, c, i, {}});
+      loops += loop ? 1 : 0;
+      if (open.size() == kDeepestNesting + 1)
+        faults.push_back({s.line, "GUI0018",
+                          c + " nests " + std::to_string(open.size()) + " structures deep in the subroutine " +
+                              sub.name + "; they nest at most " + std::to_string(kDeepestNesting) +
+                              " deep, and the subroutine is not run"});
+      sub.nesting = std::max(sub.nesting, open.size());
       continue;
     }
     const bool end = c == "ENDIF" || c == "ENDDO" || c == "ENDSL" || c == "END";
     if (c == "ELSE" || c == "WHEN" || c == "OTHER") {
       const std::string want = c == "ELSE" ? "IF" : "SELECT";
+      if (!open.empty()) open.back().branches.push_back(i);
       if (open.empty() || open.back().code != want) {
         faults.push_back({s.line, "GUI0007", c + " outside " + (c == "ELSE" ? "an IF" : "a SELECT")});
         continue;
@@ -682,8 +747,7 @@ inline void structure(Subroutine& sub, std::vector<Fault>& faults) {
       continue;
     }
     if (!end) {
-      if ((c == "LEAVE" || c == "ITER") &&
-          std::none_of(open.begin(), open.end(), [](const Open& o) { return o.code == "DOW" || o.code == "DOU"; }))
+      if ((c == "LEAVE" || c == "ITER") && loops == 0)
         faults.push_back({s.line, "GUI0007", c + " outside a DOW or DOU loop"});
       continue;
     }
@@ -695,24 +759,14 @@ inline void structure(Subroutine& sub, std::vector<Fault>& faults) {
                                                                                          : "a" + std::string(want == "IF" ? "n " : " ") + want)});
       continue;
     }
-    const Open o = open.back();
+    close(open.back(), i);
+    loops -= open.back().code.rfind("DO", 0) == 0 ? 1 : 0;
     open.pop_back();
-    sub.statements[o.last].partner = i;
-    for (std::size_t k = o.at; k <= i; ++k)
-      if (k == o.at || ((sub.statements[k].opcode == "ELSE" || sub.statements[k].opcode == "WHEN" ||
-                         sub.statements[k].opcode == "OTHER") && sub.statements[k].end == 0))
-        sub.statements[k].end = i;
-    // Only this structure's own ELSE, WHEN and OTHER take its end: an inner
-    // one was given its own before.
   }
   // One without its end runs to the end of the block.
   for (const Open& o : open) {
     faults.push_back({sub.statements[o.at].line, "GUI0008", o.code + " of the subroutine " + sub.name + " has no end"});
-    sub.statements[o.last].partner = sub.statements.size();
-    for (std::size_t k = o.at; k < sub.statements.size(); ++k)
-      if (k == o.at || ((sub.statements[k].opcode == "ELSE" || sub.statements[k].opcode == "WHEN" ||
-                         sub.statements[k].opcode == "OTHER") && sub.statements[k].end == 0))
-        sub.statements[k].end = sub.statements.size();
+    close(o, count);
   }
 }
 

@@ -618,6 +618,55 @@ TEST_F(GridWindowTest, ARowColourCoversEarlierCellColoursAndRowPermissionsSpareR
   EXPECT_TRUE(grid->editObject(3, 2));
 }
 
+// A record added while the grid shows is the grid's row at once, like the
+// records the grid found: it answers the grid's colours, shows its own and
+// keeps its place through a sort; the cells past the subfile's columns
+// answer as every cell starts (editable, no colour); once the grid goes
+// the rows answer for no grid, and a record added then has none.
+TEST_F(GridWindowTest, ARecordAddedWhileTheGridShowsIsTheGridsRow) {
+  sf.addRecord("00051name51    0042");
+  controlkit::ASubfileRecord& added = *sf.recordAt(51);
+  controlkit::ASubfileRecord& found = *sf.recordAt(1);
+  EXPECT_EQ(added.ownerCnr(), grid.get());
+  EXPECT_EQ(found.ownerCnr(), grid.get());
+  grid->setForegroundColor(IColor(1, 2, 3));
+  EXPECT_EQ(added.getForeColor(), 0x02030201);
+  EXPECT_EQ(added.isAllowEdit(200), 1);
+  EXPECT_EQ(added.getCellForeColor(200), -1);
+  EXPECT_EQ(grid->getIndexOfObject(&added), 50);
+
+  sf.setIndex(51);
+  sf.setFieldNumber(2);
+  sf.setCellColor(1, IColor(255, 0, 0));
+  EXPECT_EQ(sf.getCellColor(1).asRGBLong(), 0xFF0000u);
+  EXPECT_EQ(added.getCellForeColor(1), 0x020000FF);
+  EXPECT_EQ(added.getCellForeColor(2), -1);
+  EXPECT_EQ(sf.setAllowEdit(4), 1);  // this cell closed
+  EXPECT_FALSE(sf.isCellEditable(51, 2));
+  EXPECT_TRUE(sf.isCellEditable(51, 3));
+
+  // Sorted by the number going down, the added record comes first.
+  ASSERT_EQ(sf.sort(1, 0), 1);
+  EXPECT_EQ(sf.recordAt(1), &added);
+  EXPECT_EQ(sf.recordAt(51), &found);
+  EXPECT_EQ(sf.fieldTextByRowColumn(1, 2).strip().str(), "name51");
+  EXPECT_FALSE(sf.isCellEditable(1, 2));
+  EXPECT_EQ(grid->getIndexOfObject(&added), 0);
+
+  navigation.stopHandlingEventsFor(grid.get());
+  grid.reset();
+  EXPECT_EQ(added.ownerCnr(), nullptr);
+  EXPECT_EQ(found.ownerCnr(), nullptr);
+  EXPECT_EQ(added.getForeColor(), -1);
+  sf.addRecord("00052name52    0007");
+  EXPECT_EQ(sf.recordAt(52)->ownerCnr(), nullptr);
+  grid = std::make_unique<AContainerControl>(8, frame.get(), frame.get(), &sf, IRectangle(0, 0, 400, 260),
+                                             AContainerControl::singleSelection,
+                                             AContainerControl::detailsViewTitles, 0x3F);
+  navigation.handleEventsFor(grid.get());
+  EXPECT_EQ(sf.recordAt(52)->ownerCnr(), grid.get());
+}
+
 TEST_F(GridWindowTest, CursorsSelectionsAndTheWalkOfVisibleColumns) {
   AContainerControl::ObjectCursor rows(*grid);
   EXPECT_TRUE(rows.previous());  // unpositioned: the last row

@@ -68,6 +68,22 @@ std::string calc(const std::string& factor1, const std::string& opcode, const st
   return testsupport::calcLine(factor1, opcode, factor2, result) + "\n";
 }
 
+// EVAL with the extended factor 2 `first`, then `rest` in continuation
+// lines of 40 characters.
+std::string longEval(const std::string& first, const std::string& rest) {
+  std::string lines = calc("", "EVAL", first);
+  for (std::size_t at = 0; at < rest.size(); at += 40)
+    lines += "     C" + std::string(29, ' ') + rest.substr(at, 40) + "\n";
+  return lines;
+}
+
+// `text` `times` over.
+std::string repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 // The subroutine OKPRESS (the OK button's PRESS) with the fields and the
 // calculations given.
 std::string okPress(const std::string& fields, const std::string& calculations) {
@@ -214,6 +230,11 @@ TEST_F(CompileRoad, TheLanguageRunsAsWritten) {
        "VALUE EVENT EVENTNAME 'PRESS'\n"},
       {"the component's own part", text, calc("'*COMPONENT'", "GETATR", "'NAME'", "T"),
        "VALUE *COMPONENT NAME 'ORDERS'\n"},
+      {"an expression 1000 levels deep, parentheses 1000 deep", number + text,
+       longEval("N = 1", repeated("+1", 999)) +
+           longEval("N = N +", std::string(1000, '(') + "7" + std::string(1000, ')')) +
+           calc("", "EVAL", "T = %EDITC(N:'X')") + calc("T", "DSPLY", "*EXT"),
+       "01007\n"},
       {"SETON LR ends the application once the subroutine has run", "",
        "     C                   SETON                                        LR\n" + calc("'last'", "DSPLY", "*EXT"),
        "last\n"},
@@ -292,6 +313,16 @@ TEST_F(CompileRoad, TheChecksFindEachFault) {
       {"an ENDIF without IF, an IF without ENDIF",
        okPress("", calc("", "ENDIF") + calc("", "IF", "1 = 1")), {"2 GUI0007", "3 GUI0008"}},
       {"an EXSR without its subroutine", okPress("", calc("", "EXSR", "NOWHERE")), {"2 GUI0017"}},
+      {"an expression, parentheses, NOT and signs deeper than 1000 levels",
+       okPress(field, longEval("T = 'a'", repeated(" + 'a'", 1000)) +
+                          longEval("T =", std::string(1001, '(') + "'a'" + std::string(1001, ')')) +
+                          longEval("*INLR =", repeated("NOT ", 1001) + "*ON") +
+                          longEval("T = %CHAR(", repeated("-", 1001) + "1)")),
+       {"3 GUI0015", "154 GUI0015", "206 GUI0015", "308 GUI0015"}},
+      {"an ELSE in a SELECT, a WHEN in an IF, a LEAVE in an IF outside a loop",
+       okPress("", calc("", "SELECT") + calc("", "ELSE") + calc("", "ENDSL") + calc("", "IF", "1 = 1") +
+                       calc("", "WHEN", "1 = 1") + calc("", "LEAVE") + calc("", "ENDIF")),
+       {"3 GUI0007", "6 GUI0007", "7 GUI0007"}},
       {"an action subroutine without its end", calc("OKPRESS", "BEGACT") + calc("NAMECHG", "BEGACT") + calc("", "ENDACT"),
        {"2 GUI0002"}},
       {"ENDSR ends no BEGACT", okPress("", "") + calc("X", "BEGACT") + calc("", "ENDSR"), {"6 GUI0003", "5 GUI0020"}},
@@ -359,6 +390,85 @@ TEST_F(CompileRoad, AnOutputThatIsAFileTheCompileReadsIsRefused) {
   }
   const auto r = compile();
   EXPECT_EQ(r.status, 0) << r.out << r.err;
+}
+
+// `levels` structures, each inside the one before and each of another
+// kind (an IF with its ELSE, a DOW its last statement leaves, a SELECT with
+// its OTHER), around `inside`; only the way through the first branches and
+// into the loops is taken, with N 0.
+std::string nested(int levels, const std::string& inside) {
+  std::string opened, closed;
+  for (int level = 0; level < levels; ++level) {
+    switch (level % 3) {
+      case 0:
+        opened += calc("", "IF", "N = 0");
+        closed = calc("", "ELSE") + calc("'never'", "DSPLY", "*EXT") + calc("", "ENDIF") + closed;
+        break;
+      case 1:
+        opened += calc("", "DOW", "N = 0");
+        closed = calc("", "LEAVE") + calc("", "ENDDO") + closed;
+        break;
+      default:
+        opened += calc("", "SELECT") + calc("", "WHEN", "N = 0");
+        closed = calc("", "OTHER") + calc("'never'", "DSPLY", "*EXT") + calc("", "ENDSL") + closed;
+    }
+  }
+  return opened + inside + closed;
+}
+
+// The deepest program the language takes: 64 user subroutines, each
+// calling the next from within 100 nested structures, compiles clean and
+// runs through every level and back. One level more in the last subroutine
+// is refused by its line, the rest of the source checked as ever, and
+// nothing but the events file is written; the language library given that
+// source runs without that subroutine.
+TEST_F(CompileRoad, StructuresNestAHundredDeepAndNoDeeper) {
+  const std::string field = "     D N               S              5P 0\n";
+  auto source = [&](int lastLevels) {
+    std::string s = okPress(field, calc("", "EXSR", "S1") + calc("'back'", "DSPLY", "*EXT"));
+    for (int k = 1; k <= 64; ++k) {
+      const std::string inside =
+          k < 64 ? calc("", "EXSR", "S" + std::to_string(k + 1)) : calc("'deepest'", "DSPLY", "*EXT");
+      s += calc("S" + std::to_string(k), "BEGSR") + nested(k < 64 ? 100 : lastLevels, inside) + calc("", "ENDSR");
+    }
+    return s;
+  };
+  write("ORDERS.WZN", source(100));
+  const auto r = compile();
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", account_.work() / "ORDERS");
+  write("events", "click OK\n");
+  const auto app = run((account_.work() / "ORDERS").string(), {"--events", (account_.work() / "events").string()});
+  EXPECT_EQ(app.status, 0) << app.err;
+  EXPECT_NE(app.out.find("EVENT OK PRESS\ndeepest\nback\n"), std::string::npos) << app.out;
+
+  const std::string deeper = source(101);
+  write("ORDERS.WZN", deeper);
+  fs::remove(account_.work() / "ORDERS.act");
+  const auto refused = compile();
+  EXPECT_EQ(refused.status, 1) << refused.out;
+  // The 101st structure of S64, a DOW, opens on the line after its
+  // hundredth.
+  const std::string last = "S64           BEGSR";
+  long line = 1 + std::count(deeper.begin(), deeper.begin() + static_cast<long>(deeper.find(last)), '\n');
+  for (int level = 0; level < 100; ++level) line += level % 3 == 2 ? 2 : 1;
+  EXPECT_EQ(findings(testsupport::readFile(account_.work() / "ORDERS.EVT")),
+            std::vector<std::string>{std::to_string(line + 1) + " GUI0018"})
+      << refused.out;
+  EXPECT_NE(refused.out.find("DOW nests 101 structures deep in the subroutine S64; they nest at most 100 deep"),
+            std::string::npos)
+      << refused.out;
+  EXPECT_FALSE(fs::exists(account_.work() / "ORDERS.act"));
+
+  // Put in place by hand, the language library runs the rest without it.
+  write("ORDERS.act", deeper);
+  const auto handMade =
+      run((account_.work() / "ORDERS").string(), {"--events", (account_.work() / "events").string()});
+  EXPECT_EQ(handMade.status, 0) << handMade.err;
+  EXPECT_NE(handMade.out.find("EVENT OK PRESS\nS64: structures nest 101 deep, at most 100 run; the subroutine is "
+                              "not run\nback\n"),
+            std::string::npos)
+      << handMade.out;
 }
 
 TEST_F(CompileRoad, BadCommandLinesAndMissingDefinitions) {
