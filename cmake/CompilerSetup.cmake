@@ -8,9 +8,17 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
 endif()
 
+# The debug information and __FILE__ name the checkout's files relative to
+# its top folder ("./build/..." for the compile folder, "../../dds/..." for a
+# source from there), never another clone's absolute path: a debugger or a
+# sanitizer report run from the top of the checkout finds this clone's files.
+# ccache hashes the compile folder as the map gives it, so every clone shares
+# the cache.
+add_compile_options(-ffile-prefix-map=${TOOLSET_SOURCE_ROOT}=.)
+
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  set(launcher env CCACHE_BASEDIR=${TOOLSET_SOURCE_ROOT} CCACHE_NOHASHDIR=1
+  set(launcher env CCACHE_BASEDIR=${TOOLSET_SOURCE_ROOT}
       CCACHE_SLOPPINESS=pch_defines,time_macros ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})

@@ -364,10 +364,11 @@ function(_toolset_test_finish name)
   toolset_test_compile(${name} "${owner}")
 endfunction()
 
-# toolset_test(name sources... [LINKS libs...] [ENV VAR=value...] [GUI])
+# toolset_test(name sources... [LINKS libs...] [ENV VAR=value...] [GUI]
+#              [DISCOVER_FILTER filter])
 # A GoogleTest program, discovered by CTest. GUI tests run offscreen.
 function(toolset_test name)
-  cmake_parse_arguments(A "GUI" "" "SOURCES;LINKS;ENV" ${ARGN})
+  cmake_parse_arguments(A "GUI" "DISCOVER_FILTER" "SOURCES;LINKS;ENV" ${ARGN})
   add_executable(${name} ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${A_LINKS} testsupport GTest::gtest GTest::gtest_main GTest::gmock)
   set_target_properties(${name} PROPERTIES
@@ -384,7 +385,13 @@ function(toolset_test name)
   if(A_GUI)
     target_sources(${name} PRIVATE $<TARGET_OBJECTS:guitestenv>)
   endif()
-  gtest_discover_tests(${name}
+  # DISCOVER_FILTER (a test filter) leaves out the tests another test runs,
+  # with a server it starts.
+  set(filter)
+  if(A_DISCOVER_FILTER)
+    set(filter TEST_FILTER "${A_DISCOVER_FILTER}")
+  endif()
+  gtest_discover_tests(${name} ${filter}
     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
     PROPERTIES ENVIRONMENT "${env}"
     DISCOVERY_TIMEOUT 60

@@ -4,7 +4,6 @@
 #include "comm/recordlink/recordlink.h"
 
 #include "platform/win/sharedmemory.h"
-#include "platform/win/trace.h"
 
 #include <memory>
 #include <mutex>
@@ -30,15 +29,10 @@ void initialValues(void* data, std::size_t) {
 struct Block {
   plat::SharedMemory memory = make();
 
+  // Without the run-time folder the process still works, with settings of
+  // its own that no other process sees.
   static plat::SharedMemory make() {
-    try {
-      return plat::SharedMemory::create(kBlockName, kSettingsSize, initialValues);
-    } catch (const std::exception& e) {
-      // Without the run-time folder the process still works, with settings
-      // of its own that no other process sees.
-      plat::trace(std::string("linkconfig: settings not shared: ") + e.what());
-      return plat::SharedMemory::create("", kSettingsSize, initialValues);
-    }
+    return plat::SharedMemory::createAtLoad(kBlockName, kSettingsSize, initialValues, "linkconfig: settings");
   }
 };
 

@@ -180,11 +180,11 @@ bool errorMessage::command(ICommandEvent& event) {
 }
 
 // A question through the message dialog, for programs that bind the library
-// by name: 1 when the user answered Yes; 0 for No, or when the stored
-// do-not-show choice keeps the question from being shown.
+// by name: Yes and No with Help. 1 when the user answered Yes; 0 for No, or
+// when the stored do-not-show choice keeps the question from being shown.
 extern "C" int errorMessageAsk(const char* id, const char* text) {
   try {
-    errorMessage question(nullptr, id ? id : "", text ? text : "", 1, 0);
+    errorMessage question(nullptr, id ? id : "", text ? text : "", 1, 1);
     question.showModally();
     return question.isYesPressed();
   } catch (const std::exception&) {

@@ -49,18 +49,10 @@ void releaseArea() { sharedArea->release(); }
 
 IpcGlobalArea& area() {
   static plat::SharedMemory* block = [] {
-    try {
-      sharedArea = new plat::SharedMemory(
-          plat::SharedMemory::create(kAreaName, sizeof(IpcGlobalArea), initializeArea));
-      std::atexit(releaseArea);
-      return sharedArea;
-    } catch (const std::exception& e) {
-      // Without the run-time directory the process still works with an area
-      // of its own, which no other process sees.
-      plat::trace(std::string("linkpipe: communication area not shared: ") + e.what());
-      return new plat::SharedMemory(
-          plat::SharedMemory::create("", sizeof(IpcGlobalArea), initializeArea));
-    }
+    sharedArea = new plat::SharedMemory(plat::SharedMemory::createAtLoad(
+        kAreaName, sizeof(IpcGlobalArea), initializeArea, "linkpipe: communication area"));
+    std::atexit(releaseArea);
+    return sharedArea;
   }();
   return *static_cast<IpcGlobalArea*>(block->data());
 }

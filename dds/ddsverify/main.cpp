@@ -45,6 +45,15 @@ int longOptions(int argc, char** argv) {
   return -1;
 }
 
+// Whether an option before "--" asks for the help, which the verifier prints
+// and then ends: such a run needs no error log, and makes no folder for one.
+bool asksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i)
+    for (const char* help : {"-?", "/?", "-h", "-H", "--help"})
+      if (std::strcmp(argv[i], help) == 0) return true;
+  return false;
+}
+
 // The trace (messages with their time and process, for whoever looks into
 // a run) goes to the error log of the temporary directory unless the setting
 // names its place: the user reads one line a message on standard error.
@@ -84,7 +93,7 @@ int main(int argc, char** argv) {
   // end the program half way.
   std::signal(SIGXFSZ, SIG_IGN);
   if (const int rc = longOptions(argc, argv); rc >= 0) return rc;
-  traceToErrorLog();
+  if (!asksForHelp(argc, argv)) traceToErrorLog();
   setOptionMessageEcho(&std::cerr, kProgram);
   try {
     ddsFileInfo info;

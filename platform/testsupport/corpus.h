@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
+
+#include "platform/testsupport/testsupport.h"
 
 namespace testsupport {
 
@@ -17,8 +17,7 @@ namespace testsupport {
 [[nodiscard]] inline bool haveRealCorpus(const std::filesystem::path& folder) {
   std::error_code error;
   if (std::filesystem::is_directory(folder, error)) return true;
-  const char* ci = std::getenv("CI");
-  if (ci && std::strcmp(ci, "true") == 0) {
+  if (onCI()) {
     ADD_FAILURE() << "the corpus of real sources is missing: " << folder.string()
                   << " (../shared/corpus beside the checkout; CI needs it)";
     return false;

@@ -105,8 +105,16 @@ std::string errorOf(auto&& call) {
   return "(no error)";
 }
 
+// Whether this is the CI run (CI=true): there a test that lacks what it needs
+// fails rather than being skipped.
+inline bool onCI() {
+  const char* ci = ::getenv("CI");
+  return ci && std::string(ci) == "true";
+}
+
 // True while the process runs (a process that ended but was not yet reaped
 // does not count).
+
 inline bool processAlive(int pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;

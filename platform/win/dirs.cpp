@@ -79,8 +79,12 @@ std::string userDir(const char* override, const char* xdgVariable, const char* u
 
 }  // namespace
 
+std::filesystem::path configDirName() {
+  return userDir("OSTRIN_CONFIG_DIR", "XDG_CONFIG_HOME", ".config/ostrin", "configuration directory");
+}
+
 std::filesystem::path configDir() {
-  const std::string dir = userDir("OSTRIN_CONFIG_DIR", "XDG_CONFIG_HOME", ".config/ostrin", "configuration directory");
+  const std::string dir = configDirName().string();
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ec);
   if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)

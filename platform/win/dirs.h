@@ -22,6 +22,8 @@ PLAT_TEST_EXPORT std::filesystem::path fallbackRuntimeDir();
 // $OSTRIN_CONFIG_DIR, else $XDG_CONFIG_HOME/ostrin, else ~/.config/ostrin.
 // Created (0700) when missing.
 PLAT_EXPORT std::filesystem::path configDir();
+// The same folder's name, made or not: for readers, which must not create it.
+std::filesystem::path configDirName();
 
 // $OSTRIN_DATA_DIR, else $XDG_DATA_HOME/ostrin, else ~/.local/share/ostrin:
 // what a user expects to find again after the session ends (the run-time

@@ -62,15 +62,16 @@ std::string parentOf(const std::string& path) {
 }
 
 // registry/<root><extension> in the configuration directory; the folder is
-// made when missing.
+// made when missing only for a writer (`make`): reading a store that is not
+// there leaves the user's folders as they were.
 // How a text of an installed tree's store names the tree's folder, which
 // may be copied or moved after it was staged.
 constexpr const char* kInstallDirToken = "%INSTALLDIR%";
 
-std::string registryFile(RegRoot root, const char* extension) {
-  const auto dir = configDir() / "registry";
+std::string registryFile(RegRoot root, const char* extension, bool make) {
+  const auto dir = (make ? configDir() : configDirName()) / "registry";
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
+  if (make) std::filesystem::create_directories(dir, ec);
   return (dir / ((root == RegRoot::LocalMachine ? "local-machine" : "current-user") +
                  std::string(extension)))
       .string();
@@ -79,7 +80,7 @@ std::string registryFile(RegRoot root, const char* extension) {
 // The registry of one root as it is in its file.
 class Hive {
 public:
-  explicit Hive(RegRoot root) : file_(registryFile(root, ".reg")) { load(); }
+  explicit Hive(RegRoot root) : file_(registryFile(root, ".reg", false)), root_(root) { load(); }
   // The machine store of an installed tree, its texts with every
   // kInstallDirToken written as `tree`, the tree's folder; without `tree`
   // as the file holds it (to be changed and saved).
@@ -140,6 +141,7 @@ private:
   void parseValue(const std::string& text, int line, KeyEntry& key) const;
 
   std::string file_;
+  RegRoot root_ = RegRoot::CurrentUser;
   std::vector<KeyEntry> keys_;
   bool shared_ = false;  // an installed tree's store: keeps its mode, written only by deletions
 };
@@ -349,6 +351,7 @@ void Hive::save() const {
   const std::string data = out.str();
   // Replaced whole, the user's alone (plat::ReplacingFile); a tree's store
   // keeps its mode.
+  if (!shared_) registryFile(root_, ".reg", true);
   ReplacingFile file(file_);
   if (!file.isOpen() || (!shared_ && !file.setMode(0600)) || std::fwrite(data.data(), 1, data.size(), file.stream()) != data.size() ||
       !file.commit())
@@ -358,7 +361,7 @@ void Hive::save() const {
 // Holds the root's lock file for one read-change-write.
 class WriteLock : public LockFile {
 public:
-  explicit WriteLock(RegRoot root) : LockFile(registryFile(root, ".lock")) {}
+  explicit WriteLock(RegRoot root) : LockFile(registryFile(root, ".lock", true)) {}
 };
 
 // The key an installation of the product writes: while the user's own

@@ -9,11 +9,13 @@
 #include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
+#include "platform/win/trace.h"
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <sys/file.h>
@@ -84,6 +86,37 @@ void* mapFile(int fd, std::size_t size, const std::string& path) {
 SharedMemory SharedMemory::create(const std::string& name, std::size_t size,
                                   const std::function<void(void*, std::size_t)>& initialize) {
   return createKind("shm", name, size, initialize);
+}
+
+namespace {
+
+// Whether every argument of the process asks for its help or version
+// ("--help", "-h", "-?", "/?", "--version"), and there is one.
+bool onlyAsksForHelp() {
+  std::ifstream in("/proc/self/cmdline", std::ios::binary);
+  std::string argument;
+  bool program = true, asks = false;
+  while (std::getline(in, argument, '\0')) {
+    if (std::exchange(program, false)) continue;
+    if (argument != "--help" && argument != "-h" && argument != "-?" && argument != "/?" && argument != "--version")
+      return false;
+    asks = true;
+  }
+  return asks;
+}
+
+}  // namespace
+
+SharedMemory SharedMemory::createAtLoad(const std::string& name, std::size_t size,
+                                        const std::function<void(void*, std::size_t)>& initialize, const char* what) {
+  if (!onlyAsksForHelp()) {
+    try {
+      return create(name, size, initialize);
+    } catch (const std::exception& e) {
+      trace(std::string(what) + " not shared: " + e.what());
+    }
+  }
+  return create("", size, initialize);
 }
 
 std::optional<SharedMemory> SharedMemory::open(const std::string& name) {

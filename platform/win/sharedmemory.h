@@ -22,6 +22,13 @@ public:
   // only. Throws plat::Error when the block cannot be made or mapped.
   static SharedMemory create(const std::string& name, std::size_t size,
                              const std::function<void(void*, std::size_t)>& initialize = {});
+  // The block a library maps as it loads, named as create() names it. It is
+  // the process's own, which no other process sees, where the block cannot
+  // be made (a trace line names `what` and why) and where the process was
+  // started only to print its help or version (it must leave nothing in the
+  // run-time directory).
+  static SharedMemory createAtLoad(const std::string& name, std::size_t size,
+                                   const std::function<void(void*, std::size_t)>& initialize, const char* what);
   // Opens a live block; nothing when no process has one of that name open.
   static std::optional<SharedMemory> open(const std::string& name);
 

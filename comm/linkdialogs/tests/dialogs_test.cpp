@@ -120,6 +120,21 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
   EXPECT_EQ(errorMessage(nullptr, "", "x", 0, 0).checkShowMessage(), 0);
 }
 
+// The question the request layers ask by name (no server is active: open
+// the connection console?) offers Yes and No with Help, not OK.
+TEST_F(Dialogs, QuestionAskedByNameOffersYesNoAndHelp) {
+  std::vector<unsigned long> shown;
+  setModalAnswer([&shown](IFrameWindow& frame) {
+    for (unsigned long id : {linkid::messageBox::kOkButton, linkid::messageBox::kYesButton,
+                             linkid::messageBox::kNoButton, linkid::messageBox::kHelpButton})
+      if (control<IPushButton>(frame, id).isVisible()) shown.push_back(id);
+    control<IPushButton>(frame, linkid::messageBox::kYesButton).click();
+  });
+  EXPECT_EQ(errorMessageAsk("ZOL2178I", "No host server is active."), 1);
+  EXPECT_EQ(shown, (std::vector<unsigned long>{linkid::messageBox::kYesButton, linkid::messageBox::kNoButton,
+                                                linkid::messageBox::kHelpButton}));
+}
+
 TEST_F(Dialogs, ServerListShowsLocalActiveAndConfiguredServers) {
   configureServer("CONF1");
   configureServer("BOTH");

@@ -156,6 +156,25 @@ TEST_P(Leftovers, AStartClearsWhatAKilledRunLeft) {
 INSTANTIATE_TEST_SUITE_P(Programs, Leftovers, ::testing::ValuesIn(kPrograms),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Asking a staged program for its help or its version writes nothing: no
+// settings, no run-time folder, no temporary file, in a fresh account.
+TEST(LeftoversOfHelp, HelpAndVersionWriteNothing) {
+  for (const auto& entry : fs::directory_iterator(kStage / "bin")) {
+    for (const char* option : {"--help", "--version"}) {
+      const std::string program = entry.path().filename().string();
+      SCOPED_TRACE(program + " " + option);
+      testsupport::FreshAccount account("left-help");
+      const auto run = testsupport::runScript(staged(account, program, {option}), "");
+      EXPECT_EQ(run.status, 0) << run.err;
+      std::vector<std::string> written;
+      for (const char* dir : {"home", "run", "tmp"})
+        for (const auto& file : fs::recursive_directory_iterator(account.path() / dir))
+          written.push_back(file.path().string());
+      EXPECT_EQ(written, std::vector<std::string>());
+    }
+  }
+}
+
 // The stand-in host's server, stopped by SIGTERM as its user stops it,
 // leaves its host's file system and nothing else.
 TEST(LeftoversOfTheServedHost, StoppedItLeavesNothing) {

@@ -13,6 +13,7 @@
 
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/scriptrun.h"
+#include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/tests/rpgprogram.h"
 #include "runtime/apprun/tests/stagedapp.h"
 #include "runtime/apprun/vuvrt.h"
@@ -269,7 +270,11 @@ std::string passwordOfTheServer() {
 TEST(PostgresRoad, NullsStayNullsOtherScriptsComeBackAndThePasswordIsWrittenNowhere) {
   const char* socketDir = std::getenv("PGODBC_SOCKET_DIR");
   const std::string password = passwordOfTheServer();
-  if (!socketDir || password.empty()) GTEST_SKIP() << "no PostgreSQL server (the test apprun.postgresql starts one)";
+  if (!socketDir || password.empty()) {
+    // The check runs it only with its server: there a missing server is a fault.
+    if (testsupport::onCI()) FAIL() << "no PostgreSQL server: run this test as apprun.postgresql, which starts one";
+    GTEST_SKIP() << "no PostgreSQL server (the test apprun.postgresql starts one)";
+  }
   const std::string server = std::string("DRIVER=" PG_ODBC_DRIVER ";Servername=") + socketDir +
                              ";Port=5432;Database=postgres;Username=postgres;UpdatableCursors=1;RowVersioning=1";
   apprun::testing::StagedApplication app("STORE", kStoreDefinitions, storeActions(server, password));

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/programoptions.h"
 #include "runtime/apprun/tests/rpgprogram.h"
 #include "runtime/odbcclasses/dbcon.h"
 #include "runtime/odbcclasses/dbenv.h"
@@ -82,13 +83,21 @@ long wholeNumber(const char* text, long low, long high) {
   return *text >= '0' && *text <= '9' && *end == 0 && value >= low && value <= high ? value : 0;
 }
 
+const char kUsage[] =
+    "usage: odbcbench [ROWS 2 to 1000000] [RUNS 1 to 100]\n"
+    "Fetches ROWS rows (10000) of a SQLite table through a database part, bound to three parts\n"
+    "and unbound, and the same rows through isql, RUNS times (5); prints the best microseconds\n"
+    "a row of each.\n"
+    "exit status: 0 measured, 1 a fetch failed, 2 a bad command line\n";
+const plat::ProgramUsage kProgram{"odbcbench", kUsage};
+
 int main(int argc, char** argv) {
+  if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] == '-') return plat::unknownOption(kProgram, argv[i]);
   const long rows = argc > 1 ? wholeNumber(argv[1], 2, 1000000) : 10000;
   const long runs = argc > 2 ? wholeNumber(argv[2], 1, 100) : 5;
-  if (argc > 3 || !rows || !runs) {
-    std::fprintf(stderr, "usage: odbcbench [ROWS 2 to 1000000] [RUNS 1 to 100]\n");
-    return 2;
-  }
+  if (argc > 3 || !rows || !runs) return plat::badCommandLine(kProgram, "the rows and runs are out of range");
   testsupport::TempDir dir("odbcbench");
   const fs::path work = dir.path();
   const fs::path database = work / "rows.db";
