@@ -44,6 +44,7 @@ constexpr std::size_t kListAreaSize = 1000;
 constexpr std::size_t kListTextAt = 32;
 constexpr unsigned long kUserIdLimit = 10, kPasswordLimit = 10, kAddressLimit = 15;
 constexpr std::size_t kShrDirSize = 1000;
+constexpr unsigned long kPageMargin = 10;  // the height of a page's empty first row
 
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -151,6 +152,8 @@ void SetupAssistant::buildInputPage() {
   passwordField_->setObjectName("password");
   inputPage_->setColumnWidth(1, 70).setColumnWidth(8, 70);
   for (unsigned long column : {3ul, 7ul}) inputPage_->setColumnWidth(column, 10, true);
+  // Below the last row the margin above the first.
+  inputPage_->setRowHeight(19, kPageMargin);
 }
 
 void SetupAssistant::fillHostLists() {
@@ -520,6 +523,7 @@ void SetupAssistant::buildAnalysisPage(const std::string& release, const std::st
   password_ = secret.c_str();
   std::fill(secret.begin(), secret.end(), '\0');
   analysisPage_->setColumnWidth(1, 60).setColumnWidth(8, 60).setColumnWidth(6, 10, true);
+  analysisPage_->setRowHeight(18, kPageMargin);
   // The group box's title takes the first row of the box.
   analysisPage_->setRowHeight(2, static_cast<unsigned long>(font.maxCharHeight() + 4));
   showPage(analysisPage_);

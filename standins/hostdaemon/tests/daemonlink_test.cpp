@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -153,9 +154,13 @@ TEST(ResourceLibrary, ResetTakesTheModuleOutOfACommandLine) {
 
 class DaemonPath : public ::testing::Test {
 protected:
-  // The host connections end with the sign-off, as every tool ends them.
+  // The host connections end with the sign-off, as every tool ends them, and
+  // the server leaves the active-server table and its sign-on answer is
+  // forgotten, so that the next test of the same process starts afresh.
   void TearDown() override {
     Signoff("localhost");
+    NylExitProc(kServer);
+    HVNC_Set_UserID_and_Password("localhost", "", "");
     stopDaemon();
   }
 
@@ -666,13 +671,25 @@ TEST_F(DaemonPath, DaemonKilledMidRequestGivesTheCallerAnErrorInTime) {
   const std::string request = message(1, 0, {"MYLIB/QDDSSRC(BIG)"});
   int16_t rc = 0;
   Clock::duration took{};
+  std::atomic<bool> done{false};
   std::thread caller([&] {
     const auto start = Clock::now();
     rc = VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      ");
     took = Clock::now() - start;
+    done = true;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The request reaches the daemon through the window thread, this one: it
+  // keeps taking its events while the caller waits.
+  const auto pump = [](std::chrono::milliseconds span) {
+    for (const auto until = Clock::now() + span; Clock::now() < until;) {
+      IApplication::current().dispatchEventsFromQueue();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  pump(std::chrono::milliseconds(300));
   ::kill(pid_t(*pid), SIGKILL);
+  for (const auto until = Clock::now() + std::chrono::seconds(10); !done && Clock::now() < until;)
+    pump(std::chrono::milliseconds(20));
   caller.join();
   EXPECT_EQ(rc, QRERC_PROG_ERR);
   EXPECT_LT(took, std::chrono::seconds(3));
