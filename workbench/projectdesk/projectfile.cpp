@@ -74,26 +74,26 @@ bool saveProjectFile(const IString& path, const ProjectOptions& options, const P
   return false;
 }
 
-int findFilterText(const ProjectFilters& tree, const IString& text, int except) {
-  for (size_t i = 0; i < tree.items.size(); ++i)
-    if (int(i) != except && tree.items[i].text == text) return int(i);
-  return -1;
+bool filterTextTaken(const std::vector<IString>& taken, const IString& text) {
+  IString server;
+  IString filterText;
+  const bool local = parseQuickFilter(text, server, filterText) == kFilterLoc;
+  const IString upper = upperOutsideQuotes(text);
+  for (const IString& other : taken)
+    if (other == text || (!local && upperOutsideQuotes(other) == upper)) return true;
+  return false;
 }
 
-FilterCheck checkFilterText(const ProjectFilters& tree, int except, const IString& text) {
+FilterCheck checkFilterText(const std::vector<IString>& taken, const IString& text) {
   FilterCheck check;
-  // Both sides in upper case outside quotes: a filter kept as typed (a
-  // workstation path) is found again however it is typed.
-  const IString upper = upperOutsideQuotes(text);
-  for (size_t i = 0; i < tree.items.size(); ++i) {
-    if (int(i) == except || upperOutsideQuotes(tree.items[i].text) != upper) continue;
-    check.outcome = FilterCheck::duplicate;
-    check.shown = upper;
-    return check;
-  }
   IString server;
   IString filterText;
   const FilterType kind = parseQuickFilter(text, server, filterText);
+  if (filterTextTaken(taken, text)) {
+    check.outcome = FilterCheck::duplicate;
+    check.shown = kind == kFilterLoc ? text : upperOutsideQuotes(text);
+    return check;
+  }
   if (kind == kFilterUnk || kind == kFilterPrl) {
     check.outcome = FilterCheck::refused;
     check.shown = text;

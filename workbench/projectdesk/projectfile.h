@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "workbench/projectdesk/projectreader.h"
 
@@ -21,10 +22,12 @@ struct FilterCheck {
   IString shown;  // the upper-cased text of a duplicate, the text as typed otherwise
 };
 
-// Whether a filter text may be added to the tree (or replace item `except`,
-// -1 when a filter is added): it names no other item's text and is a
-// filter of a kind that can be listed.
-FilterCheck checkFilterText(const ProjectFilters& tree, int except, const IString& text);
+// Whether a filter text may be added to the tree: it names none of the
+// texts `taken` (the tree's other items) and is a filter of a kind that can
+// be listed.
+FilterCheck checkFilterText(const std::vector<IString>& taken, const IString& text);
 
-// The index of the first item other than `except` whose text is `text`.
-int findFilterText(const ProjectFilters& tree, const IString& text, int except);
+// Whether one of `taken` names the filter `text`: a workstation path as it
+// is written (the file system tells case), a host filter in upper case
+// outside double quotes (the host's names do not).
+bool filterTextTaken(const std::vector<IString>& taken, const IString& text);
