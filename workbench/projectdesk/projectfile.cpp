@@ -2,6 +2,7 @@
 #include "workbench/projectdesk/projectfile.h"
 #include "workbench/projectdesk/listing.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/toolbase.h"
@@ -74,24 +75,28 @@ bool saveProjectFile(const IString& path, const ProjectOptions& options, const P
   return false;
 }
 
-bool filterTextTaken(const std::vector<IString>& taken, const IString& text) {
+IString keptFilterText(const IString& entered, FilterType& kind) {
   IString server;
-  IString filterText;
-  const bool local = parseQuickFilter(text, server, filterText) == kFilterLoc;
-  const IString upper = upperOutsideQuotes(text);
-  for (const IString& other : taken)
-    if (other == text || (!local && upperOutsideQuotes(other) == upper)) return true;
-  return false;
+  IString text;
+  kind = parseQuickFilter(entered, server, text);
+  return kind == kFilterLoc ? text : "<" + server + ">" + text;
+}
+
+bool filterTextTaken(const std::vector<IString>& taken, const IString& text) {
+  FilterType kind = kFilterUnk;
+  const IString kept = keptFilterText(text, kind);
+  if (kind == kFilterLoc) return std::find(taken.begin(), taken.end(), kept) != taken.end();
+  const IString upper = upperOutsideQuotes(kind == kFilterUnk ? text : kept);
+  return std::any_of(taken.begin(), taken.end(), [&upper](const IString& other) { return upperOutsideQuotes(other) == upper; });
 }
 
 FilterCheck checkFilterText(const std::vector<IString>& taken, const IString& text) {
   FilterCheck check;
-  IString server;
-  IString filterText;
-  const FilterType kind = parseQuickFilter(text, server, filterText);
+  FilterType kind = kFilterUnk;
+  const IString kept = keptFilterText(text, kind);
   if (filterTextTaken(taken, text)) {
     check.outcome = FilterCheck::duplicate;
-    check.shown = kind == kFilterLoc ? text : upperOutsideQuotes(text);
+    check.shown = kind == kFilterLoc ? kept : upperOutsideQuotes(text);
     return check;
   }
   if (kind == kFilterUnk || kind == kFilterPrl) {

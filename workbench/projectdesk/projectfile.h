@@ -27,6 +27,11 @@ struct FilterCheck {
 // be listed.
 FilterCheck checkFilterText(const std::vector<IString>& taken, const IString& text);
 
+// A filter text as entered in a filter dialog in the form the project
+// keeps it: a workstation path alone, a host filter after its "<SERVER>";
+// its kind in `kind` (0 when it is no filter).
+IString keptFilterText(const IString& entered, FilterType& kind);
+
 // Whether one of `taken` names the filter `text`: a workstation path as it
 // is written (the file system tells case), a host filter in upper case
 // outside double quotes (the host's names do not).

@@ -130,10 +130,7 @@ std::unique_ptr<PLMDialogBase> ProjectWindow::filterDialog(FilterType kind, cons
 }
 
 IString ProjectWindow::filterTextOf(PLMDialogBase& dialog, FilterType& kind) {
-  IString server;
-  IString text;
-  kind = parseQuickFilter(dialog.filter(), server, text);
-  return kind == kFilterLoc ? text : "<" + server + ">" + text;
+  return keptFilterText(dialog.filter(), kind);
 }
 
 bool ProjectWindow::addFilterWithDialog(unsigned long id) {
