@@ -9,6 +9,7 @@
 #include "workbench/errorlist/listids.h"
 
 class IResourceLibrary;
+class QIcon;
 
 namespace errorlist {
 
@@ -19,6 +20,8 @@ constexpr const char* kLogFile = "ZOLERROR.LOG";
 constexpr const char* kHistorySeparator = "\0";  // one NUL between two names
 constexpr unsigned long kErrorBoxStyle = 0x200029;
 constexpr unsigned long kErrorsHelpPanel = 17000, kSearchHelpPanel = 17001;
+// The help table of the search result frame and its dialogs.
+constexpr unsigned long kSearchHelpTable = 2005;
 constexpr int kSearchDialogSlot = 3;  // the search dialog's slot of the list frame
 
 // Texts of the list's resource library.
@@ -49,6 +52,9 @@ constexpr unsigned long kHelpFiles = 113, kPairTwice = 1154, kNoDefaultHost = 11
 namespace icon {
 constexpr unsigned long kChanged = 4803, kDeleted = 4804, kClass0 = 4805, kClass2 = 4806, kHit = 4807;
 }
+// The picture of one of those ids (a blank one of the same size for any
+// other id).
+QIcon listPicture(unsigned long id);
 
 IString listText(unsigned long id);
 // The list's resource library itself (menus, pictures).
