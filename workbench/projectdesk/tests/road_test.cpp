@@ -248,10 +248,8 @@ TEST_F(OrganizerRoad, FilterCommandsActOnTheCurrentFilterAndKeepTheProjectFileIn
       "shot " + picture("filters.png") + "\n"
       "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  keep("folder.png", "road-organizer-folder.png");
-  keep("pasted.png", "road-organizer-pasted.png");
-  keep("taken.png", "road-organizer-taken.png");
-  keep("filters.png", "road-organizer-filters.png");
+  for (const std::string name : {"folder", "pasted", "taken", "filters"})
+    keep((name + ".png").c_str(), ("road-organizer-" + name + ".png").c_str());
   // On the listed folder the menu bar and the pop-up menu both leave out
   // Change and Remove.
   for (const char* item : {"- menu \"Change...\" disabled\n", "- menu \"Remove\" disabled\n"}) {
