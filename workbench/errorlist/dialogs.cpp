@@ -10,6 +10,14 @@
 
 using namespace errorlist;
 
+namespace {
+// The commands the dialog base routes to operations of their own, by the
+// numbers the menu bar's items have as well.
+constexpr unsigned long kCommand1005 = listid::menuBar::kClearList, kCommand1006 = listid::menuBar::kDeleteEventsFiles,
+                        kCommand1060 = listid::menuBar::kHelpMenu, kBrowse = listid::menuBar::kHelpContents,
+                        kBrowseHost = 1065, kBrowseOther = 1066;
+}  // namespace
+
 class ErrorListDialog::Handler : public ICommandHandler, public IEditHandler, public ISelectHandler {
 public:
   explicit Handler(ErrorListDialog* dialog) : dialog_(dialog) {}
@@ -32,15 +40,15 @@ protected:
     switch (id) {
       case 1: return dialog_->ok();
       case 2: return dialog_->cancel(1);
-      case 1005: return dialog_->command1005();
-      case 1006: return dialog_->command1006();
-      case 1060: {
+      case kCommand1005: return dialog_->command1005();
+      case kCommand1006: return dialog_->command1006();
+      case kCommand1060: {
         const bool done = dialog_->command1060();
         return dialog_->otherCommand(id) || done;
       }
-      case 1061:
-      case 1065:
-      case 1066:
+      case kBrowse:
+      case kBrowseHost:
+      case kBrowseOther:
         dialog_->browse(id);
         return true;
       default: return dialog_->otherCommand(id);

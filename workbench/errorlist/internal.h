@@ -20,8 +20,6 @@ constexpr const char* kLogFile = "ZOLERROR.LOG";
 constexpr const char* kHistorySeparator = "\0";  // one NUL between two names
 constexpr unsigned long kErrorBoxStyle = 0x200029;
 constexpr unsigned long kErrorsHelpPanel = 17000, kSearchHelpPanel = 17001;
-// The help table of the search result frame and its dialogs.
-constexpr unsigned long kSearchHelpTable = 2005;
 constexpr int kSearchDialogSlot = 3;  // the search dialog's slot of the list frame
 
 // Texts of the list's resource library.

@@ -107,7 +107,7 @@ ListWindow::ListWindow(IWindow* owner, IWindow* extra, ListWindowType kind)
     title_->setObjectText(listText(text::kTitleSearch));
     if (help_) {
       try {
-        help_->setHelpTable(IResourceId(kSearchHelpTable, listLibrary()));
+        help_->setHelpTable(IResourceId(listid::searchHelp::kPage, listLibrary()));
       } catch (const IException&) {
       }
     }

@@ -79,7 +79,7 @@ public:
   }
   bool otherCommand(unsigned long id) override {
     note("other " + std::to_string(id));
-    return id == 1062;
+    return id == listid::menuBar::kGeneralHelp;
   }
   bool command1005() override { return note("1005"); }
   bool command1006() override { return note("1006"); }
@@ -101,11 +101,18 @@ TEST_F(ListDialogs, TheDialogBaseSendsEachCommandToItsOperation) {
     const char* calls;
     bool handled;
   };
+  using namespace listid::menuBar;
   const Case cases[] = {
-      {1, "ok", true},           {2, "cancel 1", true},          {1005, "1005", true},
-      {1006, "1006", true},      {1060, "1060, other 1060", true}, {1061, "browse 1061", true},
-      {1065, "browse 1065", true}, {1066, "browse 1066", true},     {1062, "other 1062", true},
-      {1064, "other 1064", false},
+      {1, "ok", true},
+      {2, "cancel 1", true},
+      {kClearList, "1005", true},
+      {kDeleteEventsFiles, "1006", true},
+      {kHelpMenu, "1060, other 1060", true},
+      {kHelpContents, "browse 1061", true},
+      {1065, "browse 1065", true},
+      {1066, "browse 1066", true},
+      {kGeneralHelp, "other 1062", true},
+      {kSearchHelp, "other 1064", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
