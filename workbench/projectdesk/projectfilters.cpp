@@ -110,7 +110,6 @@ bool ProjectWindow::removeFilter(int index) {
 
 void ProjectWindow::removeSelectedFilter() { removeFilter(selectedFilter()); }
 
-
 std::unique_ptr<PLMDialogBase> ProjectWindow::filterDialog(FilterType kind, const IString& text, int mode,
                                                          ProjDialogHandler* handler) {
   IFont* font = dialogFont();

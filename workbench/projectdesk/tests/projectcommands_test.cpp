@@ -556,6 +556,10 @@ TEST_F(ProjectCommandsTest, MenuCommandsStartTheOtherProgramsAndOpenTheTree) {
   ASSERT_TRUE(window.command(1088));
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.treeChildTexts({1}), std::vector<std::string>{src_.string() + "\\old\\*.rpgle"});
+  // The listed folder's text is taken as well; its filter is not taken
+  // from itself when it is changed.
+  EXPECT_TRUE(window.hasFilterNamed(IString(src_.string() + "\\old\\*.rpgle"), -1));
+  EXPECT_FALSE(window.hasFilterNamed(IString(src_.string() + "\\*.rpgle"), 1));
   EXPECT_TRUE(window.isCommandEnabled(1087));
   EXPECT_FALSE(window.isCommandEnabled(1088));
   ASSERT_TRUE(window.command(1087));
