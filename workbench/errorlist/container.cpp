@@ -21,9 +21,9 @@
 
 using namespace errorlist;
 
-namespace {
+namespace errorlist {
 
-QIcon pictureFor(unsigned long id) {
+QIcon listPicture(unsigned long id) {
   QStyle* style = QApplication::style();
   switch (id) {
     case icon::kClass0: return style->standardIcon(QStyle::SP_MessageBoxWarning);
@@ -40,10 +40,6 @@ QIcon pictureFor(unsigned long id) {
     }
   }
 }
-
-}  // namespace
-
-namespace errorlist {
 
 const IResourceLibrary& listLibrary() {
   static IResourceLibrary library(kListLibrary);
@@ -123,7 +119,7 @@ listObject::~listObject() = default;
 
 void listObject::setIcon(unsigned long id) {
   icon_ = id;
-  if (auto* row = static_cast<QTreeWidgetItem*>(viewItem_)) row->setIcon(0, pictureFor(id));
+  if (auto* row = static_cast<QTreeWidgetItem*>(viewItem_)) row->setIcon(0, listPicture(id));
 }
 
 listStringObject::listStringObject(const IString& text, const IString& record, int severityClass)
@@ -267,7 +263,7 @@ void listContainer::addFileObject(listFileObject* file) {
   if (!primaryFile_) primaryFile_ = file;
   QTreeWidgetItem* row = makeRow(file);
   file->viewItem_ = row;
-  row->setIcon(0, pictureFor(file->icon()));
+  row->setIcon(0, listPicture(file->icon()));
   d_->tree->addTopLevelItem(row);
 }
 
@@ -277,7 +273,7 @@ void insertAt(listFileObject* file, std::vector<listStringObject*>& messages, st
               void*& fileRow, void*& messageRow) {
   messages.insert(messages.begin() + static_cast<std::ptrdiff_t>(at), m);
   QTreeWidgetItem* row = makeRow(m);
-  row->setIcon(0, pictureFor(m->icon()));
+  row->setIcon(0, listPicture(m->icon()));
   messageRow = row;
   if (auto* parent = static_cast<QTreeWidgetItem*>(fileRow)) parent->insertChild(static_cast<int>(at), row);
   (void)file;

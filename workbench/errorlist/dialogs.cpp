@@ -10,10 +10,24 @@
 
 using namespace errorlist;
 
+namespace {
+// The commands the dialog base routes to operations of their own, by the
+// numbers the menu bar's items have as well.
+constexpr unsigned long kCommand1005 = listid::menuBar::kClearList, kCommand1006 = listid::menuBar::kDeleteEventsFiles,
+                        kCommand1060 = listid::menuBar::kHelpMenu, kBrowse = listid::menuBar::kHelpContents,
+                        kBrowseHost = 1065, kBrowseOther = 1066;
+}  // namespace
+
 class ErrorListDialog::Handler : public ICommandHandler, public IEditHandler, public ISelectHandler {
 public:
   explicit Handler(ErrorListDialog* dialog) : dialog_(dialog) {}
   bool dispatchHandlerEvent(IEvent& event) override {
+    // A close from the title bar or the system menu cancels; the frame's
+    // own close processing follows.
+    if (event.eventId() == IMessageId::close) {
+      dialog_->cancel(0);
+      return false;
+    }
     return ICommandHandler::dispatchHandlerEvent(event) || IEditHandler::dispatchHandlerEvent(event) ||
            ISelectHandler::dispatchHandlerEvent(event);
   }
@@ -22,10 +36,22 @@ public:
 
 protected:
   bool command(ICommandEvent& event) override {
-    switch (event.commandId()) {
+    const unsigned long id = event.commandId();
+    switch (id) {
       case 1: return dialog_->ok();
       case 2: return dialog_->cancel(1);
-      default: return dialog_->otherCommand(event.commandId());
+      case kCommand1005: return dialog_->command1005();
+      case kCommand1006: return dialog_->command1006();
+      case kCommand1060: {
+        const bool done = dialog_->command1060();
+        return dialog_->otherCommand(id) || done;
+      }
+      case kBrowse:
+      case kBrowseHost:
+      case kBrowseOther:
+        dialog_->browse(id);
+        return true;
+      default: return dialog_->otherCommand(id);
     }
   }
   bool edit(IControlEvent&) override {
@@ -33,14 +59,21 @@ protected:
     return false;
   }
   bool selected(IControlEvent& event) override { return dialog_->itemSelected(event.controlId()); }
-  bool enter(IControlEvent& event) override { return dialog_->itemSelected(event.controlId()); }
+  bool enter(IControlEvent& event) override { return dialog_->itemEntered(event.controlId()); }
 
 private:
   ErrorListDialog* dialog_;
 };
 
-ErrorListDialog::ErrorListDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText)
-    : IFrameWindow(dialogId, nullptr, owner, IRectangle(), IFrameWindow::dialogStyle, IString()), owner_(owner) {
+ErrorListDialog::ErrorListDialog(unsigned long dialogId, ListWindow* owner, int* position, unsigned long titleText)
+    : IFrameWindow(dialogId, nullptr, owner, IRectangle(), IFrameWindow::dialogStyle, IString()),
+      positionRecord_(position),
+      owner_(owner) {
+  if (position) {
+    position_[0] = position[0];
+    position_[1] = position[1];
+    moveTo(IPoint(position_[0], position_[1]));
+  }
   if (titleText) title_ = std::make_unique<ITitle>(this, listText(titleText));
   grid_ = std::make_unique<IMultiCellCanvas>(32776, this, this);
   info_ = std::make_unique<myInfoArea>(this, kListLibrary, 0);
@@ -48,6 +81,8 @@ ErrorListDialog::ErrorListDialog(unsigned long dialogId, ListWindow* owner, unsi
   handler_ = std::make_unique<Handler>(this);
   handler_->attach(this);
   setClient(grid_.get());
+  // Its help comes from the owner's help window.
+  if (owner && owner->helpWindow()) owner->helpWindow()->addAssociatedWindow(this);
   try {
     if (owner) setIcon(IResourceId(owner->kind() == searchResults ? 4808 : 4802, listLibrary()));
   } catch (const IException&) {
@@ -63,8 +98,30 @@ bool ErrorListDialog::ok() {
 
 bool ErrorListDialog::cancel(int flag) {
   (void)flag;
+  if (positionRecord_) {
+    const IPoint at = position();
+    position_[0] = static_cast<int>(at.x());
+    position_[1] = static_cast<int>(at.y());
+    positionRecord_[0] = position_[0];
+    positionRecord_[1] = position_[1];
+  }
   dismiss(2);
   return true;
+}
+
+IWindow& ErrorListDialog::show(bool visible) {
+  if (visible && !firstShow_) info_->setInactiveText(IString());
+  if (!visible) firstShow_ = 0;
+  return IFrameWindow::show(visible);
+}
+
+unsigned long ErrorListDialog::showModally() {
+  if (!firstShow_) info_->setInactiveText(IString());
+  return IFrameWindow::showModally();
+}
+
+void ErrorListDialog::focusOwner() {
+  if (owner_) owner_->setFocus();
 }
 
 void ErrorListDialog::setBusy(bool on) {
@@ -103,7 +160,7 @@ void ErrorListDialog::finishLayout(unsigned long rows) {
 
 // ---------------------------------------------------------------------------
 
-ListFindDialog::ListFindDialog(ListWindow* owner) : ErrorListDialog(1016, owner, listtext::kFindInList) {
+ListFindDialog::ListFindDialog(ListWindow* owner) : ErrorListDialog(1016, owner, nullptr, listtext::kFindInList) {
   grid()->addToCell(make<IStaticText>(1017, grid(), this, IRectangle(), listText(listtext::kTextToFind)), 2, 2, 4, 1);
   field_ = make<IEntryField>(1018, grid(), this);
   field_->setLimit(259);
@@ -127,13 +184,20 @@ bool ListFindDialog::ok() {
   listOwner()->lastFindString = field_->text();
   listOwner()->container()->findString(field_->text());
   dismiss(1);
+  focusOwner();
+  return true;
+}
+
+bool ListFindDialog::cancel(int flag) {
+  ErrorListDialog::cancel(flag);
+  focusOwner();
   return true;
 }
 
 // ---------------------------------------------------------------------------
 
 EventsFileChoiceDialog::EventsFileChoiceDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText)
-    : ErrorListDialog(dialogId, owner, titleText) {
+    : ErrorListDialog(dialogId, owner, nullptr, titleText) {
   grid()->addToCell(
       make<IStaticText>(listid::menuBar::kSearchFiles, grid(), this, IRectangle(), listText(listtext::kEventsFile)), 2,
       2, 4, 1);
@@ -165,8 +229,7 @@ bool EventsFileChoiceDialog::validate() {
   return false;
 }
 
-bool EventsFileChoiceDialog::otherCommand(unsigned long id) {
-  if (id != listid::menuBar::kHelpContents && id != 1065 && id != 1066) return false;
+bool EventsFileChoiceDialog::browse(unsigned long) {
   IFileTarsinDialog::Settings settings;
   settings.setOpenDialog(IString(), 0);
   IFileTarsinDialog dialog(this, &settings, IFileTarsinDialog::DialogStyle{}, nullptr);
@@ -197,6 +260,7 @@ bool OpenEventsFileDialog::ok() {
   chosen_ = names_->text();
   handHistoryBack();
   dismiss(1);
+  focusOwner();
   return true;
 }
 
@@ -216,11 +280,13 @@ bool DeleteEventsFilesDialog::ok() {
   setBusy(false);
   if (failed) {
     infoArea()->setInactiveText(listText(listtext::kEventsFileCouldNotDeleted));
-  } else {
-    for (unsigned long i = names_->count(); i-- > 0;)
-      if (names_->itemText(i).str() == name.str()) names_->remove(i);
-    names_->setText(IString());
+    validate();
+    names_->setFocus();
+    return true;
   }
+  for (unsigned long i = names_->count(); i-- > 0;)
+    if (names_->itemText(i).str() == name.str()) names_->remove(i);
+  names_->setText(IString());
   validate();
   return true;
 }
@@ -233,8 +299,7 @@ bool DeleteEventsFilesDialog::validate() {
   return false;
 }
 
-bool DeleteEventsFilesDialog::otherCommand(unsigned long id) {
-  if (id != listid::menuBar::kDeleteEventsFiles) return EventsFileChoiceDialog::otherCommand(id);
+bool DeleteEventsFilesDialog::command1006() {
   setBusy(true);
   bool anyFailed = false;
   for (unsigned long i = names_->count(); i-- > 0;) {
@@ -246,6 +311,7 @@ bool DeleteEventsFilesDialog::otherCommand(unsigned long id) {
   setBusy(false);
   if (anyFailed) infoArea()->setInactiveText(listText(listtext::kSomeEventsFilesCouldNotDeleted));
   names_->setText(IString());
+  names_->setFocus();
   validate();
   return true;
 }
@@ -254,5 +320,6 @@ bool DeleteEventsFilesDialog::cancel(int flag) {
   (void)flag;
   handHistoryBack();
   dismiss(2);
+  focusOwner();
   return true;
 }

@@ -15,19 +15,36 @@ class ListWindow;
 
 class PLAT_TEST_EXPORT ErrorListDialog : public IFrameWindow {
 public:
-  ErrorListDialog(unsigned long dialogId, ListWindow* owner, unsigned long titleText);
+  // `position` is the caller's record of where the dialog stands (null:
+  // none): the dialog opens there, and the default cancel writes back
+  // where it stood.
+  ErrorListDialog(unsigned long dialogId, ListWindow* owner, int* position, unsigned long titleText);
   ~ErrorListDialog() override;
 
   // Overridable operations of the dispatch.
   virtual bool ok();
+  // Flag 1: the Cancel button (or Esc); 0: a close from the title bar or
+  // the system menu, after which the frame's own close follows.
   virtual bool cancel(int flag);
   virtual bool otherCommand(unsigned long id) { (void)id; return false; }
   // A check box, radio button or list of the dialog reports a selection.
   virtual bool itemSelected(unsigned long id) { (void)id; return false; }
+  // Enter or a double click on a list control.
+  virtual bool itemEntered(unsigned long id) { return itemSelected(id); }
   virtual bool validate() { return false; }
+  virtual bool command1005() { return true; }
+  virtual bool command1006() { return true; }
+  // Browse (1061, 1065, 1066).
+  virtual bool browse(unsigned long id) { (void)id; return true; }
+  virtual bool command1060() { return true; }
   void setBusy(bool on);
   myInfoArea* infoArea() const { return info_.get(); }
   ListWindow* listOwner() const { return owner_; }
+  // Shown again after being hidden, the dialog starts with an empty
+  // information line.
+  IWindow& show(bool visible = true);
+  IWindow& hide() { return show(false); }
+  unsigned long showModally();
 
 protected:
   // The controls go onto the grid; the button row comes last.
@@ -43,12 +60,17 @@ protected:
   static constexpr unsigned long kHelpButtonId = 1000;
   IPushButton* addButton(unsigned long id, unsigned long text);
   void finishLayout(unsigned long rows);
+  // The owner frame gets the focus as the dialog ends.
+  void focusOwner();
   IPushButton* okButton = nullptr;
   IPushButton* cancelButton = nullptr;
   IPushButton* helpButton = nullptr;
 
 private:
   class Handler;
+  int firstShow_ = 1;
+  int* positionRecord_;
+  int position_[2] = {0, 0};
   ListWindow* owner_;
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<IMultiCellCanvas> grid_;
@@ -63,6 +85,7 @@ class ListFindDialog : public ErrorListDialog {
 public:
   explicit ListFindDialog(ListWindow* owner);
   bool ok() override;
+  bool cancel(int flag) override;
   bool validate() override;
 
 private:
@@ -75,9 +98,9 @@ public:
   void addName(const IString& name);
   IString chosenFile() const { return chosen_; }
   bool validate() override;
-  // Browse (1061, 1065, 1066): a host or local file chosen in the file
-  // dialog goes into the entry field.
-  bool otherCommand(unsigned long id) override;
+  // A host or local file chosen in the file dialog goes into the entry
+  // field.
+  bool browse(unsigned long id) override;
 
 protected:
   // The names of the list; the first 99 go back to the owner's history.
@@ -97,7 +120,8 @@ public:
   explicit DeleteEventsFilesDialog(ListWindow* owner);
   bool ok() override;
   bool cancel(int flag) override;
-  bool otherCommand(unsigned long id) override;
+  // Delete all.
+  bool command1006() override;
   bool validate() override;
 
 private:

@@ -9,6 +9,7 @@
 #include "workbench/errorlist/listids.h"
 
 class IResourceLibrary;
+class QIcon;
 
 namespace errorlist {
 
@@ -49,6 +50,9 @@ constexpr unsigned long kHelpFiles = 113, kPairTwice = 1154, kNoDefaultHost = 11
 namespace icon {
 constexpr unsigned long kChanged = 4803, kDeleted = 4804, kClass0 = 4805, kClass2 = 4806, kHit = 4807;
 }
+// The picture of one of those ids (a blank one of the same size for any
+// other id).
+QIcon listPicture(unsigned long id);
 
 IString listText(unsigned long id);
 // The list's resource library itself (menus, pictures).

@@ -54,6 +54,11 @@ inline constexpr unsigned long kSearchHelp = 1064;  // ITEM "~Search help"
 inline constexpr unsigned long kProductInformation = 1067;  // ITEM "~Product information"
 }  // namespace menuBar
 
+// Help table 2005.
+namespace searchHelp {
+inline constexpr unsigned long kPage = 2005;
+}  // namespace searchHelp
+
 }  // namespace listid
 
 // The texts of the string tables and the pictures (a command's text and

@@ -105,6 +105,12 @@ ListWindow::ListWindow(IWindow* owner, IWindow* extra, ListWindowType kind)
     for (unsigned long id : {1030ul, 1040ul, 1056ul})
       if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);
     title_->setObjectText(listText(text::kTitleSearch));
+    if (help_) {
+      try {
+        help_->setHelpTable(IResourceId(listid::searchHelp::kPage, listLibrary()));
+      } catch (const IException&) {
+      }
+    }
   } else {
     for (unsigned long id : {1003ul, 1053ul})
       if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);

@@ -68,6 +68,8 @@ public:
   // The product information window of the tool set's base library.
   void showProductInformation();
   void showHelpPanel(unsigned long panel);
+  // The frame's help window; null when it has none.
+  IMerrowHelpWindow* helpWindow() const { return help_.get(); }
   bool hasOpenDialog() const;
   bool isShowOnUpdate() const;
   IWindow& show(bool visible = true);

@@ -18,6 +18,8 @@ namespace {
 
 constexpr unsigned long kSearchDialogId = listid::menuBar::kViewMenu, kNamePairDialogId = 1072;
 constexpr unsigned long kHelpNameNotAllowed = 47020;
+// The part rows' picture in the list's resource library.
+constexpr unsigned long kPartIcon = 4805;
 constexpr long kFirstColumn = 1, kLastColumn = 2500;
 constexpr unsigned long kLabelGap = 6;
 constexpr std::size_t kHistoryEntries = 99;
@@ -66,7 +68,7 @@ void NamePairContainer::add(const IString& first, const IString& second) {
   items_.push_back({first, second});
   auto* tree = static_cast<QTreeWidget*>(ownWidget());
   auto* row = new QTreeWidgetItem(tree, {QString::fromStdString(first.str()), QString::fromStdString(second.str())});
-  row->setIcon(0, tree->style()->standardIcon(QStyle::SP_FileIcon));
+  row->setIcon(0, listPicture(kPartIcon));
 }
 
 void NamePairContainer::remove(std::size_t index) {
@@ -100,7 +102,8 @@ int containsPair(const NamePairContainer& list, const IString& first, const IStr
 // ---------------------------------------------------------------------------
 // One part: name and type
 
-NamePairDialog::NamePairDialog(ListWindow* owner) : ErrorListDialog(kNamePairDialogId, owner, listtext::kAddPart) {
+NamePairDialog::NamePairDialog(ListWindow* owner)
+    : ErrorListDialog(kNamePairDialogId, owner, nullptr, listtext::kAddPart) {
   grid()->addToCell(make<IStaticText>(1073, grid(), this, IRectangle(), listText(listtext::kPart)), 2, 2);
   firstField_ = make<IEntryField>(1074, grid(), this);
   firstField_->setLimit(10);
@@ -127,7 +130,7 @@ bool NamePairDialog::ok() {
 // The search dialog
 
 MultiFileSearchDialog::MultiFileSearchDialog(ListWindow* owner, const IString& searchHistory)
-    : ErrorListDialog(kSearchDialogId, owner, listtext::kSearchFiles) {
+    : ErrorListDialog(kSearchDialogId, owner, nullptr, listtext::kSearchFiles) {
   auto label = [&](IMultiCellCanvas* in, unsigned long controlId, unsigned long textId, unsigned long column,
                    unsigned long row) {
     in->addToCell(make<IStaticText>(controlId, in, this, IRectangle(), listText(textId)), column, row);
@@ -413,11 +416,6 @@ bool MultiFileSearchDialog::otherCommand(unsigned long commandId) {
   switch (commandId) {
     case id::kAddPart: return addPair() != 0;
     case id::kRemovePart: return removePair() != 0;
-    case id::kDefaults: return setDefaults() != 0;
-    case id::kBrowseLocal:
-    case id::kBrowseHost:
-      browse();
-      return true;
     default: return false;
   }
 }
@@ -557,12 +555,18 @@ bool MultiFileSearchDialog::cancel(int flag) {
   return true;
 }
 
-void MultiFileSearchDialog::browse() {
+bool MultiFileSearchDialog::command1060() {
+  setDefaults();
+  return true;
+}
+
+bool MultiFileSearchDialog::browse(unsigned long) {
   IFileTarsinDialog::Settings settings;
   settings.startName(IString());
   IFileTarsinDialog dialog(this, &settings, IFileTarsinDialog::DialogStyle{}, nullptr);
   dialog.showModally();
   if (dialog.pressedOK()) takeBrowsedName(dialog.selection(0));
+  return true;
 }
 
 void MultiFileSearchDialog::takeBrowsedName(const IString& name) {

@@ -60,6 +60,11 @@ public:
   bool ok() override;
   bool cancel(int flag) override;
   bool otherCommand(unsigned long id) override;
+  // A file or library chosen in the file dialog (1061 workstation, 1065
+  // host) goes into the fields.
+  bool browse(unsigned long id) override;
+  // The defaults.
+  bool command1060() override;
   bool itemSelected(unsigned long id) override;
   bool validate() override;
   int setDefaults();
@@ -87,7 +92,6 @@ public:
   NamePairDialog* namePairDialog = nullptr;
 
 private:
-  void browse();
   std::string serverText() const { return server_->text().str(); }
   IWindow* group(unsigned long id) const;
   IComboBox* server_;

@@ -110,10 +110,11 @@ std::vector<std::string> linesOf(const std::string& content) {
 
 // The filter text of a filter line ("FILTER:", kind word, text), upper-cased
 // outside double quotes; nothing for any other line.
-bool filterTextOf(const std::string& line, std::string& text) {
+bool filterTextOf(const std::string& line, std::string& text, bool upper = true) {
   const IString s(line);
   if (s.numWords() < 3 || s.word(1) != "FILTER:") return false;
-  text = upperOutsideQuotes(s.subString(s.indexOfWord(3)).str());
+  text = s.subString(s.indexOfWord(3)).str();
+  if (upper) text = upperOutsideQuotes(text);
   return true;
 }
 
@@ -175,7 +176,10 @@ extern "C" int AddGenFilter(const char* project, unsigned char kind, const char*
   if (kind > 11) return kProjectCannotAppend;
   if (hasLineEnd(text)) return kProjectLineEnd;
   const std::string path = projectPath(project);
-  const std::string wanted = upperOutsideQuotes(text ? text : "");
+  // A workstation path names its file in its own case; every other filter
+  // is the host's, whose names are the same in any case.
+  const bool local = kind == 1;
+  const std::string wanted = local ? std::string(text ? text : "") : upperOutsideQuotes(text ? text : "");
   wbfile::UpdateLock lock(path);
   std::string content;
   std::error_code ec;
@@ -183,7 +187,7 @@ extern "C" int AddGenFilter(const char* project, unsigned char kind, const char*
   if (exists && !wbfile::readWhole(path, content)) return kProjectCannotAppend;
   for (const std::string& line : linesOf(content)) {
     std::string existing;
-    if (filterTextOf(line, existing) && existing == wanted) return kProjectFilterExists;
+    if (filterTextOf(line, existing, !local) && existing == wanted) return kProjectFilterExists;
   }
   if (!content.empty() && content.back() != '\n') content += '\n';
   content += std::string("FILTER: ") + kKindWords[kind] + " " + (text ? text : "") + "\n";

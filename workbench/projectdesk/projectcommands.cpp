@@ -47,15 +47,10 @@ void ProjectWindow::submenuShowing(unsigned long id) {
   if (id != kFiltersMenu) return;
   const QMimeData* data = QApplication::clipboard()->mimeData();
   enableCommand(deskcmd::kPasteFilter, data && data->hasFormat("WPJ_FILTER"));
+  // The commands on the tree's current item are offered as its pop-up
+  // menu offers them.
   const QTreeWidgetItem* item = w_->tree->currentItem();
-  if (item) {
-    if (listingIndexOf(IString(itemText(item))) < 0)
-      for (unsigned long cmd : {deskcmd::kSelectListing, deskcmd::kRemoveListing}) enableCommand(cmd, false);
-    return;
-  }
-  for (unsigned long cmd : {deskcmd::kCutFilter, deskcmd::kCopyFilter, deskcmd::kChangeFilter, deskcmd::kRemoveFilter,
-                            deskcmd::kListAdd, deskcmd::kListReplace, deskcmd::kListJoin})
-    enableCommand(cmd, false);
+  for (unsigned long cmd : kFilterItemCommands) enableCommand(cmd, projectOpen_ && filterCommandOffered(cmd, item));
 }
 
 void ProjectWindow::buildMenus() {
@@ -413,7 +408,7 @@ bool ProjectWindow::command(unsigned long id) {
       data->setData("WPJ_FILTER", (std::to_string(kind) + " " + text).c_str());
       QApplication::clipboard()->setMimeData(data);
       // A container under a filter is copied; only a filter is cut.
-      if (id == kCutFilter && !item->parent()) removeFilter(current);
+      if (id == kCutFilter) removeSelectedFilter();
       return true;
     }
     case kPasteFilter: {
@@ -428,8 +423,10 @@ bool ProjectWindow::command(unsigned long id) {
       const int kind = std::atoi(line.substr(0, blank).c_str());
       const IString text(line.substr(blank + 1));
       if (kind < 0 || kind >= kFilterKinds) return true;
-      if (findFilterText(filters_, text, -1) < 0) {
-        addFilter(text, FilterType(kind), false);
+      // The pasted filter goes after the current item's filter.
+      const int after = currentFilter();
+      if (!hasFilterNamed(text, -1)) {
+        addFilter(text, FilterType(kind), after, false);
       } else {
         // The project has that filter: the change dialog offers to give the
         // pasted one another text, which must be new as well.
@@ -441,7 +438,7 @@ bool ProjectWindow::command(unsigned long id) {
           dialog->showModally();
           if (dialog->pressedOK()) changed = filterTextOf(*dialog, parsed);
         }
-        if (parsed != kFilterUnk && findFilterText(filters_, changed, -1) < 0) addFilter(changed, parsed, false);
+        if (parsed != kFilterUnk && !hasFilterNamed(changed, -1)) addFilter(changed, parsed, after, false);
         else showStatusText(kTextFilterTaken, text);
       }
       postCommand(kClearSuppress);
@@ -637,10 +634,10 @@ bool ProjectWindow::command(unsigned long id) {
     case kAddPartList:
       return addFilterWithDialog(id);
     case kRemoveFilter:
-      if (!guarded()) removeFilter(currentFilter());
+      if (!guarded()) removeSelectedFilter();
       return true;
     case kChangeFilter:
-      if (!guarded()) changeFilterWithDialog();
+      if (!guarded()) changeSelectedFilter();
       return true;
     case kSelectListing: {
       if (guarded()) return true;

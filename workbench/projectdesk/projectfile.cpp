@@ -2,6 +2,7 @@
 #include "workbench/projectdesk/projectfile.h"
 #include "workbench/projectdesk/listing.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "base/toolbase.h"
@@ -74,26 +75,30 @@ bool saveProjectFile(const IString& path, const ProjectOptions& options, const P
   return false;
 }
 
-int findFilterText(const ProjectFilters& tree, const IString& text, int except) {
-  for (size_t i = 0; i < tree.items.size(); ++i)
-    if (int(i) != except && tree.items[i].text == text) return int(i);
-  return -1;
+IString keptFilterText(const IString& entered, FilterType& kind) {
+  IString server;
+  IString text;
+  kind = parseQuickFilter(entered, server, text);
+  return kind == kFilterLoc ? text : "<" + server + ">" + text;
 }
 
-FilterCheck checkFilterText(const ProjectFilters& tree, int except, const IString& text) {
+bool filterTextTaken(const std::vector<IString>& taken, const IString& text) {
+  FilterType kind = kFilterUnk;
+  const IString kept = keptFilterText(text, kind);
+  if (kind == kFilterLoc) return std::find(taken.begin(), taken.end(), kept) != taken.end();
+  const IString upper = upperOutsideQuotes(kind == kFilterUnk ? text : kept);
+  return std::any_of(taken.begin(), taken.end(), [&upper](const IString& other) { return upperOutsideQuotes(other) == upper; });
+}
+
+FilterCheck checkFilterText(const std::vector<IString>& taken, const IString& text) {
   FilterCheck check;
-  // Both sides in upper case outside quotes: a filter kept as typed (a
-  // workstation path) is found again however it is typed.
-  const IString upper = upperOutsideQuotes(text);
-  for (size_t i = 0; i < tree.items.size(); ++i) {
-    if (int(i) == except || upperOutsideQuotes(tree.items[i].text) != upper) continue;
+  FilterType kind = kFilterUnk;
+  const IString kept = keptFilterText(text, kind);
+  if (filterTextTaken(taken, text)) {
     check.outcome = FilterCheck::duplicate;
-    check.shown = upper;
+    check.shown = kind == kFilterLoc ? kept : upperOutsideQuotes(text);
     return check;
   }
-  IString server;
-  IString filterText;
-  const FilterType kind = parseQuickFilter(text, server, filterText);
   if (kind == kFilterUnk || kind == kFilterPrl) {
     check.outcome = FilterCheck::refused;
     check.shown = text;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "workbench/projectdesk/projectreader.h"
 
@@ -21,10 +22,17 @@ struct FilterCheck {
   IString shown;  // the upper-cased text of a duplicate, the text as typed otherwise
 };
 
-// Whether a filter text may be added to the tree (or replace item `except`,
-// -1 when a filter is added): it names no other item's text and is a
-// filter of a kind that can be listed.
-FilterCheck checkFilterText(const ProjectFilters& tree, int except, const IString& text);
+// Whether a filter text may be added to the tree: it names none of the
+// texts `taken` (the tree's other items) and is a filter of a kind that can
+// be listed.
+FilterCheck checkFilterText(const std::vector<IString>& taken, const IString& text);
 
-// The index of the first item other than `except` whose text is `text`.
-int findFilterText(const ProjectFilters& tree, const IString& text, int except);
+// A filter text as entered in a filter dialog in the form the project
+// keeps it: a workstation path alone, a host filter after its "<SERVER>";
+// its kind in `kind` (0 when it is no filter).
+IString keptFilterText(const IString& entered, FilterType& kind);
+
+// Whether one of `taken` names the filter `text`: a workstation path as it
+// is written (the file system tells case), a host filter in upper case
+// outside double quotes (the host's names do not).
+bool filterTextTaken(const std::vector<IString>& taken, const IString& text);

@@ -13,21 +13,64 @@ int ProjectWindow::currentFilter() const {
   return item ? w_->tree->indexOfTopLevelItem(item) : -1;
 }
 
-FilterCheck ProjectWindow::checkFilter(int except, const IString& text) const {
-  return checkFilterText(filters_, except, text);
+int ProjectWindow::selectedFilter() const {
+  QTreeWidgetItem* item = w_->tree->currentItem();
+  return item && !item->parent() ? w_->tree->indexOfTopLevelItem(item) : -1;
 }
 
-int ProjectWindow::addFilter(const IString& given, FilterType kind, bool listNow) {
+std::vector<IString> ProjectWindow::takenFilterTexts(int except) const {
+  const QTreeWidgetItem* skipped = except >= 0 ? w_->tree->topLevelItem(except) : nullptr;
+  std::vector<IString> taken;
+  std::vector<const QTreeWidgetItem*> pending;
+  for (int i = w_->tree->topLevelItemCount(); i-- > 0;) pending.push_back(w_->tree->topLevelItem(i));
+  while (!pending.empty()) {
+    const QTreeWidgetItem* item = pending.back();
+    pending.pop_back();
+    for (int i = item->childCount(); i-- > 0;) pending.push_back(item->child(i));
+    if (item != skipped && !item->data(0, kRolePlaceholder).toBool()) taken.push_back(IString(itemText(item)));
+  }
+  return taken;
+}
+
+FilterCheck ProjectWindow::checkFilter(int except, const IString& text) const {
+  return checkFilterText(takenFilterTexts(except), text);
+}
+
+bool ProjectWindow::hasFilterNamed(const IString& text, int except) const {
+  return filterTextTaken(takenFilterTexts(except), text);
+}
+
+bool ProjectWindow::filterCommandOffered(unsigned long id, const QTreeWidgetItem* item) const {
+  // A placeholder or an entry of the new parts is no item of these commands.
+  if (item && (item->data(0, kRolePlaceholder).toBool() || FilterType(item->data(0, kRoleKind).toInt()) == kFilterNew))
+    item = nullptr;
+  switch (id) {
+    case deskcmd::kChangeFilter:
+    case deskcmd::kRemoveFilter:
+      // A container listed under a filter is the host's, not the project's.
+      return item && !item->parent();
+    case deskcmd::kSelectListing:
+    case deskcmd::kRemoveListing:
+      return item && listingIndexOf(IString(itemText(item))) >= 0;
+    default:
+      return item != nullptr;
+  }
+}
+
+int ProjectWindow::addFilter(const IString& given, FilterType kind, int after, bool listNow) {
   const IString text = expandEnvironment(given);
-  filters_.items.push_back(FilterItem{kind, text});
-  const int index = int(filters_.items.size()) - 1;
+  const int count = int(filters_.items.size());
+  const int index = after >= 0 && after < count ? after + 1 : count;
+  filters_.items.insert(filters_.items.begin() + index, FilterItem{kind, text});
+  if (filters_.newItem >= index) ++filters_.newItem;
   filters_.quiet = true;
-  w_->tree->addTopLevelItem(makeTreeItem(text, kind, ""));
+  w_->tree->insertTopLevelItem(index, makeTreeItem(text, kind, ""));
   filters_.quiet = false;
   saveProject();
-  filters_.quiet = !listNow;
+  // Added without listing, the new filter is only named.
+  cursorNamesOnly_ = !listNow;
   w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
-  filters_.quiet = false;
+  cursorNamesOnly_ = false;
   return index;
 }
 
@@ -65,6 +108,7 @@ bool ProjectWindow::removeFilter(int index) {
   return true;
 }
 
+void ProjectWindow::removeSelectedFilter() { removeFilter(selectedFilter()); }
 
 std::unique_ptr<PLMDialogBase> ProjectWindow::filterDialog(FilterType kind, const IString& text, int mode,
                                                          ProjDialogHandler* handler) {
@@ -85,10 +129,7 @@ std::unique_ptr<PLMDialogBase> ProjectWindow::filterDialog(FilterType kind, cons
 }
 
 IString ProjectWindow::filterTextOf(PLMDialogBase& dialog, FilterType& kind) {
-  IString server;
-  IString text;
-  kind = parseQuickFilter(dialog.filter(), server, text);
-  return kind == kFilterLoc ? text : "<" + server + ">" + text;
+  return keptFilterText(dialog.filter(), kind);
 }
 
 bool ProjectWindow::addFilterWithDialog(unsigned long id) {
@@ -121,21 +162,22 @@ bool ProjectWindow::addFilterWithDialog(unsigned long id) {
   if (!dialog->pressedOK()) return true;
   FilterType parsed = kFilterUnk;
   const IString text = filterTextOf(*dialog, parsed);
-  if (parsed != kFilterUnk) addFilter(text, parsed, true);
+  if (parsed != kFilterUnk) addFilter(text, parsed, current, true);
   return true;
 }
 
-bool ProjectWindow::changeFilterWithDialog() {
-  const int current = currentFilter();
-  if (current < 0) return false;
-  const FilterItem item = filters_.items[size_t(current)];
-  DeskFilterCheckHandler handler(this, current);
-  std::unique_ptr<PLMDialogBase> dialog = filterDialog(item.kind, item.text, 1, &handler);
-  if (!dialog) return false;
+void ProjectWindow::changeSelectedFilter() {
+  const int selected = selectedFilter();
+  if (selected < 0) return;
   w_->status->setText(QString());
+  const FilterItem item = filters_.items[size_t(selected)];
+  DeskFilterCheckHandler handler(this, selected);
+  // Record formats and the new parts have no dialog to change them in.
+  std::unique_ptr<PLMDialogBase> dialog = filterDialog(item.kind, item.text, 1, &handler);
+  if (!dialog) return;
   dialog->showModally();
-  if (!dialog->pressedOK()) return false;
+  if (!dialog->pressedOK()) return;
   FilterType parsed = kFilterUnk;
   const IString text = filterTextOf(*dialog, parsed);
-  return parsed != kFilterUnk && changeFilter(current, text);
+  if (parsed != kFilterUnk) changeFilter(selected, text);
 }

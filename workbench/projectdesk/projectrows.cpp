@@ -238,8 +238,6 @@ std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(const std::ve
     return items;
   }
   const FilterType kind = item ? FilterType(item->data(0, kRoleKind).toInt()) : kFilterUnk;
-  const bool listed = item && listingIndexOf(IString(itemText(item))) >= 0;
-  const bool listedContainer = item && item->parent();
   const QMimeData* clip = QApplication::clipboard()->mimeData();
   const bool canPaste = clip && clip->hasFormat("WPJ_FILTER");
   // Change-managed filters are offered only where change management is on.
@@ -250,10 +248,8 @@ std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(const std::ve
     if (id == deskcmd::kFindString && kind != kFilterLoc) continue;
     if (id == deskcmd::kAddPartList) continue;
     if (!changeManaged && (id == deskcmd::kAddPlxProject || id == deskcmd::kAddPlxGroup || id == deskcmd::kAddPlxParts)) continue;
-    if (!item && (id == deskcmd::kCutFilter || id == deskcmd::kCopyFilter || (id >= deskcmd::kListAdd && id <= deskcmd::kListJoin)))
-      m.enabled = false;
-    if ((!item || listedContainer) && (id == deskcmd::kChangeFilter || id == deskcmd::kRemoveFilter)) m.enabled = false;
-    if ((id == deskcmd::kSelectListing || id == deskcmd::kRemoveListing) && !listed) m.enabled = false;
+    if (std::find(std::begin(kFilterItemCommands), std::end(kFilterItemCommands), id) != std::end(kFilterItemCommands))
+      m.enabled = filterCommandOffered(id, item);
     if (id == deskcmd::kPasteFilter) m.enabled = canPaste;
     if (id == deskcmd::kOptions) m.enabled = projectOpen_;
     shown.push_back(m);

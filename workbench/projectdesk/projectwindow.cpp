@@ -290,6 +290,10 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
       filters_.quiet = false;
       return;
     }
+    // The information area names the item; its listing follows, unless the
+    // item is a filter added without listing.
+    w_->status->setText(toQ(IString(itemText(item))));
+    if (cursorNamesOnly_) return;
     if (!item->parent()) {
       showListing(w_->tree->indexOfTopLevelItem(item));
       return;

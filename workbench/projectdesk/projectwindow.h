@@ -179,14 +179,25 @@ public:
   // a failure is shown and the old file kept.
   bool saveProject(const IString& target = IString());
 
-  // Filters of the tree: the new item's index; a changed or removed item
-  // is written to the project file at once.
-  int addFilter(const IString& text, FilterType kind, bool listNow);
+  // Filters of the tree: the new item's index, right after the filter
+  // `after` (-1: at the end); a changed or removed item is written to the
+  // project file at once.
+  int addFilter(const IString& text, FilterType kind, int after, bool listNow);
   bool changeFilter(int index, const IString& text);
   bool removeFilter(int index);
+  // The filter of the tree's current item, or of the filter above it.
   int currentFilter() const;
+  // The filter that is the tree's current item itself; -1 when the current
+  // item is none, a container listed under a filter or a placeholder.
+  int selectedFilter() const;
+  // Remove and Change of the Filters menu, on the selected filter.
+  void removeSelectedFilter();
+  void changeSelectedFilter();
   // The check of a filter text the user entered (-1: a new filter).
   FilterCheck checkFilter(int except, const IString& text) const;
+  // Whether an item of the tree other than filter `except` (-1: none) has
+  // the text, its listed containers included.
+  bool hasFilterNamed(const IString& text, int except) const;
 
   // Rows of the details view.
   int selectAllRows();
@@ -439,7 +450,12 @@ private:
   std::unique_ptr<PLMDialogBase> filterDialog(FilterType kind, const IString& text, int mode,
                                               ProjDialogHandler* handler);
   IString filterTextOf(PLMDialogBase& dialog, FilterType& kind);
-  bool changeFilterWithDialog();
+  // The texts of the tree's items but those of filter `except` itself.
+  std::vector<IString> takenFilterTexts(int except) const;
+  // Whether a Filters command (cut, copy, change, remove, the list and
+  // listing commands) is offered on the tree item, in the menu bar and in
+  // the tree's pop-up menu alike.
+  bool filterCommandOffered(unsigned long id, const QTreeWidgetItem* item) const;
   void runChosenAction(ActionsListItem* action, bool onProject);
   // Tells the user why a chosen action did not run.
   void reportRefusedRun(ActionRunner::Request request, const IString& action, const IString& busyServer);
@@ -523,6 +539,9 @@ private:
   // The listings the details view shows, in the order they were opened.
   std::vector<std::unique_ptr<detailsListObject>> listings_;
   bool allListed_ = false;
+  // Set while a filter added without listing becomes the current item: the
+  // information area names it, nothing is listed.
+  bool cursorNamesOnly_ = false;
   // Stop for the host lists: set by the Stop command, read between records.
   std::atomic<bool> listStop_{false};
   std::vector<std::unique_ptr<projDetailsObject>> rows_;

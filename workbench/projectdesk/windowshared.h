@@ -181,6 +181,12 @@ inline bool showLibraryMessage(IWindow* owner, unsigned long id, unsigned long h
 }
 }  // namespace
 
+// The Filters commands on the tree's current item: the menu bar and the
+// tree's pop-up menu offer them alike (`filterCommandOffered`).
+constexpr unsigned long kFilterItemCommands[] = {
+    deskcmd::kCutFilter,  deskcmd::kCopyFilter,    deskcmd::kChangeFilter,   deskcmd::kRemoveFilter, deskcmd::kListAdd,
+    deskcmd::kListReplace, deskcmd::kListJoin, deskcmd::kSelectListing, deskcmd::kRemoveListing};
+
 // Refuses a filter text that another item has, or that cannot be listed;
 // the dialog then stays open with the error shown.
 class DeskFilterCheckHandler : public ProjDialogHandler {

@@ -67,6 +67,121 @@ TEST_F(ListDialogs, OpenListsTheChosenEventsFileAndRemembersItsName) {
   EXPECT_EQ(offered, file);
 }
 
+// The dialog base sends each command to its operation, and a close from the
+// title bar to cancel.
+class ProbeDialog : public ErrorListDialog {
+public:
+  ProbeDialog(ListWindow* owner, int* position) : ErrorListDialog(1016, owner, position, 0) {}
+  bool ok() override { return note("ok"); }
+  bool cancel(int flag) override {
+    note("cancel " + std::to_string(flag));
+    return ErrorListDialog::cancel(flag);
+  }
+  bool otherCommand(unsigned long id) override {
+    note("other " + std::to_string(id));
+    return id == listid::menuBar::kGeneralHelp;
+  }
+  bool command1005() override { return note("1005"); }
+  bool command1006() override { return note("1006"); }
+  bool browse(unsigned long id) override { return note("browse " + std::to_string(id)); }
+  bool command1060() override { return note("1060"); }
+  std::string calls;
+
+private:
+  bool note(const std::string& call) {
+    calls += (calls.empty() ? "" : ", ") + call;
+    return true;
+  }
+};
+
+TEST_F(ListDialogs, TheDialogBaseSendsEachCommandToItsOperation) {
+  ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
+  struct Case {
+    unsigned long id;
+    const char* calls;
+    bool handled;
+  };
+  using namespace listid::menuBar;
+  const Case cases[] = {
+      {1, "ok", true},
+      {2, "cancel 1", true},
+      {kClearList, "1005", true},
+      {kDeleteEventsFiles, "1006", true},
+      {kHelpMenu, "1060, other 1060", true},
+      {kHelpContents, "browse 1061", true},
+      {1065, "browse 1065", true},
+      {1066, "browse 1066", true},
+      {kGeneralHelp, "other 1062", true},
+      {kSearchHelp, "other 1064", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    ProbeDialog d(errors(), nullptr);
+    IEvent command(&d, IMessageId::command, IEventParameter1(c.id), IEventParameter2(0));
+    const bool handled = d.dispatch(command);
+    EXPECT_EQ(d.calls, c.calls);
+    EXPECT_EQ(handled, c.handled);
+  }
+  ProbeDialog d(errors(), nullptr);
+  d.show();
+  d.sendEvent(IMessageId::close, IEventParameter1(0), IEventParameter2(0));
+  EXPECT_EQ(d.calls, "cancel 0");
+  EXPECT_FALSE(d.isVisible());
+}
+
+// A dialog opens where its record says and the default cancel writes back
+// where it stood; shown again after a hide its information line is empty.
+TEST_F(ListDialogs, ADialogKeepsItsPositionRecordAndStartsAgainWithAnEmptyInformationLine) {
+  ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
+  int position[2] = {40, 50};
+  ProbeDialog d(errors(), position);
+  EXPECT_EQ(d.position(), IPoint(40, 50));
+  d.moveTo(IPoint(70, 90));
+  d.cancel(1);
+  EXPECT_EQ(position[0], 70);
+  EXPECT_EQ(position[1], 90);
+
+  d.infoArea()->setInactiveText("Reading");
+  d.show();
+  EXPECT_EQ(d.infoArea()->inactiveText().str(), "Reading");  // the first show keeps it
+  d.hide();
+  d.infoArea()->setInactiveText("Reading");
+  d.show();
+  EXPECT_EQ(d.infoArea()->inactiveText().str(), "");
+}
+
+// Deleting: a name that cannot be deleted stays with text 1243; delete all
+// leaves only the undeletable one with text 1297; the dialog closed by its
+// title bar gives the owner the names left.
+TEST_F(ListDialogs, DeleteKeepsTheNamesItCouldNotDeleteAndTheTitleBarCloseHandsTheRestBack) {
+  ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
+  const std::string one = write("ONE.EVT", kEvents), two = write("TWO.EVT", kEvents);
+  // A folder that holds a file is no events file that can be deleted.
+  const std::string stuck = (dirs.path() / "STUCK.EVT").string();
+  std::filesystem::create_directories(std::filesystem::path(stuck) / "inside");
+  errors()->openedEventsFiles = IString(one + std::string(1, '\0') + stuck + std::string(1, '\0') + two);
+  std::vector<std::string> info, left;
+  setModalAnswer([&](IFrameWindow& f) {
+    auto& names = control<IComboBox>(f, listid::menuBar::kOpenEventsFile);
+    auto* d = dynamic_cast<ErrorListDialog*>(&f);
+    names.setText(IString(stuck.c_str()));
+    press(f, 1);
+    info.push_back(d->infoArea()->inactiveText().str());
+    left.push_back(names.text().str());
+    press(f, listid::menuBar::kDeleteEventsFiles);
+    info.push_back(d->infoArea()->inactiveText().str());
+    for (unsigned long i = 0; i < names.count(); ++i) left.push_back(names.itemText(i).str());
+    f.close();
+  });
+  ASSERT_TRUE(errors()->runCommand(listid::menuBar::kDeleteEventsFiles));
+  EXPECT_EQ(info, (std::vector<std::string>{"The events file could not be deleted.",
+                                            "Some events files could not be deleted."}));
+  EXPECT_EQ(left, (std::vector<std::string>{stuck, stuck}));
+  EXPECT_FALSE(std::filesystem::exists(one));
+  EXPECT_FALSE(std::filesystem::exists(two));
+  EXPECT_EQ(errors()->openedNames(), std::vector<std::string>{stuck});
+}
+
 TEST_F(ListDialogs, DeleteRemovesTheChosenEventsFile) {
   ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
   const std::string file = write("OLD.EVT", kEvents);

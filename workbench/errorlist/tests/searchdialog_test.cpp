@@ -126,6 +126,12 @@ TEST_F(SearchDialogTest, PartsAreAddedThroughTheirDialogOnceEach) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("ABC RPGLE"), std::string::npos) << boxes[0];
   EXPECT_TRUE(pictured);
+  // Each part row shows the part picture of the list's resource library.
+  d.show();
+  EXPECT_TRUE(saveWindowAsPng(d, IString(picture("searchdialog-parts.png"))));
+  // The part list's help is panel 17060 of the result frame's help window.
+  ASSERT_NE(window->helpWindow(), nullptr);
+  EXPECT_EQ(window->helpWindow()->helpPanelFor(*d.parts()), 17060ul);
   EXPECT_EQ(d.allPartsChosen, 1);
   EXPECT_FALSE(d.button(listid::menuBar::kKeysHelp)->isEnabled());
   d.parts()->setCursor(2);

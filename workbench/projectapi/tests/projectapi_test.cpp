@@ -103,6 +103,10 @@ TEST_F(ProjectApiTest, FilterLinesOfEveryKind) {
   EXPECT_EQ(AddFldFilter("p", "", "lib", "file", "rec", "fld"), 0);
   EXPECT_EQ(AddLocalFilter("p", "C:\\Work\\Src"), 0);
   EXPECT_EQ(AddLocalFilter("p", "/home/me/Src"), 0);
+  // A workstation path is taken in its own case; a host filter in any case.
+  EXPECT_EQ(AddLocalFilter("p", "/home/me/Src"), 4);
+  EXPECT_EQ(AddLocalFilter("p", "/home/me/src"), 0);
+  EXPECT_EQ(AddLibFilter("p", "", "MyLib"), 4);
   EXPECT_EQ(AddGenFilter("p", 7, "</PLX>PRJ1"), 0);
   EXPECT_EQ(AddGenFilter("p", 0, "<>anything"), 0);
   EXPECT_EQ(AddGenFilter("p", 8, "</PLX>PRJ1/DEV PARTL(*NONE)"), 0);
@@ -118,6 +122,7 @@ TEST_F(ProjectApiTest, FilterLinesOfEveryKind) {
             "FILTER: FLD <>LIB/FILE RCDNAME(REC) FLDNAME(FLD)\n"
             "FILTER: LOC C:\\Work\\Src\n"
             "FILTER: LOC /home/me/Src\n"
+            "FILTER: LOC /home/me/src\n"
             "FILTER: PRJ </PLX>PRJ1\n"
             "FILTER: UNK <>anything\n"
             "FILTER: GRP </PLX>PRJ1/DEV PARTL(*NONE)\n"

@@ -108,12 +108,14 @@ TEST_F(ProjectCommandsTest, ANewProjectKeepsItsFiltersInItsFile) {
   EXPECT_EQ(window.projectActionItems(), (std::vector<std::pair<unsigned long, std::string>>{{2, "Mark built"}}));
 
   const std::string filter = src_.string() + "\\*.rpgle";
-  const int index = window.addFilter(IString(filter), kFilterLoc, true);
+  const int index = window.addFilter(IString(filter), kFilterLoc, -1, true);
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_NE(file("ORDERS.WPJ").find("FILTER: LOC " + filter), std::string::npos);
   ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
-  // A second filter of the same text is refused, whatever its case.
-  EXPECT_EQ(window.checkFilter(-1, IString(src_.string() + "\\*.RPGLE")).outcome, FilterCheck::duplicate);
+  // A second filter of the same text is refused; in another case it names
+  // other files.
+  EXPECT_EQ(window.checkFilter(-1, IString(filter)).outcome, FilterCheck::duplicate);
+  EXPECT_EQ(window.checkFilter(-1, IString(src_.string() + "\\*.RPGLE")).outcome, FilterCheck::accepted);
   EXPECT_EQ(window.checkFilter(index, IString(filter)).outcome, FilterCheck::accepted);
   EXPECT_EQ(window.checkFilter(-1, IString(src_.string() + "\\*.c")).outcome, FilterCheck::accepted);
 
@@ -147,7 +149,7 @@ TEST_F(ProjectCommandsTest, ANewProjectKeepsItsFiltersInItsFile) {
 TEST_F(ProjectCommandsTest, AWorkstationCopyReplacesAProjectOnlyWhenTheUserSaysSo) {
   ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
   ASSERT_TRUE(window.newProject("ORDERS"));
-  window.addFilter(IString(src_.string() + "\\*.rpgle"), kFilterLoc, false);
+  window.addFilter(IString(src_.string() + "\\*.rpgle"), kFilterLoc, -1, false);
   const fs::path copy = dirs_.path() / "ORDERS.old";
   ASSERT_TRUE(window.exportProject(IString(copy.string()), IString()));
   EXPECT_TRUE(fs::exists(dirs_.path() / "ORDERS.WPJ"));  // a copy is a project file
@@ -554,6 +556,10 @@ TEST_F(ProjectCommandsTest, MenuCommandsStartTheOtherProgramsAndOpenTheTree) {
   ASSERT_TRUE(window.command(1088));
   ASSERT_TRUE(window.waitIdle(30000));
   EXPECT_EQ(window.treeChildTexts({1}), std::vector<std::string>{src_.string() + "\\old\\*.rpgle"});
+  // The listed folder's text is taken as well; its filter is not taken
+  // from itself when it is changed.
+  EXPECT_TRUE(window.hasFilterNamed(IString(src_.string() + "\\old\\*.rpgle"), -1));
+  EXPECT_FALSE(window.hasFilterNamed(IString(src_.string() + "\\*.rpgle"), 1));
   EXPECT_TRUE(window.isCommandEnabled(1087));
   EXPECT_FALSE(window.isCommandEnabled(1088));
   ASSERT_TRUE(window.command(1087));

@@ -96,28 +96,34 @@ TEST_F(ProjectFileTest, AProjectSavedThroughALinkKeepsTheLinkAndTheMode) {
 
 TEST_F(ProjectFileTest, AFilterTextIsRefusedWhenTakenOrNotListable) {
   struct Case {
-    int except;
     const char* text;
     FilterCheck::Outcome outcome;
     const char* shown;
   };
+  const std::string folder = (dir_.path() / "src").string();
+  const std::string local = folder + "/Orders";
+  const std::string otherCase = folder + "/orders";
   const Case cases[] = {
-      {-1, "<srv>mylib/qrpgsrc(*all) mbrtype(rpgle)", FilterCheck::duplicate,
-       "<SRV>MYLIB/QRPGSRC(*ALL) MBRTYPE(RPGLE)"},
-      {-1, "<srv>\"MixedLib\"", FilterCheck::duplicate, "<SRV>\"MixedLib\""},   // quoted case kept
-      {-1, "<srv>\"mixedlib\"", FilterCheck::accepted, ""},
-      {1, "<SRV>MYLIB/QRPGSRC(*ALL) MBRTYPE(RPGLE)", FilterCheck::accepted, ""},  // the item being changed
-      {-1, "<SRV>OTHERLIB", FilterCheck::accepted, ""},
-      {-1, "<SRV/PLX>PRJ/GRP/", FilterCheck::refused, "<SRV/PLX>PRJ/GRP/"},
-      {-1, "", FilterCheck::refused, ""},
+      {"<srv>mylib/qrpgsrc(*all) mbrtype(rpgle)", FilterCheck::duplicate, "<SRV>MYLIB/QRPGSRC(*ALL) MBRTYPE(RPGLE)"},
+      {"<srv>\"MixedLib\"", FilterCheck::duplicate, "<SRV>\"MixedLib\""},  // quoted case kept
+      {"<srv>\"mixedlib\"", FilterCheck::accepted, ""},
+      {"<SRV>OTHERLIB", FilterCheck::accepted, ""},
+      {"<SRV/PLX>PRJ/GRP/", FilterCheck::refused, "<SRV/PLX>PRJ/GRP/"},
+      {"", FilterCheck::refused, ""},
       // Behind a quote that never closes the text keeps its case.
-      {-1, "<srv>lib/\"Open", FilterCheck::duplicate, "<SRV>LIB/\"Open"},
-      {-1, "<srv>lib/\"OPEN", FilterCheck::refused, "<srv>lib/\"OPEN"},
+      {"<srv>lib/\"Open", FilterCheck::duplicate, "<SRV>LIB/\"Open"},
+      {"<srv>lib/\"OPEN", FilterCheck::refused, "<srv>lib/\"OPEN"},
+      // A workstation folder is another one in another case.
+      {local.c_str(), FilterCheck::duplicate, local.c_str()},
+      {otherCase.c_str(), FilterCheck::accepted, ""},
   };
-  tree_.items.push_back({kFilterObj, IString("<SRV>LIB/\"Open")});
+  std::vector<IString> taken;
+  for (const FilterItem& item : tree_.items) taken.push_back(item.text);
+  taken.push_back(IString("<SRV>LIB/\"Open"));
+  taken.push_back(IString(local));  // a folder listed under a filter
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const FilterCheck check = checkFilterText(tree_, c.except, IString(c.text));
+    const FilterCheck check = checkFilterText(taken, IString(c.text));
     EXPECT_EQ(check.outcome, c.outcome);
     if (c.outcome != FilterCheck::accepted) {
       EXPECT_EQ(check.shown.str(), c.shown);

@@ -2,8 +2,9 @@
 // account, driven by a UI script against the stand-in host: a first project
 // created, a filter on a host library listed, the shipped Compile of a
 // member's pop-up menu run, the program made, with the host's messages in the
-// command monitor; the shipped Verify of a local file; and a
-// project that does not exist named on the command line. The pictures stay
+// command monitor; the shipped Verify of a local file; the Filters
+// commands on local folders; and a project that does not exist named on the
+// command line. The pictures stay
 // beside the test program.
 #include <gtest/gtest.h>
 
@@ -167,6 +168,104 @@ TEST_F(OrganizerRoad, TheProjectNamedNewStartsANewProjectWhoseListingIsTitledAnd
   EXPECT_TRUE(fs::exists(projects() / "FRESH.WPJ"));
   EXPECT_FALSE(fs::exists(projects() / "NEW.WPJ"));
   keep("titled.png", "road-organizer-titled.png");
+}
+
+// The Filters commands on a project of local folders: a filter added or
+// pasted goes right after the current filter; a folder listed under a
+// filter offers neither Change nor Remove, in the menu bar as in its pop-up
+// menu, so its filter stays in the project; Remove and Change act on the
+// current filter itself; the duplicate check tells folders apart by case.
+TEST_F(OrganizerRoad, FilterCommandsActOnTheCurrentFilterAndKeepTheProjectFileInTreeOrder) {
+  const fs::path work = account_.work();
+  for (const char* folder : {"one", "two", "three", "ONE"}) {
+    fs::create_directories(work / folder);
+    std::ofstream(work / folder / (std::string(folder) + ".rpgle")) << "     C                   EVAL      *INLR = *ON\n";
+  }
+  fs::create_directories(work / "one" / "sub");
+  std::ofstream(work / "one" / "sub" / "deep.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const std::string w = work.string();
+  // A folder typed with a backslash at its end: its filter lists the files,
+  // its subfolders are listed under it in the tree.
+  auto addLocal = [](const std::string& folder) {
+    return "menu Filters > Add local files...\n"
+           "expect Add Local Files to Project\n"
+           "key Ctrl+A\n"
+           "type " + folder + "\\\n"
+           "click OK\n";
+  };
+  const std::string one = w + "/one\\*", sub = w + "/one\\sub\\*";
+  const testsupport::ScriptRun run = desk(
+      {},
+      "menu Project > New...\n"
+      "type ROAD\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect ROAD - Project Organizer\n" +
+      addLocal(w + "/one") + "expect one.rpgle\n" +
+      addLocal(w + "/two") + "expect two.rpgle\n" +
+      // With the first filter current the third goes after it.
+      "click " + one + "\n" +
+      addLocal(w + "/three") + "expect three.rpgle\n"
+      "click " + one + "\n"
+      "expect 1 items are listed for <LOCAL>" + one + ".\n"
+      "double " + one + "\n"
+      "click " + sub + "\n"
+      "expect deep.rpgle\n"
+      "menu Filters\n"
+      "dump\n"
+      "key Escape\n"
+      "popup " + sub + "\n"
+      "dump\n"
+      "key Escape\n"
+      "shot " + picture("folder.png") + "\n"
+      // The folder copied and pasted with its filter current: named in the
+      // information area, not listed, placed after that filter.
+      "menu Filters > Copy\n"
+      "double " + one + "\n"
+      "click " + one + "\n"
+      "menu Filters > Paste\n"
+      "expect " + sub + "\n"
+      "expect-not deep.rpgle\n"
+      "dump\n"
+      "shot " + picture("pasted.png") + "\n"
+      "click " + w + "/three\\*\n"
+      "menu Filters > Remove\n"
+      "expect The items of " + w + "/three\\* were taken out of the list.\n"
+      "click " + w + "/two\\*\n"
+      "menu Filters > Change...\n"
+      "expect Change Local File Filter\n"
+      "key Ctrl+A\n"
+      "type " + w + "/three\\\n"
+      "click OK\n"
+      "expect three.rpgle\n" +
+      addLocal(w + "/one") +
+      "expect " + one + " is there already.\n"
+      "shot " + picture("taken.png") + "\n"
+      "click OK\n"
+      "click Cancel\n" +
+      addLocal(w + "/ONE") + "expect ONE.rpgle\n"
+      "shot " + picture("filters.png") + "\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  for (const std::string name : {"folder", "pasted", "taken", "filters"})
+    keep((name + ".png").c_str(), ("road-organizer-" + name + ".png").c_str());
+  // On the listed folder the menu bar and the pop-up menu both leave out
+  // Change and Remove.
+  for (const char* item : {"- menu \"Change...\" disabled\n", "- menu \"Remove\" disabled\n"}) {
+    const size_t first = run.out.find(item);
+    ASSERT_NE(first, std::string::npos) << item << run.out;
+    EXPECT_NE(run.out.find(item, first + 1), std::string::npos) << item;
+  }
+  // The pasted folder's text is in the information area.
+  EXPECT_NE(run.out.find("QLabel \"status\" \"" + w + "/one\\\\sub\\\\*\""), std::string::npos) << run.out;
+  const std::string project = testsupport::readFile(projects() / "ROAD.WPJ");
+  EXPECT_EQ(project.substr(project.find("FILTER:")),
+            "FILTER: NEW New parts\n"
+            "FILTER: LOC " + one + "\n"
+            "FILTER: LOC " + sub + "\n"
+            "FILTER: LOC " + w + "/three\\*\n"
+            "FILTER: LOC " + w + "/ONE\\*\n");
 }
 
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {

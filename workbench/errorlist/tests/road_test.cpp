@@ -1,0 +1,95 @@
+// The error list as a user walks it, from the staged editor on a fresh
+// account, driven by UI scripts: events files opened from the list's File
+// menu, one deleted in the delete dialog, which the user then closes by its
+// title bar; the next start offers only the name that is left. The pictures
+// stay beside the test program.
+#include <gtest/gtest.h>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStage = STAGE_DIR;
+
+const char kEvents[] =
+    "TIMESTAMP 0 20261218070000\r\nPROCESSOR 1 0 1\r\nFILEID 1 1 0 7 PAY.dds 20261218 0\r\n"
+    "ERROR 1 1 1 0 3 1 3 4 DDS1001 E 20 1 The field name is not valid.\r\n";
+
+class ErrorListRoad : public ::testing::Test {
+protected:
+  testsupport::ScriptRun edit(const std::string& script) {
+    return testsupport::runScript(account_.start((kStage / "bin" / "merrowedit").string(), {}), script);
+  }
+  std::string picture(const char* name) const { return (account_.work() / name).string(); }
+  void keep(const char* name, const char* as) const {
+    testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
+  }
+  testsupport::FreshAccount account_{"errorlist-road"};
+};
+
+// The list opened from the editor's command line.
+const char kOpenList[] =
+    "click Command\n"
+    "type LIST SHOWERRWITHFOCUS\n"
+    "key Enter\n"
+    "expect Error List\n";
+
+TEST_F(ErrorListRoad, AnEventsFileDeletedInTheDialogClosedByItsTitleBarLeavesTheHistory) {
+  const fs::path one = account_.work() / "ONE.EVT", two = account_.work() / "TWO.EVT";
+  for (const fs::path& file : {one, two}) std::ofstream(file, std::ios::binary) << kEvents;
+  // A folder that holds a file cannot be deleted as an events file.
+  const fs::path stuck = account_.work() / "STUCK.EVT";
+  fs::create_directories(stuck / "inside");
+  auto open = [](const fs::path& file) {
+    return "menu File > Open events file...\n"
+           "expect Open Events File\n"
+           "key Ctrl+A\n"
+           "type " + file.string() + "\n"
+           "click Open\n"
+           "expect DDS1001E The field name is not valid.\n";
+  };
+  const testsupport::ScriptRun deleted = edit(
+      std::string(kOpenList) +
+      // The files the list opens stay when it closes.
+      "menu Options > Auto delete events files\n" +
+      open(two) + open(one) +
+      "menu File > Delete events files...\n"
+      "expect Delete Events Files\n"
+      "expect " + one.string() + "\n"
+      "key Ctrl+A\n"
+      "type " + stuck.string() + "\n"
+      "click Delete\n"
+      "expect The events file could not be deleted.\n"
+      "shot " + picture("refused.png") + "\n"
+      // The entry field has the focus again: the next name is typed there.
+      "key Ctrl+A\n"
+      "type " + one.string() + "\n"
+      "click Delete\n"
+      "shot " + picture("deleted.png") + "\n"
+      // Quitting closes the dialog first, as its title bar does.
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(deleted, 0), "");
+  EXPECT_FALSE(fs::exists(one));
+  EXPECT_TRUE(fs::exists(two));
+  EXPECT_TRUE(fs::exists(stuck / "inside"));
+  keep("refused.png", "road-errorlist-refused.png");
+  keep("deleted.png", "road-errorlist-deleted.png");
+
+  const testsupport::ScriptRun offered = edit(std::string(kOpenList) +
+                                              "menu File > Open events file...\n"
+                                              "expect Open Events File\n"
+                                              "expect " + two.string() + "\n"
+                                              "key Alt+Down\n"
+                                              "dump\n"
+                                              "shot " + picture("offered.png") + "\n"
+                                              "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(offered, 0), "");
+  // The drop-down list of names holds the one left, not the deleted one.
+  EXPECT_NE(offered.out.find("- item \"" + two.string() + "\""), std::string::npos) << offered.out;
+  EXPECT_EQ(offered.out.find(one.string()), std::string::npos) << offered.out;
+  keep("offered.png", "road-errorlist-offered.png");
+}
+
+}  // namespace
