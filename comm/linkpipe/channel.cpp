@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -266,7 +267,9 @@ bool serverHoldsTurn(IpcChannel* h) {
   return held;
 }
 
-int openClient(IpcChannel* h) {
+// `limit` bounds the client's wait for the server lock and the server's
+// readiness; a negative limit waits as long as it takes.
+int openClient(IpcChannel* h, plat::Timeout limit) {
   using O = IpcChannel;
   try {
     h->mapping = plat::SharedMemory::open(objectName(h, O::Memory));
@@ -294,8 +297,24 @@ int openClient(IpcChannel* h) {
   } catch (const std::exception&) {
     return fail(h, IpcRcObjectFailed, "Unable to open %s.", h->name);
   }
-  int rc = take(h, O::ServerLock, true);
-  if (rc != IpcRcOk) return rc;
+  const bool bounded = limit >= plat::Timeout::zero();
+  const auto deadline = std::chrono::steady_clock::now() + (bounded ? limit : plat::Timeout::zero());
+  const auto left = [&] {
+    return std::max(plat::Timeout::zero(), std::chrono::duration_cast<plat::Timeout>(deadline - std::chrono::steady_clock::now()));
+  };
+  int rc = IpcRcOk;
+  if (bounded) {
+    plat::WaitResult result;
+    try {
+      result = h->serverLock->lock(limit);
+    } catch (const std::exception&) {
+      return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, O::ServerLock));
+    }
+    if (result == plat::WaitResult::TimedOut)
+      return fail(h, IpcRcTimedOut, "%s ran out for %s", "Wait for a busy server", objectName(h, O::ServerLock));
+  } else if ((rc = take(h, O::ServerLock, true)) != IpcRcOk) {
+    return rc;
+  }
   // The server is not ready while it answers a request. A client that ended
   // in the middle of its request may have left one that the server answers
   // still, or has yet to take up: the turn is looked for once it is done, or
@@ -314,6 +333,10 @@ int openClient(IpcChannel* h) {
       return fail(h, IpcRcEventWait, "%s error for %s", "Event wait", objectName(h, O::ServerReady));
     }
     if (!serverHoldsTurn(h)) break;
+    if (bounded && left() == plat::Timeout::zero()) {
+      give(h, O::ServerLock);
+      return fail(h, IpcRcTimedOut, "%s ran out for %s", "Wait for a busy server", objectName(h, O::ServerReady));
+    }
   }
   rc = findTurn(h);
   if (rc != IpcRcOk) give(h, O::ServerLock);
@@ -324,7 +347,9 @@ int openClient(IpcChannel* h) {
 
 extern "C" {
 
-IpcChannel* IpcOpen(const char* name, int role, int* rc) {
+IpcChannel* IpcOpen(const char* name, int role, int* rc) { return IpcOpenWithin(name, role, -1, rc); }
+
+IpcChannel* IpcOpenWithin(const char* name, int role, std::int32_t waitMilliseconds, int* rc) {
   int dummy;
   int& result = rc ? *rc : dummy;
   if (!validName(name) || (role != IpcRoleClient && role != IpcRoleServer)) {
@@ -340,7 +365,7 @@ IpcChannel* IpcOpen(const char* name, int role, int* rc) {
   std::snprintf(h->name, sizeof h->name, "%s", name);
   for (int i = 0; i < IpcChannel::ObjectCount; ++i)
     std::snprintf(h->objectNames[i], sizeof h->objectNames[i], "%s%s", name, kObjectSuffix[i]);
-  result = role == IpcRoleServer ? openServer(h) : openClient(h);
+  result = role == IpcRoleServer ? openServer(h) : openClient(h, plat::Timeout(waitMilliseconds));
   if (result != IpcRcOk) {
     releaseObjects(h);
     delete h;

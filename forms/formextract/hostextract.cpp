@@ -18,8 +18,9 @@
 
 namespace {
 
-// Options of the requests: do not wait for a busy server.
-constexpr uint32_t kRequestOptions = 0x41;
+// Options of the requests: a server busy with another client is waited for
+// (the request layer bounds the wait and then answers that it is busy).
+constexpr uint32_t kRequestOptions = 0x40;
 constexpr uint32_t kFirstLevelText = 0x40000000;
 constexpr std::size_t kMessageAnswerSize = 132;
 
@@ -381,8 +382,9 @@ int16_t RequestLayerExtraction::objectCheck(const char* alias, const char* speci
   CHKIN in{check[0], check[1], check[2], check[3]};
   CHKOUT out{};
   const int16_t rc = inTurn([&] {
-    return path == Path::daemon ? requestLayer()->nylCheckObject(alias, specification, &in, &out, 1)
-                                : requestLayer()->qreCheckObject(alias, specification, &in, &out, 1);
+    constexpr uint32_t kWaitForServer = 0;
+    return path == Path::daemon ? requestLayer()->nylCheckObject(alias, specification, &in, &out, kWaitForServer)
+                                : requestLayer()->qreCheckObject(alias, specification, &in, &out, kWaitForServer);
   });
   std::memcpy(answer, &out, sizeof out);
   return rc;

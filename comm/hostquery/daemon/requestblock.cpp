@@ -188,9 +188,12 @@ int16_t connectServer(const char* server, uint8_t options, IpcChannel** channel)
     if (IpcServerBusy(record->name, &busy) != IpcRcOk) return QRERC_SYS_ERR;
     if (busy) return QRERC_BUSY;
   }
+  // A busy server is waited for, within a bound: the clients of a server
+  // take turns on its channel, and one that has waited its bound is told
+  // that the server is busy.
   int rc = 0;
-  IpcChannel* opened = IpcOpen(record->name, IpcRoleClient, &rc);
-  if (!opened) return QRERC_SYS_ERR;
+  IpcChannel* opened = IpcOpenWithin(record->name, IpcRoleClient, kBusyServerWait, &rc);
+  if (!opened) return rc == IpcRcTimedOut ? int16_t{QRERC_BUSY} : int16_t{QRERC_SYS_ERR};
   *channel = opened;
   return 0;
 }
