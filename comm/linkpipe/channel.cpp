@@ -108,6 +108,12 @@ void writeHeader(IpcChannel* h) {
 
 unsigned char* dataArea(IpcChannel* h) { return h->view + kIpcHeaderSize; }
 
+// Marks the channel as one without a server.
+void markClosed(IpcChannel* h) {
+  h->header = IpcHeader{0, IpcReplyShutdown, 0, 0, kIpcReasonClosed};
+  writeHeader(h);
+}
+
 bool validRole(const IpcChannel* h) {
   return h && (h->role == IpcRoleClient || h->role == IpcRoleServer);
 }
@@ -204,6 +210,10 @@ int openServer(IpcChannel* h) {
     return fail(h, IpcRcServerBlock, "Can't get pointer to shared memory %s",
                 objectName(h, O::Memory));
   h->view = static_cast<unsigned char*>(h->mapping->data());
+  // The block of a server of the same name that ended may still be held
+  // by its clients: its closed mark goes.
+  h->header = IpcHeader{};
+  writeHeader(h);
   return sequence([&] { return take(h, O::SyncM2); }, [&] { return signal(h, O::ServerReady); });
 }
 
@@ -216,6 +226,8 @@ int findTurn(IpcChannel* h) {
   using O = IpcChannel;
   constexpr O::Object order[3] = {O::SyncM1, O::SyncM2, O::SyncM3};
   constexpr int kAttempts = 200;  // 10 ms apart: a server between two turns settles in that time
+  constexpr int kNoneHeldAttempts = 10;  // a server in its loop always holds one: none held, it has ended
+  int noneHeld = 0;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     bool owned[3] = {};
     int held = -1, heldCount = 0;
@@ -243,6 +255,10 @@ int findTurn(IpcChannel* h) {
     }
     for (int i = 0; i < 3; ++i)
       if (owned[i]) give(h, order[i]);
+    if (heldCount == 0 && ++noneHeld == kNoneHeldAttempts) {
+      markClosed(h);
+      return fail(h, IpcRcNoSuchChannel, "%s has no server", h->name);
+    }
     plat::sleep(plat::Timeout(10));
   }
   return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, O::SyncM1));
@@ -315,6 +331,11 @@ int openClient(IpcChannel* h, plat::Timeout limit) {
   } else if ((rc = take(h, O::ServerLock, true)) != IpcRcOk) {
     return rc;
   }
+  readHeader(h);
+  if (h->header.reason == kIpcReasonClosed) {
+    give(h, O::ServerLock);
+    return fail(h, IpcRcNoSuchChannel, "%s has no server", h->name);
+  }
   // The server is not ready while it answers a request. A client that ended
   // in the middle of its request may have left one that the server answers
   // still, or has yet to take up: the turn is looked for once it is done, or
@@ -381,6 +402,7 @@ int IpcClose(IpcChannel* h) {
       h->serverLock->unlock();
       mutexOf(h, syncMutex(h, 0))->unlock();
     } else {
+      if (h->view) markClosed(h);
       mutexOf(h, syncMutex(h, 1))->unlock();
       h->serverReady->set();
     }

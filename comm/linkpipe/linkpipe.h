@@ -35,7 +35,7 @@ enum IpcRc : int {
   IpcRcNoMemory = 1,
   IpcRcBadArgument = 2,
   IpcRcObjectFailed = 3,      // an event or mutex could not be created (server) or opened (client)
-  IpcRcNoSuchChannel = 4,     // IpcServerBusy: no channel of that name
+  IpcRcNoSuchChannel = 4,     // IpcServerBusy: no channel of that name; IpcOpen: its server has ended
   IpcRcCloseFailed = 7,
   IpcRcMutexWait = 8,         // also: the mutex was abandoned by a partner that ended
   IpcRcMutexRelease = 9,

@@ -193,7 +193,12 @@ int16_t connectServer(const char* server, uint8_t options, IpcChannel** channel)
   // that the server is busy.
   int rc = 0;
   IpcChannel* opened = IpcOpenWithin(record->name, IpcRoleClient, kBusyServerWait, &rc);
-  if (!opened) return rc == IpcRcTimedOut ? int16_t{QRERC_BUSY} : int16_t{QRERC_SYS_ERR};
+  if (!opened) {
+    if (rc == IpcRcTimedOut) return QRERC_BUSY;
+    // The server ended while the request waited for it.
+    if (rc == IpcRcNoSuchChannel) return QRERC_COMM_ERR;
+    return QRERC_SYS_ERR;
+  }
   *channel = opened;
   return 0;
 }
