@@ -287,6 +287,10 @@ void sleep(Timeout duration) {
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
 
+bool processEnded(std::uint32_t pid) {
+  return pid != 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
 std::uint32_t currentThreadId() { return static_cast<std::uint32_t>(::gettid()); }
 
 }  // namespace plat
