@@ -59,8 +59,11 @@ EXTRC MapRetCode(int16_t code) {
     case QRERC_BUSY:
       lastHostFailure() = code;
       return EXTRC_HOST_BUSY;
-    case QRERC_COMM_ERR: case QRERC_SYS_ERR: case QRERC_LOST: case QRERC_DAEMON_GONE:
+    case QRERC_COMM_ERR: case QRERC_SYS_ERR: case QRERC_LOST: case QRERC_DAEMON_GONE: case QRERC_PROG_ERR:
       lastHostFailure() = code;
+      return EXTRC_HOST_FAILED;
+    case QRERC_EOF:  // no answer at all: the conversation ended under the request
+      lastHostFailure() = QRERC_COMM_ERR;
       return EXTRC_HOST_FAILED;
     case QRERC_FILE_NF: return 5;
     case QRERC_OBJ_NF: return 6;

@@ -223,8 +223,9 @@ void logError(const std::string& text) {
 int16_t writeMessage(IpcChannel* channel, const void* data, int length, int kind) {
   std::int32_t n = length;
   std::int32_t mode = kind;
-  const int rc = IpcWrite(channel, data, &n, &mode);
-  return static_cast<int16_t>(rc);
+  // The channel's own codes would read as request codes (8 as
+  // QRERC_RETRY, say): a write that failed is a failed conversation.
+  return IpcWrite(channel, data, &n, &mode) == IpcRcOk ? int16_t{0} : int16_t{QRERC_COMM_ERR};
 }
 
 bool typeFilterMatches(const QRECB* block, std::string_view type) {
