@@ -81,6 +81,17 @@ bool installConsoleHandler() {
 
 bool nameIsActive(const std::string& name) { return findActive(name) >= 0; }
 
+// A channel server's record belongs to its transport process, which frees
+// it when it ends; one killed leaves it behind. Such a record is freed
+// once seen, so that its name can be served again at once.
+bool ownerEnded(const ActiveServerRecord& r) { return !isDaemonPath(r) && plat::processEnded(r.ownerId()); }
+
+void freeEndedServers() {
+  const IpcAreaLock hold;
+  for (int i = kActiveServerCount - 1; i >= 0; --i)
+    if (actTab[i].inUse() && ownerEnded(actTab[i])) freeRecordAndCompact(i);
+}
+
 void fillRecord(ActiveServerRecord& r, const std::string& name, const char* type,
                 const void* block) {
   std::memset(&r, 0, sizeof r);
@@ -140,6 +151,7 @@ extern "C" int16_t SMSDLGregister(const char* serverName, const char* serverType
     fINITactTab = 0;
   }
   if (!installConsoleHandler()) return kNoConsoleHandler;
+  freeEndedServers();
   if (nameIsActive(name)) return kAlreadyActive;
 
   ServerXcb block;
@@ -174,7 +186,12 @@ extern "C" int16_t SMSDLGregister(const char* serverName, const char* serverType
 extern "C" ActiveServerRecord* SMSDLGactive(const char* serverName) {
   if (nActiveServers == 0) return nullptr;
   if (!serverName) return &actTab[0];
-  const int i = findActive(serverName);
+  int i = findActive(serverName);
+  if (i >= 0 && ownerEnded(actTab[i])) {
+    freeEndedServers();
+    notifyServerLists();
+    i = findActive(serverName);
+  }
   return i < 0 ? nullptr : &actTab[i];
 }
 

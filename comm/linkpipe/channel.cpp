@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -107,6 +108,12 @@ void writeHeader(IpcChannel* h) {
 
 unsigned char* dataArea(IpcChannel* h) { return h->view + kIpcHeaderSize; }
 
+// Marks the channel as one without a server.
+void markClosed(IpcChannel* h) {
+  h->header = IpcHeader{0, IpcReplyShutdown, 0, 0, kIpcReasonClosed};
+  writeHeader(h);
+}
+
 bool validRole(const IpcChannel* h) {
   return h && (h->role == IpcRoleClient || h->role == IpcRoleServer);
 }
@@ -203,6 +210,10 @@ int openServer(IpcChannel* h) {
     return fail(h, IpcRcServerBlock, "Can't get pointer to shared memory %s",
                 objectName(h, O::Memory));
   h->view = static_cast<unsigned char*>(h->mapping->data());
+  // The block of a server of the same name that ended may still be held
+  // by its clients: its closed mark goes.
+  h->header = IpcHeader{};
+  writeHeader(h);
   return sequence([&] { return take(h, O::SyncM2); }, [&] { return signal(h, O::ServerReady); });
 }
 
@@ -215,6 +226,8 @@ int findTurn(IpcChannel* h) {
   using O = IpcChannel;
   constexpr O::Object order[3] = {O::SyncM1, O::SyncM2, O::SyncM3};
   constexpr int kAttempts = 200;  // 10 ms apart: a server between two turns settles in that time
+  constexpr int kNoneHeldAttempts = 10;  // a server in its loop always holds one: none held, it has ended
+  int noneHeld = 0;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     bool owned[3] = {};
     int held = -1, heldCount = 0;
@@ -242,6 +255,10 @@ int findTurn(IpcChannel* h) {
     }
     for (int i = 0; i < 3; ++i)
       if (owned[i]) give(h, order[i]);
+    if (heldCount == 0 && ++noneHeld == kNoneHeldAttempts) {
+      markClosed(h);
+      return fail(h, IpcRcNoSuchChannel, "%s has no server", h->name);
+    }
     plat::sleep(plat::Timeout(10));
   }
   return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, O::SyncM1));
@@ -266,7 +283,9 @@ bool serverHoldsTurn(IpcChannel* h) {
   return held;
 }
 
-int openClient(IpcChannel* h) {
+// `limit` bounds the client's wait for the server lock and the server's
+// readiness; a negative limit waits as long as it takes.
+int openClient(IpcChannel* h, plat::Timeout limit) {
   using O = IpcChannel;
   try {
     h->mapping = plat::SharedMemory::open(objectName(h, O::Memory));
@@ -294,8 +313,29 @@ int openClient(IpcChannel* h) {
   } catch (const std::exception&) {
     return fail(h, IpcRcObjectFailed, "Unable to open %s.", h->name);
   }
-  int rc = take(h, O::ServerLock, true);
-  if (rc != IpcRcOk) return rc;
+  const bool bounded = limit >= plat::Timeout::zero();
+  const auto deadline = std::chrono::steady_clock::now() + (bounded ? limit : plat::Timeout::zero());
+  const auto left = [&] {
+    return std::max(plat::Timeout::zero(), std::chrono::duration_cast<plat::Timeout>(deadline - std::chrono::steady_clock::now()));
+  };
+  int rc = IpcRcOk;
+  if (bounded) {
+    plat::WaitResult result;
+    try {
+      result = h->serverLock->lock(limit);
+    } catch (const std::exception&) {
+      return fail(h, IpcRcMutexWait, "%s error for %s", "Mutex request", objectName(h, O::ServerLock));
+    }
+    if (result == plat::WaitResult::TimedOut)
+      return fail(h, IpcRcTimedOut, "%s ran out for %s", "Wait for a busy server", objectName(h, O::ServerLock));
+  } else if ((rc = take(h, O::ServerLock, true)) != IpcRcOk) {
+    return rc;
+  }
+  readHeader(h);
+  if (h->header.reason == kIpcReasonClosed) {
+    give(h, O::ServerLock);
+    return fail(h, IpcRcNoSuchChannel, "%s has no server", h->name);
+  }
   // The server is not ready while it answers a request. A client that ended
   // in the middle of its request may have left one that the server answers
   // still, or has yet to take up: the turn is looked for once it is done, or
@@ -314,6 +354,10 @@ int openClient(IpcChannel* h) {
       return fail(h, IpcRcEventWait, "%s error for %s", "Event wait", objectName(h, O::ServerReady));
     }
     if (!serverHoldsTurn(h)) break;
+    if (bounded && left() == plat::Timeout::zero()) {
+      give(h, O::ServerLock);
+      return fail(h, IpcRcTimedOut, "%s ran out for %s", "Wait for a busy server", objectName(h, O::ServerReady));
+    }
   }
   rc = findTurn(h);
   if (rc != IpcRcOk) give(h, O::ServerLock);
@@ -324,7 +368,9 @@ int openClient(IpcChannel* h) {
 
 extern "C" {
 
-IpcChannel* IpcOpen(const char* name, int role, int* rc) {
+IpcChannel* IpcOpen(const char* name, int role, int* rc) { return IpcOpenWithin(name, role, -1, rc); }
+
+IpcChannel* IpcOpenWithin(const char* name, int role, std::int32_t waitMilliseconds, int* rc) {
   int dummy;
   int& result = rc ? *rc : dummy;
   if (!validName(name) || (role != IpcRoleClient && role != IpcRoleServer)) {
@@ -340,7 +386,7 @@ IpcChannel* IpcOpen(const char* name, int role, int* rc) {
   std::snprintf(h->name, sizeof h->name, "%s", name);
   for (int i = 0; i < IpcChannel::ObjectCount; ++i)
     std::snprintf(h->objectNames[i], sizeof h->objectNames[i], "%s%s", name, kObjectSuffix[i]);
-  result = role == IpcRoleServer ? openServer(h) : openClient(h);
+  result = role == IpcRoleServer ? openServer(h) : openClient(h, plat::Timeout(waitMilliseconds));
   if (result != IpcRcOk) {
     releaseObjects(h);
     delete h;
@@ -356,6 +402,7 @@ int IpcClose(IpcChannel* h) {
       h->serverLock->unlock();
       mutexOf(h, syncMutex(h, 0))->unlock();
     } else {
+      if (h->view) markClosed(h);
       mutexOf(h, syncMutex(h, 1))->unlock();
       h->serverReady->set();
     }

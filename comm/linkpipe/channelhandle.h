@@ -18,6 +18,10 @@ constexpr std::size_t kIpcBlockBytes = kIpcHeaderSize + kIpcDataSize;  // 65,556
 constexpr std::int32_t kIpcReasonUnknownRequest = 2;
 // The reason word when a count in the block did not fit the data area.
 constexpr std::int32_t kIpcReasonBadLength = 3;
+// The reason word of a channel whose server has closed it or was found
+// ended: a client that comes after it is refused at once, rather than each
+// one in turn looking for a server that is not there.
+constexpr std::int32_t kIpcReasonClosed = 4;
 
 struct IpcHeader {
   std::int32_t requestType = 0;

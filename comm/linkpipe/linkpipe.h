@@ -35,7 +35,7 @@ enum IpcRc : int {
   IpcRcNoMemory = 1,
   IpcRcBadArgument = 2,
   IpcRcObjectFailed = 3,      // an event or mutex could not be created (server) or opened (client)
-  IpcRcNoSuchChannel = 4,     // IpcServerBusy: no channel of that name
+  IpcRcNoSuchChannel = 4,     // IpcServerBusy: no channel of that name; IpcOpen: its server has ended
   IpcRcCloseFailed = 7,
   IpcRcMutexWait = 8,         // also: the mutex was abandoned by a partner that ended
   IpcRcMutexRelease = 9,
@@ -46,6 +46,7 @@ enum IpcRc : int {
   IpcRcClientBlock = 14,      // the client could not open or map it (no server of that name)
   IpcRcUnmapFailed = 15,
   IpcRcBrokenFrame = 16,      // a frame's header or data did not arrive whole
+  IpcRcTimedOut = 17,         // IpcOpenWithin: the server stayed busy for the whole wait
   IpcRcUnexpectedReply = 32,
 };
 
@@ -69,6 +70,9 @@ extern "C" {
 // Role 1 opens an existing channel as its client (waiting while another
 // client holds it); role 2 creates it as its server. Null on failure.
 PLAT_EXPORT IpcChannel* IpcOpen(const char* name, int role, int* rc);
+// IpcOpen whose client waits at most `waitMilliseconds` for a busy server
+// (negative: without a limit); rc 17 when the wait ran out.
+PLAT_EXPORT IpcChannel* IpcOpenWithin(const char* name, int role, std::int32_t waitMilliseconds, int* rc);
 PLAT_EXPORT int IpcClose(IpcChannel* handle);
 
 // One Request: `length` bytes out of `buffer`, the reply back into it.

@@ -2,6 +2,7 @@
 
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
+#include "forms/formextract/formextract.h"
 
 namespace ddscheck {
 
@@ -10,6 +11,11 @@ void report(unsigned long number, int position, const char* line, const IString&
   if (!ddsDiags) return;
   ddsDiags->addErrorMessage(number, position < 0 ? 0u : static_cast<unsigned>(position), length,
                             IString(line ? line : ""), insert1, insert2);
+}
+
+IString hostFailureText() {
+  char text[256] = {};
+  return ExtHostFailureText(text, sizeof text) ? IString(text) : IString();
 }
 
 void reportSevere(unsigned long number) {

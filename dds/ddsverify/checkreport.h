@@ -21,6 +21,10 @@ PLAT_EXPORT void report(unsigned long number, int position, const char* line,
                         const IString& insert1 = IString(), unsigned length = 0,
                         const IString& insert2 = IString());
 
+// The host's own words for the host request that failed last (a busy
+// server, a failed conversation): the insert of message 97.
+IString hostFailureText();
+
 // Writes what was collected and then the severe diagnostic of the whole
 // file (which ends the compile when it is terminal). Nothing outside a run.
 void reportSevere(unsigned long number);

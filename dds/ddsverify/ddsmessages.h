@@ -75,6 +75,7 @@ constexpr MessageNumber kMsgMaintValue = 92;
 constexpr MessageNumber kMsgUnknownOption = 93;
 constexpr MessageNumber kMsgNoHostToAsk = 95;
 constexpr MessageNumber kMsgNoReferenceFile = 96;
+constexpr MessageNumber kMsgHostRequestFailed = 97;
 constexpr MessageNumber kMsgReferenceNameBad = 5106;
 constexpr MessageNumber kMsgApostropheOnlyAtEnd = 5131;
 constexpr MessageNumber kMsgIndicatorZero = 5137;

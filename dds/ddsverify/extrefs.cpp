@@ -175,8 +175,12 @@ void reportResult(EXTRC result, ND_Field* f, const Names& names) {
     case 0: return;
     case 1: o.message(ddsmsg::kMsgNoHostToAsk, kReference); o.error(); return;
     case 2: reportSevere(ddsmsg::kMsgSevereErrorEnded); return;
-    case 3: o.message(ddsmsg::kMsgNoReferenceFile, kName); o.error(); return;
-    case 4: o.message(ddsmsg::kMsgReferenceNameBad, kName); o.error(); return;
+    // The host could not be asked: said as such, never as a field or a
+    // name that is not there.
+    case EXTRC_HOST_BUSY: case EXTRC_HOST_FAILED:
+      o.message(ddsmsg::kMsgHostRequestFailed, kReference, hostFailureText());
+      o.error();
+      return;
     case 5: case 6: case 7: case 18: o.message(ddsmsg::kMsgReferenceFileMissing, kReference); o.error(); return;
     case 8:
       o.message(ddsmsg::kMsgRecordMissing + (names.recordFromRef ? 1 : 0), kReference);

@@ -258,14 +258,18 @@ int GetMsgConstant(ND_File* file, ND_Keyword* msgcon, ND_Field* field) {
   if (!field->msgText) return 0;
   const EXTRC answer = ExtMsgCon(file, field->msgText, size, parmChars(messageId), parmChars(messageFile));
 
-  auto at = [&](unsigned message, void* node) {
+  auto at = [&](unsigned message, void* node, const IString& insert = IString()) {
     const auto* n = static_cast<const anynode*>(node);
     const int column = node == msgcon ? msgcon->column : static_cast<const ND_Parm*>(node)->column;
-    report(message, column, n->linenum, IString(), 1);
+    report(message, column, n->linenum, insert, 1);
   };
   int result = 1;
   switch (answer) {
     case 1: if (messageId) at(ddsmsg::kMsgNoHostToAsk, messageId); break;
+    case EXTRC_HOST_BUSY: case EXTRC_HOST_FAILED:
+      at(ddsmsg::kMsgHostRequestFailed, messageId ? static_cast<void*>(messageId) : static_cast<void*>(msgcon), hostFailureText());
+      result = 0;
+      break;
     case 2:
       result = 0;
       reportSevere(ddsmsg::kMsgSevereErrorEnded);

@@ -695,9 +695,11 @@ unsigned checkCcsid(int syntax) {
   if (c.value > 65535) return ddsmsg::kMsgValueNotAllowed;
   const EXTRC answer = VfyCCSID(scanRun.FilePtrDfsn, static_cast<short>(c.value));
   if (answer == EXTRC_CCSID_NOT_VALID) return ddsmsg::kMsgValueNotAllowed;
-  if (answer == EXTRC_NO_HOST) {
+  if (answer == EXTRC_NO_HOST || answer == EXTRC_HOST_BUSY || answer == EXTRC_HOST_FAILED) {
     ND_Keyword* k = curKeyword();
-    report(ddsmsg::kMsgNoHostToAsk, k ? k->column : scanRun.ParmPos, k ? k->linenum : scanRun.LineNum);
+    const bool failed = answer != EXTRC_NO_HOST;
+    report(failed ? ddsmsg::kMsgHostRequestFailed : ddsmsg::kMsgNoHostToAsk, k ? k->column : scanRun.ParmPos,
+           k ? k->linenum : scanRun.LineNum, failed ? hostFailureText() : IString());
   }
   gNumber = c.value;
   return 0;

@@ -21,6 +21,8 @@ enum extrc_values {
   EXTRC_OK = 0,
   EXTRC_NO_HOST = 1,            /* the file has no host to ask, or it cannot be reached */
   EXTRC_END_COMPILE = 2,        /* a failure that must end the compile */
+  EXTRC_HOST_BUSY = 3,          /* the server stayed busy with other clients for the whole wait */
+  EXTRC_HOST_FAILED = 4,        /* the conversation with the server failed */
   EXTRC_NO_REFERENCE = 5,       /* the field has no reference */
   EXTRC_RECORD_NOT_FOUND = 8,
   EXTRC_FIELD_NOT_FOUND = 9,
@@ -141,6 +143,11 @@ PLAT_TEST_EXPORT int DBCSTrunc(char* text);
  * plus 200 in one byte, or EXTRC_UNMAPPED_HOST_CODE where that would read
  * as a success or a warning. */
 PLAT_TEST_EXPORT EXTRC MapRetCode(int16_t code);
+/* The request layer's text of the host request that failed last on this
+ * thread (busy, or its conversation failed: results 3 and 4), such as "The
+ * server is busy.", into `text` (at most `size` bytes with the
+ * terminator); 0 when there is none. */
+PLAT_EXPORT int ExtHostFailureText(char* text, unsigned size);
 /* Opens a host request of the given kind (the request layer's open kinds)
  * on the alias's active server, channel or daemon as the server is reached;
  * the handle is stored through `handle` (null when none was opened) and

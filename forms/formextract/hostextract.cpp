@@ -18,8 +18,9 @@
 
 namespace {
 
-// Options of the requests: do not wait for a busy server.
-constexpr uint32_t kRequestOptions = 0x41;
+// Options of the requests: a server busy with another client is waited for
+// (the request layer bounds the wait and then answers that it is busy).
+constexpr uint32_t kRequestOptions = 0x40;
 constexpr uint32_t kFirstLevelText = 0x40000000;
 constexpr std::size_t kMessageAnswerSize = 132;
 
@@ -49,10 +50,11 @@ struct RequestLayer {
   decltype(&QreEditWord) qreEditWord = hostquery.proc<decltype(&QreEditWord)>("QreEditWord");
   decltype(&NylEditWord) nylEditWord = hostquery.proc<decltype(&NylEditWord)>("NylEditWord");
   decltype(&QreCheckObject) qreCheckObject = hostquery.proc<decltype(&QreCheckObject)>("QreCheckObject");
+  decltype(&QreRcText) qreRcText = hostquery.proc<decltype(&QreRcText)>("QreRcText");
   decltype(&NylCheckObject) nylCheckObject = hostquery.proc<decltype(&NylCheckObject)>("NylCheckObject");
   bool complete() const {
     return active && qreOpen && nylOpen && qreClose && nylClose && qreRead && nylRead && qreMsgText && nylMsgText && qreCheckCcsid &&
-           nylCheckCcsid && qreEditWord && nylEditWord && qreCheckObject && nylCheckObject;
+           nylCheckCcsid && qreEditWord && nylEditWord && qreCheckObject && nylCheckObject && qreRcText;
   }
 };
 
@@ -88,12 +90,14 @@ int16_t inTurn(Call call) {
   return inHostTurn(call, int16_t{QRERC_BUSY});
 }
 
-// A communication error is retried once, in the same turn.
+// A communication error is retried once, in the same turn; a server that
+// has gone since keeps the communication error, which is what happened.
 template <typename Call>
 int16_t withRetry(Call call) {
   return inTurn([&] {
     int16_t rc = call();
-    if (rc == QRERC_COMM_ERR) rc = call();
+    if (rc == QRERC_COMM_ERR)
+      if (const int16_t again = call(); again != QRERC_INACT) rc = again;
     return rc;
   });
 }
@@ -108,6 +112,19 @@ void putKeyName(char* key, std::size_t at, const char* name) {
 }  // namespace
 
 thread_local ExtractionCall* currentExtractionCall = nullptr;
+
+int16_t& lastHostFailure() {
+  static thread_local int16_t code = 0;
+  return code;
+}
+
+extern "C" int ExtHostFailureText(char* text, unsigned size) {
+  if (!text || size == 0) return 0;
+  text[0] = '\0';
+  const RequestLayer* layer = lastHostFailure() ? requestLayer() : nullptr;
+  return layer && layer->qreRcText(lastHostFailure(), text, static_cast<uint16_t>(std::min(size, 0xFFFFu))) == 0 &&
+         text[0] != '\0';
+}
 
 void showOpenRequest(void* handle) {
   ExtractionCall* call = currentExtractionCall;
@@ -381,8 +398,9 @@ int16_t RequestLayerExtraction::objectCheck(const char* alias, const char* speci
   CHKIN in{check[0], check[1], check[2], check[3]};
   CHKOUT out{};
   const int16_t rc = inTurn([&] {
-    return path == Path::daemon ? requestLayer()->nylCheckObject(alias, specification, &in, &out, 1)
-                                : requestLayer()->qreCheckObject(alias, specification, &in, &out, 1);
+    constexpr uint32_t kWaitForServer = 0;
+    return path == Path::daemon ? requestLayer()->nylCheckObject(alias, specification, &in, &out, kWaitForServer)
+                                : requestLayer()->qreCheckObject(alias, specification, &in, &out, kWaitForServer);
   });
   std::memcpy(answer, &out, sizeof out);
   return rc;

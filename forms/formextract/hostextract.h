@@ -30,6 +30,10 @@ inline constexpr const char* kExtractLogFile = "ZOLERROR.LOG";
 // through SetRefFldInfo.
 EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field);
 
+// The code of the host request that failed last on this thread with a
+// busy server or a failed conversation; 0 when none did.
+int16_t& lastHostFailure();
+
 // The host extraction installed now (the request layer's when none is).
 HostExtraction& currentHostExtraction();
 

@@ -54,8 +54,17 @@ EXTRC MapRetCode(int16_t code) {
     case QRERC_CACHE_IOERROR: case QRERC_CACHE_ERROR: case QRERC_UNKNOWN_SERVER: case QRERC_INACT:
       return 1;
     case QRERC_MEMORY_STORAGE: return 2;
-    case QRERC_BUSY: return 3;
-    case QRERC_COMM_ERR: return 4;
+    // A server that could not be talked to is a host failure, never an
+    // answer about the object asked for.
+    case QRERC_BUSY:
+      lastHostFailure() = code;
+      return EXTRC_HOST_BUSY;
+    case QRERC_COMM_ERR: case QRERC_SYS_ERR: case QRERC_LOST: case QRERC_DAEMON_GONE: case QRERC_PROG_ERR:
+      lastHostFailure() = code;
+      return EXTRC_HOST_FAILED;
+    case QRERC_EOF:  // no answer at all: the conversation ended under the request
+      lastHostFailure() = QRERC_COMM_ERR;
+      return EXTRC_HOST_FAILED;
     case QRERC_FILE_NF: return 5;
     case QRERC_OBJ_NF: return 6;
     case QRERC_LIB_NF: return 7;

@@ -10,12 +10,35 @@
 #include "platform/win/library.h"
 #include "platform/win/programoptions.h"
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <thread>
 #include <vector>
 
 namespace {
+
+using namespace std::chrono_literals;
+constexpr auto kParentLook = 100ms;  // how often the program that started us is looked for
+constexpr auto kEndLimit = 5s;       // the program ends within this once told to
+
+// The program that started us is our conversation's partner: when it has
+// ended (killed, say), the transaction program is told to end (SIGTERM, as
+// Ctrl+C would), and ended when it does not.
+void endWithParent() {
+  const pid_t parent = ::getppid();
+  std::thread([parent] {
+    while (::getppid() == parent) std::this_thread::sleep_for(kParentLook);
+    ::kill(::getpid(), SIGTERM);
+    std::this_thread::sleep_for(kEndLimit);
+    std::fprintf(stderr, "tpstart: the transaction program did not end after its partner; ending it\n");
+    std::_Exit(1);
+  }).detach();
+}
 
 const char kUsage[] =
     "usage: tpstart <attach-socket> <tp-name> <library> <entry> [arguments...]\n"
@@ -45,6 +68,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tpstart: %s\n", e.what());
     return 2;
   }
+  endWithParent();
   std::vector<char*> args{argv[2]};
   for (int i = 5; i < argc; ++i) args.push_back(argv[i]);
   const int count = static_cast<int>(args.size());

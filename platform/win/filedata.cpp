@@ -1,7 +1,7 @@
 #include "platform/win/filedata.h"
+#include "platform/win/process.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -125,7 +125,7 @@ void removeStaleTemporaries(const std::filesystem::path& target) {
     const std::string name = it->path().filename().string();
     const pid_t owner = temporaryOwner(name, prefix);
     if (owner == 0 || owner == ::getpid()) continue;
-    if (::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    if (!processEnded(static_cast<std::uint32_t>(owner))) continue;
     struct stat st {};
     if (::lstat(it->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) (void)::unlink(it->path().c_str());
   }

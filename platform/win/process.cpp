@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/syscall.h>
@@ -286,6 +287,18 @@ void sleep(Timeout duration) {
 }
 
 std::uint32_t currentProcessId() { return static_cast<std::uint32_t>(::getpid()); }
+
+bool processEnded(std::uint32_t pid) {
+  if (pid == 0) return false;
+  if (::kill(static_cast<pid_t>(pid), 0) != 0) return errno == ESRCH;
+  // One that has ended but is not waited for yet (its parent ended too,
+  // say) is a zombie: "PID (NAME) Z ..." in its stat.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const auto name = line.rfind(')');
+  return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'Z';
+}
 
 std::uint32_t currentThreadId() { return static_cast<std::uint32_t>(::gettid()); }
 

@@ -105,6 +105,9 @@ PLAT_TEST_EXPORT void setCurrentDirectory(const std::filesystem::path& dir);
 
 PLAT_EXPORT void sleep(Timeout duration);
 PLAT_EXPORT std::uint32_t currentProcessId();
+// Whether no process of that id runs any more (one of another user counts
+// as running).
+PLAT_EXPORT bool processEnded(std::uint32_t pid);
 PLAT_EXPORT std::uint32_t currentThreadId();
 
 }  // namespace plat

@@ -41,6 +41,7 @@ using hostsim::upper;
 
 constexpr auto kRegisterLimit = 15s;  // the transport server registers the server within this
 constexpr auto kStopLimit = 5s;       // and ends within this once asked to
+constexpr auto kEndingLimit = 3s;     // the transport server of a killed serve has ended within this
 
 std::atomic<bool> stopped{false};
 void onSignal(int) { stopped = true; }
@@ -165,9 +166,13 @@ int serve(const std::filesystem::path& root, const std::vector<std::string>& arg
   ::sigaction(SIGHUP, &action, nullptr);
 
   // A second transport server of the same name would find the first and end.
+  // The transport server of a serve that was killed ends by itself, within
+  // a moment: that one is waited for.
   std::int32_t busy = 0;
-  if (IpcServerBusy(hs.server.c_str(), &busy) == IpcRcOk)
-    return failure("the server " + hs.server + " is already being served");
+  for (const auto ending = std::chrono::steady_clock::now() + kEndingLimit;
+       IpcServerBusy(hs.server.c_str(), &busy) == IpcRcOk; std::this_thread::sleep_for(50ms))
+    if (stopped || std::chrono::steady_clock::now() > ending)
+      return failure("the server " + hs.server + " is already being served");
 
   hostsim::HostConversation conversation;
   try {

@@ -188,9 +188,17 @@ int16_t connectServer(const char* server, uint8_t options, IpcChannel** channel)
     if (IpcServerBusy(record->name, &busy) != IpcRcOk) return QRERC_SYS_ERR;
     if (busy) return QRERC_BUSY;
   }
+  // A busy server is waited for, within a bound: the clients of a server
+  // take turns on its channel, and one that has waited its bound is told
+  // that the server is busy.
   int rc = 0;
-  IpcChannel* opened = IpcOpen(record->name, IpcRoleClient, &rc);
-  if (!opened) return QRERC_SYS_ERR;
+  IpcChannel* opened = IpcOpenWithin(record->name, IpcRoleClient, kBusyServerWait, &rc);
+  if (!opened) {
+    if (rc == IpcRcTimedOut) return QRERC_BUSY;
+    // The server ended while the request waited for it.
+    if (rc == IpcRcNoSuchChannel) return QRERC_COMM_ERR;
+    return QRERC_SYS_ERR;
+  }
   *channel = opened;
   return 0;
 }
@@ -215,8 +223,9 @@ void logError(const std::string& text) {
 int16_t writeMessage(IpcChannel* channel, const void* data, int length, int kind) {
   std::int32_t n = length;
   std::int32_t mode = kind;
-  const int rc = IpcWrite(channel, data, &n, &mode);
-  return static_cast<int16_t>(rc);
+  // The channel's own codes would read as request codes (8 as
+  // QRERC_RETRY, say): a write that failed is a failed conversation.
+  return IpcWrite(channel, data, &n, &mode) == IpcRcOk ? int16_t{0} : int16_t{QRERC_COMM_ERR};
 }
 
 bool typeFilterMatches(const QRECB* block, std::string_view type) {

@@ -23,6 +23,9 @@ struct ActiveServerRecord;
 namespace hq {
 
 constexpr std::size_t kIoBufferSize = 4098;
+// How long a request waits for a channel-path server that serves another
+// client (its clients take turns) before it is answered QRERC_BUSY.
+constexpr std::int32_t kBusyServerWait = 60000;  // milliseconds
 
 // Bits of a request's option word that several requests read: the part sent
 // to the host, its option byte, the stream form and the cache.

@@ -126,7 +126,9 @@ int16_t QreReadReplyRc(IpcChannel* channel, void* buffer, uint16_t capacity) {
   std::int32_t length = capacity;
   std::int32_t replyType = 0;
   if (IpcRead(channel, buffer, &length, &replyType) != IpcRcOk) return QRERC_PROG_ERR;
-  if (length <= 0) return QRERC_EOF;
+  // No reply because the transport server ended its channel: the
+  // conversation failed, which an empty answer would hide.
+  if (length <= 0) return replyType == IpcReplyShutdown ? int16_t{QRERC_COMM_ERR} : int16_t{QRERC_EOF};
   return replyCode(static_cast<const unsigned char*>(buffer), length);
 }
 

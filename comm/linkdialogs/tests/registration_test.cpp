@@ -199,6 +199,25 @@ TEST_F(Registration, AnotherProcessSeesTheTableAndItsEndFreesItsRecord) {
   EXPECT_EQ(nActiveServers, 0);
 }
 
+// A channel server's process killed leaves its record behind; the record
+// is freed when it is looked at, and the name can be registered again at
+// once. A daemon server's record is the daemon's business and stays.
+TEST_F(Registration, TheRecordOfAKilledChannelServerIsFreedWhenSeen) {
+  Peer peer({"register", "GONE1", "0", "register", "GONE2", "1", "hold"});
+  ASSERT_EQ(peer.line(), "0");
+  ASSERT_EQ(peer.line(), "0");
+  ASSERT_EQ(peer.line(), "holding");
+  ASSERT_NE(SMSDLGactive("GONE1"), nullptr);
+  peer.process().kill();
+  ASSERT_TRUE(peer.process().wait(std::chrono::seconds(10)).has_value());
+  EXPECT_EQ(SMSDLGactive("GONE1"), nullptr);
+  EXPECT_NE(SMSDLGactive("GONE2"), nullptr);
+  EXPECT_EQ(nActiveServers, 1);
+  EXPECT_EQ(registerServer("GONE1", 0), 0);
+  ASSERT_NE(SMSDLGactive("GONE1"), nullptr);
+  EXPECT_EQ(SMSDLGactive("GONE1")->ownerId(), plat::currentProcessId());
+}
+
 namespace {
 
 // A tool stops server A while A, ending, frees its own record at about the

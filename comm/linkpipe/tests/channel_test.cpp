@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -331,6 +332,58 @@ TEST_F(ChannelTest, OneClientAtATimeAndTheBusyTestSeesIt) {
   h = IpcOpen(kName, IpcRoleClient, nullptr);
   ASSERT_NE(h, nullptr);
   shutDown(h);
+}
+
+// A client waits for a busy server within its bound; a server that has
+// ended while a client held the channel makes every later client fail at
+// once, not each after a search for the server in turn.
+TEST_F(ChannelTest, AClientWaitsForABusyServerWithinItsBoundAndNotForOneThatEnded) {
+  IpcChannel* h = startServerAndOpen();
+  ASSERT_NE(h, nullptr);
+  // The lock belongs to this thread, which may take it again: wait from others.
+  const auto openFromAnotherThread = [](std::int32_t bound, int* rc) {
+    const auto started = std::chrono::steady_clock::now();
+    std::thread([&] {
+      if (IpcChannel* other = IpcOpenWithin(kName, IpcRoleClient, bound, rc)) {
+        EXPECT_EQ(IpcPing(other), 0);
+        IpcClose(other);
+      }
+    }).join();
+    return std::chrono::steady_clock::now() - started;
+  };
+  int rc = -1;
+  const auto waited = openFromAnotherThread(200, &rc);
+  EXPECT_EQ(rc, IpcRcTimedOut);
+  EXPECT_GE(waited, 200ms);
+  EXPECT_LT(waited, 3s);
+
+  // Within its bound a client is let in once the holder goes.
+  rc = -1;
+  std::thread waiter([&] { openFromAnotherThread(10000, &rc); });
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(IpcClose(h), 0);
+  waiter.join();
+  EXPECT_EQ(rc, 0);
+
+  // The server ends (killed) while this process holds the channel and
+  // twenty clients wait for it: all of them are refused within a moment.
+  h = IpcOpen(kName, IpcRoleClient, nullptr);
+  ASSERT_NE(h, nullptr);
+  server_->process().kill();
+  server_->process().wait(10s);
+  constexpr int kWaiting = 20;
+  std::vector<int> codes(kWaiting, -1);
+  std::vector<std::thread> waiting;
+  for (int i = 0; i < kWaiting; ++i)
+    waiting.emplace_back([&, i] {
+      if (IpcChannel* other = IpcOpenWithin(kName, IpcRoleClient, 10000, &codes[i])) IpcClose(other);
+    });
+  std::this_thread::sleep_for(200ms);
+  const auto released = std::chrono::steady_clock::now();
+  EXPECT_EQ(IpcClose(h), 0);
+  for (std::thread& t : waiting) t.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - released, 1s);
+  for (int code : codes) EXPECT_EQ(code, IpcRcNoSuchChannel);
 }
 
 }  // namespace

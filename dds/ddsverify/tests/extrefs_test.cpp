@@ -120,7 +120,9 @@ TEST_F(ExtRefTest, FailuresAreReportedWithTheirColumns) {
       {63, false, 5160, 28, false, false}, {64, false, 5162, 28, false, false},
       {9, true, 5251, 28, false, true},    {9, false, 5252, 28, false, true},
       {26, false, 7426, 29, true, true},   {5, false, 5248, 28, false, true},
-      {4, false, 5106, 18, false, true},
+      // A host that could not be asked (busy, or its conversation failed)
+      // is a host error, not a name or field that is not there.
+      {EXTRC_HOST_BUSY, false, 97, 28, false, true}, {EXTRC_HOST_FAILED, false, 97, 28, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.answer));

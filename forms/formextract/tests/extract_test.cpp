@@ -380,6 +380,8 @@ TEST(ReturnCodes, HostCodesMapToExtractionResults) {
       {0, 0},      {13, 2},     {128, 1},   {287, 7},   {291, 6},   {295, 59},  {298, 60},  {318, 24},
       {328, 63},   {332, 64},   {384, 5},   {392, 60},  {454, 9},   {473, 8},   {474, 62},  {497, 20},
       {32668, 4},  {32751, 1},  {32752, 1}, {32753, 3},
+      // A server that could not be talked to: busy (3) or a failed conversation (4).
+      {-300, 4},   {32749, 4},  {32750, 4}, {133, 4},   {260, 4},
       // Unknown codes are failures: the code plus 200 in one byte ...
       {706, 138},  {1, 201},
       // ... but never where that would read as a success or a warning.
