@@ -618,6 +618,8 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
           }
         at->messageText = at->text;
         at->pending.clear();
+        view->doc->forgetInsertion(at);
+        notify();
       }
       return kEditOk;
     }
