@@ -93,3 +93,25 @@ TEST_F(RpgParserTest, TypingAContinuationLineChecksItsStatementWithItsFirstLine)
   type(v, 2, rpg({{6, "C"}, {26, "EVAL"}, {36, "X = X *"}}));
   EXPECT_TRUE(ed().messages(v).empty()) << ed().messages(v)[0].line << " " << ed().messages(v)[0].text;
 }
+
+// A statement that ends before an empty line of its form is followed by the
+// next statement: checking the first (typed, or the whole member) neither
+// takes the next one's message away nor passes over that statement.
+TEST_F(RpgParserTest, TheStatementAfterAnEmptyLineKeepsItsOwnMessages) {
+  ed().setVariable(nullptr, "GLOBAL.RPG_AUTO_SYNTAX", "1");
+  const std::string evalOpen = rpg({{6, "C"}, {26, "EVAL"}, {36, "X ="}});
+  const std::string unknown = rpg({{6, "C"}, {26, "FROB"}, {36, "X"}});
+  View* v = open({evalOpen, rpg({{6, "C"}}), unknown});
+  ASSERT_NE(v->doc->plugin, nullptr) << v->messageLine;
+  auto linesWithMessages = [&] {
+    std::vector<long> lines;
+    for (const auto& m : ed().messages(v)) lines.push_back(m.line);
+    return lines;
+  };
+  type(v, 3, unknown + " ");
+  EXPECT_EQ(linesWithMessages(), (std::vector<long>{3}));
+  type(v, 1, evalOpen + " ");
+  EXPECT_EQ(linesWithMessages(), (std::vector<long>{1, 3}));
+  EXPECT_EQ(run(v, "W", v->doc->textLine(1)), 0);
+  EXPECT_EQ(linesWithMessages(), (std::vector<long>{1, 3}));
+}
