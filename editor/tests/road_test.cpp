@@ -131,6 +131,32 @@ TEST_F(EditorRoad, AfterOpeningAMessageClosingTheWindowEndsTheEditor) {
   }
 }
 
+// A message of the whole file (line 0) shown above the first line: the
+// error list makes room for it and joins the line again, so the source is
+// unchanged and QUIT ends the editor.
+TEST_F(EditorRoad, AMessageOfTheWholeFileOpenedLeavesTheSourceUnchanged) {
+  const fs::path source = account_.work() / "ORDERR.dds";
+  fs::copy_file(kStage / "samples" / "ORDERR.dds", source);
+  const std::string before = testsupport::readFile(source);
+  const std::string name = source.string();
+  const std::string text = "The file as a whole is not valid.";
+  std::ofstream(account_.work() / "WHOLE.EVT")
+      << "TIMESTAMP 0 20261231120000\n"
+      << "PROCESSOR 1 0 1\n"
+      << "FILEID 1 1 0 " << name.size() << " " << name << " 20261231120000 0\n"
+      << "ERROR 1 1 1 0 0 1 0 1 DDS9999 E 20 " << text.size() << " " << text << "\n";
+  const testsupport::ScriptRun run = edit(
+      {"/ST", "DSPF", "ORDERR.dds"},
+      typed("LIST SHOWERR \"" + (account_.work() / "WHOLE.EVT").string() + "\"") +
+      "double DDS9999E " + text + "\n"
+      "expect-not EDT0008E\n" +
+      typed("QUIT") + "wait 10000\n");
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+  EXPECT_EQ(testsupport::readFile(source), before);
+}
+
 // An ILE RPG source opened by its name alone is checked as the user types:
 // an EVAL whose value is still missing gets its message, and typing the
 // value on the next line as a continuation checks the whole statement again
