@@ -46,6 +46,9 @@ const Association kLocalPatterns[] = {
     {"*.JAV", "JAVA"},    {"*.JAVA", "JAVA"},    {"*.CMD", "REXX"},     {"*.LX", "REXX"},
     {"*.LXL", "REXX"},    {"*.LXU", "REXX"},     {"*.LXS", "REXX"},     {"*.WZN", "TOLQA"},
     {"*.TOLQA", "TOLQA"}, {"*.WPJ", "WPJ"},      {"*.WAC", "WAC"},
+    // The extensions sources carry on this workstation: a member's type as
+    // its extension, and DDS sources by the DDS compiler's default ".DDS".
+    {"*.RPGLE", "RPGLE"}, {"*.SQLRPGLE", "SQLRPGLE"}, {"*.DDS", "DSPF"}, {"*.MNUDDS", "MNUDDS"},
 };
 
 // Default source types of host members, library/file(member).

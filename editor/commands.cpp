@@ -415,11 +415,11 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     return executeWord(view, element, inner, blank == std::string::npos ? std::string() : trim(rest.substr(blank + 1)),
                        rest);
   }
-  if (word == "SUBMIT") {  // SUBMIT [WRITE|NONE] [SYNCH] ["message"] command: says the message, runs the command now
+  if (word == "SUBMIT") {  // SUBMIT [WRITE|READ|NONE] [SYNCH] [STOP] ["message"] command: says the message, runs the command now
     std::string remaining = rest;
     for (;;) {
       const std::string first = upper(remaining.substr(0, remaining.find(' ')));
-      if (first != "WRITE" && first != "NONE" && first != "SYNCH") break;
+      if (first != "WRITE" && first != "READ" && first != "NONE" && first != "SYNCH" && first != "STOP") break;
       remaining = remaining.find(' ') == std::string::npos ? std::string() : trim(remaining.substr(remaining.find(' ')));
     }
     if (!remaining.empty() && remaining.front() == '"') {
@@ -618,6 +618,8 @@ int Editor::setCommand(View* view, Line* element, Line* at, const std::string& r
           }
         at->messageText = at->text;
         at->pending.clear();
+        view->doc->forgetInsertion(at);
+        notify();
       }
       return kEditOk;
     }

@@ -190,6 +190,23 @@ void Document::unlink(Line* line) {
   line->next = nullptr;
 }
 
+void Document::forgetInsertion(const Line* line) {
+  auto inserted = std::find_if(undo.rbegin(), undo.rend(), [line](const UndoStep& s) {
+    return s.line == line && s.kind == UndoStep::Inserted;
+  });
+  if (inserted == undo.rend()) return;
+  const auto from = std::next(inserted).base();
+  const bool onlyThisLine =
+      std::all_of(from, undo.end(), [line](const UndoStep& s) { return s.line == line; });
+  if (onlyThisLine) {
+    modified = inserted->modifiedBefore;
+    changes = inserted->changesBefore;
+  } else if (changes > 0) {
+    --changes;
+  }
+  undo.erase(std::remove_if(from, undo.end(), [line](const UndoStep& s) { return s.line == line; }), undo.end());
+}
+
 std::vector<Line*> Document::textLines() const {
   std::vector<Line*> out;
   for (tele* e = rec.head.next; e; e = e->next)
@@ -563,7 +580,7 @@ Line* Editor::userInsertLine(View* view, Line* after, const std::string& text) {
   Line* l = d->insertAfter(after, text);
   l->pending = "INSERT";
   if (d->prefixed) l->prefix = "000000" + today();
-  journal(d, {Document::UndoStep::Inserted, l, nullptr, {}, {}, 0});
+  journal(d, {Document::UndoStep::Inserted, l, nullptr, {}, {}, 0, d->modified, d->changes});
   d->touch();
   notify();
   return l;

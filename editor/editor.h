@@ -158,6 +158,9 @@ public:
     std::string text;
     std::string prefix;
     long group;
+    // Inserted: whether the document had changes before, and how many.
+    bool modifiedBefore = false;
+    long changesBefore = 0;
   };
   std::vector<UndoStep> undo;
 
@@ -166,6 +169,10 @@ public:
     modified = true;
     ++changes;
   }
+  // A line inserted and then made a show line was no change of the source:
+  // its steps leave the undo list and its insertion the change count (the
+  // document is as unchanged as before when nothing else changed since).
+  void forgetInsertion(const Line* line);
   // The class bits of these class names (names not declared give no bit).
   std::uint32_t classBits(const std::vector<std::string>& names) const;
   // A new element after `after` (null: at the top).

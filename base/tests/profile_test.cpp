@@ -137,6 +137,12 @@ TEST_F(ProfileTest, SourceTypesOfNames) {
       {"MYLIB/UNKNOWN(X)", ""},
       {"a.cpp", "CPPLE"},
       {"a.c", "C"},
+      {"/home/joe/src/ordinq.rpgle", "RPGLE"},
+      {"EVX.RPGLE", "RPGLE"},
+      {"orders.sqlrpgle", "SQLRPGLE"},
+      {"ORDERR.dds", "DSPF"},
+      {"main.mnudds", "MNUDDS"},
+      {"x.rpgl", ""},
       {"readme", ""},
   };
   for (const auto& c : cases) {

@@ -15,6 +15,7 @@
 #include "dds/ddsverify/ddsverify.h"
 #include "editor/editorcore.h"
 #include "editor/editorutil.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/exports.h"
 
 class IWindow;
@@ -208,6 +209,13 @@ PLAT_TEST_EXPORT void defaultVerifySettings(VerifySettings* settings);
 void prepareVerifyRequest(QuilletCONTEXT* context, DocumentState* state);
 int showVerifyErrors(QuilletCONTEXT* context, const std::string& eventsFile);
 int showListing(QuilletCONTEXT* context, const std::string& listingFile);
+// A listing the options do not ask for is still written by the compiler: the
+// request names one in a temporary folder of the run's own, which goes with
+// the object returned (empty when a listing is asked for).
+plat::Temporary unaskedListingFolder(VerifyRequest& request);
+// A listing in the workbench temporary folder that the editor has read into
+// its browse view is removed: the view holds its text.
+void removeShownListing(const std::string& listingFile);
 PLAT_TEST_EXPORT std::string listingFileName(QuilletCONTEXT* context, std::string& pattern);
 int verifyDocument(QuilletCONTEXT* context, DocumentState* state, int readSettings);
 // "D" re-verifies the design open in the display-file designer, "G" verifies

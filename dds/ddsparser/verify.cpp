@@ -93,10 +93,12 @@ int runDdsVerify(QuilletCONTEXT* context, DocumentState* state) {
         !showVerifyErrors(context, r.eventsName.str()))
       showParserMessage(state->ownerWindow, text::kMsgEventsNotShown, "zolslxvd", __LINE__, r.eventsName.str());
     if (!checkUserInterrupt(context) && r.listSource && state->verifySettings->openListing) {
-      if (!showListing(context, r.listingName.str()))
+      if (!showListing(context, r.listingName.str())) {
         showParserMessage(state->ownerWindow, text::kMsgListingNotShown, "zolslxvd", __LINE__, r.listingName.str());
-      else
+      } else {
         showMessageLine(context, state->resources, id, insert);
+        removeShownListing(r.listingName.str());
+      }
     }
   }
   hold.unlock();
@@ -109,6 +111,7 @@ int verifyDocument(QuilletCONTEXT* context, DocumentState* state, int readSettin
   if (readSettings) ensureSettingsLoaded(state);
   else if (!state->verifier->settingsLoaded) defaultVerifySettings(state->verifySettings);
   prepareVerifyRequest(context, state);
+  const plat::Temporary unasked = unaskedListingFolder(*state->verifyRequest);
   return runDdsVerify(context, state);
 }
 

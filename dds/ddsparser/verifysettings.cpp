@@ -259,6 +259,32 @@ int showListing(QuilletCONTEXT* context, const std::string& listingFile) {
   return 1;
 }
 
+plat::Temporary unaskedListingFolder(VerifyRequest& request) {
+  if (request.listSource) return {};
+  std::string folder = temporaryDirectory();
+  std::error_code ec;
+  if (folder.empty() || !std::filesystem::is_directory(folder, ec)) folder = ".";
+  try {
+    plat::Temporary made = plat::Temporary::make(folder, "ddsverify-", plat::Temporary::Kind::Folder);
+    const std::string name = std::filesystem::path(request.listingName.str()).filename().string();
+    request.listingName = IString((made.path() / (name.empty() ? "VERIFY.LST" : name)).string().c_str());
+    return made;
+  } catch (const std::exception&) {
+    return {};  // the listing then goes where the options name it, as before
+  }
+}
+
+void removeShownListing(const std::string& listingFile) {
+  const std::string folder = temporaryDirectory();
+  if (folder.empty()) return;
+  std::error_code ec;
+  const std::filesystem::path listing = std::filesystem::weakly_canonical(listingFile, ec);
+  if (ec) return;
+  const std::filesystem::path temporary = std::filesystem::weakly_canonical(folder, ec);
+  if (ec || listing.parent_path() != temporary) return;
+  std::filesystem::remove(listing, ec);
+}
+
 ListingCheck checkListingOptions(QuilletCONTEXT* context, const ListingFields& fields) {
   if (!fields.listing) return {};
   if (!fields.widthValid || fields.width < 40 || fields.width > 132)

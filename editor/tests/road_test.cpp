@@ -6,6 +6,8 @@
 // host menus' commands. The pictures stay beside the test program.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <regex>
 
 #include "platform/testsupport/scriptrun.h"
@@ -32,6 +34,16 @@ protected:
   // The communication daemon the host requests started ends with the test.
   void TearDown() override {
     testsupport::runScript(account_.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
+  }
+  // What the workbench temporary folder holds besides the events files the
+  // error list keeps while its history names them, one name a line.
+  std::string leftInTemporaryFolder() const {
+    std::string left;
+    std::error_code ec;
+    const fs::path folder = account_.path() / "tmp" / ("ostrin-tmp-" + std::to_string(::geteuid()));
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+      if (entry.path().extension() != ".EVT") left += entry.path().filename().string() + "\n";
+    return left;
   }
   testsupport::FreshAccount account_{"editor-road"};
 };
@@ -63,22 +75,121 @@ TEST_F(EditorRoad, ABundledDisplayFileOpensColouredAndAFaultyOneVerifiesIntoTheE
       "expect verified\n"
       "dump\n"
       "shot " + picture("messages.png") + "\n"
-      // The error list closed first; the opened messages leave the
-      // document marked as changed, so the user leaves it without saving.
-      "click " + (account_.work() / "ORDERR.dds").string() + "\n"
-      "menu File > Close\n"
-      "click Command\n"
-      "type QQUIT\n"
-      "key Enter\n"
-      "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(verified, 0), "");
+      // The message shown beside its line changed no line of the source:
+      // QUIT ends the editor at once (the wait is never reached).
+      "click " + (account_.work() / "ORDERR.dds").string() + "\n" +
+      typed("QUIT") +
+      "wait 10000\n");
+  EXPECT_FALSE(verified.timedOut);
+  EXPECT_EQ(verified.status, 0) << verified.err;
+  EXPECT_EQ(verified.err.find("ui-script:"), std::string::npos) << verified.err;
+  EXPECT_EQ(verified.out.find("EDT0008E"), std::string::npos) << verified.out;
   // The message opened stands beside its line in the editor's window.
   EXPECT_TRUE(std::regex_search(verified.out, std::regex("element message \" *DDS5237E[^\"]*\" row 13 ")))
       << verified.out;
   EXPECT_EQ(testsupport::readFile(account_.work() / "ORDERR.dds"), before);
+  // The verify asked for no listing, and none stays in the temporary folder.
+  EXPECT_EQ(leftInTemporaryFolder(), "");
   keep("verify.png", "road-editor-errorlist.png");
   keep("messages.png", "road-editor-messages.png");
   keep("messages-2.png", "road-editor-messages-2.png");
+}
+
+// A message opened from the error list and the editor's window closed (File
+// > Exit, or the window's close button as the player's quit): the editor
+// ends at once, the list with it, asking nothing. A listing asked for in the
+// verify options is shown in a browse view and stays nowhere else.
+TEST_F(EditorRoad, AfterOpeningAMessageClosingTheWindowEndsTheEditor) {
+  fs::copy_file(kStage / "samples" / "ORDERR.dds", account_.work() / "ORDERR.dds");
+  struct Ending {
+    const char* what;
+    std::string steps;
+  };
+  const Ending endings[] = {
+      {"File > Exit", "click Command\nmenu File > Exit\nwait 10000\n"},
+      {"the window closed", "quit\n"},
+  };
+  for (const Ending& ending : endings) {
+    SCOPED_TRACE(ending.what);
+    testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string(), {"/ST", "DSPF", "ORDERR.dds"});
+    start.timeoutSeconds = 40;
+    const testsupport::ScriptRun run = testsupport::runScript(
+        start,
+        typed("ZOLSLX W") +
+        "click Write a listing\n"
+        "click Verify\n"
+        "expect DDS7554E The keyword is not allowed\n"
+        // The browse view of the listing.
+        "expect *DDS7554: a 20 The keyword is not allowed for the data type or keyboard shift\n"
+        "double DDS7554E The keyword is not allowed for the data type or keyboard shift of the field.\n"
+        "expect-not EDT0008E\n" +
+        ending.steps);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+    EXPECT_EQ(leftInTemporaryFolder(), "");
+  }
+}
+
+// A message of the whole file (line 0) shown above the first line: the
+// error list makes room for it and joins the line again, so the source is
+// unchanged and QUIT ends the editor.
+TEST_F(EditorRoad, AMessageOfTheWholeFileOpenedLeavesTheSourceUnchanged) {
+  const fs::path source = account_.work() / "ORDERR.dds";
+  fs::copy_file(kStage / "samples" / "ORDERR.dds", source);
+  const std::string before = testsupport::readFile(source);
+  const std::string name = source.string();
+  const std::string text = "The file as a whole is not valid.";
+  std::ofstream(account_.work() / "WHOLE.EVT")
+      << "TIMESTAMP 0 20261231120000\n"
+      << "PROCESSOR 1 0 1\n"
+      << "FILEID 1 1 0 " << name.size() << " " << name << " 20261231120000 0\n"
+      << "ERROR 1 1 1 0 0 1 0 1 DDS9999 E 20 " << text.size() << " " << text << "\n";
+  const testsupport::ScriptRun run = edit(
+      {"/ST", "DSPF", "ORDERR.dds"},
+      typed("LIST SHOWERR \"" + (account_.work() / "WHOLE.EVT").string() + "\"") +
+      "double DDS9999E " + text + "\n"
+      "expect-not EDT0008E\n" +
+      typed("QUIT") + "wait 10000\n");
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+  EXPECT_EQ(testsupport::readFile(source), before);
+}
+
+// An ILE RPG source opened by its name alone is checked as the user types:
+// an EVAL whose value is still missing gets its message, and typing the
+// value on the next line as a continuation checks the whole statement again
+// and takes the message away; the source is saved with both lines.
+TEST_F(EditorRoad, TypingAContinuedEvalChecksTheStatementWithItsContinuation) {
+  const fs::path source = account_.work() / "EVX.rpgle";
+  std::ofstream(source) << "     D X               S              5P 0\n"
+                        << "     C                   EVAL      *INLR = *ON\n";
+  const std::string missing = "RNF5358E The value of the assignment is missing.";
+  const testsupport::ScriptRun run = edit(
+      {"EVX.rpgle"},
+      "expect EVX.rpgle\n"
+      "click AT 300 8 IN editarea\n"
+      "key End\n"
+      "key Enter\n"
+      "type      C                   EVAL      X =\n"
+      "key Enter\n"
+      "expect " + missing + "\n"
+      "shot " + picture("eval-open.png") + "\n"
+      "type      C                                 X + 1\n"
+      "key Down\n"
+      "expect-not RNF5358E\n"
+      "shot " + picture("eval-continued.png") + "\n" +
+      typed("SAVE") + typed("QUIT") + "wait 10000\n");
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+  EXPECT_EQ(testsupport::readFile(source), "     D X               S              5P 0\n"
+                                           "     C                   EVAL      X =\n"
+                                           "     C                                 X + 1\n"
+                                           "     C                   EVAL      *INLR = *ON\n");
+  keep("eval-open.png", "road-editor-eval-open.png");
+  keep("eval-continued.png", "road-editor-eval-continued.png");
 }
 
 TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {

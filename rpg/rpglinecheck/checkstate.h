@@ -61,6 +61,9 @@ struct checker_state {
 
   bool end_of_source;
   bool read_ahead;
+  // The line after the statement was read and does not continue it: no
+  // later line can, and the walk stays on that line.
+  bool statement_ended;
   char form;         // statement form letter (column 6 upper-cased)
   int fixed_length;  // columns of the statement's fixed part after column 6
 

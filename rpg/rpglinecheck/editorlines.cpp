@@ -29,6 +29,7 @@ void build_upper_table() {
 void reset_check_state(tele* line) {
   state.end_of_source = false;
   state.read_ahead = false;
+  state.statement_ended = false;
   state.walk_line = line;
   state.walk_index = 0;
   state.cache_line = nullptr;

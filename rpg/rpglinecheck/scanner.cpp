@@ -106,14 +106,19 @@ bool read_continuation(int reader_mode) {
   // The single-line flag (set by the editor parser for each statement of a
   // range it checks from the statement's first line) does not cut a
   // statement short: its continuation lines are still read.
-  if (!sc.on_image || sc.mode == kScanOneLine) return false;
+  if (!sc.on_image || sc.mode == kScanOneLine || state.statement_ended) return false;
   state.read_ahead = false;
   next_statement_line(reader_mode);
   if (state.end_of_source) return false;
   if (reader_mode == 2 && image_col(7) == '/') return true;  // the caller reports the directive
-  if (image_col(6) != sc.letter) return false;
-  for (int c = 7; c < sc.start; ++c)
-    if (image_col(c) != ' ') return false;
+  bool continues = image_col(6) == sc.letter;
+  for (int c = 7; continues && c < sc.start; ++c)
+    if (image_col(c) != ' ') continues = false;
+  if (!continues) {
+    // Read again, the statement would step over this line, the next one's.
+    state.statement_ended = true;
+    return false;
+  }
   state.read_ahead = false;  // this line is now being read
   sc.line = state.walk_line;
   sc.index = state.walk_index;

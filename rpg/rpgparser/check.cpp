@@ -187,12 +187,26 @@ int AddCheckerMessages(QuilletCONTEXT* context, CheckRecord* record) {
   return failure;
 }
 
+namespace {
+
+// The messages of the statement just checked replace those its lines had:
+// a statement that begins above the lines asked for, or goes on below them,
+// loses its earlier messages on every one of its lines.
+int replaceStatementMessages(QuilletCONTEXT* context, CheckRecord* record) {
+  if (record->main_line)
+    EditRemoveMessage(context, kMessageKind, record->main_line, 1,
+                      record->last_statement_line ? record->last_statement_line : record->main_line,
+                      kMessageLastColumn);
+  return AddCheckerMessages(context, record);
+}
+
+}  // namespace
+
 int SyntaxCheckLine(QuilletCONTEXT* context, tele* element, FileStruct* file) {
   if (!element) return 0;
   CheckRecord record{};
   CheckStatement(context, element, &record, file, 0);
-  EditRemoveMessage(context, kMessageKind, record.main_line, 1, record.last_statement_line, kMessageLastColumn);
-  const int failure = AddCheckerMessages(context, &record);
+  const int failure = replaceStatementMessages(context, &record);
   const long lastNumber = numberOf(context, record.last_line_read);
   for (tele* e = record.first_line; e && numberOf(context, e) <= lastNumber; e = GOTONextLine(context, e))
     LineParse(context, e, file);
@@ -215,7 +229,7 @@ int SyntaxCheckPart(QuilletCONTEXT* context, tele* first, tele* last, FileStruct
     CheckRecord record{};
     CheckStatement(context, e, &record, file, continuation);
     continuation = 1;
-    failure = AddCheckerMessages(context, &record);
+    failure = replaceStatementMessages(context, &record);
     if (IsBeforeCompileTimeData(context, e, file)) {
       if (numberOf(context, record.first_line) <= numberOf(context, rangeStart)) rangeStart = record.main_line;
       if (numberOf(context, rangeEnd) <= numberOf(context, record.last_line_read)) rangeEnd = record.last_line_read;

@@ -290,7 +290,11 @@ std::string markOperands(listContainer& container) {
 struct TopLine {
   listContainer& container;
   bool split = false;
+  bool unchanged = false;  // the document had no changes before the split
   explicit TopLine(listContainer& c) : container(c) {
+    char changes[kReplySize] = {};
+    container.EditorQry("CHANGES", changes);
+    unchanged = secondWord(changes) == "0";
     container.EditorCmd("FIND LINE 1");
     container.EditorCmd("SET CURSORCOL 1");
     split = container.EditorCmd("SPLITJOIN SPLIT") == 0;
@@ -301,7 +305,11 @@ struct TopLine {
     container.EditorCmd("FIND LINE 1");
     char content[kReplySize] = {};
     container.EditorQry("CONTENT", content);
-    if (replyValue(content).find_first_not_of(' ') == std::string::npos) container.EditorCmd("DELETE 1");
+    if (replyValue(content).find_first_not_of(' ') != std::string::npos) return;
+    container.EditorCmd("DELETE 1");
+    // The split line is joined again: the source is as it was, and so is
+    // its state of having no changes.
+    if (unchanged) container.EditorCmd("SET MODIFIED OFF");
   }
 };
 

@@ -58,3 +58,60 @@ TEST_F(RpgParserTest, TypingAfterTheFreeLineWasDeletedReadsNoRemovedLine) {
   EXPECT_EQ(v->doc->textLine(1)->classes, 0x80000000u);
   EXPECT_EQ(v->doc->textLine(1)->styles.find_first_not_of('_'), std::string::npos);
 }
+
+// A statement continued on the lines below is checked whole whichever of its
+// lines is typed: the message of its first line goes when the continuation
+// that completes it is typed, and comes back when the continuation loses it.
+TEST_F(RpgParserTest, TypingAContinuationLineChecksItsStatementWithItsFirstLine) {
+  ed().setVariable(nullptr, "GLOBAL.RPG_AUTO_SYNTAX", "1");
+  const std::string declared = rpg({{6, "D"}, {7, "X"}, {24, "S"}, {36, "5P 0"}});
+  const std::string evalOpen = rpg({{6, "C"}, {26, "EVAL"}, {36, "X ="}});
+  const std::string last = rpg({{6, "C"}, {26, "EVAL"}, {36, "*INLR = *ON"}});
+  View* v = open({declared, evalOpen, last});
+  ASSERT_NE(v->doc->plugin, nullptr) << v->messageLine;
+  type(v, 2, evalOpen);
+  type(v, 2, evalOpen + " ");
+  ASSERT_EQ(ed().messages(v).size(), 1u);
+  EXPECT_EQ(ed().messages(v)[0].line, 2);
+  EXPECT_EQ(ed().messages(v)[0].id, "RNF5358");
+
+  // The user opens a line below and types the rest of the assignment there.
+  editor::Line* below = ed().userInsertLine(v, v->doc->textLine(2), "");
+  ed().runPending(v);
+  ed().userSetText(v, below, rpg({{6, "C"}, {36, "X + 1"}}));
+  ed().runPending(v);
+  EXPECT_TRUE(ed().messages(v).empty()) << ed().messages(v)[0].line << " " << ed().messages(v)[0].text;
+
+  // Emptied again, the continuation leaves the first line without a value.
+  type(v, 3, rpg({{6, "C"}}));
+  ASSERT_EQ(ed().messages(v).size(), 1u);
+  EXPECT_EQ(ed().messages(v)[0].line, 2);
+
+  // Typed on the first line, the statement is read with its continuation.
+  type(v, 3, rpg({{6, "C"}, {36, "X + 1"}}));
+  EXPECT_TRUE(ed().messages(v).empty());
+  type(v, 2, rpg({{6, "C"}, {26, "EVAL"}, {36, "X = X *"}}));
+  EXPECT_TRUE(ed().messages(v).empty()) << ed().messages(v)[0].line << " " << ed().messages(v)[0].text;
+}
+
+// A statement that ends before an empty line of its form is followed by the
+// next statement: checking the first (typed, or the whole member) neither
+// takes the next one's message away nor passes over that statement.
+TEST_F(RpgParserTest, TheStatementAfterAnEmptyLineKeepsItsOwnMessages) {
+  ed().setVariable(nullptr, "GLOBAL.RPG_AUTO_SYNTAX", "1");
+  const std::string evalOpen = rpg({{6, "C"}, {26, "EVAL"}, {36, "X ="}});
+  const std::string unknown = rpg({{6, "C"}, {26, "FROB"}, {36, "X"}});
+  View* v = open({evalOpen, rpg({{6, "C"}}), unknown});
+  ASSERT_NE(v->doc->plugin, nullptr) << v->messageLine;
+  auto linesWithMessages = [&] {
+    std::vector<long> lines;
+    for (const auto& m : ed().messages(v)) lines.push_back(m.line);
+    return lines;
+  };
+  type(v, 3, unknown + " ");
+  EXPECT_EQ(linesWithMessages(), (std::vector<long>{3}));
+  type(v, 1, evalOpen + " ");
+  EXPECT_EQ(linesWithMessages(), (std::vector<long>{1, 3}));
+  EXPECT_EQ(run(v, "W", v->doc->textLine(1)), 0);
+  EXPECT_EQ(linesWithMessages(), (std::vector<long>{1, 3}));
+}

@@ -81,6 +81,9 @@ protected:
     std::vector<std::string> after;
     for (editor::Line* l : view->doc->textLines()) after.push_back(l->text);
     EXPECT_EQ(after, before);
+    // Message lines are no source lines: the document has no changes.
+    EXPECT_FALSE(view->doc->modified);
+    EXPECT_EQ(editor().query(view, nullptr, "CHANGES"), "0");
   }
 };
 
