@@ -1375,3 +1375,57 @@ TEST(DesignerRoad, TheOutlineClickedTakesThePropertiesKey) {
                                                  "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
 }
+
+// The REF keyword's page browses the workbench's served host: Browse opens
+// the host browser over the default server, which goes down to a library,
+// a described file and its record format; OK takes the three names into the
+// page's fields, Apply writes them into the keyword, and the save writes
+// the file-level REF anew and leaves every other line as it was.
+TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  CorpusWalk walk("designer-ref-browse", "dspf", "018_CUS301D.DSPF", "CUS301D.dds", "-DSPF");
+  testsupport::ServedHost host(walk.account, kStage / "bin",
+                               {{"MYLIB/QDDSSRC(REFS)", "PF", (kStage / "samples" / "refs.dds").string()}});
+  ASSERT_EQ(host.problems(), "");
+  WorkbenchDefaultServer server(walk.account, "<DEVHOST>");
+  ASSERT_TRUE(server.isSet());
+  const std::string before = testsupport::readFile(walk.source);
+  const fs::path shots = walk.account.work();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      "expect CUS301D.dds\n"
+      "wait 300\n"
+      "click CUS301D\nkey Right\nwait 200\nkey Down\nwait 200\n"
+      "click Details\n"
+      "wait 300\n"
+      "click REF\n"
+      "key F4\n"
+      "expect Keyword properties\n"
+      "click Browse...\n"
+      "expect Chosen fields:\n"
+      "type <DEVHOST>\n"
+      "click List host names\n"
+      "double <DEVHOST>MYLIB/\n"
+      "double <DEVHOST>MYLIB/REFS/\n"
+      "double <DEVHOST>MYLIB/REFS/REFR/\n"
+      "expect <DEVHOST>MYLIB/REFS/REFR/BALANCE\n"
+      "shot " + (shots / "refbrowse.png").string() + "\n"
+      "click OK\n"
+      "wait 300\n"
+      "expect MYLIB\n"
+      "expect REFR\n"
+      "click Apply\n"
+      "wait 300\n"
+      "click CUS301D\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> expected = statementLines(before);
+  const auto ref = std::find(expected.begin(), expected.end(), "     A                                      REF(*LIBL/CUSTOMER)");
+  ASSERT_NE(ref, expected.end());
+  *ref = "     A                                      REF(MYLIB/REFS REFR)";
+  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+  testsupport::keepPicture(shots / "refbrowse.png", TEST_OUTPUT_DIR, "road-designer-refbrowse.png");
+}
