@@ -1429,3 +1429,55 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
   EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
   testsupport::keepPicture(shots / "refbrowse.png", TEST_OUTPUT_DIR, "road-designer-refbrowse.png");
 }
+
+// Select all on the Details page selects every row of its list, by Ctrl+A
+// and by Edit > Select all; Deselect all leaves none selected.
+TEST(DesignerRoad, SelectAllOnTheDetailsPageSelectsEveryRow) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-select-all");
+  const fs::path source = account.work() / "CUS301D.dds";
+  copyForTheUser(kCorpus / "dspf" / "018_CUS301D.DSPF", source);
+  const fs::path shot = account.work() / "selectall.png";
+  const std::string open =
+      "expect CUS301D.dds\n"
+      "wait 300\n"
+      "click CUS301D\nkey Right\nwait 200\nkey Down\nwait 200\n"
+      "click Details\n"
+      "wait 300\n"
+      "click INDARA\n";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 open +
+                                                     "key Ctrl+A\n"
+                                                     "wait 200\n"
+                                                     "dump\n"
+                                                     "shot " + shot.string() + "\n"
+                                                     "menu Edit > Deselect all\n"
+                                                     "wait 200\n"
+                                                     "dump\n"
+                                                     "menu Edit > Select all\n"
+                                                     "wait 200\n"
+                                                     "dump\n"
+                                                     "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The three dumps, each cut at the next one.
+  std::vector<std::string> dumps;
+  for (std::size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
+    const std::size_t next = run.out.find("QMainWindow", at + 1);
+    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
+  const char* const rows[] = {"DSPSIZ", "REF", "INDARA", "PRINT", "ERRSFL", "CA03", "CA12"};
+  for (std::size_t d = 0; d < dumps.size(); ++d) {
+    SCOPED_TRACE(d);
+    for (const char* row : rows) {
+      const std::string item = "- item \"" + std::string(row) + "\" row ";
+      const std::size_t at = dumps[d].find(item);
+      ASSERT_NE(at, std::string::npos) << row;
+      const std::string line = dumps[d].substr(at, dumps[d].find('\n', at) - at);
+      EXPECT_EQ(line.find(" selected") != std::string::npos, d != 1) << line;
+    }
+  }
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-select-all.png");
+}
+
