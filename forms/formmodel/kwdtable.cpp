@@ -1,12 +1,9 @@
 // The designer's keyword table and its queries. The table is built once per
-// process: one entry per keyword token, minus the keywords the designer does
-// not show as keywords, and one entry the UNKNOWN keywords share. Where a
-// keyword may stand (file kinds and levels) is what the keyword
-// applicability table's rows of that token give; a token without rows of its
-// own takes the rows of the same keyword of another file kind that serve its
-// file kind. The rest (parameters, conditioning, field masks) comes from the
-// verifier's vocabulary (bound by name, so the DDS language is written down
-// in one place).
+// process from the verifier's vocabulary (bound by name, so the DDS language
+// is written down in one place): one entry per keyword token, with that
+// token's file kind and levels, minus the keywords the designer does not show
+// as keywords. A few printer keywords share the entry of the display-file
+// keyword of the same name, and the UNKNOWN keywords share one entry.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -15,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/verifierentries.h"
 #include "platform/classlib/idynamiclinklibrary.h"
@@ -36,6 +32,10 @@ const char* const kHiddenPrinter[] = {"DATE", "DFT", "DLTEDT", "FLTPCN", "MSGCON
 const char* const kShownLogical[] = {"CHECK", "DYNSLT", "EDTCDE", "EDTWRD", "JDFTVAL",
                                      "JREF", "REFACCPTH", "TRNTBL", "VARLEN", "UNKNOWN"};
 
+// Printer-file keywords that have no entry of their own: they use the entry
+// of the display-file keyword of the same name, valid in both file kinds.
+const char* const kPrinterSharesDisplay[] = {"ALIAS", "COLOR", "INDARA", "REF", "TIMFMT", "TIMSEP", "EDTCDE"};
+
 template <size_t N>
 bool listed(const char* const (&names)[N], const char* name) {
   for (const char* n : names)
@@ -51,27 +51,6 @@ bool shownByDesigner(const LUMOKWDFACTS& f) {
     case DDS_LF: return listed(kShownLogical, f.name);
     default: return false;
   }
-}
-
-// The file kinds and levels the applicability table gives the token of
-// vocabulary `kind` named `name`: the OR of its own rows (one per value for
-// a keyword whose rows are by value), else of the rows of the same keyword
-// in other vocabularies that serve its file kind. False when none does.
-bool tableMasks(unsigned token, const char* name, unsigned kind, const char (*names)[12], uint8_t& files,
-                uint8_t& levels) {
-  files = levels = 0;
-  const uint8_t own = static_cast<uint8_t>(1u << kind);
-  for (int pass = 0; pass < 2 && !files; ++pass)
-    for (uint32_t i = 0; i < NKWDS; ++i) {
-      const KWDROW& row = kwdtbl[i];
-      const bool mine = pass == 0 ? row.token == token
-                                  : row.token <= kLastIndexedToken && (row.fileKinds & own) &&
-                                        std::strcmp(names[row.token], name) == 0;
-      if (!mine) continue;
-      files = static_cast<uint8_t>(files | row.fileKinds);
-      levels = static_cast<uint8_t>(levels | row.levels);
-    }
-  return files != 0;
 }
 
 LumoValueNameFn valueNames = nullptr;
@@ -97,22 +76,22 @@ void build(Table& t) {
   } catch (const IException&) {
     return;
   }
-  std::vector<LUMOKWDFACTS> all(kLastIndexedToken + 1);
-  std::vector<bool> known(kLastIndexedToken + 1, false);
   for (unsigned token = 1; token <= kLastIndexedToken; ++token) {
-    known[token] = facts(token, &all[token]) != 0;
-    if (known[token]) std::memcpy(t.names[token], all[token].name, sizeof all[token].name);
-  }
-  for (unsigned token = 1; token <= kLastIndexedToken; ++token) {
-    if (!known[token]) continue;
-    const LUMOKWDFACTS& f = all[token];
+    LUMOKWDFACTS f{};
+    if (!facts(token, &f)) continue;
+    std::memcpy(t.names[token], f.name, sizeof f.name);
     if (!shownByDesigner(f)) continue;
-    // The UNKNOWN keywords share one entry; every other token has its own.
+    // The entry this token shares, if any: the one UNKNOWN entry, or the
+    // display-file entry of a printer keyword that has none of its own.
     const char* key = f.unknown ? "UNKNOWN" : f.name;
     int at = -1;
-    if (f.unknown)
+    if (f.unknown) {
       for (size_t i = 0; i < t.entries.size() && at < 0; ++i)
         if (std::strcmp(t.entries[i].name, "UNKNOWN") == 0) at = static_cast<int>(i);
+    } else if (f.fileKind == DDS_PRTF && listed(kPrinterSharesDisplay, f.name)) {
+      for (size_t i = 0; i < t.entries.size() && at < 0; ++i)
+        if (std::strcmp(t.entries[i].name, f.name) == 0 && (t.entries[i].fileKinds & 1u)) at = static_cast<int>(i);
+    }
     if (at < 0) {
       KWDTBL e{};
       std::snprintf(e.name, sizeof e.name, "%s", key);
@@ -123,18 +102,8 @@ void build(Table& t) {
       at = static_cast<int>(t.entries.size() - 1);
     }
     KWDTBL& e = t.entries[static_cast<size_t>(at)];
-    uint8_t files = 0, levels = 0;
-    if (f.unknown) {
-      e.fileKinds = 0x1F;
-      e.nodeKinds = 0x7F;
-    } else if (tableMasks(token, f.name, f.fileKind, t.names, files, levels)) {
-      e.fileKinds = files;
-      e.nodeKinds = levels;
-    } else {
-      // A keyword the applicability table does not know: its vocabulary's.
-      e.fileKinds = static_cast<uint8_t>(1u << f.fileKind);
-      e.nodeKinds = f.nodeKinds;
-    }
+    e.fileKinds = static_cast<uint8_t>(e.fileKinds | (f.unknown ? 0x1F : (1u << f.fileKind)));
+    e.nodeKinds = static_cast<uint8_t>(e.nodeKinds | f.nodeKinds);
     e.condFlags = static_cast<uint8_t>(e.condFlags | f.condFlags);
     // Field masks by file kind; the UNKNOWN entry restricts nothing anywhere.
     for (unsigned kind = 0; kind < 5; ++kind) {

@@ -1431,7 +1431,8 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
 }
 
 // Select all on the Details page selects every row of its list, by Ctrl+A
-// and by Edit > Select all; Deselect all leaves none selected.
+// and by Edit > Select all; Deselect all leaves none selected. A row's
+// pop-up runs its commands (Properties... shows the row's keyword).
 TEST(DesignerRoad, SelectAllOnTheDetailsPageSelectsEveryRow) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-select-all");
@@ -1443,10 +1444,15 @@ TEST(DesignerRoad, SelectAllOnTheDetailsPageSelectsEveryRow) {
       "wait 300\n"
       "click CUS301D\nkey Right\nwait 200\nkey Down\nwait 200\n"
       "click Details\n"
-      "wait 300\n"
-      "click INDARA\n";
+      "wait 300\n";
   const testsupport::ScriptRun run = runDesigner(account, source,
                                                  open +
+                                                     // A row's pop-up carries its commands to the frame.
+                                                     "popup PRINT\n"
+                                                     "click Properties...\n"
+                                                     "expect Keyword properties\n"
+                                                     "click ERRSFL\n"
+                                                     "click INDARA\n"
                                                      "key Ctrl+A\n"
                                                      "wait 200\n"
                                                      "dump\n"

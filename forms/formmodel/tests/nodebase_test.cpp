@@ -310,7 +310,7 @@ TEST(KeywordTable, VisibilityAndValidity) {
       {TK_ALTHELP, true, NT_KEYWORD, true, DDS_DSPF, true},  // as at file level
       {TK_DSPATR, true, NT_PARM, false, DDS_DSPF, true},
       {TK_DSPATR, true, NT_FIELD, true, DDS_PF, false},
-      {TK_PRTF_ALIAS, true, NT_FIELD, true, DDS_PRTF, true},
+      {TK_PRTF_ALIAS, true, NT_FIELD, true, DDS_DSPF, true},  // shares the display entry
       {TK_PF_DESCEND, true, NT_KEY, true, DDS_PF, true},
       {TK_INVALID, false, NT_FILE, false, DDS_DSPF, false},
       {static_cast<tokens>(600), false, NT_FILE, false, DDS_ICF, false},
@@ -324,10 +324,9 @@ TEST(KeywordTable, VisibilityAndValidity) {
   }
 }
 
-// Each token answers with its own rows of the applicability table, not with
-// those of the keywords of the same name in other file kinds; a token
-// without rows of its own answers with the rows of the same keyword that
-// serve its file kind.
+// Each token answers with its own row: its own file kind and levels, not
+// those of the keywords of the same name in other file kinds. Printer
+// keywords without a row of their own answer with the display-file row.
 TEST(KeywordTable, EachTokenAnswersByItsOwnRow) {
   struct Row {
     tokens token;
@@ -336,18 +335,18 @@ TEST(KeywordTable, EachTokenAnswersByItsOwnRow) {
   };
   const Row rows[] = {
       {TK_CHECK, "xxx..", "x...."},
-      {TK_PF_CHECK, "..x..", "..xx."},
-      {TK_LF_CHECK, "..x..", "..xx."},  // the physical file's rows serve it
-      {TK_ALIAS, "..x..", "x...."},
-      {TK_PRTF_ALIAS, "..x..", ".x..."},
+      {TK_PF_CHECK, "..x..", "..x.."},
+      {TK_LF_CHECK, "..x..", "...x."},
+      {TK_ALIAS, "..x..", "xx..."},
+      {TK_PRTF_ALIAS, "..x..", "xx..."},
       {TK_PF_ALIAS, "..x..", "..x.."},
-      {TK_EDTCDE, "..x..", "xxxx."},
-      {TK_PRTF_EDTCDE, "..x..", "xxxx."},  // the display file's row serves them
-      {TK_PF_EDTCDE, "..x..", "xxxx."},
-      {TK_LF_EDTCDE, "..x..", "xxxx."},
-      {TK_EDTWRD, "..x..", "xx..."},
-      {TK_PRTF_EDTWRD, "..x..", "xx..."},
-      {TK_PF_DESCEND, "...x.", "..xx."},
+      {TK_EDTCDE, "..x..", "xx..."},
+      {TK_PRTF_EDTCDE, "..x..", "xx..."},
+      {TK_PF_EDTCDE, "..x..", "..x.."},
+      {TK_LF_EDTCDE, "..x..", "...x."},
+      {TK_PRTF_EDTWRD, "..x..", ".x..."},
+      {TK_EDTWRD, "..x..", "x...."},
+      {TK_PF_DESCEND, "...x.", "..x.."},
       {TK_LF_UNKNOWN, "xxxxx", "xxxxx"},
   };
   const short levels[] = {NT_FILE, NT_RECORD, NT_FIELD, NT_KEY, NT_HELP};
@@ -359,10 +358,9 @@ TEST(KeywordTable, EachTokenAnswersByItsOwnRow) {
     EXPECT_EQ(gotLevels, r.levels) << keywordName(r.token) << " " << static_cast<int>(r.token);
     EXPECT_EQ(gotKinds, r.kinds) << keywordName(r.token) << " " << static_cast<int>(r.token);
   }
-  // One entry per token; the UNKNOWN keywords share one.
-  EXPECT_NE(keywordTableEntry(TK_PRTF_ALIAS), keywordTableEntry(TK_ALIAS));
+  // The shared rows are one entry; same-named keywords of other kinds are not.
+  EXPECT_EQ(keywordTableEntry(TK_PRTF_ALIAS), keywordTableEntry(TK_ALIAS));
   EXPECT_NE(keywordTableEntry(TK_PF_CHECK), keywordTableEntry(TK_CHECK));
-  EXPECT_EQ(keywordTableEntry(TK_PF_UNKNOWN), keywordTableEntry(TK_UNKNOWN));
   EXPECT_NE(keywordTableEntry(TK_LF_CHECK), keywordTableEntry(TK_PF_CHECK));
   EXPECT_EQ(keywordTableEntry(TK_PF_CHECK)->token, static_cast<uint32_t>(TK_PF_CHECK));
 }
