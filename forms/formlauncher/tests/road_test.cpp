@@ -1414,6 +1414,7 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
       "wait 300\n"
       "expect MYLIB\n"
       "expect REFR\n"
+      "shot " + (shots / "refpage.png").string() + "\n"
       "click Apply\n"
       "wait 300\n"
       "click CUS301D\n"
@@ -1428,6 +1429,7 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
   *ref = "     A                                      REF(MYLIB/REFS REFR)";
   EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
   testsupport::keepPicture(shots / "refbrowse.png", TEST_OUTPUT_DIR, "road-designer-refbrowse.png");
+  testsupport::keepPicture(shots / "refpage-2.png", TEST_OUTPUT_DIR, "road-designer-refpage.png");
 }
 
 // Select all on the Details page selects every row of its list, by Ctrl+A
