@@ -18,16 +18,6 @@ namespace {
 RequestLayerExtraction builtIn;
 HostExtraction* installed = &builtIn;
 
-// Verdicts of the host on coded character set identifiers, the newest last.
-constexpr int kCcsidMemory = 6;
-struct CcsidVerdict {
-  ND_File* file;
-  short ccsid;
-  EXTRC verdict;
-};
-CcsidVerdict ccsidVerdicts[kCcsidMemory];
-int ccsidCount = 0;
-
 bool sameName(const char* a, const char* b) { return std::strncmp(a, b, ND_NAME_LEN - 1) == 0; }
 
 ND_Field* findSourceField(ND_File* file, ND_Record* own, ND_Field* field, const ND_Ref* ref,
@@ -255,7 +245,6 @@ HostExtraction& currentHostExtraction() { return *installed; }
 HostExtraction* setHostExtraction(HostExtraction* host) {
   HostExtraction* before = installed == &builtIn ? nullptr : installed;
   installed = host ? host : &builtIn;
-  ccsidCount = 0;
   return before;
 }
 
@@ -348,16 +337,18 @@ EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char optio
 EXTRC VfyCCSID(ND_File* file, short ccsid) {
   if (ccsid == -1) return EXTRC_OK;
   if (ccsid == 0) return EXTRC_CCSID_NOT_VALID;
-  for (int i = 0; i < ccsidCount; ++i)
-    if (ccsidVerdicts[i].file == file && ccsidVerdicts[i].ccsid == ccsid) return ccsidVerdicts[i].verdict;
+  ND_CcsidCache* cache = file ? &file->ccsidCache : nullptr;
+  if (cache)
+    for (const ND_CcsidVerdict& e : cache->entries) {
+      if (e.ccsid == 0) break;
+      if (e.ccsid == ccsid) return e.valid ? EXTRC_OK : EXTRC_CCSID_NOT_VALID;
+    }
   const EXTRC verdict = installed->ccsid(file, ccsid);
   // Only the host's own judgement is kept, never a failure to ask.
-  if (verdict == EXTRC_OK || verdict == EXTRC_CCSID_NOT_VALID) {
-    if (ccsidCount == kCcsidMemory) {
-      std::memmove(ccsidVerdicts, ccsidVerdicts + 1, sizeof(CcsidVerdict) * (kCcsidMemory - 1));
-      --ccsidCount;
-    }
-    ccsidVerdicts[ccsidCount++] = {file, ccsid, verdict};
+  if (cache && (verdict == EXTRC_OK || verdict == EXTRC_CCSID_NOT_VALID)) {
+    const unsigned at = cache->next % ND_CCSID_CACHE_LEN;
+    cache->entries[at] = {ccsid, static_cast<uint8_t>(verdict == EXTRC_OK ? 1 : 0)};
+    cache->next = static_cast<uint8_t>((at + 1) % ND_CCSID_CACHE_LEN);
   }
   return verdict;
 }

@@ -380,7 +380,9 @@ EXTRC RequestLayerExtraction::editLength(ND_File* file, ND_Field* field, char co
 }
 
 EXTRC RequestLayerExtraction::ccsid(ND_File* file, short ccsid) {
-  const std::string alias = aliasOf(file);
+  // The design's own host, else the workbench's default one.
+  char target[sizeof file->hostInfo.alias + 1] = {};
+  const std::string alias = GetTargetAlias(file, target, sizeof target) ? std::string(target) : std::string();
   const Path path = pathOf(alias);
   if (alias.empty() || path == Path::none) return EXTRC_NO_HOST;
   const int16_t rc = withRetry([&] {

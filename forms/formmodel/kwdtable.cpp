@@ -1,8 +1,9 @@
 // The designer's keyword table and its queries. The table is built once per
 // process from the verifier's vocabulary (bound by name, so the DDS language
-// is written down in one place): one entry per keyword name, shared by the
-// tokens of that keyword in every file kind, minus the keywords the designer
-// does not show as keywords.
+// is written down in one place): one entry per keyword token, with that
+// token's file kind and levels, minus the keywords the designer does not show
+// as keywords. A few printer keywords share the entry of the display-file
+// keyword of the same name, and the UNKNOWN keywords share one entry.
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -30,6 +31,10 @@ const char* const kHiddenPrinter[] = {"DATE", "DFT", "DLTEDT", "FLTPCN", "MSGCON
 // Of a logical file the designer shows only these.
 const char* const kShownLogical[] = {"CHECK", "DYNSLT", "EDTCDE", "EDTWRD", "JDFTVAL",
                                      "JREF", "REFACCPTH", "TRNTBL", "VARLEN", "UNKNOWN"};
+
+// Printer-file keywords that have no entry of their own: they use the entry
+// of the display-file keyword of the same name, valid in both file kinds.
+const char* const kPrinterSharesDisplay[] = {"ALIAS", "COLOR", "INDARA", "REF", "TIMFMT", "TIMSEP", "EDTCDE"};
 
 template <size_t N>
 bool listed(const char* const (&names)[N], const char* name) {
@@ -76,12 +81,17 @@ void build(Table& t) {
     if (!facts(token, &f)) continue;
     std::memcpy(t.names[token], f.name, sizeof f.name);
     if (!shownByDesigner(f)) continue;
-    // The UNKNOWN keywords share one entry, as every keyword shares the
-    // entry of its name.
+    // The entry this token shares, if any: the one UNKNOWN entry, or the
+    // display-file entry of a printer keyword that has none of its own.
     const char* key = f.unknown ? "UNKNOWN" : f.name;
     int at = -1;
-    for (size_t i = 0; i < t.entries.size(); ++i)
-      if (std::strcmp(t.entries[i].name, key) == 0) at = static_cast<int>(i);
+    if (f.unknown) {
+      for (size_t i = 0; i < t.entries.size() && at < 0; ++i)
+        if (std::strcmp(t.entries[i].name, "UNKNOWN") == 0) at = static_cast<int>(i);
+    } else if (f.fileKind == DDS_PRTF && listed(kPrinterSharesDisplay, f.name)) {
+      for (size_t i = 0; i < t.entries.size() && at < 0; ++i)
+        if (std::strcmp(t.entries[i].name, f.name) == 0 && (t.entries[i].fileKinds & 1u)) at = static_cast<int>(i);
+    }
     if (at < 0) {
       KWDTBL e{};
       std::snprintf(e.name, sizeof e.name, "%s", key);

@@ -243,7 +243,10 @@ void LumoCmdLine::preProcess() {
 
 SourceFilex* LumoCmdLine::process() {
   preProcess();
-  // A named file's kind is the one named, else what its name tells.
+  // A named file's kind is the one named, else what its name tells. NEW's
+  // display-file default is for the untitled file: a named one, new or not,
+  // is never made a display design against its name (a printer or database
+  // source opened as a display file would be saved as one).
   if (fileGiven_) return openfile(fileSpec_, typeNamed_ ? fileType_ : DDS_NONE);
   if (fileType_ == DDS_NONE) return nullptr;
   return openfile(IString(), fileType_);

@@ -496,11 +496,13 @@ IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
   const IString start = mode == saveAsFileMode && source_ && !source_->isUntitled() ? source_->name() : IString();
   // A design is opened and saved through the dialog library's file dialogs,
   // which name hosts' members too and tell the design's kind; its host
-  // browser chooses database fields.
-  if (mode == openFileMode || mode == saveAsFileMode || mode == databaseFieldsMode)
+  // browser chooses database fields, and one host object for the pages.
+  const bool hostObject = mode >= referenceFileMode && mode <= databaseFileMode;
+  if (mode == openFileMode || mode == saveAsFileMode || mode == databaseFieldsMode || hostObject)
     if (const DialogEntries* dialogs = dialogEntries()) {
-      void* settings = dialogs->settings(static_cast<int>(mode), title.c_str(), start.c_str(),
-                                         mode == databaseFieldsMode ? "" : "<DDS> DSPF PF PRTF");
+      const bool host = mode == databaseFieldsMode || hostObject;
+      void* settings = dialogs->settings(hostObject ? 3 : static_cast<int>(mode), title.c_str(), start.c_str(),
+                                         host ? "" : "<DDS> DSPF PF PRTF");
       char name[4096], kind[16];
       if (!dialogs->dialog(owner ? owner : this, settings, name, sizeof name, kind, sizeof kind)) {
         CommonView::displayFrameMessage(IString());
@@ -509,8 +511,8 @@ IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
       if (mode == openFileMode) currentKind_ = kindOfSourceType(kind);
       return IString(name);
     }
-  // A local file names no database field.
-  if (mode == databaseFieldsMode) return IString();
+  // A local file names no database field or host object.
+  if (mode == databaseFieldsMode || hostObject) return IString();
   IFileDialog::Settings settings;
   settings.setTitle(title);
   if (start.length()) settings.setFileName(start);

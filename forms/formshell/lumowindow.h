@@ -73,7 +73,19 @@ public:
 
 // The kinds of selection: a design to open, the name to save it under, the
 // database fields of a host file (the chosen names each ended by a blank).
-enum selectFileMode { openFileMode = 0, saveAsFileMode = 1, databaseFieldsMode = 2 };
+// The kinds of selection: a design to open, the name to save it under, the
+// database fields of new reference fields, and the host objects the
+// property pages browse for (a referenced file, a referenced field, a
+// message file, a database file).
+enum selectFileMode {
+  openFileMode = 0,
+  saveAsFileMode = 1,
+  databaseFieldsMode = 2,
+  referenceFileMode = 3,
+  referenceFieldMode = 4,
+  messageFileMode = 5,
+  databaseFileMode = 6
+};
 
 class PLAT_EXPORT LumoWindow : public IFrameWindow, public IObserver {
 public:

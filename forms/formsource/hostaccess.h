@@ -52,6 +52,6 @@ bool looksLikeMemberName(const std::string& name);
 // True for the form "<LIBRARY/FILE>MEMBER", which names no server.
 bool namesNoServer(const std::string& name);
 // The workbench's default server (empty when none is set).
-std::string defaultServer();
+PLAT_EXPORT std::string defaultServer();
 
 }  // namespace lumohost

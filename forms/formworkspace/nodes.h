@@ -761,6 +761,19 @@ typedef struct ND_HostInfo {
   char alias[32];
 } ND_HostInfo;
 
+/* The host's verdicts on coded character set identifiers asked for one
+ * design: a CCSID of 0 ends the used entries; `next` is the entry replaced
+ * by the next verdict (the oldest once all are used). */
+#define ND_CCSID_CACHE_LEN 6
+typedef struct ND_CcsidVerdict {
+  int16_t ccsid;
+  uint8_t valid; /* 1 the host knows it, 0 it does not */
+} ND_CcsidVerdict;
+typedef struct ND_CcsidCache {
+  ND_CcsidVerdict entries[ND_CCSID_CACHE_LEN];
+  uint8_t next;
+} ND_CcsidCache;
+
 /* ------------------------------------------------------------------------ */
 /* Records                                                                  */
 /* ------------------------------------------------------------------------ */
@@ -867,6 +880,7 @@ typedef struct ND_File {
   struct ND_WebSetting* webSettings;
   char fileDescription[ND_FILE_DESC_LEN + 1]; /* the file's description, empty when none */
   struct _sysinfo* sysInfo;         /* the job's system values, a block of the store; null until read */
+  ND_CcsidCache ccsidCache;         /* the host's CCSID verdicts for this design */
 } ND_File;
 
 /* Extent of a record on the screen for one display size. */

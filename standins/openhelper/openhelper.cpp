@@ -525,7 +525,10 @@ IFileTarsinDialog& IFileTarsinDialog::setFileName(const IString& name) {
 }
 IString IFileTarsinDialog::fileName() const {
   // The chosen fields keep the blank that ends each of them.
-  if (parts_->chosen) return IString(parts_->chosen->text()).stripLeading();
+  if (parts_->chosen) {
+    const IString chosen = IString(parts_->chosen->text()).stripLeading();
+    if (chosen.length() || !settings_->nameIsChoice) return chosen;
+  }
   return selection(0);
 }
 IFileTarsinDialog& IFileTarsinDialog::setBrowse(bool browse) {
@@ -684,10 +687,11 @@ BsurSourceTypesDialog::BsurSourceTypesDialog(IWindow* owner, BsurDialogParms*)
 
 namespace {
 // One record of settings per kind of selection (open, save as, database
-// fields), kept for the process as the designer keeps its dialogs' settings.
+// fields, one database object), kept for the process as the designer keeps
+// its dialogs' settings.
 Settings& designerSettings(int kind) {
-  static Settings kept[3];
-  return kept[kind == 2 ? 2 : kind ? 1 : 0];
+  static Settings kept[4];
+  return kept[kind == 3 ? 3 : kind == 2 ? 2 : kind ? 1 : 0];
 }
 
 void copyOut(char* to, unsigned size, const IString& text) {
@@ -701,9 +705,11 @@ extern "C" {
 
 PLAT_EXPORT void* GetDialogSettings(int saveAs, const char* title, const char* fileName, const char* pattern) {
   Settings& s = designerSettings(saveAs);
-  if (saveAs == 2) {
-    // The database fields of a host file (kind 2).
+  if (saveAs == 2 || saveAs == 3) {
+    // The database fields of a host file (kind 2), or one host file, record
+    // or field (kind 3).
     s.mode = Settings::fields;
+    s.nameIsChoice = saveAs == 3;
     s.title = IString(title ? title : "");
   } else if (saveAs)
     s.setSaveAsDialog(IString(title ? title : ""), 0);

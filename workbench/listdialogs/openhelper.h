@@ -76,6 +76,9 @@ public:
     bool hostOptions = false;
     bool changeManagementOptions = false;
     bool titleOptions = false;
+    // The fields mode choosing one host object: with no field chosen, the
+    // name typed or picked (a file, or a record of it) is the choice.
+    bool nameIsChoice = false;
   };
   struct DialogStyle {};
 
@@ -245,7 +248,8 @@ public:
 
 // The display-file designer's file selection, which it binds by name:
 // the kept settings of an open (saveAs 0), save-as (1) or database-fields
-// (2: the chosen fields answered each ended by a blank) dialog with its
+// (2: the chosen fields answered each ended by a blank) dialog, or one
+// database object (3: the first chosen field, else the name) with its
 // title, start name and file pattern; the dialog shown modally over `owner` (1 and
 // the chosen name and source type on OK, 0 and empty texts on cancel); the
 // dialogs' style word.

@@ -1,4 +1,5 @@
 #include "forms/formclient/containers/keywordcontainers.h"
+#include "forms/formclient/containers/designcontainers.h"
 
 #include <cstring>
 
@@ -208,8 +209,8 @@ void RecordKeywordContainer::makePopUp(IPopUpMenu* popUp) {
 
 int RecordKeywordContainer::updateInsertMenu(IMenu& menu) {
   disableItems(menu, {4258});
-  if (!RecordNode(reinterpret_cast<ND_Record*>(node.pnode())).canHaveFields())
-    menuStep([&] { LumoMenu::disableFields(menu); });
+  // The record's own items, as on the record itself.
+  menuStep([&] { adjustRecordInsertItems(menu, reinterpret_cast<ND_Record*>(node.pnode())); });
   return 1;
 }
 

@@ -299,6 +299,8 @@ int SourceEditView::beginEdit() {
   editSettings(true);
   back.enable();
   if (IWindow* frame = client.parent()) frame->postEvent(LumoWindow::sourceEditBegins, 0, 0);
+  // What the user types now goes to the editor.
+  showAndFocus();
   return 1;
 }
 

@@ -161,18 +161,29 @@ TEST_F(DetailsTest, ANewRowWidensTheColumnsItsCellsDoNotFit) {
 
 TEST_F(DetailsTest, TheDetailsViewSwitchesSettingsAndLeavesOtherCommands) {
   open("CUSTCTL");
-  struct Case { unsigned long command; bool taken; int flag; bool details; };
+  // The list's own help until a view is chosen, then the view's.
+  EXPECT_EQ(page->container().helpId(), LumoDetailsViewPage::helpId);
+  struct Case { unsigned long command; bool taken; int flag; bool details; unsigned long help; };
   const Case cases[] = {
-    {viewcmd::viewSecond, true, 0, false},
-    {viewcmd::viewFirst, true, 1, true},
-    {viewcmd::viewSecond, true, 0, false},
-    {viewcmd::remove, true, 0, false},  // the page base deletes the selected rows (none here)
+    {viewcmd::viewSecond, true, 0, false, 28021},
+    {viewcmd::viewFirst, true, 1, true, 28227},  // a display file's lists
+    {viewcmd::viewSecond, true, 0, false, 28021},
+    {viewcmd::remove, true, 0, false, 28021},  // the page base deletes the selected rows (none here)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     EXPECT_EQ(page->commandToExecute(c.command), c.taken);
     EXPECT_EQ(page->viewSettingFlag(), c.flag);
     EXPECT_EQ(page->container().isDetailsView(), c.details);
+    EXPECT_EQ(static_cast<IWindow&>(*page).helpId(), c.help);
+  }
+  // Select all takes every row, Deselect all none.
+  const std::vector<IContainerObject*> rows = page->container().allObjects();
+  ASSERT_GT(rows.size(), 1u);
+  for (unsigned long command : {viewcmd::selectAll, viewcmd::deselectAll}) {
+    SCOPED_TRACE(command);
+    EXPECT_TRUE(page->commandToExecute(command));
+    for (IContainerObject* row : rows) EXPECT_EQ(page->container().isSelected(row), command == viewcmd::selectAll);
   }
   // Nothing under the cursor: moving refuses.
   refusals = 0;

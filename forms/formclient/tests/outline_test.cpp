@@ -459,4 +459,39 @@ TEST_F(OutlineTest, RecordMenusOfADisplayFileFollowTheRecordsKind) {
   EXPECT_FALSE(insert.isItemEnabled(4258));
 }
 
+// The Insert menu of a record's keyword folder is the record's: a subfile
+// record's folder takes no subfile-only items, a footer's keeps them.
+TEST_F(OutlineTest, ARecordKeywordFoldersInsertMenuFollowsItsRecord) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  show();
+  open("");
+  auto folderOf = [&](const char* record) -> AnynodeContainer* {
+    page->container().expand(object(record));
+    for (IContainerObject* child : page->container().childrenOf(object(record)))
+      if (auto* c = dynamic_cast<AnynodeContainer*>(child); c && c->ctype() == AnynodeContainer::recordKeywordCtnr)
+        return c;
+    return nullptr;
+  };
+  const unsigned long subfileOnly[] = {4278, 4287, 4288, 4293, 4292};
+  struct Case {
+    const char* record;
+    bool offered;
+  } const cases[] = {{"CUSTSFL", false}, {"CUSTFTR", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    AnynodeContainer* folder = folderOf(c.record);
+    ASSERT_NE(folder, nullptr);
+    IPopUpMenu insert(page.get());
+    LumoMenu::setDefaultInsertMenu(insert, 1);
+    folder->updateInsertMenu(insert);
+    ASSERT_TRUE(insert.containsItem(4292) && insert.containsItem(4278));
+    for (unsigned long id : subfileOnly) {
+      if (insert.containsItem(id)) {
+        EXPECT_EQ(insert.isItemEnabled(id), c.offered) << id;
+      }
+    }
+    EXPECT_FALSE(insert.isItemEnabled(4258));
+  }
+}
+
 }  // namespace

@@ -82,6 +82,19 @@ bool LumoPage::commandToExecute(unsigned long command) {
       CommonView::enableUndoButton(1);
       return true;
     }
+    case viewcmd::viewFirst: {
+      // The first view, with the help of the file kind's lists.
+      applyViewSetting(viewSetting1);
+      viewFlag = 1;
+      const DDS_TYPES kind = DDSModel::ddsType();
+      setHelpId(kind == DDS_PRTF ? 28228 : kind == DDS_PF ? 28229 : 28227);
+      return true;
+    }
+    case viewcmd::viewSecond:
+      applyViewSetting(viewSetting2);
+      viewFlag = 0;
+      setHelpId(28021);
+      return true;
     default: return false;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/basicdialog.h"
 #include "forms/formshell/lumomenu.h"
 
 // The rows' pop-up menu, the properties window following the selection,
@@ -33,13 +34,16 @@ class LumoDetailsViewPage::RowHandler : public IContainerHandler {
     return true;
   }
   bool popUpMenuRequest(IContainerEvent& event) override {
-    // Its items are commands of the frame, which offers them to the
-    // focused page first.
-    auto* menu = new IPopUpMenu(CommonView::frame());
+    // The page's pop-up, owned by the container it was asked of; its items
+    // are commands of the frame, which the container passes on.
+    IContainerControl* cnr = event.container();
+    IWindow* owner = cnr ? static_cast<IWindow*>(cnr) : CommonView::frame();
+    if (!owner) return false;
+    auto* menu = new IPopUpMenu(IResourceId(popUpMenuId, designerResources()), owner);
     page_.makePopUpMenu(event.object(), *menu);
     shown.reset(menu);
     // Where the click was, or the row the keyboard asked from.
-    if (IContainerControl* cnr = event.container()) shown->show(cnr->popUpPosition(), cnr);
+    if (cnr) shown->show(cnr->popUpPosition(), cnr);
     else shown->show();
     return true;
   }
@@ -50,16 +54,31 @@ class LumoDetailsViewPage::RowHandler : public IContainerHandler {
   std::unique_ptr<IPopUpMenu> shown;
 };
 
+// The commands of the rows' pop-up reach the container; they are the
+// frame's, which offers them to the focused page first.
+class LumoDetailsViewPage::PopUpCommands : public ICommandHandler {
+ protected:
+  bool command(ICommandEvent& event) override {
+    IWindow* frame = CommonView::frame();
+    if (!frame) return false;
+    IEvent toFrame(frame, IMessageId::command, IEventData(static_cast<unsigned short>(event.commandId()), 0), 0);
+    return frame->dispatch(toFrame);
+  }
+};
+
 LumoDetailsViewPage::LumoDetailsViewPage(unsigned long id, IWindow* parent, IWindow* owner)
     : LumoPage(id, parent, owner), nameColumn(new IContainerColumn()) {
   cnr.addColumn(nameColumn);
   cnr.showDetailsView();
   rowHandler = std::make_unique<RowHandler>(*this);
   rowHandler->handleEventsFor(&cnr);
-  (void)helpId;
+  popUpCommands = std::make_unique<PopUpCommands>();
+  popUpCommands->handleEventsFor(&cnr);
+  cnr.setHelpId(helpId);
 }
 
 LumoDetailsViewPage::~LumoDetailsViewPage() {
+  popUpCommands->stopHandlingEventsFor(&cnr);
   rowHandler.reset();
   delete nameColumn;
   delete trailingColumn;
@@ -106,10 +125,12 @@ bool LumoDetailsViewPage::commandToExecute(unsigned long command) {
       if (ClientServices::pasteIntoPage) ClientServices::pasteIntoPage(this);
       return true;
     }
-    case viewcmd::viewFirst: case viewcmd::viewSecond: {
+    case viewcmd::selectAll: case viewcmd::deselectAll: {
+      // Every row of the list, or none.
       WaitPointer wait;
-      applyViewSetting(command == viewcmd::viewFirst ? viewSetting1 : viewSetting2);
-      viewFlag = command == viewcmd::viewFirst ? 1 : 0;
+      if (command == viewcmd::deselectAll) cnr.deselectAll();
+      else
+        for (IContainerObject* row : cnr.allObjects()) cnr.setSelected(row);
       return true;
     }
     default:

@@ -47,5 +47,7 @@ class LumoDetailsViewPage : public LumoPage {
 
  private:
   class RowHandler;
+  class PopUpCommands;
   std::unique_ptr<RowHandler> rowHandler;
+  std::unique_ptr<PopUpCommands> popUpCommands;
 };

@@ -184,6 +184,35 @@ TEST_F(ExtractTest, HostVerdictsOnCodedCharacterSetsAreKept) {
   const int before = host.asked;
   VfyCCSID(file_, 37);
   EXPECT_EQ(host.asked, before + 1);
+  // 5 took the first entry (37's), 37 the second (500's).
+  EXPECT_EQ(file_->ccsidCache.entries[0].ccsid, 5);
+  EXPECT_EQ(file_->ccsidCache.entries[1].ccsid, 37);
+  EXPECT_EQ(file_->ccsidCache.next, 2);
+}
+
+// Each design keeps its own verdicts: another design's questions neither
+// evict them nor answer for it.
+TEST_F(ExtractTest, EachDesignKeepsItsOwnCcsidVerdicts) {
+  FakeHost host;
+  setHostExtraction(&host);
+  unsigned long rc = 0;
+  char b1[256], b2[256];
+  ND_File* other = SP_Crt(200000, &rc, b1, b2, 0, 0, nullptr);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(VfyCCSID(file_, 37), EXTRC_OK);
+  EXPECT_EQ(VfyCCSID(other, 37), EXTRC_OK);
+  EXPECT_EQ(host.asked, 2);
+  for (short c : {1, 2, 3, 4, 5, 6, 7}) VfyCCSID(other, c);
+  const int before = host.asked;
+  EXPECT_EQ(VfyCCSID(file_, 37), EXTRC_OK);
+  EXPECT_EQ(host.asked, before);
+  SP_Fre(other);
+  // A design made where the other one was starts with nothing kept.
+  ND_File* next = SP_Crt(200000, &rc, b1, b2, 0, 0, nullptr);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(VfyCCSID(next, 5), EXTRC_CCSID_NOT_VALID);
+  EXPECT_EQ(host.asked, before + 1);
+  SP_Fre(next);
 }
 
 TEST_F(ExtractTest, HostPathsGoThroughTheInstalledExtraction) {

@@ -13,6 +13,7 @@
 
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/tests/daemonserver.h"
+#include "comm/linkconfig/linkconfig.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "forms/formextract/formextract.h"
@@ -142,6 +143,25 @@ class HostReference : public ::testing::Test {
   int highestSeverity_ = 0;
   std::string listing_;
 };
+
+// A design without a host of its own has its CCSIDs checked on the
+// workbench's default host, as its objects are.
+TEST_F(HostReference, ACcsidOfADesignWithoutAHostIsCheckedOnTheDefaultHost) {
+  ND_File* file = load(kInquiry);
+  ASSERT_NE(file, nullptr);
+  file->hostInfo.alias[0] = '\0';
+  ASSERT_EQ(ccSetDefaultServerSetting("<>"), 0);
+  EXPECT_EQ(VfyCCSID(file, 37), EXTRC_NO_HOST);
+  ASSERT_EQ(ccSetDefaultServerSetting((std::string("<") + kServer + ">").c_str()), 0);
+  EXPECT_EQ(VfyCCSID(file, 37), EXTRC_OK);
+  EXPECT_EQ(VfyCCSID(file, 4711), EXTRC_CCSID_NOT_VALID);
+  char library[11] = "";
+  EXPECT_EQ(ChkObj(file, library, sizeof library, "CUSTOMER", "*FILE", 'F', nullptr, 0, nullptr), EXTRC_OK);
+  ASSERT_EQ(ccSetDefaultServerSetting("<>"), 0);
+  // The verdicts stay with the design.
+  EXPECT_EQ(VfyCCSID(file, 37), EXTRC_OK);
+  EXPECT_EQ(VfyCCSID(file, 4711), EXTRC_CCSID_NOT_VALID);
+}
 
 TEST_F(HostReference, ReferencedFieldsTakeTheirDescriptionFromTheHost) {
   load(kInquiry);

@@ -1375,3 +1375,117 @@ TEST(DesignerRoad, TheOutlineClickedTakesThePropertiesKey) {
                                                  "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
 }
+
+// The REF keyword's page browses the workbench's served host: Browse opens
+// the host browser over the default server, which goes down to a library,
+// a described file and its record format; OK takes the three names into the
+// page's fields, Apply writes them into the keyword, and the save writes
+// the file-level REF anew and leaves every other line as it was.
+TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  CorpusWalk walk("designer-ref-browse", "dspf", "018_CUS301D.DSPF", "CUS301D.dds", "-DSPF");
+  testsupport::ServedHost host(walk.account, kStage / "bin",
+                               {{"MYLIB/QDDSSRC(REFS)", "PF", (kStage / "samples" / "refs.dds").string()}});
+  ASSERT_EQ(host.problems(), "");
+  WorkbenchDefaultServer server(walk.account, "<DEVHOST>");
+  ASSERT_TRUE(server.isSet());
+  const std::string before = testsupport::readFile(walk.source);
+  const fs::path shots = walk.account.work();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      "expect CUS301D.dds\n"
+      "wait 300\n"
+      "click CUS301D\nkey Right\nwait 200\nkey Down\nwait 200\n"
+      "click Details\n"
+      "wait 300\n"
+      "click REF\n"
+      "key F4\n"
+      "expect Keyword properties\n"
+      "click Browse...\n"
+      "expect Chosen fields:\n"
+      "type <DEVHOST>\n"
+      "click List host names\n"
+      "double <DEVHOST>MYLIB/\n"
+      "double <DEVHOST>MYLIB/REFS/\n"
+      "double <DEVHOST>MYLIB/REFS/REFR/\n"
+      "expect <DEVHOST>MYLIB/REFS/REFR/BALANCE\n"
+      "shot " + (shots / "refbrowse.png").string() + "\n"
+      "click OK\n"
+      "wait 300\n"
+      "expect MYLIB\n"
+      "expect REFR\n"
+      "shot " + (shots / "refpage.png").string() + "\n"
+      "click Apply\n"
+      "wait 300\n"
+      "click CUS301D\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  host.stop();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> expected = statementLines(before);
+  const auto ref = std::find(expected.begin(), expected.end(), "     A                                      REF(*LIBL/CUSTOMER)");
+  ASSERT_NE(ref, expected.end());
+  *ref = "     A                                      REF(MYLIB/REFS REFR)";
+  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+  testsupport::keepPicture(shots / "refbrowse.png", TEST_OUTPUT_DIR, "road-designer-refbrowse.png");
+  testsupport::keepPicture(shots / "refpage-2.png", TEST_OUTPUT_DIR, "road-designer-refpage.png");
+}
+
+// Select all on the Details page selects every row of its list, by Ctrl+A
+// and by Edit > Select all; Deselect all leaves none selected. A row's
+// pop-up runs its commands (Properties... shows the row's keyword).
+TEST(DesignerRoad, SelectAllOnTheDetailsPageSelectsEveryRow) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-select-all");
+  const fs::path source = account.work() / "CUS301D.dds";
+  copyForTheUser(kCorpus / "dspf" / "018_CUS301D.DSPF", source);
+  const fs::path shot = account.work() / "selectall.png";
+  const std::string open =
+      "expect CUS301D.dds\n"
+      "wait 300\n"
+      "click CUS301D\nkey Right\nwait 200\nkey Down\nwait 200\n"
+      "click Details\n"
+      "wait 300\n";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 open +
+                                                     // A row's pop-up carries its commands to the frame.
+                                                     "popup PRINT\n"
+                                                     "click Properties...\n"
+                                                     "expect Keyword properties\n"
+                                                     "click ERRSFL\n"
+                                                     "click INDARA\n"
+                                                     "key Ctrl+A\n"
+                                                     "wait 200\n"
+                                                     "dump\n"
+                                                     "shot " + shot.string() + "\n"
+                                                     "menu Edit > Deselect all\n"
+                                                     "wait 200\n"
+                                                     "dump\n"
+                                                     "menu Edit > Select all\n"
+                                                     "wait 200\n"
+                                                     "dump\n"
+                                                     "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The three dumps, each cut at the next one.
+  std::vector<std::string> dumps;
+  for (std::size_t at = run.out.find("QMainWindow"); at != std::string::npos;) {
+    const std::size_t next = run.out.find("QMainWindow", at + 1);
+    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
+  const char* const rows[] = {"DSPSIZ", "REF", "INDARA", "PRINT", "ERRSFL", "CA03", "CA12"};
+  for (std::size_t d = 0; d < dumps.size(); ++d) {
+    SCOPED_TRACE(d);
+    for (const char* row : rows) {
+      const std::string item = "- item \"" + std::string(row) + "\" row ";
+      const std::size_t at = dumps[d].find(item);
+      ASSERT_NE(at, std::string::npos) << row;
+      const std::string line = dumps[d].substr(at, dumps[d].find('\n', at) - at);
+      EXPECT_EQ(line.find(" selected") != std::string::npos, d != 1) << line;
+    }
+  }
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-select-all.png");
+}
+

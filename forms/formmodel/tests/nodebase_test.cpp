@@ -324,4 +324,45 @@ TEST(KeywordTable, VisibilityAndValidity) {
   }
 }
 
+// Each token answers with its own row: its own file kind and levels, not
+// those of the keywords of the same name in other file kinds. Printer
+// keywords without a row of their own answer with the display-file row.
+TEST(KeywordTable, EachTokenAnswersByItsOwnRow) {
+  struct Row {
+    tokens token;
+    const char* levels;  // file, record, field, key field, help: 'x' valid
+    const char* kinds;   // display, printer, physical, logical, ICF
+  };
+  const Row rows[] = {
+      {TK_CHECK, "xxx..", "x...."},
+      {TK_PF_CHECK, "..x..", "..x.."},
+      {TK_LF_CHECK, "..x..", "...x."},
+      {TK_ALIAS, "..x..", "xx..."},
+      {TK_PRTF_ALIAS, "..x..", "xx..."},
+      {TK_PF_ALIAS, "..x..", "..x.."},
+      {TK_EDTCDE, "..x..", "xx..."},
+      {TK_PRTF_EDTCDE, "..x..", "xx..."},
+      {TK_PF_EDTCDE, "..x..", "..x.."},
+      {TK_LF_EDTCDE, "..x..", "...x."},
+      {TK_PRTF_EDTWRD, "..x..", ".x..."},
+      {TK_EDTWRD, "..x..", "x...."},
+      {TK_PF_DESCEND, "...x.", "..x.."},
+      {TK_LF_UNKNOWN, "xxxxx", "xxxxx"},
+  };
+  const short levels[] = {NT_FILE, NT_RECORD, NT_FIELD, NT_KEY, NT_HELP};
+  const DDS_TYPES kinds[] = {DDS_DSPF, DDS_PRTF, DDS_PF, DDS_LF, DDS_ICF};
+  for (const Row& r : rows) {
+    std::string gotLevels, gotKinds;
+    for (short l : levels) gotLevels += isKeywordValidForNodeType(r.token, l) ? 'x' : '.';
+    for (DDS_TYPES k : kinds) gotKinds += isKeywordValidForDDSType(r.token, k) ? 'x' : '.';
+    EXPECT_EQ(gotLevels, r.levels) << keywordName(r.token) << " " << static_cast<int>(r.token);
+    EXPECT_EQ(gotKinds, r.kinds) << keywordName(r.token) << " " << static_cast<int>(r.token);
+  }
+  // The shared rows are one entry; same-named keywords of other kinds are not.
+  EXPECT_EQ(keywordTableEntry(TK_PRTF_ALIAS), keywordTableEntry(TK_ALIAS));
+  EXPECT_NE(keywordTableEntry(TK_PF_CHECK), keywordTableEntry(TK_CHECK));
+  EXPECT_NE(keywordTableEntry(TK_LF_CHECK), keywordTableEntry(TK_PF_CHECK));
+  EXPECT_EQ(keywordTableEntry(TK_PF_CHECK)->token, static_cast<uint32_t>(TK_PF_CHECK));
+}
+
 }  // namespace

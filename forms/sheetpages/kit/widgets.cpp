@@ -262,12 +262,8 @@ kwStaticText::kwStaticText(const IString& text, IMultiCellCanvas* canvas, uint32
     : kwWidget(new IStaticText(nextWindowId(), canvas, canvas, IRectangle(), IString::strip(text)), column, row,
                columnSpan, rowSpan) {}
 
-void kwStaticText::showParameter(ND_Parm* value, kwValueConverter* converter) {
-  IString text = parameterValueText(value);
-  if (converter) converter->toDisplay(text);
-  control_->setText(text);
-}
-
+double kwStaticText::doubleValue() { return leadingDouble(control_->text()); }
+int kwStaticText::integerValue() { return leadingInteger(control_->text()); }
 IString kwStaticText::valueAsText() { return control_->text(); }
 
 // ---- kwTextControl --------------------------------------------------------
@@ -417,8 +413,12 @@ int kwSpinControl::sourceValue(kwValueConverter* converter) {
 }
 
 void kwSpinControl::showParameter(ND_Parm* value, kwValueConverter* converter) {
-  int number = 0;
-  if (value) number = QryParmIsText(value) ? std::atoi(parameterValueText(value).c_str()) : value->parmValue.num16;
+  // Without a record the spin button shows its current value again.
+  if (!value) {
+    setValue(static_cast<long>(integerValue()));
+    return;
+  }
+  const int number = QryParmIsText(value) ? std::atoi(parameterValueText(value).c_str()) : value->parmValue.num16;
   setValue(number, converter);
 }
 

@@ -130,10 +130,11 @@ class kwStaticText : public kwWidget {
   kwStaticText(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                uint32_t columnSpan = 1, uint32_t rowSpan = 1);
   int ignoresErrorMarking() override { return 1; }
-  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
-  void storeParameter(ND_Parm* value, kwValueConverter* converter) override {}
-  double doubleValue() override { return 0; }
-  int integerValue() override { return 0; }
+  // A label keeps its text: it neither shows nor stores a parameter.
+  void showParameter(ND_Parm*, kwValueConverter*) override {}
+  void storeParameter(ND_Parm*, kwValueConverter*) override {}
+  double doubleValue() override;
+  int integerValue() override;
   IString valueAsText() override;
 };
 

@@ -1,5 +1,7 @@
 #include "forms/sheetpages/kwpages/refpage.h"
 
+#include <algorithm>
+
 #include "forms/formmodel/keynode.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -53,7 +55,13 @@ void REF_KeywordPage::preparePage() {
   browse->disable();
   apply->setText(kwResourceText(kRefApplyText));
   apply->disable();
-  for (IEntryField* entry : {library.get(), fileName.get(), record.get()}) entry->setLimit(kRefNameLimit);
+  for (IEntryField* entry : {library.get(), fileName.get(), record.get()}) {
+    entry->setLimit(kRefNameLimit);
+    // Room for a whole name, as the kit's fields of ten characters have.
+    const long wide = static_cast<long>(entry->font().textWidth(IString("WWWWWNNNN")));
+    const ISize now = entry->minimumSize();
+    entry->setMinimumSize(ISize(std::max(now.width(), wide), now.height()));
+  }
   addToCell(libraryLabel.get(), 2, 2);
   addToCell(library.get(), 4, 2);
   addToCell(fileLabel.get(), 2, 3);

@@ -1,6 +1,11 @@
 #include "forms/sheetpages/paramguis/dbbrowser.h"
 
+#include <string>
+
 #include "forms/formmodel/keynode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/lumowindow.h"
+#include "forms/formsource/hostaccess.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -8,13 +13,38 @@
 KW_ISA_DEFINE(dbBrowser)
 
 namespace {
-dbBrowser::HostServices& hostServices() {
+dbBrowser::HostServices& installedServices() {
   static dbBrowser::HostServices services;
   return services;
 }
+// The designer's own: the workbench's default server, browsed in the
+// frame's host browser, whose record and field lists then come from it.
+IString browseDefaultServer(int mode, IWindow* owner) {
+  auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
+  const std::string alias = lumohost::defaultServer();
+  if (!frame || alias.empty()) return IString();
+  LUMO_UseHostLists(alias.c_str());
+  std::string answer = frame->selectFile(static_cast<selectFileMode>(mode), owner).str();
+  // One object: the first one chosen, without the blank that ends it.
+  if (const std::size_t blank = answer.find(' '); blank != std::string::npos) answer.erase(blank);
+  // A message file is named by its library and file alone.
+  if (mode == messageFileMode)
+    if (const std::size_t slash = answer.find('/'); slash != std::string::npos)
+      if (const std::size_t next = answer.find('/', slash + 1); next != std::string::npos) answer.erase(next);
+  return IString(answer);
+}
+const dbBrowser::HostServices& designerServices() {
+  static const dbBrowser::HostServices services{[] { return lumohost::defaultServer().empty() ? 0u : 1u; },
+                                                browseDefaultServer};
+  return services;
+}
+const dbBrowser::HostServices& hostServices() {
+  const dbBrowser::HostServices& installed = installedServices();
+  return installed.aliasCount || installed.selectFile ? installed : designerServices();
+}
 }  // namespace
 
-void dbBrowser::setHostServices(HostServices services) { hostServices() = std::move(services); }
+void dbBrowser::setHostServices(HostServices services) { installedServices() = std::move(services); }
 
 const dbBrowser::HostServices& dbBrowser::services() { return hostServices(); }
 

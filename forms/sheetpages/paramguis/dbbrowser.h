@@ -18,8 +18,9 @@ class PLAT_TEST_EXPORT dbBrowser : public pngGui {
  public:
   // How the designer reaches its host servers: the number of server
   // aliases configured, and the selection dialog (the selection as
-  // "<alias>LIBRARY/FILE/RECORD/FIELD", empty when cancelled). The client
-  // installs them; without them no alias is configured.
+  // "<alias>LIBRARY/FILE/RECORD/FIELD", empty when cancelled). Without
+  // services installed the designer's own are used: the workbench's
+  // default server, browsed in the frame's host browser.
   struct HostServices {
     std::function<unsigned()> aliasCount;
     std::function<IString(int mode, IWindow* owner)> selectFile;

@@ -123,6 +123,30 @@ TEST(Widgets, ASpinValueOutsideItsLimitsIsShownAndMarked) {
   }
 }
 
+// A label keeps its text whatever parameter its GUI shows, and its numbers
+// are read from that text; a spin button shown no record keeps its value.
+TEST(Widgets, ALabelKeepsItsTextAndASpinWithoutARecordItsValue) {
+  IFrameWindow frame(IString("kit"), 0x1508);
+  IMultiCellCanvas canvas(0x1509, &frame, &frame);
+  kwStaticText label("42.5 rows", &canvas, 1, 1);
+  ND_Parm number{};
+  number.parmValue.num16 = 7;
+  label.showParameter(&number, nullptr);
+  label.showParameter(nullptr, nullptr);
+  EXPECT_EQ(label.valueAsText(), IString("42.5 rows"));
+  EXPECT_EQ(label.integerValue(), 42);
+  EXPECT_DOUBLE_EQ(label.doubleValue(), 42.5);
+  kwStaticText words("Rows:", &canvas, 1, 2);
+  EXPECT_EQ(words.integerValue(), 0);
+
+  kwSpinControl spin(&canvas, 1, 99, 2, 1);
+  spin.setValue(17L);
+  spin.showParameter(nullptr, nullptr);
+  EXPECT_EQ(spin.spin()->value(), 17);
+  spin.showParameter(&number, nullptr);
+  EXPECT_EQ(spin.spin()->value(), 7);
+}
+
 TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
   IFrameWindow frame(IString("kit"), 0x150a);
   IMultiCellCanvas canvas(0x150b, &frame, &frame);

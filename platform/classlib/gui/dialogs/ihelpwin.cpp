@@ -222,6 +222,7 @@ IHTMLHelpWindow& IHTMLHelpWindow::setHelpTable(const IResourceId& helpTable) {
 
 unsigned long IHTMLHelpWindow::helpPanelFor(const IWindow& window) const {
   for (const IWindow* w = &window; w; w = w->parent()) {
+    if (w->helpId() != 0) return w->helpId();
     auto it = impl_->helpTable.find(w->id());
     if (it != impl_->helpTable.end()) return it->second;
   }

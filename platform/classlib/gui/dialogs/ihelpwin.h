@@ -58,8 +58,8 @@ public:
 
   // Replaces the help table; IAccessError as for the constructor.
   IHTMLHelpWindow& setHelpTable(const IResourceId& helpTable);
-  // The panel the help table gives the window, else its nearest parent
-  // that has one; 0 when none does.
+  // The window's own help panel or the one the help table gives it, else
+  // its nearest parent's; 0 when none has one.
   unsigned long helpPanelFor(const IWindow& window) const;
   // Shows the panel of that window (helpPanelFor); IInvalidParameter when
   // it has none or no library holds it.

@@ -46,6 +46,14 @@ TEST_F(HelpTables, PanelOfAWindowIsItsOwnOrItsNearestParents) {
   EXPECT_EQ(help.helpPanelFor(label), 9001u);
   EXPECT_EQ(help.helpPanelFor(stray), 0u);
   EXPECT_THROW(help.showHelpFor(stray), IInvalidParameter);
+  // A window's own panel goes before the table's, for it and inside it.
+  canvas.setHelpId(9002);
+  EXPECT_EQ(help.helpPanelFor(label), 9002u);
+  EXPECT_EQ(help.helpPanelFor(entry), 9002u);
+  entry.setHelpId(9000);
+  EXPECT_EQ(help.helpPanelFor(entry), 9000u);
+  canvas.setHelpId(0);
+  EXPECT_EQ(help.helpPanelFor(label), 9001u);
 
   help.addLibraries((dir_ / "test.hlp").string().c_str());
   help.showHelpFor(label);

@@ -216,6 +216,11 @@ IWindow& IWindow::setId(unsigned long id) {
   impl_->id = id;
   return *this;
 }
+unsigned long IWindow::helpId() const { return impl_->helpId; }
+IWindow& IWindow::setHelpId(unsigned long panel) {
+  impl_->helpId = panel;
+  return *this;
+}
 IWindow* IWindow::parent() const { return impl_->parent; }
 IWindow* IWindow::owner() const { return impl_->owner; }
 IWindow& IWindow::setOwner(IWindow* owner) {

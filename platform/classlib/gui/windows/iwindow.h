@@ -163,6 +163,10 @@ public:
   IWindowHandle handle() const;
   unsigned long id() const;
   IWindow& setId(unsigned long id);
+  // The help panel of the window itself, before the help table's (0: the
+  // table's, or the parent's).
+  unsigned long helpId() const;
+  IWindow& setHelpId(unsigned long panel);
   IWindow* parent() const;
   IWindow* owner() const;
   IWindow& setOwner(IWindow* owner);

@@ -50,6 +50,7 @@ struct IWindow::Impl {
   WindowKind kind = WindowKind::plain;
   IWindowHandle::Value handle = 0;
   unsigned long id = 0;
+  unsigned long helpId = 0;
   IWindow* parent = nullptr;
   IWindow* owner = nullptr;
   std::vector<IWindow*> children;
