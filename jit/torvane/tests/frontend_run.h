@@ -238,9 +238,10 @@ inline void compareGolden(const std::string& name, const std::string& actual) {
   }
   // A long constant is listed by the address of its value (in a field of 8,
   // with fewer digits where the memory lies low), which moves with the build
-  // and the machine: both sides compare with it masked.
+  // and the machine: both sides compare with it masked (the golden files
+  // keep it masked).
   const auto masked = [](std::string text) {
-    static const std::regex address("(EL|lconst) *[0-9a-f]{5,8}\\b");
+    static const std::regex address("(EL|lconst) *([0-9a-f]{5,8}|#{8})(?![0-9a-f#])");
     return std::regex_replace(text, address, "$1 ########");
   };
   EXPECT_EQ(masked(actual), masked(readText(path))) << "golden " << path;
