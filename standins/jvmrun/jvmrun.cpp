@@ -23,9 +23,9 @@
 #include "standins/jvm/jvm.h"
 #include "platform/win/programoptions.h"
 #include "standins/jvmrun/compileoptions.h"
+#include "standins/jvmrun/runway.h"
 
 #include <sys/stat.h>
-#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -83,13 +83,6 @@ std::string bootFolder() {
     if (isFolder(staged + "/java/lang")) return staged;
   }
   return jvm::bootClassFolder();
-}
-
-// How this 32-bit program runs: a 64-bit kernel that runs it itself names
-// its machine x86_64 to it, qemu-i386 names the machine it emulates (i686).
-const char* howRun() {
-  utsname system{};
-  return uname(&system) == 0 && strcmp(system.machine, "x86_64") == 0 ? "natively" : "under qemu-i386";
 }
 
 // What the compiler did with the methods it was offered. A method can be
@@ -310,7 +303,7 @@ int main(int argc, char** argv) {
   auto printStats = [&a, &stats] {
     fflush(stdout);
     if (!a.stats) return;
-    fprintf(stderr, "jvmrun: run %s\n", howRun());
+    fprintf(stderr, "jvmrun: run %s\n", jvmrun::runWay());
     if (a.jit) stats.print();
     else fputs("jvmrun: methods offered 0, compiled 0, left interpreted 0 (no JIT attached)\n", stderr);
   };
