@@ -29,17 +29,20 @@ void putReturn(uint8_t* at, uint32_t value) {
   at[5] = 0xC3;
 }
 
-// A block of two pages and the one whole page inside it: no other block's
-// code shares that page, wherever the blocks of earlier tests left free
-// room (a page-sized block may start on a page with installed code).
+// A block as large as a chunk of code memory, which no other block shares
+// pages with wherever earlier tests left free room, and the place in it
+// where a test writes code: the block's start when the block begins its
+// page (a chunk's first page, as the mapping lists it first), else the first
+// page boundary inside it.
 struct own_page {
   uint8_t* block;
-  uint8_t* page;
+  uint8_t* at;
 };
 own_page ownPage() {
   const uintptr_t page = jitplat::codePageSize();
-  auto* block = static_cast<uint8_t*>(jit_code_alloc(uint32_t(2 * page)));
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(uint32_t(1u << 20)));
   if (!block) return {nullptr, nullptr};
+  if ((uintptr_t(block) - 16) % page == 0) return {block, block};
   return {block, reinterpret_cast<uint8_t*>((uintptr_t(block) + page - 1) & ~(page - 1))};
 }
 
@@ -94,7 +97,7 @@ TEST(CodeMemoryTest, PagesAreWritableOrExecutableAndBothOnlyInAWindow) {
   const own_page own = ownPage();
   uint8_t* block = own.block;
   ASSERT_NE(block, nullptr);
-  uint8_t* code = own.page + 16;
+  uint8_t* code = own.at + 16;
   EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
   putReturn(code, 41);
   ASSERT_TRUE(jit_code_seal(code, 6));
@@ -127,7 +130,7 @@ TEST(CodeMemoryTest, ABatchChangesEachPageOnceAndSealsItAtTheEnd) {
   const own_page own = ownPage();
   uint8_t* block = own.block;
   ASSERT_NE(block, nullptr);
-  uint8_t* code = own.page + 16;
+  uint8_t* code = own.at + 16;
   {
     code_write_batch outer;
     putReturn(code, 51);
@@ -187,7 +190,7 @@ TEST(CodeMemoryTest, AGuardEndsTheBatchesALongJumpLeftOpen) {
   const own_page own = ownPage();
   uint8_t* block = own.block;
   ASSERT_NE(block, nullptr);
-  uint8_t* code = own.page + 16;
+  uint8_t* code = own.at + 16;
   putReturn(code, 61);
   ASSERT_TRUE(jit_code_seal(code, 6));
   code_write_batch outer;
@@ -221,7 +224,7 @@ TEST(CodeMemoryTest, CallSitesOfInstalledCodeArePatched) {
   uint8_t* block = own.block;
   ASSERT_NE(block, nullptr);
   // call answerSeven / ret
-  uint8_t* code = own.page;
+  uint8_t* code = own.at;
   code[0] = 0xE8;
   int32_t disp = int32_t(uintptr_t(&answerSeven) - uintptr_t(code + 5));
   memcpy(code + 1, &disp, 4);
