@@ -5,9 +5,7 @@ The script runs from a copy beside package lists of the test's own, with a
 PATH that holds only the commands it needs: no sudo, and an `id` that
 answers a user other than root. It must name
 the missing packages and the command that installs them on standard error,
-end with 1, and count a line as present when any of its names is installed;
-a line marked no-i386 (the emulator) is wanted only where a 32-bit program
-built by the compiler (a stand-in here) does not run.
+end with 1, and count a line as present when any of its names is installed.
 
 Usage: setup_test.py SETUP
 """
@@ -20,7 +18,7 @@ import unittest
 
 SETUP = None
 # Commands the script runs, found on this machine.
-COMMANDS = ["bash", "chmod", "dirname", "dpkg-query", "grep", "mktemp", "rm"]
+COMMANDS = ["bash", "dirname", "dpkg-query", "grep"]
 INSTALLED = "bash"  # a package every machine that runs the script has
 
 
@@ -45,8 +43,6 @@ class SetupWithoutRoot(unittest.TestCase):
         with open(os.path.join(bin_dir, "id"), "w") as f:
             f.write("#!/bin/sh\necho 1000\n")
         os.chmod(os.path.join(bin_dir, "id"), 0o755)
-        self.bin_dir = bin_dir
-        self.lists = os.path.join(scripts, "packages.d")
         self.script = os.path.join(scripts, "setup")
         self.env = {"PATH": bin_dir, "HOME": self.root, "LANG": "C"}
 
@@ -72,27 +68,6 @@ class SetupWithoutRoot(unittest.TestCase):
                 self.assertIn("apt-get install --no-install-recommends --no-upgrade " + " ".join(missing),
                               r.stderr)
                 self.assertNotIn("sudo: command not found", said)
-
-    def test_the_emulator_is_wanted_only_where_32_bit_programs_do_not_run(self):
-        # The other packages are there; the compiler's stand-in writes a
-        # program that runs, or one that fails as a refused one does.
-        with open(os.path.join(self.lists, "a.txt"), "w") as f:
-            f.write(f"{INSTALLED}\nno-such-emulator no-i386\n")
-        gcc = os.path.join(self.bin_dir, "gcc")
-        for runs in (True, False):
-            with self.subTest(runs=runs):
-                with open(gcc, "w") as f:
-                    f.write("#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = -o ] && out=$2; shift; done\n"
-                            f"printf '#!/bin/sh\\nexit {0 if runs else 126}\\n' >\"$out\"\nchmod +x \"$out\"\n")
-                os.chmod(gcc, 0o755)
-                r = self.run_setup()
-                said = r.stdout + r.stderr
-                if runs:
-                    self.assertEqual(r.returncode, 0, said)
-                    self.assertIn("setup: no-such-emulator not needed: this kernel runs 32-bit x86 programs", r.stdout)
-                else:
-                    self.assertEqual(r.returncode, 1, said)
-                    self.assertIn("setup: missing packages: no-such-emulator\n", r.stderr)
 
     def test_an_unknown_option_is_named(self):
         r = self.run_setup("--bogus")
