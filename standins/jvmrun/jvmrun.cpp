@@ -8,7 +8,8 @@
 // the program ends, how many methods the compiler was offered, how many it
 // compiled and how many were left to the interpreter, with the count of each
 // failure code and the step that refused them, and the compile time spent in
-// each phase (also when the program ends by System.exit). Exit status: the
+// each phase (also when the program ends by System.exit), after a line that
+// says whether the program ran natively or under qemu-i386. Exit status: the
 // program's (0, System.exit's, 1 when an exception ended main), or 2 when the
 // program could not be started or the command line is wrong. With --jit a
 // method is compiled once it has run interpreted for some thousands of
@@ -22,6 +23,7 @@
 #include "standins/jvm/jvm.h"
 #include "platform/win/programoptions.h"
 #include "standins/jvmrun/compileoptions.h"
+#include "standins/jvmrun/runway.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +62,8 @@ const std::string kUsage =
     "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
     "             an invocation continues in compiled code after JUMPS backward jumps (" +
     std::to_string(kMixedLoopJumps) + ")\n"
-    "  --stats    print the compiler's counts to the error stream at the end\n"
+    "  --stats    print to the error stream at the end how it ran (natively or\n"
+    "             under qemu-i386) and the compiler's counts\n"
     "exit status: the program's (0, System.exit's, 1 when an exception ended main),\n"
     "2 the program could not be started or a wrong command line\n";
 const plat::ProgramUsage kProgram{"jvmrun", kUsage.c_str()};
@@ -300,6 +303,7 @@ int main(int argc, char** argv) {
   auto printStats = [&a, &stats] {
     fflush(stdout);
     if (!a.stats) return;
+    fprintf(stderr, "jvmrun: run %s\n", jvmrun::runWay());
     if (a.jit) stats.print();
     else fputs("jvmrun: methods offered 0, compiled 0, left interpreted 0 (no JIT attached)\n", stderr);
   };

@@ -29,9 +29,22 @@ void putReturn(uint8_t* at, uint32_t value) {
   at[5] = 0xC3;
 }
 
-// Blocks of at least one page each, so that each test sees pages of its
-// own.
-uint32_t pageBlock() { return uint32_t(jitplat::codePageSize()); }
+// A block as large as a chunk of code memory, which no other block shares
+// pages with wherever earlier tests left free room, and the place in it
+// where a test writes code: the block's start when the block begins its
+// page (a chunk's first page, as the mapping lists it first), else the first
+// page boundary inside it.
+struct own_page {
+  uint8_t* block;
+  uint8_t* at;
+};
+own_page ownPage() {
+  const uintptr_t page = jitplat::codePageSize();
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(uint32_t(1u << 20)));
+  if (!block) return {nullptr, nullptr};
+  if ((uintptr_t(block) - 16) % page == 0) return {block, block};
+  return {block, reinterpret_cast<uint8_t*>((uintptr_t(block) + page - 1) & ~(page - 1))};
+}
 
 extern "C" uint32_t answerSeven() { return 7; }
 extern "C" uint32_t answerNine() { return 9; }
@@ -62,20 +75,29 @@ TEST(CodeMemoryTest, BlocksAreAlignedSizedFreedAndReused) {
     jit_code_shrink(again, static_cast<char*>(again) + 16);
   }
   EXPECT_EQ(static_cast<uint32_t*>(again)[-1] & ~15u, 16u);
+  // Free room that earlier blocks left before it (each too small for `b`,
+  // so each holds one such block) is handed out first.
+  std::vector<void*> before;
   void* tail = jit_code_alloc(16);
+  while (tail && tail != static_cast<char*>(again) + 32 && before.size() < 4096) {
+    before.push_back(tail);
+    tail = jit_code_alloc(16);
+  }
   EXPECT_EQ(tail, static_cast<char*>(again) + 32);
   // The code region's free and shrink reach these blocks too.
   EXPECT_EQ(jit_mem_free(tail), 0);
   EXPECT_EQ(jit_code_alloc(16), tail);
   jit_code_free(tail);
+  for (void* block : before) jit_code_free(block);
   jit_code_free(again);
   jit_code_free(a);
 }
 
 TEST(CodeMemoryTest, PagesAreWritableOrExecutableAndBothOnlyInAWindow) {
-  auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
+  const own_page own = ownPage();
+  uint8_t* block = own.block;
   ASSERT_NE(block, nullptr);
-  uint8_t* code = block + 16;
+  uint8_t* code = own.at + 16;
   EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
   putReturn(code, 41);
   ASSERT_TRUE(jit_code_seal(code, 6));
@@ -105,9 +127,10 @@ TEST(CodeMemoryTest, PagesAreWritableOrExecutableAndBothOnlyInAWindow) {
 }
 
 TEST(CodeMemoryTest, ABatchChangesEachPageOnceAndSealsItAtTheEnd) {
-  auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
+  const own_page own = ownPage();
+  uint8_t* block = own.block;
   ASSERT_NE(block, nullptr);
-  uint8_t* code = block + 16;
+  uint8_t* code = own.at + 16;
   {
     code_write_batch outer;
     putReturn(code, 51);
@@ -164,9 +187,10 @@ namespace {
 }  // namespace
 
 TEST(CodeMemoryTest, AGuardEndsTheBatchesALongJumpLeftOpen) {
-  auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
+  const own_page own = ownPage();
+  uint8_t* block = own.block;
   ASSERT_NE(block, nullptr);
-  uint8_t* code = block + 16;
+  uint8_t* code = own.at + 16;
   putReturn(code, 61);
   ASSERT_TRUE(jit_code_seal(code, 6));
   code_write_batch outer;
@@ -196,10 +220,11 @@ TEST(CodeMemoryTest, AGuardEndsTheBatchesALongJumpLeftOpen) {
 }
 
 TEST(CodeMemoryTest, CallSitesOfInstalledCodeArePatched) {
-  auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
+  const own_page own = ownPage();
+  uint8_t* block = own.block;
   ASSERT_NE(block, nullptr);
   // call answerSeven / ret
-  uint8_t* code = block;
+  uint8_t* code = own.at;
   code[0] = 0xE8;
   int32_t disp = int32_t(uintptr_t(&answerSeven) - uintptr_t(code + 5));
   memcpy(code + 1, &disp, 4);

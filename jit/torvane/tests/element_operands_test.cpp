@@ -62,7 +62,7 @@ const listing_case kEveryPassListings[] = {
 };
 const listing_case kListings[] = {
     // The string compared where its constant-pool slot holds it.
-    {"strCompares", "cmp e[a-z]+, \\[[0-9a-f]+h\\]"},
+    {"strCompares", "cmp e[a-z]+, \\[-?[0-9a-f]+h\\]"},
     // The element returned in EAX, read through the array's register.
     {"refAt", "mov eax, \\[e[a-z]+\\+e[a-z]+\\*4\\+08h\\]"},
     // A long element compared: the dying index register takes the low word.
@@ -79,7 +79,7 @@ const fold_case kDefaultFolds[] = {
     {"strAt", "opc=47(def=105)"}, {"refPassed", "opc=138(def=40)"}, {"lastArg", "opc=122(def=6)"},
 };
 const listing_case kDefaultListings[] = {
-    {"strAt", "mov eax, \\[[0-9a-f]+h\\]"},
+    {"strAt", "mov eax, \\[-?[0-9a-f]+h\\]"},
     // The array and the index live in callee-saved registers across the
     // call; at their last read the element is loaded into one of them.
     {"lastArg", "mov (e[a-z]+), \\[(\\1\\+e[a-z]+|e[a-z]+\\+\\1)\\*4\\+08h\\]"},

@@ -74,7 +74,7 @@ inline std::string methodListing(const std::string& code, const std::string& cls
   if (end == std::string::npos) end = code.size();
   std::istringstream lines(code.substr(start, end - start));
   const std::regex slot(R"(^\[D\d+-\d+\])");
-  const std::regex address(R"(\b-?[0-9a-f]{7,8}h\b)");
+  const std::regex address(R"(-?\b[0-9a-f]{7,8}h\b)");
   std::string listing, line;
   while (std::getline(lines, line)) {
     const size_t semicolon = line.find(';');

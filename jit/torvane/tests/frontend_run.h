@@ -236,11 +236,13 @@ inline void compareGolden(const std::string& name, const std::string& actual) {
     std::ofstream(path, std::ios::binary) << actual;
     return;
   }
-  // A long constant is listed by the address of its value, which moves with
-  // the build: both sides compare with it masked.
+  // A long constant is listed by the address of its value (in a field of 8,
+  // with fewer digits where the memory lies low), which moves with the build
+  // and the machine: both sides compare with it masked (the golden files
+  // keep it masked).
   const auto masked = [](std::string text) {
-    static const std::regex address("(EL|lconst +)[0-9a-f]{8}");
-    return std::regex_replace(text, address, "$1########");
+    static const std::regex address("(EL|lconst) *([0-9a-f]{5,8}|#{8})(?![0-9a-f#])");
+    return std::regex_replace(text, address, "$1 ########");
   };
   EXPECT_EQ(masked(actual), masked(readText(path))) << "golden " << path;
 }

@@ -110,8 +110,10 @@ void expectUpdatesRun(const char* processor, const char* options, bool folds) {
       {"add dword ptr \\[e[a-z]+\\+e[a-z]+\\*4\\+08h\\], e[a-z]+", nullptr},
       {"sbb dword ptr \\[e[a-z]+\\+e[a-z]+\\*8\\+0ch\\], e[a-z]+", nullptr},
       {"adc dword ptr \\[e[a-z]+\\+14h\\], e[a-z]+", "field"},
-      {"xor dword ptr \\[[0-9a-f]+h\\], 55h", "static"},
-      {"adc dword ptr \\[[0-9a-f]+4h\\], e[a-z]+", "static"},
+      {"xor dword ptr \\[-?[0-9a-f]+h\\], 55h", "static"},
+      // An address above 2 GB is listed negative: its two's complement ends
+      // in c where the address ends in 4.
+      {"adc dword ptr \\[([0-9a-f]+4|-[0-9a-f]+c)h\\], e[a-z]+", "static"},
   };
   for (const auto& [pattern, kind] : patterns) {
     if (kind && !fieldsToo) continue;

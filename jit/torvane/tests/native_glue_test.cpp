@@ -96,7 +96,7 @@ TEST(NativeGlue, GlueEntersFromTheInterpreterAndBindsItsFunctionAgain) {
   EXPECT_EQ(glue.find("  mov [esi+000000ach]"), std::string::npos) << "a native's entry leaves the word alone";
   // 25 + 3 * 3 bytes of entry, the 10-byte gate, then the glue's own
   // entry point, which first tests the function word.
-  const std::regex point(R"(--- JNI native method glue entry point\n  cmp dword ptr \[[0-9a-f]+h\], 00h[ \t]*; ([0-9a-f]+):)");
+  const std::regex point(R"(--- JNI native method glue entry point\n  cmp dword ptr \[-?[0-9a-f]+h\], 00h[ \t]*; ([0-9a-f]+):)");
   std::smatch p;
   ASSERT_TRUE(std::regex_search(glue, p, point)) << glue;
   EXPECT_EQ(std::stoul(p[1], nullptr, 16) - std::stoul(m[1], nullptr, 16), 34u + 10u);

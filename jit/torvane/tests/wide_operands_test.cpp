@@ -83,7 +83,7 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
         // static's address and at the element's (array, index * 8).
         const std::string longs = section(run.gen, "longs");
         EXPECT_TRUE(has(longs, "adc e[a-z]+, \\[e[a-z]+\\+0ch\\]")) << longs;
-        EXPECT_TRUE(has(longs, "sbb e[a-z]+, \\[[0-9a-f]+h\\]")) << longs;
+        EXPECT_TRUE(has(longs, "sbb e[a-z]+, \\[-?[0-9a-f]+h\\]")) << longs;
         EXPECT_TRUE(has(longs, "sub e[a-z]+, \\[e[a-z]+\\+e[a-z]+\\*8\\+08h\\]")) << longs;
         // A long converted by fild straight from the field.
         EXPECT_TRUE(has(section(run.gen, "fromLong"), "fild qword ptr \\[e[a-z]+\\+08h\\]"));
@@ -100,7 +100,7 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
         << kFpFolds[i].first << " " << kFpFolds[i].second;
   // The x87 operations read the static at its address and the element
   // through the array's and the index's registers.
-  EXPECT_TRUE(has(doubles, "fmul real8 ptr \\[[0-9a-f]+h\\]")) << doubles;
+  EXPECT_TRUE(has(doubles, "fmul real8 ptr \\[-?[0-9a-f]+h\\]")) << doubles;
   EXPECT_TRUE(has(doubles, "fdiv real8 ptr \\[e[a-z]+\\+e[a-z]+\\*8\\+08h\\]")) << doubles;
 }
 

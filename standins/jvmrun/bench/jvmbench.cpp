@@ -18,6 +18,7 @@
 #include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
+#include "standins/jvmrun/runway.h"
 
 #include <chrono>
 #include <cstdio>
@@ -201,7 +202,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "jvmbench: the JIT refused the machine\n");
     return 2;
   }
-  printf("jvmbench: scale %d, times in ms under the emulator; compiled/interpreted below 1 is a speed-up\n", scale);
+  printf("jvmbench: scale %d, times in ms %s; compiled/interpreted below 1 is a speed-up\n", scale,
+         jvmrun::runWay());
   printf("%-11s %12s %12s %9s  %-9s %s\n", "kernel", "interpreted", "compiled", "ratio", "hot code", "checksums");
   int status = 0;
   for (size_t i = 0; i < methods.size(); ++i) {

@@ -16,6 +16,7 @@
 #include "jit/torvane/vm/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
+#include "standins/jvmrun/runway.h"
 
 #include <chrono>
 #include <cmath>
@@ -124,8 +125,8 @@ int main(int argc, char** argv) {
     for (const Program& p : kPrograms) chosen.push_back(&p);
   setenv("DARU_COMPILEOPT", gEager ? jvmrun::kDefaultCompileOptions : jvmrun::kHotCompileOptions, 0);
 
-  printf("jvmprograms: times in ms under the emulator, fastest of %d; compiled/interpreted below 1 is a speed-up\n",
-         runs);
+  printf("jvmprograms: times in ms %s, fastest of %d; compiled/interpreted below 1 is a speed-up\n",
+         jvmrun::runWay(), runs);
   printf("%-9s %12s %12s %7s  %s\n", "program", "interpreted", "compiled", "ratio", "what it does");
   int status = 0;
   double logSum = 0;

@@ -1,9 +1,9 @@
-# Runs a program with jvmrun under the emulator and compares it with what
+# Runs a program with jvmrun (through run32) and compares it with what
 # the installed Java runtime printed (recordjava.cmake): the exit status and
 # the standard output exactly; the error stream without the JIT's compile
 # announcements, and with inlining on also without the stack-trace lines
 # (an inlined method has no frame of its own).
-#   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
+#   cmake -DRUN32=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
 #         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-nomerge,
 #         jit-mixed, jit-mixed-passes, jit-mixed-off) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 # The jit modes compile every method at its first call (--eager).
@@ -67,7 +67,7 @@ endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
 execute_process(
-  COMMAND ${EMULATOR} ${JVMRUN} ${options} ${CLASSPATH} ${CLASS} ${ARGS}
+  COMMAND ${RUN32} ${JVMRUN} ${options} ${CLASSPATH} ${CLASS} ${ARGS}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   INPUT_FILE ${INPUT}

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Every fixture program of the JIT's tests runs compiled as it runs interpreted.
 
-Each program of the table runs with the staged jvmrun under the emulator,
+Each program of the table runs with the staged jvmrun through run32 (natively
+or under qemu-i386),
 interpreted, with --jit --eager, with --jit --mixed and with --jit alone
 (jvmrun's own compile options and policies), in a fresh working folder
 with standard input empty; each compiled run must give the interpreted
@@ -14,7 +15,7 @@ The table must name every program of the fixture folders that has a main
 (and only those), and each must be compiled; a program that cannot run
 compiled yet stays in the table with its reason and is counted as skipped.
 
-Usage: fixtureruns.py --emulator QEMU --jvmrun JVMRUN
+Usage: fixtureruns.py --run32 RUN32 --jvmrun JVMRUN
            --torvane CLASSDIR SRCDIR --jvm CLASSDIR NAME,NAME... [--jobs N]
 """
 import argparse
@@ -153,7 +154,7 @@ ARGS = None
 
 
 def run(classpath, name, options, folder):
-    command = [ARGS.emulator, ARGS.jvmrun] + options + [classpath, name]
+    command = [ARGS.run32, ARGS.jvmrun] + options + [classpath, name]
     try:
         done = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=RUN_SECONDS)
@@ -221,7 +222,7 @@ class FixtureRuns(unittest.TestCase):
 def main():
     global ARGS
     parser = argparse.ArgumentParser()
-    parser.add_argument("--emulator", required=True)
+    parser.add_argument("--run32", required=True)
     parser.add_argument("--jvmrun", required=True)
     parser.add_argument("--torvane", nargs=2, metavar=("CLASSDIR", "SRCDIR"), required=True)
     parser.add_argument("--jvm", nargs=2, metavar=("CLASSDIR", "NAMES"), required=True)

@@ -1,13 +1,14 @@
-# Runs jvmrun under the emulator with the given arguments and checks its
-# exit status and that its error stream matches a pattern; with STATS, that
+# Runs jvmrun (through run32) with the given arguments and checks its
+# exit status and that its error stream matches a pattern; with --stats
+# among the arguments, that it says the way run32 ran it; with STATS, that
 # the counts line adds up (offered = compiled + left interpreted) and that
 # at least MIN_COMPILED methods were compiled.
-#   cmake -DEMULATOR=... -DJVMRUN=... -DARGS=a^^b -DSTATUS=n -DERR_PATTERN=regex [-DSTATS=1 -DMIN_COMPILED=n]
+#   cmake -DRUN32=... -DJVMRUN=... -DARGS=a^^b -DSTATUS=n -DERR_PATTERN=regex [-DSTATS=1 -DMIN_COMPILED=n]
 #         -P runcheck.cmake
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
 execute_process(
-  COMMAND ${EMULATOR} ${JVMRUN} ${ARGS}
+  COMMAND ${RUN32} ${JVMRUN} ${ARGS}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
   INPUT_FILE /dev/null
@@ -18,6 +19,17 @@ if(NOT status STREQUAL STATUS)
 endif()
 if(NOT err MATCHES "${ERR_PATTERN}")
   message(SEND_ERROR "the error stream does not match '${ERR_PATTERN}':\n${err}")
+endif()
+list(FIND ARGS "--stats" stats_at)
+if(NOT stats_at EQUAL -1)
+  execute_process(COMMAND ${RUN32} --which OUTPUT_VARIABLE way OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(said "under qemu-i386")
+  if(way STREQUAL "native")
+    set(said "natively")
+  endif()
+  if(NOT err MATCHES "(^|\n)jvmrun: run ${said}\n")
+    message(SEND_ERROR "run32 ran it ${way}; the error stream does not say 'jvmrun: run ${said}':\n${err}")
+  endif()
 endif()
 if(STATS)
   if(NOT err MATCHES "jvmrun: methods offered ([0-9]+), compiled ([0-9]+), left interpreted ([0-9]+)\n")
