@@ -2,7 +2,8 @@
 // move into compiled code in the middle (10,000 backward jumps), methods
 // called often enough to be compiled while a loop that calls them runs
 // (5,000 calls), and loops whose counters the loop optimiser may compute
-// after the loop instead of in it.
+// after the loop instead of in it; arguments a method gives new values
+// before its loop.
 public class Counters {
     // A counter that only counts the rounds of a loop bounded by an array's
     // length, read in the loop's test.
@@ -55,6 +56,21 @@ public class Counters {
         return cells;
     }
 
+    // Arguments given new values before a long loop: the loop's values of
+    // them are the interpreter's, not what the caller passed.
+    static int fresh(int[] a, int n) {
+        a = new int[n];
+        for (int k = 0; k < n; k++) a[k] = k + 1;
+        return a[n - 1];
+    }
+
+    static String longer(String s, int n) {
+        s = s + "!";
+        int len = 0;
+        for (int k = 0; k < n; k++) len += s.length() + (k & 1);
+        return s + " " + len;
+    }
+
     public static void main(String[] args) {
         int n = Integer.parseInt(args[0]);
         Object[] from = new Object[n];
@@ -65,6 +81,7 @@ public class Counters {
         System.out.println("two loops " + twoLoops(a, 3 * (n / 2)));
         System.out.println("calls " + calls(n));
         System.out.println("nested " + nested(200));
+        System.out.println("fresh " + fresh(null, n) + " " + longer("x", n));
         int total = 0;
         for (int i = 0; i < n; i++) total += a[i] & 7;
         System.out.println("total " + total);
