@@ -17,6 +17,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace kapeca {
 
@@ -25,6 +26,8 @@ namespace kapeca {
 class DialogHandlers {
 public:
   std::function<void(unsigned long)> command;
+  // The commands the dialog takes; unset: all. The others go on unhandled.
+  std::function<bool(unsigned long)> takes;
   std::function<void(unsigned long, bool)> select;  // list id, entered
   std::function<void()> closing;
   std::function<void()> activated;
@@ -51,7 +54,7 @@ private:
 
   protected:
     bool command(ICommandEvent& event) override {
-      if (!owner_.command) return false;
+      if (!owner_.command || (owner_.takes && !owner_.takes(event.commandId()))) return false;
       owner_.command(event.commandId());
       return true;
     }
@@ -295,10 +298,15 @@ UserSubroutineDialog::UserSubroutineDialog(SrcEditor* editor, IWindow* owner) : 
   }
   frame_->addExtension(buttonRow_.get(), IFrameWindow::belowClient, 25 + 10);
   frame_->moveSizeTo(startRectangle("UserSubroutineDialog"));
-  messageBox_ = std::make_unique<NylMessageBox>(std::string(text(20111)), nullptr);
+  // Its messages belong to the dialog, which has the designer's font.
+  messageBox_ = std::make_unique<NylMessageBox>(std::string(text(20111)), frame_->impl().widget);
+  NylGlobal::setNiceFont(frame_->impl().widget);
 
   handlers_ = std::make_unique<DialogHandlers>();
   handlers_->command = [this](unsigned long id) { command(id); };
+  handlers_->takes = [](unsigned long id) {
+    return id == kUserAdd || id == kUserDelete || id == kUserOpen || id == kUserClose || id == kUserHelp;
+  };
   handlers_->select = [this](unsigned long, bool entered) {
     if (entered) command(kUserOpen);
     else selectionChanged();

@@ -4,6 +4,8 @@
 #include "gui/kapenb/common/textcomponents.h"
 #include "gui/kapenb/pageids.h"
 
+#include <QApplication>
+
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
@@ -63,6 +65,41 @@ TEST_F(TextFields, AStaticTextRefusesALongerTextBeginningWithACaret) {
       EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageCaretText});
     }
   }
+}
+
+// Both text fields select their whole text as they get the focus, and a
+// refused text is selected again for the user to type over.
+TEST_F(TextFields, TheFieldsSelectTheirTextOnFocusAndAfterARefusal) {
+  auto part = pagetest::newPart("KAPESEntryField");
+  auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
+  f->_set_us_DataType(pagetest::env(), 0);
+  f->_set_us_DataLength(pagetest::env(), 3);
+  f->_set_us_DecimalPlaces(pagetest::env(), 0);
+  f->_set_s_Text(pagetest::env(), "12");
+  auto* page = openOn(part.get(), nbid::general::kPage);
+  ASSERT_NE(page, nullptr);
+  notebook->frame().show();
+  notebook->frame().setFocus();
+  auto* text = controlOf<IEntryField>(page, kTextField);
+  auto* tooltip = controlOf<IEntryField>(page, kTooltipField);
+  ASSERT_TRUE(text && tooltip);
+  tooltip->setText("Quantity");
+  for (IEntryField* field : {text, tooltip}) {
+    field->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(std::string(field->selectedText()), std::string(field->text())) << field->id();
+  }
+  // Four digits do not fit a numeric field of three: refused on the first
+  // page with the part's message, the text selected.
+  text->setText("1234");
+  tooltip->setFocus();
+  QApplication::processEvents();
+  messages.clear();
+  EXPECT_FALSE(notebook->turnToPage(1));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages.front(), kapenb::kMessageFormattedTextElsewhere);
+  EXPECT_EQ(std::string(text->selectedText()), "1234");
+  EXPECT_EQ(text->selectionStart(), 0);
 }
 
 TEST_F(TextFields, PartsWithoutATextHaveNoTextRow) {
