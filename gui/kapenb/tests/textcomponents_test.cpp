@@ -102,6 +102,39 @@ TEST_F(TextFields, TheFieldsSelectTheirTextOnFocusAndAfterARefusal) {
   EXPECT_EQ(text->selectionStart(), 0);
 }
 
+// OK on the data type page with a text that no longer fits the part's
+// type: the notebook stays, says that the text has more digits than the
+// field, and the type field on top is selected for the user.
+TEST_F(TextFields, ATextRefusedOffTheFirstPageSelectsTheDataType) {
+  auto part = pagetest::newPart("KAPESEntryField");
+  auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
+  f->_set_us_DataType(pagetest::env(), 0);
+  f->_set_us_DataLength(pagetest::env(), 3);
+  f->_set_us_DecimalPlaces(pagetest::env(), 0);
+  f->_set_s_Text(pagetest::env(), "12");
+  auto* general = openOn(part.get(), nbid::general::kPage);
+  ASSERT_NE(general, nullptr);
+  notebook->frame().show();
+  notebook->frame().setFocus();
+  const std::size_t typeIndex = notebook->pageIndexOfDialog(nbid::textDataType::kPage) < notebook->pageCount()
+                                    ? notebook->pageIndexOfDialog(nbid::textDataType::kPage)
+                                    : notebook->pageIndexOfDialog(nbid::fieldDataType::kPage);
+  ASSERT_LT(typeIndex, notebook->pageCount());
+  ASSERT_TRUE(notebook->turnToPage(typeIndex));
+  general->control(kTextField)->setText("1234");
+  messages.clear();
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  // (The data type page, which reads the text field, says the same.)
+  ASSERT_FALSE(messages.empty());
+  for (unsigned long id : messages) EXPECT_EQ(id, kapenb::kMessageFormattedTextElsewhere);
+  auto* types = controlOf<IComboBox>(notebook->page(typeIndex), nbid::textDataType::kDataTypeCombo);
+  ASSERT_NE(types, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(std::string(types->selectedText()), std::string(types->text()));
+  EXPECT_FALSE(std::string(types->text()).empty());
+  EXPECT_EQ(text(part), "12");
+}
+
 TEST_F(TextFields, PartsWithoutATextHaveNoTextRow) {
   auto part = pagetest::newPart("KAPESTimer");
   auto* page = openOn(part.get(), nbid::general::kPage);
