@@ -20,6 +20,23 @@ protected:
   static std::string text(const pagetest::PartPtr& p) {
     return pagetest::stringOfText(dynamic_cast<PTextWindow*>(p.get())->_get_s_Text(pagetest::env()));
   }
+  // An entry field for three digits holding "12".
+  static pagetest::PartPtr numericField() {
+    auto part = pagetest::newPart("KAPESEntryField");
+    auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
+    f->_set_us_DataType(pagetest::env(), 0);
+    f->_set_us_DataLength(pagetest::env(), 3);
+    f->_set_us_DecimalPlaces(pagetest::env(), 0);
+    f->_set_s_Text(pagetest::env(), "12");
+    return part;
+  }
+  // The general page of the part's notebook, its frame shown with the focus.
+  kapenb::PageDialog* openShown(PWindow* part) {
+    kapenb::PageDialog* page = openOn(part, nbid::general::kPage);
+    notebook->frame().show();
+    notebook->frame().setFocus();
+    return page;
+  }
 };
 
 TEST_F(TextFields, ThePartsTextAndTooltip) {
@@ -70,16 +87,9 @@ TEST_F(TextFields, AStaticTextRefusesALongerTextBeginningWithACaret) {
 // Both text fields select their whole text as they get the focus, and a
 // refused text is selected again for the user to type over.
 TEST_F(TextFields, TheFieldsSelectTheirTextOnFocusAndAfterARefusal) {
-  auto part = pagetest::newPart("KAPESEntryField");
-  auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
-  f->_set_us_DataType(pagetest::env(), 0);
-  f->_set_us_DataLength(pagetest::env(), 3);
-  f->_set_us_DecimalPlaces(pagetest::env(), 0);
-  f->_set_s_Text(pagetest::env(), "12");
-  auto* page = openOn(part.get(), nbid::general::kPage);
+  auto part = numericField();
+  auto* page = openShown(part.get());
   ASSERT_NE(page, nullptr);
-  notebook->frame().show();
-  notebook->frame().setFocus();
   auto* text = controlOf<IEntryField>(page, kTextField);
   auto* tooltip = controlOf<IEntryField>(page, kTooltipField);
   ASSERT_TRUE(text && tooltip);
@@ -106,16 +116,9 @@ TEST_F(TextFields, TheFieldsSelectTheirTextOnFocusAndAfterARefusal) {
 // type: the notebook stays, says that the text has more digits than the
 // field, and the type field on top is selected for the user.
 TEST_F(TextFields, ATextRefusedOffTheFirstPageSelectsTheDataType) {
-  auto part = pagetest::newPart("KAPESEntryField");
-  auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
-  f->_set_us_DataType(pagetest::env(), 0);
-  f->_set_us_DataLength(pagetest::env(), 3);
-  f->_set_us_DecimalPlaces(pagetest::env(), 0);
-  f->_set_s_Text(pagetest::env(), "12");
-  auto* general = openOn(part.get(), nbid::general::kPage);
+  auto part = numericField();
+  auto* general = openShown(part.get());
   ASSERT_NE(general, nullptr);
-  notebook->frame().show();
-  notebook->frame().setFocus();
   const std::size_t typeIndex = notebook->pageIndexOfDialog(nbid::textDataType::kPage) < notebook->pageCount()
                                     ? notebook->pageIndexOfDialog(nbid::textDataType::kPage)
                                     : notebook->pageIndexOfDialog(nbid::fieldDataType::kPage);
