@@ -240,13 +240,13 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
   const std::vector<IGlass*> moving = moveableGlasses(glasses);
   const SelectionMove move = selectionMoveStart(moving.empty() ? glasses : moving);
   const QRect moved = selectionMovedBy(move, point - pressPoint_);
-  if (moved == move.start) return;
   const QPoint offset = moved.topLeft() - move.from.topLeft();
   // Ctrl copies: the originals stay, the copies stand where the move ended.
   if (copying) {
     copyParts(glasses, anchor->parent(), offset);
     return;
   }
+  if (moved == move.start) return;
   std::vector<std::pair<IGlass*, QRect>> moves;
   for (IGlass* g : moving) moves.emplace_back(g, g->rectInDesign().translated(offset));
   moveParts(moves);
