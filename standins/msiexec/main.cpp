@@ -18,6 +18,7 @@
 
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
+#include "platform/win/install.h"
 #include "platform/win/programoptions.h"
 #include "platform/win/registry.h"
 
@@ -90,7 +91,7 @@ int main(int argc, char** argv) {
           continue;
         }
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(installDir) / relative, ignored);
+        std::filesystem::remove(plat::installedPath(installDir, relative), ignored);
         done.push_back("removed file " + name);
       }
       plat::RegKey::deleteKey(plat::RegRoot::LocalMachine, keyPath);
