@@ -1,9 +1,19 @@
 # The Debian package of the installed tree (cpack -G DEB in the build
 # folder, or the target "package_deb"): the files `cmake --install` puts
-# under /usr in the layout of InstallLayout.cmake. Its dependencies: the
+# under /usr in the layout of InstallLayout.cmake, with the programs'
+# version. Its dependencies: the
 # system libraries the programs and libraries link (dpkg-shlibdeps), and the
 # packages the lists of scripts/packages.d mark "run" (what the programs load
 # by name or start at run time).
+
+# The version the programs print (--version).
+set(version_source ${CMAKE_SOURCE_DIR}/platform/win/programoptions.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${version_source})
+file(STRINGS ${version_source} version_line REGEX "toolsetVersion\\(\\) { return \"[^\"]+\"")
+string(REGEX REPLACE ".*return \"([^\"]+)\".*" "\\1" TOOLSET_VERSION "${version_line}")
+if(NOT TOOLSET_VERSION MATCHES "^[0-9][0-9.]*$")
+  message(FATAL_ERROR "no version in ${version_source}")
+endif()
 
 file(GLOB package_lists ${CMAKE_SOURCE_DIR}/scripts/packages.d/*.txt)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${package_lists})
@@ -25,7 +35,7 @@ list(JOIN run_packages ", " run_depends)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ostrin)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${TOOLSET_VERSION})
 set(CPACK_PACKAGE_CONTACT "Ostrin developers <ostrin@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Workstation tools for programmers of a midrange host")
 set(CPACK_PACKAGE_DESCRIPTION "Host communication, a display-file designer, DDS and RPG verifiers with

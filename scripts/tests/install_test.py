@@ -57,15 +57,7 @@ def runpath(program):
 class Installed(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="install-")
-        for d in ("home", "run", "tmp", "work"):
-            os.makedirs(os.path.join(self.root, d))
-        os.chmod(os.path.join(self.root, "run"), 0o700)
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("OSTRIN_", "MERROW", "XDG_", "LD_"))}
-        self.env.update(HOME=os.path.join(self.root, "home"),
-                        XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
-                        TMPDIR=os.path.join(self.root, "tmp"),
-                        QT_QPA_PLATFORM="offscreen")
+        self.env = tour.fresh_account(self.root, ["work"], ("LD_",))
 
     def tearDown(self):
         for pid in tour.account_processes(self.env["XDG_RUNTIME_DIR"]):
@@ -130,6 +122,25 @@ class Installed(unittest.TestCase):
         self.run_checked(["cmake", "--install", BUILD, "--prefix", prefix])
         self.check_layout(prefix)
         self.run_tour(prefix)
+        self.remove_the_service_pack(prefix)
+
+    def remove_the_service_pack(self, prefix):
+        """The service-pack remover takes the pack's files from where the
+        layout put them and gives the shared ones back whole."""
+        editor, records = os.path.join(prefix, "bin/merrowedit"), os.path.join(prefix, "lib/ostrin/librecordlink.so")
+        with open(editor, "rb") as f:
+            program = f.read()
+        before = {p: os.stat(p).st_ino for p in (editor, records)}
+        self.run_checked([os.path.join(prefix, "bin/packremover")], cwd=os.path.join(self.root, "work"))
+        data = os.path.join(prefix, "share/ostrin")
+        self.assertFalse(os.path.exists(os.path.join(data, "system/servicepack.txt")))
+        with open(editor, "rb") as f:
+            self.assertEqual(f.read(), program)
+        # Removed by the installer and put back from their copies.
+        for path, inode in before.items():
+            self.assertNotEqual(os.stat(path).st_ino, inode, path)
+        for folder in ("backup", "system/backup"):
+            self.assertFalse(os.path.exists(os.path.join(data, folder)), folder)
 
     @unittest.skipUnless(shutil.which("dpkg-deb") and shutil.which("dpkg") and os.geteuid() == 0,
                          "dpkg cannot install here (it needs dpkg-deb and root)")
@@ -140,7 +151,8 @@ class Installed(unittest.TestCase):
         (deb,) = [os.path.join(out, n) for n in os.listdir(out) if n.endswith(".deb")]
         fields = self.run_checked(["dpkg-deb", "-f", deb, "Package", "Version", "Depends"]).stdout
         self.assertIn("Package: ostrin\n", fields)
-        self.assertRegex(fields, r"Version: \d+\.\d+")
+        version = self.run_checked([os.path.join(BUILD, "stage/bin/ddsverify"), "--version"]).stdout.split()[-1]
+        self.assertIn(f"Version: {version}\n", fields)
         depends = re.search(r"Depends: (.*)", fields).group(1)
         for name in DEPENDS:
             self.assertRegex(depends, r"(^|, )" + re.escape(name) + r"\b", depends)
