@@ -58,12 +58,7 @@ class FreshClone(unittest.TestCase):
     def tearDown(self):
         subprocess.run([os.path.join(STAGE, "bin", "hostdaemon"), "/exit"], env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-        for pid in tour.account_processes(self.env["XDG_RUNTIME_DIR"]):
-            try:
-                os.kill(pid, 9)
-            except OSError:
-                pass
-        shutil.rmtree(self.root, ignore_errors=True)
+        tour.end_account(self.root, self.env)
 
     def run_here(self, command, cwd, seconds):
         run = subprocess.run(command, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,

@@ -60,12 +60,7 @@ class Installed(unittest.TestCase):
         self.env = tour.fresh_account(self.root, ["work"], ("LD_",))
 
     def tearDown(self):
-        for pid in tour.account_processes(self.env["XDG_RUNTIME_DIR"]):
-            try:
-                os.kill(pid, 9)
-            except OSError:
-                pass
-        shutil.rmtree(self.root, ignore_errors=True)
+        tour.end_account(self.root, self.env)
 
     def run_checked(self, command, **kw):
         run = subprocess.run(command, env=kw.pop("env", self.env), stdin=subprocess.DEVNULL,

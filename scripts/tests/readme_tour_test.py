@@ -116,6 +116,16 @@ def fresh_account(root, folders=(), leave_out=()):
     return env
 
 
+def end_account(root, env):
+    """Ends what is left running of the account of env and removes root."""
+    for pid in account_processes(env["XDG_RUNTIME_DIR"]):
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+    shutil.rmtree(root, ignore_errors=True)
+
+
 def account_processes(runtime):
     """Processes whose run-time folder is the account's."""
     mine = ("XDG_RUNTIME_DIR=" + runtime).encode()
