@@ -25,7 +25,7 @@ function(toolset_resource name script)
     COMMENT "Compiling resource library ${name}"
     VERBATIM)
   add_custom_target(resource_${name} ALL DEPENDS ${out})
-  install(FILES ${out} DESTINATION ${TOOLSET_RES_DIR})
+  install(FILES ${out} DESTINATION ${TOOLSET_INSTALL_RES_DIR})
 endfunction()
 
 function(toolset_message_file file)
@@ -38,5 +38,5 @@ function(toolset_message_file file)
     COMMENT "Checking message file ${fname}"
     VERBATIM)
   add_custom_target(messages_${fname} ALL DEPENDS ${out})
-  install(FILES ${out} DESTINATION ${TOOLSET_RES_DIR})
+  install(FILES ${out} DESTINATION ${TOOLSET_INSTALL_RES_DIR})
 endfunction()

@@ -9,7 +9,8 @@
 #   stage/system   system files (templates, tables)
 #   stage/samples  bundled samples
 #
-# `cmake --install` produces the same tree under CMAKE_INSTALL_PREFIX.
+# `cmake --install` puts the same files under CMAKE_INSTALL_PREFIX in the
+# Linux layout (InstallLayout.cmake): bin/, lib/ostrin/, share/ostrin/.
 
 set(TOOLSET_STAGE ${CMAKE_BINARY_DIR}/stage)
 set(TOOLSET_BIN_DIR bin)
@@ -24,14 +25,76 @@ endforeach()
 set(TOOLSET_TEST_BIN ${CMAKE_BINARY_DIR}/tests)
 include(${CMAKE_CURRENT_LIST_DIR}/PathDefinitions.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/RealCorpus.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/InstallLayout.cmake)
+# The installed folders of res/, help/, system/ and samples/.
+foreach(d RES HELP SYSTEM SAMPLES)
+  toolset_install_dir(${TOOLSET_${d}_DIR} TOOLSET_INSTALL_${d}_DIR)
+endforeach()
 
-# Programs find their libraries beside them in ../lib, staged or installed;
-# libraries find theirs beside themselves. One search directory each keeps
-# the loader from probing every library in directories that cannot hold it.
+# Programs find their libraries in ../lib staged and in ../lib/ostrin
+# installed; libraries find theirs beside themselves. One search directory
+# each keeps the loader from probing every library in directories that
+# cannot hold it. The staged programs and libraries carry the staging tree's
+# search path, which their install rewrites (_toolset_rpath).
 set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 set(CMAKE_SKIP_BUILD_RPATH OFF)
 set(CMAKE_BUILD_WITH_INSTALL_RPATH ON)
 set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
+
+# _toolset_rpath(target folder [extra...]): a staged program or library in
+# that folder of the staging tree finds the libraries of stage/lib (and the
+# extra folders, relative to its own: "." its own); installed, those of
+# lib/ostrin. The install writes the installed path over the staged one in
+# place, which it can only shorten: the staged path is repeated up to the
+# installed one's length (the loader searches a folder named twice once).
+# An empty entry, as CMake's own padding makes, would search the current
+# folder.
+function(_toolset_rpath name folder)
+  file(RELATIVE_PATH rel ${TOOLSET_STAGE}/${folder} ${TOOLSET_STAGE}/${TOOLSET_LIB_DIR})
+  set(staged "$ORIGIN")
+  if(rel)
+    set(staged "$ORIGIN/${rel}")
+  endif()
+  toolset_install_rpath(${folder} installed)
+  foreach(extra ${ARGN})
+    set(dir "$ORIGIN/${extra}")
+    if(extra STREQUAL ".")
+      set(dir "$ORIGIN")
+    endif()
+    list(APPEND staged "${dir}")
+    list(APPEND installed "${dir}")
+  endforeach()
+  list(REMOVE_DUPLICATES staged)
+  list(REMOVE_DUPLICATES installed)
+  list(JOIN staged ":" once)
+  list(JOIN installed ":" installed)
+  set(staged "${once}")
+  string(LENGTH "${installed}" wanted)
+  string(LENGTH "${staged}" length)
+  while(length LESS wanted)
+    string(APPEND staged ":${once}")
+    string(LENGTH "${staged}" length)
+  endwhile()
+  set_target_properties(${name} PROPERTIES
+    BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "${staged}"
+    TOOLSET_INSTALLED_RPATH "${installed}")
+endfunction()
+
+# _toolset_install_target(target LIBRARY|RUNTIME folder): installs a target
+# of that folder of the staging tree where the layout puts it, with its
+# installed search path.
+function(_toolset_install_target name kind folder)
+  toolset_install_dir(${folder} destination)
+  install(TARGETS ${name} ${kind} DESTINATION ${destination})
+  get_target_property(staged ${name} INSTALL_RPATH)
+  get_target_property(installed ${name} TOOLSET_INSTALLED_RPATH)
+  if(NOT staged STREQUAL installed)
+    install(CODE "file(RPATH_CHANGE
+      FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${destination}/$<TARGET_FILE_NAME:${name}>\"
+      OLD_RPATH [[${staged}]] NEW_RPATH [[${installed}]])")
+  endif()
+endfunction()
 
 include(${CMAKE_CURRENT_LIST_DIR}/Unity.cmake)
 
@@ -51,8 +114,8 @@ function(toolset_library name kind)
   endif()
   set_target_properties(${name} PROPERTIES
     LIBRARY_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${TOOLSET_LIB_DIR}
-    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive
-    INSTALL_RPATH "$ORIGIN")
+    ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/archive)
+  _toolset_rpath(${name} ${TOOLSET_LIB_DIR})
   # The sanitizer build keeps every symbol visible: the undefined-behaviour
   # checks of virtual calls and casts compare the type information of a class
   # across modules, which a test reaching a library's internals needs whole.
@@ -65,7 +128,7 @@ function(toolset_library name kind)
   endif()
   toolset_unity(${name})
   if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
-    install(TARGETS ${name} LIBRARY DESTINATION ${TOOLSET_LIB_DIR})
+    _toolset_install_target(${name} LIBRARY ${TOOLSET_LIB_DIR})
   endif()
   if(kind STREQUAL "SHARED" OR kind STREQUAL "MODULE")
     _toolset_export_list(${name} ${kind} "${A_TEST_COPY}" "${A_SOURCES};${A_UNPARSED_ARGUMENTS}")
@@ -244,13 +307,13 @@ function(toolset_program name)
     set(dir ${A_SUBDIR})
   endif()
   set_target_properties(${name} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${dir}
-    INSTALL_RPATH "$ORIGIN/../lib")
+    RUNTIME_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${dir})
+  _toolset_rpath(${name} ${dir})
   if(A_OUTPUT_NAME)
     set_target_properties(${name} PROPERTIES OUTPUT_NAME ${A_OUTPUT_NAME})
   endif()
   toolset_unity(${name})
-  install(TARGETS ${name} RUNTIME DESTINATION ${dir})
+  _toolset_install_target(${name} RUNTIME ${dir})
   set_property(GLOBAL APPEND PROPERTY TOOLSET_STAGED_PROGRAMS "${name}|$<TARGET_FILE:${name}>|${name}")
 endfunction()
 
@@ -263,10 +326,10 @@ function(toolset_outside_library name)
   add_library(${name} SHARED ${A_SOURCES} ${A_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${A_LINKS})
   set_target_properties(${name} PROPERTIES
-    LIBRARY_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${A_SUBDIR}
-    INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
+    LIBRARY_OUTPUT_DIRECTORY ${TOOLSET_STAGE}/${A_SUBDIR})
+  _toolset_rpath(${name} ${A_SUBDIR} .)
   toolset_unity(${name})
-  install(TARGETS ${name} LIBRARY DESTINATION ${A_SUBDIR})
+  _toolset_install_target(${name} LIBRARY ${A_SUBDIR})
   _toolset_export_list(${name} SHARED OFF "${A_SOURCES};${A_UNPARSED_ARGUMENTS}")
 endfunction()
 
@@ -406,10 +469,12 @@ function(toolset_stage_file src subdir)
   if("PROGRAM" IN_LIST ARGN)
     configure_file(${src} ${TOOLSET_STAGE}/${subdir}/${fname} COPYONLY
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-    install(PROGRAMS ${src} DESTINATION ${subdir})
+    toolset_install_dir(${subdir} destination)
+    install(PROGRAMS ${src} DESTINATION ${destination})
     set_property(GLOBAL APPEND PROPERTY TOOLSET_STAGED_PROGRAMS "${fname}|${TOOLSET_STAGE}/${subdir}/${fname}|${src}")
   else()
     configure_file(${src} ${TOOLSET_STAGE}/${subdir}/${fname} COPYONLY)
-    install(FILES ${src} DESTINATION ${subdir})
+    toolset_install_dir(${subdir} destination)
+    install(FILES ${src} DESTINATION ${destination})
   endif()
 endfunction()

@@ -1,5 +1,11 @@
-// The install tree: the parent of the lib/ folder that holds libplatwin.so
-// (the staging tree when run from the build), or $OSTRIN_HOME when set.
+// The install tree, in one of two layouts, told apart by where the platform
+// library (libplatwin.so) lies:
+//   staged      ROOT/bin, ROOT/lib, ROOT/res ... (build/stage, a copied tree,
+//               $OSTRIN_HOME): one folder holds everything
+//   installed   PREFIX/bin, PREFIX/lib/ostrin (the library's folder) and
+//               the data root PREFIX/share/ostrin with res, help, system ...
+// $OSTRIN_HOME, when set, names the root (a staged tree, or the data root of
+// an installed one).
 #pragma once
 
 #include <filesystem>
@@ -11,10 +17,21 @@ namespace plat {
 
 enum class InstallDir { Bin, Lib, Res, Help, System, Samples };
 
+// The root of the tool set's data: the staged tree's folder, or
+// PREFIX/share/ostrin of an installed one ("%INSTALLDIR%" of the machine
+// store, the folder that holds "registry", "system", "standins" ...).
 PLAT_EXPORT std::filesystem::path installDir();
 
-// installDir() / "bin", "lib", "res", "help", "system" or "samples".
+// The programs' folder, the private libraries' folder, and res/, help/,
+// system/ and samples/ of the data root.
 PLAT_EXPORT std::filesystem::path installDir(InstallDir which);
+
+// A file of the tree of root (a root installDir() may answer) named as in
+// the staged tree ("bin/merrowedit", "lib/libplatwin.so", "system/x"): in
+// an installed layout bin/ and lib/ are the prefix's bin/ and lib/ostrin/,
+// share/ the prefix's share/, and the rest lies under the data root.
+PLAT_EXPORT std::filesystem::path installedPath(const std::filesystem::path& root,
+                                                const std::filesystem::path& staged);
 
 // The folder of the running program (beside which a program may keep its
 // own resource libraries and message files).

@@ -49,30 +49,16 @@ DEMO_OUTPUT = [
 class FreshClone(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="fresh-")
-        for d in ("home", "run", "tmp", "tour/build"):
-            os.makedirs(os.path.join(self.root, d))
-        os.chmod(os.path.join(self.root, "run"), 0o700)
         self.checkout = os.path.join(self.root, "clone", "ostrin")
         # The machine's compiler cache, not the fresh home's.
         cache = os.environ.get("CCACHE_DIR") or os.path.join(os.path.expanduser("~"), ".cache", "ccache")
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("OSTRIN_", "MERROW", "XDG_", "CI", "BUILD_DIR", "DEMO_OUT", "TOOLSET_"))}
-        self.env.update(HOME=os.path.join(self.root, "home"),
-                        XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
-                        TMPDIR=os.path.join(self.root, "tmp"),
-                        CCACHE_DIR=cache,
-                        JOBS=os.environ.get("JOBS", "4"),
-                        QT_QPA_PLATFORM="offscreen")
+        self.env = tour.fresh_account(self.root, ["tour/build"], ("CI", "BUILD_DIR", "DEMO_OUT", "TOOLSET_"))
+        self.env.update(CCACHE_DIR=cache, JOBS=os.environ.get("JOBS", "4"))
 
     def tearDown(self):
         subprocess.run([os.path.join(STAGE, "bin", "hostdaemon"), "/exit"], env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-        for pid in tour.account_processes(self.env["XDG_RUNTIME_DIR"]):
-            try:
-                os.kill(pid, 9)
-            except OSError:
-                pass
-        shutil.rmtree(self.root, ignore_errors=True)
+        tour.end_account(self.root, self.env)
 
     def run_here(self, command, cwd, seconds):
         run = subprocess.run(command, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,

@@ -99,6 +99,33 @@ def tour_script(blocks, serve_log):
     return "\n".join(out) + "\n"
 
 
+def fresh_account(root, folders=(), leave_out=()):
+    """The environment of a fresh account under root: its own home, run-time
+    folder (0700) and temporary folder, made there with the folders named;
+    this one's environment without the tool set's, the user folders' and the
+    leave_out variables (prefixes)."""
+    for d in ("home", "run", "tmp", *folders):
+        os.makedirs(os.path.join(root, d))
+    os.chmod(os.path.join(root, "run"), 0o700)
+    env = {k: v for k, v in os.environ.items()
+           if not k.startswith(("OSTRIN_", "MERROW", "XDG_", *leave_out))}
+    env.update(HOME=os.path.join(root, "home"),
+               XDG_RUNTIME_DIR=os.path.join(root, "run"),
+               TMPDIR=os.path.join(root, "tmp"),
+               QT_QPA_PLATFORM="offscreen")
+    return env
+
+
+def end_account(root, env):
+    """Ends what is left running of the account of env and removes root."""
+    for pid in account_processes(env["XDG_RUNTIME_DIR"]):
+        try:
+            os.kill(pid, 9)
+        except OSError:
+            pass
+    shutil.rmtree(root, ignore_errors=True)
+
+
 def account_processes(runtime):
     """Processes whose run-time folder is the account's."""
     mine = ("XDG_RUNTIME_DIR=" + runtime).encode()
@@ -130,16 +157,8 @@ def command_line(pid):
 class ReadmeTour(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="tour-")
-        for d in ("home", "run", "tmp", "work/build"):
-            os.makedirs(os.path.join(self.root, d))
-        os.chmod(os.path.join(self.root, "run"), 0o700)
+        self.env = fresh_account(self.root, ["work/build"])
         os.symlink(STAGE, os.path.join(self.root, "work", "build", "stage"))
-        self.env = {k: v for k, v in os.environ.items()
-                    if not k.startswith(("OSTRIN_", "MERROW", "XDG_"))}
-        self.env.update(HOME=os.path.join(self.root, "home"),
-                        XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
-                        TMPDIR=os.path.join(self.root, "tmp"),
-                        QT_QPA_PLATFORM="offscreen")
 
     def end_daemon(self):
         subprocess.run([os.path.join(STAGE, "bin", "hostdaemon"), "/exit"], env=self.env,

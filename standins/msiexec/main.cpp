@@ -3,7 +3,9 @@
 //   msiexec /qn /i{CODE} REMOVE=ALL INSTALLDIR=DIR REBOOT=ReallySuppress [/l*v LOG]
 //
 // The product's uninstall key says what the removal does: "RemovesFiles"
-// (text) names files below DIR, separated by ";", that the removal deletes,
+// (text) names files below DIR, separated by ";", that the removal deletes
+// (named as in the staged tree: bin/ and lib/ of an installed tree are the
+// prefix's bin/ and lib/ostrin/, plat::installedPath),
 // and "ExitCode" (a number) is the exit code to give (0 when missing; a
 // product that fails keeps its key and its files). Each removal is added to
 // "msiexec.journal" in the configuration folder; the log, when asked for,
@@ -18,6 +20,7 @@
 
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
+#include "platform/win/install.h"
 #include "platform/win/programoptions.h"
 #include "platform/win/registry.h"
 
@@ -90,7 +93,7 @@ int main(int argc, char** argv) {
           continue;
         }
         std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(installDir) / relative, ignored);
+        std::filesystem::remove(plat::installedPath(installDir, relative), ignored);
         done.push_back("removed file " + name);
       }
       plat::RegKey::deleteKey(plat::RegRoot::LocalMachine, keyPath);

@@ -183,10 +183,10 @@ int run() {
     }
   };
   for (const ProtectedFile& file : protectedFiles()) {
-    const fs::path original = root / file.path;
+    const fs::path original = plat::installedPath(root, file.path);
     std::error_code error;
     if (!fs::is_regular_file(original, error)) continue;
-    const fs::path folder = root / file.backupDir;
+    const fs::path folder = plat::installedPath(root, file.backupDir);
     fs::create_directories(folder, error);
     const Backup backup{original, folder / original.filename()};
     std::string why;
@@ -235,7 +235,7 @@ int run() {
   // left as it is.
   for (const char* folder : {"system/backup", "backup"}) {
     std::error_code error;
-    const fs::path dir = root / folder;
+    const fs::path dir = plat::installedPath(root, folder);
     if (fs::is_directory(dir, error) && fs::is_empty(dir, error)) fs::remove(dir, error);
   }
   return status;

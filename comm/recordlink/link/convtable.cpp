@@ -118,7 +118,7 @@ std::string conversionTableName(U4 first, U4 second) {
 
 std::string conversionTablePath(const std::string& name) {
   std::error_code ec;
-  const fs::path root = plat::installDir(plat::InstallDir::Bin).parent_path();
+  const fs::path root = plat::installDir();
   if (fs::is_directory(root / "TSNTBL", ec)) return (root / "TSNTBL" / name).string();
   if (const char* path = std::getenv("PATH")) {
     std::istringstream dirs(path);
