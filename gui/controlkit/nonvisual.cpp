@@ -52,6 +52,8 @@ ANonVisualControl& ANonVisualControl::moveSizeTo(const IRectangle& rect) {
 
 IPoint ANonVisualControl::position() const { return picture_ ? picture_->position() : IPoint(0, 0); }
 
+ISize ANonVisualControl::size() const { return picture_ ? picture_->size() : ISize(0, 0); }
+
 unsigned long APMTimer::ul_NextTimerId = 0;
 
 unsigned long APMTimer::getNewTimerId() {

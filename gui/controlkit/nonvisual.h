@@ -34,7 +34,7 @@ private:
 
 // A control with no window of its own at run time: its window object is
 // hidden, and a picture stands in its place for the designer to select,
-// move and size. Showing, moving and the position act on the picture; a
+// move and size. Showing, moving, the position and the size are the picture's; a
 // control whose picture could not be made is invisible at (0, 0).
 class PLAT_EXPORT ANonVisualControl : public IWindow {
 public:
@@ -46,6 +46,8 @@ public:
   ANonVisualControl& moveTo(const IPoint& position);
   ANonVisualControl& moveSizeTo(const IRectangle& rect);
   IPoint position() const;
+  // The picture's size; nothing without a picture.
+  ISize size() const;
   bool hasPicture() const { return picture_ != nullptr; }
 
 private:

@@ -96,6 +96,38 @@ enum class LineItem { T, F, U, S, E, W, L, N, K };
 
 }  // namespace controlkit
 
+// The calendar's style word, as its control reads it; the settings
+// notebook's pages, the designer's drawing and the run time read it so.
+// Bits 0x8, 0x8000 and from 0x4000000 up are not the control's.
+namespace calendarstyle {
+inline constexpr unsigned long kMonthMask = 0x7;          // 0 "MMMM", 1 "MMM", 2 "M", 4 "MM", else none
+inline constexpr unsigned long kMonthShort = 0x1;
+inline constexpr unsigned long kMonthNumber = 0x2;
+inline constexpr unsigned long kMonthTwoDigits = 0x4;
+inline constexpr unsigned long kShortDayNames = 0x10;     // "ddd" for "dddd"
+inline constexpr unsigned long kYearMask = 0x60;          // 0 "yyyy", 0x40 "yy", 0x20 "y", 0x60 none
+inline constexpr unsigned long kYearShort = 0x20;
+inline constexpr unsigned long kYearTwoDigits = 0x40;
+inline constexpr unsigned long kTwoLetterDayNames = 0x80;
+inline constexpr unsigned long kCornerMask = 0x700;       // the day number's corner: 0 top left
+inline constexpr unsigned long kCornerTopRight = 0x100;
+inline constexpr unsigned long kCornerBottomLeft = 0x200;
+inline constexpr unsigned long kCornerBottomRight = 0x400;
+inline constexpr unsigned long kOneLetterDayNames = 0x800;  // when 0x80 is clear
+inline constexpr unsigned long kDayNumberBoxes = 0x1000;
+inline constexpr unsigned long kBorder = 0x2000;
+inline constexpr unsigned long kMonthArrows = 0x4000;     // month and year arrows
+inline constexpr unsigned long kActiveTexts = 0x10000;    // the active dates' texts
+inline constexpr unsigned long kActiveRects = 0x20000;    // the active dates' rectangles
+inline constexpr unsigned long kNoVerticalLines = 0x40000;
+inline constexpr unsigned long kNoHorizontalLines = 0x80000;
+inline constexpr unsigned long kWeekStartMask = 0x700000;  // 0 Sunday .. 6 Saturday
+inline constexpr unsigned long kComboBoxes = 0x800000;    // month and year boxes for the title
+inline constexpr unsigned long kBevelsDarkBottomRight = 0x1000000;
+inline constexpr unsigned long kBevelsLightBottomRight = 0x2000000;
+inline constexpr unsigned long kBevels = kBevelsDarkBottomRight | kBevelsLightBottomRight;  // either turns them on
+}  // namespace calendarstyle
+
 // The style words of a new calendar and a new graph.
 inline constexpr unsigned long kCalendarDefaultStyles = 0x2804010;
 inline constexpr unsigned long kGraphDefaultStyles = 0x605;
@@ -399,7 +431,7 @@ inline constexpr unsigned long kValidationMessageVersion = 0x70000;
 // serve the graphic push button too (the access is the push button's: the
 // graphic one's live part has neither attribute).
 #define CONTROLKIT_PUSHBUTTON_STYLE_LINE(X, C)                                           \
-  X(C, styles, partstyle::kButtonNoBorder, NotLow, "BORDER", F, border, 0, 1)            \
+  X(C, styles, partstyle::kButtonNoBorder, NotLow, "BORDER", F, border, 0, 3)            \
   X(C, extStyles, partstyle::kButtonHelp, High, "HELPENABLE", F, helpEnable, 0, 3)
 #define CONTROLKIT_LISTBOX_STYLE_LINE(X, C)                                                 \
   X(C, styles, partstyle::kListExtendedSelect, Low, "EXTSELECT", F, extSelect, 0, 1)        \
@@ -830,7 +862,7 @@ inline constexpr unsigned long kMenuItemFlag = 0x2000;
 // centred, has a help button and gives help on focus. The run time keeps
 // its own defaults for a record without them (it opens at once).
 #define CONTROLKIT_FRAMEWINDOW_LINE(X, C) X(C, TolqaStyles, ul, 0x4, "IMMEDIATE", F, immediate, 0, 0, 1)
-#define CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(X, C) X(C, TolqaStyles, ul, 0x8, "TERMONCLOSE", F, termOnClose, 0, 3)
+#define CONTROLKIT_FRAMEWINDOW_CLOSE_LINE(X, C) X(C, TolqaStyles, ul, 0x8, "TERMONCLOSE", F, termOnClose, 0, 0)
 #define CONTROLKIT_FRAMEWINDOW_HELP_LINE(X, C)                                   \
   X(C, TolqaStyles, ul, 0x10, nullptr, F, center, 3, 2)                          \
   X(C, TolqaStyles, ul, 0x1000000, nullptr, F, contextHelpButton, 3, 0)          \

@@ -627,7 +627,7 @@ unsigned long PageDialog::initialFocusId() const {
       {nbid::containerOptions::kPage, nbid::containerOptions::kDetails},
       {nbid::graphAxes::kPage, nbid::graphAxes::kXAxisLabelField},
       {nbid::graphStyles::kPage, nbid::graphStyles::kNone},
-      {nbid::calendarDays::kPage, nbid::calendarDays::kNotMarked2},
+      {nbid::calendarDays::kPage, nbid::calendarDays::kMonthName},
       {nbid::calendarStyles::kPage, 17983},
   }};
   for (const auto& [dialog, focus] : kFocus)

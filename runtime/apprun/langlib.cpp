@@ -1,9 +1,14 @@
 // Binding and calling a component's language library.
 #include "runtime/apprun/langlib.h"
 
+#include <unistd.h>
+
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "runtime/apprun/registry.h"
 
@@ -45,7 +50,35 @@ void decideTrace() {
   }
 }
 
-double seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+// Seconds since boot, on the clock the kernel counts a process's start on.
+double sinceBoot() {
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// When this process started, in seconds since boot: field 22 of its stat
+// line, in clock ticks (the name before it, in brackets, may hold blanks).
+// Without the line, the moment the run time was loaded.
+double processStart() {
+  std::ifstream in("/proc/self/stat");
+  std::string line;
+  std::getline(in, line);
+  const std::size_t close = line.rfind(')');
+  if (close != std::string::npos) {
+    std::istringstream fields(line.substr(close + 1));
+    std::string field;
+    for (int n = 3; n <= 22 && fields >> field; ++n)
+      if (n == 22) return static_cast<double>(std::stoull(field)) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  }
+  return sinceBoot();
+}
+
+const double kProcessStart = processStart();
+
+// Seconds since the process started, also while it waited: an entry that
+// waits shows the time it waited.
+double seconds() { return sinceBoot() - kProcessStart; }
 
 }  // namespace
 

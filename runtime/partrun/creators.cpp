@@ -789,8 +789,10 @@ std::int32_t createTimerDControl(const CreateArguments& args, DControl** result)
   part->show(false);
   part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
   if (!a->addLink.empty()) part->addLink(a->addLink);
-  part->setInterval(a->interval);
-  part->setMultiplier(a->multiplier);
+  // A record's interval or multiplier beyond what the timer takes (100 to
+  // 65535 ms, 1 to 65535 intervals) runs at the nearest bound.
+  part->setInterval(std::clamp<unsigned long>(a->interval, 100ul, 65535ul));
+  part->setMultiplier(std::clamp<std::uint32_t>(a->multiplier, 1u, 65535u));
   if (a->namedValueCount) part->enableActions(1);
   if (args.parentWindow) part->show(a->visible != 0);
   *result = part.release();

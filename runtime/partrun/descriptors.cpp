@@ -342,42 +342,50 @@ std::int32_t SubfileTControl::validateAttributeValuePacked(std::uint32_t word1, 
   return 0;
 }
 
-// The attribute tables of the types the library serves. Every table starts
-// with the attributes every part answers.
+// The attribute tables of the types the library serves. Every control's
+// table starts with the attributes every control answers; the window-handle
+// attribute is read as either number type.
 #define PARTRUN_COMMON_ATTRIBUTES                                                                             \
-  {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},         \
-      {"HWND", kLongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet}, {"REMOVELINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth},             \
-      {"VISIBLE", kULongAttr, kBoth}, {"ENABLED", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},                  \
-      {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"BACKCOLOR", kLongAttr, kBoth}, {"FORECOLOR", kLongAttr, kBoth},             \
-      {"BACKMIX", kTextAttr, kBoth}, {"FOREMIX", kTextAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth}, {"FONTSIZE", kULongAttr, kBoth},            \
-      {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth},     \
-      {"FOCUS", kULongAttr, kSet}, {"TIPTEXT", kTextAttr, kBoth}, {"TOP", kLongAttr, kBoth}, {"REPAINT", kULongAttr, kSet}
+  {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery},        \
+      {"USERDATA", kTextAttr, kBoth}, {"HWND", kULongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet},             \
+      {"VISIBLE", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},               \
+      {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"TOP", kLongAttr, kBoth},                   \
+      {"BACKCOLOR", kLongAttr, kBoth}, {"FORECOLOR", kLongAttr, kBoth}, {"BACKMIX", kTextAttr, kBoth},        \
+      {"FOREMIX", kTextAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth}, {"FONTSIZE", kULongAttr, kBoth},         \
+      {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth},   \
+      {"FONTSTRIKE", kULongAttr, kBoth}
+// Those of a control the user works with: it is enabled or not and takes links.
+#define PARTRUN_INPUT_ATTRIBUTES {"ENABLED", kULongAttr, kBoth}, {"ALLOWLINK", kULongAttr, kBoth}
 
 constexpr AttributeEntry kEntryFieldAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES,  {"TEXT", kTextAttr, kBoth},      {"READONLY", kULongAttr, kBoth},   {"MASKED", kULongAttr, kBoth},
-    {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},  {"FIELDEXIT", kULongAttr, kBoth},  {"TEXTLIMIT", kULongAttr, kBoth},
-    {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery}, {"STOREDVAL", kTextAttr, kQuery},
-    {"CSRATEND", kULongAttr, kSet},      {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},
+    PARTRUN_COMMON_ATTRIBUTES,           PARTRUN_INPUT_ATTRIBUTES,
+    {"REMOVELINK", kTextAttr, kSet},     {"TIPTEXT", kTextAttr, kSet},        {"FOCUS", kULongAttr, kSet},
+    {"REPAINT", kULongAttr, kSet},       {"TEXT", kTextAttr, kBoth},          {"READONLY", kULongAttr, kBoth},
+    {"MASKED", kULongAttr, kBoth},       {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},
+    {"FIELDEXIT", kULongAttr, kBoth},    {"TEXTLIMIT", kULongAttr, kBoth},    {"INSERTMODE", kULongAttr, kBoth},
+    {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery},  {"DECIMALS", kULongAttr, kQuery},
+    {"STOREDVAL", kTextAttr, kQuery},    {"CSRATEND", kULongAttr, kSet},      {"DRAGENABLE", kULongAttr, kBoth},
+    {"DROPENABLE", kULongAttr, kBoth},
     // The alignment, the selection (from 1), the editing commands and the
     // field's state.
-    {"ALIGNMENT", kULongAttr, kBoth},    {"SELSTART", kULongAttr, kBoth},    {"SELEND", kULongAttr, kBoth},
-    {"CUT", kULongAttr, kSet},           {"COPY", kULongAttr, kSet},         {"DELETE", kULongAttr, kSet},
-    {"PASTE", kULongAttr, kSet},         {"SELTEXT", kTextAttr, kQuery},     {"CURSORPOS", kULongAttr, kQuery},
+    {"ALIGNMENT", kULongAttr, kBoth},    {"SELSTART", kULongAttr, kBoth},     {"SELEND", kULongAttr, kBoth},
+    {"CUT", kULongAttr, kSet},           {"COPY", kULongAttr, kSet},          {"DELETE", kULongAttr, kSet},
+    {"PASTE", kULongAttr, kSet},         {"SELTEXT", kTextAttr, kQuery},      {"CURSORPOS", kULongAttr, kQuery},
     {"TEXTLENGTH", kULongAttr, kQuery},
 };
-// The frame has no colour attributes (its colours come from its record
-// only); its focus is read as whether it is the active window.
+// The frame has no colour, link or tip attributes (its colours come from
+// its record only, as does whether its close ends the application); its
+// focus is read as whether it is the active window.
 constexpr AttributeEntry kFrameWindowAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery},
-    {"USERDATA", kTextAttr, kBoth}, {"HWND", kLongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet},
-    {"REMOVELINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth}, {"VISIBLE", kULongAttr, kBoth},
+    {"USERDATA", kTextAttr, kBoth}, {"HWND", kLongAttr, kQuery}, {"VISIBLE", kULongAttr, kBoth},
     {"ENABLED", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"TOP", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},
     {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth},
     {"FONTSIZE", kULongAttr, kBoth}, {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth},
     {"FONTUNDER", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth}, {"FOCUS", kULongAttr, kBoth},
-    {"TIPTEXT", kTextAttr, kBoth}, {"MOUSESHAPE", kULongAttr, kSet}, {"MOUSEFILE", kTextAttr, kSet},
+    {"MOUSESHAPE", kULongAttr, kSet}, {"MOUSEFILE", kTextAttr, kSet},
     {"REFRESH", kULongAttr, kSet}, {"FILENAME", kTextAttr, kSet}, {"ICONHANDLE", kLongAttr, kQuery},
-    {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet}, {"TERMONCLOSE", kULongAttr, kBoth},
+    {"LABEL", kTextAttr, kBoth}, {"CENTER", kULongAttr, kSet},
     {"WINDOWMODE", kULongAttr, kBoth},
     // Tips, the status area and the progress bar of the frame.
     {"SHOWTIPS", kULongAttr, kSet}, {"STATUSBAR", kULongAttr, kSet}, {"PANETEXT", kTextAttr, kSet}, {"SBSTYLE", kULongAttr, kSet},
@@ -387,20 +395,27 @@ constexpr AttributeEntry kFrameWindowAttributes[] = {
     {"PRINT", kTextAttr, kSet}, {"PRINTSCALE", kTextAttr, kSet},
 };
 constexpr AttributeEntry kPushButtonAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"VALIDATE", kULongAttr, kBoth}, {"HELPENABLE", kULongAttr, kBoth},
-    {"BORDER", kULongAttr, kQuery}, {"TOP", kLongAttr, kBoth}, {"REFRESH", kULongAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet},
+    PARTRUN_COMMON_ATTRIBUTES,         PARTRUN_INPUT_ATTRIBUTES,          {"FOCUS", kULongAttr, kBoth},
+    {"REPAINT", kULongAttr, kBoth},    {"LABEL", kTextAttr, kBoth},       {"VALIDATE", kULongAttr, kBoth},
+    {"HELPENABLE", kULongAttr, kBoth}, {"BORDER", kULongAttr, kBoth},     {"REFRESH", kULongAttr, kSet},
+    {"SHOWTIPS", kULongAttr, kSet},
 };
+// A static text takes no focus and no input: it has no enabled state.
 constexpr AttributeEntry kStaticTextAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth},     {"ALIGNMENT", kULongAttr, kBoth},  {"DATATYPE", kULongAttr, kQuery},
-    {"DRAGENABLE", kULongAttr, kBoth},  {"DROPENABLE", kULongAttr, kBoth},  {"IOFIELD", kTextAttr, kQuery},
-    {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},   {"REFRESH", kULongAttr, kSet},
-    {"TOP", kLongAttr, kBoth},          {"SHOWTIPS", kULongAttr, kSet},     {"SHOWDROP", kULongAttr, kBoth},
+    PARTRUN_COMMON_ATTRIBUTES,          {"ALLOWLINK", kULongAttr, kBoth},   {"REPAINT", kULongAttr, kSet},
+    {"LABEL", kTextAttr, kBoth},
+    {"ALIGNMENT", kULongAttr, kBoth},   {"DATATYPE", kULongAttr, kQuery},   {"DRAGENABLE", kULongAttr, kBoth},
+    {"DROPENABLE", kULongAttr, kBoth},  {"IOFIELD", kTextAttr, kQuery},     {"DATALENGTH", kULongAttr, kQuery},
+    {"DECIMALS", kULongAttr, kQuery},   {"REFRESH", kULongAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},
 };
-#define PARTRUN_CHECK_ATTRIBUTES                                                                                     \
-  PARTRUN_COMMON_ATTRIBUTES, {"LABEL", kTextAttr, kBoth}, {"CHECKED", kULongAttr, kBoth}, {"CHECKEDTXT", kTextAttr, kBoth}, \
-      {"DATATYPE", kULongAttr, kQuery}, {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},                 \
-      {"IOFIELD", kTextAttr, kQuery}, {"TOP", kLongAttr, kBoth}, {"REFRESH", kULongAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet}
-constexpr AttributeEntry kCheckAttributes[] = {PARTRUN_CHECK_ATTRIBUTES};
+#define PARTRUN_CHECK_ATTRIBUTES                                                                                  \
+  PARTRUN_COMMON_ATTRIBUTES, PARTRUN_INPUT_ATTRIBUTES, {"FOCUS", kULongAttr, kBoth}, {"REPAINT", kULongAttr, kBoth}, \
+      {"LABEL", kTextAttr, kBoth}, {"CHECKED", kULongAttr, kBoth}, {"CHECKEDTXT", kTextAttr, kBoth},            \
+      {"DATATYPE", kULongAttr, kQuery}, {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},    \
+      {"IOFIELD", kTextAttr, kQuery}, {"REFRESH", kULongAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet}
+constexpr AttributeEntry kCheckAttributes[] = {
+    PARTRUN_CHECK_ATTRIBUTES, {"REMOVELINK", kTextAttr, kSet}, {"TIPTEXT", kTextAttr, kSet},
+    {"HELPENABLE", kULongAttr, kBoth}};
 // A radio button also tells which button of its group is checked (1 the first, 0 none).
 constexpr AttributeEntry kRadioAttributes[] = {PARTRUN_CHECK_ATTRIBUTES, {"SELINDEX", kULongAttr, kQuery}};
 #undef PARTRUN_CHECK_ATTRIBUTES
@@ -413,21 +428,34 @@ constexpr AttributeEntry kGroupBoxAttributes[] = {
     {"FORECOLOR", kLongAttr, kBoth},  {"FOREMIX", kTextAttr, kBoth},    {"FONTBOLD", kULongAttr, kBoth},
     {"FONTITALIC", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth},
     {"FONTNAME", kTextAttr, kBoth},   {"FONTSIZE", kULongAttr, kBoth},  {"REFRESH", kULongAttr, kSet},
-    {"HWND", kLongAttr, kQuery},
+    {"HWND", kULongAttr, kQuery},
 };
 constexpr AttributeEntry kComboBoxAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES, {"ADDITEMEND", kTextAttr, kSet},  {"ADDITEM", kTextAttr, kSet},     {"SEQUENCE", kULongAttr, kBoth},
-    {"INDEX", kULongAttr, kBoth},       {"COUNT", kULongAttr, kQuery},     {"FIRSTSEL", kULongAttr, kQuery},  {"GETITEM", kTextAttr, kQuery},
-    {"SETITEM", kTextAttr, kSet},      {"ITEMDATA", kTextAttr, kQuery},  {"SELECTITEM", kULongAttr, kSet},  {"DELETEITEM", kULongAttr, kSet},
-    {"TEXT", kTextAttr, kBoth},        {"SEARCH", kTextAttr, kSet},      {"SEARCHTYPE", kULongAttr, kBoth}, {"MULTIITEMS", kULongAttr, kBoth},
-    {"ITEMDELIM", kTextAttr, kBoth},   {"FIELDEXIT", kULongAttr, kBoth},  {"READONLY", kULongAttr, kBoth},   {"DRAGENABLE", kULongAttr, kBoth},
-    {"DROPENABLE", kULongAttr, kBoth},  {"DATATYPE", kULongAttr, kQuery},  {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
+    PARTRUN_COMMON_ATTRIBUTES,         PARTRUN_INPUT_ATTRIBUTES,          {"FOCUS", kULongAttr, kSet},
+    {"IOFIELD", kTextAttr, kQuery},    {"ADDITEMEND", kTextAttr, kSet},   {"ADDITEM", kTextAttr, kSet},
+    {"SEQUENCE", kULongAttr, kBoth},   {"INDEX", kULongAttr, kBoth},      {"COUNT", kULongAttr, kQuery},
+    {"FIRSTSEL", kULongAttr, kQuery},  {"GETITEM", kTextAttr, kQuery},    {"SETITEM", kTextAttr, kSet},
+    {"ITEMDATA", kTextAttr, kQuery},   {"SELECTITEM", kULongAttr, kSet},  {"DELETEITEM", kULongAttr, kSet},
+    {"TEXT", kTextAttr, kBoth},        {"SEARCH", kTextAttr, kSet},       {"SEARCHTYPE", kULongAttr, kBoth},
+    {"MULTIITEMS", kULongAttr, kBoth}, {"ITEMDELIM", kTextAttr, kBoth},   {"FIELDEXIT", kULongAttr, kBoth},
+    {"READONLY", kULongAttr, kBoth},   {"DRAGENABLE", kULongAttr, kBoth}, {"DROPENABLE", kULongAttr, kBoth},
+    {"DATATYPE", kULongAttr, kQuery},  {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
     // The item's state and the list's integral height, the search option,
     // the two further item operations, the entry line's limit, the tips.
-    {"ITEMSTATE", kULongAttr, kQuery},  {"INTEGRALHT", kULongAttr, kBoth},  {"CASE", kULongAttr, kBoth},       {"DESELECT", kULongAttr, kSet},
-    {"SETTOP", kULongAttr, kSet},       {"TEXTLIMIT", kULongAttr, kBoth},   {"SHOWTIPS", kULongAttr, kSet},
+    {"ITEMSTATE", kULongAttr, kQuery}, {"INTEGRALHT", kULongAttr, kBoth}, {"CASE", kULongAttr, kBoth},
+    {"DESELECT", kULongAttr, kSet},    {"SETTOP", kULongAttr, kSet},      {"TEXTLIMIT", kULongAttr, kBoth},
+    {"SHOWTIPS", kULongAttr, kSet},
 };
+#undef PARTRUN_INPUT_ATTRIBUTES
 #undef PARTRUN_COMMON_ATTRIBUTES
+// A Java bean part has no creator: its table serves the build-time checks.
+constexpr AttributeEntry kJavaBeanAttributes[] = {
+    {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery},  {"PARENTNAME", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},  {"INVOKE", kTextAttr, kSet},      {"ENABLEEVT", kTextAttr, kSet},
+    {"LEFT", kLongAttr, kBoth},      {"BOTTOM", kLongAttr, kBoth},     {"TOP", kLongAttr, kBoth},
+    {"WIDTH", kLongAttr, kBoth},     {"HEIGHT", kLongAttr, kBoth},     {"BACKCOLOR", kLongAttr, kBoth},
+    {"VISIBLE", kULongAttr, kBoth},  {"REFRESH", kULongAttr, kSet},
+};
 
 template <std::size_t N>
 constexpr std::uint32_t countOf(const AttributeEntry (&)[N]) {
@@ -445,6 +473,7 @@ struct Catalogue {
   TControlBase radioButton{"KAPESRadioButton", kRadioAttributes, countOf(kRadioAttributes)};
   TControlBase groupBox{"KAPESGroupBox", kGroupBoxAttributes, countOf(kGroupBoxAttributes)};
   TControlBase comboBox{"KAPESComboBox", kComboBoxAttributes, countOf(kComboBoxAttributes)};
+  TControlBase javaBean{"KAPESJavaBean", kJavaBeanAttributes, countOf(kJavaBeanAttributes)};
 };
 
 // Built when the library is loaded, destroyed when it is unloaded.
@@ -461,6 +490,7 @@ TControl* descriptorOf(controlkit::ClassEnum type) {
     case controlkit::ClassEnum::RadioButton: return &gCatalogue.radioButton;
     case controlkit::ClassEnum::GroupBox: return &gCatalogue.groupBox;
     case controlkit::ClassEnum::ComboBox: return &gCatalogue.comboBox;
+    case controlkit::ClassEnum::JavaBean: return &gCatalogue.javaBean;
     case controlkit::ClassEnum::MultiLineEdit:
     case controlkit::ClassEnum::OutlineBox: return textPartDescriptorOf(type);
     case controlkit::ClassEnum::ODBCInterface: return odbcInterfaceDescriptor();

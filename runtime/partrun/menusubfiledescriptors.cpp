@@ -15,7 +15,12 @@ constexpr unsigned char N = controlkit::VUV_NONE;
 
 constexpr AttributeEntry kMenuBarAttributes[] = {PARTRUN_MENU_NAMES};
 constexpr AttributeEntry kSubmenuAttributes[] = {PARTRUN_MENU_NAMES};
-constexpr AttributeEntry kSubfileEntryFieldAttributes[] = {PARTRUN_MENU_NAMES};
+// A subfile's field is no window of its own: its record's field settings.
+constexpr AttributeEntry kSubfileEntryFieldAttributes[] = {
+    {"PARTNAME", kTextAttr, kQuery},    {"PARENTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},
+    {"DATATYPE", kULongAttr, kQuery},   {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
+    {"HIDDEN", kULongAttr, kBoth},      {"READONLY", kULongAttr, kBoth},
+};
 constexpr AttributeEntry kMenuItemAttributes[] = {
     PARTRUN_MENU_NAMES, {"LABEL", kTextAttr, kBoth},   {"CHECKED", kULongAttr, kBoth},
     {"ENABLED", kULongAttr, kBoth}, {"VISIBLE", kULongAttr, kBoth}, {"FILENAME", kTextAttr, kSet},
@@ -54,8 +59,7 @@ constexpr AttributeEntry kSubfileAttributes[] = {
     {"ADDVALUE", kTextAttr, kSet},      {"RMVVALUE", kLongAttr, kSet},      {"VALUECOUNT", kLongAttr, kQuery},  {"AUTOSELECT", kULongAttr, kBoth},
     {"EDITCOLUMN", kULongAttr, kQuery},  {"EDITINDEX", kULongAttr, kQuery},   {"EDITTEXT", kTextAttr, kQuery},    {"SETVIEWCOL", kULongAttr, kSet},
     {"DATACOL", kULongAttr, kQuery},     {"VIEWCOL", kULongAttr, kQuery},     {"SORTASC", kULongAttr, kSet},       {"SORTDESC", kULongAttr, kSet},
-    {"MAPVIEW", kULongAttr, kSet},       {"BYTESORT", kULongAttr, kSet},      {"ADDLINK", kTextAttr, kSet},       {"ALLOWLINK", kULongAttr, kBoth},
-    {"REMOVELINK", kTextAttr, kSet},
+    {"MAPVIEW", kULongAttr, kSet},       {"BYTESORT", kULongAttr, kSet},
 };
 
 constexpr AttributeEntry kMessageSubfileAttributes[] = {

@@ -7,25 +7,26 @@
 
 #include <vector>
 
+#include "gui/controlkit/partattributes.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/win/exports.h"
 
 namespace calendargeometry {
 
-// Style word bits the geometry reads.
-constexpr unsigned long kCornerMask = 0x700;
-constexpr unsigned long kCornerTopRight = 0x100;
-constexpr unsigned long kCornerBottomLeft = 0x200;
-constexpr unsigned long kCornerBottomRight = 0x400;
-constexpr unsigned long kDayNumberBoxes = 0x1000;
-constexpr unsigned long kBorder = 0x2000;
-constexpr unsigned long kMonthArrows = 0x4000;
-constexpr unsigned long kNoVerticalLines = 0x40000;
-constexpr unsigned long kNoHorizontalLines = 0x80000;
-constexpr unsigned long kWeekStartMask = 0x700000;
-constexpr unsigned long kComboBoxes = 0x800000;
-constexpr unsigned long kBevelsDarkBottomRight = 0x1000000;
-constexpr unsigned long kBevels = 0x3000000;
+// Style word bits the geometry reads: those of the part's schema.
+constexpr unsigned long kCornerMask = calendarstyle::kCornerMask;
+constexpr unsigned long kCornerTopRight = calendarstyle::kCornerTopRight;
+constexpr unsigned long kCornerBottomLeft = calendarstyle::kCornerBottomLeft;
+constexpr unsigned long kCornerBottomRight = calendarstyle::kCornerBottomRight;
+constexpr unsigned long kDayNumberBoxes = calendarstyle::kDayNumberBoxes;
+constexpr unsigned long kBorder = calendarstyle::kBorder;
+constexpr unsigned long kMonthArrows = calendarstyle::kMonthArrows;
+constexpr unsigned long kNoVerticalLines = calendarstyle::kNoVerticalLines;
+constexpr unsigned long kNoHorizontalLines = calendarstyle::kNoHorizontalLines;
+constexpr unsigned long kWeekStartMask = calendarstyle::kWeekStartMask;
+constexpr unsigned long kComboBoxes = calendarstyle::kComboBoxes;
+constexpr unsigned long kBevelsDarkBottomRight = calendarstyle::kBevelsDarkBottomRight;
+constexpr unsigned long kBevels = calendarstyle::kBevels;
 
 constexpr long kRows = 6;
 constexpr long kColumns = 7;

@@ -409,14 +409,13 @@ TEST(CodeLibrary, EveryAttributeOfEveryPartTypeReachesTheRunTime) {
   }
   EXPECT_EQ(wrong, "");
   EXPECT_EQ(wrongStored, "") << "as the persistent parts read them";
-  // Every live part answers some of them but the menus, the subfile's
-  // column, the component reference and the database interface, whose
-  // stored attributes no query gives back as stored.
+  // Every live part answers some of them but the menus, the component
+  // reference and the database interface, whose stored attributes no query
+  // gives back as stored.
   std::string silent;
   for (const auto& [className, record] : records)
     if (!answered.count(className) && className != "KAPESOCX" && className != "KAPESJavaBean") silent += className + " ";
-  EXPECT_EQ(silent, "KAPESMenuBar KAPESSubmenu KAPESSubfileEntryField KAPESPopUpMenu KAPESVComponentReference "
-                    "KAPESODBCInterface ");
+  EXPECT_EQ(silent, "KAPESMenuBar KAPESSubmenu KAPESPopUpMenu KAPESVComponentReference KAPESODBCInterface ");
   VuvRtTerminate();
 }
 

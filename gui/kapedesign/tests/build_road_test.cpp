@@ -363,18 +363,18 @@ void runDesignedPart(const DesignedPart& c) {
 // where the design put them.
 TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
   const DesignedPart cases[] = {
-      // The calendar at (20, 6): its title of the month and the year as the
-      // design window shows it, between the same month arrows (the
-      // delivered window has the month and year lists beside them).
+      // The calendar at (20, 6): its title of the month and the year
+      // between the month arrows, and the month and year lists beside
+      // them, as the design window shows them.
       {"days", "CALWIN",
        paletteRow(5) + "drag palette to glasspane AT 20 20\nwait 500\n" +
            namedWithSubroutine("CALWIN", "CAL000000D", "CAL000000D MMONTH YYEAR", "CLICK", {calcLine("'day'", "DSPLY", "*EXT")}),
        [](const QImage& shot, const QImage& design) {
          // The title's row below the part's top edge (and the design's
-         // sizing handles), left of the lists; the design window's client
+         // sizing handles), the lists in it; the design window's client
          // area begins 40 rows down and 8 columns in.
          ASSERT_FALSE(design.isNull());
-         const int run = inkIn(shot, 20, 6 + 7, 20 + 170, 6 + 20);
+         const int run = inkIn(shot, 20, 6 + 7, 20 + 350, 6 + 20);
          const int designed = inkIn(design, 28, 46 + 7, 28 + 350, 46 + 20);
          EXPECT_GT(designed, 150);
          EXPECT_NEAR(run, designed, designed / 10);

@@ -4,6 +4,7 @@
 
 #include "gui/kapenb/common/pagehandlers.h"
 #include "gui/kapenb/common/textcomponents.h"
+#include "gui/controlkit/partattributes.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/partmethods.h"
 #include "gui/partmodel/builder/omnuic.h"
@@ -15,6 +16,8 @@
 namespace kapenb {
 
 namespace {
+
+namespace cs = calendarstyle;
 
 // Window styles of the multi-line edit, ours.
 constexpr unsigned long kMleVerticalScroll = 0x0002, kMleAutoScroll = 0x0020, kMleIgnoreTabs = 0x0040;
@@ -540,23 +543,31 @@ const std::vector<StylesLayout>& layouts() {
         graph(nbid::graphStyles::kPie, 0x200, 2), graph(nbid::graphStyles::kBorder, 0x400),
         own(nbid::graphStyles::kDataProgram, 0x4000000)},
        0},
+      // The calendar's pages read its style word as the control does.
       {nbid::calendarDays::kPage,
-       {cal(nbid::calendarDays::kNotMarked, 0x0), cal(nbid::calendarDays::kSaturday, 0x100),
-        cal(nbid::calendarDays::kSunday, 0x200), cal(nbid::calendarDays::kBoth, 0x400),
-        cal(nbid::calendarDays::kNotMarked2, 0x0, false, 1), cal(nbid::calendarDays::kCircled, 0x1, false, 1),
-        cal(nbid::calendarDays::kBoxed, 0x2, false, 1), cal(nbid::calendarDays::kColoured, 0x4, false, 1),
-        cal(nbid::calendarDays::kOneDay, 0x0, false, 2), cal(nbid::calendarDays::kSeveralDays, 0x20, false, 2),
-        cal(nbid::calendarDays::kRange, 0x40, false, 2), cal(nbid::calendarDays::kNone, 0x0, false, 3),
-        cal(nbid::calendarDays::kLeft, 0x10, false, 3), cal(nbid::calendarDays::kRight, 0x80, false, 3),
-        cal(nbid::calendarDays::kBothSides, 0x800, false, 3)},
+       {cal(nbid::calendarDays::kTopLeft, 0x0), cal(nbid::calendarDays::kTopRight, cs::kCornerTopRight),
+        cal(nbid::calendarDays::kBottomLeft, cs::kCornerBottomLeft),
+        cal(nbid::calendarDays::kBottomRight, cs::kCornerBottomRight),
+        cal(nbid::calendarDays::kMonthName, 0x0, false, 1), cal(nbid::calendarDays::kMonthShort, cs::kMonthShort, false, 1),
+        cal(nbid::calendarDays::kMonthNumber, cs::kMonthNumber, false, 1),
+        cal(nbid::calendarDays::kMonthTwoDigits, cs::kMonthTwoDigits, false, 1),
+        cal(nbid::calendarDays::kYearFull, 0x0, false, 2), cal(nbid::calendarDays::kYearShort, cs::kYearShort, false, 2),
+        cal(nbid::calendarDays::kYearTwoDigits, cs::kYearTwoDigits, false, 2),
+        cal(nbid::calendarDays::kDayNamesWhole, 0x0, false, 3),
+        cal(nbid::calendarDays::kDayNamesShort, cs::kShortDayNames, false, 3),
+        cal(nbid::calendarDays::kDayNamesTwoLetters, cs::kTwoLetterDayNames, false, 3),
+        cal(nbid::calendarDays::kDayNamesOneLetter, cs::kOneLetterDayNames, false, 3)},
        0},
       {nbid::calendarStyles::kPage,
-       {cal(nbid::calendarStyles::kTitle, 0x2000), cal(nbid::calendarStyles::kDayNames, 0x1000),
-        cal(nbid::calendarStyles::kTodaysDate, 0x4000), cal(nbid::calendarStyles::kScrollButtons, 0x10000),
-        cal(nbid::calendarStyles::kTrailingDays, 0x20000), cal(nbid::calendarStyles::kYearChanges, 0x40000, true),
-        cal(nbid::calendarStyles::kMonthChanges, 0x80000, true), own(nbid::calendarStyles::kDataProgram, 0x4000000),
-        cal(nbid::calendarStyles::kReadOnly, 0x800000), cal(nbid::calendarStyles::kOne, 0x0),
-        cal(nbid::calendarStyles::kTwo, 0x1000000), cal(nbid::calendarStyles::kThree, 0x2000000)},
+       {cal(nbid::calendarStyles::kBorder, cs::kBorder), cal(nbid::calendarStyles::kDayNumberBoxes, cs::kDayNumberBoxes),
+        cal(nbid::calendarStyles::kMonthArrows, cs::kMonthArrows),
+        cal(nbid::calendarStyles::kActiveTexts, cs::kActiveTexts),
+        cal(nbid::calendarStyles::kActiveBoxes, cs::kActiveRects),
+        cal(nbid::calendarStyles::kVerticalLines, cs::kNoVerticalLines, true),
+        cal(nbid::calendarStyles::kHorizontalLines, cs::kNoHorizontalLines, true),
+        own(nbid::calendarStyles::kDataProgram, 0x4000000), cal(nbid::calendarStyles::kComboBoxes, cs::kComboBoxes),
+        cal(nbid::calendarStyles::kFlat, 0x0), cal(nbid::calendarStyles::kRaised, cs::kBevelsDarkBottomRight),
+        cal(nbid::calendarStyles::kSunken, cs::kBevelsLightBottomRight)},
        0,
        nbid::calendarStyles::kFirstDayWeekList},
       // The static text's group style and the designer's bit pair 0x400, 0x800.

@@ -171,3 +171,56 @@ TEST(NotebookRoad, TheSubfilesSelectionAndATipAreSaved) {
   EXPECT_TRUE(fs::exists(tips));
 }
 
+
+// The timer's interval past what the run time takes is refused with its
+// message and the user stays on the page; 65535 is stored. The calendar's
+// Options page names its style bits as the calendar shows them: the month
+// and year boxes off and the border on are the saved style word.
+TEST(NotebookRoad, TheTimersIntervalKeepsItsRangeAndTheCalendarsOptionsNameItsLook) {
+  FreshAccount account("notebook-timer-calendar-road");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
+  const std::string refused = (fs::path(PICTURES_DIR) / "road-notebook-timer-interval.png").string();
+  const std::string options = (fs::path(PICTURES_DIR) / "road-notebook-calendar-options.png").string();
+  const std::string design = (fs::path(PICTURES_DIR) / "road-notebook-calendar-design.png").string();
+  // The window is 420 high: the timer stands at (400, 350), the calendar
+  // at (200, 350), 90 by 40.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+                                               "click AT 410 360 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Timer Settings\n"
+                                               "click Options\n"
+                                               "click 500\n"
+                                               "key Ctrl+A\n"
+                                               "type 70000\n"
+                                               "click General\n"
+                                               "expect The interval must be a whole number from 100 to 65535.\n"
+                                               "shot " + refused + "\n"
+                                               "click OK\n"
+                                               "expect Interval:\n"
+                                               "click 70000\n"
+                                               "key Ctrl+A\n"
+                                               "type 65535\n"
+                                               "click OK\n"
+                                               "expect-not Timer Settings\n"
+                                               "click AT 245 370 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Calendar Settings\n"
+                                               "click Options\n"
+                                               "expect Month and year arrows\n"
+                                               "click Month and year boxes\n"
+                                               "click Border\n"
+                                               "shot " + options + "\n"
+                                               "click OK\n"
+                                               "expect-not Calendar Settings\n"
+                                               "shot " + design + "\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_NE(dump.out.find("Interval=65535\n"), std::string::npos) << dump.out;
+  EXPECT_EQ(dump.out.find("Interval=70000\n"), std::string::npos) << dump.out;
+  // 0x2804010 without the boxes 0x800000, with the border 0x2000.
+  EXPECT_NE(dump.out.find("CalendarStyles=02006010\n"), std::string::npos) << dump.out;
+  for (const std::string& shot : {refused, options, design}) EXPECT_TRUE(fs::exists(shot)) << shot;
+}

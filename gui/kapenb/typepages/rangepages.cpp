@@ -260,10 +260,11 @@ std::unique_ptr<PageDialog> makeRangePage(CommonNotebook& notebook, const PageEn
     case nbid::timer::kPage:  // timer
       if (auto* timer = dynamic_cast<KAPESTimer*>(part)) {
         auto page = std::make_unique<NumbersPage>(notebook, entry);
-        page->addNumbers({{nbid::timer::kIntervalField, 10, 100, kLargest, nbtext::kIntervalMustWholeNumber,
+        // The run time's timer takes an interval and a multiplier up to 65535.
+        page->addNumbers({{nbid::timer::kIntervalField, 10, 100, 65535, nbtext::kIntervalMustWholeNumber,
                            [timer, ev] { return timer->_get_ul_Interval(ev); },
                            [timer, ev](unsigned long v) { timer->_set_ul_Interval(ev, v); }},
-                          {nbid::timer::kMultiplierField, 10, 1, kLargest, nbtext::kMultiplierMustWholeNumber,
+                          {nbid::timer::kMultiplierField, 10, 1, 65535, nbtext::kMultiplierMustWholeNumber,
                            [timer, ev] { return timer->_get_ul_Multiplier(ev); },
                            [timer, ev](unsigned long v) { timer->_set_ul_Multiplier(ev, v); }}});
         return page;

@@ -1,8 +1,12 @@
 #include "gui/partmodel/builder/drawnwindows.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 
 #include <cstdlib>
@@ -37,9 +41,13 @@ protected:
       IGraphicContext gc(drawingPainter);
       drawing_->draw(gc);
     }
-    QPainter(this).drawImage(0, 0, picture);
+    QPainter painter(this);
+    painter.drawImage(0, 0, picture);
+    paintOver(painter);
   }
   void resizeEvent(QResizeEvent*) override { drawing_->sizeTo(sizeOf(this)); }
+  // What the window shows over the drawing.
+  virtual void paintOver(QPainter&) {}
 
 public:
   Drawing& drawing() { return *drawing_; }
@@ -48,11 +56,36 @@ private:
   std::unique_ptr<Drawing> drawing_;
 };
 
-// The calendar keeps the dates its canvas draws.
+// The calendar keeps the dates its canvas draws. With the month and year
+// boxes of its style it shows them where the run time's calendar has its
+// lists, the month's name and the year in them.
 class CalendarWindow : public DrawnWindow<controlkit::DateCanvas> {
 public:
   using DrawnWindow::DrawnWindow;
   std::map<QDate, controlkit::DateInfo> dates;
+
+protected:
+  void paintOver(QPainter& painter) override {
+    const controlkit::DateCanvas& calendar = drawing();
+    if (!(calendar.attributes() & calendarstyle::kComboBoxes)) return;
+    const struct {
+      IRectangle place;
+      QString text;
+    } boxes[] = {{calendar.monthComboRect(), QLocale().monthName(calendar.month())},
+                 {calendar.yearComboRect(), QString::number(calendar.year())}};
+    for (const auto& box : boxes) {
+      if (box.place.width() <= 0) continue;
+      QStyleOptionComboBox option;
+      option.initFrom(this);
+      option.rect = QRect(int(box.place.minX()), int(box.place.minY()), int(box.place.width()),
+                          int(box.place.height()));
+      option.currentText = box.text;
+      option.editable = false;
+      QStyle* style = QApplication::style();
+      style->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, this);
+      style->drawControl(QStyle::CE_ComboBoxLabel, &option, &painter, this);
+    }
+  }
 };
 
 }  // namespace
@@ -61,6 +94,8 @@ QWidget* makeCalendarWindow(unsigned long calendarStyles, bool demo, QWidget* pa
   const QDate today = QDate::currentDate();
   auto canvas = std::make_unique<controlkit::DateCanvas>(calendarStyles, today.year(), today.month(), today.day(),
                                                          ISize(350, 250), today.year(), today.month(), today.day());
+  // The run time's month and year lists are 100 and 60 wide.
+  canvas->setComboWidths(100, 60);
   auto* window = new CalendarWindow(std::move(canvas), parent);
   if (demo) showCalendarDemoDates(window, true);
   return window;

@@ -1,11 +1,14 @@
 // A component's language library for the tests: every entry answers what
 // the environment says (LANGDOUBLE_INIT, LANGDOUBLE_VERSION,
-// LANGDOUBLE_REFUSE) and the calls are appended to LANGDOUBLE_LOG. It is a
-// plug-in library too: its plug-in entry answers 7 and joins its arguments.
+// LANGDOUBLE_REFUSE; LANGDOUBLE_THROW 1 makes the initialisation throw) and
+// the calls are appended to LANGDOUBLE_LOG. It is a plug-in library too: its
+// plug-in entry answers 7 and joins its arguments. Built with
+// LANGDOUBLE_WITHOUT_VERSION it lacks the version entry.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include <stdexcept>
 #include <string>
 
 #include "platform/classlib/istring.h"
@@ -31,15 +34,18 @@ void note(const char* what, long value) {
 
 extern "C" {
 
+#ifndef LANGDOUBLE_WITHOUT_VERSION
 PLAT_EXPORT std::int32_t KapeLanguageQueryVersion(std::int32_t* first, std::int32_t* version) {
   *first = 0;
   *version = number("LANGDOUBLE_VERSION", 0);
   note("version", *version);
   return 0;
 }
+#endif
 PLAT_EXPORT std::int32_t KapeLanguageInitializeComponent(const char*, const char*, void*, void*, std::uint32_t length,
                                                          std::int32_t) {
   note("initialize", length);
+  if (number("LANGDOUBLE_THROW", 0)) throw std::runtime_error("the subroutines failed");
   return number("LANGDOUBLE_INIT", 0);
 }
 PLAT_EXPORT std::int32_t KapeLanguageComponentInitialized(const char*, const char*, void*) {

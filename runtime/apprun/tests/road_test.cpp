@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -111,6 +112,49 @@ TEST_F(Road, FrameWithPartsRunsItsSubroutines) {
                      {130, 133, 30, 12, Look::ink}, {200, 90, 90, 14, Look::noInk}, {5, 100, 80, 60, Look::noInk}},
               320, 166);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-main.png");
+}
+
+// With a "kaperun.log" in the working folder the run traces every entry of
+// the language library: start and end in seconds since the process started
+// (the second of wall time the script waits counts, as processor time
+// would not), their difference, and for a subroutine its name.
+TEST_F(Road, TheLanguageTraceTellsSecondsSinceTheProcessStarted) {
+  for (const char* file : {"ORDERS.DUV", "ORDERS.act"})
+    fs::copy_file(fs::path(FIXTURES) / file, account_.work() / file);
+  write("kaperun.log", "an earlier run\n");
+  write("events", "wait 1200\nclick OK\n");
+  const auto r = run({"--events", (account_.work() / "events").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream trace(testsupport::readFile(account_.work() / "kaperun.log"));
+  std::string line;
+  ASSERT_TRUE(std::getline(trace, line));
+  EXPECT_EQ(line, "Language DLL Function Timing Trace in seconds");
+  ASSERT_TRUE(std::getline(trace, line));
+  EXPECT_EQ(line, std::string(45, '-'));
+  std::vector<std::string> labels;
+  double last = 0, action = -1;
+  while (std::getline(trace, line)) {
+    SCOPED_TRACE(line);
+    ASSERT_EQ(line.rfind("ORDERS ", 0), 0u);
+    const std::string label = line.substr(6, 25);
+    labels.push_back(label);
+    double start = 0, end = 0, took = 0;
+    ASSERT_EQ(std::sscanf(line.c_str() + 31, " %lf - %lf = %lf", &start, &end, &took), 3);
+    EXPECT_GE(start, last);
+    EXPECT_GE(end, start);
+    EXPECT_NEAR(took, end - start, 0.0015);
+    EXPECT_LT(end, r.seconds + 1);
+    last = start;
+    if (label == " ProcessActionSubroutine ") {
+      action = start;
+      char subroutine[64] = "";
+      EXPECT_EQ(std::sscanf(line.c_str() + 31, " %*f - %*f = %*f %63s", subroutine), 1);
+      EXPECT_STRNE(subroutine, "");
+    }
+  }
+  EXPECT_EQ(labels.front(), " InitializeComponent     ");
+  EXPECT_EQ(labels.back(), " TerminatingComponent    ");
+  EXPECT_GE(action, 1.2) << "the wait before the click is part of the time";
 }
 
 // The shot is refused before anything is written when its file is one the
@@ -670,6 +714,26 @@ TEST_F(Road, ALinkToAPartDefinedLaterIsMadeOnceTheWindowIsBuilt) {
     if (line.rfind("VALUE COPY", 0) == 0 || line.rfind("EVENT AGREE SELECT", 0) == 0) transcript += line + "\n";
   EXPECT_EQ(transcript,
             "EVENT AGREE SELECT\nVALUE COPY CHECKED '1'\nEVENT AGREE SELECT\nVALUE COPY CHECKED '0'\n");
+}
+
+// A check box wider than its mark and text takes the click in the middle
+// of its rectangle, where no text is: the whole designed part is the box.
+TEST_F(Road, ACheckBoxTakesAClickAnywhereInItsRectangle) {
+  useComponent("FORM", {".act"});
+  std::ifstream in(fs::path(FIXTURES) / "FORM.DUV");
+  std::string definitions((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string narrow = "AGREE FORM 2 0 393216 %&&% 20 40 90 24 ";
+  const std::size_t at = definitions.find(narrow);
+  ASSERT_NE(at, std::string::npos);
+  definitions.replace(at, narrow.size(), "AGREE FORM 2 0 393216 %&&% 20 40 165 24 ");
+  write("FORM.DUV", definitions);
+  const fs::path shot = account_.work() / "wide.png";
+  const auto r = runEvents("click AGREE\n", shot, "FORM");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("EVENT AGREE SELECT\nVALUE AGREE CHECKED '1'\nVALUE COPY CHECKED '1'\n"), std::string::npos)
+      << r.out;
+  // Both marks checked.
+  expectLooks(shot, {{25, 26, 5, 5, Look::ink}, {195, 26, 5, 5, Look::ink}}, 360, 246);
 }
 
 // The frame's help road: a fly-over tip over the button, the status area and

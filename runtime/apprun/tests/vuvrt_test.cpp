@@ -178,6 +178,25 @@ TEST_F(RunTime, OpeningFailuresAnswerTheirCodes) {
   EXPECT_EQ(VuvRtQueryComponentHandleFromName("ORDERS", "A", &h), 24);  // nothing left behind
 }
 
+// A language library without one of its entries cannot be used: the open
+// answers 32 and leaves no component. An exception out of an entry is the
+// entry's answer 1: out of the initialisation, the open fails with 33.
+TEST_F(RunTime, AMissingEntryOrAnEntrysExceptionFailsTheOpen) {
+  void* h = nullptr;
+  writeDuv("NOVERSION", kMinimalDuv);
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "NOVERSION", "A", &h, nullptr, 0), 32);
+  EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(VuvRtQueryComponentHandleFromName("NOVERSION", "A", &h), 24);
+  {
+    testsupport::ScopedEnv fail("LANGDOUBLE_THROW", "1");
+    EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 33);
+    EXPECT_EQ(h, nullptr);
+  }
+  EXPECT_NE(calls().find("initialize 0\n"), std::string::npos) << calls();
+  // The library stays usable: the next open goes through.
+  EXPECT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &h, nullptr, 0), 0);
+}
+
 TEST_F(RunTime, ClosedComponentLeavesStaleHandlesAnswering9) {
   void* c = nullptr;
   void* part = nullptr;

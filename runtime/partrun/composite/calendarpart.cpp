@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "gui/controlkit/partattributes.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/live/parthelpers.h"
@@ -28,7 +29,7 @@ constexpr AttributeEntry kCalendarAttributes[] = {
     {"MTHYRFMT", kTextAttr, kBoth},    {"BORDER", kULongAttr, kBoth},      {"MTHARROWS", kULongAttr, kBoth},   {"DAYBOXES", kULongAttr, kBoth},
     {"COMBOBOXES", kULongAttr, kBoth},  {"WEEKSTART", kULongAttr, kBoth},   {"CORNER", kULongAttr, kBoth},      {"BEVELS", kULongAttr, kBoth},
     {"GRIDLINES", kULongAttr, kBoth},   {"MOUSEDATE", kTextAttr, kQuery},  {"REFRESH", kULongAttr, kSet},      {"CLEARDATES", kULongAttr, kSet},
-    {"CLEARDATE", kULongAttr, kSet},    {"CLEARMONTH", kULongAttr, kSet},   {"CLEARYEAR", kULongAttr, kSet},    {"HWND", kLongAttr, kQuery},
+    {"CLEARDATE", kULongAttr, kSet},    {"CLEARMONTH", kULongAttr, kSet},   {"CLEARYEAR", kULongAttr, kSet},    {"HWND", kULongAttr, kQuery},
     {"VLINES", kULongAttr, kBoth},      {"DEMODATA", kULongAttr, kBoth},
 };
 
@@ -40,8 +41,11 @@ struct FlagBit {
   const char* name;
   unsigned long bit;
 };
-constexpr FlagBit kFlagBits[] = {
-    {"BORDER", 0x2000}, {"MTHARROWS", 0x4000}, {"DAYBOXES", 0x1000}, {"COMBOBOXES", 0x800000}};
+namespace cs = calendarstyle;
+constexpr FlagBit kFlagBits[] = {{"BORDER", cs::kBorder},
+                                 {"MTHARROWS", cs::kMonthArrows},
+                                 {"DAYBOXES", cs::kDayNumberBoxes},
+                                 {"COMBOBOXES", cs::kComboBoxes}};
 
 // The display settings of several bits: the value a program gives and
 // the bits it stands for, in pairs.
@@ -52,11 +56,14 @@ struct FlagTable {
   int count;
 };
 constexpr FlagTable kFlagTables[] = {
-    {"WEEKSTART", 0x700000, {0, 0x100000, 0x200000, 0x300000, 0x400000, 0x500000, 0x600000}, 7},
-    {"CORNER", 0x700, {0, 0x100, 0x200, 0x400}, 4},
-    {"BEVELS", 0x3000000, {0, 0x2000000, 0x3000000}, 3},
+    {"WEEKSTART", cs::kWeekStartMask, {0, 0x100000, 0x200000, 0x300000, 0x400000, 0x500000, 0x600000}, 7},
+    {"CORNER", cs::kCornerMask, {0, cs::kCornerTopRight, cs::kCornerBottomLeft, cs::kCornerBottomRight}, 4},
+    {"BEVELS", cs::kBevels, {0, cs::kBevelsLightBottomRight, cs::kBevels}, 3},
     // 0 both grid lines, 1 no vertical lines, 2 no horizontal lines, 3 none.
-    {"GRIDLINES", 0xC0000, {0, 0x40000, 0x80000, 0xC0000}, 4},
+    {"GRIDLINES",
+     cs::kNoVerticalLines | cs::kNoHorizontalLines,
+     {0, cs::kNoVerticalLines, cs::kNoHorizontalLines, cs::kNoVerticalLines | cs::kNoHorizontalLines},
+     4},
 };
 
 }  // namespace

@@ -14,8 +14,7 @@ namespace partrun {
 namespace {
 
 
-// The OCX part's table; the last entry repeats ENABLEEVT, so the name is
-// reached under either.
+// The OCX part's table; ENABLEEVTS enables an event as ENABLEEVT does.
 constexpr AttributeEntry kOcxAttributes[] = {
     {"BOTTOM", kLongAttr, kBoth},      {"TOP", kLongAttr, kBoth},          {"HEIGHT", kLongAttr, kBoth},
     {"LEFT", kLongAttr, kBoth},        {"PARENTNAME", kTextAttr, kQuery},    {"PARTNAME", kTextAttr, kQuery},
@@ -24,7 +23,7 @@ constexpr AttributeEntry kOcxAttributes[] = {
     {"PROPVALUE", kTextAttr, kBoth},     {"INVOKE", kTextAttr, kSet},          {"HASPAGES", kULongAttr, kQuery},
     {"SHOWPAGES", kULongAttr, kSet},  {"ACTIVATE", kULongAttr, kSet},    {"DEACTIVATE", kULongAttr, kSet},
     {"ENABLEEVT", kTextAttr, kSet},      {"DISABLEEVT", kTextAttr, kSet},      {"PROPINDEX", kTextAttr, kSet},
-    {"CONTROL", kTextAttr, kQuery},      {"ENABLEEVT", kTextAttr, kSet},
+    {"CONTROL", kTextAttr, kQuery},      {"ENABLEEVTS", kTextAttr, kSet},
 };
 
 TControlBase gOcxDescriptor{"KAPESOCX", kOcxAttributes,
@@ -338,7 +337,7 @@ std::int32_t OCXDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* typ
   } else if (isNamed(name, "SHOWPAGES")) part_->showPropertyPages();
   else if (isNamed(name, "ACTIVATE")) part_->activateControl();
   else if (isNamed(name, "DEACTIVATE")) part_->deactivateControl();
-  else if (isNamed(name, "ENABLEEVT")) {
+  else if (isNamed(name, "ENABLEEVT") || isNamed(name, "ENABLEEVTS")) {
     if (sink_->enableEvent(stringAt(value)) == OCXEventSink::Enabled::Full) return 39;
   } else if (isNamed(name, "DISABLEEVT")) sink_->disableEvent(stringAt(value));
   else if (isNamed(name, "PROPINDEX")) return setPropertyIndex(stringAt(value));

@@ -2,6 +2,7 @@
 
 #include <QCursor>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -558,6 +559,36 @@ SubfileEntryFieldDControl::SubfileEntryFieldDControl(TControl* descriptor, PartO
                                                      std::uint32_t id, IWindow* parentWindow, IWindow* ownerWindow,
                                                      ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component) {}
+
+namespace {
+constexpr const char* kFieldSettings[] = {"DATATYPE", "DATALENGTH", "DECIMALS", "HIDDEN", "READONLY"};
+bool fieldSetting(const char* name) {
+  return name && std::any_of(std::begin(kFieldSettings), std::end(kFieldSettings),
+                             [&](const char* setting) { return std::strcmp(name, setting) == 0; });
+}
+}  // namespace
+
+std::int32_t SubfileEntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (!fieldSetting(name)) return DControlBase::queryAttributeValue(name, type, value);
+  const std::int32_t code = checkQueryAccess(name, type);
+  if (code != 0 || !value) return code;
+  std::uint32_t setting = 0;
+  try {
+    if (PControl* record = partObject() ? partObject()->persistentPart() : nullptr)
+      setting = record->queryULongAttribute(name, 0);
+  } catch (const PControl::ExUnknownAttribute&) {
+    // A record without the setting: 0.
+  }
+  std::memcpy(value, &setting, sizeof setting);
+  return 0;
+}
+
+std::int32_t SubfileEntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  const std::int32_t code = checkSetAccess(name, type, value);
+  if (code != 0) return code;
+  if (fieldSetting(name)) return 38;
+  return DControlBase::setAttributeValue(name, type, value);
+}
 
 void SubfileEntryFieldDControl::resolveText(IString& text) const {
   if (!component()) return;

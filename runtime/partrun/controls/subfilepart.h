@@ -101,6 +101,11 @@ public:
                             const IString& partName, std::uint32_t id, IWindow* parentWindow, IWindow* ownerWindow,
                             ComponentObject* component);
   IWindow* window() override { return nullptr; }
+  // The field's settings as its record gives them (DATATYPE, DATALENGTH,
+  // DECIMALS, HIDDEN, READONLY); the column is shown and edited through
+  // its subfile, so a set of HIDDEN or READONLY here answers 38.
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // A symbolic message reference ("^NAME") or a message reference ("*...",
   // blanks before it allowed) resolved through the component; any other
   // text, and every text without a component, unchanged.

@@ -191,7 +191,9 @@ std::int32_t DControlBase::checkQueryAccess(const char* name, VUV_ATTR_TYPE* typ
   if (!name || attributeInfo(name, &access, &declared) != 0) return 2;
   if (access != 1 && access != 3) return 38;
   if (type && *type == declared) return 0;
-  if (type && std::strcmp(name, "HWND") == 0 && *type == controlkit::VUV_ULONG) return 0;
+  // A window handle is read as either number type.
+  if (type && std::strcmp(name, "HWND") == 0 && (*type == controlkit::VUV_ULONG || *type == controlkit::VUV_LONG))
+    return 0;
   return 28;
 }
 

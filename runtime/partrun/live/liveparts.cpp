@@ -860,7 +860,7 @@ std::int32_t StaticTextDControl::setLabel(const IString& text) {
 
 std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"LABEL",   "ALIGNMENT",  "DRAGENABLE", "DROPENABLE", "IOFIELD",
-                                     "DATATYPE", "DATALENGTH", "DECIMALS",   "SHOWDROP"};
+                                     "DATATYPE", "DATALENGTH", "DECIMALS"};
   if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* own) { return named(name, own); }))
     return queryWindowAttribute(name, type, value);
   std::int32_t code = checkQueryAccess(name, type);
@@ -872,14 +872,13 @@ std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_
   else if (named(name, "DROPENABLE")) numberAt(value) = dragDrop_->dropEnabled();
   else if (named(name, "DATATYPE")) numberAt(value) = static_cast<std::int32_t>(dataType_);
   else if (named(name, "DATALENGTH")) numberAt(value) = static_cast<std::int32_t>(dataLength_);
-  else if (named(name, "DECIMALS")) numberAt(value) = static_cast<std::int32_t>(decimals_);
-  else numberAt(value) = showsDrops_;
+  else numberAt(value) = static_cast<std::int32_t>(decimals_);
   return 0;
 }
 
 std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE") ||
-      named(name, "REFRESH") || named(name, "SHOWDROP")) {
+      named(name, "REFRESH")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     if (named(name, "LABEL")) {
@@ -892,7 +891,6 @@ std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TY
       repaint();
     } else if (named(name, "DRAGENABLE")) enableDrag();
     else if (named(name, "DROPENABLE")) enableDrop();
-    else if (named(name, "SHOWDROP")) showsDrops_ = numberAt(value);
     else if (numberAt(value) == 1) repaint();
     return 0;
   }

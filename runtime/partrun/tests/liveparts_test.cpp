@@ -364,7 +364,7 @@ TEST_F(PartWindow, AFramesSizeReadByItsResizeActionIsTheOneBeforeIt) {
   EXPECT_NE(testing::number(*second, "HEIGHT", controlkit::VUV_LONG), height);
 }
 
-// A close no action took ends the application (TERMONCLOSE 1) or closes
+// A close no action took ends the application (terminate on close) or closes
 // the window part, as the component does it; an action that took it keeps
 // the window open, and so does the component taking the close.
 TEST_F(PartWindow, AFramesCloseGoesToItsActionThenToItsComponent) {
@@ -387,9 +387,8 @@ TEST_F(PartWindow, AFramesCloseGoesToItsActionThenToItsComponent) {
   for (const Case& c : cases) {
     controlkit::DControl* second = make("KAPESFrameWindow", linked.c_str(), nullptr);
     ASSERT_NE(second, nullptr);
-    VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
-    std::uint32_t terminate = c.terminate;
-    ASSERT_EQ(second->setAttributeValue("TERMONCLOSE", &type, &terminate), 0);
+    // The factory gives the frame its record's choice.
+    static_cast<FrameWindowDControl*>(second)->setTerminateOnClose(static_cast<std::int32_t>(c.terminate));
     second->window()->show();
     QApplication::processEvents();
     component.handles = c.handled;
@@ -629,7 +628,6 @@ TEST_F(PartWindow, AStaticTextAnswersItsAlignmentFieldAndLinks) {
   EXPECT_EQ(number(*title, "DRAGENABLE"), 0);
   ASSERT_EQ(setNumber(*title, "DRAGENABLE", 1), 0);
   EXPECT_EQ(number(*title, "DRAGENABLE"), 1);
-  EXPECT_EQ(number(*title, "SHOWDROP"), 1);
   IString shown;
   VUV_ATTR_TYPE type = controlkit::VUV_STRING;
   ASSERT_EQ(title->queryLinkAttributeValue("STRING", &type, &shown), 1);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/namepack.h"
@@ -62,7 +66,7 @@ TEST(PartLibraryEntries, MatchTypeNamesAndAnswerTwoForWhatTheLibraryDoesNotServe
   };
   const Case cases[] = {
       {"KAPESPushButton", 0, 0},  {"XXXXXpushbutton", 0, 0},  {"KAPESFrameWindowCanvas", 0, 0},
-      {"KAPESStaticU%xt", 2, 2},  {"KAPES@PushButton", 2, 2}, {"KAPESJavaBean", 0, 2},
+      {"KAPESStaticU%xt", 2, 2},  {"KAPES@PushButton", 2, 2}, {"KAPESJavaBean", 0, 0},
       {"KAPESVComponentReference", 0, 0}, {"KAPESNotebookPageCanvas", 0, 0}, {"KAPESCalendar", 0, 0}, {"KAPES", 2, 2},
       {"KAP", 2, 2},              {"KAPESNoSuchPart", 2, 2},
   };
@@ -112,6 +116,92 @@ TEST(PartLibraryEntries, GiveOneDescriptorPerTypeForTheLibrarysLife) {
   ASSERT_EQ(createPersistentControl("KAPESEntryField", &part), 0);
   destroyPersistentControl(part);
   EXPECT_STREQ(button->queryTypeName(), "KAPESPushButton");
+}
+
+// Every type's table: its number of entries and how they split by value
+// type and access (query only / set only / both). The subfile's two
+// further entries are of type NONE and may only be set. Each entry's name
+// is found again by the lookups, and no name stands twice.
+TEST(PartDescriptors, EveryTypesTableHasItsEntriesByTypeAndAccess) {
+  using Split = std::array<int, 3>;
+  struct Row {
+    const char* type;
+    int entries;
+    Split text, number, unsignedNumber;
+  };
+  const Row rows[] = {
+      {"KAPESAudio", 21, {3, 2, 2}, {0, 0, 3}, {2, 1, 8}},
+      {"KAPESCanvas", 23, {3, 0, 4}, {5, 0, 1}, {1, 1, 8}},
+      {"KAPESCheckBox", 38, {4, 3, 6}, {0, 0, 7}, {4, 2, 12}},
+      {"KAPESComboBox", 56, {6, 5, 6}, {0, 0, 7}, {7, 6, 19}},
+      {"KAPESCalendar", 54, {4, 1, 7}, {0, 0, 6}, {3, 5, 28}},
+      {"KAPESDDEClient", 19, {3, 5, 5}, {0, 0, 3}, {0, 1, 2}},
+      {"KAPESEntryField", 53, {5, 3, 5}, {0, 0, 7}, {6, 7, 20}},
+      {"KAPESFrameWindow", 39, {3, 5, 3}, {2, 0, 5}, {0, 11, 10}},
+      {"KAPESGraph", 48, {3, 2, 9}, {0, 0, 9}, {2, 5, 18}},
+      {"KAPESGraphicPushButton", 22, {3, 1, 2}, {0, 0, 5}, {1, 2, 8}},
+      {"KAPESGroupBox", 22, {3, 0, 4}, {0, 0, 6}, {1, 1, 7}},
+      {"KAPESImage", 26, {3, 5, 3}, {0, 0, 6}, {1, 2, 6}},
+      {"KAPESListBox", 56, {6, 7, 5}, {0, 0, 7}, {7, 6, 18}},
+      {"KAPESMediaPanel", 21, {3, 2, 2}, {1, 0, 6}, {1, 1, 5}},
+      {"KAPESMenuBar", 4, {3, 0, 1}, {0, 0, 0}, {0, 0, 0}},
+      {"KAPESMultiLineEdit", 53, {6, 5, 5}, {0, 0, 7}, {5, 7, 18}},
+      {"KAPESMenuItem", 9, {3, 1, 2}, {0, 0, 0}, {0, 0, 3}},
+      {"KAPESMessageSubfile", 30, {4, 3, 3}, {0, 0, 2}, {5, 3, 10}},
+      {"KAPESNotebookPage", 11, {3, 2, 2}, {0, 0, 0}, {0, 1, 3}},
+      {"KAPESODBCInterface", 43, {5, 1, 3}, {1, 0, 6}, {9, 12, 6}},
+      {"KAPESOCX", 23, {4, 5, 3}, {0, 0, 5}, {1, 4, 1}},
+      {"KAPESJavaBean", 14, {3, 2, 1}, {0, 0, 6}, {0, 1, 1}},
+      {"KAPESAnimationControl", 12, {3, 0, 2}, {0, 0, 2}, {1, 3, 1}},
+      {"KAPESProgressBar", 15, {3, 0, 1}, {0, 0, 5}, {1, 4, 1}},
+      {"KAPESOutlineBox", 14, {3, 0, 2}, {0, 0, 6}, {1, 1, 1}},
+      {"KAPESPushButton", 32, {3, 1, 5}, {0, 0, 7}, {1, 2, 13}},
+      {"KAPESRadioButton", 36, {4, 1, 6}, {0, 0, 7}, {5, 2, 11}},
+      {"KAPESSubfileEntryField", 8, {3, 0, 0}, {0, 0, 0}, {3, 0, 2}},
+      {"KAPESSlider", 34, {3, 3, 5}, {0, 0, 10}, {1, 2, 10}},
+      {"KAPESSpinButton", 34, {3, 2, 5}, {0, 0, 10}, {1, 3, 10}},
+      {"KAPESStaticText", 34, {4, 1, 5}, {0, 0, 7}, {4, 3, 10}},
+      {"KAPESStatusBar", 9, {3, 1, 1}, {0, 0, 0}, {2, 0, 2}},
+      {"KAPESSubfile", 98, {10, 5, 13}, {1, 1, 16}, {13, 12, 25}},
+      {"KAPESSubmenu", 4, {3, 0, 1}, {0, 0, 0}, {0, 0, 0}},
+      {"KAPESTimer", 15, {3, 2, 1}, {0, 0, 3}, {0, 2, 4}},
+      {"KAPESVScrollBar", 20, {3, 0, 1}, {0, 0, 5}, {1, 4, 6}},
+      {"KAPESContainerControl", 65, {8, 5, 6}, {0, 0, 7}, {7, 17, 15}},
+      {"KAPESNotebook", 30, {3, 0, 4}, {0, 0, 7}, {2, 2, 12}},
+      {"KAPESPopUpMenu", 10, {3, 2, 1}, {0, 0, 0}, {1, 2, 1}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type);
+    TControl* descriptor = nullptr;
+    ASSERT_EQ(createStaticControl(row.type, &descriptor), 0);
+    EXPECT_STREQ(descriptor->queryTypeName(), row.type);
+    // "NAME_type_access " for each entry.
+    std::istringstream words(descriptor->queryAttributeNames());
+    std::array<Split, 4> splits{};
+    std::set<std::string> names;
+    int entries = 0;
+    for (std::string word; words >> word; ++entries) {
+      const std::size_t a = word.rfind('_');
+      const std::size_t t = word.rfind('_', a - 1);
+      ASSERT_NE(t, std::string::npos) << word;
+      const std::string name = word.substr(0, t);
+      const int type = std::stoi(word.substr(t + 1, a - t - 1));
+      const int access = std::stoi(word.substr(a + 1));
+      ASSERT_TRUE(type >= 0 && type <= 3 && access >= 1 && access <= 3) << word;
+      ++splits[type][access - 1];
+      EXPECT_TRUE(names.insert(name).second) << name << " stands twice";
+      unsigned char gotAccess = 0, gotType = 0;
+      EXPECT_EQ(descriptor->queryAttributeInfo(name.c_str(), gotAccess, gotType), 0) << name;
+      EXPECT_EQ(gotType, type) << name;
+      EXPECT_EQ(gotAccess, access) << name;
+    }
+    EXPECT_EQ(entries, row.entries);
+    EXPECT_EQ(splits[3], row.text);
+    EXPECT_EQ(splits[1], row.number);
+    EXPECT_EQ(splits[2], row.unsignedNumber);
+    const Split none = std::string_view(row.type) == "KAPESSubfile" ? Split{0, 2, 0} : Split{0, 0, 0};
+    EXPECT_EQ(splits[0], none);
+  }
 }
 
 TEST(PartDescriptors, EventsAttributesAndValueChecks) {

@@ -110,6 +110,26 @@ TEST_F(TimerPart, ValuesOutsideTheRangesAreRefused) {
   EXPECT_EQ(timer->queryAttributeValue("MULTIPLIER", &type, &value), 38);
 }
 
+// The record's point is the picture's top left corner; BOTTOM is that
+// corner's y plus the picture's 32 pixels, as an entry field's bottom edge
+// beside it: the timer at 44 stands on the same line as a field at 76.
+// A record's interval or multiplier past the timer's range runs at the
+// nearer bound.
+TEST_F(TimerPart, ItsBottomIsItsPicturesAndItsRecordsRangesAreKept) {
+  controlkit::DControl* placed =
+      make("KAPESTimer", "BEAT Win1 10 0 393216 300 44 1 %&&% 1 70000 70000 0", frame);
+  ASSERT_TRUE(placed);
+  EXPECT_EQ(number(*placed, "TOP", controlkit::VUV_LONG), 44);
+  EXPECT_EQ(number(*placed, "BOTTOM", controlkit::VUV_LONG), 76);
+  EXPECT_EQ(number(*placed, "LEFT", controlkit::VUV_LONG), 300);
+  EXPECT_EQ(number(*placed, "INTERVAL"), 65535);
+  ASSERT_EQ(setNumber(*placed, "BOTTOM", 100, controlkit::VUV_LONG), 0);
+  EXPECT_EQ(number(*placed, "TOP", controlkit::VUV_LONG), 68);
+  controlkit::DControl* quick = make("KAPESTimer", "QUICK Win1 11 0 393216 0 0 1 %&&% 1 5 0 0", frame);
+  ASSERT_TRUE(quick);
+  EXPECT_EQ(number(*quick, "INTERVAL"), 100);
+}
+
 TEST_F(TimerPart, ALinkedSliderFollowsTheTickCount) {
   controlkit::DControl* slider = make("KAPESSlider", kSliderRecord, frame);
   ASSERT_TRUE(slider);

@@ -590,6 +590,17 @@ class RadioButton : public QRadioButton {
     if (isChecked() && !group()) return;
     QRadioButton::nextCheckState();
   }
+  // The whole window takes the click, not only the mark and the text.
+  bool hitButton(const QPoint& at) const override { return rect().contains(at); }
+};
+
+// A check box takes a click anywhere in its window, as a radio button does.
+class CheckBox : public QCheckBox {
+ public:
+  using QCheckBox::QCheckBox;
+
+ protected:
+  bool hitButton(const QPoint& at) const override { return rect().contains(at); }
 };
 }  // namespace
 
@@ -664,7 +675,7 @@ IRadioButton& IRadioButton::click() {
 
 ICheckBox::ICheckBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                      const IString& text) {
-  auto* w = makeControl<QCheckBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
+  auto* w = makeControl<CheckBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
   QObject::connect(w, &QCheckBox::toggled, [this] { notify(*this, IControlEvent::clicked); });
 }
 IString ICheckBox::text() const { return fromQ(widgetOf<QCheckBox>(this)->text()); }
@@ -684,7 +695,7 @@ ICheckBox& ICheckBox::click() {
 
 I3StateCheckBox::I3StateCheckBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                                  const IString& text) {
-  auto* w = makeControl<QCheckBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
+  auto* w = makeControl<CheckBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
   w->setTristate(true);
   QObject::connect(w, &QCheckBox::stateChanged, [this] { notify(*this, IControlEvent::clicked); });
 }

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QMouseEvent>
 
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,29 @@ TEST(Controls, ButtonsRadioGroupsAndValueControls) {
   EXPECT_EQ(frame.windowWithId(8016), &save);
   EXPECT_EQ(canvas.windowWithId(31), &slider);
   EXPECT_EQ(frame.windowWithId(999), nullptr);
+}
+
+// A check box or radio button wider than its mark and text takes a click
+// anywhere in its window, also far right of its text.
+TEST(Controls, CheckBoxesAndRadioButtonsTakeAClickAnywhereInTheirWindow) {
+  IFrameWindow frame(IString("wide"), 1);
+  ICanvas canvas(2, &frame);
+  frame.setClient(&canvas);
+  ICheckBox agree(1, &canvas, nullptr, IRectangle(IPoint(10, 10), ISize(300, 24)), IString("Yes"));
+  IRadioButton plan(2, &canvas, nullptr, IRectangle(IPoint(10, 50), ISize(300, 24)), IString("A"));
+  for (IWindow* w : std::initializer_list<IWindow*>{&agree, &plan}) {
+    QWidget* widget = w->impl().widget.data();
+    ASSERT_NE(widget, nullptr);
+    const QPointF at(280, 12);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QApplication::sendEvent(widget, &release);
+  }
+  EXPECT_TRUE(agree.isSelected());
+  EXPECT_TRUE(plan.isSelected());
 }
 
 TEST(Controls, RadioButtonsOfOneParentFormAGroupPerGroupNumber) {
