@@ -9,6 +9,7 @@
 #include "platform/classlib/iresourcelibrary.h"
 
 #include <memory>
+#include <vector>
 #include "platform/win/exports.h"
 
 class ICheckBox;
@@ -37,9 +38,10 @@ protected:
   bool command(ICommandEvent& event) override;
 
 private:
-  void fitTextArea();
+  void buildControls(const IFont& dialogFont);
   std::unique_ptr<MerrowProfile> profile;
   IWindow* owner;
+  IWindow* canvas = nullptr;
   IStaticText* textControl = nullptr;
   ICheckBox* doNotShow = nullptr;
   IPushButton* okButton = nullptr;
@@ -55,6 +57,8 @@ private:
   int yesPressed = 0;
   int noPressed = 0;
   int helpPressed = 0;
+  // The canvas and its controls, in creation order.
+  std::vector<std::unique_ptr<IWindow>> owned;
 };
 
 extern "C" PLAT_EXPORT int errorMessageAsk(const char* id, const char* text);

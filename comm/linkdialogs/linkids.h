@@ -10,6 +10,7 @@ namespace linkid {
 // Dialog 8500 "Message".
 namespace messageBox {
 inline constexpr unsigned long kPage = 8500;
+inline constexpr unsigned long kCanvas = 8501;
 inline constexpr unsigned long kText = 8502;  // STATIC ""
 inline constexpr unsigned long kDoNotShowAgain = 8503;  // CHECKBOX "Do not show this message again"
 inline constexpr unsigned long kOkButton = 8504;  // DEFPUSHBUTTON "OK"

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/iexception.h"
 #include "comm/hostquery/promptkit.h"
 
@@ -218,7 +219,7 @@ struct MrwNotebook::Buttons : ICommandHandler {
 
 MrwNotebook::MrwNotebook(unsigned long id, IWindow* owner, const char* title, const char* command,
                          IResourceLibrary* resources, const ISize size, unsigned long, const char*,
-                         int)
+                         int flyOverHelp)
     : IFrameWindow(id, nullptr, owner, IRectangle(), dialogStyle, IString(title ? title : "")),
       resources_(resources),
       command_(command ? command : "") {
@@ -256,9 +257,14 @@ MrwNotebook::MrwNotebook(unsigned long id, IWindow* owner, const char* title, co
   client->setRowHeight(5, 10);
   buttons_ = std::make_unique<Buttons>(*this);
   buttons_->handleEventsFor(row);
+  if (flyOverHelp) {
+    flyOver_ = std::make_unique<IFlyOverHelpHandler>(0, 0);
+    flyOver_->handleEventsFor(this);
+  }
 }
 
 MrwNotebook::~MrwNotebook() {
+  flyOver_.reset();
   buttons_->stopHandlingEventsFor(buttonRow_);
   for (MrwPageNotebook* page : pageList_) delete page;
   pageList_.clear();
@@ -285,6 +291,8 @@ void MrwNotebook::initMrwNotebook(IString, int) {
     need = ISize(std::max(need.width(), width), std::max(need.height(), height));
   }
   pages_->setMinimumSize(need);
+  // Each control shows its fly-over text over all of its windows.
+  for (UIparm* c : controls()) c->addFlyOverWindow(c);
   moveSizeToClient(IRectangle(IPoint(100, 100), client()->minimumSize()));
 }
 
