@@ -9,14 +9,14 @@
 
 namespace {
 
-constexpr unsigned long kMessageDialogId = linkid::messageBox::kPage;
-constexpr unsigned long kCanvasId = linkid::messageBox::kCanvas;
-constexpr unsigned long kTextId = linkid::messageBox::kText;
-constexpr unsigned long kCheckBoxId = linkid::messageBox::kDoNotShowAgain;
-constexpr unsigned long kMessageOkId = linkid::messageBox::kOkButton;
-constexpr unsigned long kYesId = linkid::messageBox::kYesButton;
-constexpr unsigned long kNoId = linkid::messageBox::kNoButton;
-constexpr unsigned long kMessageHelpId = linkid::messageBox::kHelpButton;
+constexpr unsigned long kMessageDialogId = messageDialog::kFrame;
+constexpr unsigned long kCanvasId = messageDialog::kCanvas;
+constexpr unsigned long kTextId = messageDialog::kText;
+constexpr unsigned long kCheckBoxId = messageDialog::kDoNotShowAgain;
+constexpr unsigned long kMessageOkId = messageDialog::kOkButton;
+constexpr unsigned long kYesId = messageDialog::kYesButton;
+constexpr unsigned long kNoId = messageDialog::kNoButton;
+constexpr unsigned long kMessageHelpId = messageDialog::kHelpButton;
 
 constexpr unsigned long kCaptionCheckBox = linktext::kDoNotShowAgain;
 constexpr unsigned long kCaptionOk = linktext::kOk;

@@ -16,6 +16,18 @@ class ICheckBox;
 class IPushButton;
 class IStaticText;
 
+// The windows of the dialog (the frame's id also finds its help panel).
+namespace messageDialog {
+constexpr unsigned long kFrame = 8500;
+constexpr unsigned long kCanvas = 8501;
+constexpr unsigned long kText = 8502;
+constexpr unsigned long kDoNotShowAgain = 8503;
+constexpr unsigned long kOkButton = 8504;
+constexpr unsigned long kYesButton = 8505;
+constexpr unsigned long kNoButton = 8506;
+constexpr unsigned long kHelpButton = 8507;
+}  // namespace messageDialog
+
 class PLAT_EXPORT errorMessage : public IFrameWindow, public ICommandHandler {
 public:
   // Builds the dialog unless the stored choice suppresses the message; does

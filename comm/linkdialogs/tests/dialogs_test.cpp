@@ -73,7 +73,7 @@ protected:
 // buttons asked for are made, and they stand side by side below the check
 // box, the first in OK's or Yes's place.
 TEST_F(Dialogs, MessageDialogIsLaidOutForItsTextAndItsButtons) {
-  using namespace linkid::messageBox;
+  using namespace messageDialog;
   struct Case {
     std::size_t length;
     int yesNo, withHelp;
@@ -128,9 +128,9 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
   {
     errorMessage message(nullptr, "ZOL9001I", "A message.", 0, 0);
     EXPECT_EQ(message.text(), IString("ZOL9001I"));
-    EXPECT_EQ(control<IStaticText>(message, linkid::messageBox::kText).text(), IString("A message."));
-    EXPECT_EQ(message.windowWithId(linkid::messageBox::kYesButton), nullptr) << "OK only, without Yes and No";
-    setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, linkid::messageBox::kOkButton).click(); });
+    EXPECT_EQ(control<IStaticText>(message, messageDialog::kText).text(), IString("A message."));
+    EXPECT_EQ(message.windowWithId(messageDialog::kYesButton), nullptr) << "OK only, without Yes and No";
+    setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, messageDialog::kOkButton).click(); });
     EXPECT_EQ(message.showModally(), 0u);
   }
   EXPECT_EQ(errorMessage(nullptr, "ZOL9001I", "again", 0, 0).checkShowMessage(), 0);
@@ -138,8 +138,8 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
   {
     errorMessage question(nullptr, "ZOL9002I", "Go on?", 1, 1);
     setModalAnswer([](IFrameWindow& frame) {
-      control<ICheckBox>(frame, linkid::messageBox::kDoNotShowAgain).select();
-      control<IPushButton>(frame, linkid::messageBox::kYesButton).click();
+      control<ICheckBox>(frame, messageDialog::kDoNotShowAgain).select();
+      control<IPushButton>(frame, messageDialog::kYesButton).click();
     });
     question.showModally();
     EXPECT_EQ(question.isYesPressed(), 1);
@@ -165,14 +165,14 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
 TEST_F(Dialogs, QuestionAskedByNameOffersYesNoAndHelp) {
   std::vector<unsigned long> shown;
   setModalAnswer([&shown](IFrameWindow& frame) {
-    for (unsigned long id : {linkid::messageBox::kOkButton, linkid::messageBox::kYesButton,
-                             linkid::messageBox::kNoButton, linkid::messageBox::kHelpButton})
+    for (unsigned long id : {messageDialog::kOkButton, messageDialog::kYesButton,
+                             messageDialog::kNoButton, messageDialog::kHelpButton})
       if (frame.windowWithId(id)) shown.push_back(id);
-    control<IPushButton>(frame, linkid::messageBox::kYesButton).click();
+    control<IPushButton>(frame, messageDialog::kYesButton).click();
   });
   EXPECT_EQ(errorMessageAsk("ZOL2178I", "No host server is active."), 1);
-  EXPECT_EQ(shown, (std::vector<unsigned long>{linkid::messageBox::kYesButton, linkid::messageBox::kNoButton,
-                                                linkid::messageBox::kHelpButton}));
+  EXPECT_EQ(shown, (std::vector<unsigned long>{messageDialog::kYesButton, messageDialog::kNoButton,
+                                                messageDialog::kHelpButton}));
 }
 
 TEST_F(Dialogs, ServerListShowsLocalActiveAndConfiguredServers) {
