@@ -70,6 +70,8 @@ QWidget* labelAt(QWidget* root, int index) {
 void sizeWidget(QWidget* widget, const ISize& size) {
   if (!widget) return;
   widget->setMinimumSize(int(size.width()), int(size.height()));
+  // A text area asks for far more room than its lines: it takes its size.
+  if (qobject_cast<QPlainTextEdit*>(widget)) widget->setMaximumSize(int(size.width()), int(size.height()));
   if (widget->maximumHeight() < size.height()) widget->setMaximumHeight(int(size.height()));
 }
 
@@ -222,6 +224,8 @@ MrwMultiLineEdit::MrwMultiLineEdit(const MRWMULTILINEEDIT_DESC* d, MrwPageNotebo
   name_ = label(d->labelId);
   w_->grid->addWidget(new QLabel(promptkit::toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
+  // The chooser shows special values only; the text area takes the text.
+  w_->combo1->setMinimumContentsLength(10);
   w_->grid->addWidget(w_->combo1, 0, 1, Qt::AlignLeft);
   w_->textArea = new QPlainTextEdit(w_->root);
   w_->textArea->setTabChangesFocus(true);

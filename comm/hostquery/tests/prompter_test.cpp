@@ -4,6 +4,7 @@
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/prompter/prompter.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -219,6 +221,54 @@ TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFont) {
       }
     }
   }
+}
+
+// The second value window (a multi-line edit's text area three lines high)
+// and the text that pointing at a control shows, over each of its windows.
+TEST_F(PrompterTest, ControlsSecondWindowsAndFlyOverTextsAsATable) {
+  struct Case {
+    const char* command;
+    const char* keyword;
+    long fieldChars;  // the second value window: characters wide
+    long fieldLines;  // and lines high (0: one line, 1.5 h)
+    const char* flyText;
+  };
+  const Case cases[] = {
+      {"CRTLIB", "TEXT", 25, 3, "Text 'description' (TEXT)"},
+      {"CRTSRCPF", "TEXT", 25, 3, "Text 'description' (TEXT)"},
+      {"CALL", "PGM", 10, 0, "Program (PGM)"},
+      {"ADDLIBLE", "POSITION", 10, 0, "Position (POSITION)"},
+  };
+  for (unsigned long points : {9ul, 20ul}) {
+    IFont font("Sans", points);
+    const long w = long(font.avgCharWidth()), h = long(font.maxCharHeight());
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.command) + " " + c.keyword + " " + std::to_string(points));
+      IString word(c.command), server("HOSTA");
+      std::unique_ptr<PromptNotebook> n(getGuiCommand(&word, &server, &font, &texts_, nullptr));
+      ASSERT_NE(n, nullptr);
+      UIparm* control = n->controlFor(c.keyword);
+      ASSERT_NE(control, nullptr);
+      const long height = c.fieldLines ? c.fieldLines * h : (3 * h + 1) / 2;
+      EXPECT_EQ(control->fieldMinimumSize(1), ISize(c.fieldChars * w, height));
+      ASSERT_NE(n->flyOverHelp(), nullptr);
+      EXPECT_EQ(std::string(control->flyText()), c.flyText);
+      EXPECT_EQ(std::string(n->flyOverHelp()->flyText(*control)), c.flyText);
+    }
+  }
+  // The size of CRTSRCPF: each of its eight value windows shows the
+  // parameter's text.
+  IString word("CRTSRCPF"), server("HOSTA");
+  std::unique_ptr<PromptNotebook> n(getGuiCommand(&word, &server, &font_, &texts_, nullptr));
+  ASSERT_NE(n, nullptr);
+  auto* size = static_cast<PromptSizeParm*>(n->controlFor("SIZE"));
+  ASSERT_NE(size, nullptr);
+  const IString text = size->flyText();
+  EXPECT_EQ(std::string(text), "Records (SIZE)");
+  for (IWindow* window : std::initializer_list<IWindow*>{size->specialButton, size->numberButton, size->incrementBox,
+                                                         size->countBox, size->specialBox, size->records,
+                                                         size->incrementSpin, size->countSpin})
+    EXPECT_EQ(n->flyOverHelp()->flyText(*window), text);
 }
 
 TEST(PromptNotebookSize, FollowsTheFontButNeverExceeds512By450) {
