@@ -592,6 +592,7 @@ private:
   IWindow* commandLine_ = nullptr;
   IPushButton* extraButton_ = nullptr;
   std::unique_ptr<IFlyOverHelpHandler> flyOver_;
+  IWindow* flyOverLine_ = nullptr;
 };
 
 // A parameter value as it may go between the parentheses of a command

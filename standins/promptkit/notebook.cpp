@@ -255,12 +255,18 @@ MrwNotebook::MrwNotebook(unsigned long id, IWindow* owner, const char* title, co
   client->setRowHeight(2, 0, true);
   client->setRowHeight(3, 8);
   client->setRowHeight(5, 10);
-  buttons_ = std::make_unique<Buttons>(*this);
-  buttons_->handleEventsFor(row);
   if (flyOverHelp) {
+    // Below the buttons, the fly-over text of the control under the pointer.
+    flyOverLine_ = new IStaticText(0, client, client, IRectangle(), IString(" "));
+    owned_.emplace_back(flyOverLine_);
+    client->addToCell(flyOverLine_, 2, 6);
+    client->setRowHeight(7, 10);
     flyOver_ = std::make_unique<IFlyOverHelpHandler>(0, 0);
+    flyOver_->setLongTextControl(flyOverLine_);
     flyOver_->handleEventsFor(this);
   }
+  buttons_ = std::make_unique<Buttons>(*this);
+  buttons_->handleEventsFor(row);
 }
 
 MrwNotebook::~MrwNotebook() {
@@ -371,6 +377,12 @@ void MrwNotebook::useCommandLine() {
   client->setRowHeight(3, 8);
   client->setRowHeight(5, 0);
   client->setRowHeight(6, 10);
+  if (flyOverLine_) {
+    client->removeFromCell(flyOverLine_);
+    client->addToCell(flyOverLine_, 2, 7, 2, 1);
+    client->setRowHeight(6, 4);
+    client->setRowHeight(8, 10);
+  }
   client->setColumnWidth(3, 0);
   client->setColumnWidth(4, 10);
 }

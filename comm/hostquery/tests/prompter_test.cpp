@@ -5,6 +5,7 @@
 #include "comm/hostquery/prompter/prompter.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
@@ -254,6 +255,7 @@ TEST_F(PrompterTest, ControlsSecondWindowsAndFlyOverTextsAsATable) {
       ASSERT_NE(n->flyOverHelp(), nullptr);
       EXPECT_EQ(std::string(control->flyText()), c.flyText);
       EXPECT_EQ(std::string(n->flyOverHelp()->flyText(*control)), c.flyText);
+      EXPECT_EQ(control->impl().widget->toolTip().toStdString(), c.flyText);
     }
   }
   // The size of CRTSRCPF: each of its eight value windows shows the
