@@ -190,19 +190,32 @@ TEST_F(PrompterTest, NineCommandsHaveANotebookAndTheWordComesBackUpperCased) {
   }
 }
 
-TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFont) {
+// Each control's windows in cells of the dialog font, and the fly-over text
+// that pointing at the control shows.
+TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFontAndShowTheirFlyOverTexts) {
   struct Case {
     const char* command;
     const char* keyword;
-    long labelChars;   // the first label
-    long fieldChars;   // the first value window
-    long listChars;    // 0: no list box
+    long labelChars;    // the first label
+    long fieldChars;    // the first value window
+    long listChars;     // 0: no list box
+    long secondChars;   // the second value window (0: none looked at)
+    long secondLines;   // its height in lines (0: one line, 1.5 h)
+    const char* flyText;
   };
   const Case cases[] = {
-      {"CRTLIB", "LIB", 10, 10, 0},         // an entry field: both windows its width
-      {"DEBUGRUNJAVA", "CLASS", 28, 28, 0}, // a combination box: at most 28
-      {"DEBUGRUNJAVA", "PARM", 10, 14, 16}, // a list: entry at most 14, list 2 more
-      {"CALL", "PGM", 10, 10, 0},           // name and library: labels 10
+      // an entry field: both windows its width
+      {"CRTLIB", "LIB", 10, 10, 0, 0, 0, "Name (LIB)"},
+      // a multi-line edit: chooser 10, text area 25 by three lines
+      {"CRTLIB", "TEXT", 0, 10, 0, 25, 3, "Text 'description' (TEXT)"},
+      {"CRTSRCPF", "TEXT", 0, 10, 0, 25, 3, "Text 'description' (TEXT)"},
+      // a combination box: at most 28
+      {"DEBUGRUNJAVA", "CLASS", 28, 28, 0, 0, 0, "Class (CLASS)"},
+      // a list: entry at most 14, list 2 more
+      {"DEBUGRUNJAVA", "PARM", 10, 14, 16, 0, 0, "Parameters (PARM)"},
+      // name and library: labels 10, boxes their widths
+      {"CALL", "PGM", 10, 10, 0, 10, 0, "Program (PGM)"},
+      {"ADDLIBLE", "POSITION", 10, 8, 0, 10, 0, "Position (POSITION)"},
   };
   for (unsigned long points : {9ul, 20ul}) {
     IFont font("Sans", points);
@@ -220,38 +233,9 @@ TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFont) {
       if (c.listChars) {
         EXPECT_EQ(control->listMinimumSize(), ISize(c.listChars * w, (9 * h + 1) / 2));
       }
-    }
-  }
-}
-
-// The second value window (a multi-line edit's text area three lines high)
-// and the text that pointing at a control shows, over each of its windows.
-TEST_F(PrompterTest, ControlsSecondWindowsAndFlyOverTextsAsATable) {
-  struct Case {
-    const char* command;
-    const char* keyword;
-    long fieldChars;  // the second value window: characters wide
-    long fieldLines;  // and lines high (0: one line, 1.5 h)
-    const char* flyText;
-  };
-  const Case cases[] = {
-      {"CRTLIB", "TEXT", 25, 3, "Text 'description' (TEXT)"},
-      {"CRTSRCPF", "TEXT", 25, 3, "Text 'description' (TEXT)"},
-      {"CALL", "PGM", 10, 0, "Program (PGM)"},
-      {"ADDLIBLE", "POSITION", 10, 0, "Position (POSITION)"},
-  };
-  for (unsigned long points : {9ul, 20ul}) {
-    IFont font("Sans", points);
-    const long w = long(font.avgCharWidth()), h = long(font.maxCharHeight());
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.command) + " " + c.keyword + " " + std::to_string(points));
-      IString word(c.command), server("HOSTA");
-      std::unique_ptr<PromptNotebook> n(getGuiCommand(&word, &server, &font, &texts_, nullptr));
-      ASSERT_NE(n, nullptr);
-      UIparm* control = n->controlFor(c.keyword);
-      ASSERT_NE(control, nullptr);
-      const long height = c.fieldLines ? c.fieldLines * h : (3 * h + 1) / 2;
-      EXPECT_EQ(control->fieldMinimumSize(1), ISize(c.fieldChars * w, height));
+      if (c.secondChars) {
+        EXPECT_EQ(control->fieldMinimumSize(1), ISize(c.secondChars * w, c.secondLines ? c.secondLines * h : line));
+      }
       ASSERT_NE(n->flyOverHelp(), nullptr);
       EXPECT_EQ(std::string(control->flyText()), c.flyText);
       EXPECT_EQ(std::string(n->flyOverHelp()->flyText(*control)), c.flyText);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -12,15 +13,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The script lines that open the edit dialog of a new host member action.
+const std::string kNewHostMemberAction =
+    "expect Actions Editor\n"
+    "click Host members\n"
+    "click New...\n"
+    "expect Create Host Member Action\n";
+
 TEST(ActionsEditorRoad, ANewHostMemberActionIsCreatedAndSaved) {
   testsupport::FreshAccount account("actioneditor-road");
   const std::string shot = (account.work() / "action.png").string();
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
-      "expect Actions Editor\n"
-      "click Host members\n"
-      "click New...\n"
-      "expect Create Host Member Action\n"
+      kNewHostMemberAction +
       "type Compile road\n"
       "key Tab\n"
       "type Made on the road\n"
@@ -53,10 +58,7 @@ TEST(ActionsEditorRoad, TheCommandsPrompterShowsItsValuesAndFlyOverTexts) {
   const std::string shot = (account.work() / "prompter.png").string();
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
-      "expect Actions Editor\n"
-      "click Host members\n"
-      "click New...\n"
-      "expect Create Host Member Action\n"
+      kNewHostMemberAction +
       "type Team library\n"
       "key Tab\n"
       "key Tab\n"
@@ -84,10 +86,7 @@ TEST(ActionsEditorRoad, AVariableGoesInAtTheCursorAndHelpNamesTheDialog) {
   const fs::path dialog = account.work() / "dialog.png", help = account.work() / "help.png";
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
-      "expect Actions Editor\n"
-      "click Host members\n"
-      "click New...\n"
-      "expect Create Host Member Action\n"
+      kNewHostMemberAction +
       "type Show\n"
       "key Tab\n"
       "key Tab\n"
