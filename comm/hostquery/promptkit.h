@@ -137,6 +137,8 @@ struct MRWNUMTEXTSPINBUTTONS_DESC {
 
 // The value that leaves a parameter at the command's default.
 constexpr const char* kCommandDefault = "*CMDDFT";
+// The special value that stands for the user's own value.
+constexpr const char* kUserDefined = "*USRDEF";
 
 // One parameter's control.
 class PLAT_EXPORT UIparm : public IWindow {
@@ -168,6 +170,12 @@ public:
   virtual void addValue() {}
   virtual void disableFlyHelp() {}
   void processDepUIparm() { updateDependents(); }
+
+  // Fly-over help: the text shown while the pointer is over the control (its
+  // label and keyword), given to the control and to every window registered
+  // here, when the notebook has fly-over help.
+  IString flyText() const;
+  void addFlyOverWindow(IWindow* window);
 
   // The value windows (entry fields, combination boxes), counted from 0.
   int fieldCount() const;
@@ -512,11 +520,14 @@ private:
   std::vector<std::unique_ptr<IWindow>> owned_;
 };
 
+class IFlyOverHelpHandler;
+
 class PLAT_EXPORT MrwNotebook : public IFrameWindow {
 public:
+  // flyOverHelp not 0: pointing at a control shows its fly-over text.
   MrwNotebook(unsigned long id, IWindow* owner, const char* title, const char* command,
               IResourceLibrary* resources, const ISize size, unsigned long helpId,
-              const char* helpFile, int);
+              const char* helpFile, int flyOverHelp);
   ~MrwNotebook() override;
 
   void initMrwNotebook(IString, int);
@@ -525,6 +536,8 @@ public:
   // every parameter that no control edits into `second`.
   void showNotebook(IString& first, IString& second, IRectangle& rect, int mode);
   IResourceLibrary* mriDll() const { return resources_; }
+  // The notebook's fly-over help; null when it has none.
+  IFlyOverHelpHandler* flyOverHelp() const { return flyOver_.get(); }
   // Whether the last showNotebook ended with OK.
   bool pressedOk() const { return pressedOk_; }
   const IString& command() const { return command_; }
@@ -578,6 +591,8 @@ private:
   bool pressedOk_ = false;
   IWindow* commandLine_ = nullptr;
   IPushButton* extraButton_ = nullptr;
+  std::unique_ptr<IFlyOverHelpHandler> flyOver_;
+  IWindow* flyOverLine_ = nullptr;
 };
 
 // A parameter value as it may go between the parentheses of a command

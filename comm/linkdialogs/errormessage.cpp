@@ -6,17 +6,17 @@
 #include "comm/linkdialogs/linkids.h"
 
 #include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/iresourceid.h"
 
 namespace {
 
-constexpr unsigned long kMessageDialogId = linkid::messageBox::kPage;
-constexpr unsigned long kTextId = linkid::messageBox::kText;
-constexpr unsigned long kCheckBoxId = linkid::messageBox::kDoNotShowAgain;
-constexpr unsigned long kMessageOkId = linkid::messageBox::kOkButton;
-constexpr unsigned long kYesId = linkid::messageBox::kYesButton;
-constexpr unsigned long kNoId = linkid::messageBox::kNoButton;
-constexpr unsigned long kMessageHelpId = linkid::messageBox::kHelpButton;
+constexpr unsigned long kMessageDialogId = messageDialog::kFrame;
+constexpr unsigned long kCanvasId = messageDialog::kCanvas;
+constexpr unsigned long kTextId = messageDialog::kText;
+constexpr unsigned long kCheckBoxId = messageDialog::kDoNotShowAgain;
+constexpr unsigned long kMessageOkId = messageDialog::kOkButton;
+constexpr unsigned long kYesId = messageDialog::kYesButton;
+constexpr unsigned long kNoId = messageDialog::kNoButton;
+constexpr unsigned long kMessageHelpId = messageDialog::kHelpButton;
 
 constexpr unsigned long kCaptionCheckBox = linktext::kDoNotShowAgain;
 constexpr unsigned long kCaptionOk = linktext::kOk;
@@ -29,8 +29,9 @@ constexpr const char* kParentSection = "DIRU";
 constexpr const char* kParentKey = "MESSAGES";
 constexpr const char* kMessageProfile = "Application settings";
 constexpr const char* kListMessages = "listmessages";
+constexpr const char* kDefaultCheckBoxText = "Do not show this message again";
 
-// A caption of the project organizer's message library, or the template's own.
+// A caption of the project organizer's message library, or the fallback.
 IString listCaption(unsigned long id, const IString& fallback) {
   try {
     static IResourceLibrary library(kListMessages);
@@ -50,7 +51,7 @@ IString caption(unsigned long id, const IString& fallback) {
 
 errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IString& textOfMessage,
                            int yesNoButtons, int helpButtonWanted)
-    : IFrameWindow(IResourceId(kMessageDialogId, linkdialogs::dialogLibrary()), ownerWindow),
+    : IFrameWindow(kMessageDialogId, nullptr, ownerWindow, IRectangle(), IFrameWindow::dialogStyle),
       owner(ownerWindow),
       messageId(id),
       messageText(textOfMessage),
@@ -61,26 +62,12 @@ errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IStrin
     profile = std::make_unique<MerrowProfile>(kMessageProfile);
   } catch (const IException&) {
   }
+  const IFont dialogFont = UtilGetGUIDialogFont(this);
   suppressed = checkShowMessage();
   if (suppressed) return;
 
   setText(messageId);
-  textControl = dynamic_cast<IStaticText*>(windowWithId(kTextId));
-  doNotShow = dynamic_cast<ICheckBox*>(windowWithId(kCheckBoxId));
-  okButton = dynamic_cast<IPushButton*>(windowWithId(kMessageOkId));
-  yesButton = dynamic_cast<IPushButton*>(windowWithId(kYesId));
-  noButton = dynamic_cast<IPushButton*>(windowWithId(kNoId));
-  helpButton = dynamic_cast<IPushButton*>(windowWithId(kMessageHelpId));
-  if (textControl) {
-    textControl->setMultiLine();
-    textControl->setText(messageText);
-    fitTextArea();
-  }
-  if (doNotShow) doNotShow->setText(caption(kCaptionCheckBox, doNotShow->text()));
-  if (okButton) okButton->setText(caption(kCaptionOk, okButton->text())).show(!yesNo);
-  if (yesButton) yesButton->setText(listCaption(kCaptionYes, yesButton->text())).show(yesNo != 0);
-  if (noButton) noButton->setText(listCaption(kCaptionNo, noButton->text())).show(yesNo != 0);
-  if (helpButton) helpButton->setText(caption(kCaptionHelp, helpButton->text())).show(withHelp != 0);
+  buildControls(dialogFont);
 
   // Beside the owner, or in the middle of the desktop.
   if (owner) {
@@ -92,40 +79,63 @@ errorMessage::errorMessage(IWindow* ownerWindow, const IString& id, const IStrin
     moveTo(IPoint(desktop.width() / 2 - own.width() / 2, desktop.height() / 2 - own.height() / 2));
   }
   IPushButton* focus = yesNo ? yesButton : okButton;
-  if (focus) {
-    setDefaultButton(focus);
-    focus->setFocus();
-  }
+  setDefaultButton(focus);
+  focus->setFocus();
   handleEventsFor(this);
 }
 
-// The text area is 100 average characters of the dialog font wide and
-// (length / 100 + 2) lines high, so a long message (several servers listed)
-// is never clipped; the controls below it move down and the frame grows by
-// as much as the area did.
-void errorMessage::fitTextArea() {
-  const IFont font;
-  const IRectangle area = textControl->rect();
-  const long wantWidth = 100 * static_cast<long>(font.avgCharWidth());
-  const long wantHeight = (static_cast<long>(messageText.length()) / 100 + 2) * static_cast<long>(font.maxCharHeight());
-  const long wider = std::max(0L, wantWidth - static_cast<long>(area.width()));
-  const long taller = std::max(0L, wantHeight - static_cast<long>(area.height()));
-  if (wider == 0 && taller == 0) return;
-  const ISize grown(area.width() + wider, area.height() + taller);
-  textControl->setMinimumSize(grown);
-  textControl->sizeTo(grown);
-  for (unsigned long id : {kCheckBoxId, kMessageOkId, kYesId, kNoId, kMessageHelpId}) {
-    if (IWindow* w = windowWithId(id)) {
-      const IPoint at = w->position();
-      w->moveTo(IPoint(at.x(), at.y() + taller));
-    }
+// The dialog on a cell canvas: the text in row 2, the check box in row 5,
+// the buttons the flags ask for side by side in row 6, a 10-pixel margin
+// right of the last button and below the buttons. The text area is 100
+// average characters wide and (length / 100 + 2) lines high, so the dialog
+// grows and shrinks with its message.
+void errorMessage::buildControls(const IFont& dialogFont) {
+  auto* cells = new IMultiCellCanvas(kCanvasId, this, this);
+  canvas = cells;
+  owned.emplace_back(cells);
+  textControl = new IStaticText(kTextId, cells, cells, IRectangle(), messageText);
+  owned.emplace_back(textControl);
+  textControl->setFont(font());
+  textControl->setMultiLine();
+  const long lines = static_cast<long>(messageText.length()) / 100 + 2;
+  textControl->setMinimumSize(ISize(100 * static_cast<long>(dialogFont.avgCharWidth()),
+                                    lines * static_cast<long>(dialogFont.maxCharHeight())));
+  doNotShow = new ICheckBox(kCheckBoxId, cells, cells, IRectangle(), caption(kCaptionCheckBox, kDefaultCheckBoxText));
+  owned.emplace_back(doNotShow);
+  cells->addToCell(doNotShow, 2, 5);
+  if (withHelp) {
+    helpButton = new IPushButton(kMessageHelpId, cells, cells, IRectangle(), caption(kCaptionHelp, "Help"));
+    owned.emplace_back(helpButton);
   }
-  const ISize frame = size();
-  sizeTo(ISize(frame.width() + wider, frame.height() + taller));
+  // Column 4 holds the first button; the text reaches over every button
+  // column, and the column after the last is the right margin.
+  unsigned long column = 4;
+  auto place = [&](IPushButton* button) {
+    owned.emplace_back(button);
+    cells->addToCell(button, column++, 6);
+  };
+  if (yesNo) {
+    place(yesButton = new IPushButton(kYesId, cells, cells, IRectangle(), listCaption(kCaptionYes, "Yes")));
+    place(noButton = new IPushButton(kNoId, cells, cells, IRectangle(), listCaption(kCaptionNo, "No")));
+  } else {
+    place(okButton = new IPushButton(kMessageOkId, cells, cells, IRectangle(), caption(kCaptionOk, "OK")));
+  }
+  if (helpButton) cells->addToCell(helpButton, column++, 6);
+  cells->addToCell(textControl, 2, 2, column - 2, 1);
+  cells->setColumnWidth(column, 10);
+  // The text is wider than the row below it: the empty column between the
+  // check box and the buttons takes the difference, the buttons keep theirs.
+  cells->setColumnWidth(3, 0, true);
+  cells->setRowHeight(7, 10);
+  cells->setFont(dialogFont);
+  setClient(cells);
+  moveSizeToClient(IRectangle(IPoint(0, 0), cells->minimumSize()));
 }
 
 errorMessage::~errorMessage() {
   if (!suppressed) stopHandlingEventsFor(this);
+  // The controls go before the canvas that holds them.
+  while (!owned.empty()) owned.pop_back();
 }
 
 unsigned long errorMessage::showModally() {

@@ -9,11 +9,24 @@
 #include "platform/classlib/iresourcelibrary.h"
 
 #include <memory>
+#include <vector>
 #include "platform/win/exports.h"
 
 class ICheckBox;
 class IPushButton;
 class IStaticText;
+
+// The windows of the dialog (the frame's id also finds its help panel).
+namespace messageDialog {
+constexpr unsigned long kFrame = 8500;
+constexpr unsigned long kCanvas = 8501;
+constexpr unsigned long kText = 8502;
+constexpr unsigned long kDoNotShowAgain = 8503;
+constexpr unsigned long kOkButton = 8504;
+constexpr unsigned long kYesButton = 8505;
+constexpr unsigned long kNoButton = 8506;
+constexpr unsigned long kHelpButton = 8507;
+}  // namespace messageDialog
 
 class PLAT_EXPORT errorMessage : public IFrameWindow, public ICommandHandler {
 public:
@@ -37,9 +50,10 @@ protected:
   bool command(ICommandEvent& event) override;
 
 private:
-  void fitTextArea();
+  void buildControls(const IFont& dialogFont);
   std::unique_ptr<MerrowProfile> profile;
   IWindow* owner;
+  IWindow* canvas = nullptr;
   IStaticText* textControl = nullptr;
   ICheckBox* doNotShow = nullptr;
   IPushButton* okButton = nullptr;
@@ -55,6 +69,8 @@ private:
   int yesPressed = 0;
   int noPressed = 0;
   int helpPressed = 0;
+  // The canvas and its controls, in creation order.
+  std::vector<std::unique_ptr<IWindow>> owned;
 };
 
 extern "C" PLAT_EXPORT int errorMessageAsk(const char* id, const char* text);

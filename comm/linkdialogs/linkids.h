@@ -7,17 +7,6 @@
 
 namespace linkid {
 
-// Dialog 8500 "Message".
-namespace messageBox {
-inline constexpr unsigned long kPage = 8500;
-inline constexpr unsigned long kText = 8502;  // STATIC ""
-inline constexpr unsigned long kDoNotShowAgain = 8503;  // CHECKBOX "Do not show this message again"
-inline constexpr unsigned long kOkButton = 8504;  // DEFPUSHBUTTON "OK"
-inline constexpr unsigned long kYesButton = 8505;  // PUSHBUTTON "Yes"
-inline constexpr unsigned long kNoButton = 8506;  // PUSHBUTTON "No"
-inline constexpr unsigned long kHelpButton = 8507;  // PUSHBUTTON "Help"
-}  // namespace messageBox
-
 // Dialog 199 "Host Servers".
 namespace serverList {
 inline constexpr unsigned long kPage = 199;

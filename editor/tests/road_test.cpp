@@ -381,3 +381,37 @@ TEST_F(EditorRoad, ALocalSearchFromTheDialogListsTheFilesLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// The question the server list asks on a fresh account comes in the message
+// dialog: Yes, No and Help side by side below its text and its choice. Asked
+// never to show it again, the next run goes straight on to the search.
+TEST_F(EditorRoad, TheNoServerQuestionCanBeAskedNeverToComeAgain) {
+  const fs::path sources = account_.work() / "src";
+  fs::create_directories(sources);
+  const std::string search = typed("LIST GETFINDSTRING");
+  testsupport::ScriptStart start = account_.start((kStage / "bin" / "merrowedit").string());
+  start.workingDirectory = sources;
+  const testsupport::ScriptRun first = testsupport::runScript(
+      start, search +
+                 "expect No host server is active.\n"
+                 "expect Do not show this message again\n"
+                 "expect Help\n"
+                 "shot " + picture("noserver.png") + "\n"
+                 "click Do not show this message again\n"
+                 "click No\n"
+                 "expect Search Files\n"
+                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(first, 0), "");
+  keep("noserver.png", "road-editor-noserver.png");
+
+  const testsupport::ScriptRun second = testsupport::runScript(
+      start, search +
+                 "expect Search Files\n"
+                 "expect-not No host server is active.\n"
+                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(second, 0), "");
+}
+
+}  // namespace

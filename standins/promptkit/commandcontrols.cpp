@@ -48,6 +48,7 @@ IString UIparm::fieldText(int field) const {
   QWidget* f = w_->fields.at(size_t(field));
   if (auto* box = qobject_cast<QComboBox*>(f)) return promptkit::fromQ(box->currentText());
   if (QLineEdit* e = lineOf(f)) return promptkit::fromQ(e->text());
+  if (auto* area = qobject_cast<QPlainTextEdit*>(f)) return promptkit::fromQ(area->toPlainText());
   return IString();
 }
 
@@ -63,6 +64,8 @@ void UIparm::setFieldText(int field, const IString& text) {
     }
   } else if (QLineEdit* e = lineOf(f)) {
     e->setText(promptkit::toQ(text));
+  } else if (auto* area = qobject_cast<QPlainTextEdit*>(f)) {
+    area->setPlainText(promptkit::toQ(text));
   }
 }
 
@@ -132,6 +135,8 @@ void UIparm::onFieldTextChange(int field, std::function<void()> fn) {
     QObject::connect(box, &QComboBox::currentTextChanged, w_->root, [fn] { fn(); });
   else if (auto* e = qobject_cast<QLineEdit*>(f))
     QObject::connect(e, &QLineEdit::textChanged, w_->root, [fn] { fn(); });
+  else if (auto* area = qobject_cast<QPlainTextEdit*>(f))
+    QObject::connect(area, &QPlainTextEdit::textChanged, w_->root, [fn] { fn(); });
 }
 
 void UIparm::moveSecondLabel(int row, int column, int columnSpan) {
@@ -273,7 +278,7 @@ void MrwNumSpinCheckBox::showUse(bool useDefault) {
   QCheckBox* check = w_->checks[0];
   const QSignalBlocker quiet(check);
   check->setChecked(useDefault);
-  check->setText(promptkit::toQ(useDefault ? IString(kCommandDefault) : IString("*USRDEF")));
+  check->setText(promptkit::toQ(useDefault ? IString(kCommandDefault) : IString(kUserDefined)));
   w_->fields[0]->setEnabled(!useDefault);
 }
 

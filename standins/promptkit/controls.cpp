@@ -6,8 +6,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/iexception.h"
 #include "standins/promptkit/kitwidgets.h"
 #include "comm/hostquery/promptkit.h"
@@ -68,6 +70,8 @@ QWidget* labelAt(QWidget* root, int index) {
 void sizeWidget(QWidget* widget, const ISize& size) {
   if (!widget) return;
   widget->setMinimumSize(int(size.width()), int(size.height()));
+  // A text area asks for far more room than its lines: it takes its size.
+  if (qobject_cast<QPlainTextEdit*>(widget)) widget->setMaximumSize(int(size.width()), int(size.height()));
   if (widget->maximumHeight() < size.height()) widget->setMaximumHeight(int(size.height()));
 }
 
@@ -97,6 +101,17 @@ ISize UIparm::fieldMinimumSize(int field) const {
   return minimumOf(field >= 0 && field < int(w_->fields.size()) ? w_->fields[size_t(field)] : nullptr);
 }
 ISize UIparm::listMinimumSize() const { return minimumOf(w_->list); }
+
+IString UIparm::flyText() const {
+  const IString name = trimmed(name_);
+  return name.empty() ? keyword_ : name + " (" + keyword_ + ")";
+}
+
+void UIparm::addFlyOverWindow(IWindow* window) {
+  if (!window || !notebook_ || !notebook_->flyOverHelp()) return;
+  const IString text = flyText();
+  notebook_->flyOverHelp()->setHelpText(window->handle(), text, text);
+}
 
 void UIparm::disableUip() { w_->root->setEnabled(false); }
 void UIparm::enableUip() { w_->root->setEnabled(true); }
@@ -201,21 +216,36 @@ void MrwTwoLabelComboBox::selectFirstEntries() {
 
 // ---------------------------------------------------------------------------
 
+// A chooser of the special values and a text area below it that holds the
+// user's own text while the chooser shows "*USRDEF".
 MrwMultiLineEdit::MrwMultiLineEdit(const MRWMULTILINEEDIT_DESC* d, MrwPageNotebook* page,
                                    MrwNotebook* notebook)
     : UIparm(d->keyword, d->helpId, page, notebook) {
   name_ = label(d->labelId);
   w_->grid->addWidget(new QLabel(promptkit::toQ(name_), w_->root), 0, 0);
   w_->combo1 = makeCombo(w_->root, d->values, d->maxLength);
-  w_->combo1->setMinimumContentsLength(30);
-  w_->fields.push_back(w_->combo1);
-  w_->grid->addWidget(w_->combo1, 0, 1);
+  // The chooser shows special values only; the text area takes the text.
+  w_->combo1->setMinimumContentsLength(10);
+  w_->grid->addWidget(w_->combo1, 0, 1, Qt::AlignLeft);
+  w_->textArea = new QPlainTextEdit(w_->root);
+  w_->textArea->setTabChangesFocus(true);
+  w_->fields = {w_->combo1, w_->textArea};
+  w_->grid->addWidget(w_->textArea, 1, 1, Qt::AlignLeft);
   w_->grid->setColumnStretch(1, 1);
+  QObject::connect(w_->combo1, &QComboBox::currentTextChanged, w_->root, [this] {
+    w_->textArea->setEnabled(trimmed(promptkit::fromQ(w_->combo1->currentText())) == kUserDefined);
+    changed();
+  });
+  QObject::connect(w_->textArea, &QPlainTextEdit::textChanged, w_->root, [this] { changed(); });
   setDefault();
   fitToContents();
 }
 
-void MrwMultiLineEdit::setDefault() { selectDefault(w_->combo1); }
+void MrwMultiLineEdit::setDefault() {
+  w_->textArea->clear();
+  selectDefault(w_->combo1);
+  w_->textArea->setEnabled(trimmed(promptkit::fromQ(w_->combo1->currentText())) == kUserDefined);
+}
 int MrwMultiLineEdit::isDefault() {
   const IString v = text();
   return v.empty() || v == kCommandDefault;
@@ -237,14 +267,34 @@ void MrwMultiLineEdit::setOptions(const IString& value) {
   setText(v);
 }
 void MrwMultiLineEdit::setValue(const IString& special, const IString& text) {
-  if (trimmed(special) == "*USRDEF")
+  if (trimmed(special) == kUserDefined)
     setOptions(text);
   else
     setText(trimmed(special));
 }
-IString MrwMultiLineEdit::text() const { return trimmed(promptkit::fromQ(w_->combo1->currentText())); }
+// The chooser's value, or with "*USRDEF" the text area's lines as one text.
+IString MrwMultiLineEdit::text() const {
+  const IString special = trimmed(promptkit::fromQ(w_->combo1->currentText()));
+  if (special != kUserDefined) return special;
+  QString own = w_->textArea->toPlainText();
+  own.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return trimmed(promptkit::fromQ(own));
+}
+// One of the chooser's values goes into the chooser; any other text into the
+// text area, the chooser showing "*USRDEF" (or the text itself where the
+// chooser does not offer "*USRDEF").
 IWindow& MrwMultiLineEdit::setText(const IString& text) {
-  w_->combo1->setEditText(promptkit::toQ(text));
+  const QString value = promptkit::toQ(text);
+  const bool special = text.length() && text[1] == '*' && w_->combo1->findText(value) >= 0;
+  const int own = w_->combo1->findText(promptkit::toQ(kUserDefined));
+  if (special || own < 0) {
+    w_->textArea->clear();
+    w_->combo1->setEditText(value);
+  } else {
+    w_->combo1->setCurrentIndex(own);
+    w_->combo1->setEditText(w_->combo1->itemText(own));
+    w_->textArea->setPlainText(value);
+  }
   return *this;
 }
 

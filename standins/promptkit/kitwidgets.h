@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <algorithm>
@@ -71,4 +72,5 @@ struct UIparm::Widgets {
   std::vector<QWidget*> fields;
   std::vector<bool> marked;
   QLabel* label2 = nullptr;  // a second label beside the first
+  QPlainTextEdit* textArea = nullptr;  // of a multi-line edit
 };

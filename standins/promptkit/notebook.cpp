@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/iexception.h"
 #include "comm/hostquery/promptkit.h"
 
@@ -218,7 +219,7 @@ struct MrwNotebook::Buttons : ICommandHandler {
 
 MrwNotebook::MrwNotebook(unsigned long id, IWindow* owner, const char* title, const char* command,
                          IResourceLibrary* resources, const ISize size, unsigned long, const char*,
-                         int)
+                         int flyOverHelp)
     : IFrameWindow(id, nullptr, owner, IRectangle(), dialogStyle, IString(title ? title : "")),
       resources_(resources),
       command_(command ? command : "") {
@@ -254,11 +255,22 @@ MrwNotebook::MrwNotebook(unsigned long id, IWindow* owner, const char* title, co
   client->setRowHeight(2, 0, true);
   client->setRowHeight(3, 8);
   client->setRowHeight(5, 10);
+  if (flyOverHelp) {
+    // Below the buttons, the fly-over text of the control under the pointer.
+    flyOverLine_ = new IStaticText(0, client, client, IRectangle(), IString(" "));
+    owned_.emplace_back(flyOverLine_);
+    client->addToCell(flyOverLine_, 2, 6);
+    client->setRowHeight(7, 10);
+    flyOver_ = std::make_unique<IFlyOverHelpHandler>(0, 0);
+    flyOver_->setLongTextControl(flyOverLine_);
+    flyOver_->handleEventsFor(this);
+  }
   buttons_ = std::make_unique<Buttons>(*this);
   buttons_->handleEventsFor(row);
 }
 
 MrwNotebook::~MrwNotebook() {
+  flyOver_.reset();
   buttons_->stopHandlingEventsFor(buttonRow_);
   for (MrwPageNotebook* page : pageList_) delete page;
   pageList_.clear();
@@ -285,6 +297,8 @@ void MrwNotebook::initMrwNotebook(IString, int) {
     need = ISize(std::max(need.width(), width), std::max(need.height(), height));
   }
   pages_->setMinimumSize(need);
+  // Each control shows its fly-over text over all of its windows.
+  for (UIparm* c : controls()) c->addFlyOverWindow(c);
   moveSizeToClient(IRectangle(IPoint(100, 100), client()->minimumSize()));
 }
 
@@ -363,6 +377,12 @@ void MrwNotebook::useCommandLine() {
   client->setRowHeight(3, 8);
   client->setRowHeight(5, 0);
   client->setRowHeight(6, 10);
+  if (flyOverLine_) {
+    client->removeFromCell(flyOverLine_);
+    client->addToCell(flyOverLine_, 2, 7, 2, 1);
+    client->setRowHeight(6, 4);
+    client->setRowHeight(8, 10);
+  }
   client->setColumnWidth(3, 0);
   client->setColumnWidth(4, 10);
 }

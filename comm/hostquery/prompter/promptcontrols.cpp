@@ -71,6 +71,7 @@ struct Cells {
   long chars(long n) const { return n * w; }
   long line() const { return (3 * h + 1) / 2; }  // 1.5 h
   long first() const { return line() + 2; }     // the first window of a label/value pair
+  long area() const { return 3 * h; }           // a text area of three lines
   long w, h;
 };
 
@@ -132,6 +133,10 @@ PromptMultiLineEdit::PromptMultiLineEdit(const MRWMULTILINEEDIT_DESC* d, MrwPage
                                          MrwNotebook* notebook, const IFont& font)
     : MrwMultiLineEdit(d, page, notebook) {
   setFont(font);
+  const Cells c(font);
+  sizeLabel(0, ISize(0, c.first()));
+  sizeField(0, ISize(c.chars(10), c.line()));
+  sizeField(1, ISize(c.chars(25), c.area()));
 }
 void PromptMultiLineEdit::setValue(const IString& special, const IString& text) {
   MrwMultiLineEdit::setValue(special, text);
@@ -231,8 +236,10 @@ void PromptComboListBox::setDefault() {
   if (!valueGiven) MrwComboListBox::setDefault();
 }
 
-// A CALL parameter with a blank in it goes into the list as one quoted text
-// (its apostrophes doubled); the box then shows "*LIST".
+// A CALL parameter with a blank in it goes into the list as one quoted text;
+// the box then shows "*LIST". Its apostrophes are doubled: quoted as they
+// stand, an apostrophe in the text would end the quoted text early and the
+// rest would reach the command as words of its own.
 void PromptComboListBox::addValue() {
   if (helpId() == promptid::kCallParm) {
     const IString t = comboText();
@@ -282,7 +289,11 @@ PromptTwoLabelComboBox::PromptTwoLabelComboBox(const MRWTWOLABELCOMBOBOX_DESC* d
   sizeField(1, ISize(c.chars(d->libraryMaxLength), c.line()));
   text_[0] = std::make_unique<PromptTextHandler>(*this, 0);
   text_[1] = std::make_unique<PromptTextHandler>(*this, 1);
-  if (helpId() == promptid::kAddLiblePosition) setFieldChoicesOnly(0);
+  if (helpId() == promptid::kAddLiblePosition) {
+    setFieldChoicesOnly(0);
+    // Column 1, row 3 counted from 1: below both boxes, two cells wide.
+    moveSecondLabel(2, 0, 2);
+  }
 }
 PromptTwoLabelComboBox::~PromptTwoLabelComboBox() = default;
 
@@ -636,6 +647,10 @@ PromptSizeParm::PromptSizeParm(const SizeParmDesc* d, MrwPageNotebook* page, Mrw
   handler_ = std::make_unique<SizeParmHandler>(*this);
   setFont(font);
   setDefault();
+  // Pointing at any value window shows the parameter's help.
+  for (IWindow* w : std::initializer_list<IWindow*>{specialButton, numberButton, incrementBox, countBox,
+                                                    specialBox, records, incrementSpin, countSpin})
+    addFlyOverWindow(w);
 }
 
 PromptSizeParm::~PromptSizeParm() {

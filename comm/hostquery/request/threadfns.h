@@ -1,8 +1,10 @@
 // The thread bodies of the request classes: each operation of a request
-// class packs its arguments into one of these, starts it on a thread of its
-// own and returns at once; run() calls the request function there and stores
-// its return code through the result address (the close stores nothing).
-// The objects copy addresses only: what they point to must outlive the thread.
+// class packs its arguments into one of these and returns at once; run()
+// calls the request function on the object's request thread and stores its
+// return code through the result address. Reads, writes and the close use
+// the handle an open left on that thread, so they run there as plain calls,
+// and the check-in of a part is made at once. The objects copy addresses
+// only: what they point to must outlive the call.
 #pragma once
 
 #include "comm/hostquery/hostquery.h"
@@ -10,11 +12,7 @@
 #include "platform/classlib/ithread.h"
 #include "platform/win/exports.h"
 
-// Starts the function object on a new thread and lets go of it; the thread
-// holds the last reference.
-PLAT_TEST_EXPORT void startRequestThread(IThreadFn* function);
-
-class PLAT_TEST_EXPORT DIRUOpenFn : public IThreadFn {
+class DIRUOpenFn : public IThreadFn {
 public:
   DIRUOpenFn(const char* server, uint8_t opcode, uint32_t options, const void* specification, void** handle,
              int* result)
@@ -31,44 +29,7 @@ private:
   int* result_;
 };
 
-class DIRUReadFn : public IThreadFn {
-public:
-  DIRUReadFn(void* handle, void* buffer, uint16_t size, uint16_t* length, int* result)
-      : handle_(handle), buffer_(buffer), size_(size), length_(length), result_(result) {}
-  void run() override { *result_ = QreRead(handle_, buffer_, size_, length_); }
-
-private:
-  void* handle_;
-  void* buffer_;
-  uint16_t size_;
-  uint16_t* length_;
-  int* result_;
-};
-
-class DIRUWriteFn : public IThreadFn {
-public:
-  DIRUWriteFn(void* handle, const void* buffer, uint16_t size, uint16_t* length, int* result)
-      : handle_(handle), buffer_(buffer), size_(size), length_(length), result_(result) {}
-  void run() override { *result_ = QreWrite(handle_, buffer_, size_, length_); }
-
-private:
-  void* handle_;
-  const void* buffer_;
-  uint16_t size_;
-  uint16_t* length_;
-  int* result_;
-};
-
-class DIRUCloseFn : public IThreadFn {
-public:
-  explicit DIRUCloseFn(void* handle) : handle_(handle) {}
-  void run() override { QreClose(handle_); }
-
-private:
-  void* handle_;
-};
-
-class PLAT_TEST_EXPORT DIRUExecuteFn : public IThreadFn {
+class DIRUExecuteFn : public IThreadFn {
 public:
   DIRUExecuteFn(const char* server, const char* command, char* input, uint32_t options, uint32_t* out1,
                 uint32_t* out2, int* out3, int* result)
@@ -163,7 +124,7 @@ private:
 };
 
 // A list of a change-management library or of an NFS library.
-class PLAT_TEST_EXPORT DIRUListLibFn : public IThreadFn {
+class DIRUListLibFn : public IThreadFn {
 public:
   DIRUListLibFn(const char* server, QRELIBIN* block, void** handle, int* result)
       : server_(server), block_(block), handle_(handle), result_(result) {}
@@ -177,7 +138,7 @@ private:
 };
 
 // A part checked out (optionally) and the member that holds it.
-class PLAT_TEST_EXPORT DIRUGetPartFn : public IThreadFn {
+class DIRUGetPartFn : public IThreadFn {
 public:
   DIRUGetPartFn(const char* server, uint32_t options, const char* kind, const char* specification,
                 char* memberName, int* result)
@@ -191,21 +152,5 @@ private:
   const char* kind_;
   const char* specification_;
   char* memberName_;
-  int* result_;
-};
-
-// The check-in of a part.
-class DIRUPutPartFn : public IThreadFn {
-public:
-  DIRUPutPartFn(const char* server, const char* kind, const char* specification, void* checkInResult, int* result)
-      : server_(server), kind_(kind), specification_(specification), checkInResult_(checkInResult),
-        result_(result) {}
-  void run() override { *result_ = QreLibCheckInPart(server_, kind_, specification_, checkInResult_); }
-
-private:
-  const char* server_;
-  const char* kind_;
-  const char* specification_;
-  void* checkInResult_;
   int* result_;
 };

@@ -4,6 +4,8 @@
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/prompter/prompter.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/itoolbar.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
@@ -12,6 +14,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -187,19 +190,32 @@ TEST_F(PrompterTest, NineCommandsHaveANotebookAndTheWordComesBackUpperCased) {
   }
 }
 
-TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFont) {
+// Each control's windows in cells of the dialog font, and the fly-over text
+// that pointing at the control shows.
+TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFontAndShowTheirFlyOverTexts) {
   struct Case {
     const char* command;
     const char* keyword;
-    long labelChars;   // the first label
-    long fieldChars;   // the first value window
-    long listChars;    // 0: no list box
+    long labelChars;    // the first label
+    long fieldChars;    // the first value window
+    long listChars;     // 0: no list box
+    long secondChars;   // the second value window (0: none looked at)
+    long secondLines;   // its height in lines (0: one line, 1.5 h)
+    const char* flyText;
   };
   const Case cases[] = {
-      {"CRTLIB", "LIB", 10, 10, 0},         // an entry field: both windows its width
-      {"DEBUGRUNJAVA", "CLASS", 28, 28, 0}, // a combination box: at most 28
-      {"DEBUGRUNJAVA", "PARM", 10, 14, 16}, // a list: entry at most 14, list 2 more
-      {"CALL", "PGM", 10, 10, 0},           // name and library: labels 10
+      // an entry field: both windows its width
+      {"CRTLIB", "LIB", 10, 10, 0, 0, 0, "Name (LIB)"},
+      // a multi-line edit: chooser 10, text area 25 by three lines
+      {"CRTLIB", "TEXT", 0, 10, 0, 25, 3, "Text 'description' (TEXT)"},
+      {"CRTSRCPF", "TEXT", 0, 10, 0, 25, 3, "Text 'description' (TEXT)"},
+      // a combination box: at most 28
+      {"DEBUGRUNJAVA", "CLASS", 28, 28, 0, 0, 0, "Class (CLASS)"},
+      // a list: entry at most 14, list 2 more
+      {"DEBUGRUNJAVA", "PARM", 10, 14, 16, 0, 0, "Parameters (PARM)"},
+      // name and library: labels 10, boxes their widths
+      {"CALL", "PGM", 10, 10, 0, 10, 0, "Program (PGM)"},
+      {"ADDLIBLE", "POSITION", 10, 8, 0, 10, 0, "Position (POSITION)"},
   };
   for (unsigned long points : {9ul, 20ul}) {
     IFont font("Sans", points);
@@ -217,8 +233,28 @@ TEST_F(PrompterTest, ControlsTakeTheirSizesInCellsOfTheDialogFont) {
       if (c.listChars) {
         EXPECT_EQ(control->listMinimumSize(), ISize(c.listChars * w, (9 * h + 1) / 2));
       }
+      if (c.secondChars) {
+        EXPECT_EQ(control->fieldMinimumSize(1), ISize(c.secondChars * w, c.secondLines ? c.secondLines * h : line));
+      }
+      ASSERT_NE(n->flyOverHelp(), nullptr);
+      EXPECT_EQ(std::string(control->flyText()), c.flyText);
+      EXPECT_EQ(std::string(n->flyOverHelp()->flyText(*control)), c.flyText);
+      EXPECT_EQ(control->impl().widget->toolTip().toStdString(), c.flyText);
     }
   }
+  // The size of CRTSRCPF: each of its eight value windows shows the
+  // parameter's text.
+  IString word("CRTSRCPF"), server("HOSTA");
+  std::unique_ptr<PromptNotebook> n(getGuiCommand(&word, &server, &font_, &texts_, nullptr));
+  ASSERT_NE(n, nullptr);
+  auto* size = static_cast<PromptSizeParm*>(n->controlFor("SIZE"));
+  ASSERT_NE(size, nullptr);
+  const IString text = size->flyText();
+  EXPECT_EQ(std::string(text), "Records (SIZE)");
+  for (IWindow* window : std::initializer_list<IWindow*>{size->specialButton, size->numberButton, size->incrementBox,
+                                                         size->countBox, size->specialBox, size->records,
+                                                         size->incrementSpin, size->countSpin})
+    EXPECT_EQ(n->flyOverHelp()->flyText(*window), text);
 }
 
 TEST(PromptNotebookSize, FollowsTheFontButNeverExceeds512By450) {

@@ -12,6 +12,7 @@
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -67,19 +68,59 @@ protected:
 
 }  // namespace
 
-// A long message (several servers listed) gets a text area tall enough for
-// it, and nothing below the text overlaps it.
-TEST_F(Dialogs, MessageDialogSizesItsTextAreaToTheText) {
-  const IFont font;
-  for (std::size_t length : {20u, 250u, 1200u}) {
-    SCOPED_TRACE(length);
-    const std::string text(length, 'x');
-    errorMessage message(nullptr, "ZOL9003I", text.c_str(), 1, 1);
-    const IRectangle area = control<IStaticText>(message, linkid::messageBox::kText).rect();
-    EXPECT_GE(long(area.height()), long((length / 100 + 2) * font.maxCharHeight()));
-    EXPECT_GE(long(area.width()), long(100 * font.avgCharWidth()));
-    for (unsigned long id : {8503ul, 8505ul, 8506ul, 8507ul})
-      EXPECT_GE(long(control<IWindow>(message, id).position().y()), area.maxY()) << id;
+// The dialog is laid out for its message and its buttons: the text area is
+// 100 average characters wide and (length / 100 + 2) lines high, only the
+// buttons asked for are made, and they stand side by side below the check
+// box, the first in OK's or Yes's place.
+TEST_F(Dialogs, MessageDialogIsLaidOutForItsTextAndItsButtons) {
+  using namespace messageDialog;
+  struct Case {
+    std::size_t length;
+    int yesNo, withHelp;
+    std::vector<unsigned long> buttons;
+  };
+  const Case cases[] = {
+      {40, 0, 1, {kOkButton, kHelpButton}},
+      {60, 0, 0, {kOkButton}},
+      {250, 1, 1, {kYesButton, kNoButton, kHelpButton}},
+      {1200, 1, 0, {kYesButton, kNoButton}},
+  };
+  for (const Case& c : cases) {
+    const std::string name = "message-" + std::to_string(c.length) + "-" + std::to_string(c.yesNo) +
+                             std::to_string(c.withHelp) + ".png";
+    SCOPED_TRACE(name);
+    std::string text;
+    while (text.size() < c.length) text += "word ";
+    text.resize(c.length);
+    errorMessage message(nullptr, "ZOL9003I", text.c_str(), c.yesNo, c.withHelp);
+    bool shown = false;
+    setModalAnswer([&](IFrameWindow& frame) {
+      shown = true;
+      const IFont font = UtilGetGUIDialogFont(&frame);
+      const IRectangle area = control<IStaticText>(frame, kText).rect();
+      EXPECT_EQ(long(area.height()), long((c.length / 100 + 2) * font.maxCharHeight()));
+      EXPECT_EQ(long(area.width()), long(100 * font.avgCharWidth()));
+      for (unsigned long id : {kOkButton, kYesButton, kNoButton, kHelpButton})
+        EXPECT_EQ(frame.windowWithId(id) != nullptr,
+                  std::find(c.buttons.begin(), c.buttons.end(), id) != c.buttons.end())
+            << id;
+      const IRectangle box = control<ICheckBox>(frame, kDoNotShowAgain).rect();
+      EXPECT_GE(long(box.minY()), long(area.maxY()));
+      long right = 0;
+      for (unsigned long id : c.buttons) {
+        const IRectangle button = control<IPushButton>(frame, id).rect();
+        EXPECT_GE(long(button.minY()), long(box.maxY())) << id;
+        if (right) {
+          EXPECT_LE(long(button.minX()) - right, 10) << "a gap before " << id;
+        }
+        right = long(button.maxX());
+      }
+      EXPECT_LE(right, long(frame.size().width()));
+      EXPECT_TRUE(saveWindowAsPng(frame, (std::filesystem::path(std::getenv("LINKTEST_ROOT")) / name).c_str()));
+      control<IPushButton>(frame, c.buttons.front()).click();
+    });
+    message.showModally();
+    EXPECT_TRUE(shown);
   }
 }
 
@@ -87,10 +128,9 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
   {
     errorMessage message(nullptr, "ZOL9001I", "A message.", 0, 0);
     EXPECT_EQ(message.text(), IString("ZOL9001I"));
-    EXPECT_EQ(control<IStaticText>(message, linkid::messageBox::kText).text(), IString("A message."));
-    EXPECT_FALSE(control<IPushButton>(message, linkid::messageBox::kYesButton).isVisible())
-        << "OK only, without Yes and No";
-    setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, linkid::messageBox::kOkButton).click(); });
+    EXPECT_EQ(control<IStaticText>(message, messageDialog::kText).text(), IString("A message."));
+    EXPECT_EQ(message.windowWithId(messageDialog::kYesButton), nullptr) << "OK only, without Yes and No";
+    setModalAnswer([](IFrameWindow& frame) { control<IPushButton>(frame, messageDialog::kOkButton).click(); });
     EXPECT_EQ(message.showModally(), 0u);
   }
   EXPECT_EQ(errorMessage(nullptr, "ZOL9001I", "again", 0, 0).checkShowMessage(), 0);
@@ -98,8 +138,8 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
   {
     errorMessage question(nullptr, "ZOL9002I", "Go on?", 1, 1);
     setModalAnswer([](IFrameWindow& frame) {
-      control<ICheckBox>(frame, linkid::messageBox::kDoNotShowAgain).select();
-      control<IPushButton>(frame, linkid::messageBox::kYesButton).click();
+      control<ICheckBox>(frame, messageDialog::kDoNotShowAgain).select();
+      control<IPushButton>(frame, messageDialog::kYesButton).click();
     });
     question.showModally();
     EXPECT_EQ(question.isYesPressed(), 1);
@@ -125,14 +165,14 @@ TEST_F(Dialogs, MessageDialogRemembersTheDoNotShowChoice) {
 TEST_F(Dialogs, QuestionAskedByNameOffersYesNoAndHelp) {
   std::vector<unsigned long> shown;
   setModalAnswer([&shown](IFrameWindow& frame) {
-    for (unsigned long id : {linkid::messageBox::kOkButton, linkid::messageBox::kYesButton,
-                             linkid::messageBox::kNoButton, linkid::messageBox::kHelpButton})
-      if (control<IPushButton>(frame, id).isVisible()) shown.push_back(id);
-    control<IPushButton>(frame, linkid::messageBox::kYesButton).click();
+    for (unsigned long id : {messageDialog::kOkButton, messageDialog::kYesButton,
+                             messageDialog::kNoButton, messageDialog::kHelpButton})
+      if (frame.windowWithId(id)) shown.push_back(id);
+    control<IPushButton>(frame, messageDialog::kYesButton).click();
   });
   EXPECT_EQ(errorMessageAsk("ZOL2178I", "No host server is active."), 1);
-  EXPECT_EQ(shown, (std::vector<unsigned long>{linkid::messageBox::kYesButton, linkid::messageBox::kNoButton,
-                                                linkid::messageBox::kHelpButton}));
+  EXPECT_EQ(shown, (std::vector<unsigned long>{messageDialog::kYesButton, messageDialog::kNoButton,
+                                                messageDialog::kHelpButton}));
 }
 
 TEST_F(Dialogs, ServerListShowsLocalActiveAndConfiguredServers) {

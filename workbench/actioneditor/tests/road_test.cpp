@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -12,15 +13,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The script lines that open the edit dialog of a new host member action.
+const std::string kNewHostMemberAction =
+    "expect Actions Editor\n"
+    "click Host members\n"
+    "click New...\n"
+    "expect Create Host Member Action\n";
+
 TEST(ActionsEditorRoad, ANewHostMemberActionIsCreatedAndSaved) {
   testsupport::FreshAccount account("actioneditor-road");
   const std::string shot = (account.work() / "action.png").string();
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
-      "expect Actions Editor\n"
-      "click Host members\n"
-      "click New...\n"
-      "expect Create Host Member Action\n"
+      kNewHostMemberAction +
       "type Compile road\n"
       "key Tab\n"
       "type Made on the road\n"
@@ -43,6 +48,37 @@ TEST(ActionsEditorRoad, ANewHostMemberActionIsCreatedAndSaved) {
 }
 
 
+// A command with a prompter of its own, prompted from the edit dialog on a
+// served host: the notebook shows the command's values (the text in its text
+// area), and pointing at a control shows the parameter's fly-over text.
+TEST(ActionsEditorRoad, TheCommandsPrompterShowsItsValuesAndFlyOverTexts) {
+  testsupport::FreshAccount account("actioneditor-prompt-road");
+  testsupport::ServedHost host(account, fs::path(STAGE_DIR) / "bin", {});
+  ASSERT_EQ(host.problems(), "");
+  const std::string shot = (account.work() / "prompter.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
+      kNewHostMemberAction +
+      "type Team library\n"
+      "key Tab\n"
+      "key Tab\n"
+      "type CRTLIB LIB(TEAMLIB) TEXT('Team sources')\n"
+      "click Prompt...\n"
+      "expect Prompt on host\n"
+      "expect Team sources\n"
+      "hover Production library\n"
+      "expect Production library (TYPE)\n"
+      "hover Team sources\n"
+      "expect Text 'description' (TEXT)\n"
+      "shot " + shot + "\n"
+      "click Cancel\n"
+      "expect Create Host Member Action\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-actioneditor-prompter.png");
+  host.stop();
+}
+
 // In the edit dialog the user puts a variable into the command where the
 // cursor stands, then asks the dialog's help.
 TEST(ActionsEditorRoad, AVariableGoesInAtTheCursorAndHelpNamesTheDialog) {
@@ -50,10 +86,7 @@ TEST(ActionsEditorRoad, AVariableGoesInAtTheCursorAndHelpNamesTheDialog) {
   const fs::path dialog = account.work() / "dialog.png", help = account.work() / "help.png";
   const testsupport::ScriptRun run = testsupport::runScript(
       account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()),
-      "expect Actions Editor\n"
-      "click Host members\n"
-      "click New...\n"
-      "expect Create Host Member Action\n"
+      kNewHostMemberAction +
       "type Show\n"
       "key Tab\n"
       "key Tab\n"
