@@ -30,6 +30,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import readme_tour_test as tour  # noqa: E402
+import shellblocks  # noqa: E402
 
 SOURCE = None
 STAGE = None
@@ -67,7 +68,7 @@ class FreshClone(unittest.TestCase):
     def tearDown(self):
         subprocess.run([os.path.join(STAGE, "bin", "hostdaemon"), "/exit"], env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-        for pid in tour.account_processes(self.env["XDG_RUNTIME_DIR"]):
+        for pid in shellblocks.account_processes(self.env["XDG_RUNTIME_DIR"]):
             try:
                 os.kill(pid, 9)
             except OSError:
@@ -94,8 +95,8 @@ class FreshClone(unittest.TestCase):
 
         with open(os.path.join(self.checkout, "README.md")) as f:
             readme = f.read()
-        blocks = [(marks, lines) for marks, lines in tour.tour_blocks(readme)
-                  if not any(m.startswith("ui=") for m in marks)]
+        blocks = [block for block in tour.tour_blocks(readme)
+                  if not any(m.startswith("ui=") for m in block[0])]
         self.assertGreaterEqual(len(blocks), 6, "the README has no tour")
         named = re.search(r"once `\./scripts/(\w+)`", readme)
         self.assertIsNotNone(named, "the README names no command to run before the tour")
