@@ -24,6 +24,7 @@ import os
 import re
 import shutil
 import sys
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -95,17 +96,19 @@ def link_checkout(work):
     os.symlink(STAGE, os.path.join(work, "build", "stage"))
 
 
-def keep_pictures(root, page):
-    """The pictures the page's blocks wrote, copied to OUT/pictures/PAGE."""
+def keep_pictures(root, page, since):
+    """The pictures the page's blocks wrote (since the time `since`; not
+    those of a tree they copied), copied to OUT/pictures/PAGE."""
     kept = os.path.join(OUT, "pictures", os.path.splitext(page)[0])
     shutil.rmtree(kept, ignore_errors=True)
     found = []
     for top, dirs, files in os.walk(root):
         dirs[:] = [d for d in dirs if not os.path.islink(os.path.join(top, d))]
         for name in files:
-            if name.endswith(".png") and not os.path.islink(os.path.join(top, name)):
+            path = os.path.join(top, name)
+            if name.endswith(".png") and not os.path.islink(path) and os.stat(path).st_mtime >= since:
                 os.makedirs(kept, exist_ok=True)
-                shutil.copy(os.path.join(top, name), os.path.join(kept, name))
+                shutil.copy(path, os.path.join(kept, name))
                 found.append(os.path.join(kept, name))
     return found
 
@@ -134,20 +137,27 @@ class DocsBlocks(unittest.TestCase):
                 blocks = shellblocks.fenced_blocks(f.read(), "sh")
             if blocks:
                 pages[os.path.basename(path)] = blocks
-        self.assertEqual(sorted(set(EXPECTED_OUTPUT) - set(pages)), [], "pages the table names without blocks")
         for page, blocks in pages.items():
             with self.subTest(page=page):
                 self.run_page(page, blocks)
+        self.assertEqual(sorted(set(EXPECTED_OUTPUT) - set(pages)), [], "pages the table names without blocks")
 
     def run_page(self, page, blocks):
-        for number, (marks, _, line) in enumerate(blocks, 1):
-            self.assertNotEqual(shellblocks.skip_reason(marks), "",
-                                f"{page} block {number} (line {line}) is skipped without a reason")
+        for number, (marks, lines, line) in enumerate(blocks, 1):
+            reason = shellblocks.skip_reason(marks)
+            self.assertNotEqual(reason, "", f"{page} block {number} (line {line}) is skipped without a reason")
+            # A block works in a folder of its own, not in the machine's
+            # shared /tmp, where a second paste (or another user) finds the
+            # first one's files.
+            if reason is None:
+                self.assertFalse(any(re.search(r"(^|[\s=])/tmp\b", l) for l in lines),
+                                 f"{page} block {number} (line {line}) works in /tmp")
         account = shellblocks.FreshAccount(STAGE, "docs-", OUT)
         try:
             link_checkout(account.work)
+            started = time.time() - 1
             run, said = account.run_blocks(blocks, page, PAGE_SECONDS)
-            pictures = keep_pictures(account.root, page)
+            pictures = keep_pictures(account.root, page, started)
             skipped = re.findall(rf"^{re.escape(page)}: (block \d+ skipped: .*)$", run.stdout, re.M)
             ran = len(re.findall(rf"^{re.escape(page)}: block \d+$", run.stdout, re.M))
             print(f"\n{page}: {ran} of {len(blocks)} blocks run", file=sys.stderr)
