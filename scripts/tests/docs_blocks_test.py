@@ -23,6 +23,7 @@ import glob
 import os
 import re
 import shutil
+import subprocess
 import sys
 import time
 import unittest
@@ -83,12 +84,24 @@ def unmarked_blocks(text):
     return found
 
 
+def checkout_entries():
+    """The names of the checkout's top level that are its own: those git
+    tracks (not the folders a user's walk of the pages made there), else
+    all but the build trees."""
+    try:
+        listed = subprocess.run(["git", "-C", SOURCE, "ls-files", "-z"], capture_output=True, text=True)
+    except OSError:
+        listed = None
+    if listed is not None and listed.returncode == 0 and listed.stdout:
+        return sorted({path.split("/", 1)[0] for path in listed.stdout.split("\0") if path})
+    return sorted(n for n in os.listdir(SOURCE) if not n.startswith(("build", ".git")))
+
+
 def link_checkout(work):
     """The checkout's top level in `work`: its folders and files linked, and
     build/ holding links to the build tree's."""
-    for name in os.listdir(SOURCE):
-        if name not in ("build", ".git"):
-            os.symlink(os.path.join(SOURCE, name), os.path.join(work, name))
+    for name in checkout_entries():
+        os.symlink(os.path.join(SOURCE, name), os.path.join(work, name))
     os.makedirs(os.path.join(work, "build"))
     for name in os.listdir(BUILD):
         os.symlink(os.path.join(BUILD, name), os.path.join(work, "build", name))
