@@ -1,6 +1,7 @@
 #include "gui/kapeca/subroutinedialogs.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QPointer>
@@ -17,6 +18,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace kapeca {
 
@@ -25,6 +27,8 @@ namespace kapeca {
 class DialogHandlers {
 public:
   std::function<void(unsigned long)> command;
+  // The commands the dialog takes; unset: all. The others go on unhandled.
+  std::function<bool(unsigned long)> takes;
   std::function<void(unsigned long, bool)> select;  // list id, entered
   std::function<void()> closing;
   std::function<void()> activated;
@@ -51,7 +55,7 @@ private:
 
   protected:
     bool command(ICommandEvent& event) override {
-      if (!owner_.command) return false;
+      if (!owner_.command || (owner_.takes && !owner_.takes(event.commandId()))) return false;
       owner_.command(event.commandId());
       return true;
     }
@@ -268,7 +272,7 @@ public:
 // The user subroutine dialog
 
 namespace {
-constexpr unsigned long kUserFrame = 20100, kUserList = 20110, kUserRow = 20146;
+constexpr unsigned long kUserFrame = 20100, kUserList = 20110, kUserRow = 20146, kUserInfoLine = 20147;
 constexpr unsigned long kUserAdd = 20141, kUserDelete = 20142, kUserOpen = 20145, kUserClose = 20140,
                         kUserHelp = 20143;
 constexpr const char* kNewUserSubroutine = "NEWUSRSUB";
@@ -294,11 +298,23 @@ UserSubroutineDialog::UserSubroutineDialog(SrcEditor* editor, IWindow* owner) : 
     x += 90;
   }
   frame_->addExtension(buttonRow_.get(), IFrameWindow::belowClient, 25 + 10);
+  // The information line under the buttons, a blank while it has nothing to say.
+  infoLine_ = std::make_unique<IStaticText>(kUserInfoLine, frame_.get(), frame_.get());
+  frame_->addExtension(infoLine_.get(), IFrameWindow::belowClient, 20);
+  infoArea_ = std::make_unique<VInfoArea>(qobject_cast<QLabel*>(infoLine_->impl().widget), " ");
+  std::vector<IWindow*> shown{frame_.get(), &list_->list(), buttonRow_.get()};
+  for (auto& b : buttons_) shown.push_back(b.get());
+  for (IWindow* w : shown) infoArea_->showMessagesFor(w->impl().widget, 0, 0);
   frame_->moveSizeTo(startRectangle("UserSubroutineDialog"));
-  messageBox_ = std::make_unique<NylMessageBox>(std::string(text(20111)), nullptr);
+  // Its messages belong to the dialog, which has the designer's font.
+  messageBox_ = std::make_unique<NylMessageBox>(std::string(text(20111)), frame_->impl().widget);
+  NylGlobal::setNiceFont(frame_->impl().widget);
 
   handlers_ = std::make_unique<DialogHandlers>();
   handlers_->command = [this](unsigned long id) { command(id); };
+  handlers_->takes = [](unsigned long id) {
+    return id == kUserAdd || id == kUserDelete || id == kUserOpen || id == kUserClose || id == kUserHelp;
+  };
   handlers_->select = [this](unsigned long, bool entered) {
     if (entered) command(kUserOpen);
     else selectionChanged();

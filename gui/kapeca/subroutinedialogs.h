@@ -15,6 +15,7 @@
 
 class SrcEditor;
 class NylMessageBox;
+class VInfoArea;
 
 namespace kapeca {
 class DialogHandlers;
@@ -60,6 +61,8 @@ public:
   IFrameWindow& frame() { return *frame_; }
   NameListPane& subroutines() { return *list_; }
   IPushButton* button(unsigned long id);
+  VInfoArea& infoArea() { return *infoArea_; }
+  NylMessageBox& messageBox() { return *messageBox_; }
 
 private:
   void setButtonState(int state);
@@ -70,6 +73,8 @@ private:
   std::unique_ptr<NameListPane> list_;
   std::unique_ptr<ICanvas> buttonRow_;
   std::vector<std::unique_ptr<IPushButton>> buttons_;
+  std::unique_ptr<IStaticText> infoLine_;
+  std::unique_ptr<VInfoArea> infoArea_;
   std::unique_ptr<NylMessageBox> messageBox_;
   std::unique_ptr<kapeca::DialogHandlers> handlers_;
 };

@@ -17,6 +17,7 @@
 #include "gui/kapedesign/palette/partsframe.h"
 #include "gui/kapedesign/partslist/partsdrop.h"
 #include "gui/kapedesign/partslist/partslist.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
@@ -37,8 +38,8 @@ constexpr unsigned long kShowPalette = 1227;
 constexpr unsigned long kMayClose = 1229;
 constexpr unsigned long kCompanion = 1230;
 constexpr unsigned long kFocusCompanion = 1231;
-constexpr unsigned long kShowMessage = 1314;
-constexpr unsigned long kIsTemporary = 1318;
+constexpr unsigned long kShowMessage = kMsgShowMainWindowMessage;
+constexpr unsigned long kIsTemporary = kMsgIsTemporaryProject;
 constexpr unsigned long kFrontDesignWindow = 1324;
 constexpr unsigned long kOpenDesignWindow = 1325;
 constexpr unsigned long kForgetDrop = 1329;

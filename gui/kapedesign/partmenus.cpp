@@ -110,6 +110,12 @@ void postEditorCommand(IDesedit&, unsigned long command) {
   if (editorsMainWindow) editorsMainWindow->postEvent(IMessageId::command, command);
 }
 
+// The editors' private events that want the main window's answer (its
+// temporary project, a message shown) are handled at once.
+unsigned long editorEvent(unsigned long event, unsigned long param1, unsigned long param2) {
+  return editorsMainWindow ? editorsMainWindow->sendEvent(event, param1, param2).asUnsignedLong() : 0;
+}
+
 void editorRequest(IDesedit&, unsigned long message, PWindow* part) {
   if (editorsMainWindow && message == kMsgOpenDesignWindow) editorsMainWindow->showDesignWindow(part, true);
 }
@@ -150,6 +156,7 @@ void MainWindow::connectDesignEditors(bool on) {
   editorsMainWindow = on ? this : nullptr;
   setMainWindowCommandReceiver(on ? postEditorCommand : nullptr);
   setMainWindowReceiver(on ? editorRequest : nullptr);
+  setMainWindowEventSender(on ? editorEvent : nullptr);
   setMergeRequestReceiver(on ? editorMergeRequest : nullptr);
   IDesedit::setCloseReceiver(on ? editorClosed : nullptr);
 }

@@ -206,14 +206,27 @@ public:
   static int StandardIWindowProcessing(IWindow* window, IString& target, IString& command, IString& text);
 };
 
-// The information line of a frame: the last text shown.
+// The information line of a frame: the last text shown. The windows
+// registered with it have their fly-over text (status tip) shown while the
+// pointer is over them, the inactive text otherwise.
 class PLAT_EXPORT VInfoArea {
 public:
-  explicit VInfoArea(QLabel* line);
+  explicit VInfoArea(QLabel* line, std::string inactive = std::string());
+  ~VInfoArea();
+  VInfoArea(const VInfoArea&) = delete;
+  VInfoArea& operator=(const VInfoArea&) = delete;
   void showText(const std::string& text);
   const std::string& text() const { return text_; }
+  // The two numbers say how the window's texts are found; this line takes
+  // the window's own.
+  void showMessagesFor(QWidget* window, int textKind, int flags);
+  void stopShowingMessagesFor(QWidget* window);
+  bool showsMessagesFor(const QWidget* window) const;
 
 private:
+  class Filter;
   QLabel* line_;
   std::string text_;
+  std::string inactive_;
+  Filter* filter_;
 };

@@ -12,6 +12,7 @@
 struct EditorHooks {
   MainWindowReceiver mainWindow = nullptr;
   MainWindowCommandReceiver mainWindowCommand = nullptr;
+  MainWindowEventSender mainWindowEvent = nullptr;
   MergeRequestReceiver mergeRequest = nullptr;
   IDesedit::PopupHandler popup = nullptr;
   IDesedit::PartFilePaster partFilePaster = nullptr;

@@ -75,6 +75,16 @@ bool notifyMainWindow1327(IDesedit& editor, PWindow* target, const std::string& 
 void setMainWindowReceiver(MainWindowReceiver receiver) { editorHooks().mainWindow = receiver; }
 void setMainWindowCommandReceiver(MainWindowCommandReceiver receiver) { editorHooks().mainWindowCommand = receiver; }
 
+void setMainWindowEventSender(MainWindowEventSender sender) { editorHooks().mainWindowEvent = sender; }
+
+bool sendMainWindowEvent(unsigned long event, unsigned long param1, unsigned long param2, unsigned long* answer) {
+  const MainWindowEventSender sender = editorHooks().mainWindowEvent;
+  if (!sender) return false;
+  const unsigned long result = sender(event, param1, param2);
+  if (answer) *answer = result;
+  return true;
+}
+
 void IDesedit::sendToMainWindow(unsigned long id) {
   sentToMainWindow_.push_back(id);
   if (auto receiver = editorHooks().mainWindowCommand) receiver(*this, id);

@@ -54,3 +54,15 @@ PLAT_EXPORT bool notifyMainWindow1327(IDesedit& editor, PWindow* target, const s
                                       const std::string& windows);
 PLAT_EXPORT void notifyMainWindow1227(IDesedit& editor);
 PLAT_EXPORT void notifyMainWindow1325(IDesedit& editor, PWindow* part);
+
+// The private events the editor library sends the designer's main window
+// and reads the answer of: 1314 shows a message (its number and a
+// severity; the designer goes on), 1318 answers non-zero while the
+// project is a temporary one.
+inline constexpr unsigned long kMsgShowMainWindowMessage = 1314;
+inline constexpr unsigned long kMsgIsTemporaryProject = 1318;
+using MainWindowEventSender = unsigned long (*)(unsigned long event, unsigned long param1, unsigned long param2);
+PLAT_EXPORT void setMainWindowEventSender(MainWindowEventSender sender);
+// Sends the event; false (nothing sent, `answer` untouched) without a main window.
+PLAT_EXPORT bool sendMainWindowEvent(unsigned long event, unsigned long param1, unsigned long param2,
+                                     unsigned long* answer = nullptr);

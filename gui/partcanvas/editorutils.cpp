@@ -6,7 +6,8 @@
 #include "gui/partmodel/parts/pwindow.h"
 
 void dmessage(QWidget* owner, const char* title, const char* text) {
-  NylMessageBox(title ? title : resourceText(resid::kMessageTitle), owner).show(text ? text : "");
+  // No title of its own: the box's default (none) stands.
+  NylMessageBox(title ? title : "", owner).showWithString(text ? text : "", NylMessageBox::kInformation, 1);
 }
 
 std::string getPWindowName(PWindow* part, ormel::Environment* ev) {

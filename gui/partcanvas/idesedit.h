@@ -417,6 +417,30 @@ public:
   QRect designRect(const IGlass* parent, const PartRect& rect) const;
   // A point rounded to the grid of a glass when snapping is on.
   QPoint snapped(QPoint point, const IGlass* within) const;
+  // 1 when the grid is shown and parts snap to it.
+  int isSnapToGrid() const { return isGridOn() && isSnapToGridOn() ? 1 : 0; }
+
+  // A move of selected glasses (under one parent), by the mouse or the
+  // Move command: where their rectangle stands before (`from`) and where
+  // the move starts (`start`), the area of their parent they stay in
+  // (design coordinates; null without a parent) and the step of the move.
+  // They snap when the grid snaps and their parent is a canvas: the start
+  // then has the anchor (the cursored glass when it is one of them, else
+  // the first) on the grid, the group inside the area as far as the grid
+  // allows, and the moves go by whole cells.
+  struct SelectionMove {
+    QRect from;
+    QRect start;
+    QRect limit;
+    QSize cell{1, 1};
+    bool snaps = false;
+  };
+  SelectionMove selectionMoveStart(const std::vector<IGlass*>& glasses) const;
+  // The group's rectangle after the pointer moved by `delta`: the start
+  // moved by it (snapping: rounded to whole cells, cut by cells while it
+  // would leave the area; otherwise stopped at the area's edges, a group
+  // larger than the area keeping its first corner inside).
+  static QRect selectionMovedBy(const SelectionMove& move, QPoint delta);
 
 private:
   void buildGlassTree();

@@ -24,6 +24,7 @@
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/glass/sizingframe.h"
@@ -463,7 +464,10 @@ void MenuManager::provideSelectedMenu(PWindow* part, RequesterType rt, QMenu& me
     switch (kindOf(*project, part, false)) {
       case Kind::kFrame: {
         removeItems(menu, {16605, 16606, 16609, 16535});
-        if (part->isAdded(ev)) removeItem(menu, 16501);
+        // Not for a part added to the document, nor in a temporary project.
+        unsigned long temporary = 0;
+        sendMainWindowEvent(kMsgIsTemporaryProject, 0, 0, &temporary);
+        if (temporary != 0 || part->isAdded(ev)) removeItem(menu, 16501);
         if (activeOpen) {
           if (active->sizingFrame() && active->sizingFrame()->isMaximized())
             removeItems(menu, {16615, 16603, 16604});
@@ -677,6 +681,16 @@ unsigned long MenuManager::knownEventCommandId(const std::string& name) {
   return found == table.end() ? 0 : 2500 + static_cast<unsigned long>(found - table.begin());
 }
 
+namespace {
+// The main window says that the part's events cannot be listed; without a
+// main window (the editor alone) the active editor says it.
+void eventsCannotBeListed() {
+  constexpr unsigned long kSeverityInformation = 1;
+  if (sendMainWindowEvent(kMsgShowMainWindowMessage, resid::kEventsPartCannotListed, kSeverityInformation)) return;
+  if (IDesedit* active = IDesedit::ActiveDesignEditor()) active->showMessage(resid::kEventsPartCannotListed, "");
+}
+}  // namespace
+
 void MenuManager::populateEventsSubmenu(PWindow* part, QMenu& submenu) {
   submenu.clear();
   memory().eventIdMap.clear();
@@ -699,9 +713,9 @@ void MenuManager::populateEventsSubmenu(PWindow* part, QMenu& submenu) {
       item->setChecked(present.count(upper(name)) != 0);
     }
   } catch (const MgrException&) {
-    if (IDesedit* active = IDesedit::ActiveDesignEditor()) active->showMessage(resid::kEventsPartCannotListed, "");
+    eventsCannotBeListed();
   } catch (const EVLMException&) {
-    if (IDesedit* active = IDesedit::ActiveDesignEditor()) active->showMessage(resid::kEventsPartCannotListed, "");
+    eventsCannotBeListed();
   }
 }
 

@@ -46,8 +46,9 @@ void movePopUpMenusWith(IDesedit& editor, PWindow* window, long right, long down
 }  // namespace
 
 int MoveOperation::apply(const PartRect& rect) {
+  // A part gone, or no longer shown by a glass, is not moved.
   PWindow* part = editor_->partWithId(partId_);
-  if (!part) return 0;
+  if (!part || !editor_->glassOf(part)) return 0;
   ormel::Environment* ev = editor_->environment();
   const bool designed = part == editor_->getPWindow();
   // The top left corner before, y down from the desktop's top (stored

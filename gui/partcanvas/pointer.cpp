@@ -6,10 +6,12 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "gui/partcanvas/arrange/framesizing.h"
+#include "gui/partcanvas/arrange/trackstep.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass/glasspane.h"
@@ -29,10 +31,68 @@ bool dragged(QPoint from, QPoint to) {
 }
 }  // namespace
 
+IDesedit::SelectionMove IDesedit::selectionMoveStart(const std::vector<IGlass*>& glasses) const {
+  SelectionMove move;
+  if (glasses.empty()) return move;
+  for (IGlass* g : glasses) move.from |= g->rectInDesign();
+  move.start = move.from;
+  IGlass* anchor = std::find(glasses.begin(), glasses.end(), cursoredGlass_) != glasses.end() ? cursoredGlass_
+                                                                                              : glasses.front();
+  IGlass* parent = anchor->parent();
+  if (!parent) return move;
+  move.limit = parent->clientRectInDesign();
+  move.snaps = parent->isCanvas() && isSnapToGrid();
+  if (!move.snaps) return move;
+  move.cell = grid_.cellSizeFor(move.limit);
+  // In the parent's own coordinates: the anchor goes to the nearest grid
+  // point, the group with it.
+  const QRect area(QPoint(0, 0), move.limit.size());
+  const QPoint at = anchor->rectInDesign().topLeft() - move.limit.topLeft();
+  const QPoint lead = anchor->rectInDesign().topLeft() - move.from.topLeft();
+  const QPoint onGrid = keptInside(grid_, grid_.findClosest(at, area), move.from.size(), area, lead);
+  move.start.moveTopLeft(move.limit.topLeft() + onGrid - lead);
+  return move;
+}
+
+QRect IDesedit::selectionMovedBy(const SelectionMove& move, QPoint delta) {
+  const QRect& start = move.start;
+  const QRect& limit = move.limit;
+  if (limit.isNull()) return start.translated(delta);
+  if (!move.snaps) {
+    const auto within = [](int at, int low, int room) { return std::clamp(at, low, std::max(low, low + room)); };
+    return QRect(QPoint(within(start.x() + delta.x(), limit.x(), limit.width() - start.width()),
+                        within(start.y() + delta.y(), limit.y(), limit.height() - start.height())),
+                 start.size());
+  }
+  // The tracking's snapped step: whole cells, cut by a cell at a time
+  // while the group would leave the area.
+  TrackState step;
+  step.rect = {start.left(), start.top(), start.left() + start.width(), start.top() + start.height()};
+  step.limit = {limit.left(), limit.top(), limit.left() + limit.width(), limit.top() + limit.height()};
+  step.grid = ISize(move.cell.width(), move.cell.height());
+  step.flags = kTrackMove | kTrackSnap;
+  long pointerX = 0, pointerY = 0;
+  trackRectangleStep(step, snapToGrid(pointerX, delta.x(), move.cell.width()),
+                     snapToGrid(pointerY, delta.y(), move.cell.height()));
+  return QRect(QPoint(static_cast<int>(step.rect.left), static_cast<int>(step.rect.top)), start.size());
+}
+
+namespace {
+// The selected glasses a move takes along.
+std::vector<IGlass*> moveableGlasses(const std::vector<IGlass*>& selected) {
+  std::vector<IGlass*> out;
+  std::copy_if(selected.begin(), selected.end(), std::back_inserter(out), [](IGlass* g) { return g->isMoveable(); });
+  return out;
+}
+}  // namespace
+
 std::vector<QRect> IDesedit::trackedOutlines() const {
   std::vector<QRect> out;
   if (action_ == Action::kMove && dragged(pressPoint_, lastPoint_)) {
-    for (IGlass* g : selection_.glasses()) out.push_back(g->rectInDesign().translated(lastPoint_ - pressPoint_));
+    const std::vector<IGlass*> moving = moveableGlasses(selection_.glasses());
+    const SelectionMove move = selectionMoveStart(moving);
+    const QPoint offset = selectionMovedBy(move, lastPoint_ - pressPoint_).topLeft() - move.from.topLeft();
+    for (IGlass* g : moving) out.push_back(g->rectInDesign().translated(offset));
   } else if (action_ == Action::kSize && actionGlass_) {
     out.push_back(sizedGlassRect(lastPoint_));
   }
@@ -166,22 +226,29 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
 
 void IDesedit::finishMove(QPoint point, unsigned modifiers) {
   if (!dragged(pressPoint_, point) || !actionGlass_) return;
-  QPoint delta = point - pressPoint_;
-  // The anchor's corner snaps; the others keep their distance to it.
   IGlass* anchor = selection_.anchor() ? selection_.anchor() : actionGlass_;
-  const QRect anchorRect = anchor->rectInDesign();
-  delta = snapped(anchorRect.topLeft() + delta, anchor->parent()) - anchorRect.topLeft();
   std::vector<IGlass*> glasses(selection_.glasses().begin(), selection_.glasses().end());
-  if (modifiers & kModCtrl) {
-    copyParts(glasses, anchor->parent(), delta);
+  // Released over another part that holds children: the parts go into it,
+  // the anchor's corner on that part's grid.
+  const bool copying = (modifiers & kModCtrl) != 0;
+  IGlass* target = copying ? nullptr : moveTargetAt(point);
+  if (target && target != anchor->parent() && target->rectInDesign().contains(point)) {
+    const QPoint corner = anchor->rectInDesign().topLeft();
+    if (moveIntoParent(glasses, target, snapped(corner + point - pressPoint_, target) - corner)) return;
+  }
+  // Within their parent the parts stay inside it, snapped as the grid says.
+  const std::vector<IGlass*> moving = moveableGlasses(glasses);
+  const SelectionMove move = selectionMoveStart(moving.empty() ? glasses : moving);
+  const QRect moved = selectionMovedBy(move, point - pressPoint_);
+  const QPoint offset = moved.topLeft() - move.from.topLeft();
+  // Ctrl copies: the originals stay, the copies stand where the move ended.
+  if (copying) {
+    copyParts(glasses, anchor->parent(), offset);
     return;
   }
-  // Released over another part that holds children: the parts go into it.
-  IGlass* target = moveTargetAt(point);
-  if (target && target != anchor->parent() && moveIntoParent(glasses, target, delta)) return;
+  if (moved == move.start) return;
   std::vector<std::pair<IGlass*, QRect>> moves;
-  for (IGlass* g : glasses)
-    if (g->isMoveable()) moves.emplace_back(g, g->rectInDesign().translated(delta));
+  for (IGlass* g : moving) moves.emplace_back(g, g->rectInDesign().translated(offset));
   moveParts(moves);
 }
 

@@ -99,6 +99,7 @@ public:
   // Styles: an error (with or without help), a question answered yes (2)
   // or no (3), one with a cancel button too (yes 2, no 3, cancel 4), and a
   // question whose no is 7.
+  static constexpr unsigned long kInformation = 0;  // a text with an OK button
   static constexpr unsigned long kErrorWithHelp = 0x8201;
   static constexpr unsigned long kError = 0x201;
   static constexpr unsigned long kQuestion = 0x8204;

@@ -526,11 +526,56 @@ VProfile* getVProfileObject() {
   return &profile;
 }
 
-VInfoArea::VInfoArea(QLabel* line) : line_(line) {}
+// The pointer entering and leaving the registered windows.
+class VInfoArea::Filter : public QObject {
+public:
+  explicit Filter(VInfoArea& area) : area_(area) {}
+  std::vector<QPointer<QWidget>> windows;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Enter && event->type() != QEvent::Leave) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !area_.showsMessagesFor(widget)) return false;
+    const std::string tip = widget->statusTip().toStdString();
+    area_.showText(event->type() == QEvent::Enter && !tip.empty() ? tip : area_.inactive_);
+    return false;
+  }
+
+private:
+  VInfoArea& area_;
+};
+
+VInfoArea::VInfoArea(QLabel* line, std::string inactive)
+    : line_(line), inactive_(std::move(inactive)), filter_(new Filter(*this)) {
+  if (!inactive_.empty()) showText(inactive_);
+}
+
+VInfoArea::~VInfoArea() {
+  for (const QPointer<QWidget>& w : filter_->windows)
+    if (w) w->removeEventFilter(filter_);
+  delete filter_;
+}
 
 void VInfoArea::showText(const std::string& text) {
   text_ = text;
   if (line_) line_->setText(QString::fromStdString(text));
+}
+
+void VInfoArea::showMessagesFor(QWidget* window, int, int) {
+  if (!window || showsMessagesFor(window)) return;
+  filter_->windows.push_back(window);
+  window->installEventFilter(filter_);
+}
+
+void VInfoArea::stopShowingMessagesFor(QWidget* window) {
+  if (window) window->removeEventFilter(filter_);
+  std::erase_if(filter_->windows, [window](const QPointer<QWidget>& w) { return !w || w == window; });
+}
+
+bool VInfoArea::showsMessagesFor(const QWidget* window) const {
+  return std::any_of(filter_->windows.begin(), filter_->windows.end(),
+                     [window](const QPointer<QWidget>& w) { return w && w == window; });
 }
 
 DoesCommands::~DoesCommands() = default;

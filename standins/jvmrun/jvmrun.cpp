@@ -19,7 +19,7 @@
 // invocation that has taken JUMPS backward jumps (1000 unless given) asks
 // for compiled code it can continue in.
 #include "jit/torvane/vm/gencode_driver.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "platform/win/programoptions.h"
 #include "standins/jvmrun/compileoptions.h"

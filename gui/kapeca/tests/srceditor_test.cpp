@@ -22,6 +22,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
 #include "platform/win/library.h"
@@ -259,6 +260,13 @@ TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {
   ASSERT_NE(dialog, nullptr);
   EXPECT_EQ(dialog->subroutines().list().count(), 0u);
   EXPECT_FALSE(dialog->button(20142)->isEnabled());
+  // Its information line says nothing yet and follows the dialog, the list
+  // and every button; the dialog has the designer's font.
+  EXPECT_EQ(dialog->infoArea().text(), " ");
+  for (IWindow* w : {static_cast<IWindow*>(&dialog->frame()), static_cast<IWindow*>(&dialog->subroutines().list()),
+                     static_cast<IWindow*>(dialog->button(20141)), static_cast<IWindow*>(dialog->button(20143))})
+    EXPECT_TRUE(dialog->infoArea().showsMessagesFor(w->impl().widget)) << w->id();
+  EXPECT_EQ(dialog->frame().impl().widget->font().pointSize(), 9);
   dialog->command(20141);
   EXPECT_EQ(std::string(link->listUserSubroutines()), "NEWUSRSUB");
   EXPECT_EQ(dialog->subroutines().list().count(), 1u);

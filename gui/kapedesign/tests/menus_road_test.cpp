@@ -99,4 +99,26 @@ TEST(KapedesignMenusRoad, ANewProjectIsDesignedThroughTheMenusSavedAndReopened) 
   EXPECT_EQ(fields, 1u) << design;
 }
 
+// The window's Selected menu offers "Design window" only once the project
+// is no longer the temporary one the designer starts with: the menu asks
+// the main window.
+TEST(KapedesignMenusRoad, ATemporaryProjectOffersNoDesignWindowCommand) {
+  testsupport::FreshAccount account("kapedesign-temporary-road");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerRun(account, "temporary"),
+      "wait 3500\nexpect Untitled\nclick WIN000000B FrameWindowCanvas\nmenu Selected\nexpect Settings\n"
+      "expect-not Design window\ndump\nkey Escape\n"
+      "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop + "\nkey Enter\nexpect shop.ivg\n"
+      "click WIN000000B FrameWindowCanvas\nmenu Selected\nexpect Design window\ndump\nkey Escape\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  // Both dumps list the open menu; only the second has the command.
+  const std::size_t second = run.out.find("shop.ivg");
+  ASSERT_NE(second, std::string::npos) << run.out;
+  const std::string temporary = run.out.substr(0, second), saved = run.out.substr(second);
+  EXPECT_NE(temporary.find("Settings"), std::string::npos) << temporary;
+  EXPECT_EQ(temporary.find("Design window"), std::string::npos) << temporary;
+  EXPECT_NE(saved.find("Design window"), std::string::npos) << saved;
+}
+
 }  // namespace

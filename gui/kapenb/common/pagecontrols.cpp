@@ -285,9 +285,16 @@ namespace kapenb {
 
 void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message) {
   notebook.showPageMessage(message);
+  reselectFieldContents(field);
+}
+
+void reselectFieldContents(IWindow* field) {
   if (auto* entry = dynamic_cast<IEntryField*>(field)) {
     entry->setFocus();
     entry->selectRange(0, static_cast<unsigned long>(std::string(entry->text()).size()));
+  } else if (auto* combo = dynamic_cast<IComboBox*>(field)) {
+    combo->setFocus();
+    combo->selectRange(0, static_cast<unsigned long>(std::string(combo->text()).size()));
   }
 }
 

@@ -252,6 +252,8 @@ private:
 // A refused field: the page's message, then the field's whole text
 // selected, with the focus.
 void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
+// The focus to an entry field or combination box, its whole text selected.
+void reselectFieldContents(IWindow* field);
 
 // The designer's main window hears of a modal dialog a page opens: event
 // 1315 when the notice is made (right before the dialog starts) and 1316

@@ -1,11 +1,14 @@
 #include "gui/kapenb/common/textcomponents.h"
 
 #include <array>
+#include <functional>
 
 #include "gui/controlkit/fieldattrs.h"
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/common/pagehandlers.h"
 #include "gui/kapenb/pageids.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
 namespace kapenb {
@@ -19,45 +22,102 @@ void showText(IWindow* field, const std::string& text) {
   if (field) field->setText(IString(text.c_str()));
 }
 
-class TextComponent : public PageComponent {
+// A failure the object model left pending after an attribute call is
+// raised as the document manager's exception.
+void checkModel(ormel::Environment* ev) {
+  if (!ev || ev->_major == ormel::NO_EXCEPTION) return;
+  ODFManager* documents = getODFMgrObject(0);
+  GUIDOManager* parts = documents ? documents->getGUIDOMgrObject() : nullptr;
+  if (parts && parts->environment() == ev) parts->queryOrmelException();
+  const unsigned long major = ev->_major;
+  ormel::ormelExceptionFree(ev);
+  throw MgrException(kMgrOrmelException, major, major, 0, nullptr, ev);
+}
+
+// The text fields select their whole text when they get the focus, and
+// show a failure of the document manager as the page's message 18063; the
+// step then ends and the page is not held.
+class TextFieldComponent : public PageComponent {
+protected:
+  TextFieldComponent(CommonNotebook& notebook, IWindow* field) : notebook_(notebook), field_(field) {
+    if (field_) selectOnFocus_.handleEventsFor(field_);
+  }
+  ~TextFieldComponent() override {
+    if (field_) selectOnFocus_.stopHandlingEventsFor(field_);
+  }
+  ormel::Environment* env() const { return notebook_.env(); }
+  bool guarded(const std::function<bool()>& step) {
+    // A step starts with no failure pending, so that what it finds is its own.
+    if (env() && env()->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(env());
+    try {
+      return step();
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+      return true;
+    }
+  }
+
+  CommonNotebook& notebook_;
+  IWindow* field_;
+
+private:
+  SelectOnFocus selectOnFocus_;
+};
+
+class TextComponent : public TextFieldComponent {
 public:
   TextComponent(CommonNotebook& notebook, IWindow* field, bool tooltip)
-      : notebook_(notebook), field_(field), tooltip_(tooltip) {
+      : TextFieldComponent(notebook, field), tooltip_(tooltip) {
     if (auto* entry = dynamic_cast<IEntryField*>(field_)) entry->setLimit(tooltip_ ? 15 : 255);
-    start_ = current();
+    guarded([this] {
+      start_ = current();
+      return true;
+    });
     showText(field_, start_);
   }
 
   bool apply() override {
-    const std::string typed = fieldText(field_);
-    if (typed == current()) return true;  // unchanged: nothing written
-    if (const unsigned long refused = part()->isTextValid(env(), typed.c_str(), true, tooltip_)) {
-      notebook_.showPageMessage(refused);
-      if (field_) field_->setFocus();
-      return false;
-    }
-    store(typed);
-    part()->makeObjectDirty(env());
-    return true;
+    return guarded([this] {
+      const std::string typed = fieldText(field_);
+      if (const unsigned long refused = part()->isTextValid(env(), typed.c_str(), true, tooltip_)) {
+        refuseField(notebook_, field_, refused);
+        return false;
+      }
+      if (typed == current()) return true;  // unchanged: nothing written
+      store(typed);
+      part()->makeObjectDirty(env());
+      return true;
+    });
   }
 
   void undo() override {
     if (fieldText(field_) == start_) return;
-    store(start_);
-    showText(field_, start_);
+    guarded([this] {
+      store(start_);
+      showText(field_, start_);
+      return true;
+    });
   }
   // The part's text (not the tooltip) shows again after a "label" notice.
   void attributeChanged(const std::string& name) override {
-    if (!tooltip_ && !textDiffers(name.c_str(), "label")) showText(field_, current());
+    if (tooltip_ || textDiffers(name.c_str(), "label")) return;
+    guarded([this] {
+      showText(field_, current());
+      return true;
+    });
   }
 
 private:
   PWindow* part() const { return notebook_.editedControl(); }
-  ormel::Environment* env() const { return notebook_.env(); }
   std::string current() const {
-    if (tooltip_) return stringOf(part()->_get_s_TooltipText(env()));
-    auto* text = dynamic_cast<PTextWindow*>(part());
-    return text ? stringOf(text->_get_s_Text(env())) : std::string();
+    std::string text;
+    if (tooltip_) {
+      text = stringOf(part()->_get_s_TooltipText(env()));
+    } else if (auto* textPart = dynamic_cast<PTextWindow*>(part())) {
+      text = stringOf(textPart->_get_s_Text(env()));
+    }
+    checkModel(env());
+    return text;
   }
   void store(const std::string& value) {
     if (tooltip_) {
@@ -65,65 +125,82 @@ private:
     } else if (auto* text = dynamic_cast<PTextWindow*>(part())) {
       text->setText(env(), value.c_str());
     }
+    checkModel(env());
   }
 
-  CommonNotebook& notebook_;
-  IWindow* field_;
   bool tooltip_;
   std::string start_;
 };
 
-class FormattedTextComponent : public PageComponent {
+class FormattedTextComponent : public TextFieldComponent {
 public:
   FormattedTextComponent(CommonNotebook& notebook, IWindow* field, PFormatTextWindow* part, bool caretRule)
-      : notebook_(notebook), field_(field), part_(part), caretRule_(caretRule) {
+      : TextFieldComponent(notebook, field), part_(part), caretRule_(caretRule) {
     if (auto* entry = dynamic_cast<IEntryField*>(field_)) entry->setLimit(255);
-    startText_ = stringOf(part_->_get_s_Text(env()));
-    startShown_ = externalForm(startText_);
-    dbRef_ = stringOf(part_->_get_s_DBRefField(env()));
+    guarded([this] {
+      startText_ = partText();
+      startShown_ = externalForm(startText_);
+      dbRef_ = dbRefField();
+      return true;
+    });
     shown_ = startShown_;
     showText(field_, startShown_);
   }
 
   bool apply() override {
-    const std::string ref = stringOf(part_->_get_s_DBRefField(env()));
-    if (ref != dbRef_) {
-      // The format may have come with the database reference.
-      dbRef_ = ref;
-      shown_ = externalForm(stringOf(part_->_get_s_Text(env())));
-      showText(field_, shown_);
-    }
-    const std::string typed = fieldText(field_);
-    // A text left as the field was given it is the part's own: nothing to
-    // check or store (its display form may have changed with the format).
-    if (typed == shown_) return true;
-    if (const unsigned long refused = part_->isTextValid(env(), typed.c_str(), false, false)) {
-      // Off the first page the text is the data type page's concern.
-      notebook_.showPageMessage(notebook_.currentPage() == 0 ? refused : kMessageFormattedTextElsewhere);
-      if (field_ && notebook_.currentPage() == 0) field_->setFocus();
-      return false;
-    }
-    if (caretRule_ && typed.size() > 1 && typed[0] == '^') {
-      notebook_.showPageMessage(kMessageCaretText);
-      if (field_) field_->setFocus();
-      return false;
-    }
-    part_->setExternalText(env(), typed.c_str(), true);
-    part_->makeObjectDirty(env());
-    shown_ = typed;
-    return true;
+    return guarded([this] {
+      const std::string ref = dbRefField();
+      if (ref != dbRef_) {
+        // The format may have come with the database reference.
+        dbRef_ = ref;
+        shown_ = externalForm(partText());
+        showText(field_, shown_);
+      }
+      const std::string typed = fieldText(field_);
+      // A text left as the field was given it is the part's own: nothing to
+      // check or store (its display form may have changed with the format).
+      if (typed == shown_) return true;
+      if (const unsigned long refused = part_->isTextValid(env(), typed.c_str(), false, false)) {
+        if (notebook_.currentPage() == 0) {
+          refuseField(notebook_, field_, refused);
+        } else {
+          // Off the first page the text is the data type page's concern:
+          // its data type field is selected.
+          notebook_.showPageMessage(kMessageFormattedTextElsewhere);
+          PageDialog* top = notebook_.page(notebook_.currentPage());
+          reselectFieldContents(top ? top->control(nbid::textDataType::kDataTypeCombo) : nullptr);
+        }
+        return false;
+      }
+      if (caretRule_ && typed.size() > 1 && typed[0] == '^') {
+        refuseField(notebook_, field_, kMessageCaretText);
+        return false;
+      }
+      part_->setExternalText(env(), typed.c_str(), true);
+      checkModel(env());
+      part_->makeObjectDirty(env());
+      shown_ = typed;
+      return true;
+    });
   }
 
   void undo() override {
     if (fieldText(field_) == startShown_) return;
-    part_->setText(env(), startText_.c_str());
-    shown_ = startShown_;
-    showText(field_, startShown_);
+    guarded([this] {
+      part_->setText(env(), startText_.c_str());
+      checkModel(env());
+      shown_ = startShown_;
+      showText(field_, startShown_);
+      return true;
+    });
   }
   void reload() override {
-    dbRef_ = stringOf(part_->_get_s_DBRefField(env()));
-    shown_ = externalForm(stringOf(part_->_get_s_Text(env())));
-    showText(field_, shown_);
+    guarded([this] {
+      dbRef_ = dbRefField();
+      shown_ = externalForm(partText());
+      showText(field_, shown_);
+      return true;
+    });
   }
   IString componentText() const override { return IString(fieldText(field_).c_str()); }
   void attributeChanged(const std::string& name) override {
@@ -131,19 +208,27 @@ public:
   }
 
 private:
-  ormel::Environment* env() const { return notebook_.env(); }
+  std::string partText() const {
+    std::string text = stringOf(part_->_get_s_Text(env()));
+    checkModel(env());
+    return text;
+  }
+  std::string dbRefField() const {
+    std::string ref = stringOf(part_->_get_s_DBRefField(env()));
+    checkModel(env());
+    return ref;
+  }
   std::string externalForm(const std::string& stored) const {
     try {
       const controlkit::DefaultValueValidation form(part_->_get_us_DataType(env()), part_->_get_us_DataLength(env()),
                                                     part_->_get_us_DecimalPlaces(env()));
+      checkModel(env());
       return form.externalForm(IString(stored.c_str()), ' ').str();
     } catch (const IException&) {
       return stored;  // a format that cannot be: the text as stored
     }
   }
 
-  CommonNotebook& notebook_;
-  IWindow* field_;
   PFormatTextWindow* part_;
   bool caretRule_;
   std::string startText_, startShown_, dbRef_;

@@ -4,6 +4,8 @@
 #include "gui/kapenb/common/textcomponents.h"
 #include "gui/kapenb/pageids.h"
 
+#include <QApplication>
+
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
@@ -17,6 +19,23 @@ class TextFields : public OpenedPageTest {
 protected:
   static std::string text(const pagetest::PartPtr& p) {
     return pagetest::stringOfText(dynamic_cast<PTextWindow*>(p.get())->_get_s_Text(pagetest::env()));
+  }
+  // An entry field for three digits holding "12".
+  static pagetest::PartPtr numericField() {
+    auto part = pagetest::newPart("KAPESEntryField");
+    auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
+    f->_set_us_DataType(pagetest::env(), 0);
+    f->_set_us_DataLength(pagetest::env(), 3);
+    f->_set_us_DecimalPlaces(pagetest::env(), 0);
+    f->_set_s_Text(pagetest::env(), "12");
+    return part;
+  }
+  // The general page of the part's notebook, its frame shown with the focus.
+  kapenb::PageDialog* openShown(PWindow* part) {
+    kapenb::PageDialog* page = openOn(part, nbid::general::kPage);
+    notebook->frame().show();
+    notebook->frame().setFocus();
+    return page;
   }
 };
 
@@ -63,6 +82,60 @@ TEST_F(TextFields, AStaticTextRefusesALongerTextBeginningWithACaret) {
       EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageCaretText});
     }
   }
+}
+
+// Both text fields select their whole text as they get the focus, and a
+// refused text is selected again for the user to type over.
+TEST_F(TextFields, TheFieldsSelectTheirTextOnFocusAndAfterARefusal) {
+  auto part = numericField();
+  auto* page = openShown(part.get());
+  ASSERT_NE(page, nullptr);
+  auto* text = controlOf<IEntryField>(page, kTextField);
+  auto* tooltip = controlOf<IEntryField>(page, kTooltipField);
+  ASSERT_TRUE(text && tooltip);
+  tooltip->setText("Quantity");
+  for (IEntryField* field : {text, tooltip}) {
+    field->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(std::string(field->selectedText()), std::string(field->text())) << field->id();
+  }
+  // Four digits do not fit a numeric field of three: refused on the first
+  // page with the part's message, the text selected.
+  text->setText("1234");
+  tooltip->setFocus();
+  QApplication::processEvents();
+  messages.clear();
+  EXPECT_FALSE(notebook->turnToPage(1));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages.front(), kapenb::kMessageFormattedTextElsewhere);
+  EXPECT_EQ(std::string(text->selectedText()), "1234");
+  EXPECT_EQ(text->selectionStart(), 0);
+}
+
+// OK on the data type page with a text that no longer fits the part's
+// type: the notebook stays, says that the text has more digits than the
+// field, and the type field on top is selected for the user.
+TEST_F(TextFields, ATextRefusedOffTheFirstPageSelectsTheDataType) {
+  auto part = numericField();
+  auto* general = openShown(part.get());
+  ASSERT_NE(general, nullptr);
+  const std::size_t typeIndex = notebook->pageIndexOfDialog(nbid::textDataType::kPage) < notebook->pageCount()
+                                    ? notebook->pageIndexOfDialog(nbid::textDataType::kPage)
+                                    : notebook->pageIndexOfDialog(nbid::fieldDataType::kPage);
+  ASSERT_LT(typeIndex, notebook->pageCount());
+  ASSERT_TRUE(notebook->turnToPage(typeIndex));
+  general->control(kTextField)->setText("1234");
+  messages.clear();
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  // (The data type page, which reads the text field, says the same.)
+  ASSERT_FALSE(messages.empty());
+  for (unsigned long id : messages) EXPECT_EQ(id, kapenb::kMessageFormattedTextElsewhere);
+  auto* types = controlOf<IComboBox>(notebook->page(typeIndex), nbid::textDataType::kDataTypeCombo);
+  ASSERT_NE(types, nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(std::string(types->selectedText()), std::string(types->text()));
+  EXPECT_FALSE(std::string(types->text()).empty());
+  EXPECT_EQ(text(part), "12");
 }
 
 TEST_F(TextFields, PartsWithoutATextHaveNoTextRow) {

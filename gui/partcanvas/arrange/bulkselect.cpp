@@ -106,24 +106,23 @@ void toggleGlassSelection(IDesedit& editor, IGlass* glass) {
 }
 
 QRect trackInDesignWindow(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags, QSize cell,
-                          std::uint16_t choosable) {
-  return trackInWindow(editor, editor.getDesWin(), rect, limit, flags, cell, QSize(1, 1), choosable);
+                          std::uint16_t choosable, bool* endedWithCtrl) {
+  return trackInWindow(editor, editor.getDesWin(), rect, limit, flags, cell, QSize(1, 1), choosable, endedWithCtrl);
 }
 
 QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const QRect& limit, std::uint16_t flags,
-                    QSize cell, QSize minimum, std::uint16_t choosable) {
+                    QSize cell, QSize minimum, std::uint16_t choosable, bool* endedWithCtrl) {
   if (!window) return {};
   const int h = window->height();
   const ISize grid(cell.width(), cell.height());
-  const bool snapping = editor.isSnapToGridOn() && editor.isGridOn();
-  if (snapping) flags |= kTrackSnap;
-  const ISize keyStep = snapping ? grid : ISize(1, 1);
+  const ISize keyStep = editor.isSnapToGrid() ? grid : ISize(1, 1);
   TrackingInfo info(applicationRect(rect, h), applicationRect(limit, h), ISize(minimum.width(), minimum.height()),
                     ISize(IWindow::desktopRect().width(), IWindow::desktopRect().height()), ISize(1, 1), grid, keyStep,
                     flags, ISize(window->width(), h));
   info.choosableEdges = choosable;
   const QPoint at = window->mapFromGlobal(QCursor::pos());
   if (!trackRectangle(window, info, nullptr, IPoint(at.x(), at.y()))) return {};
+  if (endedWithCtrl) *endedWithCtrl = info.endedWithCtrl;
   return designRectOf(info.trackedRectangle(), h);
 }
 

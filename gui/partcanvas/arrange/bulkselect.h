@@ -29,13 +29,16 @@ PLAT_EXPORT void toggleGlassSelection(IDesedit& editor, IGlass* glass);
 PLAT_EXPORT void selectGlassList(IDesedit& editor, const std::vector<IGlass*>& glasses);
 
 // Tracks `rect` (design coordinates) inside `limit` in the modal tracking
-// loop over the design window, snapping to `cell` when the grid snaps; the
-// final rectangle, or a null one when the tracking was cancelled. A sizing
-// moves only the edges of `choosable` (tracking flags).
+// loop over the design window with the tracking flags as given (a move
+// snaps to `cell` and stays inside the limit with kTrackSnap); the arrow
+// keys step by `cell` while the grid snaps. The final rectangle, or a null
+// one when the tracking was cancelled; `endedWithCtrl` tells whether Ctrl
+// was held as it ended. A sizing moves only the edges of `choosable`.
 PLAT_EXPORT QRect trackInDesignWindow(IDesedit& editor, const QRect& rect, const QRect& limit, std::uint16_t flags,
-                                      QSize cell, std::uint16_t choosable = kTrackMove);
+                                      QSize cell, std::uint16_t choosable = kTrackMove,
+                                      bool* endedWithCtrl = nullptr);
 // The same over any window, in its coordinates, keeping at least `minimum`
 // while sizing.
 PLAT_EXPORT QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const QRect& limit,
                                 std::uint16_t flags, QSize cell, QSize minimum,
-                                std::uint16_t choosable = kTrackMove);
+                                std::uint16_t choosable = kTrackMove, bool* endedWithCtrl = nullptr);

@@ -27,8 +27,9 @@ void moveDesignedWindow(IDesedit& editor) {
   if (!frame || !live || !editor.pdesignGlassAsGlass() || !mayDesignWindowBeSized(editor)) return;
   const QRect start = live->geometry();
   const QRect reach(-kDesignWindowLargest, -kDesignWindowLargest, 3 * kDesignWindowLargest, 3 * kDesignWindowLargest);
-  const QRect moved = trackInWindow(editor, frame, start, reach, kTrackMove | kTrackPointerToCentre, QSize(1, 1),
-                                    QSize(1, 1));
+  // With the grid snapping the window's moves keep to the reach.
+  const std::uint16_t flags = kTrackMove | kTrackPointerToCentre | (editor.isSnapToGrid() ? kTrackSnap : 0);
+  const QRect moved = trackInWindow(editor, frame, start, reach, flags, QSize(1, 1), QSize(1, 1));
   if (moved.isNull() || moved.topLeft() == start.topLeft()) return;
   editor.moveDesignedWindowBy(moved.topLeft() - start.topLeft());
 }

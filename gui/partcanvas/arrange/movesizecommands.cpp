@@ -46,15 +46,27 @@ bool moveSelection(IDesedit& editor, bool fromEditor) {
     QApplication::beep();
     return true;
   }
-  QRect bounds;
-  for (IGlass* g : moving) bounds = bounds.united(g->rectInDesign());
-  IGlass* parent = moving.front()->parent();
-  const QRect limit = parent ? parent->clientRectInDesign() : editor.getDesWin()->rect();
-  const QRect moved = trackInDesignWindow(editor, bounds, limit, kTrackMove | kTrackPointerToCentre,
-                            editor.grid().cellSizeFor(limit));
-  if (moved.isNull() || moved.topLeft() == bounds.topLeft()) return true;
+  IDesedit::SelectionMove move = editor.selectionMoveStart(moving);
+  if (move.limit.isNull()) move.limit = editor.getDesWin()->rect();
+  // The pointer goes to the group's centre; snapping marks the tracking,
+  // and in a canvas the moves go by cells from the snapped start, inside
+  // the parent.
+  std::uint16_t flags = kTrackMove | kTrackPointerToCentre;
+  if (editor.isSnapToGrid()) flags |= kTrackSnapMarked;
+  if (move.snaps) flags |= kTrackSnap;
+  bool ctrl = false;
+  const QRect moved = trackInDesignWindow(editor, move.start, move.limit, flags, move.cell, kTrackMove, &ctrl);
+  if (moved.isNull()) return true;
+  const QPoint offset = moved.topLeft() - move.from.topLeft();
+  // Ctrl held as the tracking ended: the parts are copied there and the
+  // originals stay.
+  if (ctrl) {
+    editor.copyParts(moving, moving.front()->parent(), offset);
+    return true;
+  }
+  if (moved.topLeft() == move.start.topLeft()) return true;
   std::vector<std::pair<IGlass*, QRect>> moves;
-  for (IGlass* g : moving) moves.emplace_back(g, g->rectInDesign().translated(moved.topLeft() - bounds.topLeft()));
+  for (IGlass* g : moving) moves.emplace_back(g, g->rectInDesign().translated(offset));
   editor.moveParts(moves);
   return true;
 }

@@ -83,6 +83,7 @@ int trackRectangle(QWidget* window, TrackingInfo& info, QWidget* captureWindow, 
   frame.draw(asRectangle(s.rect));
   const QCursor before = window->cursor();
   bool accepted = false;
+  bool ctrl = false;
   auto setShape = [&] { setPointerShape(window, shapeFor(s.flags)); };
   setShape();
   IMouseTracker::run(window, captureWindow, [&](const ITrackingEvent& e) {
@@ -93,10 +94,12 @@ int trackRectangle(QWidget* window, TrackingInfo& info, QWidget* captureWindow, 
       case ITrackingEvent::buttonUp:
         if (e.button != ending) return true;
         accepted = true;
+        ctrl = e.ctrl;
         return false;
       case ITrackingEvent::keyDown: {
         if (e.key == IKeyboardEvent::enter) {
           accepted = true;
+          ctrl = e.ctrl;
           return false;
         }
         if (e.key == IKeyboardEvent::esc) return false;
@@ -132,5 +135,6 @@ int trackRectangle(QWidget* window, TrackingInfo& info, QWidget* captureWindow, 
   if (!accepted) return 0;
   info.rectangle = s.rect;
   info.flags = s.flags;
+  info.endedWithCtrl = ctrl;
   return 1;
 }

@@ -32,6 +32,8 @@ public:
   std::uint16_t flags;
   // The edges a sizing may choose (tracking flags); all unless narrowed.
   std::uint16_t choosableEdges = kTrackMove;
+  // After an accepted tracking: Ctrl was held on the release or key that ended it.
+  bool endedWithCtrl = false;
 
 private:
   long areaHeight_;

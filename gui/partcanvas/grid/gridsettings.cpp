@@ -160,11 +160,12 @@ QPoint GridSettings::findClosestLeftOfThisOne(const QPoint& point, const QRect& 
   return findClosest(point - QPoint(cellSizeFor(rect).width(), 0), rect);
 }
 
-QPoint keptInside(const DPointFinder& finder, QPoint point, QSize size, const QRect& bounds) {
-  while (bounds.width() < point.x() + size.width()) point = finder.findClosestLeftOfThisOne(point, bounds);
-  while (bounds.height() < point.y() + size.height()) point = finder.findClosestBelowThisOne(point, bounds);
-  while (point.x() < 0) point = finder.findClosestRightOfThisOne(point, bounds);
-  while (point.y() < 0) point = finder.findClosestAboveThisOne(point, bounds);
+QPoint keptInside(const DPointFinder& finder, QPoint point, QSize size, const QRect& bounds, QPoint lead) {
+  const QSize reach = size - QSize(lead.x(), lead.y());
+  while (bounds.width() < point.x() + reach.width()) point = finder.findClosestLeftOfThisOne(point, bounds);
+  while (bounds.height() < point.y() + reach.height()) point = finder.findClosestBelowThisOne(point, bounds);
+  while (point.x() < lead.x()) point = finder.findClosestRightOfThisOne(point, bounds);
+  while (point.y() < lead.y()) point = finder.findClosestAboveThisOne(point, bounds);
   return point;
 }
 

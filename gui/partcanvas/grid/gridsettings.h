@@ -84,8 +84,11 @@ protected:
 // `point` walked back one grid point at a time until a rectangle of `size`
 // there lies inside `bounds` (its origin at 0, 0): first off the far right
 // and far edges, then off the negative ones, so that a rectangle larger
-// than the bounds keeps its first corner inside.
-PLAT_EXPORT QPoint keptInside(const DPointFinder& finder, QPoint point, QSize size, const QRect& bounds);
+// than the bounds keeps its first corner inside. With a `lead` the
+// rectangle's first corner stands that far before the point (a group whose
+// anchor is the point).
+PLAT_EXPORT QPoint keptInside(const DPointFinder& finder, QPoint point, QSize size, const QRect& bounds,
+                              QPoint lead = QPoint(0, 0));
 
 class GridDialog;
 

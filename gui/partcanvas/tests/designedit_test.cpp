@@ -212,6 +212,88 @@ TEST(DesignEditSession, DropsAndMovesSnapToTheGridAndKeyboardTrackingStepsByACel
   expectNew(edited, "PSB000000E", "KAPESPushButton", {{"Left", "200"}, {"Bottom", "120"}});
 }
 
+// A drag that ends past the window's edge leaves the part inside the
+// window's client canvas (400 x 300): stopped at the edge without the grid,
+// a cell at a time back inside with it; Ctrl's copy likewise. OK stands at
+// (20, 30), 80 x 30, grabbed at (60, 45).
+TEST(DesignEditSession, APartDraggedPastTheWindowsEdgeStaysInsideIt) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* name;  // the part that moved: OK, or the copy
+    const char* left;
+    const char* bottom;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"right and down, no grid", "press 60 45\nmove 400 300\nrelease 700 600\n", "OKButton", "320", "0",
+       "designedit-drag-past-edge.png"},
+      {"left and up, no grid", "press 60 45\nrelease -300 -200\n", "OKButton", "0", "270", nullptr},
+      // Snapped, the corner (355, 275) goes to the grid at (350, 270); 80
+      // wide it would end at 430, so it comes back to 320.
+      {"right, grid 10", "grid 10\nsnap on\npress 60 45\nmove 200 200\nrelease 395 290\n", "OKButton", "320",
+       "0", "designedit-drag-past-edge-snapped.png"},
+      {"copied with Ctrl past the edge", "press 60 45\nmove 200 200 ctrl\nrelease 700 45 ctrl\n", "PSB000000E",
+       "320", "240", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    const Document opening = s.document();
+    std::vector<std::string> extra{"--save"};
+    const fs::path picture = c.picture ? fs::path(PICTURES_DIR) / c.picture : fs::path();
+    if (c.picture) extra.insert(extra.end(), {"--shot", picture.string()});
+    const ScriptRun edit = s.run(c.script, extra);
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const Document edited = s.document();
+    const Part* moved = named(edited, c.name);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ((*moved)["Left"], c.left);
+    EXPECT_EQ((*moved)["Bottom"], c.bottom);
+    EXPECT_EQ((*moved)["Width"], "80");
+    if (std::string(c.name) != "OKButton") expectChanged(opening, edited, "OKButton", {});
+    if (!c.picture) continue;
+    // The selected part shows whole in the window's lower right corner: its
+    // handles at its corners (320, 270) and (399, 299).
+    const QImage image(QString::fromStdString(picture.string()));
+    ASSERT_EQ(image.size(), QSize(400, 300));
+    EXPECT_TRUE(image.pixelColor(321, 271).lightness() < 60);
+    EXPECT_TRUE(image.pixelColor(398, 298).lightness() < 60);
+  }
+}
+
+// The Move command with Ctrl held on the key that ends it copies the
+// selection there and leaves it where it was; without Ctrl it moves.
+TEST(DesignEditSession, TheMoveCommandCopiesWhenCtrlEndsIt) {
+  struct Case {
+    const char* what;
+    const char* script;
+    const char* okLeft;
+    const char* copyLeft;  // null: no copy
+  };
+  const Case cases[] = {
+      {"moved", "press 60 45\nrelease 60 45\ncommand Move\nkey Right\nkey Right\nkey Return\n", "22", nullptr},
+      {"copied", "press 60 45\nrelease 60 45\ncommand Move\nkey Right\nkey Right\nkey Return ctrl\n", "20",
+       "22"},
+      {"copied a cell on", "grid 10\nsnap on\npress 60 45\nrelease 60 45\ncommand Move\nkey Right\nkey Return ctrl\n",
+       "20", "30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    const ScriptRun edit = s.run(c.script);
+    ASSERT_EQ(edit.status, 0) << edit.err;
+    const Document edited = s.document();
+    EXPECT_EQ((*named(edited, "OKButton"))["Left"], c.okLeft);
+    const Part* copy = named(edited, "PSB000000E");
+    ASSERT_EQ(copy != nullptr, c.copyLeft != nullptr);
+    if (copy) {
+      EXPECT_EQ((*copy)["Left"], c.copyLeft);
+      EXPECT_EQ((*copy)["Bottom"], "240");
+    }
+  }
+}
+
 TEST(DesignEditSession, DeleteAndItsUndoKeepThePartWithItsIdAndName) {
   Session s;
   const Document opening = s.document();

@@ -77,6 +77,26 @@ TEST_F(DesignWindow, TheNotebookStoresItsPagesOnOkAndTakesThemBackOnUndoAndCance
   }
 }
 
+// A part moved with the keys while its notebook is open (Move, Right
+// three times, Enter): the size page shows the new place, and OK keeps it;
+// the page's Undo takes it back to where the notebook found it.
+TEST_F(DesignWindow, TheNotebooksOkKeepsAMoveMadeWhileItWasOpen) {
+  struct Case {
+    const char* ending;
+    const char* left;
+  };
+  for (const Case& c : {Case{"notebook ok\n", "23"}, Case{"notebook undo-page\nnotebook ok\n", "20"}}) {
+    SCOPED_TRACE(c.ending);
+    fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+    const ScriptRun run = edit(std::string(kSelectOk) + "command Settings\npage 2\n" +
+                               "command Move\nkey Right\nkey Right\nkey Right\nkey Return\n" + c.ending);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string part = partDump("OKButton");
+    EXPECT_NE(part.find("Left=" + std::string(c.left) + "\n"), std::string::npos) << part;
+    EXPECT_NE(part.find("Bottom=240\n"), std::string::npos) << part;
+  }
+}
+
 TEST_F(DesignWindow, ATextChangedInTheNotebookIsOneUndoEntry) {
   struct Case {
     const char* what;

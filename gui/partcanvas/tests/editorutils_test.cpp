@@ -38,8 +38,9 @@ TEST(EditorUtils, NamesMonitorsSelectionAndClientArea) {
   dmessage(editor.sizingFrame(), nullptr, "Nothing to see");
   dmessage(nullptr, "Own title", "Again");
   const std::string said = testing::internal::GetCapturedStderr();
-  // Without a title, the designer's message title.
-  EXPECT_NE(said.find(resourceText(resid::kMessageTitle) + ": Nothing to see"), std::string::npos) << said;
+  // Without a title the box keeps its default one (none), not the designer's.
+  EXPECT_EQ(said.rfind(": Nothing to see\n", 0), 0u) << said;
+  EXPECT_EQ(said.find(resourceText(resid::kMessageTitle)), std::string::npos) << said;
   EXPECT_NE(said.find("Own title: Again"), std::string::npos) << said;
 }
 

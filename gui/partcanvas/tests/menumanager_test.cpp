@@ -8,13 +8,16 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/menumanager.h"
+#include "gui/partcanvas/resourceids.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/guiapplication.h"
 #include "gui/partmodel/eventlistmanager.h"
@@ -231,6 +234,45 @@ TEST_F(PartMenus, EventsSubmenuChecksThePartsEventsAndMapsIdsBack) {
   EXPECT_EQ(MenuManager::eventNameFromCommandId(2502), "");
   EXPECT_EQ(f.editor().messages().size(), messages + 1);
   EventListManager::useEntries(nullptr);
+}
+
+// The events the menus send the designer's main window, and its answer to
+// the temporary-project question.
+std::vector<std::tuple<unsigned long, unsigned long, unsigned long>> mainWindowEvents;
+unsigned long temporaryProject = 0;
+unsigned long answerMainWindowEvent(unsigned long event, unsigned long p1, unsigned long p2) {
+  mainWindowEvents.emplace_back(event, p1, p2);
+  return event == kMsgIsTemporaryProject ? temporaryProject : 1;
+}
+
+// A temporary project keeps the design-window command 16501 off a frame
+// window's menu; events that cannot be listed are told by the main window
+// (message 4076, the designer going on), also with no editor active.
+TEST_F(PartMenus, TheMainWindowIsAskedOfItsProjectAndToldOfEventsNotListed) {
+  setMainWindowEventSender(&answerMainWindowEvent);
+  for (const unsigned long temporary : {0ul, 1ul}) {
+    temporaryProject = temporary;
+    mainWindowEvents.clear();
+    const auto menu = partMenu("Orders", MenuManager::kPartPopup);
+    EXPECT_EQ(has(*menu, 16501), temporary == 0) << temporary;
+    const std::tuple<unsigned long, unsigned long, unsigned long> asked{kMsgIsTemporaryProject, 0, 0};
+    EXPECT_NE(std::find(mainWindowEvents.begin(), mainWindowEvents.end(), asked), mainWindowEvents.end());
+  }
+
+  EventListManager::useEntries(&kEntries);
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+  const std::size_t messages = f.editor().messages().size();
+  mainWindowEvents.clear();
+  eventListAnswer = nullptr;
+  QMenu events;
+  MenuManager::populateEventsSubmenu(f.glass("OKButton")->part(), events);
+  eventListAnswer = "Click Create Custom Destroy Other";
+  const std::vector<std::tuple<unsigned long, unsigned long, unsigned long>> told{
+      {kMsgShowMainWindowMessage, resid::kEventsPartCannotListed, 1}};
+  EXPECT_EQ(mainWindowEvents, told);
+  EXPECT_EQ(f.editor().messages().size(), messages);
+  EventListManager::useEntries(nullptr);
+  setMainWindowEventSender(nullptr);
 }
 
 TEST_F(PartMenus, SecondButtonOpensThePartsMenuAndItsItemsRunTheirCommands) {

@@ -4,6 +4,8 @@
 // only move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 
 #include "gui/partcanvas/clipboard/clipboard.h"
@@ -119,8 +121,14 @@ TEST_F(Reparent, APartReleasedWhereNoOtherParentTakesItOnlyMoves) {
   drag(okWas.center(), to);
   EXPECT_EQ(f.glass("OKButton")->parent(), f.glass("Client"));
   EXPECT_EQ(f.glass("CancelButton")->parent(), f.glass("Client"));
-  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), okWas.translated(to - okWas.center()));
-  EXPECT_EQ(f.glass("CancelButton")->rectInDesign(), cancelWas.translated(to - okWas.center()));
+  // They move together down to the page, and no further right than the
+  // canvas's edge, where Cancel would leave it.
+  const QRect okNow = f.glass("OKButton")->rectInDesign(), cancelNow = f.glass("CancelButton")->rectInDesign();
+  EXPECT_EQ(okNow.y(), okWas.translated(to - okWas.center()).y());
+  EXPECT_EQ(cancelNow.topLeft() - okNow.topLeft(), cancelWas.topLeft() - okWas.topLeft());
+  const QRect canvas = f.glass("Client")->clientRectInDesign();
+  EXPECT_TRUE(canvas.contains(cancelNow)) << cancelNow.x() << "," << cancelNow.width();
+  EXPECT_EQ(okNow.x(), okWas.x() + std::min((to - okWas.center()).x(), canvas.right() - cancelWas.right()));
   ASSERT_EQ(editor.undo(), 1);
 
   // Not into a part being moved, nor into its descendants: the notebook

@@ -165,7 +165,9 @@ class ArrayCheckPass {
   int ArrayCheck_Q_Remove_Checks();
   int ArrayCheck_Q_Materialize_Checks();
   void orderWindows();
-  void removeEntry(int k);
+  // True when the entry was a check of the method's own (not an inserted
+  // entry, not an allocation's fact).
+  bool removeEntry(int k);
   void widen(arrayinfo& e, int32_t lo2, int32_t hi2);
   void raiseLiteral(arrayinfo& e, int32_t c);
   bool insertEntry(int at, const arrayinfo& e);
@@ -811,10 +813,15 @@ void ArrayCheckPass::raiseLiteral(arrayinfo& e, int32_t c) {
   q->q.first.data = uint16_t(c);
 }
 
-void ArrayCheckPass::removeEntry(int k) {
+// A check of the method's own: an entry the insertion did not make, and
+// not an allocation's fact (GEN_FWD).
+bool isOwnCheck(const arrayinfo& e) { return (e.attr & KIND_MASK) == GEN && !(e.attr & ATTR_INSERTED); }
+
+bool ArrayCheckPass::removeEntry(int k) {
   arrayinfo& e = ainfo_[k];
   say("REMOVE SIZECHECK %d:%d\n", e.bbidx, e.codeidx);
-  if ((e.attr & KIND_MASK) == GEN && !(e.attr & ATTR_INSERTED)) {
+  const bool check = isOwnCheck(e);
+  if (check) {
     JIT_CHECK(e.cattr != nullptr);
     if (!((*e.cattr)->q.flags & QUAD_REMOVED)) {
       JIT_CHECK(isCheck(Get_OPC((*e.cattr)->op)));
@@ -828,6 +835,7 @@ void ArrayCheckPass::removeEntry(int k) {
     }
   }
   e.attr = NONE;
+  return check;
 }
 
 int ArrayCheckPass::ArrayCheck_Q_Bwd_Init_B() {
@@ -901,8 +909,7 @@ bool ArrayCheckPass::coverWalk(const WalkSets& w, bool narrowing) {
     if (e.attr & ATABLE_ATTR_IDX_CONST) {
       if (literal < int32_t(e.index)) {
         literal = e.index;
-      } else {
-        removeEntry(k);
+      } else if (removeEntry(k)) {
         changed = true;
       }
       continue;
@@ -920,8 +927,7 @@ bool ArrayCheckPass::coverWalk(const WalkSets& w, bool narrowing) {
     }
     const int32_t l = lo(b, w.gen, i, j), h = hi(b, w.gen, i, j);
     if (e.minoff >= l && e.maxoff <= h) {
-      removeEntry(k);
-      changed = true;
+      if (removeEntry(k)) changed = true;
       continue;
     }
     int32_t nl = e.minoff, nh = e.maxoff;
@@ -941,8 +947,9 @@ bool ArrayCheckPass::coverWalk(const WalkSets& w, bool narrowing) {
     // The running range stays: the narrowed check proves no more than before.
     e.minoff = int8_t(nl);
     e.maxoff = int8_t(nh);
+    if (!isOwnCheck(e)) continue;
     changed = true;
-    if (!(e.attr & ATTR_INSERTED) && kind == GEN && !((*e.cattr)->q.flags & QUAD_REMOVED)) {
+    if (!((*e.cattr)->q.flags & QUAD_REMOVED)) {
       codeattribute* q = *e.cattr;
       JIT_CHECK(Get_OPC(q->op) == OPC_SIZECHECK_RANGE);
       q->q.first.data = e.index;

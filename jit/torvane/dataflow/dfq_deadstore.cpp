@@ -18,6 +18,7 @@
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/quadruples/stack_records.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
 
@@ -84,6 +85,11 @@ bool DeadStores::rewrite(int b, int idx) {
   quadruple& q = c->q;
   const uint32_t opc = Get_OPC(c->op);
   const bool exceptionFree = (q.flags & QUAD_ALL_EXCEPTION_FREE) == QUAD_ALL_EXCEPTION_FREE;
+  // With a transfer point, an argument's entry copy names the local that
+  // takes the interpreter's word of that argument at the transfer (the
+  // argument may have been given another value by then): it keeps its
+  // destination although the value it copies is dead.
+  if ((minfo_->method_attrib & MATTR_MMI_TRANSFER) && opcHas(c->op, QATTR_LOCALCOPY)) return true;
   if (opcHas(c->op, QATTR_STORE | QATTR_EXIT | QATTR_BRANCH | QATTR_ARGCOPY) || !exceptionFree) {
     // A call known to have no effect goes whole, with the argument copies
     // that fill its outgoing arguments (back to the call before it); a null

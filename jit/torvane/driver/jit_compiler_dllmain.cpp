@@ -15,7 +15,7 @@
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 
 #include <unistd.h>

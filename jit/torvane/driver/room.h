@@ -1,6 +1,7 @@
-// The compiler's drivers: attachment to the virtual machine, compile
-// control, the per-method code generation driver, the quadruple phase and
-// the pipeline's entries; they call every other room.
+// The compiler's drivers: attachment to the virtual machine (its two
+// exports, torvane.h), compile control, the per-method code generation
+// driver, the quadruple phase and the pipeline's entries; they call every
+// other room.
 //
 // The other rooms of the compiler may use the headers included here and
 // nothing else of this folder.
@@ -10,3 +11,4 @@
 #include "jit/torvane/driver/gencode_driver.h"
 #include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/driver/pipeline.h"
+#include "jit/torvane/driver/torvane.h"

@@ -434,14 +434,17 @@ int unused_inductive_code_motion(vinfo* v, methodinformation* minfo, lopt* lo) {
   if (!i->entry_pad || !i->exits || i->exits->next) return 1;
   exp* n = nullptr;
   if (!loop_iteration_count(i, &n, v, minfo)) return 0;
-  if (!n) return 1;
+  // The final values are computed in the entry pad, before the loop runs:
+  // a count (or a stride) read from a value the loop computes itself, such
+  // as an array length loaded in its header, is not there yet.
+  if (!n || !itvl_invariant_exp(n, i)) return 1;
   const auto* x = static_cast<const pdgn*>(i->exits->node);
   jit_fprintf(trace, "n_iter : ");
   print_exp(n, trace);
   jit_fprintf(trace, "\n");
   for (auto* lv = static_cast<lvinfo*>(i->lvinfos); lv; lv = lv->next) {
     if (!lv->def || !lv->upd || usedInLoop(lv->def, lv->upd, i) || usedInLoop(lv->upd, lv->def, i)) continue;
-    if (!lv->ini_val) continue;
+    if (!lv->ini_val || !itvl_invariant_exp(lv->ini_val, i) || !itvl_invariant_exp(lv->strd_val, i)) continue;
     dump_lvinfo(lv, trace);
     dagn* f = new_dagn(v, minfo);
     darg* slots = f ? new_dargs(3, v, minfo) : nullptr;

@@ -6,7 +6,7 @@
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/string_equals.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/invokers.h"
 #include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"

@@ -6,7 +6,7 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/register_committed_code.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/invokers.h"
 #include "jit/vmapi/linkvector.h"
 #include "machine_code.h"

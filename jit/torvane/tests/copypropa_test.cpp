@@ -14,7 +14,7 @@
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/jit_debug.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/invokers.h"
 #include "emit_run.h"
 #include "frontend_run.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "jit/harness/compilerun.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "jit/vmapi/linkvector.h"
 #include "standins/jvm/invokers.h"
 #include "torvane_fixture.h"

@@ -7,7 +7,7 @@
 #include "jit/torvane/vm/invoke_sites.h"
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/throwers.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/execmem.h"
 #include "standins/jvm/vm.h"
 #include "machine_code.h"

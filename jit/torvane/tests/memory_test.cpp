@@ -2,7 +2,7 @@
 // the long jump when a pool cannot grow.
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "torvane_fixture.h"
 
 #include <csetjmp>

@@ -4,7 +4,7 @@
 // x87 values survive, and two threads exclude each other.
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/monitors.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/vm.h"
 #include "sync_fixture.h"
 #include "torvane_fixture.h"

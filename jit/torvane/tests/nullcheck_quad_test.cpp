@@ -11,7 +11,7 @@
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"

@@ -5,7 +5,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/revoke.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "jit/vmapi/linkvector.h"
 #include "torvane_fixture.h"
 

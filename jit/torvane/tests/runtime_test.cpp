@@ -1,7 +1,7 @@
 // Run-time helpers of compiled code: allocation, casts, instance tests and
 // class initialisation, with the errors they raise through the machine.
 #include "jit/torvane/vm/jitrt.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/string_equals.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "torvane_fixture.h"
 
 #include <cstring>

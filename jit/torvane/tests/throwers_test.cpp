@@ -5,7 +5,7 @@
 #include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/monitors.h"
 #include "jit/torvane/vm/throwers.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/vm.h"
 #include "throw_harness.h"
 #include "torvane_fixture.h"

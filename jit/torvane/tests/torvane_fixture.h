@@ -3,7 +3,7 @@
 // removed after it, and reading trace files back.
 #pragma once
 
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/jvm.h"
 
 #include <gtest/gtest.h>

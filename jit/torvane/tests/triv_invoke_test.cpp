@@ -8,7 +8,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/invoke_sites.h"
 #include "jit/torvane/vm/jit_compctrl.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "emit_run.h"
 #include "torvane_fixture.h"
 

@@ -150,11 +150,16 @@ jvm::jit_last_frame* compiledRecordAbove(ExecEnv* ee, const void* glue, const Ja
 // The marker of the interpreter gate through which a compiled frame called
 // the method of Java frame `jf`: the newest gate marker older than jf and
 // newer than the Java frame before it (both live on the machine stack).
+// The machine's root frame bounds nothing: it need not lie on the stack, and
+// it comes right before jf also when jf's compiled caller is an invocation
+// that moved into compiled code from the interpreter (its Java frame left
+// the chain).
 jvm::jit_last_frame* gateMarkerAbove(ExecEnv* ee, const JavaFrame* jf) {
+  const JavaFrame* before = jf->prev && jf->prev->current_method ? jf->prev : nullptr;
   for (jvm::jit_last_frame* r = jlf_of_link(ee->last_frame); r;
        r = jlf_of_link(reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(r->prev) & ~3u))) {
     if (static_cast<const void*>(r) < static_cast<const void*>(jf)) continue;
-    if (jf->prev && static_cast<const void*>(r) > static_cast<const void*>(jf->prev)) return nullptr;
+    if (before && static_cast<const void*>(r) > static_cast<const void*>(before)) return nullptr;
     if (is_gate_marker(r)) return r;
   }
   return nullptr;

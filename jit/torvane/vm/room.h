@@ -36,4 +36,3 @@
 #include "jit/torvane/vm/register_committed_code.h"
 #include "jit/torvane/vm/revoke.h"
 #include "jit/torvane/vm/throwers.h"
-#include "jit/torvane/vm/torvane.h"

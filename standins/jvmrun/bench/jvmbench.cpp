@@ -15,7 +15,7 @@
 //
 //   jvmbench [--scale N] [--classes DIR]
 #include "jit/torvane/vm/jit_options.h"
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
 #include "standins/jvmrun/runway.h"

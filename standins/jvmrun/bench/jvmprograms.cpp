@@ -13,7 +13,7 @@
 //
 // --runs N times each run N times and keeps the fastest (1 unless given);
 // --eager compiles every method at its first call (jvmrun --jit --eager).
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
 #include "standins/jvmrun/runway.h"

@@ -13,7 +13,7 @@
 // every time (--from N starts at run N). A faulting input is copied to DIR (--keep) as
 // "<class>-<seed>-<run>.class". Ends 0 when no run faulted, 1 when one did,
 // 2 on a wrong command line.
-#include "jit/torvane/vm/torvane.h"
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
 

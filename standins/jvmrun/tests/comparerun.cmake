@@ -5,8 +5,10 @@
 # (an inlined method has no frame of its own).
 #   cmake -DRUN32=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
 #         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-nomerge,
-#         jit-mixed, jit-mixed-passes, jit-mixed-off) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
-# The jit modes compile every method at its first call (--eager).
+#         jit-mixed, jit-mixed-passes, jit-mixed-off, jit-default, jit-mixed-plain, jit-mixed10,
+#         jit-mixed10-moves) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+# The jit modes compile every method at its first call (--eager) unless their
+# name says otherwise.
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit --eager)
@@ -63,6 +65,23 @@ endif()
 # every transfer (the loops stay interpreted, the methods compile later).
 if(MODE STREQUAL "jit-mixed-off")
   set(options --jit --mixed=50)
+endif()
+# jit-default: jvmrun's default policy (--jit alone); jit-mixed-plain: --jit
+# --mixed as jvmrun gives it; jit-mixed10: --jit --mixed=10 with jvmrun's own
+# options; jit-mixed10-moves: the same with the transfer of running
+# invocations on.
+if(MODE STREQUAL "jit-default")
+  set(options --jit)
+endif()
+if(MODE STREQUAL "jit-mixed-plain")
+  set(options --jit --mixed)
+endif()
+if(MODE STREQUAL "jit-mixed10")
+  set(options --jit --mixed=10)
+endif()
+if(MODE STREQUAL "jit-mixed10-moves")
+  set(options --jit --mixed=10)
+  set(ENV{DARU_COMPILEOPT} "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")

@@ -13,6 +13,7 @@
 #include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
+#include "jit/torvane/x86/frames/gen_mmi_transfer.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
@@ -333,6 +334,10 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     jit_pass_code_printf(st, "  reset bb%d sp_offset by %d\n", bbidx, int(offset));
     reset_sp_offset(st, offset);
     JIT_CHECK(st->md->current_sp_offset <= 4);
+    // The entry linkage moved the predecessor's registers into the block's
+    // state; the interpreter's transfer sets that state up itself and
+    // enters after it.
+    if (is_transfer_block(st, bbidx)) st->transfer_block_body = code_position(st);
     if (st->pass == 1) bb->pass1_after_entry = st->code_size;
     if (maxstack != 0) BB_reg_initialize(st, bbidx);
     if (st->mb->exception_table_length && (bb->attr & BBATTR_SET_TRY_REGION_NO)) {

@@ -499,6 +499,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
 
   // The steps between the passes trace as pass 2 does.
   st.pass = 2;
+  st.transfer_block_body = nullptr;  // pass 2 records it in its own code
   const uint32_t size = uint32_t(measured) + extraCodeSize;
   const uint32_t estimate = 45 * n_code + 256;
   jit_method_code_printf(minfo, "codelength(java) [precise=%x, estimated=%x]: %d%% diff=%x\n", size, estimate,

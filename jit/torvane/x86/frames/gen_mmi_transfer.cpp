@@ -170,6 +170,12 @@ void mmi2jit_prepare(methodinformation* minfo) {
 
 // ---------------------------------------------------------------- emission
 
+bool is_transfer_block(const instgenattribute* st, int bbidx) {
+  const methodinformation* minfo = st->minfo;
+  return (minfo->method_attrib & MATTR_MMI_TRANSFER) && minfo->transfer_point_info &&
+         minfo->transfer_point_info->bb2 && transferBlockIndex(minfo) == bbidx;
+}
+
 void gen_set_ee_word_172(instgenattribute* st, int32_t value) {
   JIT_CHECK(!is_CS_scope(st));
   _gen_move_gr_below_fs0(st, ESI);
@@ -212,7 +218,10 @@ void gen_mmi_transfer_linkage(instgenattribute* st) {
     dump_reg_info_registers(st, minfo->channels[CH_DEBUG], tb->reg_info);
   }
   BB_reg_finalize(st, -1, target, 1);
-  _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(st->bb_addr[target])), JMP_NEAR);
+  // Past the block's entry linkage, which would store the predecessor's
+  // registers (not loaded here) over the locals just moved into the frame.
+  JIT_CHECK(st->transfer_block_body != nullptr);
+  _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(st->transfer_block_body)), JMP_NEAR);
   st->BB_tbl[0]->reg_info = nullptr;
 }
 

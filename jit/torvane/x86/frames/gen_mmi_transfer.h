@@ -37,6 +37,10 @@ void mmi2jit_prepare(methodinformation* minfo);
 // kept as the method's transfer frame; null for an inlining analysis.
 void* mmi2jit_setup_transfer_frame(methodinformation* minfo);
 
+// The block the transfer continues in (the loop's entry pad): true for
+// `bbidx` when the method is compiled with a transfer point there.
+bool is_transfer_block(const instgenattribute* st, int bbidx);
+
 // mov esi, fs:[0]; mov esi, [esi-4]; mov dword ptr [esi+0xAC], value: the
 // environment's compiled-code word. Scheduling must be off.
 void gen_set_ee_word_172(instgenattribute* st, int32_t value);

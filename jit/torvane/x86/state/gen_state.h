@@ -230,6 +230,9 @@ struct instgenattribute : register_state, pass_trace_state {
   loopinformation** loop_tbl = nullptr;
   branch_patch* bpNext = nullptr;
   uint8_t** bb_addr = nullptr;
+  // Where the transfer block's own code starts, past the linkage from its
+  // predecessor that its entry holds: the interpreter's transfer enters here.
+  uint8_t* transfer_block_body = nullptr;
   int32_t curr_bbidx = 0;
   int32_t codeattr_idx = 0;
   int32_t cmp_codeattr_idx = 0;

@@ -975,6 +975,14 @@ IComboBox& IComboBox::setCursorPosition(unsigned long position) {
   if (QLineEdit* e = comboOf(this)->lineEdit()) e->setCursorPosition(int(position));
   return *this;
 }
+IComboBox& IComboBox::selectRange(unsigned long start, unsigned long length) {
+  if (QLineEdit* e = comboOf(this)->lineEdit()) e->setSelection(int(start), int(length));
+  return *this;
+}
+IString IComboBox::selectedText() const {
+  QLineEdit* e = comboOf(this)->lineEdit();
+  return e ? fromQ(e->selectedText()) : IString();
+}
 IComboBox& IComboBox::enter() {
   notify(*this, IControlEvent::enter);
   return *this;

@@ -350,6 +350,9 @@ public:
   IComboBox& setLimit(unsigned long limit);
   unsigned long cursorPosition() const;
   IComboBox& setCursorPosition(unsigned long position);
+  // The entry field's selection (nothing for a box without one).
+  IComboBox& selectRange(unsigned long start, unsigned long length);
+  IString selectedText() const;
   // The user presses Enter in the entry field: an enter notification.
   IComboBox& enter();
   // A read-only entry field takes no typing; the list still chooses.
