@@ -30,6 +30,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import readme_tour_test as tour  # noqa: E402
+import shellblocks  # noqa: E402
 
 SOURCE = None
 STAGE = None
@@ -52,13 +53,13 @@ class FreshClone(unittest.TestCase):
         self.checkout = os.path.join(self.root, "clone", "ostrin")
         # The machine's compiler cache, not the fresh home's.
         cache = os.environ.get("CCACHE_DIR") or os.path.join(os.path.expanduser("~"), ".cache", "ccache")
-        self.env = tour.fresh_account(self.root, ["tour/build"], ("CI", "BUILD_DIR", "DEMO_OUT", "TOOLSET_"))
+        self.env = shellblocks.fresh_account(self.root, ["tour/build"], ("CI", "BUILD_DIR", "DEMO_OUT", "TOOLSET_"))
         self.env.update(CCACHE_DIR=cache, JOBS=os.environ.get("JOBS", "4"))
 
     def tearDown(self):
         subprocess.run([os.path.join(STAGE, "bin", "hostdaemon"), "/exit"], env=self.env,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-        tour.end_account(self.root, self.env)
+        shellblocks.end_account(self.root, self.env)
 
     def run_here(self, command, cwd, seconds):
         run = subprocess.run(command, cwd=cwd, env=self.env, stdin=subprocess.DEVNULL,
@@ -80,8 +81,8 @@ class FreshClone(unittest.TestCase):
 
         with open(os.path.join(self.checkout, "README.md")) as f:
             readme = f.read()
-        blocks = [(marks, lines) for marks, lines in tour.tour_blocks(readme)
-                  if not any(m.startswith("ui=") for m in marks)]
+        blocks = [block for block in tour.tour_blocks(readme)
+                  if not any(m.startswith("ui=") for m in block[0])]
         self.assertGreaterEqual(len(blocks), 6, "the README has no tour")
         named = re.search(r"once `\./scripts/(\w+)`", readme)
         self.assertIsNotNone(named, "the README names no command to run before the tour")

@@ -24,6 +24,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import readme_tour_test as tour  # noqa: E402
+import shellblocks  # noqa: E402
 
 BUILD = None
 README = None
@@ -57,10 +58,10 @@ def runpath(program):
 class Installed(unittest.TestCase):
     def setUp(self):
         self.root = tempfile.mkdtemp(prefix="install-")
-        self.env = tour.fresh_account(self.root, ["work"], ("LD_",))
+        self.env = shellblocks.fresh_account(self.root, ["work"], ("LD_",))
 
     def tearDown(self):
-        tour.end_account(self.root, self.env)
+        shellblocks.end_account(self.root, self.env)
 
     def run_checked(self, command, **kw):
         run = subprocess.run(command, env=kw.pop("env", self.env), stdin=subprocess.DEVNULL,

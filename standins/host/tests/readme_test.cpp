@@ -28,16 +28,22 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testsupport::ScopedEnv;
 
-// The lines of the page's sh block under the heading.
+// The lines of the page's sh blocks under the heading, up to the one marked
+// "serve" (the server's own block, "```sh serve"), that one included.
 std::vector<std::string> readmeBlock(const std::string& heading) {
   const std::string text = testsupport::readFile(HOSTFILES_DOC);
   const auto at = text.find(heading);
   if (at == std::string::npos) return {};
-  const auto open = text.find("```sh\n", at);
-  const auto close = text.find("```", open + 6);
   std::vector<std::string> lines;
-  std::istringstream in(text.substr(open + 6, close - open - 6));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (auto open = text.find("\n```sh", at); open != std::string::npos; open = text.find("\n```sh", open + 1)) {
+    const auto body = text.find('\n', open + 1);
+    const auto close = text.find("\n```", body);
+    if (body == std::string::npos || close == std::string::npos) break;
+    std::istringstream in(text.substr(body + 1, close - body));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (text.compare(open + 1, body - open - 1, "```sh serve") == 0) break;
+    open = close + 1;
+  }
   return lines;
 }
 
