@@ -22,6 +22,7 @@ Usage: fresh_clone_test.py SOURCE STAGE
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
