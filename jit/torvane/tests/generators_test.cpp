@@ -605,6 +605,10 @@ TEST_F(GeneratorTest, IntegerFormsChooseTheirInstructions) {
        [](auto* s) { return gen_move_gr_mm_extend(s, EAX, ESI, 0, 0, 8, SZ_WORD, 0, 8); }},
       {"a signed byte", PROCESSOR_PENTIUM, false, {"movsx eax, [esi+08h]"},
        [](auto* s) { return gen_move_gr_mm_extend(s, EAX, ESI, 0, 0, 8, SZ_BYTE, 1, 8); }},
+      // The explicit null check reads the object's first word (register
+      // index 0 is EAX).
+      {"the null-check probe", PROCESSOR_PENTIUM, false, {"cmp eax, [eax]"},
+       [](auto* s) { return gen_nullcheck_probe(s, 0), 1; }},
       {"a conditional zero", PROCESSOR_PENTIUM, false, {"test ecx, ecx", "je short", "xor edx, edx"},
        [](auto* s) { return gen_cond_move_gr_i4(s, ECX, 0, JMP_EQ, EDX, 0); }},
   };
@@ -625,6 +629,46 @@ TEST_F(GeneratorTest, IntegerFormsChooseTheirInstructions) {
   }
   // The conditional move skips exactly the move.
   EXPECT_EQ(st.cp[-3], 2);
+}
+
+// A multiplication by a constant of three set bits: x * 7 = 2x + x + 4x
+// before the Pentium Pro (two copies, two shifts by 1 and 2, two adds, a
+// neg for -7), imul on the Pentium Pro; each run against Java's product.
+TEST_F(GeneratorTest, MultiplicationsBySevenAreShiftsAndAddsBeforeThePentiumPro) {
+  struct Case {
+    int processor;
+    int32_t factor;
+    Lines listing;
+  };
+  const Lines sevenfold = {"mov edx, eax", "mov ecx, eax", "sal eax, 1", "sal edx, 2", "add eax, ecx", "add eax, edx"};
+  Lines negated = sevenfold;
+  negated.push_back("neg eax");
+  const Case cases[] = {
+      {PROCESSOR_PENTIUM, 7, sevenfold},
+      {PROCESSOR_I486, 7, sevenfold},
+      {PROCESSOR_PENTIUM, -7, negated},
+      {PROCESSOR_PENTIUM_PRO, 7, {"imul eax, 7"}},
+  };
+  const int32_t xs[] = {0, 1, -1, 3, -100000, 0x12345678, INT32_MAX, INT32_MIN};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.processor) + " * " + std::to_string(c.factor));
+    gStart.processorType = c.processor;
+    for (const int32_t x : xs) {
+      int32_t in = x, out = 0;
+      st.cp = code;
+      init_reg_manager(&st, minfo.wsid);
+      _gen_move_gr_mm(&st, EAX, int32_t(uintptr_t(&in)), 0, 0, 0);
+      listed();
+      gen_op_gr_i4(&st, OPB_MUL, 0, c.factor);
+      const Lines got = listed();
+      _gen_move_mm_gr(&st, int32_t(uintptr_t(&out)), 0, 0, 0, EAX, SZ_DWORD);
+      _gen_ret(&st);
+      ASSERT_EQ(got.size(), c.listing.size()) << (got.empty() ? "" : got[0]);
+      for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].compare(0, c.listing[i].size(), c.listing[i]), 0) << got[i];
+      run();
+      EXPECT_EQ(out, int32_t(uint32_t(x) * uint32_t(c.factor))) << x;
+    }
+  }
 }
 
 TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
@@ -652,6 +696,10 @@ TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
       {"with one it does not", 0, 16, 0, 9, 4, 0, [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 4, 5, 4, 9); }},
       {"adc reads the flags", 1 | 4 | FLAGS_REG, 0, 1 | FLAGS_REG, Mem_None_OP, 0, 2,
        [](auto* s) { return gen_arithmetic_gr_gr(s, ARITH_ADC, EAX, ECX); }},
+      // The probe may trap: it stays in order with the stack pointer and
+      // the other trapping accesses, and is never divided.
+      {"the null-check probe", 1 | ESP_REG, 1, FLAGS_REG, 0x10000088, 0, 1,
+       [](auto* s) { return gen_nullcheck_probe(s, 0), 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
