@@ -731,6 +731,36 @@ TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
   EXPECT_EQ(st.code_size, 7u);
 }
 
+// The method-table load is the null check of its object (memory class 8
+// with the trap mark) unless the quadruple's check marker (bits 12-15 of
+// its first flags) is 15: then it is a plain read of class 8.
+TEST_F(GeneratorTest, TheMethodTableLoadTrapsOnlyWhereANullCheckRestsOnIt) {
+  gStart.processorType = PROCESSOR_PENTIUM;
+  st.flags = 0;
+  ASSERT_EQ(cs_method_init(&st), 0);
+  open_cs_scope(&st);
+  const struct {
+    uint16_t marker;
+    uint32_t memClass;
+  } cases[] = {{0, 0x10000008}, {1, 0x10000008}, {15, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.marker);
+    codeattribute quad{};
+    quad.q.flags = uint16_t(c.marker << 12);
+    codeattribute* q = &quad;
+    oprnd object = intLocal(0), table = intLocal(1);
+    // The object already in a register: the first record is the load's.
+    _free_int_reg(&st, _get_rd_int_oprnd(&st, object, 0, -1), 0, 0, 1);
+    cs_inst* in = st.cs_ctrl->input_buf;
+    EXPECT_EQ(gen_methodtableload(&st, &table, &object, &q), QUAD_GENERATED);
+    EXPECT_EQ(in->op_attrib, c.memClass);
+    EXPECT_EQ(in->mofst, 0);
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+  }
+  close_cs_scope(&st);
+  cs_method_term(&st);
+}
+
 // The register manager's moves, integer and x87, tell the scheduler what
 // they touch: a local's slot (0x42 read, 0x43 write), an operand-stack slot (3 write),
 // writes in a block marked 0x20000 with 0x1000000, and each saved-register
