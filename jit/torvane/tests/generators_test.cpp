@@ -198,6 +198,14 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     });
     return lines;
   }
+  // The scheduling scope open on the Pentium: the forms describe their
+  // records in the scheduler's input.
+  void openScheduling() {
+    gStart.processorType = PROCESSOR_PENTIUM;
+    st.flags = 0;
+    ASSERT_EQ(cs_method_init(&st), 0);
+    open_cs_scope(&st);
+  }
   // Four int locals (0 to 3), the arguments buildOnLocals passes.
   void useFourLocals() {
     mb.args_size = 4;
@@ -672,10 +680,7 @@ TEST_F(GeneratorTest, MultiplicationsBySevenAreShiftsAndAddsBeforeThePentiumPro)
 }
 
 TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
-  gStart.processorType = PROCESSOR_PENTIUM;
-  st.flags = 0;
-  ASSERT_EQ(cs_method_init(&st), 0);
-  open_cs_scope(&st);
+  openScheduling();
   struct Case {
     const char* name;
     uint32_t rd_dreg, rd_areg, wt_reg, op_attrib;
@@ -735,10 +740,7 @@ TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
 // with the trap mark) unless the quadruple's check marker (bits 12-15 of
 // its first flags) is 15: then it is a plain read of class 8.
 TEST_F(GeneratorTest, TheMethodTableLoadTrapsOnlyWhereANullCheckRestsOnIt) {
-  gStart.processorType = PROCESSOR_PENTIUM;
-  st.flags = 0;
-  ASSERT_EQ(cs_method_init(&st), 0);
-  open_cs_scope(&st);
+  openScheduling();
   const struct {
     uint16_t marker;
     uint32_t memClass;
