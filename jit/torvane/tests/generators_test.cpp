@@ -198,6 +198,14 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     });
     return lines;
   }
+  // The scheduling scope open on the Pentium: the forms describe their
+  // records in the scheduler's input.
+  void openScheduling() {
+    gStart.processorType = PROCESSOR_PENTIUM;
+    st.flags = 0;
+    ASSERT_EQ(cs_method_init(&st), 0);
+    open_cs_scope(&st);
+  }
   // Four int locals (0 to 3), the arguments buildOnLocals passes.
   void useFourLocals() {
     mb.args_size = 4;
@@ -605,6 +613,10 @@ TEST_F(GeneratorTest, IntegerFormsChooseTheirInstructions) {
        [](auto* s) { return gen_move_gr_mm_extend(s, EAX, ESI, 0, 0, 8, SZ_WORD, 0, 8); }},
       {"a signed byte", PROCESSOR_PENTIUM, false, {"movsx eax, [esi+08h]"},
        [](auto* s) { return gen_move_gr_mm_extend(s, EAX, ESI, 0, 0, 8, SZ_BYTE, 1, 8); }},
+      // The explicit null check reads the object's first word (register
+      // index 0 is EAX).
+      {"the null-check probe", PROCESSOR_PENTIUM, false, {"cmp eax, [eax]"},
+       [](auto* s) { return gen_nullcheck_probe(s, 0), 1; }},
       {"a conditional zero", PROCESSOR_PENTIUM, false, {"test ecx, ecx", "je short", "xor edx, edx"},
        [](auto* s) { return gen_cond_move_gr_i4(s, ECX, 0, JMP_EQ, EDX, 0); }},
   };
@@ -627,11 +639,48 @@ TEST_F(GeneratorTest, IntegerFormsChooseTheirInstructions) {
   EXPECT_EQ(st.cp[-3], 2);
 }
 
+// A multiplication by a constant of three set bits: x * 7 = 2x + x + 4x
+// before the Pentium Pro (two copies, two shifts by 1 and 2, two adds, a
+// neg for -7), imul on the Pentium Pro; each run against Java's product.
+TEST_F(GeneratorTest, MultiplicationsBySevenAreShiftsAndAddsBeforeThePentiumPro) {
+  struct Case {
+    int processor;
+    int32_t factor;
+    Lines listing;
+  };
+  const Lines sevenfold = {"mov edx, eax", "mov ecx, eax", "sal eax, 1", "sal edx, 2", "add eax, ecx", "add eax, edx"};
+  Lines negated = sevenfold;
+  negated.push_back("neg eax");
+  const Case cases[] = {
+      {PROCESSOR_PENTIUM, 7, sevenfold},
+      {PROCESSOR_I486, 7, sevenfold},
+      {PROCESSOR_PENTIUM, -7, negated},
+      {PROCESSOR_PENTIUM_PRO, 7, {"imul eax, 7"}},
+  };
+  const int32_t xs[] = {0, 1, -1, 3, -100000, 0x12345678, INT32_MAX, INT32_MIN};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.processor) + " * " + std::to_string(c.factor));
+    gStart.processorType = c.processor;
+    for (const int32_t x : xs) {
+      int32_t in = x, out = 0;
+      st.cp = code;
+      init_reg_manager(&st, minfo.wsid);
+      _gen_move_gr_mm(&st, EAX, int32_t(uintptr_t(&in)), 0, 0, 0);
+      listed();
+      gen_op_gr_i4(&st, OPB_MUL, 0, c.factor);
+      const Lines got = listed();
+      _gen_move_mm_gr(&st, int32_t(uintptr_t(&out)), 0, 0, 0, EAX, SZ_DWORD);
+      _gen_ret(&st);
+      ASSERT_EQ(got.size(), c.listing.size()) << (got.empty() ? "" : got[0]);
+      for (size_t i = 0; i < got.size(); ++i) EXPECT_EQ(got[i].compare(0, c.listing[i].size(), c.listing[i]), 0) << got[i];
+      run();
+      EXPECT_EQ(out, int32_t(uint32_t(x) * uint32_t(c.factor))) << x;
+    }
+  }
+}
+
 TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
-  gStart.processorType = PROCESSOR_PENTIUM;
-  st.flags = 0;
-  ASSERT_EQ(cs_method_init(&st), 0);
-  open_cs_scope(&st);
+  openScheduling();
   struct Case {
     const char* name;
     uint32_t rd_dreg, rd_areg, wt_reg, op_attrib;
@@ -652,6 +701,10 @@ TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
       {"with one it does not", 0, 16, 0, 9, 4, 0, [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 4, 5, 4, 9); }},
       {"adc reads the flags", 1 | 4 | FLAGS_REG, 0, 1 | FLAGS_REG, Mem_None_OP, 0, 2,
        [](auto* s) { return gen_arithmetic_gr_gr(s, ARITH_ADC, EAX, ECX); }},
+      // The probe may trap: it stays in order with the stack pointer and
+      // the other trapping accesses, and is never divided.
+      {"the null-check probe", 1 | ESP_REG, 1, FLAGS_REG, 0x10000088, 0, 1,
+       [](auto* s) { return gen_nullcheck_probe(s, 0), 1; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -681,6 +734,33 @@ TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
   st.code_size = 0;
   gen_cmp_gr_mm(&st, EAX, ESP, 0, 0, 0x400, 4, 2);
   EXPECT_EQ(st.code_size, 7u);
+}
+
+// The method-table load is the null check of its object (memory class 8
+// with the trap mark) unless the quadruple's check marker (bits 12-15 of
+// its first flags) is 15: then it is a plain read of class 8.
+TEST_F(GeneratorTest, TheMethodTableLoadTrapsOnlyWhereANullCheckRestsOnIt) {
+  openScheduling();
+  const struct {
+    uint16_t marker;
+    uint32_t memClass;
+  } cases[] = {{0, 0x10000008}, {1, 0x10000008}, {15, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.marker);
+    codeattribute quad{};
+    quad.q.flags = uint16_t(c.marker << 12);
+    codeattribute* q = &quad;
+    oprnd object = intLocal(0), table = intLocal(1);
+    // The object already in a register: the first record is the load's.
+    _free_int_reg(&st, _get_rd_int_oprnd(&st, object, 0, -1), 0, 0, 1);
+    cs_inst* in = st.cs_ctrl->input_buf;
+    EXPECT_EQ(gen_methodtableload(&st, &table, &object, &q), QUAD_GENERATED);
+    EXPECT_EQ(in->op_attrib, c.memClass);
+    EXPECT_EQ(in->mofst, 0);
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+  }
+  close_cs_scope(&st);
+  cs_method_term(&st);
 }
 
 // The register manager's moves, integer and x87, tell the scheduler what

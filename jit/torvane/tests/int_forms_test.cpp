@@ -45,6 +45,10 @@ TEST(IntForms, TheGeneratorsChooseTheirInstructionsByProcessor) {
       {"mul13", "5", {R"(mov \w+, \w+)", R"(mov \w+, \w+)", R"(sal \w+, 2)", R"(sal \w+, 3)", "add", "add"}, {"imul"}},
       {"mul11", "6", {R"(imul \w+, 11)"}, {"sal"}},
       {"mul13", "6", {R"(imul \w+, 13)"}, {"sal"}},
+      // x * 7 = 8x - x: the quadruple phase's shift and subtract before the
+      // Pentium Pro (the generator's own sequence is GeneratorTest's).
+      {"mul7", "5", {R"(sal \w+, 3)", R"(sub \w+, \w+)"}, {"imul", "add"}},
+      {"mul7", "6", {R"(imul \w+, 7)"}, {"sal"}},
       {"mul17", "5", {R"(sal \w+, 4)", "add"}, {"imul"}},
       {"mul6", "5", {R"(sal \w+, [12])", R"(sal \w+, [12])", "add"}, {"imul"}},
       {"mul24", "5", {R"(sal \w+, [34])", R"(sal \w+, [34])", "add"}, {"imul"}},

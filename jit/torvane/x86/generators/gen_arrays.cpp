@@ -414,10 +414,26 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
   if (x >= 0) invalidate_lastuse_reg(st, *index);
 }
 
+// The probe reads the object's first word: it may trap, stays in order
+// with the other trapping accesses and is never divided.
+constexpr uint32_t MC_PROBE = 0x08 | Mem_NoDivide | Mem_Trap_OP;
+
+void gen_nullcheck_probe(instgenattribute* st, int reg) {
+  gen_cmp_gr_mm(st, enc(reg), enc(reg), 0, 0, 0, SZ_DWORD, MC_PROBE);
+}
+
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object) {
-  gen_nulltest(st, object);
+  if (fp_stack_entries_live(st) || !(is_op_local(*object) || is_op_stack(*object))) {
+    gen_nulltest(st, object);
+  } else {
+    const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+    gen_nullcheck_probe(st, o);
+    _free_int_reg(st, o, 0, 0, 1);
+  }
   invalidate_lastuse_reg(st, *object);
 }
+
+bool null_check_rests_on(const codeattribute* quad) { return (quad->q.flags >> 12) != NO_NULL_CHECK; }
 
 // The test alone: the object stays for the access that follows.
 void gen_nulltest(instgenattribute* st, oprnd* object) {

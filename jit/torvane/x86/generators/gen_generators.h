@@ -152,9 +152,16 @@ void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribut
 void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length);
 void gen_syncenter(instgenattribute* st, codeattribute** quadruple);
 void gen_syncexit(instgenattribute* st, codeattribute** quadruple);
-void gen_nullcheck_mem(instgenattribute* st, int reg);
-// test and a call of the null-pointer thrower for a null object.
+// cmp reg, [reg]: the read faults on a null reference, which the run
+// time raises as NullPointerException.
+void gen_nullcheck_probe(instgenattribute* st, int reg);
+// The explicit check of OPC_NULLCHECK: the probe, or with values on the x87
+// stack (which a fault would leave there) a test and a call of the
+// null-pointer thrower.
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
+// Bits 12-15 of a quadruple's first flags are 15 when no null check rests
+// on its access.
+bool null_check_rests_on(const codeattribute* quad);
 // The same test, the object's last use left to the access that follows.
 void gen_nulltest(instgenattribute* st, oprnd* object);
 // A near jump on cond whose target comes later (null in the measuring

@@ -32,6 +32,7 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
@@ -875,6 +876,7 @@ int loadThrough(instgenattribute* st, oprnd* t, oprnd* s1, int32_t disp, uint32_
     invalidate_lastuse_reg(st, *s1);
   } else {
     target = _get_rd_int_oprnd(st, *t, 1, -1);
+    if (t->op_dunit) propagate_reg_web(st, target, t->op_dunit, st->curr_bbidx);
   }
   gen_move_gr_mm(st, ireg_to_encoder(target), ireg_to_encoder(base), 0, 0, disp, SZ_DWORD, memClass);
   _assoc_int_oprnd(st, *t, target, 0, 0);
@@ -898,6 +900,12 @@ int wordThrough(instgenattribute* st, memop_regs* m, const oprnd& base, int32_t 
   return 1;
 }
 
+// The method-table load is the null check (it faults on a null object)
+// unless the quadruple says no check rests on it.
+uint32_t tableLoadClass(codeattribute** quad) {
+  return !quad || null_check_rests_on(*quad) ? kMemClassField | Mem_Trap_OP : kMemClassField;
+}
+
 // The method table's slot a method-block load reads.
 int32_t slotDisp(instgenattribute* st, codeattribute** quad, const oprnd& index) {
   // The call of a method inherited from an interface dispatches through
@@ -911,7 +919,7 @@ int32_t slotDisp(instgenattribute* st, codeattribute** quad, const oprnd& index)
 int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def) {
   oprnd object;
   set_int_oprnds(st, def, nullptr, &object, nullptr);
-  return wordThrough(st, m, object, 0, kMemClassField | Mem_Trap_OP);
+  return wordThrough(st, m, object, 0, tableLoadClass(def));
 }
 
 int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def) {
@@ -931,8 +939,7 @@ int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
   if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
   // Read by the guard as its memory operand.
   if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
-  // The load is the null check: it faults on a null object.
-  return loadThrough(st, t, s1, 0, kMemClassField | Mem_Trap_OP);
+  return loadThrough(st, t, s1, 0, tableLoadClass(quad));
 }
 
 jvm::ClassClass* super_call_class_to_initialise(instgenattribute* st, const codeattribute* c) {

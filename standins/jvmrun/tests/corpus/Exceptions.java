@@ -10,6 +10,7 @@ public class Exceptions {
     static class Account {
         private final String owner;
         private int balance;
+        int audits;
         Account(String owner, int balance) { this.owner = owner; this.balance = balance; }
         void withdraw(int amount) throws InsufficientFunds {
             if (amount <= 0) throw new IllegalArgumentException("amount must be positive: " + amount);
@@ -44,6 +45,10 @@ public class Exceptions {
             throw new RuntimeException("wrapped", e);
         }
     }
+
+    // A read whose value nobody uses still checks its object: a null one
+    // raises NullPointerException where the read stands.
+    static void audit(Account a) { int unused = a.audits; }
 
     enum Level { LOW, HIGH }
 
@@ -141,6 +146,14 @@ public class Exceptions {
             System.out.println(none.length());
         } catch (NullPointerException e) {
             System.out.println("null caught: " + (e instanceof RuntimeException));
+        }
+        try {
+            audit(account);
+            System.out.println("audited " + account.owner);
+            audit(args.length > 5 ? account : null);
+        } catch (NullPointerException e) {
+            System.out.println("audit refused: " + e.getClass().getName());
+            for (StackTraceElement at : e.getStackTrace()) System.err.println("\tat " + at);
         }
         Object o = "text";
         try {
