@@ -175,6 +175,7 @@ void TextGraphic::drawText(const GraphicCanvas& canvas, const std::string& shown
   const IColor shade = foreground(canvas);
   const bool reverse = look.attributes & designattr::RI;
   const bool hidden = look.attributes & designattr::ND;
+  const bool printedBold = canvas.printer && (look.attributes & designattr::HI);
   // Column separators, unless the text does not display.
   const std::string separators =
       (look.attributes & designattr::CS) && !hidden ? textclass::separators(shown) : std::string();
@@ -190,8 +191,13 @@ void TextGraphic::drawText(const GraphicCanvas& canvas, const std::string& shown
     const IPoint at = canvas.cell(r + canvas.dRows, c + canvas.dColumns + shift);
     if (hidden) continue;
     if (reverse) canvas.event.fillRectangle(IRectangle(at, ISize(cw, ch)), shade);
-    if (i < characters.size() && characters[i] != " ")
+    if (i < characters.size() && characters[i] != " ") {
       canvas.event.drawText(IString(characters[i]), at + canvas.inset, reverse ? canvas.background : shade);
+      // A printed highlight is a bold print: the character struck again a
+      // pixel to the right.
+      if (printedBold)
+        canvas.event.drawText(IString(characters[i]), at + canvas.inset + IPoint(1, 0), shade);
+    }
     if (look.attributes & designattr::UL)
       canvas.event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2),
                             underlineColour);

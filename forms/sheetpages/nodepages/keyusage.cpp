@@ -3,6 +3,7 @@
 #include <string>
 
 #include "forms/formmodel/keywordnode.h"
+#include "forms/sheetpages/nodepages/commandkeys.h"
 #include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/notebookutil.h"
@@ -107,7 +108,7 @@ CommandKeyContainer::~CommandKeyContainer() {
 
 CommandKeyUsagePage::CommandKeyUsagePage(IWindow* parent, AnyNode& node)
     : PropertyPage(pageid::commandKeys, parent), node(node), container(this, this) {
-  commandKeyGroup = std::make_unique<CommandKeyGroup>(this, node);
+  commandKeyGroup = std::make_unique<CommandKeyEditor>(this, dynamic_cast<AnyNodeWithKeywords*>(&node));
   container.setMinimumSize(ISize(260, 140));
   addToCell(&container, 2, 2);
   addToCell(commandKeyGroup.get(), 2, 4);
