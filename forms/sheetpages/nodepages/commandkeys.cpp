@@ -15,6 +15,21 @@ constexpr unsigned kFirstCA = TK_CA01, kFirstCF = TK_CF01, kKeyCount = 24;
 
 tokens caOf(int index) { return static_cast<tokens>(kFirstCA + static_cast<unsigned>(index)); }
 tokens cfOf(int index) { return static_cast<tokens>(kFirstCF + static_cast<unsigned>(index)); }
+
+// A group box framing a row of controls in the canvas: the title's row,
+// gaps above and below the row, a first column of `lead` pixels that takes
+// the room left and a gap after the last control.
+void framedRow(IMultiCellCanvas& canvas, IGroupBox& box, std::initializer_list<IWindow*> row, unsigned long lead) {
+  const auto last = static_cast<unsigned long>(row.size()) + 2;
+  canvas.addToCell(&box, 1, 1, last, 4);
+  unsigned long column = 2;
+  for (IWindow* w : row) canvas.addToCell(w, column++, 3);
+  canvas.setRowHeight(1, static_cast<unsigned long>(box.font().maxCharHeight()));
+  canvas.setRowHeight(2, 7);
+  canvas.setRowHeight(4, 7);
+  canvas.setColumnWidth(1, lead, true);
+  canvas.setColumnWidth(last, 7);
+}
 }  // namespace
 
 CommandKeyEditor::CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node)
@@ -45,26 +60,11 @@ CommandKeyEditor::CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node)
   text.setMinimumSize(ISize(220, text.font().maxCharHeight() + 10));
   indicators.setReadOnly(true);
   indicators.setMinimumSize(ISize(12 * indicators.font().avgCharWidth() + 10, indicators.font().maxCharHeight() + 10));
-  // The key's kind: its name framing the three buttons.
-  keyCanvas.addToCell(&keyBox, 1, 1, 5, 4);
-  keyCanvas.addToCell(&none, 2, 3);
-  keyCanvas.addToCell(&attention, 3, 3);
-  keyCanvas.addToCell(&function, 4, 3);
-  keyCanvas.setRowHeight(1, static_cast<unsigned long>(keyBox.font().maxCharHeight()));
-  keyCanvas.setRowHeight(2, 7);
-  keyCanvas.setRowHeight(4, 7);
-  keyCanvas.setColumnWidth(1, 14, true);
-  keyCanvas.setColumnWidth(5, 7);
+  // The key's kind: its name framing the three buttons; the keyword's
+  // option indicators, chosen in their dialog.
+  framedRow(keyCanvas, keyBox, {&none, &attention, &function}, 14);
   addToCell(&keyCanvas, 1, 1);
-  // The keyword's option indicators, chosen in their dialog.
-  secondCanvas.addToCell(&indicatorsBox, 1, 1, 4, 4);
-  secondCanvas.addToCell(&indicatorsKey, 2, 3);
-  secondCanvas.addToCell(&indicators, 3, 3);
-  secondCanvas.setRowHeight(1, static_cast<unsigned long>(indicatorsBox.font().maxCharHeight()));
-  secondCanvas.setRowHeight(2, 7);
-  secondCanvas.setRowHeight(4, 7);
-  secondCanvas.setColumnWidth(1, 21, true);
-  secondCanvas.setColumnWidth(4, 7);
+  framedRow(secondCanvas, indicatorsBox, {&indicatorsKey, &indicators}, 21);
   addToCell(&secondCanvas, 3, 1);
   setColumnWidth(2, 14);
   // The response indicator and the text, each given or not.
