@@ -660,6 +660,9 @@ int DesignArea::alignSelected(Align kind) {
     // Nothing to move in the size shown: the other size is not looked at.
     if (!anyShift) break;
   }
+  // The fields' graphics are made anew by a move: their nodes are kept.
+  std::vector<void*> items;
+  for (DesignGraphic* g : fields) items.push_back(g->item);
   int done = 0;
   if (anyShift) {
     // Each row's fields move by its shift, in rows for the row alignment.
@@ -677,10 +680,7 @@ int DesignArea::alignSelected(Align kind) {
     done = shiftFields(moves);
   }
   // The fields are checked again from now on, whatever came of it.
-  for (DesignGraphic* g : fields) {
-    SkipFld(g->item, 0);
-    if (g->textItem) SkipFld(g->textItem, 0);
-  }
+  for (void* item : items) SkipFld(item, 0);
   return done;
 }
 
