@@ -84,8 +84,13 @@ void CommandKeyRow::setCurrent(int on) {
 IString CommandKeyRow::columnText(unsigned long dataIndex) const {
   if (dataIndex != keywordColumn) return IContainerObject::columnText(dataIndex);
   ND_Keyword* keyword = keyKeyword();
-  // The records' code page as its characters, a double-byte run's too.
-  return keyword ? IString(textForWindows(KeywordNode(keyword).asText().str(), true)) : IString();
+  if (!keyword) return IString();
+  // The records' code page as its characters, a double-byte run's too; a
+  // key without parameters as the source writes it, without parentheses.
+  std::string shown = textForWindows(KeywordNode(keyword).asText().str(), true);
+  if (!keyword->firstParm && shown.size() > 2 && shown.compare(shown.size() - 2, 2, "()") == 0)
+    shown.resize(shown.size() - 2);
+  return IString(shown);
 }
 
 // ---- container ------------------------------------------------------------
