@@ -30,10 +30,11 @@ IndicatorsGrid::IndicatorsGrid(IWindow* parent) : IMultiCellCanvas(windowId, par
     setRowHeight(row + 1, 7);
   }
   setRowHeight(1, 7);
-  setColumnWidth(1, 0);
+  setColumnWidth(1, 1);
   setColumnWidth(3, 7);
+  // A column with no size would take a default cell: the pair's is a pixel.
   for (unsigned cell = 0; cell < size; ++cell) {
-    setColumnWidth(5 + 4 * cell, 0);
+    setColumnWidth(5 + 4 * cell, 1);
     setColumnWidth(7 + 4 * cell, 7);
   }
   // Room the grid is given beyond its cells stays right of them.
