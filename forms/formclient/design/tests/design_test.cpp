@@ -4989,6 +4989,52 @@ TEST(LayoutLines, LinesAreNumberedOnFromTheOneInsertedAcrossPageStartsAndPrintsO
   freeLines(head);
 }
 
+// The block walks step over the record's lines without text and stop on
+// the first that has some; forwards a line spaced over, or a second line
+// drawn item by item, is not passed.
+TEST(LayoutLines, TheRecordBlockWalksStopOnTheRecordsTextAndBeforeSpacedLines) {
+  ND_Record a{}, b{};
+  ND_Text text{};
+  struct Line {
+    uint16_t flags;
+    ND_Record* record;  // its item's record, null for none
+    bool withText;
+  };
+  // Lines 1 to 7.
+  const Line lines[] = {{0, &a, true},  {0, &a, false},          {0, &a, false}, {0, &a, true},
+                        {0, &a, false}, {LNF_SPACED_OVER, &a, true}, {0, &b, true}};
+  auto* first = new ND_Line;
+  initLine(first, lines[0].flags);
+  ND_Line* at = first;
+  for (size_t i = 1; i < std::size(lines); ++i) at = insertLineAfter(at, lines[i].flags);
+  at = first;
+  for (const Line& l : lines) {
+    ND_LineRec* item = appendRecordItem(at, l.record);
+    if (l.withText) item->firstText = item->lastText = &text;
+    at = at->next;
+  }
+  const struct {
+    int from;
+    bool forwards;
+    int reached;
+  } cases[] = {{3, false, 1}, {4, false, 1}, {1, false, 1}, {2, true, 4},
+               {4, true, 5},  {5, true, 5},  {6, true, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + (c.forwards ? " forwards" : " backwards"));
+    ND_Line* from = lineByNumber(first, c.from);
+    ND_Line* reached = c.forwards ? recordBlockEnd(from, &a) : recordBlockStart(from, &a);
+    ASSERT_NE(reached, nullptr);
+    EXPECT_EQ(reached->lineNumber, c.reached);
+  }
+  // Two lines drawn item by item are not one block.
+  lineByNumber(first, 2)->lineFlags |= LNF_ITEMWISE;
+  lineByNumber(first, 3)->lineFlags |= LNF_ITEMWISE;
+  EXPECT_EQ(recordBlockEnd(lineByNumber(first, 2), &a)->lineNumber, 2);
+  for (ND_Line* l = first; l; l = l->next)
+    for (ND_LineRec* item = l->firstRecordItem; item; item = item->next) item->firstText = item->lastText = nullptr;
+  freeLines(first);
+}
+
 TEST(LayoutLines, EnsureLineStartsAPageOnAPrinterAndGoesBackOnAScreen) {
   ND_Record a{}, b{};
   for (int printer : {1, 0}) {
