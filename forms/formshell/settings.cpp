@@ -404,6 +404,8 @@ IRectangle Settings::framePositionSize() {
 }
 void Settings::setFramePositionSize(IRectangle r) {
   if (conversionSpecified()) return;
+  // The place kept already: nothing to write (every resize comes here).
+  if (kept.frameLoaded && kept.frameRect == r) return;
   DesignerProfile profile;
   profile.saveDialogPositionSize("Settings", r);
   kept.frameRect = r;
