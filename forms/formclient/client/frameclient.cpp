@@ -323,7 +323,7 @@ unsigned FrameClient::flag(unsigned& value, unsigned char request) {
 }
 
 namespace {
-constexpr long kOutlineNameChars = 14, kOutlineIndent = 60;
+constexpr long kOutlineNameChars = 16, kOutlineIndent = 80;
 }  // namespace
 
 void FrameClient::setShares(unsigned outline, unsigned workbook) {
