@@ -399,7 +399,13 @@ IRectangle Settings::framePositionSize() {
       kept.frameLoaded = true;
     }
   }
-  if (rewrite) setFramePositionSize(result);
+  if (rewrite) {
+    // The place corrected is written whatever was kept of it.
+    kept.frameLoaded = false;
+    setFramePositionSize(result);
+    kept.frameRect = result;
+    kept.frameLoaded = true;
+  }
   return result;
 }
 void Settings::setFramePositionSize(IRectangle r) {
