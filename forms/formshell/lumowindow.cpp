@@ -321,10 +321,18 @@ void LumoWindow::saveFileList(IString name) {
   list[n++] = name;
   for (const IString& old : recent_)
     if (n < recentFiles && !old.str().empty() && !matches(old)) list[n++] = old;
+  const std::array<IString, recentFiles> before = recent_;
   recent_ = list;
+  // Each stored entry is written (and the registry saved) only when it
+  // changes; an entry that was and stays empty is not made.
   FileListSection profile;
-  for (std::size_t i = 0; i < recentFiles; ++i)
-    profile.addOrReplaceElementWithKey(FileListSection::key(i).c_str(), recent_[i]);
+  for (std::size_t i = 0; i < recentFiles; ++i) {
+    const std::string key = FileListSection::key(i);
+    const bool stored = profile.containsKeyName(key.c_str());
+    if (stored ? recent_[i] == before[i] && profile.elementWithKey(key.c_str()) == recent_[i] : recent_[i].str().empty())
+      continue;
+    profile.addOrReplaceElementWithKey(key.c_str(), recent_[i]);
+  }
 }
 
 bool LumoWindow::menuShowing(unsigned long submenu) {

@@ -36,7 +36,7 @@ MNotifier* chainHead = nullptr;
 constexpr plat::Timeout kPumpSlice{10};
 }  // namespace
 
-GUISemaphore::GUISemaphore() : mutex_(plat::Mutex::create("")) {}
+GUISemaphore::GUISemaphore() : mutex_(plat::Mutex::createLocal()) {}
 
 GUISemaphore::~GUISemaphore() = default;
 

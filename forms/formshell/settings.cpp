@@ -399,11 +399,19 @@ IRectangle Settings::framePositionSize() {
       kept.frameLoaded = true;
     }
   }
-  if (rewrite) setFramePositionSize(result);
+  if (rewrite) {
+    // The place corrected is written whatever was kept of it.
+    kept.frameLoaded = false;
+    setFramePositionSize(result);
+    kept.frameRect = result;
+    kept.frameLoaded = true;
+  }
   return result;
 }
 void Settings::setFramePositionSize(IRectangle r) {
   if (conversionSpecified()) return;
+  // The place kept already: nothing to write (every resize comes here).
+  if (kept.frameLoaded && kept.frameRect == r) return;
   DesignerProfile profile;
   profile.saveDialogPositionSize("Settings", r);
   kept.frameRect = r;

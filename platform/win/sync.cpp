@@ -105,11 +105,11 @@ void futexWakeAll(std::atomic<std::uint32_t>& word) {
 
 // --- mutex -----------------------------------------------------------------
 
-void initMutex(void* p, std::size_t, bool owned) {
+void initMutex(void* p, std::size_t, bool owned, bool processShared = true) {
   auto* m = new (p) MutexShared{};
   pthread_mutexattr_t attr;
   pthread_mutexattr_init(&attr);
-  pthread_mutexattr_setpshared(&attr, PTHREAD_PROCESS_SHARED);
+  pthread_mutexattr_setpshared(&attr, processShared ? PTHREAD_PROCESS_SHARED : PTHREAD_PROCESS_PRIVATE);
   pthread_mutexattr_setrobust(&attr, PTHREAD_MUTEX_ROBUST);
   pthread_mutexattr_settype(&attr, PTHREAD_MUTEX_RECURSIVE);
   const int rc = pthread_mutex_init(&m->mutex, &attr);
@@ -161,6 +161,21 @@ Mutex Mutex::create(const std::string& name, bool initiallyOwned) {
   return m;
 }
 
+Mutex Mutex::createLocal(bool initiallyOwned) {
+  Mutex m{SharedMemory()};
+  std::shared_ptr<void> local(::operator new(sizeof(MutexShared)), [](void* p) {
+    auto* shared = static_cast<MutexShared*>(p);
+    pthread_mutex_destroy(&shared->mutex);
+    shared->~MutexShared();
+    ::operator delete(p);
+  });
+  initMutex(local.get(), sizeof(MutexShared), initiallyOwned, false);
+  m.local_ = std::move(local);
+  return m;
+}
+
+void* Mutex::state() const { return local_ ? local_.get() : &mutexOf(block_); }
+
 std::optional<Mutex> Mutex::open(const std::string& name) {
   auto block = SharedMemory::openKind("mutex", name);
   if (!block) return std::nullopt;
@@ -169,7 +184,7 @@ std::optional<Mutex> Mutex::open(const std::string& name) {
 }
 
 WaitResult Mutex::lock(Timeout timeout) {
-  pthread_mutex_t* m = &mutexOf(block_).mutex;
+  pthread_mutex_t* m = &static_cast<MutexShared*>(state())->mutex;
   int rc;
   if (timeout < Timeout::zero()) {
     rc = pthread_mutex_lock(m);
@@ -199,7 +214,7 @@ WaitResult Mutex::lock(Timeout timeout) {
   }
 }
 
-bool Mutex::unlock() { return pthread_mutex_unlock(&mutexOf(block_).mutex) == 0; }
+bool Mutex::unlock() { return pthread_mutex_unlock(&static_cast<MutexShared*>(state())->mutex) == 0; }
 
 // Event -----------------------------------------------------------------------
 

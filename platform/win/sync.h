@@ -33,6 +33,9 @@ public:
   // makes the calling thread the owner of a newly created mutex.
   static Mutex create(const std::string& name, bool initiallyOwned = false);
   static std::optional<Mutex> open(const std::string& name);
+  // A mutex of this process only, without a name: no shared memory is made
+  // for it, so it is cheap to have many.
+  static Mutex createLocal(bool initiallyOwned = false);
 
   bool alreadyExisted() const { return block_.alreadyExisted(); }
   const std::string& name() const { return block_.name(); }
@@ -42,7 +45,10 @@ public:
 
 private:
   explicit Mutex(SharedMemory block) : block_(std::move(block)) {}
+  // The mutex's state: in the shared block, or the process's own.
+  void* state() const;
   SharedMemory block_;
+  std::shared_ptr<void> local_;
 };
 
 // An event: manual reset (stays set until reset, releasing every waiter) or

@@ -322,13 +322,22 @@ unsigned FrameClient::flag(unsigned& value, unsigned char request) {
   return value;
 }
 
+namespace {
+constexpr long kOutlineNameChars = 16, kOutlineIndent = 80;
+}  // namespace
+
 void FrameClient::setShares(unsigned outline, unsigned workbook) {
   outlineShare = std::min(outline, 100u);
   workbookShare = std::min(workbook, 100u);
   // The cells take the shares of the client's present size.
   const ISize whole = size();
   const long width = whole.width() > 0 ? whole.width() : 800;
-  setColumnWidth(1, static_cast<unsigned long>(width * long(outlineShare) / 100), false);
+  long outlineWidth = width * long(outlineShare) / 100;
+  // A shown outline is wide enough for its names: a record or file name of
+  // ten characters behind two levels of indent and its icon.
+  if (outlineShare > 0)
+    outlineWidth = std::max(outlineWidth, kOutlineNameChars * long(tree->font().avgCharWidth()) + kOutlineIndent);
+  setColumnWidth(1, static_cast<unsigned long>(outlineWidth), false);
   if (outlineShare == 0) tree->hide();
   else tree->show();
   const long height = whole.height() > 0 ? whole.height() : 600;

@@ -3,6 +3,7 @@
 #include "forms/formclient/design/designpage.h"
 
 #include <cstring>
+#include <set>
 
 #include "forms/formclient/design/areashared.h"
 #include "forms/formclient/design/bundles.h"
@@ -20,6 +21,11 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   // The colours the shared drawing bundles give.
   const designbundles::PaintColours paint = designbundles::paintColours();
   GraphicCanvas canvas{event, cw, ch, inset, background, printer};
+  {
+    const IFont& font = DesignFont::font();
+    canvas.cellRuns = true;
+    for (char c = ' '; c < 0x7f && canvas.cellRuns; ++c) canvas.cellRuns = long(font.charAdvance(c)) == cw;
+  }
   canvas.windowBorder = designcolors::numbered(paint.windowBorder);
   canvas.helpArea = designcolors::numbered(paint.helpArea);
   canvas.pageMark = designcolors::numbered(paint.pageMark);
@@ -34,7 +40,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   // Cells that two objects of the same display cover get an overlap mark.
   // Objects in a window are keyed by their record: overlays on the same
   // cells are never on the screen together.
-  std::vector<std::tuple<int, int, const void*>> covered;
+  std::set<std::tuple<int, int, const void*>> covered;
   std::vector<std::pair<int, int>> overlaps;
   // The edit graphic draws in place of the graphic it stands in for (a new
   // constant's on top).
@@ -74,8 +80,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
         r += dr;
         c += dc + shiftStart;
         const std::tuple<int, int, const void*> keyed(r, c, g->rowOrigin || g->colOrigin ? g->record : nullptr);
-        if (std::find(covered.begin(), covered.end(), keyed) != covered.end()) overlaps.emplace_back(r, c);
-        else covered.push_back(keyed);
+        if (!covered.insert(keyed).second) overlaps.emplace_back(r, c);
       }
     // The element's state picks the bundle of its outline and marks.
     using designbundles::ElementState;

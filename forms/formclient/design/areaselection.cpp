@@ -2,6 +2,8 @@
 // selection: moving, copying, aligning, colours, attributes and spreading.
 #include "forms/formclient/design/designpage.h"
 
+#include <array>
+
 #include "forms/formclient/design/areashared.h"
 
 TextGraphic* DesignArea::graphicAt(int row, int col) const {
@@ -267,7 +269,7 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
   return row >= 1 && row + down - 1 <= rows() && col >= 1 && col + across - 1 <= columns();
 }
 
-short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const {
+short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length, const int* other) const {
   if (!page.model() || page.model()->isPrinter() || !g.item || !g.record) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   _ROWCOL pos[2] = {};
@@ -278,8 +280,9 @@ short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int
   const int allSizes = Settings::moveInCurrentDisplaySizeOnly() ? 0 : 1;
   for (unsigned short i = 0; i < 2; ++i)
     if (allSizes || i == dsz) {
-      pos[i].row = static_cast<uint16_t>(std::max(0, int(pos[i].row) + dRows));
-      pos[i].col = static_cast<uint16_t>(std::max(0, int(pos[i].col) + dColumns));
+      const bool own = other && i != dsz;
+      pos[i].row = static_cast<uint16_t>(std::max(0, int(pos[i].row) + (own ? other[0] : dRows)));
+      pos[i].col = static_cast<uint16_t>(std::max(0, int(pos[i].col) + (own ? other[1] : dColumns)));
     }
   ND_Line* line = page.model()->findLine(g.row + dRows);
   const short result = VfyFldPos(line, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
@@ -322,10 +325,15 @@ int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
 
 void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns,
                                     int otherSizeOnly) {
+  if (!otherSizeOnly) shiftInShownSize(field, shownAt, rows, columns);
+  shiftInOtherSize(field, rows, columns);
+}
+
+void DesignArea::shiftInShownSize(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns) {
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();
   const unsigned short shown = DesignModel::displaySize();
-  if (!otherSizeOnly) {
+  {
     // Where it is drawn, in the size shown.
     // A printed field takes the line in page of the line it goes to.
     const ND_Line* to = printer ? lineOfTextAndColumn(shownAt.textItem, static_cast<short>(rows), 1) : nullptr;
@@ -342,8 +350,14 @@ void DesignArea::shiftFieldPosition(ND_Field* field, const DesignGraphic& shownA
       node.setColumn(static_cast<unsigned>(column), printer ? 0 : shown, 1);
     }
   }
-  // The file's other display size follows by the same offset, unless moves
-  // are kept to the size shown; a size the field has no place in keeps none.
+}
+
+void DesignArea::shiftInOtherSize(ND_Field* field, int rows, int columns) {
+  FieldNode node(field);
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short shown = DesignModel::displaySize();
+  // The file's other display size follows by the offset, unless moves are
+  // kept to the size shown; a size the field has no place in keeps none.
   int defined[2] = {0, 0};
   if (printer || Settings::moveInCurrentDisplaySizeOnly()) return;
   QryFilDSZs(DDSModel::filePtr(), defined);
@@ -358,10 +372,15 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   for (const Shift& m : shifts) {
-    if (!m.rows && !m.columns) continue;
+    if (!m.rows && !m.columns && !(m.ownOther && (m.otherRows || m.otherColumns))) continue;
     auto* field = static_cast<ND_Field*>(m.graphic->item);
     undo.addUndo(new PositionUndo(field));
-    shiftFieldPosition(field, *m.graphic, m.rows, m.columns);
+    if (!m.ownOther) {
+      shiftFieldPosition(field, *m.graphic, m.rows, m.columns);
+      continue;
+    }
+    if (m.rows || m.columns) shiftInShownSize(field, *m.graphic, m.rows, m.columns);
+    shiftInOtherSize(field, m.otherRows, m.otherColumns);
   }
   undo.endChain();
   CommonView::enableUndoButton(1);
@@ -425,7 +444,8 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
   for (const Shift& m : shifts) {
     if (checkGraphicChange(*m.graphic, m.rows)) return 0;
     if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
-        checkMove(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
+        checkMove(*m.graphic, m.rows, m.columns, m.graphic->length,
+                  m.ownOther ? std::array<int, 2>{m.otherRows, m.otherColumns}.data() : nullptr) != 0) {
       makeSound(informationSound);
       return 0;
     }
@@ -518,72 +538,150 @@ unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, un
 
 int DesignArea::centreSelected() { return alignSelected(centre); }
 
+namespace {
+// A field's first and last cell in one display size, in the record's own
+// rows and columns; a continued-entry field ends on its first row.
+struct FieldSpan {
+  _ROWCOL start{}, end{};
+};
+
+FieldSpan spanIn(const DesignGraphic& g, unsigned short size, bool printer) {
+  FieldSpan span;
+  if (printer) {
+    // A printed item's row is the number of its line.
+    span.start = {static_cast<uint16_t>(g.row), static_cast<uint16_t>(g.col)};
+    span.end = {static_cast<uint16_t>(g.row), static_cast<uint16_t>(g.col + g.length - 1)};
+    return span;
+  }
+  QryFldRC(DDSModel::filePtr(), g.item, size, &span.start, &span.end);
+  const auto* text = dynamic_cast<const TextGraphic*>(&g);
+  if (text && text->lineLength > 0)
+    span.end = {span.start.row, static_cast<uint16_t>(span.start.col + std::min(text->lineLength, g.length) - 1)};
+  return span;
+}
+
+bool endsLater(_ROWCOL a, _ROWCOL b) { return a.row != b.row ? a.row > b.row : a.col > b.col; }
+}  // namespace
+
 int DesignArea::alignSelected(Align kind) {
   if (editor.graphic) endPendingEdit();
   std::vector<DesignGraphic*> fields;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) fields.push_back(g);
   if (fields.empty() || (kind != centre && fields.size() < 2)) return 0;
+  const bool printer = page.model() && page.model()->isPrinter();
   DesignGraphic* anchor = fields.front();
-  // The reference: the record's window, else the whole screen or page.
-  int first = 1, width = columns();
-  for (const auto& border : *drawn)
-    if (border->kind == DesignGraphic::windowBorder && (border->record == anchor->record || border->row == anchor->rowOrigin) &&
-        (anchor->rowOrigin || anchor->colOrigin)) {
-      first = border->col + 2;
-      width = border->length - 4;
+  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+  if (!record) record = anchor->record;
+  // The sizes: the one shown first, then the file's other one unless moves
+  // are kept to the size shown (a printer file has one).
+  const unsigned short shown = printer ? 0 : DesignModel::displaySize();
+  std::vector<unsigned short> sizes{shown};
+  int defined[2] = {0, 0};
+  if (!printer) QryFilDSZs(DDSModel::filePtr(), defined);
+  if (!printer && !Settings::moveInCurrentDisplaySizeOnly() && defined[0] && defined[1])
+    sizes.push_back(static_cast<unsigned short>(1 - shown));
+  // Per size and field: the shift of the row the field starts on.
+  std::vector<std::vector<int>> shifts(sizes.size(), std::vector<int>(fields.size(), 0));
+  bool anyShift = false;
+  for (size_t s = 0; s < sizes.size(); ++s) {
+    const unsigned short size = sizes[s];
+    // The reference: the record's window, else the whole screen or page,
+    // in the record's own columns.
+    int first = 1, width = columns();
+    if (!printer) {
+      _ROWCOL limits{};
+      QryFilDSZLimits(DDSModel::filePtr(), size, &limits);
+      if (limits.col) width = limits.col;
+      _wdw_info_ window{};
+      ND_Record* owner = record;
+      if (RecordNode node(record); node.isSFL() && node.relatedSFLCTL()) owner = node.relatedSFLCTL();
+      if (QryWdwInfo(owner, &window, size) != 0 && window.wdwPositions > 0) width = window.wdwPositions;
     }
-  // Per row: the smallest start and the latest end of its selected fields.
-  struct RowExtent { int row, start, end, shift; };
-  std::vector<RowExtent> table;
-  for (DesignGraphic* g : fields) {
-    auto at = std::find_if(table.begin(), table.end(), [g](const RowExtent& e) { return e.row == g->row; });
-    if (at == table.end()) table.push_back({g->row, g->col, g->col + g->length - 1, 0});
-    else {
-      at->start = std::min(at->start, g->col);
-      at->end = std::max(at->end, g->col + g->length - 1);
-    }
-  }
-  std::sort(table.begin(), table.end(), [](const RowExtent& a, const RowExtent& b) { return a.row < b.row; });
-  bool fitsAll = true, anyShift = false;
-  const int lastColumn = columns();
-  for (RowExtent& e : table) {
-    // A field that runs past the last column goes on at the next row's
-    // first.
-    const int over = std::max(0, e.end - 1) / std::max(1, lastColumn);
-    const _ROWCOL from{static_cast<uint16_t>(e.row), static_cast<uint16_t>(e.start)};
-    const _ROWCOL to{static_cast<uint16_t>(e.row + over), static_cast<uint16_t>(e.end - over * lastColumn)};
-    const int occupied = columnsBetweenText(from, to, 1, static_cast<unsigned short>(lastColumn)) + 2;
-    if (kind != alignRow && kind != alignLeft && kind != alignRight) {
-      const int refFirst = kind == centre ? first : anchor->col;
-      const int refWidth = kind == centre ? width : anchor->length;
-      if (occupied > width) {
-        showDesignerMessage(kMsgRowDoesNotFit, {IString(e.row).str().c_str()});
-        makeSound(informationSound);
-        fitsAll = false;
+    const int last = first + width - 1;
+    std::vector<FieldSpan> spans;
+    for (DesignGraphic* g : fields) spans.push_back(spanIn(*g, size, printer));
+    const FieldSpan anchorSpan = spans.front();
+    // Per row: the smallest start and the latest end of its selected fields.
+    struct RowExtent {
+      int row;
+      _ROWCOL start, end;
+      int shift = 0;
+    };
+    std::vector<RowExtent> table;
+    for (const FieldSpan& span : spans) {
+      if (!span.start.row || !span.start.col) continue;  // no place in this size
+      auto at = std::find_if(table.begin(), table.end(), [&](const RowExtent& e) { return e.row == span.start.row; });
+      if (at == table.end()) {
+        table.push_back({span.start.row, span.start, span.end});
         continue;
       }
-      e.shift = refFirst + (refWidth - occupied) / 2 - e.start;
-      if (kind == alignCentreOnAnchor && e.row == anchor->row) e.shift = 0;
-    } else if (e.row == anchor->row) {
-      e.shift = 0;
-    } else if (kind == alignLeft) {
-      e.shift = anchor->col - e.start;
-    } else if (kind == alignRight) {
-      e.shift = anchor->col + anchor->length - 1 - e.end;
-    } else {
-      e.shift = anchor->row - e.row;
+      if (span.start.col < at->start.col) at->start = span.start;
+      if (endsLater(span.end, at->end)) at->end = span.end;
     }
-    if (e.shift) anyShift = true;
+    std::sort(table.begin(), table.end(), [](const RowExtent& a, const RowExtent& b) { return a.row < b.row; });
+    bool fitsAll = true;
+    for (RowExtent& e : table) {
+      if (kind == centre || kind == alignCentreOnAnchor) {
+        const int occupied = columnsBetweenText(e.start, e.end, static_cast<unsigned short>(first),
+                                                static_cast<unsigned short>(last)) + 2;
+        if (occupied > width) {
+          showDesignerMessage(kMsgRowDoesNotFit, {IString(e.row).str().c_str()});
+          makeSound(informationSound);
+          fitsAll = false;
+          continue;
+        }
+        const int refFirst = kind == centre ? first : anchorSpan.start.col;
+        const int refWidth = kind == centre ? width : columnsBetweenText(anchorSpan.start, anchorSpan.end,
+                                                                          static_cast<unsigned short>(first),
+                                                                          static_cast<unsigned short>(last)) + 2;
+        e.shift = refFirst + (refWidth - occupied) / 2 - e.start.col;
+        if (kind == alignCentreOnAnchor && e.row == anchorSpan.start.row) e.shift = 0;
+      } else if (e.row == anchorSpan.start.row) {
+        e.shift = 0;
+      } else if (kind == alignLeft) {
+        e.shift = anchorSpan.start.col - e.start.col;
+      } else if (kind == alignRight) {
+        e.shift = anchorSpan.end.col - e.end.col;
+      } else {
+        e.shift = anchorSpan.start.row - e.row;
+      }
+      if (e.shift) anyShift = true;
+    }
+    if (!fitsAll) {
+      anyShift = false;
+      break;
+    }
+    for (size_t i = 0; i < fields.size(); ++i) {
+      auto at = std::find_if(table.begin(), table.end(),
+                             [&](const RowExtent& e) { return e.row == spans[i].start.row; });
+      if (at != table.end()) shifts[s][i] = at->shift;
+    }
+    // Nothing to move in the size shown: the other size is not looked at.
+    if (!anyShift) break;
   }
-  if (!fitsAll || !anyShift) return 0;
-  // Each row's fields move by its shift, in rows for the row alignment.
-  std::vector<Shift> shifts;
-  for (DesignGraphic* g : fields) {
-    const int shift = std::find_if(table.begin(), table.end(), [g](const RowExtent& e) { return e.row == g->row; })->shift;
-    shifts.push_back({g, kind == alignRow ? shift : 0, kind == alignRow ? 0 : shift});
+  // The fields' graphics are made anew by a move: their nodes are kept.
+  std::vector<void*> items;
+  for (DesignGraphic* g : fields) items.push_back(g->item);
+  int done = 0;
+  if (anyShift) {
+    // Each row's fields move by its shift, in rows for the row alignment.
+    std::vector<Shift> moves;
+    for (size_t i = 0; i < fields.size(); ++i) {
+      const int here = shifts[0][i];
+      Shift m{fields[i], kind == alignRow ? here : 0, kind == alignRow ? 0 : here};
+      if (sizes.size() > 1) {
+        m.ownOther = true;
+        m.otherRows = kind == alignRow ? shifts[1][i] : 0;
+        m.otherColumns = kind == alignRow ? 0 : shifts[1][i];
+      }
+      moves.push_back(m);
+    }
+    done = shiftFields(moves);
   }
-  return shiftFields(shifts);
+  // The fields are checked again from now on, whatever came of it.
+  for (void* item : items) SkipFld(item, 0);
+  return done;
 }
 
 namespace {

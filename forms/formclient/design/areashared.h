@@ -75,15 +75,29 @@ inline short fieldColour(ND_Keyword* keywords, GroupRecordNode& entry) {
 }
 
 // The colour and display attributes a field shows under the record's
-// named indicators: every COLOR and DSPATR whose condition holds.
+// named indicators: every COLOR and DSPATR whose condition holds; a printed
+// field's first HIGHLIGHT and first UNDERLINE, when their conditions hold,
+// highlight and underline it.
 inline void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigned short& attributes) {
   color = fieldColour(field->fieldKeywords, entry);
   attributes = 0;
+  const bool printer = DDSModel::isPRTF();
   const unsigned short attrToken = MapKwdID(DDSModel::filePtr(), TK_DSPATR);
+  const unsigned short highlightToken = printer ? MapKwdID(DDSModel::filePtr(), TK_PRTF_HIGHLIGHT) : 0;
+  const unsigned short underlineToken = printer ? MapKwdID(DDSModel::filePtr(), TK_PRTF_UNDERLINE) : 0;
+  bool highlightSeen = false, underlineSeen = false;
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-    if (k->token != attrToken || (k->nodeFlags & ND_DROPPED)) continue;
-    if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
-    attributes |= KeywordNode(k).dspatrParm();
+    if (k->nodeFlags & ND_DROPPED) continue;
+    const bool holds = !entry.record() || entry.isKeywordConditionedOn(k) != 0;
+    if (printer && k->token == highlightToken && !highlightSeen) {
+      highlightSeen = true;
+      if (holds) attributes |= designattr::HI;
+    } else if (printer && k->token == underlineToken && !underlineSeen) {
+      underlineSeen = true;
+      if (holds) attributes |= designattr::UL;
+    } else if (k->token == attrToken && holds) {
+      attributes |= KeywordNode(k).dspatrParm();
+    }
   }
 }
 

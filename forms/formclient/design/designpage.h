@@ -657,11 +657,16 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   virtual void handleRecordMessage(unsigned long, void*) {}
   // The screen's placement rules for a field moved by the offset or given
   // the length, in the display sizes a move covers: 0, or why it may not.
-  short checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const;
-  // Moves fields by their offsets as one undo step, when every one fits.
+  // `other`, when given, holds the rows and columns the other size moves by.
+  short checkMove(const DesignGraphic& g, int dRows, int dColumns, int length, const int* other = nullptr) const;
+  // Moves fields by their offsets as one undo step, when every one fits. A
+  // shift with offsets of its own for the other display size moves there by
+  // those, else by the offsets of the size shown.
   struct Shift {
     DesignGraphic* graphic;
     int rows, columns;
+    bool ownOther = false;
+    int otherRows = 0, otherColumns = 0;
   };
   int shiftFields(const std::vector<Shift>& shifts);
   // Moves a field by rows and columns: where its graphic is drawn in the
@@ -669,6 +674,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // the file's other size unless moves are kept to the size shown.
   void shiftFieldPosition(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns,
                           int otherSizeOnly = 0);
+  void shiftInShownSize(ND_Field* field, const DesignGraphic& shownAt, int rows, int columns);
+  void shiftInOtherSize(ND_Field* field, int rows, int columns);
   // Copies the fields to their offsets as one undo step (the copies are
   // selected), when every one fits there.
   int copyFields(const std::vector<Shift>& shifts);

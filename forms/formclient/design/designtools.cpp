@@ -155,7 +155,9 @@ int DesignPalette::build() {
       for (const auto& [id, label] : subfile) {
         auto field = std::make_unique<ISpinButton>(id, this, this);
         field->setRange(0, 9999);
+        subfileCells.push_back({id, row, nullptr});
         place(std::move(field), label);
+        subfileCells.back().label = labels.back().get();
       }
     }
     // The current record's sample instances.
@@ -247,7 +249,20 @@ void DesignPalette::refresh() {
     refreshing = 0;
     return;
   }
-  ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
+  arrangeSubfileFields();
+  ND_Record* current = page.model() ? page.model()->currentRecord() : nullptr;
+  if (!current) {
+    // Nothing to show without a current record.
+    for (unsigned long id : {sflsizField, sflpagField, sfllinField}) {
+      ISpinButton& field = *numbers[id];
+      field.setRange(0, 0);
+      field.spinTo(0);
+      field.enable(false);
+    }
+    refreshing = 0;
+    return;
+  }
+  ND_Record* control = subfileControlOf(current);
   std::unique_ptr<RecordNode> node(control ? new RecordNode(control) : nullptr);
   const unsigned size = DesignModel::displaySize();
   const tokens keywords[] = {TK_SFLSIZ, TK_SFLPAG, TK_SFLLIN};
@@ -259,14 +274,41 @@ void DesignPalette::refresh() {
   for (int i = 0; i < 3; ++i) {
     ISpinButton& field = *numbers[ids[i]];
     ND_Keyword* keyword = node ? sizedkw::effectiveKeyword(*node, keywords[i], size, true) : nullptr;
-    if (ids[i] == sflpagField) field.setRange(1, std::max(1, valueOf(TK_SFLSIZ)));
+    if (ids[i] == sflsizField) field.setRange(1, 9999);
+    // SFLPAG up to the SFLSIZ shown, while it is there to be set.
+    if (ids[i] == sflpagField) field.setRange(1, keyword ? std::max(1, valueOf(TK_SFLSIZ)) : 9999);
     // SFLLIN can be added to any subfile: up to 77 columns between the
     // copies on a 24 x 80 screen, 129 on 27 x 132.
-    if (ids[i] == sfllinField) field.setRange(0, node && sizedkw::primarySize(*node) == 0 ? 77 : 129);
+    if (ids[i] == sfllinField) field.setRange(0, size == 0 ? 77 : 129);
     field.enable(ids[i] == sfllinField ? node != nullptr : keyword != nullptr);
     if (!loadValue(field, keyword)) field.spinTo(0);
   }
   refreshing = 0;
+}
+
+int DesignPalette::arrangeSubfileFields() {
+  if (printer || subfileCells.empty()) return 0;
+  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+  const unsigned type = record ? RecordNode(record).recordType() : 4;
+  const bool belong = type == REC_SFL || (type == REC_SFLCTL && !Settings::showActiveRecordOnly());
+  if (belong == (subfilePlaced != 0)) return subfilePlaced;
+  for (const SubfileCell& cell : subfileCells) {
+    ISpinButton* field = numberField(cell.id);
+    if (!field) continue;
+    if (belong) {
+      addToCell(cell.label, 2, cell.row);
+      addToCell(field, 5, cell.row);
+      cell.label->show();
+      field->show();
+    } else {
+      removeFromCell(cell.label);
+      removeFromCell(field);
+      cell.label->hide();
+      field->hide();
+    }
+  }
+  subfilePlaced = belong ? 1 : 0;
+  return subfilePlaced;
 }
 
 int DesignPalette::loadValue(ISpinButton& field, ND_Keyword* keyword) {
@@ -766,6 +808,8 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
 
 bool DesignToolBar::command(ICommandEvent& event) {
   const unsigned long id = event.commandId();
+  // A command of the tool bar works on its own page.
+  page.setFocusedPage();
   if (id >= firstColor && id < firstColor + 20) {
     guardedHandler([&] {
       if (popUp) popUp->hide();

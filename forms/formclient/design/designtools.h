@@ -78,6 +78,10 @@ class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandH
   // enables the tools the current record can take.
   void refresh();
   void enableTools();
+  // The subfile value fields stand on the palette for a subfile record, and
+  // for a subfile control record unless only the active record is shown;
+  // else they are taken out of their cells. 1 while they stand.
+  int arrangeSubfileFields();
   // Registers the tools' fly-over texts with the handler (style 1: the
   // long text joined to the short one) and lets it show them; stopped,
   // the tools show none.
@@ -109,6 +113,13 @@ class PLAT_TEST_EXPORT DesignPalette : public IMultiCellCanvas, public ICommandH
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
   // The number fields' labels, beside them.
   std::vector<std::unique_ptr<IStaticText>> labels;
+  // The subfile value fields' rows and labels, and whether they stand.
+  struct SubfileCell {
+    unsigned long id, row;
+    IStaticText* label;
+  };
+  std::vector<SubfileCell> subfileCells;
+  int subfilePlaced = 1;
 };
 
 class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IEditHandler,

@@ -175,6 +175,7 @@ void TextGraphic::drawText(const GraphicCanvas& canvas, const std::string& shown
   const IColor shade = foreground(canvas);
   const bool reverse = look.attributes & designattr::RI;
   const bool hidden = look.attributes & designattr::ND;
+  const bool printedBold = canvas.printer && (look.attributes & designattr::HI);
   // Column separators, unless the text does not display.
   const std::string separators =
       (look.attributes & designattr::CS) && !hidden ? textclass::separators(shown) : std::string();
@@ -184,14 +185,50 @@ void TextGraphic::drawText(const GraphicCanvas& canvas, const std::string& shown
   // A display text's overlays draw in their bundles' colours.
   const IColor underlineColour = canvas.underline && !canvas.printer ? *canvas.underline : shade;
   const IColor separatorColour = canvas.separator && !canvas.printer ? *canvas.separator : shade;
+  if (hidden) return;
+  if (canvas.cellRuns && separators.empty()) {
+    // The characters of one row in one call, each landing in its cell; a
+    // character beyond the first 128 in a cell of its own.
+    auto plain = [&](size_t k) {
+      return k < characters.size() && characters[k].size() == 1 && static_cast<unsigned char>(characters[k][0]) < 0x80;
+    };
+    for (size_t i = 0; i < shown.size();) {
+      int r, c;
+      cellOf(int(i), r, c);
+      size_t end = i + 1;
+      std::string run = i < characters.size() ? characters[i] : std::string(" ");
+      if (plain(i))
+        for (int nr, nc; end < shown.size() && plain(end); ++end) {
+          cellOf(int(end), nr, nc);
+          if (nr != r || nc != c + int(end - i)) break;
+          run += characters[end];
+        }
+      const IPoint at = canvas.cell(r + canvas.dRows, c + canvas.dColumns + shift);
+      const long width = long(end - i) * cw;
+      if (reverse) canvas.event.fillRectangle(IRectangle(at, ISize(width, ch)), shade);
+      if (run.find_first_not_of(' ') != std::string::npos) {
+        canvas.event.drawText(IString(run), at + canvas.inset, reverse ? canvas.background : shade);
+        if (printedBold) canvas.event.drawText(IString(run), at + canvas.inset + IPoint(1, 0), shade);
+      }
+      if (look.attributes & designattr::UL)
+        canvas.event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + width - 1, at.y() + ch - 2),
+                              underlineColour);
+      i = end;
+    }
+    return;
+  }
   for (size_t i = 0; i < shown.size(); ++i) {
     int r, c;
     cellOf(int(i), r, c);
     const IPoint at = canvas.cell(r + canvas.dRows, c + canvas.dColumns + shift);
-    if (hidden) continue;
     if (reverse) canvas.event.fillRectangle(IRectangle(at, ISize(cw, ch)), shade);
-    if (i < characters.size() && characters[i] != " ")
+    if (i < characters.size() && characters[i] != " ") {
       canvas.event.drawText(IString(characters[i]), at + canvas.inset, reverse ? canvas.background : shade);
+      // A printed highlight is a bold print: the character struck again a
+      // pixel to the right.
+      if (printedBold)
+        canvas.event.drawText(IString(characters[i]), at + canvas.inset + IPoint(1, 0), shade);
+    }
     if (look.attributes & designattr::UL)
       canvas.event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2),
                             underlineColour);

@@ -52,6 +52,9 @@ struct GraphicCanvas {
   // and column separators (none given: the text's own colour).
   IColor pageMark = IColor(IColor::black);
   std::optional<IColor> underline = std::nullopt, separator = std::nullopt;
+  // Every character of the first 128 advances the font by exactly one cell:
+  // a row's characters may then be drawn as one run.
+  bool cellRuns = false;
   IPoint cell(int row, int col) const { return IPoint((col - 1) * cellWidth, (row - 1) * cellHeight); }
   // A character at a cell (blanks draw nothing).
   void put(int row, int col, char c, const IColor& colour) const;

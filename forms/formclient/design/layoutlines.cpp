@@ -268,14 +268,27 @@ ND_Line* lineByNumber(ND_Line* first, int number) {
 }
 
 ND_Line* recordBlockStart(ND_Line* line, ND_Record* record) {
-  if (!findRecordItem(line, record)) return nullptr;
-  while (line->prev && findRecordItem(line->prev, record)) line = line->prev;
+  while (line && line->prev) {
+    ND_LineRec* item = findRecordItem(line->prev, record);
+    if (!item) break;
+    line = line->prev;
+    if (item->firstText) break;
+  }
   return line;
 }
 
 ND_Line* recordBlockEnd(ND_Line* line, ND_Record* record) {
-  if (!findRecordItem(line, record)) return nullptr;
-  while (line->next && findRecordItem(line->next, record)) line = line->next;
+  while (line && line->next) {
+    ND_Line* next = line->next;
+    // A line the record only spaces over ends the block, and so does a
+    // second line drawn item by item.
+    if ((next->lineFlags & LNF_SPACED_OVER) || ((next->lineFlags & LNF_ITEMWISE) && (line->lineFlags & LNF_ITEMWISE)))
+      break;
+    ND_LineRec* item = findRecordItem(next, record);
+    if (!item) break;
+    line = next;
+    if (item->lastText) break;
+  }
   return line;
 }
 

@@ -40,7 +40,7 @@ void insertItemByColumn(ND_Line* line, ND_Text* text);
 void unlinkItem(ND_Text* text);
 // The text item after the part chain's last.
 void appendPart(ND_Text* first, ND_Text* part);
-ND_LineRec* appendRecordItem(ND_Line* line, ND_Record* record);
+PLAT_TEST_EXPORT ND_LineRec* appendRecordItem(ND_Line* line, ND_Record* record);
 ND_LineRec* prependRecordItem(ND_Line* line, ND_Record* record);
 // A new line of the flags after the given one; the lines from it on are
 // numbered again.
@@ -71,10 +71,13 @@ PLAT_TEST_EXPORT ND_LineRec* recordItemAt(ND_Line* line, int index);
 ND_Line* lineOfTextAndColumn(ND_Text* text, short lines, int printer, ND_LineRec** item = nullptr);
 // The first line of the list with the line number (a page row), or null.
 PLAT_TEST_EXPORT ND_Line* lineByNumber(ND_Line* first, int number);
-// The first and last line of the block of consecutive lines that hold the
-// record around the line; null when the line does not.
-ND_Line* recordBlockStart(ND_Line* line, ND_Record* record);
-ND_Line* recordBlockEnd(ND_Line* line, ND_Record* record);
+// From the line, backwards (forwards) over the neighbouring lines that hold
+// the record, up to the first of them on which the record has text; going
+// forwards a line the record only spaces over, or a second line drawn item
+// by item, is not passed. The line reached (the line itself when no
+// neighbour holds the record).
+PLAT_TEST_EXPORT ND_Line* recordBlockStart(ND_Line* line, ND_Record* record);
+PLAT_TEST_EXPORT ND_Line* recordBlockEnd(ND_Line* line, ND_Record* record);
 // The text item of the field text on the line, then on the lines before.
 ND_Text* findTextOfFieldText(ND_Line* from, ND_Fldtext* fieldText);
 ND_Text* itemOfFieldText(ND_Line* line, ND_Fldtext* fieldText);

@@ -1489,3 +1489,71 @@ TEST(DesignerRoad, SelectAllOnTheDetailsPageSelectsEveryRow) {
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-select-all.png");
 }
 
+namespace {
+
+// The width of the first widget of a class in a script dump ("... 0,44 144x734").
+long dumpedWidth(const std::string& out, const std::string& widgetClass) {
+  const size_t at = out.find(widgetClass + " ");
+  if (at == std::string::npos) return -1;
+  const size_t end = out.find('\n', at);
+  const std::string line = out.substr(at, end - at);
+  const size_t by = line.rfind('x');
+  const size_t space = line.rfind(' ', by);
+  return by == std::string::npos || space == std::string::npos ? -1 : std::stol(line.substr(space + 1, by - space - 1));
+}
+
+}  // namespace
+
+// On the file's command-keys page a key's keyword is taken away with
+// "None", and a key made CA has no response indicator until the user gives
+// it one; the saved source changes only there. The outline opens wide
+// enough for the names it shows.
+TEST(DesignerRoad, ACommandKeyIsRemovedWithNoneAndANewKeyHasNoIndicator) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-commandkeys");
+  const fs::path source = account.work() / "DEPTS.dds";
+  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);  // CA03(03)
+  const std::string before = testsupport::readFile(source);
+  const std::string picture = (account.work() / "keys.png").string();
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "click DEPTS\n"
+                                                 "key F4\n"
+                                                 "expect File properties\n"
+                                                 "click Command keys\n"
+                                                 "wait 300\n"
+                                                 "click F3\n"
+                                                 "wait 200\n"
+                                                 "click None\n"
+                                                 "wait 200\n"
+                                                 "click F5\n"
+                                                 "wait 200\n"
+                                                 "click CA\n"
+                                                 "wait 200\n"
+                                                 "dump\n"
+                                                 "shot " +
+                                                     picture +
+                                                     "\n"
+                                                     "click DEPTS\n"
+                                                     "wait 200\n"
+                                                     "menu File > Save\n"
+                                                     "wait 500\n"
+                                                     "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The outline shows "SCREEN1" whole.
+  EXPECT_NE(run.out.find("- item \"SCREEN1\""), std::string::npos) << run.out;
+  EXPECT_GE(dumpedWidth(run.out, "QTreeWidget"), 100) << run.out;
+  // The page's row shows the key as the source writes it.
+  EXPECT_NE(run.out.find("\"CA05\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("CA05()"), std::string::npos) << run.out;
+  std::vector<std::string> expected = statementLines(before);
+  const auto key = std::find_if(expected.begin(), expected.end(),
+                                [](const std::string& l) { return l.find("CA03(03)") != std::string::npos; });
+  ASSERT_NE(key, expected.end());
+  // CA05 takes the place of CA03, without a response indicator.
+  *key = "     A                                      CA05" + std::string(key->back() == '\r' ? "\r" : "");
+  EXPECT_EQ(statementLines(testsupport::readFile(source)), expected) << testsupport::readFile(source);
+  testsupport::keepPicture(account.work() / "keys.png", TEST_OUTPUT_DIR, "road-designer-commandkeys.png");
+}

@@ -120,7 +120,7 @@ TEST(DesignerSaveRoad, AColourChosenFromTheColourButtonIsTheFieldsColourInItsFac
                        "shot " + blue.string() + "\n",
                        "     A            LIBFILE       21A  O  4 14COLOR(BLU)\r\n");
   // The tool bar's two rows, under the workbook's tabs and above the ruler.
-  const testsupport::Look strip{70, 72, 1160, 50, testsupport::Look::noBlue};
+  const testsupport::Look strip{180, 72, 1140, 50, testsupport::Look::noBlue};
   testsupport::expectLooks(white, {strip});
   testsupport::expectLooks(blue, {{strip.x, strip.y, strip.width, strip.height, testsupport::Look::blue}});
   testsupport::keepPicture(white, TEST_OUTPUT_DIR, "road-designer-colour-white.png");

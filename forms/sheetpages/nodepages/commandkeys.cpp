@@ -4,6 +4,7 @@
 
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/props/pages.h"
@@ -11,45 +12,78 @@
 
 namespace {
 constexpr unsigned kFirstCA = TK_CA01, kFirstCF = TK_CF01, kKeyCount = 24;
+
+tokens caOf(int index) { return static_cast<tokens>(kFirstCA + static_cast<unsigned>(index)); }
+tokens cfOf(int index) { return static_cast<tokens>(kFirstCF + static_cast<unsigned>(index)); }
+
+// A group box framing a row of controls in the canvas: the title's row,
+// gaps above and below the row, a first column of `lead` pixels that takes
+// the room left and a gap after the last control.
+void framedRow(IMultiCellCanvas& canvas, IGroupBox& box, std::initializer_list<IWindow*> row, unsigned long lead) {
+  const auto last = static_cast<unsigned long>(row.size()) + 2;
+  canvas.addToCell(&box, 1, 1, last, 4);
+  unsigned long column = 2;
+  for (IWindow* w : row) canvas.addToCell(w, column++, 3);
+  canvas.setRowHeight(1, static_cast<unsigned long>(box.font().maxCharHeight()));
+  canvas.setRowHeight(2, 7);
+  canvas.setRowHeight(4, 7);
+  canvas.setColumnWidth(1, lead, true);
+  canvas.setColumnWidth(last, 7);
+}
 }  // namespace
 
 CommandKeyEditor::CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
       node(node),
-      keyBox(kwWidget::nextWindowId(), this, this, IRectangle(), "F24"),
-      none(noKeyButton, this, this, IRectangle(), kwResourceText(11020, "None")),
-      attention(attentionButton, this, this, IRectangle(), kwResourceText(11021, "CA")),
-      function(functionButton, this, this, IRectangle(), kwResourceText(11022, "CF")),
-      indicatorsBox(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(10878)),
-      indicatorsKey(indicatorsButton, this, this, IRectangle(), "..."),
-      indicators(kwWidget::nextWindowId(), this, this),
-      indicatorSwitch(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(11045)),
-      indicatorLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(10720)),
-      indicator(kwWidget::nextWindowId(), this, this),
-      textSwitch(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(11048)),
-      text(kwWidget::nextWindowId(), this, this),
+      keyCanvas(kwWidget::nextWindowId(), this, this),
+      keyBox(kwWidget::nextWindowId(), &keyCanvas, &keyCanvas, IRectangle(), "F24"),
+      none(noKeyButton, &keyCanvas, this, 0, kwResourceText(11020, "None")),
+      attention(attentionButton, &keyCanvas, this, 0, kwResourceText(11021, "CA")),
+      function(functionButton, &keyCanvas, this, 0, kwResourceText(11022, "CF")),
+      secondCanvas(kwWidget::nextWindowId(), this, this),
+      indicatorsBox(kwWidget::nextWindowId(), &secondCanvas, &secondCanvas, IRectangle(), pageText(10878)),
+      indicatorsKey(indicatorsButton, &secondCanvas, this, IRectangle(), "..."),
+      indicators(kwWidget::nextWindowId(), &secondCanvas, &secondCanvas),
+      parameterCanvas(kwWidget::nextWindowId(), this, this),
+      parameterBox(kwWidget::nextWindowId(), &parameterCanvas, &parameterCanvas),
+      indicatorSwitch(kwWidget::nextWindowId(), &parameterCanvas, this, IRectangle(), pageText(11045)),
+      rowCanvas(kwWidget::nextWindowId(), &parameterCanvas, this),
+      indicatorLabel(kwWidget::nextWindowId(), &rowCanvas, &rowCanvas, IRectangle(), pageText(10720)),
+      indicator(kwWidget::nextWindowId(), &rowCanvas, this),
+      textSwitch(kwWidget::nextWindowId(), &rowCanvas, this, IRectangle(), pageText(11048)),
+      text(kwWidget::nextWindowId(), &rowCanvas, this),
       quote(std::make_unique<kwQuoteConverter>(1)) {
+  quote->append(new kwApostropheConverter);
   indicator.setRange(1, 99);
+  indicator.setMinimumSize(ISize(2 * 10 + 40, indicator.font().maxCharHeight() + 10));
   text.setLimit(50);
+  text.setMinimumSize(ISize(220, text.font().maxCharHeight() + 10));
   indicators.setReadOnly(true);
-  // One canvas of cells: the key kind, the option indicators, then the
-  // response indicator and the text.
-  addToCell(&keyBox, 1, 1, 5, 4);
-  addToCell(&none, 2, 3);
-  addToCell(&attention, 3, 3);
-  addToCell(&function, 4, 3);
-  addToCell(&indicatorsBox, 7, 1, 4, 4);
-  addToCell(&indicatorsKey, 8, 3);
-  addToCell(&indicators, 9, 3);
-  addToCell(&indicatorSwitch, 2, 6, 3);
-  addToCell(&indicatorLabel, 2, 7);
-  addToCell(&indicator, 3, 7);
-  addToCell(&textSwitch, 4, 7);
-  addToCell(&text, 5, 7, 5);
-  setRowHeight(2, 20);
-  setRowHeight(4, 7);
-  setColumnWidth(6, 14);
-  setColumnWidth(9, defaultCellWidth, true);
+  indicators.setMinimumSize(ISize(12 * indicators.font().avgCharWidth() + 10, indicators.font().maxCharHeight() + 10));
+  // The key's kind: its name framing the three buttons; the keyword's
+  // option indicators, chosen in their dialog.
+  framedRow(keyCanvas, keyBox, {&none, &attention, &function}, 14);
+  addToCell(&keyCanvas, 1, 1);
+  framedRow(secondCanvas, indicatorsBox, {&indicatorsKey, &indicators}, 21);
+  addToCell(&secondCanvas, 3, 1);
+  setColumnWidth(2, 14);
+  // The response indicator and the text, each given or not.
+  rowCanvas.addToCell(&indicatorLabel, 2, 2);
+  rowCanvas.addToCell(&indicator, 4, 2);
+  rowCanvas.addToCell(&textSwitch, 6, 2);
+  rowCanvas.addToCell(&text, 7, 2);
+  rowCanvas.setRowHeight(1, 0, true);
+  rowCanvas.setColumnWidth(3, 7);
+  rowCanvas.setColumnWidth(5, 14);
+  parameterCanvas.addToCell(&parameterBox, 1, 1, 4, 4);
+  parameterCanvas.addToCell(&indicatorSwitch, 2, 2);
+  parameterCanvas.addToCell(&rowCanvas, 2, 3, 2, 1);
+  parameterCanvas.setRowHeight(2, 7);
+  parameterCanvas.setRowHeight(4, 7);
+  parameterCanvas.setColumnWidth(1, 21);
+  parameterCanvas.setColumnWidth(3, 0, true);
+  parameterCanvas.setColumnWidth(4, 7);
+  addToCell(&parameterCanvas, 1, 2, 3, 1);
   for (IWindow* w : std::initializer_list<IWindow*>{&none, &attention, &function, &indicatorsKey, &indicatorSwitch,
                                                    &indicatorLabel, &indicator, &textSwitch, &text})
     w->disable();
@@ -58,6 +92,13 @@ CommandKeyEditor::CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node)
   ICommandHandler::handleEventsFor(this);
   IEditHandler::handleEventsFor(&indicator);
   IEditHandler::handleEventsFor(&text);
+  relay.watch(&indicator);
+  relay.watch(&text);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (refreshing) return;
+    if (control == &indicator) writeIndicator();
+    if (control == &text) writeText();
+  };
 }
 
 CommandKeyEditor::~CommandKeyEditor() {
@@ -68,69 +109,110 @@ CommandKeyEditor::~CommandKeyEditor() {
   IEditHandler::stopHandlingEventsFor(&text);
 }
 
-IPushButton& CommandKeyEditor::keyButton(unsigned long id) {
+ILatchButton& CommandKeyEditor::keyButton(unsigned long id) {
   return id == attentionButton ? attention : id == functionButton ? function : none;
 }
 
 ND_Keyword* CommandKeyEditor::keyKeyword() const {
   if (keyIndex < 0 || !node) return nullptr;
-  if (ND_Keyword* k = node->findKeyword(static_cast<tokens>(kFirstCA + keyIndex))) return k;
-  return node->findKeyword(static_cast<tokens>(kFirstCF + keyIndex));
+  if (ND_Keyword* k = node->findKeyword(caOf(keyIndex))) return k;
+  return node->findKeyword(cfOf(keyIndex));
+}
+
+IString CommandKeyEditor::sourceText() {
+  IString source = text.text();
+  quote->toSource(source);
+  // Double-byte characters go back between the records' shift markers.
+  return IString(doubleByteRunsForRecords(source.str()));
 }
 
 ND_Keyword* CommandKeyEditor::createKeyword(tokens id) {
   ND_Keyword* created = node->createKeyword(id, 0, nullptr, 1);
   if (!created) return nullptr;
   KeywordNode keyword(created);
-  if (indicatorSwitch.isSelected()) keyword.createParameter(PAR_RESPONSE_IND, static_cast<short>(indicator.value()), 0);
-  if (indicatorSwitch.isSelected() && textSwitch.isSelected()) {
-    IString source = text.text();
-    quote->toSource(source);
-    keyword.createParameter(PAR_CHAR_LITERAL, source.c_str(), 0);
-  }
+  if (!indicatorSwitch.isSelected()) return created;
+  keyword.replaceParameter(static_cast<short>(indicator.value()), PAR_RESPONSE_IND, 1);
+  if (textSwitch.isSelected()) keyword.replaceParameter(sourceText().c_str(), PAR_CHAR_LITERAL, 1);
   return created;
+}
+
+ND_Keyword* CommandKeyEditor::chooseKeyword(tokens keep, tokens drop) {
+  if (ND_Keyword* kept = node ? node->findKeyword(keep) : nullptr) return kept;
+  if (!node) return nullptr;
+  ND_Keyword* made = nullptr;
+  UndoStep step;
+  if (ND_Keyword* dropped = node->findKeyword(drop)) {
+    // The key keeps its response indicator and text as they are written.
+    KeywordNode before(dropped);
+    ND_Parm* indicatorParm = before.findParameterOfKind(PAR_RESPONSE_IND);
+    ND_Parm* textParm = before.findParameterOfKind(PAR_CHAR_LITERAL);
+    made = node->createKeyword(keep, 0, nullptr, 1);
+    if (made && indicatorParm)
+      KeywordNode(made).replaceParameter(static_cast<short>(indicatorParm->parmValue.num16), PAR_RESPONSE_IND, 1);
+    if (made && textParm)
+      KeywordNode(made).replaceParameter(
+          (IString("'") + before.parameterAsString(textParm, nullptr) + "'").c_str(), PAR_CHAR_LITERAL, 1);
+    node->deleteKeywords(drop);
+  } else {
+    made = createKeyword(keep);
+  }
+  return made;
+}
+
+void CommandKeyEditor::latch(int shownKind) {
+  kind = shownKind;
+  none.setLatched(shownKind == 0);
+  attention.setLatched(shownKind == 1);
+  function.setLatched(shownKind == 2);
+}
+
+void CommandKeyEditor::enableParameters(bool keyword, bool parameters, bool withText) {
+  indicatorSwitch.enable(keyword);
+  indicatorLabel.enable(parameters);
+  indicator.enable(parameters);
+  textSwitch.enable(parameters);
+  text.enable(withText);
+  indicatorsKey.enable(keyword);
 }
 
 void CommandKeyEditor::showKey(int index) {
   if (index < 0 || index >= static_cast<int>(kKeyCount)) return;
+  const int wasRefreshing = refreshing;
   refreshing = 1;
   keyIndex = index;
   for (IWindow* w : std::initializer_list<IWindow*>{&none, &attention, &function}) w->enable();
   const int number = index + 1;
   keyBox.setText(IString(std::string("F") + (number < 10 ? "0" : "") + std::to_string(number)));
   ND_Keyword* k = keyKeyword();
-  kind = !k ? 0 : k->token < kFirstCF ? 1 : 2;
   int shown = number;
-  bool hasText = false;
+  bool hasIndicator = false, hasText = false;
   indicators.setText("");
   if (k) {
     KeywordNode keyword(k);
-    if (k->firstParm) {
-      ND_Parm* ind = keyword.findParameterOfKind(PAR_RESPONSE_IND);
-      if (!ind) ind = keyword.createParameter(PAR_RESPONSE_IND, static_cast<short>(indicator.value()), 0);
-      if (ind) shown = ind->parmValue.num16;
-      if (ND_Parm* t = keyword.findParameterOfKind(PAR_CHAR_LITERAL)) {
-        IString display(parameterText(t));
-        quote->toDisplay(display);
-        text.setText(display);
-        hasText = true;
-      }
+    // A keyword is shown as it is: one without a response indicator keeps
+    // none until the user gives it one.
+    if (ND_Parm* ind = keyword.findParameterOfKind(PAR_RESPONSE_IND)) {
+      shown = ind->parmValue.num16;
+      hasIndicator = true;
+    }
+    if (ND_Parm* t = keyword.findParameterOfKind(PAR_CHAR_LITERAL)) {
+      // The records' code page as its characters, a double-byte run's too.
+      IString display(textForWindows(keyword.parameterAsString(t, nullptr).str()));
+      quote->toDisplay(display);
+      text.setText(display);
+      hasText = true;
     }
     if (auto* set = dynamic_cast<ConditionIndicatorNode*>(keyword.indicators()))
       indicators.setText(IString::strip(set->asString()));
   }
   indicator.spinTo(shown);
   if (!hasText) text.setText("");
+  latch(!k ? 0 : k->token < kFirstCF ? 1 : 2);
   const bool params = k && k->firstParm;
-  indicatorSwitch.enable(k != nullptr);
-  indicatorSwitch.select(params);
-  indicatorLabel.enable(params);
-  indicator.enable(params);
-  textSwitch.enable(params);
+  indicatorSwitch.select(hasIndicator || params);
   textSwitch.select(hasText);
-  text.enable(hasText);
-  indicatorsKey.enable(k != nullptr);
-  refreshing = 0;
+  enableParameters(k != nullptr, params, hasText);
+  refreshing = wasRefreshing;
 }
 
 bool CommandKeyEditor::selected(IControlEvent& event) {
@@ -139,26 +221,22 @@ bool CommandKeyEditor::selected(IControlEvent& event) {
   IWindow* w = event.controlWindow();
   if (!k || (w != &indicatorSwitch && w != &textSwitch)) return false;
   KeywordNode keyword(k);
+  UndoStep step;
   if (w == &indicatorSwitch) {
     const bool on = indicatorSwitch.isSelected();
     indicator.enable(on);
     indicatorLabel.enable(on);
     textSwitch.enable(on);
     ND_Parm* ind = keyword.findParameterOfKind(PAR_RESPONSE_IND);
-    if (on && !ind) keyword.createParameter(PAR_RESPONSE_IND, static_cast<short>(indicator.value()), 0);
+    if (on && !ind) keyword.replaceParameter(static_cast<short>(indicator.value()), PAR_RESPONSE_IND, 1);
     if (!on && ind) keyword.deleteParameter(ind, 1);
   }
+  // A text goes with a response indicator only.
   const bool withText = indicatorSwitch.isSelected() && textSwitch.isSelected();
   text.enable(withText);
   ND_Parm* t = keyword.findParameterOfKind(PAR_CHAR_LITERAL);
-  if (withText && !t) {
-    IString source = text.text();
-    quote->toSource(source);
-    keyword.createParameter(PAR_CHAR_LITERAL, source.c_str(), 0);
-  } else if (!withText && t) {
-    keyword.deleteParameter(t, 1);
-  }
-  keyword.notifyWithData(changeid::kKeywordChanged, k, 1);
+  if (withText && !t) keyword.replaceParameter(sourceText().c_str(), PAR_CHAR_LITERAL, 1);
+  else if (!withText && t) keyword.deleteParameter(t, 1);
   return false;
 }
 
@@ -175,36 +253,41 @@ bool CommandKeyEditor::command(ICommandEvent& event) {
   }
   if (id != noKeyButton && id != attentionButton && id != functionButton) return false;
   if (keyIndex < 0) return true;
-  const int wanted = id == noKeyButton ? 0 : id == attentionButton ? 1 : 2;
-  if (wanted != kind) {
-    // The key's keyword is made again as the other kind, with the values shown.
-    if (ND_Keyword* k = keyKeyword()) node->deleteKeyword(k, nullptr);
-    if (wanted) {
-      if (!indicatorSwitch.isEnabled()) indicatorSwitch.select();
-      createKeyword(static_cast<tokens>((wanted == 1 ? kFirstCA : kFirstCF) + keyIndex));
-    }
+  if (id == noKeyButton) {
+    // The key's keyword goes with its parameters.
+    if (ND_Keyword* k = keyKeyword()) node->deleteKeywords(static_cast<tokens>(k->token));
+  } else if (id == attentionButton) {
+    chooseKeyword(caOf(keyIndex), cfOf(keyIndex));
+  } else {
+    chooseKeyword(cfOf(keyIndex), caOf(keyIndex));
   }
   showKey(keyIndex);
   return true;
 }
 
-void CommandKeyEditor::writeText() {
+void CommandKeyEditor::writeIndicator() {
   ND_Keyword* k = keyKeyword();
-  if (!k) return;
+  if (!k || !indicatorSwitch.isSelected()) return;
   KeywordNode keyword(k);
-  if (indicatorSwitch.isSelected())
-    if (ND_Parm* ind = keyword.findParameterOfKind(PAR_RESPONSE_IND))
-      keyword.replaceParameter(ind, static_cast<short>(indicator.value()), 0);
-  if (textSwitch.isSelected())
-    if (ND_Parm* t = keyword.findParameterOfKind(PAR_CHAR_LITERAL)) {
-      IString source = text.text();
-      quote->toSource(source);
-      keyword.replaceParameter(t, source.c_str(), 0);
-    }
-  keyword.notifyWithData(changeid::kKeywordChanged, k, 1);
+  const long value = indicator.value();
+  ND_Parm* ind = keyword.findParameterOfKind(PAR_RESPONSE_IND);
+  if (value < 1 || value > 99 || (ind && ind->parmValue.num16 == value)) return;
+  keyword.replaceParameter(static_cast<short>(value), PAR_RESPONSE_IND, 1);
 }
 
-bool CommandKeyEditor::edit(IControlEvent&) {
-  if (!refreshing) writeText();
+void CommandKeyEditor::writeText() {
+  ND_Keyword* k = keyKeyword();
+  if (!k || !indicatorSwitch.isSelected() || !textSwitch.isSelected()) return;
+  KeywordNode keyword(k);
+  const IString typed = sourceText();
+  ND_Parm* shown = keyword.findParameterOfKind(PAR_CHAR_LITERAL);
+  if (shown && IString("'") + keyword.parameterAsString(shown, nullptr) + "'" == typed) return;
+  keyword.replaceParameter(typed.c_str(), PAR_CHAR_LITERAL, 1);
+}
+
+bool CommandKeyEditor::edit(IControlEvent& event) {
+  if (refreshing) return false;
+  if (event.controlWindow() == &indicator) writeIndicator();
+  else if (event.controlWindow() == &text) writeText();
   return false;
 }

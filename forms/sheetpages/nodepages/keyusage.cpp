@@ -3,6 +3,7 @@
 #include <string>
 
 #include "forms/formmodel/keywordnode.h"
+#include "forms/sheetpages/nodepages/commandkeys.h"
 #include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/notebookutil.h"
@@ -83,8 +84,13 @@ void CommandKeyRow::setCurrent(int on) {
 IString CommandKeyRow::columnText(unsigned long dataIndex) const {
   if (dataIndex != keywordColumn) return IContainerObject::columnText(dataIndex);
   ND_Keyword* keyword = keyKeyword();
-  // The records' code page as its characters, a double-byte run's too.
-  return keyword ? IString(textForWindows(KeywordNode(keyword).asText().str(), true)) : IString();
+  if (!keyword) return IString();
+  // The records' code page as its characters, a double-byte run's too; a
+  // key without parameters as the source writes it, without parentheses.
+  std::string shown = textForWindows(KeywordNode(keyword).asText().str(), true);
+  if (!keyword->firstParm && shown.size() > 2 && shown.compare(shown.size() - 2, 2, "()") == 0)
+    shown.resize(shown.size() - 2);
+  return IString(shown);
 }
 
 // ---- container ------------------------------------------------------------
@@ -107,7 +113,7 @@ CommandKeyContainer::~CommandKeyContainer() {
 
 CommandKeyUsagePage::CommandKeyUsagePage(IWindow* parent, AnyNode& node)
     : PropertyPage(pageid::commandKeys, parent), node(node), container(this, this) {
-  commandKeyGroup = std::make_unique<CommandKeyGroup>(this, node);
+  commandKeyGroup = std::make_unique<CommandKeyEditor>(this, dynamic_cast<AnyNodeWithKeywords*>(&node));
   container.setMinimumSize(ISize(260, 140));
   addToCell(&container, 2, 2);
   addToCell(commandKeyGroup.get(), 2, 4);

@@ -1,6 +1,6 @@
 // The command-key usage page of files and records: the 24 command keys in
 // a container, one row each with the key's CA or CF keyword, and under it
-// the group that edits the key of the selected row.
+// the editor of the key of the selected row.
 #pragma once
 
 #include <memory>
@@ -10,7 +10,7 @@
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/win/exports.h"
 
-class CommandKeyGroup;
+class CommandKeyEditor;
 class CommandKeyUsagePage;
 
 // One command key of the page: its icon says whether the node has it as
@@ -61,7 +61,7 @@ class PLAT_TEST_EXPORT CommandKeyUsagePage : public PropertyPage, public IContai
 
   AnyNode& pageNode() { return node; }
   CommandKeyContainer& keys() { return container; }
-  CommandKeyGroup& group() { return *commandKeyGroup; }
+  CommandKeyEditor& group() { return *commandKeyGroup; }
   // The row of key index 0 to 23 (null before the first refresh).
   CommandKeyRow* row(int index);
   // Makes the row of the key current, as the user's choice does.
@@ -83,7 +83,7 @@ class PLAT_TEST_EXPORT CommandKeyUsagePage : public PropertyPage, public IContai
   void fill();
   AnyNode& node;
   CommandKeyContainer container;
-  std::unique_ptr<CommandKeyGroup> commandKeyGroup;
+  std::unique_ptr<CommandKeyEditor> commandKeyGroup;
   std::vector<std::unique_ptr<CommandKeyRow>> rows;
   int currentKey = -1;
   int caCounts[24] = {};

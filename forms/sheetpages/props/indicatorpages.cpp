@@ -7,18 +7,38 @@
 // ---- option indicators --------------------------------------------------------
 
 IndicatorsGrid::IndicatorsGrid(IWindow* parent) : IMultiCellCanvas(windowId, parent, parent) {
-  for (unsigned line = 0; line < size; ++line)
+  // Row r of the condition lies in canvas row 2 + 2r, the rows between
+  // them a gap; rows after the first are ORed to it, as their labels say.
+  // A cell c takes canvas column 4 + 4c for its N field and 6 + 4c for its
+  // number, a gap after each cell.
+  for (unsigned line = 0; line < size; ++line) {
+    const unsigned long row = 2 + 2 * line;
+    if (line > 0) {
+      orLabels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                       pageText(kOrLabel)));
+      addToCell(orLabels.back().get(), 2, row);
+    }
     for (unsigned cell = 0; cell < size; ++cell) {
       Cell& c = cells[line][cell];
       c.negate = std::make_unique<IndicatorNotEntryField>(kwWidget::nextWindowId(), this);
       c.number = std::make_unique<IndicatorNumberEntryField>(kwWidget::nextWindowId(), this);
       c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
       c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
-      addToCell(c.negate.get(), 1 + cell * 2, 1 + line);
-      addToCell(c.number.get(), 2 + cell * 2, 1 + line);
+      addToCell(c.negate.get(), 4 + 4 * cell, row);
+      addToCell(c.number.get(), 6 + 4 * cell, row);
     }
+    setRowHeight(row + 1, 7);
+  }
+  setRowHeight(1, 7);
+  setColumnWidth(1, 1);
+  setColumnWidth(3, 7);
+  // A column with no size would take a default cell: the pair's is a pixel.
+  for (unsigned cell = 0; cell < size; ++cell) {
+    setColumnWidth(5 + 4 * cell, 1);
+    setColumnWidth(7 + 4 * cell, 7);
+  }
   // Room the grid is given beyond its cells stays right of them.
-  setColumnWidth(2 * size + 1, 1, true);
+  setColumnWidth(4 + 4 * size, 1, true);
 }
 
 void IndicatorsGrid::show(ConditionIndicatorNode* indicators) {
@@ -109,7 +129,8 @@ int IndicatorsPage::apply() {
 
 void IndicatorsPage::reset() { cells.reset(); }
 
-int IndicatorsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
-  if (id == kFullRefresh) show();
+int IndicatorsPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  // Any change may touch the condition: it is shown again.
+  show();
   return 1;
 }

@@ -32,6 +32,8 @@ class IndicatorsGrid : public IMultiCellCanvas {
     IString shownNegate, shownNumber;
   };
   Cell cells[size][size];
+  static constexpr unsigned long kOrLabel = 10299;
+  std::vector<std::unique_ptr<IStaticText>> orLabels;
 };
 
 class PLAT_TEST_EXPORT IndicatorsPage : public PropertyPage {

@@ -109,14 +109,6 @@ inline void sizeSpin(ISpinButton& spin, int digits) {
   spin.setMinimumSize(ISize(static_cast<unsigned long>(digits) * 10 + 40, spin.font().maxCharHeight() + 10));
 }
 
-// The node changes made while it lives form one undo step.
-struct UndoStep {
-  UndoStep() { CommonView::undoStack.beginChain(1); }
-  ~UndoStep() { CommonView::undoStack.endChain(); }
-  UndoStep(const UndoStep&) = delete;
-  UndoStep& operator=(const UndoStep&) = delete;
-};
-
 // After an entry of a keyword list went: the entry before it is selected
 // (the first when the first went).
 inline void selectAfterRemoval(IBaseListControl& list, unsigned long removedAt) {

@@ -1,5 +1,5 @@
-// The record pages' groups: spacing and skipping, command keys, and the
-// record spacing page.
+// The record pages' groups: spacing and skipping, and the record spacing
+// page.
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
@@ -38,42 +38,6 @@ class PLAT_TEST_EXPORT SpacingSkippingGroup : public IMultiCellCanvas {
   AnyNodeWithKeywords& node;
   std::vector<Row> rows;
   ControlRelay relay;
-  int updating = 0;
-};
-
-// The CA or CF keyword of one command key on a node: which of the two, its
-// response indicator and its text (quoted for the source, apostrophes
-// doubled).
-class PLAT_TEST_EXPORT CommandKeyGroup : public IMultiCellCanvas {
- public:
-  CommandKeyGroup(IWindow* parent, AnyNode& node);
-  ~CommandKeyGroup() override;
-  // Shows key `index` (0 for CA01/CF01 ... 23).
-  void showKey(int index);
-  int key() const { return keyIndex; }
-  // The key's keyword: its CA keyword, else its CF keyword, else null.
-  ND_Keyword* keyKeyword();
-  // The node gets keyword `keep` of the key, and loses `drop`; returns it.
-  ND_Keyword* chooseKeyword(tokens keep, tokens drop);
-  void writeIndicator();
-  void writeText();
-  IRadioButton& attention() { return caButton; }
-  IRadioButton& function() { return cfButton; }
-  ISpinButton& indicator() { return indicatorSpin; }
-  ICheckBox& textAllowed() { return textCheck; }
-  IEntryField& text() { return textEntry; }
-
- private:
-  AnyNode& node;
-  AnyNodeWithKeywords* owner;
-  std::vector<std::unique_ptr<IWindow>> labels;
-  IRadioButton caButton, cfButton;
-  ISpinButton indicatorSpin;
-  ICheckBox textCheck;
-  IEntryField textEntry;
-  std::unique_ptr<kwValueConverter> textConverter;
-  ControlRelay relay;
-  int keyIndex = 0;
   int updating = 0;
 };
 

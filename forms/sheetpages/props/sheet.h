@@ -10,6 +10,7 @@
 
 #include "base/toolbase.h"
 #include "forms/formmodel/anynode.h"
+#include "forms/formshell/formshell.h"
 #include "forms/formclient/views/notebookpages.h"
 #include "forms/formclient/views/viewers.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -52,6 +53,14 @@ enum class Leave { focusLoss, spinEnd, enterKey };
 // Attached to the controls of a page or group: focus loss, the end of a spin
 // (the mouse let go of a spin button) and Enter reach `onLeave`; select,
 // edit and command notifications that reach the owner go to the other three.
+// The node changes made while it lives form one undo step.
+struct UndoStep {
+  UndoStep() { CommonView::undoStack.beginChain(1); }
+  ~UndoStep() { CommonView::undoStack.endChain(); }
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+};
+
 class ControlRelay : public IHandler {
  public:
   std::function<void(IWindow* control, Leave why)> onLeave;

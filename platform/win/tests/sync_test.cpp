@@ -45,25 +45,46 @@ TEST_F(SyncTest, MutexHeldByKilledProcessIsAbandonedToNextTaker) {
 }
 
 TEST_F(SyncTest, MutexIsRecursiveAndOwnedByOneThread) {
-  auto mutex = Mutex::create(uniqueName("rec"));
-  ASSERT_EQ(mutex.lock(), WaitResult::Signaled);
-  ASSERT_EQ(mutex.lock(), WaitResult::Signaled);
-  auto tryFromOtherThread = [&] {
-    WaitResult r{};
-    bool released = false;
-    std::thread([&] {
-      r = mutex.lock(kNone);
-      if (r != WaitResult::TimedOut) mutex.unlock();
-      released = mutex.unlock();
-    }).join();
-    return std::pair(r, released);
-  };
-  EXPECT_EQ(tryFromOtherThread(), std::pair(WaitResult::TimedOut, false));
+  for (const bool local : {false, true}) {
+    SCOPED_TRACE(local ? "local" : "named");
+    auto mutex = local ? Mutex::createLocal() : Mutex::create(uniqueName("rec"));
+    ASSERT_EQ(mutex.lock(), WaitResult::Signaled);
+    ASSERT_EQ(mutex.lock(), WaitResult::Signaled);
+    auto tryFromOtherThread = [&] {
+      WaitResult r{};
+      bool released = false;
+      std::thread([&] {
+        r = mutex.lock(kNone);
+        if (r != WaitResult::TimedOut) mutex.unlock();
+        released = mutex.unlock();
+      }).join();
+      return std::pair(r, released);
+    };
+    EXPECT_EQ(tryFromOtherThread(), std::pair(WaitResult::TimedOut, false));
+    EXPECT_TRUE(mutex.unlock());
+    EXPECT_EQ(tryFromOtherThread().first, WaitResult::TimedOut) << "taken twice, released once";
+    EXPECT_TRUE(mutex.unlock());
+    EXPECT_FALSE(mutex.unlock()) << "released more often than taken";
+    EXPECT_EQ(tryFromOtherThread().first, WaitResult::Signaled);
+  }
+}
+
+// A mutex of the process alone: a thread that ends holding it leaves it to
+// the next taker as abandoned; created owned, the creator holds it.
+TEST_F(SyncTest, LocalMutexIsAbandonedByAnEndedThreadAndMayStartOwned) {
+  auto mutex = Mutex::createLocal();
+  EXPECT_EQ(mutex.name(), "");
+  std::thread([&] { EXPECT_EQ(mutex.lock(kNone), WaitResult::Signaled); }).join();
+  EXPECT_EQ(mutex.lock(kLongWait), WaitResult::Abandoned);
   EXPECT_TRUE(mutex.unlock());
-  EXPECT_EQ(tryFromOtherThread().first, WaitResult::TimedOut) << "taken twice, released once";
+  EXPECT_EQ(mutex.lock(kNone), WaitResult::Signaled);
   EXPECT_TRUE(mutex.unlock());
-  EXPECT_FALSE(mutex.unlock()) << "released more often than taken";
-  EXPECT_EQ(tryFromOtherThread().first, WaitResult::Signaled);
+
+  auto owned = Mutex::createLocal(true);
+  WaitResult other{};
+  std::thread([&] { other = owned.lock(kNone); }).join();
+  EXPECT_EQ(other, WaitResult::TimedOut);
+  EXPECT_TRUE(owned.unlock());
 }
 
 TEST_F(SyncTest, NamedMutexIsSharedAndInitialOwnerHoldsIt) {

@@ -645,6 +645,23 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   p.area().recordSelected(p.model()->currentRecord());
   EXPECT_FALSE(size->isEnabled());
   picture(*frame, "ordlin_palette.png");
+  // The subfile fields stand on the palette for a subfile record, and for
+  // its control record unless only the active record is shown.
+  const struct {
+    const char* record;
+    int activeOnly;
+    bool shown;
+  } standing[] = {{"LINFTR", 0, false}, {"LINCTL", 0, true}, {"LINSFL", 0, true},
+                  {"LINCTL", 1, false}, {"LINSFL", 1, true}, {"LINFTR", 1, false}};
+  for (const auto& s : standing) {
+    SCOPED_TRACE(std::string(s.record) + (s.activeOnly ? " active only" : ""));
+    Settings::setShowActiveRecordOnly(s.activeOnly);
+    DesignModel::setCurrentRecord(record(s.record));
+    p.area().recordSelected(p.model()->currentRecord());
+    for (unsigned long id : {DesignPalette::sflsizField, DesignPalette::sflpagField, DesignPalette::sfllinField})
+      EXPECT_EQ(palette.numberField(id)->isVisible(), s.shown) << id;
+  }
+  Settings::setShowActiveRecordOnly(0);
 
   // The tools a record can take: a subfile record holds no constants,
   // dates, times or special objects; the reference list waits for a host
@@ -1847,6 +1864,71 @@ std::string styleKeywords(ND_Field* field) {
     if (!text.empty()) out += (out.empty() ? "" : " ") + text;
   }
   return out;
+}
+
+// Centring works out each display size on its own: on 27 x 132 the
+// fields centre on 132 columns, not where the 24 x 80 offsets take them.
+TEST_F(DesignPageTest, CentringPlacesTheFieldsInTheMiddleOfEachDisplaySize) {
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R MAIN\n"
+           "     A                                  2  2'Name'\n"
+           "     A  *DS4                            2  2\n"
+           "     A            CUSNAM        10A  O  3  5\n"
+           "     A  *DS4                            3 10\n",
+           kDisplay);
+  showLoaded(kDisplay, "MAIN");
+  TextGraphic* label = area().graphicAt(2, 2);
+  ASSERT_NE(label, nullptr);
+  auto* constant = static_cast<ND_Field*>(label->item);
+  area().selectAtPoint(2, 2, 0);
+  area().selectAtPoint(3, 5, 1);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
+  EXPECT_EQ(area().centreSelected(), 1);
+  // 'Name' takes 4 columns and CUSNAM 10.
+  EXPECT_EQ(FieldNode(constant).column(0), 1u + (80u - 4u) / 2u);
+  EXPECT_EQ(FieldNode(constant).column(1), 1u + (132u - 4u) / 2u);
+  EXPECT_EQ(FieldNode(field("MAIN", "CUSNAM")).column(0), 1u + (80u - 10u) / 2u);
+  EXPECT_EQ(FieldNode(field("MAIN", "CUSNAM")).column(1), 1u + (132u - 10u) / 2u);
+  // Right-aligned under the anchor, each size by its own ends.
+  area().selectAtPoint(3, 36, 0);
+  area().selectAtPoint(2, 39, 1);
+  EXPECT_EQ(area().alignSelected(DesignArea::alignRight), 1);
+  EXPECT_EQ(FieldNode(constant).column(0), 36u + 10u - 4u);
+  EXPECT_EQ(FieldNode(constant).column(1), 62u + 10u - 4u);
+  const std::string written = source();
+  reloadWritten(written, kDisplay);
+}
+
+// A printed field's HIGHLIGHT and UNDERLINE are drawn, and the tool bar's
+// buttons show them; a condition that does not hold draws neither.
+TEST_F(DesignPageTest, APrintedFieldShowsItsHighlightAndUnderline) {
+  Settings::setToolBarOn(1);
+  loadText("     A          R LINE\n"
+           "     A            TOTAL          9S 2   2  2\n"
+           "     A                                      HIGHLIGHT\n"
+           "     A            NAME          20A     2 20\n"
+           "     A                                      UNDERLINE\n"
+           "     A            PLAIN         10A     2 50\n",
+           kPrinter);
+  DesignPage& p = showLoaded(kPrinter, "LINE");
+  DesignToolBar& bar = p.toolBar();
+  const struct {
+    const char* field;
+    unsigned short attributes;
+  } cases[] = {{"TOTAL", designattr::HI}, {"NAME", designattr::UL}, {"PLAIN", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    DesignGraphic* g = area().graphicOf(field("LINE", c.field));
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->attributes & (designattr::HI | designattr::UL), c.attributes);
+    area().selectAtPoint(g->row, g->col, 0);
+    EXPECT_EQ(bar.button(DesignToolBar::firstAttribute + designattr::HI)->isLatched(),
+              (c.attributes & designattr::HI) != 0);
+    EXPECT_EQ(bar.button(DesignToolBar::firstAttribute + designattr::UL)->isLatched(),
+              (c.attributes & designattr::UL) != 0);
+  }
+  picture(area(), "printed_highlight.png");
 }
 
 TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
@@ -4905,6 +4987,52 @@ TEST(LayoutLines, LinesAreNumberedOnFromTheOneInsertedAcrossPageStartsAndPrintsO
   unlinkLine(head, head);
   EXPECT_EQ(numbering(head), "1:1/1 2:0/2 2:1/3 ");
   freeLines(head);
+}
+
+// The block walks step over the record's lines without text and stop on
+// the first that has some; forwards a line spaced over, or a second line
+// drawn item by item, is not passed.
+TEST(LayoutLines, TheRecordBlockWalksStopOnTheRecordsTextAndBeforeSpacedLines) {
+  ND_Record a{}, b{};
+  ND_Text text{};
+  struct Line {
+    uint16_t flags;
+    ND_Record* record;  // its item's record, null for none
+    bool withText;
+  };
+  // Lines 1 to 7.
+  const Line lines[] = {{0, &a, true},  {0, &a, false},          {0, &a, false}, {0, &a, true},
+                        {0, &a, false}, {LNF_SPACED_OVER, &a, true}, {0, &b, true}};
+  auto* first = new ND_Line;
+  initLine(first, lines[0].flags);
+  ND_Line* at = first;
+  for (size_t i = 1; i < std::size(lines); ++i) at = insertLineAfter(at, lines[i].flags);
+  at = first;
+  for (const Line& l : lines) {
+    ND_LineRec* item = appendRecordItem(at, l.record);
+    if (l.withText) item->firstText = item->lastText = &text;
+    at = at->next;
+  }
+  const struct {
+    int from;
+    bool forwards;
+    int reached;
+  } cases[] = {{3, false, 1}, {4, false, 1}, {1, false, 1}, {2, true, 4},
+               {4, true, 5},  {5, true, 5},  {6, true, 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + (c.forwards ? " forwards" : " backwards"));
+    ND_Line* from = lineByNumber(first, c.from);
+    ND_Line* reached = c.forwards ? recordBlockEnd(from, &a) : recordBlockStart(from, &a);
+    ASSERT_NE(reached, nullptr);
+    EXPECT_EQ(reached->lineNumber, c.reached);
+  }
+  // Two lines drawn item by item are not one block.
+  lineByNumber(first, 2)->lineFlags |= LNF_ITEMWISE;
+  lineByNumber(first, 3)->lineFlags |= LNF_ITEMWISE;
+  EXPECT_EQ(recordBlockEnd(lineByNumber(first, 2), &a)->lineNumber, 2);
+  for (ND_Line* l = first; l; l = l->next)
+    for (ND_LineRec* item = l->firstRecordItem; item; item = item->next) item->firstText = item->lastText = nullptr;
+  freeLines(first);
 }
 
 TEST(LayoutLines, EnsureLineStartsAPageOnAPrinterAndGoesBackOnAScreen) {

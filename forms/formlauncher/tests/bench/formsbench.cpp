@@ -5,15 +5,19 @@
 // 115_frs001df.dspf beside the checkout, else the bundled CUSTLIST.dds); the
 // big one repeats its records (renamed, each subfile control naming its own
 // subfile) to 20,163 lines or more. Each figure is the shortest of RUNS runs
-// by the clock, each run in an account of its own.
+// by the clock, each run in an account of its own. The display file the
+// DDS verifier's benchmark generates (20,000 lines) is timed as a row of its
+// own, and so is every file named on the command line; each file's row
+// gives its share of the Qt program's time.
 //
-//   formsbench [RUNS]     (default 5)
+//   formsbench [RUNS] [FILE...]     (RUNS default 5)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "dds/ddsverify/tests/bench/benchsource.h"
 #include "platform/win/programoptions.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +36,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kBigLines = 20163;
+constexpr int kGeneratedLines = 20000;
 const char kUsage[] =
-    "usage: formsbench [RUNS]\n"
+    "usage: formsbench [RUNS] [FILE...]\n"
     "       formsbench -h | --help | --version\n"
-    "Times the staged display-file designer opening a real display file and\n"
-    "a big one on a fresh account and on a keyed one, beside a Qt program\n"
-    "that shows one window (RUNS 1 to 100, default 5).\n"
+    "Times the staged display-file designer opening a real display file,\n"
+    "a big one on a fresh account and on a keyed one, the DDS benchmark's\n"
+    "generated display file and each FILE, beside a Qt program that shows\n"
+    "one window (RUNS 1 to 100, default 5).\n"
     "exit status: 0 measured, 1 a run failed, 2 a wrong command line\n";
 const plat::ProgramUsage kProgram{"formsbench", kUsage};
 
@@ -174,11 +181,21 @@ double shortest(long runs, const std::vector<std::string>& command, const fs::pa
 int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   if (argc > 1 && argv[1][0] == '-') return plat::badCommandLine(kProgram, std::string("unknown option ") + argv[1]);
-  if (argc > 2) return plat::badCommandLine(kProgram, std::string("one argument at most, not ") + argv[2]);
-  char* end = nullptr;
-  const long runs = argc > 1 ? std::strtol(argv[1], &end, 10) : 5;
-  if ((argc > 1 && *end) || runs < 1 || runs > 100)
-    return plat::badCommandLine(kProgram, std::string("RUNS is a number from 1 to 100, not ") + argv[1]);
+  // RUNS when the first argument is a number; the files after it.
+  int firstFile = 1;
+  long runs = 5;
+  if (argc > 1 && std::isdigit(static_cast<unsigned char>(argv[1][0]))) {
+    char* end = nullptr;
+    runs = std::strtol(argv[1], &end, 10);
+    if (*end || runs < 1 || runs > 100)
+      return plat::badCommandLine(kProgram, std::string("RUNS is a number from 1 to 100, not ") + argv[1]);
+    firstFile = 2;
+  }
+  std::vector<fs::path> given;
+  for (int i = firstFile; i < argc; ++i) {
+    if (!fs::is_regular_file(argv[i])) return plat::badCommandLine(kProgram, std::string("no file ") + argv[i]);
+    given.push_back(fs::absolute(argv[i]));
+  }
 
   const fs::path corpusFile = fs::path(REAL_CORPUS_DIR) / "dds/dspf/115_frs001df.dspf";
   const fs::path source = fs::exists(corpusFile) ? corpusFile : fs::path(STAGE_DIR) / "samples/CUSTLIST.dds";
@@ -190,6 +207,17 @@ int main(int argc, char** argv) {
   std::ofstream(big, std::ios::binary) << repeated(lines(source), kBigLines);
   std::ofstream(script) << "quit\n";
   const std::size_t smallLines = lines(small).size(), bigLines = lines(big).size();
+  const fs::path generated = work / "GENERATED.dspf";
+  std::ofstream(generated, std::ios::binary) << ddsbench::generate(kGeneratedLines);
+  // Each file in a copy of its own the designer may write.
+  std::vector<fs::path> others{generated};
+  for (size_t i = 0; i < given.size(); ++i) {
+    const fs::path copy = work / ("given" + std::to_string(i)) / given[i].filename();
+    fs::create_directories(copy.parent_path());
+    fs::copy_file(given[i], copy);
+    fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add);
+    others.push_back(copy);
+  }
 
   // The two settings a design page asks for at every paint, as a user's
   // registry holds them once they were changed.
@@ -202,6 +230,11 @@ int main(int argc, char** argv) {
   const double bigKeyed = shortest(runs, {designer, big.string()}, work, keyed, script);
   const double smallFresh = shortest(runs, {designer, small.string()}, work, "", script);
   const double minimal = shortest(runs, {QTMINIMAL}, work, "", script);
+  std::vector<std::pair<std::string, double>> otherRows;
+  for (const fs::path& file : others)
+    otherRows.emplace_back((file == generated ? std::string("generated file") : file.filename().string()) + ", " +
+                               std::to_string(lines(file).size()) + " lines, fresh account",
+                           shortest(runs, {designer, file.string()}, work, "", script));
   fs::remove_all(work);
 
   std::printf("%-44s %10s %8s\n", "run", "seconds", "ratio");
@@ -211,5 +244,7 @@ int main(int argc, char** argv) {
   std::printf("%-44s %10.3f %8.2f\n", (source.filename().string() + ", " + std::to_string(smallLines) +
                                        " lines, fresh account").c_str(),
               smallFresh, smallFresh / minimal);
+  for (const auto& [name, seconds] : otherRows)
+    std::printf("%-44s %10.3f %8.2f\n", name.c_str(), seconds, seconds / minimal);
   return 0;
 }

@@ -84,8 +84,24 @@ TEST_F(CommandKeyTest, TheKeyBecomesAnotherKind) {
   editor->keyButton(CommandKeyEditor::noKeyButton).click();
   EXPECT_EQ(keyLines("CF03"), "") << source();
   editor->showKey(0);
-  editor->keyButton(CommandKeyEditor::attentionButton).click();  // a new key
-  EXPECT_NE(keyLines("CA01").find("CA01(01)"), std::string::npos) << source();
+  // A new key has no response indicator until its box is selected.
+  editor->keyButton(CommandKeyEditor::attentionButton).click();
+  EXPECT_NE(keyLines("CA01"), "") << source();
+  EXPECT_EQ(keyLines("CA01").find("CA01("), std::string::npos) << keyLines("CA01");
+  EXPECT_FALSE(editor->indicatorBox().isSelected());
+  EXPECT_EQ(editor->latchedKind(), 1);
+  EXPECT_TRUE(editor->keyButton(CommandKeyEditor::attentionButton).isLatched());
+  EXPECT_FALSE(editor->keyButton(CommandKeyEditor::noKeyButton).isLatched());
+  editor->indicatorBox().click();
+  EXPECT_NE(keyLines("CA01").find("CA01(01)"), std::string::npos) << keyLines("CA01");
+  // Attention again changes nothing; none takes the keyword away.
+  editor->keyButton(CommandKeyEditor::attentionButton).click();
+  EXPECT_NE(keyLines("CA01").find("CA01(01)"), std::string::npos) << keyLines("CA01");
+  editor->keyButton(CommandKeyEditor::noKeyButton).click();
+  EXPECT_EQ(keyLines("CA01"), "") << source();
+  EXPECT_EQ(editor->latchedKind(), 0);
+  EXPECT_FALSE(editor->indicatorBox().isEnabled());
+  editor->keyButton(CommandKeyEditor::attentionButton).click();
 
   expectShownWhole(frame, editor.get(), ISize(520, 160),
                    {&editor->keyGroup(), &editor->textField(), &editor->indicatorsField()}, "commandkeys.png");

@@ -4,6 +4,8 @@
 // buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -36,6 +38,38 @@ class IndicatorsPageTest : public DesignTest {
 
 // The page's two buttons are its children; the dialog's own are its client's.
 IPushButton* pageButton(IWindow& page, unsigned long id) { return dynamic_cast<IPushButton*>(page.windowWithId(id)); }
+
+// Rows after the first are labelled "or"; a cell's N field and number stand
+// together, apart from the next cell's.
+TEST_F(IndicatorsPageTest, TheGridLabelsItsOrRowsAndSpacesItsCells) {
+  frame.setClient(page.get());
+  frame.sizeTo(ISize(900, 600));
+  frame.show();
+  IApplication::current().dispatchEventsFromQueue();
+  std::function<int(const IWindow&)> orLabels = [&](const IWindow& w) {
+    int count = 0;
+    for (IWindow* child : w.children()) {
+      if (dynamic_cast<IStaticText*>(child) && child->text().str() == "or") ++count;
+      count += orLabels(*child);
+    }
+    return count;
+  };
+  EXPECT_EQ(orLabels(*page), 8);
+  const IRectangle negate0 = page->negation(0, 0).rect(), number0 = page->number(0, 0).rect();
+  const IRectangle negate1 = page->negation(0, 1).rect(), row1 = page->negation(1, 0).rect();
+  EXPECT_LE(number0.minX() - negate0.maxX(), 2);      // the pair stand together
+  EXPECT_GE(negate1.minX() - number0.maxX(), 7);      // a gap to the next cell
+  EXPECT_GE(row1.minY() - negate0.maxY(), 7);         // and to the next row
+  EXPECT_GT(negate0.minX(), 0);                       // the labels' column before the first cell
+}
+
+// Any change of the model shows the condition again, not only a full
+// refresh.
+TEST_F(IndicatorsPageTest, EveryChangeShowsTheConditionAgain) {
+  page->number(0, 0).setText("77");
+  page->refreshPage(1072, nullptr);
+  EXPECT_STREQ(page->number(0, 0).text().c_str(), "41");
+}
 
 TEST_F(IndicatorsPageTest, TheConditionIsShownAppliedAndReset) {
   EXPECT_STREQ(page->number(0, 0).text().c_str(), "41");

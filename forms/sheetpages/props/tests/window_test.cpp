@@ -21,6 +21,7 @@
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
+#include "forms/sheetpages/nodepages/commandkeys.h"
 #include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/nodepages/styles.h"
@@ -996,15 +997,15 @@ TEST_F(PropertiesWindowTest, ACommandKeyRowShowsADoubleByteTextByItsCharacters) 
   // text as it was read, and a typed double-byte text is taken.
   keys->selectKey(2);
   pump();
-  CommandKeyGroup& group = keys->group();
-  EXPECT_EQ(group.text().text().str(), "\xE7\xB5\x82\xE4\xBA\x86");
-  group.indicator().spinTo(7);
-  leave(group.indicator());
-  leave(group.text());
+  CommandKeyEditor& group = keys->group();
+  EXPECT_EQ(group.textField().text().str(), "\xE7\xB5\x82\xE4\xBA\x86");
+  group.indicatorSpin().spinTo(7);
+  leave(group.indicatorSpin());
+  leave(group.textField());
   pump();
   EXPECT_NE(source().find("CA03(07 '\xE7\xB5\x82\xE4\xBA\x86')"), std::string::npos) << linesWith(source(), "CA03");
-  group.text().setText(IString("\xE4\xBA\x86 A"));
-  leave(group.text());
+  group.textField().setText(IString("\xE4\xBA\x86 A"));
+  leave(group.textField());
   pump();
   EXPECT_NE(source().find("CA03(07 '\xE4\xBA\x86 A')"), std::string::npos) << linesWith(source(), "CA03");
   closeWindow();
@@ -1094,7 +1095,7 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   EXPECT_EQ(keys->caCount(4), 1);
   keys->selectKey(4);
   EXPECT_EQ(window().infoText().length(), 0u);
-  keys->group().function().click();
+  keys->group().keyButton(CommandKeyEditor::functionButton).click();
   pump();
   EXPECT_EQ(keys->row(4)->iconId(), CommandKeyRow::cfIcon);
   EXPECT_TRUE(keys->row(4)->isUsedElsewhere());
@@ -1114,24 +1115,26 @@ TEST_F(PropertiesWindowTest, TheCommandKeyPageTellsAResponseIndicatorTakenByAnot
   EXPECT_EQ(keys->row(2)->indicator(), 3);
   EXPECT_EQ(window().infoText().length(), 0u);
   keys->selectKey(4);
-  CommandKeyGroup& group = keys->group();
-  group.function().click();
+  CommandKeyEditor& group = keys->group();
+  group.keyButton(CommandKeyEditor::functionButton).click();
   pump();
   ASSERT_NE(group.keyKeyword(), nullptr);
+  group.indicatorBox().click();
+  pump();
   const struct {
     int indicator;
     const char* told;  // null: nothing told
   } cases[] = {{3, "03"}, {4, "04"}, {5, nullptr}, {12, "12"}, {15, nullptr}};
   for (const auto& c : cases) {
-    group.indicator().spinTo(c.indicator);
-    leave(group.indicator());
+    group.indicatorSpin().spinTo(c.indicator);
+    leave(group.indicatorSpin());
     pump();
     EXPECT_EQ(keys->row(4)->indicator(), c.indicator);
     EXPECT_EQ(window().infoText().str(), c.told ? formatted(24123, c.told) : std::string()) << c.indicator;
   }
   // CF05 takes 03; once CA03 is deleted, 03 is free.
-  group.indicator().spinTo(3);
-  leave(group.indicator());
+  group.indicatorSpin().spinTo(3);
+  leave(group.indicatorSpin());
   pump();
   EXPECT_EQ(window().infoText().str(), formatted(24123, "03"));
   keep("props-commandkeys-indicator.png");
@@ -1156,25 +1159,31 @@ TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuote
   keys->keys().setSelected(keys->row(4));
   pump();
   EXPECT_EQ(keys->selectedRow(), 4);
-  CommandKeyGroup& group = keys->group();
+  CommandKeyEditor& group = keys->group();
   EXPECT_EQ(group.key(), 4);
   EXPECT_EQ(group.keyKeyword(), nullptr);
-  EXPECT_FALSE(group.indicator().isEnabled());
-  group.function().click();
+  EXPECT_FALSE(group.indicatorSpin().isEnabled());
+  group.keyButton(CommandKeyEditor::functionButton).click();
   pump();
   ASSERT_NE(group.keyKeyword(), nullptr);
   EXPECT_EQ(group.keyKeyword()->token, static_cast<unsigned>(TK_CF05));
-  group.indicator().spinTo(15);
-  leave(group.indicator());
-  group.textAllowed().click();
+  // A new key has no response indicator until one is given.
+  EXPECT_NE(linesWith(source(), "CF05"), "");
+  EXPECT_EQ(linesWith(source(), "CF05").find("CF05("), std::string::npos) << linesWith(source(), "CF05");
+  EXPECT_FALSE(group.indicatorBox().isSelected());
+  group.indicatorBox().click();
   pump();
-  group.text().setText(IString("Print's"));
-  leave(group.text());
+  group.indicatorSpin().spinTo(15);
+  leave(group.indicatorSpin());
+  group.textBox().click();
+  pump();
+  group.textField().setText(IString("Print's"));
+  leave(group.textField());
   pump();
   EXPECT_NE(linesWith(source(), "CF05").find("CF05(15 'Print''s')"), std::string::npos) << linesWith(source(), "CF05");
   // CA in place of CF: the CF keyword goes, its indicator and text stay
   // with the key, its key counts follow.
-  group.attention().click();
+  group.keyButton(CommandKeyEditor::attentionButton).click();
   pump();
   EXPECT_EQ(group.keyKeyword()->token, static_cast<unsigned>(TK_CA05));
   EXPECT_NE(linesWith(source(), "CA05").find("CA05(15 'Print''s')"), std::string::npos) << linesWith(source(), "CA05");
