@@ -92,7 +92,7 @@ class Installed(unittest.TestCase):
         with open(README) as f:
             blocks = tour.tour_blocks(f.read())[:2]
         lines = [f"B={prefix}/bin S={prefix}/share/ostrin/samples J={prefix}/share/ostrin/jvm"]
-        for _, block in blocks:
+        for _, block, _ in blocks:
             lines += [l for l in block if not l.startswith("B=")]
         work = os.path.join(self.root, "work")
         env = dict(self.env, LD_DEBUG="libs", LD_DEBUG_OUTPUT=os.path.join(self.root, "tmp", "loader"))
