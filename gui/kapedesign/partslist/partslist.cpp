@@ -406,6 +406,41 @@ void ProjectPartsList::collapseAll() {
     if (!childrenOf(o).empty()) collapse(o);
 }
 
+// The part's monitor while a notebook the list opened is up and no design
+// window watches the part: the part's item shows each new name and text, and
+// the part is left without a monitor once the notebook closes, so that a
+// design window opened later installs its own.
+class ProjectPartsList::NotebookWatcher : public IWindowMonitor {
+public:
+  NotebookWatcher(ProjectPartsList& list, PWindow* part) : list_(list), part_(part) {}
+  void nameChanged(PWindow*) override { follow(); }
+  void textChanged(const IString&, const IString&) override { follow(); }
+  void liveWindowBuilt(PWindow*, QWidget*) override {}
+  void liveWindowGoing(PWindow*) override {}
+  void settingsNotebookClosed() override {
+    follow();
+    ormel::Environment* ev = list_.environment();
+    if (part_->get_pIWindowMonitor(ev) == this) part_->set_pIWindowMonitor(ev, nullptr);
+  }
+  void childChanged(PWindow*, unsigned long) override {}
+  void refresh() override {}
+
+private:
+  void follow() { list_.refreshItem(list_.itemOf(part_)); }
+  ProjectPartsList& list_;
+  PWindow* part_;
+};
+
+void ProjectPartsList::showSettings(PWindow* part, QWidget* owner) {
+  ormel::Environment* ev = environment();
+  if (!part->get_pIWindowMonitor(ev)) {
+    std::unique_ptr<NotebookWatcher>& watcher = watchers_[part];
+    if (!watcher) watcher = std::make_unique<NotebookWatcher>(*this, part);
+    part->set_pIWindowMonitor(ev, watcher.get());
+  }
+  part->showSettingsNotebook(ev, owner);
+}
+
 void ProjectPartsList::refreshItem(PartListItem* item) {
   if (!item || !item->part()) return;
   item->setIconText(itemText(item->part()));
