@@ -90,7 +90,8 @@ TEST(KapedesignNewUserRoad, ThePartsListShowsANotebooksTextWhileTheDesignWindowI
       designerStart(account),
       "expect Untitled\nwait 3500\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 60\nwait 300\n"
       "click AT 250 5 IN glasspane\nkey Shift+F10\nwait 300\nmenu Close\nwait 1000\n"
-      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\npopup PSB000000D PushButton\nmenu Settings\nexpect Push Button Settings\nwait 300\n"
+      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+      "popup PSB000000D PushButton\nmenu Settings\nexpect Push Button Settings\nwait 300\n"
       "click PushButton\nkey Ctrl+A\ntype Go\nclick OK\nwait 500\ndump\nshot " + list + "\n" + kBack +
           "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
@@ -126,7 +127,8 @@ TEST(KapedesignNewUserRoad, HelpWebPagesOpenThroughTheDesktopsOpenerOrSayWhyNot)
   const std::string box = newUserPicture("kapedesign-newuser-noopener.png");
   const testsupport::ScriptRun told = testsupport::runScript(
       without, "expect Untitled\nwait 3000\n" + kBack +
-                   "menu Help > Download page\nexpect The web page cannot be opened\ndump\nshot " + box + "\nkey Enter\nquit\n");
+                   "menu Help > Download page\nexpect The web page cannot be opened\ndump\nshot " + box +
+                   "\nkey Enter\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(told, 0), "") << told.err << told.out;
   EXPECT_NE(told.out.find("The web page cannot be opened: "
                           "https://ostrin.example/software/ad/plenvo/download/downwind.htm: the program xdg-open"),
