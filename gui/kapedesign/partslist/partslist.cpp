@@ -45,6 +45,7 @@ ProjectPartsList::ProjectPartsList(IWindow* mainWindow)
 }
 
 ProjectPartsList::~ProjectPartsList() {
+  releaseWatchers();
   if (noticeTarget == this) {
     noticeTarget = nullptr;
     HierarchyChangeMessage::setReceiver(nullptr);
@@ -63,6 +64,7 @@ ormel::Environment* ProjectPartsList::environment() const { return parts_ ? part
 
 void ProjectPartsList::clear() {
   // The project's parts go with it: nothing here may reach them any more.
+  releaseWatchers();
   removeItems();
   parts_ = nullptr;
 }
@@ -419,16 +421,28 @@ public:
   void liveWindowGoing(PWindow*) override {}
   void settingsNotebookClosed() override {
     follow();
-    ormel::Environment* ev = list_.environment();
-    if (part_->get_pIWindowMonitor(ev) == this) part_->set_pIWindowMonitor(ev, nullptr);
+    detach();
   }
   void childChanged(PWindow*, unsigned long) override {}
   void refresh() override {}
+
+  void attach() {
+    part_->set_pIWindowMonitor(list_.environment(), this);
+    attached_ = true;
+  }
+  // The part, still there while its notebook is, forgets the watcher.
+  void detach() {
+    if (!attached_) return;
+    attached_ = false;
+    ormel::Environment* ev = list_.environment();
+    if (part_->get_pIWindowMonitor(ev) == this) part_->set_pIWindowMonitor(ev, nullptr);
+  }
 
 private:
   void follow() { list_.refreshItem(list_.itemOf(part_)); }
   ProjectPartsList& list_;
   PWindow* part_;
+  bool attached_ = false;
 };
 
 void ProjectPartsList::showSettings(PWindow* part, QWidget* owner) {
@@ -436,9 +450,14 @@ void ProjectPartsList::showSettings(PWindow* part, QWidget* owner) {
   if (!part->get_pIWindowMonitor(ev)) {
     std::unique_ptr<NotebookWatcher>& watcher = watchers_[part];
     if (!watcher) watcher = std::make_unique<NotebookWatcher>(*this, part);
-    part->set_pIWindowMonitor(ev, watcher.get());
+    watcher->attach();
   }
   part->showSettingsNotebook(ev, owner);
+}
+
+void ProjectPartsList::releaseWatchers() {
+  for (auto& [part, watcher] : watchers_) watcher->detach();
+  watchers_.clear();
 }
 
 void ProjectPartsList::refreshItem(PartListItem* item) {

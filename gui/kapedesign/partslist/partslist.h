@@ -211,6 +211,8 @@ private:
   bool keyPressed(IKeyboardEvent& event);
   void updateTitle(unsigned long textId);
   void refreshItem(PartListItem* item);
+  // The parts forget the list's notebook watchers, which go.
+  void releaseWatchers();
 
   IWindow* mainWindow_;
   // The watchers of parts whose notebook the list opened with no design
