@@ -37,8 +37,8 @@ inline constexpr int kMsgAppletDirBad = 8261;      // Yes/No: build without it
 // The text of a number; empty for a number that has none.
 std::string builderText(int number);
 
-// The text 8001, the project title, a line feed, the text of `number` and its
-// tag "(8100-N)".
-std::string composeMessage(const std::string& projectTitle, int number);
+// The text 8001, the project title, a line feed, the text of `number` with
+// `insert` in place of its "%1", and its tag "(8100-N)".
+std::string composeMessage(const std::string& projectTitle, int number, const std::string& insert = "");
 
 }  // namespace appbuilder

@@ -337,7 +337,8 @@ void completeBuild(BuildSettings& settings, CompletionUi& ui, const CompletionTo
   } else {
     std::error_code ignored;
     if (!fs::is_directory(settings.targetDir, ignored)) {
-      if (!settings.batch) ui.tell(kMsgNoTargetDir, composeMessage(settings.projectTitle, kMsgNoTargetDir));
+      if (!settings.batch)
+        ui.tell(kMsgNoTargetDir, composeMessage(settings.projectTitle, kMsgNoTargetDir, settings.targetDir.string()));
       fail(settings, ui, settings.targetDir.string() + ": the target directory does not exist");
     } else {
       // A stopped delivery skips the later steps; a failure anywhere keeps

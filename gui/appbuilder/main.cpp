@@ -57,8 +57,8 @@ public:
   }
   // A stop before the build: said on standard error (all a shell sees in
   // batch mode), and shown in a box outside it.
-  void message(int number) {
-    std::string text = composeMessage(settings_.projectTitle, number);
+  void message(int number, const std::string& insert = "") {
+    std::string text = composeMessage(settings_.projectTitle, number, insert);
     std::string line = text;
     for (char& c : line)
       if (c == '\n') c = ' ';
@@ -219,12 +219,12 @@ int runBuilder(int argc, char** argv) {
   }
   std::error_code error;
   if (!fs::is_regular_file(settings.projectFile(".WZN"), error)) {
-    ui.message(kMsgNoProgramSource);
+    ui.message(kMsgNoProgramSource, settings.projectFile(".WZN").string());
     return kStopBeforeBuild;
   }
   const std::optional<fs::path> target = targetDirectory(settings);
   if (!target) {
-    ui.message(kMsgNoTargetDir);
+    ui.message(kMsgNoTargetDir, targetDirectoryName(settings).string());
     return kStopBeforeBuild;
   }
   settings.targetDir = *target;

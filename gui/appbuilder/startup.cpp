@@ -128,10 +128,14 @@ bool prepareTempDirectory(const BuildSettings& settings, const std::function<boo
   return true;
 }
 
-std::optional<fs::path> targetDirectory(const BuildSettings& settings) {
+fs::path targetDirectoryName(const BuildSettings& settings) {
   const char* name = settings.target == TargetKind::Java ? "RT_JAVA" : settings.target == TargetKind::Win ? "RT_WIN"
                                                                                                          : "RT_WIN32";
-  const fs::path target = settings.projectDir / name;
+  return settings.projectDir / name;
+}
+
+std::optional<fs::path> targetDirectory(const BuildSettings& settings) {
+  const fs::path target = targetDirectoryName(settings);
   std::error_code error;
   if (settings.target == TargetKind::Java) {
     fs::create_directory(target, error);  // a failure shows later, at the delivery

@@ -63,6 +63,8 @@ void copyApplicationIcon(const BuildSettings& settings, const OptionValue& value
 // The design's files are copied in, each over an earlier one.
 bool prepareTempDirectory(const BuildSettings& settings, const std::function<bool()>& reuse);
 
+// The project's target directory for the build's kind, made or not.
+std::filesystem::path targetDirectoryName(const BuildSettings& settings);
 // The target directory of the build's kind; a Java build's is made when
 // missing. Nothing when a Windows target's directory does not exist.
 std::optional<std::filesystem::path> targetDirectory(const BuildSettings& settings);

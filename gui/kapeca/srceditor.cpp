@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <sys/stat.h>
@@ -181,6 +182,16 @@ int SrcEditor::nylModified() {
     return true;
   });
   return modified;
+}
+
+long SrcEditor::nylChanges() {
+  long changes = 0;
+  forEachDocument([&] {
+    doit("check");
+    changes += std::atol(std::string(query("changes")).c_str());
+    return true;
+  });
+  return changes;
 }
 
 int SrcEditor::nylSave(const IString& file) {

@@ -28,6 +28,8 @@ public:
   ~SrcEditor() override;
 
   virtual int nylModified();
+  // The changes its documents hold that are not saved, counted together.
+  virtual long nylChanges();
   virtual int nylSave(int all);
   virtual int nylSave(const IString& file);
   virtual int nylSaveAs(const IString& newBaseName);

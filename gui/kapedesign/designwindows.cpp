@@ -305,7 +305,6 @@ void MainWindow::runPartsListCommand(unsigned long id, int requester) {
   }
   PWindow* part = requestingPart(requester);
   if (!part) return;
-  ormel::Environment* ev = documentManager->environment();
   const IString event = MenuManager::eventNameFromCommandId(id).c_str();
   if (!event.empty()) {
     linkPartEvent(part, event);
@@ -336,5 +335,5 @@ void MainWindow::runPartsListCommand(unsigned long id, int requester) {
   }
   // The settings of a part no design window shows, or that its window
   // leaves to the main window.
-  if (command == listcmd::kOpenWindow || command == listcmd::kOpenPart) part->showSettingsNotebook(ev, ownWidget());
+  if (command == listcmd::kOpenWindow || command == listcmd::kOpenPart) partsList->showSettings(part, ownWidget());
 }

@@ -328,6 +328,7 @@ inline constexpr unsigned long kProjectHasChangesAreNotSaved = 16130;  // "The p
 inline constexpr unsigned long kNewProjectSavedUnderNameOwn = 16140;  // "A new project is saved under a name of its ow"
 inline constexpr unsigned long kBuildCannotStarted = 16250;  // "The build cannot be started: %1"
 inline constexpr unsigned long kSettingCannotStoredProjectFileCannot = 16251;  // "The setting cannot be stored: the pr"
+inline constexpr unsigned long kWebPageCannotOpened = 16252;  // "The web page cannot be opened: %1"
 inline constexpr unsigned long kHostInformationCannotShown = 16247;  // "The host information cannot be shown: %1"
 inline constexpr unsigned long kProjectCannotOpenedProjectOrganizerCannot = 16248;  // "The project %1 cannot be opened"
 inline constexpr unsigned long kAutosaveIntervalNumberMinutes131999 = 18071;  // "The autosave interval is a number of "

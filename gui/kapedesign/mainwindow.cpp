@@ -282,7 +282,11 @@ void MainWindow::buildMenus() {
 }
 
 void MainWindow::addRecentProject(const IString& name) {
-  if (recentProjects && recentProjects->add(name)) rebuildProjectMenu();
+  // By its full name: one project is one entry however it was named, and the
+  // entry opens it from wherever the designer runs later.
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(name.str(), error).lexically_normal();
+  if (recentProjects && recentProjects->add(error ? name : IString(full.string()))) rebuildProjectMenu();
 }
 
 void MainWindow::buildClientArea() {

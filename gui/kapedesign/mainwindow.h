@@ -411,6 +411,11 @@ private:
   std::unique_ptr<SrcEditor> srcEditor;
   std::unique_ptr<IDynamicLinkLibrary> srcEditorModule;
   int nonGuiMode = 0;
+  // The program source's time and size, and the source editor's changes,
+  // as an opened project left them.
+  std::string untitledSourceStamp;
+  long untitledSourceChanges = 0;
+  std::string sourceStamp();
   int started = 0;
   // 1 while the command being run came from the menu.
   int commandFromMenu = 1;

@@ -279,7 +279,7 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       return "";
     }
     if (c == "opensettings") {
-      part->showSettingsNotebook(ev, ownWidget());
+      list.showSettings(part, ownWidget());
       return "";
     }
     if (c == "openpart") {

@@ -60,10 +60,25 @@ IString MainWindow::projectBase() const {
 
 int MainWindow::isTemporaryProject() const { return !buildFlow || buildFlow->wkfIsItVCRTempProject() ? 1 : 0; }
 
+std::string MainWindow::sourceStamp() {
+  if (!buildFlow) return {};
+  std::error_code error;
+  const std::filesystem::path source((projectBase() + ".WZN").str());
+  const auto written = std::filesystem::last_write_time(source, error);
+  if (error) return {};
+  return std::to_string(written.time_since_epoch().count()) + " " +
+         std::to_string(std::filesystem::file_size(source, error));
+}
+
 int MainWindow::isProjectModified() {
-  if (isTemporaryProject() && nonGuiMode) return 1;
+  // An untitled non-GUI project is all program source, which starts as the
+  // template the editor fills in: it has changed once the source was saved
+  // into it or edited since.
+  const bool untitledSource = isTemporaryProject() && nonGuiMode;
+  if (untitledSource && sourceStamp() != untitledSourceStamp) return 1;
   if (projectTextFiles && projectTextFiles->isModified()) return 1;
-  if (srcEditor && srcEditor->nylModified()) return 1;
+  if (srcEditor && (untitledSource ? srcEditor->nylChanges() != untitledSourceChanges : srcEditor->nylModified()))
+    return 1;
   try {
     return documentManager && documentManager->getODFObject() && documentManager->isObjectModified_E() ? 1 : 0;
   } catch (const MgrException&) {
@@ -207,6 +222,8 @@ int MainWindow::openProject(const IString& name, int recovering) {
   }
   if (nonGuiMode)
     if (SrcEditor* editor = sourceEditorLink()) editor->openSourceFile();
+  untitledSourceStamp = sourceStamp();
+  untitledSourceChanges = srcEditor ? srcEditor->nylChanges() : 0;
   return 1;
 }
 
@@ -451,7 +468,12 @@ int MainWindow::saveProjectAs(const IString& newName) {
 int MainWindow::saveProjectAsFromDialog() {
   const IString directory =
       buildFlow ? buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectDirectory) : IString();
-  const std::string parent = std::filesystem::path(directory.str()).parent_path().string();
+  // An untitled project lives in the designer's data folder, where nobody
+  // would look for it: its dialog starts where the designer was started.
+  std::error_code error;
+  const std::string parent = isTemporaryProject()
+                                 ? std::filesystem::current_path(error).string()
+                                 : std::filesystem::path(directory.str()).parent_path().string();
   const IString proposed = isTemporaryProject() ? IString() : buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile);
   unsigned long result = WfNylDlg::kCancelled;
   IString chosen;

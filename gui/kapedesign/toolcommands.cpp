@@ -45,6 +45,9 @@ constexpr const char* kWebServer = "https://ostrin.example";
 constexpr const char* kWebPages[] = {"/software/ad/plenvo", "/software/ad/plenvo/download/downwind.htm",
                                      "/software/ad/plenvo/support/wintips.html", "/software/ad/plenvo/support"};
 
+// The desktop's opener of files and addresses.
+constexpr const char* kDesktopOpener = "xdg-open";
+
 // A program of the path, else of the tool set's programs; empty when
 // neither has it.
 std::string programPath(const std::string& name) {
@@ -57,16 +60,19 @@ std::string programPath(const std::string& name) {
   return std::filesystem::is_regular_file(staged, error) ? staged.string() : "";
 }
 
-// Starts a program that runs on by itself; a start that fails is not told.
-void startDetached(const std::string& name, const std::vector<std::string>& arguments) {
+// Starts a program that runs on by itself; answers why it could not start,
+// empty when it started.
+std::string startDetached(const std::string& name, const std::vector<std::string>& arguments) {
   const std::string program = programPath(name);
-  if (program.empty()) return;
+  if (program.empty()) return "the program " + name + " is not installed";
   try {
     plat::ProcessOptions options;
     options.hidden = true;
     plat::Process::start(program, arguments, options);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    return e.what();
   }
+  return "";
 }
 
 }  // namespace
@@ -111,12 +117,12 @@ bool MainWindow::runToolCommand(unsigned long id) {
     return true;
   }
   if (id >= kFirstWebPage && id <= kLastWebPage) {
-    // The page in the program the desktop opens web pages with, once the
-    // product's page template is there.
-    const std::string dir = NylGlobal::getenv(getProductDirVariableName().c_str());
-    std::error_code error;
-    if (!dir.empty() && std::filesystem::is_regular_file(std::filesystem::path(dir) / "MACROS" / "HTMTEM.HTM", error))
-      startDetached("xdg-open", {std::string(kWebServer) + kWebPages[id - kFirstWebPage]});
+    // The page in the program the desktop opens web pages with; a page that
+    // cannot be shown is said so, with the address to open by hand.
+    const std::string page = std::string(kWebServer) + kWebPages[id - kFirstWebPage];
+    const std::string failure = startDetached(kDesktopOpener, {page});
+    if (!failure.empty())
+      messageBox->show(kapetext::kWebPageCannotOpened, NylMessageBox::kErrorWithHelp, 1, page + ": " + failure);
     return true;
   }
   switch (id) {

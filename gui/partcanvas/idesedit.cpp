@@ -14,8 +14,8 @@
 #include <sstream>
 #include <utility>
 
-#include "gui/controlkit/beancenter.h"
-#include "gui/controlkit/ocxpart.h"
+#include "gui/controlkit/components/beancenter.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"

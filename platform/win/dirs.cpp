@@ -46,6 +46,16 @@ std::string homeDir() {
 
 }  // namespace
 
+std::filesystem::path typedPath(const std::string& typed, const std::filesystem::path& relativeTo) {
+  std::filesystem::path name(typed);
+  if (typed == "~" || typed.rfind("~/", 0) == 0) {
+    const std::string home = homeDir();
+    if (!home.empty()) name = std::filesystem::path(home) / typed.substr(typed.size() > 1 ? 2 : 1);
+  }
+  if (name.is_relative()) name = relativeTo / name;
+  return name.lexically_normal();
+}
+
 std::filesystem::path fallbackRuntimeDir() {
   // Memory only where the machine has it, so blocks left by a crash never
   // reach a disk.

@@ -49,4 +49,9 @@ PLAT_EXPORT std::filesystem::path runtimeObjectPath(std::string_view kind, std::
 // temporary directories, and of every folder whose name others can guess.
 PLAT_EXPORT std::filesystem::path privateDirectory(const std::filesystem::path& dir);
 
+// A file name as a user typed it, read as the shell reads it: "~" alone or
+// before a "/" is the home folder, any other relative name is taken against
+// `relativeTo`. The result is normalised ("a/../b" is "b").
+PLAT_EXPORT std::filesystem::path typedPath(const std::string& typed, const std::filesystem::path& relativeTo);
+
 }  // namespace plat

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/dcontrol.h"
+#include "gui/controlkit/events/dcontrol.h"
 
 namespace apprun {
 

@@ -17,7 +17,7 @@
 #include <QDate>
 #include <QLocale>
 
-#include "gui/controlkit/programfields.h"
+#include "gui/controlkit/fields/programfields.h"
 #include "platform/win/install.h"
 #include "platform/win/library.h"
 #include "platform/win/paths.h"

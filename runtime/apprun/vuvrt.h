@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/events/eventrouter.h"
 #include "platform/win/exports.h"
 
 using controlkit::VUV_ATTR_TYPE;

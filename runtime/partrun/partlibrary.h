@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/dcontrol.h"
-#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/events/dcontrol.h"
+#include "gui/controlkit/events/eventrouter.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 

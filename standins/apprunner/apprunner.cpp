@@ -42,7 +42,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/acontainer.h"
+#include "gui/controlkit/subfile/acontainer.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iwindow.h"

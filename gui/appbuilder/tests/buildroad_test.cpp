@@ -156,13 +156,20 @@ TEST_F(BuildRoad, StopsBeforeTheBuild) {
   fs::remove_all(project() / "RT_WIN32");
   const auto noTarget = build({"/B"});
   EXPECT_EQ(noTarget.status, 1);
-  EXPECT_NE(noTarget.err.find("(8100-8015)"), std::string::npos) << noTarget.err;
+  // Each stop names the folder or file it missed.
+  EXPECT_NE(noTarget.err.find("The target directory " + (project() / "RT_WIN32").string() +
+                              " does not exist. Make it and build again. (8100-8015)"),
+            std::string::npos)
+      << noTarget.err;
   EXPECT_FALSE(fs::exists(project() / "_TMP_"));
   fs::create_directory(project() / "RT_WIN32");
   fs::remove(project() / "ORDERS.WZN");
   const auto noSource = build({"/B"});
   EXPECT_EQ(noSource.status, 1);
-  EXPECT_NE(noSource.err.find("(8100-8009)"), std::string::npos) << noSource.err;
+  EXPECT_NE(noSource.err.find("The program source " + (project() / "ORDERS.WZN").string() +
+                              " of the project does not exist. (8100-8009)"),
+            std::string::npos)
+      << noSource.err;
   write("orders.ivg", "not a project file\n");
   const auto unreadable = build({"/B"});
   EXPECT_EQ(unreadable.status, 1);

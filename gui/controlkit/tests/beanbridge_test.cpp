@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "gui/controlkit/beancenter.h"
+#include "gui/controlkit/components/beancenter.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/testsupport/testsupport.h"
 

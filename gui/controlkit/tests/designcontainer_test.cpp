@@ -1,5 +1,5 @@
 // The designer's view of a container part: its columns and sample records.
-#include "gui/controlkit/designcontainer.h"
+#include "gui/controlkit/media/designcontainer.h"
 
 #include <gtest/gtest.h>
 

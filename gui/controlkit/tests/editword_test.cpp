@@ -1,9 +1,9 @@
 // Numeric values shown through edit codes and edit words.
-#include "gui/controlkit/editword.h"
+#include "gui/controlkit/fields/editword.h"
 
 #include <gtest/gtest.h>
 
-#include "gui/controlkit/regional.h"
+#include "gui/controlkit/fields/regional.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The host field's entry field and static text: stored values shown in
 // edited form, typed text read back in stored form.
-#include "gui/controlkit/entryfield.h"
+#include "gui/controlkit/fields/entryfield.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "gui/controlkit/hostfield.h"
-#include "gui/controlkit/regional.h"
+#include "gui/controlkit/fields/hostfield.h"
+#include "gui/controlkit/fields/regional.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"
 

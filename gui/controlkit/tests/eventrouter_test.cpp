@@ -1,6 +1,6 @@
 // Part events routed to a recording component, their attributes, and the
 // window event handlers the run time derives from.
-#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/events/eventrouter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Host lengths, validity checks and the stored forms of field values.
-#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/fields/fieldattrs.h"
 
 #include <gtest/gtest.h>
 
-#include "gui/controlkit/regional.h"
+#include "gui/controlkit/fields/regional.h"
 #include "platform/classlib/iexception.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // clicks and keys delivered to its widgets, the cell editor opened, moved
 // from cell to cell and closed, pastes into a numeric cell, sorting by a
 // heading, the navigation strip, colours and column sizing.
-#include "gui/controlkit/acontainer.h"
+#include "gui/controlkit/subfile/acontainer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/events/eventrouter.h"
 #include "gui/controlkit/tests/subfiledoubles.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"

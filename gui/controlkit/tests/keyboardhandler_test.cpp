@@ -1,5 +1,5 @@
 // The host keystroke rules, typed into a real entry field offscreen.
-#include "gui/controlkit/keyboardhandler.h"
+#include "gui/controlkit/fields/keyboardhandler.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "gui/controlkit/regional.h"
+#include "gui/controlkit/fields/regional.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"
 

@@ -7,10 +7,10 @@
 #include <QElapsedTimer>
 #include <fstream>
 
-#include "gui/controlkit/aaudio.h"
-#include "gui/controlkit/acanvas.h"
-#include "gui/controlkit/aimage.h"
-#include "gui/controlkit/amediapanel.h"
+#include "gui/controlkit/media/aaudio.h"
+#include "gui/controlkit/media/acanvas.h"
+#include "gui/controlkit/media/aimage.h"
+#include "gui/controlkit/media/amediapanel.h"
 #include "gui/controlkit/tests/wavefixture.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/testsupport/testsupport.h"

@@ -1,5 +1,5 @@
 // Menu items as windows, the non-visual controls' picture and the timers.
-#include "gui/controlkit/nonvisual.h"
+#include "gui/controlkit/components/nonvisual.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "gui/controlkit/ocxpart.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"

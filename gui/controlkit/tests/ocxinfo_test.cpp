@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/ocxinfo.h"
+#include "gui/controlkit/components/ocxinfo.h"
 
 using namespace controlkit;
 

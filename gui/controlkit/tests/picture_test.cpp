@@ -12,10 +12,10 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "gui/controlkit/acanvas.h"
-#include "gui/controlkit/agraphicbutton.h"
-#include "gui/controlkit/aimage.h"
-#include "gui/controlkit/picturefile.h"
+#include "gui/controlkit/media/acanvas.h"
+#include "gui/controlkit/media/agraphicbutton.h"
+#include "gui/controlkit/media/aimage.h"
+#include "gui/controlkit/media/picturefile.h"
 #include "gui/controlkit/tests/picturefixtures.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"

@@ -1,5 +1,5 @@
 // The regional symbols: from a locale, and put in place by a caller.
-#include "gui/controlkit/regional.h"
+#include "gui/controlkit/fields/regional.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The subfile driven as a user and a program drive it: 3 columns and 50
 // records written, updated, read back as changed, sorted, edited cell by
 // cell, and every opening of the cell editor routed to the component.
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/subfile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/fields/fieldattrs.h"
 #include "gui/controlkit/tests/subfiledoubles.h"
 #include "platform/classlib/iexception.h"
 

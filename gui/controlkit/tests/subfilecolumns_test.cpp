@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/acontainer.h"
-#include "gui/controlkit/fieldattrs.h"
-#include "gui/controlkit/regional.h"
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/acontainer.h"
+#include "gui/controlkit/fields/fieldattrs.h"
+#include "gui/controlkit/fields/regional.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {

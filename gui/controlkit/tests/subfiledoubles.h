@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/eventrouter.h"
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/events/eventrouter.h"
+#include "gui/controlkit/subfile/subfile.h"
 
 namespace subfiledoubles {
 

@@ -1,5 +1,5 @@
 // Sorting subfile rows by number, by collation and byte by byte.
-#include "gui/controlkit/subfilesort.h"
+#include "gui/controlkit/subfile/subfilesort.h"
 
 #include <gtest/gtest.h>
 

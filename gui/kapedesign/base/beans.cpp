@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "gui/controlkit/beancenter.h"
+#include "gui/controlkit/components/beancenter.h"
 #include "gui/partcanvas/designutil.h"
 
 namespace kapedesign {

@@ -58,6 +58,8 @@ public:
   ~PaletteEntryBase() override;
 
   const IString& label() const { return label_; }
+  // The pointer resting on the entry names its part.
+  IString flyOverText() const override { return label_; }
   std::uint8_t kind() const { return kind_; }
   // The label, shown as the icon text too when the entry shows one.
   void setText(const IString& label);

@@ -45,6 +45,7 @@ ProjectPartsList::ProjectPartsList(IWindow* mainWindow)
 }
 
 ProjectPartsList::~ProjectPartsList() {
+  releaseWatchers();
   if (noticeTarget == this) {
     noticeTarget = nullptr;
     HierarchyChangeMessage::setReceiver(nullptr);
@@ -63,6 +64,7 @@ ormel::Environment* ProjectPartsList::environment() const { return parts_ ? part
 
 void ProjectPartsList::clear() {
   // The project's parts go with it: nothing here may reach them any more.
+  releaseWatchers();
   removeItems();
   parts_ = nullptr;
 }
@@ -404,6 +406,58 @@ void ProjectPartsList::expandAll() {
 void ProjectPartsList::collapseAll() {
   for (IContainerObject* o : allObjects())
     if (!childrenOf(o).empty()) collapse(o);
+}
+
+// The part's monitor while a notebook the list opened is up and no design
+// window watches the part: the part's item shows each new name and text, and
+// the part is left without a monitor once the notebook closes, so that a
+// design window opened later installs its own.
+class ProjectPartsList::NotebookWatcher : public IWindowMonitor {
+public:
+  NotebookWatcher(ProjectPartsList& list, PWindow* part) : list_(list), part_(part) {}
+  void nameChanged(PWindow*) override { follow(); }
+  void textChanged(const IString&, const IString&) override { follow(); }
+  void liveWindowBuilt(PWindow*, QWidget*) override {}
+  void liveWindowGoing(PWindow*) override {}
+  void settingsNotebookClosed() override {
+    follow();
+    detach();
+  }
+  void childChanged(PWindow*, unsigned long) override {}
+  void refresh() override {}
+
+  void attach() {
+    part_->set_pIWindowMonitor(list_.environment(), this);
+    attached_ = true;
+  }
+  // The part, still there while its notebook is, forgets the watcher.
+  void detach() {
+    if (!attached_) return;
+    attached_ = false;
+    ormel::Environment* ev = list_.environment();
+    if (part_->get_pIWindowMonitor(ev) == this) part_->set_pIWindowMonitor(ev, nullptr);
+  }
+
+private:
+  void follow() { list_.refreshItem(list_.itemOf(part_)); }
+  ProjectPartsList& list_;
+  PWindow* part_;
+  bool attached_ = false;
+};
+
+void ProjectPartsList::showSettings(PWindow* part, QWidget* owner) {
+  ormel::Environment* ev = environment();
+  if (!part->get_pIWindowMonitor(ev)) {
+    std::unique_ptr<NotebookWatcher>& watcher = watchers_[part];
+    if (!watcher) watcher = std::make_unique<NotebookWatcher>(*this, part);
+    watcher->attach();
+  }
+  part->showSettingsNotebook(ev, owner);
+}
+
+void ProjectPartsList::releaseWatchers() {
+  for (auto& [part, watcher] : watchers_) watcher->detach();
+  watchers_.clear();
 }
 
 void ProjectPartsList::refreshItem(PartListItem* item) {

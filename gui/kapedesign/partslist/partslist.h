@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,9 @@ public:
 
   // The item's open action (Enter, a double click): the part's settings.
   void openItem(PartListItem* item);
+  // The part's settings notebook; with no design window showing the part,
+  // the list follows its name and text while the notebook is up.
+  void showSettings(PWindow* part, QWidget* owner);
 
   // --- pop-up menus, keys and the pointer
   PartListItem* popupItem() const { return popupItem_; }
@@ -207,8 +211,15 @@ private:
   bool keyPressed(IKeyboardEvent& event);
   void updateTitle(unsigned long textId);
   void refreshItem(PartListItem* item);
+  // The parts forget the list's notebook watchers, which go.
+  void releaseWatchers();
 
   IWindow* mainWindow_;
+  // The watchers of parts whose notebook the list opened with no design
+  // window showing them; kept with the list, as a notebook may outlive a
+  // rebuild.
+  class NotebookWatcher;
+  std::map<PWindow*, std::unique_ptr<NotebookWatcher>> watchers_;
   GUIDOManager* parts_ = nullptr;
   PartListItem* popupItem_ = nullptr;
   View view_ = kViewB;

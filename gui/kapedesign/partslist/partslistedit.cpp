@@ -289,7 +289,7 @@ void ProjectPartsList::openItem(PartListItem* item) {
     editor->setcursoredGlass(glass, 0);
     if (editor->command(parentItem(item) ? listcmd::kOpenPart : listcmd::kOpenWindow, true)) return;
   }
-  item->part()->showSettingsNotebook(environment(), NylGlobal::p_MainWin);
+  showSettings(item->part(), NylGlobal::p_MainWin);
 }
 
 // ---- pop-up menus -------------------------------------------------------------------

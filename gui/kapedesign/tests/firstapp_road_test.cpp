@@ -26,13 +26,18 @@ namespace fs = std::filesystem;
 
 std::string picture(const std::string& name) { return (fs::path(PICTURES_DIR) / ("firstapp-" + name)).string(); }
 
-// A row of the palette in its default order: the first nineteen are clicked
-// where they stand, a later one is reached with the arrow keys.
-std::string paletteRow(int row) {
-  if (row < 19) return "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n";
-  std::string keys = "click AT 30 10 IN palette\n";
-  for (int i = 0; i < row; ++i) keys += "key Down\n";
-  return keys;
+// The palette entry the guide names, at its row in the default order: the
+// first nineteen are clicked where they stand, a later one is reached with
+// the arrow keys; the information line names the entry chosen.
+std::string paletteEntry(const std::string& name, int row) {
+  std::string keys;
+  if (row < 19) {
+    keys = "click AT 30 " + std::to_string(10 + 18 * row) + " IN palette\n";
+  } else {
+    keys = "click AT 30 10 IN palette\n";
+    for (int i = 0; i < row; ++i) keys += "key Down\n";
+  }
+  return keys + "expect " + name + "\n";
 }
 
 // A part's settings notebook opened from the parts list: its name, and the
@@ -120,7 +125,8 @@ void expectGreeted(const testsupport::ScriptRun& ran, const std::string& shot) {
 
 TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplication) {
   testsupport::FreshAccount account("kapedesign-firstapp-road");
-  const fs::path work = account.work() / "greet";
+  // The guide's folder in the home folder, where the designer is started.
+  const fs::path work = account.home() / "greet";
   fs::create_directories(work);
   const fs::path builder = account.path() / "builder.ui";
   std::ofstream(builder) << builderScript(true);
@@ -137,12 +143,13 @@ TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplic
       start,
       // 1. Start the designer; 2. make the project.
       "expect Untitled\nwait 3500\nshot " + picture("01-start.png") +
-          "\nclick AT 100 9 IN partslist\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
-          (work / "greet.ivg").string() + "\nshot " + picture("01-project.png") + "\nkey Enter\nexpect greet.ivg\n" +
+          "\nclick AT 100 9 IN partslist\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\n"
+          "type ~/greet/greet.ivg\nshot " + picture("01-project.png") + "\nkey Enter\nexpect greet.ivg\n" +
           // 3. Drop the parts.
-          paletteRow(0) + "drag palette to glasspane AT 20 40\nwait 300\n" + paletteRow(13) +
-          "drag palette to glasspane AT 300 40\nwait 300\n" + paletteRow(2) +
-          "drag palette to glasspane AT 20 340\nwait 300\n" + paletteRow(30) +
+          paletteEntry("EntryField", 0) + "drag palette to glasspane AT 20 40\nwait 300\n" +
+          paletteEntry("PushButton", 13) + "drag palette to glasspane AT 300 40\nwait 300\n" +
+          paletteEntry("StaticText", 2) + "drag palette to glasspane AT 20 340\nwait 300\n" +
+          paletteEntry("ListBox", 30) +
           "drag palette to glasspane AT 20 90\nwait 300\n"
           "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\nshot " + picture("02-parts.png") + "\n" +
           // 4. Set them in their notebooks.

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
@@ -46,7 +47,7 @@ bool paletteShownIn(const std::string& picture) {
   return firstRowHas(picture, [](const QColor& c) { return c != QColor(Qt::white) && c.saturation() > 80; });
 }
 
-// The first entry shows a picture with the dark letters of its part, not a
+// The first entry shows a picture with the dark lines of its part, not a
 // plain square.
 bool firstEntryHasPicture(const std::string& picture) {
   return firstRowHas(picture, [](const QColor& c) { return c.value() < 60; });
@@ -86,6 +87,23 @@ TEST(KapedesignPaletteRoad, ANonGuiProjectHidesThePaletteAndTheNextStartShowsItA
   EXPECT_EQ(storedLine(account, "Palette view"), "Palette view=5");
 }
 
+// The palette's rows shown in the picture, each entry's picture as its
+// pixels: no two entries look alike.
+int alikeRows(const std::string& picture) {
+  const QImage shot(QString::fromStdString(picture));
+  std::vector<std::vector<QRgb>> rows;
+  for (int top = 48; top + 16 <= 390; top += 18) {
+    std::vector<QRgb> pixels;
+    for (int y = top; y < top + 16; ++y)
+      for (int x = 20; x < 45; ++x) pixels.push_back(shot.pixel(x, y));
+    rows.push_back(pixels);
+  }
+  int alike = 0;
+  for (std::size_t a = 0; a < rows.size(); ++a)
+    for (std::size_t b = a + 1; b < rows.size(); ++b) alike += rows[a] == rows[b] ? 1 : 0;
+  return alike;
+}
+
 TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) {
   testsupport::FreshAccount account("kapedesign-palette-road");
   const std::string docked = palettePicture("kapedesign-palette-pictures.png");
@@ -93,12 +111,19 @@ TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) 
       designerStart(account),
       "expect Untitled\nwait 3000\n" + kBack +
           // The fourteenth row of the palette, and an entry of the catalog.
-          "hover AT 30 244 IN palette\nexpect PushButton\nshot " + docked + "\n"
+          "hover AT 30 244 IN palette\nexpect PushButton\nwait 1000\ndump\nshot " + docked + "\n"
+          // The progress bar's entry, whose part shares the push button's letters.
+          "hover AT 30 118 IN palette\nexpect ProgressBar\nwait 1000\ndump\n"
           "menu Options > Parts palette > In the parts catalog\nexpect Parts catalog\ndump\n"
           "click Controls\nhover Graph\nwait 300\ndump\n"
           "shot " + palettePicture("kapedesign-palette-catalogpage.png") + "\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_TRUE(firstEntryHasPicture(docked));
+  EXPECT_EQ(alikeRows(docked), 0);
+  // The pointer resting on an entry shows its part type's name as the
+  // entry's fly-over text.
+  EXPECT_NE(run.out.find("QTipLabel \"qtooltip_label\" \"PushButton\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QTipLabel \"qtooltip_label\" \"ProgressBar\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("QLabel \"cataloginfo\" \"Graph\""), std::string::npos) << run.out;
   // Each page holds its kind of parts: the captions and entry fields first,
   // then the controls.

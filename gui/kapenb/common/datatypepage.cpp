@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/fields/fieldattrs.h"
 #include "gui/kapenb/common/pagehandlers.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/formatwindows.h"

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "gui/controlkit/editword.h"
-#include "gui/controlkit/fieldattrs.h"
-#include "gui/controlkit/keyboardhandler.h"
+#include "gui/controlkit/fields/editword.h"
+#include "gui/controlkit/fields/fieldattrs.h"
+#include "gui/controlkit/fields/keyboardhandler.h"
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/common/pagehandlers.h"
 #include "gui/kapenb/pageids.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <functional>
 
-#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/fields/fieldattrs.h"
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/common/pagehandlers.h"
 #include "gui/kapenb/pageids.h"

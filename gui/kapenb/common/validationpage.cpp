@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/fields/fieldattrs.h"
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/common/pagehandlers.h"
 #include "gui/kapenb/common/valueentrydialog.h"

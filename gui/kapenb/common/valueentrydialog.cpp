@@ -1,6 +1,6 @@
 #include "gui/kapenb/common/valueentrydialog.h"
 
-#include "gui/controlkit/keyboardhandler.h"
+#include "gui/controlkit/fields/keyboardhandler.h"
 #include "gui/kapenb/pageids.h"
 
 namespace kapenb {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/ocxpart.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/typepages/memberpages.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "gui/controlkit/beancenter.h"
-#include "gui/controlkit/ocxpart.h"
+#include "gui/controlkit/components/beancenter.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/partmodel/parts/room.h"

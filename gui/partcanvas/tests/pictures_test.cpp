@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "gui/controlkit/nonvisual.h"
+#include "gui/controlkit/components/nonvisual.h"
 #include "gui/controlkit/parttypes.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/iframe.h"

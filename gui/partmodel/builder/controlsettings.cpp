@@ -10,13 +10,13 @@
 #include <QVariant>
 #include <QWidget>
 
-#include "gui/controlkit/aimage.h"
-#include "gui/controlkit/amediapanel.h"
+#include "gui/controlkit/media/aimage.h"
+#include "gui/controlkit/media/amediapanel.h"
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "gui/partmodel/builder/drawnwindows.h"
-#include "gui/controlkit/designcontainer.h"
+#include "gui/controlkit/media/designcontainer.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"

@@ -8,12 +8,12 @@
 #include <memory>
 #include <typeinfo>
 
-#include "gui/controlkit/acontainer.h"
-#include "gui/controlkit/aimage.h"
-#include "gui/controlkit/amediapanel.h"
-#include "gui/controlkit/designcontainer.h"
-#include "gui/controlkit/entryfield.h"
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/acontainer.h"
+#include "gui/controlkit/media/aimage.h"
+#include "gui/controlkit/media/amediapanel.h"
+#include "gui/controlkit/media/designcontainer.h"
+#include "gui/controlkit/fields/entryfield.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
 

@@ -45,8 +45,8 @@
 #include <stdexcept>
 
 #include "gui/controlkit/calendar/room.h"
-#include "gui/controlkit/beancenter.h"
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/components/beancenter.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "gui/controlkit/chart/graph.h"
 #include "gui/controlkit/calendar/datecanvas.h"
 #include "platform/classlib/iexception.h"
@@ -56,7 +56,7 @@
 #include "gui/partmodel/builder/designlistbox.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
-#include "gui/controlkit/designcontainer.h"
+#include "gui/controlkit/media/designcontainer.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/fields/fieldattrs.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "gui/controlkit/beancenter.h"
-#include "gui/controlkit/ocxpart.h"
+#include "gui/controlkit/components/beancenter.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/managersupport.h"
 #include "gui/partmodel/ormelmanager.h"

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"

@@ -9,9 +9,9 @@
 #include <QWidget>
 
 #include <filesystem>
-#include "gui/controlkit/acontainer.h"
-#include "gui/controlkit/amediapanel.h"
-#include "gui/controlkit/designcontainer.h"
+#include "gui/controlkit/subfile/acontainer.h"
+#include "gui/controlkit/media/amediapanel.h"
+#include "gui/controlkit/media/designcontainer.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/tests/partfixtures.h"

@@ -10,7 +10,7 @@
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"

@@ -16,7 +16,7 @@
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
-#include "gui/controlkit/designcontainer.h"
+#include "gui/controlkit/media/designcontainer.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"

@@ -4,9 +4,9 @@
 // the live subfile.
 #include <gtest/gtest.h>
 
-#include "gui/controlkit/acontainer.h"
-#include "gui/controlkit/subfile.h"
-#include "gui/controlkit/subfiletoolbar.h"
+#include "gui/controlkit/subfile/acontainer.h"
+#include "gui/controlkit/subfile/subfile.h"
+#include "gui/controlkit/subfile/subfiletoolbar.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/tests/partfixtures.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/controlkit/acanvas.h"
+#include "gui/controlkit/media/acanvas.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/dynamic/handlers.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "gui/controlkit/nonvisual.h"
+#include "gui/controlkit/components/nonvisual.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/live/liveparts.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "gui/controlkit/picturefile.h"
+#include "gui/controlkit/media/picturefile.h"
 #include "runtime/partrun/controls/choiceparts.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/live/parthelpers.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/nonvisual.h"
+#include "gui/controlkit/components/nonvisual.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/live/liveparts.h"
 

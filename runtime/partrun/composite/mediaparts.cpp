@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "gui/controlkit/picturefile.h"
+#include "gui/controlkit/media/picturefile.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "runtime/partrun/descriptors.h"

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "gui/controlkit/aaudio.h"
-#include "gui/controlkit/aimage.h"
-#include "gui/controlkit/amediapanel.h"
-#include "gui/controlkit/mediadevice.h"
-#include "gui/controlkit/nonvisual.h"
+#include "gui/controlkit/media/aaudio.h"
+#include "gui/controlkit/media/aimage.h"
+#include "gui/controlkit/media/amediapanel.h"
+#include "gui/controlkit/media/mediadevice.h"
+#include "gui/controlkit/components/nonvisual.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/live/liveparts.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "gui/controlkit/ocxinfo.h"
+#include "gui/controlkit/components/ocxinfo.h"
 #include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/live/parthelpers.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/eventrouter.h"
-#include "gui/controlkit/ocxpart.h"
-#include "gui/controlkit/ocxsite.h"
+#include "gui/controlkit/events/eventrouter.h"
+#include "gui/controlkit/components/ocxpart.h"
+#include "gui/controlkit/components/ocxsite.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/live/liveparts.h"
 

@@ -8,8 +8,8 @@
 #include <QEvent>
 #include <QObject>
 
-#include "gui/controlkit/fieldattrs.h"
-#include "gui/controlkit/programfields.h"
+#include "gui/controlkit/fields/fieldattrs.h"
+#include "gui/controlkit/fields/programfields.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "runtime/partrun/controls/choiceparts.h"
 #include "runtime/partrun/descriptors.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/controlkit/nonvisual.h"
+#include "gui/controlkit/components/nonvisual.h"
 #include "runtime/odbcclasses/dbcon.h"
 #include "runtime/odbcclasses/dbenv.h"
 #include "runtime/odbcclasses/dbstmt.h"

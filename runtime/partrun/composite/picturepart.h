@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/controlkit/agraphicbutton.h"
-#include "gui/controlkit/aimage.h"
+#include "gui/controlkit/media/agraphicbutton.h"
+#include "gui/controlkit/media/aimage.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/live/liveparts.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "gui/controlkit/subfiletoolbar.h"
+#include "gui/controlkit/subfile/subfiletoolbar.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iexception.h"

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/controlkit/acontainer.h"
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/acontainer.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 
 namespace partrun {

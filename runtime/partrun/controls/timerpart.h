@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "gui/controlkit/nonvisual.h"
+#include "gui/controlkit/components/nonvisual.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/live/liveparts.h"
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/events/eventrouter.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iwindow.h"

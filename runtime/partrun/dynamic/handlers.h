@@ -8,9 +8,9 @@
 #include <map>
 #include <string>
 
-#include "gui/controlkit/entryfield.h"
-#include "gui/controlkit/eventhandlers.h"
-#include "gui/controlkit/eventrouter.h"
+#include "gui/controlkit/fields/entryfield.h"
+#include "gui/controlkit/events/eventhandlers.h"
+#include "gui/controlkit/events/eventrouter.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 

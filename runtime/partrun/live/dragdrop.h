@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "gui/controlkit/entryfield.h"
+#include "gui/controlkit/fields/entryfield.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "runtime/partrun/dynamic/handlers.h"

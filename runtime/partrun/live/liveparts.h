@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-#include "gui/controlkit/entryfield.h"
+#include "gui/controlkit/fields/entryfield.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"

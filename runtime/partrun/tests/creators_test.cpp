@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/subfiletoolbar.h"
+#include "gui/controlkit/subfile/subfiletoolbar.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/controls/menuparts.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "gui/controlkit/mediadevice.h"
+#include "gui/controlkit/media/mediadevice.h"
 #include "gui/controlkit/tests/wavefixture.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"

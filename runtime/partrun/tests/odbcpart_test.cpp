@@ -11,7 +11,7 @@
 
 #include <QCoreApplication>
 
-#include "gui/controlkit/programfields.h"
+#include "gui/controlkit/fields/programfields.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"

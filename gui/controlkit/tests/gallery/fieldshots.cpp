@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "gui/controlkit/designcontainer.h"
-#include "gui/controlkit/editword.h"
-#include "gui/controlkit/entryfield.h"
-#include "gui/controlkit/fieldattrs.h"
+#include "gui/controlkit/media/designcontainer.h"
+#include "gui/controlkit/fields/editword.h"
+#include "gui/controlkit/fields/entryfield.h"
+#include "gui/controlkit/fields/fieldattrs.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"

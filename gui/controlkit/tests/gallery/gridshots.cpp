@@ -11,8 +11,8 @@
 #include <functional>
 #include <memory>
 
-#include "gui/controlkit/acontainer.h"
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/acontainer.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"

@@ -12,7 +12,7 @@
 
 #include <QApplication>
 
-#include "gui/controlkit/ocxpart.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"

@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <functional>
 
-#include "gui/controlkit/acanvas.h"
-#include "gui/controlkit/agraphicbutton.h"
-#include "gui/controlkit/aimage.h"
-#include "gui/controlkit/amediapanel.h"
-#include "gui/controlkit/ocxpart.h"
+#include "gui/controlkit/media/acanvas.h"
+#include "gui/controlkit/media/agraphicbutton.h"
+#include "gui/controlkit/media/aimage.h"
+#include "gui/controlkit/media/amediapanel.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/windowimpl.h"

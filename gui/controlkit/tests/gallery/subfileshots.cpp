@@ -3,7 +3,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "gui/controlkit/subfile.h"
+#include "gui/controlkit/subfile/subfile.h"
 #include "gui/controlkit/tests/gallery/gallery.h"
 
 namespace gallery {

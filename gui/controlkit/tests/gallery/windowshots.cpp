@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "gui/controlkit/aaudio.h"
+#include "gui/controlkit/media/aaudio.h"
 #include "gui/controlkit/calendar/calendargeometry.h"
 #include "gui/controlkit/calendar/calendarwindow.h"
 #include "gui/controlkit/chart/chartwindow.h"

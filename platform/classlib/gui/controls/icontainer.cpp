@@ -273,7 +273,9 @@ struct IContainerControl::Data {
   void paint(QTreeWidgetItem* item) const {
     IContainerObject* o = objectOf(item);
     if (!o) return;
+    const QString flyOver = toQ(o->flyOverText());
     for (int c = 0; c < shownColumns(); ++c) {
+      item->setToolTip(c, flyOver);
       const IContainerColumn* column = treeView || columns.empty() ? nullptr : columns[static_cast<size_t>(c)];
       const unsigned long data = column ? column->dataIndex() : IContainerColumn::iconTextData;
       const bool own = data == IContainerColumn::iconTextData;

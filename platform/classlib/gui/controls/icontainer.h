@@ -40,6 +40,9 @@ public:
   // object's own icon.
   virtual QImage columnIcon(unsigned long dataIndex) const;
   virtual unsigned long helpId() const { return 0; }
+  // The text shown while the pointer rests on the object (none unless an
+  // object says otherwise).
+  virtual IString flyOverText() const { return IString(); }
   // A new object with this one's values, for a copy the user makes by
   // dragging; null (the default) when the object cannot be copied.
   virtual IContainerObject* objectCopy() const { return nullptr; }

@@ -11,6 +11,7 @@
 
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/windows/ihandler.h"
+#include "platform/win/dirs.h"
 
 namespace fs = std::filesystem;
 
@@ -224,9 +225,8 @@ void IFileDialog::pressedOk() {
   Parts& p = *parts_;
   const std::string typed = IString(p.name->text()).strip().str();
   if (typed.empty()) return;
-  fs::path chosen(typed);
-  if (chosen.is_relative()) chosen = p.directory / chosen;
-  chosen = chosen.lexically_normal();
+  // "~" is the home folder and a relative name lies in the folder listed.
+  const fs::path chosen = plat::typedPath(typed, p.directory);
   std::error_code ec;
   if (fs::is_directory(chosen, ec)) {
     // OK on a directory opens it, as a file is what the dialog chooses.

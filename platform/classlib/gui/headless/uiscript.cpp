@@ -289,7 +289,8 @@ QString plain(const QString& text) {
 
 // The text a widget shows of its own (not that of its items).
 QString widgetText(const QWidget* w) {
-  if (w->isWindow()) return w->windowTitle();
+  // A fly-over window has no title: what it shows is its text.
+  if (w->isWindow() && w->windowType() != Qt::ToolTip) return w->windowTitle();
   if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
     if (!b->text().isEmpty()) return shown(b->text());
     if (auto* t = qobject_cast<const QToolButton*>(w); t && t->defaultAction()) return shown(t->defaultAction()->text());
@@ -865,6 +866,10 @@ private:
       std::string out;
       dumpWidget(w, w, 0, out);
       if (QWidget* popup = openPopup()) dumpWidget(popup, popup, 0, out);
+      // A fly-over text is shown while the pointer rests: it is part of
+      // what the user sees now.
+      for (QWidget* tip : QApplication::topLevelWidgets())
+        if (tip->isVisible() && tip->windowType() == Qt::ToolTip) dumpWidget(tip, tip, 0, out);
       std::fputs(out.c_str(), stdout);
       std::fflush(stdout);
       return Outcome::done;

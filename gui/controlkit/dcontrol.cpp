@@ -1,8 +1,0 @@
-// The live part's interface: its type information has its one home here.
-#include "gui/controlkit/dcontrol.h"
-
-namespace controlkit {
-
-DControl::~DControl() = default;
-
-}  // namespace controlkit

@@ -1,0 +1,87 @@
+// AContainer: how the designer shows a container part of a designed window:
+// the class library's container in its details view with the columns the
+// designer defines (text and icon columns) and, on request, three sample
+// records. It holds no application data.
+#pragma once
+
+#include <QImage>
+#include <array>
+
+#include "gui/controlkit/media/aimage.h"
+#include "platform/classlib/gui/icontainer.h"
+#include "platform/classlib/istring.h"
+#include "platform/win/exports.h"
+
+namespace controlkit {
+
+class PLAT_EXPORT AContainer : public IContainerControl {
+public:
+  static constexpr unsigned long kTextColumn = 1;
+  static constexpr unsigned long kIconColumn = 2;
+  static constexpr unsigned long kTextSlots = 15;
+  static constexpr unsigned long kIconSlots = 5;
+  static constexpr unsigned long kSampleRecords = 3;
+  // The heading style bit that asks for a text heading; without it the
+  // heading is the file name of an icon.
+  static constexpr unsigned long kTextHeading = 1;
+
+  // The data index an icon column's slot k is shown through.
+  static constexpr unsigned long kIconData = 100;
+
+  // A sample record: its own icon and text, the texts of the text columns
+  // and the icons of the icon columns after the first (which shows the
+  // record's own icon); the slots start empty.
+  class PLAT_EXPORT ContainerRecord : public IContainerObject {
+  public:
+    ContainerRecord(const IString& text, unsigned long icon) : IContainerObject(text, icon) {}
+    IString columnText(unsigned long dataIndex) const override;
+    QImage columnIcon(unsigned long dataIndex) const override;
+    void setText(unsigned long slot, const IString& text);
+    // Slot k's icon from an icon file; false, and the slot as it was, when
+    // the file holds none.
+    bool setIconFile(unsigned long slot, const IString& fileName);
+
+  private:
+    std::array<AIcon, kIconSlots> icons_;
+    std::array<QImage, kIconSlots> iconHandles_;
+    std::array<IString, kTextSlots> texts_;
+  };
+
+  // A column showing a text slot or an icon slot, headed by a text or by
+  // the icon of a file.
+  class PLAT_EXPORT AContainerColumn : public IContainerColumn {
+  public:
+    AContainerColumn(IContainerColumn::DataSource source, unsigned long headingStyle, unsigned long dataStyle,
+                     const IString& heading, unsigned long width);
+    unsigned long width() const { return width_; }
+    unsigned long dataStyle() const { return dataStyle_; }
+
+  private:
+    AIcon icon_;
+    unsigned long width_;
+    unsigned long dataStyle_;
+  };
+
+  AContainer(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect);
+  ~AContainer() override;
+
+  // Kind 1 a text column, 2 an icon column, any other nothing.
+  void addCnrColumn(unsigned long kind, const IString& heading, unsigned long width, unsigned long headingStyle,
+                    unsigned long dataStyle);
+  void showSampleData(int show);
+  void addSampleRecord(unsigned long count, IContainerControl* container);
+  int isSampleDataShown() const { return sampleData_; }
+  const IString& columnKinds() const { return kinds_; }
+  void setRecordPrefix(const IString& prefix) { prefix_ = prefix; }
+
+private:
+  void removeRecords();
+
+  int sampleData_ = 0;
+  IString prefix_;
+  unsigned long textColumns_ = 0;
+  unsigned long iconColumns_ = 0;
+  IString kinds_;
+};
+
+}  // namespace controlkit

@@ -1,0 +1,192 @@
+#include "gui/controlkit/media/mediadevice.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMediaPlayer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
+
+namespace controlkit {
+
+MediaDevice::~MediaDevice() = default;
+
+namespace {
+const char* controlName(MixerControl c) {
+  switch (c) {
+    case MixerControl::volume: return "volume";
+    case MixerControl::bass: return "bass";
+    case MixerControl::treble: return "treble";
+  }
+  return "?";
+}
+
+MediaDeviceFactory& factorySlot() {
+  static MediaDeviceFactory factory;
+  return factory;
+}
+
+// Wave audio and video through Qt Multimedia. There is no recording and no
+// bass or treble here: those answer as a player without them would.
+class QtMediaDevice : public MediaDevice {
+public:
+  QtMediaDevice() { player_.setAudioOutput(&output_); }
+  bool open(const std::string& path, MediaType) override {
+    player_.setSource(QUrl::fromLocalFile(QString::fromStdString(path)));
+    // Wait (bounded) until the file's length is known.
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+      const auto status = player_.mediaStatus();
+      if (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia) break;
+      if (status == QMediaPlayer::InvalidMedia || player_.error() != QMediaPlayer::NoError) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return player_.mediaStatus() == QMediaPlayer::LoadedMedia || player_.mediaStatus() == QMediaPlayer::BufferedMedia;
+  }
+  void close() override { player_.setSource(QUrl()); }
+  unsigned long mode() const override {
+    if (player_.source().isEmpty()) return MediaMode::notReady;
+    switch (player_.playbackState()) {
+      case QMediaPlayer::PlayingState: return MediaMode::playing;
+      case QMediaPlayer::PausedState: return MediaMode::paused;
+      case QMediaPlayer::StoppedState: return MediaMode::stopped;
+    }
+    return MediaMode::stopped;
+  }
+  bool play() override {
+    player_.setLoops(1);
+    player_.play();
+    return player_.error() == QMediaPlayer::NoError;
+  }
+  bool playRepeating() override {
+    player_.setLoops(QMediaPlayer::Infinite);
+    player_.play();
+    return player_.error() == QMediaPlayer::NoError;
+  }
+  void setFrameHandler(FrameHandler handler) override {
+    frameHandler_ = std::move(handler);
+    if (!frameHandler_ || sink_) return;
+    sink_ = std::make_unique<QVideoSink>();
+    QObject::connect(sink_.get(), &QVideoSink::videoFrameChanged, [this](const QVideoFrame& frame) {
+      if (!frameHandler_) return;
+      const QImage picture = frame.toImage().convertToFormat(QImage::Format_ARGB32);
+      if (picture.isNull()) return;
+      // Rows of 32-bit pixels lie one after the other without padding.
+      frameHandler_(picture.width(), picture.height(), reinterpret_cast<const std::uint32_t*>(picture.constBits()));
+    });
+    player_.setVideoSink(sink_.get());
+  }
+  bool pause() override {
+    player_.pause();
+    return player_.error() == QMediaPlayer::NoError;
+  }
+  bool stop() override {
+    player_.stop();
+    return true;
+  }
+  bool seek(unsigned long milliseconds) override {
+    player_.setPosition(qint64(milliseconds));
+    return player_.error() == QMediaPlayer::NoError;
+  }
+  bool record() override { return false; }
+  bool save(const std::string&) override { return false; }
+  unsigned long position() const override { return static_cast<unsigned long>(player_.position()); }
+  unsigned long length() const override { return static_cast<unsigned long>(player_.duration()); }
+  void show(bool) override {}
+  unsigned long mixerValue(MixerControl control, MediaType) const override {
+    if (control == MixerControl::volume) return static_cast<unsigned long>(output_.volume() * 65535.0f + 0.5f);
+    return tone_[control == MixerControl::bass ? 0 : 1];
+  }
+  bool setMixerValue(MixerControl control, MediaType, unsigned long value) override {
+    if (control == MixerControl::volume) output_.setVolume(float(value) / 65535.0f);
+    else tone_[control == MixerControl::bass ? 0 : 1] = value;
+    return true;
+  }
+private:
+  // The sink outlives the player that shows into it.
+  std::unique_ptr<QVideoSink> sink_;
+  FrameHandler frameHandler_;
+  QMediaPlayer player_;
+  QAudioOutput output_;
+  unsigned long tone_[2] = {32768, 32768};
+};
+}  // namespace
+
+bool StandInMediaDevice::open(const std::string& path, MediaType type) {
+  calls_.push_back("open " + std::to_string(int(type)) + " " + path);
+  mode_ = MediaMode::stopped;
+  position_ = 0;
+  return true;
+}
+
+void StandInMediaDevice::close() {
+  calls_.push_back("close");
+  mode_ = MediaMode::notReady;
+}
+
+bool StandInMediaDevice::play() {
+  calls_.push_back("play");
+  mode_ = MediaMode::playing;
+  return true;
+}
+
+bool StandInMediaDevice::pause() {
+  calls_.push_back("pause");
+  mode_ = MediaMode::paused;
+  return true;
+}
+
+bool StandInMediaDevice::stop() {
+  calls_.push_back("stop");
+  mode_ = MediaMode::stopped;
+  return true;
+}
+
+bool StandInMediaDevice::seek(unsigned long milliseconds) {
+  calls_.push_back("seek " + std::to_string(milliseconds));
+  position_ = milliseconds;
+  return true;
+}
+
+bool StandInMediaDevice::record() {
+  calls_.push_back("record");
+  mode_ = MediaMode::recording;
+  return true;
+}
+
+bool StandInMediaDevice::save(const std::string& path) {
+  calls_.push_back("save " + path);
+  return true;
+}
+
+void StandInMediaDevice::show(bool visible) {
+  calls_.push_back(visible ? "show" : "hide");
+  shown_ = visible;
+}
+
+unsigned long StandInMediaDevice::mixerValue(MixerControl control, MediaType) const {
+  const auto it = mixer_.find(int(control));
+  return it == mixer_.end() ? 0 : it->second;
+}
+
+bool StandInMediaDevice::setMixerValue(MixerControl control, MediaType line, unsigned long value) {
+  calls_.push_back(std::string("mixer ") + controlName(control) + " " + std::to_string(int(line)) + " " +
+                   std::to_string(value) + " " + std::to_string(value));
+  mixer_[int(control)] = value;
+  return true;
+}
+
+std::unique_ptr<MediaDevice> makeQtMediaDevice() { return std::make_unique<QtMediaDevice>(); }
+
+std::unique_ptr<MediaDevice> makeMediaDevice(MediaType type) {
+  if (factorySlot()) return factorySlot()(type);
+  if (type == MediaType::midi) return std::make_unique<StandInMediaDevice>();
+  return makeQtMediaDevice();
+}
+
+void setMediaDeviceFactory(MediaDeviceFactory factory) { factorySlot() = std::move(factory); }
+
+}  // namespace controlkit
