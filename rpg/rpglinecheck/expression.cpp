@@ -10,6 +10,7 @@
 #include "rpg/rpglinecheck/calcspec.h"
 #include "rpg/rpglinecheck/scanner.h"
 #include "rpg/rpglinecheck/linemessages.h"
+#include "rpg/rpglang/statuscodes.h"
 
 namespace rlc {
 
@@ -20,13 +21,6 @@ constexpr int kNestingLimit = 100;
 // Index lists and the %ADDR and %NULLIND lists are not counted as nesting;
 // the parser's own depth over them is bounded all the same.
 constexpr int kListDepthLimit = 500;
-
-const std::uint16_t kStatusCodes[] = {
-    100,  101,  102,  103,  104,  112,  113,  114,  115,  121,  122,  123,  202,  211,  222,  231,  232,
-    233,  299,  301,  302,  303,  304,  305,  306,  333,  401,  402,  411,  412,  413,  414,  415,  421,
-    425,  426,  431,  432,  450,  451,  802,  803,  804,  805,  907,  970,  1011, 1021, 1022, 1023, 1024,
-    1051, 1121, 1122, 1123, 1124, 1125, 1126, 1201, 1211, 1215, 1216, 1217, 1218, 1221, 1222, 1231, 1235,
-    1251, 1255, 1261, 1271, 1281, 1282, 1284, 1285, 1286, 1287, 1299, 1331};
 
 // Leaves the grammar: the rest of the statement is passed over.
 struct grammar_stop {};
@@ -195,12 +189,8 @@ private:
       valid = true;
     } else if (t->kind == kTokenNumericLiteral) {
       const token_info& ti = info(t);
-      if (!ti.negative && !ti.decimals && !ti.is_float && !ti.zero && ti.significant <= 4) {
-        int value = 0;
-        for (const char* p = t->text; *p; ++p)
-          if (*p >= '0' && *p <= '9') value = value * 10 + (*p - '0');
-        valid = std::binary_search(std::begin(kStatusCodes), std::end(kStatusCodes), value);
-      }
+      valid = !ti.negative && !ti.decimals && !ti.is_float &&
+              rpglang::status_code_number(t->text, std::strlen(t->text)) >= 0;
     } else if (t->kind == kTokenSpecialWord) {
       const std::uint16_t code = info(t).code;
       valid = code == 0 || code == 100 || code == 101;

@@ -834,9 +834,10 @@ int call_item(walk& w, int code) {
       return 3;
     case kPlainName:
     case kEmptyArguments:
-      // A free-form CALLP names its prototype with its argument list, even
-      // an empty one.
-      if (code == kPlainName && top.call && w.free_form && w.opcode == kCallpOperation && w.stack.size() == 1) {
+      // A free-form CALLP names its prototype with its argument list; only
+      // a procedure that takes no parameters may be called by its name alone.
+      if (code == kPlainName && top.call && w.free_form && w.opcode == kCallpOperation && w.stack.size() == 1 &&
+          parameter_limit(top.entry) > 0) {
         report_at(rpgmsg::kCallpWithoutArguments, top);
       }
       if (top.call) return take_return_value(w, top) ? 0 : 3;
@@ -880,22 +881,23 @@ int for_item(walk& w, int code) {
   return 0;
 }
 
-// The status code of an ON-ERROR operand, or 0.
+// The status code of an ON-ERROR operand, or -1.
 std::int32_t status_code_of(dict_entry* written) {
   dict_entry* e = resolve_alias_entry(written);
   if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
-  if (e == nullptr) return 0;
+  if (e == nullptr) return -1;
   const std::string name(e->name, e->namelen);
   if (e->type == FIGURATIVE_NAME) {
     if (name == "*ALL") return kStatusAll;
     if (name == "*FILE") return kStatusFile;
     if (name == "*PROGRAM") return kStatusProgram;
-    return 0;
+    return -1;
   }
-  if (e->type != NUMERIC_LITERAL || (literal_of(e).marks & (kLitNegative | kLitZero | kLitFloat)) != 0 ||
-      literal_of(e).decimals != 0 || name.size() > 4)
-    return 0;
-  return static_cast<std::int32_t>(digits_value(name));
+  if (e->type != NUMERIC_LITERAL || (literal_of(e).marks & (kLitNegative | kLitFloat)) != 0 ||
+      literal_of(e).decimals != 0)
+    return -1;
+  const long value = status_code_number(e->name, e->namelen);
+  return value >= 0 && is_valid_status_code(value) ? static_cast<std::int32_t>(value) : -1;
 }
 
 // The operands of ON-ERROR: each names a status code that no earlier
@@ -920,7 +922,12 @@ int status_item(walk& w, int code) {
   w.stack.pop_back();
   dict_entry* written = r.entry;
   const std::string name = written != nullptr ? std::string(written->name, written->namelen) : std::string();
-  const int index = status_code_index(status_code_of(written));
+  const std::int32_t code_written = status_code_of(written);
+  const int index = status_code_index(code_written);
+  if (index < 0 && code_written >= 0 && code_written <= kLastStatusCode) {
+    // A code the table does not list: named, but not marked as handled.
+    return 0;
+  }
   if (index < 0) {
     const bool literal_or_word = written != nullptr && (written->type == NUMERIC_LITERAL || written->type == FIGURATIVE_NAME);
     if (!literal_or_word) report_with_name(rpgmsg::kNoStatusCode, r.span, name);
@@ -929,7 +936,7 @@ int status_item(walk& w, int code) {
     report_with_name(rpgmsg::kStatusHandledTwice, r.span, name);
     w.status = std::max(w.status, 2);
   } else {
-    mark_status_codes(w.handled.data(), group.data(), status_code_of(written));
+    mark_status_codes(w.handled.data(), group.data(), code_written);
   }
   return 0;
 }

@@ -50,8 +50,6 @@ void mark_status_codes(std::uint8_t* a, std::uint8_t* b, std::int32_t code) {
     for (int i = 0; i < kCount; ++i) mark(i);
 }
 
-bool is_valid_status_code(long value) {
-  return value >= 1 && value <= 9999 && is_status_code(static_cast<std::int32_t>(value)) != 0;
-}
+bool is_valid_status_code(long value) { return value >= 0 && value <= kLastStatusCode; }
 
 }  // namespace rpgcheck

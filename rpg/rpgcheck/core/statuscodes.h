@@ -3,9 +3,14 @@
 #pragma once
 
 #include <cstdint>
+
+#include "rpg/rpglang/statuscodes.h"
 #include "platform/win/exports.h"
 
 namespace rpgcheck {
+
+using rpglang::kLastStatusCode;
+using rpglang::status_code_number;
 
 constexpr std::int32_t kStatusFile = 100001;
 constexpr std::int32_t kStatusProgram = 100002;
@@ -20,7 +25,9 @@ PLAT_TEST_EXPORT void init_first_file_index();
 // status_code_count() bytes.
 PLAT_TEST_EXPORT void mark_status_codes(std::uint8_t* a, std::uint8_t* b, std::int32_t code);
 
-// What the expression builder asks of a number written after ON-ERROR.
+// What the expression builder asks of a number written after ON-ERROR: a
+// code the run time may raise, listed in the table or not (user and
+// release-specific codes are numbers of the same range).
 PLAT_TEST_EXPORT bool is_valid_status_code(long value);
 
 }  // namespace rpgcheck

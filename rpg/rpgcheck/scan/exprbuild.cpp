@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/statuscodes.h"
 #include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
@@ -164,15 +165,10 @@ void pop_frame() {
   s.frames.pop_back();
 }
 
-// A numeric literal usable as a status code: digits only, fewer than 5.
+// A numeric literal usable as a status code: digits only, at most 5.
 bool status_literal(const dict_entry* e) {
-  if (e->namelen == 0 || e->namelen >= 5) return false;
-  long value = 0;
-  for (std::uint16_t i = 0; i < e->namelen; ++i) {
-    if (!std::isdigit(static_cast<unsigned char>(e->name[i]))) return false;
-    value = value * 10 + (e->name[i] - '0');
-  }
-  return is_valid_status_code(value);
+  const long value = status_code_number(e->name, e->namelen);
+  return value >= 0 && is_valid_status_code(value);
 }
 
 int end_call(int action, const verifier_token& token) {
@@ -555,7 +551,7 @@ int expression_error_count() { return bs().errors; }
 // Stand-ins until the owners' definitions are linked in.
 __attribute__((weak)) const builtin_record* find_builtin_record(int) { return nullptr; }
 __attribute__((weak)) void append_operand_ref(std::uint32_t, dict_entry*, const source_position&) {}
-__attribute__((weak)) bool is_valid_status_code(long value) { return value >= 1 && value <= 9999; }
+__attribute__((weak)) bool is_valid_status_code(long value) { return value >= 0 && value <= kLastStatusCode; }
 __attribute__((weak)) void complete_definition(dict_entry* entry) {
   if (entry == nullptr || (entry->flags & DEFINED) != 0) return;
   entry->flags |= DEFINED;

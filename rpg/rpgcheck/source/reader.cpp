@@ -150,12 +150,24 @@ bool end_innermost_source() {
   return true;
 }
 
+// A tab between the tokens of a free-form statement separates them as a
+// blank does; tabs inside apostrophes are the literal's own characters.
+void blank_free_form_tabs() {
+  char* line = state().line;
+  bool quoted = false;
+  for (int i = kColumnMark + 1; i < kLastFixedColumn && line[i] != 0; ++i) {
+    if (line[i] == '\'') quoted = !quoted;
+    else if (!quoted && line[i] == '\t') line[i] = ' ';
+  }
+}
+
 // The specification-type and order check of a fixed-form line.
 void classify_fixed_statement() {
   run_state& st = state();
   char letter;
   if (st.free_form) {
     letter = 'C';
+    blank_free_form_tabs();
   } else if (st.line[kColumnMark] == '/' || st.line[kColumnMark] == '*' ||
              blank_from(kColumnSpec, kLastFixedColumn)) {
     st.kind = kLineNone;

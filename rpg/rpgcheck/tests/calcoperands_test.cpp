@@ -267,6 +267,18 @@ TEST(ExpressionTypes, OperatorsAndAssignments) {
       {"a field as a status code",
        {with_fields({free_line("monitor;"), free_line("on-error Count;"), free_line("endmon;")})},
        {"RNF5294@14:17"}},
+      {"status codes with all five digits, and codes the table does not list",
+       {with_fields({free_line("monitor;"), free_line("on-error 00102;"), free_line("on-error 00100 : 01211;"),
+                     free_line("on-error 09999 : 00050;"), free_line("on-error *program;"), free_line("endmon;")})},
+       {}},
+      {"a code handled twice, written with and without its leading zero",
+       {with_fields({free_line("monitor;"), free_line("on-error 01211;"), free_line("on-error 1211;"),
+                     free_line("endmon;")})},
+       {"RNF7583@15:17"}},
+      {"numbers that name no status code",
+       {with_fields({free_line("monitor;"), free_line("on-error 123456;"), free_line("on-error 12.5;"),
+                     free_line("on-error 1211 : 001211;"), free_line("endmon;")})},
+       {"RNF5294@14:17", "RNF5294@15:17", "RNF5294@16:24"}},
       {"FOR with a start value that has decimal positions",
        {with_fields({free_line("for Count = 1.5 to 9;"), free_line("endfor;")})}, {"RNF7567@13:20"}},
   };
@@ -297,6 +309,11 @@ TEST(CalcOperandSlots, FreeFormOperands) {
       {"CLEAR without anything to clear", {program({"clear;"})}, {"RNF5030@5:8"}},
       {"an operand after ENDIF", {program({"if Key = 1;", "endif Key;"})}, {"RNF5507@6:14"}},
       {"one operand too many", {program({"exsr Sub1 Sub2;"})}, {"RNF5507@5:18"}},
+      {"tabs between the tokens, and in a literal",
+       {program({"exsr\tSub1;", "chain\tKey\tCUSTMAST;", "if\tKey = 1;", "\tKey\t=\tOther + 1;", "endif;",
+                 "dsply\t'a\tb';"})},
+       {}},
+      {"one operand too many after a tab", {program({"exsr\tSub1\tSub2;"})}, {"RNF5507@5:18"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -426,6 +443,29 @@ TEST(ExpressionTypes, CallsAndIndexes) {
        {"RNF0530@11:21", "RNF0530@12:21"}},
       {"an index on a field that is not an array, as value and as target",
        {program({free_line("Count = Count(1);"), free_line("Count(2) = 1;")})}, {"RNF0528@11:22", "RNF0528@12:14"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// A free-form CALLP may name a procedure that takes no parameters without
+// an argument list; one that takes parameters needs its list.
+TEST(ExpressionCalls, CallpByNameAlone) {
+  const lines prototypes = {cols({{6, "D"}, {7, "Refresh"}, {24, "PR"}}), cols({{6, "D"}, {7, "Log"}, {24, "PR"}}),
+                            cols({{6, "D"}, {8, "Text"}, {38, "20"}, {40, "A"}, {44, "CONST"}}), kFree};
+  const auto program = [&](std::initializer_list<std::string> statements) {
+    lines source = prototypes;
+    source.insert(source.end(), statements);
+    source.push_back(free_line("*inlr = *on;"));
+    source.push_back(kEndFree);
+    return source;
+  };
+  const operand_case cases[] = {
+      {"a procedure of no parameters, with and without its list",
+       {program({free_line("callp Refresh;"), free_line("callp Refresh();"), free_line("Refresh();"),
+                 free_line("callp(e) Refresh;"), free_line("callp Log('x');")})},
+       {}},
+      {"a procedure of one parameter by its name alone",
+       {program({free_line("callp Log;")})}, {"RNF5502@5:14", "RNF5406@5:14"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

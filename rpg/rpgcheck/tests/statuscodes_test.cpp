@@ -1,6 +1,7 @@
 // Status codes of ON-ERROR.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "rpg/rpgcheck/core/statuscodes.h"
@@ -17,9 +18,22 @@ TEST(StatusCodes, TableLookups) {
   EXPECT_EQ(status_code_index(99), -1);
   EXPECT_EQ(status_code_index(1332), -1);
   EXPECT_EQ(status_code_index(kStatusAll), 82);
-  EXPECT_FALSE(is_valid_status_code(12345));
-  EXPECT_FALSE(is_valid_status_code(1000));
   EXPECT_TRUE(is_valid_status_code(1218));
+  EXPECT_TRUE(is_valid_status_code(9999));
+  EXPECT_FALSE(is_valid_status_code(100000));
+}
+
+// The written number: up to five digits, leading zeros or not.
+TEST(StatusCodes, WrittenNumbers) {
+  const struct {
+    const char* text;
+    long value;
+  } cases[] = {{"00102", 102}, {"1211", 1211}, {"01211", 1211}, {"09999", 9999}, {"00000", 0},
+               {"123456", -1}, {"012110", -1}, {"12.5", -1},    {"-100", -1},    {"1E2", -1}, {"", -1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(status_code_number(c.text, std::strlen(c.text)), c.value);
+  }
 }
 
 TEST(StatusCodes, SpecialWordsMarkTheirRanges) {
