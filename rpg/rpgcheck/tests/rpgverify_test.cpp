@@ -513,6 +513,48 @@ TEST(RpgverifyInputs, IntermediateResultsThatLoseDecimalsAreNoted) {
   EXPECT_EQ(got, std::vector<std::string>{}) << again.out;
 }
 
+// A program in the forms real sources carry: status codes with all five
+// digits, a CALLP of a procedure of no parameters by its name alone, tabs
+// between free-form tokens. Only the faulty forms beside them are reported.
+TEST(RpgverifyInputs, StatusCodesCallsAndTabsOfRealProgramsAreAccepted) {
+  const std::vector<std::string> program = {
+      "     D Refresh         PR",
+      "     D Log             PR",
+      "     D  Text                         10A   CONST",
+      "     D Count           S              5P 0",
+      "      /FREE",
+      "        monitor;",
+      "          callp Refresh;",
+      "        on-error 00102;",
+      "          Log('divided');",
+      "        on-error 00100 : 01211;",
+      "          exsr\tCleanUp;",
+      "        on-error 123456;",
+      "        on-error *FILE;",
+      "        endmon;",
+      "        callp Log;",
+      "        Count\t=\tCount + 1;",
+      "        *inlr = *on;",
+      "        begsr CleanUp;",
+      "          callp(e) Refresh;",
+      "        endsr;",
+      "      /END-FREE",
+      "     P Refresh         B",
+      "     P Refresh         E",
+      "     P Log             B",
+      "     D Log             PI",
+      "     D  Text                         10A   CONST",
+      "     P Log             E"};
+  testsupport::TempDir dir("rpgforms");
+  write_lines(dir.path() / "P.rpgle", program);
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  std::vector<std::string> got;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
+    got.push_back(m.id + "@" + std::to_string(m.line));
+  EXPECT_EQ(got, (std::vector<std::string>{"RNF5294@12", "RNF5502@15", "RNF5406@15"}));
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
