@@ -150,8 +150,9 @@ bool end_innermost_source() {
   return true;
 }
 
-// A tab between the tokens of a free-form statement separates them as a
-// blank does; tabs inside apostrophes are the literal's own characters.
+// A tab between the tokens of a free-form statement (and of embedded SQL in
+// free form) separates them as a blank does; tabs inside apostrophes are the
+// literal's own characters.
 void blank_free_form_tabs() {
   char* line = state().line;
   bool quoted = false;
@@ -167,7 +168,6 @@ void classify_fixed_statement() {
   char letter;
   if (st.free_form) {
     letter = 'C';
-    blank_free_form_tabs();
   } else if (st.line[kColumnMark] == '/' || st.line[kColumnMark] == '*' ||
              blank_from(kColumnSpec, kLastFixedColumn)) {
     st.kind = kLineNone;
@@ -231,6 +231,7 @@ void next_line() {
     st.line_ready = true;
     return;
   }
+  if (st.free_form) blank_free_form_tabs();
   int first = kColumnSpec;
   while (first < kLastFixedColumn && (st.line[first] == ' ' || st.line[first] == '\t')) ++first;
   int directive_column = 0;
