@@ -191,6 +191,15 @@ std::string free_line(const std::string& text) { return cols({{8, text}}); }
 const std::string kFree = cols({{7, "/FREE"}});
 const std::string kEndFree = cols({{7, "/END-FREE"}});
 
+// The definitions (ending with /FREE) and the statements, then the end.
+lines free_program(const lines& definitions, std::initializer_list<std::string> statements) {
+  lines source = definitions;
+  source.insert(source.end(), statements);
+  source.push_back(free_line("*inlr = *on;"));
+  source.push_back(kEndFree);
+  return source;
+}
+
 // Fields every expression case may use.
 lines with_fields(std::initializer_list<std::string> statements) {
   lines source = {d("Count", "5", "0"),       d("Name", "20"),
@@ -204,10 +213,7 @@ lines with_fields(std::initializer_list<std::string> statements) {
                   cols({{6, "D"}, {8, "RowText"}, {38, "10"}, {40, "A"}}),
                   cols({{6, "D"}, {7, "Ptr"}, {24, "S"}, {40, "*"}}),
                   kFree};
-  source.insert(source.end(), statements);
-  source.push_back(free_line("*inlr = *on;"));
-  source.push_back(kEndFree);
-  return source;
+  return free_program(source, statements);
 }
 
 TEST(ExpressionTypes, OperatorsAndAssignments) {
@@ -417,11 +423,7 @@ TEST(ExpressionTypes, CallsAndIndexes) {
       cols({{6, "D"}, {8, "Text"}, {38, "20"}, {40, "A"}, {44, "CONST"}}),
       kFree};
   const auto program = [&](std::initializer_list<std::string> statements) {
-    lines source = prototypes;
-    source.insert(source.end(), statements);
-    source.push_back(free_line("*inlr = *on;"));
-    source.push_back(kEndFree);
-    return source;
+    return free_program(prototypes, statements);
   };
   const operand_case cases[] = {
       {"calls and indexes whose values suit their use",
@@ -453,11 +455,7 @@ TEST(ExpressionCalls, CallpByNameAlone) {
   const lines prototypes = {cols({{6, "D"}, {7, "Refresh"}, {24, "PR"}}), cols({{6, "D"}, {7, "Log"}, {24, "PR"}}),
                             cols({{6, "D"}, {8, "Text"}, {38, "20"}, {40, "A"}, {44, "CONST"}}), kFree};
   const auto program = [&](std::initializer_list<std::string> statements) {
-    lines source = prototypes;
-    source.insert(source.end(), statements);
-    source.push_back(free_line("*inlr = *on;"));
-    source.push_back(kEndFree);
-    return source;
+    return free_program(prototypes, statements);
   };
   const operand_case cases[] = {
       {"a procedure of no parameters, with and without its list",

@@ -112,6 +112,14 @@ std::vector<std::string> names_in(const fs::path& folder) {
   return names;
 }
 
+// The messages of an events file as "ID@line", without the end-of-run notes.
+std::vector<std::string> messages_at_lines(const fs::path& events) {
+  std::vector<std::string> got;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(events))))
+    got.push_back(m.id + "@" + std::to_string(m.line));
+  return got;
+}
+
 // A failure is one line on standard error that names the program.
 void expect_one_failure_line(const program_run& run, const std::string& says) {
   const auto lines = run.error_lines();
@@ -475,10 +483,7 @@ TEST(RpgverifyInputs, LikedsCirclesAreErrorsAndSubfieldNamesAreReadWithinTheirLe
     write_lines(dir.path() / "P.rpgle", lines);
     const program_run run = run_program({"P.rpgle"}, {dir.path()});
     EXPECT_EQ(run.status, c.expected.empty() ? rpgcheck::kRunWarnings : rpgcheck::kRunErrors) << run.err;
-    std::vector<std::string> got;
-    for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
-      got.push_back(m.id + "@" + std::to_string(m.line));
-    EXPECT_EQ(got, c.expected);
+    EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), c.expected);
   }
 }
 
@@ -549,10 +554,7 @@ TEST(RpgverifyInputs, StatusCodesCallsAndTabsOfRealProgramsAreAccepted) {
   write_lines(dir.path() / "P.rpgle", program);
   const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
   EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
-  std::vector<std::string> got;
-  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(dir.path() / "P.EVT"))))
-    got.push_back(m.id + "@" + std::to_string(m.line));
-  EXPECT_EQ(got, (std::vector<std::string>{"RNF5294@12", "RNF5502@15", "RNF5406@15"}));
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF5294@12", "RNF5502@15", "RNF5406@15"}));
 }
 
 }  // namespace
