@@ -834,10 +834,11 @@ int call_item(walk& w, int code) {
       return 3;
     case kPlainName:
     case kEmptyArguments:
-      // A free-form CALLP names its prototype with its argument list; only
-      // a procedure that takes no parameters may be called by its name alone.
+      // A free-form CALLP names its prototype with its argument list; a call
+      // that passes nothing, to a procedure of no parameters or of optional
+      // ones only, may name it alone.
       if (code == kPlainName && top.call && w.free_form && w.opcode == kCallpOperation && w.stack.size() == 1 &&
-          parameter_limit(top.entry) > 0) {
+          (prototype_minimum_arguments(top.entry) > 0 || prototype_is_java_instance_method(top.entry))) {
         report_at(rpgmsg::kCallpWithoutArguments, top);
       }
       if (top.call) return take_return_value(w, top) ? 0 : 3;

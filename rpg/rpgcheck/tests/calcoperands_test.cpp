@@ -449,21 +449,24 @@ TEST(ExpressionTypes, CallsAndIndexes) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
-// A free-form CALLP may name a procedure that takes no parameters without
-// an argument list; one that takes parameters needs its list.
+// A free-form CALLP that passes nothing may name its procedure without an
+// argument list; one whose procedure requires parameters needs its list.
 TEST(ExpressionCalls, CallpByNameAlone) {
-  const lines prototypes = {cols({{6, "D"}, {7, "Refresh"}, {24, "PR"}}), cols({{6, "D"}, {7, "Log"}, {24, "PR"}}),
+  const lines prototypes = {cols({{6, "D"}, {7, "Refresh"}, {24, "PR"}}), cols({{6, "D"}, {7, "Close"}, {24, "PR"}}),
+                            cols({{6, "D"}, {8, "Table"}, {38, "50"}, {40, "A"}, {44, "VALUE OPTIONS(*NOPASS)"}}),
+                            cols({{6, "D"}, {7, "Log"}, {24, "PR"}}),
                             cols({{6, "D"}, {8, "Text"}, {38, "20"}, {40, "A"}, {44, "CONST"}}), kFree};
   const auto program = [&](std::initializer_list<std::string> statements) {
     return free_program(prototypes, statements);
   };
   const operand_case cases[] = {
-      {"a procedure of no parameters, with and without its list",
+      {"procedures of no parameters or optional ones, with and without their lists",
        {program({free_line("callp Refresh;"), free_line("callp Refresh();"), free_line("Refresh();"),
-                 free_line("callp(e) Refresh;"), free_line("callp Log('x');")})},
+                 free_line("callp(e) Refresh;"), free_line("callp Close;"), free_line("callp Close('T');"),
+                 free_line("callp Log('x');")})},
        {}},
       {"a procedure of one parameter by its name alone",
-       {program({free_line("callp Log;")})}, {"RNF5502@5:14", "RNF5406@5:14"}},
+       {program({free_line("callp Log;")})}, {"RNF5502@7:14", "RNF5406@7:14"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
