@@ -190,7 +190,7 @@ private:
     } else if (t->kind == kTokenNumericLiteral) {
       const token_info& ti = info(t);
       valid = !ti.negative && !ti.decimals && !ti.is_float &&
-              rpglang::status_code_number(t->text, std::strlen(t->text)) >= 0;
+              rpglang::names_listed_status_code(t->text, std::strlen(t->text));
     } else if (t->kind == kTokenSpecialWord) {
       const std::uint16_t code = info(t).code;
       valid = code == 0 || code == 100 || code == 101;

@@ -894,7 +894,7 @@ std::int32_t status_code_of(dict_entry* written) {
     if (name == "*PROGRAM") return kStatusProgram;
     return -1;
   }
-  if (e->type != NUMERIC_LITERAL || (literal_of(e).marks & (kLitNegative | kLitFloat)) != 0 ||
+  if (e->type != NUMERIC_LITERAL || (literal_of(e).marks & (kLitNegative | kLitZero | kLitFloat)) != 0 ||
       literal_of(e).decimals != 0)
     return -1;
   const long value = status_code_number(e->name, e->namelen);
@@ -925,10 +925,6 @@ int status_item(walk& w, int code) {
   const std::string name = written != nullptr ? std::string(written->name, written->namelen) : std::string();
   const std::int32_t code_written = status_code_of(written);
   const int index = status_code_index(code_written);
-  if (index < 0 && code_written >= 0 && code_written <= kLastStatusCode) {
-    // A code the table does not list: named, but not marked as handled.
-    return 0;
-  }
   if (index < 0) {
     const bool literal_or_word = written != nullptr && (written->type == NUMERIC_LITERAL || written->type == FIGURATIVE_NAME);
     if (!literal_or_word) report_with_name(rpgmsg::kNoStatusCode, r.span, name);

@@ -9,7 +9,6 @@
 
 namespace rpgcheck {
 
-using rpglang::kLastStatusCode;
 using rpglang::status_code_number;
 
 constexpr std::int32_t kStatusFile = 100001;
@@ -26,8 +25,7 @@ PLAT_TEST_EXPORT void init_first_file_index();
 PLAT_TEST_EXPORT void mark_status_codes(std::uint8_t* a, std::uint8_t* b, std::int32_t code);
 
 // What the expression builder asks of a number written after ON-ERROR: a
-// code the run time may raise, listed in the table or not (user and
-// release-specific codes are numbers of the same range).
+// program or file status code of the table.
 PLAT_TEST_EXPORT bool is_valid_status_code(long value);
 
 }  // namespace rpgcheck

@@ -165,7 +165,8 @@ void pop_frame() {
   s.frames.pop_back();
 }
 
-// A numeric literal usable as a status code: digits only, at most 5.
+// A numeric literal usable as a status code: digits only, at most 5, naming
+// a code of the table.
 bool status_literal(const dict_entry* e) {
   const long value = status_code_number(e->name, e->namelen);
   return value >= 0 && is_valid_status_code(value);
@@ -551,7 +552,7 @@ int expression_error_count() { return bs().errors; }
 // Stand-ins until the owners' definitions are linked in.
 __attribute__((weak)) const builtin_record* find_builtin_record(int) { return nullptr; }
 __attribute__((weak)) void append_operand_ref(std::uint32_t, dict_entry*, const source_position&) {}
-__attribute__((weak)) bool is_valid_status_code(long value) { return value >= 0 && value <= kLastStatusCode; }
+__attribute__((weak)) bool is_valid_status_code(long value) { return value >= 1 && value <= 9999; }
 __attribute__((weak)) void complete_definition(dict_entry* entry) {
   if (entry == nullptr || (entry->flags & DEFINED) != 0) return;
   entry->flags |= DEFINED;

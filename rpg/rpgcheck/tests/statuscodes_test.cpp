@@ -19,8 +19,8 @@ TEST(StatusCodes, TableLookups) {
   EXPECT_EQ(status_code_index(1332), -1);
   EXPECT_EQ(status_code_index(kStatusAll), 82);
   EXPECT_TRUE(is_valid_status_code(1218));
-  EXPECT_TRUE(is_valid_status_code(9999));
-  EXPECT_FALSE(is_valid_status_code(100000));
+  EXPECT_TRUE(is_valid_status_code(100));
+  for (const long value : {0L, 50L, 1000L, 9999L, 12345L, 100001L}) EXPECT_FALSE(is_valid_status_code(value)) << value;
 }
 
 // The written number: up to five digits, leading zeros or not.

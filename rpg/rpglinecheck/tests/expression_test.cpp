@@ -62,9 +62,8 @@ TEST_F(Expressions, ValidExpressionsOfEachOperation) {
       {"IF", "%SIZE(Orders(1).Lines(2).Qty) > 0", {}},
       {"ON-ERROR", "", {}},
       {"ON-ERROR", "*PROGRAM : 1211 : *ALL", {}},
-      // Status codes with all five digits, and codes the run time's table
-      // does not list.
-      {"ON-ERROR", "00102 : 01211 : 09999 : 00050", {}},
+      // Status codes with all five digits.
+      {"ON-ERROR", "00102 : 01211 : 01331", {}},
       // Continued on the next line.
       {"EVAL", "Text = %TRIM(Months(MonthNum)) + ' has '     + %CHAR(Days(MonthNum)) + ' days'", {}},
   });
@@ -90,6 +89,8 @@ TEST_F(Expressions, GrammarFaults) {
       {"FOR", "I = 1 TO 10 BY 2", {}},
       {"FOR", "I = 1 TO 10 X", {"1791@1:47+1"}},
       {"ON-ERROR", "123456", {"1698@1:35+6"}},
+      {"ON-ERROR", "9999", {"1698@1:35+4"}},
+      {"ON-ERROR", "00000 : 09999", {"1698@1:35+5", "1698@1:43+5"}},
       {"ON-ERROR", "1211.0", {"1698@1:35+6"}},
       {"ON-ERROR", "1211 1218", {"144@1:40+4"}},
       {"EVAL", "X = %SUBST(A:1:2:3)", {"149@1:52+1"}},
