@@ -509,14 +509,16 @@ void intermediate_precision(walk& w, int code, const slot& l, const slot& r, slo
 }
 
 // A numeric operator's result: its format, and for a packed result its
-// intermediate digits and decimals.
+// intermediate digits and decimals. A quotient is float or packed, also one
+// of two integers.
 slot numeric_operation(walk& w, int code, const slot& l, const slot& r) {
   slot o = numeric_result(l, r);
-  if (code == kDivide && (o.format == FMT_FLOAT || compile_options().fltdiv)) {
-    o.format = FMT_FLOAT;
+  if (code == kDivide) {
+    o.format = o.format == FMT_FLOAT || compile_options().fltdiv ? FMT_FLOAT : FMT_PACKED;
     o.digits = 0;
     o.wide = false;
-  } else if (o.format == FMT_PACKED) {
+  }
+  if (o.format == FMT_PACKED) {
     intermediate_precision(w, code, l, r, o);
   }
   return o;

@@ -356,6 +356,7 @@ TEST(ExpressionTypes, IntermediatePrecision) {
                         cols({{6, "D"}, {7, "Pay"}, {24, "PR"}, {39, "7"}, {40, "P"}, {42, "2"}}),
                         cols({{6, "D"}, {8, "Amt"}, {39, "7"}, {40, "P"}, {42, "2"}, {44, "VALUE"}})};
   const std::string resdecpos = cols({{6, "H"}, {7, "EXPROPTS(*RESDECPOS)"}});
+  const std::string integer = cols({{6, "D"}, {7, "K"}, {24, "S"}, {38, "10"}, {40, "I"}, {42, "0"}});
   const auto program = [&](const lines& head, const lines& statements) {
     lines out = head;
     out.insert(out.end(), fields.begin(), fields.end());
@@ -384,6 +385,10 @@ TEST(ExpressionTypes, IntermediatePrecision) {
        {"RNF7421@9:50"}},
       {"half adjust of values with more decimal positions than the target",
        program({}, {eval("EVAL(H)", "X = A * B"), eval("EVAL(H)", "X = A / 3"), eval("EVAL(H)", "X = Wide")}), {}},
+      {"a quotient of integers is packed, with decimal positions",
+       program({integer}, {eval("EVAL(H)", "K = K / 3"), eval("EVAL(H)", "X = K / K"), eval("FOR", "K = 1 TO K / 2"),
+                           eval("ENDFOR", "")}),
+       {"RNF7569@12:45"}},
       {"half adjust of values with no more decimal positions than the target",
        program({}, {eval("EVAL(H)", "X = A + B"), eval("EVAL(H)", "X = 5"), eval("EVAL(H)", "X = -A")}),
        {"RNF7057@9:36", "RNF7057@10:36", "RNF7057@11:36"}},
