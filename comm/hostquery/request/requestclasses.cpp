@@ -37,7 +37,9 @@ public:
     wake_.notify_one();
     thread_.join();
   }
+  // Nothing is posted without a function object (its allocation failed).
   void post(IThreadFn* function) {
+    if (!function) return;
     {
       const std::lock_guard<std::mutex> hold(lock_);
       queue_.emplace_back(function);
@@ -67,15 +69,19 @@ private:
   std::thread thread_;
 };
 
-// A call that reads the object's handle when it runs, after the open that
-// sets it.
-class CallFn : public IThreadFn {
+// A function object made at its turn on the object's thread: a read, write
+// or close holds the handle that the open (or list, or compile) queued
+// before it has left by then.
+class AtItsTurn : public IThreadFn {
 public:
-  explicit CallFn(std::function<void()> call) : call_(std::move(call)) {}
-  void run() override { call_(); }
+  explicit AtItsTurn(std::function<IThreadFn*()> make) : make_(std::move(make)) {}
+  void run() override {
+    const IReference<IThreadFn> function(make_());
+    if (function.valid()) function->run();
+  }
 
 private:
-  std::function<void()> call_;
+  std::function<IThreadFn*()> make_;
 };
 
 std::mutex workersLock;
@@ -98,11 +104,21 @@ void start(const void* object, IThreadFn* function) {
   worker->post(function);
 }
 
-// The object goes: its open request is closed on its thread, which then ends.
+// A read, write or close: made on the object's thread when its turn comes.
+void startWithHandle(const void* object, std::function<IThreadFn*()> make) {
+  start(object, new (std::nothrow) AtItsTurn(std::move(make)));
+}
+
+// A read on the handle of an open request or list; its code lands in `rc`.
+void startRead(const void* object, void* const* handle, char* buffer, unsigned short size, unsigned short* length,
+               int* rc) {
+  startWithHandle(object, [=] { return new (std::nothrow) DIRUReadFn(*handle, buffer, size, length, rc); });
+}
+
+// The object goes: what it started runs to its end, then the open request
+// (if any) is closed on the object's thread, and that thread ends. An object
+// that never started a request has nothing to close.
 void finish(const void* object, void* const* handle) {
-  start(object, new (std::nothrow) CallFn([handle] {
-    if (*handle) QreClose(*handle);
-  }));
   std::unique_ptr<RequestWorker> worker;
   {
     const std::lock_guard<std::mutex> hold(workersLock);
@@ -111,6 +127,10 @@ void finish(const void* object, void* const* handle) {
     worker = std::move(it->second);
     workers().erase(it);
   }
+  if (handle)
+    worker->post(new (std::nothrow) AtItsTurn([handle]() -> IThreadFn* {
+      return *handle ? new (std::nothrow) DIRUCloseFn(*handle) : nullptr;
+    }));
 }
 
 std::vector<std::string> words(const IString& text) {
@@ -134,10 +154,7 @@ DIRUExecute::DIRUExecute(char* server, char* command, char* text, unsigned long 
   start(this, new (std::nothrow)
             DIRUExecuteFn(server, command, text, static_cast<uint32_t>(flags), replyValue, replyByte, logged, &rc));
 }
-DIRUExecute::~DIRUExecute() {
-  static void* const none = nullptr;
-  finish(this, &none);
-}
+DIRUExecute::~DIRUExecute() { finish(this, nullptr); }
 
 DIRUReadWrite::DIRUReadWrite(char* server, char opcode, unsigned long flags, void* argument) {
   start(this, new (std::nothrow)
@@ -150,12 +167,12 @@ int DIRUReadWrite::open() {
 }
 int DIRUReadWrite::read(char* buffer, unsigned short size, unsigned short* length) {
   if (!opened) return QRERC_PROG_ERR;
-  start(this, new (std::nothrow) CallFn([=, this] { rc = QreRead(handle, buffer, size, length); }));
+  startRead(this, &handle, buffer, size, length, &rc);
   return rc;
 }
 int DIRUReadWrite::write(char* data, unsigned short length, unsigned short* written) {
   if (!opened) return QRERC_PROG_ERR;
-  start(this, new (std::nothrow) CallFn([=, this] { rc = QreWrite(handle, data, length, written); }));
+  startWithHandle(this, [=, this] { return new (std::nothrow) DIRUWriteFn(handle, data, length, written, &rc); });
   return rc;
 }
 
@@ -169,7 +186,7 @@ int DIRUFile::list(char* server, QRELIBIN* block) {
   return rc;
 }
 int DIRUFile::read(char* buffer, unsigned short size, unsigned short* length) {
-  start(this, new (std::nothrow) CallFn([=, this] { rc = QreRead(handle, buffer, size, length); }));
+  startRead(this, &handle, buffer, size, length, &rc);
   return rc;
 }
 int DIRUFile::get(char* server, char* member, char* localName, unsigned long options, char* stampField) {
@@ -196,7 +213,7 @@ int DIRUPart::get(char* server, unsigned long flags, char* libraryKind, char* pa
   return rc;
 }
 int DIRUPart::put(char* server, char* libraryKind, char* specification, char* result) {
-  rc = QreLibCheckInPart(server, libraryKind, specification, result);
+  start(this, new (std::nothrow) DIRUPutPartFn(server, libraryKind, specification, result, &rc));
   return rc;
 }
 

@@ -16,7 +16,7 @@
 class IComboBox;
 
 // A compile: its command runs, the events file is looked for.
-class DIRUBldPgm {
+class PLAT_EXPORT DIRUBldPgm {
 public:
   DIRUBldPgm(char* server, char* command, char* eventsName, unsigned long flags, uint32_t* replyValue,
              uint32_t* replyByte, int* logged, char* eventsInfo);
@@ -30,7 +30,7 @@ public:
 };
 
 // One host command run to its end (either path).
-class PLAT_TEST_EXPORT DIRUExecute {
+class PLAT_EXPORT DIRUExecute {
 public:
   DIRUExecute(char* server, char* command, char* text, unsigned long flags, uint32_t* replyValue,
               uint32_t* replyByte, int* logged);
@@ -43,7 +43,7 @@ public:
 };
 
 // An open request of any kind, then reads or writes on it (after open()).
-class PLAT_TEST_EXPORT DIRUReadWrite {
+class PLAT_EXPORT DIRUReadWrite {
 public:
   DIRUReadWrite(char* server, char opcode, unsigned long flags, void* argument);
   ~DIRUReadWrite();
@@ -62,7 +62,7 @@ public:
 };
 
 // Lists and their reads, and whole-member transfers.
-class PLAT_TEST_EXPORT DIRUFile {
+class PLAT_EXPORT DIRUFile {
 public:
   DIRUFile() = default;
   ~DIRUFile();
@@ -80,7 +80,7 @@ public:
 };
 
 // Change-management parts: lists, the check-out of a part, its check-in.
-class PLAT_TEST_EXPORT DIRUPart {
+class PLAT_EXPORT DIRUPart {
 public:
   DIRUPart() = default;
   ~DIRUPart();
@@ -89,7 +89,6 @@ public:
   int list(char* server, char* listText, unsigned long flags);
   int list(char* server, QRELIBIN* block);
   int get(char* server, unsigned long flags, char* libraryKind, char* partSpec, char* memberName);
-  // The check-in runs on the caller's thread: its code at once.
   int put(char* server, char* libraryKind, char* specification, char* result);
   int getrc() const { return rc; }
 
@@ -100,7 +99,7 @@ public:
 // The active channel-path servers (LOCAL first when asked), each name
 // followed by a blank; with withPlx each also as "<name>/PLX"; with plxOnly
 // only those.
-class PLAT_TEST_EXPORT DIRUServers {
+class PLAT_EXPORT DIRUServers {
 public:
   DIRUServers(const int withLocal, const int withEmpty, const int withPlx, const int plxOnly);
   // Lists the servers again; the count QreAlias reported (LOCAL included).

@@ -1,10 +1,8 @@
 // The thread bodies of the request classes: each operation of a request
 // class packs its arguments into one of these and returns at once; run()
 // calls the request function on the object's request thread and stores its
-// return code through the result address. Reads, writes and the close use
-// the handle an open left on that thread, so they run there as plain calls,
-// and the check-in of a part is made at once. The objects copy addresses
-// only: what they point to must outlive the call.
+// return code through the result address (the close stores nothing). The
+// objects copy addresses only: what they point to must outlive the call.
 #pragma once
 
 #include "comm/hostquery/hostquery.h"
@@ -27,6 +25,46 @@ private:
   const void* specification_;
   void** handle_;
   int* result_;
+};
+
+// Reads and writes on an open request: the handle the open (or list) left.
+class DIRUReadFn : public IThreadFn {
+public:
+  DIRUReadFn(void* handle, void* buffer, uint16_t size, uint16_t* length, int* result)
+      : handle_(handle), buffer_(buffer), size_(size), length_(length), result_(result) {}
+  void run() override { *result_ = QreRead(handle_, buffer_, size_, length_); }
+
+private:
+  void* handle_;
+  void* buffer_;
+  uint16_t size_;
+  uint16_t* length_;
+  int* result_;
+};
+
+class DIRUWriteFn : public IThreadFn {
+public:
+  DIRUWriteFn(void* handle, const void* buffer, uint16_t size, uint16_t* length, int* result)
+      : handle_(handle), buffer_(buffer), size_(size), length_(length), result_(result) {}
+  void run() override { *result_ = QreWrite(handle_, buffer_, size_, length_); }
+
+private:
+  void* handle_;
+  const void* buffer_;
+  uint16_t size_;
+  uint16_t* length_;
+  int* result_;
+};
+
+// The end of an open request; its code is of no use to anyone, so the
+// request object is never written after it goes.
+class DIRUCloseFn : public IThreadFn {
+public:
+  explicit DIRUCloseFn(void* handle) : handle_(handle) {}
+  void run() override { QreClose(handle_); }
+
+private:
+  void* handle_;
 };
 
 class DIRUExecuteFn : public IThreadFn {
@@ -152,5 +190,21 @@ private:
   const char* kind_;
   const char* specification_;
   char* memberName_;
+  int* result_;
+};
+
+// The check-in of a part; its code lands in the object when the thread ends.
+class DIRUPutPartFn : public IThreadFn {
+public:
+  DIRUPutPartFn(const char* server, const char* kind, const char* specification, char* checkInResult, int* result)
+      : server_(server), kind_(kind), specification_(specification), checkInResult_(checkInResult),
+        result_(result) {}
+  void run() override { *result_ = QreLibCheckInPart(server_, kind_, specification_, checkInResult_); }
+
+private:
+  const char* server_;
+  const char* kind_;
+  const char* specification_;
+  char* checkInResult_;
   int* result_;
 };

@@ -1673,17 +1673,13 @@ TEST_F(ChannelPathTest, RequestClassesRunEachRequestOnAThreadOfItsOwn) {
   for (int i = 0; i < 400 && !fs::is_directory(work_->path() / "hostfs" / "CLSNEW"); ++i) std::this_thread::sleep_for(25ms);
   EXPECT_TRUE(fs::is_directory(work_->path() / "hostfs" / "CLSNEW"));
 
-  // Reads and writes wait for open(); a part's check-in answers at once.
+  // Reads and writes wait for open().
   char member2[] = "CLSLIB/QRPGSRC(SECOND)";
   DIRUReadWrite open(server, char(kQreOpenMember), hostsim::kWithoutSequenceAndDate, member2);
   char buffer[32];
   unsigned short length = 0;
   EXPECT_EQ(open.read(buffer, sizeof buffer, &length), QRERC_PROG_ERR);
   EXPECT_EQ(open.write(buffer, 1, &length), QRERC_PROG_ERR);
-  DIRUPart part;
-  char kind[] = "PLX", spec[] = "PRJ(P) GRP(G) TYPE(T) PART(N)", result[16];
-  EXPECT_EQ(part.put(server, kind, spec, result), QRERC_NOT_SUPPORTED);
-  EXPECT_EQ(part.getrc(), QRERC_NOT_SUPPORTED);
   // Reads run after the open, on its thread, in order.
   EXPECT_EQ(open.open(), 0);
   std::vector<std::string> records;
@@ -1699,6 +1695,49 @@ TEST_F(ChannelPathTest, RequestClassesRunEachRequestOnAThreadOfItsOwn) {
   EXPECT_EQ(open.rc, QRERC_EOF);
 }
 
+// Waits (bounded) until a request class's result field holds `wanted`.
+int codeOnceAt(const volatile int& rc, int wanted) {
+  for (int i = 0; i < 400 && rc != wanted; ++i) std::this_thread::sleep_for(25ms);
+  return rc;
+}
+
+TEST_F(ChannelPathTest, APartsCheckInReturnsAtOnceAndItsCodeLandsWhenItsTurnHasRun) {
+  constexpr int kRunning = -12345;
+  char server[16];
+  std::snprintf(server, sizeof server, "%s", kServer);
+  char listText[] = "LIB(CLSLIB) FILE(QRPGSRC) MBR(*ALL)";
+  char kind[] = "PLX", spec[] = "PRJ(P) GRP(G) TYPE(T) PART(N)", result[16];
+  library_->putMemberText("CLSLIB", "QRPGSRC", "ONLY", "RPGLE", "x");
+  {
+    // Another client holds the server's channel: the part's list waits for
+    // it, and the check-in waits behind the list.
+    int rc = 0;
+    IpcChannel* held = IpcOpen(kServer, IpcRoleClient, &rc);
+    ASSERT_NE(held, nullptr) << rc;
+    DIRUPart part;
+    part.rc = kRunning;
+    EXPECT_EQ(part.list(server, listText, 0), kRunning);
+    EXPECT_EQ(part.put(server, kind, spec, result), kRunning) << "the code as it stands, before the check-in";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(part.getrc(), kRunning) << "nothing has ended while the channel is held";
+    IpcClose(held);
+    EXPECT_EQ(codeOnceAt(part.rc, QRERC_NOT_SUPPORTED), QRERC_NOT_SUPPORTED) << "the check-in's code, last";
+    EXPECT_NE(part.handle, nullptr) << "the list ran before it, and its handle is closed when the part goes";
+  }
+
+  // Each request's own code lands in the object that started it, later: the
+  // host's answer for a member it does not have, the check-in's for an
+  // argument missing.
+  char missing[] = "CLSLIB/QRPGSRC(NOSUCH)";
+  std::string localName = local("nosuch.rpg").string();
+  DIRUFile file;
+  DIRUPart part;
+  file.rc = part.rc = kRunning;
+  file.get(server, missing, localName.data(), hostsim::kWithoutSequenceAndDate, nullptr);
+  part.put(server, kind, nullptr, result);
+  EXPECT_EQ(settledCode(file.rc, kRunning), QRERC_MBR_NF);
+  EXPECT_EQ(settledCode(part.rc, kRunning), QRERC_PROG_ERR);
+}
 
 TEST_F(ChannelPathTest, AnOpenAndGetOfAFileTheEditorHoldsLocksTheEditorsDocument) {
   library_->putMemberText("EDLIB", "QDDSSRC", "FREE", "DSPF", "from the host");
