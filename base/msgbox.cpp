@@ -57,9 +57,11 @@ int showMessageBox(const MessageBoxRequest& request) {
   const IString& helpLibraries = request.helpLibraries;
   const unsigned long helpPanel = request.helpPanel;
   unsigned long panel = 0;
-  // A help window made only for this box lives while the box is shown.
+  // Help goes with a box owned by a window of the program, not the desktop;
+  // a help window made only for this box lives while the box is shown.
   std::unique_ptr<IMerrowHelpWindow> madeHere;
-  if ((request.style & MsgInfo::styleHelp) && !IString::strip(helpLibraries).isEmpty() && owner) {
+  if ((request.style & MsgInfo::styleHelp) && !IString::strip(helpLibraries).isEmpty() && owner &&
+      owner != IWindow::desktopWindow()) {
     try {
       IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(owner);
       if (!help) {

@@ -113,6 +113,10 @@ TEST_F(HelpWindowTest, MessageBoxGetsHelpFromTheOwnersWindow) {
   MsgInfo plain("EXC", 5, "", 0, MsgInfo::styleDialog, "E Help me.");
   plain.show(&frame, "mine.idm", 500);
   EXPECT_EQ(seen.helpId, 0u);
+
+  // Owned by the desktop the box gets no help either.
+  EXPECT_EQ(msg.show(IWindow::desktopWindow(), "mine.idm", 500), 1);
+  EXPECT_EQ(seen.helpId, 0u);
 }
 
 }  // namespace
