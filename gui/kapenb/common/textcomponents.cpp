@@ -157,9 +157,8 @@ public:
         showText(field_, shown_);
       }
       const std::string typed = fieldText(field_);
-      // A text left as the field was given it is the part's own: nothing to
-      // check or store (its display form may have changed with the format).
-      if (typed == shown_) return true;
+      // Checked also when left as the field was given it: a format changed on
+      // another page may no longer take the part's own text.
       if (const unsigned long refused = part_->isTextValid(env(), typed.c_str(), false, false)) {
         if (notebook_.currentPage() == 0) {
           refuseField(notebook_, field_, refused);
@@ -172,6 +171,9 @@ public:
         }
         return false;
       }
+      // A text left as it was is the part's own: nothing to store (its
+      // display form may have changed with the format).
+      if (typed == shown_) return true;
       if (caretRule_ && typed.size() > 1 && typed[0] == '^') {
         refuseField(notebook_, field_, kMessageCaretText);
         return false;

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 
+#include <algorithm>
+
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
@@ -174,6 +176,29 @@ TEST_F(TextFields, ASubfileEntryFieldHasThreeTextLines) {
   EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
   EXPECT_EQ(part->getExternalText(pagetest::env(), 2), before);
   EXPECT_EQ(std::string(page->control(nbid::general::kLine2Field)->text()), before);
+}
+
+// A type chosen on the data type page that no longer takes the text the
+// general page shows, untouched: OK refuses it there as well.
+TEST_F(TextFields, AnUntouchedTextAFormatChangeRefusesIsRefusedOnOk) {
+  auto part = pagetest::newPart("KAPESEntryField");
+  auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
+  f->_set_us_DataType(pagetest::env(), 1);
+  f->_set_us_DataLength(pagetest::env(), 10);
+  f->_set_s_Text(pagetest::env(), "ABC");
+  ASSERT_NE(openShown(part.get()), nullptr);
+  const std::size_t typeIndex = notebook->pageIndexOfDialog(nbid::fieldDataType::kPage);
+  ASSERT_LT(typeIndex, notebook->pageCount());
+  ASSERT_TRUE(notebook->turnToPage(typeIndex));
+  auto* types = controlOf<IComboBox>(notebook->page(typeIndex), nbid::fieldDataType::kDataTypeCombo);
+  ASSERT_NE(types, nullptr);
+  types->select(2);  // double-byte characters only
+  ASSERT_EQ(f->_get_us_DataType(pagetest::env()), 2);
+  messages.clear();
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  EXPECT_FALSE(notebook->isClosed());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), kapenb::kMessageFormattedTextElsewhere), messages.end());
+  EXPECT_EQ(text(part), "ABC");
 }
 
 }  // namespace
