@@ -7,6 +7,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <string>
 
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
@@ -62,24 +63,27 @@ TEST_F(TextFields, ThePartsTextAndTooltip) {
 }
 
 TEST_F(TextFields, AStaticTextRefusesALongerTextBeginningWithACaret) {
+  // Typed (null: the part's own text left untouched, also refused).
   struct Case {
+    const char* start;
     const char* typed;
     bool accepted;
   };
-  for (const Case& c : {Case{"^", true}, Case{"^AB", false}, Case{"PRICE", true}}) {
-    SCOPED_TRACE(c.typed);
+  for (const Case& c : {Case{"LABEL", "^", true}, Case{"LABEL", "^AB", false}, Case{"LABEL", "PRICE", true},
+                        Case{"^AB", nullptr, false}, Case{"LABEL", nullptr, true}}) {
+    SCOPED_TRACE(std::string(c.start) + " " + (c.typed ? c.typed : "-"));
     auto part = pagetest::newPart("KAPESStaticText");
     auto* f = dynamic_cast<PFormatTextWindow*>(part.get());
     f->_set_us_DataType(pagetest::env(), 1);
     f->_set_us_DataLength(pagetest::env(), 20);
-    f->_set_s_Text(pagetest::env(), "LABEL");
+    f->_set_s_Text(pagetest::env(), c.start);
     auto* page = openOn(part.get(), nbid::general::kPage);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(std::string(page->control(kTextField)->text()), "LABEL");
-    page->control(kTextField)->setText(c.typed);
+    EXPECT_EQ(std::string(page->control(kTextField)->text()), c.start);
+    if (c.typed) page->control(kTextField)->setText(c.typed);
     messages.clear();
     EXPECT_EQ(notebook->turnToPage(1), c.accepted);
-    EXPECT_EQ(text(part), c.accepted ? c.typed : "LABEL");
+    EXPECT_EQ(text(part), c.accepted && c.typed ? c.typed : c.start);
     if (!c.accepted) {
       EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageCaretText});
     }
