@@ -18,6 +18,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 namespace kapeca {
@@ -306,6 +307,8 @@ UserSubroutineDialog::UserSubroutineDialog(SrcEditor* editor, IWindow* owner) : 
   for (auto& b : buttons_) shown.push_back(b.get());
   for (IWindow* w : shown) infoArea_->showMessagesFor(w->impl().widget, 0, 0);
   frame_->moveSizeTo(startRectangle("UserSubroutineDialog"));
+  // The designer's help window serves the dialog (F1 and its Help button).
+  if (NylGlobal::pNylHelp) NylGlobal::pNylHelp->addAssociatedWindow(frame_.get());
   // Its messages belong to the dialog, which has the designer's font.
   messageBox_ = std::make_unique<NylMessageBox>(std::string(text(20111)), frame_->impl().widget);
   NylGlobal::setNiceFont(frame_->impl().widget);

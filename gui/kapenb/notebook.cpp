@@ -268,6 +268,12 @@ public:
         selectOnFocus_.handleEventsFor(field);
       }
     show(start_);
+    setInitialFocus();
+  }
+  // The page is put into the notebook after it is built: the left field
+  // takes the focus as the page first shows.
+  void pageSelected() override {
+    if (std::exchange(focusPending_, false)) setInitialFocus();
   }
   ~SizePageDialog() override {
     for (unsigned long id : fieldIds())
@@ -281,6 +287,7 @@ public:
     const std::array<unsigned long, 4> ids = fieldIds();
     const auto type = static_cast<unsigned long>(part()->queryControlType(env()));
     std::array<std::string, 4> texts;
+    bool sizeTyped = false;
     for (std::size_t i = 0; i < ids.size(); ++i) {
       texts[i] = entryText(*this, ids[i]);
       if (texts[i] == shown_[i]) continue;
@@ -290,8 +297,12 @@ public:
         if (IWindow* field = control(ids[i])) field->setFocus();
         return false;
       }
-      if (i >= 2) typed[i] = std::max(typed[i], minimumSize(type)[i - 2]);
+      sizeTyped = sizeTyped || i >= 2;
     }
+    // A new size is never below the type's smallest, in either dimension,
+    // also the one not typed.
+    if (sizeTyped)
+      for (std::size_t i = 2; i < ids.size(); ++i) typed[i] = std::max(typed[i], minimumSize(type)[i - 2]);
     store(typed);
     // The field keeps what the user typed (also below the smallest size).
     shown_ = texts;
@@ -358,6 +369,7 @@ private:
   }
 
   Values start_{};
+  bool focusPending_ = true;
   std::array<std::string, 4> shown_;  // what the fields were last given
   SelectOnFocus selectOnFocus_;
 };
@@ -596,7 +608,8 @@ PageDialog::~PageDialog() = default;
 
 unsigned long PageDialog::initialFocusId() const {
   // The control a page starts on, by its template.
-  static constexpr std::array<std::pair<unsigned long, unsigned long>, 32> kFocus = {{
+  static constexpr std::array<std::pair<unsigned long, unsigned long>, 33> kFocus = {{
+      {nbid::size::kPage, nbid::size::kLeftField},
       {nbid::pushButtonStyles::kPage, nbid::pushButtonStyles::kTabStop},
       {nbid::pushButtonPress::kPage, nbid::pushButtonPress::kOrdinaryButton},
       {nbid::checkBoxStyles::kPage, nbid::checkBoxStyles::kTabStop},

@@ -6,6 +6,7 @@
 #include <QFont>
 
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editorutils.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
@@ -19,8 +20,7 @@ std::string partNameInfoText(const IDesedit* editor) {
   if (!editor) return {};
   const IGlass* glass = editor->cursoredGlass() ? editor->cursoredGlass() : editor->pdesignGlassAsGlass();
   if (!glass || !glass->part()) return {};
-  const char* name = glass->part()->_get_s_Name(editor->environment());
-  return resourceText(kPartLabelText) + (name ? name : "");
+  return resourceText(kPartLabelText) + getPWindowName(glass->part(), editor->environment());
 }
 
 void showPartNameInInfoArea(const IDesedit* editor, VInfoArea* area) {

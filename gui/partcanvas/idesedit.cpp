@@ -25,6 +25,7 @@
 #include "gui/partcanvas/editorhooks.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/editorservices.h"
+#include "gui/partcanvas/editorutils.h"
 #include "gui/partcanvas/framecaption.h"
 #include "gui/partcanvas/glass/glassdrops.h"
 #include "gui/partcanvas/glass/glassmonitor.h"
@@ -202,8 +203,13 @@ int IDesedit::RemoveDesignEditor(IDesedit* editor) {
   for (IDesedit* other : all)
     if (other->frame_ && !other->frame_->isHidden()) {
       SetActiveDesignEditor(other, 1);
-      break;
+      return 1;
     }
+  // No other editor shows: the monitor of the going editor's window part
+  // (or of the first other editor's) is asked to activate it.
+  PWindow* part = editor->desPWindow_ ? editor->desPWindow_ : !all.empty() ? all.front()->desPWindow_ : nullptr;
+  if (IWindowMonitor* monitor = pmonitorFromPWindow(part, editor->ev_)) monitor->activate(1, 1);
+  if (all.empty()) SetActiveDesignEditor(nullptr, 1);
   return 1;
 }
 

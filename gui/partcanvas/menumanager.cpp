@@ -67,11 +67,6 @@ std::vector<std::string> words(const std::string& text) {
   return out;
 }
 
-std::string upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-  return text;
-}
-
 // The menu templates: an id and text per item, 0 for a separator; a
 // submenu's items follow it up to its end mark.
 struct TemplateItem {
@@ -677,7 +672,8 @@ void MenuManager::provideEditMenu(const std::vector<PWindow*>& parts, RequesterT
 
 unsigned long MenuManager::knownEventCommandId(const std::string& name) {
   const std::vector<std::string> table = words(kEventNames);
-  const auto found = std::find(table.begin(), table.end(), upper(name));
+  // The names are matched as they are spelt: the lists give them in upper case.
+  const auto found = std::find(table.begin(), table.end(), name);
   return found == table.end() ? 0 : 2500 + static_cast<unsigned long>(found - table.begin());
 }
 
@@ -702,7 +698,7 @@ void MenuManager::populateEventsSubmenu(PWindow* part, QMenu& submenu) {
     const char* list = lists.getList(className ? className : "");
     const char* had = part->_get_s_EventName(ev);
     std::set<std::string> present;
-    for (const std::string& name : words(had ? had : "")) present.insert(upper(name));
+    for (const std::string& name : words(had ? had : "")) present.insert(name);
     unsigned long unknown = 0;
     for (const std::string& name : words(list ? list : "")) {
       unsigned long id = knownEventCommandId(name);
@@ -710,7 +706,7 @@ void MenuManager::populateEventsSubmenu(PWindow* part, QMenu& submenu) {
       memory().eventIdMap += std::to_string(id) + " " + name + " ";
       QAction* item = addItem(submenu, id, name.c_str());
       item->setCheckable(true);
-      item->setChecked(present.count(upper(name)) != 0);
+      item->setChecked(present.count(name) != 0);  // a whole word of the part's events
     }
   } catch (const MgrException&) {
     eventsCannotBeListed();

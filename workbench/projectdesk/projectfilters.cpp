@@ -86,6 +86,9 @@ bool ProjectWindow::changeFilter(int index, const IString& given) {
   const bool current = w_->tree->currentItem() == shown || (w_->tree->currentItem() && w_->tree->currentItem()->parent());
   delete w_->tree->takeTopLevelItem(index);
   w_->tree->insertTopLevelItem(index, makeTreeItem(text, item.kind, ""));
+  // Taking the item out moved the cursor, which used up the quiet flag; the
+  // cursor coming back must not list the changed filter either.
+  filters_.quiet = true;
   if (current) w_->tree->setCurrentItem(w_->tree->topLevelItem(index));
   filters_.quiet = false;
   saveProject();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
@@ -250,6 +252,27 @@ TEST_F(SrcEditorTest, APartNameLongerThanFactor1ShiftsTheLineAndIsStillFound) {
   ASSERT_EQ(link->nylSave(0), 1);
   EXPECT_NE(source().find("     C     CAL000000D    BEGACT    CLICK         CALWIN\n"), std::string::npos) << source();
   EXPECT_EQ(lineCheckFindings(base + ".WZN"), "");
+}
+
+// The designer's help window serves the user subroutine dialog.
+TEST_F(SrcEditorTest, TheUserSubroutineDialogHasTheDesignersHelp) {
+  const fs::path library = dir.path() / "designerhelp.hlp";
+  std::ofstream(library) << ".panel 700 Subroutines\n<p>The user subroutines.</p>\n";
+  IFrameWindow designer(IString("designer"), 5);
+  IHTMLHelpWindow help(&designer);
+  help.addLibraries(library.string().c_str());
+  help.setSubitemNotFoundPanel(700);
+  NylGlobal::pNylHelp = &help;
+  link->createUserSubroutineDialog();
+  UserSubroutineDialog* dialog = link->userDialog();
+  ASSERT_NE(dialog, nullptr);
+  IHTMLHelpWindow* served = IHTMLHelpWindow::helpWindow(&dialog->subroutines().list());
+  ASSERT_NE(served, nullptr);
+  served->showActiveHelp();
+  EXPECT_EQ(help.shownPanel(), 700u);
+  link->deleteUserSubroutineDialog();
+  NylGlobal::pNylHelp = nullptr;
+  help.hide();
 }
 
 TEST_F(SrcEditorTest, TheUserSubroutineDialogAddsOpensAndDeletes) {

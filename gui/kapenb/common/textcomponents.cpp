@@ -157,9 +157,9 @@ public:
         showText(field_, shown_);
       }
       const std::string typed = fieldText(field_);
-      // A text left as the field was given it is the part's own: nothing to
-      // check or store (its display form may have changed with the format).
-      if (typed == shown_) return true;
+      // Checked also when left as the field was given it: a format changed on
+      // another page may no longer take the part's own text, and a text read
+      // from the part's file may begin with a caret.
       if (const unsigned long refused = part_->isTextValid(env(), typed.c_str(), false, false)) {
         if (notebook_.currentPage() == 0) {
           refuseField(notebook_, field_, refused);
@@ -176,6 +176,9 @@ public:
         refuseField(notebook_, field_, kMessageCaretText);
         return false;
       }
+      // A text left as it was is the part's own: nothing to store (its
+      // display form may have changed with the format).
+      if (typed == shown_) return true;
       part_->setExternalText(env(), typed.c_str(), true);
       checkModel(env());
       part_->makeObjectDirty(env());

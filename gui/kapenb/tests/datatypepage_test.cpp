@@ -146,9 +146,11 @@ TEST_F(DataTypePage, RefusedTypes) {
   EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageCompareValueType});
   EXPECT_EQ(format(checked)->_get_us_DataType(pagetest::env()), 2);
   EXPECT_EQ(notebook->currentPage(), notebook->pageIndexOfDialog(nbid::fieldDataType::kPage));
-  // A static text has no compare value check.
+  // A static text has no compare value check (its text, empty, suits every
+  // type: the text is checked again as the page is left).
   messages.clear();
   auto text = pagetest::newPart("KAPESStaticText");
+  dynamic_cast<PFormatTextWindow*>(text.get())->_set_s_Text(pagetest::env(), "");
   page = openOn(text.get(), nbid::textDataType::kPage);
   ASSERT_NE(page, nullptr);
   controlOf<IComboBox>(page, kTypes)->select(2);

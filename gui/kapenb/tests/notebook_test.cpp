@@ -240,26 +240,33 @@ TEST_F(Notebooks, SizePageStoresWholeNumbersAndRefusesTheRest) {
 }
 
 TEST_F(Notebooks, SizePageRaisesASizeBelowThePartTypesSmallest) {
+  // A field left as shown is not typed (nullptr); a typed size raises the
+  // other dimension to its smallest too, a typed position neither.
   struct Case {
     const char* partClass;
+    long startWidth, startHeight;
     const char* width;
     const char* height;
     long storedWidth, storedHeight;
   };
   const Case cases[] = {
-      {"KAPESComboBox", "5", "2", 40, 10},  {"KAPESComboBox", "60", "12", 60, 12},
-      {"KAPESVScrollBar", "3", "0", 10, 0},  {"KAPESHScrollBar", "0", "3", 0, 10},  {"KAPESPushButton", "1", "0", 1, 0},
+      {"KAPESComboBox", 70, 30, "5", "2", 40, 10},     {"KAPESComboBox", 70, 30, "60", "12", 60, 12},
+      {"KAPESVScrollBar", 70, 30, "3", "0", 10, 0},    {"KAPESHScrollBar", 70, 30, "0", "3", 0, 10},
+      {"KAPESPushButton", 70, 30, "1", "0", 1, 0},     {"KAPESVScrollBar", 3, 50, nullptr, "20", 10, 20},
+      {"KAPESComboBox", 20, 4, "60", nullptr, 60, 10}, {"KAPESComboBox", 20, 4, nullptr, "12", 40, 12},
+      {"KAPESComboBox", 20, 4, nullptr, nullptr, 20, 4},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.partClass) + " " + c.width + "x" + c.height);
+    SCOPED_TRACE(std::string(c.partClass) + " " + (c.width ? c.width : "-") + "x" + (c.height ? c.height : "-"));
     PartPtr part = makePart(c.partClass);
     ASSERT_NE(part, nullptr);
-    part->_set_l_Width(env(), 70);
-    part->_set_l_Height(env(), 30);
+    part->_set_l_Width(env(), c.startWidth);
+    part->_set_l_Height(env(), c.startHeight);
     auto notebook = open(part.get());
     ASSERT_TRUE(notebook->turnToPage(1));
-    type(notebook->page(1), nbid::size::kWidthField, c.width);
-    type(notebook->page(1), nbid::size::kHeightField, c.height);
+    if (c.width) type(notebook->page(1), nbid::size::kWidthField, c.width);
+    if (c.height) type(notebook->page(1), nbid::size::kHeightField, c.height);
+    if (!c.width && !c.height) type(notebook->page(1), nbid::size::kLeftField, "7");
     ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
     EXPECT_EQ(part->_get_l_Width(env()), c.storedWidth);
     EXPECT_EQ(part->_get_l_Height(env()), c.storedHeight);

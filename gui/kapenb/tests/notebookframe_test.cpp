@@ -228,6 +228,21 @@ TEST_F(NotebookFrame, ASizeFieldThatGetsTheFocusHasItsTextSelected) {
   EXPECT_EQ(width->selectionStart(), 0);
 }
 
+// Turned to, the size page starts on its left field.
+TEST_F(NotebookFrame, TheSizePageStartsOnItsLeftField) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  notebook->frame().show();
+  notebook->frame().setFocus();
+  notebook->notebookControl().turnToPage(1);
+  QApplication::processEvents();
+  ASSERT_NE(notebook->page(1), nullptr);
+  auto* left = controlOf<IEntryField>(notebook->page(1), nbid::size::kLeftField);
+  ASSERT_NE(left, nullptr);
+  EXPECT_TRUE(left->hasFocus());
+  EXPECT_EQ(notebook->page(1)->initialFocusId(), nbid::size::kLeftField);
+}
+
 // A disabled notebook takes no part in the focus chain: none of its
 // controls takes the focus until it is enabled again.
 TEST_F(NotebookFrame, ADisabledNotebookTakesNoFocusUntilEnabled) {

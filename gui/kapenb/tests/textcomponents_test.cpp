@@ -6,6 +6,9 @@
 
 #include <QApplication>
 
+#include <algorithm>
+#include <string>
+
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/formatwindows.h"
 
@@ -60,24 +63,27 @@ TEST_F(TextFields, ThePartsTextAndTooltip) {
 }
 
 TEST_F(TextFields, AStaticTextRefusesALongerTextBeginningWithACaret) {
+  // Typed (null: the part's own text left untouched, also refused).
   struct Case {
+    const char* start;
     const char* typed;
     bool accepted;
   };
-  for (const Case& c : {Case{"^", true}, Case{"^AB", false}, Case{"PRICE", true}}) {
-    SCOPED_TRACE(c.typed);
+  for (const Case& c : {Case{"LABEL", "^", true}, Case{"LABEL", "^AB", false}, Case{"LABEL", "PRICE", true},
+                        Case{"^AB", nullptr, false}, Case{"LABEL", nullptr, true}}) {
+    SCOPED_TRACE(std::string(c.start) + " " + (c.typed ? c.typed : "-"));
     auto part = pagetest::newPart("KAPESStaticText");
     auto* f = dynamic_cast<PFormatTextWindow*>(part.get());
     f->_set_us_DataType(pagetest::env(), 1);
     f->_set_us_DataLength(pagetest::env(), 20);
-    f->_set_s_Text(pagetest::env(), "LABEL");
+    f->_set_s_Text(pagetest::env(), c.start);
     auto* page = openOn(part.get(), nbid::general::kPage);
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(std::string(page->control(kTextField)->text()), "LABEL");
-    page->control(kTextField)->setText(c.typed);
+    EXPECT_EQ(std::string(page->control(kTextField)->text()), c.start);
+    if (c.typed) page->control(kTextField)->setText(c.typed);
     messages.clear();
     EXPECT_EQ(notebook->turnToPage(1), c.accepted);
-    EXPECT_EQ(text(part), c.accepted ? c.typed : "LABEL");
+    EXPECT_EQ(text(part), c.accepted && c.typed ? c.typed : c.start);
     if (!c.accepted) {
       EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageCaretText});
     }
@@ -174,6 +180,29 @@ TEST_F(TextFields, ASubfileEntryFieldHasThreeTextLines) {
   EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
   EXPECT_EQ(part->getExternalText(pagetest::env(), 2), before);
   EXPECT_EQ(std::string(page->control(nbid::general::kLine2Field)->text()), before);
+}
+
+// A type chosen on the data type page that no longer takes the text the
+// general page shows, untouched: OK refuses it there as well.
+TEST_F(TextFields, AnUntouchedTextAFormatChangeRefusesIsRefusedOnOk) {
+  auto part = pagetest::newPart("KAPESEntryField");
+  auto* f = dynamic_cast<PFormatEntryWindow*>(part.get());
+  f->_set_us_DataType(pagetest::env(), 1);
+  f->_set_us_DataLength(pagetest::env(), 10);
+  f->_set_s_Text(pagetest::env(), "ABC");
+  ASSERT_NE(openShown(part.get()), nullptr);
+  const std::size_t typeIndex = notebook->pageIndexOfDialog(nbid::fieldDataType::kPage);
+  ASSERT_LT(typeIndex, notebook->pageCount());
+  ASSERT_TRUE(notebook->turnToPage(typeIndex));
+  auto* types = controlOf<IComboBox>(notebook->page(typeIndex), nbid::fieldDataType::kDataTypeCombo);
+  ASSERT_NE(types, nullptr);
+  types->select(2);  // double-byte characters only
+  ASSERT_EQ(f->_get_us_DataType(pagetest::env()), 2);
+  messages.clear();
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  EXPECT_FALSE(notebook->isClosed());
+  EXPECT_NE(std::find(messages.begin(), messages.end(), kapenb::kMessageFormattedTextElsewhere), messages.end());
+  EXPECT_EQ(text(part), "ABC");
 }
 
 }  // namespace

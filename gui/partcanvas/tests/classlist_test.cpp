@@ -4,6 +4,9 @@
 // neighbours, and the database reference library's stand-in.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dbreference.h"
 #include "gui/partcanvas/resources.h"
@@ -212,6 +215,12 @@ TEST(EditorList, RemovingTheActiveEditorActivatesTheFirstShownOther) {
   EXPECT_EQ(IDesedit::AddDesignEditor(nullptr), 0);
   EXPECT_EQ(IDesedit::RemoveDesignEditor(nullptr), 0);
   EXPECT_EQ(IDesedit::NumDesignEditors(), 1u);
+  // With no other editor shown, the going editor's window part is asked
+  // through its monitor to activate its window.
+  struct ActivationMonitor : canvastest::IdleMonitor {
+    std::vector<std::pair<int, int>> asked;
+    void activate(int frame, int window) override { asked.emplace_back(frame, window); }
+  };
   for (const bool shown : {true, false}) {
     SaveableWindow* made = SaveableWindow::CreateDesignEditWindow(nullptr, parts, f.grid(), "KAPESFrameWindow");
     ASSERT_NE(made, nullptr);
@@ -219,8 +228,15 @@ TEST(EditorList, RemovingTheActiveEditorActivatesTheFirstShownOther) {
     f.editor().sizingFrame()->setVisible(shown);
     made->editor()->sizingFrame()->show();
     EXPECT_EQ(IDesedit::ActiveDesignEditor(), made->editor());
+    PWindow* part = made->editor()->getPWindow();
+    ActivationMonitor monitor;
+    part->set_pIWindowMonitor(f.ev(), &monitor);
     SaveableWindow::DeleteDesignEditWindow(made);
+    part->set_pIWindowMonitor(f.ev(), nullptr);
     EXPECT_EQ(IDesedit::ActiveDesignEditor(), shown ? &f.editor() : nullptr) << shown;
+    std::vector<std::pair<int, int>> asked;
+    if (!shown) asked.emplace_back(1, 1);
+    EXPECT_EQ(monitor.asked, asked) << shown;
   }
   // Hidden: unforced it leaves no editor active, forced it is the active one.
   f.editor().sizingFrame()->hide();

@@ -58,14 +58,15 @@ TEST(EventCommandIds, TableNamesHaveFixedIds) {
     const char* name;
     unsigned long id;
   } cases[] = {
-      {"ACTIVATE", 2500}, {"Click", 2502},      {"create", 2505}, {"MOUSEUP", 2520},
+      {"ACTIVATE", 2500}, {"CLICK", 2502},      {"CREATE", 2505}, {"MOUSEUP", 2520},
       {"FIRSTREC", 2540}, {"SELPENDING", 2558}, {"Unknown", 0},   {"", 0},
+      {"Click", 0},       {"create", 0},  // spelt otherwise: not a name of the table
   };
   for (const auto& c : cases) EXPECT_EQ(MenuManager::knownEventCommandId(c.name), c.id) << c.name;
 }
 
 // The list library answers a fixed event list for every class, or none.
-const char* eventListAnswer = "Click Create Custom Destroy Other";
+const char* eventListAnswer = "CLICK CREATE CUSTOM DESTROY OTHER Click";
 long listInit() { return 0; }
 long listTerm() { return 0; }
 const char* listEvents(const char*) { return eventListAnswer; }
@@ -210,26 +211,28 @@ TEST_F(PartMenus, UndoAndRedoGreyWithoutAnOpenEditor) {
 TEST_F(PartMenus, EventsSubmenuChecksThePartsEventsAndMapsIdsBack) {
   EventListManager::useEntries(&kEntries);
   PWindow* ok = f.glass("OKButton")->part();
-  ok->_set_s_EventName(f.ev(), "Destroy Click");
+  // Whole words only, spelt as listed.
+  ok->_set_s_EventName(f.ev(), "DESTROY CLICK CREATED");
   QMenu events;
   events.addAction("stale");
   MenuManager::populateEventsSubmenu(ok, events);
   std::vector<std::tuple<unsigned long, std::string, bool>> items;
   for (QAction* a : events.actions()) items.emplace_back(MenuManager::itemId(a), a->text().toStdString(), a->isChecked());
   const std::vector<std::tuple<unsigned long, std::string, bool>> expected{
-      {2502, "Click", true}, {2505, "Create", false}, {2559, "Custom", false},
-      {2509, "Destroy", true}, {2560, "Other", false}};
+      {2502, "CLICK", true}, {2505, "CREATE", false}, {2559, "CUSTOM", false},
+      {2509, "DESTROY", true}, {2560, "OTHER", false}, {2561, "Click", false}};
   EXPECT_EQ(items, expected);
-  EXPECT_EQ(MenuManager::eventNameFromCommandId(2560), "Other");
-  EXPECT_EQ(MenuManager::eventNameFromCommandId(2505), "Create");
-  EXPECT_EQ(MenuManager::eventNameFromCommandId(2561), "");
+  EXPECT_EQ(MenuManager::eventNameFromCommandId(2560), "OTHER");
+  EXPECT_EQ(MenuManager::eventNameFromCommandId(2505), "CREATE");
+  EXPECT_EQ(MenuManager::eventNameFromCommandId(2561), "Click");
+  EXPECT_EQ(MenuManager::eventNameFromCommandId(2562), "");
 
   // A class the list library does not know: the submenu stays empty and
   // the designer hears of it.
   const std::size_t messages = f.editor().messages().size();
   eventListAnswer = nullptr;
   MenuManager::populateEventsSubmenu(ok, events);
-  eventListAnswer = "Click Create Custom Destroy Other";
+  eventListAnswer = "CLICK CREATE CUSTOM DESTROY OTHER Click";
   EXPECT_TRUE(events.actions().isEmpty());
   EXPECT_EQ(MenuManager::eventNameFromCommandId(2502), "");
   EXPECT_EQ(f.editor().messages().size(), messages + 1);
@@ -266,7 +269,7 @@ TEST_F(PartMenus, TheMainWindowIsAskedOfItsProjectAndToldOfEventsNotListed) {
   eventListAnswer = nullptr;
   QMenu events;
   MenuManager::populateEventsSubmenu(f.glass("OKButton")->part(), events);
-  eventListAnswer = "Click Create Custom Destroy Other";
+  eventListAnswer = "CLICK CREATE CUSTOM DESTROY OTHER Click";
   const std::vector<std::tuple<unsigned long, unsigned long, unsigned long>> told{
       {kMsgShowMainWindowMessage, resid::kEventsPartCannotListed, 1}};
   EXPECT_EQ(mainWindowEvents, told);

@@ -54,6 +54,9 @@ public:
   virtual void settingsNotebookClosed() = 0;
   virtual void childChanged(PWindow* child, unsigned long code) = 0;  // 1 renamed, 2 added, 4 deleted
   virtual void refresh() = 0;
+  // Asked, with (1, 1), to activate the part's window when its editor goes
+  // and no other editor can become active; by default nothing happens.
+  virtual void activate(int frame, int window) {}
 };
 
 // The reader of a part-definition text: each read answers true for the token

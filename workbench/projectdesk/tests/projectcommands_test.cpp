@@ -146,6 +146,29 @@ TEST_F(ProjectCommandsTest, ANewProjectKeepsItsFiltersInItsFile) {
   EXPECT_EQ(boxes_.size(), 2u);
 }
 
+// Changing a filter takes its old rows out; only the mode that lists every
+// filter lists the changed one again, and then once.
+TEST_F(ProjectCommandsTest, AChangedFilterIsListedAgainOnlyWhenEveryFilterIsListed) {
+  struct Case { uint8_t mode; size_t rows; };
+  const Case cases[] = {{1, 0}, {2, 0}, {3, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.mode));
+    ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+    window.show();
+    ASSERT_TRUE(window.newProject("MODE" + std::to_string(c.mode)));
+    window.setShowMode(c.mode, true);
+    const int index = window.addFilter(IString(src_.string() + "\\*.rpgle"), kFilterLoc, -1, true);
+    ASSERT_TRUE(window.waitIdle(30000));
+    ASSERT_EQ(window.detailRows().size(), 2u) << window.statusText();
+    ASSERT_TRUE(window.changeFilter(index, IString(src_.string() + "\\pay*")));
+    ASSERT_TRUE(window.waitIdle(30000));
+    EXPECT_EQ(window.detailRows().size(), c.rows) << window.statusText();
+    if (c.rows == 0) {
+      EXPECT_EQ(window.statusText().find("items are listed"), std::string::npos) << window.statusText();
+    }
+  }
+}
+
 TEST_F(ProjectCommandsTest, AWorkstationCopyReplacesAProjectOnlyWhenTheUserSaysSo) {
   ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
   ASSERT_TRUE(window.newProject("ORDERS"));

@@ -238,6 +238,11 @@ TEST_F(OrganizerRoad, FilterCommandsActOnTheCurrentFilterAndKeepTheProjectFileIn
       "key Ctrl+A\n"
       "type " + w + "/three\\\n"
       "click OK\n"
+      // Listing the current filter only, the changed one is not listed
+      // again until the cursor comes back to it.
+      "expect-not three.rpgle\n"
+      "click " + one + "\n"
+      "click " + w + "/three\\*\n"
       "expect three.rpgle\n" +
       addLocal(w + "/one") +
       "expect " + one + " is there already.\n"
