@@ -1539,7 +1539,8 @@ class PopUpTest : public ClientTest {
 // Every text a page asks of the designer's resources for its pull-downs
 // and its objects' pop-ups is there: a missing one would show as a message
 // box naming the id. The outline with each of its objects under the cursor,
-// the lists, the design page and the source page, for each file kind.
+// the list of each object's children with its rows' pop-ups, the design
+// page and the source page, for each file kind.
 TEST_F(PopUpTest, EveryMenuTextThePagesAskForIsInTheResources) {
   const std::pair<const char*, uint8_t> files[] = {
       {"dspf/VNDMNT.dds", kDisplay}, {"prtf/INVOICE.dds", kPrinter}, {"pf/CUSTMAST.dds", kPhysicalFile}};
@@ -1557,6 +1558,14 @@ TEST_F(PopUpTest, EveryMenuTextThePagesAskForIsInTheResources) {
         c.updateMenu(bar, pulldown);
       }
     };
+    // The list of the chosen object's children, and its rows' pop-ups.
+    const auto list = [&](CommonDetailsViewPage* details) {
+      pullDowns(details);
+      if (!details) return;
+      details->container().requestPopUp(nullptr);
+      for (IContainerObject* row : details->container().allObjects()) details->container().requestPopUp(row);
+      pump();
+    };
     IContainerControl& cnr = c.treePage()->container();
     for (IContainerObject* object : cnr.allObjects()) {
       auto* item = dynamic_cast<AnynodeContainer*>(object);
@@ -1564,11 +1573,12 @@ TEST_F(PopUpTest, EveryMenuTextThePagesAskForIsInTheResources) {
       for (IContainerObject* other : cnr.allObjects()) cnr.setSelected(other, false);
       cnr.setCursor(item);
       cnr.setSelected(item);
+      pump();
       pullDowns(c.treePage());
       popUp(item);
+      list(c.rightUpper()->detailsPage());
     }
     selectInOutline(nullptr);
-    pullDowns(c.rightUpper()->detailsPage());
     pullDowns(c.rightUpper()->designPage());
     pullDowns(c.sourceView());
     LumoClientWindow::focusedpage = nullptr;
