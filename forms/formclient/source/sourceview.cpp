@@ -351,26 +351,28 @@ bool SourceEditView::commandToExecute(unsigned long command) {
     case refreshId: case refreshCommand: {
       WaitPointer wait;
       reload(1);
-      return true;
+      break;
     }
-    case editCommand: beginEdit(); return true;
-    case returnCommand: returnToDesign(); return true;
+    case editCommand: beginEdit(); break;
+    case returnCommand: returnToDesign(); break;
     case autoSyntax: {
       const std::string on = query("GLOBAL.DDS_AUTO_SYNTAX").str();
       doit(IString("ZOLSLX CintaxCheck"));
       doit(IString(on == "1" ? "set GLOBAL.DDS_AUTO_SYNTAX 0" : "set GLOBAL.DDS_AUTO_SYNTAX 1"));
-      doit(IString("SSHOW"));
-      return true;
+      break;
     }
-    default: break;
+    default: {
+      const SourceItem* item = nullptr;
+      for (const SourceItem& each : kSourceItems)
+        if (each.id == command) item = &each;
+      if (!item) return RefreshableQuillet::commandToExecute(command);
+      doit(IString(item->command));
+      break;
+    }
   }
-  for (const SourceItem& item : kSourceItems)
-    if (item.id == command) {
-      doit(IString(item.command));
-      doit(IString("SSHOW"));
-      return true;
-    }
-  return RefreshableQuillet::commandToExecute(command);
+  // Every command the page runs itself ends with the editor showing its window.
+  if (view()) doit(IString("SSHOW"));
+  return true;
 }
 
 bool SourceEditView::updateEditMenu(IMenu& menu) {

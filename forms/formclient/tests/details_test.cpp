@@ -7,6 +7,7 @@
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/namedfield.h"
+#include "forms/formshell/designercontext.h"
 #include "forms/formmodel/tests/designfixture.h"
 
 namespace {
@@ -154,9 +155,72 @@ TEST_F(DetailsTest, ANewRowWidensTheColumnsItsCellsDoNotFit) {
   for (unsigned long column : {0ul, 3ul}) {
     SCOPED_TRACE(column);
     EXPECT_GT(cnr.columnWidth(column), 4u);
-    EXPECT_GE(cnr.columnWidth(column), cnr.cellWidth(row, column));
+    const IString text = row->columnText(cnr.columnAt(column)->dataIndex());
+    EXPECT_GT(cnr.columnWidth(column), cnr.font().textWidth(text)) << text;
   }
   picture(*page, "details-new-row.png");
+}
+
+// Fitted columns: the last one is five "M" wide whatever it holds, a
+// column of empty cells closes, the name column is its widest name and a
+// margin of one "M" plus 16 for the icon, and no column grows beyond 30
+// characters, counted as "M" or, on a double-byte workstation, as average
+// characters (its measure then a count of characters, with one more).
+TEST_F(DetailsTest, FittedColumnsTakeTheirWidestCellAndHeading) {
+  open("CUSTSFL");
+  pump();
+  IContainerControl& cnr = page->container();
+  const IFont font = cnr.font();
+  const unsigned long em = font.textWidth(IString("M")), columns = cnr.numberOfColumns();
+  ASSERT_GT(columns, 3u);
+  const auto cells = [&](unsigned long column) {
+    std::vector<std::string> out;
+    for (IContainerObject* row : cnr.allObjects()) out.push_back(row->columnText(cnr.columnAt(column)->dataIndex()).str());
+    return out;
+  };
+  // A column none of whose rows has a text (blanks count as none).
+  unsigned long empty = 0;
+  for (unsigned long column = 1; column + 1 < columns && !empty; ++column) {
+    const std::vector<std::string> texts = cells(column);
+    if (std::all_of(texts.begin(), texts.end(),
+                    [](const std::string& t) { return t.find_first_not_of(' ') == std::string::npos; }))
+      empty = column;
+  }
+  ASSERT_NE(empty, 0u);
+  for (unsigned long column : {columns - 1, empty}) cnr.setColumnWidth(column, 77);
+  page->fitAllColumns();
+  pump();
+  EXPECT_EQ(cnr.columnWidth(columns - 1), 5 * em);
+  EXPECT_EQ(cnr.columnWidth(empty), 0u);
+  unsigned long widestName = font.textWidth(cnr.columnAt(0)->headingText());
+  for (const std::string& name : cells(0)) widestName = std::max(widestName, font.textWidth(IString(name)));
+  EXPECT_EQ(cnr.columnWidth(0), std::min(widestName + em, 30 * em) + 16);
+
+  // A heading of 40 characters: 30 at most, by either measure.
+  cnr.columnAt(1)->setHeadingText(IString(std::string(40, 'H')));
+  page->fitColumn(1);
+  pump();
+  EXPECT_EQ(cnr.columnWidth(1), 30 * em);
+  // A double-byte workstation from here on.
+  struct DoubleByte {
+    unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
+    unsigned char before = *flags;
+    DoubleByte() { *flags |= PMINFO_DBCS_BIT; }
+    ~DoubleByte() { *flags = before; }
+  } doubleByte;
+  cnr.setColumnWidth(empty, 77);
+  page->fitAllColumns();
+  pump();
+  EXPECT_EQ(cnr.columnWidth(1), 30 * font.avgCharWidth());
+  EXPECT_EQ(cnr.columnWidth(empty), 0u);
+  EXPECT_EQ(cnr.columnWidth(columns - 1), 5 * em);
+  // The heading "Ab" over names of at most 10 characters: one more.
+  unsigned long longestName = 2;
+  for (const std::string& name : cells(0)) longestName = std::max<unsigned long>(longestName, name.size());
+  cnr.columnAt(0)->setHeadingText(IString("Ab"));
+  page->fitColumn(0);
+  pump();
+  EXPECT_EQ(cnr.columnWidth(0), (longestName + 1) * font.avgCharWidth() + 16);
 }
 
 TEST_F(DetailsTest, TheDetailsViewSwitchesSettingsAndLeavesOtherCommands) {

@@ -111,6 +111,36 @@ TEST_F(OutlineTest, TheDesignShowsAsATreeThatOpensLazily) {
   picture(*page, "outline-custinq.png");
 }
 
+// Expand all opens every branch down to the keywords, whatever was open
+// before; Collapse all closes them all again, the file with its
+// placeholder. Both run on a tree whose branches were opened and closed in
+// part.
+TEST_F(OutlineTest, ExpandAllAndCollapseAllReachEveryBranch) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  IContainerControl& cnr = show();
+  const std::string closed = tree();
+  open("");
+  open("CUSTSFL");
+  const auto placeholders = [&] {
+    int n = 0;
+    for (IContainerObject* object : cnr.allObjects()) n += AnynodeContainer::isPlaceholder(object) ? 1 : 0;
+    return n;
+  };
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_TRUE(page->commandToExecute(viewcmd::expandAll));
+    EXPECT_EQ(placeholders(), 0) << tree();
+    ASSERT_NE(object("CUSTSFL/OPT"), nullptr) << tree();
+    for (IContainerObject* object : cnr.allObjects())
+      if (!cnr.childrenOf(object).empty()) {
+        EXPECT_TRUE(cnr.isExpanded(object)) << object->iconText().str();
+      }
+    EXPECT_TRUE(page->commandToExecute(viewcmd::collapseAll));
+    EXPECT_EQ(tree(), closed);
+    open("");
+  }
+}
+
 TEST_F(OutlineTest, ModelChangesReachTheTreeAfterTheDispatchInModelOrder) {
   loadCorpus("dspf/CUSTINQ.dds", kDisplay);
   show();

@@ -1,5 +1,9 @@
 #include "forms/formclient/views/detailsviewpage.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 #include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/basicdialog.h"
@@ -138,28 +142,79 @@ bool LumoDetailsViewPage::commandToExecute(unsigned long command) {
   }
 }
 
-void LumoDetailsViewPage::fitColumnNow(unsigned long position) {
-  if (!busy) cnr.fitColumn(position);
+namespace {
+// The room a text takes in a column: its characters where double-byte
+// support is on, else its width in the container's font. Nothing for an
+// empty text or one that starts with NUL, nor for a cell of blanks only.
+unsigned long textMeasure(const IString& text, const IFont& font, bool doubleByte, bool cell) {
+  const std::string s = text.str();
+  if (s.empty() || s[0] == '\0') return 0;
+  if (cell && s.find_first_not_of(' ') == std::string::npos) return 0;
+  return doubleByte ? s.size() : font.textWidth(text);
+}
+}  // namespace
+
+unsigned long LumoDetailsViewPage::cellMeasure(IContainerObject* object, unsigned long column) const {
+  const IContainerColumn* shown = cnr.columnAt(column);
+  if (!object || !shown) return 0;
+  return textMeasure(object->columnText(shown->dataIndex()), cnr.font(), CommonView::isDBCSDevice() != 0, true);
+}
+
+unsigned long LumoDetailsViewPage::widthForCell(unsigned long column, unsigned long widest) const {
+  const IFont font = cnr.font();
+  const bool doubleByte = CommonView::isDBCSDevice() != 0;
+  const IContainerColumn* shown = cnr.columnAt(column);
+  const unsigned long heading = shown ? textMeasure(shown->headingText(), font, doubleByte, false) : 0;
+  const unsigned long em = font.textWidth(IString("M"));
+  // At most 30 characters wide; the first column also holds the icon.
+  unsigned long width = doubleByte ? std::min(std::max(widest, heading) + 1, 30ul) * font.avgCharWidth()
+                                   : std::min(std::max(widest, heading) + em, 30 * em);
+  if (column == 0) width += 16;
+  return width;
+}
+
+void LumoDetailsViewPage::fitColumnNow(unsigned long column) {
+  const unsigned long columns = cnr.numberOfColumns();
+  if (busy || column >= columns) return;
+  WaitPointer wait;
+  // The last column only takes up the room left: a few characters wide.
+  if (column + 1 == columns) {
+    cnr.setColumnWidth(column, 5 * cnr.font().textWidth(IString("M")));
+    return;
+  }
+  unsigned long widest = 0;
+  for (IContainerObject* object : cnr.allObjects()) widest = std::max(widest, cellMeasure(object, column));
+  cnr.setColumnWidth(column, widest == 0 && column != 0 ? 0 : widthForCell(column, widest));
 }
 
 void LumoDetailsViewPage::fitAllColumnsNow() {
-  if (busy) return;
-  cnr.setRefreshOn(false);
-  cnr.fitAllColumns();
-  cnr.setRefreshOn(true);
+  if (busy || !cnr.numberOfColumns()) return;
+  WaitPointer wait;
+  withRedrawOff([this] {
+    for (unsigned long column = 0; column < cnr.numberOfColumns(); ++column) fitColumnNow(column);
+  });
 }
 
 void LumoDetailsViewPage::growColumnForObject(unsigned long column, IContainerObject* object) {
   const unsigned long columns = cnr.numberOfColumns();
   if (busy || !object || column + 1 >= columns) return;
-  const unsigned long needed = cnr.cellWidth(object, column);
+  const unsigned long measure = cellMeasure(object, column);
+  if (measure == 0) return;
+  const unsigned long needed = widthForCell(column, measure);
   if (needed > cnr.columnWidth(column)) cnr.setColumnWidth(column, needed);
 }
 
 void LumoDetailsViewPage::growColumnsForObject(IContainerObject* object) {
-  if (busy || !object) return;
+  if (busy || !object || !cnr.numberOfColumns()) return;
+  withRedrawOff([&] {
+    for (unsigned long column = 0; column < cnr.numberOfColumns(); ++column) growColumnForObject(column, object);
+  });
+}
+
+void LumoDetailsViewPage::withRedrawOff(const std::function<void()>& change) {
   const bool wasOn = cnr.isRefreshOn();
   cnr.setRefreshOn(false);
-  for (unsigned long column = 0; column < cnr.numberOfColumns(); ++column) growColumnForObject(column, object);
-  cnr.setRefreshOn(wasOn);
+  change();
+  // Switching the redraw on again redraws the whole container.
+  if (wasOn) cnr.setRefreshOn(true);
 }

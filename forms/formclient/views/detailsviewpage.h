@@ -4,6 +4,7 @@
 // follow the selected row. The base of every details page.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "forms/formclient/views/clientpage.h"
@@ -22,11 +23,16 @@ class LumoDetailsViewPage : public LumoPage {
   bool updateSelectedMenu(IMenu& menu) override;
   bool updateInsertMenu(IMenu& menu) override;
   bool commandToExecute(unsigned long command) override;
-  // Fits a column (0 the name column) to its texts now.
-  void fitColumnNow(unsigned long position);
+  // Fits a column (0 the name column) to its widest cell and its heading
+  // now: a margin of one "M" (one character with double-byte support),
+  // at most 30 characters, the first column 16 pixels more for its icon.
+  // A column of empty cells (not the first) is closed; the last one is
+  // always five "M" wide. Nothing while the page fills.
+  void fitColumnNow(unsigned long column);
+  // Every column, redrawn once.
   void fitAllColumnsNow();
-  // Widens a column (not the last) as far as the object's cell needs; a
-  // column wide enough keeps its width. Nothing while the page fills.
+  // Widens a column (not the last) to what the object's cell needs, fitted
+  // as above; a column wide enough keeps its width.
   void growColumnForObject(unsigned long column, IContainerObject* object);
   // The same for every column of the object's row, redrawn once.
   void growColumnsForObject(IContainerObject* object);
@@ -46,6 +52,9 @@ class LumoDetailsViewPage : public LumoPage {
   int busy = 1;
 
  private:
+  unsigned long cellMeasure(IContainerObject* object, unsigned long column) const;
+  unsigned long widthForCell(unsigned long column, unsigned long widest) const;
+  void withRedrawOff(const std::function<void()>& change);
   class RowHandler;
   class PopUpCommands;
   std::unique_ptr<RowHandler> rowHandler;

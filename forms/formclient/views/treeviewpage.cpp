@@ -1,5 +1,7 @@
 #include "forms/formclient/views/treeviewpage.h"
 
+#include <vector>
+
 #include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formshell/formshell.h"
@@ -127,6 +129,29 @@ bool LumoTreeViewPage::updateToolsMenu(IMenu& menu) {
   return c ? c->updateToolsMenu(menu) : false;
 }
 
+// Opening a branch makes its objects anew (closed), so the walk starts over
+// after each: the first closed object with something below it opens, until
+// none is left.
+void LumoTreeViewPage::expandEveryBranch() {
+  for (bool opened = true; opened;) {
+    opened = false;
+    for (IContainerObject* object : cnr.allObjects())
+      if (!AnynodeContainer::isPlaceholder(object) && !cnr.isExpanded(object) && !cnr.childrenOf(object).empty()) {
+        cnr.expand(object);
+        opened = true;
+        break;
+      }
+  }
+}
+
+// Closing a branch drops the objects below it: from the last object up,
+// each is closed after every object below it.
+void LumoTreeViewPage::collapseEveryBranch() {
+  const std::vector<IContainerObject*> objects = cnr.allObjects();
+  for (auto at = objects.rbegin(); at != objects.rend(); ++at)
+    if (!AnynodeContainer::isPlaceholder(*at) && cnr.isExpanded(*at)) cnr.collapse(*at);
+}
+
 bool LumoTreeViewPage::commandToExecute(unsigned long command) {
   switch (command) {
     case viewcmd::paste: {
@@ -136,11 +161,8 @@ bool LumoTreeViewPage::commandToExecute(unsigned long command) {
     }
     case viewcmd::expandAll: case viewcmd::collapseAll: {
       WaitPointer wait;
-      for (IContainerObject* object : cnr.allObjects())
-        if (!AnynodeContainer::isPlaceholder(object)) {
-          if (command == viewcmd::expandAll) cnr.expand(object);
-          else cnr.collapse(object);
-        }
+      if (command == viewcmd::expandAll) expandEveryBranch();
+      else collapseEveryBranch();
       return true;
     }
     case viewcmd::newGroup: case viewcmd::newGroupToo:

@@ -44,6 +44,9 @@ class PLAT_TEST_EXPORT LumoTreeViewPage : public LumoPage, public UserMessageHan
   bool userMessage(IEvent& event) override;
 
  private:
+  // Every branch of the tree opened, or closed.
+  void expandEveryBranch();
+  void collapseEveryBranch();
   class TreeHandler;
   class SelectionHandler;
   std::unique_ptr<TreeHandler> treeHandler;

@@ -156,6 +156,28 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
   testsupport::keepPicture(account.work() / "scratch.png", TEST_OUTPUT_DIR, "road-designer-scratch.png");
 }
 
+// The outline's View pull-down offers Collapse all by its text, and
+// choosing it closes the opened file: its records leave the tree.
+TEST(DesignerRoad, TheOutlinesViewPullDownCollapsesTheTree) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  testsupport::FreshAccount account("designer-collapse");
+  const fs::path source = account.work() / "DEPTS.dds";
+  fs::copy_file(kCorpus / "dspf" / "029_depts.dspf", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect DEPTS.dds\n"
+                                                 "click DEPTS\n"
+                                                 "key Right\n"
+                                                 "expect SFLCTL\n"
+                                                 "menu View > Collapse all\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- item \"DEPTS\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("- item \"SFLCTL\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("not found in resource library"), std::string::npos) << run.out;
+}
+
 // An element line of the script player's dump.
 std::string elementLine(const char* kind, const char* text, int row, int column) {
   return std::string("- element ") + kind + " \"" + text + "\" row " + std::to_string(row) + " column " +

@@ -24,9 +24,16 @@ pngGui::MessageSink& messageSink() {
   return sink;
 }
 
+IWindow*& dialogOwnerWindow() {
+  static IWindow* owner = nullptr;
+  return owner;
+}
+
 }  // namespace
 
 void pngGui::setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }
+void pngGui::setDialogOwner(IWindow* owner) { dialogOwnerWindow() = owner; }
+IWindow* pngGui::dialogOwner() { return dialogOwnerWindow(); }
 
 void pngGui::showValidationCode(unsigned int code, const IString insert1, const IString insert2,
                                 const IString insert3, const IString insert4, int beep) {

@@ -10,6 +10,7 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class IWindow;
 class kwHandler;
 class kwValidation;
 class kwValueConverter;
@@ -61,6 +62,10 @@ class PLAT_TEST_EXPORT pngGui : public _isa_Root_ {
                                  const IString insert3, const IString insert4, int beep);
   using MessageSink = std::function<void(unsigned int code, const std::vector<IString>& inserts)>;
   static void setMessageSink(MessageSink sink);
+  // The window that owns the dialogs a GUI opens (the properties window
+  // while it is open, else null); the window sets itself.
+  static void setDialogOwner(IWindow* owner);
+  static IWindow* dialogOwner();
 
   pngComponent* owner() const { return owner_; }
   void setOwner(pngComponent* o) { owner_ = o; }

@@ -109,10 +109,17 @@ void readSource(IWindow* control, IString& out, kwValueConverter* converter) {
   if (converter) converter->toSource(out);
 }
 
-int checkText(kwWidget& widget, kwValidation* validation) {
+// The error shows on `marked` (the widget's control when null).
+int checkText(kwWidget& widget, kwValidation* validation, IWindow* marked = nullptr) {
   const int code = validation ? static_cast<int>(validation->validate(widget.valueAsText())) : 0;
-  widget.setDisabled(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
+  widget.setDisabled(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)), marked);
   return code;
+}
+
+// Where a typed character goes: it replaces the selection from its start.
+int selectionOrCursor(const IEntryField& field) {
+  const long start = field.selectionStart();
+  return static_cast<int>(start >= 0 ? start : static_cast<long>(field.cursorPosition()));
 }
 
 double leadingDouble(const IString& text) { return std::strtod(text.c_str(), nullptr); }
@@ -262,6 +269,11 @@ kwStaticText::kwStaticText(const IString& text, IMultiCellCanvas* canvas, uint32
     : kwWidget(new IStaticText(nextWindowId(), canvas, canvas, IRectangle(), IString::strip(text)), column, row,
                columnSpan, rowSpan) {}
 
+kwStaticText::kwStaticText(unsigned long textId, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                           uint32_t columnSpan, uint32_t rowSpan)
+    : kwStaticText(kwResourceText(textId, std::to_string(textId).c_str()), canvas, column, row, columnSpan,
+                   rowSpan) {}
+
 double kwStaticText::doubleValue() { return leadingDouble(control_->text()); }
 int kwStaticText::integerValue() { return leadingInteger(control_->text()); }
 IString kwStaticText::valueAsText() { return control_->text(); }
@@ -270,11 +282,18 @@ IString kwStaticText::valueAsText() { return control_->text(); }
 
 kwTextControl::kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
                              uint32_t rowSpan, bool readOnly)
-    : kwWidget(new IEntryField(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan) {
-  if (readOnly) {
-    entry()->setReadOnly(true);
-    entry()->setBackgroundColor(kReadOnlyBackground);
-  }
+    : kwTextControl(readOnlyField(new IEntryField(nextWindowId(), canvas, canvas), readOnly), column, row,
+                    columnSpan, rowSpan) {}
+
+kwTextControl::kwTextControl(IEntryField* field, uint32_t column, uint32_t row, uint32_t columnSpan,
+                             uint32_t rowSpan, kwHandler* handler)
+    : kwWidget(field, column, row, columnSpan, rowSpan, handler) {
+  if (entry()->isReadOnly()) entry()->setBackgroundColor(kReadOnlyBackground);
+}
+
+IEntryField* kwTextControl::readOnlyField(IEntryField* field, bool readOnly) {
+  if (readOnly) field->setReadOnly(true);
+  return field;
 }
 
 void kwTextControl::placeInCell() {
@@ -320,9 +339,7 @@ void kwTextControl::setTextLimit(int n) {
 }
 
 int kwTextControl::textPosition() {
-  // A typed character replaces the selection from its start.
-  const long start = entry()->selectionStart();
-  return static_cast<int>(start >= 0 ? start : static_cast<long>(entry()->cursorPosition()));
+  return selectionOrCursor(*entry());
 }
 
 int kwTextControl::checkValue(kwValidation* validation) { return checkText(*this, validation); }
@@ -597,7 +614,15 @@ kwListBox::kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, ui
 kwTextComboBox::kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
                                uint32_t rowSpan)
     : kwWidget(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::dropDown), column, row,
-               columnSpan, rowSpan) {}
+               columnSpan, rowSpan),
+      entry_(std::make_unique<IEntryField>(*combo())) {}
+
+// The entry part goes before the box it lies in.
+kwTextComboBox::~kwTextComboBox() { entry_.reset(); }
+
+int kwTextComboBox::textPosition() {
+  return entry_ ? selectionOrCursor(*entry_) : 0;
+}
 
 void kwTextComboBox::placeInCell() {
   kwWidget::placeInCell();
@@ -613,7 +638,9 @@ void kwTextComboBox::setTextLimit(int n) {
   if (n > 0) combo()->setLimit(static_cast<unsigned long>(n));
 }
 
-int kwTextComboBox::checkValue(kwValidation* validation) { return checkText(*this, validation); }
+int kwTextComboBox::checkValue(kwValidation* validation) {
+  return checkText(*this, validation, entry_.get());
+}
 
 void kwTextComboBox::setText(const IString& text, kwValueConverter* converter) {
   const IString shown = writeShown(*this, control_, text, converter);

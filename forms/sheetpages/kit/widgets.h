@@ -129,6 +129,10 @@ class kwStaticText : public kwWidget {
  public:
   kwStaticText(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  // The text of a resource id, its blanks stripped (the id's number when
+  // the resource library has none, so a missing text shows).
+  kwStaticText(unsigned long textId, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+               uint32_t columnSpan = 1, uint32_t rowSpan = 1);
   int ignoresErrorMarking() override { return 1; }
   // A label keeps its text: it neither shows nor stores a parameter.
   void showParameter(ND_Parm*, kwValueConverter*) override {}
@@ -145,6 +149,10 @@ class kwTextControl : public kwWidget {
  public:
   kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
                 uint32_t rowSpan = 1, bool readOnly = false);
+  // Over an entry field the caller made (the widget owns it from now on);
+  // a read-only field gets the read-only background.
+  kwTextControl(IEntryField* field, uint32_t column, uint32_t row, uint32_t columnSpan = 1, uint32_t rowSpan = 1,
+                kwHandler* handler = nullptr);
   IEntryField* entry() const { return static_cast<IEntryField*>(control_); }
   void placeInCell() override;
   void setTextLimit(int n) override;
@@ -165,6 +173,7 @@ class kwTextControl : public kwWidget {
   virtual void sourceText(IString& out, kwValueConverter* converter);
 
  private:
+  static IEntryField* readOnlyField(IEntryField* field, bool readOnly);
   int maxLength = -1, displayWidth = -1, extraWidth = 0;
 };
 
@@ -352,10 +361,15 @@ class kwTextComboBox : public kwWidget {
  public:
   kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
                  uint32_t rowSpan = 1);
+  ~kwTextComboBox() override;
   IComboBox* combo() const { return static_cast<IComboBox*>(control_); }
+  // The box's entry field as a window of its own: where the typing is
+  // watched, the cursor read and an error marked.
+  IEntryField* entryPart() const { return entry_.get(); }
   void placeInCell() override;
   void setTextLimit(int n) override;
-  int textPosition() override { return static_cast<int>(combo()->cursorPosition()); }
+  // As an entry field's: the start of the selection, else the cursor.
+  int textPosition() override;
   int checkValue(kwValidation* validation) override;
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
@@ -370,6 +384,7 @@ class kwTextComboBox : public kwWidget {
 
  private:
   int length = 0;
+  std::unique_ptr<IEntryField> entry_;
 };
 
 class kwButton : public kwWidget {

@@ -66,7 +66,7 @@ void dbBrowser::setEnabled(int flag) { pngGui::setEnabled(flag && QryNbrAliases(
 
 void dbBrowser::buttonPressed(kwWidget* button) {
   if (button != browseButton || !hostServices().selectFile) return;
-  const IString chosen = hostServices().selectFile(selectMode, nullptr);
+  const IString chosen = hostServices().selectFile(selectMode, dialogOwner());
   if (!chosen.length()) return;  // cancelled
   IString alias, library, file, record, field;
   DBName(chosen).parse(alias, library, file, record, field);

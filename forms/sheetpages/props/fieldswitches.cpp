@@ -77,7 +77,7 @@ void useFixedFont(IWindow& control) {
 
 FieldNameGroup::FieldNameGroup(IWindow* parent, FieldNode* field, unsigned long nameLabelId)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), name(new FieldNameComponent(field)) {
-  auto* nameLabel = new kwStaticText(pageText(nameLabelId), this, 1, 1);
+  auto* nameLabel = new kwStaticText(nameLabelId, this, 1, 1);
   auto* nameText = new kwTextControl(this, 3, 1);
   nameText->setLength(kNameLength, kNameLength);
   name->setGui(new pngTextGui(name, nameLabel, nameText, kNameLength, new kwWidgetEventHandler(nullptr),
@@ -91,7 +91,7 @@ FieldNameGroup::FieldNameGroup(IWindow* parent, tokens aliasKeyword, par_type al
                                unsigned long nameLabelId)
     : FieldNameGroup(parent, field, nameLabelId) {
   alias = new AliasComponent(field, aliasKeyword, aliasKind);
-  auto* aliasLabel = new kwStaticText(pageText(kAliasLabel), this, 1, 2);
+  auto* aliasLabel = new kwStaticText(kAliasLabel, this, 1, 2);
   auto* aliasText = new kwTextControl(this, 3, 2);
   aliasText->setLength(kAliasLength, 20);
   alias->setGui(new pngTextGui(alias, aliasLabel, aliasText, kAliasLength, new kwWidgetEventHandler(nullptr),

@@ -31,7 +31,7 @@ DescriptionGroup::DescriptionGroup(IWindow* page, AnyNodeWithKeywords* node, tok
 }
 
 void DescriptionGroup::build(int readOnly) {
-  auto* label = new kwStaticText(pageText(kDescriptionLabel), this, 1, 1);
+  auto* label = new kwStaticText(kDescriptionLabel, this, 1, 1);
   auto* text = new kwTextControl(this, 3, 1, 1, 1, readOnly != 0);
   component->setGui(new pngTextGui(component, label, text, kDescriptionLength, new kwWidgetEventHandler(nullptr),
                                    nullptr, descriptionConverter()));

@@ -389,6 +389,7 @@ PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)
     for (size_t i = 0; i < inserts.size() && i < 4; ++i) s[i] = inserts[i];
     instance->showMessage(code, s[0], s[1], s[2], s[3]);
   });
+  pngGui::setDialogOwner(this);
   book.setPageSet(viewer, page);
   // The help of the pages: help table 1 of the designer's resources and the
   // help file of the properties window (a file not found adds nothing).
@@ -402,6 +403,7 @@ PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)
 
 PropertiesWindow::~PropertiesWindow() {
   pngGui::setMessageSink(nullptr);
+  pngGui::setDialogOwner(nullptr);
   help.reset();
   handlers.reset();
   CommonView::stopObservingSelectNotificationsWith(*this);

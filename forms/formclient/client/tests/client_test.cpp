@@ -1536,6 +1536,56 @@ class PopUpTest : public ClientTest {
   }
 };
 
+// Every text a page asks of the designer's resources for its pull-downs
+// and its objects' pop-ups is there: a missing one would show as a message
+// box naming the id. The outline with each of its objects under the cursor,
+// the list of each object's children with its rows' pop-ups, the design
+// page and the source page, for each file kind.
+TEST_F(PopUpTest, EveryMenuTextThePagesAskForIsInTheResources) {
+  const std::pair<const char*, uint8_t> files[] = {
+      {"dspf/VNDMNT.dds", kDisplay}, {"prtf/INVOICE.dds", kPrinter}, {"pf/CUSTMAST.dds", kPhysicalFile}};
+  IFrameWindow menuFrame(IString("menus"), 0x1001);
+  for (const auto& [corpus, kind] : files) {
+    SCOPED_TRACE(corpus);
+    boxes.clear();
+    FrameClient& c = openIn(corpus, kind);
+    const auto pullDowns = [&](CommonLumoPage* page) {
+      if (!page) return;
+      LumoClientWindow::focusedpage = page;
+      for (unsigned long pulldown : {FrameClient::fileMenu, FrameClient::editMenu, FrameClient::viewMenu,
+                                     FrameClient::insertMenu, FrameClient::selectedMenu, FrameClient::toolsMenu}) {
+        IMenuBar bar(&menuFrame);
+        c.updateMenu(bar, pulldown);
+      }
+    };
+    // The list of the chosen object's children, and its rows' pop-ups.
+    const auto list = [&](CommonDetailsViewPage* details) {
+      pullDowns(details);
+      if (!details) return;
+      details->container().requestPopUp(nullptr);
+      for (IContainerObject* row : details->container().allObjects()) details->container().requestPopUp(row);
+      pump();
+    };
+    IContainerControl& cnr = c.treePage()->container();
+    for (IContainerObject* object : cnr.allObjects()) {
+      auto* item = dynamic_cast<AnynodeContainer*>(object);
+      if (!item) continue;
+      for (IContainerObject* other : cnr.allObjects()) cnr.setSelected(other, false);
+      cnr.setCursor(item);
+      cnr.setSelected(item);
+      pump();
+      pullDowns(c.treePage());
+      popUp(item);
+      list(c.rightUpper()->detailsPage());
+    }
+    selectInOutline(nullptr);
+    pullDowns(c.rightUpper()->designPage());
+    pullDowns(c.sourceView());
+    LumoClientWindow::focusedpage = nullptr;
+    for (const std::string& box : boxes) EXPECT_EQ(box.find("not found in resource library"), std::string::npos) << box;
+  }
+}
+
 // Which items each object's pop-up holds, in order, with an empty node
 // clipboard: by file kind, record kind and the records' spacing.
 TEST_F(PopUpTest, EachObjectsPopUpHoldsTheItemsOfItsKind) {

@@ -340,6 +340,29 @@ TEST_F(SourcePageTest, SourceCommandsAndPullDownsFollowTheEditMode) {
   EXPECT_TRUE(edit.containsItem(SourceEditView::copyBlock));
 }
 
+// Refresh, edit, return and the source items end with the editor showing
+// its window: the editor's show command leaves a mark the test reads.
+TEST_F(SourcePageTest, TheEditorShowsItsWindowAfterEveryCommandThePageRuns) {
+  FrameClient* client = open("pf", "CUSTMAST.dds", DDS_PF);
+  ASSERT_NE(client, nullptr);
+  ASSERT_NE(client->sourceView(), nullptr);
+  // The page as the client has it now: the return to the design makes the
+  // page anew once the frame has rebuilt the design.
+  const auto shownAfter = [&](unsigned long command) {
+    SourceEditView* view = client->sourceView();
+    EXPECT_EQ(view->doit(IString("SET SYNONYM.SSHOW SET GLOBAL.SHOWN yes")), 0);
+    view->doit(IString("SET GLOBAL.SHOWN no"));
+    EXPECT_TRUE(view->commandToExecute(command)) << command;
+    const bool shown = view->query("GLOBAL.SHOWN").str() == "yes";
+    pump();
+    return shown;
+  };
+  EXPECT_TRUE(shownAfter(SourceEditView::editCommand));
+  for (unsigned long command : {3023ul, 4390ul, 5481ul, static_cast<unsigned long>(SourceEditView::autoSyntax),
+                                SourceEditView::returnCommand})
+    EXPECT_TRUE(shownAfter(command)) << command;
+}
+
 // The frame hands two things to the focused page: F1 runs the source
 // editor's own F1 action while the source page has the focus (elsewhere the
 // key goes on), and a menu item being selected ends the design page's

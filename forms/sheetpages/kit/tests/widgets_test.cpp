@@ -538,6 +538,68 @@ TEST(Widgets, ATextComboBoxRemembersItsTypedEntryOnce) {
   EXPECT_EQ(names.combo()->itemText(1).str(), "ORDNO");
 }
 
+// The box's entry field is a window of its own below the box: the text
+// typed there is the box's, the cursor and selection are read from it and
+// an error marks it, not the box around it. It goes before the box.
+TEST(Widgets, ATextComboBoxReadsAndMarksItsEntryPart) {
+  IFrameWindow frame(IString("kit"), 0x150e);
+  IMultiCellCanvas canvas(0x150f, &frame, &frame);
+  kwTextComboBox names(&canvas, 1, 1);
+  IEntryField* entry = names.entryPart();
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->id(), IEntryField::comboEntryId);
+  EXPECT_EQ(entry->parent(), names.combo());
+  entry->setText(IString("ORDNO"));
+  EXPECT_EQ(names.valueAsText().str(), "ORDNO");
+  entry->setCursorPosition(3);
+  EXPECT_EQ(names.textPosition(), 3);
+  entry->selectRange(1, 2);
+  EXPECT_EQ(names.textPosition(), 1);
+  const IColor boxColour = names.control()->backgroundColor(), entryColour = entry->backgroundColor();
+  kwGeneralNameValidation nameOnly(10, 0, nullptr);
+  names.combo()->setText(IString("1BAD"));
+  EXPECT_NE(names.checkValue(&nameOnly), 0);
+  EXPECT_EQ(names.disabledMark(), 1);
+  const IColor marked = entry->backgroundColor();
+  EXPECT_NE(marked, entryColour);
+  EXPECT_EQ(names.control()->backgroundColor(), boxColour);
+  names.combo()->setText(IString("GOOD"));
+  EXPECT_EQ(names.checkValue(&nameOnly), 0);
+  EXPECT_EQ(names.disabledMark(), 0);
+  EXPECT_NE(entry->backgroundColor(), marked);
+  EXPECT_EQ(names.control()->backgroundColor(), boxColour);
+  // A box that takes no typing has no entry field to wrap.
+  IComboBox listOnly(0x1510, &canvas, &canvas, IRectangle(), IComboBox::readOnlyDropDown);
+  EXPECT_THROW(IEntryField{listOnly}, IInvalidRequest);
+}
+
+// A label from a resource id shows the text without its blanks, or the
+// id's number when the library has no such text; a text control made over
+// the caller's entry field takes it as its own, read-only look included.
+TEST(Widgets, LabelsFromTextIdsAndTextControlsOverTheCallersField) {
+  IFrameWindow frame(IString("kit"), 0x1511);
+  IMultiCellCanvas canvas(0x1512, &frame, &frame);
+  kwStaticText missing(4099999ul, &canvas, 1, 1);
+  EXPECT_EQ(missing.valueAsText().str(), "4099999");
+  kwStaticText name(11500ul, &canvas, 1, 2);
+  EXPECT_EQ(name.valueAsText(), kwResourceText(11500, "11500"));
+
+  auto* field = new IEntryField(0x1513, &canvas, &canvas);
+  kwTextControl over(field, 3, 1);
+  EXPECT_EQ(over.entry(), field);
+  EXPECT_EQ(kwWidget::ofControl(field), &over);
+  over.setText(IString("ABC"), nullptr);
+  EXPECT_EQ(field->text().str(), "ABC");
+  auto* fixed = new IEntryField(0x1514, &canvas, &canvas);
+  fixed->setReadOnly(true);
+  const IColor plain = fixed->backgroundColor();
+  kwTextControl readOnly(fixed, 3, 2);
+  kwTextControl made(&canvas, 3, 3, 1, 1, true);
+  EXPECT_NE(fixed->backgroundColor(), plain);
+  EXPECT_EQ(fixed->backgroundColor(), made.control()->backgroundColor());
+  EXPECT_EQ(readOnly.ignoresErrorMarking(), 1);
+}
+
 }  // namespace
 
 namespace {

@@ -21,6 +21,7 @@
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
 #include "forms/sheetpages/paramguis/fieldguis.h"
 #include "forms/sheetpages/paramguis/nodetext.h"
 #include "forms/sheetpages/props/ccsidcanvas.h"
@@ -1010,6 +1011,16 @@ TEST_F(FieldPagesTest, TheRecordPageNamesTheFileWhoseFormatTheRecordShares) {
   box->box()->click();
   pump();
   EXPECT_TRUE(format.nameField()->isEnabled());
+  // The browse dialog opens over the properties window.
+  IWindow* dialogOwner = nullptr;
+  dbBrowser::setHostServices({[] { return 1u; }, [&dialogOwner](int, IWindow* owner) {
+                                dialogOwner = owner;
+                                return IString();
+                              }});
+  format.browser()->setEnabled(1);
+  static_cast<IPushButton*>(format.browser()->items()[0]->control())->click();
+  dbBrowser::setHostServices({});
+  EXPECT_EQ(dialogOwner, &window());
   format.nameField()->entry()->setText("tranarc");
   format.component()->guis()[1]->changed(format.nameField(), 1);
   format.libraryField()->entry()->setText("archlib");

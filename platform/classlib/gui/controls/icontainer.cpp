@@ -647,8 +647,12 @@ unsigned long IContainerControl::columnWidth(unsigned long index) const {
 }
 
 IContainerControl& IContainerControl::setColumnWidth(unsigned long index, unsigned long width) {
-  if (index < static_cast<unsigned long>(d_->tree->columnCount()))
+  if (index < static_cast<unsigned long>(d_->tree->columnCount())) {
+    // A column may be closed (width 0): the heading's least width gives way.
+    QHeaderView* header = d_->tree->header();
+    if (static_cast<int>(width) < header->minimumSectionSize()) header->setMinimumSectionSize(static_cast<int>(width));
     d_->tree->setColumnWidth(static_cast<int>(index), static_cast<int>(width));
+  }
   return *this;
 }
 

@@ -418,6 +418,14 @@ IEntryField::IEntryField(unsigned long id, IWindow* parent, IWindow* owner,
   auto* w = makeControl<QLineEdit>(*this, WindowKind::entryField, id, parent, owner, rect);
   QObject::connect(w, &QLineEdit::textChanged, [this] { notify(*this, IControlEvent::edit); });
 }
+IEntryField::IEntryField(IComboBox& box) {
+  QLineEdit* field = qobject_cast<QComboBox*>(box.impl().widget.data())->lineEdit();
+  if (!field) ITHROW(IInvalidRequest("IEntryField: a combination box without an entry field"));
+  WindowAccess::attach(*this, field, WindowKind::entryField, comboEntryId, &box, nullptr, IRectangle());
+  impl().borrowedWidget = true;
+  // The box tells its owners of the typing; the field tells its own handlers.
+  QObject::connect(field, &QLineEdit::textChanged, impl().bridge, [this] { notify(*this, IControlEvent::edit); });
+}
 IString IEntryField::text() const { return fromQ(widgetOf<QLineEdit>(this)->text()); }
 IEntryField& IEntryField::setText(const IString& text) {
   widgetOf<QLineEdit>(this)->setText(toQ(text));

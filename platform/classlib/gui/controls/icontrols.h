@@ -131,10 +131,17 @@ private:
   unsigned long iconId_ = 0;
 };
 
+class IComboBox;
+
 class PLAT_EXPORT IEntryField : public IControl {
 public:
   IEntryField(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
               const IRectangle& rect = IRectangle());
+  // The entry field of a combination box (its child window comboEntryId)
+  // as a window of its own, below the box; the box keeps the field, which
+  // goes with it. Throws IInvalidRequest for a box without one.
+  static constexpr unsigned long comboEntryId = 1001;
+  explicit IEntryField(IComboBox& box);
   IString text() const override;
   IEntryField& setText(const IString& text) override;
   IEntryField& setLimit(unsigned long limit);

@@ -203,7 +203,7 @@ IWindow::~IWindow() {
   }
   if (d.widget) {
     d.widget->removeEventFilter(d.bridge);
-    delete d.widget.data();
+    if (!d.borrowedWidget) delete d.widget.data();
   }
   delete d.bridge;
 }

@@ -59,6 +59,9 @@ struct IWindow::Impl {
   std::map<int, unsigned long> timers;  // Qt timer id -> window timer id
   bool autoDelete = false;
   bool closing = false;
+  // The widget belongs to another window's widget (a combination box's
+  // entry field): it is left to that one.
+  bool borrowedWidget = false;
 };
 
 // Access for the library's own window kinds.
