@@ -126,15 +126,19 @@ class Installed(unittest.TestCase):
         editor, records = os.path.join(prefix, "bin/merrowedit"), os.path.join(prefix, "lib/ostrin/librecordlink.so")
         with open(editor, "rb") as f:
             program = f.read()
-        before = {p: os.stat(p).st_ino for p in (editor, records)}
+        # A file made anew may take the freed inode number of the one it
+        # replaces: its change time tells them apart.
+        def made(path):
+            return os.stat(path).st_ino, os.stat(path).st_ctime_ns
+        before = {p: made(p) for p in (editor, records)}
         self.run_checked([os.path.join(prefix, "bin/packremover")], cwd=os.path.join(self.root, "work"))
         data = os.path.join(prefix, "share/ostrin")
         self.assertFalse(os.path.exists(os.path.join(data, "system/servicepack.txt")))
         with open(editor, "rb") as f:
             self.assertEqual(f.read(), program)
         # Removed by the installer and put back from their copies.
-        for path, inode in before.items():
-            self.assertNotEqual(os.stat(path).st_ino, inode, path)
+        for path, was in before.items():
+            self.assertNotEqual(made(path), was, path)
         for folder in ("backup", "system/backup"):
             self.assertFalse(os.path.exists(os.path.join(data, folder)), folder)
 
