@@ -63,7 +63,7 @@ class Code {
   static const void* target(const uint8_t* site) {
     int32_t disp;
     memcpy(&disp, site + 1, 4);
-    return site + 5 + disp;
+    return reinterpret_cast<const void*>(uintptr_t(site) + 5 + uintptr_t(disp));
   }
 
  private:

@@ -91,7 +91,8 @@ void set_prev_JIT(FrameDescription* d, const FrameDescription* k, char* a, ExecE
     void* frame = reinterpret_cast<void*>(uintptr_t(r->ret_slot) & ~uintptr_t(1));
     if (frame > k->frameAddress) break;
     if ((uintptr_t(r->prev) & kJlfHandler) && frame == k->frameAddress) {
-      a += int32_t(r->unused) - 4;
+      // The offset may lead from a heap frame to the stack: address arithmetic.
+      a = reinterpret_cast<char*>(uintptr_t(a) + uintptr_t(int32_t(r->unused) - 4));
       jit_code_printf("set_prev_JIT: Exc@JittedCode! offset=0x%x (ee=%x)\n", unsigned(r->unused),
                       unsigned(uintptr_t(ee)));
       break;
