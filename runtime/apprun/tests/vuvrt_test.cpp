@@ -120,7 +120,9 @@ TEST_F(RunTime, ArgumentChecksAnswerTheirCodes) {
       {"print: no address", VuvRtOpenPrintJob("job", nullptr), 8},
       {"print: no job", VuvRtSendPrintData(nullptr, "x", 1), 8},
       {"print: no data", VuvRtSendPrintData(&dummy, nullptr, 1), 30},
-      {"print: never opened", VuvRtClosePrintJob(&dummy), 8},
+      // Before any job was opened, sending and closing answer 0.
+      {"print: close, never opened", VuvRtClosePrintJob(&dummy), 0},
+      {"print: send, never opened", VuvRtSendPrintData(&dummy, "x", 1), 0},
       {"async box: no handle", VuvRtProcessAsyncMessageBox("text", nullptr, nullptr, 0), 17},
       {"async box: shows nothing", VuvRtProcessAsyncMessageBox("text", &dummy, nullptr, 0), 98},
   };
@@ -271,6 +273,7 @@ TEST_F(RunTime, PrintJobsWriteThePortExclusively) {
   EXPECT_EQ(VuvRtSendPrintData(job, nullptr, 0), 0);
   int notAJob = 0;
   EXPECT_EQ(VuvRtSendPrintData(&notAJob, "x", 1), 8);
+  EXPECT_EQ(VuvRtSendPrintData(&notAJob, "x", 0), 0);  // no bytes: 0 before the job is looked for
   EXPECT_EQ(VuvRtClosePrintJob(job), 0);
   EXPECT_EQ(VuvRtClosePrintJob(job), 8);
   ASSERT_EQ(VuvRtOpenPrintJob("again", &job), 0);
@@ -475,12 +478,40 @@ TEST_F(RunTime, TheComponentPartAnswersItsParentDialogsAndWorkstation) {
   std::uint32_t kind = 1;
   ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 0);
   EXPECT_EQ(number("DIALOG"), 1u);
+  // A set takes any value of its type: the range is the value check's alone.
   kind = 5;
-  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 39);  // outside 1 and 2
-  EXPECT_EQ(number("DIALOG"), 1u);
-  kind = 2;
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "DIALOG", VUV_ULONG, &kind), 39);
   ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 0);
   EXPECT_EQ(number("DIALOG"), 2u);
+  kind = 1;
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 0);
+  EXPECT_EQ(number("DIALOG"), 1u);
+  std::uint32_t zero = 0;
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "MSGID", VUV_ULONG, &zero), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "MSGID", VUV_ULONG, &zero), 0);
+  kind = 7;
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "SHOWMSGID", VUV_ULONG, &kind), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SHOWMSGID", VUV_ULONG, &kind), 0);
+  // A name read that is only set, or set that is only read, is not served: 2.
+  number("ALARM", 2);
+  number("MSGID", 2);
+  text("PLUGCMD", 2);
+  EXPECT_EQ(set("NAME", "OTHER"), 2);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "ACTIVE", VUV_ULONG, &zero), 2);
+  // The system's own answer, which applications test for.
+  EXPECT_EQ(text("OS"), "WINDOWS");
+  EXPECT_EQ(text("PLATFORM"), "WINDOWS");
+  // The current folder, in at most 260 characters: a longer name is not read.
+  EXPECT_EQ(text("CURRENTDIR"), std::filesystem::current_path().string());
+  {
+    const auto before = std::filesystem::current_path();
+    auto deep = dir_.path();
+    while (deep.string().size() <= 260) deep /= std::string(40, 'd');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    text("CURRENTDIR", 98);
+    std::filesystem::current_path(before);
+  }
 
   EXPECT_EQ(set("CLIPBOARD", "copied"), 0);
   EXPECT_EQ(text("CLIPBOARD"), "copied");
