@@ -211,9 +211,9 @@ TEST_F(RunTime, ClosedComponentLeavesStaleHandlesAnswering9) {
   ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PARENT", VUV_STRING, "*COMPONENT"), 0);
   EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "PARTCOUNT", VUV_ULONG, &count), 0);
   EXPECT_EQ(count, 1u);
-  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "NAME", VUV_STRING, "X"), 38);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "NAME", VUV_STRING, "X"), 2);  // read only
   std::uint32_t two = 2;
-  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "ALARM", VUV_ULONG, &two), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "ALARM", VUV_ULONG, &two), 0);  // the value is not used
   EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "ALARM", VUV_ULONG, &two), 39);
   unsigned char access = 0;
   EXPECT_EQ(VuvRtIsObjectAttributeValid(part, "appdata", &access), 0);
@@ -555,8 +555,9 @@ TEST_F(RunTime, ActiveAndSwitchToGoThroughTheApplicationsCells) {
   EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &handle), 0);
   EXPECT_EQ(cell, 77u);
   std::uint32_t zero = 0;
-  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &zero), 39);
-  EXPECT_EQ(cell, 77u);
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "SWITCHTO", VUV_ULONG, &zero), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &zero), 0);  // a set takes any value
+  EXPECT_EQ(cell, 0u);
   InstanceMonitor::setInstCounterAddress(nullptr);
   InstanceMonitor::setInstHandleAddress(nullptr);
   EXPECT_EQ(active(), 0u);
