@@ -3,11 +3,16 @@
 // and raw print jobs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
+#include "platform/classlib/gui/headless/iheadless.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/win/library.h"
 #include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/context.h"
 #include "runtime/apprun/instancemonitor.h"
@@ -385,6 +390,125 @@ TEST_F(RunTime, PartsAreCreatedThroughTheirLibrary) {
   void* again = nullptr;
   EXPECT_EQ(VuvRtOpenObject(c, "LATER", "LATER", &again), 0);
   EXPECT_EQ(again, later);
+}
+
+namespace {
+
+// What the language double's action subroutines run, while set.
+std::function<std::int32_t(apprun::PartObject*)> actionRuns;
+
+std::int32_t runAction(std::int32_t, void* part, void*) {
+  return actionRuns ? actionRuns(static_cast<apprun::PartObject*>(part)) : 0;
+}
+
+// The test's code as the component's action subroutines, while it lives.
+class ActionSubroutines {
+public:
+  using Setter = void (*)(decltype(&runAction));
+  explicit ActionSubroutines(std::function<std::int32_t(apprun::PartObject*)> run)
+      : library_((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liborders.so").string()),
+        set_(reinterpret_cast<Setter>(library_.proc("LangDoubleSetAction"))) {
+    actionRuns = std::move(run);
+    set_(&runAction);
+  }
+  ~ActionSubroutines() {
+    set_(nullptr);
+    actionRuns = nullptr;
+  }
+  ActionSubroutines(const ActionSubroutines&) = delete;
+  ActionSubroutines& operator=(const ActionSubroutines&) = delete;
+
+private:
+  plat::Library library_;
+  Setter set_;
+};
+
+apprun::PartObject* partOf(void* handle) {
+  return static_cast<apprun::PartObject*>(static_cast<apprun::RtObject*>(handle));
+}
+
+}  // namespace
+
+// An opened part saved visible is shown once its "CREATE" has run, a part
+// inside a window as a window is; one saved hidden, or of a type without
+// "VISIBLE", is not.
+TEST_F(RunTime, AnOpenedPartSavedVisibleShowsAfterItsCreate) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESFrameWindow x 1 0 3\nMAIN MAIN\n"
+           "KAPESShown x 2 1 0\nSHOWN MAIN VISIBLE=1\n"
+           "KAPESShown x 3 1 0\nUNSEEN MAIN VISIBLE=0\n"
+           "KAPESShown x 4 1 0\nPLAIN MAIN\n"
+           "KAPESShown x 5 0 0\nPOPUP POPUP IMMEDIATE=0 VISIBLE=1 CREATE:HIDE\n");
+  // The window's "CREATE" subroutine hides it.
+  ActionSubroutines hide([](apprun::PartObject* part) {
+    part->queryDControl()->window()->hide();
+    return 0;
+  });
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  auto shownWhenOpened = [c](const char* window, const char* name) {
+    void* part = nullptr;
+    EXPECT_EQ(VuvRtQueryObjectHandleFromName(c, window, name, &part), 0) << name;
+    if (partOf(part)->isLive()) {
+      EXPECT_EQ(VuvRtCloseObject(part), 0) << name;
+      IApplication::current().dispatchEventsFromQueue();
+    }
+    void* opened = nullptr;
+    EXPECT_EQ(VuvRtOpenObject(c, window, name, &opened), 0) << name;
+    controlkit::DControl* live = opened ? partOf(opened)->queryDControl() : nullptr;
+    return live && live->window() && live->window()->isVisible();
+  };
+  EXPECT_TRUE(shownWhenOpened("MAIN", "SHOWN"));
+  EXPECT_FALSE(shownWhenOpened("MAIN", "UNSEEN"));
+  EXPECT_FALSE(shownWhenOpened("MAIN", "PLAIN"));
+  EXPECT_TRUE(shownWhenOpened("POPUP", "POPUP"));
+}
+
+// A part closed during a routing waits for its end; one closed while the
+// subroutine's box with title shows waits for the box, apart from the
+// first: both go, neither before the routing ends.
+TEST_F(RunTime, APartClosedWhileTheBoxWithTitleShowsGoesAfterTheBox) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESFrameWindow x 1 0 3\nMAIN MAIN\n"
+           "KAPESEntryField x 2 1 0\nFIRST MAIN\n"
+           "KAPESEntryField x 3 1 0\nSECOND MAIN\n"
+           "KAPESEntryField x 4 1 0\nGO MAIN PRESS:RUN\n");
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  auto handle = [c](const char* name) {
+    void* part = nullptr;
+    EXPECT_EQ(VuvRtQueryObjectHandleFromName(c, "MAIN", name, &part), 0) << name;
+    return part;
+  };
+  void* first = handle("FIRST");
+  void* second = handle("SECOND");
+  void* component = handle("*COMPONENT");
+  // The box runs the loop until it is answered: SECOND's request is
+  // handled while it shows. (An end of the loop left by an earlier close
+  // would end the box at once.)
+  clearExitRequest();
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::ok; });
+  ActionSubroutines run([&](apprun::PartObject*) {
+    EXPECT_EQ(VuvRtCloseObject(first), 0);
+    std::uint32_t one = 1;
+    EXPECT_EQ(VuvRtSetObjectAttributeValue(component, "DOEVENTS", VUV_ULONG, &one), 0);
+    EXPECT_EQ(VuvRtCloseObject(second), 0);
+    std::uint32_t answer = 0;
+    EXPECT_EQ(VuvRtProcessMessageBoxWithTitle(c, 0, "Closing", 0, 1, &answer, 0, nullptr, "Parts"), 0);
+    EXPECT_EQ(answer, 1u);
+    // The loop ran in DOEVENTS and in the box; neither part went.
+    EXPECT_TRUE(partOf(first)->isLive());
+    EXPECT_TRUE(partOf(second)->isLive());
+    return 0;
+  });
+  PartEvent press("PRESS", partOf(handle("GO")));
+  static_cast<apprun::Component*>(c)->processEvent(press);
+  IApplication::current().dispatchEventsFromQueue();
+  EXPECT_FALSE(partOf(first)->isLive());
+  EXPECT_FALSE(partOf(second)->isLive());
+  setMessageBoxAnswer({});
 }
 
 // Below level 300 the listed parts' unnumbered links get the place of their
