@@ -169,12 +169,16 @@ bool Component::event(QEvent* e) {
     PartObject* part = static_cast<DestroyPartEvent*>(e)->part;
     // The part may be gone with its component's tree since the request.
     if (state_ == Constructed || !rootPart_ || !isLiveObject(part)) return true;
+    // During a routing the part waits: for the box with title to close
+    // when one shows (it asks again then), else for the routing's end.
+    // Each wait holds one part; a later request replaces it.
     if (routingDepth_ > 0) {
-      destroyAfterRouting_ = part;
+      (messageBoxShowing_ ? destroyAfterBox_ : destroyAfterRouting_) = part;
       return true;
     }
     part->sendEventToTree(controlkit::kPartDestroying);
     part->destroyDynamicParts();
+    destroyAfterBox_ = nullptr;
     return true;
   }
   if (e->type() != kDeleteChildrenEvent) return QObject::event(e);
@@ -247,6 +251,10 @@ std::int32_t Component::createPart(const std::string& windowName, const std::str
   }
   part->sendEventToTree(controlkit::kPartCreated);
   *out = part;
+  // A part saved visible is shown once its "CREATE" has run, whatever its
+  // type; a type without "VISIBLE" is not.
+  if (part->numberAttribute("VISIBLE", 0) != 0)
+    if (controlkit::DControl* live = part->queryDControl(); live && live->window()) live->window()->show(true);
   return VUVRT_RC_OK;
 }
 
@@ -254,11 +262,6 @@ void Component::endApplication() {
   if (fileDialogShowing()) return;
   root_->markClosing(0);
   root_->requestClose();
-}
-
-void Component::showText(const IString& text) {
-  std::uint32_t answer = 0;
-  messageBoxWithTitle(0, 0, 0, text.str(), {}, &answer, nullptr);
 }
 
 bool Component::closeWindowPart(controlkit::PartObject* window, bool endsApplication) {
@@ -418,11 +421,5 @@ void Component::partDestroyed(PartObject* part) {
 }
 
 bool Component::selectionBoxShown() { return isSelectionBoxShown(); }
-
-void Component::showMessage(std::uint32_t number, const char* messageFile) {
-  std::uint32_t answer = 0;
-  VuvRtProcessSystemMessageBox(messageFile && *messageFile ? messageFile : "kapert.txm", number, 0, 0, &answer, 0,
-                               nullptr);
-}
 
 }  // namespace apprun

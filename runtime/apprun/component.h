@@ -83,13 +83,15 @@ public:
   // made, a destroyed part's are forgotten.
   void partCreated(PartObject* part);
   void partDestroyed(PartObject* part);
-  void showMessage(std::uint32_t number, const char* messageFile) override;
+  void showMessage(const char* text, char buttons, char* result) override;
+  void showMessageById(std::uint32_t id, char buttons, char* result, const char* messageFile,
+                       const partrun::MessageInserts& inserts) override;
+  void setMessageHeader(const IString& header) override { messageHeader_ = header.str(); }
   bool selectionBoxShown() override;
   // Help from NAME.HLP beside the definitions, in the platform's help window.
   bool isListedNumber(std::uint32_t number) override;
   IString helpFileName() override;
   void showHelp(std::uint32_t panel) override;
-  void showText(const IString& text) override;
   bool closeWindowPart(controlkit::PartObject* window, bool endApplication) override;
   // The help window (null without help).
   IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }
@@ -144,6 +146,7 @@ private:
                                  const std::vector<std::string>& inserts, std::uint32_t* result,
                                  const std::string& title);
   std::int32_t numberActionLinks(const std::vector<PartObject*>& made);
+  void showPartMessage(const std::string& text, char buttons, char* result);
 
   // The links parts asked for by name, made as their targets come and go.
   MasterSlaveTable masters_;
@@ -160,10 +163,12 @@ private:
   std::unique_ptr<PartObject> rootPart_;
   int routingDepth_ = 0;
   PartObject* destroyAfterRouting_ = nullptr;
+  PartObject* destroyAfterBox_ = nullptr;  // asked for while the box with title showed in a routing
   Definitions definitions_;
   std::vector<Component*> children_;
   std::vector<std::filesystem::path> folders_;  // where the definitions and message files come from
   std::string lastText_;
+  std::string messageHeader_;  // above every message a part shows
   bool messageBoxShowing_ = false;
   bool modalDialogShowing_ = false;
   std::unique_ptr<IHTMLHelpWindow> helpWindow_;

@@ -67,6 +67,9 @@ std::string fixedName(const std::string& name) {
   return fixed;
 }
 
+// The longest folder name "CURRENTDIR" answers.
+constexpr std::size_t kMaxFolderLength = 260;
+
 }  // namespace
 
 bool fileDialogShowing() { return fileDialogOpen; }
@@ -104,8 +107,8 @@ std::int32_t ComponentPart::checkValue(const char* name, VUV_ATTR_TYPE type, con
 std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type, void* value) {
   unsigned char access;
   VUV_ATTR_TYPE entryType;
-  if (ownAttribute(name, &access, &entryType)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
-  if (!(access & VUVRT_ACCESS_READ)) return VUVRT_RC_NOT_ACCESSIBLE;
+  // A name the part serves no query for, a write-only one among them: 2.
+  if (ownAttribute(name, &access, &entryType) || !(access & VUVRT_ACCESS_READ)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
   if (type != entryType) return VUVRT_RC_BAD_TYPE;
   const std::string_view n(name);
   auto text = [value](const std::string& s) {
@@ -141,11 +144,14 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
   }
   if (n == "ACTIVE") return number(InstanceMonitor::queryInstCounter() > 1 ? 1 : 0);
   if (n == "APPDATA") return text(applicationData);
-  if (n == "OS" || n == "PLATFORM") return text("LINUX");
+  // The system's own answer, which applications test for.
+  if (n == "OS" || n == "PLATFORM") return text("WINDOWS");
   if (n == "CURRENTDIR") {
+    // The folder in at most 260 characters; a longer one is not read (a
+    // cut name would name another folder).
     std::error_code ec;
     const std::string folder = std::filesystem::current_path(ec).string();
-    if (ec) return VUVRT_RC_NO_POINTER_SHOWN;
+    if (ec || folder.size() > kMaxFolderLength) return VUVRT_RC_NO_POINTER_SHOWN;
     return text(folder);
   }
   if (n == "MSGTEXT")
@@ -177,15 +183,12 @@ std::int32_t ComponentPart::queryAttribute(const char* name, VUV_ATTR_TYPE type,
 std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, const void* value) {
   unsigned char access;
   VUV_ATTR_TYPE entryType;
-  if (ownAttribute(name, &access, &entryType)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
-  if (!(access & VUVRT_ACCESS_WRITE)) return VUVRT_RC_NOT_ACCESSIBLE;
+  // A name the part serves no set for, a read-only one among them: 2. The
+  // table's value checks are VuvRtIsObjectAttributeValueValid's alone: a
+  // set takes any value of its type.
+  if (ownAttribute(name, &access, &entryType) || !(access & VUVRT_ACCESS_WRITE)) return VUVRT_RC_UNKNOWN_ATTRIBUTE;
   if (type != entryType) return VUVRT_RC_BAD_TYPE;
-  std::int32_t valid = 0;
   const std::string_view n(name);
-  if (type != VUV_STRING) {
-    checkComponentAttributeValue(name, type, value, &valid);
-    if (!valid) return VUVRT_RC_BAD_VALUE;
-  }
   const auto textOf = [value]() -> const std::string& { return *static_cast<const std::string*>(value); };
   if (n == "APPDATA") applicationData = textOf();
   else if (n == "CLIPBOARD") {
@@ -199,7 +202,7 @@ std::int32_t ComponentPart::setAttribute(const char* name, VUV_ATTR_TYPE type, c
   else if (n == "FILENAME") chooseFile(textOf());
   else if (n == "PARENT") return setParent(textOf());
   else if (n == "MSGFILE") messageFile_ = *static_cast<const std::string*>(value);
-  else if (n == "SHOWMSGID") showMessageId_ = numberOf(value) == 1;
+  else if (n == "SHOWMSGID") showMessageId_ = numberOf(value) != 0;
   else if (n == "MSGDATA") messageData_ = *static_cast<const std::string*>(value);
   else if (n == "MSGID") messageId_ = numberOf(value);
   else if (n == "PLUGDLL") {
@@ -310,14 +313,17 @@ std::int32_t ComponentPart::setParent(const std::string& value) {
   return parentPart_ ? VUVRT_RC_OK : VUVRT_RC_BAD_OBJECT;
 }
 
-// "FILENAME": the file dialog, once at a time, starting from the value; OK
-// keeps the chosen file.
+// "FILENAME": the file dialog, once at a time, starting from the value, in
+// the form "DIALOG" chose; OK keeps the chosen file.
 void ComponentPart::chooseFile(const std::string& initial) {
   if (fileDialogOpen) return;
   fileDialogOpen = true;
   try {
     IFileDialog::Settings settings;
     settings.setFileName(IString(initial.c_str()));
+    // "DIALOG" 1 (kind 0) opens a file, any other value (kind 1) saves one.
+    if (dialogKind == 0) settings.setOpenDialog();
+    else settings.setSaveAsDialog();
     IFileDialog dialog(nullptr, dialogOwnerWindow(), settings);
     if (dialog.pressedOK()) {
       lastFileName = dialog.fileName().str();

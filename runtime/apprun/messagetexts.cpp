@@ -7,11 +7,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <utility>
 
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/win/messagefile.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/componentpart.h"
+#include "runtime/apprun/partobject.h"
 #include "runtime/apprun/registry.h"
 #include "runtime/apprun/selectionbox.h"
 #include "runtime/apprun/vuvrt.h"
@@ -200,6 +202,8 @@ std::int32_t Component::messageBoxWithTitle(std::uint32_t boxId, char iconKind, 
   messageBoxShowing_ = true;
   *result = show(activeFrame(), body, heading, iconOfKind(iconKind) | buttonsOfCode(buttons));
   messageBoxShowing_ = false;
+  // A part whose destruction was asked for meanwhile is asked for again.
+  if (PartObject* waiting = std::exchange(destroyAfterBox_, nullptr)) postPartDestroy(waiting);
   return VUVRT_RC_OK;
 }
 
@@ -245,6 +249,33 @@ std::int32_t Component::definedMessageBox(std::uint32_t boxId, char iconKind, st
     return VUVRT_RC_NO_POINTER_SHOWN;
   }
   return VUVRT_RC_OK;
+}
+
+// The boxes of parts, only while the component is open; they have no title
+// and answer 0 OK, 1 Cancel, 3 anything else.
+void Component::showPartMessage(const std::string& text, char buttons, char* result) {
+  if (state_ != Open) return;
+  const IMessageBox::Style set = buttons == 0   ? IMessageBox::okButton
+                                 : buttons == 1 ? IMessageBox::cancelButton
+                                                : IMessageBox::okCancelButton;
+  const std::string shown = messageHeader_.empty() ? text : messageHeader_ + "\n\n" + text;
+  const std::uint32_t pressed = show(root_->activeFrame(), shown, {}, IMessageBox::informationIcon | set);
+  *result = pressed == resultOf(IMessageBox::ok) ? 0 : pressed == resultOf(IMessageBox::cancel) ? 1 : 3;
+}
+
+void Component::showMessage(const char* text, char buttons, char* result) {
+  showPartMessage(text ? text : "", buttons, result);
+}
+
+void Component::showMessageById(std::uint32_t id, char buttons, char* result, const char* messageFile,
+                                const partrun::MessageInserts& inserts) {
+  if (state_ != Open) return;
+  std::vector<std::string> given;
+  for (const char* insert : inserts) {
+    if (!insert) break;
+    given.emplace_back(insert);
+  }
+  showPartMessage(messageText(messageFile && *messageFile ? messageFile : "kapert.txm", id, given), buttons, result);
 }
 
 std::int32_t Component::systemSelectionBox(const std::string& file, std::uint32_t promptId, std::uint32_t number,

@@ -51,10 +51,11 @@ public:
   // Sends the window message to the created parts, children first; a frame
   // window left uncreated by its "IMMEDIATE" is skipped for "CREATE".
   void sendEventToTree(unsigned long eventId);
+  // The persistent part's number; `fallback` for a type without it.
+  std::uint32_t numberAttribute(const char* name, std::uint32_t fallback);
 
 private:
   std::int32_t createDynamicPart();
-  std::uint32_t numberAttribute(const char* name, std::uint32_t fallback);
 
   bool isRoot_;
   bool isWindow_ = false;

@@ -482,18 +482,18 @@ std::int32_t VuvRtSendPrintData(VUVRT_PRINTJOB_HANDLE job, const void* data, std
   REQUIRE_CONTEXT();
   if (!job) return VUVRT_RC_NO_RESULT_HANDLE;
   if (length != 0 && !data) return VUVRT_RC_MISSING_DATA;
-  // With no job ever opened the handle cannot be one: 8, not a silent 0.
-  if (!theContext->printJobs) return VUVRT_RC_NO_RESULT_HANDLE;
+  // Before any job was opened, and for no bytes, nothing is written and
+  // nothing is wrong.
+  if (!theContext->printJobs || length == 0) return VUVRT_RC_OK;
   const auto it = findJob(job);
   if (it == theContext->printJobs->end()) return VUVRT_RC_NO_RESULT_HANDLE;
-  if (length == 0) return VUVRT_RC_OK;
   return (*it)->write(data, length) ? VUVRT_RC_OK : VUVRT_RC_RESOURCES;
 }
 
 std::int32_t VuvRtClosePrintJob(VUVRT_PRINTJOB_HANDLE job) {
   REQUIRE_CONTEXT();
   if (!job) return VUVRT_RC_NO_RESULT_HANDLE;
-  if (!theContext->printJobs) return VUVRT_RC_NO_RESULT_HANDLE;
+  if (!theContext->printJobs) return VUVRT_RC_OK;
   const auto it = findJob(job);
   if (it == theContext->printJobs->end()) return VUVRT_RC_NO_RESULT_HANDLE;
   theContext->printJobs->erase(it);

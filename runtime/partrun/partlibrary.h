@@ -14,6 +14,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -66,6 +67,9 @@ struct AttributeReference {
   IString component, instance, window, part, attribute;
 };
 
+// The inserts of a message a part shows, %1 to %9; null for none.
+using MessageInserts = std::array<const char*, 9>;
+
 // What a part library needs of the run time's object of one component,
 // beside its event entry.
 class ComponentObject : public controlkit::ComponentObject {
@@ -78,10 +82,28 @@ public:
   // Records the link and, when the target exists and is not the source,
   // calls source->addLinkTarget(target) and answers 0; else 29.
   virtual std::int32_t registerLink(DControl* source, const char* windowName, const char* partName) = 0;
-  // Shows message `number` of `messageFile`.
-  virtual void showMessage(std::uint32_t number, const char* messageFile) = 0;
-  // Shows `text` in a message box of the component.
-  virtual void showText(const IString& /*text*/) {}
+  // The message boxes a part shows, only while the component is open: the
+  // text (below the message header and two line feeds, when there is a
+  // header), with an information icon; buttons 0 OK, 1 Cancel, any other
+  // OK and Cancel; *result 0 for OK, 1 for Cancel, 3 for anything else
+  // (left as it was when nothing was shown).
+  virtual void showMessage(const char* text, char buttons, char* result) = 0;
+  // The same for message `id` of `messageFile` with up to nine inserts
+  // (null for none).
+  virtual void showMessageById(std::uint32_t id, char buttons, char* result, const char* messageFile,
+                               const MessageInserts& inserts = {}) = 0;
+  // The text above every message a part shows; empty at the start.
+  virtual void setMessageHeader(const IString& /*header*/) {}
+  // The two a part uses: a text, and a message of a file, each with OK
+  // alone and its answer unused.
+  void showText(const IString& text) {
+    char answer = 0;
+    showMessage(text.c_str(), 0, &answer);
+  }
+  void showFileMessage(std::uint32_t id, const char* messageFile) {
+    char answer = 0;
+    showMessageById(id, 0, &answer, messageFile);
+  }
   // True while the run time shows its selection box (timers drop the ticks
   // that fall meanwhile).
   virtual bool selectionBoxShown() { return false; }

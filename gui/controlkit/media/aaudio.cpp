@@ -273,36 +273,59 @@ int AAudio::record() {
 unsigned long AAudio::queryPosition() const { return device_ ? device_->position() : 0; }
 unsigned long AAudio::length() const { return device_ ? device_->length() : 0; }
 
+namespace {
+
+// What a mixer or a seek can take is at most its whole range.
+unsigned long deviceShare(unsigned long percent) { return std::min(percent, 100ul); }
+
+// A per cent the device read back, or the one asked for past the device's
+// full value while the device stays there.
+unsigned long keptPercent(unsigned long read, unsigned long asked) { return read == 100 && asked > 100 ? asked : read; }
+
+}  // namespace
+
 int AAudio::setPosition(unsigned long percent) {
   if (!device_) return 0;
-  const auto target = static_cast<unsigned long>(double(uint32_t(device_->length() * percent)) / 100.0);
+  const auto target =
+      static_cast<unsigned long>(double(uint32_t(device_->length() * deviceShare(percent))) / 100.0);
   return device_->seek(target) ? 1 : 0;
 }
 
 MediaType AAudio::lineType() const { return mediaType_ == int(MediaType::midi) ? MediaType::midi : MediaType::wave; }
 
 unsigned long AAudio::volume() const {
-  return device_ ? percentOfMixer(device_->mixerValue(MixerControl::volume, lineType())) : 0;
+  return device_ ? keptPercent(percentOfMixer(device_->mixerValue(MixerControl::volume, lineType())), askedVolume_)
+                 : 0;
 }
 
 int AAudio::setVolume(unsigned long percent) {
-  return device_ && device_->setMixerValue(MixerControl::volume, lineType(), mixerOfPercent(percent)) ? 1 : 0;
+  askedVolume_ = percent;
+  return device_ &&
+                 device_->setMixerValue(MixerControl::volume, lineType(), mixerOfPercent(deviceShare(percent)))
+             ? 1
+             : 0;
 }
 
 unsigned int AAudio::getBass() const {
-  return device_ ? unsigned(percentOfMixer(device_->mixerValue(MixerControl::bass, MediaType::wave))) : 0;
+  return device_ ? unsigned(keptPercent(percentOfMixer(device_->mixerValue(MixerControl::bass, MediaType::wave)),
+                                        askedBass_))
+                 : 0;
 }
 
 unsigned int AAudio::getTreble() const {
-  return device_ ? unsigned(percentOfMixer(device_->mixerValue(MixerControl::treble, MediaType::wave))) : 0;
+  return device_ ? unsigned(keptPercent(percentOfMixer(device_->mixerValue(MixerControl::treble, MediaType::wave)),
+                                        askedTreble_))
+                 : 0;
 }
 
 void AAudio::setBass(unsigned int percent) {
-  if (device_) device_->setMixerValue(MixerControl::bass, MediaType::wave, mixerOfPercent(percent));
+  askedBass_ = percent;
+  if (device_) device_->setMixerValue(MixerControl::bass, MediaType::wave, mixerOfPercent(deviceShare(percent)));
 }
 
 void AAudio::setTreble(unsigned int percent) {
-  if (device_) device_->setMixerValue(MixerControl::treble, MediaType::wave, mixerOfPercent(percent));
+  askedTreble_ = percent;
+  if (device_) device_->setMixerValue(MixerControl::treble, MediaType::wave, mixerOfPercent(deviceShare(percent)));
 }
 
 void AAudio::setInplace(int flag) {

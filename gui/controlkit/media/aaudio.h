@@ -82,8 +82,11 @@ public:
   virtual int record();
   unsigned long queryPosition() const;
   unsigned long length() const;
+  // Past 100 per cent seeks to the end.
   int setPosition(unsigned long percent);
 
+  // Past 100 per cent the device gets its full value; the value asked for
+  // is kept, and answered while the device stays at its full value.
   unsigned long volume() const;
   int setVolume(unsigned long percent);
   unsigned int getBass() const;
@@ -117,6 +120,7 @@ private:
   int mediaType_ = -1;
   std::unique_ptr<MediaDevice> device_;
   int inPlace_ = 0, panel_ = 1, savedPanel_ = 1;
+  unsigned long askedVolume_ = 0, askedBass_ = 0, askedTreble_ = 0;  // the last per cent set
   long x_, y_, width_, height_;
 };
 

@@ -186,6 +186,18 @@ TEST_F(Audio, MixerValuesInPerCent) {
   EXPECT_EQ(wave.getBass(), 100u);
   device(wave).setStoredMixerValue(MixerControl::treble, 32768);
   EXPECT_EQ(wave.getTreble(), 50u);
+  // Past 100 the device gets its full value, not a value beyond its range;
+  // the per cent asked for is answered while the device stays at full.
+  device(wave).clearCalls();
+  EXPECT_EQ(wave.setVolume(150), 1);
+  wave.setBass(1000);
+  EXPECT_EQ(device(wave).calls(), (std::vector<std::string>{"mixer volume 0 65535 65535", "mixer bass 0 65535 65535"}));
+  EXPECT_EQ(wave.volume(), 150u);
+  EXPECT_EQ(wave.getBass(), 1000u);
+  device(wave).setStoredMixerValue(MixerControl::volume, 32768);
+  EXPECT_EQ(wave.volume(), 50u);
+  EXPECT_EQ(wave.setVolume(80), 1);
+  EXPECT_EQ(wave.volume(), 80u);
 }
 
 TEST_F(Audio, APlayerWithoutPanelStaysHidden) {

@@ -1,7 +1,8 @@
 // A component's language library for the tests: every entry answers what
 // the environment says (LANGDOUBLE_INIT, LANGDOUBLE_VERSION,
 // LANGDOUBLE_REFUSE; LANGDOUBLE_THROW 1 makes the initialisation throw) and
-// the calls are appended to LANGDOUBLE_LOG. It is a plug-in library too: its
+// the calls are appended to LANGDOUBLE_LOG; an action subroutine runs what
+// the test set with LangDoubleSetAction, and answers what that answers. It is a plug-in library too: its
 // plug-in entry answers 7 and joins its arguments. Built with
 // LANGDOUBLE_WITHOUT_VERSION it lacks the version entry.
 #include <cstdint>
@@ -30,9 +31,13 @@ void note(const char* what, long value) {
   }
 }
 
+using ActionHook = std::int32_t (*)(std::int32_t number, void* part, void* event);
+ActionHook actionHook = nullptr;
+
 }  // namespace
 
 extern "C" {
+PLAT_EXPORT void LangDoubleSetAction(ActionHook hook) { actionHook = hook; }
 
 #ifndef LANGDOUBLE_WITHOUT_VERSION
 PLAT_EXPORT std::int32_t KapeLanguageQueryVersion(std::int32_t* first, std::int32_t* version) {
@@ -56,10 +61,10 @@ PLAT_EXPORT std::int32_t KapeLanguageComponentTerminationRequested() {
   note("termination requested", 0);
   return number("LANGDOUBLE_REFUSE", 0);
 }
-PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(std::int32_t number, const char*, void*,
-                                                                      void*) {
+PLAT_EXPORT std::int32_t KapeLanguageProcessComponentActionSubroutine(std::int32_t number, const char*, void* part,
+                                                                      void* event) {
   note("action", number);
-  return 0;
+  return actionHook ? actionHook(number, part, event) : 0;
 }
 PLAT_EXPORT std::int32_t KapeLanguageClosingComponentObjects(std::int32_t reason) {
   note("closing", reason);

@@ -49,6 +49,7 @@ const char* const kMediaActions =
     "     C     'PLAYER'      GETATR    'VOLUME'      Value\n"
     "     C     'PLAYER'      GETATR    'LENGTH'      Value\n"
     "     C     'PLAYER'      SETATR    'VOLUME'      101\n"
+    "     C     'PLAYER'      GETATR    'VOLUME'      Value\n"
     "     C     'PLAYER'      SETATR    'AUDIOMODE'   9\n"
     "     C     'ANIM'        GETATR    'FILENAME'    Value\n"
     "     C                   ENDACT\n"
@@ -84,8 +85,9 @@ TEST(MediaRoad, ThePanelDrivesTheLinkedPlayerAndTheProgramSeeksIt) {
   // The panel's volume of 50 is the eleventh of its slider's 20 ticks,
   // which it reads, and hands on, as 55.
   // A panel action it does not know is taken and does nothing; only the
-  // volume is checked.
-  for (const char* line : {"EVENT PLAYER LINK\n'PANEL' SETATR 'VOLUME' 101: 39\nVALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\n'PLAYER' SETATR 'VOLUME' 101: 39\n"
+  // panel's volume is checked. The player takes a volume past 100: its
+  // device plays at full volume and the player answers what was set.
+  for (const char* line : {"EVENT PLAYER LINK\n'PANEL' SETATR 'VOLUME' 101: 39\nVALUE PLAYER VOLUME '55'\nVALUE PLAYER LENGTH '60000'\nVALUE PLAYER VOLUME '101'\n"
                            "'PLAYER' SETATR 'AUDIOMODE' 9: 39\nVALUE ANIM FILENAME ''\n",
                            "EVENT PANEL PRESS\nVALUE PANEL PANELITEM '2'\n",
                            "EVENT PLAYER POSITIONCHANGE\nVALUE PLAYER POSITION '30000'\n", "VALUE PANEL PANELITEM '4'\n"})

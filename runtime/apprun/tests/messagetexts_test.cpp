@@ -9,7 +9,9 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/classlib/gui/headless/iheadless.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
@@ -107,6 +109,66 @@ TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, "*MSG0", 0, 0, &result, 0, nullptr), 30);
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, "*MSG9", 0, 0, nullptr, 0, nullptr), 16);
   EXPECT_EQ(result, 77u);
+}
+
+// The boxes parts show: buttons 0 OK, 1 Cancel, any other both; answers 0
+// OK, 1 Cancel, 3 anything else; the header above the text; a message by
+// number with its inserts. The component part's message-ID switch, set by
+// any value but 0, marks a defined box with its number.
+TEST_F(MessageTexts, PartsBoxesTakeButtonsHeaderAndAnswer) {
+  clearExitRequest();  // a close of an earlier test would end the boxes at once
+  std::vector<IMessageBoxRequest> asked;
+  IMessageBox::Response reply = IMessageBox::ok;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& request) {
+    asked.push_back(request);
+    return reply;
+  });
+  partrun::ComponentObject& parts = *component_;
+  using R = IMessageBox::Response;
+  struct Case {
+    char buttons;
+    R pressed;
+    std::vector<R> shown;
+    char result;
+  };
+  const Case cases[] = {
+      {0, IMessageBox::ok, {IMessageBox::ok}, 0},
+      {1, IMessageBox::cancel, {IMessageBox::cancel}, 1},
+      {2, IMessageBox::cancel, {IMessageBox::ok, IMessageBox::cancel}, 1},
+      {7, IMessageBox::ok, {IMessageBox::ok, IMessageBox::cancel}, 0},
+      {2, IMessageBox::yes, {IMessageBox::ok, IMessageBox::cancel}, 3},  // ended without a button
+  };
+  for (const Case& k : cases) {
+    asked.clear();
+    reply = k.pressed;
+    char result = 9;
+    parts.showMessage("Stock is low", k.buttons, &result);
+    ASSERT_EQ(asked.size(), 1u) << int(k.buttons);
+    EXPECT_EQ(asked[0].buttons, k.shown) << int(k.buttons);
+    EXPECT_EQ(asked[0].icon, IMessageBox::informationIcon);
+    EXPECT_EQ(std::string(asked[0].text), "Stock is low");
+    EXPECT_EQ(result, k.result) << int(k.buttons);
+  }
+  parts.setMessageHeader("Orders");
+  asked.clear();
+  reply = IMessageBox::ok;
+  char result = 9;
+  parts.showMessageById(300, 0, &result, "EXTRA.txm", {"A", "B", "C"});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(std::string(asked[0].text), "Orders\n\nFrom A to B of C");
+  EXPECT_EQ(result, 0);
+
+  void* part = nullptr;
+  ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle_, nullptr, "*COMPONENT", &part), 0);
+  for (std::uint32_t value : {0u, 5u}) {
+    ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "SHOWMSGID", VUV_ULONG, &value), 0);
+    asked.clear();
+    std::uint32_t answer = 0;
+    ASSERT_EQ(VuvRtProcessMessageBox(handle_, 12, nullptr, 0, 0, &answer, 0, nullptr), 0);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(std::string(asked[0].text), value ? "MSG0012 :\rTwelve" : "Twelve") << value;
+  }
+  setMessageBoxAnswer({});
 }
 
 // A plug-in call takes its words and the rest after one blank; a library

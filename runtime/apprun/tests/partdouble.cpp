@@ -1,17 +1,20 @@
 // A part library for the tests, bound by its six entries as the built-in
 // one is. Its parts keep their attributes in a map: "TEXT" (STRING, read and
 // write), "COUNT" (ULONG, read only), "LIMIT" (LONG, at most 10). A record
-// is "NAME WINDOW [IMMEDIATE=n] [EVENT:SUBROUTINE]..." (a link numbered by
-// its place, or -1 when the subroutine ends with "?"); a record holding
-// "BAD" does not restore, the type "KAPESThrowing" fails to make its live
-// part, "KAPESEmpty" answers success without one, and other types than
-// these and the frame window and entry field are not served.
+// is "NAME WINDOW [IMMEDIATE=n] [VISIBLE=n] [EVENT:SUBROUTINE]..." (a link
+// numbered by its place, or -1 when the subroutine ends with "?"); a record
+// holding "BAD" does not restore, the type "KAPESThrowing" fails to make its
+// live part, "KAPESEmpty" answers success without one, "KAPESShown" has a
+// window of its own, made hidden, and other types than these and the frame
+// window and entry field are not served.
 #include <cstring>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/iwindow.h"
 #include "runtime/partrun/partlibrary.h"
 
 using controlkit::VUV_ATTR_TYPE;
@@ -24,6 +27,7 @@ public:
   void* queryAttribute(const char*, std::uint32_t) override { throw ExUnknownAttribute(); }
   std::uint32_t queryULongAttribute(const char* name, std::uint32_t) override {
     if (std::strcmp(name, "IMMEDIATE") == 0 && immediate_ >= 0) return static_cast<std::uint32_t>(immediate_);
+    if (std::strcmp(name, "VISIBLE") == 0 && visible_ >= 0) return static_cast<std::uint32_t>(visible_);
     throw ExUnknownAttribute();
   }
   std::int32_t queryLongAttribute(const char* name, std::uint32_t index) override {
@@ -49,6 +53,7 @@ public:
     for (std::string word; in >> word;) {
       if (word == "BAD") throw ExBadPersistentData();
       if (word.rfind("IMMEDIATE=", 0) == 0) immediate_ = std::stoi(word.substr(10));
+      else if (word.rfind("VISIBLE=", 0) == 0) visible_ = std::stoi(word.substr(8));
       else if (const auto colon = word.find(':'); colon != std::string::npos) {
         std::string subroutine = word.substr(colon + 1);
         const bool unnumbered = !subroutine.empty() && subroutine.back() == '?';
@@ -64,13 +69,19 @@ private:
   std::string type_;
   std::string name_;
   int immediate_ = -1;
+  int visible_ = -1;
   std::vector<partrun::NamedValueEntry> links_;
 };
 
 class DoubleDynamic : public controlkit::DControl {
 public:
-  DoubleDynamic(partrun::PartObject* part, std::string type) : part_(part), type_(std::move(type)) {}
-  IWindow* window() override { return nullptr; }
+  DoubleDynamic(partrun::PartObject* part, std::string type) : part_(part), type_(std::move(type)) {
+    if (type_ == "KAPESShown") {
+      window_ = std::make_unique<IWindow>(1, nullptr);
+      window_->hide();
+    }
+  }
+  IWindow* window() override { return window_.get(); }
   controlkit::PartObject* partObject() override { return part_; }
   void attachPart(DControl*) override {}
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override {
@@ -126,11 +137,13 @@ private:
   std::string type_;
   std::string text_;
   std::int32_t limit_ = 0;
+  std::unique_ptr<IWindow> window_;
 };
 
 bool served(const char* type) {
   return type && (std::strcmp(type, "KAPESFrameWindow") == 0 || std::strcmp(type, "KAPESEntryField") == 0 ||
-                  std::strcmp(type, "KAPESThrowing") == 0 || std::strcmp(type, "KAPESEmpty") == 0);
+                  std::strcmp(type, "KAPESThrowing") == 0 || std::strcmp(type, "KAPESEmpty") == 0 ||
+                  std::strcmp(type, "KAPESShown") == 0);
 }
 
 }  // namespace

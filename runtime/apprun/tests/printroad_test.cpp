@@ -241,3 +241,44 @@ TEST(ScriptsRoad, OtherScriptsShowTheirGlyphsAndStandInThePrintedPage) {
   for (const char* words : {"東京の空港駅", "北京欢迎你们", "한국어 입력"})
     EXPECT_NE(text.find(words), std::string::npos) << words << "\n" << text;
 }
+
+namespace {
+
+std::string fileButton(const char* name, int id, int left, const char* label, const char* subroutine) {
+  return std::string("KAPESPushButton x ") + std::to_string(id) + " 1 0\n" + name + " MAIN " + std::to_string(id) +
+         " 0 0 " + std::to_string(left) + " 60 80 30 0 1 1 1 0 1 0 %&&% 0 %&" + label +
+         "&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 " + subroutine + " -1\n";
+}
+
+}  // namespace
+
+// "DIALOG" chooses the file dialog's form: any value but 1 (5 here, which
+// a set takes) the save form, titled "Save As" with its "Save" button, which
+// takes a name no file has yet; 1 the open form, titled "Open".
+TEST(FileDialogRoad, DialogChoosesTheSaveOrTheOpenForm) {
+  apprun::testing::StagedApplication app(
+      "FILES",
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+      "KAPESFrameWindow x 1 0 2 2 3\nMAIN MAIN 1 0 0 10 10 300 160 0 1 1 %&Files&% 1 0\n" +
+          fileButton("STORE", 2, 10, "Store", "STOREIT") + fileButton("FETCH", 3, 100, "Fetch", "FETCHIT"),
+      "     D Value           S            256A\n"
+      "     C     STOREIT       BEGACT\n"
+      "     C     '*COMPONENT'  SETATR    'DIALOG'      5\n"
+      "     C     '*COMPONENT'  GETATR    'DIALOG'      Value\n"
+      "     C     '*COMPONENT'  SETATR    'FILENAME'    'new.txt'\n"
+      "     C     '*COMPONENT'  GETATR    'BUTTON'      Value\n"
+      "     C     '*COMPONENT'  GETATR    'FILENAME'    Value\n"
+      "     C                   ENDACT\n"
+      "     C     FETCHIT       BEGACT\n"
+      "     C     '*COMPONENT'  SETATR    'DIALOG'      1\n"
+      "     C     '*COMPONENT'  SETATR    'FILENAME'    'new.txt'\n"
+      "     C     '*COMPONENT'  GETATR    'BUTTON'      Value\n"
+      "     C                   ENDACT\n");
+  const auto r = app.run("click Store\nexpect Save As\nexpect-not Open\nclick Save\n"
+                         "click Fetch\nexpect Open\nexpect-not Save As\nclick Cancel\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string chosen = "VALUE *COMPONENT FILENAME '" + (app.work() / "new.txt").string() + "'\n";
+  apprun::testing::expectInOutput(r, {"VALUE *COMPONENT DIALOG '2'\n", "VALUE *COMPONENT BUTTON '1'\n", chosen.c_str(),
+                                      "VALUE *COMPONENT BUTTON '2'\n"});
+  EXPECT_EQ(r.err.find("SETATR"), std::string::npos) << r.err;
+}

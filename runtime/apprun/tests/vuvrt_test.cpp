@@ -3,11 +3,16 @@
 // and raw print jobs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <string>
 
+#include "platform/classlib/gui/headless/iheadless.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iwindow.h"
+#include "platform/win/library.h"
 #include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/context.h"
 #include "runtime/apprun/instancemonitor.h"
@@ -120,7 +125,9 @@ TEST_F(RunTime, ArgumentChecksAnswerTheirCodes) {
       {"print: no address", VuvRtOpenPrintJob("job", nullptr), 8},
       {"print: no job", VuvRtSendPrintData(nullptr, "x", 1), 8},
       {"print: no data", VuvRtSendPrintData(&dummy, nullptr, 1), 30},
-      {"print: never opened", VuvRtClosePrintJob(&dummy), 8},
+      // Before any job was opened, sending and closing answer 0.
+      {"print: close, never opened", VuvRtClosePrintJob(&dummy), 0},
+      {"print: send, never opened", VuvRtSendPrintData(&dummy, "x", 1), 0},
       {"async box: no handle", VuvRtProcessAsyncMessageBox("text", nullptr, nullptr, 0), 17},
       {"async box: shows nothing", VuvRtProcessAsyncMessageBox("text", &dummy, nullptr, 0), 98},
   };
@@ -209,9 +216,9 @@ TEST_F(RunTime, ClosedComponentLeavesStaleHandlesAnswering9) {
   ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "PARENT", VUV_STRING, "*COMPONENT"), 0);
   EXPECT_EQ(VuvRtQueryObjectAttributeValue(part, "PARTCOUNT", VUV_ULONG, &count), 0);
   EXPECT_EQ(count, 1u);
-  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "NAME", VUV_STRING, "X"), 38);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "NAME", VUV_STRING, "X"), 2);  // read only
   std::uint32_t two = 2;
-  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "ALARM", VUV_ULONG, &two), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "ALARM", VUV_ULONG, &two), 0);  // the value is not used
   EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "ALARM", VUV_ULONG, &two), 39);
   unsigned char access = 0;
   EXPECT_EQ(VuvRtIsObjectAttributeValid(part, "appdata", &access), 0);
@@ -271,6 +278,7 @@ TEST_F(RunTime, PrintJobsWriteThePortExclusively) {
   EXPECT_EQ(VuvRtSendPrintData(job, nullptr, 0), 0);
   int notAJob = 0;
   EXPECT_EQ(VuvRtSendPrintData(&notAJob, "x", 1), 8);
+  EXPECT_EQ(VuvRtSendPrintData(&notAJob, "x", 0), 0);  // no bytes: 0 before the job is looked for
   EXPECT_EQ(VuvRtClosePrintJob(job), 0);
   EXPECT_EQ(VuvRtClosePrintJob(job), 8);
   ASSERT_EQ(VuvRtOpenPrintJob("again", &job), 0);
@@ -384,6 +392,125 @@ TEST_F(RunTime, PartsAreCreatedThroughTheirLibrary) {
   EXPECT_EQ(again, later);
 }
 
+namespace {
+
+// What the language double's action subroutines run, while set.
+std::function<std::int32_t(apprun::PartObject*)> actionRuns;
+
+std::int32_t runAction(std::int32_t, void* part, void*) {
+  return actionRuns ? actionRuns(static_cast<apprun::PartObject*>(part)) : 0;
+}
+
+// The test's code as the component's action subroutines, while it lives.
+class ActionSubroutines {
+public:
+  using Setter = void (*)(decltype(&runAction));
+  explicit ActionSubroutines(std::function<std::int32_t(apprun::PartObject*)> run)
+      : library_((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "liborders.so").string()),
+        set_(reinterpret_cast<Setter>(library_.proc("LangDoubleSetAction"))) {
+    actionRuns = std::move(run);
+    set_(&runAction);
+  }
+  ~ActionSubroutines() {
+    set_(nullptr);
+    actionRuns = nullptr;
+  }
+  ActionSubroutines(const ActionSubroutines&) = delete;
+  ActionSubroutines& operator=(const ActionSubroutines&) = delete;
+
+private:
+  plat::Library library_;
+  Setter set_;
+};
+
+apprun::PartObject* partOf(void* handle) {
+  return static_cast<apprun::PartObject*>(static_cast<apprun::RtObject*>(handle));
+}
+
+}  // namespace
+
+// An opened part saved visible is shown once its "CREATE" has run, a part
+// inside a window as a window is; one saved hidden, or of a type without
+// "VISIBLE", is not.
+TEST_F(RunTime, AnOpenedPartSavedVisibleShowsAfterItsCreate) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESFrameWindow x 1 0 3\nMAIN MAIN\n"
+           "KAPESShown x 2 1 0\nSHOWN MAIN VISIBLE=1\n"
+           "KAPESShown x 3 1 0\nUNSEEN MAIN VISIBLE=0\n"
+           "KAPESShown x 4 1 0\nPLAIN MAIN\n"
+           "KAPESShown x 5 0 0\nPOPUP POPUP IMMEDIATE=0 VISIBLE=1 CREATE:HIDE\n");
+  // The window's "CREATE" subroutine hides it.
+  ActionSubroutines hide([](apprun::PartObject* part) {
+    part->queryDControl()->window()->hide();
+    return 0;
+  });
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  auto shownWhenOpened = [c](const char* window, const char* name) {
+    void* part = nullptr;
+    EXPECT_EQ(VuvRtQueryObjectHandleFromName(c, window, name, &part), 0) << name;
+    if (partOf(part)->isLive()) {
+      EXPECT_EQ(VuvRtCloseObject(part), 0) << name;
+      IApplication::current().dispatchEventsFromQueue();
+    }
+    void* opened = nullptr;
+    EXPECT_EQ(VuvRtOpenObject(c, window, name, &opened), 0) << name;
+    controlkit::DControl* live = opened ? partOf(opened)->queryDControl() : nullptr;
+    return live && live->window() && live->window()->isVisible();
+  };
+  EXPECT_TRUE(shownWhenOpened("MAIN", "SHOWN"));
+  EXPECT_FALSE(shownWhenOpened("MAIN", "UNSEEN"));
+  EXPECT_FALSE(shownWhenOpened("MAIN", "PLAIN"));
+  EXPECT_TRUE(shownWhenOpened("POPUP", "POPUP"));
+}
+
+// A part closed during a routing waits for its end; one closed while the
+// subroutine's box with title shows waits for the box, apart from the
+// first: both go, neither before the routing ends.
+TEST_F(RunTime, APartClosedWhileTheBoxWithTitleShowsGoesAfterTheBox) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESFrameWindow x 1 0 3\nMAIN MAIN\n"
+           "KAPESEntryField x 2 1 0\nFIRST MAIN\n"
+           "KAPESEntryField x 3 1 0\nSECOND MAIN\n"
+           "KAPESEntryField x 4 1 0\nGO MAIN PRESS:RUN\n");
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  auto handle = [c](const char* name) {
+    void* part = nullptr;
+    EXPECT_EQ(VuvRtQueryObjectHandleFromName(c, "MAIN", name, &part), 0) << name;
+    return part;
+  };
+  void* first = handle("FIRST");
+  void* second = handle("SECOND");
+  void* component = handle("*COMPONENT");
+  // The box runs the loop until it is answered: SECOND's request is
+  // handled while it shows. (An end of the loop left by an earlier close
+  // would end the box at once.)
+  clearExitRequest();
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::ok; });
+  ActionSubroutines run([&](apprun::PartObject*) {
+    EXPECT_EQ(VuvRtCloseObject(first), 0);
+    std::uint32_t one = 1;
+    EXPECT_EQ(VuvRtSetObjectAttributeValue(component, "DOEVENTS", VUV_ULONG, &one), 0);
+    EXPECT_EQ(VuvRtCloseObject(second), 0);
+    std::uint32_t answer = 0;
+    EXPECT_EQ(VuvRtProcessMessageBoxWithTitle(c, 0, "Closing", 0, 1, &answer, 0, nullptr, "Parts"), 0);
+    EXPECT_EQ(answer, 1u);
+    // The loop ran in DOEVENTS and in the box; neither part went.
+    EXPECT_TRUE(partOf(first)->isLive());
+    EXPECT_TRUE(partOf(second)->isLive());
+    return 0;
+  });
+  PartEvent press("PRESS", partOf(handle("GO")));
+  static_cast<apprun::Component*>(c)->processEvent(press);
+  IApplication::current().dispatchEventsFromQueue();
+  EXPECT_FALSE(partOf(first)->isLive());
+  EXPECT_FALSE(partOf(second)->isLive());
+  setMessageBoxAnswer({});
+}
+
 // Below level 300 the listed parts' unnumbered links get the place of their
 // subroutine's name among the distinct names; a listed ID naming no part
 // fails the open.
@@ -475,12 +602,40 @@ TEST_F(RunTime, TheComponentPartAnswersItsParentDialogsAndWorkstation) {
   std::uint32_t kind = 1;
   ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 0);
   EXPECT_EQ(number("DIALOG"), 1u);
+  // A set takes any value of its type: the range is the value check's alone.
   kind = 5;
-  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 39);  // outside 1 and 2
-  EXPECT_EQ(number("DIALOG"), 1u);
-  kind = 2;
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "DIALOG", VUV_ULONG, &kind), 39);
   ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 0);
   EXPECT_EQ(number("DIALOG"), 2u);
+  kind = 1;
+  ASSERT_EQ(VuvRtSetObjectAttributeValue(part, "DIALOG", VUV_ULONG, &kind), 0);
+  EXPECT_EQ(number("DIALOG"), 1u);
+  std::uint32_t zero = 0;
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "MSGID", VUV_ULONG, &zero), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "MSGID", VUV_ULONG, &zero), 0);
+  kind = 7;
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "SHOWMSGID", VUV_ULONG, &kind), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SHOWMSGID", VUV_ULONG, &kind), 0);
+  // A name read that is only set, or set that is only read, is not served: 2.
+  number("ALARM", 2);
+  number("MSGID", 2);
+  text("PLUGCMD", 2);
+  EXPECT_EQ(set("NAME", "OTHER"), 2);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "ACTIVE", VUV_ULONG, &zero), 2);
+  // The system's own answer, which applications test for.
+  EXPECT_EQ(text("OS"), "WINDOWS");
+  EXPECT_EQ(text("PLATFORM"), "WINDOWS");
+  // The current folder, in at most 260 characters: a longer name is not read.
+  EXPECT_EQ(text("CURRENTDIR"), std::filesystem::current_path().string());
+  {
+    const auto before = std::filesystem::current_path();
+    auto deep = dir_.path();
+    while (deep.string().size() <= 260) deep /= std::string(40, 'd');
+    std::filesystem::create_directories(deep);
+    std::filesystem::current_path(deep);
+    text("CURRENTDIR", 98);
+    std::filesystem::current_path(before);
+  }
 
   EXPECT_EQ(set("CLIPBOARD", "copied"), 0);
   EXPECT_EQ(text("CLIPBOARD"), "copied");
@@ -524,8 +679,9 @@ TEST_F(RunTime, ActiveAndSwitchToGoThroughTheApplicationsCells) {
   EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &handle), 0);
   EXPECT_EQ(cell, 77u);
   std::uint32_t zero = 0;
-  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &zero), 39);
-  EXPECT_EQ(cell, 77u);
+  EXPECT_EQ(VuvRtIsObjectAttributeValueValid(part, "SWITCHTO", VUV_ULONG, &zero), 39);
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "SWITCHTO", VUV_ULONG, &zero), 0);  // a set takes any value
+  EXPECT_EQ(cell, 0u);
   InstanceMonitor::setInstCounterAddress(nullptr);
   InstanceMonitor::setInstHandleAddress(nullptr);
   EXPECT_EQ(active(), 0u);

@@ -60,13 +60,6 @@ TControlBase gAudioDescriptor{"KAPESAudio", kAudioAttributes, countOf(kAudioAttr
 MediaPanelTControl gMediaPanelDescriptor{"KAPESMediaPanel", kMediaPanelAttributes, countOf(kMediaPanelAttributes)};
 TControlBase gAnimationDescriptor{"KAPESAnimationControl", kAnimationAttributes, countOf(kAnimationAttributes)};
 
-// Volume, bass, treble and a position set are per cent: above 100 is
-// refused.
-bool isPercentBeyond(const char* name, void* value) {
-  return (isNamed(name, "VOLUME") || isNamed(name, "BASS") || isNamed(name, "TREBLE") || isNamed(name, "POSITION")) &&
-         static_cast<std::uint32_t>(numberAt(value)) > 100u;
-}
-
 // A text a linked part offers, asked for by name; false when not answered.
 bool linkText(controlkit::DControl& source, const char* name, IString& text) {
   VUV_ATTR_TYPE type = controlkit::VUV_STRING;
@@ -303,7 +296,6 @@ std::int32_t AudioDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
 std::int32_t AudioDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
-  if (isPercentBeyond(name, value)) return 39;
   const IPoint at = at_;
   const auto number = static_cast<std::uint32_t>(numberAt(value));
   if (isNamed(name, "FILENAME")) {
@@ -561,8 +553,8 @@ std::int32_t MediaPanelDControl::setAttributeValue(const char* name, VUV_ATTR_TY
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   // Only the volume is checked; the panel keeps a position within its slider.
-  if (isNamed(name, "VOLUME") && isPercentBeyond(name, value)) return 39;
   const std::int32_t v = numberAt(value);
+  if (isNamed(name, "VOLUME") && static_cast<std::uint32_t>(v) > 100u) return 39;
   if (isNamed(name, "TOP")) {
     panel_->moveTo(IPoint(panel_->IWindow::position().x(), v));
   } else if (isNamed(name, "PANELMODE")) {

@@ -192,7 +192,7 @@ void VSubfile::valueRefused() { showMessage(IString()); }
 void VSubfile::showMessage(const IString& text) {
   // No text shows the run time's message; any other text is shown as it is.
   if (!component()) return;
-  if (text.empty()) component()->showMessage(kRunTimeMessage, kRunTimeMessages);
+  if (text.empty()) component()->showFileMessage(kRunTimeMessage, kRunTimeMessages);
   else component()->showText(text);
 }
 

@@ -342,7 +342,7 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   // message nnnn; another "*" reference the component's text for it; any
   // other text itself.
   if (message.empty()) {
-    component->showMessage(kInvalidValueMessage, "kapert.txm");
+    component->showFileMessage(kInvalidValueMessage, "kapert.txm");
   } else if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
              message.find_first_not_of("0123456789", 4) == std::string::npos) {
     component->showText(component->resolveText(IString(message)));
@@ -503,7 +503,7 @@ private:
                                      controlkit::FieldAttrs::EQ);
     IString number;
     if (check.processString(IString(QGuiApplication::clipboard()->text().toStdString()), number, -1)) return false;
-    if (ComponentObject* component = part_.component()) component->showMessage(kInvalidValueMessage, "kapert.txm");
+    if (ComponentObject* component = part_.component()) component->showFileMessage(kInvalidValueMessage, "kapert.txm");
     return true;
   }
   // The field's own menu, its paste going through the check.
@@ -699,7 +699,7 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
       IString stored;
       if (!field_->getValue(stored)) {
         // The user sees why and is back in the field.
-        if (component()) component()->showMessage(kInvalidValueMessage, "kapert.txm");
+        if (component()) component()->showFileMessage(kInvalidValueMessage, "kapert.txm");
         field_->setFocus();
         return 39;
       }

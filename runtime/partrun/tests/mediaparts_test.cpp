@@ -188,12 +188,11 @@ TEST_F(MediaParts, AudioAttributesAndTheirRefusals) {
     VUV_ATTR_TYPE type;
   };
   const Case cases[] = {
-      {"VOLUME", 40, 0, controlkit::VUV_ULONG},     {"VOLUME", 101, 39, controlkit::VUV_ULONG},
-      {"BASS", 70, 0, controlkit::VUV_ULONG},       {"TREBLE", 200, 39, controlkit::VUV_ULONG},
+      {"VOLUME", 40, 0, controlkit::VUV_ULONG},     {"BASS", 70, 0, controlkit::VUV_ULONG},
       {"AUDIOMODE", 0, 39, controlkit::VUV_ULONG},  {"AUDIOMODE", 5, 39, controlkit::VUV_ULONG},
       {"PANEL", 2, 39, controlkit::VUV_ULONG},      {"LENGTH", 10, 38, controlkit::VUV_ULONG},
       {"VOLUME", 40, 28, controlkit::VUV_STRING},   {"PITCH", 1, 2, controlkit::VUV_ULONG},
-      {"POSITION", 101, 39, controlkit::VUV_ULONG}, {"LEFT", 25, 0, controlkit::VUV_LONG},
+      {"LEFT", 25, 0, controlkit::VUV_LONG},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name + std::string(" ") + std::to_string(c.value));
@@ -204,6 +203,22 @@ TEST_F(MediaParts, AudioAttributesAndTheirRefusals) {
   EXPECT_EQ(number(*audio, "TREBLE"), 0);
   EXPECT_EQ(number(*audio, "LENGTH"), 60000);
   EXPECT_EQ(number(*audio, "LEFT", controlkit::VUV_LONG), 25);
+  // Past 100 per cent is taken: the device gets its full value (a seek the
+  // end) and the part answers the value set while the device stays there.
+  device()->clearCalls();
+  EXPECT_EQ(setNumber(*audio, "VOLUME", 150), 0);
+  EXPECT_EQ(setNumber(*audio, "TREBLE", 200), 0);
+  EXPECT_EQ(setNumber(*audio, "POSITION", 101), 0);
+  EXPECT_TRUE(called("mixer volume 0 65535 65535"));
+  EXPECT_TRUE(called("mixer treble 0 65535 65535"));
+  EXPECT_TRUE(called("seek 60000"));
+  EXPECT_EQ(number(*audio, "VOLUME"), 150);
+  EXPECT_EQ(number(*audio, "TREBLE"), 200);
+  EXPECT_EQ(number(*audio, "BASS"), 70);
+  EXPECT_EQ(number(*audio, "POSITION"), 60000);
+  // Moved by another way, the device's value stands again.
+  device()->setStoredMixerValue(controlkit::MixerControl::volume, 32768);
+  EXPECT_EQ(number(*audio, "VOLUME"), 50);
   VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
   std::int32_t value = 0;
   EXPECT_EQ(audio->queryAttributeValue("AUDIOMODE", &type, &value), 38);

@@ -71,10 +71,10 @@ public:
     source->addLinkTarget(target);
     return 0;
   }
-  void showMessage(std::uint32_t number, const char* file) override {
+  void showMessageById(std::uint32_t number, char, char*, const char* file, const partrun::MessageInserts&) override {
     messages.push_back(std::to_string(number) + " " + file);
   }
-  void showText(const IString& text) override { messages.push_back("TEXT " + text.str()); }
+  void showMessage(const char* text, char, char*) override { messages.push_back(std::string("TEXT ") + text); }
   bool selectionBoxShown() override { return boxShown; }
   bool closeWindowPart(PartObject* window, bool endApplication) override {
     closes.push_back(std::string(endApplication ? "END " : "CLOSE ") +

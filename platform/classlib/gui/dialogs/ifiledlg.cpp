@@ -25,6 +25,16 @@ IFileDialog::Settings& IFileDialog::Settings::setTitle(const IString& title) {
   return *this;
 }
 
+IFileDialog::Settings& IFileDialog::Settings::setOpenDialog() {
+  saveAs_ = false;
+  return *this;
+}
+
+IFileDialog::Settings& IFileDialog::Settings::setSaveAsDialog() {
+  saveAs_ = true;
+  return *this;
+}
+
 namespace {
 
 constexpr unsigned long kClientId = 100;
@@ -83,7 +93,9 @@ struct IFileDialog::Parts {
 
 IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settings)
     : IFrameWindow(0, parent, owner, IRectangle(), dialogStyle,
-                   settings.title().empty() ? IString("Open") : settings.title()),
+                   !settings.title().empty()    ? settings.title()
+                   : settings.isSaveAsDialog() ? IString("Save As")
+                                               : IString("Open")),
       parts_(std::make_unique<Parts>()) {
   Parts& p = *parts_;
   p.client = new IMultiCellCanvas(kClientId, this, this);
@@ -98,7 +110,7 @@ IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settin
   auto* label = add(new IStaticText(kNameLabel, p.client, p.client, IRectangle(), "File name:"));
   p.name = static_cast<IEntryField*>(add(new IEntryField(kNameField, p.client, p.client)));
   p.name->setLimit(4096);
-  auto* ok = add(new IPushButton(kOK, p.client, p.client, IRectangle(), "OK"));
+  auto* ok = add(new IPushButton(kOK, p.client, p.client, IRectangle(), settings.isSaveAsDialog() ? "Save" : "OK"));
   auto* cancel = add(new IPushButton(kCancel, p.client, p.client, IRectangle(), "Cancel"));
   ok->setMinimumSize(ISize(90, ok->minimumSize().height()));
   cancel->setMinimumSize(ISize(90, cancel->minimumSize().height()));

@@ -14,16 +14,25 @@ class PLAT_EXPORT IFileDialog : public IFrameWindow {
 public:
   class Settings {
   public:
+    // (No member initialisers: the dialog's default argument builds one.)
+    Settings() : saveAs_(false) {}
     // The name the dialog starts with: a file, a directory, or a directory
     // and a pattern of names ("*.rpg"); empty starts in the current directory.
     Settings& setFileName(const IString& name);
     Settings& setTitle(const IString& title);
+    // The form: open (the default; titled "Open", its button "OK") or save
+    // (titled "Save As", its button "Save"). Both take a name typed that
+    // no file has yet.
+    Settings& setOpenDialog();
+    Settings& setSaveAsDialog();
+    bool isSaveAsDialog() const { return saveAs_; }
     IString fileName() const { return fileName_; }
     IString title() const { return title_; }
 
   private:
     IString fileName_;
     IString title_;
+    bool saveAs_;
   };
 
   // Ids of the controls, for callers that answer the dialog themselves.
