@@ -33,16 +33,24 @@ BasicDialog::~BasicDialog() {
 
 void BasicDialog::setHelpWindow(unsigned long helpTableId, unsigned long helpId,
                                 unsigned long helpResourceId) {
-  const unsigned long table = helpTableId ? helpTableId : 1;
   help_.reset();
-  try {
-    help_ = std::make_unique<IMerrowHelpWindow>(
-        IResourceId(helpResourceId ? helpResourceId : table, designerResources()), this);
-  } catch (const IException&) {
-    // No help table of that number: a help window of the dialog alone.
-    help_ = std::make_unique<IMerrowHelpWindow>(this);
+  if (helpResourceId) {
+    try {
+      help_ = std::make_unique<IMerrowHelpWindow>(IResourceId(helpResourceId, designerResources()), this);
+    } catch (const IException&) {
+      // No such help resource: a help window of the dialog alone.
+    }
   }
-  if (!helpResourceId && helpId) helpPanel_ = helpId;
+  if (!help_) {
+    help_ = std::make_unique<IMerrowHelpWindow>(this);
+    // F1 and the Help button find the dialog's own panel through its help id.
+    if (!helpResourceId && helpId) setHelpId(helpId);
+  }
+  try {
+    help_->setHelpTable(IResourceId(helpTableId ? helpTableId : 1, designerResources()));
+  } catch (const IException&) {
+    // No help table of that number: the panels come from the help ids alone.
+  }
   help_->addLibraries("ZOLDH400.IDM");
 }
 

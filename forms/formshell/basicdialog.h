@@ -26,11 +26,12 @@ public:
   BasicDialog(unsigned long dialogId, IWindow* owner, unsigned long textId, unsigned long helpId);
   ~BasicDialog() override;
 
-  // Help table helpTableId (1 for 0) of the designer's resource library;
-  // helpId becomes the dialog's own panel when no help resource is named.
+  // The help window, from help resource helpResourceId of the designer's
+  // resource library when that is not 0, else of the dialog alone with
+  // helpId (when not 0) as the dialog's help id; then help table
+  // helpTableId (1 for 0) is selected.
   void setHelpWindow(unsigned long helpTableId, unsigned long helpId, unsigned long helpResourceId);
   IMerrowHelpWindow* helpWindow() const { return help_.get(); }
-  unsigned long helpPanel() const { return helpPanel_; }
 
   // Runs modally; a dialog that does not lie wholly on the desktop is first
   // centred on it.
@@ -60,5 +61,4 @@ private:
   } commands_;
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<IMerrowHelpWindow> help_;
-  unsigned long helpPanel_ = 0;
 };
