@@ -59,6 +59,12 @@ private:
     bool systemCommand(ICommandEvent& event) override { return dialog.systemCommand(event); }
     BasicDialog& dialog;
   } commands_;
+  // F1 shows the help of the control in focus, else the dialog's own.
+  struct HelpKey : IKeyboardHandler {
+    explicit HelpKey(BasicDialog& d) : dialog(d) {}
+    bool virtualKeyPress(IKeyboardEvent& event) override;
+    BasicDialog& dialog;
+  } helpKey_;
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<IMerrowHelpWindow> help_;
 };
