@@ -1653,3 +1653,31 @@ TEST(DesignerRoad, ADialogsHelpComesByF1AndByItsHelpButton) {
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   }
 }
+
+// The file dialogs of a design get the design source types (open) and the
+// designs' filter group (open and save as).
+TEST(DesignerRoad, TheFileDialogsOfferTheDesignTypesAndTheirFilterGroup) {
+  testsupport::FreshAccount account("designer-filedialogs");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  fs::copy_file(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds - Display File Designer\n"
+                                                 "menu File > Open...\n"
+                                                 "expect File to open:\n"
+                                                 "dump\n"
+                                                 "click Cancel\n"
+                                                 "menu File > Save as...\n"
+                                                 "expect Save as:\n"
+                                                 "dump\n"
+                                                 "click Cancel\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const size_t saveAs = run.out.find("\"Save as:\"");
+  ASSERT_NE(saveAs, std::string::npos) << run.out;
+  const std::string open = run.out.substr(0, saveAs), save = run.out.substr(saveAs);
+  const std::string types = "\"Source types: DSPF PF PRTF\"", group = "\"Filter group: <DDS> DSPF PF PRTF\"";
+  EXPECT_NE(open.find(types), std::string::npos) << open;
+  EXPECT_NE(open.find(group), std::string::npos) << open;
+  EXPECT_EQ(save.find(types), std::string::npos) << save;
+  EXPECT_NE(save.find(group), std::string::npos) << save;
+}
