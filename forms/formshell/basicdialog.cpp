@@ -17,15 +17,17 @@ const IResourceLibrary& designerResources() {
 
 BasicDialog::BasicDialog(unsigned long dialogId, IWindow* owner, unsigned long textId,
                          unsigned long helpId)
-    : IFrameWindow(IResourceId(dialogId, designerResources()), owner), commands_(*this) {
+    : IFrameWindow(IResourceId(dialogId, designerResources()), owner), commands_(*this), helpKey_(*this) {
   title_ = std::make_unique<ITitle>(
       this, textId ? designerResources().loadString(textId) : IString());
   setHelpWindow(textId, helpId, 0);
   if (IWindow* area = client()) area->setId(clientId);
   commands_.handleEventsFor(this);
+  helpKey_.handleEventsFor(this);
 }
 
 BasicDialog::~BasicDialog() {
+  helpKey_.stopHandlingEventsFor(this);
   commands_.stopHandlingEventsFor(this);
   help_.reset();
   title_.reset();
@@ -33,17 +35,36 @@ BasicDialog::~BasicDialog() {
 
 void BasicDialog::setHelpWindow(unsigned long helpTableId, unsigned long helpId,
                                 unsigned long helpResourceId) {
-  const unsigned long table = helpTableId ? helpTableId : 1;
   help_.reset();
-  try {
-    help_ = std::make_unique<IMerrowHelpWindow>(
-        IResourceId(helpResourceId ? helpResourceId : table, designerResources()), this);
-  } catch (const IException&) {
-    // No help table of that number: a help window of the dialog alone.
-    help_ = std::make_unique<IMerrowHelpWindow>(this);
+  if (helpResourceId) {
+    try {
+      help_ = std::make_unique<IMerrowHelpWindow>(IResourceId(helpResourceId, designerResources()), this);
+    } catch (const IException&) {
+      // No such help resource: a help window of the dialog alone.
+    }
   }
-  if (!helpResourceId && helpId) helpPanel_ = helpId;
+  if (!help_) {
+    help_ = std::make_unique<IMerrowHelpWindow>(this);
+    // F1 and the Help button find the dialog's own panel through its help id.
+    if (!helpResourceId && helpId) setHelpId(helpId);
+  }
+  try {
+    help_->setHelpTable(IResourceId(helpTableId ? helpTableId : 1, designerResources()));
+  } catch (const IException&) {
+    // No help table of that number: the panels come from the help ids alone.
+  }
   help_->addLibraries("ZOLDH400.IDM");
+}
+
+bool BasicDialog::HelpKey::virtualKeyPress(IKeyboardEvent& event) {
+  if (event.virtualKey() != IKeyboardEvent::F1 || event.isShiftDown() || event.isCtrlDown() || event.isAltDown())
+    return false;
+  try {
+    if (dialog.help_) dialog.help_->showActiveHelp();
+  } catch (const IException&) {
+    // No panel for the control or the dialog: nothing to show.
+  }
+  return true;
 }
 
 unsigned long BasicDialog::showModally() {

@@ -26,11 +26,12 @@ public:
   BasicDialog(unsigned long dialogId, IWindow* owner, unsigned long textId, unsigned long helpId);
   ~BasicDialog() override;
 
-  // Help table helpTableId (1 for 0) of the designer's resource library;
-  // helpId becomes the dialog's own panel when no help resource is named.
+  // The help window, from help resource helpResourceId of the designer's
+  // resource library when that is not 0, else of the dialog alone with
+  // helpId (when not 0) as the dialog's help id; then help table
+  // helpTableId (1 for 0) is selected.
   void setHelpWindow(unsigned long helpTableId, unsigned long helpId, unsigned long helpResourceId);
   IMerrowHelpWindow* helpWindow() const { return help_.get(); }
-  unsigned long helpPanel() const { return helpPanel_; }
 
   // Runs modally; a dialog that does not lie wholly on the desktop is first
   // centred on it.
@@ -58,7 +59,12 @@ private:
     bool systemCommand(ICommandEvent& event) override { return dialog.systemCommand(event); }
     BasicDialog& dialog;
   } commands_;
+  // F1 shows the help of the control in focus, else the dialog's own.
+  struct HelpKey : IKeyboardHandler {
+    explicit HelpKey(BasicDialog& d) : dialog(d) {}
+    bool virtualKeyPress(IKeyboardEvent& event) override;
+    BasicDialog& dialog;
+  } helpKey_;
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<IMerrowHelpWindow> help_;
-  unsigned long helpPanel_ = 0;
 };

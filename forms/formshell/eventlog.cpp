@@ -64,7 +64,8 @@ void Settings::writeEventToLog(IString line) {
   std::FILE* log = getEventLog();
   if (!log) return;
   line.strip();
-  // Every line is kept, short ones too.
+  // Lines of three characters or fewer carry nothing worth keeping.
+  if (line.str().size() <= 3) return;
   std::fprintf(log, "%s\n", line.str().c_str());
   std::fflush(log);
 }

@@ -57,8 +57,9 @@ public:
   static void recordPopUp(IMenu& menu);
   static void fieldPopUp(IMenu& menu);
   // One record; built by the designer's client, which knows the records'
-  // kinds and the insert items each takes.
-  static void recordObjectPopUp(IMenu& menu, RecordNode* record);
+  // kinds and the insert items each takes. A record of a details list
+  // (`inList`) also offers select all.
+  static void recordObjectPopUp(IMenu& menu, RecordNode* record, bool inList);
 
   // The new-field submenu without the key-fields item, then the new-help
   // submenu, both under item 4275.

@@ -466,6 +466,10 @@ struct DialogEntries {
   void* (*settings)(int saveAs, const char* title, const char* fileName, const char* pattern) = nullptr;
   int (*dialog)(IWindow* owner, void* settings, char* name, unsigned nameSize, char* kind, unsigned kindSize) = nullptr;
   unsigned long (*style)() = nullptr;
+  // The settings' source types and filter group; a library without them
+  // still gives its dialogs.
+  void (*sourceTypes)(void* settings, const char* types) = nullptr;
+  void (*filterGroup)(void* settings, const char* name, const char* group) = nullptr;
 };
 const DialogEntries* dialogEntries() {
   static const DialogEntries* bound = [] () -> const DialogEntries* {
@@ -475,6 +479,12 @@ const DialogEntries* dialogEntries() {
       e.settings = reinterpret_cast<decltype(e.settings)>(library.procAddress("GetDialogSettings"));
       e.dialog = reinterpret_cast<decltype(e.dialog)>(library.procAddress("GetDialog"));
       e.style = reinterpret_cast<decltype(e.style)>(library.procAddress("GetDialogDefaultStyle"));
+      try {
+        e.sourceTypes = reinterpret_cast<decltype(e.sourceTypes)>(library.procAddress("SetDialogSourceTypes"));
+        e.filterGroup = reinterpret_cast<decltype(e.filterGroup)>(library.procAddress("SetDialogFilterGroup"));
+      } catch (const IException&) {
+        // An older library: the dialogs go without them.
+      }
     } catch (const IException& x) {
       AddToCommLog(IString("LUMOERR(openhelper): ") + IString(x.text()), 1);
       return nullptr;
@@ -510,7 +520,11 @@ IString LumoWindow::selectFile(selectFileMode mode, IWindow* owner) {
     if (const DialogEntries* dialogs = dialogEntries()) {
       const bool host = mode == databaseFieldsMode || hostObject;
       void* settings = dialogs->settings(hostObject ? 3 : static_cast<int>(mode), title.c_str(), start.c_str(),
-                                         host ? "" : "<DDS> DSPF PF PRTF");
+                                         host ? "" : ddsFilterGroup.c_str());
+      // A design opens from the design source types; open and save as
+      // share the designs' filter group.
+      if (mode == openFileMode && dialogs->sourceTypes) dialogs->sourceTypes(settings, ddsSourceTypes.c_str());
+      if (!host && dialogs->filterGroup) dialogs->filterGroup(settings, ddsFilterName.c_str(), ddsFilterGroup.c_str());
       char name[4096], kind[16];
       if (!dialogs->dialog(owner ? owner : this, settings, name, sizeof name, kind, sizeof kind)) {
         CommonView::displayFrameMessage(IString());

@@ -20,6 +20,10 @@ constexpr unsigned kUntitledBaseText = 10037;
 IString userResourceText(unsigned int id) { return designerResources().loadString(id); }
 }  // namespace
 
+const IString ddsSourceTypes("DSPF PF PRTF");
+const IString ddsFilterName("<DDS>");
+const IString ddsFilterGroup("<DDS> DSPF PF PRTF");
+
 RString::RString(unsigned int id) : IString(userResourceText(id)) {}
 
 RString::RString(unsigned int id, const char* library)

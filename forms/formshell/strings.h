@@ -77,6 +77,12 @@ PLAT_EXPORT int createNewDirectory(IString path);
 // 10037) and a dot, adjacent and in that order.
 PLAT_TEST_EXPORT int isUntitledFile(IString name);
 
+// The file dialogs' texts, made as the program starts: the design source
+// types, the name of their filter group, and the group with its types.
+extern const IString ddsSourceTypes;   // "DSPF PF PRTF"
+extern const IString ddsFilterName;    // "<DDS>"
+extern const IString ddsFilterGroup;   // "<DDS> DSPF PF PRTF"
+
 // The events file that belongs to a listing file: every "LST" (in any case,
 // the case kept) of the file's own name becomes "EVT"; the folders above it
 // stay as they are. A name without "LST" gets ".EVT" appended, so that the

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <regex>
+#include <utility>
 #include <vector>
 
 #include "base/toolbase.h"
@@ -85,6 +86,15 @@ Settings& Settings::setFileName(const IString& name) {
 }
 Settings& Settings::setPattern(const IString& text) {
   pattern = text;
+  return *this;
+}
+Settings& Settings::setSourceTypes(const IString& types) {
+  sourceTypes = types;
+  return *this;
+}
+Settings& Settings::setFilterGroup(const IString& name, const IString& group) {
+  filterGroupName = name;
+  filterGroup = group;
   return *this;
 }
 
@@ -405,6 +415,19 @@ void IFileTarsinDialog::build(IWindow*) {
   client->addToCell(parts_->name, 2, 3, 5, 1);
   unsigned long row = 4;
   if (fileDialog) {
+    // What the caller offers: its source types and its filter group.
+    const std::pair<const char*, IString> offered[] = {{"Source types: ", settings_->sourceTypes},
+                                                        {"Filter group: ", settings_->filterGroup}};
+    unsigned long id = 114;
+    for (const auto& [what, text] : offered) {
+      ++id;
+      if (text.empty()) continue;
+      auto* line = new IStaticText(id - 1, client, client, IRectangle(), IString(what) + text);
+      own(line);
+      client->addToCell(line, 2, row++, 5, 1);
+    }
+  }
+  if (fileDialog) {
     // The host's libraries, files and members below the typed name.
     auto* list = new IPushButton(kListButton, client, client, IRectangle(), "List host names");
     own(list);
@@ -717,6 +740,14 @@ PLAT_EXPORT void* GetDialogSettings(int saveAs, const char* title, const char* f
     s.setOpenDialog(IString(title ? title : ""), 0);
   s.setFileName(IString(fileName ? fileName : "")).setPattern(IString(pattern ? pattern : ""));
   return &s;
+}
+
+PLAT_EXPORT void SetDialogSourceTypes(void* settings, const char* types) {
+  if (settings) static_cast<Settings*>(settings)->setSourceTypes(IString(types ? types : ""));
+}
+
+PLAT_EXPORT void SetDialogFilterGroup(void* settings, const char* name, const char* group) {
+  if (settings) static_cast<Settings*>(settings)->setFilterGroup(IString(name ? name : ""), IString(group ? group : ""));
 }
 
 PLAT_EXPORT unsigned long GetDialogDefaultStyle() { return 0; }

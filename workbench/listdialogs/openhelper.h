@@ -57,6 +57,11 @@ public:
     Settings& setSaveAsDialog(const IString& title, unsigned long flags);
     Settings& setFileName(const IString& name);
     Settings& setPattern(const IString& pattern);
+    // The source types a file dialog offers ("DSPF PF PRTF"), and a named
+    // filter group with its types ("<DDS>", "<DDS> DSPF PF PRTF"); a file
+    // dialog shows them under the name.
+    Settings& setSourceTypes(const IString& types);
+    Settings& setFilterGroup(const IString& name, const IString& group);
 
     enum Listing { nothing, members, objects };
     // fields: a host file's database fields are chosen, several at a time.
@@ -64,6 +69,8 @@ public:
     Mode mode = list;
     IString fileName;
     IString pattern;
+    IString sourceTypes;
+    IString filterGroupName, filterGroup;
     Listing listing = nothing;
     IString memberType;
     IString objectType;
@@ -255,6 +262,9 @@ public:
 // dialogs' style word.
 extern "C" {
 PLAT_EXPORT void* GetDialogSettings(int saveAs, const char* title, const char* fileName, const char* pattern);
+// The source types, and the filter group, of settings GetDialogSettings made.
+PLAT_EXPORT void SetDialogSourceTypes(void* settings, const char* types);
+PLAT_EXPORT void SetDialogFilterGroup(void* settings, const char* name, const char* group);
 PLAT_EXPORT int GetDialog(IWindow* owner, void* settings, char* name, unsigned nameSize, char* kind,
                           unsigned kindSize);
 PLAT_EXPORT unsigned long GetDialogDefaultStyle();

@@ -9,21 +9,14 @@
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
 
-void LumoMenu::recordObjectPopUp(IMenu& menu, RecordNode* record) {
+void LumoMenu::recordObjectPopUp(IMenu& menu, RecordNode* record, bool inList) {
   try {
     anynode* target = record ? record->pnode() : nullptr;
     auto* data = reinterpret_cast<ND_Record*>(target);
-    const bool designed = DDSModel::isDSPForPRTF() != 0;
-    if (designed && record && record->rcdType() != REC_SFLMSG && record->rcdType() != REC_SFLMSGCTL) {
-      menu.addText(4261, RString(4261));
-      menu.addSeparator();
-    }
-    if (designed && !(DDSModel::isPRTF() && record && record->isRelativePRTF())) {
-      menu.addText(4276, RString(4276));
-      menu.addSeparator();
-    }
+    if (data) addRecordDesignItems(menu, data, true);
     designPageInsertRecordMenu(menu, 4263);
-    insertFieldAndHelpMenus(menu);
+    // The field and help-area items only where fields can go.
+    if (!record || record->canHaveFields()) insertFieldAndHelpMenus(menu);
     adjustRecordInsertItems(menu, data);
     menu.addText(4311, RString(4311));
     addClipboardItems(menu, NT_RECORD, target);
@@ -34,6 +27,10 @@ void LumoMenu::recordObjectPopUp(IMenu& menu, RecordNode* record) {
       menu.addSeparator();
       menu.addText(4416, RString(4416));
       menu.addText(4417, RString(4417));
+      if (inList) {
+        menu.addSeparator();
+        menu.addText(4216, RString(4216));
+      }
     }
     menu.addSeparator();
     menu.addText(4306, RString(4306));

@@ -270,19 +270,28 @@ int AnynodeContainer::folderUpdate(MNotifier::ChangeId id, MNotifier::MNotificat
     return 1;
   }
   if (id == children.insertMessage) {
-    if (!child || !cnr) return 1;
+    if (!child || !cnr) {
+      if (children.helpOrder) rebuildPlaceholder();
+      return 1;
+    }
     if (!isOpen()) {
       rebuildPlaceholder();
     } else if (!findContainer(child)) {
-      // After the container of the child before it, else before the one
-      // after it, else first.
       anynode* owner = anyNodePtr()->pnode();
-      AnynodeContainer* after = findContainer(static_cast<anynode*>(QryPrv(child, owner, static_cast<short>(children.type))));
-      if (!after)
-        if (AnynodeContainer* following = findContainer(static_cast<anynode*>(QryNxt(child)))) after = childBefore(following);
+      auto* previous = static_cast<anynode*>(QryPrv(child, owner, static_cast<short>(children.type)));
+      AnynodeContainer* following =
+          children.helpOrder ? nullptr : findContainer(static_cast<anynode*>(QryNxt(child)));
       AnynodeContainer* added = children.make(child, owner);
-      added->insertAfter(cnr, after, this);
+      if (AnynodeContainer* after = findContainer(previous))
+        added->insertAfter(cnr, after, this);
+      else if (children.helpOrder && !previous)
+        added->insertAfter(cnr, nullptr, this);
+      else if (following)
+        added->insertAfter(cnr, childBefore(following), this);
+      else
+        added->insert(cnr, this);
       added->AnynodeContainer::update();
+      AnynodeContainer::update();
     }
     return 1;
   }

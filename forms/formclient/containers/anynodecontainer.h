@@ -30,12 +30,17 @@ class PLAT_TEST_EXPORT AnynodeContainer : public IContainerObject {
 
   // A folder's children: one node type, announced with these ids; a
   // folder with an insertion message inserts new children itself, else the
-  // base inserts them (keywords).
+  // base inserts them (keywords). A new child goes after the one before
+  // it, else before the one after it, else last. With `helpOrder` (help
+  // specifications) the record's first goes first and one whose previous
+  // has no container goes last; a missing one, or a folder without a
+  // control, rebuilds the placeholder.
   struct FolderChildren {
     unsigned short type;
     MNotifier::ChangeId added, removed;
     unsigned long insertMessage;
     AnynodeContainer* (*make)(anynode* child, anynode* owner);
+    bool helpOrder = false;
   };
 
   explicit AnynodeContainer(AnyNode* node);

@@ -460,6 +460,7 @@ void RecordContainer::update() {
     else if (kind <= REC_USRDFN) id = 10025 + kind;
     else if (kind == REC_MNUBAR) id = 10032;
     typeText = RString(id);
+    dateText = node.date();
   }
   update(1026, nullptr);
   update(changeid::kWindowCreated, nullptr);
@@ -590,10 +591,7 @@ void addRecordDesignItems(IMenu& menu, ND_Record* data, bool needFields) {
 void RecordContainer::makePopUp(IPopUpMenu* popUp) {
   IMenu& menu = *popUp;
   RecordNode record(static_cast<ND_Record*>(node));
-  LumoMenu::recordObjectPopUp(menu, &record);
-  // A details list selects all of its rows from the pop-up too.
-  if (cnr && !cnr->isTreeView() && menu.containsItem(4417))
-    menuStep([&] { menu.addTextAfter(4216, RString(4216), 4417); });
+  LumoMenu::recordObjectPopUp(menu, &record, cnr && !cnr->isTreeView());
   addKeyFieldsSubmenu(menu, 4274, static_cast<ND_Record*>(node));
   if (!ctnrUnderFile() && !DDSModel::isPF()) disableItems(menu, {4268});
 }

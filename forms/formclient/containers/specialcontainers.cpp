@@ -20,7 +20,8 @@ const AnynodeContainer::FolderChildren kKeys{
     [](anynode* key, anynode*) -> AnynodeContainer* { return new KeyContainer(reinterpret_cast<ND_Key*>(key)); }};
 const AnynodeContainer::FolderChildren kHelps{
     NT_HELP, changeid::kHelpBack, changeid::kHelpDeleted, AnynodeContainer::insertHelpMessage,
-    [](anynode* help, anynode*) -> AnynodeContainer* { return new HSpecContainer(reinterpret_cast<ND_Help*>(help)); }};
+    [](anynode* help, anynode*) -> AnynodeContainer* { return new HSpecContainer(reinterpret_cast<ND_Help*>(help)); },
+    true};
 
 constexpr unsigned kNone = 10045, kNotUsed = 10046, kPresent = 10023;
 

@@ -372,6 +372,16 @@ TEST_F(DetailPagesTest, RecordRowsKeepModelOrderThroughDeleteAndUndo) {
   for (const std::string& n : all) joined += (joined.empty() ? "" : " ") + n;
   EXPECT_EQ(joined, recordNames());
   EXPECT_EQ(rowTexts(records, "CUSTSFL", 1)[0], "Subfile");
+  // A row's pop-up ends with the moves, select all and the properties,
+  // each group set apart (0: a separator).
+  for (IContainerObject* row : records.container().childrenOf(nullptr))
+    if (row->iconText().str() == "CUSTSFL") {
+      IPopUpMenu menu(&records);
+      dynamic_cast<AnynodeContainer*>(row)->makePopUp(&menu);
+      std::vector<unsigned long> tail;
+      for (unsigned long i = menu.numberOfItems(); i-- > 0 && tail.size() < 6;) tail.insert(tail.begin(), menu.itemIdAt(i));
+      EXPECT_EQ(tail, (std::vector<unsigned long>{4416, 4417, 0, 4216, 0, 4306}));
+    }
 
   // A deletion and a rename in one burst: the row goes once served, the
   // rename shows at once; undo puts the record back at its place.

@@ -4,6 +4,8 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/changeids.h"
+#include "forms/formmodel/helpnode.h"
+#include "forms/formmodel/keynode.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/tests/designfixture.h"
 
@@ -325,6 +327,53 @@ TEST_F(OutlineTest, KeysAndHelpSpecificationsShowInFoldersOfTheirRecord) {
   open("TITLE");
   for (const std::string& child : children("TITLE")) EXPECT_NE(child, "Help specifications");
   picture(*page, "outline-contract.png");
+}
+
+// Keys and help specifications added in one burst, the second moved ahead
+// of the first before the outline is served: each lands at its model place
+// (the first, whose neighbour has no object yet, goes last, not first).
+// A help specification's insertion without the node rebuilds the folder.
+TEST_F(OutlineTest, KeysAndHelpSpecificationsAddedInABurstListInModelOrder) {
+  auto modelOrder = [](const ND_Record* owner, short type) {
+    Names names;
+    for (void* n = QryFirst(const_cast<ND_Record*>(owner), type); n; n = QryNxt(n))
+      names.push_back(type == NT_KEY ? std::string(static_cast<ND_Key*>(n)->keyName)
+                                     : HelpNode(static_cast<ND_Help*>(n)).name().str());
+    return names;
+  };
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  show();
+  open("");
+  open("CUSTREC");
+  open("CUSTREC/Key fields");
+  KeyNode(field("CUSTREC", "CUSNAM"));
+  KeyNode second(field("CUSTREC", "CUSCTY"));
+  EXPECT_EQ(second.moveUp(), 1);
+  pump();
+  const Names keys = modelOrder(record("CUSTREC"), NT_KEY);
+  EXPECT_EQ(keys, (Names{"CUSNO", "CUSCTY", "CUSNAM"}));
+  EXPECT_EQ(children("CUSTREC/Key fields"), keys);
+  page.reset();
+
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  show();
+  open("");
+  open("CTRCTL");
+  open("CTRCTL/Help specifications");
+  HelpNode(field("CTRCTL", "CPOS"), record("CTRCTL"));
+  HelpNode later(field("CTRCTL", "CRRN"), record("CTRCTL"));
+  EXPECT_EQ(later.moveUp(), 1);
+  pump();
+  const Names helps = modelOrder(record("CTRCTL"), NT_HELP);
+  ASSERT_EQ(helps.size(), 3u);
+  EXPECT_EQ(children("CTRCTL/Help specifications"), helps);
+
+  AnynodeContainer* folder = object("CTRCTL/Help specifications");
+  ASSERT_NE(folder, nullptr);
+  MNotifier::MNotificationData none(reinterpret_cast<anynode*>(record("CTRCTL")), AnynodeContainer::insertHelpMessage,
+                                    nullptr);
+  EXPECT_EQ(folder->update(AnynodeContainer::insertHelpMessage, &none), 1);
+  EXPECT_EQ(children("CTRCTL/Help specifications"), Names{"dummy"});
 }
 
 TEST_F(OutlineTest, KeywordObjectsDeleteTheirKeywordAndShowTheExtractedMark) {

@@ -1579,3 +1579,127 @@ TEST(DesignerRoad, ACommandKeyIsRemovedWithNoneAndANewKeyHasNoIndicator) {
   EXPECT_EQ(statementLines(testsupport::readFile(source)), expected) << testsupport::readFile(source);
   testsupport::keepPicture(account.work() / "keys.png", TEST_OUTPUT_DIR, "road-designer-commandkeys.png");
 }
+
+// The pop-up menus the script player printed, in order: the items of each.
+std::vector<std::vector<std::string>> popUpItems(const std::string& out) {
+  std::vector<std::vector<std::string>> menus;
+  std::istringstream lines(out);
+  bool inMenu = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("QMenu ", 0) == 0) {
+      menus.emplace_back();
+      inMenu = true;
+    } else if (inMenu && line.rfind("  - menu \"", 0) == 0) {
+      menus.back().push_back(line.substr(10, line.size() - 11));
+    } else if (line.rfind("  ", 0) != 0) {
+      inMenu = false;
+    }
+  }
+  return menus;
+}
+
+// The records page of a display file: a record's time stamp gives its Date
+// column, and each record's pop-up offers the design-lines, field and
+// help-area items only where fields can go (not in a message subfile).
+TEST(DesignerRoad, TheRecordsPageShowsDatesAndPopUpsByWhatTheRecordTakes) {
+  testsupport::FreshAccount account("designer-records");
+  const fs::path source = account.work() / "MSGS.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R MSGSFL                    SFL\n"
+                           "     A                                      SFLMSGRCD(24)\n"
+                           "     A            MSGKEY                    SFLMSGKEY\n"
+                           "     A            PGMQ                      SFLPGMQ\n"
+                           "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
+                           "     A                                      SFLSIZ(10)\n"
+                           "     A                                      SFLPAG(1)\n"
+                           "     A                                      SFLDSP\n"
+                           "     A                                      SFLDSPCTL\n"
+                           "     A                                      SFLINZ\n"
+                           "     A  40                                  SFLEND\n"
+                           "     A            PGMQ                      SFLPGMQ\n"
+                           "     A          R SCREEN\n"
+                           "     A*%%TS  SD  20261231  101500  MSGS        REL-V5.1    Tester\n"
+                           "     A                                  1  2'Title'\n";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect MSGS.dds - Display File Designer\n"
+                                                 "click MSGS\n"
+                                                 "click Details\n"
+                                                 "expect SCREEN\n"
+                                                 "dump\n"
+                                                 "popup MSGSFL\n"
+                                                 "expect Properties...\n"
+                                                 "dump\n"
+                                                 "key Escape\n"
+                                                 "popup SCREEN\n"
+                                                 "expect Design lines...\n"
+                                                 "dump\n"
+                                                 "key Escape\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- item \"20261231\" row 2 column 3"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- item \"\" row 0 column 3"), std::string::npos) << run.out;
+  const std::vector<std::vector<std::string>> menus = popUpItems(run.out);
+  ASSERT_EQ(menus.size(), 2u) << run.out;
+  auto has = [](const std::vector<std::string>& menu, const char* item) {
+    return std::find(menu.begin(), menu.end(), item) != menu.end();
+  };
+  for (const char* item : {"Design lines...", "New field", "Help area"}) {
+    SCOPED_TRACE(item);
+    EXPECT_FALSE(has(menus[0], item)) << "a message subfile takes no fields";
+    EXPECT_TRUE(has(menus[1], item));
+  }
+  for (const auto& menu : menus) EXPECT_TRUE(has(menu, "Select all")) << "a row of a details list";
+}
+
+// F1 in a designer dialog, and its Help button, show the dialog's own help
+// panel (the settings dialog's, from a help library found along HELP).
+TEST(DesignerRoad, ADialogsHelpComesByF1AndByItsHelpButton) {
+  testsupport::FreshAccount account("designer-dialoghelp");
+  const fs::path help = account.path() / "help";
+  fs::create_directories(help);
+  std::ofstream(help / "ZOLDH400.IDM") << ".panel 28085 Designer settings\n<p>The settings of the designer.</p>\n";
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  fs::copy_file(kStage / "samples" / "CUSTLIST.dds", source);
+  for (const char* ask : {"key F1", "click Help"}) {
+    SCOPED_TRACE(ask);
+    testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
+    start.environment.emplace_back("HELP", help.string());
+    const testsupport::ScriptRun run = testsupport::runScript(start,
+                                                              "expect CUSTLIST.dds - Display File Designer\n"
+                                                              "menu Options > Settings...\n"
+                                                              "expect Help\n" +
+                                                                  std::string(ask) +
+                                                                  "\n"
+                                                                  "expect Help - Designer settings\n"
+                                                                  "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  }
+}
+
+// The file dialogs of a design get the design source types (open) and the
+// designs' filter group (open and save as).
+TEST(DesignerRoad, TheFileDialogsOfferTheDesignTypesAndTheirFilterGroup) {
+  testsupport::FreshAccount account("designer-filedialogs");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  fs::copy_file(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds - Display File Designer\n"
+                                                 "menu File > Open...\n"
+                                                 "expect File to open:\n"
+                                                 "dump\n"
+                                                 "click Cancel\n"
+                                                 "menu File > Save as...\n"
+                                                 "expect Save as:\n"
+                                                 "dump\n"
+                                                 "click Cancel\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const size_t saveAs = run.out.find("\"Save as:\"");
+  ASSERT_NE(saveAs, std::string::npos) << run.out;
+  const std::string open = run.out.substr(0, saveAs), save = run.out.substr(saveAs);
+  const std::string types = "\"Source types: DSPF PF PRTF\"", group = "\"Filter group: <DDS> DSPF PF PRTF\"";
+  EXPECT_NE(open.find(types), std::string::npos) << open;
+  EXPECT_NE(open.find(group), std::string::npos) << open;
+  EXPECT_EQ(save.find(types), std::string::npos) << save;
+  EXPECT_NE(save.find(group), std::string::npos) << save;
+}

@@ -188,10 +188,12 @@ TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {
   const std::string fileRecord = " " + std::to_string(first.string().size()) + " " + first.string() + " ";
   EXPECT_NE(firstEvents.find("FILEID 1 1 0" + fileRecord), std::string::npos) << firstEvents;
   Settings::writeEventToLog("  ab  ");
+  Settings::writeEventToLog(" abc ");
   Settings::writeEventToLog("word");
   Settings::closeEventLog();
   Settings::writeEventToLog("again");
-  EXPECT_EQ(readAll(firstFile), firstEvents + "ab\nword\nagain\n");
+  // Three characters or fewer (blanks around them aside) are too short to keep.
+  EXPECT_EQ(readAll(firstFile), firstEvents + "word\nagain\n");
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   ASSERT_TRUE(frame->closeFile());
   EXPECT_EQ(Settings::eventLog(), nullptr);

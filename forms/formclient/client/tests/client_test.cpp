@@ -1605,9 +1605,10 @@ TEST_F(PopUpTest, EachObjectsPopUpHoldsTheItemsOfItsKind) {
       // the two page commands.
       {"dspf/VNDMNT.dds", kDisplay, "VNDDTL", nullptr,
        {4261, 0, 4276, 0, 4263, 4275, 4293, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}},
-      // A message subfile takes no scratch group and no field kinds.
+      // A message subfile takes no fields: no scratch group, no design
+      // lines, no field kinds and no help area.
       {"dspf/VNDMNT.dds", kDisplay, "MSGSFL", nullptr,
-       {4276, 0, 4263, 4293, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}},
+       {4263, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}},
       // A printer record spaced relatively has no sort item.
       {"prtf/INVOICE.dds", kPrinter, "INVHDR", nullptr,
        {4261, 0, 4263, 4275, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}},
