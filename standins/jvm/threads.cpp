@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 namespace jvm {
@@ -153,26 +154,35 @@ bool startJavaThread(ExecEnv* ee, void* threadObject) {
     raiseByName(ee, "java/lang/OutOfMemoryError", "unable to create new native thread");
     return false;
   }
-  std::lock_guard<std::mutex> guard(gThreadsLock);
-  gThreads.emplace_back([threadObject, slot] {
-    ExecEnv* self = attachThread(slot);
-    self->thread = threadObject;
-    ClassClass* cb = objectClass(threadObject);
-    uint32_t args[1] = {uint32_t(uintptr_t(threadObject))};
-    if (methodblock* run = lookupMethod(cb, "run", "()V")) invokeMethod(self, run, args);
-    if (exceptionOccurred(self)) {
-      void* exc = self->exc;
+  std::unique_lock<std::mutex> guard(gThreadsLock);
+  try {
+    gThreads.emplace_back([threadObject, slot] {
+      ExecEnv* self = attachThread(slot);
+      self->thread = threadObject;
+      ClassClass* cb = objectClass(threadObject);
+      uint32_t args[1] = {uint32_t(uintptr_t(threadObject))};
+      if (methodblock* run = lookupMethod(cb, "run", "()V")) invokeMethod(self, run, args);
+      if (exceptionOccurred(self)) {
+        void* exc = self->exc;
+        clearPending(self);
+        std::string name;
+        methodblock* getName = lookupMethod(cb, "getName", "()Ljava/lang/String;");
+        if (getName) name = stringToUtf8(reinterpret_cast<void*>(uintptr_t(uint32_t(invokeMethod(self, getName, args)))));
+        clearPending(self);
+        reportUncaught(self, exc, name);
+      }
+      if (methodblock* exit = findDeclaredMethod(gVm->classThread, "exit", "()V")) invokeMethod(self, exit, args);
       clearPending(self);
-      std::string name;
-      methodblock* getName = lookupMethod(cb, "getName", "()Ljava/lang/String;");
-      if (getName) name = stringToUtf8(reinterpret_cast<void*>(uintptr_t(uint32_t(invokeMethod(self, getName, args)))));
-      clearPending(self);
-      reportUncaught(self, exc, name);
-    }
-    if (methodblock* exit = findDeclaredMethod(gVm->classThread, "exit", "()V")) invokeMethod(self, exit, args);
-    clearPending(self);
-    detachThread(self);
-  });
+      detachThread(self);
+    });
+  } catch (const std::system_error&) {
+    // The system made no thread (its stacks may fill the address space):
+    // the slot goes back and start() fails as with a full table.
+    guard.unlock();
+    gSlots[slot].used.store(false);
+    raiseByName(ee, "java/lang/OutOfMemoryError", "unable to create new native thread");
+    return false;
+  }
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -198,6 +199,22 @@ TEST(Limits, DeepRecursionRaisesStackOverflowError) {
 
 TEST(Limits, OneThreadTooManyFailsItsStart) {
   FixtureRun r = runFixture("ManyThreads");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "refused: unable to create new native thread\ntrue\n");
+}
+
+// Threads of big stacks fill the address space before the table: the start
+// the system cannot make fails as the one too many does.
+TEST(Limits, AThreadTheSystemCannotMakeFailsItsStart) {
+  pthread_attr_t before, big;
+  ASSERT_EQ(pthread_getattr_default_np(&before), 0);
+  pthread_attr_init(&big);
+  pthread_attr_setstacksize(&big, size_t(128) << 20);
+  ASSERT_EQ(pthread_setattr_default_np(&big), 0);
+  FixtureRun r = runFixture("ManyThreads");
+  pthread_setattr_default_np(&before);
+  pthread_attr_destroy(&big);
+  pthread_attr_destroy(&before);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "refused: unable to create new native thread\ntrue\n");
 }
