@@ -754,12 +754,9 @@ FieldPosition* DesignPagePRTF::positionOnPage(ND_Record*& record, int row, int c
   DesignModel* printer = model();
   if (!record || !printer) return nullptr;
   ND_Line* line = printer->findLine(row);
-  // Only on a line the current record prints on or spaces over, and not
-  // on a page's marked top line, one printed over the line before it or
-  // beside the page.
-  const bool takes = line && !(line->lineFlags & (LNF_NEW_PAGE | LNF_PRINT_OVER)) &&
-                     (line->lineFlags & (LNF_CURRENT | LNF_SPACED_OVER)) && col >= 1 && col <= printer->columns();
-  if (!takes) {
+  // Only where the area lets a field of the record start, and not beside
+  // the page.
+  if (!DesignArea::canPlaceOnPage(record, line, col) || col > printer->columns()) {
     showDesignerMessage(msgid::kNoRecordOnLine, {""});  // with its sound
     record = nullptr;
     return nullptr;

@@ -577,6 +577,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int dragRows() const { return dragDr; }
   int dragColumns() const { return dragDc; }
 
+  // On a printed page: the line, or the line it is spaced over from, holds
+  // the record's output, is no page's top line nor printed over, and the
+  // column is 1 to 255.
+  static int canPlaceOnPage(ND_Record* record, ND_Line* line, int col);
  protected:
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
@@ -684,8 +688,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // A page cell as a position of the record: inside its window (or its
   // control record's) the window's own rows and columns.
   void toRecordCell(ND_Record* record, int& row, int& col) const;
-  // Whether a field of the current record may start at the page cell
-  // (placement rules of the screen; always on a printed page).
+  // Whether a field of the current record may start at the page cell: the
+  // placement rules of the screen (row 1, column 1 refused with its
+  // message), or of the printed page's lines (canPlaceOnPage).
   int canPlaceAt(ND_Record* record, int row, int col, int length) const;
   // Typing on an empty cell of the current record starts a new constant
   // there (not with a blank); Enter makes it, Esc drops it.

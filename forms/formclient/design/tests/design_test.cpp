@@ -16,6 +16,7 @@
 #include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/colorbutton.h"
 #include "forms/formclient/design/fieldstyle.h"
+#include "forms/formclient/design/layoutlines.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
@@ -1675,6 +1676,27 @@ TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
   EXPECT_EQ(area().isEditing(), 0);
   EXPECT_EQ(constantAt("LINFTR", 22, 10), nullptr);
   EXPECT_EQ(area().graphicAt(22, 10), nullptr);
+}
+
+// The screen's first cell takes no field, whatever a question box would
+// answer: typing there starts nothing and the refusal is told.
+TEST_F(TypingTest, NoConstantStartsAtTheScreensFirstCell) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  area().layout();
+  auto yes = [](unsigned long, unsigned long, unsigned, const char* const*) { return FL_ANSWER_YES; };
+  SetFldLayoutMessageBox(yes);
+  CommonView::displayFrameMessage(IString());
+  area().moveCaret(1, 1);
+  type("X");
+  SetFldLayoutMessageBox(nullptr);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_TRUE(shown(FLMSG_ROW1_COL1));
+  // The next cell takes one.
+  area().moveCaret(2, 1);
+  type("X");
+  EXPECT_EQ(area().isEditing(), 1);
+  key(IKeyboardEvent::esc);
 }
 
 TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
@@ -4821,8 +4843,8 @@ TEST_F(DesignPageTest, ANewPrintedFieldTakesTheRecordsOwnLineAndFollowsTheFieldB
 // A constant typed on a printed page is placed as a new field is: on the
 // printed line of its record's own line, none for a spaced record, behind
 // the field printed before it; on a line its record neither prints nor
-// spaces over, or below the last printed line, it is refused and told, and
-// the typing stays open.
+// spaces over, on a page's marked top line or below the last printed line,
+// no typing starts and the refusal is told.
 TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
   showPrintedOrders();
   const DesignGraphic* itemText = area().graphicOf(field("DETAIL", "ITEM"));
@@ -4833,6 +4855,10 @@ TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
   int below = names + 1;
   while (below <= area().rows() && page->model()->findLine(below)) ++below;
   ASSERT_LE(below, area().rows());
+  // The marked top line of the title's page.
+  int pageTop = names;
+  while (pageTop > 1 && !(page->model()->findLine(pageTop)->lineFlags & LNF_NEW_PAGE)) --pageTop;
+  ASSERT_GT(pageTop, items);
   const struct {
     const char* record;
     int row, col;
@@ -4846,6 +4872,7 @@ TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
       {"DETAIL", items, 40, true, 0, field("DETAIL", "QTY")},
       {"DETAIL", names, 70, false, 0, nullptr},
       {"TITLE", below, 10, false, 0, nullptr},
+      {"TITLE", pageTop, 10, false, 0, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.record) + " at " + std::to_string(c.row) + "," + std::to_string(c.col));
@@ -4860,16 +4887,15 @@ TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
     };
     const int fields = fieldCount();
     type("Sent");
-    ASSERT_EQ(area().isEditing(), 1);
-    key(IKeyboardEvent::newLine);
-    EXPECT_EQ(shown(msgid::kNoRecordOnLine), !c.placed);
     if (!c.placed) {
-      EXPECT_EQ(area().isEditing(), 1) << "the typing stays open";
-      key(IKeyboardEvent::esc);
-      EXPECT_EQ(area().isEditing(), 0);
+      EXPECT_EQ(area().isEditing(), 0) << "no typing starts there";
+      EXPECT_TRUE(shown(msgid::kNoRecordOnLine));
       EXPECT_EQ(fieldCount(), fields);
       continue;
     }
+    ASSERT_EQ(area().isEditing(), 1);
+    key(IKeyboardEvent::newLine);
+    EXPECT_FALSE(shown(msgid::kNoRecordOnLine));
     const DesignGraphic* made = area().graphicAt(c.row, c.col);
     ASSERT_NE(made, nullptr);
     auto* constant = static_cast<ND_Field*>(made->item);
@@ -4880,6 +4906,54 @@ TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
     EXPECT_EQ(FieldNode(constant).column(0), static_cast<unsigned>(c.col));
     EXPECT_EQ(constant->prev, c.after);
   }
+}
+
+// Where a printed field of a record may start, line by line: on a line it
+// prints on, or spaces over from one it prints on, within 255 columns; not
+// on a page's top line, a line printed over, nor one without the record; a
+// line drawn item by item that the record opens takes it only when the
+// record goes on from the line before or stands alone.
+TEST_F(DesignPageTest, APrintedFieldStartsOnlyOnALineOfItsRecord) {
+  showPrintedOrders();
+  ND_Record* mine = record("DETAIL");
+  ND_Record* other = record("TITLE");
+  const struct {
+    uint16_t flags;
+    ND_Record* first;
+    ND_Record* second;
+    int col;
+    int takes;
+  } lines[] = {
+      {LNF_CURRENT, mine, nullptr, 10, 1},
+      {LNF_SPACED_OVER, mine, nullptr, 255, 1},   // spaced over from the line before
+      {LNF_CURRENT, mine, nullptr, 256, 0},       // past the widest page
+      {LNF_CURRENT | LNF_PRINT_OVER, mine, nullptr, 5, 0},
+      {LNF_NEW_PAGE, nullptr, nullptr, 5, 0},
+      {LNF_SPACED_OVER, mine, nullptr, 5, 0},     // spaced over from a page's top line
+      {LNF_CURRENT, other, nullptr, 5, 0},
+      {LNF_CURRENT | LNF_ITEMWISE, mine, nullptr, 5, 0},  // the record goes on below, not from above
+      {LNF_CURRENT, mine, nullptr, 0, 0},
+      {LNF_CURRENT | LNF_ITEMWISE, mine, nullptr, 5, 1},  // goes on from the line before
+      {0, nullptr, nullptr, 5, 0},
+      {LNF_CURRENT | LNF_ITEMWISE, other, mine, 5, 1},    // not the line's first record
+  };
+  auto* first = new ND_Line;
+  initLine(first, lines[0].flags);
+  ND_Line* last = first;
+  for (size_t i = 1; i < std::size(lines); ++i) last = insertLineAfter(last, lines[i].flags);
+  ND_Line* line = first;
+  for (const auto& l : lines) {
+    if (l.first) appendRecordItem(line, l.first);
+    if (l.second) appendRecordItem(line, l.second);
+    line = line->next;
+  }
+  line = first;
+  for (const auto& l : lines) {
+    SCOPED_TRACE("line " + std::to_string(line->lineNumber));
+    EXPECT_EQ(DesignArea::canPlaceOnPage(mine, line, l.col), l.takes);
+    line = line->next;
+  }
+  freeLines(first);
 }
 
 // Shift with the arrows moves the selection's outline and the caret; the
