@@ -1628,7 +1628,8 @@ TEST_F(ClientTest, AFieldPlacedWithAPaletteToolIsSelectedWhenItComes) {
   open("dspf/ORDLIN.dds", kDisplay);
   DesignPage& page = showGroup(makeGroup("LINSFL LINFTR"));
   DesignArea& area = page.area();
-  area.recordSelected(record("LINCTL"));
+  area.showRecord(record("LINCTL"));
+  pump();
   ASSERT_EQ(page.palette().choose(3110), 1);  // a named field
   auto fields = [this] {
     std::set<void*> all;

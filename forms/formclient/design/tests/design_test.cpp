@@ -628,7 +628,8 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
 
   // The subfile control record's values; SFLPAG ranges up to SFLSIZ.
   DesignModel::setCurrentRecord(record("LINCTL"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* page = palette.numberField(DesignPalette::sflpagField);
   ASSERT_NE(size, nullptr);
@@ -643,7 +644,8 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
   // Another record: nothing to edit.
   DesignModel::setCurrentRecord(record("LINFTR"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   EXPECT_FALSE(size->isEnabled());
   picture(*frame, "ordlin_palette.png");
   // The subfile fields stand on the palette for a subfile record, and for
@@ -658,7 +660,8 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
     SCOPED_TRACE(std::string(s.record) + (s.activeOnly ? " active only" : ""));
     Settings::setShowActiveRecordOnly(s.activeOnly);
     DesignModel::setCurrentRecord(record(s.record));
-    p.area().recordSelected(p.model()->currentRecord());
+    p.area().showRecord(p.model()->currentRecord());
+    pump();
     for (unsigned long id : {DesignPalette::sflsizField, DesignPalette::sflpagField, DesignPalette::sfllinField})
       EXPECT_EQ(palette.numberField(id)->isVisible(), s.shown) << id;
   }
@@ -674,7 +677,8 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   for (const auto& o : offered) {
     SCOPED_TRACE(o.record);
     DesignModel::setCurrentRecord(record(o.record));
-    p.area().recordSelected(p.model()->currentRecord());
+    p.area().showRecord(p.model()->currentRecord());
+    pump();
     EXPECT_EQ(palette.button(3111)->isEnabled(), o.constant);
     EXPECT_EQ(palette.button(3120)->isEnabled(), o.date);
     EXPECT_EQ(palette.button(3110)->isEnabled(), o.named);
@@ -1050,7 +1054,8 @@ TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
   ASSERT_EQ(palette.isBuilt(), 1);
   // The subfile record's values are its control record's.
   DesignModel::setCurrentRecord(record("PARTSFL"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
   ISpinButton* spacing = palette.numberField(DesignPalette::sfllinField);
@@ -1236,7 +1241,8 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL");
   DesignToolBar& printerBar = printed.toolBar();
   DesignModel::setCurrentRecord(record("INVHDR"));
-  printed.area().recordSelected(printed.model()->currentRecord());
+  printed.area().showRecord(printed.model()->currentRecord());
+  pump();
   ASSERT_TRUE(printerBar.button(DesignToolBar::nextButton)->isEnabled());
   printerBar.button(DesignToolBar::nextButton)->click();
   pump();
@@ -2467,7 +2473,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   Settings::setToolBarOn(1);
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   DesignModel::setCurrentRecord(record("LINFTR"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   IComboBox* records = p.toolBar().combo(DesignToolBar::recordCombo);
   ASSERT_EQ(records->text().str(), "LINFTR");
   // The rename mode is on from the start; out of it the entry takes nothing.
@@ -2518,7 +2525,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   ND_Field* order = field("LINCTL", "CORDNO");
   ASSERT_NE(order, nullptr);
   DesignModel::setCurrentRecord(record("LINCTL"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   area().selectAtPoint(3, 16, 0);
   ASSERT_EQ(area().selection().current()->item, order);
   IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
@@ -2972,7 +2980,8 @@ TEST_F(DesignPageTest, RecordsSharingAWindowAreDrawnTogetherTheCurrentOneOnTop) 
 TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
   DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
   DesignModel::setCurrentRecord(record("INVHDR"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   auto firstLineOf = [this](const char* name) {
     const auto& lines = linesOf(*model);
     for (size_t i = 0; i < lines.size(); ++i)
@@ -2987,6 +2996,41 @@ TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
   }
   ASSERT_TRUE(p.commandToExecute(4243));  // the one before
   EXPECT_EQ(area().caretRow(), firstLineOf("INVADR"));
+}
+
+// Showing a record makes it current only when the page's group holds it;
+// one from outside is refused while only the active record is shown. The
+// page is redrawn when the queue comes to it, once however often it is
+// asked.
+TEST_F(DesignPageTest, ARecordShownBecomesCurrentOnlyFromThePagesGroup) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL");
+  namespace dn = designnotice;
+  DesignModel::setCurrentRecord(record("LINSFL"));
+  area().layout();
+  pump();
+  EXPECT_EQ(area().showRecord(nullptr), 0);
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+  EXPECT_EQ(area().showRecord(record("LINCTL")), 1);
+  EXPECT_EQ(model->currentRecord(), record("LINCTL"));
+  EXPECT_EQ(area().selection().current(), nullptr);
+  EXPECT_EQ(p.isMessageOnQueue(dn::kRecordRemoved), 1) << "redrawn later";
+  pump();
+  EXPECT_EQ(p.isMessageOnQueue(dn::kRecordRemoved), 0);
+  // A repaint already waiting does the redraw.
+  p.postEvent(dn::kRepaint);
+  EXPECT_EQ(area().showRecord(record("LINSFL")), 1);
+  EXPECT_EQ(p.isMessageOnQueue(dn::kRecordRemoved), 0);
+  pump();
+  // Outside the group: the current record stays.
+  const int activeOnly = Settings::showActiveRecordOnly();
+  Settings::setShowActiveRecordOnly(0);
+  EXPECT_EQ(area().showRecord(record("LINFTR")), 1);
+  EXPECT_EQ(model->currentRecord(), record("LINSFL"));
+  Settings::setShowActiveRecordOnly(1);
+  EXPECT_EQ(area().showRecord(record("LINFTR")), 0);
+  EXPECT_EQ(model->currentRecord(), record("LINSFL"));
+  Settings::setShowActiveRecordOnly(activeOnly);
+  pump();
 }
 
 // Where two records' objects overlap, a click hits the current record's.
@@ -3602,7 +3646,8 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
   DesignPalette& palette = p.palette();
   ASSERT_EQ(palette.isBuilt(), 1);
   DesignModel::setCurrentRecord(record("INVLIN"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   ISpinButton* instances = palette.numberField(DesignPalette::instancesField);
   ASSERT_NE(instances, nullptr);
   EXPECT_TRUE(instances->isEnabled());
@@ -3675,7 +3720,8 @@ TEST_F(DesignPageTest, ADisplaySubfileShowsEachSampleInstancesOwnTexts) {
   const std::string untouched = source();
   EXPECT_EQ(untouched.find("%%RI"), std::string::npos);
   DesignModel::setCurrentRecord(record("LINSFL"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   EXPECT_TRUE(instances->isEnabled());
   EXPECT_EQ(instances->value(), 1);
   // Refused counts beep and change nothing.
@@ -4998,7 +5044,8 @@ TEST_F(TypingTest, ShiftWithTheArrowsMovesTheSelectionWhenTheKeyboardMoveEnds) {
 TEST_F(DesignPageTest, ThePrintedPagesCaretMakesTheRecordOfItsNewLineCurrent) {
   DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
   ND_Record* header = record("INVHDR");
-  ASSERT_EQ(area().recordSelected(header), 1);
+  ASSERT_EQ(area().showRecord(header), 1);
+  pump();
   const auto& lines = linesOf(*model);
   int next = 0;
   for (size_t i = 1; i < lines.size() && !next; ++i)
