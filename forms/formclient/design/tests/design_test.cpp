@@ -306,6 +306,25 @@ TEST_F(DesignPageTest, ZoomCommandsStepTheCellsAndSizeTheAreaToThem) {
   EXPECT_EQ(DesignFont::cell(), fitted);
 }
 
+// Fitted to a page too low for its rows, the cells leave room for the
+// vertical scroll bar that then shows: the last column stays in sight,
+// whatever the page's width.
+TEST_F(DesignPageTest, AFitLeavesRoomForTheScrollBarTheRowsBring) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  for (long width = 1600; width < 1600 + 82; ++width) {
+    frame->sizeTo(ISize(width, 250));
+    pump();
+    // As the fit command fits the port; twice, the second fit with the row
+    // numbers of the first one's cells.
+    const ISize shown = p.viewPort().size();
+    for (int i = 0; i < 2; ++i) area().zoomToFit(designzoom::fit80, 0, int(shown.width()), int(shown.height()));
+    const long port = shown.width(), bar = p.viewPort().scrollBarExtents().width();
+    ASSERT_GT(bar, 0);
+    ASSERT_GT(area().size().height(), p.viewPort().size().height()) << "the rows need the vertical bar";
+    EXPECT_LE(area().size().width(), port - bar + 1) << "page width " << width;
+  }
+}
+
 TEST_F(DesignPageTest, WithoutTheFontFileTheFixedFontDrawsAndZoomOnlySounds) {
   Settings::setZoomType(designzoom::zoomIn);
   DesignFont::setFontFilePath(IString("/nonexistent/pcsansi.fon"));
