@@ -60,12 +60,13 @@ void FieldPosition::setPosition(RowCol at, ND_Record* record, unsigned short dis
     const short col = MapColScrToWdw(static_cast<short>(at.col()), static_cast<unsigned short>(window.startPos));
     if (row > 0 && col > 0) inside.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
   }
+  // An absolute column: the field nodes write the column as given, and a
+  // relative one would have to be the gap behind the field before it.
   for (FieldPositionInDisplaySize& s : sizes_) {
     s.set(inside.row(), inside.col());
     s.setRelativeRow(0);
     s.setRelativeCol(0);
   }
-  setRelativeColumn(isRelativeColumnPossible(record));
 }
 
 int FieldPosition::isRelativeColumnPossible(ND_Record* record) const {

@@ -59,7 +59,7 @@ class PLAT_EXPORT FieldPosition {
   void follow(ND_Field* field);
   // The position (a screen position of the display size) in both display
   // sizes, with no relative marks; a window record's inside the window
-  // when it lies there. The relative column as isRelativeColumnPossible.
+  // when it lies there.
   void setPosition(RowCol at, ND_Record* record, unsigned short displaySize);
   FieldPositionInDisplaySize& inDisplaySize(unsigned short i) { return sizes_[i ? 1 : 0]; }
   const FieldPositionInDisplaySize& inDisplaySize(unsigned short i) const { return sizes_[i ? 1 : 0]; }
