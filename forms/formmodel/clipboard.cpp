@@ -14,6 +14,7 @@
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/keynode.h"
+#include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/structure.h"
 #include "forms/formmodel/verifierentries.h"
 #include "forms/formshell/formshell.h"
@@ -805,6 +806,15 @@ anynode* AnyNode::pasteRecords(ND_ClipBoard* clipboard, ND_NodeList*, ND_Record*
   auto* fileNode = reinterpret_cast<anynode*>(file);
   ND_Record* after = at ? at : static_cast<ND_Record*>(CH_End(file->firstRecord));
   ND_Record* result = nullptr;
+  // Records of a display file with other display sizes are brought in line
+  // with this one's; the clipboard keeps the sizes of the file they left.
+  ND_File source{};
+  std::memcpy(source.dspSizes, clipboard->cbDisplaySizes, sizeof source.dspSizes);
+  source.primaryDspsiz = clipboard->cbDszIndex;
+  bool sizesDiffer = false;
+  if (FileRecordKind(file) == DDS_DSPF && clipboard->cbSourceType == DDS_DSPF)
+    for (int i = 0; i < 2; ++i)
+      sizesDiffer = sizesDiffer || source.dspSizes[i].defined != file->dspSizes[i].defined;
   for (ND_NodeList* e = clipboard->cbFirst; e; e = e->next) {
     auto* copied = e->nlRecord ? static_cast<ND_Record*>(CH_Cpy(file, e->nlRecord)) : nullptr;
     if (!copied) {
@@ -819,6 +829,7 @@ anynode* AnyNode::pasteRecords(ND_ClipBoard* clipboard, ND_NodeList*, ND_Record*
       copied->recName[0] = '\0';
       std::snprintf(copied->recName, ND_NAME_LEN, "%s", defaultName(fileNode, Settings::defaultRecordNamePrefix()));
     }
+    if (sizesDiffer) RecordNode(copied).reset(&source, file, DDS_DSPF);
     SetRecChanged(copied, 1);
     AnyNode(fileNode).notifyWithData(changeid::kRecordBack, copied, 1);
     after = result = copied;

@@ -95,23 +95,46 @@ int AddFilDSZ(ND_File* file, unsigned short dsz, const char* name, int primary) 
   if (!otherUsed) return 1;
   // The new size starts as a copy of the other one.
   if (file->msgloc[dsz] == 0) file->msgloc[dsz] = file->msgloc[other];
-  for (ND_Record* r = file->firstRecord; r; r = r->next) {
-    if (!live(r)) continue;
-    r->dszInfo[dsz] = r->dszInfo[other];
-    r->dszInfo[2 + dsz] = r->dszInfo[2 + other];
-    r->sflmsgrcd[dsz] = r->sflmsgrcd[other];
-    r->sfllin[dsz] = r->sfllin[other];
-    r->sflMsgLine[dsz] = r->sflMsgLine[other];
-    r->recWindow[dsz] = r->recWindow[other];
-    for (ND_Field* f = r->recFields; f; f = f->next) {
-      if (!live(f)) continue;
-      f->row[dsz] = f->row[other];
-      f->col[dsz] = f->col[other];
-      f->relColumn[dsz] = f->relColumn[other];
-      f->posMarks[dsz] = f->posMarks[other];
-    }
-  }
+  for (ND_Record* r = file->firstRecord; r; r = r->next)
+    if (live(r)) AddRecordInfo(r, dsz, other);
   return 1;
+}
+
+void AddRecordInfo(ND_Record* r, unsigned short to, unsigned short from) {
+  if (!r || to > 1 || from > 1 || to == from) return;
+  r->dszInfo[to] = r->dszInfo[from];
+  r->dszInfo[2 + to] = r->dszInfo[2 + from];
+  r->sflmsgrcd[to] = r->sflmsgrcd[from];
+  r->sfllin[to] = r->sfllin[from];
+  r->sflMsgLine[to] = r->sflMsgLine[from];
+  r->recWindow[to] = r->recWindow[from];
+  for (ND_Field* f = r->recFields; f; f = f->next) {
+    if (!live(f)) continue;
+    f->row[to] = f->row[from];
+    f->col[to] = f->col[from];
+    f->relColumn[to] = f->relColumn[from];
+    f->posMarks[to] = f->posMarks[from];
+  }
+}
+
+void RmvRecordInfo(ND_File* file, ND_Record* r, unsigned short dsz, int primary) {
+  if (!r || dsz > 1) return;
+  const unsigned short other = static_cast<unsigned short>(1 - dsz);
+  // The size the record was laid out for goes: its values become the
+  // remaining size's.
+  if (primary == dsz) AddRecordInfo(r, other, dsz);
+  r->dszInfo[dsz] = r->dszInfo[2 + dsz] = 0;
+  r->sflmsgrcd[dsz] = r->sfllin[dsz] = r->sflMsgLine[dsz] = 0;
+  r->recWindow[dsz] = _wdw_info_{};
+  dropSizeKeywords(file, r, dsz);
+  for (ND_Help* h = r->recHelps; h; h = h->next)
+    if (live(h)) dropSizeKeywords(file, h, dsz);
+  for (ND_Field* f = r->recFields; f; f = f->next) {
+    if (!live(f)) continue;
+    dropSizeKeywords(file, f, dsz);
+    f->altLocation = nullptr;
+    f->fldFlags = static_cast<uint8_t>(f->fldFlags & ~kOwnSecondaryLocation);
+  }
 }
 
 void RemoveDSZ(ND_File* file, unsigned short dsz, int shown) {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/anynode.h"
 #include "forms/formworkspace/formworkspace.h"
 
@@ -14,12 +15,6 @@ constexpr unsigned kRelativeReach = 100;
 unsigned endColumn(const ND_Field* f) {
   const int length = f->dspLength > 0 ? f->dspLength : (f->length > 0 ? f->length : 1);
   return static_cast<unsigned>(f->col[0] + length - 1);
-}
-
-bool relativeRecord(const ND_Record* r) {
-  for (const ND_Field* f = r ? r->recFields : nullptr; f; f = f->next)
-    if (f->row[0] < 1) return true;
-  return false;
 }
 
 }  // namespace
@@ -48,12 +43,41 @@ void FieldPosition::follow(ND_Field* field) {
   previous_ = field;
 }
 
+FieldPosition::FieldPosition(ND_Record* record, ND_Field* after) : previous_(after) {
+  ND_File* file = AnyNode::designFile();
+  const unsigned short size = QryFilDftDSZ(file, nullptr);
+  // A relative record's new field has no line of its own.
+  _ROWCOL pos{};
+  QryDftFldPos(file, record, after, size, static_cast<short>(record && QryRecRel(record) ? -2 : 0), &pos, 0, 0);
+  setPosition(RowCol(pos), record, size);
+}
+
+void FieldPosition::setPosition(RowCol at, ND_Record* record, unsigned short displaySize) {
+  RowCol inside = at;
+  _wdw_info_ window{};
+  if (record && QryWdwInfo(record, &window, displaySize)) {
+    const short row = MapRowScrToWdw(static_cast<short>(at.row()), static_cast<unsigned short>(window.startLine));
+    const short col = MapColScrToWdw(static_cast<short>(at.col()), static_cast<unsigned short>(window.startPos));
+    if (row > 0 && col > 0) inside.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+  }
+  // An absolute column: the field nodes write the column as given, and a
+  // relative one would have to be the gap behind the field before it.
+  for (FieldPositionInDisplaySize& s : sizes_) {
+    s.set(inside.row(), inside.col());
+    s.setRelativeRow(0);
+    s.setRelativeCol(0);
+  }
+}
+
 int FieldPosition::isRelativeColumnPossible(ND_Record* record) const {
-  if (!previous_ || !record || FileRecordKind(AnyNode::designFile()) == DDS_DSPF) return 0;
-  const unsigned end = endColumn(previous_);
+  ND_File* file = AnyNode::designFile();
+  if (!previous_ || !record || FileRecordKind(file) == DDS_DSPF) return 0;
+  // The previous field's end as the layout gives it (a constant by its text).
+  _ROWCOL start{}, end{};
+  QryFldRC(file, previous_, 0, &start, &end);
   const unsigned column = sizes_[0].col();
-  const bool close = column > end && column - end < kRelativeReach + 1;
-  return close && (relativeRecord(record) || previous_->row[0] == static_cast<int16_t>(sizes_[0].row())) ? 1 : 0;
+  const bool close = column > end.col && column - end.col < kRelativeReach + 1;
+  return close && (QryRecRel(record) || previous_->row[0] == static_cast<int16_t>(sizes_[0].row())) ? 1 : 0;
 }
 
 FieldPosition FieldPosition::screenPosition(ND_Record* record) const {

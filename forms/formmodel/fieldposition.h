@@ -47,12 +47,20 @@ class PLAT_EXPORT FieldPosition {
  public:
   FieldPosition() = default;
   explicit FieldPosition(ND_Field* field) { positionOf(field); }
+  // The default place of a new field of the record behind `after` (null:
+  // the record's first), in the file's default display size: the layout's
+  // proposal (QryDftFldPos), stored with setPosition.
+  FieldPosition(ND_Record* record, ND_Field* after);
   virtual ~FieldPosition() = default;
 
   void positionOf(ND_Field* field);
-  // The default place of a field made behind `field`: its row, one blank
-  // past its end in each display size, `field` the previous field.
+  // The place of a field made behind `field`: its row, one blank past its
+  // end in each display size, `field` the previous field.
   void follow(ND_Field* field);
+  // The position (a screen position of the display size) in both display
+  // sizes, with no relative marks; a window record's inside the window
+  // when it lies there.
+  void setPosition(RowCol at, ND_Record* record, unsigned short displaySize);
   FieldPositionInDisplaySize& inDisplaySize(unsigned short i) { return sizes_[i ? 1 : 0]; }
   const FieldPositionInDisplaySize& inDisplaySize(unsigned short i) const { return sizes_[i ? 1 : 0]; }
   unsigned row(unsigned i) const { return inDisplaySize(static_cast<unsigned short>(i)).row(); }

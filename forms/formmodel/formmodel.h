@@ -202,6 +202,14 @@ KwdDspsizCond* SetKwdDSZCond(ND_File* file, ND_Keyword* keyword, unsigned short 
  * second size. */
 PLAT_EXPORT int AddFilDSZ(ND_File* file, unsigned short dsz, const char* name, int primary);
 PLAT_EXPORT void RemoveDSZ(ND_File* file, unsigned short dsz, int shown);
+/* One record's values of a display size: `AddRecordInfo` gives size `to`
+ * the record's and its fields' values of size `from`; `RmvRecordInfo`
+ * clears them on `dsz` with the keywords of the record, its help
+ * specifications and fields that apply only there and the fields' own
+ * locations (`primary`, the size the record was laid out for: when it is
+ * `dsz`, its values go to the other size first). */
+PLAT_EXPORT void AddRecordInfo(ND_Record* record, unsigned short to, unsigned short from);
+PLAT_EXPORT void RmvRecordInfo(ND_File* file, ND_Record* record, unsigned short dsz, int primary);
 PLAT_EXPORT void UpdFilDSZ(ND_File* file);
 
 /* Windows of records, per display size (0, 1, or ND_ALL_DSZ for both).

@@ -222,8 +222,30 @@ IString RecordNode::namedFieldName(unsigned n) {
 }
 
 void RecordNode::sortFieldChain() {
-  if (DDSModel::isPForLF()) return;
+  // A relative printer record prints its fields in chain order.
+  if (DDSModel::isPForLF() || (DDSModel::isPRTF() && QryRecRel(record()))) return;
   if (SortFlds(designFile(), record())) notifyWithData(kFieldsSorted, nullptr, 1);
+}
+
+void RecordNode::reset(ND_File* from, ND_File* to, DDS_TYPES kind) {
+  ND_Record* r = record();
+  if (!r || !from || !to || kind != DDS_DSPF) return;
+  int sourceSizes[2] = {0, 0}, targetSizes[2] = {0, 0};
+  const int sourceCount = QryFilDSZs(from, sourceSizes), targetCount = QryFilDSZs(to, targetSizes);
+  const unsigned short sourcePrimary = QryFilDftDSZ(from, nullptr), targetPrimary = QryFilDftDSZ(to, nullptr);
+  for (unsigned short size : {0, 1}) {
+    if (targetSizes[size] && !sourceSizes[size]) AddRecordInfo(r, size, static_cast<unsigned short>(1 - size));
+    else if (sourceSizes[size] && !targetSizes[size]) RmvRecordInfo(to, r, size, sourcePrimary);
+  }
+  SortFlds(to, r);
+  if (QryIsWdwRec(r)) {
+    for (unsigned short size : {0, 1}) {
+      _wdw_info_ window{};
+      QryWdwForDSZ(to, r, r, size, &window);
+      SetWdwInfo(r, &window, size);
+    }
+  }
+  if (sourceCount == 2 && targetCount == 2) ChgRecordInfo(r, targetPrimary);
 }
 
 ND_Key* RecordNode::key(const IString& fieldName) {

@@ -81,6 +81,13 @@ class PLAT_EXPORT RecordNode : public AnyNodeWithDescription {
   IString unkeyedFieldName(unsigned n);
   ND_Record* nextNonSFLRecord();
   ND_Record* previousNonSFLRecord();
+  // Brings a record that came from file `from` (its display sizes) in line
+  // with display file `to`: a size `to` has and `from` lacks gets the
+  // record's values of the other, one `to` lacks goes; the fields sorted,
+  // a window's sizes worked out again from its keywords, and, between two
+  // files of both sizes, the subfile values moved to `to`'s primary size.
+  // Nothing for other kinds of file.
+  void reset(ND_File* from, ND_File* to, DDS_TYPES kind);
 
   // Windows, per display size (99 both). The four deltas are: start line,
   // start position, width (positions), height (lines).

@@ -156,6 +156,10 @@ void LowerNotebook::addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> 
   owned.push_back(std::move(page));
 }
 
+void LowerNotebook::settingsChanged(unsigned short code) {
+  if (auto* first = totalPages() > 0 ? dynamic_cast<CommonLumoPage*>(pageWindow(0)) : nullptr) first->settingsChanged(code);
+}
+
 void LowerNotebook::removePagesAfter(unsigned long keep) {
   while (totalPages() > keep) {
     IWindow* window = pageWindow(totalPages() - 1);

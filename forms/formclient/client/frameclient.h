@@ -31,7 +31,8 @@ class PLAT_TEST_EXPORT LowerNotebook : public UtilityNotebook {
   static constexpr unsigned long windowId = 1469, helpId = 28033;
   LowerNotebook(IWindow* parent, LumoFrameClient& client, IWindow* owner);
   ~LowerNotebook() override;
-  void settingsChanged(unsigned short) {}
+  // The first page hears of the settings' change.
+  void settingsChanged(unsigned short code);
   // Adds a tab with the text of the resource and the page (owned).
   void addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page);
   // Removes the pages after the first `keep` ones, deleting their windows.

@@ -168,10 +168,35 @@ void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
   }
 }
 
+int DesignArea::canPlaceOnPage(ND_Record* record, ND_Line* line, int col) {
+  if (!record || !line || col < 1 || col > 255) return 0;
+  // The line, or the one it is spaced over from, holds the current record's
+  // output; no field starts on a page's marked top line or a line printed
+  // over the one before it.
+  const ND_Line* reached = line;
+  while (reached && (reached->lineFlags & LNF_SPACED_OVER)) reached = reached->prev;
+  if (!reached || !(reached->lineFlags & LNF_CURRENT)) return 0;
+  if ((line->lineFlags & (LNF_NEW_PAGE | LNF_PRINT_OVER)) || !(line->lineFlags & (LNF_CURRENT | LNF_SPACED_OVER)))
+    return 0;
+  const ND_LineRec* item = findRecordItem(line, record);
+  if (!item) return 0;
+  // A line drawn item by item whose first item is the record's: only where
+  // the record goes on from the line before, or stands alone on the line.
+  if (item != line->firstRecordItem || !(line->lineFlags & LNF_ITEMWISE) || line->lineNumber == 2) return 1;
+  auto holds = [record](ND_Line* l) { return l && !(l->lineFlags & LNF_NEW_PAGE) && findRecordItem(l, record); };
+  const bool fromBefore = line->prev && (line->prev->lineFlags & LNF_CURRENT) && holds(line->prev);
+  return fromBefore || (!holds(line->next) && !holds(line->prev)) ? 1 : 0;
+}
+
 int DesignArea::canPlaceAt(ND_Record* record, int row, int col, int length) const {
   if (!record) return 0;
-  if (page.model() && page.model()->isPrinter()) return 1;
   ND_Line* line = page.model() ? page.model()->findLine(row) : nullptr;
+  if (page.model() && page.model()->isPrinter()) return canPlaceOnPage(record, line, col);
+  // No field of a display file starts at the screen's first cell.
+  if (row == 1 && col == 1) {
+    showDesignerMessage(FLMSG_ROW1_COL1);
+    return 0;
+  }
   toRecordCell(record, row, col);
   if (row < 1 || col < 1) return 0;
   _ROWCOL pos[2] = {};
@@ -203,9 +228,11 @@ int DesignArea::startConstant(const std::string& key, bool doubleByte) {
   g->row = caretRow();
   g->col = caretCol();
   g->length = 0;
-  // A field must be able to start here in the current record.
+  // A field must be able to start here in the current record; a printed
+  // page says why not, as for a new field.
   if (!canPlaceAt(record, g->row, g->col, 1)) {
-    makeSound(informationSound);
+    if (model->isPrinter()) showDesignerMessage(msgid::kNoRecordOnLine, {""});
+    else makeSound(informationSound);
     return 0;
   }
   editor.createEditGraphic(*g, false);

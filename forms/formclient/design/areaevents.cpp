@@ -913,7 +913,7 @@ int DesignArea::stepCaret(int rows, int columns) {
   // record current.
   DesignModel* model = page.model();
   if (ND_Record* record = rows && model ? model->recordAtCurrentLine() : nullptr) {
-    recordSelected(record);
+    showRecord(record);
     page.updateAfterRedraw();
   }
   return 1;

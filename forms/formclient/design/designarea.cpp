@@ -596,9 +596,32 @@ int DesignArea::zoomToFit(unsigned char type, int force, int width, int height) 
     m += 1;
     height += int(rulers->columns().size().height());
   }
-  const int h = type == designzoom::fitBoth && m > 0 ? height / m : 0;
-  const CellSize cell = designzoom::fitSize(n > 0 ? width / n : 0, h);
-  const IFont font = DesignFont::zoomFont(cell);
+  auto fit = [&] {
+    return designzoom::fitSize(n > 0 ? width / n : 0, type == designzoom::fitBoth && m > 0 ? height / m : 0);
+  };
+  CellSize cell = fit();
+  IFont font = DesignFont::zoomFont(cell);
+  // A scroll bar the cells bring takes its room from the fit: rows taller
+  // than the port give the vertical one, columns wider (fitting both) the
+  // horizontal one.
+  if (const IViewPort* port = page.viewPortIfAny()) {
+    const ISize bars = port->scrollBarExtents();
+    const int cellHeight = std::max(int(font.maxCharHeight()), cell.height);
+    const int cellWidth = std::max(int(font.charAdvance(' ')), cell.width);
+    bool again = false;
+    if (rows() * cellHeight > height) {
+      width -= int(bars.width());
+      again = true;
+    }
+    if (type == designzoom::fitBoth && columns() * cellWidth > width) {
+      height -= int(bars.height());
+      again = true;
+    }
+    if (again) {
+      cell = fit();
+      font = DesignFont::zoomFont(cell);
+    }
+  }
   const CellSize before = DesignFont::cell();
   if (force || !(before == cell) || DesignFont::font().pixelHeight() != font.pixelHeight()) {
     DesignFont::set(font, cell);
@@ -619,8 +642,12 @@ int DesignArea::zoomStep(unsigned char kind) {
     showDesignerMessage(step.message);
     makeSound(informationSound);
   }
-  if (!(step.size == DesignFont::cell())) {
-    DesignFont::set(DesignFont::zoomFont(step.size), step.size);
+  // Only a font that gives other cells than the current ones changes them.
+  const IFont font = DesignFont::zoomFont(step.size);
+  const CellSize built{std::max(int(font.charAdvance(' ')), step.size.width),
+                       std::max(int(font.maxCharHeight()), step.size.height)};
+  if (!(built == DesignFont::cell())) {
+    DesignFont::set(font, step.size);
     setFont(DesignFont::font());
     Settings::setZoomFontSize(ISize(DesignFont::cellWidth, DesignFont::cellHeight));
     if (page.model()) layout();

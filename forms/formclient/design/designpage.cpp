@@ -181,11 +181,27 @@ void DesignPage::announceSelection(DesignGraphic* element, int withRecord) {
   selectionChanged();
 }
 
-int DesignArea::recordSelected(ND_Record* record) {
-  if (!record) return 0;
-  DesignModel::setCurrentRecord(record);
-  page.redrawAfterRecordChange(0);
-  page.selectionChanged();
+int DesignArea::showRecord(ND_Record* record) {
+  DesignModel* model = page.model();
+  if (!record || !model) return 0;
+  const bool toldToolBar = model->hasCurrentRecord();
+  // A subfile control record stands for its subfile, of data or messages.
+  RecordNode node(record);
+  ND_Record* subfile = node.isSFLCTL() ? node.relatedSFL() : nullptr;
+  if (subfile && QryRecType(subfile) != REC_SFL && QryRecType(subfile) != REC_SFLMSG) subfile = nullptr;
+  GroupNode& group = model->groupNode();
+  if (group.findRecord(record, 0) || (subfile && group.findRecord(subfile, 0))) {
+    DesignModel::setCurrentRecord(record);
+    deselectAll();
+    page.followCurrentRecord();
+  } else if (Settings::showActiveRecordOnly()) {
+    return 0;
+  }
+  // The record combo and the object list follow.
+  if (toldToolBar) page.selectionChanged();
+  namespace dn = designnotice;
+  if (!page.isMessageOnQueue(dn::kRecordRemoved) && !page.isMessageOnQueue(dn::kRepaint))
+    page.postEvent(dn::kRecordRemoved, IEventParameter1(record));
   return 1;
 }
 
@@ -313,7 +329,7 @@ int DesignPage::previousOrNextRecord(int previous) {
   if (!now) return 0;
   ND_Record* found = previous ? shown->groupNode().previousRecord(now, 1) : shown->groupNode().nextRecord(now, 1);
   if (!found || found == now) return 0;
-  return drawing->recordSelected(found);
+  return drawing->showRecord(found);
 }
 
 void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
@@ -754,12 +770,9 @@ FieldPosition* DesignPagePRTF::positionOnPage(ND_Record*& record, int row, int c
   DesignModel* printer = model();
   if (!record || !printer) return nullptr;
   ND_Line* line = printer->findLine(row);
-  // Only on a line the current record prints on or spaces over, and not
-  // on a page's marked top line, one printed over the line before it or
-  // beside the page.
-  const bool takes = line && !(line->lineFlags & (LNF_NEW_PAGE | LNF_PRINT_OVER)) &&
-                     (line->lineFlags & (LNF_CURRENT | LNF_SPACED_OVER)) && col >= 1 && col <= printer->columns();
-  if (!takes) {
+  // Only where the area lets a field of the record start, and not beside
+  // the page.
+  if (!DesignArea::canPlaceOnPage(record, line, col) || col > printer->columns()) {
     showDesignerMessage(msgid::kNoRecordOnLine, {""});  // with its sound
     record = nullptr;
     return nullptr;
@@ -795,19 +808,9 @@ void DesignPage::redraw() {
   updateAfterRedraw();
 }
 
-void DesignPage::redrawAfterRecordChange(int all) {
-  if (all) {
-    redraw();
-    return;
-  }
-  drawing->deselectAll();
-  drawing->layout();
-}
-
-void DesignPagePRTF::redrawAfterRecordChange(int all) {
-  DesignPage::redrawAfterRecordChange(all);
-  // The caret goes to the record: it stays on a line the record prints on,
-  // else goes to the record's first such line.
+void DesignPagePRTF::followCurrentRecord() {
+  // The caret stays on a line the record prints on, else goes to the
+  // record's first such line.
   auto* printer = dynamic_cast<DesignModelPRTF*>(model());
   if (const int row = printer ? printer->pageRowOf(printer->currentRecord()) : 0; row > 0)
     area().moveCaret(row, area().caretCol());

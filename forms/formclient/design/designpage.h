@@ -333,9 +333,13 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // selection in row and column order; 0 when none was being pulled.
   int finishKeyBand();
   void selectAll();
-  // Makes the record current and lays the area out around it (a printed
-  // page's caret goes to one of its lines); 0 for no record.
-  int recordSelected(ND_Record* record);
+  // Shows the record: one of the page's group (or a subfile control record
+  // whose subfile is) becomes current, with nothing selected (a printed
+  // page's caret goes to one of its lines); the tool bar follows when there
+  // was a current record, and the page is redrawn once the queue comes to
+  // it. 0 for no record, and for one outside the group while only the
+  // active record is shown.
+  int showRecord(ND_Record* record);
   // A click with a palette tool: the tool's insert command at the caret,
   // through the client's commands (the tool table of the file's kind); 0
   // when nothing was inserted. The palette goes back to the selection tool.
@@ -577,6 +581,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int dragRows() const { return dragDr; }
   int dragColumns() const { return dragDc; }
 
+  // On a printed page: the line, or the line it is spaced over from, holds
+  // the record's output, is no page's top line nor printed over, and the
+  // column is 1 to 255.
+  static int canPlaceOnPage(ND_Record* record, ND_Line* line, int col);
  protected:
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
@@ -684,8 +692,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // A page cell as a position of the record: inside its window (or its
   // control record's) the window's own rows and columns.
   void toRecordCell(ND_Record* record, int& row, int& col) const;
-  // Whether a field of the current record may start at the page cell
-  // (placement rules of the screen; always on a printed page).
+  // Whether a field of the current record may start at the page cell: the
+  // placement rules of the screen (row 1, column 1 refused with its
+  // message), or of the printed page's lines (canPlaceOnPage).
   int canPlaceAt(ND_Record* record, int row, int col, int length) const;
   // Typing on an empty cell of the current record starts a new constant
   // there (not with a blank); Enter makes it, Esc drops it.
@@ -918,9 +927,9 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // is told unless the area is quiet), the palette follows, and the area
   // takes the focus unless it is quiet or another page is the focused one.
   void updateAfterRedraw();
-  // The page drawn again after its current record changed: all of it, or
-  // the area laid out with nothing selected.
-  virtual void redrawAfterRecordChange(int all);
+  // After its current record changed: where the caret goes (it stays in
+  // the base).
+  virtual void followCurrentRecord() {}
   // A setting that changes the drawing changed: the page lays itself out
   // again, keeping the selection with keepSelection, else clearing it.
   void redrawAfterSettingsChange(int keepSelection);
@@ -973,8 +982,8 @@ class PLAT_TEST_EXPORT DesignPagePRTF : public DesignPage {
   // The same placement for an item of the record starting at the page's
   // cell (row, col): a constant typed on the page goes through it too.
   FieldPosition* positionOnPage(ND_Record*& record, int row, int col);
-  // The caret then goes to the record's page row.
-  void redrawAfterRecordChange(int all) override;
+  // The caret goes to the record's page row.
+  void followCurrentRecord() override;
 };
 
 // The rulers above and (for a display file) left of the design area: the

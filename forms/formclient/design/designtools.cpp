@@ -1070,7 +1070,7 @@ bool DesignToolBar::selected(IControlEvent& event) {
     for (ND_RecLst* entry = model->groupNode().firstRecord(); entry; entry = static_cast<ND_RecLst*>(QryNxt(entry)))
       if (entry->rlsRecord && i++ == at) {
         if (entry->rlsRecord != model->currentRecord()) {
-          page.area().recordSelected(entry->rlsRecord);
+          page.area().showRecord(entry->rlsRecord);
         }
         break;
       }

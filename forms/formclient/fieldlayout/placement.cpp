@@ -223,12 +223,21 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
     maxCol = RCSize[dsz].col;
   }
   const bool relative = usesRelativeSpacing(rec);
+  // A window record's fields stand in the window; the proposal is a screen
+  // position.
+  _wdw_info_ wdw{};
+  const bool window = t == DDS_DSPF && QryWdwInfo(rec, &wdw, dsz);
 
   ND_Field* found = nullptr;
   _ROWCOL start{}, end{};
   for (ND_Field* f = fld; f; f = static_cast<ND_Field*>(QryPrv(f, rec, NT_FIELD))) {
     if (f->col[dsz] <= 0) continue;
     QryFldRC(file, f, dsz, &start, &end);
+    if (window) {
+      for (_ROWCOL* at : {&start, &end})
+        *at = {static_cast<uint16_t>(MapRowWdwToScr(static_cast<short>(at->row), static_cast<unsigned short>(wdw.startLine))),
+               static_cast<uint16_t>(MapColWdwToScr(static_cast<short>(at->col), static_cast<unsigned short>(wdw.startPos)))};
+    }
     // A printed "+n" holds its gap: the field starts n behind the one before it.
     if (t == DDS_PRTF && dsz == 0 && QryPrtRelGap(f)) {
       const int shift = QryPrtAbsCol(f) - f->col[0];
@@ -280,8 +289,7 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
     row = relative ? -2 : QryPullDownRecord(rec) ? 1 : 2;
   }
 
-  _wdw_info_ wdw{};
-  if (t == DDS_DSPF && QryWdwInfo(rec, &wdw, dsz)) {
+  if (window) {
     row = std::max<int>(row, wdw.startLine + 1);
     col = std::max<int>(col, wdw.startPos + 2);
   }

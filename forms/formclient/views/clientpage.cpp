@@ -139,43 +139,9 @@ FieldPosition* LumoPage::newFieldPosition(ND_Record*& record) {
     after = lastFieldOf(record);
   }
   if (!record) return nullptr;
-  auto* where = new FieldPosition();
-  where->setPreviousField(after);
-  if (DDSModel::isPRTF()) {
-    // The printed page: behind the field before it, or the next line's
-    // start once the page's width is passed. A record spaced by its
-    // keywords gives its new field no line (-2), as its other fields have.
-    _ROWCOL pos{};
-    QryDftFldPos(nullptr, record, after, 0, static_cast<short>(QryRecRel(record) ? -2 : 0), &pos, 0, 0);
-    for (unsigned short size : {0, 1}) where->inDisplaySize(size).set(pos.row, pos.col);
-    return where;
-  }
-  // One blank behind `after` on its row, or the next row's start when a
-  // field of the standard length would not fit there; an empty record
-  // gives the place the layout proposes.
-  for (unsigned short size : {0, 1}) {
-    _ROWCOL pos{};
-    if (after && after->col[size] > 0) {
-      // The room it takes: its length, or its text's (a constant's).
-      const ND_Fldtext* text = CrtFldTextChain(nullptr, after);
-      const char* shown = text ? QryTxtDataPtr(const_cast<ND_Fldtext*>(text)) : nullptr;
-      const int length = std::max<int>(static_cast<int>(FieldNode(after).length()),
-                                       shown ? static_cast<int>(std::strlen(shown)) : 0);
-      const int start = after->col[size];
-      int row = after->row[size], col = start + length + 1;
-      const int width = DDSModel::isDSPForPRTF() ? RCSize[size & 1].col : 378;
-      if (col + 10 > width && row > 0) {
-        ++row;
-        col = 2;
-      }
-      pos.row = static_cast<uint16_t>(std::max(row, 0));
-      pos.col = static_cast<uint16_t>(col);
-    } else {
-      QryDftFldPos(nullptr, record, after, size, 0, &pos, 0, 0);
-    }
-    where->inDisplaySize(size).set(pos.row, pos.col);
-  }
-  return where;
+  // The place the layout proposes behind `after` in the file's default
+  // display size (a spaced printer record's field gets no line).
+  return new FieldPosition(record, after);
 }
 
 namespace {

@@ -1167,8 +1167,8 @@ TEST(DesignerRoad, AFieldInsertedOnAPrintedPageGoesToTheCaretOnTheRecordsLine) {
 }
 
 // A constant typed on a printer file's design page is placed as an
-// inserted field: refused below the lines the records print on, with a
-// word in the information area and the typing kept open; on a record's
+// inserted field: below the lines the records print on its first key is
+// refused, with a word in the information area, and nothing is typed; on a record's
 // line it stands at the caret's column and is saved among the record's
 // fields in print order.
 TEST(DesignerRoad, AConstantTypedOnAPrintedPageGoesWhereANewFieldWould) {
@@ -1181,9 +1181,7 @@ TEST(DesignerRoad, AConstantTypedOnAPrintedPageGoesWhereANewFieldWould) {
                                                   "key Down\n"
                                                   "key Down\n"
                                                   "type Due\n"
-                                                  "key Return\n"
                                                   "expect No record prints on that line\n"
-                                                  "key Escape\n"
                                                   "wait 200\n" +
                                                       rightOfFileDescription() + "type Due\nkey Return\n",
                                                   shot.string());

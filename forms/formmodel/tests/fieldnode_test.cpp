@@ -161,6 +161,70 @@ TEST_F(Fields, PrinterFieldsMayFollowTheirPredecessorWithinReach) {
   EXPECT_EQ(p.asString(file).str(), "+3");
 }
 
+// The previous field ends where the layout draws it to (a constant by its
+// text), and a record spaced by its keywords is relative even where its
+// fields have lines.
+TEST_F(Fields, APrinterFieldsRelativeColumnCountsFromTheLayoutsEndOfThePreviousField) {
+  loadText("     A          R TITLE\n"
+           "     A                                  3  2'Orders'\n"
+           "     A          R SPACED                    SPACEB(1)\n"
+           "     A            NAME          10A     4  5\n",
+           1);
+  const struct {
+    const char* record;
+    ND_Field* previous;
+    unsigned short row, col;
+    int possible;
+  } cases[] = {
+      {"TITLE", record("TITLE")->recFields, 3, 6, 0},   // inside the constant's text
+      {"TITLE", record("TITLE")->recFields, 3, 9, 1},
+      {"SPACED", field("SPACED", "NAME"), 6, 20, 1},    // another row of a spaced record
+      {"SPACED", field("SPACED", "NAME"), 4, 114, 1},
+      {"SPACED", field("SPACED", "NAME"), 4, 115, 0},   // 101 past its end
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.record) + " column " + std::to_string(c.col));
+    ASSERT_NE(c.previous, nullptr);
+    FieldPosition p;
+    p.setPreviousField(c.previous);
+    p.inDisplaySize(0).set(c.row, c.col);
+    EXPECT_EQ(p.isRelativeColumnPossible(record(c.record)), c.possible);
+  }
+}
+
+// A new field's default place: behind the given field in the file's
+// default display size, in both sizes, inside a window record's window; a
+// spaced printer record's has no line.
+TEST_F(Fields, ANewFieldsDefaultPlaceIsTheLayoutsProposalInTheDefaultDisplaySize) {
+  loadText("     A                                      DSPSIZ(*DS4 *DS3)\n"
+           "     A          R PANEL\n"
+           "     A                                  3  2'Name:'\n"
+           "     A          R EMPTY\n"
+           "     A          R WIN                       WINDOW(5 10 8 40)\n"
+           "     A                                  1  2'Code'\n",
+           kDisplay);
+  ASSERT_EQ(QryFilDftDSZ(file, nullptr), 1);  // *DS4
+  const struct {
+    const char* record;
+    unsigned row, col;
+  } cases[] = {
+      {"PANEL", 3, 8},  // one blank behind the constant's text
+      {"EMPTY", 2, 1},
+      {"WIN", 1, 7},    // in the window's own rows and columns
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    ND_Record* r = record(c.record);
+    FieldPosition p(r, r->recFields);
+    EXPECT_EQ(p.previousField(), r->recFields);
+    for (unsigned size : {0u, 1u}) {
+      EXPECT_EQ(p.row(size), c.row);
+      EXPECT_EQ(p.column(size), c.col);
+    }
+    EXPECT_EQ(p.relativeColumn(), 0);
+  }
+}
+
 }  // namespace
 
 namespace {

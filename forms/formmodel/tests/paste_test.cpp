@@ -196,6 +196,59 @@ TEST_F(Paste, KeyFieldsOnlyIntoPhysicalFilesAndOnlyForTheirFields) {
   }
 }
 
+// A record pasted into a display file of other display sizes takes that
+// file's sizes: a size the file has and the record's file had not gets the
+// record's values of the other, a size it lacks goes with the fields' own
+// locations on it.
+TEST_F(Paste, ARecordTakesTheDisplaySizesOfTheFileItIsPastedInto) {
+  const char* const both =
+      "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+      "     A          R OTHER\n"
+      "     A                                  1  2'Other'\n";
+  const char* const narrow =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R OTHER\n"
+      "     A                                  1  2'Other'\n";
+  auto imageOf = [this](const std::string& source) {
+    loadText(source, kDisplay);
+    return ClipBoardNode(clipboardOf({record("CUSTREC")})).image();
+  };
+  auto pasteInto = [this](const std::vector<unsigned char>& image, const char* target) {
+    loadText(target, kDisplay);
+    ND_ClipBoard* local = ClipBoardNode::fromImage(image.data(), image.size(), file);
+    EXPECT_NE(local, nullptr);
+    EXPECT_NE(AnyNode(reinterpret_cast<anynode*>(file)).paste(local, nullptr, 0, 0, nullptr), nullptr);
+    return record("CUSTREC");
+  };
+
+  // From a 24 x 80 file into one of both sizes: the wide size as the narrow.
+  ND_Record* widened = pasteInto(imageOf(kPasteScreen), both);
+  ASSERT_NE(widened, nullptr);
+  ND_Field* custno = field("CUSTREC", "CUSTNO");
+  ASSERT_NE(custno, nullptr);
+  EXPECT_EQ(custno->row[1], 3);
+  EXPECT_EQ(custno->col[1], 2);
+  EXPECT_EQ(custno->posMarks[1].colMark, custno->posMarks[0].colMark);
+
+  // From a file of both sizes into a 24 x 80 one: what stood for the wide
+  // size alone goes.
+  ND_Record* narrowed = pasteInto(imageOf(
+                                      "     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+                                      "     A          R CUSTREC\n"
+                                      "     A            CUSTNO         7S 0B  3  2\n"
+                                      "     A  *DS4                            3 60\n"
+                                      "     A            CUSTNAME      30A  B  4  2\n"
+                                      "     A                                      DSPATR(UL)\n"),
+                                  narrow);
+  ASSERT_NE(narrowed, nullptr);
+  custno = field("CUSTREC", "CUSTNO");
+  ASSERT_NE(custno, nullptr);
+  EXPECT_EQ(custno->altLocation, nullptr);
+  EXPECT_EQ(custno->row[0], 3);
+  EXPECT_EQ(custno->col[0], 2);
+  EXPECT_NE(keyword(field("CUSTREC", "CUSTNAME"), TK_DSPATR), nullptr);
+}
+
 TEST_F(Paste, ObjectTypeAndDisplaySizes) {
   ClipBoardNode cb(clipboardOf({}));
   struct Step {

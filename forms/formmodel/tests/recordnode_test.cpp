@@ -106,6 +106,19 @@ TEST_F(Records, FieldChainInDisplayOrder) {
   EXPECT_EQ(control->recFields, title);
   EXPECT_EQ(title->next->row[0], 5);
   EXPECT_EQ(log.ids(), std::vector<unsigned>{1043});
+
+  // A printer record spaced by its keywords prints its fields in chain
+  // order, whatever lines they name.
+  loadText("     A          R SPACED                    SPACEB(1)\n"
+           "     A            FIRST         10A     4  5\n"
+           "     A            SECOND        10A     4 20\n",
+           kPrinter);
+  ND_Record* spaced = record("SPACED");
+  ND_Field* first = spaced->recFields;
+  MovObj(spaced, first, CH_End(spaced->recFields));
+  ASSERT_NE(spaced->recFields, first);
+  RecordNode(spaced).sortFieldChain();
+  EXPECT_NE(spaced->recFields, first);
 }
 
 }  // namespace

@@ -1466,6 +1466,23 @@ TEST_F(ClientTest, TheRefreshButtonsFlyOverFollowsTheTooltipOption) {
 
 namespace {
 
+// A change of the settings reaches the lower notebook's first page alone.
+TEST_F(ClientTest, TheLowerNotebooksFirstPageHearsOfTheSettingsChange) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  struct Hearing : UtilityNotebookPage {
+    Hearing(IWindow* parent, std::vector<unsigned short>& heard) : UtilityNotebookPage(2990, parent, parent), heard(heard) {}
+    void settingsChanged(unsigned short code) override { heard.push_back(code); }
+    std::vector<unsigned short>& heard;
+  };
+  std::vector<unsigned short> first, second;
+  LowerNotebook lower(frame.get(), *client, frame.get());
+  lower.addOwnedPage(10065, std::make_unique<Hearing>(&lower, first));
+  lower.addOwnedPage(10066, std::make_unique<Hearing>(&lower, second));
+  lower.settingsChanged(7);
+  EXPECT_EQ(first, std::vector<unsigned short>{7});
+  EXPECT_TRUE(second.empty());
+}
+
 // A mouse press on the lower notebook, on its tabs or inside its top page,
 // makes the top page the one that receives commands first.
 TEST_F(ClientTest, AMousePressInTheLowerNotebookFocusesItsTopPage) {
@@ -1679,7 +1696,8 @@ TEST_F(ClientTest, AFieldPlacedWithAPaletteToolIsSelectedWhenItComes) {
   open("dspf/ORDLIN.dds", kDisplay);
   DesignPage& page = showGroup(makeGroup("LINSFL LINFTR"));
   DesignArea& area = page.area();
-  area.recordSelected(record("LINCTL"));
+  area.showRecord(record("LINCTL"));
+  pump();
   ASSERT_EQ(page.palette().choose(3110), 1);  // a named field
   auto fields = [this] {
     std::set<void*> all;

@@ -16,6 +16,7 @@
 #include "forms/formclient/design/borderchars.h"
 #include "forms/formclient/design/colorbutton.h"
 #include "forms/formclient/design/fieldstyle.h"
+#include "forms/formclient/design/layoutlines.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
@@ -303,6 +304,25 @@ TEST_F(DesignPageTest, ZoomCommandsStepTheCellsAndSizeTheAreaToThem) {
   const CellSize fitted = DesignFont::cell();
   EXPECT_TRUE(p.commandToExecute(4237));
   EXPECT_EQ(DesignFont::cell(), fitted);
+}
+
+// Fitted to a page too low for its rows, the cells leave room for the
+// vertical scroll bar that then shows: the last column stays in sight,
+// whatever the page's width.
+TEST_F(DesignPageTest, AFitLeavesRoomForTheScrollBarTheRowsBring) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  for (long width = 1600; width < 1600 + 82; ++width) {
+    frame->sizeTo(ISize(width, 250));
+    pump();
+    // As the fit command fits the port; twice, the second fit with the row
+    // numbers of the first one's cells.
+    const ISize shown = p.viewPort().size();
+    for (int i = 0; i < 2; ++i) area().zoomToFit(designzoom::fit80, 0, int(shown.width()), int(shown.height()));
+    const long port = shown.width(), bar = p.viewPort().scrollBarExtents().width();
+    ASSERT_GT(bar, 0);
+    ASSERT_GT(area().size().height(), p.viewPort().size().height()) << "the rows need the vertical bar";
+    EXPECT_LE(area().size().width(), port - bar + 1) << "page width " << width;
+  }
 }
 
 TEST_F(DesignPageTest, WithoutTheFontFileTheFixedFontDrawsAndZoomOnlySounds) {
@@ -627,7 +647,8 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
 
   // The subfile control record's values; SFLPAG ranges up to SFLSIZ.
   DesignModel::setCurrentRecord(record("LINCTL"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* page = palette.numberField(DesignPalette::sflpagField);
   ASSERT_NE(size, nullptr);
@@ -642,7 +663,8 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
   // Another record: nothing to edit.
   DesignModel::setCurrentRecord(record("LINFTR"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   EXPECT_FALSE(size->isEnabled());
   picture(*frame, "ordlin_palette.png");
   // The subfile fields stand on the palette for a subfile record, and for
@@ -657,7 +679,8 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
     SCOPED_TRACE(std::string(s.record) + (s.activeOnly ? " active only" : ""));
     Settings::setShowActiveRecordOnly(s.activeOnly);
     DesignModel::setCurrentRecord(record(s.record));
-    p.area().recordSelected(p.model()->currentRecord());
+    p.area().showRecord(p.model()->currentRecord());
+    pump();
     for (unsigned long id : {DesignPalette::sflsizField, DesignPalette::sflpagField, DesignPalette::sfllinField})
       EXPECT_EQ(palette.numberField(id)->isVisible(), s.shown) << id;
   }
@@ -673,7 +696,8 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   for (const auto& o : offered) {
     SCOPED_TRACE(o.record);
     DesignModel::setCurrentRecord(record(o.record));
-    p.area().recordSelected(p.model()->currentRecord());
+    p.area().showRecord(p.model()->currentRecord());
+    pump();
     EXPECT_EQ(palette.button(3111)->isEnabled(), o.constant);
     EXPECT_EQ(palette.button(3120)->isEnabled(), o.date);
     EXPECT_EQ(palette.button(3110)->isEnabled(), o.named);
@@ -1049,7 +1073,8 @@ TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
   ASSERT_EQ(palette.isBuilt(), 1);
   // The subfile record's values are its control record's.
   DesignModel::setCurrentRecord(record("PARTSFL"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
   ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
   ISpinButton* spacing = palette.numberField(DesignPalette::sfllinField);
@@ -1235,7 +1260,8 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL");
   DesignToolBar& printerBar = printed.toolBar();
   DesignModel::setCurrentRecord(record("INVHDR"));
-  printed.area().recordSelected(printed.model()->currentRecord());
+  printed.area().showRecord(printed.model()->currentRecord());
+  pump();
   ASSERT_TRUE(printerBar.button(DesignToolBar::nextButton)->isEnabled());
   printerBar.button(DesignToolBar::nextButton)->click();
   pump();
@@ -1675,6 +1701,27 @@ TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
   EXPECT_EQ(area().isEditing(), 0);
   EXPECT_EQ(constantAt("LINFTR", 22, 10), nullptr);
   EXPECT_EQ(area().graphicAt(22, 10), nullptr);
+}
+
+// The screen's first cell takes no field, whatever a question box would
+// answer: typing there starts nothing and the refusal is told.
+TEST_F(TypingTest, NoConstantStartsAtTheScreensFirstCell) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  area().layout();
+  auto yes = [](unsigned long, unsigned long, unsigned, const char* const*) { return FL_ANSWER_YES; };
+  SetFldLayoutMessageBox(yes);
+  CommonView::displayFrameMessage(IString());
+  area().moveCaret(1, 1);
+  type("X");
+  SetFldLayoutMessageBox(nullptr);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_TRUE(shown(FLMSG_ROW1_COL1));
+  // The next cell takes one.
+  area().moveCaret(2, 1);
+  type("X");
+  EXPECT_EQ(area().isEditing(), 1);
+  key(IKeyboardEvent::esc);
 }
 
 TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
@@ -2445,7 +2492,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   Settings::setToolBarOn(1);
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   DesignModel::setCurrentRecord(record("LINFTR"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   IComboBox* records = p.toolBar().combo(DesignToolBar::recordCombo);
   ASSERT_EQ(records->text().str(), "LINFTR");
   // The rename mode is on from the start; out of it the entry takes nothing.
@@ -2496,7 +2544,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   ND_Field* order = field("LINCTL", "CORDNO");
   ASSERT_NE(order, nullptr);
   DesignModel::setCurrentRecord(record("LINCTL"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   area().selectAtPoint(3, 16, 0);
   ASSERT_EQ(area().selection().current()->item, order);
   IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
@@ -2950,7 +2999,8 @@ TEST_F(DesignPageTest, RecordsSharingAWindowAreDrawnTogetherTheCurrentOneOnTop) 
 TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
   DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
   DesignModel::setCurrentRecord(record("INVHDR"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   auto firstLineOf = [this](const char* name) {
     const auto& lines = linesOf(*model);
     for (size_t i = 0; i < lines.size(); ++i)
@@ -2965,6 +3015,41 @@ TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
   }
   ASSERT_TRUE(p.commandToExecute(4243));  // the one before
   EXPECT_EQ(area().caretRow(), firstLineOf("INVADR"));
+}
+
+// Showing a record makes it current only when the page's group holds it;
+// one from outside is refused while only the active record is shown. The
+// page is redrawn when the queue comes to it, once however often it is
+// asked.
+TEST_F(DesignPageTest, ARecordShownBecomesCurrentOnlyFromThePagesGroup) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL");
+  namespace dn = designnotice;
+  DesignModel::setCurrentRecord(record("LINSFL"));
+  area().layout();
+  pump();
+  EXPECT_EQ(area().showRecord(nullptr), 0);
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+  EXPECT_EQ(area().showRecord(record("LINCTL")), 1);
+  EXPECT_EQ(model->currentRecord(), record("LINCTL"));
+  EXPECT_EQ(area().selection().current(), nullptr);
+  EXPECT_EQ(p.isMessageOnQueue(dn::kRecordRemoved), 1) << "redrawn later";
+  pump();
+  EXPECT_EQ(p.isMessageOnQueue(dn::kRecordRemoved), 0);
+  // A repaint already waiting does the redraw.
+  p.postEvent(dn::kRepaint);
+  EXPECT_EQ(area().showRecord(record("LINSFL")), 1);
+  EXPECT_EQ(p.isMessageOnQueue(dn::kRecordRemoved), 0);
+  pump();
+  // Outside the group: the current record stays.
+  const int activeOnly = Settings::showActiveRecordOnly();
+  Settings::setShowActiveRecordOnly(0);
+  EXPECT_EQ(area().showRecord(record("LINFTR")), 1);
+  EXPECT_EQ(model->currentRecord(), record("LINSFL"));
+  Settings::setShowActiveRecordOnly(1);
+  EXPECT_EQ(area().showRecord(record("LINFTR")), 0);
+  EXPECT_EQ(model->currentRecord(), record("LINSFL"));
+  Settings::setShowActiveRecordOnly(activeOnly);
+  pump();
 }
 
 // Where two records' objects overlap, a click hits the current record's.
@@ -3580,7 +3665,8 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
   DesignPalette& palette = p.palette();
   ASSERT_EQ(palette.isBuilt(), 1);
   DesignModel::setCurrentRecord(record("INVLIN"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   ISpinButton* instances = palette.numberField(DesignPalette::instancesField);
   ASSERT_NE(instances, nullptr);
   EXPECT_TRUE(instances->isEnabled());
@@ -3653,7 +3739,8 @@ TEST_F(DesignPageTest, ADisplaySubfileShowsEachSampleInstancesOwnTexts) {
   const std::string untouched = source();
   EXPECT_EQ(untouched.find("%%RI"), std::string::npos);
   DesignModel::setCurrentRecord(record("LINSFL"));
-  p.area().recordSelected(p.model()->currentRecord());
+  p.area().showRecord(p.model()->currentRecord());
+  pump();
   EXPECT_TRUE(instances->isEnabled());
   EXPECT_EQ(instances->value(), 1);
   // Refused counts beep and change nothing.
@@ -4821,8 +4908,8 @@ TEST_F(DesignPageTest, ANewPrintedFieldTakesTheRecordsOwnLineAndFollowsTheFieldB
 // A constant typed on a printed page is placed as a new field is: on the
 // printed line of its record's own line, none for a spaced record, behind
 // the field printed before it; on a line its record neither prints nor
-// spaces over, or below the last printed line, it is refused and told, and
-// the typing stays open.
+// spaces over, on a page's marked top line or below the last printed line,
+// no typing starts and the refusal is told.
 TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
   showPrintedOrders();
   const DesignGraphic* itemText = area().graphicOf(field("DETAIL", "ITEM"));
@@ -4833,6 +4920,10 @@ TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
   int below = names + 1;
   while (below <= area().rows() && page->model()->findLine(below)) ++below;
   ASSERT_LE(below, area().rows());
+  // The marked top line of the title's page.
+  int pageTop = names;
+  while (pageTop > 1 && !(page->model()->findLine(pageTop)->lineFlags & LNF_NEW_PAGE)) --pageTop;
+  ASSERT_GT(pageTop, items);
   const struct {
     const char* record;
     int row, col;
@@ -4846,6 +4937,7 @@ TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
       {"DETAIL", items, 40, true, 0, field("DETAIL", "QTY")},
       {"DETAIL", names, 70, false, 0, nullptr},
       {"TITLE", below, 10, false, 0, nullptr},
+      {"TITLE", pageTop, 10, false, 0, nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.record) + " at " + std::to_string(c.row) + "," + std::to_string(c.col));
@@ -4860,16 +4952,15 @@ TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
     };
     const int fields = fieldCount();
     type("Sent");
-    ASSERT_EQ(area().isEditing(), 1);
-    key(IKeyboardEvent::newLine);
-    EXPECT_EQ(shown(msgid::kNoRecordOnLine), !c.placed);
     if (!c.placed) {
-      EXPECT_EQ(area().isEditing(), 1) << "the typing stays open";
-      key(IKeyboardEvent::esc);
-      EXPECT_EQ(area().isEditing(), 0);
+      EXPECT_EQ(area().isEditing(), 0) << "no typing starts there";
+      EXPECT_TRUE(shown(msgid::kNoRecordOnLine));
       EXPECT_EQ(fieldCount(), fields);
       continue;
     }
+    ASSERT_EQ(area().isEditing(), 1);
+    key(IKeyboardEvent::newLine);
+    EXPECT_FALSE(shown(msgid::kNoRecordOnLine));
     const DesignGraphic* made = area().graphicAt(c.row, c.col);
     ASSERT_NE(made, nullptr);
     auto* constant = static_cast<ND_Field*>(made->item);
@@ -4880,6 +4971,54 @@ TEST_F(TypingTest, AConstantTypedOnAPrintedPageIsPlacedAsANewField) {
     EXPECT_EQ(FieldNode(constant).column(0), static_cast<unsigned>(c.col));
     EXPECT_EQ(constant->prev, c.after);
   }
+}
+
+// Where a printed field of a record may start, line by line: on a line it
+// prints on, or spaces over from one it prints on, within 255 columns; not
+// on a page's top line, a line printed over, nor one without the record; a
+// line drawn item by item that the record opens takes it only when the
+// record goes on from the line before or stands alone.
+TEST_F(DesignPageTest, APrintedFieldStartsOnlyOnALineOfItsRecord) {
+  showPrintedOrders();
+  ND_Record* mine = record("DETAIL");
+  ND_Record* other = record("TITLE");
+  const struct {
+    uint16_t flags;
+    ND_Record* first;
+    ND_Record* second;
+    int col;
+    int takes;
+  } lines[] = {
+      {LNF_CURRENT, mine, nullptr, 10, 1},
+      {LNF_SPACED_OVER, mine, nullptr, 255, 1},   // spaced over from the line before
+      {LNF_CURRENT, mine, nullptr, 256, 0},       // past the widest page
+      {LNF_CURRENT | LNF_PRINT_OVER, mine, nullptr, 5, 0},
+      {LNF_NEW_PAGE, nullptr, nullptr, 5, 0},
+      {LNF_SPACED_OVER, mine, nullptr, 5, 0},     // spaced over from a page's top line
+      {LNF_CURRENT, other, nullptr, 5, 0},
+      {LNF_CURRENT | LNF_ITEMWISE, mine, nullptr, 5, 0},  // the record goes on below, not from above
+      {LNF_CURRENT, mine, nullptr, 0, 0},
+      {LNF_CURRENT | LNF_ITEMWISE, mine, nullptr, 5, 1},  // goes on from the line before
+      {0, nullptr, nullptr, 5, 0},
+      {LNF_CURRENT | LNF_ITEMWISE, other, mine, 5, 1},    // not the line's first record
+  };
+  auto* first = new ND_Line;
+  initLine(first, lines[0].flags);
+  ND_Line* last = first;
+  for (size_t i = 1; i < std::size(lines); ++i) last = insertLineAfter(last, lines[i].flags);
+  ND_Line* line = first;
+  for (const auto& l : lines) {
+    if (l.first) appendRecordItem(line, l.first);
+    if (l.second) appendRecordItem(line, l.second);
+    line = line->next;
+  }
+  line = first;
+  for (const auto& l : lines) {
+    SCOPED_TRACE("line " + std::to_string(line->lineNumber));
+    EXPECT_EQ(DesignArea::canPlaceOnPage(mine, line, l.col), l.takes);
+    line = line->next;
+  }
+  freeLines(first);
 }
 
 // Shift with the arrows moves the selection's outline and the caret; the
@@ -4924,7 +5063,8 @@ TEST_F(TypingTest, ShiftWithTheArrowsMovesTheSelectionWhenTheKeyboardMoveEnds) {
 TEST_F(DesignPageTest, ThePrintedPagesCaretMakesTheRecordOfItsNewLineCurrent) {
   DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
   ND_Record* header = record("INVHDR");
-  ASSERT_EQ(area().recordSelected(header), 1);
+  ASSERT_EQ(area().showRecord(header), 1);
+  pump();
   const auto& lines = linesOf(*model);
   int next = 0;
   for (size_t i = 1; i < lines.size() && !next; ++i)

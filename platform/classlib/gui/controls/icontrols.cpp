@@ -310,6 +310,11 @@ ISize IViewPort::scrollIncrements() const {
   return ISize(w->horizontalScrollBar()->singleStep(), w->verticalScrollBar()->singleStep());
 }
 
+ISize IViewPort::scrollBarExtents() const {
+  auto* w = widgetOf<QScrollArea>(this);
+  return ISize(w->verticalScrollBar()->sizeHint().width(), w->horizontalScrollBar()->sizeHint().height());
+}
+
 IViewPort& IViewPort::setViewWindowSize(const ISize& size) {
   if (QWidget* view = widgetOf<QScrollArea>(this)->widget()) view->resize(int(size.width()), int(size.height()));
   return *this;

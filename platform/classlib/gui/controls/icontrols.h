@@ -79,6 +79,9 @@ public:
   // How far one step of the scroll bars moves, across and down.
   IViewPort& setScrollIncrements(const ISize& step);
   ISize scrollIncrements() const;
+  // The room its scroll bars take when they show: the vertical bar's width
+  // and the horizontal bar's height.
+  ISize scrollBarExtents() const;
 
 private:
   std::function<void(const IPoint&)> scrolled_;
