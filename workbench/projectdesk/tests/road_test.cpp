@@ -268,6 +268,52 @@ TEST_F(OrganizerRoad, FilterCommandsActOnTheCurrentFilterAndKeepTheProjectFileIn
             "FILTER: LOC " + w + "/ONE\\*\n");
 }
 
+// The Add dialogs offer the servers of the host request layer: <S> in a
+// host dialog, <S/PLX> in a change-management one, whole though longer than
+// what the field lets a user type; a filter changed keeps its server.
+TEST_F(OrganizerRoad, TheAddDialogsOfferTheHostsServersAndAChangedFilterKeepsItsServer) {
+  const fs::path source = account_.work() / "prog1.rpgle";
+  std::ofstream(source) << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
+  fs::create_directories(data() / "hostfs" / ".plx");
+  std::ofstream(data() / "hostfs" / ".plx" / "PARTS") << "SHOP\tDEV\tRPGLE\tPROG1\tMYLIB\tQRPGLESRC\t\tOrder entry\n";
+
+  const testsupport::ScriptRun run = desk(
+      {},
+      "menu Project > New...\n"
+      "type PLXP\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect PLXP - Project Organizer\n"
+      "menu Filters > Add members...\n"
+      "click <>\n"
+      "select <DEVHOST>\n"
+      "click Cancel\n"
+      "menu Filters > Add change-managed parts...\n"
+      "click </PLX>\n"
+      "select <DEVHOST/PLX>\n"
+      "key Tab\n"
+      "type shop\n"
+      "key Tab\n"
+      "key Ctrl+A\n"
+      "type dev\n"
+      "click OK\n"
+      "expect PROG1\n"
+      "click <DEVHOST/PLX>SHOP/DEV/*/*\n"
+      "menu Filters > Change...\n"
+      "expect *NONE\n"
+      "dump\n"
+      "click Cancel\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  host.stop();
+  EXPECT_NE(run.out.find("QComboBox \"\" \"<DEVHOST/PLX>\""), std::string::npos) << run.out;
+  EXPECT_NE(testsupport::readFile(projects() / "PLXP.WPJ").find("FILTER: PRT <DEVHOST/PLX>SHOP/DEV/*/*\n"),
+            std::string::npos);
+}
+
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
   const testsupport::ScriptRun run = desk({"NOPROJ"},
                                           "expect does not exist.\n"
