@@ -314,6 +314,23 @@ TEST_F(OrganizerRoad, TheAddDialogsOfferTheHostsServersAndAChangedFilterKeepsIts
             std::string::npos);
 }
 
+// The window's keys act wherever the focus is but in the command box, whose
+// keys are its own while it has the focus.
+TEST_F(OrganizerRoad, TheWindowsKeysRestWhileTheCommandBoxHasTheFocus) {
+  const testsupport::ScriptRun run = desk({},
+                                          "expect Project Organizer\n"
+                                          "click AT 20 8 IN entryCommand\n"
+                                          "type ab\n"
+                                          "key Ctrl+N\n"
+                                          "expect-not New Project\n"
+                                          "click AT 20 20 IN tree\n"
+                                          "key Ctrl+N\n"
+                                          "expect New Project\n"
+                                          "click Cancel\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+}
+
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
   const testsupport::ScriptRun run = desk({"NOPROJ"},
                                           "expect does not exist.\n"
