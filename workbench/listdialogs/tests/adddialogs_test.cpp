@@ -356,6 +356,11 @@ TEST_F(AddDialogsTest, PartDialogOptionsAndItsGenericGroupQuestion) {
   EXPECT_EQ(textOf(d, 3178), "*NONE");
   EXPECT_EQ(textOf(d, 3162), "");
   EXPECT_EQ(d.focusControl(), d.windowWithId(3162));
+  // The options group holds the part-list text 3019 beside its boxes.
+  IWindow* note = d.windowWithId(plmtext::kPartListNote);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->parent()->id(), plmtext::kOptions);
+  EXPECT_EQ(note->parent(), d.windowWithId(3178)->parent());
 
   type(d, {{3162, "payroll"}, {3167, "dev"}, {3172, "RPGLESRC"}, {3178, "*PRV"}});
   dynamic_cast<ICheckBox*>(d.windowWithId(plmtext::kSourcePartsOnly))->select();

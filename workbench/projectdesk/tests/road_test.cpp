@@ -310,6 +310,16 @@ TEST_F(OrganizerRoad, TheAddDialogsOfferTheHostsServersAndAChangedFilterKeepsIts
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   host.stop();
   EXPECT_NE(run.out.find("QComboBox \"\" \"<DEVHOST/PLX>\""), std::string::npos) << run.out;
+  // The options group: its two boxes, the part-list text, the part-list row.
+  auto top = [&](const std::string& text) {
+    const size_t line = run.out.find("\"" + text + "\" enabled ");
+    if (line == std::string::npos) return -1;
+    const size_t comma = run.out.find(',', line);
+    return std::stoi(run.out.substr(comma + 1));
+  };
+  EXPECT_LT(top("Scan the group's path"), top("Source parts only"));
+  EXPECT_LT(top("Source parts only"), top("Only the parts that a part list names:")) << run.out;
+  EXPECT_LT(top("Only the parts that a part list names:"), top("Part list:"));
   EXPECT_NE(testsupport::readFile(projects() / "PLXP.WPJ").find("FILTER: PRT <DEVHOST/PLX>SHOP/DEV/*/*\n"),
             std::string::npos);
 }
