@@ -79,7 +79,9 @@ TEST(InstanceGuard, ASecondStartForAnOpenProjectHandsOverAndEnds) {
   }
   ASSERT_TRUE(claimed) << "the first instance claims its project";
 
-  const pid_t second = startOrganizer("elsewhere/orders.old");
+  // A path into the projects folder names the project there, whatever its
+  // extension and case.
+  const pid_t second = startOrganizer((projects / "orders.old").string());
   EXPECT_EQ(waitFor(second, std::chrono::seconds(20)), 0) << "the second start ends";
   EXPECT_TRUE(testsupport::processAlive(first)) << "the first instance keeps the project";
 
@@ -186,6 +188,29 @@ TEST(OrganizerProgram, UsageWithoutAWindowSystem) {
     EXPECT_EQ(run.wait(plat::Timeout(10000)), std::optional<int>(c.status)) << c.args[0];
     EXPECT_NE((c.onOutput ? out : err).find("usage: projectdesk [PROJECT]"), std::string::npos) << c.args[0];
   }
+}
+
+// A project file of another folder is refused, not exchanged for the
+// project of its name in the projects folder.
+TEST(OrganizerProgram, AProjectFileOfAnotherFolderIsRefusedByName) {
+  testsupport::UserDirs dirs{"otherfolder"};
+  const std::filesystem::path projects = dirs.path() / "projects", elsewhere = dirs.path() / "x";
+  std::filesystem::create_directories(projects);
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(projects / "OTHERX.WPJ") << "TYPE: MERROW_PROJECT\n";
+  std::ofstream(elsewhere / "OTHERX.WPJ") << "TYPE: MERROW_PROJECT\n";
+  testsupport::ScopedEnv prjDir{"MERROWPRJDIR", projects.string()};
+  testsupport::ScopedEnv noDisplay("QT_QPA_PLATFORM", "xcb");
+  testsupport::ScopedEnv noServer("DISPLAY", "");
+  plat::ProcessOptions options;
+  options.redirectError = true;
+  const std::string file = (elsewhere / "OTHERX.WPJ").string();
+  plat::Process run =
+      plat::Process::start((plat::installDir(plat::InstallDir::Bin) / "projectdesk").string(), {file}, options);
+  const std::string err = run.error().readAll();
+  EXPECT_EQ(run.wait(plat::Timeout(10000)), std::optional<int>(2));
+  EXPECT_NE(err.find("projectdesk: " + file + " is not in the projects folder " + projects.string()), std::string::npos)
+      << err;
 }
 
 }  // namespace
