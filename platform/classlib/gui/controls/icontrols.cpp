@@ -1000,7 +1000,9 @@ void limitTypedText(QComboBox* box, unsigned long limit) {
   QLineEdit* e = box ? box->lineEdit() : nullptr;
   if (!e) return;
   const QValidator* old = e->validator();
-  e->setValidator(limit ? new TypedTextLimit(box, int(std::min<unsigned long>(limit, 32767))) : nullptr);
+  const int held = int(std::min<unsigned long>(limit, 32767));
+  e->setValidator(limit ? new TypedTextLimit(box, held) : nullptr);
+  box->setProperty(kTypedTextLimit, held);
   if (old && old->parent() == box) delete old;
 }
 unsigned long IComboBox::cursorPosition() const {
