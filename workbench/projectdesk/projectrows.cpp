@@ -375,7 +375,9 @@ void ProjectWindow::buildEntryBar() {
   });
   // While the command box has the focus its keys are its own, not the
   // window's accelerators; they come back as soon as the focus goes.
-  QObject::connect(qApp, &QApplication::focusChanged, w_->entryCommand, [this](QWidget*, QWidget* now) {
+  QObject::connect(qApp, &QApplication::focusChanged, w_->entryCommand,
+                   [this, alive = w_->alive](QWidget*, QWidget* now) {
+    if (!alive->load()) return;  // the window is going: its widgets lose the focus
     const bool inBox = now && (now == w_->entryCommand || w_->entryCommand->isAncestorOf(now));
     if (inBox && accelerators_) acceleratorsOff();
     else if (!inBox && !accelerators_) acceleratorsOn();
