@@ -93,9 +93,10 @@ void UIparm::enableField(int field, bool enabled) {
 
 void UIparm::setFieldLimit(int field, unsigned long limit) {
   QWidget* f = w_->fields.at(size_t(field));
-  QLineEdit* edit = qobject_cast<QLineEdit*>(f);
-  if (auto* box = qobject_cast<QComboBox*>(f)) edit = box->lineEdit();
-  if (edit) edit->setMaxLength(int(limit));
+  if (auto* box = qobject_cast<QComboBox*>(f))
+    limitTypedText(box, limit);
+  else if (auto* edit = qobject_cast<QLineEdit*>(f))
+    edit->setMaxLength(int(limit));
 }
 
 int UIparm::fieldEntryCount(int field) const {

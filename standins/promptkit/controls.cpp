@@ -457,7 +457,7 @@ void MrwNLabel3StateCheckBox::setComboText(int box, const IString& text) {
   w_->combos[size_t(box - 1)]->setEditText(promptkit::toQ(text));
 }
 void MrwNLabel3StateCheckBox::setComboLimit(int box, unsigned long limit) {
-  if (QLineEdit* edit = w_->combos[size_t(box - 1)]->lineEdit()) edit->setMaxLength(int(limit));
+  limitTypedText(w_->combos[size_t(box - 1)], limit);
 }
 void MrwNLabel3StateCheckBox::enableCombo(int box, bool enabled) {
   w_->combos[size_t(box - 1)]->setEnabled(enabled);

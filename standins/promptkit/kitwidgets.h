@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "comm/hostquery/promptkit.h"
+#include "platform/classlib/gui/icombolimit.h"
 
 namespace promptkit {
 
@@ -38,7 +39,7 @@ inline QComboBox* makeCombo(QWidget* parent, MrwValueList values, uint32_t maxLe
   box->setEditable(true);
   box->setInsertPolicy(QComboBox::NoInsert);
   for (MrwValueList v = values; v && *v; ++v) box->addItem(QString::fromLocal8Bit(*v));
-  if (maxLength && box->lineEdit()) box->lineEdit()->setMaxLength(int(maxLength));
+  limitTypedText(box, maxLength);
   box->setMinimumContentsLength(int(maxLength ? std::min<uint32_t>(maxLength, 24) : 12));
   return box;
 }

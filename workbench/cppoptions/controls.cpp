@@ -60,8 +60,10 @@ void MessageLimitControl::setDefault() {
 
 IString MessageLimitControl::parmValue() {
   if (isDefault()) return IString(" ");
-  // The count box keeps its limit of 8: a shorter one after a typed count
-  // would cut "*CMDDFT" and "*NOMAX" when the user picks them again.
+  // A typed count is held to 5 digits; the box's entries "*CMDDFT" and
+  // "*NOMAX" still pass whole when the user picks them again.
+  const IString count = comboText(1);
+  if (count != kCommandDefault && count != "*NOMAX") setComboLimit(1, 5);
   if (comboText(2) != kCommandDefault)
     return (given(1) ? boxValue(1) : IString("*NOMAX")) + " " + boxValue(2);
   return given(1) ? " " + boxValue(1) : IString();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/hostquery/hostquery.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "workbench/itemhelpers/itemhelpers.h"
@@ -185,13 +186,7 @@ int16_t ItemAttributes::query() {
 void ItemAttributes::queryChangeManagement() {
   ItemHost& host = ItemHost::current();
   const unsigned slashes = spec.occurrencesOf('/');
-  struct ListRequest {
-    uint32_t kind;
-    uint32_t flags;
-    uint32_t zero;
-    const char* product;
-    const char* spec;
-  } request{};
+  QRELIBIN request{};
   if (slashes == 0) {
     request = {9 + 0x800, 0x80002000, 0, "PLX", spec.c_str()};
     type = "*PRJ";

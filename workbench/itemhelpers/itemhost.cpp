@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "base/toolbase.h"
+#include "comm/hostquery/hostquery.h"
 #include "platform/win/error.h"
 #include "platform/win/library.h"
 #include "platform/win/paths.h"
@@ -31,10 +32,14 @@ struct HostLayer {
   using Read = int16_t (*)(void*, void*, uint16_t, uint16_t*);
   using Close = void (*)(void*);
   using GetFileInfo = int16_t (*)(const char*, const char*, uint32_t, void*, uint16_t);
+  using OpenList2 = int16_t (*)(const char*, QRELIBIN*, void**);
+  using Alias = int16_t (*)(const char*, uint32_t, char*);
   Open open = nullptr;
   Read read = nullptr;
   Close close = nullptr;
   GetFileInfo getFileInfo = nullptr;
+  OpenList2 openList2 = nullptr;
+  Alias alias = nullptr;
 
   static const HostLayer& get() {
     static const HostLayer layer = [] {
@@ -45,6 +50,8 @@ struct HostLayer {
         l.read = library.proc<Read>("NylRead");
         l.close = library.proc<Close>("NylClose");
         l.getFileInfo = library.proc<GetFileInfo>("NylGetFileInfo");
+        l.openList2 = library.proc<OpenList2>("NylOpenList2");
+        l.alias = library.proc<Alias>("NylAlias");
       } catch (const plat::Error&) {
         l = HostLayer();
       }
@@ -172,9 +179,13 @@ int16_t ItemHost::deleteFile(const char* server, const char* file, uint32_t, con
   return 0;
 }
 
-uint16_t ItemHost::alias(const char*, int flags, char* buffer) {
-  // Only the workstation is known here; the servers of the connection
-  // configuration come from the host request layer once it lists them.
+uint16_t ItemHost::alias(const char* name, int flags, char* buffer) {
+  const HostLayer& host = HostLayer::get();
+  if (host.alias) {
+    const int16_t count = host.alias(name, uint32_t(flags), buffer);
+    return count > 0 ? uint16_t(count) : 0;
+  }
+  // Without the host request layer only the workstation is known.
   uint16_t count = 0;
   if (!(flags & 0x100)) {
     std::memcpy(buffer, "LOCAL   ", 8);
@@ -194,9 +205,12 @@ int16_t ItemHost::open(const char* server, unsigned long type, unsigned long fla
                    static_cast<const char*>(request), handle);
 }
 
-int16_t ItemHost::openList2(const char*, const void*, void** handle) {
+int16_t ItemHost::openList2(const char* server, const void* request, void** handle) {
   if (handle) *handle = nullptr;
-  return kNoHostLayer;
+  const HostLayer& host = HostLayer::get();
+  if (!host.openList2) return kNoHostLayer;
+  // The request is the host layer's list request; the layer only reads it.
+  return host.openList2(server, const_cast<QRELIBIN*>(static_cast<const QRELIBIN*>(request)), handle);
 }
 
 int16_t ItemHost::read(void* handle, void* buffer, unsigned long size, unsigned short* length) {

@@ -28,10 +28,13 @@ public:
   virtual int16_t deleteFile(const char* server, const char* file, uint32_t flags,
                              const void* data);
   // Entries of 9 bytes: "LOCAL" first (unless flag 0x100), then the active
-  // servers; one zero byte after the last. Answers the number of entries.
+  // servers; one zero byte after the last. Answers the number of entries;
+  // only "LOCAL" when the host request layer is not there.
   virtual uint16_t alias(const char* name, int flags, char* buffer);
   virtual int16_t open(const char* server, unsigned long type, unsigned long flags,
                        const void* request, void** handle);
+  // A change-management list; `request` is the host layer's list request
+  // (QRELIBIN of comm/hostquery/hostquery.h).
   virtual int16_t openList2(const char* server, const void* request, void** handle);
   virtual int16_t read(void* handle, void* buffer, unsigned long size, unsigned short* length);
   virtual void close(void* handle);

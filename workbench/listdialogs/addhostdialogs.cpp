@@ -115,11 +115,9 @@ AddHostDialog::AddHostDialog(FilterType kind, ListWindow* owner, IFont* font, co
   setFrameIcon(this, specOf(kind).icon);
   fillServerField(false, false);
   serverField_->show();
-  // The server the names are looked up on, with its label like every field.
-  auto* serverLabel = new IStaticText(kServerLabel, client_, client_, IRectangle(), dialogString(kServerLabel));
-  own(serverLabel);
-  client_->addToCell(serverLabel, 2, 2);
-  client_->addToCell(serverField_, 3, 2);
+  // The server the names are looked up on, over the fields, as in every
+  // Add dialog: no label of its own.
+  client_->addToCell(serverField_, 2, 2);
 
   auto* group = new PLMRowCanvas(kFieldGroup, this, client_);
   own(group);

@@ -18,7 +18,7 @@ constexpr unsigned long kProject = 3162, kGroup = 3167, kType = 3172, kPart = 31
 constexpr unsigned long kListProject = 3181, kListGroup = 3182, kListType = 3183,
                         kListName = 3184;
 constexpr unsigned long kOptionsGroup = plmtext::kOptions, kSourceOnly = plmtext::kSourcePartsOnly,
-                        kScan = plmtext::kScanGroupsPath;
+                        kScan = plmtext::kScanGroupsPath, kPartListNote = plmtext::kPartListNote;
 constexpr unsigned long kGenericGroupText = plmtext::kGroupGenericUseGroupNameGroup;
 constexpr unsigned long kScanGenericGroupQuestion = plmtext::kAttribute;
 
@@ -149,7 +149,10 @@ AddChangeManagementDialog::AddChangeManagementDialog(FilterType kind, ListWindow
           new ICheckBox(kSourceOnly, options, options, IRectangle(), dialogString(kSourceOnly));
       own(f_->sourceOnly);
       options->addToCell(f_->sourceOnly, 1, row + 1, 5, 1);
-      row += 3;
+      auto* note = new IStaticText(kPartListNote, options, options, IRectangle(), dialogString(kPartListNote));
+      own(note);
+      options->addToCell(note, 1, row + 3, 5, 1);
+      row += 5;
     }
     label(options, kPartListLabel, 1);
     f_->partList = new IComboBox(kPartList, options, options);

@@ -561,6 +561,7 @@ inline constexpr unsigned long kChangeQuickFilter = 1259;  // "Change Quick Filt
 inline constexpr unsigned long kFilter = 1260;  // "Filter:"
 inline constexpr unsigned long kAddDialogsList = 3004;  // "List..."
 inline constexpr unsigned long kChooseHost = 3013;  // "Choose from the Host"
+inline constexpr unsigned long kPartListNote = 3019;  // "Only the parts that a part list names:"
 inline constexpr unsigned long kAddDialogsProject = 3161;  // "Project:"
 inline constexpr unsigned long kAddDialogsGroup = 3166;  // "Group:"
 inline constexpr unsigned long kAddDialogsType = 3171;  // "Type:"

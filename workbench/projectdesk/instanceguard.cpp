@@ -3,25 +3,14 @@
 
 #include <unistd.h>
 
-#include <cstdio>
+#include <cctype>
 #include <cstring>
-#include <filesystem>
 
 #include "platform/win/sharedmemory.h"
 
 namespace {
 
 constexpr const char* kBlockPrefix = "/SHAREMEM/MERROWPROJ.V37/";
-
-// FNV-1a: a short, stable digest of a path.
-uint64_t digest(const std::string& text) {
-  uint64_t hash = 1469598103934665603ull;
-  for (unsigned char c : text) {
-    hash ^= c;
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 }  // namespace
 
@@ -33,15 +22,10 @@ InstanceGuard::InstanceGuard() = default;
 InstanceGuard::~InstanceGuard() = default;
 
 std::string InstanceGuard::blockName(const IString& projectFile) {
-  const std::filesystem::path given(static_cast<const std::string&>(projectFile));
-  std::error_code ec;
-  std::filesystem::path full = std::filesystem::weakly_canonical(std::filesystem::absolute(given, ec), ec);
-  if (full.empty()) full = given;
-  std::string base = given.filename().string();
+  const std::string& file = projectFile;
+  std::string base = file.substr(file.find_last_of("/\\") + 1);
   for (char& c : base) c = char(std::toupper(static_cast<unsigned char>(c)));
-  char hex[24];
-  std::snprintf(hex, sizeof hex, ".%016llx", static_cast<unsigned long long>(digest(full.string())));
-  return kBlockPrefix + base + hex;
+  return kBlockPrefix + base;
 }
 
 std::optional<InstanceGuard::Holder> InstanceGuard::claim(const IString& projectFile, uint32_t window) {

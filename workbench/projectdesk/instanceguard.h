@@ -11,8 +11,8 @@
 
 #include "platform/classlib/istring.h"
 
-// Events between instances: come to the front; close the project (saving
-// it as a normal close does) so that another instance can take it over.
+// Events between instances: come to the front; end at once, writing
+// nothing, so that another instance can take the project over.
 constexpr unsigned long kEventToFront = 0x407;
 constexpr unsigned long kEventHandOver = 0x408;
 
@@ -26,9 +26,9 @@ public:
   InstanceGuard();
   ~InstanceGuard();
 
-  // The block's name: the fixed prefix, the project file's base name
-  // upper-cased, and a digest of its full path, so that projects of one
-  // name in different folders are different projects.
+  // The block's name: the fixed prefix and the project file's base name,
+  // upper-cased. Only the base name counts: X.WPJ in one folder and x.wpj
+  // in another are one project to the guard.
   static std::string blockName(const IString& projectFile);
 
   // Claims the project for `window`; the holder when another instance has

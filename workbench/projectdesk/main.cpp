@@ -36,16 +36,31 @@ IString projectPathOf(const std::string& argument, const std::string& projectDir
   return IString(projectPath(dir + name + ".WPJ"));
 }
 
+// True when the argument names no folder, or the projects folder itself: a
+// file of another folder is not opened in place of one of the projects.
+bool inProjectsFolder(const std::string& argument, const std::string& projectDir) {
+  const size_t sep = argument.find_last_of("/\\");
+  if (sep == std::string::npos) return true;
+  auto folderOf = [](const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (!p.has_filename() && p.has_relative_path()) p = p.parent_path();  // a trailing "/"
+    return p;
+  };
+  return folderOf(argument.substr(0, sep == 0 ? 1 : sep)) == folderOf(projectDir);
+}
+
 }  // namespace
 
 constexpr const char* kUsage =
     "usage: projectdesk [PROJECT]\n"
-    "The project organizer: opens the project PROJECT (a project file, or a\n"
-    "name in the projects folder $MERROWPRJDIR), lists its filters' members and\n"
-    "files and runs actions on them, locally or on the host, with their output\n"
-    "in the command monitor. A project that another organizer has open is shown\n"
-    "there. /? (-h, --help) prints this, --version the program's name and version.\n"
-    "exit status: 0, 2 a wrong command line\n";
+    "The project organizer: opens the project PROJECT of the projects folder\n"
+    "$MERROWPRJDIR (its name; any extension stands for .WPJ; a path only into\n"
+    "that folder), lists its filters' members and files and runs actions on\n"
+    "them, locally or on the host, with their output in the command monitor. A\n"
+    "project that another organizer has open is shown there. /? (-h, --help)\n"
+    "prints this, --version the program's name and version.\n"
+    "exit status: 0, 2 a wrong command line (a project file of another folder)\n";
 
 int main(int argc, char** argv) {
   const plat::ProgramUsage program{"projectdesk", kUsage};
@@ -63,6 +78,18 @@ int main(int argc, char** argv) {
     return plat::unknownOption(program, options);
   }
   if (commandLine.numberOfFiles() > 1) return plat::badCommandLine(program, "one project only");
+  const IString settingsDir = settingOr("MERROWINIDIR", "/");
+  // The projects are the user's data: by default in the data home.
+  const std::string prjDefault = (plat::dataDir() / "PROJECTS" / "Merrow Projects").string() + "/";
+  const IString projectDir = settingOr("MERROWPRJDIR", prjDefault.c_str());
+  IString projectFile;
+  if (commandLine.numberOfFiles() == 1) {
+    const std::string argument = commandLine.file(1).str();
+    if (!inProjectsFolder(argument, projectDir))
+      return plat::badCommandLine(program, argument + " is not in the projects folder " + projectDir.str() +
+                                               ": a project is opened by its name there");
+    projectFile = projectPathOf(argument, projectDir);
+  }
   // The window system starts only once the command line is good.
   IApplication::current().setArgs(argc, argv);
   try {
@@ -70,12 +97,6 @@ int main(int argc, char** argv) {
   } catch (const IException& error) {
     std::cout << "Exception thrown by setUserResourceLibrary: " << error.text() << std::endl;
   }
-  const IString settingsDir = settingOr("MERROWINIDIR", "/");
-  // The projects are the user's data: by default in the data home.
-  const std::string prjDefault = (plat::dataDir() / "PROJECTS" / "Merrow Projects").string() + "/";
-  const IString projectDir = settingOr("MERROWPRJDIR", prjDefault.c_str());
-  IString projectFile;
-  if (commandLine.numberOfFiles() == 1) projectFile = projectPathOf(commandLine.file(1), projectDir);
 
   ProjectWindow window(projectDir, settingsDir);
   // The project named NEW stands for a new project: its dialog follows.

@@ -53,6 +53,17 @@ void ProjectWindow::submenuShowing(unsigned long id) {
   for (unsigned long cmd : kFilterItemCommands) enableCommand(cmd, projectOpen_ && filterCommandOffered(cmd, item));
 }
 
+void ProjectWindow::acceleratorsOn() {
+  accelerators_.reset();
+  try {
+    accelerators_ = std::make_unique<IAccelerator>(IResourceId(kProjectMenu, programLibrary()), this);
+  } catch (const IException&) {
+    // Without the library the commands are reached through the menus only.
+  }
+}
+
+void ProjectWindow::acceleratorsOff() { accelerators_.reset(); }
+
 void ProjectWindow::buildMenus() {
   try {
     menuBar_ = std::make_unique<IMenuBar>(IResourceId(kProjectMenu, programLibrary()), this);
@@ -65,6 +76,7 @@ void ProjectWindow::buildMenus() {
   if (ccGetCMTSetting() != 'A') unused.insert(unused.end(), {deskcmd::kAddPlxProject, deskcmd::kAddPlxGroup, deskcmd::kAddPlxParts});
   for (unsigned long id : unused)
     if (menuBar_->containsItem(id)) menuBar_->deleteItem(id);
+  acceleratorsOn();
   commandHandler_ = std::make_unique<ProjectCommandHandler>(this);
   commandHandler_->handleEventsFor(this);
   menuHandler_ = std::make_unique<ProjectMenuHandler>(this);

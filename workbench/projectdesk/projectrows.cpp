@@ -373,6 +373,15 @@ void ProjectWindow::buildEntryBar() {
   QObject::connect(w_->entryCommand, QOverload<int>::of(&QComboBox::activated), w_->entryCommand, [this](int at) {
     if (at >= 0) applyHistoryEntry(IString(w_->entryCommand->itemText(at).toLocal8Bit().toStdString()));
   });
+  // While the command box has the focus its keys are its own, not the
+  // window's accelerators; they come back as soon as the focus goes.
+  QObject::connect(qApp, &QApplication::focusChanged, w_->entryCommand,
+                   [this, alive = w_->alive](QWidget*, QWidget* now) {
+    if (!alive->load()) return;  // the window is going: its widgets lose the focus
+    const bool inBox = now && (now == w_->entryCommand || w_->entryCommand->isAncestorOf(now));
+    if (inBox && accelerators_) acceleratorsOff();
+    else if (!inBox && !accelerators_) acceleratorsOn();
+  });
   QObject::connect(w_->entryRun, &QPushButton::clicked, w_->entryRun, [this] { runEntry(); });
   QObject::connect(w_->entryRecall, &QPushButton::clicked, w_->entryRecall, [this] { recallEntry(); });
 }
@@ -430,6 +439,7 @@ bool ProjectWindow::runEntry() {
     server = IString(chosen.size() > 2 ? chosen.substr(1, chosen.size() - 2) : "LOCAL");
   }
   if (server.isEmpty()) server = "LOCAL";
+  if (!accelerators_) acceleratorsOn();
   entryRunning_ = true;
   w_->entryServer->setEnabled(false);
   w_->entryCommand->setEnabled(false);

@@ -32,6 +32,7 @@
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "base/toolbase.h"
+#include "platform/win/cleanup.h"
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
 #include "workbench/projectdesk/columndialog.h"
@@ -152,7 +153,8 @@ public:
 };
 
 // The events of other instances: come to the front; hand the project over
-// (closed as a normal close closes it, never dropped unsaved).
+// by ending at once, writing neither the project nor the settings (the
+// platform still removes what the process made, its claim among them).
 class InstanceEventHandler : public IHandler {
 public:
   explicit InstanceEventHandler(IFrameWindow* frame) : frame_(frame) {}
@@ -162,10 +164,7 @@ public:
       frame_->setFocus();
       return true;
     }
-    if (event.eventId() == kEventHandOver) {
-      frame_->close();
-      return true;
-    }
+    if (event.eventId() == kEventHandOver) plat::endProcess(0);
     return false;
   }
 

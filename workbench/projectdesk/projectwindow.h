@@ -405,6 +405,11 @@ private:
   // Puts the details view's columns in the order the column settings give.
   void showShownColumns();
   void buildMenus();
+  // The window's keys (accelerator table 1000): on builds the table again
+  // and gives it to the window; off takes it away. Off exactly while the
+  // command box has the focus, so that its keys are the box's.
+  void acceleratorsOn();
+  void acceleratorsOff();
   void buildEntryBar();
   void fillServerBox();
   // Puts a history entry's server into the server box and its command into
@@ -530,6 +535,7 @@ private:
   CommandHistory history_;
   bool entryRunning_ = false;
   std::unique_ptr<IMenuBar> menuBar_;
+  std::unique_ptr<IAccelerator> accelerators_;
   std::unique_ptr<IHandler> commandHandler_;
   std::unique_ptr<IHandler> menuHandler_;
   ProjectFilters filters_;

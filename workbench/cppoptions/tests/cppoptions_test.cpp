@@ -7,6 +7,11 @@
 #include <functional>
 #include <string>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "comm/hostquery/promptkit.h"
@@ -142,6 +147,37 @@ TEST_F(CppOptionsTest, ObjectNameAndStreamFile) {
     EXPECT_EQ(module->isValid(), 0);
     EXPECT_EQ(shown, 1);
     setMessageBoxAnswer(nullptr);
+  });
+}
+
+// The message limit's count box once a count is in it: the user types at
+// most 5 digits, and its entries "*NOMAX" and "*CMDDFT" are still picked
+// whole; the box starts with room for 8.
+TEST_F(CppOptionsTest, AMessageLimitCountIsTypedToFiveDigitsWhileItsEntriesPassWhole) {
+  look(kCrtCMod, [](MrwNotebook& n) {
+    auto* msglmt = control<MrwNLabel3StateCheckBox>(n, "MSGLMT");
+    msglmt->setComboText(1, "#count#");
+    QComboBox* count = nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+      if (auto* box = qobject_cast<QComboBox*>(w); box && box->currentText() == "#count#") count = box;
+    ASSERT_NE(count, nullptr);
+    auto typeInto = [&](const char* keys) {
+      count->lineEdit()->clear();
+      for (const char* k = keys; *k; ++k) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(*k)));
+        QApplication::sendEvent(count->lineEdit(), &press);
+      }
+      return std::string(msglmt->comboText(1));
+    };
+    EXPECT_EQ(typeInto("12345678"), "12345678") << "8 before a count was taken";
+    msglmt->setComboText(1, "50");
+    EXPECT_EQ(msglmt->parmValue(), " 50");
+    EXPECT_EQ(typeInto("1234567"), "12345");
+    for (const char* entry : {"*NOMAX", "*CMDDFT"}) {
+      count->setCurrentIndex(count->findText(entry));
+      EXPECT_EQ(std::string(msglmt->comboText(1)), entry);
+    }
+    EXPECT_EQ(typeInto("*NOMAX"), "*NOMAX") << "an entry typed out passes too";
   });
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/hostquery/hostquery.h"
 #include "workbench/itemhelpers/itemhost.h"
 
 class RecordingHost : public ItemHost {
@@ -54,13 +55,8 @@ public:
     return openRc;
   }
   int16_t openList2(const char* server, const void* request, void** handle) override {
-    struct ListRequest {
-      uint32_t kind, flags, zero;
-      const char* product;
-      const char* spec;
-    };
-    const auto* r = static_cast<const ListRequest*>(request);
-    calls.push_back({"list", server, r->spec, r->kind});
+    const auto* r = static_cast<const QRELIBIN*>(request);
+    calls.push_back({"list", server, r->specification, r->flags});
     *handle = this;
     return openRc;
   }

@@ -356,6 +356,11 @@ TEST_F(AddDialogsTest, PartDialogOptionsAndItsGenericGroupQuestion) {
   EXPECT_EQ(textOf(d, 3178), "*NONE");
   EXPECT_EQ(textOf(d, 3162), "");
   EXPECT_EQ(d.focusControl(), d.windowWithId(3162));
+  // The options group holds the part-list text 3019 beside its boxes.
+  IWindow* note = d.windowWithId(plmtext::kPartListNote);
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->parent()->id(), plmtext::kOptions);
+  EXPECT_EQ(note->parent(), d.windowWithId(3178)->parent());
 
   type(d, {{3162, "payroll"}, {3167, "dev"}, {3172, "RPGLESRC"}, {3178, "*PRV"}});
   dynamic_cast<ICheckBox*>(d.windowWithId(plmtext::kSourcePartsOnly))->select();
@@ -474,8 +479,12 @@ TEST_F(AddDialogsTest, PartListButtonTakesTheLastNameUnchecked) {
 TEST_F(AddDialogsTest, Pictures) {
   AddMemberDialog member(&owner_, nullptr, "<SRV1>MYLIB/QRPGLESRC(PAYROLL) MBRTYPE(RPGLE)", 1,
                          nullptr);
-  EXPECT_EQ(textOf(member, plmtext::kServer), "Server:");  // the server box has its label
   picture(member, "add-member.png");
+  // The server field stands over the fields, where the change-management
+  // dialogs have theirs, with no label.
+  EXPECT_EQ(member.windowWithId(plmtext::kServer), nullptr);
+  EXPECT_EQ(member.windowWithId(3020)->position().x(), member.windowWithId(3015)->position().x());
+  EXPECT_LT(member.windowWithId(3020)->position().y(), member.windowWithId(3015)->position().y());
   AddPartDialog part(&owner_, nullptr, "", 0, nullptr);
   picture(part, "add-part.png");
   AddLocalDialog local(&owner_, nullptr, "/home/me/proj/*", 0, nullptr);

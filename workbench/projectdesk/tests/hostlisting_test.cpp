@@ -7,6 +7,7 @@
 
 #include "workbench/projectdesk/tests/deskhost.h"
 #include "standins/host/hostplx.h"
+#include "workbench/itemhelpers/itemhelpers.h"
 
 #include "platform/testsupport/testsupport.h"
 
@@ -158,6 +159,37 @@ TEST_F(HostListing, ChangeManagedPartsListAsRowsWithTheirHostPlaces) {
   EXPECT_EQ(std::string(groups[0]->columns[1]), "DEVLIB");   // its library
   EXPECT_EQ(names(plxList("<LISTSRV/PLX>PAYROLL/DEV PARTL(*NONE)", kFilterGrp)),
             (std::vector<std::string>{"PAYROLL/DEV *GRP"}));
+}
+
+// The properties of a change-managed item: the attribute query reads the
+// host's list of the project, the group or the part through the host
+// request layer.
+TEST_F(HostListing, TheAttributesOfAChangeManagedProjectGroupAndPartComeFromTheHost) {
+  library_.putMemberText("DEVLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYCALC", "DEVLIB", "QRPGLESRC", "",
+                                         "Pay calculation"});
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "PROD", "RPGLE", "PAYCALC", "PRODLIB", "QRPGLESRC", "", "Pay"});
+  const std::string server = std::string("<") + kListServer + "/PLX>";
+
+  ItemAttributes part("PAYROLL/DEV/RPGLE/PAYCALC", IString(server));
+  ASSERT_EQ(part.query(), 0);
+  EXPECT_EQ(std::string(part.parentGroup), "DEV");
+  EXPECT_EQ(std::string(part.type), "RPGLE");
+  EXPECT_EQ(std::string(part.text), "Pay calculation");
+  EXPECT_NE(std::string(part.cmInfo).find("DEVLIB/"), std::string::npos) << std::string(part.cmInfo);
+
+  ItemAttributes group("payroll/dev", IString(server));
+  ASSERT_EQ(group.query(), 0);
+  EXPECT_EQ(std::string(group.type), "*GRP");
+  EXPECT_EQ(std::string(group.parentGroup), "PROD");
+
+  ItemAttributes project("PAYROLL", IString(server));
+  EXPECT_EQ(project.query(), 0);
+  EXPECT_EQ(std::string(project.type), "*PRJ");
+
+  // A project the host does not know: the list's own answer.
+  ItemAttributes unknown("NOSUCH/DEV/RPGLE/X", IString(server));
+  EXPECT_NE(unknown.query(), 0);
 }
 
 TEST_F(HostListing, MemberTextTypeAndNameChangeOnTheHost) {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -43,10 +44,10 @@ int waitFor(pid_t child, std::chrono::seconds limit) {
   return -1;
 }
 
-TEST(InstanceGuard, ProjectsOfOneNameInTwoFoldersAreTwoProjects) {
-  EXPECT_NE(InstanceGuard::blockName("/a/PAY.WPJ"), InstanceGuard::blockName("/b/PAY.WPJ"));
-  EXPECT_EQ(InstanceGuard::blockName("/a/PAY.WPJ"), InstanceGuard::blockName("/a/./PAY.WPJ"));
-  EXPECT_EQ(InstanceGuard::blockName("/a/pay.wpj").rfind("/SHAREMEM/MERROWPROJ.V37/PAY.WPJ.", 0), 0u);
+TEST(InstanceGuard, ProjectsOfOneBaseNameAreOneProjectWhateverTheirFolderOrCase) {
+  EXPECT_EQ(InstanceGuard::blockName("/a/pay.wpj"), "/SHAREMEM/MERROWPROJ.V37/PAY.WPJ");
+  EXPECT_EQ(InstanceGuard::blockName("PAY.WPJ"), "/SHAREMEM/MERROWPROJ.V37/PAY.WPJ");
+  EXPECT_EQ(InstanceGuard::blockName("C:\\prj\\Pay.Wpj"), "/SHAREMEM/MERROWPROJ.V37/PAY.WPJ");
 
   InstanceGuard first, second, other;
   EXPECT_FALSE(first.claim("/tmp/guardtest/PAY.WPJ", 11));
@@ -54,7 +55,9 @@ TEST(InstanceGuard, ProjectsOfOneNameInTwoFoldersAreTwoProjects) {
   ASSERT_TRUE(holder);
   EXPECT_EQ(holder->window, 11u);
   EXPECT_EQ(holder->processId, uint32_t(::getpid()));
-  EXPECT_FALSE(other.claim("/tmp/guardtest2/PAY.WPJ", 33));
+  const auto elsewhere = other.claim("/tmp/guardtest2/pay.wpj", 33);
+  ASSERT_TRUE(elsewhere) << "the same name in another folder is the same project";
+  EXPECT_EQ(elsewhere->window, 11u);
   first.release();
   EXPECT_FALSE(second.claim("/tmp/guardtest/PAY.WPJ", 22)) << "a released project can be claimed";
 }
@@ -76,7 +79,9 @@ TEST(InstanceGuard, ASecondStartForAnOpenProjectHandsOverAndEnds) {
   }
   ASSERT_TRUE(claimed) << "the first instance claims its project";
 
-  const pid_t second = startOrganizer("elsewhere/orders.old");
+  // A path into the projects folder names the project there, whatever its
+  // extension and case.
+  const pid_t second = startOrganizer((projects / "orders.old").string());
   EXPECT_EQ(waitFor(second, std::chrono::seconds(20)), 0) << "the second start ends";
   EXPECT_TRUE(testsupport::processAlive(first)) << "the first instance keeps the project";
 
@@ -94,10 +99,10 @@ TEST(InstanceGuard, ASecondStartForAnOpenProjectHandsOverAndEnds) {
 
 namespace {
 
-TEST(InstanceEvents, AHandOverClosesTheWindowAsANormalCloseDoes) {
-  testsupport::UserDirs dirs{"handover"};
+TEST(InstanceEvents, ToTheFrontShowsTheWindow) {
+  testsupport::UserDirs dirs{"tofront"};
   hosttest::DaemonStop stopDaemon;  // the organizer starts it as it lists its servers
-  const std::filesystem::path project = dirs.path() / "HAND.WPJ";
+  const std::filesystem::path project = dirs.path() / "FRONT.WPJ";
   std::ofstream(project) << "TYPE: MERROW_PROJECT\n";
   ProjectWindow window;
   ASSERT_FALSE(window.claimProject(IString(project.string())));
@@ -105,9 +110,42 @@ TEST(InstanceEvents, AHandOverClosesTheWindowAsANormalCloseDoes) {
   window.hide();
   window.postEvent(kEventToFront);
   EXPECT_TRUE(IApplication::current().waitUntil([&] { return window.isVisible(); }, 5000));
-  window.postEvent(kEventHandOver);
-  EXPECT_TRUE(IApplication::current().waitUntil([&] { return !window.isVisible(); }, 5000))
-      << "the window closes; the process is not ended under it";
+}
+
+// An instance told to hand its project over ends at once with status 0: it
+// writes neither its settings nor its project, and its claim is gone.
+TEST(InstanceEvents, AHandOverEndsTheInstanceAtOnceWritingNothing) {
+  testsupport::UserDirs dirs{"handover"};
+  hosttest::DaemonStop stopDaemon;
+  const std::filesystem::path projects = dirs.path() / "projects";
+  std::filesystem::create_directories(projects);
+  const std::string text = "TYPE: MERROW_PROJECT\nFILTER: LIB <HOST>ORDLIB\n";
+  std::ofstream(projects / "HAND.WPJ") << text;
+  testsupport::ScopedEnv prjDir{"MERROWPRJDIR", projects.string()};
+
+  const pid_t first = startOrganizer("HAND");
+  const IString file((projects / "HAND.WPJ").string());
+  InstanceGuard::Holder holder{};
+  for (int i = 0; i < 200 && !holder.window; ++i) {
+    if (const auto block = plat::SharedMemory::open(InstanceGuard::blockName(file)))
+      std::memcpy(&holder, block->data(), std::min(sizeof holder, block->size()));
+    if (!holder.window) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_NE(holder.window, 0u) << "the first instance claims its project";
+  // Its window is up and idle before it is told.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  IWindowHandle(holder.window).postEvent(kEventHandOver);
+  EXPECT_EQ(waitFor(first, std::chrono::seconds(5)), 0) << "the instance ends at once";
+
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dirs.configDir(), ec)) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(testsupport::readFile(entry.path()).find("Merrow Project"), std::string::npos)
+        << "settings written to " << entry.path();
+  }
+  EXPECT_EQ(testsupport::readFile(projects / "HAND.WPJ"), text);
+  InstanceGuard after;
+  EXPECT_FALSE(after.claim(file, 0)) << "the project is free";
 }
 
 // A project another instance does not give up is not taken, and the window
@@ -150,6 +188,29 @@ TEST(OrganizerProgram, UsageWithoutAWindowSystem) {
     EXPECT_EQ(run.wait(plat::Timeout(10000)), std::optional<int>(c.status)) << c.args[0];
     EXPECT_NE((c.onOutput ? out : err).find("usage: projectdesk [PROJECT]"), std::string::npos) << c.args[0];
   }
+}
+
+// A project file of another folder is refused, not exchanged for the
+// project of its name in the projects folder.
+TEST(OrganizerProgram, AProjectFileOfAnotherFolderIsRefusedByName) {
+  testsupport::UserDirs dirs{"otherfolder"};
+  const std::filesystem::path projects = dirs.path() / "projects", elsewhere = dirs.path() / "x";
+  std::filesystem::create_directories(projects);
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(projects / "OTHERX.WPJ") << "TYPE: MERROW_PROJECT\n";
+  std::ofstream(elsewhere / "OTHERX.WPJ") << "TYPE: MERROW_PROJECT\n";
+  testsupport::ScopedEnv prjDir{"MERROWPRJDIR", projects.string()};
+  testsupport::ScopedEnv noDisplay("QT_QPA_PLATFORM", "xcb");
+  testsupport::ScopedEnv noServer("DISPLAY", "");
+  plat::ProcessOptions options;
+  options.redirectError = true;
+  const std::string file = (elsewhere / "OTHERX.WPJ").string();
+  plat::Process run =
+      plat::Process::start((plat::installDir(plat::InstallDir::Bin) / "projectdesk").string(), {file}, options);
+  const std::string err = run.error().readAll();
+  EXPECT_EQ(run.wait(plat::Timeout(10000)), std::optional<int>(2));
+  EXPECT_NE(err.find("projectdesk: " + file + " is not in the projects folder " + projects.string()), std::string::npos)
+      << err;
 }
 
 }  // namespace

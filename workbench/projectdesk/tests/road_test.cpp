@@ -273,6 +273,79 @@ TEST_F(OrganizerRoad, FilterCommandsActOnTheCurrentFilterAndKeepTheProjectFileIn
             "FILTER: LOC " + w + "/ONE\\*\n");
 }
 
+// The Add dialogs offer the servers of the host request layer: <S> in a
+// host dialog, <S/PLX> in a change-management one, whole though longer than
+// what the field lets a user type; a filter changed keeps its server.
+TEST_F(OrganizerRoad, TheAddDialogsOfferTheHostsServersAndAChangedFilterKeepsItsServer) {
+  const fs::path source = account_.work() / "prog1.rpgle";
+  std::ofstream(source) << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG1)", "RPGLE", source.string()}});
+  ASSERT_EQ(host.problems(), "");
+  fs::create_directories(data() / "hostfs" / ".plx");
+  std::ofstream(data() / "hostfs" / ".plx" / "PARTS") << "SHOP\tDEV\tRPGLE\tPROG1\tMYLIB\tQRPGLESRC\t\tOrder entry\n";
+
+  const testsupport::ScriptRun run = desk(
+      {},
+      "menu Project > New...\n"
+      "type PLXP\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect PLXP - Project Organizer\n"
+      "menu Filters > Add members...\n"
+      "click <>\n"
+      "select <DEVHOST>\n"
+      "click Cancel\n"
+      "menu Filters > Add change-managed parts...\n"
+      "click </PLX>\n"
+      "select <DEVHOST/PLX>\n"
+      "key Tab\n"
+      "type shop\n"
+      "key Tab\n"
+      "key Ctrl+A\n"
+      "type dev\n"
+      "click OK\n"
+      "expect PROG1\n"
+      "click <DEVHOST/PLX>SHOP/DEV/*/*\n"
+      "menu Filters > Change...\n"
+      "expect *NONE\n"
+      "dump\n"
+      "click Cancel\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  host.stop();
+  EXPECT_NE(run.out.find("QComboBox \"\" \"<DEVHOST/PLX>\""), std::string::npos) << run.out;
+  // The options group: its two boxes, the part-list text, the part-list row.
+  auto top = [&](const std::string& text) {
+    const size_t line = run.out.find("\"" + text + "\" enabled ");
+    if (line == std::string::npos) return -1;
+    const size_t comma = run.out.find(',', line);
+    return std::stoi(run.out.substr(comma + 1));
+  };
+  EXPECT_LT(top("Scan the group's path"), top("Source parts only"));
+  EXPECT_LT(top("Source parts only"), top("Only the parts that a part list names:")) << run.out;
+  EXPECT_LT(top("Only the parts that a part list names:"), top("Part list:"));
+  EXPECT_NE(testsupport::readFile(projects() / "PLXP.WPJ").find("FILTER: PRT <DEVHOST/PLX>SHOP/DEV/*/*\n"),
+            std::string::npos);
+}
+
+// The window's keys act wherever the focus is but in the command box, whose
+// keys are its own while it has the focus.
+TEST_F(OrganizerRoad, TheWindowsKeysRestWhileTheCommandBoxHasTheFocus) {
+  const testsupport::ScriptRun run = desk({},
+                                          "expect Project Organizer\n"
+                                          "click AT 20 8 IN entryCommand\n"
+                                          "type ab\n"
+                                          "key Ctrl+N\n"
+                                          "expect-not New Project\n"
+                                          "click AT 20 20 IN tree\n"
+                                          "key Ctrl+N\n"
+                                          "expect New Project\n"
+                                          "click Cancel\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+}
+
 TEST_F(OrganizerRoad, AProjectThatDoesNotExistIsNamedInABoxOverThePaintedWindow) {
   const testsupport::ScriptRun run = desk({"NOPROJ"},
                                           "expect does not exist.\n"

@@ -24,3 +24,7 @@ QIcon resourceIconFor(unsigned long id, const IResourceLibrary* library);
 // it (none: the button does nothing more than any push button).
 using ActiveHelpShower = void (*)(IWindow& button);
 void setActiveHelpShower(ActiveHelpShower show);
+
+// The property of a combination box that keeps its typed-text limit (0 or
+// unset: none).
+inline constexpr const char* kTypedTextLimit = "typedTextLimit";

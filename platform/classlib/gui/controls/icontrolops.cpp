@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "platform/classlib/gui/controls/controlsupport.h"
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/windows/windowimpl.h"
 
@@ -152,9 +153,7 @@ IComboBox& IComboBox::setIntegralHeight(bool on) {
 bool IComboBox::isIntegralHeight() const { return boxOf(this)->property("ostrinIntegralHeight").toBool(); }
 
 unsigned long IComboBox::limit() const {
-  QLineEdit* line = boxOf(this)->lineEdit();
-  // The entry field's own most (32,767) stands for no limit.
-  return line && line->maxLength() < 32767 ? static_cast<unsigned long>(line->maxLength()) : 0;
+  return static_cast<unsigned long>(boxOf(this)->property(kTypedTextLimit).toInt());
 }
 
 IComboBox& IComboBox::setTopItem(unsigned long index) {

@@ -34,6 +34,7 @@
 #include <map>
 
 #include "platform/classlib/gui/controls/controlsupport.h"
+#include "platform/classlib/gui/controls/icombolimit.h"
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/controls/inotebooktabs.h"
 #include "platform/classlib/gui/windows/windowimpl.h"
@@ -118,6 +119,22 @@ class TextSpinBox : public QSpinBox {
     return at >= 0 ? at : value();
   }
   QValidator::State validate(QString&, int&) const override { return QValidator::Acceptable; }
+};
+
+// Holds typed text to a number of characters; an entry of the box's list
+// passes whole. A text set by the program is not checked at all.
+class TypedTextLimit : public QValidator {
+ public:
+  TypedTextLimit(QComboBox* box, int limit) : QValidator(box), box_(box), limit_(limit) {}
+  State validate(QString& input, int&) const override {
+    if (input.size() <= limit_ || box_->findText(input, Qt::MatchFixedString | Qt::MatchCaseSensitive) >= 0)
+      return Acceptable;
+    return Invalid;
+  }
+
+ private:
+  QComboBox* box_;
+  int limit_;
 };
 
 QListWidget* listOf(const IBaseListControl* c) {
@@ -988,8 +1005,18 @@ IComboBox& IComboBox::setText(const IString& text) {
   return *this;
 }
 IComboBox& IComboBox::setLimit(unsigned long limit) {
-  if (QLineEdit* e = comboOf(this)->lineEdit()) e->setMaxLength(limit ? int(limit) : 32767);
+  limitTypedText(comboOf(this), limit);
   return *this;
+}
+
+void limitTypedText(QComboBox* box, unsigned long limit) {
+  QLineEdit* e = box ? box->lineEdit() : nullptr;
+  if (!e) return;
+  const QValidator* old = e->validator();
+  const int held = int(std::min<unsigned long>(limit, 32767));
+  e->setValidator(limit ? new TypedTextLimit(box, held) : nullptr);
+  box->setProperty(kTypedTextLimit, held);
+  if (old && old->parent() == box) delete old;
 }
 unsigned long IComboBox::cursorPosition() const {
   QLineEdit* e = comboOf(this)->lineEdit();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/classlib/gui/controls/controlsupport.h"
+#include "platform/classlib/gui/controls/icombolimit.h"
 #include "platform/classlib/gui/controls/icontainer.h"
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/controls/inotebooktabs.h"
