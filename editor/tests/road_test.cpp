@@ -192,6 +192,18 @@ TEST_F(EditorRoad, TypingAContinuedEvalChecksTheStatementWithItsContinuation) {
   keep("eval-continued.png", "road-editor-eval-continued.png");
 }
 
+// A command typed after the prompt of a command-shell line (its fonts "!")
+// and prompted with MERROW 1: the line is cut back to its prompt and the
+// command runs there, so the line holds prompt and command once, its output
+// below; the shell document saved shows both.
+TEST_F(EditorRoad, APromptedShellLineRunsItsTypedCommandOnceAfterThePrompt) {
+  const testsupport::ScriptRun run = edit(
+      {}, typed("MERROW D LOCAL") + typed("INSERT PROMPT>echo hi") + typed("SET FONTS LLLLLLL!!!!!!!") +
+              typed("MERROW 1") + typed("SAVE") + typed("QQUIT"));
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_EQ(testsupport::readFile(account_.work() / "Command shell"), "PROMPT>echo hi\nhi\n");
+}
+
 TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
   testsupport::ServedHost served(account_, kStage / "bin",
                                  {{"MYLIB/QDDSSRC(CUSTLIST)", "DSPF", (kStage / "samples" / "CUSTLIST.dds").string()}});

@@ -587,6 +587,7 @@ int mergeSelectedFiles(ImportWindow& import, ActionsWindow& window) {
 // The import road of the actions window
 
 int ActionsWindow::importActions() {
+  actioneditor::startImportLog(fs::path(editorTempDirectory()));
   IFileTarsinDialog::Settings settings;
   settings.listObjects("*FILE", IString()).setHostOptions().setTitleOptions();
   settings.setOpenDialog(editorText(kTextSelectTitle), 0).setPattern("*.*");

@@ -27,6 +27,7 @@ constexpr uint32_t kTransferFlags = 0x401;
 constexpr uint32_t kRecordLengthInfo = 0x20000000, kTypeAndText = 0x0a000001;
 constexpr std::size_t kInfoAnswer = 300;
 constexpr long kShortestRecord = 92, kPrefix = 12;
+constexpr const char* kImportLog = "WPJIMPORT.LOG";
 
 // Lines kept for the log and written whole at the end of the run; a log
 // that cannot be written loses only itself.
@@ -178,8 +179,10 @@ void removeTemporaryCopies(const fs::path& tempDir) {
   }
 }
 
+void startImportLog(const fs::path& tempDir) { RunLog empty(tempDir / kImportLog); }
+
 bool fetchActionSet(const std::string& selection, const fs::path& tempDir, Status& status, std::string& sourceName) {
-  RunLog log(tempDir / "WPJIMPORT.LOG");
+  RunLog log(tempDir / kImportLog);
   const SelectionName name = splitSelectionName(selection);
   sourceName = "<" + name.system + ">" + name.path;
   bool fetched = true;

@@ -48,6 +48,9 @@ struct Status {
   std::vector<std::string> inserts;
 };
 
+// The start of an import run: "WPJIMPORT.LOG" in `tempDir` made anew and
+// empty, so that no earlier run's errors stand in it.
+void startImportLog(const std::filesystem::path& tempDir);
 // Import, before the user picks items: the set named by `selection` copied
 // into `tempDir` (a host member is fetched as BASE.TMP and converted into
 // the file's own name). The errors go to "WPJIMPORT.LOG" there. False with

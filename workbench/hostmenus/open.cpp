@@ -81,6 +81,17 @@ std::string attributeOf(const std::string& file, const char* name) {
   return value;
 }
 
+// The 16-byte stamp of the fetch a local file came from; zero when the file
+// has none (or one of another length).
+void originStampOf(const std::string& file, unsigned char (&stamp)[16]) {
+  char value[sizeof stamp + 1] = {};
+  uint16_t length = sizeof value;
+  if (PellixGetEA(file.c_str(), ".WHENFROM", nullptr, value, &length) == 0 && length == sizeof value)
+    std::memcpy(stamp, value, sizeof stamp);
+  else
+    std::memset(stamp, 0, sizeof stamp);
+}
+
 std::string fileInfoText(const std::string& system, const std::string& name, uint32_t request, std::size_t size) {
   std::vector<char> reply(size + 1, '\0');
   if (NylGetFileInfo(system.c_str(), name.c_str(), request, reply.data(), static_cast<uint16_t>(size)) != 0) return {};
@@ -557,6 +568,7 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
       else
         t.sequenced = attributeOf(t.localFile, ".SEQNUM") == "400";
       t.hostName = attributeOf(t.localFile, ".WHEREFROM");
+      originStampOf(t.localFile, t.stamp);
       t.recordLength = std::atoi(attributeOf(t.localFile, ".LRECL").c_str());
     }
     if (o.srcType.isSpecified()) {

@@ -100,7 +100,10 @@ int showCommandShell(QuilletCONTEXT* ctx, const std::string& text) {
 int promptShellLine(QuilletCONTEXT* ctx) {
   if (upper(queryParameter(ctx, "PROFILE")) != "SHL") return 0;
   std::string fonts = upper(queryParameter(ctx, "FONTS"));
+  // A command part typed after a prompt carries "!" fonts, before any "C"
+  // of the line as it was read.
   const std::size_t bang = fonts.find('!');
+  const bool typedCommand = bang != std::string::npos && bang < fonts.find('C');
   for (char& c : fonts)
     if (c == '!') c = 'C';
   const std::size_t first = fonts.find('C');
@@ -121,7 +124,7 @@ int promptShellLine(QuilletCONTEXT* ctx) {
     }
   }
   if (command.empty()) return 0;
-  if (bang != std::string::npos && bang < first && first > 0) {
+  if (typedCommand && first > 0) {
     invoke(ctx, "SET CONTENT", text.substr(0, first));
     invoke(ctx, "SET FONTS", fonts.substr(0, first));
   }

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/scriptrun.h"
 
@@ -167,6 +168,42 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   const std::string saved = testsupport::readFile(account.home() / ".config" / "ostrin" / "ZOLACTFM.WAC");
   EXPECT_NE(saved.find("ACTION_NAME: Team build\n"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("the team's terminal"), std::string::npos) << saved;
+}
+
+// An import from a folder without the set logs the file it missed; the
+// next import, cancelled at once, starts the log anew and leaves it empty.
+TEST(ActionsEditorRoad, ACancelledImportLeavesNoEarlierErrorsInTheLog) {
+  testsupport::FreshAccount account("actions-import-log-road");
+  const fs::path empty = account.work() / "empty";
+  fs::create_directories(empty);
+  const auto logText = [&] {
+    std::vector<fs::path> logs;
+    for (const auto& entry : fs::recursive_directory_iterator(account.path()))
+      if (entry.path().filename() == "WPJIMPORT.LOG") logs.push_back(entry.path());
+    return logs.size() == 1 ? testsupport::readFile(logs[0]) : std::to_string(logs.size()) + " logs";
+  };
+  const std::string failed = "<LOCAL>empty";  // in the work folder, where the program starts
+  const std::string program = (fs::path(STAGE_DIR) / "bin" / "actioneditor").string();
+  testsupport::ScriptRun run = testsupport::runScript(account.start(program),
+      "expect Actions Editor\n"
+      "click Import...\n"
+      "expect Import Actions From\n"
+      "type " + failed + "\n"
+      "click OK\n"
+      "expect The actions could not be imported from " + failed + "; see WPJIMPORT.LOG\n"
+      "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(logText().find("Error. File actionfile.WAC from directory empty/not found\n"), std::string::npos);
+
+  run = testsupport::runScript(account.start(program),
+      "expect Actions Editor\n"
+      "click Import...\n"
+      "expect Import Actions From\n"
+      "click Cancel\n"
+      "expect Nothing was chosen from the list.\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_EQ(logText(), "");
 }
 
 // On a fresh account the user exports the set to a folder before opening

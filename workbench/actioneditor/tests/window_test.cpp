@@ -590,6 +590,12 @@ TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
     EXPECT_EQ(status(), c.status);
   }
   EXPECT_NE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").find("ZOLACTFP.WAC"), std::string::npos);
+  // The next run makes its log anew, even when it is cancelled at once.
+  setModalAnswer([&](IFrameWindow& frame) { EXPECT_TRUE(answerSelection(frame, "")); });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_TRUE(fs::exists(dir_ / "tmp" / "WPJIMPORT.LOG"));
+  EXPECT_TRUE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").empty());
   // A whole set, its window cancelled.
   fs::copy_file(fs::path(SHIPPED_DIR) / "ZOLACTFP.WAC", team / "ZOLACTFP.WAC");
   setModalAnswer([&](IFrameWindow& frame) {

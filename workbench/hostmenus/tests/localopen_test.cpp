@@ -49,6 +49,35 @@ TEST_F(HostMenusLocal, ALocalFileIsOpenedEditedAndSavedInPlace) {
   EXPECT_TRUE(std::filesystem::exists(file));  // a local document's file stays
 }
 
+// A file fetched from a host earlier keeps where and when it came from
+// through an open and a save, byte for byte.
+TEST_F(HostMenusLocal, ALocalFileKeepsItsOriginAndItsStampThroughASave) {
+  const std::string file = write("fetched.rpgle", "     H DATFMT(*ISO)\n");
+  const std::string origin = "MYLIB/QRPGSRC(PAY)";
+  const std::string stamp("\x07\xE9\x0C\x1F\x14\x16\x0F\x01\x00\x00\x00\x2A\x81\xFE\x10\x20", 16);
+  const char* const names[] = {".WHEREFROM", ".WHENFROM", nullptr};
+  const void* const values[] = {origin.c_str(), stamp.data()};
+  const uint16_t lengths[] = {static_cast<uint16_t>(origin.size() + 1), static_cast<uint16_t>(stamp.size())};
+  const uint16_t types[] = {0xFFFD, 0xFFFD};
+  ASSERT_EQ(PellixSetEAs(file.c_str(), names, values, lengths, types), 0);
+  const auto raw = [&](const char* name) {
+    char value[64] = {};
+    uint16_t length = sizeof value;
+    if (PellixGetEA(file.c_str(), name, nullptr, value, &length) != 0 || length == 0) return std::string("(none)");
+    return std::string(value, length - 1u);
+  };
+  const std::string whereBefore = raw(".WHEREFROM");
+  ASSERT_EQ(whereBefore, origin + '\0');  // as set, with its zero byte
+  ASSERT_EQ(raw(".WHENFROM"), stamp);
+
+  ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();
+  ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     H DATFMT(*USA)"), kEditOk);
+  ASSERT_EQ(ed().command("MERROW S"), 0) << ed().messageLine();
+  EXPECT_EQ(menustest::slurp(file), "     H DATFMT(*USA)\n");
+  EXPECT_EQ(raw(".WHEREFROM"), whereBefore);
+  EXPECT_EQ(raw(".WHENFROM"), stamp);
+}
+
 TEST_F(HostMenusLocal, SaveAsRefusesHostFormsAndWritesALocalCopy) {
   const std::string file = write("pay.rpgle", "     H DATFMT(*ISO)\n");
   ASSERT_GE(ed().command("MERROW L " + file), 0) << ed().messageLine();

@@ -299,4 +299,30 @@ TEST_F(HostMenusEntry, TheCommandShellDocumentIsMadeOnceAndTakesTheOutputOfAComm
   EXPECT_EQ(lines()[lines().size() - 2], ">echo 'x  y'");
 }
 
+// Prompting the current shell line: a command part typed with "!" fonts
+// after a prompt is cut back to the prompt before the command runs, so the
+// line holds the prompt and the command once; a command part of "C" fonts
+// is run as the line holds it.
+TEST_F(HostMenusEntry, PromptingAShellLineCutsATypedCommandBackToItsPrompt) {
+  struct Case {
+    const char* fonts;
+    const char* line;
+  };
+  const Case cases[] = {{"LLLLLLL!!!!!!!", "PROMPT>echo hi"}, {"LLLLLLLCCCCCCC", "PROMPT>echo hiecho hi"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fonts);
+    ed().closeAll();
+    ASSERT_EQ(ed().command("MERROW D LOCAL"), 0) << ed().messageLine();
+    ASSERT_EQ(ed().command("INSERT PROMPT>echo hi"), kEditOk);
+    ASSERT_EQ(ed().command(std::string("SET FONTS ") + c.fonts), kEditOk);
+    ed().commandLog.clear();
+    ASSERT_EQ(ed().command("MERROW 1"), 0) << ed().messageLine();
+    const auto& log = ed().commandLog;
+    EXPECT_NE(std::find(log.begin(), log.end(), "CMD E echo hi"), log.end());
+    ASSERT_GE(lines().size(), 2u);
+    EXPECT_EQ(lines()[0], c.line);
+    EXPECT_EQ(lines()[1], "hi");
+  }
+}
+
 }  // namespace
