@@ -200,6 +200,20 @@ const Case kCases[] = {
      "EVENT NAME VKEYPRESS\nVALUE EVENT CHARACTER '33'\nVALUE EVENT ALT '0'\n"
      "EVENT NAME VKEYPRESS\nVALUE EVENT CHARACTER '05'\nVALUE EVENT ALT '0'\n",
      {}},
+    // The part's creation and destruction reach their subroutines once each,
+    // as events that name themselves.
+    {"CreateAndDestroyRunTheirSubroutinesOnceAndNameThemselves", "1 3",
+     std::string(kShow).replace(std::string(kShow).find("1 PRESS 2 SHOWSR -1"), 19,
+                                "2 CREATE 2 MADE -1 DESTROY 2 GONE -1"),
+     "     D Value           S            256A\n"
+     "     C     MADE          BEGACT\n"
+     "     C     '*EVENT'      GETATR    'EVENTNAME'   Value\n"
+     "     C                   ENDACT\n"
+     "     C     GONE          BEGACT\n"
+     "     C     '*EVENT'      GETATR    'EVENTNAME'   Value\n"
+     "     C                   ENDACT\n",
+     "wait 10\n", {}, 0, "",
+     "EVENT SHOW CREATE\nVALUE EVENT EVENTNAME 'CREATE'\nEVENT MAIN CREATE\nVALUE EVENT EVENTNAME 'DESTROY'\n", {}},
     // A box shown while the component opens, before any answer is read, is
     // an error too, and the run goes on.
     {"AMessageBoxOfTheOpenIsAnErrorNotAWait", "1 3",
