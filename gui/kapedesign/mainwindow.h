@@ -39,6 +39,7 @@ class DropFilesEvent;
 class StartupProgressWindow;
 namespace kapedesign {
 class ImportCatalog;
+enum class OcxStep;
 }
 class IDynamicLinkLibrary;
 class IHandler;
@@ -165,6 +166,10 @@ public:
   void finishInterruptedSave(const IString& base);
   // After a failed save: the project counts as changed again.
   void keepProjectChanged();
+  // The OCX parts' storage written with the project (kapedesign::OcxStep);
+  // a failure is told with the project's base name: 0.
+  int saveOcxStorage(kapedesign::OcxStep step, const IString& base, const IString& directory = IString(),
+                     const IString& stub = IString());
   int saveProjectAs(const IString& newName);
   int saveProjectAsFromDialog();
   int copyProjectFiles(const IString& oldBase, const IString& newBase);

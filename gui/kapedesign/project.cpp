@@ -167,6 +167,8 @@ int MainWindow::openProject(const IString& name, int recovering) {
   if (srcEditor) srcEditor->nylChangeContext(base);
   documentManager->deleteODFObject();
   kapedesign::followBeanProject(kapedesign::BeanStep::SetProject, directory.str(), stub.str());
+  // A storage that cannot be read leaves the OCX parts without controls.
+  kapedesign::followOcxProject(kapedesign::OcxStep::SetProject, directory.str(), stub.str());
 
   if (name.empty()) {
     try {
@@ -311,7 +313,7 @@ int MainWindow::saveProject() {
   DWaitPointerManager wait;
   const IString base = projectBase();
   const bool changed = isProjectModified();
-  const int result = saveTogether(base, [&] {
+  int result = saveTogether(base, [&] {
     int written = 1;
     // A program source the editor could not save makes the save a failed
     // one: the autosave copy stays for a recovery.
@@ -332,6 +334,7 @@ int MainWindow::saveProject() {
       }
     return written && generateDefinitions(base);
   });
+  if (result) result = saveOcxStorage(kapedesign::OcxStep::Save, base);
   // Nothing of a failed save reached the disk: a changed project stays so.
   if (!result && changed) keepProjectChanged();
   if (NylGlobal::b_JVMInPath && !isTemporaryProject()) {
@@ -354,6 +357,14 @@ int MainWindow::saveProject() {
   }
   if (result) setUnexpectedTermination(0);
   return result;
+}
+
+int MainWindow::saveOcxStorage(kapedesign::OcxStep step, const IString& base, const IString& directory,
+                               const IString& stub) {
+  const std::string failure = kapedesign::followOcxProject(step, directory.str(), stub.str());
+  if (failure.empty()) return 1;
+  messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, (base + ".VCX: " + failure.c_str()).str());
+  return 0;
 }
 
 void MainWindow::keepProjectChanged() {
@@ -454,6 +465,7 @@ int MainWindow::saveProjectAs(const IString& newName) {
   kapedesign::followBeanProject(kapedesign::BeanStep::SetProject, directory.str(), stub.str());
   kapedesign::followBeanProject(kapedesign::BeanStep::Save);
   if (NylGlobal::b_JVMInPath) kapedesign::copyProjectBeanArchives();
+  saveOcxStorage(kapedesign::OcxStep::SaveAs, newBase, directory, stub);
   buildFlow = std::move(project);
   if (srcEditor) srcEditor->nylRefresh();
   if (newLock) lockFile = std::move(newLock);

@@ -167,7 +167,8 @@ private:
   long color_ = 0x3C8CDC;
 };
 
-// A lamp: on or off, with a label; a click toggles it.
+// A lamp: on or off, with a label; a click toggles it. It is active in
+// place as soon as it is shown.
 const TypeLibrary kLamp{
     "{6A1E0C01-5B1D-4D2E-9F00-00000000A002}",
     "Plenvo.Lamp",
@@ -180,6 +181,7 @@ const TypeLibrary kLamp{
 class Lamp : public Control {
 public:
   const TypeLibrary& typeLibrary() const override { return kLamp; }
+  unsigned long miscStatus() const override { return kActivateWhenVisible; }
   std::string getProperty(long dispid) const override {
     if (dispid == 1) return on_ ? "1" : "0";
     if (dispid == 2) return label_;

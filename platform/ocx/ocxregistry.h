@@ -61,6 +61,9 @@ struct TypeLibrary {
   std::vector<std::string> propertyPage;  // the properties its page edits, in order
 };
 
+// Status bits of a control: what its container should do with it.
+inline constexpr unsigned long kActivateWhenVisible = 0x100;  // active in place once shown
+
 class PLAT_EXPORT InvokeError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -72,6 +75,8 @@ public:
   using EventSink = std::function<void(long dispid, const std::vector<std::string>& arguments)>;
   virtual ~Control();
   virtual const TypeLibrary& typeLibrary() const = 0;
+  // The control's status bits (kActivateWhenVisible).
+  virtual unsigned long miscStatus() const { return 0; }
   // Throws InvokeError for an unknown member or a bad argument.
   virtual std::string getProperty(long dispid) const = 0;
   virtual void putProperty(long dispid, const std::string& value) = 0;

@@ -129,28 +129,6 @@ PartObject* PartObject::findByDControl(const controlkit::DControl* dynamic) {
   return nullptr;
 }
 
-namespace {
-
-// "CREATE" as the run time announces it once the part is live: a part
-// library that routes its own announcement while the part is still being
-// made reaches no part object with a live part, and that event is dropped.
-class CreatedEvent : public controlkit::DEvent {
-public:
-  explicit CreatedEvent(PartObject* part) : part_(part) {}
-  const char* queryEventName() override { return "CREATE"; }
-  controlkit::PartObject* queryPartObject() override { return part_; }
-  controlkit::DControl* queryDControl() override { return part_->queryDControl(); }
-  const char* queryObjectName() override { return part_->partName().c_str(); }
-  const char* queryParentObjectName() override { return part_->windowName().c_str(); }
-  std::int32_t queryAttributeValue(const char*, const VUV_ATTR_TYPE&, void*) override { return 0; }
-  VUV_ATTR_TYPE queryAttributeType(const char*) override { return VUV_NONE; }
-
-private:
-  PartObject* part_;
-};
-
-}  // namespace
-
 void PartObject::sendEventToTree(unsigned long eventId) {
   if (!isRoot_ && !dynamic_) return;
   for (const auto& child : children_) {
@@ -161,11 +139,18 @@ void PartObject::sendEventToTree(unsigned long eventId) {
     child->sendEventToTree(eventId);
   }
   if (!dynamic_) return;
-  if (IWindow* window = dynamic_->window()) window->sendEvent(eventId, 0, static_cast<const void*>(window));
-  if (eventId == controlkit::kPartCreated) {
-    CreatedEvent created(this);
-    component_->processEvent(created);
+  // The part's create/destroy handler routes the notification as "CREATE"
+  // or "DESTROY" through the part's own router.
+  if (IWindow* window = dynamic_->window()) {
+    window->sendEvent(eventId, 0, static_cast<const void*>(window));
+    return;
   }
+  // A part without a window of its own (a subfile's column) hears it
+  // through a router of its names.
+  controlkit::EventRouter router(dynamic_->parentName(), dynamic_->partName(), this, component_);
+  controlkit::VCreateDestroyHandler handler(&router);
+  IEvent notification(nullptr, eventId);
+  handler.dispatchHandlerEvent(notification);
 }
 
 std::int32_t PartObject::queryAttribute(const char* name, VUV_ATTR_TYPE type, void* value) {

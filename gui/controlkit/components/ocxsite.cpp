@@ -124,6 +124,9 @@ OCXFrame::OCXFrame(IFrameWindow* frame) : frame_(frame) {
     keys->handleEventsFor(frame_);
   }
   keys->frames.push_back(this);
+  followsMenuBar_ = true;
+  commandHandler_ = std::make_unique<OCXFrameCommands>(*this);
+  commandHandler_->handleEventsFor(frame_);
 }
 
 OCXFrame::~OCXFrame() {
@@ -141,10 +144,13 @@ OCXFrame::~OCXFrame() {
   setFrameMenu(nullptr);
 }
 
+IMenu* OCXFrame::frameMenu() const { return followsMenuBar_ ? IMenuBar::of(frame_) : menu_; }
+
 void OCXFrame::setFrameMenu(IMenu* menu) {
   removeMenus();
   if (commandHandler_ && frame_) commandHandler_->stopHandlingEventsFor(frame_);
   commandHandler_.reset();
+  followsMenuBar_ = false;
   menu_ = menu;
   if (!menu_ || !frame_) return;
   // The control's menu items come to the frame window as commands.
@@ -169,23 +175,25 @@ bool OCXFrame::controlMenuCommand(unsigned long command) {
 
 void OCXFrame::insertMenus() {
   removeMenus();
-  if (!menu_ || !activePart_) return;
+  IMenu* menu = frameMenu();
+  if (!menu || !activePart_) return;
   const ocx::TypeLibrary& library = activePart_->typeInfo();
   const std::string& progId = library.progId;
   const std::string name = progId.substr(progId.find('.') == std::string::npos ? 0 : progId.find('.') + 1);
   for (const ocx::MethodInfo& m : library.methods)
     if (m.parameters.empty()) menuMethods_.push_back(m.name);
   if (menuMethods_.empty()) return;
-  menu_->addSubmenu(controlMenuId, IString("~" + name));
+  menu->addSubmenu(controlMenuId, IString("~" + name));
   for (std::size_t i = 0; i < menuMethods_.size(); ++i)
-    menu_->addText(controlMenuId + 1 + i, IString(menuMethods_[i]), controlMenuId);
+    menu->addText(controlMenuId + 1 + i, IString(menuMethods_[i]), controlMenuId);
 }
 
 unsigned long OCXFrame::framePopUp(unsigned long position) const {
-  if (!menu_ || position >= menu_->numberOfItems()) return 0;
-  const unsigned long id = menu_->itemIdAt(position);
+  IMenu* menu = frameMenu();
+  if (!menu || position >= menu->numberOfItems()) return 0;
+  const unsigned long id = menu->itemIdAt(position);
   try {
-    menu_->numberOfItems(id);
+    menu->numberOfItems(id);
   } catch (const IInvalidParameter&) {
     return 0;  // an item, not a pop-up
   }
@@ -193,7 +201,7 @@ unsigned long OCXFrame::framePopUp(unsigned long position) const {
 }
 
 void OCXFrame::removeMenus() {
-  if (menu_ && menu_->containsItem(controlMenuId)) menu_->deleteItem(controlMenuId);
+  if (IMenu* menu = frameMenu(); menu && menu->containsItem(controlMenuId)) menu->deleteItem(controlMenuId);
   menuMethods_.clear();
 }
 
@@ -266,6 +274,7 @@ OCXSite::~OCXSite() { unloadOleObject(); }
 IRectangle OCXSite::partClientRect() const { return clientArea(&document_.part()); }
 
 void OCXSite::initObject(int create) {
+  miscStatus_ = document_.part().hasControl() ? document_.part().control().miscStatus() : 0;
   const long ppi = screenPixelsPerInch();
   const IWindow* shown = document_.part().controlWindow();
   const ISize pixels = shown ? shown->size() : document_.part().size();
@@ -451,6 +460,7 @@ void OCXDocument::loadObject() {
   }
   site_->initObject(1);
   controlIn();
+  if (!inDesigner() && (site_->miscStatus() & ocx::kActivateWhenVisible)) part_->activateControl();
 }
 
 void OCXDocument::insertObject() {

@@ -51,7 +51,9 @@ struct BorderWidths {
 class PLAT_EXPORT OCXFrame {
 public:
   // frame: the frame window holding the parts; null for a frame of its own
-  // that has no window.
+  // that has no window. The frame takes the frame window's menu bar, the
+  // one it has at each use (a menu bar may be made after the frame, or go
+  // before it), until setFrameMenu names another.
   explicit OCXFrame(IFrameWindow* frame);
   ~OCXFrame();
   OCXFrame(const OCXFrame&) = delete;
@@ -99,7 +101,7 @@ public:
   // control's menu goes when the part is no longer active.
   static constexpr unsigned long controlMenuId = 0x7F00;
   void setFrameMenu(IMenu* menu);
-  IMenu* frameMenu() const { return menu_; }
+  IMenu* frameMenu() const;
   // The shared menu: the control's submenu added (insertMenus) or taken
   // away again (removeMenus).
   void insertMenus();
@@ -137,6 +139,7 @@ private:
   long references_ = 0;
   std::unique_ptr<IHandler> resizeHandler_;
   IMenu* menu_ = nullptr;
+  bool followsMenuBar_ = false;  // the frame window's menu bar stands for menu_
   std::vector<std::string> menuMethods_;  // the items of the control's submenu, in order
   std::unique_ptr<IHandler> commandHandler_;
   OCXDocument* verbDocument_ = nullptr;
@@ -152,12 +155,14 @@ public:
   OCXSite& operator=(const OCXSite&) = delete;
 
   int isLoaded() const { return loaded_; }
-  // Takes the control's extent from its window; with create the control is
-  // written to the storage at once and sized to the part's window.
+  // Takes the control's status bits and its extent from its window; with
+  // create the control is written to the storage at once and sized to the
+  // part's window.
   void initObject(int create);
   // The control's extent in pixels of the screen, at (0, 0).
   IRectangle getObjRect() const;
   ISize extent() const { return extent_; }
+  unsigned long miscStatus() const { return miscStatus_; }
   // Writes the control's state to the part's section.
   void saveObject();
   // The control shows itself in a window of its own (open) or not; when it
@@ -204,6 +209,7 @@ private:
   int loaded_ = 0;
   bool inPlace_ = false, uiActive_ = false, open_ = false, held_ = true;
   ISize extent_;  // HIMETRIC
+  unsigned long miscStatus_ = 0;
   long references_ = 0;
 };
 
@@ -220,7 +226,9 @@ public:
   OCXSite* site() const { return site_.get(); }
   // The control of a loaded site takes its stored state; a state it
   // refuses leaves the part without site. Both build the control's type
-  // information and have the part check for property pages.
+  // information and have the part check for property pages. Outside the
+  // designer a loaded control that asks to be active once visible is
+  // activated at once.
   void loadObject();
   // A new site: the control is written to the storage at once.
   void insertObject();

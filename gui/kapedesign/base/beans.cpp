@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "gui/controlkit/components/beancenter.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/partcanvas/designutil.h"
 
 namespace kapedesign {
@@ -65,6 +66,24 @@ void followBeanProject(BeanStep step, const std::string& directory, const std::s
     }
   } catch (const std::exception&) {
   }
+}
+
+std::string followOcxProject(OcxStep step, const std::string& directory, const std::string& stub) {
+  controlkit::OCXCenter& center = *controlkit::OCXCenter::getOCXCenter();
+  const IString folder(directory.c_str()), name(stub.c_str());
+  try {
+    if (step == OcxStep::SetProject) {
+      center.setProjectInfo(folder, name, 1);
+      center.openStorage();
+    } else if (step == OcxStep::Save) {
+      center.save();
+    } else {
+      center.saveAs(folder, name);
+    }
+  } catch (const controlkit::AOCXException& e) {
+    return e.what();
+  }
+  return {};
 }
 
 }  // namespace kapedesign

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "gui/kapedesign/tests/designerstart.h"
@@ -113,3 +115,24 @@ TEST(KapedesignPartsDropRoad, DeleteAfterAClickOnTheSelectedItemTakesThatItemsPa
 }
 
 }  // namespace
+
+// An OCX part dropped on the design window asks for its control with the
+// Insert Object dialog; the design window draws the chosen control's
+// picture, and the project's save keeps the control in "SHOP.VCX".
+TEST(KapedesignPartsDropRoad, ANewOcxPartAsksForItsControlAndTheSaveKeepsIt) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-ocx");
+  const testsupport::ScriptStart start = designerStart(account);
+  const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-partsdrop-ocx.png").string();
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "expect Untitled\nwait 3500\n" + pickRow(7) +
+                 "drag palette to glasspane AT 40 300\nexpect Insert Object\nclick Plenvo.Gauge\nclick OK\n"
+                 "wait 500\nshot " + shot + "\n"
+                 "click AT 10 9 IN partslist\nwait 300\nmenu Project > Save\nexpect Save Project As\nkey Ctrl+A\n"
+                 "type " + shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  std::ifstream file(account.work() / "SHOP.VCX", std::ios::binary);
+  const std::string storage((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(storage.rfind("VCX 2\n[", 0), 0u) << storage;
+  EXPECT_NE(storage.find("] Plenvo.Gauge\nValue=0\nCaption=Gauge\n"), std::string::npos) << storage;
+}

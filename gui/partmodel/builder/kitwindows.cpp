@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/controlkit/subfile/acontainer.h"
 #include "gui/controlkit/media/aimage.h"
 #include "gui/controlkit/media/amediapanel.h"
@@ -265,6 +266,21 @@ QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* pa
       media ? media->_get_b_VolumeControl(ev) : 1, media ? media->_get_b_PositionIndicator(ev) : 1,
       fullRect(part, ev));
   window->hold<AMediaPanel>(std::move(panel), sizeWindow<AMediaPanel>);
+  return window;
+}
+
+QWidget* makeOcxWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
+  if (!controlkit::OCXCenter::getOCXCenter()->designMode()) return nullptr;
+  auto* window = new KitWindow(parent);
+  try {
+    auto ocx = std::make_unique<controlkit::AOCXPart>(part->_get_ul_ID(ev), window->host(), window->host(),
+                                                      std::string(), fullRect(part, ev), nullptr);
+    ocx->show();
+    window->hold<controlkit::AOCXPart>(std::move(ocx), sizeWindow<controlkit::AOCXPart>);
+  } catch (const controlkit::AOCXException&) {
+    delete window;
+    return nullptr;
+  }
   return window;
 }
 

@@ -24,6 +24,11 @@ QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* paren
 QWidget* makeImageWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeContainerWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+// In the designer's design mode, an OCX part's control in its container,
+// which draws the control's picture; a new part asks for its control and
+// keeps it in the project's storage at once. Null outside design mode or
+// without a control (none chosen, or a storage that cannot be read).
+QWidget* makeOcxWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 
 // Shows the text in the entry field or static text a live window of these
 // holds; false for another window.

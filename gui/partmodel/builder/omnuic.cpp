@@ -444,6 +444,7 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       w = makeMediaPanelWindow(ev, part, parent);
       break;
     case ClassEnum::OCX: {
+      if ((w = makeOcxWindow(ev, part, parent))) break;
       auto* l = new QLabel(label.isEmpty() ? QString::fromLatin1(controlkit::partType(type)->name.data(),
                                                                  int(controlkit::partType(type)->name.size()))
                                            : label,

@@ -28,6 +28,12 @@ const char* const kName =
 const char* const kShow =
     "KAPESPushButton x 3 1 0\n"
     "SHOW MAIN 3 0 0 10 170 90 30 0 1 1 1 0 1 0 %&&% 0 %&Show&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 SHOWSR -1\n";
+// A menu bar with one item.
+const char* const kMenuBar =
+    "KAPESMenuBar x 10 1 1 11\n"
+    "BAR MAIN 10 0 196608 0 0 0 0 1 1 0\n"
+    "KAPESMenuItem x 11 10 0\n"
+    "QUIT MAIN 11 0 131072 0 0 0 0 1 %&&% 0 %&~Quit&% 0 0 0\n";
 // Limits 0 to 10 on 11 ticks.
 const char* const kLevel =
     "KAPESSlider x 4 1 0\n"
@@ -161,6 +167,19 @@ const Case kCases[] = {
      "EVENT SHOW CREATE\nEVENT GAUGE CREATE\nEVENT MAIN CREATE\n"
      "EVENT SHOW PRESS\nVALUE GAUGE CONTROL 'Plenvo.Gauge'\n",
      {{205, 26, 80, 28, Look::blue}}},
+    // A control that asks to be active once shown is active in place from
+    // the start: its menu joins the window's menu bar, and its item calls
+    // the control's method.
+    {"AnActiveControlsMenuJoinsTheMenuBar", "3 3 10 9", std::string(kShow) + kMenuBar + ocx(9, "LAMP", 60),
+     "     D Value           S            256A\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'LAMP'        SETATR    'PROPERTY'    'On'\n"
+     "     C     'LAMP'        GETATR    'PROPVALUE'   Value\n"
+     "     C                   ENDACT\n",
+     "click SHOW\nmenu MAIN Toggle\nclick SHOW\n", {{"PARTS.VCX", "VCX 2\n[9] Plenvo.Lamp\nOn=0\nLabel=Hall\n"}}, 0, "",
+     "EVENT SHOW CREATE\nEVENT QUIT CREATE\nEVENT BAR CREATE\nEVENT LAMP CREATE\nEVENT MAIN CREATE\n"
+     "EVENT SHOW PRESS\nVALUE LAMP PROPVALUE '0'\nEVENT SHOW PRESS\nVALUE LAMP PROPVALUE '1'\n",
+     {}},
     // Text goes in as typed; a message box is answered by the button the
     // script names, and one it does not answer is an error that ends in
     // the box's own answer instead of a wait without end.
@@ -200,6 +219,20 @@ const Case kCases[] = {
      "EVENT NAME VKEYPRESS\nVALUE EVENT CHARACTER '33'\nVALUE EVENT ALT '0'\n"
      "EVENT NAME VKEYPRESS\nVALUE EVENT CHARACTER '05'\nVALUE EVENT ALT '0'\n",
      {}},
+    // The part's creation and destruction reach their subroutines once each,
+    // as events that name themselves.
+    {"CreateAndDestroyRunTheirSubroutinesOnceAndNameThemselves", "1 3",
+     std::string(kShow).replace(std::string(kShow).find("1 PRESS 2 SHOWSR -1"), 19,
+                                "2 CREATE 2 MADE -1 DESTROY 2 GONE -1"),
+     "     D Value           S            256A\n"
+     "     C     MADE          BEGACT\n"
+     "     C     '*EVENT'      GETATR    'EVENTNAME'   Value\n"
+     "     C                   ENDACT\n"
+     "     C     GONE          BEGACT\n"
+     "     C     '*EVENT'      GETATR    'EVENTNAME'   Value\n"
+     "     C                   ENDACT\n",
+     "wait 10\n", {}, 0, "",
+     "EVENT SHOW CREATE\nVALUE EVENT EVENTNAME 'CREATE'\nEVENT MAIN CREATE\nVALUE EVENT EVENTNAME 'DESTROY'\n", {}},
     // A box shown while the component opens, before any answer is read, is
     // an error too, and the run goes on.
     {"AMessageBoxOfTheOpenIsAnErrorNotAWait", "1 3",

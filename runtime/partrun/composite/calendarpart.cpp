@@ -143,8 +143,6 @@ CalendarDControl::CalendarDControl(const PartSetting& s, const IRectangle& rect,
 }
 
 CalendarDControl::~CalendarDControl() {
-  IEvent none(calendar_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   moves_->stopHandlingEventsFor(calendar_.get());
   changes_->stopHandlingEventsFor(calendar_.get());
   calendar_->setClient(nullptr);

@@ -64,8 +64,6 @@ CanvasDControl::CanvasDControl(const PartSetting& s, const IRectangle& rect, con
 }
 
 CanvasDControl::~CanvasDControl() {
-  IEvent none(canvas_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   movesAndKeys_->stopHandlingEventsFor(canvas_.get());
   handler_->stopHandlingEventsFor(canvas_.get());
   // The canvas goes before the view that holds it.

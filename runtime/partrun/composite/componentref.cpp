@@ -161,8 +161,6 @@ ComponentReferenceDControl::ComponentReferenceDControl(const PartSetting& s, std
 ComponentReferenceDControl::~ComponentReferenceDControl() {
   // Out of every entry, whatever the settings name now.
   if (SourceEventTable* t = table()) t->removeEverywhere(this);
-  IEvent none(window_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(window_.get());
 }
 

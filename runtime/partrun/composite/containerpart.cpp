@@ -152,8 +152,6 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
 }
 
 ContainerControlDControl::~ContainerControlDControl() {
-  IEvent none(control_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   press_->stopHandlingEventsFor(control_.get());
   events_->stopHandlingEventsFor(control_.get());
   handler_->stopHandlingEventsFor(control_.get());

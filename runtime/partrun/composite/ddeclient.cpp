@@ -219,8 +219,6 @@ DDEClientDControl::~DDEClientDControl() {
   ticks_->stopHandlingEventsFor(window_.get());
   retry_.stop();
   endConversation();
-  IEvent none(window_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 bool DDEClientDControl::conversationActive() const { return conversation_->active(); }

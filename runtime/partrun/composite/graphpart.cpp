@@ -81,8 +81,6 @@ GraphDControl::GraphDControl(const PartSetting& s, const IRectangle& rect, std::
 }
 
 GraphDControl::~GraphDControl() {
-  IEvent none(chart_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   moves_->stopHandlingEventsFor(chart_.get());
 }
 

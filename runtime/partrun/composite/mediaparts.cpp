@@ -126,8 +126,6 @@ AudioDControl::AudioDControl(const PartSetting& s, const IRectangle& rect)
 AudioDControl::~AudioDControl() {
   ticks_->stopHandlingEventsFor(window_.get());
   timer_.stop();
-  IEvent none(window_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   audio_.reset();
 }
 
@@ -405,8 +403,6 @@ MediaPanelDControl::MediaPanelDControl(const PartSetting& s, const IRectangle& r
 MediaPanelDControl::~MediaPanelDControl() {
   for (IWindow* control : helpControls()) helpKey_->stopHandlingEventsFor(control);
   handler_->stopHandlingEventsFor(panel_.get());
-  IEvent none(panel_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 std::vector<IWindow*> MediaPanelDControl::helpControls() const {
@@ -595,8 +591,6 @@ AnimationControlDControl::AnimationControlDControl(const PartSetting& s, const I
 AnimationControlDControl::~AnimationControlDControl() {
   if (device_) device_->setFrameHandler({});
   if (device_ && !clipFileName_.empty()) device_->close();
-  IEvent none(window_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 bool AnimationControlDControl::openAnimation(const IString& name) {

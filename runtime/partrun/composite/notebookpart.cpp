@@ -95,8 +95,6 @@ NotebookDControl::NotebookDControl(const PartSetting& s, const IRectangle& rect)
 NotebookDControl::~NotebookDControl() {
   handler_->stopHandlingEventsFor(notebook_.get());
   firstPage_ = nullptr;
-  IEvent none(notebook_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 NotebookPageDControl* NotebookDControl::pageAt(unsigned long index) const {
@@ -207,8 +205,6 @@ NotebookPageDControl::~NotebookPageDControl() {
     if (index >= 0) notebook_->notebook().setPageData(static_cast<unsigned long>(index), nullptr);
     if (notebook_->firstPage() == this) notebook_->setFirstPage(nullptr);
   }
-  IEvent none(hidden_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 void NotebookPageDControl::relayout() {

@@ -242,8 +242,6 @@ OCXDControl::OCXDControl(const PartSetting& s, const IRectangle& rect, IFrameWin
 }
 
 OCXDControl::~OCXDControl() {
-  IEvent none(part_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   // The control may still hold the sink: it stops routing and goes with
   // the control's last reference.
   sink_->detach();

@@ -251,8 +251,6 @@ ODBCInterfaceDControl::~ODBCInterfaceDControl() {
     if (partsBehind().empty()) DControlBase::beforeAttributeAccess = nullptr;
   }
   if (catchUp_ && QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(catchUp_.get());
-  IEvent none(window_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   // Statement, connection, environment: each needs the one after it. A
   // free the driver manager refuses leaves nothing to do here.
   try {

@@ -92,8 +92,6 @@ GraphicPushButtonDControl::GraphicPushButtonDControl(const PartSetting& s, const
 }
 
 GraphicPushButtonDControl::~GraphicPushButtonDControl() {
-  IEvent none(button_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   moves_->stopHandlingEventsFor(button_.get());
   presses_->stopHandlingEventsFor(button_.get());
 }
@@ -179,8 +177,6 @@ ImageDControl::ImageDControl(const PartSetting& s, const IRectangle& rect, int m
 }
 
 ImageDControl::~ImageDControl() {
-  IEvent none(image_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   detachInnerHandlers();
   moves_->stopHandlingEventsFor(image_.get());
 }

@@ -63,8 +63,6 @@ CheckDControl<Control>::CheckDControl(const PartSetting& s, const IRectangle& re
 
 template <class Control>
 CheckDControl<Control>::~CheckDControl() {
-  IEvent none(control_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(control_.get());
 }
 
@@ -190,8 +188,6 @@ GroupBoxDControl::GroupBoxDControl(const PartSetting& s, const IRectangle& rect)
 }
 
 GroupBoxDControl::~GroupBoxDControl() {
-  IEvent none(box_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 std::int32_t GroupBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {

@@ -98,8 +98,6 @@ ComboBoxDControl::ComboBoxDControl(const PartSetting& s, const IRectangle& rect,
 }
 
 ComboBoxDControl::~ComboBoxDControl() {
-  IEvent none(box_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   fieldExitHandler_->stopHandlingEventsFor(box_.get());
   handler_->stopHandlingEventsFor(box_.get());
   dragDrop_.reset();

@@ -93,8 +93,6 @@ ListBoxDControl::ListBoxDControl(TControl* descriptor, PartObject* partObject, c
 }
 
 ListBoxDControl::~ListBoxDControl() {
-  IEvent none(list_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(list_.get());
   if (popUpHandler_) popUpHandler_->stopHandlingEventsFor(list_.get());
   dragDrop_.reset();

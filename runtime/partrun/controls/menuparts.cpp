@@ -18,15 +18,6 @@ namespace partrun {
 
 namespace {
 
-void routeDestroy(DControlBase& part, IWindow* window) {
-  IEvent none(window, IMessageId::destroy);
-  routeNamed(part, "DESTROY", none);
-}
-
-}  // namespace
-
-namespace {
-
 std::map<IWindow*, MenuHolder*>& holders() {
   static std::map<IWindow*, MenuHolder*> all;
   return all;
@@ -87,7 +78,7 @@ MenuBarDControl::MenuBarDControl(TControl* descriptor, PartObject* partObject, c
   registerWindow(window_.get());
 }
 
-MenuBarDControl::~MenuBarDControl() { routeDestroy(*this, window_.get()); }
+MenuBarDControl::~MenuBarDControl() = default;
 
 // ---- submenu ---------------------------------------------------------------------------
 
@@ -101,7 +92,7 @@ VSubmenu::VSubmenu(TControl* descriptor, PartObject* partObject, const IString& 
   registerWindow(window_.get());
 }
 
-VSubmenu::~VSubmenu() { routeDestroy(*this, window_.get()); }
+VSubmenu::~VSubmenu() = default;
 
 // ---- pop-up menu -----------------------------------------------------------------------
 
@@ -115,7 +106,6 @@ VPopUpMenu::VPopUpMenu(TControl* descriptor, PartObject* partObject, const IStri
 
 VPopUpMenu::~VPopUpMenu() {
   menu_->hide();
-  routeDestroy(*this, window_.get());
 }
 
 std::int32_t VPopUpMenu::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
@@ -211,7 +201,6 @@ MenuItemDControl::~MenuItemDControl() {
   menuItems().erase(window_.get());
   if (select_ && menuWindow_) select_->stopHandlingEventsFor(menuWindow_);
   if (placed_ && visible_ && holder_.menu().containsItem(itemId_)) holder_.menu().deleteItem(itemId_);
-  routeDestroy(*this, window_.get());
 }
 
 void MenuItemDControl::attachOptionalHandlers() {

@@ -82,8 +82,6 @@ MessageSubfileDControl::MessageSubfileDControl(TControl* descriptor, PartObject*
 }
 
 MessageSubfileDControl::~MessageSubfileDControl() {
-  IEvent none(list_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(list_.get());
   dragDrop_.reset();
 }

@@ -40,8 +40,6 @@ ProgressBarDControl::ProgressBarDControl(const PartSetting& s, const IRectangle&
 }
 
 ProgressBarDControl::~ProgressBarDControl() {
-  IEvent none(bar_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 std::int32_t ProgressBarDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {

@@ -43,8 +43,6 @@ ScrollBarDControl::ScrollBarDControl(const PartSetting& s, const IRectangle& rec
 }
 
 ScrollBarDControl::~ScrollBarDControl() {
-  IEvent none(bar_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 void ScrollBarDControl::fireScroll() {

@@ -43,8 +43,6 @@ VStatusBar::VStatusBar(TControl* descriptor, PartObject* partObject, const IStri
 }
 
 VStatusBar::~VStatusBar() {
-  IEvent none(bar_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   resizer_->stopHandlingEventsFor(frame_);
   if (FrameServices* services = lendingTo()) services->forgetStatusWindow(bar_.get());
   else if (shown_) frame_->removeExtension(bar_.get());

@@ -130,8 +130,6 @@ VSubfile::VSubfile(TControl* descriptor, PartObject* partObject, const IString& 
 }
 
 VSubfile::~VSubfile() {
-  IEvent none(grid_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   listHandler_->stopHandlingEventsFor(grid_->listWindow());
   gridHandler_->stopHandlingEventsFor(grid_.get());
   // The grid goes before the records it shows.

@@ -119,8 +119,6 @@ MultiLineEditDControl::MultiLineEditDControl(const PartSetting& s, const IRectan
 }
 
 MultiLineEditDControl::~MultiLineEditDControl() {
-  IEvent none(edit_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(edit_.get());
   dragDrop_.reset();
 }
@@ -272,8 +270,6 @@ OutlineBoxDControl::OutlineBoxDControl(const PartSetting& s, const IRectangle& r
 }
 
 OutlineBoxDControl::~OutlineBoxDControl() {
-  IEvent none(box_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 std::int32_t OutlineBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {

@@ -18,8 +18,6 @@ TextSpinButtonDControl::TextSpinButtonDControl(TControl* descriptor, PartObject*
 }
 
 TextSpinButtonDControl::~TextSpinButtonDControl() {
-  IEvent none(spin_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(spin_.get());
 }
 

@@ -52,8 +52,6 @@ TimerDControl::TimerDControl(const PartSetting& s, const IRectangle& rect)
 TimerDControl::~TimerDControl() {
   ticks_->stopHandlingEventsFor(timer_.get());
   timer_->timer().stop();
-  IEvent none(timer_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 void TimerDControl::start() {

@@ -54,8 +54,6 @@ SliderDControl::SliderDControl(TControl* descriptor, PartObject* partObject, con
 }
 
 SliderDControl::~SliderDControl() {
-  IEvent none(slider_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(slider_.get());
 }
 
@@ -221,8 +219,6 @@ SpinButtonDControl::SpinButtonDControl(TControl* descriptor, PartObject* partObj
 }
 
 SpinButtonDControl::~SpinButtonDControl() {
-  IEvent none(spin_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(spin_.get());
 }
 

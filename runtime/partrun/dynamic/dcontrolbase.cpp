@@ -124,6 +124,8 @@ void DControlBase::setOwnWindow(IWindow* window) {
     linkHandler_->handleEventsFor(window);
     helpHandler_ = std::make_unique<VHelpHandler>(*window, windowId_);
     helpHandler_->handleEventsFor(window);
+    createDestroy_ = std::make_unique<controlkit::VCreateDestroyHandler>(router_.get());
+    createDestroy_->handleEventsFor(window);
   }
 }
 

@@ -133,7 +133,9 @@ public:
 
 protected:
   // The part type names its window once it is made; the window leaves
-  // every other part's link list when this part goes.
+  // every other part's link list when this part goes, and the run time's
+  // create and destroy notifications to it are routed as "CREATE" and
+  // "DESTROY".
   void setOwnWindow(IWindow* window);
 
 private:
@@ -152,6 +154,8 @@ private:
   PartObject* partObject_;
   IWindow* ownWindow_ = nullptr;
   std::unique_ptr<VLinkHandler> linkHandler_;
+  // The run time's create and destroy notifications become "CREATE" and "DESTROY".
+  std::unique_ptr<controlkit::VCreateDestroyHandler> createDestroy_;
   std::unique_ptr<IHandler> eventHandler_;
   std::unique_ptr<IHandler> helpHandler_;  // help requests on the window go to the frame above
 };

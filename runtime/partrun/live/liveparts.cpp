@@ -172,8 +172,6 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
 }
 
 FrameWindowDControl::~FrameWindowDControl() {
-  IEvent none(frame_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(frame_.get());
   services_.reset();
 }
@@ -407,8 +405,6 @@ PushButtonDControl::PushButtonDControl(const PartSetting& s, const IRectangle& r
 }
 
 PushButtonDControl::~PushButtonDControl() {
-  IEvent none(button_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   handler_->stopHandlingEventsFor(button_.get());
 }
 
@@ -613,8 +609,6 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
 }
 
 EntryFieldDControl::~EntryFieldDControl() {
-  IEvent none(field_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
   focus_->stopHandlingEventsFor(field_.get());
   drop_->stopHandlingEventsFor(field_.get());
   handler_->stopHandlingEventsFor(field_.get());
@@ -838,8 +832,6 @@ void StaticTextDControl::linkReceived(controlkit::DEvent* event) {
 }
 
 StaticTextDControl::~StaticTextDControl() {
-  IEvent none(text_.get(), IMessageId::destroy);
-  routeNamed(*this, "DESTROY", none);
 }
 
 std::int32_t StaticTextDControl::setLabel(const IString& text) {

@@ -111,7 +111,7 @@ protected:
 };
 
 TEST_F(PartWindow, RoutesPressChangeAndDestroy) {
-  // "CREATE" is the run time's to announce: the parts route none of their own.
+  // "CREATE" waits for the run time's notification: making the parts routes none.
   EXPECT_TRUE(component.events.empty());
   static_cast<IPushButton*>(button->window())->click();
   typeInto(name, "Ann");
@@ -138,7 +138,25 @@ TEST_F(PartWindow, RoutesPressChangeAndDestroy) {
   component.events.clear();
   destroyDynamicControl(title);
   parts.back()->object.dcontrol = nullptr;
-  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT Title DESTROY"}));
+  // Going away says nothing: "DESTROY" is the run time's notification's.
+  EXPECT_TRUE(component.events.empty());
+}
+
+TEST_F(PartWindow, CreateAndDestroyNotificationsAreRoutedAndTakenByThePart) {
+  component.events.clear();
+  std::vector<std::string> names;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    IString name;
+    if (event.queryAttributeValue("EVENTNAME", controlkit::VUV_STRING, &name)) names.push_back(name.str());
+  };
+  // The notification is the part's own: no window procedure sees it.
+  EXPECT_EQ(button->window()->sendEvent(controlkit::kPartCreated, 0, 0).asUnsignedLong(), 1u);
+  EXPECT_EQ(title->window()->sendEvent(controlkit::kPartDestroying, 0, 0).asUnsignedLong(), 1u);
+  // A second destroy notification is not routed.
+  title->window()->sendEvent(controlkit::kPartDestroying, 0, 0);
+  EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT OkBtn CREATE", "EVENT Title DESTROY"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"CREATE", "DESTROY"}));
+  component.whileRouted = nullptr;
 }
 
 TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {

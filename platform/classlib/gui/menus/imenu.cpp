@@ -390,6 +390,14 @@ IMenu& IMenu::endMenu() {
   return *this;
 }
 
+namespace {
+// The live menu bars of each frame window, the one made last at the back.
+std::map<const IFrameWindow*, std::vector<IMenuBar*>>& frameMenuBars() {
+  static std::map<const IFrameWindow*, std::vector<IMenuBar*>> bars;
+  return bars;
+}
+}  // namespace
+
 IMenuBar::IMenuBar(IFrameWindow* frame) {
   if (!frame) ITHROW(IInvalidParameter("IMenuBar: frame != 0"));
   impl_->frame = frame;
@@ -397,10 +405,22 @@ IMenuBar::IMenuBar(IFrameWindow* frame) {
   QMenuBar* bar = window->menuBar();
   bar->setNativeMenuBar(false);
   impl_->bar = bar;
+  frameMenuBars()[frame].push_back(this);
 }
 
 IMenuBar::~IMenuBar() {
+  auto& bars = frameMenuBars();
+  if (auto it = bars.find(static_cast<const IFrameWindow*>(impl_->frame)); it != bars.end()) {
+    std::erase(it->second, this);
+    if (it->second.empty()) bars.erase(it);
+  }
   if (auto* bar = qobject_cast<QMenuBar*>(impl_->bar.data())) bar->clear();
+}
+
+IMenuBar* IMenuBar::of(const IFrameWindow* frame) {
+  const auto& bars = frameMenuBars();
+  const auto it = bars.find(frame);
+  return it == bars.end() ? nullptr : it->second.back();
 }
 
 IPopUpMenu::IPopUpMenu(IWindow* owner) {

@@ -124,6 +124,8 @@ public:
   // The menu of a resource library; IAccessError when missing or damaged.
   IMenuBar(const IResourceId& menuId, IFrameWindow* frame);
   ~IMenuBar() override;
+  // The menu bar made last for the frame window and still alive, or null.
+  static IMenuBar* of(const IFrameWindow* frame);
 };
 
 // A pop-up menu: its items send their commands to the owner window.
