@@ -307,6 +307,9 @@ void OmnuiControls::makeFrameTitle(Environment* ev, PWindow* part, QWidget* wind
   auto* label = new QLabel(window);
   frame->setITitle(ev, label);
   setControlText(ev, part, part->queryWindowText(ev));
+  // The part's own font, unless it keeps the default one.
+  const std::vector<FontRecord>& fonts = frame->fonts(ev);
+  if (!fonts.empty() && !(fonts[0].flags & kFontDefault)) setIWindowFont(ev, part);
   // As high as the title bar that the frame's rectangle holds at run time.
   label->setGeometry(0, 0, window->width(), static_cast<int>(IFrameWindow::titleBarHeight()));
   label->show();

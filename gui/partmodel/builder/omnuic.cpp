@@ -192,6 +192,9 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
   styles = partstyle::kVisible;
   extStyles = 0;
   switch (type) {
+    case ClassEnum::NoPartType:
+      styles = 0;
+      break;
     case ClassEnum::EntryField:
     case ClassEnum::SubfileEntryField:
       styles |= partstyle::kTabStop | partstyle::kEntryAutoScroll | partstyle::kBorder;
@@ -203,13 +206,19 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
     case ClassEnum::ListBox:
     case ClassEnum::MultiLineEdit:
     case ClassEnum::SpinButton:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+    case ClassEnum::ContainerControl:
+    case ClassEnum::VScrollBar:
+    case ClassEnum::HScrollBar:
+    case ClassEnum::RadioButton:
       styles |= partstyle::kTabStop;
+      break;
+    case ClassEnum::Notebook:
+      styles |= partstyle::kTabStop | partstyle::kNotebookMajorTabs;
       break;
     case ClassEnum::Slider:
       styles |= partstyle::kTabStop | partstyle::kSliderHorizontal;
-      break;
-    case ClassEnum::RadioButton:
-      styles |= partstyle::kTabStop | partstyle::kGroup;
       break;
     case ClassEnum::StaticText:
       styles |= partstyle::kTextLeft | partstyle::kTextVCenter;

@@ -164,6 +164,30 @@ TEST(BuilderDefaults, ColourAreasAndIndexesByType) {
   EXPECT_EQ(notImplementedText(ClassEnum::Timer), "*** THIS FUNCTION HAS NOT YET BEEN IMPLEMENTED ***32");
 }
 
+TEST(BuilderDefaults, StyleWordsOfNewPartsByType) {
+  using namespace partstyle;
+  const struct {
+    ClassEnum type;
+    unsigned long styles;
+  } cases[] = {
+      {ClassEnum::ContainerControl, kVisible | kTabStop},
+      {ClassEnum::Notebook, kVisible | kTabStop | kNotebookMajorTabs},
+      {ClassEnum::VScrollBar, kVisible | kTabStop},
+      {ClassEnum::HScrollBar, kVisible | kTabStop},
+      {ClassEnum::TextSpinButton, kVisible | kTabStop},
+      {ClassEnum::NumericSpinButton, kVisible | kTabStop},
+      {ClassEnum::RadioButton, kVisible | kTabStop},
+      {ClassEnum::GroupBox, kVisible},
+      {ClassEnum::NoPartType, 0},
+  };
+  for (const auto& c : cases) {
+    unsigned long styles = 1, ext = 1;
+    OmnuiControls::defaultStyles(c.type, styles, ext);
+    EXPECT_EQ(styles, c.styles) << static_cast<int>(c.type);
+    EXPECT_EQ(ext, 0u) << static_cast<int>(c.type);
+  }
+}
+
 }  // namespace
 
 TEST(BuilderTexts, NewCalendarsTakeTheWeekStartAndTitleFormatOfTheApplication) {

@@ -302,6 +302,16 @@ TEST(FrameStyles, TheLiveFrameChangesInPlaceOrIsBuiltAnew) {
   frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameMinimize, 0);
   EXPECT_EQ(word(false) & 0xC00000, 0u);
   EXPECT_EQ(frame->getITitle(env()), nullptr);
+  // A new title shows the part's font; one that keeps the default font not.
+  for (const unsigned long flags : {0x1UL /* bold */, 0x21UL /* bold, default font */}) {
+    frame->fonts(env()).assign(1, FontRecord{14, flags, "Serif"});
+    frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameMinimize | partstyle::kFrameTitleBar, 0);
+    QWidget* shown = frame->getITitle(env());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->font().bold(), !(flags & kFontDefault)) << flags;
+    frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameMinimize, 0);
+  }
+  frame->fonts(env()).clear();
 
   // Only the maximize button changes: the old buttons go, the new ones come.
   frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameMaximize, 0);
