@@ -1167,13 +1167,13 @@ void OmnuiControls::setControlStyles(Environment* ev, unsigned long newStyles, u
   const bool shown = window && !window->isHidden();
   const bool changed = newStyles != oldStyles || newExt != oldExt;
   unsigned actions = 0;
+  const auto n = static_cast<unsigned>(type);
+  // Types whose styles never reach a live control here, and unknown ones.
+  const bool unserved = n == 11 || n == 16 || n == 19 || n == 24 || n == 26 || n == 27 || n == 29 || n == 30 ||
+                        n == 33 || n == 38 || (n > 47 && !isControlTypeOnly(type));
+  if (unserved) errorNotImplemented(type);
   switch (type) {
     case ClassEnum::ContainerControl:
-    case ClassEnum::MenuItem:
-    case ClassEnum::SpinButton:
-    case ClassEnum::Subfile:
-    case ClassEnum::SubfileEntryField:
-    case ClassEnum::Graph:
       break;
     case ClassEnum::Notebook:
       if (shown && changed && ((newStyles & partstyle::kNotebookMajorTabs) != (oldStyles & partstyle::kNotebookMajorTabs)))
@@ -1921,6 +1921,7 @@ unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
   // A container starts in the details view with headings and titles.
   if (type == ClassEnum::ContainerControl)
     return partstyle::kContainerFlagA | partstyle::kContainerFlagB | partstyle::kContainerChoice1;
+  if (type != ClassEnum::MenuItem) errorNotImplemented(type);
   return 0;
 }
 

@@ -273,6 +273,17 @@ TEST(BuilderStyles, ShownControlsWithChangedWordsAreRebuiltInTheirPlace) {
   EXPECT_EQ(box->get_pIWindow(env()), nullptr);
 }
 
+TEST(BuilderStyles, TypesWithoutLiveStylesAreNotImplemented) {
+  ensureApplication();
+  for (const char* name : {"KAPESGraph", "KAPESSubfileEntryField", "KAPESMenuItem"}) {
+    PartPtr<> part(makePart(name));
+    EXPECT_THROW(OmnuiControls::instance()->setControlStyles(env(), 1, 0, 0, 0, part.get()), IAssertionFailure)
+        << name;
+  }
+  EXPECT_THROW(OmnuiControls::defaultControlAttributes(ClassEnum::Canvas), IAssertionFailure);
+  EXPECT_EQ(OmnuiControls::defaultControlAttributes(ClassEnum::MenuItem), 0u);
+}
+
 TEST(BuilderStyles, TabStopAndGroupAreAskedAndSetInTheWords) {
   PartPtr<> button(newPart("KAPESRadioButton", 5));
   OmnuiControls* builder = OmnuiControls::instance();
