@@ -1,6 +1,8 @@
 #include "gui/partcanvas/framecaption.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QTimer>
 #include <QMouseEvent>
@@ -41,6 +43,14 @@ FrameCaption::Boxes FrameCaption::boxes() const {
   return b;
 }
 
+bool FrameCaption::hasOwnIcon() const {
+  // A window without an icon of its own answers its parent's (in the end
+  // the application's).
+  if (!window_ || window_->windowIcon().isNull()) return false;
+  const QIcon inherited = window_->parentWidget() ? window_->parentWidget()->windowIcon() : QApplication::windowIcon();
+  return window_->windowIcon().cacheKey() != inherited.cacheKey();
+}
+
 QRect FrameCaption::boxRect(int hitCode) const {
   const Boxes b = boxes();
   switch (hitCode) {
@@ -73,7 +83,7 @@ std::vector<IDrawnElement> FrameCaption::drawnBoxes() const {
     const QRect r = boxRect(n.code);
     if (r.isEmpty()) continue;
     IDrawnElement e;
-    e.kind = n.enabled ? "box" : "greyed box";
+    e.kind = n.code == kHitSystemMenu && hasOwnIcon() ? "icon box" : n.enabled ? "box" : "greyed box";
     e.text = n.text;
     e.rect = IRectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
     shown.push_back(e);
@@ -105,7 +115,8 @@ bool FrameCaption::eventFilter(QObject* watched, QEvent* event) {
                              event->type() == QEvent::Show || event->type() == QEvent::Hide))
     follow();
   // A change of the window's style word redraws the boxes.
-  if (watched == window_ && event->type() == QEvent::DynamicPropertyChange) update();
+  if (watched == window_ && (event->type() == QEvent::DynamicPropertyChange || event->type() == QEvent::WindowIconChange))
+    update();
   return QWidget::eventFilter(watched, event);
 }
 
@@ -151,7 +162,12 @@ void FrameCaption::paintEvent(QPaintEvent*) {
                    QString::fromLocal8Bit(title ? title : ""));
   // The system menu and the boxes the window's styles give.
   const Boxes b = boxes();
-  if (b.systemMenu) painter.drawRect(QRect(3, 4, kBox - 7, height() - 9));
+  // The system-menu box shows the window's icon when it has one.
+  const QIcon icon = window_ ? window_->windowIcon() : QIcon();
+  if (b.systemMenu && hasOwnIcon())
+    icon.paint(&painter, QRect(1, 1, kBox - 2, height() - 2));
+  else if (b.systemMenu)
+    painter.drawRect(QRect(3, 4, kBox - 7, height() - 9));
   for (int code : {kHitClose, kHitMaximize, kHitMinimize}) {
     const QRect box = boxRect(code);
     if (box.isEmpty()) continue;

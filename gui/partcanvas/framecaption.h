@@ -56,9 +56,12 @@ private:
     bool systemMenu = false, pair = false, minimize = false, maximize = false;
   };
   Boxes boxes() const;
+  // The designed window has an icon of its own (the frame part's icon file).
+  bool hasOwnIcon() const;
   // Where the box of a hit code stands; empty when the window has none.
   QRect boxRect(int hitCode) const;
-  // The boxes as the script player sees them: "box", or "greyed box".
+  // The boxes as the script player sees them: "box", "greyed box", or
+  // "icon box" for a system-menu box that shows the window's icon.
   std::vector<IDrawnElement> drawnBoxes() const;
 
   IDesedit* editor_;

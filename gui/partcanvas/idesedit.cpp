@@ -315,14 +315,8 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
     showMessage(resid::kMakePartFailed, failure);
     return;
   }
-  QWidget* live = window->get_pIWindow(ev_);
-  if (live) {
-    // The caption of the frame glass stands above the window.
-    sizingFrame->attachClient(live, QPoint(kFrameMargin, kFrameMargin + FrameCaption::kHeight));
-    sizingFrame->setGeometryOwner(this);
-    pane_ = new GlassPane(this, live);
-    new FrameCaption(this, frame_.get(), live);
-  }
+  sizingFrame->setGeometryOwner(this);
+  attachDesignWindow(window->get_pIWindow(ev_));
   buildGlassTree();
   keepTitleInCaption();
   notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
@@ -442,7 +436,20 @@ void IDesedit::keepTitleInCaption() {
   });
 }
 
+void IDesedit::attachDesignWindow(QWidget* live) {
+  if (!live) return;
+  auto* sizingFrame = static_cast<SizingFrameWindow*>(frame_.get());
+  // The caption of the frame glass stands above the window.
+  sizingFrame->attachClient(live, QPoint(kFrameMargin, kFrameMargin + FrameCaption::kHeight));
+  pane_ = new GlassPane(this, live);
+  delete sizingFrame->findChild<FrameCaption*>("designcaption", Qt::FindDirectChildrenOnly);
+  new FrameCaption(this, sizingFrame, live);
+}
+
 void IDesedit::refreshGlasses() {
+  // The designed window built anew (a style or an icon it could not take
+  // in place): the frame, the pane and the caption take the new one.
+  if (QWidget* live = getDesWin(); live && (!pane_ || pane_->parentWidget() != live)) attachDesignWindow(live);
   keepTitleInCaption();
   if (pane_) {
     pane_->cover();

@@ -463,6 +463,43 @@ TEST_F(DesignWindow, RoadTheTitleBarShowsTheBoxesTheStylesGive) {
   EXPECT_NE(window.find("Width=400\n"), std::string::npos) << window;
 }
 
+// The window's icon file, typed on the View page: an icon shows in the
+// system-menu box of the title bar, also when the saved design is opened
+// again; a picture that is no icon shows nothing.
+TEST_F(DesignWindow, RoadTheWindowsIconShowsInItsTitleBarOnlyWhenItIsAnIcon) {
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString((account.work() / "sign.ico").string()), "ICO"));
+  ASSERT_TRUE(picture.save(QString::fromStdString((account.work() / "sign.bmp").string()), "BMP"));
+  const struct {
+    const char* file;
+    const char* box;
+  } cases[] = {{"sign.ico", "icon box System menu"}, {"sign.bmp", "box System menu"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+    giveWindowStyles("80000053");
+    const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                                 "click AT 100 9 IN designcaption\n"
+                                                 "menu Edit > Settings\n"
+                                                 "expect Frame Window Settings\n"
+                                                 "click View\n"
+                                                 "type " + (account.work() / c.file).string() + "\n"
+                                                 "click OK\n"
+                                                 "expect-not Frame Window Settings\n"
+                                                 "dump\n"
+                                                 "menu File > Save\n"
+                                                 "quit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(captionBoxes(run.out, 1).empty()) << run.out;
+    EXPECT_EQ(captionBoxes(run.out, 1).front(), c.box);
+    const ScriptRun again = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}), "dump\nquit\n");
+    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_FALSE(captionBoxes(again.out, 1).empty()) << again.out;
+    EXPECT_EQ(captionBoxes(again.out, 1).front(), c.box);
+  }
+}
+
 TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-sticky.png").string();
   const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),

@@ -368,6 +368,8 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       frame->setWindowTitle(label);
       initFrameWindow(frame, part->_get_ul_Styles(ev));
       if (part->_get_ul_Styles(ev) & partstyle::kFrameTitleBar) makeFrameTitle(ev, part, frame);
+      // Its icon, as the frame is made.
+      if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, frame, type, part);
       w = frame;
       break;
     }
