@@ -1632,6 +1632,30 @@ void OmnuiControls::refreshMenuMonitors(Environment* ev, PWindow* part) {
   }
 }
 
+namespace {
+
+// The types whose live control shows a part's text (the rest of the
+// types handled before are served by their own cases).
+bool showsControlText(ClassEnum type) {
+  switch (type) {
+    case ClassEnum::CheckBox:
+    case ClassEnum::GroupBox:
+    case ClassEnum::PushButton:
+    case ClassEnum::RadioButton:
+    case ClassEnum::EntryField:
+    case ClassEnum::StaticText:
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {
   try {
     showControlText(ev, part, text);
@@ -1688,6 +1712,7 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
       break;
   }
   if (!window) return;
+  if (!showsControlText(part->queryControlType(ev))) errorNotImplemented(part->queryControlType(ev));
   if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
     if (auto* title = qobject_cast<QLabel*>(frame->getITitle(ev))) title->setText(t);
   if (showKitText(window, IString(text ? text : ""))) return;

@@ -338,6 +338,29 @@ TEST(BuilderTexts, ValidationFlagsAreTheFourFormatNumbersAndGoBack) {
   EXPECT_STREQ(other->_get_s_Text(env()), "Total");
 }
 
+// Types that keep no text in their live control refuse one: flags and a
+// text for a subfile column, a text shown in a live list box.
+TEST(BuilderTexts, TypesWithoutAShownTextAreNotImplemented) {
+  ensureApplication();
+  PartPtr<PFormatTextWindow> column(newPart<PFormatTextWindow>("KAPESSubfileEntryField", 8));
+  EXPECT_THROW(column->setTextAndValidationFlags(env(), "A", "0 5 0 46"), IAssertionFailure);
+  PartPtr<PWindow> page(makePart("KAPESNotebookPage"));
+  page->setTextAndValidationFlags(env(), "Page", "0 5 0 46");
+  EXPECT_EQ(pendingNylException(env()), nullptr) << "a notebook page takes nothing";
+
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* list = newPart<PTextWindow>("KAPESListBox", 2, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_NE(list->get_pIWindow(env()), nullptr);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  list->setText(env(), "Items");
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 8000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 7u);
+  ormel::ormelExceptionFree(env());
+  frame->deleteIWindow(env());
+}
+
 TEST(BuilderTexts, SubfileColumnValuesAreSplitAtTheSeparator) {
   PartPtr<PTextWindow> column(newPart<PTextWindow>("KAPESSubfileEntryField", 8));
   column->setExternalText(env(), "A\nB", false);
