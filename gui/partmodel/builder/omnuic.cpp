@@ -760,7 +760,7 @@ bool containsUp(const UpRect& r, long x, long y) {
 void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool noActivate) {
   const ClassEnum type = part->queryControlType(ev);
   requireDesignForm(type);
-  if (part == partBeingRebuilt || !part->get_pIWindow(ev)) return;
+  if (part == deletingPart || part == partBeingRebuilt || !part->get_pIWindow(ev)) return;
   switch (type) {
     case ClassEnum::MenuItem:
     case ClassEnum::SubfileEntryField:

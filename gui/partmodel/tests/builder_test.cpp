@@ -473,6 +473,56 @@ TEST(BuilderSettings, SubfileColumnOptionsComeFromTheDesignerFlags) {
   }
 }
 
+// While a subtree is deleted its part is shown no more: its live window is
+// hidden first (a notebook just off the screen) and a show asked for on the
+// way does nothing.
+TEST(BuilderDeletion, APartBeingDeletedIsHiddenFirstAndShownNoMore) {
+  ensureApplication();
+  struct Watcher : IWindowMonitor {
+    void nameChanged(PWindow*) override {}
+    void textChanged(const IString&, const IString&) override {}
+    void liveWindowBuilt(PWindow*, QWidget*) override {}
+    void settingsNotebookClosed() override {}
+    void refresh() override {}
+    void childChanged(PWindow*, unsigned long) override {}
+    void liveWindowGoing(PWindow* child) override {
+      deleting = OmnuiControls::instance()->deletingPart;
+      QWidget* window = child->get_pIWindow(env());
+      if (!window) return;
+      at = window->pos();
+      shownBefore = window->isVisible();
+      OmnuiControls::instance()->showIWindow(env(), child, false);
+      shownAfter = window->isVisible();
+    }
+    PWindow* deleting = nullptr;
+    QPoint at;
+    bool shownBefore = true, shownAfter = true;
+  };
+  for (const char* name : {"KAPESPushButton", "KAPESNotebook"}) {
+    SCOPED_TRACE(name);
+    PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+    auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+    PWindow* child = newPart(name, 3, canvas);
+    frame->restorePWindow(env(), nullptr, -1);
+    frame->get_pIWindow(env())->show();
+    ASSERT_NE(child->get_pIWindow(env()), nullptr);
+    ASSERT_TRUE(child->get_pIWindow(env())->isVisible());
+    Watcher watcher;
+    child->set_pIWindowMonitor(env(), &watcher);
+    canvas->deleteChild(env(), child);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+    EXPECT_EQ(watcher.deleting, child);
+    EXPECT_EQ(OmnuiControls::instance()->deletingPart, nullptr) << "the old value is back";
+    if (std::string(name) == "KAPESNotebook") {
+      EXPECT_GT(watcher.at.x(), 100) << "moved off the screen";
+    } else {
+      EXPECT_FALSE(watcher.shownBefore);
+    }
+    EXPECT_EQ(watcher.shownAfter, watcher.shownBefore) << "no show while it is deleted";
+    frame->deleteIWindow(env());
+  }
+}
+
 TEST(BuilderDeletion, OnlyWindowsTheBuilderMadeAreDeleted) {
   ensureApplication();
   QWidget holder;
