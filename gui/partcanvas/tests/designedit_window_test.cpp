@@ -500,6 +500,21 @@ TEST_F(DesignWindow, RoadTheWindowsIconShowsInItsTitleBarOnlyWhenItIsAnIcon) {
   }
 }
 
+// OSTRIN_ORMEL_TRACE above 0 has the part model's methods trace what they
+// do, each line with the source line it comes from; without it nothing.
+TEST_F(DesignWindow, RoadTheMethodTraceIsSwitchedOnFromTheEnvironment) {
+  for (const char* level : {"1", "0"}) {
+    SCOPED_TRACE(level);
+    testsupport::ScriptStart start = account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"});
+    start.environment.push_back({"OSTRIN_ORMEL_TRACE", level});
+    const ScriptRun run = testsupport::runScript(start, "quit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const bool on = std::string(level) == "1";
+    EXPECT_EQ(run.err.find(":\tIn PWindow:_get_s_Name \n") != std::string::npos, on) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find(": 1:\tIn "), std::string::npos) << "a real line, not a fixed one";
+  }
+}
+
 TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-sticky.png").string();
   const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
