@@ -356,6 +356,12 @@ QWidget* IDesedit::sizingFrame() const { return frame_.get(); }
 
 QWidget* IDesedit::getDesWin() const { return desPWindow_ ? desPWindow_->get_pIWindow(ev_) : nullptr; }
 
+QWidget* IDesedit::liveParentFor(PWindow* part, QWidget* target) const {
+  if (manager_.mustBeChildOfFrameWindowType_E(part, nullptr) || manager_.isFrameExtensionType_E(part, nullptr))
+    return getDesWin();
+  return target;
+}
+
 IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
   const IGlass::Kind kind = parent ? IGlass::kPartGlass : IGlass::kDesignGlass;
   glasses_.push_back(std::make_unique<IGlass>(this, part, parent, kind));
@@ -1025,7 +1031,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       // A copy in the same window is named anew from its own ID.
       manager_.initializeUniqueAttributes_E(clone, false, true);
       const PartRect r = storedRect(target, moved);
-      if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, target->window(), -1);
+      if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, liveParentFor(clone, target->window()), -1);
       clone->setPosition(ev_, r.left, r.bottom);
       if (QWidget* live = clone->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
       made.push_back(clone);

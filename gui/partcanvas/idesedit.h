@@ -176,6 +176,10 @@ public:
   // The sizing frame the designed window lives in, and the designed window.
   QWidget* sizingFrame() const;
   QWidget* getDesWin() const;
+  // The window a pasted or copied part is built in: the designed window for
+  // a part that must stand on the frame or extends it, else `target`.
+  // Throws MgrException when the class cannot be asked.
+  QWidget* liveParentFor(PWindow* part, QWidget* target) const;
   // The overlay that takes the pointer and draws the marks.
   GlassPane* pane() const { return pane_; }
   // The editor's grid paint requests, merged per window.
