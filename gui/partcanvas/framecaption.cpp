@@ -1,6 +1,8 @@
 #include "gui/partcanvas/framecaption.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QTimer>
 #include <QMouseEvent>
@@ -13,18 +15,87 @@
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/doableoperation.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/pwindow.h"
+#include "platform/classlib/gui/idrawnelements.h"
 
 namespace {
 
 constexpr int kBox = 16;
 
+// The bits of the designed window's style word that give its boxes.
+constexpr unsigned long kWsSysMenu = 0x80000;
+constexpr unsigned long kWsMinimizeBox = 0x20000;
+constexpr unsigned long kWsMaximizeBox = 0x10000;
+
 }  // namespace
+
+FrameCaption::Boxes FrameCaption::boxes() const {
+  const unsigned long word = OmnuiControls::windowStyleWord(window_, false);
+  Boxes b;
+  // Without a system menu the title bar has no boxes; with one, the close
+  // box, and the minimize and maximize boxes as a pair when either is on
+  // (the one that is off drawn greyed).
+  b.systemMenu = (word & kWsSysMenu) != 0;
+  b.pair = b.systemMenu && (word & (kWsMinimizeBox | kWsMaximizeBox)) != 0;
+  b.minimize = b.pair && (word & kWsMinimizeBox) != 0;
+  b.maximize = b.pair && (word & kWsMaximizeBox) != 0;
+  return b;
+}
+
+bool FrameCaption::hasOwnIcon() const {
+  // A window without an icon of its own answers its parent's (in the end
+  // the application's).
+  if (!window_ || window_->windowIcon().isNull()) return false;
+  const QIcon inherited = window_->parentWidget() ? window_->parentWidget()->windowIcon() : QApplication::windowIcon();
+  return window_->windowIcon().cacheKey() != inherited.cacheKey();
+}
+
+QRect FrameCaption::boxRect(int hitCode) const {
+  const Boxes b = boxes();
+  switch (hitCode) {
+    case kHitSystemMenu:
+      return b.systemMenu ? QRect(0, 0, kBox, height()) : QRect();
+    case kHitClose:
+      return b.systemMenu ? QRect(width() - kBox, 0, kBox, height()) : QRect();
+    case kHitMaximize:
+      return b.pair ? QRect(width() - 2 * kBox, 0, kBox, height()) : QRect();
+    case kHitMinimize:
+      return b.pair ? QRect(width() - 3 * kBox, 0, kBox, height()) : QRect();
+    default:
+      return {};
+  }
+}
+
+std::vector<IDrawnElement> FrameCaption::drawnBoxes() const {
+  const Boxes b = boxes();
+  struct Named {
+    int code;
+    const char* text;
+    bool enabled;
+  };
+  const Named named[] = {{kHitSystemMenu, "System menu", true},
+                         {kHitMinimize, "Minimize", b.minimize},
+                         {kHitMaximize, "Maximize", b.maximize},
+                         {kHitClose, "Close", true}};
+  std::vector<IDrawnElement> shown;
+  for (const Named& n : named) {
+    const QRect r = boxRect(n.code);
+    if (r.isEmpty()) continue;
+    IDrawnElement e;
+    e.kind = n.code == kHitSystemMenu && hasOwnIcon() ? "icon box" : n.enabled ? "box" : "greyed box";
+    e.text = n.text;
+    e.rect = IRectangle(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+    shown.push_back(e);
+  }
+  return shown;
+}
 
 FrameCaption::FrameCaption(IDesedit* editor, QWidget* frame, QWidget* designWindow)
     : QWidget(frame), editor_(editor), window_(designWindow) {
   setObjectName("designcaption");
   if (designWindow) designWindow->installEventFilter(this);
+  IDrawnElements::set(this, [this] { return drawnBoxes(); });
   follow();
   show();
 }
@@ -43,16 +114,21 @@ bool FrameCaption::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_ && (event->type() == QEvent::Resize || event->type() == QEvent::Move ||
                              event->type() == QEvent::Show || event->type() == QEvent::Hide))
     follow();
+  // A change of the window's style word redraws the boxes.
+  if (watched == window_ && (event->type() == QEvent::DynamicPropertyChange || event->type() == QEvent::WindowIconChange))
+    update();
   return QWidget::eventFilter(watched, event);
 }
 
 int FrameCaption::hitCode(QPoint point) const {
   if (!rect().contains(point)) return kHitNowhere;
-  const int x = point.x();
-  if (x < kBox) return kHitSystemMenu;
-  if (x >= width() - kBox) return kHitClose;
-  if (x >= width() - 2 * kBox) return kHitMaximize;
-  if (x >= width() - 3 * kBox) return kHitMinimize;
+  const Boxes b = boxes();
+  for (int code : {kHitSystemMenu, kHitClose, kHitMaximize, kHitMinimize})
+    if (boxRect(code).contains(point)) {
+      // A greyed box takes no click.
+      if ((code == kHitMinimize && !b.minimize) || (code == kHitMaximize && !b.maximize)) return kHitCaption;
+      return code;
+    }
   return kHitCaption;
 }
 
@@ -84,15 +160,25 @@ void FrameCaption::paintEvent(QPaintEvent*) {
   const char* title = editor_->getPWindow() ? editor_->getPWindow()->queryWindowText(editor_->environment()) : "";
   painter.drawText(QRect(kBox + 4, 0, width() - 4 * kBox - 8, height()), Qt::AlignVCenter | Qt::AlignLeft,
                    QString::fromLocal8Bit(title ? title : ""));
-  // The system menu and the three boxes.
-  painter.drawRect(QRect(3, 4, kBox - 7, height() - 9));
-  for (int box = 1; box <= 3; ++box) {
-    const QRect r(width() - box * kBox + 2, 2, kBox - 4, height() - 5);
+  // The system menu and the boxes the window's styles give.
+  const Boxes b = boxes();
+  // The system-menu box shows the window's icon when it has one.
+  const QIcon icon = window_ ? window_->windowIcon() : QIcon();
+  if (b.systemMenu && hasOwnIcon())
+    icon.paint(&painter, QRect(1, 1, kBox - 2, height() - 2));
+  else if (b.systemMenu)
+    painter.drawRect(QRect(3, 4, kBox - 7, height() - 9));
+  for (int code : {kHitClose, kHitMaximize, kHitMinimize}) {
+    const QRect box = boxRect(code);
+    if (box.isEmpty()) continue;
+    const bool greyed = (code == kHitMinimize && !b.minimize) || (code == kHitMaximize && !b.maximize);
+    painter.setPen(greyed ? QColor(0x90, 0x98, 0xB8) : QColor(Qt::white));
+    const QRect r = box.adjusted(2, 2, -2, -3);
     painter.drawRect(r);
-    if (box == 1) {
+    if (code == kHitClose) {
       painter.drawLine(r.topLeft() + QPoint(3, 3), r.bottomRight() - QPoint(3, 3));
       painter.drawLine(r.topRight() + QPoint(-3, 3), r.bottomLeft() + QPoint(3, -3));
-    } else if (box == 2) {
+    } else if (code == kHitMaximize) {
       painter.drawRect(r.adjusted(3, 3, -3, -3));
     } else {
       painter.drawLine(r.left() + 3, r.bottom() - 3, r.right() - 3, r.bottom() - 3);
@@ -128,6 +214,7 @@ void FrameCaption::showSystemMenu() {
   menu->setObjectName("designsystemmenu");
   menu->setAttribute(Qt::WA_DeleteOnClose);
   const bool maximized = editor_->maximized() != 0;
+  const Boxes b = boxes();
   IDesedit* editor = editor_;
   // Each command runs after the menu has gone: Size runs its own loop.
   const auto add = [menu, editor](const char* text, bool enabled, auto run) {
@@ -140,8 +227,8 @@ void FrameCaption::showSystemMenu() {
   add("Restore", maximized, [](IDesedit& e) { e.command(editcmd::kRestore, true); });
   // Sizing from the system menu: any edge, in the tracking loop.
   add("Size", !maximized, [](IDesedit& e) { sizeDesignedWindow(e); });
-  add("Minimize", true, [](IDesedit& e) { e.hideRequested(1); });
-  add("Maximize", !maximized, [](IDesedit& e) { e.command(editcmd::kMaximize, true); });
+  add("Minimize", b.minimize, [](IDesedit& e) { e.hideRequested(1); });
+  add("Maximize", b.maximize && !maximized, [](IDesedit& e) { e.command(editcmd::kMaximize, true); });
   menu->addSeparator();
   add("Close", true, [](IDesedit& e) { e.command(editcmd::kClose, true); });
   menu->popup(mapToGlobal(QPoint(0, height())));

@@ -1,6 +1,6 @@
 // The frame glass's caption: the designed window's title bar, drawn in the
 // sizing frame above the window (the design-time window has no frame of its
-// own). It answers the Windows hit codes of its areas; a click on the
+// own), with the boxes its window style word gives. It answers the Windows hit codes of its areas; a click on the
 // minimize, maximize or close box carries out that system command on the
 // designed window, the system-menu box opens the window's system menu, and
 // dragging the title moves the window, as one undo entry (never while it is
@@ -11,9 +11,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 #include "platform/win/exports.h"
 
 class IDesedit;
+struct IDrawnElement;
 
 // The hit codes of the designed window's frame areas.
 enum FrameHitCode : int {
@@ -48,6 +51,19 @@ protected:
   void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+  // The boxes the designed window's style word gives.
+  struct Boxes {
+    bool systemMenu = false, pair = false, minimize = false, maximize = false;
+  };
+  Boxes boxes() const;
+  // The designed window has an icon of its own (the frame part's icon file).
+  bool hasOwnIcon() const;
+  // Where the box of a hit code stands; empty when the window has none.
+  QRect boxRect(int hitCode) const;
+  // The boxes as the script player sees them: "box", "greyed box", or
+  // "icon box" for a system-menu box that shows the window's icon.
+  std::vector<IDrawnElement> drawnBoxes() const;
+
   IDesedit* editor_;
   QPointer<QWidget> window_;
   int pressedCode_ = kHitNowhere;

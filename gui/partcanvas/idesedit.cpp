@@ -321,14 +321,8 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
     showMessage(resid::kMakePartFailed, failure);
     return;
   }
-  QWidget* live = window->get_pIWindow(ev_);
-  if (live) {
-    // The caption of the frame glass stands above the window.
-    sizingFrame->attachClient(live, QPoint(kFrameMargin, kFrameMargin + FrameCaption::kHeight));
-    sizingFrame->setGeometryOwner(this);
-    pane_ = new GlassPane(this, live);
-    new FrameCaption(this, frame_.get(), live);
-  }
+  sizingFrame->setGeometryOwner(this);
+  attachDesignWindow(window->get_pIWindow(ev_));
   buildGlassTree();
   keepTitleInCaption();
   notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
@@ -367,6 +361,12 @@ void IDesedit::deactivate() {
 QWidget* IDesedit::sizingFrame() const { return frame_.get(); }
 
 QWidget* IDesedit::getDesWin() const { return desPWindow_ ? desPWindow_->get_pIWindow(ev_) : nullptr; }
+
+QWidget* IDesedit::liveParentFor(PWindow* part, QWidget* target) const {
+  if (manager_.mustBeChildOfFrameWindowType_E(part, nullptr) || manager_.isFrameExtensionType_E(part, nullptr))
+    return getDesWin();
+  return target;
+}
 
 IGlass* IDesedit::buildGlass(PWindow* part, IGlass* parent) {
   const IGlass::Kind kind = parent ? IGlass::kPartGlass : IGlass::kDesignGlass;
@@ -448,7 +448,20 @@ void IDesedit::keepTitleInCaption() {
   });
 }
 
+void IDesedit::attachDesignWindow(QWidget* live) {
+  if (!live) return;
+  auto* sizingFrame = static_cast<SizingFrameWindow*>(frame_.get());
+  // The caption of the frame glass stands above the window.
+  sizingFrame->attachClient(live, QPoint(kFrameMargin, kFrameMargin + FrameCaption::kHeight));
+  pane_ = new GlassPane(this, live);
+  delete sizingFrame->findChild<FrameCaption*>("designcaption", Qt::FindDirectChildrenOnly);
+  new FrameCaption(this, sizingFrame, live);
+}
+
 void IDesedit::refreshGlasses() {
+  // The designed window built anew (a style or an icon it could not take
+  // in place): the frame, the pane and the caption take the new one.
+  if (QWidget* live = getDesWin(); live && (!pane_ || pane_->parentWidget() != live)) attachDesignWindow(live);
   keepTitleInCaption();
   if (pane_) {
     pane_->cover();
@@ -1024,7 +1037,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       // A copy in the same window is named anew from its own ID.
       manager_.initializeUniqueAttributes_E(clone, false, true);
       const PartRect r = storedRect(target, moved);
-      if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, target->window(), -1);
+      if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, liveParentFor(clone, target->window()), -1);
       clone->setPosition(ev_, r.left, r.bottom);
       if (QWidget* live = clone->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
       made.push_back(clone);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include <map>
@@ -18,6 +19,7 @@
 #include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/glass/glassmaker.h"
+#include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/glass/selection.h"
 #include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/grid/gridsettings.h"
@@ -27,7 +29,6 @@
 #include "platform/win/exports.h"
 
 class GlassMonitor;
-class GlassPane;
 class GridPainter;
 class InPlaceTextEditor;
 class GUIDOManager;
@@ -175,6 +176,10 @@ public:
   // The sizing frame the designed window lives in, and the designed window.
   QWidget* sizingFrame() const;
   QWidget* getDesWin() const;
+  // The window a pasted or copied part is built in: the designed window for
+  // a part that must stand on the frame or extends it, else `target`.
+  // Throws MgrException when the class cannot be asked.
+  QWidget* liveParentFor(PWindow* part, QWidget* target) const;
   // The overlay that takes the pointer and draws the marks.
   GlassPane* pane() const { return pane_; }
   // The editor's grid paint requests, merged per window.
@@ -494,7 +499,10 @@ private:
   IWindow* notifyWindow_ = nullptr;
   // The designed window's stored rectangle at the last notice.
   PartRect notifiedRect_;
-  GlassPane* pane_ = nullptr;
+  // The frame glass on the designed window: its pane, the sizing frame's
+  // client and the caption, again whenever the window is built anew.
+  void attachDesignWindow(QWidget* live);
+  QPointer<GlassPane> pane_;
   std::unique_ptr<GridPainter> gridPainter_;
   std::vector<std::unique_ptr<IGlass>> glasses_;
   std::map<const PWindow*, IGlass*> glassOfPart_;

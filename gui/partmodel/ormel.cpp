@@ -298,7 +298,18 @@ ClassRegistration::ClassRegistration(const char* module, const char* name, NewCl
 // ---------------------------------------------------------------------------
 // Trace
 
-int Ormel_TraceLevel = 0;
+namespace {
+
+// The level a run starts with: OSTRIN_ORMEL_TRACE as a decimal number,
+// 0 without it.
+int traceLevelOfEnvironment() {
+  const char* text = std::getenv("OSTRIN_ORMEL_TRACE");
+  return text && *text ? std::atoi(text) : 0;
+}
+
+}  // namespace
+
+int Ormel_TraceLevel = traceLevelOfEnvironment();
 
 namespace {
 TraceSink traceSink = nullptr;

@@ -1,6 +1,7 @@
 // The design-time container view.
 #include "gui/controlkit/media/designcontainer.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace controlkit {
@@ -46,6 +47,7 @@ AContainer::AContainer(unsigned long id, IWindow* parent, IWindow* owner, const 
 }
 
 AContainer::~AContainer() {
+  delete title_;
   removeRecords();
   // Every column is one of this view's own, deleted as what it is.
   while (numberOfColumns() > 0) {
@@ -53,6 +55,42 @@ AContainer::~AContainer() {
     removeColumn(column);
     delete column;
   }
+}
+
+void AContainer::showTitle(int separator) {
+  QWidget* records = ownWidget();
+  if (!records) return;
+  if (!title_) {
+    title_ = new QLabel(records->parentWidget());
+    title_->setObjectName("containertitle");
+    title_->setAlignment(Qt::AlignCenter);
+  }
+  separator_ = separator;
+  title_->setText(QString::fromLocal8Bit(title().c_str()));
+  title_->setStyleSheet(separator ? QStringLiteral("border-bottom: 1px solid palette(dark);") : QString());
+  title_->show();
+  layoutIn(ISize(records->width(), records->height() + (records->y() > 0 ? records->y() : 0)));
+}
+
+void AContainer::hideTitle() {
+  if (!title_ || title_->isHidden()) return;
+  QWidget* records = ownWidget();
+  const int band = records ? records->y() : 0;
+  title_->hide();
+  if (records) layoutIn(ISize(records->width(), records->height() + band));
+}
+
+int AContainer::isTitleShown() const { return title_ && !title_->isHidden() ? 1 : 0; }
+
+void AContainer::layoutIn(const ISize& size) {
+  const long width = static_cast<long>(size.width()), height = static_cast<long>(size.height());
+  long band = 0;
+  if (isTitleShown()) {
+    band = std::min<long>(title_->sizeHint().height() + (separator_ ? 1 : 0), height);
+    title_->setGeometry(0, 0, static_cast<int>(width), static_cast<int>(band));
+    title_->raise();
+  }
+  moveSizeTo(IRectangle(IPoint(0, band), ISize(width, height - band)));
 }
 
 void AContainer::removeRecords() {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
+#include <QPointer>
 #include <array>
 
 #include "gui/controlkit/media/aimage.h"
@@ -74,8 +76,20 @@ public:
   const IString& columnKinds() const { return kinds_; }
   void setRecordPrefix(const IString& prefix) { prefix_ = prefix; }
 
+  // The title band above the records: the container's title, with a line
+  // under it when `separator`; hideTitle takes it away.
+  void showTitle(int separator);
+  void hideTitle();
+  int isTitleShown() const;
+  int isTitleSeparatorShown() const { return isTitleShown() && separator_; }
+  // Lays out `size`: the title band, when shown, and the records below it.
+  void layoutIn(const ISize& size);
+
 private:
   void removeRecords();
+
+  QPointer<QLabel> title_;  // in the container's parent window
+  int separator_ = 0;
 
   int sampleData_ = 0;
   IString prefix_;

@@ -88,7 +88,14 @@ void showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
   ormel::Environment* ev = editor.environment();
   for (PWindow* part : made) {
     IGlass* parentGlass = editor.glassOf(part->get_pPWParentNoExceptions(ev));
-    if (!part->get_pIWindow(ev)) part->restorePWindow(ev, parentGlass ? parentGlass->window() : nullptr, -1);
+    QWidget* parentWindow = parentGlass ? parentGlass->window() : nullptr;
+    try {
+      parentWindow = editor.liveParentFor(part, parentWindow);
+    } catch (const MgrException& e) {
+      editor.showMessage(resid::kPartsPartFileCannotPlaced, std::to_string(e.errorNumber()));
+      return;
+    }
+    if (!part->get_pIWindow(ev)) part->restorePWindow(ev, parentWindow, -1);
     if (QWidget* live = part->get_pIWindow(ev); live && !live->isWindow()) live->show();  // not a menu's own window
   }
 }

@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -46,6 +47,33 @@ protected:
     return dump.out.substr(begin, at - begin);
   }
   std::string bytes() { return plat::readFileBytes(file().string()); }
+  // The window's own style word in the design (the first part's), as hex.
+  void giveWindowStyles(const std::string& word) {
+    std::string text = bytes();
+    const std::string key = "[Styles]=";
+    const std::size_t at = text.find(key);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + key.size(), 8, word);
+    plat::replaceFile(file(), text);
+  }
+  // The title bar's boxes in a dump of the window: "KIND TEXT" each.
+  static std::vector<std::string> captionBoxes(const std::string& dump, int which) {
+    std::vector<std::string> boxes;
+    std::istringstream lines(dump);
+    std::string line;
+    int seen = 0;
+    while (std::getline(lines, line)) {
+      if (line.find("\"designcaption\"") != std::string::npos) ++seen;
+      if (seen != which) continue;
+      const std::size_t at = line.find("- element ");
+      if (at == std::string::npos || line.find("box \"") == std::string::npos) continue;
+      const std::size_t end = line.find('"', line.find('"', at) + 1);
+      std::string box = line.substr(at + 10, end + 1 - at - 10);
+      box.erase(std::remove(box.begin(), box.end(), '"'), box.end());
+      boxes.push_back(box);
+    }
+    return boxes;
+  }
 
   FreshAccount account;
 };
@@ -404,6 +432,89 @@ TEST_F(DesignWindow, RoadTheFrameStylesOfTheWindowAreSetAndSaved) {
   EXPECT_NE(frame.find("TolqaStyles=0400000B\n"), std::string::npos) << frame;
 }
 
+// The title bar draws the boxes the window's styles give: none without a
+// system menu; with one and the minimize button, the close box and the
+// minimize box beside a greyed maximize box, whose click does nothing.
+TEST_F(DesignWindow, RoadTheTitleBarShowsTheBoxesTheStylesGive) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-titleboxes.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "dump\n"
+                                               "click AT 100 9 IN designcaption\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Frame Window Settings\n"
+                                               "click Options\n"
+                                               "click Sizing border\n"
+                                               "click System menu\n"
+                                               "click Minimize button\n"
+                                               "click OK\n"
+                                               "expect-not Frame Window Settings\n"
+                                               "click Maximize\n"
+                                               "shot " + picture + "\n"
+                                               "dump\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(captionBoxes(run.out, 1), std::vector<std::string>{}) << run.out;
+  EXPECT_EQ(captionBoxes(run.out, 2),
+            (std::vector<std::string>{"box System menu", "box Minimize", "greyed box Maximize", "box Close"}))
+      << run.out;
+  // The greyed box left the window as it was.
+  const std::string window = partDump("Orders");
+  EXPECT_NE(window.find("Width=400\n"), std::string::npos) << window;
+}
+
+// The window's icon file, typed on the View page: an icon shows in the
+// system-menu box of the title bar, also when the saved design is opened
+// again; a picture that is no icon shows nothing.
+TEST_F(DesignWindow, RoadTheWindowsIconShowsInItsTitleBarOnlyWhenItIsAnIcon) {
+  QImage picture(16, 16, QImage::Format_ARGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString((account.work() / "sign.ico").string()), "ICO"));
+  ASSERT_TRUE(picture.save(QString::fromStdString((account.work() / "sign.bmp").string()), "BMP"));
+  const struct {
+    const char* file;
+    const char* box;
+  } cases[] = {{"sign.ico", "icon box System menu"}, {"sign.bmp", "box System menu"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+    giveWindowStyles("80000053");
+    const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                                 "click AT 100 9 IN designcaption\n"
+                                                 "menu Edit > Settings\n"
+                                                 "expect Frame Window Settings\n"
+                                                 "click View\n"
+                                                 "type " + (account.work() / c.file).string() + "\n"
+                                                 "click OK\n"
+                                                 "expect-not Frame Window Settings\n"
+                                                 "dump\n"
+                                                 "menu File > Save\n"
+                                                 "quit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_FALSE(captionBoxes(run.out, 1).empty()) << run.out;
+    EXPECT_EQ(captionBoxes(run.out, 1).front(), c.box);
+    const ScriptRun again = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}), "dump\nquit\n");
+    ASSERT_EQ(again.status, 0) << again.err;
+    ASSERT_FALSE(captionBoxes(again.out, 1).empty()) << again.out;
+    EXPECT_EQ(captionBoxes(again.out, 1).front(), c.box);
+  }
+}
+
+// OSTRIN_ORMEL_TRACE above 0 has the part model's methods trace what they
+// do, each line with the source line it comes from; without it nothing.
+TEST_F(DesignWindow, RoadTheMethodTraceIsSwitchedOnFromTheEnvironment) {
+  for (const char* level : {"1", "0"}) {
+    SCOPED_TRACE(level);
+    testsupport::ScriptStart start = account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"});
+    start.environment.push_back({"OSTRIN_ORMEL_TRACE", level});
+    const ScriptRun run = testsupport::runScript(start, "quit\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const bool on = std::string(level) == "1";
+    EXPECT_EQ(run.err.find(":\tIn PWindow:_get_s_Name \n") != std::string::npos, on) << run.err.substr(0, 2000);
+    EXPECT_EQ(run.err.find(": 1:\tIn "), std::string::npos) << "a real line, not a fixed one";
+  }
+}
+
 TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-sticky.png").string();
   const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
@@ -425,9 +536,11 @@ TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
 
 TEST_F(DesignWindow, RoadTheBoxesOfTheWindowsTitleBar) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-caption.png").string();
-  const std::string before = bytes();
   // The 400 pixels wide window's boxes: minimize, maximize and close at
-  // the right end of its title bar.
+  // the right end of its title bar (title bar, system menu, minimize and
+  // maximize buttons).
+  giveWindowStyles("80000053");
+  const std::string before = bytes();
   const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click AT 376 9 IN designcaption\n"
                                                "menu Window > Restore\n"
@@ -448,6 +561,7 @@ TEST_F(DesignWindow, RoadTheSystemMenuSizesMaximizesAndRestoresTheWindow) {
   // right edge with the first Right and moves it with the next two; then
   // Maximize from the Window menu and Restore from the system menu give
   // the sized window back.
+  giveWindowStyles("80000053");
   const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click AT 6 9 IN designcaption\n"
                                                "click Size\n"

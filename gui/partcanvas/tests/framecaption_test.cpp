@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QVariant>
 
 #include <map>
 #include <string>
@@ -37,6 +38,13 @@ private:
   unsigned long id_;
 };
 
+// The designed window's style word: title bar, system menu, minimize and
+// maximize boxes, unless told otherwise.
+constexpr unsigned long kAllBoxes = 0x10CB0000;
+void giveStyleWord(IDesedit& editor, unsigned long word = kAllBoxes) {
+  editor.getDesWin()->setProperty("partWindowStyle", QVariant::fromValue<qulonglong>(word));
+}
+
 void press(QWidget* w, QPoint at, QEvent::Type type) {
   QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), Qt::LeftButton,
                 type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
@@ -47,6 +55,7 @@ TEST(FrameCaption, EachAreaAnswersItsHitCode) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   FrameCaption* caption = captionOf(f.editor());
   ASSERT_NE(caption, nullptr);
+  giveStyleWord(f.editor());
   // Above the 400 pixels wide window, as wide as it.
   EXPECT_EQ(caption->width(), f.editor().getDesWin()->width());
   EXPECT_EQ(caption->geometry().bottom() + 1, f.editor().getDesWin()->y());
@@ -58,6 +67,22 @@ TEST(FrameCaption, EachAreaAnswersItsHitCode) {
                {{w - 24, 9}, kHitMaximize}, {{w - 8, 9}, kHitClose}, {{w + 3, 9}, kHitNowhere},
                {{100, -1}, kHitNowhere}};
   for (const auto& c : cases) EXPECT_EQ(caption->hitCode(c.at), c.code) << c.at.x() << "," << c.at.y();
+  // The boxes the style word gives: a greyed box counts as the title, and
+  // without a system menu there are no boxes at all.
+  const struct {
+    unsigned long word;
+    int system, minimize, maximize, close;
+  } words[] = {{0x10CA0000, kHitSystemMenu, kHitMinimize, kHitCaption, kHitClose},
+               {0x10C90000, kHitSystemMenu, kHitCaption, kHitMaximize, kHitClose},
+               {0x10C80000, kHitSystemMenu, kHitCaption, kHitCaption, kHitClose},
+               {0x10C30000, kHitCaption, kHitCaption, kHitCaption, kHitCaption}};
+  for (const auto& c : words) {
+    giveStyleWord(f.editor(), c.word);
+    EXPECT_EQ(caption->hitCode({5, 9}), c.system) << std::hex << c.word;
+    EXPECT_EQ(caption->hitCode({w - 40, 9}), c.minimize) << std::hex << c.word;
+    EXPECT_EQ(caption->hitCode({w - 24, 9}), c.maximize) << std::hex << c.word;
+    EXPECT_EQ(caption->hitCode({w - 8, 9}), c.close) << std::hex << c.word;
+  }
 }
 
 TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {
@@ -65,6 +90,7 @@ TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {
   IDesedit& editor = f.editor();
   FrameCaption* caption = captionOf(editor);
   ASSERT_NE(caption, nullptr);
+  giveStyleWord(editor);
   EXPECT_FALSE(caption->click(kHitCaption));
   // The system-menu box opens the window's system menu, with the items
   // that apply now.
@@ -85,6 +111,11 @@ TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {
   EXPECT_EQ(systemMenu(),
             (Items{{"Restore", true}, {"Size", false}, {"Minimize", true}, {"Maximize", false}, {"Close", true}}));
   ASSERT_TRUE(editor.command(editcmd::kRestore, true));
+  // Without the maximize button its item is greyed.
+  giveStyleWord(editor, kAllBoxes & ~0x10000UL);
+  EXPECT_EQ(systemMenu(),
+            (Items{{"Restore", false}, {"Size", true}, {"Minimize", true}, {"Maximize", false}, {"Close", true}}));
+  giveStyleWord(editor);
 
   ASSERT_TRUE(caption->click(kHitMaximize));
   EXPECT_EQ(editor.maximized(), 1);

@@ -17,6 +17,7 @@
 #include "gui/controlkit/subfile/subfile.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/controlkit/media/designcontainer.h"
+#include "gui/controlkit/media/picturefile.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/ormelmanager.h"
@@ -78,9 +79,10 @@ bool OmnuiControls::setFileName(Environment* ev, const char* name, QWidget* wind
     case ClassEnum::FrameWindow:
     case ClassEnum::FrameWindowCanvas: {
       if (part->_get_ul_Styles(ev) & partstyle::kFrameNoIcon) return true;
-      const QPixmap icon(file);
+      // Only an icon file makes the frame's icon (its title shows it).
+      const QImage icon = controlkit::loadIconFile(controlkit::resolvePicturePath(name ? name : ""));
       if (icon.isNull()) return false;
-      window->setWindowIcon(QIcon(icon));
+      window->setWindowIcon(QIcon(QPixmap::fromImage(icon)));
       return true;
     }
     case ClassEnum::GraphicPushButton: {

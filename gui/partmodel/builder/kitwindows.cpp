@@ -295,7 +295,13 @@ QWidget* makeContainerWindow(ormel::Environment* ev, PWindow* part, QWidget* par
       view->addCnrColumn(c->columnType == 1 || c->columnType == 3 ? AContainer::kTextColumn : AContainer::kIconColumn,
                          IString(c->textOrFileName), c->columnWidth, c->headingStyle, c->dataStyle);
   if (part->_get_ul_TolqaStyles(ev) & kContainerSampleData) view->showSampleData(1);
-  window->hold<AContainer>(std::move(view), sizeWindow<AContainer>);
+  // Its title above the records, as its attributes ask.
+  const unsigned long attributes = part->getAttributes(ev);
+  if (attributes & partstyle::kContainerFlagA) {
+    view->setTitle(textOf(part, ev));
+    view->showTitle((attributes & partstyle::kContainerFlagB) ? 1 : 0);
+  }
+  window->hold<AContainer>(std::move(view), [](AContainer& c, const ISize& s) { c.layoutIn(s); });
   return window;
 }
 

@@ -307,6 +307,9 @@ void OmnuiControls::makeFrameTitle(Environment* ev, PWindow* part, QWidget* wind
   auto* label = new QLabel(window);
   frame->setITitle(ev, label);
   setControlText(ev, part, part->queryWindowText(ev));
+  // The part's own font, unless it keeps the default one.
+  const std::vector<FontRecord>& fonts = frame->fonts(ev);
+  if (!fonts.empty() && !(fonts[0].flags & kFontDefault)) setIWindowFont(ev, part);
   // As high as the title bar that the frame's rectangle holds at run time.
   label->setGeometry(0, 0, window->width(), static_cast<int>(IFrameWindow::titleBarHeight()));
   label->show();
@@ -316,6 +319,12 @@ long OmnuiControls::setFrameStyles(Environment* ev, unsigned long oldStyles, uns
                                    unsigned long newStyles, unsigned long, unsigned long newFlags, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   if (!window) return 0;
+  // A live frame is one the builder made as a frame: it holds the frame's
+  // style pair.
+  if (!window->property(kFramePairProperty).isValid()) {
+    setNylException(part, kFrameGroup, 8);
+    return 0;
+  }
   long level = 0;
   int title = 0;  // 1 added, -1 removed
   if (oldFlags != 0 || newFlags != 0) {
@@ -406,47 +415,58 @@ long OmnuiControls::setChildSizeAndPosition(Environment* ev, long value1, long v
   return 1;
 }
 
+namespace {
+
+// The menu form's failed check, at the place its callers know it by.
+void menuCheck(bool holds, const char* condition) {
+  constexpr unsigned long kReportedLine = 2634;
+  if (!holds)
+    IExceptionThrow(IAssertionFailure(condition),
+                    IExceptionLocation("omnuic1", "OmnuiControls::setStyles(unsigned long,unsigned long,PWindow*,Environment*)",
+                                       kReportedLine));
+}
+
+}  // namespace
+
 void OmnuiControls::setMenuStyles(Environment* ev, unsigned long styles, unsigned long extStyles, PWindow* part) {
   const ClassEnum type = part->queryControlType(ev);
-  switch (type) {
-    case ClassEnum::MenuBar:
-    case ClassEnum::Submenu:
-    case ClassEnum::PopUpMenu:
-      if (part->isIWindowInstantiated(ev)) {
-        PWindow* top = part;
-        for (PWindow* p = part; p && p != unattached<PWindow>(); p = p->get_pPWParentNoExceptions(ev))
-          if (p->metaclassObject() && p->metaclassObject()->isTopMenuType(ev)) top = p;
-        if (!top->get_pIWindow(ev)) return setNylException(part, kMenuFormGroup, kMenuFailed);
-        if (part->get_pSettings(ev)) surfaceSettingsNotebook(part->get_pSettings(ev));
-      }
-      part->_set_ul_Styles(ev, styles);
-      part->_set_ul_ExtStyles(ev, extStyles);
-      return;
-    case ClassEnum::MenuItem: {
-      auto* item = dynamic_cast<KAPESMenuItem*>(part);
-      PWindow* top = item ? item->findPWindowParentOfTopMenuType(ev) : nullptr;
-      const unsigned long kinds = partstyle::kMenuItemSeparator | partstyle::kMenuItemBitmap;
-      const bool kindChanged = ((part->_get_ul_Styles(ev) ^ styles) & kinds) != 0;
-      if (top && top->get_pIWindow(ev)) {
-        if (!kindChanged)
-          if (QAction* action = liveMenuItem(ev, part))
-            action->setSeparator((styles & partstyle::kMenuItemSeparator) != 0);
-        if (part->get_pSettings(ev)) surfaceSettingsNotebook(part->get_pSettings(ev));
-      } else if (top) {
-        setNylException(part, kMenuFormGroup, kMenuFailed);
-      }
-      part->_set_ul_Styles(ev, styles);
-      part->_set_ul_ExtStyles(ev, extStyles);
-      if (kindChanged && top && top->get_pIWindow(ev)) top->destroyThenRecreateIWindow(ev, false);
-      return;
+  if (type != ClassEnum::MenuBar && type != ClassEnum::Submenu && type != ClassEnum::PopUpMenu &&
+      type != ClassEnum::MenuItem)
+    errorNotImplemented(type);  // only menus change in place
+  const bool item = type == ClassEnum::MenuItem;
+  // An item lives in the menu of its parent part.
+  PWindow* parent = item ? part->get_pPWParentNoExceptions(ev) : nullptr;
+  const bool live = item ? parent && parent != unattached<PWindow>() && parent->get_pIWindow(ev)
+                         : part->isIWindowInstantiated(ev);
+  PWindow* top = part->findPWindowParentOfTopMenuType(ev);
+  if (live) {
+    if (item) {
+      menuCheck(top != nullptr, "pPWTopMenu==NULL");
+      menuCheck(top->get_pIWindow(ev) != nullptr, "pIWTopMenu==NULL");
+      if (part->checkException(ev)) return;
+    } else {
+      if (!top) top = part;
+      if (part->checkException(ev)) return;
+      menuCheck(top->get_pIWindow(ev) != nullptr, "pIWTopMenu==NULL");
     }
-    default:
-      return;  // only menus change in place
+  }
+  const unsigned long kinds = partstyle::kMenuItemSeparator | partstyle::kMenuItemBitmap;
+  const bool kindChanged = item && ((part->_get_ul_Styles(ev) ^ styles) & kinds) != 0;
+  try {
+    if (live && item && !kindChanged)
+      if (QAction* action = liveMenuItem(ev, part)) action->setSeparator((styles & partstyle::kMenuItemSeparator) != 0);
+    if (live && part->get_pSettings(ev)) surfaceSettingsNotebook(part->get_pSettings(ev));
+    part->_set_ul_Styles(ev, styles);
+    part->_set_ul_ExtStyles(ev, extStyles);
+    if (live && kindChanged) top->destroyThenRecreateIWindow(ev, false);
+  } catch (const IException&) {
+    setNylException(part, kMenuFormGroup, kMenuFailed);
   }
 }
 
 void OmnuiControls::setMenuItemAttributes(Environment* ev, unsigned long value, PWindow* part) {
-  if (part->queryControlType(ev) != ClassEnum::MenuItem || part->checkException(ev)) return;
+  if (part->queryControlType(ev) != ClassEnum::MenuItem) errorNotImplemented(part->queryControlType(ev));
+  if (part->checkException(ev)) return;
   QAction* action = liveMenuItem(ev, part);
   if (!action) return;
   action->setCheckable((value & partstyle::kMenuItemChecked) != 0);

@@ -192,6 +192,9 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
   styles = partstyle::kVisible;
   extStyles = 0;
   switch (type) {
+    case ClassEnum::NoPartType:
+      styles = 0;
+      break;
     case ClassEnum::EntryField:
     case ClassEnum::SubfileEntryField:
       styles |= partstyle::kTabStop | partstyle::kEntryAutoScroll | partstyle::kBorder;
@@ -203,13 +206,19 @@ void OmnuiControls::defaultStyles(ClassEnum type, unsigned long& styles, unsigne
     case ClassEnum::ListBox:
     case ClassEnum::MultiLineEdit:
     case ClassEnum::SpinButton:
+    case ClassEnum::TextSpinButton:
+    case ClassEnum::NumericSpinButton:
+    case ClassEnum::ContainerControl:
+    case ClassEnum::VScrollBar:
+    case ClassEnum::HScrollBar:
+    case ClassEnum::RadioButton:
       styles |= partstyle::kTabStop;
+      break;
+    case ClassEnum::Notebook:
+      styles |= partstyle::kTabStop | partstyle::kNotebookMajorTabs;
       break;
     case ClassEnum::Slider:
       styles |= partstyle::kTabStop | partstyle::kSliderHorizontal;
-      break;
-    case ClassEnum::RadioButton:
-      styles |= partstyle::kTabStop | partstyle::kGroup;
       break;
     case ClassEnum::StaticText:
       styles |= partstyle::kTextLeft | partstyle::kTextVCenter;
@@ -359,6 +368,8 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       frame->setWindowTitle(label);
       initFrameWindow(frame, part->_get_ul_Styles(ev));
       if (part->_get_ul_Styles(ev) & partstyle::kFrameTitleBar) makeFrameTitle(ev, part, frame);
+      // Its icon, as the frame is made.
+      if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, frame, type, part);
       w = frame;
       break;
     }
@@ -750,7 +761,7 @@ bool containsUp(const UpRect& r, long x, long y) {
 void OmnuiControls::showIWindow(Environment* ev, PWindow* part, bool noActivate) {
   const ClassEnum type = part->queryControlType(ev);
   requireDesignForm(type);
-  if (part == partBeingRebuilt || !part->get_pIWindow(ev)) return;
+  if (part == deletingPart || part == partBeingRebuilt || !part->get_pIWindow(ev)) return;
   switch (type) {
     case ClassEnum::MenuItem:
     case ClassEnum::SubfileEntryField:
@@ -1159,13 +1170,13 @@ void OmnuiControls::setControlStyles(Environment* ev, unsigned long newStyles, u
   const bool shown = window && !window->isHidden();
   const bool changed = newStyles != oldStyles || newExt != oldExt;
   unsigned actions = 0;
+  const auto n = static_cast<unsigned>(type);
+  // Types whose styles never reach a live control here, and unknown ones.
+  const bool unserved = n == 11 || n == 16 || n == 19 || n == 24 || n == 26 || n == 27 || n == 29 || n == 30 ||
+                        n == 33 || n == 38 || (n > 47 && !isControlTypeOnly(type));
+  if (unserved) errorNotImplemented(type);
   switch (type) {
     case ClassEnum::ContainerControl:
-    case ClassEnum::MenuItem:
-    case ClassEnum::SpinButton:
-    case ClassEnum::Subfile:
-    case ClassEnum::SubfileEntryField:
-    case ClassEnum::Graph:
       break;
     case ClassEnum::Notebook:
       if (shown && changed && ((newStyles & partstyle::kNotebookMajorTabs) != (oldStyles & partstyle::kNotebookMajorTabs)))
@@ -1622,6 +1633,30 @@ void OmnuiControls::refreshMenuMonitors(Environment* ev, PWindow* part) {
   }
 }
 
+namespace {
+
+// The types whose live control shows a part's text (the rest of the
+// types handled before are served by their own cases).
+bool showsControlText(ClassEnum type) {
+  switch (type) {
+    case ClassEnum::CheckBox:
+    case ClassEnum::GroupBox:
+    case ClassEnum::PushButton:
+    case ClassEnum::RadioButton:
+    case ClassEnum::EntryField:
+    case ClassEnum::StaticText:
+    case ClassEnum::FrameWindow:
+    case ClassEnum::FrameWindowCanvas:
+    case ClassEnum::NotebookPage:
+    case ClassEnum::NotebookPageCanvas:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void OmnuiControls::setControlText(Environment* ev, PWindow* part, const char* text) {
   try {
     showControlText(ev, part, text);
@@ -1668,16 +1703,21 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
       return;
     case ClassEnum::ContainerControl:
       // With its title attribute the text is the container's title, shown
-      // when it has its second title attribute too.
+      // above the records; the second title attribute shows the line under
+      // it too.
       if (controlkit::AContainer* view = heldContainer(window); view && dynamic_cast<KAPESContainerControl*>(part)) {
         const unsigned long attributes = static_cast<KAPESContainerControl*>(part)->_get_ul_Attributes(ev);
-        if (attributes & partstyle::kContainerFlagA) view->setTitle(IString(text ? text : ""));
+        if (attributes & partstyle::kContainerFlagA) {
+          view->setTitle(IString(text ? text : ""));
+          view->showTitle((attributes & partstyle::kContainerFlagB) ? 1 : 0);
+        }
       }
       return;
     default:
       break;
   }
   if (!window) return;
+  if (!showsControlText(part->queryControlType(ev))) errorNotImplemented(part->queryControlType(ev));
   if (auto* frame = dynamic_cast<KAPESFramePart*>(part))
     if (auto* title = qobject_cast<QLabel*>(frame->getITitle(ev))) title->setText(t);
   if (showKitText(window, IString(text ? text : ""))) return;
@@ -1913,6 +1953,7 @@ unsigned long OmnuiControls::defaultControlAttributes(ClassEnum type) {
   // A container starts in the details view with headings and titles.
   if (type == ClassEnum::ContainerControl)
     return partstyle::kContainerFlagA | partstyle::kContainerFlagB | partstyle::kContainerChoice1;
+  if (type != ClassEnum::MenuItem) errorNotImplemented(type);
   return 0;
 }
 

@@ -126,8 +126,11 @@ public:
   // The text of `number` from the module; 0 when found, else a non-zero code.
   static unsigned long loadStringResource(IString& out, unsigned long number, const char* module);
 
-  // The part remembered while its live window is rebuilt or its subtree deleted.
+  // The part remembered while its live window is rebuilt.
   PWindow* partBeingRebuilt = nullptr;
+  // The part whose subtree is being deleted (the outermost deletion's); it
+  // is shown no more.
+  PWindow* deletingPart = nullptr;
 
   // The design-time control factory: the live control of the part's type in
   // `parent` (null: a top-level window), placed from the part's rectangle

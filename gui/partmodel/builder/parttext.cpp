@@ -65,6 +65,9 @@ std::string OmnuiControls::getValidationFlags(Environment* ev, PWindow* part) {
 }
 
 void OmnuiControls::setTextAndValidationFlags(Environment* ev, const char* text, const char* flags, PWindow* part) {
+  const ClassEnum type = part->queryControlType(ev);
+  if (type == ClassEnum::NotebookPage || type == ClassEnum::NotebookPageCanvas) return;
+  if (type != ClassEnum::EntryField && type != ClassEnum::StaticText) errorNotImplemented(type);
   PFormatTextWindow* f = formatted(ev, part);
   if (!f) return;
   if (flags) {

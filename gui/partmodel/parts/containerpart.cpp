@@ -15,14 +15,14 @@ bool KAPESContainerControl::isOwnColumn(const ContainerColumn* column) const {
 }
 
 std::vector<ContainerColumn*> KAPESContainerControl::_get_cols(Environment*) const {
-  ormel::ormelTraceMethod(SchemaClass<KAPESContainerControl>::kFile, 1, "KAPESContainerControl", "_get_cols");
+  ormel::ormelTraceMethod(SchemaClass<KAPESContainerControl>::kFile, __LINE__, "KAPESContainerControl", "_get_cols");
   std::vector<ContainerColumn*> out;
   for (const auto& column : columns_) out.push_back(column.get());
   return out;
 }
 
 void KAPESContainerControl::_set_cols(Environment*, std::vector<ContainerColumn> columns) {
-  ormel::ormelTraceMethod(SchemaClass<KAPESContainerControl>::kFile, 1, "KAPESContainerControl", "_set_cols");
+  ormel::ormelTraceMethod(SchemaClass<KAPESContainerControl>::kFile, __LINE__, "KAPESContainerControl", "_set_cols");
   columns_.clear();
   for (ContainerColumn& column : columns) columns_.push_back(std::make_unique<ContainerColumn>(std::move(column)));
   cursor_ = -1;

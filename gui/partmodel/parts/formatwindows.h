@@ -33,17 +33,6 @@ private:
   PARTMODEL_SCHEMA_STORED
 };
 
-// The trace lines of the format bases' accessors.
-inline void traceFormatText(const char* method) {
-  ormel::ormelTraceMethod("control\\common\\pftxtwin", 1, "PFormatTextWindow", method);
-}
-inline void traceMultText(const char* method) {
-  ormel::ormelTraceMethod("control\\common\\pmtxtwin", 1, "PMultTextWindow", method);
-}
-inline void traceFormatEntry(const char* method) {
-  ormel::ormelTraceMethod("control\\common\\pfentwin", 1, "PFormatEntryWindow", method);
-}
-
 class PLAT_EXPORT PFormatTextWindow : public PDBWindow {
 public:
 CONTROLKIT_FORMATTEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)

@@ -257,6 +257,12 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
     setNylException(this, kContainerGroup, kDeleteNotChild);
     return;
   }
+  // The outermost deletion's part is shown no more; its live window leaves
+  // the screen at once.
+  OmnuiControls* builder = OmnuiControls::instance();
+  PWindow* const deleting = builder->deletingPart;
+  if (!deleting) builder->deletingPart = child;
+  if (child->get_pIWindow(ev)) builder->hideIWindow(ev, child, true);
   // The subtree goes from the bottom up, each part through its parent's
   // deletion.
   if (auto* container = dynamic_cast<PContainerWindow*>(child))
@@ -278,6 +284,7 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   child->deleteIWindow(ev);
   children_.erase(std::find(children_.begin(), children_.end(), child));
   ormel::ormelFree(child, ev);
+  builder->deletingPart = deleting;
   refreshSettingsNotebook(ev, "children");
 }
 

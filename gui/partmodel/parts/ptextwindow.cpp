@@ -55,7 +55,7 @@ PARTMODEL_SCHEMA_CLASS(PTextWindow, "control\\common\\ptextwin", "PTextWindow", 
 PARTMODEL_SCHEMA_DEFINE_STORED(PTextWindow, CONTROLKIT_TEXTWINDOW_ATTRIBUTES)
 
 const char* PTextWindow::_get_s_Text(Environment*) const {
-  ormel::ormelTraceMethod("control\\common\\ptextwin", 1, "PTextWindow", "_get_s_Text");
+  ormel::ormelTraceMethod("control\\common\\ptextwin", __LINE__, "PTextWindow", "_get_s_Text");
   return schemaValue(text_);
 }
 

@@ -321,7 +321,9 @@ ORMEL_DEFINE_CLASS(PWindow, PWindow, kPartModule, pWindowInfo);
 PWindow::PWindow() = default;
 PWindow::~PWindow() { deleteIWindow(ormel::ormelGetGlobalEnvironment()); }
 
-void PWindow::traceAccessor(const char* method) const { ormel::ormelTraceMethod(kModule, 1, "PWindow", method); }
+void PWindow::traceAccessor(const char* method, std::source_location at) const {
+  ormel::ormelTraceMethod(kModule, static_cast<int>(at.line()), "PWindow", method);
+}
 
 void PWindow::makeObjectDirty(Environment* ev) {
   GUIDO* document = topParent_ && topParent_ != unattached<PWindow>() ? topParent_->guido_ : guido_;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -425,7 +426,8 @@ protected:
   // The colour text of the older layouts and the part-definition text.
   std::string convertedColors(Environment* ev, unsigned long first, unsigned long second, bool firstDefault,
                               bool secondDefault, bool fromStream);
-  void traceAccessor(const char* method) const;
+  // The trace line of an accessor, with the line it is called from.
+  void traceAccessor(const char* method, std::source_location at = std::source_location::current()) const;
 
 private:
   CONTROLKIT_PWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)

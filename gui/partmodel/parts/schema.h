@@ -191,7 +191,7 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 // a reason keeps the old text on null and records the class's reason;
 // without one it keeps null.
 #define PARTMODEL_SCHEMA_TRACE(C, method, traced) \
-  if (traced) ormel::ormelTraceMethod(SchemaClass<C>::kFile, 1, SchemaClass<C>::kName, method)
+  if (traced) ormel::ormelTraceMethod(SchemaClass<C>::kFile, __LINE__, SchemaClass<C>::kName, method)
 #define PARTMODEL_SCHEMA_SET_s(C, member, v, method, reason, traced)                     \
   PARTMODEL_SCHEMA_TRACE(C, method, traced);                                             \
   if (reason) setOwnedText(member.text, member.set, v, SchemaClass<C>::kGroup, reason); \
@@ -212,7 +212,7 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSOR_false PARTMODEL_SCHEMA_DEFINE_ACCESSOR_true
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSOR_true(C, Name, letter, member, reason, traced)                           \
   PARTMODEL_SCHEMA_VALUE_##letter C::_get_##letter##_##Name(ormel::Environment*) const {                 \
-    ormel::ormelTraceMethod(SchemaClass<C>::kFile, 1, SchemaClass<C>::kName, "_get_" #letter "_" #Name); \
+    ormel::ormelTraceMethod(SchemaClass<C>::kFile, __LINE__, SchemaClass<C>::kName, "_get_" #letter "_" #Name); \
     return schemaValue(member##_);                                                                       \
   }                                                                                                      \
   void C::_set_##letter##_##Name(ormel::Environment*, PARTMODEL_SCHEMA_VALUE_##letter v) {               \

@@ -164,6 +164,30 @@ TEST(BuilderDefaults, ColourAreasAndIndexesByType) {
   EXPECT_EQ(notImplementedText(ClassEnum::Timer), "*** THIS FUNCTION HAS NOT YET BEEN IMPLEMENTED ***32");
 }
 
+TEST(BuilderDefaults, StyleWordsOfNewPartsByType) {
+  using namespace partstyle;
+  const struct {
+    ClassEnum type;
+    unsigned long styles;
+  } cases[] = {
+      {ClassEnum::ContainerControl, kVisible | kTabStop},
+      {ClassEnum::Notebook, kVisible | kTabStop | kNotebookMajorTabs},
+      {ClassEnum::VScrollBar, kVisible | kTabStop},
+      {ClassEnum::HScrollBar, kVisible | kTabStop},
+      {ClassEnum::TextSpinButton, kVisible | kTabStop},
+      {ClassEnum::NumericSpinButton, kVisible | kTabStop},
+      {ClassEnum::RadioButton, kVisible | kTabStop},
+      {ClassEnum::GroupBox, kVisible},
+      {ClassEnum::NoPartType, 0},
+  };
+  for (const auto& c : cases) {
+    unsigned long styles = 1, ext = 1;
+    OmnuiControls::defaultStyles(c.type, styles, ext);
+    EXPECT_EQ(styles, c.styles) << static_cast<int>(c.type);
+    EXPECT_EQ(ext, 0u) << static_cast<int>(c.type);
+  }
+}
+
 }  // namespace
 
 TEST(BuilderTexts, NewCalendarsTakeTheWeekStartAndTitleFormatOfTheApplication) {
@@ -249,6 +273,17 @@ TEST(BuilderStyles, ShownControlsWithChangedWordsAreRebuiltInTheirPlace) {
   EXPECT_EQ(box->get_pIWindow(env()), nullptr);
 }
 
+TEST(BuilderStyles, TypesWithoutLiveStylesAreNotImplemented) {
+  ensureApplication();
+  for (const char* name : {"KAPESGraph", "KAPESSubfileEntryField", "KAPESMenuItem"}) {
+    PartPtr<> part(makePart(name));
+    EXPECT_THROW(OmnuiControls::instance()->setControlStyles(env(), 1, 0, 0, 0, part.get()), IAssertionFailure)
+        << name;
+  }
+  EXPECT_THROW(OmnuiControls::defaultControlAttributes(ClassEnum::Canvas), IAssertionFailure);
+  EXPECT_EQ(OmnuiControls::defaultControlAttributes(ClassEnum::MenuItem), 0u);
+}
+
 TEST(BuilderStyles, TabStopAndGroupAreAskedAndSetInTheWords) {
   PartPtr<> button(newPart("KAPESRadioButton", 5));
   OmnuiControls* builder = OmnuiControls::instance();
@@ -301,6 +336,29 @@ TEST(BuilderTexts, ValidationFlagsAreTheFourFormatNumbersAndGoBack) {
   ormel::ormelExceptionFree(env());
   EXPECT_EQ(other->getValidationFlags(env()), "0 5 2 44") << "three words change nothing";
   EXPECT_STREQ(other->_get_s_Text(env()), "Total");
+}
+
+// Types that keep no text in their live control refuse one: flags and a
+// text for a subfile column, a text shown in a live list box.
+TEST(BuilderTexts, TypesWithoutAShownTextAreNotImplemented) {
+  ensureApplication();
+  PartPtr<PFormatTextWindow> column(newPart<PFormatTextWindow>("KAPESSubfileEntryField", 8));
+  EXPECT_THROW(column->setTextAndValidationFlags(env(), "A", "0 5 0 46"), IAssertionFailure);
+  PartPtr<PWindow> page(makePart("KAPESNotebookPage"));
+  page->setTextAndValidationFlags(env(), "Page", "0 5 0 46");
+  EXPECT_EQ(pendingNylException(env()), nullptr) << "a notebook page takes nothing";
+
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* list = newPart<PTextWindow>("KAPESListBox", 2, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_NE(list->get_pIWindow(env()), nullptr);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+  list->setText(env(), "Items");
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 8000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 7u);
+  ormel::ormelExceptionFree(env());
+  frame->deleteIWindow(env());
 }
 
 TEST(BuilderTexts, SubfileColumnValuesAreSplitAtTheSeparator) {
@@ -412,6 +470,56 @@ TEST(BuilderSettings, SubfileColumnOptionsComeFromTheDesignerFlags) {
     OmnuiControls::subfileColumnOptions(c.flags, o1, o2, o3, o4);
     EXPECT_EQ(std::vector<unsigned long>({o1, o2, o3, o4}), std::vector<unsigned long>({c.o1, c.o2, c.o3, c.o4}))
         << std::hex << c.flags;
+  }
+}
+
+// While a subtree is deleted its part is shown no more: its live window is
+// hidden first (a notebook just off the screen) and a show asked for on the
+// way does nothing.
+TEST(BuilderDeletion, APartBeingDeletedIsHiddenFirstAndShownNoMore) {
+  ensureApplication();
+  struct Watcher : IWindowMonitor {
+    void nameChanged(PWindow*) override {}
+    void textChanged(const IString&, const IString&) override {}
+    void liveWindowBuilt(PWindow*, QWidget*) override {}
+    void settingsNotebookClosed() override {}
+    void refresh() override {}
+    void childChanged(PWindow*, unsigned long) override {}
+    void liveWindowGoing(PWindow* child) override {
+      deleting = OmnuiControls::instance()->deletingPart;
+      QWidget* window = child->get_pIWindow(env());
+      if (!window) return;
+      at = window->pos();
+      shownBefore = window->isVisible();
+      OmnuiControls::instance()->showIWindow(env(), child, false);
+      shownAfter = window->isVisible();
+    }
+    PWindow* deleting = nullptr;
+    QPoint at;
+    bool shownBefore = true, shownAfter = true;
+  };
+  for (const char* name : {"KAPESPushButton", "KAPESNotebook"}) {
+    SCOPED_TRACE(name);
+    PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+    auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+    PWindow* child = newPart(name, 3, canvas);
+    frame->restorePWindow(env(), nullptr, -1);
+    frame->get_pIWindow(env())->show();
+    ASSERT_NE(child->get_pIWindow(env()), nullptr);
+    ASSERT_TRUE(child->get_pIWindow(env())->isVisible());
+    Watcher watcher;
+    child->set_pIWindowMonitor(env(), &watcher);
+    canvas->deleteChild(env(), child);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+    EXPECT_EQ(watcher.deleting, child);
+    EXPECT_EQ(OmnuiControls::instance()->deletingPart, nullptr) << "the old value is back";
+    if (std::string(name) == "KAPESNotebook") {
+      EXPECT_GT(watcher.at.x(), 100) << "moved off the screen";
+    } else {
+      EXPECT_FALSE(watcher.shownBefore);
+    }
+    EXPECT_EQ(watcher.shownAfter, watcher.shownBefore) << "no show while it is deleted";
+    frame->deleteIWindow(env());
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -130,5 +131,44 @@ TEST(KitWindows, TheContainerShowsItsColumnsAndSampleRecords) {
   EXPECT_EQ(view->objectCount(), 0u);
   container->setTolqaStyles(env(), container->_get_ul_TolqaStyles(env()) | kContainerSampleData);
   EXPECT_EQ(view->objectCount(), 3u);
+  d.frame->deleteIWindow(env());
+}
+
+// The container's title attribute shows its text above the records, the
+// second one a line under it; the records keep the rest of the control.
+TEST(KitWindows, TheContainersTitleShowsAsItsAttributesAsk) {
+  ensureApplication();
+  KitDesign d;
+  auto* container = dynamic_cast<KAPESContainerControl*>(d.add("KAPESContainerControl", 16, 10, 10));
+  ASSERT_NE(container, nullptr);
+  container->setSize(env(), 300, 120);
+  container->_set_s_Text(env(), "Orders");
+  d.frame->restorePWindow(env(), nullptr, -1);
+  QWidget* live = container->get_pIWindow(env());
+  controlkit::AContainer* view = heldContainer(live);
+  ASSERT_NE(view, nullptr);
+  // A new container has both title attributes.
+  const auto title = [live] { return live->findChild<QLabel*>("containertitle"); };
+  ASSERT_NE(title(), nullptr);
+  EXPECT_TRUE(view->isTitleShown());
+  EXPECT_TRUE(view->isTitleSeparatorShown());
+  EXPECT_EQ(title()->text(), "Orders");
+  EXPECT_GT(view->position().y(), 0) << "the records below the title";
+  EXPECT_EQ(view->position().y() + view->size().height(), live->height());
+
+  container->_set_ul_Attributes(env(), partstyle::kContainerFlagA);
+  container->setText(env(), "Lines");
+  EXPECT_EQ(title()->text(), "Lines");
+  EXPECT_TRUE(view->isTitleShown());
+  EXPECT_FALSE(view->isTitleSeparatorShown());
+  d.frame->deleteIWindow(env());
+
+  // Without the title attribute no title shows.
+  container->_set_ul_Attributes(env(), 0);
+  d.frame->restorePWindow(env(), nullptr, -1);
+  view = heldContainer(container->get_pIWindow(env()));
+  ASSERT_NE(view, nullptr);
+  EXPECT_FALSE(view->isTitleShown());
+  EXPECT_EQ(view->position().y(), 0);
   d.frame->deleteIWindow(env());
 }

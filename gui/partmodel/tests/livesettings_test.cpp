@@ -35,6 +35,7 @@ protected:
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile), "PNG"));
+    ASSERT_TRUE(picture.save(QString::fromStdString(iconFile), "ICO"));
     std::FILE* f = std::fopen(notAPicture.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("no picture here", f);
@@ -43,6 +44,7 @@ protected:
   testsupport::TempDir dir;
   const std::string pictureFile = (dir.path() / "APP.PNG").string();
   const std::string notAPicture = (dir.path() / "TEXT.ICO").string();
+  const std::string iconFile = (dir.path() / "APP.ICO").string();
   PartPtr<KAPESFramePart> frame{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
 };
 
@@ -70,7 +72,8 @@ TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
     bool shown;
   };
   const Case cases[] = {
-      {"frame icon", frame.get(), &pictureFile, true},
+      {"frame icon", frame.get(), &iconFile, true},
+      {"frame with a picture that is no icon", frame.get(), &pictureFile, false},
       {"frame with a file that is no picture", frame.get(), &notAPicture, false},
       {"graphic push button", button, &pictureFile, true},
       {"graphic push button with no picture", button, &notAPicture, false},
@@ -187,8 +190,8 @@ TEST_F(LiveSettings, CalendarDemonstrationDatesFollowItsFlag) {
   frame->deleteIWindow(env());
 }
 
-// A container's text is its title only with its title attribute (the
-// container view shows its title as its tool tip).
+// A container's text is its title only with its title attribute; a new
+// container has it, and is built with its text as its title.
 TEST_F(LiveSettings, AContainersTextIsItsTitleByItsAttributes) {
   auto* canvas = newPart("KAPESCanvas", 2, frame.get());
   auto* container = newPart<KAPESContainerControl>("KAPESContainerControl", 3, canvas);
@@ -202,7 +205,7 @@ TEST_F(LiveSettings, AContainersTextIsItsTitleByItsAttributes) {
   };
   namespace st = partstyle;
   const Case cases[] = {
-      {0, "Orders", ""},
+      {0, "Orders", "ContainerControl"},
       {st::kContainerFlagA, "Orders", "Orders"},
       {st::kContainerFlagA | st::kContainerFlagB, "Lines", "Lines"},
       {0, "Other", "Lines"},

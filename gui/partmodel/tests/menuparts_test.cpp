@@ -194,6 +194,62 @@ TEST(MenuParts, LiveItemsTakeTheirAttributesAndKindInTheirMenuBar) {
   EXPECT_FALSE(m.item->isMenuItemInstantiated(env()));
 }
 
+// The failed check a call raises, as "TEXT at SOURCE"; "" when none.
+template <class Call>
+std::string failedCheck(Call call) {
+  try {
+    call();
+  } catch (const IAssertionFailure& e) {
+    const IExceptionLocation* at = e.locationAtIndex(0);
+    return std::string(e.text()) + " at " + (at ? at->fileName() : "");
+  }
+  return "";
+}
+
+// A live menu whose top menu part or its live window is missing is a
+// failed check of the menu form, not a stored change; a type that is no
+// menu is not served.
+TEST(MenuParts, MenuStylesWithoutALiveTopMenuAreFailedChecks) {
+  ensureApplication();
+  Menus m;
+  m.item->_set_s_Text(env(), "File");
+  auto* inner = newPart<KAPESMenuItem>("KAPESMenuItem", 7, m.submenu);
+  m.frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_NE(m.submenu->get_pIWindow(env()), nullptr);
+  // An item of a live submenu that stands in no menu: no top menu part.
+  PartPtr<PWindow> alone(newPart("KAPESSubmenu", 8));
+  auto* loose = newPart<KAPESMenuItem>("KAPESMenuItem", 9, alone.get());
+  ASSERT_EQ(failure(), "");
+  QMenu aloneMenu;
+  alone->set_pIWindow(env(), &aloneMenu);
+  const unsigned long before = loose->_get_ul_Styles(env());
+  EXPECT_EQ(failedCheck([&] { loose->setStyles(env(), before ^ partstyle::kMenuItemBitmap, 0); }),
+            "pPWTopMenu==NULL at omnuic1");
+  EXPECT_EQ(loose->_get_ul_Styles(env()), before);
+  alone->set_pIWindow(env(), nullptr);
+
+  QWidget* barWindow = m.bar->get_pIWindow(env());
+  ASSERT_NE(barWindow, nullptr);
+  // The submenu's and the item's top menu without its live window.
+  m.bar->set_pIWindow(env(), nullptr);
+  EXPECT_EQ(failedCheck([&] { m.submenu->setStyles(env(), 0x80000000, 0); }), "pIWTopMenu==NULL at omnuic1");
+  EXPECT_EQ(failedCheck([&] { inner->setStyles(env(), 0x80000000, 0); }), "pIWTopMenu==NULL at omnuic1");
+  m.bar->set_pIWindow(env(), barWindow);
+  // A pending failure ends the change before anything is stored.
+  setNylException(m.submenu, 7000, 1);
+  const unsigned long submenuStyles = m.submenu->_get_ul_Styles(env());
+  m.submenu->setStyles(env(), submenuStyles ^ 0x1, 0);
+  EXPECT_EQ(m.submenu->_get_ul_Styles(env()), submenuStyles);
+  EXPECT_EQ(failure(), "7000/1");
+
+  PWindow* canvas = m.canvas;
+  EXPECT_NE(failedCheck([&] { OmnuiControls::instance()->setMenuStyles(env(), 0, 0, canvas); }).find("NOT YET"),
+            std::string::npos);
+  EXPECT_NE(failedCheck([&] { OmnuiControls::instance()->setMenuItemAttributes(env(), 0, canvas); }).find("NOT YET"),
+            std::string::npos);
+  m.frame->deleteIWindow(env());
+}
+
 // A submenu is the menu its item opens, a pop-up menu a window of its own
 // whose one item, named after the part, opens the menu of its items; items
 // stand at their places, take their texts there and leave with their menus.
@@ -302,6 +358,16 @@ TEST(FrameStyles, TheLiveFrameChangesInPlaceOrIsBuiltAnew) {
   frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameMinimize, 0);
   EXPECT_EQ(word(false) & 0xC00000, 0u);
   EXPECT_EQ(frame->getITitle(env()), nullptr);
+  // A new title shows the part's font; one that keeps the default font not.
+  for (const unsigned long flags : {0x1UL /* bold */, 0x21UL /* bold, default font */}) {
+    frame->fonts(env()).assign(1, FontRecord{14, flags, "Serif"});
+    frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameMinimize | partstyle::kFrameTitleBar, 0);
+    QWidget* shown = frame->getITitle(env());
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->font().bold(), !(flags & kFontDefault)) << flags;
+    frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameMinimize, 0);
+  }
+  frame->fonts(env()).clear();
 
   // Only the maximize button changes: the old buttons go, the new ones come.
   frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameMaximize, 0);
@@ -324,6 +390,14 @@ TEST(FrameStyles, TheLiveFrameChangesInPlaceOrIsBuiltAnew) {
   EXPECT_EQ(failure(), "11000/61");
   EXPECT_EQ(word(true), ext);
   frame->get_pIWindow(env())->setProperty("partWindowStyle", QVariant::fromValue<qulonglong>(0x10010000));
+  // A live window that is no frame the builder made: reason 8, nothing changes.
+  const QVariant pair = frame->get_pIWindow(env())->property("partFrameStyles");
+  frame->get_pIWindow(env())->setProperty("partFrameStyles", QVariant());
+  frame->setTolqaStyles(env(), flags | 0x1000000);
+  EXPECT_EQ(failure(), "11000/8");
+  EXPECT_EQ(word(false) & 0x2000, 0u);
+  frame->get_pIWindow(env())->setProperty("partFrameStyles", pair);
+  frame->setTolqaStyles(env(), flags);
 
   // A style the live frame cannot take in place builds it anew.
   frame->setStyles(env(), partstyle::kVisible | partstyle::kFrameNoIcon, 0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/parts/containerpart.h"
 #include "gui/partmodel/tests/partfixtures.h"
+#include "platform/win/filedata.h"
 
 using namespace parttest;
 
@@ -513,9 +515,19 @@ TEST_F(Parts, FontRecordChangesAnswerChangedAndBecameDefault) {
   EXPECT_EQ(button->setFontInfoFromData(env(), "", kFontDefault, 0, 0), kFontChanged | kFontBecameDefault);
 }
 
+// The line of the model's source file (under gui/partmodel) that first
+// holds `text`, from 1; 0 when none does.
+int sourceLineOf(const std::string& file, const std::string& text) {
+  std::istringstream lines(plat::readFileBytes(std::string(PARTMODEL_SOURCE_DIR) + "/" + file));
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number)
+    if (line.find(text) != std::string::npos) return number;
+  return 0;
+}
+
 // The database and format bases' accessors write their trace lines, each
-// with its own binding module, and the entry check's texts are reached by
-// name through the class record.
+// with its own binding module and the line its accessors are made at, and
+// the entry check's texts are reached by name through the class record.
 std::string tracedLines;
 TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
   PartPtr<PFormatEntryWindow> field(newPart<PFormatEntryWindow>("KAPESEntryField", 9));
@@ -528,11 +540,28 @@ TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
   field->_set_s_RangeMin(env(), "5");
   ormel::Ormel_TraceLevel = 0;
   ormel::ormelSetTraceSink(old);
+  const auto made = [](const char* cls) {
+    const int line = sourceLineOf("parts/formatwindows.cpp", std::string("PARTMODEL_SCHEMA_DEFINE_ACCESSORS(") + cls + ",");
+    EXPECT_GT(line, 1) << cls;
+    return std::to_string(line);
+  };
   EXPECT_EQ(tracedLines,
-            "\"control\\common\\pdbwin\": 1:\tIn PDBWindow:_get_s_DBRefField \n"
-            "\"control\\common\\pftxtwin\": 1:\tIn PFormatTextWindow:_set_us_DataLength \n"
-            "\"control\\common\\pftxtwin\": 1:\tIn PFormatTextWindow:_get_c_EditCode \n"
-            "\"control\\common\\pfentwin\": 1:\tIn PFormatEntryWindow:_set_s_RangeMin \n");
+            "\"control\\common\\pdbwin\": " + made("PDBWindow") + ":\tIn PDBWindow:_get_s_DBRefField \n"
+            "\"control\\common\\pftxtwin\": " + made("PFormatTextWindow") + ":\tIn PFormatTextWindow:_set_us_DataLength \n"
+            "\"control\\common\\pftxtwin\": " + made("PFormatTextWindow") + ":\tIn PFormatTextWindow:_get_c_EditCode \n"
+            "\"control\\common\\pfentwin\": " + made("PFormatEntryWindow") + ":\tIn PFormatEntryWindow:_set_s_RangeMin \n");
+  // A part's own accessor: the line it traces from.
+  PartPtr<> button(makePart("KAPESPushButton"));
+  tracedLines.clear();
+  ormel::ormelSetTraceSink([](const char* text) { tracedLines += text; });
+  ormel::Ormel_TraceLevel = 1;
+  button->_get_s_Name(env());
+  ormel::Ormel_TraceLevel = 0;
+  ormel::ormelSetTraceSink(old);
+  EXPECT_NE(tracedLines.find(": " + std::to_string(sourceLineOf("parts/pwindow.cpp", "traceAccessor(\"_get_s_Name\")")) +
+                             ":\tIn PWindow:_get_s_Name \n"),
+            std::string::npos)
+      << tracedLines;
   ormel::Method get = ormel::ormelResolveByName(field.get(), "_get_s_RangeMin");
   ASSERT_NE(get, nullptr);
   EXPECT_STREQ(ormel::ormelCall<const char*>(get, field.get(), env()), "5");
