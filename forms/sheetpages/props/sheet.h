@@ -101,6 +101,8 @@ class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
   // Takes the designer's tool-tip setting: fly-over help on unless it is 0.
   virtual void applyFlyOverSetting();
   virtual void enableFlyOverHelp(int on);
+  // Where the focus goes when the page takes it: the page itself.
+  virtual void takeFocus() { setFocus(); }
   kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
   // The control's fly-over text (short and long) from the resource id.
   void setFlyOverText(IWindow& control, unsigned long textId);

@@ -351,11 +351,17 @@ class PropertiesWindow::Handlers : public IHandler {
       });
       return true;
     }
-    // A tab turned to: the window fits the page now on top.
+    // A tab turned to: the window fits the page now on top, which takes
+    // the focus while the window is active.
     if (id == IMessageId::command) {
       IControlEvent control(event);
       if (control.controlWindow() == &window.book && control.notificationCode() == IControlEvent::select)
-        guarded([&] { window.book.fitTopPage(); return 1; });
+        guarded([&] {
+          window.book.fitTopPage();
+          if (PropertyPage* top = window.book.pageOf(window.book.topPageId()); top && window.active)
+            top->takeFocus();
+          return 1;
+        });
       return false;
     }
     if (id == kFitTopPage) return guarded([&] { window.book.fitTopPage(); return 1; }) != 0;
