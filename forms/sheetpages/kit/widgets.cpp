@@ -219,7 +219,11 @@ void kwWidget::registerFlyOverHelp() {
 }
 
 kwPageFlyOverHelp::kwPageFlyOverHelp(IWindow& page)
-    : page_(page), handler_(std::make_unique<IFlyOverHelpHandler>(100, 50000)) {}
+    : page_(page), handler_(std::make_unique<IFlyOverHelpHandler>(100, 100)) {
+  // A control without texts of its own shows those at its window id + 50000.
+  handler_->setFlyTextStringTableOffset(kFlyTextOffset);
+  handler_->setLongStringTableOffset(kFlyTextOffset);
+}
 
 kwPageFlyOverHelp::~kwPageFlyOverHelp() { enable(0); }
 

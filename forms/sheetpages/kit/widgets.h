@@ -110,6 +110,7 @@ class kwPageFlyOverHelp {
   ~kwPageFlyOverHelp();
   kwPageFlyOverHelp(const kwPageFlyOverHelp&) = delete;
   kwPageFlyOverHelp& operator=(const kwPageFlyOverHelp&) = delete;
+  static constexpr long kFlyTextOffset = 50000;
   IFlyOverHelpHandler& handler() { return *handler_; }
   // Hands the handler to every widget now on the page.
   void connect();

@@ -183,26 +183,30 @@ void SheetNotebook::removeAllPages() {
 
 void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resourceId) {
   PropertiesPage* window = nullptr;
+  IString status;
   guarded([&] {
     window = current->page(pageId);
     // A page shows its node from the first refresh on, after its GUIs are placed.
+    // A new page's fly-over help is on until the next settings change.
     kwPageFlyOverHelp* flyOver = nullptr;
     if (auto* made = dynamic_cast<PropertyPage*>(window)) {
       made->placeGuis();
       made->nodeChanged(kRefreshAll, nullptr);
       made->connectFlyOverHelp();
-      made->applyFlyOverSetting();
+      made->enableFlyOverHelp(1);
       flyOver = &made->flyOverHelp();
+      status = made->statusText();
     } else if (auto* keywordPage = dynamic_cast<KeywordPage*>(window)) {
       flyOver = &keywordPage->flyOverHelp();
       flyOver->connect();
-      keywordPage->applyFlyOverSetting();
+      flyOver->enable(1);
+      status = keywordPage->pageName();
     }
     // The long texts show in the window's information area.
     if (flyOver && PropertiesWindow::propWindow()) flyOver->showLongTextIn(PropertiesWindow::propWindow()->infoArea());
     return 1;
   });
-  const INotebook::PageSettings tab{resourceText(resourceId), IString()};
+  const INotebook::PageSettings tab{resourceText(resourceId), status};
   insertPage(static_cast<unsigned long>(at), tab, window);
   ids.insert(ids.begin() + static_cast<long>(at), pageId);
   windows.insert(windows.begin() + static_cast<long>(at), window);
