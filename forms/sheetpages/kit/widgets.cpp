@@ -292,8 +292,10 @@ kwTextControl::kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t
 kwTextControl::kwTextControl(IEntryField* field, uint32_t column, uint32_t row, uint32_t columnSpan,
                              uint32_t rowSpan, kwHandler* handler)
     : kwWidget(field, column, row, columnSpan, rowSpan, handler) {
-  if (entry()->isReadOnly()) entry()->setBackgroundColor(kReadOnlyBackground);
+  if (entry()->isReadOnly()) kwShowReadOnly(entry());
 }
+
+void kwShowReadOnly(IWindow* window) { window->setBackgroundColor(kReadOnlyBackground); }
 
 IEntryField* kwTextControl::readOnlyField(IEntryField* field, bool readOnly) {
   if (readOnly) field->setReadOnly(true);
@@ -683,6 +685,9 @@ kwPushButton::kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32
                            uint32_t columnSpan, uint32_t rowSpan)
     : kwButton(new IPushButton(nextWindowId(), canvas, canvas, IRectangle(), text), column, row, columnSpan,
                rowSpan) {}
+
+kwPushButton::kwPushButton(unsigned long id, IMultiCellCanvas* canvas, uint32_t column, uint32_t row)
+    : kwButton(new IPushButton(id, canvas, canvas, IRectangle(), IString("...")), column, row, 1, 1) {}
 
 // ---- kwTextValueComboBox --------------------------------------------------
 

@@ -130,7 +130,7 @@ void ConstantFieldPages::addPages() {
 PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::constant) {
     if (node->fieldType() == 2) return new DateConstantPage(owner(), *node);
-    return new ConstantFieldPage(owner(), node.get(), pageId);
+    return new ConstantFieldPage(owner(), node.get());
   }
   if (pageId == pageid::styles) return nullptr;
   return fieldPage(pageId);

@@ -274,6 +274,14 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
     dialog->button(IndicatorsDialog::okId).click();
   });
   ASSERT_NE(constant->indicatorsGui(), nullptr);
+  // The row under the place: label, button 338 and the indicators' entry.
+  IWindow* button = constant->indicatorsGui()->indicatorsButton()->control();
+  EXPECT_EQ(button->id(), 338u);
+  const IRectangle placeRect = constant->positionGroup()->rect(), buttonRect = button->rect(),
+                   entryRect = constant->indicatorsEntry().rect(), textRect = constant->descriptionGroup()->rect();
+  EXPECT_GT(buttonRect.minY(), placeRect.minY());
+  EXPECT_LT(buttonRect.maxX(), entryRect.maxX());
+  EXPECT_GT(textRect.minY(), buttonRect.minY());
   static_cast<IPushButton*>(constant->indicatorsGui()->indicatorsButton()->control())->click();
   pump();
   setModalAnswer({});
