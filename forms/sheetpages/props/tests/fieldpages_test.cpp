@@ -580,7 +580,7 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
 TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   open("pf/ORDHDR.dds", kPhysical);
   showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
-  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
@@ -669,7 +669,7 @@ TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
            "     A            DERCDE          L  I 10 24DATFMT(*EUR)\n",
            kDisplay);
   showField("FICHE", "DERCDE");
-  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
