@@ -687,6 +687,11 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Whether a field of the current record may start at the page cell
   // (placement rules of the screen; always on a printed page).
   int canPlaceAt(ND_Record* record, int row, int col, int length) const;
+  // Whether the field may stay at the page cell with the length.
+  int fitsWhereItIs(ND_Field* field, int row, int col, int length) const;
+  // The record's fields on the row from the column on move by `columns`
+  // (one undo step; none when one would not fit).
+  void shiftFollowing(ND_Field* field, int row, int fromCol, int columns);
   // Typing on an empty cell of the current record starts a new constant
   // there (not with a blank); Enter makes it, Esc drops it.
   int startConstant(const std::string& key, bool doubleByte);

@@ -1647,7 +1647,7 @@ class TypingTest : public DesignPageTest {
 
 TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
   Settings::setUndoDepth(5);
-  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   DesignModel::setCurrentRecord(record("LINFTR"));
   area().moveCaret(21, 40);
   type(" ");  // a blank starts nothing
@@ -1662,6 +1662,8 @@ TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
   EXPECT_EQ(constantText(made), "Total");
   ASSERT_NE(area().selection().current(), nullptr);
   EXPECT_EQ(area().selection().current()->item, static_cast<void*>(made));
+  // Drawn and selected already: no notice of it waits to draw the page again.
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kFieldAdded), 0);
   // Undo takes it away again.
   CommonView::undoStack.undo();
   pump();
@@ -1692,6 +1694,35 @@ TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
   type("An");
   key(IKeyboardEvent::newLine);
   EXPECT_EQ(constantText(title), "An Order Lines");
+}
+
+// A text typed longer moves the record's fields behind it on the row by
+// the difference; a field's sample typed as its pad characters is
+// the field's own again, any other is the user's.
+TEST_F(TypingTest, ATextOfAnotherLengthMovesTheFieldsBehindItAndTheSampleIsMarkedByItsCharacters) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ND_Field* label = constantAt("HEADER", 5, 2);  // 'Customer . . . . .', to column 19
+  ASSERT_NE(label, nullptr);
+  ND_Field* custno = field("HEADER", "CUSTNO");  // at 5 22
+  ASSERT_EQ(FieldNode(custno).column(0), 22u);
+  area().moveCaret(5, 19);  // over its last point, and on past its end
+  type("...");
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(constantText(label), "Customer . . . . ...");
+  EXPECT_EQ(FieldNode(custno).column(0), 24u);
+
+  const struct {
+    const char* typed;
+    bool own;
+  } samples[] = {{"123456", true}, {"999999", false}};
+  for (const auto& s : samples) {
+    area().layout();
+    area().moveCaret(5, 24);
+    type(s.typed);
+    key(IKeyboardEvent::newLine);
+    ASSERT_NE(custno->fieldText, nullptr);
+    EXPECT_EQ((custno->fieldText->textFlags & kFieldTextUserSample) != 0, s.own) << s.typed;
+  }
 }
 
 // The Delete key takes the selected field, as the delete command does, and
