@@ -104,4 +104,22 @@ TEST(PropertiesRoad, DateTimeAndTimestampFieldsGetExactlyTheirTabs) {
   }
 }
 
+// The Colors page of a field with one colour: another colour chosen, Change
+// gives it to that keyword though the list has nothing selected, and the
+// save writes it.
+TEST(PropertiesRoad, ChangeOnTheColorsPageNeedsNoSelection) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            DTFLD           L  B  5  2DATFMT(*ISO)\n"
+      "     A                                      COLOR(RED)\n";
+  const Opened opened = openDesigner("sheet-colors", "DTC.dds", source,
+                                     toNotebookOf("DTC.dds", "DTFLD", true) +
+                                         "click Colors\nwait 300\nclick BLU\nclick Change\nexpect COLOR(BLU)\n"
+                                         "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("COLOR(BLU)"), std::string::npos) << opened.saved;
+  EXPECT_EQ(opened.saved.find("COLOR(RED)"), std::string::npos) << opened.saved;
+}
+
 }  // namespace

@@ -319,6 +319,22 @@ TEST_F(FlyOverTest, ANewPageStartsWithFlyOverHelpAndAKeywordPageNamesItsKeyword)
   Settings::setTooltipOptions(option);
 }
 
+// A control of a page without texts of its own shows those of its window
+// id + 50000.
+TEST_F(FlyOverTest, AControlWithoutTextsShowsThoseAtItsIdPlus50000) {
+  open("pf/ORDHDR.dds", kPhysical);
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHSTS")), 0);
+  pump();
+  PropertyPage* page = window().notebook().pageOf(pageid::namedField);
+  ASSERT_NE(page, nullptr);
+  page->enableFlyOverHelp(0);
+  IPushButton find(338, page, page);
+  page->enableFlyOverHelp(1);
+  ASSERT_GT(userText(50338).length(), 0u);
+  EXPECT_EQ(toolTipOf(find).str(), userText(50338).str());
+  page->enableFlyOverHelp(0);
+}
+
 }  // namespace
 
 // The colour row of a field's colour page names each colour as its tool tip
