@@ -86,14 +86,30 @@ int DesignArea::typeAtCaret(const std::string& key, bool doubleByte) {
     }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(key, doubleByte);
-    g = editor.createEditGraphic(*g, true);
+    // A field shown converted is typed in its single-byte form; a key that
+    // begins a double-byte character does not start that.
+    auto* field = QryNodeType(static_cast<anynode*>(g->item)) == NT_FIELD ? static_cast<ND_Field*>(g->item) : nullptr;
+    if (field && showsConverted(field)) {
+      if (doubleByte) return refuseAtCaret();
+      const int cells = static_cast<int>(g->text.length());
+      ChgIGCText(DDSModel::filePtr(), field, 0);
+      convertedEdit = field;
+      g = editor.createEditGraphic(*g, true);
+      editor.setEditGraphicText(field->fieldText->text);
+      moveCaret(caretRow(), std::max(g->col, caretCol() + static_cast<int>(g->text.length()) - cells));
+    } else {
+      g = editor.createEditGraphic(*g, true);
+    }
     started = true;
   }
   // A character the field does not take (a letter in a number, any
   // double-byte character in a field with a list of characters) is refused
   // as it is typed; an edit it would have started does not start.
   if (!editor.allowsCharacter(c) || (doubleByte && editor.edited)) {
-    if (started) editor.resetEditor();
+    if (started) {
+      editor.resetEditor();
+      restoreConverted();
+    }
     makeSound(informationSound);
     return 0;
   }
@@ -218,7 +234,14 @@ int DesignArea::startConstant(const std::string& key, bool doubleByte) {
 
 void DesignArea::abandonEdit() {
   editor.releaseEditor();
+  restoreConverted();
   layout();
+}
+
+void DesignArea::restoreConverted() {
+  if (!convertedEdit) return;
+  ChgIGCText(DDSModel::filePtr(), convertedEdit, 1);
+  convertedEdit = nullptr;
 }
 
 int DesignArea::refuseAtCaret() {
@@ -295,6 +318,7 @@ int DesignArea::endPendingEdit() {
   editor.resetEditor();
   const int taken = initiateFieldTextChange(field, text, position);
   if (!taken) makeSound(informationSound);
+  restoreConverted();
   layout();
   // The elements behind it on the row keep their distance to its end.
   if (taken && after != before) shiftFollowing(field, row, col + before, after - before);

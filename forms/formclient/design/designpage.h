@@ -562,6 +562,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Writes a checked resize as one undo step: the start moved by the
   // columns (0 keeps it) and the new length.
   int resizeObject(TextGraphic& g, int columns, int length);
+  // A printed field a double-byte workstation shows in double-byte form
+  // (IGCANKCNV), which is resized and typed in its single-byte form.
+  bool showsConverted(ND_Field* field) const;
   // The side being dragged while resizing (right or left).
   int resizingSide() const { return resizeSide; }
   Mode mode() const { return dragMode; }
@@ -698,6 +701,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int commitConstant();
   // Drops the running edit: a new constant goes, a text shows as before.
   void abandonEdit();
+  // The field typed in its single-byte form goes back to the form shown.
+  void restoreConverted();
+  ND_Field* convertedEdit = nullptr;
   // Removes the character at the caret's offset (-1 before it): from the
   // running entry, else from the field or constant there at once.
   int removeTyped(int offset);

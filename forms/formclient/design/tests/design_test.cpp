@@ -854,6 +854,44 @@ TEST_F(DesignPageTest, AConvertedPrinterFieldResizedByCellsChangesByCharacters) 
   EXPECT_EQ(name->fieldText->text[0], ND_SHIFT_OUT) << "its sample shown converted again";
 }
 
+// Such a field is typed in its single-byte form: a double-byte key starts
+// nothing, a character typed at the caret's place in that form replaces
+// the one there, and the sample is shown converted again.
+TEST_F(DesignPageTest, AConvertedPrinterFieldIsTypedInItsSingleByteForm) {
+  struct DoubleByte {
+    unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
+    unsigned char before = *flags;
+    DoubleByte() { *flags |= PMINFO_DBCS_BIT; }
+    ~DoubleByte() { *flags = before; }
+  } doubleByte;
+  loadText("     A          R LINE\n"
+           "     A            NAME          10A     2  5IGCANKCNV\n",
+           kPrinter);
+  ND_Field* name = field("LINE", "NAME");
+  ND_Fldtext* sample = CrtFldText(file, name);
+  ASSERT_NE(sample, nullptr);
+  name->fieldText = sample;
+  ASSERT_EQ(ChgTxtData(sample, "ABCDEFGHIJ"), 1);
+  ChgIGCText(file, name, 1);
+  showLoaded(kPrinter, "LINE");
+  TextGraphic* drawn = textOf(area().graphicOf(name));
+  ASSERT_NE(drawn, nullptr);
+  const int last = drawn->col + drawn->length - 1;  // its shift-in
+  area().moveCaret(drawn->row, last);
+  EXPECT_EQ(area().typeAtCaret(std::string("\x82\xa0"), true), 0);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_EQ(name->fieldText->text[0], ND_SHIFT_OUT) << "left as shown";
+  area().moveCaret(drawn->row, last);
+  ASSERT_EQ(area().typeAtCaret('K'), 1);
+  EXPECT_EQ(area().caretCol(), drawn->col + 10) << "moved by what the single-byte form takes away";
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  ASSERT_NE(name->fieldText, nullptr);
+  EXPECT_EQ(name->fieldText->text[0], ND_SHIFT_OUT) << "shown converted again";
+  ChgIGCText(file, name, 0);
+  EXPECT_STREQ(name->fieldText->text, "ABCDEFGHIK");
+  EXPECT_EQ(FieldNode(name).length(), 10u);
+}
+
 // The caret's cell shows in the frame's row and column field: a screen's
 // row and column, a printed page's page, line in the page and column.
 TEST_F(DesignPageTest, TheCaretsPlaceShowsInTheFramesRowAndColumnField) {
