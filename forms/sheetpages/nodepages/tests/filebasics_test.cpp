@@ -130,6 +130,7 @@ TEST_F(FilePageTest, TheReferenceFilesRecordFormatComesFromTheBrowserOrTheEntry)
   ASSERT_NE(reference->recordSelector(), nullptr);
   ASSERT_NE(reference->recordField(), nullptr);
   EXPECT_FALSE(reference->recordSelector()->control()->isSelected());
+  EXPECT_FALSE(reference->recordField()->control()->isEnabled());  // out of force
   std::string answer;
   dbBrowser::setHostServices({[] { return 1u; }, [&](int, IWindow*) { return IString(answer); }});
   reference->browser()->setEnabled(1);
