@@ -122,4 +122,21 @@ TEST(PropertiesRoad, ChangeOnTheColorsPageNeedsNoSelection) {
   EXPECT_EQ(opened.saved.find("COLOR(RED)"), std::string::npos) << opened.saved;
 }
 
+// A DATE constant's choice is put in force by its check box: its list is
+// enabled and its value written, the other stays out of force.
+TEST(PropertiesRoad, ADateConstantsChoiceIsPutInForceByItsCheckBox) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A                                  9  2DATE\n";
+  const Opened opened = openDesigner("sheet-date", "DC.dds", source,
+                                     toNotebookOf("DC.dds", "DATE", true) +
+                                         "click Year\nwait 300\ndump\n"
+                                         "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*JOB\" disabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*Y\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.saved.find(" 9  2DATE(*Y)"), std::string::npos) << opened.saved;
+}
+
 }  // namespace
