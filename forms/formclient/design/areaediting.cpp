@@ -86,14 +86,30 @@ int DesignArea::typeAtCaret(const std::string& key, bool doubleByte) {
     }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(key, doubleByte);
-    g = editor.createEditGraphic(*g, true);
+    // A field shown converted is typed in its single-byte form; a key that
+    // begins a double-byte character does not start that.
+    auto* field = QryNodeType(static_cast<anynode*>(g->item)) == NT_FIELD ? static_cast<ND_Field*>(g->item) : nullptr;
+    if (field && showsConverted(field)) {
+      if (doubleByte) return refuseAtCaret();
+      const int cells = static_cast<int>(g->text.length());
+      ChgIGCText(DDSModel::filePtr(), field, 0);
+      convertedEdit = field;
+      g = editor.createEditGraphic(*g, true);
+      editor.setEditGraphicText(field->fieldText->text);
+      moveCaret(caretRow(), std::max(g->col, caretCol() + static_cast<int>(g->text.length()) - cells));
+    } else {
+      g = editor.createEditGraphic(*g, true);
+    }
     started = true;
   }
   // A character the field does not take (a letter in a number, any
   // double-byte character in a field with a list of characters) is refused
   // as it is typed; an edit it would have started does not start.
   if (!editor.allowsCharacter(c) || (doubleByte && editor.edited)) {
-    if (started) editor.resetEditor();
+    if (started) {
+      editor.resetEditor();
+      restoreConverted();
+    }
     makeSound(informationSound);
     return 0;
   }
@@ -245,7 +261,14 @@ int DesignArea::startConstant(const std::string& key, bool doubleByte) {
 
 void DesignArea::abandonEdit() {
   editor.releaseEditor();
+  restoreConverted();
   layout();
+}
+
+void DesignArea::restoreConverted() {
+  if (!convertedEdit) return;
+  ChgIGCText(DDSModel::filePtr(), convertedEdit, 1);
+  convertedEdit = nullptr;
 }
 
 int DesignArea::refuseAtCaret() {
@@ -310,11 +333,44 @@ int DesignArea::endPendingEdit() {
       editor.edited ? editor.typedNumber(FieldNode(field).decimals(), DDSModel::queryDecimalSymbol() == ',' ? ',' : '.')
                     : editor.editGraphicText();
   const short position = static_cast<short>(std::max(0, caretCol() - editor.graphic->col));
+  const int row = editor.graphic->row, col = editor.graphic->col;
+  const int before = editor.replaced ? static_cast<int>(editor.replaced->text.length()) : int(text.size());
+  const int after = static_cast<int>(editor.graphic->text.length());
+  // A shorter text of a screen's field must still be placed where it is;
+  // when it may not, the edit stays open.
+  if (after < before && page.model() && !page.model()->isPrinter() && !fitsWhereItIs(field, row, col, after)) {
+    makeSound(informationSound);
+    return 0;
+  }
   editor.resetEditor();
   const int taken = initiateFieldTextChange(field, text, position);
   if (!taken) makeSound(informationSound);
+  restoreConverted();
   layout();
+  // The elements behind it on the row keep their distance to its end.
+  if (taken && after != before) shiftFollowing(field, row, col + before, after - before);
   return taken;
+}
+
+int DesignArea::fitsWhereItIs(ND_Field* field, int row, int col, int length) const {
+  ND_Record* record = field->fieldRecord;
+  ND_Line* line = page.model() ? page.model()->findLine(row) : nullptr;
+  toRecordCell(record, row, col);
+  _ROWCOL pos[2] = {};
+  for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+  const short check = VfyFldPos(line, record, field, pos, static_cast<unsigned short>(std::max(1, length)), 1, 0,
+                                DesignModel::displaySize(), 0, 0);
+  return check == 0 || check == VFP_OVERLAP || check == VFP_ORDER ? 1 : 0;
+}
+
+void DesignArea::shiftFollowing(ND_Field* field, int row, int fromCol, int columns) {
+  std::vector<Shift> shifts;
+  for (const auto& g : *drawn)
+    if (g->item && g->item != field && g->row == row && g->col >= fromCol && g->kind != DesignGraphic::sample &&
+        QryNodeType(static_cast<anynode*>(g->item)) == NT_FIELD &&
+        static_cast<ND_Field*>(g->item)->fieldRecord == field->fieldRecord)
+      shifts.push_back(Shift{g.get(), 0, columns});
+  if (!shifts.empty()) shiftFields(shifts);
 }
 
 int DesignArea::commitConstant() {
@@ -361,6 +417,10 @@ int DesignArea::commitConstant() {
   if (DesignGraphic* g = graphicOf(made)) selected.select(g, true);
   announceCurrentItem(kPlaced);
   refresh();
+  // Drawn and selected already: the notice of its making would draw the
+  // page once more.
+  page.removeUserMessageWithData(&page, static_cast<UserMessageHandler::UserMessages>(designnotice::kFieldAdded),
+                                 reinterpret_cast<char*>(made), 0);
   return 1;
 }
 
@@ -428,8 +488,15 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
   unsigned type = kind;
   std::string typed = text;
   int accepted = 1;
+  // The user's own sample holds a character its pad sample does not, or
+  // double-byte text; a text of pad characters is the field's own again.
   auto takeSample = [&] {
-    return ChgTxtData(fieldText, typed.c_str()) && ModifyUserSample(file, field, fieldText) ? 1 : 0;
+    if (!ChgTxtData(fieldText, typed.c_str()) || !ModifyUserSample(file, field, fieldText)) return 0;
+    const char* pad = QryPadSampleChr(field);
+    const bool own = doubleByte || typed.find_first_not_of(pad ? pad : "") != std::string::npos;
+    fieldText->textFlags = static_cast<uint8_t>(own ? fieldText->textFlags | kFieldTextUserSample
+                                                    : fieldText->textFlags & ~kFieldTextUserSample);
+    return 1;
   };
   switch (kind) {
     case FT_OTHER_CONSTANT:
@@ -501,6 +568,7 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
     }
   }
   convert::applyEditKeywords(fieldText);
+  QryUserSam(file, field);
   node.notifyWithData(changeid::kTextChanged, fieldText, 1);
   return 1;
 }

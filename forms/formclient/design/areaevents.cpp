@@ -269,16 +269,21 @@ int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
   return resizeObject(g, columns, length);
 }
 
+bool DesignArea::showsConverted(ND_Field* field) const {
+  const bool printer = page.model() && page.model()->isPrinter();
+  return printer && CommonView::isDBCSDevice() && QryKwdForEdit(field, TK_PRTF_IGCANKCNV, 0, nullptr) &&
+         field->fieldText && field->fieldText->text && std::strchr(field->fieldText->text, ND_SHIFT_OUT);
+}
+
 int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();
   // A printed field that a double-byte workstation shows converted
-  // (IGCANKCNV) takes two cells a character: its length changes by half
-  // the cells (a growth rounded up), on its text in single-byte form.
+  // takes two cells a character: its length changes by half the cells (a
+  // growth rounded up), on its text in single-byte form.
   ND_File* file = DDSModel::filePtr();
-  const bool converted = printer && CommonView::isDBCSDevice() && QryKwdForEdit(field, TK_PRTF_IGCANKCNV, 0, nullptr) &&
-                         field->fieldText && field->fieldText->text && std::strchr(field->fieldText->text, ND_SHIFT_OUT);
+  const bool converted = showsConverted(field);
   if (converted) {
     const int change = length - g.length;
     length = std::max(1, int(node.length()) + (change > 0 ? (change + 1) / 2 : change / 2));

@@ -566,6 +566,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Writes a checked resize as one undo step: the start moved by the
   // columns (0 keeps it) and the new length.
   int resizeObject(TextGraphic& g, int columns, int length);
+  // A printed field a double-byte workstation shows in double-byte form
+  // (IGCANKCNV), which is resized and typed in its single-byte form.
+  bool showsConverted(ND_Field* field) const;
   // The side being dragged while resizing (right or left).
   int resizingSide() const { return resizeSide; }
   Mode mode() const { return dragMode; }
@@ -696,12 +699,20 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // placement rules of the screen (row 1, column 1 refused with its
   // message), or of the printed page's lines (canPlaceOnPage).
   int canPlaceAt(ND_Record* record, int row, int col, int length) const;
+  // Whether the field may stay at the page cell with the length.
+  int fitsWhereItIs(ND_Field* field, int row, int col, int length) const;
+  // The record's fields on the row from the column on move by `columns`
+  // (one undo step; none when one would not fit).
+  void shiftFollowing(ND_Field* field, int row, int fromCol, int columns);
   // Typing on an empty cell of the current record starts a new constant
   // there (not with a blank); Enter makes it, Esc drops it.
   int startConstant(const std::string& key, bool doubleByte);
   int commitConstant();
   // Drops the running edit: a new constant goes, a text shows as before.
   void abandonEdit();
+  // The field typed in its single-byte form goes back to the form shown.
+  void restoreConverted();
+  ND_Field* convertedEdit = nullptr;
   // Removes the character at the caret's offset (-1 before it): from the
   // running entry, else from the field or constant there at once.
   int removeTyped(int offset);

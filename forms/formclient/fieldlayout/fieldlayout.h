@@ -327,6 +327,8 @@ PLAT_EXPORT int FillFldTextChain(ND_File* file, ND_Field* fld, int count);
  * when it cannot be made. */
 PLAT_EXPORT ND_Fldtext* CrtFldTextChain(ND_File* file, ND_Field* fld);
 PLAT_EXPORT int ChgTxtData(ND_Fldtext* text, const char* data);
+/* The flag of a field text that holds the user's own sample. */
+constexpr uint8_t kFieldTextUserSample = 0x01;
 /* Takes the field text's text as the user's own sample of the field (kept
  * when the chain is made again, saved with the design); 0 when the text
  * holds a character the field does not accept. */

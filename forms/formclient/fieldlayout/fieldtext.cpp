@@ -13,7 +13,7 @@ using namespace fieldlayout;
 
 namespace {
 
-constexpr uint8_t kUserSample = 0x01;
+constexpr uint8_t kUserSample = kFieldTextUserSample;
 
 void regenerate(ND_File* file, ND_Field* fld, ND_Fldtext* text) {
   if (text->text) ND_Dlt(file, text->text);

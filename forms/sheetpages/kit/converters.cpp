@@ -130,22 +130,24 @@ void kwDbcsLiteralConverter::toDisplay(IString& text) {
   kwShiftCharConverter::toDisplay(text);
 }
 
-kwTaggedValueConverter::kwTaggedValueConverter(const char* tagWord) {
-  IString word(tagWord ? tagWord : "");
+kwParenthesisConverter::kwParenthesisConverter(const char* prefixText) {
+  IString word(prefixText ? prefixText : "");
   word.strip();
-  tag = word + " ";
+  prefix = word + " ";
 }
 
-void kwTaggedValueConverter::toSource(IString& text) {
+void kwParenthesisConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
   text.strip();
-  text = IString("(") + tag + text + ")";
+  text = IString("(") + prefix + text + ")";
 }
 
-void kwTaggedValueConverter::toDisplay(IString& text) {
+void kwParenthesisConverter::toDisplay(IString& text) {
   text.strip();
   const std::string t(text.c_str(), text.length());
   const size_t blank = t.find(' ');
   if (blank != std::string::npos && blank + 1 < t.size()) text = IString(t.substr(blank + 1, t.size() - blank - 2));
+  kwValueConverter::toDisplay(text);
 }
 
 void kwOffsetConverter::toSource(int& value) {

@@ -98,7 +98,7 @@ class kwHexLiteralConverter : public kwValueConverter {
 class kwDbcsLiteralConverter : public kwShiftCharConverter {
  public:
   kwDbcsLiteralConverter(int maxLength, int keepBlanks)
-      : kwShiftCharConverter(maxLength), inner(0), keepBlanks(keepBlanks) {}
+      : kwShiftCharConverter(maxLength), inner(keepBlanks), keepBlanks(keepBlanks) {}
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
   using kwValueConverter::toDisplay;
@@ -109,21 +109,21 @@ class kwDbcsLiteralConverter : public kwShiftCharConverter {
   int keepBlanks;
 };
 
-// A keyword's value behind its tag in parentheses: "(*POINTSIZE 12)" for
-// the source from "12"; for display what follows the first blank, less the
-// closing parenthesis, whatever the tag ("(*RATIO 2.5)" shows 2.5); a text
-// without a blank is shown as it stands. It ends a chain: nothing behind
-// it is reached in either direction.
-class PLAT_TEST_EXPORT kwTaggedValueConverter : public kwValueConverter {
+// A keyword's value behind its prefix in parentheses: "(*POINTSIZE 12)"
+// for the source from "12" (after the rest of the chain); for display what
+// follows the first blank, less the closing parenthesis, whatever the
+// prefix ("(*RATIO 2.5)" shows 2.5), then handed on; a text without a
+// blank is shown as it stands.
+class PLAT_TEST_EXPORT kwParenthesisConverter : public kwValueConverter {
  public:
-  explicit kwTaggedValueConverter(const char* tagWord);
+  explicit kwParenthesisConverter(const char* prefix);
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
   using kwValueConverter::toDisplay;
   using kwValueConverter::toSource;
 
  private:
-  IString tag;  // the tag word and one blank
+  IString prefix;  // stripped, with one blank after it
 };
 
 class kwOffsetConverter : public kwValueConverter {

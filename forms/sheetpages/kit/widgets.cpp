@@ -219,7 +219,11 @@ void kwWidget::registerFlyOverHelp() {
 }
 
 kwPageFlyOverHelp::kwPageFlyOverHelp(IWindow& page)
-    : page_(page), handler_(std::make_unique<IFlyOverHelpHandler>(100, 50000)) {}
+    : page_(page), handler_(std::make_unique<IFlyOverHelpHandler>(100, 100)) {
+  // A control without texts of its own shows those at its window id + 50000.
+  handler_->setFlyTextStringTableOffset(kFlyTextOffset);
+  handler_->setLongStringTableOffset(kFlyTextOffset);
+}
 
 kwPageFlyOverHelp::~kwPageFlyOverHelp() { enable(0); }
 
@@ -288,8 +292,10 @@ kwTextControl::kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t
 kwTextControl::kwTextControl(IEntryField* field, uint32_t column, uint32_t row, uint32_t columnSpan,
                              uint32_t rowSpan, kwHandler* handler)
     : kwWidget(field, column, row, columnSpan, rowSpan, handler) {
-  if (entry()->isReadOnly()) entry()->setBackgroundColor(kReadOnlyBackground);
+  if (entry()->isReadOnly()) kwShowReadOnly(entry());
 }
+
+void kwShowReadOnly(IWindow* window) { window->setBackgroundColor(kReadOnlyBackground); }
 
 IEntryField* kwTextControl::readOnlyField(IEntryField* field, bool readOnly) {
   if (readOnly) field->setReadOnly(true);
@@ -679,6 +685,9 @@ kwPushButton::kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32
                            uint32_t columnSpan, uint32_t rowSpan)
     : kwButton(new IPushButton(nextWindowId(), canvas, canvas, IRectangle(), text), column, row, columnSpan,
                rowSpan) {}
+
+kwPushButton::kwPushButton(unsigned long id, IMultiCellCanvas* canvas, uint32_t column, uint32_t row)
+    : kwButton(new IPushButton(id, canvas, canvas, IRectangle(), IString("...")), column, row, 1, 1) {}
 
 // ---- kwTextValueComboBox --------------------------------------------------
 

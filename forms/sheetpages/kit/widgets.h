@@ -24,6 +24,8 @@ void setParameterValueText(ND_Parm* value, const IString& text);
 void kwStoreValueNumber(ND_Parm* value, int number);
 // The colours of a refused value (marked), or the normal ones.
 void kwShowMarkColours(IWindow* window, int marked);
+// The background of a read-only entry field, the dialogs' own.
+void kwShowReadOnly(IWindow* window);
 // Frees what a GUI work record holds.
 void kwReleaseValue(ND_Parm* value);
 // The text of a resource id, its blanks stripped; fallback when the
@@ -110,6 +112,7 @@ class kwPageFlyOverHelp {
   ~kwPageFlyOverHelp();
   kwPageFlyOverHelp(const kwPageFlyOverHelp&) = delete;
   kwPageFlyOverHelp& operator=(const kwPageFlyOverHelp&) = delete;
+  static constexpr long kFlyTextOffset = 50000;
   IFlyOverHelpHandler& handler() { return *handler_; }
   // Hands the handler to every widget now on the page.
   void connect();
@@ -405,4 +408,6 @@ class kwPushButton : public kwButton {
  public:
   kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  // A button of its own window id (a tool-bar button's), showing "...".
+  kwPushButton(unsigned long id, IMultiCellCanvas* canvas, uint32_t column, uint32_t row);
 };

@@ -53,6 +53,7 @@ BasicsKeywordPage::BasicsKeywordPage(IWindow* owner, KeywordNode* keyword)
     if (control == &name && !refreshing) checkName();
     return 0;
   };
+  helpId_ = helpPanel;
   refreshPage(1025, nullptr);
 }
 

@@ -22,15 +22,15 @@ constexpr unsigned kKeySpecialPage = 1, kMapValuesSpecialPage = 4;
 constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1064, kKindChanged = 1065;
 }  // namespace
 
-std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeFieldPage& page, FieldNode& field) {
+std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field) {
   return std::make_unique<DateFormatGroup>(&page, field, FormatCanvas::plain, FormatCanvas::sideBySide);
 }
 
-std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeFieldPage& page, FieldNode& field) {
+std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field) {
   return std::make_unique<TimeFormatGroup>(&page, field, FormatCanvas::plain, FormatCanvas::sideBySide);
 }
 
-DateTimeFieldPage::DateTimeFieldPage(IWindow* parent, unsigned long pageId, FieldNode* field,
+DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field,
                                        FormatSectionBuilder build)
     : PropertyPage(pageId, parent),
       field(field),
@@ -137,33 +137,33 @@ DateTimeFieldPage::DateTimeFieldPage(IWindow* parent, unsigned long pageId, Fiel
   };
 }
 
-DateTimeFieldPage::~DateTimeFieldPage() = default;
+DateTimeBasicsPage::~DateTimeBasicsPage() = default;
 
-void DateTimeFieldPage::placeGuis() {
+void DateTimeBasicsPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
   lastGroup->placeGuis();
   if (defaultGroup) defaultGroup->placeGuis();
 }
 
-tokens DateTimeFieldPage::formatKeyword() const {
+tokens DateTimeBasicsPage::formatKeyword() const {
   const unsigned long id = this->id();
   if (id != kDatePage && id != kTimePage) return static_cast<tokens>(228);
   return FormatCanvas::formatToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time, DDSModel::ddsType());
 }
 
-tokens DateTimeFieldPage::separatorKeyword() const {
+tokens DateTimeBasicsPage::separatorKeyword() const {
   const unsigned long id = this->id();
   if (id != kDatePage && id != kTimePage) return static_cast<tokens>(228);
   return FormatCanvas::separatorToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time);
 }
 
-unsigned DateTimeFieldPage::dateLength(const std::string& format) {
+unsigned DateTimeBasicsPage::dateLength(const std::string& format) {
   if (format == "*DMY" || format == "*MDY" || format == "*YMD") return 8;
   if (format == "*JUL") return 6;
   return 10;
 }
 
-void DateTimeFieldPage::applyDefaultLength() {
+void DateTimeBasicsPage::applyDefaultLength() {
   const unsigned long id = this->id();
   if (id != kDatePage && id != kTimePage) return;
   // Only fields the model gives a length of their own (those of display
@@ -183,13 +183,13 @@ void DateTimeFieldPage::applyDefaultLength() {
   }
 }
 
-IString DateTimeFieldPage::shownSample(const IString& text) {
+IString DateTimeBasicsPage::shownSample(const IString& text) {
   std::string shown = IString::strip(text).str();
   if (const size_t at = shown.find("am"); at != std::string::npos) shown.replace(at, 2, "AM");
   return IString(shown);
 }
 
-void DateTimeFieldPage::showFormat() {
+void DateTimeBasicsPage::showFormat() {
   std::string shown;
   for (tokens t : {formatKeyword(), separatorKeyword()}) {
     if (t == 228) continue;
@@ -201,7 +201,7 @@ void DateTimeFieldPage::showFormat() {
   format.setText(IString(shown));
 }
 
-void DateTimeFieldPage::showSwitches() {
+void DateTimeBasicsPage::showSwitches() {
   Guard guard(refreshing);
   if (allowNullSwitch) allowNullSwitch->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
   if (mapValues) mapValues->select(field->findKeyword(TK_MAPVAL) != nullptr);
@@ -209,18 +209,18 @@ void DateTimeFieldPage::showSwitches() {
   if (key) key->load(nullptr);
 }
 
-void DateTimeFieldPage::specialPage(unsigned flag, bool show) { specialPages(flag, show); }
+void DateTimeBasicsPage::specialPage(unsigned flag, bool show) { specialPages(flag, show); }
 
-void DateTimeFieldPage::showKeyPage() {
+void DateTimeBasicsPage::showKeyPage() {
   if (fieldSwitch) specialPage(kKeySpecialPage, field->isKeyed() != 0);
 }
 
-void DateTimeFieldPage::giveMapValuesItsDefault(ND_Keyword* keyword) {
+void DateTimeBasicsPage::giveMapValuesItsDefault(ND_Keyword* keyword) {
   Guard guard(updating);
   giveMapValuesTheirDefault(keyword);
 }
 
-int DateTimeFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!field) return 1;
   if (id == kShowEveryValue) {
     Guard guard(refreshing);

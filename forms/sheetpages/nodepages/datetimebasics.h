@@ -21,23 +21,23 @@ class FieldNameGroup;
 class FormatCanvas;
 class kwKeyFieldComponent;
 
-class DateTimeFieldPage;
+class DateTimeBasicsPage;
 
 // Makes the format and separator section of a date or time page: the two
 // switches and lists on one row, in the page's plain captions.
-using FormatSectionBuilder = std::unique_ptr<FormatCanvas> (*)(DateTimeFieldPage& page, FieldNode& field);
-std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeFieldPage& page, FieldNode& field);
-std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeFieldPage& page, FieldNode& field);
+using FormatSectionBuilder = std::unique_ptr<FormatCanvas> (*)(DateTimeBasicsPage& page, FieldNode& field);
+std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field);
+std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field);
 
-class PLAT_TEST_EXPORT DateTimeFieldPage : public PropertyPage {
+class PLAT_TEST_EXPORT DateTimeBasicsPage : public PropertyPage {
  public:
   // Page 30 (date), 31 (time) or 32 (timestamp). The section builder makes
   // the format section; without one the page's kind chooses it (a
   // timestamp page has none).
-  DateTimeFieldPage(IWindow* parent, unsigned long pageId, FieldNode* field, FormatSectionBuilder build = nullptr);
-  DateTimeFieldPage(IWindow* parent, unsigned long pageId, FieldNode& field, FormatSectionBuilder build = nullptr)
-      : DateTimeFieldPage(parent, pageId, &field, build) {}
-  ~DateTimeFieldPage() override;
+  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field, FormatSectionBuilder build = nullptr);
+  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode& field, FormatSectionBuilder build = nullptr)
+      : DateTimeBasicsPage(parent, pageId, &field, build) {}
+  ~DateTimeBasicsPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The page's format and separator keywords in the open file; the
@@ -95,19 +95,19 @@ class PLAT_TEST_EXPORT DateTimeFieldPage : public PropertyPage {
 };
 
 // The first page of each kind of field, as the page sets make them.
-class PLAT_TEST_EXPORT DateFieldPage : public DateTimeFieldPage {
+class PLAT_TEST_EXPORT DateFieldPage : public DateTimeBasicsPage {
  public:
   DateFieldPage(IWindow* parent, FieldNode& field)
-      : DateTimeFieldPage(parent, pageid::dateField, field, buildDateFormatSection) {}
+      : DateTimeBasicsPage(parent, pageid::dateField, field, buildDateFormatSection) {}
 };
 
-class PLAT_TEST_EXPORT TimeFieldPage : public DateTimeFieldPage {
+class PLAT_TEST_EXPORT TimeFieldPage : public DateTimeBasicsPage {
  public:
   TimeFieldPage(IWindow* parent, FieldNode& field)
-      : DateTimeFieldPage(parent, pageid::timeField, field, buildTimeFormatSection) {}
+      : DateTimeBasicsPage(parent, pageid::timeField, field, buildTimeFormatSection) {}
 };
 
-class TimestampFieldPage : public DateTimeFieldPage {
+class TimestampFieldPage : public DateTimeBasicsPage {
  public:
-  TimestampFieldPage(IWindow* parent, FieldNode& field) : DateTimeFieldPage(parent, pageid::timestampField, field) {}
+  TimestampFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::timestampField, field) {}
 };

@@ -4,22 +4,25 @@
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/paramguis/dbbrowser.h"
 #include "forms/sheetpages/paramguis/groups.h"
 #include "forms/sheetpages/paramguis/subcomponents.h"
+#include "forms/sheetpages/paramguis/textguis.h"
 #include "forms/sheetpages/props/keywordswitch.h"
 
 namespace {
 constexpr unsigned long kLibraryText = 10833, kBrowseText = 10356, kRefSwitchText = 10967, kRefFileText = 10968,
-                        kFormatSwitchText = 10969;
+                        kFormatSwitchText = 10969, kRecordFormatText = 10992;
 constexpr int kBrowseFiles = 6;  // the selection mode of database files
 }  // namespace
 
 QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token, const Texts& texts,
                                          IMultiCellCanvas* switchCanvas, unsigned long column, unsigned long row,
-                                         IMultiCellCanvas* nameCanvas, par_type kind, const char* placeholder) {
+                                         IMultiCellCanvas* nameCanvas, par_type kind, const char* placeholder,
+                                         bool withRecord) {
   switchSelector = new kwKeywordSelector(new kwCheckBox(kwResourceText(texts.switchText, texts.switchFallback),
                                                             token, switchCanvas, static_cast<uint32_t>(column),
                                                             static_cast<uint32_t>(row)));
@@ -46,6 +49,16 @@ QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token
                          new kwPushButton(kwResourceText(kBrowseText, "Browse..."), nameCanvas, 6, 2));
   group->add(browse);
   group->setSwitchGui(browse);
+  if (withRecord) {
+    recordSwitch = new kwComponentSelector(nameCanvas, kRecordFormatText, 2, 3, 1, 1, 0);
+    record = new kwTextControl(nameCanvas, 4, 3);
+    auto* names = new kwDatabaseNameComponent(nullptr, static_cast<par_type>(PAR_REF_RECORD_NAME));
+    auto* recordGui = new kwRecordNameParameterGui(names, record, new kwWidgetEventHandler(nullptr),
+                                                   new kwGeneralNameValidation(10, 0, nullptr), new kwNameConverter);
+    names->setGui(recordGui);
+    names->setBrowser(browse);
+    group->addSelectorComponent(recordSwitch, names);
+  }
   switchSelector->addComponent(group);
   nameCanvas->setColumnWidth(1, 7);
   nameCanvas->setColumnWidth(3, 7);
@@ -60,15 +73,16 @@ void QualifiedNameSwitch::refresh() { switchSelector->refresh(nullptr, 0); }
 
 QualifiedNameCanvas::QualifiedNameCanvas(IWindow* parent, AnyNodeWithKeywords* node, tokens token,
                                          const QualifiedNameSwitch::Texts& texts, par_type kind,
-                                         const char* placeholder)
+                                         const char* placeholder, bool withRecord)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
       names(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)),
-      group_(std::make_unique<QualifiedNameSwitch>(node, token, texts, this, 1, 1, names.get(), kind, placeholder)) {
+      group_(std::make_unique<QualifiedNameSwitch>(node, token, texts, this, 1, 1, names.get(), kind, placeholder,
+                                                   withRecord)) {
   addToCell(names.get(), 1, 2);
   // Room beyond what the cells need goes to the right, not between them.
   setColumnWidth(2, 0, true);
   names->setColumnWidth(7, 0, true);
-  names->setRowHeight(3, 0, true);
+  names->setRowHeight(withRecord ? 4 : 3, 0, true);
 }
 
 QualifiedNameCanvas::~QualifiedNameCanvas() { group_.reset(); }
@@ -83,7 +97,7 @@ RefKeywordGroup::RefKeywordGroup(IWindow* parent, AnyNodeWithKeywords* file)
     : QualifiedNameCanvas(parent, file, TK_PF_REF,
                           QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kRefFileText,
                                                      "File:"},
-                          PAR_QUALIFIED_NAME, "F") {}
+                          PAR_QUALIFIED_NAME, "F", true) {}
 
 FormatKeywordGroup::FormatKeywordGroup(IWindow* parent, AnyNodeWithKeywords* record)
     : QualifiedNameCanvas(parent, record, TK_PF_FORMAT,

@@ -10,6 +10,8 @@
 #include "platform/classlib/gui/icontrols.h"
 
 class kwKeywordSelector;
+class kwComponentSelector;
+class kwDatabaseNameComponent;
 class dbBrowser;
 class kwQualifiedNameComponent;
 class kwTextControl;
@@ -25,9 +27,11 @@ class QualifiedNameSwitch {
   // The check box goes to (column, row) of `switchCanvas`, the name, the
   // library and the browse button to `nameCanvas`; `kind` is the
   // parameter's kind, `placeholder` the name written until one is typed.
+  // With `withRecord` a record format of the file follows, switched by a
+  // check box of its own and taken from the browser's choice too.
   QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token, const Texts& texts, IMultiCellCanvas* switchCanvas,
                       unsigned long column, unsigned long row, IMultiCellCanvas* nameCanvas, par_type kind,
-                      const char* placeholder);
+                      const char* placeholder, bool withRecord = false);
   ~QualifiedNameSwitch();
   QualifiedNameSwitch(const QualifiedNameSwitch&) = delete;
   QualifiedNameSwitch& operator=(const QualifiedNameSwitch&) = delete;
@@ -39,6 +43,9 @@ class QualifiedNameSwitch {
   kwTextControl* libraryField() const { return library; }
   dbBrowser* browser() const { return browse; }
   kwQualifiedNameComponent* component() const { return qualified; }
+  // The record format part; null without one.
+  kwComponentSelector* recordSelector() const { return recordSwitch; }
+  kwTextControl* recordField() const { return record; }
 
  private:
   kwKeywordSelector* switchSelector = nullptr;
@@ -46,6 +53,8 @@ class QualifiedNameSwitch {
   kwTextControl* library = nullptr;
   dbBrowser* browse = nullptr;
   kwQualifiedNameComponent* qualified = nullptr;
+  kwComponentSelector* recordSwitch = nullptr;
+  kwTextControl* record = nullptr;
 };
 
 // Such a switch in a canvas of its own: the check box in the first row, the
@@ -54,7 +63,8 @@ class QualifiedNameSwitch {
 class QualifiedNameCanvas : public IMultiCellCanvas {
  public:
   QualifiedNameCanvas(IWindow* parent, AnyNodeWithKeywords* node, tokens token,
-                      const QualifiedNameSwitch::Texts& texts, par_type kind, const char* placeholder);
+                      const QualifiedNameSwitch::Texts& texts, par_type kind, const char* placeholder,
+                      bool withRecord = false);
   ~QualifiedNameCanvas() override;
   // The GUIs into their cells, then both canvases fix the size their cells
   // need.
@@ -67,7 +77,8 @@ class QualifiedNameCanvas : public IMultiCellCanvas {
   std::unique_ptr<QualifiedNameSwitch> group_;
 };
 
-// REF of a physical file: the file whose fields REFFLD names.
+// REF of a physical file: the file whose fields REFFLD names, and the
+// record format of it.
 class RefKeywordGroup : public QualifiedNameCanvas {
  public:
   RefKeywordGroup(IWindow* parent, AnyNodeWithKeywords* file);

@@ -77,6 +77,8 @@ void dbBrowser::buttonPressed(kwWidget* button) {
 }
 
 ND_Parm* kwDatabaseNameComponent::createParameter() {
+  // Switched on by its selector: the entry's name.
+  if (gui && !browsing) return kwStringComponent::createParameter();
   if (!keyword || !browser || !parameterKind()) return nullptr;
   ND_Parm* p = keyword->createParameter(static_cast<par_type>(parameterKind()), browser->recordName.c_str(),
                                         position != 0 ? 1 : 0);
@@ -84,11 +86,22 @@ ND_Parm* kwDatabaseNameComponent::createParameter() {
   return p;
 }
 
+int kwDatabaseNameComponent::handlesGui(pngGui* changedGui) {
+  if (!changedGui || changedGui != browser) return kwStringComponent::handlesGui(changedGui);
+  if (updateFromGui(changedGui) && gui) load(nullptr);
+  return 1;
+}
+
 int kwDatabaseNameComponent::updateFromGui(pngGui* changedGui) {
   if (!keyword || !browser || changedGui != browser) return 0;
   ND_Parm* p = findParameter(1);
   const bool named = browser->recordName.length() != 0;
-  if (!p) return named && createParameter() ? 1 : 0;
+  if (!p) {
+    browsing = 1;
+    ND_Parm* made = named ? createParameter() : nullptr;
+    browsing = 0;
+    return made ? 1 : 0;
+  }
   if (!named) {
     keyword->deleteParameter(p, 0);
     return 1;

@@ -53,16 +53,24 @@ unsigned QryAllAliases();
 
 // Writes the record name of the browser's last choice as its parameter:
 // created when there is a name and none yet, deleted when the choice names
-// no record.
-class kwDatabaseNameComponent : public kwParameterComponent {
+// no record. With an entry of its own (a record-name GUI) a typed name is
+// written as any text is.
+class kwDatabaseNameComponent : public kwStringComponent {
  public:
-  using kwParameterComponent::kwParameterComponent;
+  using kwStringComponent::kwStringComponent;
+  using kwValueComponent::setGui;
+  // The browser as the component's only GUI.
   void setGui(dbBrowser* g) {
     browser = g;
     add(g);
   }
+  // The browser of the keyword the component is a part of.
+  void setBrowser(dbBrowser* g) { browser = g; }
   // A change of the browser is written by updateFromGui.
-  int store(pngGui* gui) override { return updateFromGui(gui); }
+  int store(pngGui* gui) override { return gui == browser ? updateFromGui(gui) : kwStringComponent::store(gui); }
+  // The browser's choice reaches the component through its keyword's
+  // component: written, then shown in the entry.
+  int handlesGui(pngGui* gui) override;
   ND_Parm* createParameter() override;
   // Takes the record name of the browser's last choice into the keyword;
   // 1 when the keyword changed, 0 for any GUI but the browser.
@@ -70,4 +78,5 @@ class kwDatabaseNameComponent : public kwParameterComponent {
 
  private:
   dbBrowser* browser = nullptr;
+  int browsing = 0;
 };

@@ -78,10 +78,12 @@ void kwTextOrFieldNameParameterGui::showValue(ND_Parm* value) {
   if (textButton) textButton->select(parameterKind_ != kFieldName, 0);
   if (fieldButton) fieldButton->select(parameterKind_ == kFieldName, 0);
   edit->showParameter(value, converter());
-  if (parameterKind_ == kFieldName) {
-    lastText = edit->valueAsText();
-    rememberText();
-  }
+  if (parameterKind_ == kFieldName) lastText = edit->valueAsText();
+  rememberText();
+  // The widgets that describe a new field serve only the placeholder name.
+  const bool newField = parameterKind_ == kFieldName && lastText == IString("$NEW$");
+  for (kwWidget* w : {extra1, extra2})
+    if (w) w->refreshDisabledState(newField ? 1 : 0);
 }
 
 ND_Parm* kwTextOrFieldNameParameterGui::sourceValue() {

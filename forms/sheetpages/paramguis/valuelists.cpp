@@ -52,7 +52,8 @@ void kwValueListParameterGui::updateParameterKind() {
   }
   if (kind == kNumber) numberValidation.setLimits(length, decimals);
   if (kind == kCharacter) textValidation.setLimits(textLimit);
-  if (type == FT_DBCS_CAPABLE) dbcsConverter = std::make_unique<kwDbcsLiteralConverter>(static_cast<int>(length), 0);
+  // Within the field's length, blanks kept as the character values' are.
+  if (type == FT_DBCS_CAPABLE) dbcsConverter = std::make_unique<kwDbcsLiteralConverter>(static_cast<int>(length), 1);
   parameterKind_ = kind;
   if (type != fieldType) {
     const int before = fieldType;

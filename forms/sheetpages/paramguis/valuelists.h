@@ -49,7 +49,7 @@ class kwValueListParameterGui : public kwTextParameterGui {
   kwTextLengthValidation textValidation;
   std::unique_ptr<kwValidation> hexValidation;
   kwGraphicLiteralConverter graphicConverter;
-  std::unique_ptr<kwDbcsLiteralConverter> dbcsConverter = std::make_unique<kwDbcsLiteralConverter>(0, 0);
+  std::unique_ptr<kwDbcsLiteralConverter> dbcsConverter = std::make_unique<kwDbcsLiteralConverter>(0, 1);
   int fieldType = -1;  // the field's type at the last update
   ND_Field* field_ = nullptr;
 };

@@ -13,48 +13,54 @@
 #include "forms/sheetpages/props/textguicanvas.h"
 
 namespace {
-constexpr unsigned long kIndicatorsLabel = 10298, kConstantHelp = 28061, kPageNumberHelp = 28244;
+constexpr unsigned long kConditionLabel = 11008, kConstantHelp = 28061, kPageNumberHelp = 28244;
+// The row of the PAGNBR keyword's option indicators, and its button (a
+// tool-bar button of that bitmap).
+constexpr unsigned long kConditionRow = 8, kConditionButtonId = 338;
 constexpr MNotifier::ChangeId kPositionA = 1057, kPositionB = 1058;
 constexpr tokens kPagnbr = static_cast<tokens>(545);
 constexpr unsigned kFirstSpacing = 552, kLastSpacing = 555;  // SKIPA, SKIPB, SPACEA, SPACEB
 }  // namespace
 
-ConstantFieldPage::ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id, unsigned long top)
+ConstantFieldPage::ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id)
     : PropertyPage(id, parent),
       constant(constant),
       position(std::make_unique<FieldPositionGroup>(this, *constant)),
-      lastGroup(std::make_unique<DescriptionGroup>(this, constant, 0)),
-      conditionLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
+      conditionLabel(kwWidget::nextWindowId(), this, this, IRectangle(), IString()),
       indicatorsComponent(std::make_unique<kwInertParameterComponent>(nullptr)),
-      conditionField(new kwTextControl(this, 4, top + 4)),
-      conditionButton(new kwPushButton(IString("..."), this, 6, top + 4)),
+      conditionField(new kwTextControl(this, 4, kConditionRow)),
+      conditionButton(new kwPushButton(kConditionButtonId, this, 3, kConditionRow)),
       indicators(new kwIndicatorsGui(indicatorsComponent.get(), conditionField, conditionButton)) {
   indicatorsComponent->add(indicators);
   setFlyOverText(*conditionButton->control(), indicatorsFlyOverText);
-  addToCell(position.get(), 2, top, 5);
-  addToCell(lastGroup.get(), 2, top + 2, 6);
+  // Rows 2 to 4 carry the subclasses' controls; the position comes below.
+  for (unsigned long row : {1ul, 5ul, 7ul}) setRowHeight(row, 7);
+  for (unsigned long row : {2ul, 3ul, 4ul}) setRowHeight(row, 0);
+  addToCell(position.get(), 2, 6, 3);
+  unsigned long next = kConditionRow;
   // The page number of a printer file: a constant of that kind, or one that
   // the scanner left as a plain constant carrying the PAGNBR keyword.
   const bool pageNumber = reinterpret_cast<ND_Field*>(constant->pnode())->fieldKind == FT_PAGNBR_CONSTANT ||
                           (DDSModel::ddsType() == DDS_PRTF && constant->findKeyword(kPagnbr));
   showsPageNumber = pageNumber;
   if (pageNumber) {
-    addToCell(&conditionLabel, 2, top + 4);
+    kwShowReadOnly(conditionField->control());
+    conditionLabel.setText(pageText(kConditionLabel));
+    addToCell(&conditionLabel, 2, kConditionRow);
     bindPageNumber();
     indicators->place();
+    setRowHeight(kConditionRow + 1, 7);
+    next = kConditionRow + 2;
   } else {
     conditionLabel.hide();
     for (kwWidget* w : indicators->items()) w->setVisible(0);
   }
-  setColumnWidth(1, 7);
+  lastGroup = std::make_unique<DescriptionGroup>(this, constant, 0);
+  addToCell(lastGroup.get(), 2, next, 3);
+  setRowHeight(next + 1, 7);
+  setColumnWidth(1, 7, true);
   setColumnWidth(3, 7);
   setColumnWidth(5, 7);
-  setColumnWidth(7, defaultCellWidth, true);
-  setRowHeight(1, 7);
-  setRowHeight(top + 1, 7);
-  setRowHeight(top + 3, 7);
-  // The space left below the last row, so that the groups keep their size.
-  setRowHeight(top + 5, 1, true);
   helpId_ = pageNumber ? kPageNumberHelp : kConstantHelp;
 }
 

@@ -1,7 +1,7 @@
 // The first page of a constant: where it stands, its description and, for
 // the page-number constant of a printer file, the option indicators of
-// its PAGNBR keyword. The pages of text and message constants are built on
-// it and put their own rows above these, from row 2 to `top` - 1.
+// its PAGNBR keyword. The pages of date, text and message constants are
+// built on it and put their own rows above these, in rows 2 to 4.
 #pragma once
 
 #include <memory>
@@ -23,7 +23,7 @@ class kwTextControl;
 class PLAT_TEST_EXPORT ConstantFieldPage : public PropertyPage {
  public:
   static constexpr unsigned long windowId = 869;
-  ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId, unsigned long top = 2);
+  ConstantFieldPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId);
   ~ConstantFieldPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -38,7 +38,6 @@ class PLAT_TEST_EXPORT ConstantFieldPage : public PropertyPage {
   void bindPageNumber();
   FieldNode* constant;
   std::unique_ptr<FieldPositionGroup> position;
-  std::unique_ptr<DescriptionGroup> lastGroup;
   IStaticText conditionLabel;
   std::unique_ptr<KeywordNode> pageNumberKeyword;
   std::unique_ptr<kwInertParameterComponent> indicatorsComponent;
@@ -48,4 +47,5 @@ class PLAT_TEST_EXPORT ConstantFieldPage : public PropertyPage {
   kwPushButton* conditionButton;
   kwIndicatorsGui* indicators;
   bool showsPageNumber = false;
+  std::unique_ptr<DescriptionGroup> lastGroup;
 };

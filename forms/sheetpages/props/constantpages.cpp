@@ -58,7 +58,7 @@ IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
 }
 
 TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
-    : ConstantFieldPage(parent, &constant, pageid::textConstant, 5),
+    : ConstantFieldPage(parent, &constant, pageid::textConstant),
       constant(constant),
       text(kwWidget::nextWindowId(), this, this) {
   helpId_ = 28058;
@@ -148,9 +148,15 @@ void TextConstantPage::showText() {
 // ---- date constants ----------------------------------------------------------------
 
 namespace {
-constexpr unsigned long kDateSourceText = 11714, kDateYearText = 11715, kSampleLabel = 10099;
-constexpr const char* kDateSources[] = {"*JOB", "*SYS"};
-constexpr const char* kDateYears[] = {"*Y", "*YY"};
+constexpr unsigned long kSampleLabel = 10099, kDateHelp = 28252;
+// A check box that puts the choice in force, and the texts of its entries.
+struct DateChoice {
+  unsigned long textId;
+  unsigned long entries[2];
+  const char* values[2];  // the first is what DATE without it means
+};
+constexpr DateChoice kDateChoices[] = {{11002, {11003, 11004}, {"*JOB", "*SYS"}},
+                                       {11005, {11006, 11007}, {"*Y", "*YY"}}};
 // The token of a value name of the keyword's vocabulary; 0 when none.
 unsigned valueTokenOf(tokens keyword, const char* name) {
   for (unsigned t = 1; t < 1000; ++t)
@@ -160,38 +166,42 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 }  // namespace
 
 DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
-    : ConstantFieldPage(parent, &constant, pageid::constant, 6),
+    : ConstantFieldPage(parent, &constant),
       constant(constant),
       sampleCanvas(kwWidget::nextWindowId(), this, this),
       sampleLabel(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(kSampleLabel)),
       sampleField(kwWidget::nextWindowId(), &sampleCanvas, this),
+      dateSourceSwitch(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(kDateChoices[0].textId)),
+      yearFormatSwitch(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(kDateChoices[1].textId)),
       dateSourceSelector(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), IComboBox::readOnlyDropDown),
       yearFormatSelector(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), IComboBox::readOnlyDropDown) {
   sampleField.setReadOnly(true);
   sampleField.setLimit(12);
+  kwShowReadOnly(&sampleField);
   sampleField.setMinimumSize(ISize(120, sampleField.font().maxCharHeight() + 10));
   sampleCanvas.addToCell(&sampleLabel, 1, 1);
-  sampleCanvas.addToCell(&sampleField, 3, 1);
-  const std::pair<IComboBox*, unsigned long> rows[] = {{&dateSourceSelector, kDateSourceText},
-                                                       {&yearFormatSelector, kDateYearText}};
-  unsigned long row = 3;
-  for (const auto& [box, textId] : rows) {
-    labels.push_back(
-        std::make_unique<IStaticText>(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), pageText(textId)));
-    sampleCanvas.addToCell(labels.back().get(), 1, row);
-    sampleCanvas.addToCell(box, 3, row);
-    relay.watch(box);
-    row += 2;
+  sampleCanvas.addToCell(&sampleField, 1, 2);
+  ICheckBox* switches[] = {&dateSourceSwitch, &yearFormatSwitch};
+  IComboBox* boxes[] = {&dateSourceSelector, &yearFormatSelector};
+  for (unsigned long i = 0; i < 2; ++i) {
+    sampleCanvas.addToCell(switches[i], 3, i + 1);
+    sampleCanvas.addToCell(boxes[i], 4, i + 1);
+    for (unsigned long text : kDateChoices[i].entries) boxes[i]->addAsLast(pageText(text));
+    relay.watch(switches[i]);
+    relay.watch(boxes[i]);
   }
-  for (unsigned long spacer : {2ul, 4ul}) sampleCanvas.setRowHeight(spacer, 7);
-  sampleCanvas.setColumnWidth(2, 7);
-  addToCell(&sampleCanvas, 2, 2, 3, 3);
-  for (const char* v : kDateSources) dateSourceSelector.addAsLast(IString(v));
-  for (const char* v : kDateYears) yearFormatSelector.addAsLast(IString(v));
-  setRowHeight(5, 7);
-  helpId_ = 28252;
+  sampleCanvas.setColumnWidth(2, 7, true);
+  addToCell(&sampleCanvas, 2, 2, 3);
+  helpId_ = kDateHelp;
   relay.onSelect = [this](IWindow* control) {
-    if (updating || (control != &dateSourceSelector && control != &yearFormatSelector)) return 0;
+    if (updating) return 0;
+    if (control != &dateSourceSelector && control != &yearFormatSelector && control != &dateSourceSwitch &&
+        control != &yearFormatSwitch)
+      return 0;
+    // A choice taken out of force shows what DATE without it means.
+    if (control == &dateSourceSwitch && !dateSourceSwitch.isSelected()) dateSourceSelector.select(0);
+    if (control == &yearFormatSwitch && !yearFormatSwitch.isSelected()) yearFormatSelector.select(0);
+    enableChoices();
     write();
     return 1;
   };
@@ -202,30 +212,42 @@ ND_Keyword* DateConstantPage::dateKeyword() {
   return constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
 }
 
+void DateConstantPage::enableChoices() {
+  dateSourceSelector.enable(dateSourceSwitch.isSelected());
+  yearFormatSelector.enable(yearFormatSwitch.isSelected());
+}
+
 void DateConstantPage::show() {
   updating = 1;
-  unsigned long from = 0, digits = 0;
-  if (ND_Keyword* k = dateKeyword())
-    for (ND_Parm* p = k->firstParm; p; p = p->next) {
-      const char* name = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(k->token), p->parmValue.token);
-      const std::string v = name ? name : "";
-      if (v == kDateSources[1]) from = 1;
-      if (v == kDateYears[1]) digits = 1;
-    }
-  dateSourceSelector.select(from);
-  yearFormatSelector.select(digits);
+  ICheckBox* switches[] = {&dateSourceSwitch, &yearFormatSwitch};
+  IComboBox* boxes[] = {&dateSourceSelector, &yearFormatSelector};
+  for (unsigned long i = 0; i < 2; ++i) {
+    // In force while the keyword holds one of the choice's values.
+    long held = -1;
+    if (ND_Keyword* k = dateKeyword())
+      for (ND_Parm* p = k->firstParm; p; p = p->next) {
+        const char* name = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(k->token), p->parmValue.token);
+        for (long v = 0; v < 2 && name; ++v)
+          if (std::strcmp(name, kDateChoices[i].values[v]) == 0) held = v;
+      }
+    switches[i]->select(held >= 0);
+    boxes[i]->select(held > 0 ? 1 : 0);
+  }
+  enableChoices();
   sampleField.setText(IString::strip(constant.sampleText()));
   updating = 0;
 }
 
-// DATE without parameters is *JOB with *Y: only the other values are written.
+// The values of the choices in force, in their order.
 void DateConstantPage::write() {
   ND_Keyword* k = dateKeyword();
   if (!k) return;
   const tokens keyword = static_cast<tokens>(k->token);
   std::vector<unsigned> wanted;
-  if (dateSourceSelector.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateSources[1]));
-  if (yearFormatSelector.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateYears[1]));
+  if (dateSourceSwitch.isSelected())
+    wanted.push_back(valueTokenOf(keyword, kDateChoices[0].values[dateSourceSelector.selection() == 1]));
+  if (yearFormatSwitch.isSelected())
+    wanted.push_back(valueTokenOf(keyword, kDateChoices[1].values[yearFormatSelector.selection() == 1]));
   std::vector<unsigned> held;
   for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(p->parmValue.token);
   if (held == wanted || std::find(wanted.begin(), wanted.end(), 0u) != wanted.end()) return;
@@ -235,8 +257,8 @@ void DateConstantPage::write() {
     KeywordNode node(k);
     node.stripParameters();
     for (const unsigned t : wanted) node.createParameter(static_cast<tokens>(t), 0, 0);
-    // The date's digits: 8 with a four-digit yearFormatSelector (*YY), else 6.
-    static_cast<ND_Field*>(constant)->length = yearFormatSelector.selection() == 1 ? 8 : 6;
+    // The date's digits: 8 with a four-digit year (*YY), else 6.
+    static_cast<ND_Field*>(constant)->length = yearFormatSwitch.isSelected() && yearFormatSelector.selection() == 1 ? 8 : 6;
     constant.notifyWithData(changeid::kKeywordChanged, k, 1);
   }
   updating = 0;
@@ -264,7 +286,7 @@ bool textFailed(const MessageConstant& constant) {
 }  // namespace
 
 MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
-    : ConstantFieldPage(parent, &constant, pageid::messageConstant, 6),
+    : ConstantFieldPage(parent, &constant, pageid::messageConstant),
       constant(constant),
       messageIdCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),

@@ -40,6 +40,9 @@ class PLAT_TEST_EXPORT DateConstantPage : public ConstantFieldPage {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IComboBox& sourceChoice() { return dateSourceSelector; }
   IComboBox& yearChoice() { return yearFormatSelector; }
+  // The check boxes that put the choices in force (their values written).
+  ICheckBox& sourceSwitch() { return dateSourceSwitch; }
+  ICheckBox& yearSwitch() { return yearFormatSwitch; }
   IEntryField& sampleEntry() { return sampleField; }
 
  private:
@@ -47,13 +50,15 @@ class PLAT_TEST_EXPORT DateConstantPage : public ConstantFieldPage {
   ND_Keyword* dateKeyword();
   void show();
   void write();
+  void enableChoices();
   FieldNode& constant;
-  // The constant's sample value and the two choices of its DATE keyword.
+  // The constant's sample value and the two choices of its DATE keyword
+  // (*JOB or *SYS, *Y or *YY), each in force by its check box.
   IMultiCellCanvas sampleCanvas;
   IStaticText sampleLabel;
   IEntryField sampleField;
+  ICheckBox dateSourceSwitch, yearFormatSwitch;
   IComboBox dateSourceSelector, yearFormatSelector;
-  std::vector<std::unique_ptr<IStaticText>> labels;
   int updating = 0;
 };
 

@@ -44,6 +44,8 @@ class PLAT_TEST_EXPORT IndicatorsPage : public PropertyPage {
   ~IndicatorsPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   int apply();
+  // The indicator entries typed are stored.
+  bool applyChanges() override { return apply() != 0; }
   void reset();
   IndicatorsGrid& indicatorsGrid() { return cells; }
   IEntryField& negation(unsigned line, unsigned cell) { return cells.negation(line, cell); }

@@ -100,6 +100,8 @@ int KeywordListPage::command(unsigned long id) {
   ND_Keyword* chosen = selectedKeyword();
   auto* owner = dynamic_cast<AnyNodeWithKeywords*>(&node);
   if (!owner) return 0;
+  // A change while no entry is selected is one of the first keyword.
+  if (id == changeId && !chosen && !sequence.empty()) chosen = sequence.front();
   if (id == addId || id == changeId) {
     if ((id == changeId && !chosen) || !mayWrite(id)) return 1;
     {
@@ -196,7 +198,8 @@ void FieldColorPage::updateControlStates() {
   const bool fresh = code && !existing(code);
   const bool chosen = selectedKeyword() != nullptr;
   add.enable(fresh);
-  change.enable(fresh && chosen);
+  // With no entry selected, Change gives the first keyword the colour.
+  change.enable(fresh && !sequence.empty());
   remove.enable(chosen);
   indicators.enable(chosen);
 }
@@ -267,7 +270,13 @@ AttributeButtonBar::AttributeButtonBar(IWindow* parent, const std::vector<Box>& 
   };
 }
 
-AttributeButtonBar::~AttributeButtonBar() { flyOver.stopHandlingEventsFor(this); }
+AttributeButtonBar::~AttributeButtonBar() { enableFlyOverHelp(0); }
+
+void AttributeButtonBar::enableFlyOverHelp(int on) {
+  if (on && !flyOverOn) flyOver.handleEventsFor(this);
+  if (!on && flyOverOn) flyOver.stopHandlingEventsFor(this);
+  flyOverOn = on ? 1 : 0;
+}
 
 void AttributeButtonBar::applyChanges() {
   if (changed) changed();
@@ -384,6 +393,19 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
   };
   enableAttributeControls(1);
   fill();
+}
+
+void DisplayAttributesPage::enableFlyOverHelp(int on) {
+  KeywordListPage::enableFlyOverHelp(on);
+  display->enableFlyOverHelp(on);
+  if (field) field->enableFlyOverHelp(on);
+}
+
+void DisplayAttributesPage::takeFocus() {
+  if (fieldButton.isSelected())
+    fieldButton.setFocus();
+  else
+    setFocus();
 }
 
 void DisplayAttributesPage::enableAttributeControls(int values) {

@@ -100,6 +100,9 @@ class PLAT_TEST_EXPORT AttributeButtonBar : public IMultiCellCanvas {
   IString flyText(unsigned short bit);
   // Runs after the user latched or released a button; tells `changed`.
   virtual void applyChanges();
+  // The buttons' fly-over texts show (on from the start) or not.
+  void enableFlyOverHelp(int on);
+  int isFlyOverHelpOn() const { return flyOverOn; }
   std::function<void()> changed;
 
  protected:
@@ -112,6 +115,7 @@ class PLAT_TEST_EXPORT AttributeButtonBar : public IMultiCellCanvas {
   IFlyOverHelpHandler flyOver{100, 100};
   ControlRelay relay;
   int updating = 0;
+  int flyOverOn = 1;
 };
 
 // The display attributes BL, CS, HI, ND, RI, UL (404-409, bitmaps and
@@ -171,6 +175,10 @@ class PLAT_TEST_EXPORT DisplayAttributesPage : public KeywordListPage {
   IRadioButton& byField() { return fieldButton; }
   IComboBox& attributeField() { return fieldNames; }
   void enableAttributeControls(int values);
+  // The page's fly-over help and its attribute buttons'.
+  void enableFlyOverHelp(int on) override;
+  // The focus goes to the field radio button while it is selected.
+  void takeFocus() override;
   // A new DSPATR keyword behind the entry at `position` - 1 (0: at the end).
   ND_Keyword* addDspatrKeyword(unsigned long position) { return insertKeyword(position); }
 

@@ -97,10 +97,15 @@ class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
   // 1025: refresh everything; 1 when handled.
   virtual int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) = 0;
   virtual int canLeave() { return 1; }
+  // Stores input the page keeps until it is settled; true when that
+  // succeeded (pages without such input have nothing to do).
+  virtual bool applyChanges() { return true; }
   virtual void updateControlStates() {}
   // Takes the designer's tool-tip setting: fly-over help on unless it is 0.
   virtual void applyFlyOverSetting();
   virtual void enableFlyOverHelp(int on);
+  // Where the focus goes when the page takes it: the page itself.
+  virtual void takeFocus() { setFocus(); }
   kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
   // The control's fly-over text (short and long) from the resource id.
   void setFlyOverText(IWindow& control, unsigned long textId);
@@ -111,6 +116,9 @@ class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
   // The notebook that shows the page.
   IWindow* parentNotebook() const { return parent(); }
   unsigned long helpId() const { return helpId_; }
+  // What the notebook shows as the page's status while it is on top; empty: none.
+  const IString& statusText() const { return statusText_; }
+  void setStatusText(const IString& text) { statusText_ = text; }
   IWindow* firstFocus() const { return firstFocus_; }
   int isRefreshing() const { return refreshing; }
   int isUpdating() const { return updating; }
@@ -141,6 +149,7 @@ class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
   int flyOverHelpOn = 1;
   kwPageFlyOverHelp flyOver_{*this};
   unsigned long helpId_ = 0;
+  IString statusText_;
   IWindow* firstFocus_ = nullptr;
   int refreshing = 0;
   int handling = 0;

@@ -183,26 +183,30 @@ void SheetNotebook::removeAllPages() {
 
 void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resourceId) {
   PropertiesPage* window = nullptr;
+  IString status;
   guarded([&] {
     window = current->page(pageId);
     // A page shows its node from the first refresh on, after its GUIs are placed.
+    // A new page's fly-over help is on until the next settings change.
     kwPageFlyOverHelp* flyOver = nullptr;
     if (auto* made = dynamic_cast<PropertyPage*>(window)) {
       made->placeGuis();
       made->nodeChanged(kRefreshAll, nullptr);
       made->connectFlyOverHelp();
-      made->applyFlyOverSetting();
+      made->enableFlyOverHelp(1);
       flyOver = &made->flyOverHelp();
+      status = made->statusText();
     } else if (auto* keywordPage = dynamic_cast<KeywordPage*>(window)) {
       flyOver = &keywordPage->flyOverHelp();
       flyOver->connect();
-      keywordPage->applyFlyOverSetting();
+      flyOver->enable(1);
+      status = keywordPage->pageName();
     }
     // The long texts show in the window's information area.
     if (flyOver && PropertiesWindow::propWindow()) flyOver->showLongTextIn(PropertiesWindow::propWindow()->infoArea());
     return 1;
   });
-  const INotebook::PageSettings tab{resourceText(resourceId), IString()};
+  const INotebook::PageSettings tab{resourceText(resourceId), status};
   insertPage(static_cast<unsigned long>(at), tab, window);
   ids.insert(ids.begin() + static_cast<long>(at), pageId);
   windows.insert(windows.begin() + static_cast<long>(at), window);
@@ -351,11 +355,17 @@ class PropertiesWindow::Handlers : public IHandler {
       });
       return true;
     }
-    // A tab turned to: the window fits the page now on top.
+    // A tab turned to: the window fits the page now on top, which takes
+    // the focus while the window is active.
     if (id == IMessageId::command) {
       IControlEvent control(event);
       if (control.controlWindow() == &window.book && control.notificationCode() == IControlEvent::select)
-        guarded([&] { window.book.fitTopPage(); return 1; });
+        guarded([&] {
+          window.book.fitTopPage();
+          if (PropertyPage* top = window.book.pageOf(window.book.topPageId()); top && window.active)
+            top->takeFocus();
+          return 1;
+        });
       return false;
     }
     if (id == kFitTopPage) return guarded([&] { window.book.fitTopPage(); return 1; }) != 0;

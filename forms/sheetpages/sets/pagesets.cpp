@@ -130,7 +130,7 @@ void ConstantFieldPages::addPages() {
 PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::constant) {
     if (node->fieldType() == 2) return new DateConstantPage(owner(), *node);
-    return new ConstantFieldPage(owner(), node.get(), pageId);
+    return new ConstantFieldPage(owner(), node.get());
   }
   if (pageId == pageid::styles) return nullptr;
   return fieldPage(pageId);
@@ -276,14 +276,53 @@ void NamedFieldPages::removeSpecialPages(unsigned int flags) {
   if (flags & special::editing) drop(pageid::editing);
 }
 
+// Exactly the first page, and then the database field's pages or its look
+// pages; no styles, validity or editing pages.
+template <unsigned long FormatPage>
+void DateTimeFieldPages<FormatPage>::addPages() {
+  addPage(firstPage, kGeneralTab);
+  if (DDSModel::isPF()) {
+    addPage(pageid::databaseField, kHeadingsTab);
+    if (node.isKeyed()) insertSpecialPages(special::keyField);
+    return;
+  }
+  addLookPages();
+  if (node.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL))))
+    insertSpecialPages(special::mapValues);
+}
+
 template <unsigned long FormatPage>
 PropertiesPage* DateTimeFieldPages<FormatPage>::page(unsigned long pageId) {
-  if (pageId == FormatPage) {
-    if constexpr (FormatPage == pageid::dateField) return new DateFieldPage(owner(), node);
-    else if constexpr (FormatPage == pageid::timeField) return new TimeFieldPage(owner(), node);
-    else return new TimestampFieldPage(owner(), node);
+  switch (pageId) {
+    case pageid::dateField: return new DateFieldPage(owner(), node);
+    case pageid::timeField: return new TimeFieldPage(owner(), node);
+    case pageid::timestampField: return new TimestampFieldPage(owner(), node);
+    case pageid::keyField: return new KeyFieldPage(owner(), &node);
+    case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
+    case pageid::mapValues: return new MapValuesPage(owner(), &node);
+    case pageid::displayAttributes:
+    case pageid::printerAttributes:
+    case pageid::colors:
+    case pageid::optionIndicators: return fieldPage(pageId);
+    default: return nullptr;
   }
-  return NamedFieldPages::page(pageId);
+}
+
+// One page per call: the key-field page before the mapped values.
+template <unsigned long FormatPage>
+void DateTimeFieldPages<FormatPage>::insertSpecialPages(unsigned int flags) {
+  if (flags & special::keyField)
+    insertAfter(firstPage, pageid::keyField, kKeyFieldTab);
+  else if (flags & special::mapValues)
+    insertAfter(firstPage, pageid::mapValues, kMapValuesTab);
+}
+
+template <unsigned long FormatPage>
+void DateTimeFieldPages<FormatPage>::removeSpecialPages(unsigned int flags) {
+  if (flags & special::keyField)
+    drop(pageid::keyField);
+  else if (flags & special::mapValues)
+    drop(pageid::mapValues);
 }
 template class DateTimeFieldPages<pageid::dateField>;
 template class DateTimeFieldPages<pageid::timeField>;

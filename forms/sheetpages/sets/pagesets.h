@@ -120,14 +120,17 @@ class PLAT_TEST_EXPORT NamedFieldPages : public FieldPagesBase {
   unsigned long firstPage = pageid::namedField;
 };
 
-// Date, time and timestamp fields: the named field's pages with their own
-// basics page (name, place, usage, format) as the first in place of the
-// named field's.
+// Date, time and timestamp fields: their own basics page (name, place,
+// usage, format) first, then the physical file's field page (and the key
+// page of a key field) or the look pages (and the mapped values).
 template <unsigned long FormatPage>
 class DateTimeFieldPages : public NamedFieldPages {
  public:
   DateTimeFieldPages(ND_Field* field, PropertiesNotebook* notebook) : NamedFieldPages(field, notebook, FormatPage) {}
+  void addPages() override;
   PropertiesPage* page(unsigned long pageId) override;
+  void insertSpecialPages(unsigned int flags) override;
+  void removeSpecialPages(unsigned int flags) override;
 };
 using DateFieldPages = DateTimeFieldPages<pageid::dateField>;
 using TimeFieldPages = DateTimeFieldPages<pageid::timeField>;

@@ -878,6 +878,44 @@ TEST_F(DesignPageTest, AConvertedPrinterFieldResizedByCellsChangesByCharacters) 
   EXPECT_EQ(name->fieldText->text[0], ND_SHIFT_OUT) << "its sample shown converted again";
 }
 
+// Such a field is typed in its single-byte form: a double-byte key starts
+// nothing, a character typed at the caret's place in that form replaces
+// the one there, and the sample is shown converted again.
+TEST_F(DesignPageTest, AConvertedPrinterFieldIsTypedInItsSingleByteForm) {
+  struct DoubleByte {
+    unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
+    unsigned char before = *flags;
+    DoubleByte() { *flags |= PMINFO_DBCS_BIT; }
+    ~DoubleByte() { *flags = before; }
+  } doubleByte;
+  loadText("     A          R LINE\n"
+           "     A            NAME          10A     2  5IGCANKCNV\n",
+           kPrinter);
+  ND_Field* name = field("LINE", "NAME");
+  ND_Fldtext* sample = CrtFldText(file, name);
+  ASSERT_NE(sample, nullptr);
+  name->fieldText = sample;
+  ASSERT_EQ(ChgTxtData(sample, "ABCDEFGHIJ"), 1);
+  ChgIGCText(file, name, 1);
+  showLoaded(kPrinter, "LINE");
+  TextGraphic* drawn = textOf(area().graphicOf(name));
+  ASSERT_NE(drawn, nullptr);
+  const int last = drawn->col + drawn->length - 1;  // its shift-in
+  area().moveCaret(drawn->row, last);
+  EXPECT_EQ(area().typeAtCaret(std::string("\x82\xa0"), true), 0);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_EQ(name->fieldText->text[0], ND_SHIFT_OUT) << "left as shown";
+  area().moveCaret(drawn->row, last);
+  ASSERT_EQ(area().typeAtCaret('K'), 1);
+  EXPECT_EQ(area().caretCol(), drawn->col + 10) << "moved by what the single-byte form takes away";
+  ASSERT_EQ(area().endPendingEdit(), 1);
+  ASSERT_NE(name->fieldText, nullptr);
+  EXPECT_EQ(name->fieldText->text[0], ND_SHIFT_OUT) << "shown converted again";
+  ChgIGCText(file, name, 0);
+  EXPECT_STREQ(name->fieldText->text, "ABCDEFGHIK");
+  EXPECT_EQ(FieldNode(name).length(), 10u);
+}
+
 // The caret's cell shows in the frame's row and column field: a screen's
 // row and column, a printed page's page, line in the page and column.
 TEST_F(DesignPageTest, TheCaretsPlaceShowsInTheFramesRowAndColumnField) {
@@ -1673,7 +1711,7 @@ class TypingTest : public DesignPageTest {
 
 TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
   Settings::setUndoDepth(5);
-  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   DesignModel::setCurrentRecord(record("LINFTR"));
   area().moveCaret(21, 40);
   type(" ");  // a blank starts nothing
@@ -1688,6 +1726,8 @@ TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
   EXPECT_EQ(constantText(made), "Total");
   ASSERT_NE(area().selection().current(), nullptr);
   EXPECT_EQ(area().selection().current()->item, static_cast<void*>(made));
+  // Drawn and selected already: no notice of it waits to draw the page again.
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kFieldAdded), 0);
   // Undo takes it away again.
   CommonView::undoStack.undo();
   pump();
@@ -1739,6 +1779,35 @@ TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
   type("An");
   key(IKeyboardEvent::newLine);
   EXPECT_EQ(constantText(title), "An Order Lines");
+}
+
+// A text typed longer moves the record's fields behind it on the row by
+// the difference; a field's sample typed as its pad characters is
+// the field's own again, any other is the user's.
+TEST_F(TypingTest, ATextOfAnotherLengthMovesTheFieldsBehindItAndTheSampleIsMarkedByItsCharacters) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ND_Field* label = constantAt("HEADER", 5, 2);  // 'Customer . . . . .', to column 19
+  ASSERT_NE(label, nullptr);
+  ND_Field* custno = field("HEADER", "CUSTNO");  // at 5 22
+  ASSERT_EQ(FieldNode(custno).column(0), 22u);
+  area().moveCaret(5, 19);  // over its last point, and on past its end
+  type("...");
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(constantText(label), "Customer . . . . ...");
+  EXPECT_EQ(FieldNode(custno).column(0), 24u);
+
+  const struct {
+    const char* typed;
+    bool own;
+  } samples[] = {{"123456", true}, {"999999", false}};
+  for (const auto& s : samples) {
+    area().layout();
+    area().moveCaret(5, 24);
+    type(s.typed);
+    key(IKeyboardEvent::newLine);
+    ASSERT_NE(custno->fieldText, nullptr);
+    EXPECT_EQ((custno->fieldText->textFlags & kFieldTextUserSample) != 0, s.own) << s.typed;
+  }
 }
 
 // The Delete key takes the selected field, as the delete command does, and

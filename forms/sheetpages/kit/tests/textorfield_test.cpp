@@ -33,7 +33,7 @@ class TextOrFieldTest : public DesignTest {
     pngGui::setMessageSink(nullptr);
     DesignTest::TearDown();
   }
-  kwTextOrFieldNameParameterGui* bind(kwValidation* textCheck, bool withNames) {
+  kwTextOrFieldNameParameterGui* bind(kwValidation* textCheck, bool withNames, bool withNewField = false) {
     keywordNode = std::make_unique<KeywordNode>(keyword(file, TK_HLPTITLE));
     component = std::make_unique<ChoiceTextComponent>(keywordNode.get(), kwPosition{1});
     if (withNames) names = std::make_unique<kwRecordFieldList>(reinterpret_cast<anynode*>(record("DETAIL")));
@@ -46,6 +46,10 @@ class TextOrFieldTest : public DesignTest {
     parts.maxLength = 55;
     parts.validation = textCheck;
     parts.converter = new kwQuoteConverter(1);
+    if (withNewField) {
+      parts.extra1 = newField[0] = new kwTextControl(&canvas, 2, 3);
+      parts.extra2 = newField[1] = new kwTextControl(&canvas, 3, 3);
+    }
     gui = new kwTextOrFieldNameParameterGui(component.get(), parts);
     component->setGui(gui);
     component->place();
@@ -65,6 +69,7 @@ class TextOrFieldTest : public DesignTest {
   kwTextOrFieldNameParameterGui* gui = nullptr;
   kwRadioButton *textButton = nullptr, *fieldButton = nullptr;
   kwTextComboBox* edit = nullptr;
+  kwTextControl* newField[2] = {nullptr, nullptr};
   std::vector<unsigned> shown;
 };
 
@@ -94,6 +99,25 @@ TEST_F(TextOrFieldTest, SwitchingKindsWritesTheParameterInTheNewKindAndKeepsEach
   component->load(nullptr);
   EXPECT_TRUE(fieldButton->isSelected());
   EXPECT_EQ(gui->parameterKind(), kwTextOrFieldNameParameterGui::kFieldName);
+}
+
+// The widgets that describe a new field are enabled only while a shown
+// field name is the placeholder "$NEW$".
+TEST_F(TextOrFieldTest, TheNewFieldWidgetsServeOnlyThePlaceholder) {
+  bind(nullptr, true, true);
+  auto enabled = [this] {
+    return std::vector<bool>{newField[0]->control()->isEnabled(), newField[1]->control()->isEnabled()};
+  };
+  EXPECT_EQ(enabled(), std::vector<bool>({false, false}));  // a text
+  choose(fieldButton);
+  gui->changed(edit, 0);
+  ASSERT_NE(titleLine().find("HLPTITLE(&$NEW$)"), std::string::npos) << titleLine();
+  component->load(nullptr);
+  EXPECT_EQ(enabled(), std::vector<bool>({true, true}));
+  edit->combo()->setText("ttlfld");
+  gui->changed(edit, 0);
+  component->load(nullptr);
+  EXPECT_EQ(enabled(), std::vector<bool>({false, false}));
 }
 
 TEST_F(TextOrFieldTest, ASwitchTheNewKindRefusesWritesNothing) {

@@ -1272,6 +1272,7 @@ TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   ASSERT_NE(basics, nullptr);
   EXPECT_EQ(basics->nameField().text().str(), "COLOR");
   EXPECT_EQ(basics->parametersField().text().str(), "YLW");
+  EXPECT_EQ(basics->helpId(), BasicsKeywordPage::helpPanel);  // its help, not panel 0
   keep("kw-basics.png");
 
   // An empty name is refused and nothing is stored.

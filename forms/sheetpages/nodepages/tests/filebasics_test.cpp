@@ -6,6 +6,8 @@
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/paramguis/dbbrowser.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
@@ -116,6 +118,41 @@ TEST_F(FilePageTest, APhysicalFileNamesItsReferenceFile) {
   EXPECT_NE(FileNode(file).findKeyword(TK_PF_REF), nullptr);
   open("dspf/CUSTINQ.dds", kDisplay);
   EXPECT_EQ(page->referenceGroup(), nullptr);
+}
+
+// The record format of the reference file: a browsed record reaches the
+// keyword's record name and its entry, a file chosen without one takes it
+// away; a name typed with its box checked is written too.
+TEST_F(FilePageTest, TheReferenceFilesRecordFormatComesFromTheBrowserOrTheEntry) {
+  open("pf/ORDDTL.dds", kPhysical);  // REF(FLDREF)
+  QualifiedNameSwitch* reference = page->referenceGroup();
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->recordSelector(), nullptr);
+  ASSERT_NE(reference->recordField(), nullptr);
+  EXPECT_FALSE(reference->recordSelector()->control()->isSelected());
+  EXPECT_FALSE(reference->recordField()->control()->isEnabled());  // out of force
+  std::string answer;
+  dbBrowser::setHostServices({[] { return 1u; }, [&](int, IWindow*) { return IString(answer); }});
+  reference->browser()->setEnabled(1);
+  auto browse = [&](const char* chosen) {
+    answer = chosen;
+    reference->browser()->buttonPressed(reference->browser()->items().front());
+    page->refreshPage(1025, nullptr);
+    return linesWith(source(), "REF(");
+  };
+  EXPECT_NE(browse("<S2>SALESLIB/ITEMREF/ITEMR/ITMNO").find("REF(SALESLIB/ITEMREF ITEMR)"), std::string::npos)
+      << source();
+  EXPECT_STREQ(reference->recordField()->valueAsText().c_str(), "ITEMR");
+  EXPECT_TRUE(reference->recordSelector()->control()->isSelected());
+  EXPECT_NE(browse("<S2>QGPL/FLDREF").find("REF(QGPL/FLDREF)"), std::string::npos) << source();
+  EXPECT_EQ(browse("<S2>QGPL/FLDREF").find("ITEMR"), std::string::npos) << source();
+  EXPECT_FALSE(reference->recordSelector()->control()->isSelected());
+  dbBrowser::setHostServices({});
+  // Checked and typed.
+  static_cast<kwCheckBox*>(reference->recordSelector()->control())->box()->click();
+  reference->recordField()->entry()->setText("fldrefr");
+  reference->recordSelector()->components().front()->guis()[0]->changed(reference->recordField(), 1);
+  EXPECT_NE(linesWith(source(), "REF(").find("REF(QGPL/FLDREF FLDREFR)"), std::string::npos) << source();
 }
 
 }  // namespace

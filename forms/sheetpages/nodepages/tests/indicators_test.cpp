@@ -104,7 +104,8 @@ TEST_F(IndicatorsPageTest, TheCellsCheckWhatIsTyped) {
   EXPECT_TRUE(dynamic_cast<CheckingEntryField&>(page->number(0, 1)).isValid());
   page->number(0, 1).sendEvent(IMessageId::killFocus, IEventData(0, 0), 0);
   EXPECT_STREQ(page->number(0, 1).text().c_str(), "07");
-  EXPECT_EQ(page->apply(), 1);
+  // The page settles what it holds as the notebook asks it to.
+  EXPECT_TRUE(static_cast<PropertyPage&>(*page).applyChanges());
   EXPECT_NE(source().find("     A  41 07"), std::string::npos) << source();
 }
 

@@ -221,23 +221,36 @@ TEST_F(DateConstantTest, TheDateComesFromTheJobOrTheSystemWithTwoOrFourYearDigit
   auto* dates = page<DateConstantPage>(pageid::constant);
   ASSERT_NE(dates, nullptr);
   picture(window(), "props-dateconstant.png");
+  EXPECT_EQ(dates->id(), ConstantFieldPage::windowId);
+  // Both choices in force: DATE holds *JOB and *YY.
+  EXPECT_TRUE(dates->sourceSwitch().isSelected());
+  EXPECT_TRUE(dates->yearSwitch().isSelected());
   EXPECT_EQ(dates->sourceChoice().selection(), 0u);  // *JOB
   EXPECT_EQ(dates->yearChoice().selection(), 1u);    // *YY
-  auto choose = [](IComboBox& box, unsigned long at) {
-    box.select(at);
-    pump();
-  };
-  // The sample follows the constant's value as its DATE keyword changes.
+  EXPECT_STREQ(dates->sourceChoice().itemText(1).c_str(), "*SYS");
+  EXPECT_STREQ(dates->yearChoice().itemText(0).c_str(), "*Y");
   EXPECT_TRUE(dates->sampleEntry().isReadOnly());
+  // A choice out of force writes nothing of its own and cannot be chosen;
+  // the sample follows the constant's value as its DATE keyword changes.
   const struct {
-    IComboBox* box;
+    IWindow* control;  // a check box clicked, or a list's entry chosen
     unsigned long at;
     const char* written;
-  } steps[] = {{&dates->sourceChoice(), 1, "DATE(*SYS *YY)"}, {&dates->yearChoice(), 0, "DATE(*SYS)"},
-               {&dates->sourceChoice(), 0, "DATE\n"}, {&dates->yearChoice(), 1, "DATE(*YY)"}};
+    bool sourceOn, yearOn;
+  } steps[] = {{&dates->sourceChoice(), 1, "DATE(*SYS *YY)", true, true},
+               {&dates->yearSwitch(), 0, "DATE(*SYS)", true, false},
+               {&dates->sourceSwitch(), 0, "DATE\n", false, false},
+               {&dates->yearSwitch(), 0, "DATE(*Y)", false, true},
+               {&dates->yearChoice(), 1, "DATE(*YY)", false, true}};
   for (const auto& s : steps) {
-    choose(*s.box, s.at);
+    if (auto* box = dynamic_cast<ICheckBox*>(s.control))
+      box->click();
+    else
+      dynamic_cast<IComboBox*>(s.control)->select(s.at);
+    pump();
     EXPECT_NE(linesWith(source(), " 1 63").find(s.written), std::string::npos) << s.written << "\n" << source();
+    EXPECT_EQ(dates->sourceChoice().isEnabled(), s.sourceOn) << s.written;
+    EXPECT_EQ(dates->yearChoice().isEnabled(), s.yearOn) << s.written;
     EXPECT_EQ(dates->sampleEntry().text().str(), IString::strip(FieldNode(date).sampleText()).str()) << s.written;
   }
   const std::string written = source();

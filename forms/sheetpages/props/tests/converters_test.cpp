@@ -85,9 +85,17 @@ TEST(ParameterConverters, ChainsBothWays) {
        },
        "It's", "'It''s'"},
       {"field name", [] { return new kwAmpersandConverter; }, "CSRFLD", "&CSRFLD"},
-      {"sub-parameter", [] { return new kwTaggedValueConverter(" *CHAR "); }, "++++||++", "(*CHAR ++++||++)"},
-      {"point size", [] { return new kwTaggedValueConverter("*POINTSIZE"); }, "12", "(*POINTSIZE 12)"},
-      {"ratio", [] { return new kwTaggedValueConverter(" *RATIO "); }, "2.5", "(*RATIO 2.5)"},
+      {"sub-parameter", [] { return new kwParenthesisConverter(" *CHAR "); }, "++++||++", "(*CHAR ++++||++)"},
+      {"point size", [] { return new kwParenthesisConverter("*POINTSIZE"); }, "12", "(*POINTSIZE 12)"},
+      {"ratio", [] { return new kwParenthesisConverter(" *RATIO "); }, "2.5", "(*RATIO 2.5)"},
+      // The rest of the chain converts first for the source, last for display.
+      {"chained behind its prefix",
+       [] {
+         auto* c = new kwParenthesisConverter("*CHAR");
+         c->append(new kwQuoteConverter(0));
+         return c;
+       },
+       "ab", "(*CHAR 'ab')"},
   };
   for (const Chain& c : chains) {
     SCOPED_TRACE(c.what);
@@ -100,10 +108,11 @@ TEST(ParameterConverters, ChainsBothWays) {
   }
 }
 
-// A tagged value shows what follows its first blank, whatever the tag; a
-// bare value as it stands; and nothing behind the converter is reached.
-TEST(ParameterConverters, TaggedValueShowsWhatFollowsTheTagAndEndsItsChain) {
-  kwTaggedValueConverter width("*WIDTH");
+// A value behind its prefix shows what follows the first blank, whatever
+// the prefix; a bare value as it stands; the converters behind it convert
+// first for the source and last for display, as in every chain.
+TEST(ParameterConverters, AParenthesisValueShowsWhatFollowsThePrefixAndKeepsItsChain) {
+  kwParenthesisConverter width("*WIDTH");
   const struct {
     const char* text;
     const char* shown;
@@ -114,14 +123,14 @@ TEST(ParameterConverters, TaggedValueShowsWhatFollowsTheTagAndEndsItsChain) {
     EXPECT_EQ(std::string(shown.c_str()), c.shown) << c.text;
   }
   auto* chain = new kwAmpersandConverter;
-  chain->append(new kwTaggedValueConverter("*POINTSIZE"))->append(new kwQuoteConverter(0));
+  chain->append(new kwParenthesisConverter("*POINTSIZE"))->append(new kwQuoteConverter(0));
   std::unique_ptr<kwValueConverter> owner(chain);
   IString text("12");
   chain->toSource(text);
-  EXPECT_EQ(std::string(text.c_str()), "&(*POINTSIZE 12)");
-  text = IString("&(*POINTSIZE a)");
+  EXPECT_EQ(std::string(text.c_str()), "&(*POINTSIZE '12')");
+  text = IString("&(*POINTSIZE 'a')");
   chain->toDisplay(text);
-  EXPECT_EQ(std::string(text.c_str()), "a");  // never quoted
+  EXPECT_EQ(std::string(text.c_str()), "a");
 }
 
 // Every leading ampersand goes for display; a text that does not start

@@ -580,7 +580,7 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
 TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   open("pf/ORDHDR.dds", kPhysical);
   showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
-  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
@@ -669,7 +669,7 @@ TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
            "     A            DERCDE          L  I 10 24DATFMT(*EUR)\n",
            kDisplay);
   showField("FICHE", "DERCDE");
-  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
@@ -789,6 +789,59 @@ TEST_F(AttributeButtonsTest, AProgramFieldIsNamedOnceAndValuesAddOnlyWhatIsNew) 
   pump();
   EXPECT_TRUE(enabled(page, DisplayAttributesPage::addId));
   EXPECT_TRUE(enabled(page, DisplayAttributesPage::changeId));
+}
+
+// The colour page: a colour the field has not enables Add, and Change as
+// soon as the list holds a keyword, selected or not; Change without a
+// selection gives the first keyword the colour. The colour it has already
+// enables neither.
+TEST_F(AttributeButtonsTest, ChangeFollowsTheListNotItsSelection) {
+  open("dspf/ORDHDR.dds");  // REQBY 43 COLOR(YLW)
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "REQBY")), 0);
+  pump();
+  window().notebook().turnToPage(pageid::colors);
+  pump();
+  auto* page = this->page<FieldColorPage>(pageid::colors);
+  ASSERT_NE(page, nullptr);
+  ASSERT_EQ(page->list().count(), 1u);
+  page->list().deselectAll();
+  page->latch(1);  // BLU
+  page->updateControlStates();
+  EXPECT_TRUE(page->button(FieldColorPage::addId).isEnabled());
+  EXPECT_TRUE(page->button(FieldColorPage::changeId).isEnabled());
+  page->button(FieldColorPage::changeId).click();
+  pump();
+  ASSERT_EQ(page->list().count(), 1u);
+  EXPECT_NE(page->list().itemText(0).str().find("COLOR(BLU)"), std::string::npos) << page->list().itemText(0).str();
+  page->updateControlStates();  // BLU is the field's now
+  EXPECT_FALSE(page->button(FieldColorPage::addId).isEnabled());
+  EXPECT_FALSE(page->button(FieldColorPage::changeId).isEnabled());
+}
+
+// The attributes page's fly-over help switches its attribute buttons' texts
+// with its own; the focus it takes goes to the field radio button while
+// that is chosen.
+TEST_F(AttributeButtonsTest, TheAttributeButtonsFollowThePagesFlyOverHelpAndFocus) {
+  open("dspf/ORDHDR.dds");
+  DisplayAttributesPage* page = openAttributes("HEADER", "CUSTNO");
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->fieldGroup(), nullptr);
+  for (const int on : {0, 1}) {
+    page->enableFlyOverHelp(on);
+    EXPECT_EQ(page->displayGroup().isFlyOverHelpOn(), on);
+    EXPECT_EQ(page->fieldGroup()->isFlyOverHelpOn(), on);
+    EXPECT_EQ(page->flyOverHelp().isEnabled(), on);
+  }
+  page->byField().click();
+  pump();
+  page->takeFocus();
+  pump();
+  EXPECT_TRUE(page->byField().hasFocus());
+  page->byValue().click();
+  pump();
+  page->takeFocus();
+  pump();
+  EXPECT_FALSE(page->byField().hasFocus());
 }
 
 // The box offers the record's one-character program fields only; a name it

@@ -284,6 +284,57 @@ TEST_F(FlyOverTest, TheSettingsChangeGivesThePageOnTopTheToolTipSetting) {
   Settings::setTooltipOptions(option);
 }
 
+// A page the notebook makes has its fly-over help on whatever the setting,
+// until the next settings change; a keyword's own page shows the keyword's
+// name as its status, a node's page none.
+TEST_F(FlyOverTest, ANewPageStartsWithFlyOverHelpAndAKeywordPageNamesItsKeyword) {
+  const auto option = Settings::tooltipOptions();
+  Settings::setTooltipOptions(0);
+  open("dspf/ORDHDR.dds", kDisplay);
+  ND_Field* node = field("HEADER", "PRIOR");
+  ASSERT_NE(node, nullptr);
+  showWindow(reinterpret_cast<anynode*>(node), 0);
+  pump();
+  SheetNotebook& book = window().notebook();
+  PropertyPage* first = book.pageOf(pageid::namedField);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->flyOverHelp().isEnabled(), 1);
+  EXPECT_EQ(first->isFlyOverHelpOn(), 1);
+  EXPECT_EQ(book.statusText(book.topPage()).str(), "");
+  ND_Keyword* range = nullptr;
+  for (void* k = QryFirst(node, NT_KEYWORD); k; k = QryNxt(k))
+    if (static_cast<ND_Keyword*>(k)->token == TK_RANGE) range = static_cast<ND_Keyword*>(k);
+  ASSERT_NE(range, nullptr);
+  KeywordViewer viewer(range);
+  ASSERT_EQ(book.setPageSet(&viewer, 0), 1);
+  book.turnToPage(static_cast<uint16_t>(range->token) + 22ul);
+  pump();
+  auto* page = dynamic_cast<KeywordPage*>(book.topPageWindow());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->flyOverHelp().isEnabled(), 1);
+  EXPECT_EQ(book.statusText(book.topPage()).str(), "RANGE");
+  CommonView::selectNotify(MNotifier::SettingsChanged, nullptr);
+  pump();
+  EXPECT_EQ(page->flyOverHelp().isEnabled(), 0);
+  Settings::setTooltipOptions(option);
+}
+
+// A control of a page without texts of its own shows those of its window
+// id + 50000.
+TEST_F(FlyOverTest, AControlWithoutTextsShowsThoseAtItsIdPlus50000) {
+  open("pf/ORDHDR.dds", kPhysical);
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHSTS")), 0);
+  pump();
+  PropertyPage* page = window().notebook().pageOf(pageid::namedField);
+  ASSERT_NE(page, nullptr);
+  page->enableFlyOverHelp(0);
+  IPushButton find(338, page, page);
+  page->enableFlyOverHelp(1);
+  ASSERT_GT(userText(50338).length(), 0u);
+  EXPECT_EQ(toolTipOf(find).str(), userText(50338).str());
+  page->enableFlyOverHelp(0);
+}
+
 }  // namespace
 
 // The colour row of a field's colour page names each colour as its tool tip

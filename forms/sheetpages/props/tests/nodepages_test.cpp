@@ -92,7 +92,7 @@ TEST_F(NodePagesWindowTest, ADateFieldShowsItsFormatAndSwitchesItsMappedValues) 
   ASSERT_NE(date, nullptr);
   showWindow(reinterpret_cast<anynode*>(date), 0);
   pump();
-  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   EXPECT_EQ(basics->formatKeyword(), TK_DATFMT);
   EXPECT_NE(basics->formatEntry().text().str().find("DATFMT(*JOB)"), std::string::npos) << basics->formatEntry().text().str();
@@ -116,7 +116,7 @@ TEST_F(NodePagesWindowTest, ADateFieldShowsItsFormatAndSwitchesItsMappedValues) 
     const char* text;
     const char* shown;
   } samples[] = {{"10.30 am", "10.30 AM"}, {"2026-12-19", "2026-12-19"}, {"am am", "AM am"}};
-  for (const Sample& c : samples) EXPECT_EQ(DateTimeFieldPage::shownSample(IString(c.text)).str(), c.shown);
+  for (const Sample& c : samples) EXPECT_EQ(DateTimeBasicsPage::shownSample(IString(c.text)).str(), c.shown);
 }
 
 }  // namespace

@@ -43,11 +43,11 @@ namespace {
 class PropertiesWindowTest : public DesignerWindowTest {
  protected:
   // SHIPSCH's order date (L B DATFMT(*ISO)) with its date page on top.
-  DateTimeFieldPage* orderDatePage() {
+  DateTimeBasicsPage* orderDatePage() {
     open("dspf/SHIPSCH.dds");
     showWindow(reinterpret_cast<anynode*>(field("SHIPDTL", "ORDDAT")), 0);
     pump();
-    return page<DateTimeFieldPage>(pageid::dateField);
+    return page<DateTimeBasicsPage>(pageid::dateField);
   }
   DesignArea& designOf(const char* recordName) { return designPageOf(recordName).area(); }
   // The user picks a field on the design page and asks for its properties.
@@ -274,6 +274,14 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
     dialog->button(IndicatorsDialog::okId).click();
   });
   ASSERT_NE(constant->indicatorsGui(), nullptr);
+  // The row under the place: label, button 338 and the indicators' entry.
+  IWindow* button = constant->indicatorsGui()->indicatorsButton()->control();
+  EXPECT_EQ(button->id(), 338u);
+  const IRectangle placeRect = constant->positionGroup()->rect(), buttonRect = button->rect(),
+                   entryRect = constant->indicatorsEntry().rect(), textRect = constant->descriptionGroup()->rect();
+  EXPECT_GT(buttonRect.minY(), placeRect.minY());
+  EXPECT_LT(buttonRect.maxX(), entryRect.maxX());
+  EXPECT_GT(textRect.minY(), buttonRect.minY());
   static_cast<IPushButton*>(constant->indicatorsGui()->indicatorsButton()->control())->click();
   pump();
   setModalAnswer({});
@@ -379,7 +387,7 @@ TEST_F(PropertiesWindowTest, TheMapvalSwitchBringsAndRemovesTheMappedValuesPage)
     return std::find(shown.begin(), shown.end(), id) != shown.end();
   };
   EXPECT_FALSE(has(pageid::mapValues));
-  auto* basics = page<DateTimeFieldPage>(pageid::dateField);
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   ASSERT_NE(basics->mapValuesBox(), nullptr);
   basics->mapValuesBox()->click();
@@ -392,7 +400,7 @@ TEST_F(PropertiesWindowTest, TheMapvalSwitchBringsAndRemovesTheMappedValuesPage)
   EXPECT_NE(linesWith(joinedContinuations(source()), "MAPVAL").find("MAPVAL((*CUR *CUR))"), std::string::npos)
       << source();
 
-  basics = page<DateTimeFieldPage>(pageid::dateField);
+  basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   basics->mapValuesBox()->click();
   pump();
@@ -2701,7 +2709,7 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   ASSERT_FALSE(dateTabs.empty());
   EXPECT_EQ(dateTabs.front(), pageid::dateField);
   EXPECT_EQ(std::count(dateTabs.begin(), dateTabs.end(), pageid::namedField), 0);
-  auto* dates = page<DateTimeFieldPage>(pageid::dateField);
+  auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(dates, nullptr);
   EXPECT_NE(dynamic_cast<DateFieldPage*>(dates), nullptr);
   ASSERT_NE(dates->formatCanvas(), nullptr);
@@ -2736,7 +2744,7 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
 
   showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);  // TIMFMT(*HMS) TIMSEP('.')
   pump();
-  auto* times = page<DateTimeFieldPage>(pageid::timeField);
+  auto* times = page<DateTimeBasicsPage>(pageid::timeField);
   ASSERT_NE(times, nullptr);
   EXPECT_NE(dynamic_cast<TimeFieldPage*>(times), nullptr);
   ASSERT_NE(times->formatCanvas(), nullptr);
@@ -2799,7 +2807,7 @@ TEST_F(PropertiesWindowTest, ADisplayDateFieldTakesTheLengthOfItsFormat) {
     pump();
     EXPECT_EQ(FieldNode(ordered).length(), length) << name;
   }
-  EXPECT_EQ(DateTimeFieldPage::shownSample(IString("  10:30 am ")).str(), "10:30 AM");
+  EXPECT_EQ(DateTimeBasicsPage::shownSample(IString("  10:30 am ")).str(), "10:30 AM");
   const std::string written = source();
   EXPECT_NE(linesWith(written, "ORDDAT").find("DATFMT(*YMD)"), std::string::npos) << linesWith(written, "ORDDAT");
   closeWindow();

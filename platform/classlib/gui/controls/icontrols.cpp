@@ -1330,6 +1330,9 @@ unsigned long INotebook::topPage() const {
 IString INotebook::tabText(unsigned long index) const {
   return fromQ(widgetOf<QTabWidget>(this)->tabText(int(index)));
 }
+IString INotebook::statusText(unsigned long index) const {
+  return fromQ(widgetOf<QTabWidget>(this)->tabToolTip(int(index)));
+}
 INotebook& INotebook::setTabText(unsigned long index, const IString& text) {
   widgetOf<QTabWidget>(this)->setTabText(int(index), toQ(text));
   return *this;

@@ -520,6 +520,8 @@ public:
   INotebook& turnToPage(unsigned long index);
   unsigned long topPage() const;
   IString tabText(unsigned long index) const;
+  // The page's status text (shown over its tab); empty: none.
+  IString statusText(unsigned long index) const;
   INotebook& setTabText(unsigned long index, const IString& text);
   // The picture of a bitmap or icon file beside the tab's text, as high as
   // a line of the notebook's font; an empty name takes it away. False (the

@@ -1,0 +1,142 @@
+// The designer's properties notebook as a user opens it on small files of
+// the test's own, from the staged program on a fresh account, driven by a
+// UI script: the tabs each kind of node gets and what its pages show.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/testsupport/scriptrun.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kStage = STAGE_DIR;
+
+// The script's steps from the open file to the notebook of `element`: for a
+// display file through its group's record and the Details page, for a
+// physical file from its record's field list.
+std::string toNotebookOf(const std::string& file, const std::string& element, bool display) {
+  std::string steps = "expect " + file + "\nwait 300\n";
+  if (display) steps += "click SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n";
+  return steps + "click " + element + "\nkey F4\nexpect Field properties\nwait 500\n";
+}
+
+struct Opened {
+  testsupport::ScriptRun run;
+  std::string saved;
+};
+
+// The staged designer on `source` (written as `file`), played by `script`.
+Opened openDesigner(const std::string& prefix, const std::string& file, const std::string& source,
+                    const std::string& script) {
+  testsupport::FreshAccount account(prefix);
+  const fs::path path = account.work() / file;
+  std::ofstream(path) << source;
+  Opened opened;
+  opened.run = testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {path.string()}), script);
+  opened.saved = testsupport::readFile(path);
+  return opened;
+}
+
+// The tabs of the dumped notebook, in their order.
+std::vector<std::string> tabsOf(const std::string& out) {
+  std::vector<std::string> tabs;
+  const size_t window = out.find("\"Field properties\"");
+  for (size_t at = out.find("- tab \"", window); window != std::string::npos && at != std::string::npos;
+       at = out.find("- tab \"", at + 1)) {
+    const size_t from = at + 7;
+    tabs.push_back(out.substr(from, out.find('"', from) - from));
+  }
+  return tabs;
+}
+
+using Tabs = std::vector<std::string>;
+
+// A date, time or timestamp field gets exactly its own tabs: the database
+// field's page (and the key page right after the first for a key field) in
+// a physical file, the look pages (and the mapped values right after the
+// first) in a display file; no styles, validity or editing tabs.
+TEST(PropertiesRoad, DateTimeAndTimestampFieldsGetExactlyTheirTabs) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* source;
+    const char* element;
+    bool display;
+    Tabs tabs;
+  };
+  const Case cases[] = {
+      {"keyed date of a physical file", "PFD.pf",
+       "     A          R PFREC\n"
+       "     A            PDATE           L\n"
+       "     A            PNAME         10A\n"
+       "     A          K PDATE\n",
+       "PDATE", false, {"Basics", "Key", "Column headings"}},
+      {"date of a physical file", "PFN.pf",
+       "     A          R PFREC\n"
+       "     A            PDATE           L\n"
+       "     A            PNAME         10A\n"
+       "     A          K PNAME\n",
+       "PDATE", false, {"Basics", "Column headings"}},
+      {"time of a display file with option indicators and MAPVAL", "TM.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A  30        TMFLD           T  B  5  2TIMFMT(*HMS)\n"
+       "     A                                      MAPVAL((*CUR *CUR))\n"
+       "     A                                  8  2'Hello'\n",
+       "TMFLD", true, {"Basics", "Mapped values", "Attributes", "Colors", "Indicators"}},
+      {"timestamp of a display file", "TS.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A            TSFLD           Z  B  5  2\n",
+       "TSFLD", true, {"Basics", "Attributes", "Colors"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-datetime", c.file, c.source,
+                                       toNotebookOf(c.file, c.element, c.display) + "dump\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_EQ(tabsOf(opened.run.out), c.tabs) << opened.run.out;
+    EXPECT_EQ(opened.saved, c.source);
+  }
+}
+
+// The Colors page of a field with one colour: another colour chosen, Change
+// gives it to that keyword though the list has nothing selected, and the
+// save writes it.
+TEST(PropertiesRoad, ChangeOnTheColorsPageNeedsNoSelection) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            DTFLD           L  B  5  2DATFMT(*ISO)\n"
+      "     A                                      COLOR(RED)\n";
+  const Opened opened = openDesigner("sheet-colors", "DTC.dds", source,
+                                     toNotebookOf("DTC.dds", "DTFLD", true) +
+                                         "click Colors\nwait 300\nclick BLU\nclick Change\nexpect COLOR(BLU)\n"
+                                         "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("COLOR(BLU)"), std::string::npos) << opened.saved;
+  EXPECT_EQ(opened.saved.find("COLOR(RED)"), std::string::npos) << opened.saved;
+}
+
+// A DATE constant's choice is put in force by its check box: its list is
+// enabled and its value written, the other stays out of force.
+TEST(PropertiesRoad, ADateConstantsChoiceIsPutInForceByItsCheckBox) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A                                  9  2DATE\n";
+  const Opened opened = openDesigner("sheet-date", "DC.dds", source,
+                                     toNotebookOf("DC.dds", "DATE", true) +
+                                         "click Year\nwait 300\ndump\n"
+                                         "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*JOB\" disabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*Y\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.saved.find(" 9  2DATE(*Y)"), std::string::npos) << opened.saved;
+}
+
+}  // namespace
