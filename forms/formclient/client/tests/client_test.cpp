@@ -509,12 +509,14 @@ TEST_F(ClientTest, TypingOverAFieldChangesItsLengthOrText) {
     unsigned length, decimals;
   } cases[] = {
       {"LINSFL", "LITEM", 7, 7, "ABCDEFGHIJKLMNOPQR", 1, 18, 0},  // 15A typed out to 18
-      {"LINSFL", "LQTY", 7, 56, "1234.56", 1, 6, 2},              // 7Y 0 becomes 6 with 2 decimals
-      {"LINSFL", "LPRICE", 7, 66, "x", 0, 9, 2},                  // a letter in a number: refused as typed
+      // LITEM's three more characters move the fields behind it from 56 and 66.
+      {"LINSFL", "LQTY", 7, 59, "1234.56", 1, 6, 2},              // 7Y 0 becomes 6 with 2 decimals
+      {"LINSFL", "LPRICE", 7, 69, "x", 0, 9, 2},                  // a letter in a number: refused as typed
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(typeAt(c.row, c.col, c.typed), c.taken) << c.field;
     FieldNode node(field(c.record, c.field));
+    EXPECT_EQ(node.column(0), unsigned(c.col)) << c.field;
+    EXPECT_EQ(typeAt(c.row, c.col, c.typed), c.taken) << c.field;
     EXPECT_EQ(node.length(), c.length) << c.field;
     EXPECT_EQ(node.decimals(), c.decimals) << c.field;
   }
