@@ -321,8 +321,8 @@ ORMEL_DEFINE_CLASS(PWindow, PWindow, kPartModule, pWindowInfo);
 PWindow::PWindow() = default;
 PWindow::~PWindow() { deleteIWindow(ormel::ormelGetGlobalEnvironment()); }
 
-void PWindow::traceAccessor(const char* method, std::source_location at) const {
-  ormel::ormelTraceMethod(kModule, static_cast<int>(at.line()), "PWindow", method);
+void PWindow::traceAccessor(const char* method, int line) const {
+  ormel::ormelTraceMethod(kModule, line, "PWindow", method);
 }
 
 void PWindow::makeObjectDirty(Environment* ev) {

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <vector>
 
@@ -426,8 +425,9 @@ protected:
   // The colour text of the older layouts and the part-definition text.
   std::string convertedColors(Environment* ev, unsigned long first, unsigned long second, bool firstDefault,
                               bool secondDefault, bool fromStream);
-  // The trace line of an accessor, with the line it is called from.
-  void traceAccessor(const char* method, std::source_location at = std::source_location::current()) const;
+  // The trace line of an accessor, with the line it is called from (both
+  // compilers give the caller's line to a default argument of __builtin_LINE).
+  void traceAccessor(const char* method, int line = __builtin_LINE()) const;
 
 private:
   CONTROLKIT_PWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
