@@ -702,7 +702,7 @@ CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
       frame_(frameOfType(static_cast<unsigned long>(part_->queryControlType(ev)))), entries_(pagesOfPart(part, ev)),
       // The designer's mode, whether its main window set it in the designer's
       // values or in the part model that opens the notebooks.
-      single_(NylGlobal::b_SingleNB != 0 || OmnuiControls::instance()->singleNotebook) {}
+      single_(OmnuiControls::instance()->isSingleNotebook()) {}
 
 void CommonNotebook::enable(bool enabled) {
   if (frameWindow_) frameWindow_->enable(enabled);
@@ -984,6 +984,7 @@ bool CommonNotebook::Commands::command(ICommandEvent& event) {
     case kCommandUndoAndClose:
     case kCommandPageUndo:
     case kCommandCloseRequest:
+    case kCommandCompanionClose:
       event.setResult(IEventResult(notebook_.command(event.commandId()) ? 1ul : 0ul));
       return true;
     default:
@@ -1007,6 +1008,7 @@ bool CommonNotebook::command(unsigned long id) {
       if (!single_) close(false);
       return true;
     case kCommandCloseRequest:
+    case kCommandCompanionClose:
       if (!applyAll()) return false;
       close(true);
       return true;

@@ -38,8 +38,10 @@ inline constexpr unsigned long kCommandPageUndo = nbid::kUndoPage;
 // The help button's command: the help button raises help itself.
 inline constexpr unsigned long kCommandHelp = 101;
 // The designer's main window asks the open notebook to close (single-
-// notebook mode): every page is applied first.
+// notebook mode): every page is applied first. The main window sends 1004
+// to its companion window; 904 is the notebook's own number of the request.
 inline constexpr unsigned long kCommandCloseRequest = 904;
+inline constexpr unsigned long kCommandCompanionClose = 1004;
 
 // What a notebook tells the designer's main window in single-notebook
 // mode: no notebook is current any more (1230, first parameter 0), and a
@@ -131,6 +133,7 @@ public:
   // the main window's close request (904) closes it at its last place.
   bool isSingleNotebook() const { return single_; }
   void bringToFront() override { frameWindow_->bringToFront(); }
+  unsigned long windowHandle() const override { return frameWindow_ ? frameWindow_->handle().asUnsigned() : 0; }
 
   // The part the notebook edits; a notebook whose part went is a broken
   // invariant (the class library's assertion exception).
