@@ -1290,7 +1290,7 @@ bool IDesedit::editText(IGlass* glass) {
   }
   QWidget* design = getDesWin();
   if (!design || !glass->window()) return false;
-  textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->rectInDesign());
+  textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->window());
   return true;
 }
 
@@ -1298,6 +1298,7 @@ void IDesedit::_commitEditedText() {
   if (!textEditor_) return;
   PWindow* part = textEditor_->part();
   const std::string now = textEditor_->text().toLocal8Bit().toStdString();
+  const bool changed = textEditor_->text() != textEditor_->shownText();
   _cancelTextEditing();
   // A text the part refuses is reported by its own message and not stored;
   // a stored one is recorded by the part's monitor.
@@ -1308,8 +1309,9 @@ void IDesedit::_commitEditedText() {
         .show(text);
     return;
   }
+  // The same text is stored again, and leaves the design as it was.
   part->setExternalText(ev_, now.c_str(), true);
-  part->makeObjectDirty(ev_);
+  if (changed) part->makeObjectDirty(ev_);
 }
 
 void IDesedit::editSettings(IGlass* glass) {
@@ -1337,7 +1339,10 @@ void IDesedit::_cancelTextEditing() {
   textEditor_->hide();
   textEditor_->deleteLater();
   textEditor_ = nullptr;
-  if (pane_) pane_->setFocus();
+  if (pane_) {
+    pane_->activateWindow();
+    pane_->setFocus();
+  }
   if (cursoredGlass_) setcursoredGlass(cursoredGlass_, 1);
 }
 

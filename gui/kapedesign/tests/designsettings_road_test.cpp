@@ -215,4 +215,23 @@ TEST(KapedesignDesignSettingsRoad, OneNotebookAtATimeInSingleNotebookMode) {
   }
 }
 
+// A text typed over a part changes the saved project; the same text
+// committed again leaves it as saved: the designer ends without asking.
+TEST(KapedesignDesignSettingsRoad, ATextCommittedUnchangedLeavesTheProjectSaved) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "changed" : "unchanged");
+    testsupport::FreshAccount account("kapedesign-intextedit-road");
+    const std::string window = "click WIN000000B FrameWindowCanvas\n";
+    const std::string script =
+        "expect Untitled\nwait 3000\n" + window + "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+        (account.work() / "shop.ivg").string() + "\nkey Enter\nexpect shop.ivg\nclick AT 30 46 IN palette\n"
+        "drag palette to glasspane AT 40 300\nwait 300\n" + window + "menu Project > Save\n"
+        "expect The project was saved\nwait 300\nclick AT 45 305 IN glasspane\nkey Alt+Enter\nwait 300\n" +
+        (typed ? "type Hi\n" : "") + "key Enter\nwait 300\n" + window + "menu Project > Exit\n" +
+        (typed ? "expect The project has changed. Save the changes?\nclick Do not save\n" : "");
+    const testsupport::ScriptRun run = testsupport::runScript(designerStart(account), script);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  }
+}
+
 }  // namespace
