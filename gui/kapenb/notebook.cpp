@@ -268,13 +268,9 @@ public:
         selectOnFocus_.handleEventsFor(field);
       }
     show(start_);
-    setInitialFocus();
+    focusInitialControl();
   }
-  // The page is put into the notebook after it is built: the left field
-  // takes the focus as the page first shows.
-  void pageSelected() override {
-    if (std::exchange(focusPending_, false)) setInitialFocus();
-  }
+  void pageSelected() override { focusInitialControlOnFirstShow(); }
   ~SizePageDialog() override {
     for (unsigned long id : fieldIds())
       if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
@@ -369,7 +365,6 @@ private:
   }
 
   Values start_{};
-  bool focusPending_ = true;
   std::array<std::string, 4> shown_;  // what the fields were last given
   SelectOnFocus selectOnFocus_;
 };
@@ -608,7 +603,7 @@ PageDialog::~PageDialog() = default;
 
 unsigned long PageDialog::initialFocusId() const {
   // The control a page starts on, by its template.
-  static constexpr std::array<std::pair<unsigned long, unsigned long>, 33> kFocus = {{
+  static constexpr std::array<std::pair<unsigned long, unsigned long>, 34> kFocus = {{
       {nbid::size::kPage, nbid::size::kLeftField},
       {nbid::pushButtonStyles::kPage, nbid::pushButtonStyles::kTabStop},
       {nbid::pushButtonPress::kPage, nbid::pushButtonPress::kOrdinaryButton},
@@ -642,6 +637,7 @@ unsigned long PageDialog::initialFocusId() const {
       {nbid::graphStyles::kPage, nbid::graphStyles::kNone},
       {nbid::calendarDays::kPage, nbid::calendarDays::kMonthName},
       {nbid::calendarStyles::kPage, 17983},
+      {nbid::progressBar::kPage, nbid::progressBar::kRangeField},
   }};
   for (const auto& [dialog, focus] : kFocus)
     if (dialog == entry_.dialogId) return focus;

@@ -101,9 +101,21 @@ public:
 protected:
   PWindow* part() const;
   ormel::Environment* env() const;
+  // The page's initial control takes the focus now, and again when the
+  // page first shows (it is put into the notebook after it is built): the
+  // constructor calls the first, pageSelected the second.
+  void focusInitialControl() {
+    initialFocusPending_ = true;
+    setInitialFocus();
+  }
+  void focusInitialControlOnFirstShow() {
+    if (initialFocusPending_) setInitialFocus();
+    initialFocusPending_ = false;
+  }
   CommonNotebook& notebook_;
 
 private:
+  bool initialFocusPending_ = false;
   PageEntry entry_;
   std::unique_ptr<IFrameWindow> templ_;      // the page's template, its canvas on the page
   std::unique_ptr<ICanvas> plain_;           // a page without a template
