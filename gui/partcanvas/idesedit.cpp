@@ -448,6 +448,11 @@ void IDesedit::keepTitleInCaption() {
   });
 }
 
+void IDesedit::refreshGrid() {
+  if (QWidget* design = getDesWin()) design->update();
+  if (pane_) pane_->update();
+}
+
 void IDesedit::refreshGlasses() {
   keepTitleInCaption();
   if (pane_) {
