@@ -1330,6 +1330,9 @@ void IDesedit::editSettings(IGlass* glass) {
   if (!monitor) monitor = std::make_unique<GlassMonitor>(this, part);
   monitor->settingsOpening(part);
   part->showSettingsNotebook(ev_, frame_.get());
+  // None opened (the designer's main window keeps another one open): the
+  // monitor waits for no notebook.
+  if (!part->get_pSettings(ev_)) monitor->settingsFailed();
   try {
     manager_.queryOrmelException();
   } catch (const MgrException&) {
