@@ -473,7 +473,8 @@ ActionSubroutineDialog::ActionSubroutineDialog(SrcEditor* editor, IWindow* owner
   frame_->addExtension(actionButtons_.get(), IFrameWindow::belowClient, 35);
   frame_->addExtension(partEventRow_.get(), IFrameWindow::belowClient, 35);
   frame_->moveSizeTo(startRectangle("ActionSubroutineDialog"));
-  messageBox_ = std::make_unique<NylMessageBox>(std::string(text(20031)), nullptr);
+  // Owned by the dialog: its messages show over it and keep it waiting.
+  messageBox_ = std::make_unique<NylMessageBox>(std::string(text(20031)), frame_->impl().widget);
 
   handlers_ = std::make_unique<DialogHandlers>();
   handlers_->command = [this](unsigned long id) { command(id); };

@@ -201,9 +201,11 @@ void MainWindow::resetPart(PWindow* part) {
   }
 }
 
+// The design windows share the main window's grid settings: each draws its
+// grid again at once.
 void MainWindow::applyGridState(int on) {
   for (SaveableWindow* window : SaveableWindow::allWindows())
-    if (IDesedit* editor = window->editor()) editor->grid().setGridState(on);
+    if (IDesedit* editor = window->editor()) editor->setGridOn(on);
 }
 
 void MainWindow::enableDesignWindows(int disable) {

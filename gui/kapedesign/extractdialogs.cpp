@@ -24,8 +24,16 @@ IFrameWindow& frameOf(ImportDialog& dialog) { return dialog; }
 // The main window that hears the import dialog's host operations.
 MainWindow* extractListener = nullptr;
 
-void hearMainWindowEvent(QWidget*, unsigned long event, unsigned long, unsigned long) {
+// The settings notebook's events of the single-notebook mode go on to the
+// main window: 1230 (no notebook current) sent, 1231 (a notebook closed)
+// posted.
+constexpr unsigned long kNotebookCurrent = 1230;
+constexpr unsigned long kNotebookClosed = 1231;
+
+void hearMainWindowEvent(QWidget*, unsigned long event, unsigned long p1, unsigned long p2) {
   if (!extractListener) return;
+  if (event == kNotebookCurrent) extractListener->sendEvent(event, p1, p2);
+  if (event == kNotebookClosed) extractListener->postEvent(event, p1, p2);
   if (event == ImportDialog::kHostOperationStarted) extractListener->disableForExtract(1);
   if (event == ImportDialog::kHostOperationEnded) extractListener->enableForExtract(1);
 }

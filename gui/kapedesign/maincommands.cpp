@@ -227,6 +227,7 @@ bool MainWindow::runViewCommand(unsigned long id) {
       return true;
     case kapeid::mainMenu::kGridSettings:
       if (ModalBracket bracket(*this); GridDialog::customize(*gridSettings, ownWidget(), QSize(640, 480)) == GridDialog::kOk) {
+        applyGridState(gridSettings->getGridState());
         m.checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
         gridSettings->saveSettingsToProfile();
       }

@@ -380,6 +380,7 @@ void MainWindow::runMenuCommand(unsigned long id) {
     case cmd::kGrid: {
       const int on = menuBar->isItemChecked(cmd::kGrid) ? 0 : 1;
       gridSettings->setGridState(on);
+      applyGridState(on);
       menuBar->checkItem(cmd::kGrid, on != 0);
       gridSettings->saveSettingsToProfile();
       break;

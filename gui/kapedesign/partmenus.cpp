@@ -22,6 +22,7 @@
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/saveablewindow.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
@@ -116,6 +117,15 @@ unsigned long editorEvent(unsigned long event, unsigned long param1, unsigned lo
   return editorsMainWindow ? editorsMainWindow->sendEvent(event, param1, param2).asUnsignedLong() : 0;
 }
 
+// The part model's events of the single-notebook mode: 1229 asks whether
+// a notebook may open, 1230 hands over the new notebook (null: it closed),
+// which the main window keeps as the handle of its frame.
+long partModelEvent(unsigned long event, void* notebook) {
+  if (!editorsMainWindow) return 1;
+  const unsigned long frame = notebook ? static_cast<SettingsNotebook*>(notebook)->windowHandle() : 0;
+  return static_cast<long>(editorsMainWindow->sendEvent(event, frame, 0).asUnsignedLong());
+}
+
 void editorRequest(IDesedit&, unsigned long message, PWindow* part) {
   if (editorsMainWindow && message == kMsgOpenDesignWindow) editorsMainWindow->showDesignWindow(part, true);
 }
@@ -157,6 +167,7 @@ void MainWindow::connectDesignEditors(bool on) {
   setMainWindowCommandReceiver(on ? postEditorCommand : nullptr);
   setMainWindowReceiver(on ? editorRequest : nullptr);
   setMainWindowEventSender(on ? editorEvent : nullptr);
+  OmnuiControls::instance()->mainWindowEvent = on ? partModelEvent : nullptr;
   setMergeRequestReceiver(on ? editorMergeRequest : nullptr);
   IDesedit::setCloseReceiver(on ? editorClosed : nullptr);
 }

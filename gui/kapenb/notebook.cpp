@@ -268,13 +268,9 @@ public:
         selectOnFocus_.handleEventsFor(field);
       }
     show(start_);
-    setInitialFocus();
+    focusInitialControl();
   }
-  // The page is put into the notebook after it is built: the left field
-  // takes the focus as the page first shows.
-  void pageSelected() override {
-    if (std::exchange(focusPending_, false)) setInitialFocus();
-  }
+  void pageSelected() override { focusInitialControlOnFirstShow(); }
   ~SizePageDialog() override {
     for (unsigned long id : fieldIds())
       if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
@@ -369,7 +365,6 @@ private:
   }
 
   Values start_{};
-  bool focusPending_ = true;
   std::array<std::string, 4> shown_;  // what the fields were last given
   SelectOnFocus selectOnFocus_;
 };
@@ -608,7 +603,7 @@ PageDialog::~PageDialog() = default;
 
 unsigned long PageDialog::initialFocusId() const {
   // The control a page starts on, by its template.
-  static constexpr std::array<std::pair<unsigned long, unsigned long>, 33> kFocus = {{
+  static constexpr std::array<std::pair<unsigned long, unsigned long>, 34> kFocus = {{
       {nbid::size::kPage, nbid::size::kLeftField},
       {nbid::pushButtonStyles::kPage, nbid::pushButtonStyles::kTabStop},
       {nbid::pushButtonPress::kPage, nbid::pushButtonPress::kOrdinaryButton},
@@ -642,6 +637,7 @@ unsigned long PageDialog::initialFocusId() const {
       {nbid::graphStyles::kPage, nbid::graphStyles::kNone},
       {nbid::calendarDays::kPage, nbid::calendarDays::kMonthName},
       {nbid::calendarStyles::kPage, 17983},
+      {nbid::progressBar::kPage, nbid::progressBar::kRangeField},
   }};
   for (const auto& [dialog, focus] : kFocus)
     if (dialog == entry_.dialogId) return focus;
@@ -702,7 +698,7 @@ CommonNotebook::CommonNotebook(PWindow* part, ormel::Environment* ev)
       frame_(frameOfType(static_cast<unsigned long>(part_->queryControlType(ev)))), entries_(pagesOfPart(part, ev)),
       // The designer's mode, whether its main window set it in the designer's
       // values or in the part model that opens the notebooks.
-      single_(NylGlobal::b_SingleNB != 0 || OmnuiControls::instance()->singleNotebook) {}
+      single_(OmnuiControls::instance()->isSingleNotebook()) {}
 
 void CommonNotebook::enable(bool enabled) {
   if (frameWindow_) frameWindow_->enable(enabled);
@@ -984,6 +980,7 @@ bool CommonNotebook::Commands::command(ICommandEvent& event) {
     case kCommandUndoAndClose:
     case kCommandPageUndo:
     case kCommandCloseRequest:
+    case kCommandCompanionClose:
       event.setResult(IEventResult(notebook_.command(event.commandId()) ? 1ul : 0ul));
       return true;
     default:
@@ -1007,6 +1004,7 @@ bool CommonNotebook::command(unsigned long id) {
       if (!single_) close(false);
       return true;
     case kCommandCloseRequest:
+    case kCommandCompanionClose:
       if (!applyAll()) return false;
       close(true);
       return true;

@@ -38,8 +38,10 @@ inline constexpr unsigned long kCommandPageUndo = nbid::kUndoPage;
 // The help button's command: the help button raises help itself.
 inline constexpr unsigned long kCommandHelp = 101;
 // The designer's main window asks the open notebook to close (single-
-// notebook mode): every page is applied first.
+// notebook mode): every page is applied first. The main window sends 1004
+// to its companion window; 904 is the notebook's own number of the request.
 inline constexpr unsigned long kCommandCloseRequest = 904;
+inline constexpr unsigned long kCommandCompanionClose = 1004;
 
 // What a notebook tells the designer's main window in single-notebook
 // mode: no notebook is current any more (1230, first parameter 0), and a
@@ -99,9 +101,21 @@ public:
 protected:
   PWindow* part() const;
   ormel::Environment* env() const;
+  // The page's initial control takes the focus now, and again when the
+  // page first shows (it is put into the notebook after it is built): the
+  // constructor calls the first, pageSelected the second.
+  void focusInitialControl() {
+    initialFocusPending_ = true;
+    setInitialFocus();
+  }
+  void focusInitialControlOnFirstShow() {
+    if (initialFocusPending_) setInitialFocus();
+    initialFocusPending_ = false;
+  }
   CommonNotebook& notebook_;
 
 private:
+  bool initialFocusPending_ = false;
   PageEntry entry_;
   std::unique_ptr<IFrameWindow> templ_;      // the page's template, its canvas on the page
   std::unique_ptr<ICanvas> plain_;           // a page without a template
@@ -131,6 +145,7 @@ public:
   // the main window's close request (904) closes it at its last place.
   bool isSingleNotebook() const { return single_; }
   void bringToFront() override { frameWindow_->bringToFront(); }
+  unsigned long windowHandle() const override { return frameWindow_ ? frameWindow_->handle().asUnsigned() : 0; }
 
   // The part the notebook edits; a notebook whose part went is a broken
   // invariant (the class library's assertion exception).

@@ -458,6 +458,11 @@ void IDesedit::attachDesignWindow(QWidget* live) {
   new FrameCaption(this, sizingFrame, live);
 }
 
+void IDesedit::refreshGrid() {
+  if (QWidget* design = getDesWin()) design->update();
+  if (pane_) pane_->update();
+}
+
 void IDesedit::refreshGlasses() {
   // The designed window built anew (a style or an icon it could not take
   // in place): the frame, the pane and the caption take the new one.
@@ -1303,7 +1308,7 @@ bool IDesedit::editText(IGlass* glass) {
   }
   QWidget* design = getDesWin();
   if (!design || !glass->window()) return false;
-  textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->rectInDesign());
+  textEditor_ = new InPlaceTextEditor(this, glass->part(), design, glass->window());
   return true;
 }
 
@@ -1311,6 +1316,7 @@ void IDesedit::_commitEditedText() {
   if (!textEditor_) return;
   PWindow* part = textEditor_->part();
   const std::string now = textEditor_->text().toLocal8Bit().toStdString();
+  const bool changed = textEditor_->text() != textEditor_->shownText();
   _cancelTextEditing();
   // A text the part refuses is reported by its own message and not stored;
   // a stored one is recorded by the part's monitor.
@@ -1321,8 +1327,9 @@ void IDesedit::_commitEditedText() {
         .show(text);
     return;
   }
+  // The same text is stored again, and leaves the design as it was.
   part->setExternalText(ev_, now.c_str(), true);
-  part->makeObjectDirty(ev_);
+  if (changed) part->makeObjectDirty(ev_);
 }
 
 void IDesedit::editSettings(IGlass* glass) {
@@ -1336,6 +1343,9 @@ void IDesedit::editSettings(IGlass* glass) {
   if (!monitor) monitor = std::make_unique<GlassMonitor>(this, part);
   monitor->settingsOpening(part);
   part->showSettingsNotebook(ev_, frame_.get());
+  // None opened (the designer's main window keeps another one open): the
+  // monitor waits for no notebook.
+  if (!part->get_pSettings(ev_)) monitor->settingsFailed();
   try {
     manager_.queryOrmelException();
   } catch (const MgrException&) {
@@ -1350,7 +1360,10 @@ void IDesedit::_cancelTextEditing() {
   textEditor_->hide();
   textEditor_->deleteLater();
   textEditor_ = nullptr;
-  if (pane_) pane_->setFocus();
+  if (pane_) {
+    pane_->activateWindow();
+    pane_->setFocus();
+  }
   if (cursoredGlass_) setcursoredGlass(cursoredGlass_, 1);
 }
 

@@ -159,6 +159,11 @@ public:
   int canRedo() const override { return undoList_.canRedo(); }
   int isGridOn() const override { return grid_.getGridState(); }
   int isSnapToGridOn() const override { return grid_.getSnapControlsToGrid(); }
+  // The grid drawn again as the grid settings now say (they hold the on or
+  // off state; the argument is not used).
+  void setGridOn(int) { refreshGrid(); }
+  // The design window drawn again, not at once but with the next paint.
+  void refreshGrid();
   void refreshGlasses() override;
   // The live window's own title strip stays empty: the caption shows the title.
   void keepTitleInCaption();

@@ -3,6 +3,8 @@
 // macros, the event links kept in step, help panels, and the user
 // subroutine dialog.
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -418,6 +420,40 @@ TEST_F(SrcEditorTest, TheActionSubroutineDialogCreatesLinksAndDeletes) {
   EXPECT_EQ(std::string(link->listActionSubroutines()), "");
   EXPECT_EQ(std::string(link->getLinkedSubroutine(part("OKButton"), "PRESS")), "");
   EXPECT_EQ(subroutines.list().count(), 0u);
+  link->deleteActionSubroutineDialog();
+}
+
+// The dialog's messages are owned by its frame: a second create of the
+// same part event tells that the subroutine exists, over the dialog.
+TEST_F(SrcEditorTest, TheActionSubroutineDialogsMessagesAreOwnedByIt) {
+  testsupport::ScopedEnv lists("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+  ASSERT_EQ(link->openSourceFile(), 1);
+  link->createActionSubroutineDialog();
+  ActionSubroutineDialog* dialog = link->actionDialog();
+  ASSERT_NE(dialog, nullptr);
+  dialog->pane(20015).list().select(0);
+  NameListPane& parts = dialog->pane(20016);
+  parts.list().select(itemWith(parts, "OKButton"));
+  NameListPane& events = dialog->pane(20017);
+  events.list().select(itemWith(events, "PRESS"));
+  dialog->command(20022);
+  ASSERT_EQ(std::string(link->listActionSubroutines()), "OKBUTTON+PRESS+ORDERS");
+  QWidget* owner = nullptr;
+  std::string shown;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      owner = box->parentWidget();
+      if (auto* message = qobject_cast<QMessageBox*>(box)) shown = message->text().toStdString();
+      box->close();
+    }
+  });
+  watch.start(20);
+  NylMessageBox::setQuiet(false);
+  dialog->command(20022);
+  NylMessageBox::setQuiet(true);
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(owner, dialog->frame().impl().widget);
   link->deleteActionSubroutineDialog();
 }
 

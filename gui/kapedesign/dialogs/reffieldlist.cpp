@@ -18,6 +18,22 @@ namespace {
 
 constexpr const char* kListFileKey = "Referenced Field list filename";
 
+// Help asked for on the list (F1) shows the dialog's panel.
+class ListHelp : public IKeyboardHandler {
+public:
+  explicit ListHelp(unsigned long panel) : panel_(panel) {}
+
+protected:
+  bool virtualKeyPress(IKeyboardEvent& event) override {
+    if (event.virtualKey() != IKeyboardEvent::F1 || event.isCtrlDown() || event.isShiftDown()) return false;
+    NylGlobal::showHelpPanel(panel_);
+    return true;
+  }
+
+private:
+  unsigned long panel_;
+};
+
 std::string listText(unsigned long id, const char* fallback) {
   try {
     const std::string t = kapedesign::resourceModule().loadString(id).str();
@@ -104,6 +120,9 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
     list_->addColumn(c);
   }
   list_->showDetailsView();
+  list_->setObjectName("referencedfieldlist");
+  listHelp_ = std::make_unique<ListHelp>(kDialogId);
+  listHelp_->handleEventsFor(list_.get());
   if (document) {
     try {
       entries_ = collectReferencedFields(*document);
@@ -132,6 +151,7 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
 
 ReferencedFieldListDialog::~ReferencedFieldListDialog() {
   ICommandHandler::stopHandlingEventsFor(this);
+  listHelp_->stopHandlingEventsFor(list_.get());
   list_->removeAllObjects();
   for (unsigned long k = list_->numberOfColumns(); k > 0; --k) {
     IContainerColumn* c = list_->columnAt(k - 1);

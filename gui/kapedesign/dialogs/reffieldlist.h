@@ -49,6 +49,7 @@ private:
   std::vector<ReferencedField> entries_;
   std::vector<std::unique_ptr<Entry>> objects_;
   std::unique_ptr<IContainerControl> list_;
+  std::unique_ptr<IKeyboardHandler> listHelp_;
   std::unique_ptr<IPushButton> close_, help_, save_;
   VProfile* profile_;
 };

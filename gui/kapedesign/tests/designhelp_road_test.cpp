@@ -46,4 +46,16 @@ TEST(KapedesignDesignHelpRoad, HelpInTheMessageEditorShowsItsOwnPanel) {
   EXPECT_TRUE(fs::exists(shot));
 }
 
+// F1 on the referenced field list shows the dialog's own panel, as its
+// Help button does.
+TEST(KapedesignDesignHelpRoad, F1OnTheReferencedFieldListShowsItsPanel) {
+  testsupport::FreshAccount account("kapedesign-reffieldhelp-road");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      helpRoadStart(account),
+      "wait 3500\nexpect Untitled\nclick AT 100 9 IN partslist\nmenu Project > Referenced fields...\n"
+      "expect Referenced Fields\nclick AT 100 100 IN referencedfieldlist\nkey F1\n"
+      "expect GUI Designer Help - Referenced fields\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QImage>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,63 @@ TEST(KapedesignDesignSettingsRoad, APartMovedWhileItsSizePageIsOpenStaysWhereItW
   EXPECT_EQ(shown[0], "40 70 130 30");
   EXPECT_EQ(shown[1], "43 69 130 30") << "the fields follow the move";
   EXPECT_EQ(shown[2], "43 69 130 30") << "OK leaves the part where it was moved";
+}
+
+// In single-notebook mode (the profile's "Single notebook") the open
+// notebook is asked to close before another one opens: its pages applied,
+// it closes and the next part's notebook takes its place; a page that
+// refuses keeps it open and no second notebook opens. Without the mode both
+// stay open.
+TEST(KapedesignDesignSettingsRoad, OneNotebookAtATimeInSingleNotebookMode) {
+  const std::string staticTextOpen =
+      "expect Untitled\nwait 3000\nclick AT 30 46 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+      "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n"
+      "double STT000000D StaticText\nexpect Static Text Settings\n";
+  const std::string windowOpen = "popup WIN000000B FrameWindowCanvas\nmenu Settings\n";
+  struct Case {
+    const char* name;
+    bool single;
+    std::string script;
+  } cases[] = {
+      {"replaced", true,
+       staticTextOpen + windowOpen + "expect Frame Window Settings\nexpect-not Static Text Settings\n" + kExitUnsaved},
+      {"both", false,
+       staticTextOpen + windowOpen + "expect Frame Window Settings\nexpect Static Text Settings\n" + kExitUnsaved},
+      // The static text's name is refused: its notebook stays, the window's
+      // does not open; once the name is good again the designer ends.
+      {"refused", true,
+       staticTextOpen + "key Ctrl+A\ntype 1 bad\n" + windowOpen +
+           "expect The name must be 1 to 10\nkey Enter\nwait 500\nexpect Static Text Settings\n"
+           "expect-not Frame Window Settings\nclick 1 bad\nkey Ctrl+A\ntype STT000000D\n" + kExitUnsaved},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("kapedesign-singlenotebook-road");
+    const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+    fs::create_directories(profile.parent_path());
+    std::ofstream(profile) << "Single notebook=" << (c.single ? 1 : 0) << "\n";
+    const testsupport::ScriptRun run = testsupport::runScript(designerStart(account, c.name), c.script);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  }
+}
+
+// A text typed over a part changes the saved project; the same text
+// committed again leaves it as saved: the designer ends without asking.
+TEST(KapedesignDesignSettingsRoad, ATextCommittedUnchangedLeavesTheProjectSaved) {
+  for (const bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "changed" : "unchanged");
+    testsupport::FreshAccount account("kapedesign-intextedit-road");
+    const std::string window = "click WIN000000B FrameWindowCanvas\n";
+    const std::string script =
+        "expect Untitled\nwait 3000\n" + window + "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+        (account.work() / "shop.ivg").string() + "\nkey Enter\nexpect shop.ivg\nclick AT 30 46 IN palette\n"
+        "drag palette to glasspane AT 40 300\nwait 300\n" + window + "menu Project > Save\n"
+        "expect The project was saved\nwait 300\nclick AT 45 305 IN glasspane\nkey Alt+Enter\nwait 300\n" +
+        (typed ? "type Hi\n" : "") + "key Enter\nwait 300\n" + window + "menu Project > Exit\n" +
+        (typed ? "expect The project has changed. Save the changes?\nclick Do not save\n" : "");
+    const testsupport::ScriptRun run = testsupport::runScript(designerStart(account), script);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  }
 }
 
 }  // namespace

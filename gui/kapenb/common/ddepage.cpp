@@ -74,24 +74,9 @@ public:
   void openItem() override { itemChanged([this] { editItem(true); }); }
 
   bool apply() override {
-    const std::string application = textOf(kApplication);
-    const std::string topic = textOf(kTopic);
-    if (application != orEmpty(client_->_get_s_ApplicationName(env()))) {
-      if (moreThanOneWord(application)) return refuse(kApplicationNotOneWord, kApplication);
-    }
-    if (topic != orEmpty(client_->_get_s_TopicName(env()))) {
-      if (moreThanOneWord(topic)) return refuse(kTopicNotOneWord, kTopic);
-    }
-    bool changed = false;
-    if (application != orEmpty(client_->_get_s_ApplicationName(env()))) {
-      client_->_set_s_ApplicationName(env(), application.c_str());
-      changed = true;
-    }
-    if (topic != orEmpty(client_->_get_s_TopicName(env()))) {
-      client_->_set_s_TopicName(env(), topic.c_str());
-      changed = true;
-    }
-    if (changed) client_->makeObjectDirty(env());
+    // The application name is tested and stored before the topic is.
+    if (!applyName(kApplication, kApplicationNotOneWord)) return false;
+    if (!applyName(kTopic, kTopicNotOneWord)) return false;
     namesTyped_ = false;
     return true;
   }
@@ -124,12 +109,14 @@ public:
     std::vector<DdeItem> items = ddeItems(items_);
     const unsigned long at = list->selection();
     if (at >= items.size()) return;
+    list->remove(at);
     items.erase(items.begin() + static_cast<long>(at));
     storeItemList(items);
   }
 
-  // Adds an item at the end, or changes the selected one in its place,
-  // through the item dialog; stored at once on OK.
+  // Adds an item at the end, or changes the selected one, through the item
+  // dialog; stored at once on OK. A change replaces every occurrence of the
+  // old pair in the part's list, and only the selected row of the list box.
   void editItem(bool change) {
     auto* list = itemList();
     std::vector<DdeItem> items = ddeItems(items_);
@@ -139,12 +126,21 @@ public:
                          change ? items[at].second : std::string(), items_);
     if (dialog.run() != kDdeItemOk) return;
     const DdeItem edited{dialog.item(), dialog.namePair()};
-    if (change)
-      items[at] = edited;
-    else
+    if (change) {
+      const DdeItem old = items[at];
+      for (DdeItem& item : items)
+        if (item == old) item = edited;
+    } else {
       items.push_back(edited);
+    }
     storeItemList(items);
-    if (list) list->select(change ? at : static_cast<unsigned long>(items.size() - 1));
+    if (!list) return;
+    if (change) {
+      list->setItemText(at, rowText(edited));
+      list->select(at);
+    } else {
+      list->select(list->addAsLast(rowText(edited)));
+    }
   }
 
 private:
@@ -192,17 +188,34 @@ private:
   void setText(unsigned long id, const std::string& text) const {
     if (IWindow* w = control(id)) w->setText(IString(text.c_str()));
   }
+  // Tests the name typed in the field and stores it when it differs from
+  // the part's; false (the page stays) for more than one word.
+  bool applyName(unsigned long field, unsigned long refusal) {
+    const std::string typed = textOf(field);
+    const bool application = field == kApplication;
+    if (typed == orEmpty(application ? client_->_get_s_ApplicationName(env()) : client_->_get_s_TopicName(env())))
+      return true;
+    if (moreThanOneWord(typed)) return refuse(refusal, field);
+    if (application)
+      client_->_set_s_ApplicationName(env(), typed.c_str());
+    else
+      client_->_set_s_TopicName(env(), typed.c_str());
+    client_->makeObjectDirty(env());
+    return true;
+  }
   bool refuse(unsigned long message, unsigned long field) {
     notebook_.showPageMessage(message);
     if (IWindow* w = control(field)) w->setFocus();
     return false;
   }
-  // The items, then an odd last word of the list as the list held it.
+  // The items, then an odd last word of the list as the list held it; the
+  // list box has its rows changed by the caller.
   void storeItemList(const std::vector<DdeItem>& items) {
     std::string rebuilt = ddeItemList(items);
     const std::vector<std::string> words = ddeListWords(items_);
     if (words.size() % 2 == 1) rebuilt += ddeListWord(words.back()) + " ";
-    storeItems(rebuilt);
+    client_->_set_s_DDEParentItemList(env(), rebuilt.c_str());
+    items_ = rebuilt;
     client_->makeObjectDirty(env());
   }
   void storeItems(const std::string& items) {
@@ -210,12 +223,12 @@ private:
     items_ = items;
     fillItemList();
   }
+  static IString rowText(const DdeItem& item) { return IString((item.first + " ( " + item.second + ")").c_str()); }
   void fillItemList() const {
     auto* list = itemList();
     if (!list) return;
     list->removeAll();
-    for (const DdeItem& item : ddeItems(items_))
-      list->addAsLast(IString((item.first + " ( " + item.second + ")").c_str()));
+    for (const DdeItem& item : ddeItems(items_)) list->addAsLast(rowText(item));
   }
 
   KAPESDDEClient* client_;

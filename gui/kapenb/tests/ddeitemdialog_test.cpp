@@ -132,4 +132,28 @@ TEST_F(DdeItems, ThePageAddsAtTheEndAndChangesInPlace) {
   EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())), "\"UNIT PRICE\" R1|X QTY R2|Y ODD");
 }
 
+// A pair that the part's list holds twice: a change replaces both in the
+// part's list, and only the selected row of the list box.
+TEST_F(DdeItems, AChangedPairIsReplacedEverywhereInThePartButOnlyInTheSelectedRow) {
+  client_->_set_s_DDEParentItemList(env(), "QTY R2|Y A R1|X QTY R2|Y");
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::ddeClient::kPage);
+  ASSERT_NE(page, nullptr);
+  auto* list = controlOf<IBaseListControl>(page, nbid::ddeClient::kItemsList);
+  ASSERT_EQ(list->count(), 3u);
+  kapenb::PageModalDialog::setDriver([&](kapenb::PageModalDialog& dialog) {
+    dialog.control(DdeItemDialog::kItem)->setText("AMOUNT");
+    dialog.control(DdeItemDialog::kFirst)->setText("R2");
+    dialog.control(DdeItemDialog::kSecond)->setText("Z");
+    dialog.ok();
+  });
+  list->select(2);
+  controlOf<IPushButton>(page, nbid::ddeClient::kChangeButton)->click();
+  EXPECT_EQ(std::string(client_->_get_s_DDEParentItemList(env())), "AMOUNT R2|Z A R1|X AMOUNT R2|Z ");
+  ASSERT_EQ(list->count(), 3u);
+  EXPECT_EQ(std::string(list->itemText(0)), "QTY ( R2|Y)");
+  EXPECT_EQ(std::string(list->itemText(1)), "A ( R1|X)");
+  EXPECT_EQ(std::string(list->itemText(2)), "AMOUNT ( R2|Z)");
+}
+
 }  // namespace

@@ -714,26 +714,27 @@ TEST_F(Notebooks, DdeClientPageNamesAreOneWordAndItemsAreRemovedInPlace) {
   ASSERT_EQ(list->count(), 2u);
   EXPECT_EQ(std::string(list->itemText(1)), "LAST ( R1C3|Z)");
 
+  // The application name is tested and stored before the topic: one word
+  // typed there is stored even when the topic is refused.
   struct Case {
     const char* application;
     const char* topic;
     unsigned long message;
+    const char* storedApplication;
+    const char* storedTopic;
   };
-  for (const Case& c : {Case{"TWO WORDS", "BOOK1", nbtext::kApplicationNameMustOne},
-                        Case{"SHEET", "MY BOOK", nbtext::kTopicNameMustOne}, Case{" CALC ", "", 0}}) {
-    SCOPED_TRACE(c.application);
+  for (const Case& c : {Case{"TWO WORDS", "BOOK1", nbtext::kApplicationNameMustOne, "SHEET", "BOOK1"},
+                        Case{"TWO WORDS", "MY BOOK", nbtext::kApplicationNameMustOne, "SHEET", "BOOK1"},
+                        Case{"CALC", "MY BOOK", nbtext::kTopicNameMustOne, "CALC", "BOOK1"},
+                        Case{" CALC ", "", 0, " CALC ", ""}}) {
+    SCOPED_TRACE(std::string(c.application) + "/" + c.topic);
     type(page, nbid::ddeClient::kApplicationField, c.application);
     type(page, nbid::ddeClient::kTopicField, c.topic);
     messages_.clear();
     EXPECT_EQ(notebook->turnToPage(0), c.message == 0);
-    if (c.message) {
-      EXPECT_EQ(messages_, std::vector<unsigned long>{c.message});
-      EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), "SHEET");
-      EXPECT_EQ(std::string(client->_get_s_TopicName(env())), "BOOK1");
-    } else {
-      EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), " CALC ") << "stored as typed";
-      EXPECT_EQ(std::string(client->_get_s_TopicName(env())), "");
-    }
+    EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
+    EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), c.storedApplication) << "stored as typed";
+    EXPECT_EQ(std::string(client->_get_s_TopicName(env())), c.storedTopic);
   }
   notebook->command(kapenb::kCommandUndoAll);
   EXPECT_EQ(std::string(client->_get_s_ApplicationName(env())), "SHEET");

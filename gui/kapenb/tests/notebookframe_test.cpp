@@ -228,19 +228,30 @@ TEST_F(NotebookFrame, ASizeFieldThatGetsTheFocusHasItsTextSelected) {
   EXPECT_EQ(width->selectionStart(), 0);
 }
 
-// Turned to, the size page starts on its left field.
-TEST_F(NotebookFrame, TheSizePageStartsOnItsLeftField) {
-  PartPtr part = makePart("KAPESPushButton");
-  auto notebook = open(part.get());
-  notebook->frame().show();
-  notebook->frame().setFocus();
-  notebook->notebookControl().turnToPage(1);
-  QApplication::processEvents();
-  ASSERT_NE(notebook->page(1), nullptr);
-  auto* left = controlOf<IEntryField>(notebook->page(1), nbid::size::kLeftField);
-  ASSERT_NE(left, nullptr);
-  EXPECT_TRUE(left->hasFocus());
-  EXPECT_EQ(notebook->page(1)->initialFocusId(), nbid::size::kLeftField);
+// Turned to, a page starts on its first field: the size page on its left
+// field, a progress bar's options on its range.
+TEST_F(NotebookFrame, APageTurnedToStartsOnItsFirstField) {
+  struct Case {
+    const char* partClass;
+    unsigned long page, field;
+  };
+  for (const Case& c : {Case{"KAPESPushButton", nbid::size::kPage, nbid::size::kLeftField},
+                        Case{"KAPESProgressBar", nbid::progressBar::kPage, nbid::progressBar::kRangeField}}) {
+    SCOPED_TRACE(c.partClass);
+    PartPtr part = makePart(c.partClass);
+    auto notebook = open(part.get());
+    notebook->frame().show();
+    notebook->frame().setFocus();
+    const std::size_t index = notebook->pageIndexOfDialog(c.page);
+    ASSERT_LT(index, notebook->pageCount());
+    notebook->notebookControl().turnToPage(index);
+    QApplication::processEvents();
+    ASSERT_NE(notebook->page(index), nullptr);
+    auto* field = controlOf<IEntryField>(notebook->page(index), c.field);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(notebook->page(index)->initialFocusId(), c.field);
+  }
 }
 
 // A disabled notebook takes no part in the focus chain: none of its

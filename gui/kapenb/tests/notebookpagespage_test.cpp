@@ -288,6 +288,58 @@ TEST_F(SubfileFieldsPage, FieldsAreAddedMovedOpenedAndDeleted) {
   HierarchyChangeMessage::setReceiver(nullptr);
 }
 
+// With no field selected, a new field goes first (Insert: before) or second
+// (after, as Enter asks); Move up and Move down stay enabled and do nothing
+// at the ends; the moves leave the focus on the button pressed.
+TEST_F(SubfileFieldsPage, NewFieldsWithoutASelectionAndTheButtonsThatKeepTheFocus) {
+  addPages({"F1", "F2", "F3"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  notebook_->frame().show();
+  notebook_->frame().setFocus();
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::subfileFields::kFieldsList));
+  list->setObjectName(IString("fieldslist"));
+  QWidget* widget = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "fieldslist") widget = w;
+  ASSERT_NE(widget, nullptr);
+  const auto key = [widget](int k) {
+    QKeyEvent down(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(widget, &down);
+  };
+  EXPECT_TRUE(page->control(nbid::subfileFields::kMoveUpButton)->isEnabled()) << "on the first field";
+  press(page, nbid::subfileFields::kMoveUpButton);
+  EXPECT_EQ(children(), "F1 F2 F3");
+
+  list->select(2);
+  press(page, nbid::subfileFields::kDeleteButton);
+  EXPECT_EQ(children(), "F1 F2");
+  EXPECT_EQ(list->selection(), IBaseListControl::notFound);
+  EXPECT_TRUE(page->control(nbid::subfileFields::kMoveUpButton)->isEnabled());
+  EXPECT_TRUE(page->control(nbid::subfileFields::kMoveDownButton)->isEnabled());
+
+  auto* owner = dynamic_cast<kapenb::PageListOwner*>(page);
+  ASSERT_NE(owner, nullptr);
+  owner->insertItem(false);  // after, with nothing selected
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(indexOf(opened_[0]), 1) << "second";
+  EXPECT_EQ(list->selection(), 1u);
+
+  IWindow* down = page->control(nbid::subfileFields::kMoveDownButton);
+  down->setFocus();
+  QApplication::processEvents();
+  press(page, nbid::subfileFields::kMoveDownButton);
+  EXPECT_EQ(indexOf(opened_[0]), 2);
+  EXPECT_TRUE(down->hasFocus()) << "the focus stays on the button pressed";
+
+  press(page, nbid::subfileFields::kDeleteButton);
+  ASSERT_EQ(list->selection(), IBaseListControl::notFound);
+  key(Qt::Key_Insert);  // before, with nothing selected
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(indexOf(opened_[1]), 0) << "first";
+  EXPECT_EQ(list->selection(), 0u);
+}
+
 // The keys of the pages list: Ctrl+Down and Ctrl+Up exchange, Delete
 // deletes and selects the page now in its place, Enter opens, Insert with
 // nothing selected makes a page.

@@ -104,6 +104,11 @@ public:
 
   void command(unsigned long id) {
     if (id == 0) return;
+    // Delete and the two moves of a subfile's fields give the focus back to
+    // the window that had it (the button pressed).
+    const bool keepsFocus = ids_.childClass && (id == ids_.remove || id == ids_.earlier || id == ids_.later);
+    const IWindowHandle focused =
+        keepsFocus && IWindow::focusWindow() ? IWindow::focusWindow()->handle() : IWindowHandle();
     if (id == ids_.insertBefore || id == ids_.insertAfter) {
       insertItem(id == ids_.insertBefore);
     } else if (id == ids_.remove) {
@@ -117,6 +122,7 @@ public:
     } else if (id == ids_.toFront) {
       bringToFront();
     }
+    if (IWindow* had = focused.isValid() ? IWindow::windowWithHandle(focused) : nullptr) had->setFocus();
   }
 
   // The list's operations, from the push buttons and the list's keys.
@@ -182,14 +188,22 @@ private:
     enable(ids_.open, any);
     enable(ids_.remove, any);
     enable(ids_.toFront, any && live());
-    enable(ids_.earlier, any && s > 0);
-    enable(ids_.later, any && s + 1 < n);
+    // A subfile's Move up and Move down stay enabled (at the ends and
+    // without a selection they do nothing).
+    enable(ids_.earlier, ids_.childClass || (any && s > 0));
+    enable(ids_.later, ids_.childClass || (any && s + 1 < n));
   }
 
   void insertChild(bool before) {
     unsigned long s = 0;
     long position = 0;
-    if (count() > 0) {
+    if (count() > 0 && selected() >= count() && ids_.childClass) {
+      // A subfile with no field selected: a new field goes first (before)
+      // or second (after).
+      s = before ? 0 : 1;
+      position = static_cast<long>(s);
+      before = true;
+    } else if (count() > 0) {
       s = selected();
       // Nothing selected (after a delete): the new page goes last.
       if (s >= count()) {

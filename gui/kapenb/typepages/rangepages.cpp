@@ -34,6 +34,10 @@ public:
     return *styles_;
   }
 
+  // The page's first field takes the focus as the page first shows.
+  void startOnInitialField() { focusInitialControl(); }
+  void pageSelected() override { focusInitialControlOnFirstShow(); }
+
   bool apply() override { return !numbers_ || numbers_->apply(); }
   void undo() override {
     if (numbers_) numbers_->undo();
@@ -251,6 +255,7 @@ std::unique_ptr<PageDialog> makeRangePage(CommonNotebook& notebook, const PageEn
                           {nbid::progressBar::kStepSizeField, 5, 1, 65535, nbtext::kStepSizeMustWhole,
                            [bar, ev] { return bar->_get_ul_StepSize(ev); },
                            [bar, ev](unsigned long v) { bar->_set_ul_StepSize(ev, v); }}});
+        page->startOnInitialField();
         return page;
       }
       break;

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QFont>
+#include <QPalette>
 #include <QWidget>
 
 #include <string>
@@ -226,6 +229,41 @@ TEST_F(GlassRemoval, TextTypedOverAPartIsRefusedOrCommittedByACursorMove) {
   EXPECT_STREQ(f.glass("OKButton")->part()->queryWindowText(f.ev()), "Go");
   EXPECT_EQ(editor.cursoredGlass(), f.glass("Client"));
   EXPECT_EQ(editor.messages().size(), said);
+}
+
+// The editor is a window of its own owned by the design window, so a part
+// at the design's edge gets an editor that is not clipped; it lies over the
+// part's text (a check box's text band, right of its box) in two fixed
+// colours and the designer's font, whatever the part's own.
+TEST_F(GlassRemoval, TheTextEditorIsAWindowOverThePartsTextInItsOwnColoursAndFont) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Client"));
+  ASSERT_EQ(editor.createPartsAt("KAPESCheckBox", f.glass("Client")->rectInDesign().topLeft() + QPoint(4, 4), 0), 1);
+  editor.setptargetGlass(nullptr);
+  IGlass* box = editor.cursoredGlass();
+  QWidget* live = box->part()->get_pIWindow(f.ev());
+  ASSERT_NE(live, nullptr);
+  live->setFont(QFont("Serif", 20));
+  QPalette red = live->palette();
+  red.setColor(QPalette::Base, Qt::red);
+  live->setPalette(red);
+  long x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  box->part()->queryTextRectangle(f.ev(), x1, y1, x2, y2);
+  ASSERT_GT(x1, 0) << "the text band starts right of the box";
+  ASSERT_TRUE(editor.editText(box));
+  InPlaceTextEditor* text = editor.textEditor();
+  ASSERT_NE(text, nullptr);
+  EXPECT_TRUE(text->isWindow());
+  EXPECT_EQ(text->parentWidget(), editor.getDesWin());
+  const QPoint corner = live->mapToGlobal(QPoint(static_cast<int>(x1), static_cast<int>(live->height() - y2)));
+  EXPECT_EQ(text->geometry(), QRect(corner, QSize(static_cast<int>(x2 - x1), static_cast<int>(y2 - y1))));
+  EXPECT_EQ(text->palette().color(QPalette::Base), QColor(Qt::white));
+  EXPECT_EQ(text->palette().color(QPalette::Text), QColor(Qt::black));
+  QWidget nice;
+  NylGlobal::setNiceFont(&nice);
+  EXPECT_EQ(text->font(), nice.font());
+  editor.handleMessage(editcmd::kMsgCancelTextEditing);
+  EXPECT_EQ(editor.textEditor(), nullptr);
 }
 
 // Deleting the last children of a menu bar deletes the menu bar with them,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QWidget>
 
 #include <memory>
@@ -71,6 +72,32 @@ TEST(GridPainter, APainterThatGoesBeforeItsRunLeavesNothingBehind) {
   EXPECT_EQ(f.editor().gridPainter().pending(), 1u);
   QApplication::processEvents();
   EXPECT_EQ(f.editor().gridPainter().pending(), 0u);
+}
+
+// The grid switched in the settings the design windows share shows as soon
+// as the window is told: setGridOn draws the design window again with the
+// next paint, whatever its argument.
+TEST(GridPainter, SetGridOnDrawsTheDesignWindowAgain) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  QWidget* pane = f.editor().pane();
+  ASSERT_NE(pane, nullptr);
+  QApplication::processEvents();
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+      if (event->type() == QEvent::Paint) ++paints;
+      return false;
+    }
+  } count;
+  pane->installEventFilter(&count);
+  QApplication::processEvents();
+  EXPECT_EQ(count.paints, 0);
+  f.editor().grid().setGridState(1);
+  f.editor().setGridOn(0);
+  EXPECT_EQ(f.editor().grid().getGridState(), 1) << "the settings keep the state";
+  QApplication::processEvents();
+  EXPECT_GE(count.paints, 1);
+  pane->removeEventFilter(&count);
 }
 
 }  // namespace

@@ -164,6 +164,7 @@ OmnuiControls::OmnuiControls() {
 }
 
 bool OmnuiControls::isBuilderClosing() const { return closing || NylGlobal::b_IsBuilderClosing != 0; }
+bool OmnuiControls::isSingleNotebook() const { return singleNotebook || NylGlobal::b_SingleNB != 0; }
 
 OmnuiControls* OmnuiControls::instance() {
   static OmnuiControls* builder = new OmnuiControls;  // kept to the end of the process
@@ -1928,7 +1929,8 @@ constexpr unsigned long kNotebookLibraryFailed = 43;
 }  // namespace
 
 bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
-  if (singleNotebook && mainWindowEvent && mainWindowEvent(kMayNotebookOpen, nullptr) == 0) return false;
+  const bool single = isSingleNotebook() && mainWindowEvent;
+  if (single && mainWindowEvent(kMayNotebookOpen, nullptr) == 0) return false;
   try {
     if (!notebookLibrary_) notebookLibrary_ = plat::loadLibrary(moduleCode() + "NB");
     using Entry = void* (*)(PWindow*, Environment*);
@@ -1940,7 +1942,7 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
       return false;
     }
     part->set_pSettings(ev, notebook);
-    if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
+    if (single) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
     return true;
   } catch (...) {
     // Whatever failed, the library, its entry or the notebook itself.
@@ -1961,9 +1963,10 @@ SettingsNotebook::~SettingsNotebook() = default;
 void SettingsNotebook::refresh(const char*) {}
 void SettingsNotebook::enable(bool) {}
 void SettingsNotebook::bringToFront() {}
+unsigned long SettingsNotebook::windowHandle() const { return 0; }
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
-  if (singleNotebook && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
+  if (isSingleNotebook() && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
   delete static_cast<SettingsNotebook*>(part->get_pSettings(ev));
   // The part no longer holds a notebook: a later open makes a new one.
   part->set_pSettings(ev, nullptr);

@@ -112,6 +112,9 @@ public:
   virtual void enable(bool enabled);
   // Brought to the front.
   virtual void bringToFront();
+  // The handle of its frame window (0: none), which the designer's main
+  // window asks to close before another notebook opens.
+  virtual unsigned long windowHandle() const;
 };
 
 class PLAT_EXPORT OmnuiControls {
@@ -425,8 +428,10 @@ public:
 
   // The designer's single-notebook mode, and its main window's answer to an
   // event (1229: may a notebook open, 0 no; 1230: a notebook opened, or
-  // closed when the parameter is null). Null: no main window.
+  // closed when the parameter is null). Null: no main window. The mode is
+  // on when this flag or the designer's own setting says so.
   bool singleNotebook = false;
+  bool isSingleNotebook() const;
   // The designer profile's dialog background setting: new frames take the
   // dialog background style (set by the designer's main window).
   bool dialogBackground = false;
