@@ -218,10 +218,11 @@ std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<PushButtonDControl>(settingOf(args), placement(*a, *a, args.parentWindow), a->label);
   part->window()->hide();
   part->setValidate(static_cast<std::int32_t>(a->validate));
-  // The record's help switch.
-  std::int32_t help = a->helpEnable != 0 ? 1 : 0;
+  // The record's help switch and border (its style's "no border" bit).
+  std::int32_t help = a->helpEnable != 0 ? 1 : 0, border = a->border != 0 ? 1 : 0;
   VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
   part->setAttributeValue("HELPENABLE", &ulong, &help);
+  part->setAttributeValue("BORDER", &ulong, &border);
   finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
   *result = part.release();
   return 0;

@@ -15,7 +15,7 @@ constexpr AttributeEntry kGraphicPushButtonAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
     {"LEFT", kLongAttr, kBoth},        {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"WIDTH", kLongAttr, kBoth},
     {"HEIGHT", kLongAttr, kBoth},      {"VISIBLE", kULongAttr, kBoth},     {"ENABLED", kULongAttr, kBoth},     {"FOCUS", kULongAttr, kBoth},
-    {"HWND", kULongAttr, kQuery},       {"FILENAME", kTextAttr, kBoth},    {"HELPENABLE", kULongAttr, kBoth},  {"VALIDATE", kULongAttr, kBoth},
+    {"HANDLE", kULongAttr, kQuery},       {"FILENAME", kTextAttr, kBoth},    {"HELPENABLE", kULongAttr, kBoth},  {"VALIDATE", kULongAttr, kBoth},
     {"TIPTEXT", kTextAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},     {"REFRESH", kULongAttr, kSet},      {"SIZETOPIC", kULongAttr, kBoth},
     {"HIGHLIGHT", kULongAttr, kBoth},   {"AUTOSIZE", kULongAttr, kBoth},
 };
@@ -23,7 +23,7 @@ constexpr AttributeEntry kGraphicPushButtonAttributes[] = {
 constexpr AttributeEntry kImageAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
     {"LEFT", kLongAttr, kBoth},       {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"WIDTH", kLongAttr, kBoth},
-    {"HEIGHT", kLongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"ENABLED", kULongAttr, kBoth},     {"HWND", kULongAttr, kQuery},
+    {"HEIGHT", kLongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"ENABLED", kULongAttr, kBoth},     {"HANDLE", kULongAttr, kQuery},
     {"BACKCOLOR", kLongAttr, kBoth},  {"BACKMIX", kTextAttr, kBoth},     {"FILENAME", kTextAttr, kBoth},    {"MAGNIFY", kULongAttr, kBoth},
     {"MAGEXTN", kULongAttr, kBoth},    {"BORDER", kULongAttr, kBoth},      {"TIPTEXT", kTextAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},
     {"ALLOWLINK", kULongAttr, kBoth},  {"ADDLINK", kTextAttr, kSet},      {"REMOVELINK", kTextAttr, kSet},   {"REFRESH", kULongAttr, kSet},

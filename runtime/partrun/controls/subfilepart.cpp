@@ -12,7 +12,6 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iexception.h"
-#include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/deferred.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/live/liveparts.h"
@@ -353,40 +352,6 @@ std::int32_t VSubfile::setColor(const char* name, void* value) {
     area->set(*this, color);
   } catch (const IException&) {
     return 6;
-  }
-  return 0;
-}
-
-namespace {
-// The link rows the subfile serves behind its descriptor's table.
-constexpr AttributeEntry kSubfileLinkRows[] = {
-    {"ADDLINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth}, {"REMOVELINK", kTextAttr, kSet}};
-
-const AttributeEntry* subfileLinkRow(const char* name) {
-  for (const AttributeEntry& row : kSubfileLinkRows)
-    if (name && std::strcmp(row.name, name) == 0) return &row;
-  return nullptr;
-}
-}  // namespace
-
-std::int32_t VSubfile::attributeInfo(const char* name, unsigned char* access, unsigned char* type) {
-  const std::int32_t code = DControlBase::attributeInfo(name, access, type);
-  const AttributeEntry* row = code == 2 ? subfileLinkRow(name) : nullptr;
-  if (!row) return code;
-  if (access) *access = row->access;
-  if (type) *type = row->type;
-  return 0;
-}
-
-std::int32_t VSubfile::checkSetAccess(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  const AttributeEntry* row = subfileLinkRow(name);
-  if (!row) return DControlBase::checkSetAccess(name, type, value);
-  if (beforeAttributeAccess) beforeAttributeAccess(*this, name);
-  if (!type || *type != row->type) return 28;
-  // A link text names a window and a part, "window|part".
-  if (row->type == kTextAttr && value) {
-    auto* rules = dynamic_cast<TControlBase*>(descriptor());
-    if (rules && rules->isValidLinkText(stringAt(value).c_str()) == 0) return 39;
   }
   return 0;
 }

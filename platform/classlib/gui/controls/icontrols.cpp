@@ -601,6 +601,11 @@ IPushButton& IPushButton::click() {
   widgetOf<QPushButton>(this)->click();
   return *this;
 }
+IPushButton& IPushButton::enableBorder(bool border) {
+  widgetOf<QPushButton>(this)->setFlat(!border);
+  return *this;
+}
+bool IPushButton::hasBorder() const { return !widgetOf<QPushButton>(this)->isFlat(); }
 IPushButton& IPushButton::setHelpButton(bool help) {
   helpButton_ = help;
   widgetOf<QPushButton>(this)->setFocusPolicy(help ? Qt::NoFocus : Qt::StrongFocus);

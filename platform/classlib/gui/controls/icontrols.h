@@ -239,6 +239,9 @@ public:
   // help window of its frame.
   IPushButton& setHelpButton(bool help = true);
   bool isHelpButton() const { return helpButton_; }
+  // A button without its border draws its face flat.
+  IPushButton& enableBorder(bool border = true);
+  bool hasBorder() const;
 
 private:
   bool helpButton_ = false;
