@@ -92,6 +92,9 @@ const Attrs* recordOf(const CreateArguments& args) {
   return part ? &part->attributes() : nullptr;
 }
 
+// A part without a parent part: the run time shows it itself.
+bool isTopLevel(const CreateArguments& args) { return args.options && args.options->fWindowPart != 0; }
+
 PartSetting settingOf(const CreateArguments& args) {
   return PartSetting{args.descriptor, args.partObject, args.parentName, args.partName,
                      args.id,         args.parentWindow, args.ownerWindow, args.component};
@@ -223,7 +226,7 @@ std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** re
   VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
   part->setAttributeValue("HELPENABLE", &ulong, &help);
   part->setAttributeValue("BORDER", &ulong, &border);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -253,7 +256,7 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   part->setValidationMessage(a->validationMessage);
   part->setAutoSelect(static_cast<std::int32_t>(a->autoSelect));
   part->setLeaveChecks(a->validateOnExit != 0 ? 1 : 0, a->formatOnExit != 0 ? 1 : 0);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -270,7 +273,7 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   part->setLabel(a->label);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -296,7 +299,7 @@ std::int32_t createCheckDControl(const CreateArguments& args, DControl** result)
   part->window()->hide();
   part->setLabel(a->label);
   part->setChecked(a->checked == 1);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -321,7 +324,7 @@ std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** resu
   auto part = std::make_unique<GroupBoxDControl>(settingOf(args), placement(a, a, args.parentWindow));
   part->window()->hide();
   part->setLabel(a.label);
-  finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
+  finish(*part, a, a.addLink, a.allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -358,7 +361,7 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   // field exit.
   if (a->comboFlag1) part->setIntegralHeight(1);
   if (a->comboFlag2) part->setFieldExit(1);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -392,7 +395,7 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   if (a->showButtons == 1) grid.getSubfileToolbar()->showButtons(1);
   if (a->buttonsActive == 1) grid.getSubfileToolbar()->enableButtonsActivation(1);
   if (a->itemSeparator == 1) grid.showItemHSeparator(1);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   // The record's font for the rows and, from major version 2, the headings;
   // from version 3 the headings take the record's second font when it names
   // one.
@@ -504,7 +507,7 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   part->applyStyle(style);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -527,7 +530,7 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
     type = controlkit::VUV_STRING;
     part->setAttributeValue("TICKLABELS", &type, &label);
   }
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -567,7 +570,7 @@ static std::int32_t createTextSpinButton(const CreateArguments& args, const Spin
   part->window()->hide();
   applySpinStyle(part->spinButton(), spinStyleOf(a));
   if (a.readOnly) part->spinButton().setReadOnly();
-  finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
+  finish(*part, a, a.addLink, a.allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -582,7 +585,7 @@ std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** re
                                                    placement(*a, *a, args.parentWindow), args.component);
   part->window()->hide();
   applySpinStyle(part->spinButton(), spinStyleOf(*a));
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -750,7 +753,7 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
   part->edit().setWordWrap((style & 0x80u) == 0);
   // A multi-line edit takes no links.
-  finish(*part, *a, IString(), 0, args.parentWindow == nullptr);
+  finish(*part, *a, IString(), 0, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -763,7 +766,7 @@ std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
   part->setLinksEnabled(0);
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -775,7 +778,7 @@ std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl**
   if (!a) return 1;
   auto part = std::make_unique<ODBCInterfaceDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->show(false);
-  if (args.parentWindow) part->show(a->visible != 0);
+  if (!isTopLevel(args)) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -795,7 +798,7 @@ std::int32_t createTimerDControl(const CreateArguments& args, DControl** result)
   part->setInterval(std::clamp<unsigned long>(a->interval, 100ul, 65535ul));
   part->setMultiplier(std::clamp<std::uint32_t>(a->multiplier, 1u, 65535u));
   if (a->namedValueCount) part->enableActions(1);
-  if (args.parentWindow) part->show(a->visible != 0);
+  if (!isTopLevel(args)) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -813,7 +816,7 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
                                                   static_cast<unsigned long>(std::max(a->pageSize, 0)));
   part->window()->hide();
   if (a->enabled == 0) part->window()->disable();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -825,7 +828,7 @@ std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** r
   if (!a) return 1;
   auto part = std::make_unique<ProgressBarDControl>(settingOf(args), placement(*a, *a, nullptr), a->range, a->stepSize);
   part->window()->hide();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -848,7 +851,7 @@ std::int32_t createAudioDControl(const CreateArguments& args, DControl** result)
   if (!a->addLink.empty()) part->addLink(a->addLink);
   if (!a->fileName.empty()) part->audio().setFilename(a->fileName);
   if (a->namedValueCount) part->enableActions(1);
-  if (args.parentWindow) part->show(a->visible != 0);
+  if (!isTopLevel(args)) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -868,7 +871,7 @@ std::int32_t createMediaPanelDControl(const CreateArguments& args, DControl** re
     part->enableActions(1);
   }
   if (a->enabled == 0) w->disable();
-  if (args.parentWindow) w->show(a->visible != 0);
+  if (!isTopLevel(args)) w->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -881,7 +884,7 @@ std::int32_t createAnimationControlDControl(const CreateArguments& args, DContro
   auto part = std::make_unique<AnimationControlDControl>(settingOf(args), IRectangle(IPoint(a->left, a->bottom), ISize(0, 0)),
                                                          AnimationControlDControl::styleWordOf(a->styles));
   part->window()->hide();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   if (!a->fileName.empty()) part->openAnimation(a->fileName);
   *result = part.release();
   return 0;
@@ -892,7 +895,7 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
   if (!a) return 1;
   auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
-  const bool topLevel = args.parentWindow == nullptr;
+  const bool topLevel = isTopLevel(args);
   finish(*part, *a, IString(), 0, topLevel);
   if (!topLevel) part->setShowPageWindows(a->visible != 0);
   *result = part.release();
@@ -991,7 +994,7 @@ std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DContr
     part->enableActions(1);
   }
   if (a->enabled == 0) part->window()->disable();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
     part->setTipText(part->window()->handle(), tip, 1);
@@ -1065,7 +1068,7 @@ std::int32_t createImageDControl(const CreateArguments& args, DControl** result)
     part->enableActions(1);
   }
   if (a->enabled == 0) part->window()->disable();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
     part->setTipText(part->window()->handle(), tip, 1);
@@ -1088,7 +1091,7 @@ std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** res
   std::istringstream words(a->ddeAddLink.str());
   for (std::string word; words >> word;) part->restoreItemLink(IString(word));
   if (a->namedValueCount) part->enableActions(1);
-  if (args.parentWindow) part->show(a->visible != 0);
+  if (!isTopLevel(args)) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -1167,7 +1170,7 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
     part->enableActions(1);
   }
   if (a->enabled == 0) w->disable();
-  if (args.parentWindow) w->show(a->visible != 0);
+  if (!isTopLevel(args)) w->show(a->visible != 0);
   if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
   *result = part.release();
@@ -1192,7 +1195,7 @@ std::int32_t createComponentReferenceDControl(const CreateArguments& args, DCont
                               a.sourceWindow, a.sourcePart, a.sourceEvent);
   part->renewRegistration();
   if (a.namedValueCount) part->enableActions(1);
-  if (args.parentWindow) part->show(a.visible != 0);
+  if (!isTopLevel(args)) part->show(a.visible != 0);
   *result = part.release();
   return 0;
 }
