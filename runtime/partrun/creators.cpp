@@ -92,6 +92,21 @@ const Attrs* recordOf(const CreateArguments& args) {
   return part ? &part->attributes() : nullptr;
 }
 
+// The style pair of a record, with the visibility bits cleared so that
+// the window is made hidden; `stored` gets the extended word as it was
+// before (for a type's own tests).
+void windowStylePair(const StylePiece& record, std::uint32_t versionMajor, const char* typeName,
+                     std::uint32_t& style, std::uint32_t& extended, std::uint32_t* stored = nullptr) {
+  convertPartStyle(record, versionMajor, IString(typeName), style, extended);
+  // A graphic push button before major version 3 kept its picture-sized
+  // bit one place lower.
+  if (std::string_view(typeName) == "KAPESGraphicPushButton" && versionMajor < 3 && (extended & 0x1000u))
+    extended = (extended & ~0x1000u) | kGraphicAutoSizeStyle;
+  if (stored) *stored = extended;
+  style &= ~static_cast<std::uint32_t>(ICanvas::visible);
+  extended &= ~static_cast<std::uint32_t>(ICanvas::visible);
+}
+
 // A part without a parent part: the run time shows it itself.
 bool isTopLevel(const CreateArguments& args) { return args.options && args.options->fWindowPart != 0; }
 
@@ -811,9 +826,11 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
   CreateArguments own = args;
   own.descriptor = scrollBarDescriptor(a->vertical != 0);
   // Placed as stored in every version: no parent height for older records.
+  // The record's two style flags: a tab stop, the start of a group.
+  const std::uint32_t style = (a->extraStyle1 ? kControlTabStop : 0u) | (a->extraStyle2 ? kControlGroup : 0u);
   auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, nullptr), a->vertical != 0,
                                                   static_cast<unsigned long>(std::max(a->range, 1)),
-                                                  static_cast<unsigned long>(std::max(a->pageSize, 0)));
+                                                  static_cast<unsigned long>(std::max(a->pageSize, 0)), style);
   part->window()->hide();
   if (a->enabled == 0) part->window()->disable();
   if (!isTopLevel(args)) part->window()->show(a->visible != 0);
@@ -859,8 +876,10 @@ std::int32_t createAudioDControl(const CreateArguments& args, DControl** result)
 std::int32_t createMediaPanelDControl(const CreateArguments& args, DControl** result) {
   const MediaPanelAttributes* a = attributesOf<MediaPanelPControl>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESMediaPanel", style, extended);
   auto part = std::make_unique<MediaPanelDControl>(settingOf(args), placement(*a, *a, args.parentWindow),
-                                                   a->mpButtons, a->volCtrl, a->posCtrl);
+                                                   a->mpButtons, a->volCtrl, a->posCtrl, style);
   IWindow* w = part->window();
   w->hide();
   if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
@@ -982,6 +1001,8 @@ std::int32_t createGraphDControl(const CreateArguments& args, DControl** result)
 std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DControl** result) {
   const GraphicPushButtonAttributes* a = attributesOf<GraphicPushButtonPControl>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0, stored = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESGraphicPushButton", style, extended, &stored);
   auto part = std::make_unique<GraphicPushButtonDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
   part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
@@ -989,6 +1010,11 @@ std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DContr
   part->setHelpEnabled(a->helpEnable);
   part->setValidate(a->validate);
   if (!a->fileName.empty()) part->loadPicture(a->fileName);
+  // The picture-sized style is switched on once the picture is there.
+  if (stored & kGraphicAutoSizeStyle) {
+    part->button().enableAutoSize(true);
+    part->window()->refresh();
+  }
   if (a->namedValueCount > 0) {
     part->attachOptionalHandlers();
     part->enableActions(1);
@@ -1055,9 +1081,12 @@ std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
 std::int32_t createImageDControl(const CreateArguments& args, DControl** result) {
   const ImageAttributes* a = attributesOf<ImagePControl>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESImage", style, extended);
   auto part = std::make_unique<ImageDControl>(settingOf(args), placement(*a, *a, args.parentWindow),
                                               static_cast<int>(a->magExtn), static_cast<int>(a->border),
-                                              static_cast<int>(a->scrollBars), static_cast<int>(a->scaleToFit));
+                                              static_cast<int>(a->scrollBars), static_cast<int>(a->scaleToFit),
+                                              style);
   part->window()->hide();
   if (a->defaultBackColor == 0) part->window()->setBackgroundColor(colorOfWord(a->backColor));
   if (!a->fileName.empty()) part->loadPicture(a->fileName);
