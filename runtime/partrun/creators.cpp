@@ -92,6 +92,24 @@ const Attrs* recordOf(const CreateArguments& args) {
   return part ? &part->attributes() : nullptr;
 }
 
+// The style pair of a record, with the visibility bits cleared so that
+// the window is made hidden; `stored` gets the extended word as it was
+// before (for a type's own tests).
+void windowStylePair(const StylePiece& record, std::uint32_t versionMajor, const char* typeName,
+                     std::uint32_t& style, std::uint32_t& extended, std::uint32_t* stored = nullptr) {
+  convertPartStyle(record, versionMajor, IString(typeName), style, extended);
+  // A graphic push button before major version 3 kept its picture-sized
+  // bit one place lower.
+  if (std::string_view(typeName) == "KAPESGraphicPushButton" && versionMajor < 3 && (extended & 0x1000u))
+    extended = (extended & ~0x1000u) | kGraphicAutoSizeStyle;
+  if (stored) *stored = extended;
+  style &= ~static_cast<std::uint32_t>(ICanvas::visible);
+  extended &= ~static_cast<std::uint32_t>(ICanvas::visible);
+}
+
+// A part without a parent part: the run time shows it itself.
+bool isTopLevel(const CreateArguments& args) { return args.options && args.options->fWindowPart != 0; }
+
 PartSetting settingOf(const CreateArguments& args) {
   return PartSetting{args.descriptor, args.partObject, args.parentName, args.partName,
                      args.id,         args.parentWindow, args.ownerWindow, args.component};
@@ -218,11 +236,12 @@ std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<PushButtonDControl>(settingOf(args), placement(*a, *a, args.parentWindow), a->label);
   part->window()->hide();
   part->setValidate(static_cast<std::int32_t>(a->validate));
-  // The record's help switch.
-  std::int32_t help = a->helpEnable != 0 ? 1 : 0;
+  // The record's help switch and border (its style's "no border" bit).
+  std::int32_t help = a->helpEnable != 0 ? 1 : 0, border = a->border != 0 ? 1 : 0;
   VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
   part->setAttributeValue("HELPENABLE", &ulong, &help);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  part->setAttributeValue("BORDER", &ulong, &border);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -252,7 +271,7 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   part->setValidationMessage(a->validationMessage);
   part->setAutoSelect(static_cast<std::int32_t>(a->autoSelect));
   part->setLeaveChecks(a->validateOnExit != 0 ? 1 : 0, a->formatOnExit != 0 ? 1 : 0);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -269,7 +288,7 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   part->setLabel(a->label);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -295,7 +314,7 @@ std::int32_t createCheckDControl(const CreateArguments& args, DControl** result)
   part->window()->hide();
   part->setLabel(a->label);
   part->setChecked(a->checked == 1);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -320,7 +339,7 @@ std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** resu
   auto part = std::make_unique<GroupBoxDControl>(settingOf(args), placement(a, a, args.parentWindow));
   part->window()->hide();
   part->setLabel(a.label);
-  finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
+  finish(*part, a, a.addLink, a.allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -357,7 +376,7 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   // field exit.
   if (a->comboFlag1) part->setIntegralHeight(1);
   if (a->comboFlag2) part->setFieldExit(1);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -391,7 +410,7 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   if (a->showButtons == 1) grid.getSubfileToolbar()->showButtons(1);
   if (a->buttonsActive == 1) grid.getSubfileToolbar()->enableButtonsActivation(1);
   if (a->itemSeparator == 1) grid.showItemHSeparator(1);
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   // The record's font for the rows and, from major version 2, the headings;
   // from version 3 the headings take the record's second font when it names
   // one.
@@ -503,7 +522,7 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   part->applyStyle(style);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -526,7 +545,7 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
     type = controlkit::VUV_STRING;
     part->setAttributeValue("TICKLABELS", &type, &label);
   }
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -566,7 +585,7 @@ static std::int32_t createTextSpinButton(const CreateArguments& args, const Spin
   part->window()->hide();
   applySpinStyle(part->spinButton(), spinStyleOf(a));
   if (a.readOnly) part->spinButton().setReadOnly();
-  finish(*part, a, a.addLink, a.allowLink, args.parentWindow == nullptr);
+  finish(*part, a, a.addLink, a.allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -581,7 +600,7 @@ std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** re
                                                    placement(*a, *a, args.parentWindow), args.component);
   part->window()->hide();
   applySpinStyle(part->spinButton(), spinStyleOf(*a));
-  finish(*part, *a, a->addLink, a->allowLink, args.parentWindow == nullptr);
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -749,7 +768,7 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
   part->edit().setWordWrap((style & 0x80u) == 0);
   // A multi-line edit takes no links.
-  finish(*part, *a, IString(), 0, args.parentWindow == nullptr);
+  finish(*part, *a, IString(), 0, isTopLevel(args));
   *result = part.release();
   return 0;
 }
@@ -762,7 +781,7 @@ std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
   part->setLinksEnabled(0);
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -774,7 +793,7 @@ std::int32_t createODBCInterfaceDControl(const CreateArguments& args, DControl**
   if (!a) return 1;
   auto part = std::make_unique<ODBCInterfaceDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->show(false);
-  if (args.parentWindow) part->show(a->visible != 0);
+  if (!isTopLevel(args)) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -794,7 +813,7 @@ std::int32_t createTimerDControl(const CreateArguments& args, DControl** result)
   part->setInterval(std::clamp<unsigned long>(a->interval, 100ul, 65535ul));
   part->setMultiplier(std::clamp<std::uint32_t>(a->multiplier, 1u, 65535u));
   if (a->namedValueCount) part->enableActions(1);
-  if (args.parentWindow) part->show(a->visible != 0);
+  if (!isTopLevel(args)) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -807,12 +826,14 @@ std::int32_t createScrollBarDControl(const CreateArguments& args, DControl** res
   CreateArguments own = args;
   own.descriptor = scrollBarDescriptor(a->vertical != 0);
   // Placed as stored in every version: no parent height for older records.
+  // The record's two style flags: a tab stop, the start of a group.
+  const std::uint32_t style = (a->extraStyle1 ? kControlTabStop : 0u) | (a->extraStyle2 ? kControlGroup : 0u);
   auto part = std::make_unique<ScrollBarDControl>(settingOf(own), placement(*a, *a, nullptr), a->vertical != 0,
                                                   static_cast<unsigned long>(std::max(a->range, 1)),
-                                                  static_cast<unsigned long>(std::max(a->pageSize, 0)));
+                                                  static_cast<unsigned long>(std::max(a->pageSize, 0)), style);
   part->window()->hide();
   if (a->enabled == 0) part->window()->disable();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -824,7 +845,7 @@ std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** r
   if (!a) return 1;
   auto part = std::make_unique<ProgressBarDControl>(settingOf(args), placement(*a, *a, nullptr), a->range, a->stepSize);
   part->window()->hide();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -847,7 +868,7 @@ std::int32_t createAudioDControl(const CreateArguments& args, DControl** result)
   if (!a->addLink.empty()) part->addLink(a->addLink);
   if (!a->fileName.empty()) part->audio().setFilename(a->fileName);
   if (a->namedValueCount) part->enableActions(1);
-  if (args.parentWindow) part->show(a->visible != 0);
+  if (!isTopLevel(args)) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -855,8 +876,10 @@ std::int32_t createAudioDControl(const CreateArguments& args, DControl** result)
 std::int32_t createMediaPanelDControl(const CreateArguments& args, DControl** result) {
   const MediaPanelAttributes* a = attributesOf<MediaPanelPControl>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESMediaPanel", style, extended);
   auto part = std::make_unique<MediaPanelDControl>(settingOf(args), placement(*a, *a, args.parentWindow),
-                                                   a->mpButtons, a->volCtrl, a->posCtrl);
+                                                   a->mpButtons, a->volCtrl, a->posCtrl, style);
   IWindow* w = part->window();
   w->hide();
   if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
@@ -867,7 +890,7 @@ std::int32_t createMediaPanelDControl(const CreateArguments& args, DControl** re
     part->enableActions(1);
   }
   if (a->enabled == 0) w->disable();
-  if (args.parentWindow) w->show(a->visible != 0);
+  if (!isTopLevel(args)) w->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -880,7 +903,7 @@ std::int32_t createAnimationControlDControl(const CreateArguments& args, DContro
   auto part = std::make_unique<AnimationControlDControl>(settingOf(args), IRectangle(IPoint(a->left, a->bottom), ISize(0, 0)),
                                                          AnimationControlDControl::styleWordOf(a->styles));
   part->window()->hide();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   if (!a->fileName.empty()) part->openAnimation(a->fileName);
   *result = part.release();
   return 0;
@@ -891,7 +914,7 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
   if (!a) return 1;
   auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
-  const bool topLevel = args.parentWindow == nullptr;
+  const bool topLevel = isTopLevel(args);
   finish(*part, *a, IString(), 0, topLevel);
   if (!topLevel) part->setShowPageWindows(a->visible != 0);
   *result = part.release();
@@ -978,6 +1001,8 @@ std::int32_t createGraphDControl(const CreateArguments& args, DControl** result)
 std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DControl** result) {
   const GraphicPushButtonAttributes* a = attributesOf<GraphicPushButtonPControl>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0, stored = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESGraphicPushButton", style, extended, &stored);
   auto part = std::make_unique<GraphicPushButtonDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
   part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
@@ -985,12 +1010,17 @@ std::int32_t createGraphicPushButtonDControl(const CreateArguments& args, DContr
   part->setHelpEnabled(a->helpEnable);
   part->setValidate(a->validate);
   if (!a->fileName.empty()) part->loadPicture(a->fileName);
+  // The picture-sized style is switched on once the picture is there.
+  if (stored & kGraphicAutoSizeStyle) {
+    part->button().enableAutoSize(true);
+    part->window()->refresh();
+  }
   if (a->namedValueCount > 0) {
     part->attachOptionalHandlers();
     part->enableActions(1);
   }
   if (a->enabled == 0) part->window()->disable();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
     part->setTipText(part->window()->handle(), tip, 1);
@@ -1051,9 +1081,12 @@ std::int32_t createOCXDControl(const CreateArguments& args, DControl** result) {
 std::int32_t createImageDControl(const CreateArguments& args, DControl** result) {
   const ImageAttributes* a = attributesOf<ImagePControl>(args);
   if (!a) return 1;
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESImage", style, extended);
   auto part = std::make_unique<ImageDControl>(settingOf(args), placement(*a, *a, args.parentWindow),
                                               static_cast<int>(a->magExtn), static_cast<int>(a->border),
-                                              static_cast<int>(a->scrollBars), static_cast<int>(a->scaleToFit));
+                                              static_cast<int>(a->scrollBars), static_cast<int>(a->scaleToFit),
+                                              style);
   part->window()->hide();
   if (a->defaultBackColor == 0) part->window()->setBackgroundColor(colorOfWord(a->backColor));
   if (!a->fileName.empty()) part->loadPicture(a->fileName);
@@ -1064,7 +1097,7 @@ std::int32_t createImageDControl(const CreateArguments& args, DControl** result)
     part->enableActions(1);
   }
   if (a->enabled == 0) part->window()->disable();
-  if (args.parentWindow) part->window()->show(a->visible != 0);
+  if (!isTopLevel(args)) part->window()->show(a->visible != 0);
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
     part->setTipText(part->window()->handle(), tip, 1);
@@ -1087,7 +1120,7 @@ std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** res
   std::istringstream words(a->ddeAddLink.str());
   for (std::string word; words >> word;) part->restoreItemLink(IString(word));
   if (a->namedValueCount) part->enableActions(1);
-  if (args.parentWindow) part->show(a->visible != 0);
+  if (!isTopLevel(args)) part->show(a->visible != 0);
   *result = part.release();
   return 0;
 }
@@ -1166,7 +1199,7 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
     part->enableActions(1);
   }
   if (a->enabled == 0) w->disable();
-  if (args.parentWindow) w->show(a->visible != 0);
+  if (!isTopLevel(args)) w->show(a->visible != 0);
   if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
   *result = part.release();
@@ -1191,7 +1224,7 @@ std::int32_t createComponentReferenceDControl(const CreateArguments& args, DCont
                               a.sourceWindow, a.sourcePart, a.sourceEvent);
   part->renewRegistration();
   if (a.namedValueCount) part->enableActions(1);
-  if (args.parentWindow) part->show(a.visible != 0);
+  if (!isTopLevel(args)) part->show(a.visible != 0);
   *result = part.release();
   return 0;
 }

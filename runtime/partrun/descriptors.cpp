@@ -137,10 +137,17 @@ const AttributeEntry* TControlBase::findPacked(std::uint32_t word1, std::uint32_
   return nullptr;
 }
 
+bool isHandleName(const char* name) {
+  return name && (std::strcmp(name, "HANDLE") == 0 || std::strcmp(name, "HWND") == 0);
+}
+
 const AttributeEntry* TControlBase::findAttribute(const char* name) const {
   if (!name) return nullptr;
   PackedAttributeName packed = packedAttributeName(name);
-  return findPacked(packed[0], packed[1], name);
+  const AttributeEntry* entry = findPacked(packed[0], packed[1], name);
+  // The window handle's older name finds the HANDLE row.
+  if (!entry && std::strcmp(name, "HWND") == 0) return findAttribute("HANDLE");
+  return entry;
 }
 
 std::int32_t TControlBase::queryAttributeInfo(const char* name, unsigned char& access, unsigned char& type) {
@@ -347,7 +354,7 @@ std::int32_t SubfileTControl::validateAttributeValuePacked(std::uint32_t word1, 
 // attribute is read as either number type.
 #define PARTRUN_COMMON_ATTRIBUTES                                                                             \
   {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery},        \
-      {"USERDATA", kTextAttr, kBoth}, {"HWND", kULongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet},             \
+      {"USERDATA", kTextAttr, kBoth}, {"HANDLE", kULongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet},             \
       {"VISIBLE", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},               \
       {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"TOP", kLongAttr, kBoth},                   \
       {"BACKCOLOR", kLongAttr, kBoth}, {"FORECOLOR", kLongAttr, kBoth}, {"BACKMIX", kTextAttr, kBoth},        \
@@ -378,7 +385,7 @@ constexpr AttributeEntry kEntryFieldAttributes[] = {
 // focus is read as whether it is the active window.
 constexpr AttributeEntry kFrameWindowAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery},
-    {"USERDATA", kTextAttr, kBoth}, {"HWND", kLongAttr, kQuery}, {"VISIBLE", kULongAttr, kBoth},
+    {"USERDATA", kTextAttr, kBoth}, {"HANDLE", kLongAttr, kQuery}, {"VISIBLE", kULongAttr, kBoth},
     {"ENABLED", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"TOP", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},
     {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth},
     {"FONTSIZE", kULongAttr, kBoth}, {"FONTBOLD", kULongAttr, kBoth}, {"FONTITALIC", kULongAttr, kBoth},
@@ -394,11 +401,20 @@ constexpr AttributeEntry kFrameWindowAttributes[] = {
     // The picture of the client area printed (the value names the document).
     {"PRINT", kTextAttr, kSet}, {"PRINTSCALE", kTextAttr, kSet},
 };
+// The push button's own order; its three further flags are REPAINT, BORDER
+// and ALLOWLINK. Its link texts are served by the part (ADDLINK, REMOVELINK).
 constexpr AttributeEntry kPushButtonAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES,         PARTRUN_INPUT_ATTRIBUTES,          {"FOCUS", kULongAttr, kBoth},
-    {"REPAINT", kULongAttr, kBoth},    {"LABEL", kTextAttr, kBoth},       {"VALIDATE", kULongAttr, kBoth},
-    {"HELPENABLE", kULongAttr, kBoth}, {"BORDER", kULongAttr, kBoth},     {"REFRESH", kULongAttr, kSet},
-    {"SHOWTIPS", kULongAttr, kSet},
+    {"LABEL", kTextAttr, kBoth},       {"PARTNAME", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery},
+    {"VISIBLE", kULongAttr, kBoth},    {"BOTTOM", kLongAttr, kBoth},      {"LEFT", kLongAttr, kBoth},
+    {"WIDTH", kLongAttr, kBoth},       {"HEIGHT", kLongAttr, kBoth},      {"FOCUS", kULongAttr, kBoth},
+    {"ENABLED", kULongAttr, kBoth},    {"BACKCOLOR", kLongAttr, kBoth},   {"FORECOLOR", kLongAttr, kBoth},
+    {"BACKMIX", kTextAttr, kBoth},     {"REPAINT", kULongAttr, kBoth},    {"FONTBOLD", kULongAttr, kBoth},
+    {"FONTITALIC", kULongAttr, kBoth}, {"FONTNAME", kTextAttr, kBoth},    {"FONTSIZE", kULongAttr, kBoth},
+    {"FONTSTRIKE", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth},  {"FOREMIX", kTextAttr, kBoth},
+    {"HELPENABLE", kULongAttr, kBoth}, {"BORDER", kULongAttr, kBoth},     {"ALLOWLINK", kULongAttr, kBoth},
+    {"PARTTYPE", kTextAttr, kQuery},   {"USERDATA", kTextAttr, kBoth},    {"VALIDATE", kULongAttr, kBoth},
+    {"TIPTEXT", kTextAttr, kSet},      {"REFRESH", kULongAttr, kSet},     {"TOP", kLongAttr, kBoth},
+    {"HANDLE", kULongAttr, kQuery},    {"SHOWTIPS", kULongAttr, kSet},
 };
 // A static text takes no focus and no input: it has no enabled state.
 constexpr AttributeEntry kStaticTextAttributes[] = {
@@ -428,7 +444,7 @@ constexpr AttributeEntry kGroupBoxAttributes[] = {
     {"FORECOLOR", kLongAttr, kBoth},  {"FOREMIX", kTextAttr, kBoth},    {"FONTBOLD", kULongAttr, kBoth},
     {"FONTITALIC", kULongAttr, kBoth}, {"FONTSTRIKE", kULongAttr, kBoth}, {"FONTUNDER", kULongAttr, kBoth},
     {"FONTNAME", kTextAttr, kBoth},   {"FONTSIZE", kULongAttr, kBoth},  {"REFRESH", kULongAttr, kSet},
-    {"HWND", kULongAttr, kQuery},
+    {"HANDLE", kULongAttr, kQuery},
 };
 constexpr AttributeEntry kComboBoxAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES,         PARTRUN_INPUT_ATTRIBUTES,          {"FOCUS", kULongAttr, kSet},

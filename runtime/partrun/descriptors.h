@@ -21,6 +21,9 @@ struct AttributeEntry {
   unsigned char access;  // 1 query, 2 set, 3 both
 };
 
+// The window handle's attribute: "HANDLE", also answered as "HWND".
+bool isHandleName(const char* name);
+
 inline constexpr unsigned char kQuery = 1;
 inline constexpr unsigned char kSet = 2;
 inline constexpr unsigned char kBoth = 3;

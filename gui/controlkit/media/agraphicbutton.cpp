@@ -72,7 +72,14 @@ int AGraphicPushButton::setFileName(unsigned long id, const IString& name) {
 }
 
 void AGraphicPushButton::sizeToGraphic() {
-  graphicPosition_ = centred(size(), ISize(graphic_.width(), graphic_.height()));
+  const ISize picture(graphic_.width(), graphic_.height());
+  if (autoSize_ && !graphic_.isNull()) sizeTo(ISize(picture.width() + 2 * edge, picture.height() + 2 * edge));
+  graphicPosition_ = centred(size(), picture);
+}
+
+void AGraphicPushButton::enableAutoSize(bool on) {
+  autoSize_ = on;
+  sizeToGraphic();
 }
 
 ColourPushButton::ColourPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,

@@ -22,8 +22,13 @@ public:
   // The icon resource `id` of the user resource library, else its bitmap
   // resource `id`, else the file `name`.
   int setFileName(unsigned long id, const IString& name);
-  // Centres the picture in the button, never above or left of its corner.
+  // Centres the picture in the button, never above or left of its corner;
+  // a button that sizes itself first takes the picture's size and its edge.
   void sizeToGraphic();
+  // The button sizes itself to each picture it is given (from now on).
+  void enableAutoSize(bool on);
+  bool isAutoSize() const { return autoSize_; }
+  static constexpr long edge = 3;  // the button's edge round the picture
   const IString& filename() const { return fileName_; }
   const QImage& graphic() const { return graphic_; }
   // Where the picture sits inside the button.
@@ -39,6 +44,7 @@ private:
   IString fileName_;
   QImage graphic_;
   IPoint graphicPosition_;
+  bool autoSize_ = false;
 };
 
 // A push button with custom background and foreground colours: the first

@@ -110,6 +110,21 @@ const Case kCases[] = {
      "EVENT SHOW PRESS\n'COPIES' SETATR 'VALUE' 3: 39\nVALUE COPIES VALUE '0'\nVALUE COPIES VALUE '3'\n"
      "'COPIES' SETATR 'VALUE' -1: 39\nVALUE COPIES VALUE '3'\n",
      {}},
+    // A push button takes a hover text, and its border is switched off and
+    // on again by the program.
+    {"APushButtonTakesAHoverTextAndItsBorder", "1 3", std::string(kShow),
+     "     D Value           S            256A\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'SHOW'        SETATR    'TIPTEXT'     'Shows it'\n"
+     "     C     'SHOW'        SETATR    'BORDER'      0\n"
+     "     C     'SHOW'        GETATR    'BORDER'      Value\n"
+     "     C     'SHOW'        SETATR    'BORDER'      1\n"
+     "     C     'SHOW'        GETATR    'BORDER'      Value\n"
+     "     C                   ENDACT\n",
+     "click SHOW\n", {}, 0, "",
+     "EVENT SHOW CREATE\nEVENT MAIN CREATE\n"
+     "EVENT SHOW PRESS\nVALUE SHOW BORDER '0'\nVALUE SHOW BORDER '1'\n",
+     {}},
     // The pane text is written, never read.
     {"AStatusBarsPaneTextIsWrittenOnly", "2 3 7", std::string(kShow) + kStatus,
      "     D Value           S            256A\n"

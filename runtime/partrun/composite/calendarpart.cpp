@@ -29,7 +29,7 @@ constexpr AttributeEntry kCalendarAttributes[] = {
     {"MTHYRFMT", kTextAttr, kBoth},    {"BORDER", kULongAttr, kBoth},      {"MTHARROWS", kULongAttr, kBoth},   {"DAYBOXES", kULongAttr, kBoth},
     {"COMBOBOXES", kULongAttr, kBoth},  {"WEEKSTART", kULongAttr, kBoth},   {"CORNER", kULongAttr, kBoth},      {"BEVELS", kULongAttr, kBoth},
     {"GRIDLINES", kULongAttr, kBoth},   {"MOUSEDATE", kTextAttr, kQuery},  {"REFRESH", kULongAttr, kSet},      {"CLEARDATES", kULongAttr, kSet},
-    {"CLEARDATE", kULongAttr, kSet},    {"CLEARMONTH", kULongAttr, kSet},   {"CLEARYEAR", kULongAttr, kSet},    {"HWND", kULongAttr, kQuery},
+    {"CLEARDATE", kULongAttr, kSet},    {"CLEARMONTH", kULongAttr, kSet},   {"CLEARYEAR", kULongAttr, kSet},    {"HANDLE", kULongAttr, kQuery},
     {"VLINES", kULongAttr, kBoth},      {"DEMODATA", kULongAttr, kBoth},
 };
 

@@ -55,11 +55,28 @@ public:
       }
     return 2;
   }
+  // Only the name and the type count: any value of a known attribute of
+  // its own type is valid ("###DUMMY###" stands for a number).
+  std::int32_t validateAttributeValue(const char* name, unsigned char type, const void* value,
+                                      std::int32_t& valid) override {
+    if (!name) return 5;
+    if (!value) return 16;
+    valid = 0;
+    const char* names = nullptr;
+    if (type == controlkit::VUV_LONG) names = "###DUMMY### LEFT BOTTOM";
+    else if (type == controlkit::VUV_ULONG) names = "ID MAJORVERS MINORVERS ATTRTYPE VISIBLE";
+    else if (type == controlkit::VUV_STRING)
+      names = "PARTNAME PARENTNAME PARTTYPE CLASSNAME COMPNAME COMPINSTAN REFPARENT REFPART REFATTR ATTRVALUE "
+              "NOTSRCWIN NOTSRCPART NOTSRCEVT ADDSRCEVT RMVSRCEVT USERDATA";
+    else return 28;
+    std::istringstream words(names);
+    for (std::string word; words >> word;)
+      if (word == name) valid = 1;
+    return 0;
+  }
+  // Only the NOTIFY event carries attributes; anything else is not found.
   std::int32_t checkEventAttribute(const char* eventName, const char* attributeName) override {
-    if (!eventName) return 40;
-    const std::string event(eventName);
-    if (event == "CREATE" || event == "DESTROY") return 2;
-    if (event != "NOTIFY") return 40;
+    if (!eventName || std::strcmp(eventName, "NOTIFY") != 0) return 2;
     unsigned char type = 0;
     return queryAttributeType(attributeName, type);
   }

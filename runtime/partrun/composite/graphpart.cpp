@@ -15,7 +15,7 @@ namespace {
 constexpr AttributeEntry kGraphAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
     {"LEFT", kLongAttr, kBoth},        {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"WIDTH", kLongAttr, kBoth},
-    {"HEIGHT", kLongAttr, kBoth},      {"ENABLED", kULongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"HWND", kULongAttr, kQuery},
+    {"HEIGHT", kLongAttr, kBoth},      {"ENABLED", kULongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"HANDLE", kULongAttr, kQuery},
     {"TITLE", kTextAttr, kBoth},       {"XAXISLABEL", kTextAttr, kBoth},  {"YAXISLABEL", kTextAttr, kBoth},  {"FONTBOLD", kULongAttr, kBoth},
     {"FONTITALIC", kULongAttr, kBoth},  {"FONTSTRIKE", kULongAttr, kBoth},  {"FONTUNDER", kULongAttr, kBoth},   {"FONTNAME", kTextAttr, kBoth},
     {"FONTSIZE", kULongAttr, kBoth},    {"FONTAREA", kULongAttr, kBoth},    {"COLORAREA", kULongAttr, kBoth},   {"COLORINDEX", kLongAttr, kBoth},

@@ -385,11 +385,13 @@ constexpr ButtonCommand kButtonCommands[] = {
 }  // namespace
 
 MediaPanelDControl::MediaPanelDControl(const PartSetting& s, const IRectangle& rect, std::uint32_t buttons,
-                                       std::uint32_t volumeControl, std::uint32_t positionControl)
+                                       std::uint32_t volumeControl, std::uint32_t positionControl,
+                                       std::uint32_t style)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       panel_(std::make_unique<controlkit::AMediaPanel>(s.id, s.parentWindow, s.ownerWindow, buttons,
-                                                       volumeControl ? 1 : 0, positionControl ? 1 : 0, rect)),
+                                                       volumeControl ? 1 : 0, positionControl ? 1 : 0, rect,
+                                                       style)),
       handler_(std::make_unique<PanelCommandHandler>(*this)),
       helpKey_(std::make_unique<HelpKey>(*this)) {
   panel_->setObjectName(s.partName);

@@ -76,8 +76,11 @@ public:
   // The button commands, from previous track to next track.
   static constexpr unsigned long kFirstCommand = 1020, kLastCommand = 1027;
 
+  // `style`: the panel window's style word (without the visibility bit
+  // the panel starts hidden).
   MediaPanelDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t buttons,
-                     std::uint32_t volumeControl, std::uint32_t positionControl);
+                     std::uint32_t volumeControl, std::uint32_t positionControl,
+                     std::uint32_t style = ICanvas::defaultStyle());
   ~MediaPanelDControl() override;
   IWindow* window() override { return panel_.get(); }
   controlkit::AMediaPanel& panel() { return *panel_; }

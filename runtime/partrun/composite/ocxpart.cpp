@@ -135,7 +135,7 @@ OCXEventSink::Enabled OCXEventSink::enableEvent(const IString& name) {
   }
   long id = 0;
   if (!window_ || window_->numOfEvents() == 0 || !eventId(wanted, id)) return Enabled::Unknown;
-  // The 101st single event is refused, never dropped unseen.
+  // The list holds 100 single events; one more is not stored.
   if (enabled_.size() >= kMaxEnabled) return Enabled::Full;
   enabled_.push_back(id);
   return Enabled::Done;
@@ -336,7 +336,8 @@ std::int32_t OCXDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* typ
   else if (isNamed(name, "ACTIVATE")) part_->activateControl();
   else if (isNamed(name, "DEACTIVATE")) part_->deactivateControl();
   else if (isNamed(name, "ENABLEEVT") || isNamed(name, "ENABLEEVTS")) {
-    if (sink_->enableEvent(stringAt(value)) == OCXEventSink::Enabled::Full) return 39;
+    // An event beyond the sink's 100 is left out without a word.
+    (void)sink_->enableEvent(stringAt(value));
   } else if (isNamed(name, "DISABLEEVT")) sink_->disableEvent(stringAt(value));
   else if (isNamed(name, "PROPINDEX")) return setPropertyIndex(stringAt(value));
   else return DControlBase::setAttributeValue(name, type, value);

@@ -15,7 +15,7 @@ constexpr AttributeEntry kGraphicPushButtonAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery},   {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
     {"LEFT", kLongAttr, kBoth},        {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"WIDTH", kLongAttr, kBoth},
     {"HEIGHT", kLongAttr, kBoth},      {"VISIBLE", kULongAttr, kBoth},     {"ENABLED", kULongAttr, kBoth},     {"FOCUS", kULongAttr, kBoth},
-    {"HWND", kULongAttr, kQuery},       {"FILENAME", kTextAttr, kBoth},    {"HELPENABLE", kULongAttr, kBoth},  {"VALIDATE", kULongAttr, kBoth},
+    {"HANDLE", kULongAttr, kQuery},       {"FILENAME", kTextAttr, kBoth},    {"HELPENABLE", kULongAttr, kBoth},  {"VALIDATE", kULongAttr, kBoth},
     {"TIPTEXT", kTextAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},     {"REFRESH", kULongAttr, kSet},      {"SIZETOPIC", kULongAttr, kBoth},
     {"HIGHLIGHT", kULongAttr, kBoth},   {"AUTOSIZE", kULongAttr, kBoth},
 };
@@ -23,7 +23,7 @@ constexpr AttributeEntry kGraphicPushButtonAttributes[] = {
 constexpr AttributeEntry kImageAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},   {"PARENTNAME", kTextAttr, kQuery}, {"USERDATA", kTextAttr, kBoth},
     {"LEFT", kLongAttr, kBoth},       {"TOP", kLongAttr, kBoth},         {"BOTTOM", kLongAttr, kBoth},      {"WIDTH", kLongAttr, kBoth},
-    {"HEIGHT", kLongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"ENABLED", kULongAttr, kBoth},     {"HWND", kULongAttr, kQuery},
+    {"HEIGHT", kLongAttr, kBoth},     {"VISIBLE", kULongAttr, kBoth},     {"ENABLED", kULongAttr, kBoth},     {"HANDLE", kULongAttr, kQuery},
     {"BACKCOLOR", kLongAttr, kBoth},  {"BACKMIX", kTextAttr, kBoth},     {"FILENAME", kTextAttr, kBoth},    {"MAGNIFY", kULongAttr, kBoth},
     {"MAGEXTN", kULongAttr, kBoth},    {"BORDER", kULongAttr, kBoth},      {"TIPTEXT", kTextAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},
     {"ALLOWLINK", kULongAttr, kBoth},  {"ADDLINK", kTextAttr, kSet},      {"REMOVELINK", kTextAttr, kSet},   {"REFRESH", kULongAttr, kSet},
@@ -135,7 +135,8 @@ std::int32_t GraphicPushButtonDControl::queryAttributeValue(const char* name, VU
   else if (isNamed(name, "HELPENABLE")) numberAt(value) = static_cast<std::int32_t>(helpEnable_);
   else if (isNamed(name, "VALIDATE")) numberAt(value) = static_cast<std::int32_t>(validate_);
   else if (isNamed(name, "HIGHLIGHT")) numberAt(value) = button_->isHighlighted() ? 1 : 0;
-  else if (isNamed(name, "SIZETOPIC") || isNamed(name, "AUTOSIZE")) numberAt(value) = 0;
+  else if (isNamed(name, "AUTOSIZE")) numberAt(value) = button_->isAutoSize() ? 1 : 0;
+  else if (isNamed(name, "SIZETOPIC")) numberAt(value) = 0;
   else if (!queryTopAndHandle(*button_, name, value)) return queryWindowAttribute(name, type, value);
   return 0;
 }
@@ -154,8 +155,8 @@ std::int32_t GraphicPushButtonDControl::setAttributeValue(const char* name, VUV_
   } else if (isNamed(name, "HIGHLIGHT")) button_->setHighlight(n == 1);
   else if (isNamed(name, "SIZETOPIC")) {
     if (n) button_->sizeToGraphic();
-  } else if (isNamed(name, "AUTOSIZE")) {
-  } else if (isNamed(name, "TOP")) button_->moveTo(IPoint(button_->position().x(), n));
+  } else if (isNamed(name, "AUTOSIZE")) button_->enableAutoSize(n != 0);
+  else if (isNamed(name, "TOP")) button_->moveTo(IPoint(button_->position().x(), n));
   else return setWindowAttribute(name, type, value);
   return 0;
 }
@@ -163,11 +164,11 @@ std::int32_t GraphicPushButtonDControl::setAttributeValue(const char* name, VUV_
 // ---- image -----------------------------------------------------------------------------
 
 ImageDControl::ImageDControl(const PartSetting& s, const IRectangle& rect, int magnificationExtension, int border,
-                             int scrollBars, int scaleToFit)
+                             int scrollBars, int scaleToFit, std::uint32_t style)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       image_(std::make_unique<controlkit::AImage>(s.id, s.parentWindow, s.ownerWindow, rect, magnificationExtension,
-                                                  border, scrollBars, scaleToFit)),
+                                                  border, scrollBars, scaleToFit, style)),
       moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterExitEvents)),
       clicks_(std::make_unique<PartEventHandler>(router(), kClickEvents)) {
   image_->setObjectName(s.partName);

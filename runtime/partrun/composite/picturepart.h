@@ -31,6 +31,7 @@ public:
   int loadPicture(const IString& fileName);
   void setValidate(std::uint32_t flag) { validate_ = flag; }
   void setHelpEnabled(std::uint32_t flag) { helpEnable_ = flag; }
+  controlkit::AGraphicPushButton& button() { return *button_; }
 
 private:
   class Presses;
@@ -42,8 +43,10 @@ private:
 
 class PLAT_TEST_EXPORT ImageDControl : public DControlBase {
 public:
+  // `style`: the image window's style word (a window made without the
+  // visibility bit starts hidden).
   ImageDControl(const PartSetting& setting, const IRectangle& rect, int magnificationExtension, int border,
-                int scrollBars, int scaleToFit);
+                int scrollBars, int scaleToFit, std::uint32_t style = ICanvas::defaultStyle());
   ~ImageDControl() override;
   IWindow* window() override { return image_.get(); }
   controlkit::AImage& image() { return *image_; }

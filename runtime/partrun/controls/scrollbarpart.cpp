@@ -3,6 +3,7 @@
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/live/parthelpers.h"
+#include "runtime/partrun/live/partstyle.h"
 
 namespace partrun {
 
@@ -31,11 +32,12 @@ constexpr unsigned long kScrollMessage = 0x115;
 TControl* scrollBarDescriptor(bool vertical) { return vertical ? &gVerticalBar : &gHorizontalBar; }
 
 ScrollBarDControl::ScrollBarDControl(const PartSetting& s, const IRectangle& rect, bool vertical, unsigned long range,
-                                     unsigned long visibleCount)
+                                     unsigned long visibleCount, std::uint32_t style)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       bar_(std::make_unique<IScrollBar>(s.id, s.parentWindow, s.ownerWindow, rect, vertical, range, visibleCount)) {
   bar_->setObjectName(s.partName);
+  bar_->enableTabStop((style & kControlTabStop) != 0);
   setOwnWindow(bar_.get());
   attachEventHandler(kMoveEvents);
   // The program's moves always fire SCROLL, whether it has actions or not.

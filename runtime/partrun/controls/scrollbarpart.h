@@ -14,8 +14,9 @@ namespace partrun {
 
 class PLAT_TEST_EXPORT ScrollBarDControl : public DControlBase {
 public:
+  // `style`: the bar's control styles (kControlTabStop, kControlGroup).
   ScrollBarDControl(const PartSetting& setting, const IRectangle& rect, bool vertical, unsigned long range,
-                    unsigned long visibleCount);
+                    unsigned long visibleCount, std::uint32_t style = 0);
   ~ScrollBarDControl() override;
   IWindow* window() override { return bar_.get(); }
   IScrollBar& bar() { return *bar_; }

@@ -425,7 +425,7 @@ std::int32_t VSubfile::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type
   if (n == "INTEGRAL") return number(integralHeight_);
   if (n == "SELLIST") return text(g.selectionList());
   if (n == "VALUECOUNT") return number(getNumOfItems());
-  if (n == "AUTOSELECT") return number(0);
+  if (n == "AUTOSELECT") return number(isAutoSelect());
   if (n == "EDITCOLUMN") return number(editedColumn());
   if (n == "EDITINDEX") return number(editedRecord());
   if (n == "EDITTEXT") return text(editorText());
@@ -499,6 +499,7 @@ std::int32_t VSubfile::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, 
   } else if (n == "VRULE") g.showVerticalSeparator(v);
   else if (n == "HRULE") g.showItemHSeparator(v);
   else if (n == "CAPSLOCK") setConvertToUpperCase(v);
+  else if (n == "AUTOSELECT") setAutoSelect(v);
   else if (n == "CHARWIDTH") g.setCharWidthAdj(u);
   else if (n == "TIPTEXT") {
     IString tip = stringAt(value);

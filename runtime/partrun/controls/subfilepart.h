@@ -49,6 +49,7 @@ public:
   controlkit::AContainerControl& grid() { return *grid_; }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  bool servesLinkRows() const override { return true; }
   VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // The target hears of every cell, row by row ("SUBITEMCREATE").

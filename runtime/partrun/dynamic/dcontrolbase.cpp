@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/classlib/gui/iframe.h"
+#include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/deferred.h"
 #include "runtime/partrun/dynamic/handlers.h"
 
@@ -170,9 +171,27 @@ bool DControlBase::isLive(const DControl* part) { return part && liveParts().cou
 
 const char* DControlBase::typeName() { return descriptor_ ? descriptor_->queryTypeName() : ""; }
 
+namespace {
+// The link rows a type may serve behind its descriptor's table.
+constexpr AttributeEntry kLinkRows[] = {
+    {"ADDLINK", kTextAttr, kSet}, {"ALLOWLINK", kULongAttr, kBoth}, {"REMOVELINK", kTextAttr, kSet}};
+
+const AttributeEntry* linkRow(const char* name) {
+  for (const AttributeEntry& row : kLinkRows)
+    if (name && std::strcmp(row.name, name) == 0) return &row;
+  return nullptr;
+}
+}  // namespace
+
 std::int32_t DControlBase::attributeInfo(const char* name, unsigned char* access, unsigned char* type) {
   unsigned char a = 0, t = 0;
   std::int32_t code = descriptor_ ? descriptor_->queryAttributeInfo(name, a, t) : 2;
+  if (code == 2 && servesLinkRows())
+    if (const AttributeEntry* row = linkRow(name)) {
+      a = row->access;
+      t = row->type;
+      code = 0;
+    }
   if (access) *access = a;
   if (type) *type = t;
   return code;
@@ -194,8 +213,7 @@ std::int32_t DControlBase::checkQueryAccess(const char* name, VUV_ATTR_TYPE* typ
   if (access != 1 && access != 3) return 38;
   if (type && *type == declared) return 0;
   // A window handle is read as either number type.
-  if (type && std::strcmp(name, "HWND") == 0 && (*type == controlkit::VUV_ULONG || *type == controlkit::VUV_LONG))
-    return 0;
+  if (type && isHandleName(name) && (*type == controlkit::VUV_ULONG || *type == controlkit::VUV_LONG)) return 0;
   return 28;
 }
 
@@ -205,6 +223,13 @@ std::int32_t DControlBase::checkSetAccess(const char* name, VUV_ATTR_TYPE* type,
   if (!name || attributeInfo(name, &access, &declared) != 0) return 2;
   if (access != 2 && access != 3) return 38;
   if (!type || *type != declared) return 28;
+  // A link row the type serves itself: a link text names a window and a part.
+  unsigned char inTable = 0, tableType = 0;
+  if (descriptor_ && descriptor_->queryAttributeInfo(name, inTable, tableType) == 2) {
+    auto* rules = dynamic_cast<TControlBase*>(descriptor_);
+    const bool text = declared == controlkit::VUV_STRING && value;
+    return text && rules && rules->isValidLinkText(stringAt(value).c_str()) == 0 ? 39 : 0;
+  }
   const void* checked = value;
   if (declared == controlkit::VUV_STRING && value) checked = stringAt(value).c_str();
   std::int32_t valid = 0;
@@ -313,7 +338,7 @@ std::int32_t DControlBase::queryWindowAttribute(const char* name, VUV_ATTR_TYPE*
   else if (n == "BOTTOM") numberAt(value) = static_cast<std::int32_t>(r.minY() + r.height());
   else if (n == "WIDTH") numberAt(value) = static_cast<std::int32_t>(r.width());
   else if (n == "HEIGHT") numberAt(value) = static_cast<std::int32_t>(r.height());
-  else if (n == "HWND") numberAt(value) = static_cast<std::int32_t>(w->handle().asUnsigned());
+  else if (isHandleName(name)) numberAt(value) = static_cast<std::int32_t>(w->handle().asUnsigned());
   else if (n == "BACKCOLOR") numberAt(value) = static_cast<std::int32_t>(nearestColorIndex(w->backgroundColor()));
   else if (n == "FORECOLOR") numberAt(value) = static_cast<std::int32_t>(nearestColorIndex(w->foregroundColor()));
   else if (n == "BACKMIX") formatRGBString(w->backgroundColor(), stringAt(value));

@@ -103,6 +103,9 @@ public:
   virtual std::int32_t checkQueryAccess(const char* name, VUV_ATTR_TYPE* type);
   // Write and value check of `name`: 0, 2, 38, 28 or 39.
   virtual std::int32_t checkSetAccess(const char* name, VUV_ATTR_TYPE* type, void* value);
+  // True for a type that serves the link rows ADDLINK (set), ALLOWLINK and
+  // REMOVELINK (set) itself where its descriptor's table leaves them out.
+  virtual bool servesLinkRows() const { return false; }
   // "WINDOW|PART" (or blank-separated): 1 when handed to the component.
   virtual std::int32_t addLink(const IString& spec);
   virtual void removeLink(const IString& spec);

@@ -414,7 +414,7 @@ std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
     if (code != 0 || !value) return code;
     if (named(name, "LABEL")) stringAt(value) = button_->text();
     else if (named(name, "HELPENABLE")) numberAt(value) = button_->isHelpButton() ? 1 : 0;
-    else if (named(name, "BORDER")) numberAt(value) = 1;  // the button always draws its border
+    else if (named(name, "BORDER")) numberAt(value) = button_->hasBorder() ? 1 : 0;
     else numberAt(value) = validate_;
     return 0;
   }
@@ -422,11 +422,15 @@ std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t PushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE")) {
+  if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     if (named(name, "LABEL")) {
       setLabel(stringAt(value));
+      button_->refresh();
+    } else if (named(name, "BORDER")) {
+      // Only 1 draws the border.
+      button_->enableBorder(numberAt(value) == 1);
       button_->refresh();
     } else if (named(name, "VALIDATE")) validate_ = numberAt(value);
     else button_->setHelpButton(numberAt(value) != 0);

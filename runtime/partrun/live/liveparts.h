@@ -98,6 +98,8 @@ public:
   void setValidate(std::int32_t flag) { validate_ = flag; }
   std::int32_t validate() const { return validate_; }
   void attachOptionalHandlers() override;
+  // A program links the button through ADDLINK and REMOVELINK.
+  bool servesLinkRows() const override { return true; }
   // As a link source the button offers its text ("STRING") and 0 ("INDEX",
   // "VALUE"); as a target it takes the source's text.
   VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;

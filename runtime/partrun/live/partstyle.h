@@ -19,6 +19,14 @@ inline constexpr std::uint32_t kAcceleratorStyle = 0x0004;  // the accelerator t
 inline constexpr std::uint32_t kContextHelpExtended = 0x0400;  // the title bar's context-help button
 inline constexpr std::uint32_t kToolWindowExtended = 0x0080;   // kept off the task list
 
+// The class library's control styles of the first word: the control is a
+// tab stop; it starts a group of controls.
+inline constexpr std::uint32_t kControlTabStop = 0x00020000, kControlGroup = 0x00010000;
+
+// The graphic push button's style of the extended word: the button takes
+// the size of its picture.
+inline constexpr std::uint32_t kGraphicAutoSizeStyle = 0x10000;
+
 // The designer's style bits of a frame (the older encoding): each bit takes
 // something away from the default frame or adds a resource of the frame's id.
 inline constexpr std::uint32_t kDesignNoTitle = 0x0001, kDesignNoSystemMenu = 0x0002,

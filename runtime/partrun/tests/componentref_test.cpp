@@ -157,6 +157,40 @@ TEST(ComponentReferenceRecord, HexTextsDecodeOrAreRefused) {
   EXPECT_THROW(part.restore("REF WIN 5 1 100 ###DEFAULT### 999999999"), PControl::ExBadPersistentData);
 }
 
+// The descriptor checks a value by its name and type alone, case counting,
+// and finds event attributes on NOTIFY only.
+TEST(ComponentReferenceDescriptor, ValuesAreCheckedByNameAndTypeAlone) {
+  TControl* d = nullptr;
+  ASSERT_EQ(createStaticControl("KAPESVComponentReference", &d), 0);
+  const std::int32_t number = -5;
+  struct Case {
+    const char* name;
+    unsigned char type;
+    std::int32_t code, valid;
+  };
+  const Case cases[] = {
+      {"###DUMMY###", controlkit::VUV_LONG, 0, 1}, {"LEFT", controlkit::VUV_LONG, 0, 1},
+      {"VISIBLE", controlkit::VUV_ULONG, 0, 1},    {"ADDSRCEVT", controlkit::VUV_STRING, 0, 1},
+      {"LEFT", controlkit::VUV_STRING, 0, 0},      {"left", controlkit::VUV_LONG, 0, 0},
+      {"NOSUCH", controlkit::VUV_ULONG, 0, 0},     {"LEFT", controlkit::VUV_NONE, 28, 0},
+      {"LEFT", 9, 28, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.type));
+    std::int32_t valid = 7;
+    EXPECT_EQ(d->validateAttributeValue(c.name, c.type, &number, valid), c.code);
+    EXPECT_EQ(valid, c.valid);
+  }
+  std::int32_t valid = 7;
+  EXPECT_EQ(d->validateAttributeValue(nullptr, controlkit::VUV_LONG, &number, valid), 5);
+  EXPECT_EQ(d->validateAttributeValue("NOSUCH", 9, nullptr, valid), 16);
+
+  EXPECT_EQ(d->checkEventAttribute("NOTIFY", "SRCWINNAME"), 0);
+  for (const char* event : {"CREATE", "NOPE", "notify"}) EXPECT_EQ(d->checkEventAttribute(event, "EVENTNAME"), 2) << event;
+  EXPECT_EQ(d->checkEventAttribute(nullptr, "EVENTNAME"), 2);
+  EXPECT_EQ(d->checkEventAttribute("NOTIFY", nullptr), 2);
+}
+
 TEST_F(ComponentReferencePart, SettingsAreKeptUpperCaseAndTheFixedOnesStay) {
   ComponentReferenceDControl* ref = make(record());
   ASSERT_TRUE(ref);

@@ -89,7 +89,7 @@ protected:
       EXPECT_TRUE(parent) << parentName;
     }
     CREATEDCONTROLOPTIONS options;
-    options.fWindowPart = parent ? 0 : 1;
+    options.fWindowPart = forcedWindowPart >= 0 ? forcedWindowPart : parent ? 0 : 1;
     *made = nullptr;
     std::int32_t code =
         createDynamicControl(type, &part->object, "MAIN", parent, frame ? frame : parent, &component, made, &options);
@@ -98,6 +98,10 @@ protected:
     parts.push_back(std::move(part));
     return code;
   }
+
+  // The run time's window flag for the parts made, when 0 or 1; else
+  // whether the part has a parent.
+  std::int32_t forcedWindowPart = -1;
 
   void SetUp() override {
     ASSERT_EQ(make("KAPESFrameWindow", testing::kFrameRecord, "", &frame), 0);
@@ -145,6 +149,26 @@ TEST_F(Creators, EveryTypeIsMadeFromItsRecordUnderItsParent) {
     EXPECT_STREQ(part->partName(), name.c_str());
     EXPECT_EQ(text(*part, "PARTTYPE"), row.type);
     EXPECT_EQ(part->partObject(), &parts.back()->object);
+  }
+}
+
+// The run time's window flag, not the parent window, decides whether a
+// creator shows its part: a window part stays hidden for the run time.
+TEST_F(Creators, OnlyAPartTheRunTimeCallsNoWindowIsShownByItsCreator) {
+  for (const std::int32_t windowPart : {1, 0}) {
+    forcedWindowPart = windowPart;
+    for (const RecordRow& row : kEntryRecords) {
+      const std::string type = row.type;
+      if (type != "KAPESListBox" && type != "KAPESMultiLineEdit" && type != "KAPESSpinButton" &&
+          type != "KAPESOutlineBox" && type != "KAPESSlider")
+        continue;
+      SCOPED_TRACE(type + " window flag " + std::to_string(windowPart));
+      controlkit::DControl* part = nullptr;
+      ASSERT_EQ(make(row.type, row.record, row.parent, &part), 0);
+      ASSERT_EQ(parts.back()->persistent->queryULongAttribute("VISIBLE", 0), 1u);
+      EXPECT_EQ(part->window()->impl().widget->isHidden(), windowPart == 1);
+      component.parts.erase(part->partName());
+    }
   }
 }
 

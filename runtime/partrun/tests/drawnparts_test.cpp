@@ -393,6 +393,35 @@ TEST_F(DrawnParts, GraphAreasLabelsAndData) {
   EXPECT_EQ(setNumber(*graph, "FOCUS", 1), 2);
 }
 
+// The graphic push button's picture-sized style (one bit lower in records
+// before major version 3) sizes the button to its picture and its edge;
+// the image and the media panel are made hidden whatever their styles say.
+TEST_F(DrawnParts, TheGraphicButtonsPictureSizedStyleFitsItToItsPicture) {
+  const std::string file = picture("sized.bmp", 48, 24);
+  struct Case {
+    const char* version;
+    const char* styles;
+    bool sized;
+  };
+  const Case cases[] = {{"131072", "0 4096 0 0", true},
+                        {"196608 %&&%", "0 0 0 65536", true},
+                        {"196608 %&&%", "0 0 0 4096", false},
+                        {"131072", "0 0 0 0", false}};
+  int id = 60;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + " / " + c.styles);
+    const std::string record = "GBS Win1 " + std::to_string(++id) + " 0 " + c.version + " 10 60 40 40 " + c.styles +
+                               " 1 1 %&&% 1 0 0 %&" + file + "&% 0 0";
+    auto* button = dynamic_cast<GraphicPushButtonDControl*>(make("KAPESGraphicPushButton", record, frame));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->button().isAutoSize(), c.sized);
+    const ISize size = button->window()->size();
+    EXPECT_EQ(size.width(), c.sized ? 48 + 2 * controlkit::AGraphicPushButton::edge : 40);
+    EXPECT_EQ(size.height(), c.sized ? 24 + 2 * controlkit::AGraphicPushButton::edge : 40);
+    EXPECT_EQ(number(*button, "AUTOSIZE"), c.sized ? 1 : 0);
+  }
+}
+
 TEST_F(DrawnParts, PicturesLoadOfferTheirFileAndTakeOneFromALink) {
   const std::string first = picture("first.bmp", 32, 32);
   const std::string second = picture("second.bmp", 48, 24);

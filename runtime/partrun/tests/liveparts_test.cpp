@@ -626,6 +626,23 @@ TEST_F(PartWindow, APushButtonTellsItsLinksAndTakesTexts) {
   ASSERT_EQ(setNumber(*button, "TOP", 55, controlkit::VUV_LONG), 0);
   EXPECT_EQ(number(*button, "TOP", controlkit::VUV_LONG), 55);
   EXPECT_EQ(setNumber(*button, "REFRESH", 2), 0);
+  // Its hover text is set through TIPTEXT; its border is drawn only for 1.
+  auto* framePart = static_cast<FrameWindowDControl*>(frame);
+  ASSERT_EQ(setText(*button, "TIPTEXT", "Saves the order"), 0);
+  EXPECT_EQ(framePart->tipTextFor(button->window()->handle()), "Saves the order");
+  // (The record keeps the border off.)
+  EXPECT_EQ(number(*button, "BORDER"), 0);
+  for (const std::int32_t border : {1, 0, 1}) {
+    ASSERT_EQ(setNumber(*button, "BORDER", border), 0);
+    EXPECT_EQ(number(*button, "BORDER"), border);
+  }
+  EXPECT_EQ(setNumber(*button, "BORDER", 2), 39);
+  // The window handle answers under both its names; a program still links
+  // the button and takes the link away.
+  EXPECT_EQ(number(*button, "HANDLE"), static_cast<std::int32_t>(button->window()->handle().asUnsigned()));
+  EXPECT_EQ(number(*button, "HWND"), number(*button, "HANDLE"));
+  EXPECT_EQ(setText(*button, "REMOVELINK", "Win1|City"), 0);
+  EXPECT_EQ(setText(*button, "ADDLINK", "no bar"), 39);
 }
 
 // The static text reads back its alignment (1 left, 2 right, 3 centred),

@@ -281,10 +281,11 @@ TEST_F(OcxPart, AControlLoadedAgainAfterAnUnloadKeepsReportingItsEvents) {
   EXPECT_EQ(fired(), before + 1);
 }
 
-TEST_F(OcxPart, TheHundredAndFirstSingleEventIsRefused) {
+TEST_F(OcxPart, TheHundredAndFirstSingleEventIsLeftOutSilently) {
   // Each enabling stores the event once more, up to 100.
   for (int i = 0; i < 100; ++i) ASSERT_EQ(setText(*gauge, "ENABLEEVT", "Change"), 0) << i;
-  EXPECT_EQ(setText(*gauge, "ENABLEEVT", "Change"), 39);
+  EXPECT_EQ(setText(*gauge, "ENABLEEVTS", "Change"), 0);
+  EXPECT_EQ(live().eventSink().enableEvent(IString("Change")), OCXEventSink::Enabled::Full);
   EXPECT_EQ(live().eventSink().enabledCount(), 100u);
   // "*ALL" needs no room in the list.
   EXPECT_EQ(setText(*gauge, "ENABLEEVT", "*ALL"), 0);

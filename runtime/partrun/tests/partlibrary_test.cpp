@@ -247,13 +247,27 @@ TEST(PartDescriptors, EventsAttributesAndValueChecks) {
       {"ADDLINK", 3, 0, "Win1|OkBtn", 0, 1}, {"ADDLINK", 3, 0, "|OkBtn", 0, 0},
       {"ADDLINK", 3, 0, "Win 1|OkBtn", 0, 0}, {"ADDLINK", 3, 0, "", 0, 1},
   };
+  // The push button's table has no link texts (its part serves them): the
+  // link rules go through the entry field's.
+  TControl* field = nullptr;
+  ASSERT_EQ(createStaticControl("KAPESEntryField", &field), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number) + " " + (c.text ? c.text : ""));
     std::int32_t valid = -1;
     const void* value = c.text ? static_cast<const void*>(c.text) : static_cast<const void*>(&c.number);
-    EXPECT_EQ(button->validateAttributeValue(c.name, c.type, value, valid), c.code);
+    TControl* d = std::string_view(c.name) == "ADDLINK" ? field : button;
+    EXPECT_EQ(d->validateAttributeValue(c.name, c.type, value, valid), c.code);
     EXPECT_EQ(valid, c.valid);
   }
+  // The window handle's row is HANDLE, found under its older name too.
+  for (const char* handle : {"HANDLE", "HWND"}) {
+    EXPECT_EQ(button->queryAttributeInfo(handle, access, type), 0) << handle;
+    EXPECT_EQ(access, kQuery);
+    EXPECT_EQ(type, controlkit::VUV_ULONG);
+  }
+  EXPECT_EQ(std::string(button->queryAttributeNames()).find("HWND"), std::string::npos);
+  EXPECT_EQ(button->queryAttributeInfo("TIPTEXT", access, type), 0);
+  EXPECT_EQ(access, kSet);
   std::int32_t valid = -1;
   EXPECT_EQ(button->validateAttributeValue(nullptr, 2, &valid, valid), 5);
   EXPECT_EQ(button->validateAttributeValue("VISIBLE", 2, nullptr, valid), 16);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/partrun/controls/scrollbarpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -95,6 +96,23 @@ protected:
   PartDouble frameObject, barObject;
   controlkit::DControl *frame = nullptr, *bar = nullptr;
 };
+
+// The record's first style flag makes the bar a tab stop; without it the
+// bar takes no focus.
+TEST_F(ScrollBarPart, TheRecordsFirstStyleFlagMakesATabStop) {
+  EXPECT_FALSE(static_cast<ScrollBarDControl*>(bar)->bar().isTabStop());
+  PControl* persistent = nullptr;
+  ASSERT_EQ(createPersistentControl("KAPESHScrollBar", &persistent), 0);
+  persistent->restore("TAB Win1 8 0 393216 300 200 20 150 1 1 1 1 10 5 1 0");
+  PartDouble object;
+  object.pcontrol = persistent;
+  CREATEDCONTROLOPTIONS child;
+  controlkit::DControl* made = nullptr;
+  ASSERT_EQ(createDynamicControl("KAPESHScrollBar", &object, "Win1", frame, frame, &component, &made, &child), 0);
+  EXPECT_TRUE(static_cast<ScrollBarDControl*>(made)->bar().isTabStop());
+  destroyDynamicControl(made);
+  destroyPersistentControl(persistent);
+}
 
 TEST_F(ScrollBarPart, StepsStopAtTheEndsAndEveryMoveFiresScrollWithItsPosition) {
   IString type;

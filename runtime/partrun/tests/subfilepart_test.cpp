@@ -309,6 +309,34 @@ TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
   EXPECT_EQ(value.str(), "kept");
 }
 
+// The link rows stand behind the descriptor's 98 and are the part's own;
+// the auto-select setting of the current column is read back.
+TEST_F(SubfilePart, TakesItsLinkRowsAndKeepsAutoSelect) {
+  unsigned char access = 0, type = 0;
+  EXPECT_EQ(subfile->attributeInfo("ADDLINK", &access, &type), 0);
+  EXPECT_EQ(access, kSet);
+  EXPECT_EQ(type, kTextAttr);
+  EXPECT_EQ(subfile->attributeInfo("NOSUCH", &access, &type), 2);
+  ASSERT_EQ(setNumber("ALLOWLINK", 0), 0);
+  EXPECT_EQ(number("ALLOWLINK"), 0);
+  ASSERT_EQ(setNumber("ALLOWLINK", 1), 0);
+  EXPECT_EQ(number("ALLOWLINK"), 1);
+  EXPECT_EQ(setText("ADDLINK", "Win1|Copy"), 0);
+  EXPECT_EQ(setText("REMOVELINK", "Win1|Copy"), 0);
+  EXPECT_EQ(setText("ADDLINK", "no bar"), 39);
+  EXPECT_EQ(setNumber("ADDLINK", 1), 28);
+  IString ignored;
+  VUV_ATTR_TYPE text = controlkit::VUV_STRING;
+  EXPECT_EQ(subfile->queryAttributeValue("ADDLINK", &text, &ignored), 38);
+
+  ASSERT_EQ(setNumber("COLNUMBER", 2), 0);
+  EXPECT_EQ(number("AUTOSELECT"), 0);
+  ASSERT_EQ(setNumber("AUTOSELECT", 1), 0);
+  EXPECT_EQ(number("AUTOSELECT"), 1);
+  ASSERT_EQ(setNumber("AUTOSELECT", 0), 0);
+  EXPECT_EQ(number("AUTOSELECT"), 0);
+}
+
 TEST_F(SubfilePart, RoutesNavigationAndShowsTheWindow) {
   for (int i = 1; i <= 40; ++i) setText("ADDRCD", recordText(i, "NAME" + std::to_string(i), kCities[i % 4], i));
   QWidget* list = subfile->grid().listWindow()->impl().widget;

@@ -601,6 +601,11 @@ IPushButton& IPushButton::click() {
   widgetOf<QPushButton>(this)->click();
   return *this;
 }
+IPushButton& IPushButton::enableBorder(bool border) {
+  widgetOf<QPushButton>(this)->setFlat(!border);
+  return *this;
+}
+bool IPushButton::hasBorder() const { return !widgetOf<QPushButton>(this)->isFlat(); }
 IPushButton& IPushButton::setHelpButton(bool help) {
   helpButton_ = help;
   widgetOf<QPushButton>(this)->setFocusPolicy(help ? Qt::NoFocus : Qt::StrongFocus);
@@ -1202,6 +1207,11 @@ IScrollBar::IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const 
   w->setSingleStep(1);
   w->setValue(int(std::min(position, 0x7fffffful)));
 }
+IScrollBar& IScrollBar::enableTabStop(bool on) {
+  widgetOf<QScrollBar>(this)->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
+  return *this;
+}
+bool IScrollBar::isTabStop() const { return (widgetOf<QScrollBar>(this)->focusPolicy() & Qt::TabFocus) != 0; }
 bool IScrollBar::isVertical() const { return widgetOf<QScrollBar>(this)->orientation() == Qt::Vertical; }
 IScrollBar& IScrollBar::setScrollableRange(unsigned long first, unsigned long last) {
   widgetOf<QScrollBar>(this)->setRange(int(std::min(first, 0x7fffffful)), int(std::min(last, 0x7fffffful)));

@@ -239,6 +239,9 @@ public:
   // help window of its frame.
   IPushButton& setHelpButton(bool help = true);
   bool isHelpButton() const { return helpButton_; }
+  // A button without its border draws its face flat.
+  IPushButton& enableBorder(bool border = true);
+  bool hasBorder() const;
 
 private:
   bool helpButton_ = false;
@@ -479,6 +482,10 @@ public:
   unsigned long pageStep() const { return visibleCount(); }
   IScrollBar& moveScrollBoxTo(unsigned long position);
   unsigned long scrollBoxPosition() const;
+  // A tab stop takes the focus by the Tab key and a click; otherwise the
+  // bar takes no focus.
+  IScrollBar& enableTabStop(bool on = true);
+  bool isTabStop() const;
 };
 
 class PLAT_EXPORT IProgressIndicator : public IControl {
