@@ -557,6 +557,39 @@ TEST(RpgverifyInputs, StatusCodesCallsAndTabsOfRealProgramsAreAccepted) {
   EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF5294@12", "RNF5502@15", "RNF5406@15"}));
 }
 
+// A file of a varying field (VFLD) and its program under CVTOPT(*VARCHAR),
+// with the expanded descriptions and the cross-reference listed.
+const std::vector<std::string> kVaryingFile = {
+    "     A          R VREC",
+    "     A            VKEY           5A",
+    "     A            VFLD          10A         VARLEN",
+    "     A          K VKEY",
+};
+const std::vector<std::string> kVaryingUpdate = {
+    "     H OPTION(*EXPDDS) CVTOPT(*VARCHAR)",
+    "     FVFILE     UF   E           K DISK",
+    "     C     *LOVAL        SETLL     VFILE",
+    "     C                   READ      VFILE",
+    "     C                   EVAL      VFLD = 'ABC'",
+    "     C                   UPDATE    VREC",
+    "     C                   EVAL      *INLR = *ON",
+};
+
+// Converted to fixed length, a varying field is as long as its storage
+// (10 characters and the 2-byte prefix): read into a field of that length
+// and written back from it, it agrees with its description.
+TEST(RpgverifyInputs, AConvertedVaryingFieldIsAsLongAsItsStorage) {
+  testsupport::TempDir dir("rpgvarchar");
+  write_lines(dir.path() / "VFILE.pf", kVaryingFile);
+  write_lines(dir.path() / "P.rpgle", kVaryingUpdate);
+  const program_run run = run_program({"-l", "-o", "XREF(*YES)", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), std::vector<std::string>{});
+  const std::string listing = testsupport::readFile(dir.path() / "P.LST");
+  EXPECT_NE(listing.find("A    6   17  VFLD"), std::string::npos) << listing;
+  EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +VFLD +CHAR +12 BOTH)"))) << listing;
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
