@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "runfixture.h"
@@ -588,6 +589,27 @@ TEST(RpgverifyInputs, AConvertedVaryingFieldIsAsLongAsItsStorage) {
   const std::string listing = testsupport::readFile(dir.path() / "P.LST");
   EXPECT_NE(listing.find("A    6   17  VFLD"), std::string::npos) << listing;
   EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +VFLD +CHAR +12 BOTH)"))) << listing;
+}
+
+// The listing's body lines are written as the listing builds them, 132
+// columns wide, trailing blanks and all (each line of the file begins with
+// the blank that follows the line feed).
+TEST(RpgverifyOutputs, ListingBodyLinesKeepTheirFullWidth) {
+  testsupport::TempDir dir("rpgwidth");
+  write_lines(dir.path() / "VFILE.pf", kVaryingFile);
+  write_lines(dir.path() / "P.rpgle", kVaryingUpdate);
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::istringstream listing(testsupport::readFile(dir.path() / "P.LST"));
+  int body = 0;
+  for (std::string line; std::getline(listing, line);) {
+    const bool source = line.find(" C                   READ      VFILE") != std::string::npos;
+    const bool prologue = line.rfind("  Source member. . .", 0) == 0;
+    if (!source && !prologue) continue;
+    ++body;
+    EXPECT_EQ(line.size(), 133u) << "[" << line << "]";
+  }
+  EXPECT_EQ(body, 3);  // the source line, the prologue and its repetition after the H line
 }
 
 }  // namespace
