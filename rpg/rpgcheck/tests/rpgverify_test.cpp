@@ -561,7 +561,7 @@ TEST(RpgverifyInputs, StatusCodesCallsAndTabsOfRealProgramsAreAccepted) {
 // A file of a varying field (VFLD) and its program under CVTOPT(*VARCHAR),
 // with the expanded descriptions and the cross-reference listed.
 const std::vector<std::string> kVaryingFile = {
-    "     A          R VREC",
+    "     A          R VREC                      TEXT('Varying record')",
     "     A            VKEY           5A",
     "     A            VFLD          10A         VARLEN",
     "     A          K VKEY",
@@ -610,6 +610,64 @@ TEST(RpgverifyOutputs, ListingBodyLinesKeepTheirFullWidth) {
     EXPECT_EQ(line.size(), 133u) << "[" << line << "]";
   }
   EXPECT_EQ(body, 3);  // the source line, the prologue and its repetition after the H line
+}
+
+// With *EXPDDS the listing frames the description of a file under its file
+// statement, and of each record format before the input lines of its fields:
+// below the program's record line, or below the record line generated for a
+// format the program does not name. Without *EXPDDS neither is written.
+TEST(RpgverifyOutputs, ExternalDescriptionHeadingsStandBeforeTheDescribedLines) {
+  const std::string file_box = "* RPG file name . . . . . . . : VFILE";
+  const std::string record_box = "* RPG record name . . . . . . : VREC";
+  const std::string format_line = "* Record format . . . . . . . : VREC";
+  std::vector<std::string> named = kVaryingUpdate;
+  named.insert(named.begin() + 2, "     IVREC");
+  std::vector<std::string> plain = kVaryingUpdate;
+  plain[0] = "     H CVTOPT(*VARCHAR)";
+  const struct {
+    const char* what;
+    std::vector<std::string> program;
+    const char* record_line;  // the line the record's heading follows; none: no headings
+  } cases[] = {
+      {"a format the program does not name", kVaryingUpdate, "      2=IVREC"},
+      {"a format named by a record line", named, "      3 IVREC"},
+      {"without *EXPDDS", plain, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir("rpgheading");
+    write_lines(dir.path() / "VFILE.pf", kVaryingFile);
+    write_lines(dir.path() / "P.rpgle", c.program);
+    const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+    EXPECT_NE(run.status, 1) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream listing(testsupport::readFile(dir.path() / "P.LST"));
+    for (std::string line; std::getline(listing, line);) lines.push_back(line);
+    const auto index = [&lines](const std::string& text, std::size_t from = 0) {
+      for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+      return lines.size();
+    };
+    const std::size_t file_line = index("      2 FVFILE");
+    ASSERT_LT(file_line, lines.size());
+    if (c.record_line == nullptr) {
+      EXPECT_EQ(index(file_box), lines.size());
+      EXPECT_EQ(index(record_box), lines.size());
+      continue;
+    }
+    // The file's box: a border, its four lines, a border.
+    EXPECT_EQ(index(file_box), file_line + 2);
+    EXPECT_EQ(index(format_line, file_line), file_line + 5);
+    const std::size_t record_line = index(c.record_line);
+    ASSERT_LT(record_line, lines.size());
+    EXPECT_EQ(index(record_box), record_line + 2);
+    EXPECT_EQ(lines[record_line + 3].find("* External file . . . . . . . : VFILE"), 9u) << lines[record_line + 3];
+    EXPECT_EQ(lines[record_line + 4].find("* Library . . . . . . . . . . : *LIBL"), 9u) << lines[record_line + 4];
+    EXPECT_EQ(index(format_line, record_line), record_line + 5);
+    EXPECT_NE(lines[record_line + 6].find("VARYING RECORD"), std::string::npos) << lines[record_line + 6];
+    // The generated field lines follow the box.
+    EXPECT_EQ(index("A    1    5  VKEY"), record_line + 8);
+  }
 }
 
 }  // namespace
