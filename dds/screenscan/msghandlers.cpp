@@ -233,7 +233,10 @@ int HandleMAPVAL(ND_Keyword* keyword, keyword_table* entry) {
       }
     }
     if (bad) {
+      // A refused entry is still one of the list's entries: counted, the
+      // list is not taken for an empty or a short one as well.
       report(ddsmsg::kMsgValueNotAllowed, v.pos);
+      ++scanRun.ParCnt;
       result = kReported;
     }
     // A pair beyond the maximum is left for the count check.

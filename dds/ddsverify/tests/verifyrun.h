@@ -4,7 +4,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
@@ -70,11 +72,22 @@ protected:
     std::vector<char*> argv;
     for (std::string& a : arguments) argv.push_back(a.data());
     const int rc = commandLineDDSVerifier(static_cast<int>(argv.size()), argv.data());
-    events_ = exists("src.EVT") ? read("src.EVT") : std::string();
-    listing_ = exists("src.LST") ? read("src.LST") : std::string();
-    findings_ = parseEventsErrors(events_);
+    readOutputs();
     return rc;
   }
+
+#ifdef DDS_PROGRAM
+  // The same through the staged program, run in the test's folder; returns
+  // its exit status.
+  int verifyWithProgram(const std::string& source, const std::string& kind = "DSPF") {
+    write("src.dds", source);
+    const std::string command = "cd '" + dir_.string() + "' && '" + std::string(DDS_PROGRAM) + "' -" + kind +
+                                " 'src.dds;' </dev/null >program.out 2>&1";
+    const int status = std::system(command.c_str());
+    readOutputs();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+#endif
 
   const std::vector<DdsFinding>& findings() const { return findings_; }
   std::vector<int> ids() const {
@@ -101,6 +114,12 @@ protected:
   const std::string& listing() const { return listing_; }
 
 private:
+  void readOutputs() {
+    events_ = exists("src.EVT") ? read("src.EVT") : std::string();
+    listing_ = exists("src.LST") ? read("src.LST") : std::string();
+    findings_ = parseEventsErrors(events_);
+  }
+
   std::string events_;
   std::string listing_;
   std::vector<DdsFinding> findings_;

@@ -54,4 +54,31 @@ TEST_F(HandlerFindings, ParameterFaultsReachTheEventsFile) {
   }
 }
 
+// A MAPVAL entry that is not a pair, or a pair short of its system value, is
+// reported once at the entry: the list is not also empty or short.
+TEST_F(HandlerFindings, RefusedValueMappingIsReportedOnce) {
+  const std::string record = statement("REC1", 'R', "");
+  const std::string dateField = statement("D1", ' ', "", {{35, "L"}, {38, "B"}, {39, "  2"}, {42, "  2"}});
+  const struct {
+    const char* keyword;
+    std::vector<int> columns;  // of the 7494s, 1-based
+  } cases[] = {
+      {"MAPVAL(X)", {52}},
+      {"MAPVAL(('A'))", {52}},
+      {"MAPVAL(X Y)", {52, 54}},
+      {"MAPVAL(('A' *BLANK) Z)", {65}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keyword);
+    EXPECT_EQ(verifyWithProgram(record + dateField + statement("", ' ', c.keyword)), 1);
+    std::vector<int> columns;
+    for (const DdsFinding& f : findings()) {
+      EXPECT_EQ(f.id, 7494) << events();
+      EXPECT_EQ(f.line, 3);
+      columns.push_back(f.startColumn);
+    }
+    EXPECT_EQ(columns, c.columns) << events();
+  }
+}
+
 }  // namespace

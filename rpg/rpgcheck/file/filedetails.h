@@ -126,6 +126,13 @@ file_details& details_of(dict_entry* file);
 // it by its keys (as the end-of-run file checks found).
 bool file_listed_with_keys(dict_entry* file);
 
+// The listing's external-description headings (with *EXPDDS): of a file
+// whose description was found, and of one of its record formats before the
+// input lines that describe it (source_id: the source of the statement the
+// heading stands under).
+void list_file_heading(dict_entry* file);
+void list_record_heading(dict_entry* file, dict_entry* format, int source_id);
+
 // Message number of an id ("RNF2025").
 std::uint32_t file_message(const char* id);
 // Issues a file message at columns (0-based column, length; 0 0 none).

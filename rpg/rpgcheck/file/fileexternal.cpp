@@ -10,7 +10,9 @@
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/file/fileformats.h"
+#include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/listing/listing.h"
+#include "rpg/rpgcheck/core/sourcestack.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 
 namespace rpgcheck {
@@ -202,6 +204,42 @@ void define_record_format_entry(dict_entry* entry, offered_format* node) {
   if (file_in_error(file)) e->flags |= IN_ERROR;
 }
 
+namespace {
+
+std::string name_text(const char* name, std::size_t size) { return std::string(name, strnlen(name, size)); }
+
+external_heading heading_of(dict_entry* file) {
+  external_heading h;
+  h.program_name = entry_name(file);
+  const file_details& d = details_of(file);
+  h.file = d.extfile != nullptr ? entry_name(d.extfile) : h.program_name;
+  h.library = name_text(d.library, sizeof d.library);
+  return h;
+}
+
+}  // namespace
+
+void list_file_heading(dict_entry* file) {
+  if (file == nullptr) return;
+  external_heading h = heading_of(file);
+  for (const offered_format* n = details_of(file).offered; n != nullptr; n = n->next)
+    if (!(n->marks & kFormatIgnored)) h.formats.push_back(name_text(n->name, sizeof n->name));
+  list_external_heading_block(h, top_source_id());
+}
+
+void list_record_heading(dict_entry* file, dict_entry* format, int source_id) {
+  if (file == nullptr || format == nullptr) return;
+  external_heading h = heading_of(file);
+  h.record = true;
+  h.program_name = entry_name(format);
+  for (const offered_format* n = details_of(file).offered; n != nullptr; n = n->next) {
+    if (n->entry != format) continue;
+    h.formats.push_back(name_text(n->name, sizeof n->name));
+    h.format_text = name_text(n->text, sizeof n->text);
+  }
+  list_external_heading_block(h, source_id);
+}
+
 void locate_external_file() {
   file_statement_state& s = file_statement();
   dict_entry* file = s.file;
@@ -319,7 +357,10 @@ void complete_file_description() {
   if (!any) file_report("RNF0099", 0, 0, current_statement_number(), "HDLF-01");
   // 7.
   if (f.external && !file_in_error(file)) {
-    if (s.external_found && state().listing) list_error_markers();
+    if (s.external_found && state().listing) {
+      list_error_markers();
+      list_file_heading(file);
+    }
     if (!s.formats_selected && s.external_found) mark_file_in_error(file);
   }
   // 8.

@@ -131,7 +131,9 @@ format_field_node* convert_format_fields(const std::vector<field_node>& nodes, b
           f->length = length >= 2 ? length - 2 : 0;
           converted = option_on(o.varchar);
           // Seen as a fixed-length character field, a converted varying field
-          // is as long as its storage, prefix included.
+          // is as long as its storage, prefix included: the generated input
+          // line spans those bytes, an output of the field is compared with
+          // this length, and a key of the field is described with it.
           if (converted && !data_structure) f->length = length;
         }
         break;

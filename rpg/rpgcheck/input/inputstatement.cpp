@@ -169,10 +169,12 @@ void generate_record_input(dict_entry* file, dict_entry* format) {
   std::memset(st.line, ' ', 80);
   st.line[5] = 'I';
   std::memcpy(st.line + 6, format->name, std::min<std::size_t>(format->namelen, 10));
+  const int source_id = top_source_id();
   source_entry* source = open_generated_source();
   list_generated_line(source, statement);
   if (format->namelen == 3 && std::memcmp(format->name, "NOT", 3) == 0)
     file_report("RNF0373", 6, 10, statement);
+  list_record_heading(format_of(format).file, format, source_id);
   check_input_external_record(format, 1, 0);
   build_generated_input_lines(format, statement);
   process_generated_lines(format, statement, source);
@@ -220,7 +222,9 @@ void finish_external_record(int new_kind) {
   const saved_line keep;
   dict_entry* format = s.previous_format;
   if (format != nullptr && belongs_to_file(format) && !format_generated(format)) {
+    const int source_id = top_source_id();
     source_entry* source = open_generated_source();
+    list_record_heading(format_of(format).file, format, source_id);
     merge_input_field_lines();
     free_input_field_lines();
     process_generated_lines(format, s.format_statement, source);

@@ -122,6 +122,29 @@ void list_external_ds_block(const std::string& ds_name, const std::string& file,
   b.border();
 }
 
+void list_external_heading_block(const external_heading& heading, int source_id) {
+  if (!current_listing_options().expdds || !begin_block()) return;
+  // A name longer than the frame leaves room for is cut and ends in "...".
+  constexpr std::size_t kRoom = kWideRight - kValueColumn;
+  const auto fitted = [](const std::string& name) {
+    return name.size() > kRoom ? name.substr(0, kRoom - 3) + "..." : name;
+  };
+  block b(kWideRight, source_id);
+  b.border();
+  b.label_line(heading.record ? rpgmsg::kExtHeadingRpgRecord : rpgmsg::kExtHeadingRpgFile,
+               fitted(heading.program_name));
+  b.label_line(rpgmsg::kExtHeadingFile, fitted(heading.file));
+  b.label_line(rpgmsg::kExtHeadingLibrary, fitted(heading.library));
+  for (const std::string& format : heading.formats) b.label_line(rpgmsg::kExtHeadingFormat, fitted(format));
+  const std::string text = without_trailing_blanks(heading.format_text.substr(0, kMaxMemberText));
+  if (heading.record && !text.empty()) {
+    b.start_line();
+    b.put(kValueColumn, text);
+    b.write();
+  }
+  b.border();
+}
+
 void list_match_fields_block(const match_field (&levels)[9], int source_id) {
   if (!begin_block()) return;
   block b(kWideRight, source_id);

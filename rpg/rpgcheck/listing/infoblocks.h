@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 #include "platform/win/exports.h"
 
 namespace rpgcheck {
@@ -27,6 +28,19 @@ void list_data_area_block(const std::string& name, int source_id);
 // (the text line only when there is one).
 void list_external_ds_block(const std::string& ds_name, const std::string& file, const std::string& format,
                             const std::string& format_text, int source_id);
+
+// The external description of a file or of one of its record formats (with
+// *EXPDDS): the program's name of the file or of the record, the external
+// file, its library, the record formats (each on a line of its own) and,
+// for a record, the format's text below its name.
+struct external_heading {
+  bool record = false;
+  std::string program_name;
+  std::string file, library;
+  std::vector<std::string> formats;
+  std::string format_text;
+};
+void list_external_heading_block(const external_heading& heading, int source_id);
 
 // Match fields M1-M9: length 0 when the level is not used; data_class 'D',
 // 'T' or 'Z' for a date, time or timestamp, else blank.

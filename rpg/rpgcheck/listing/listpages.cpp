@@ -32,11 +32,10 @@ page_state& pages() {
   return p;
 }
 
-// A body line: its text without trailing blanks, then line feed and blank.
+// A body line: its text as the listing built it, over its length cut to
+// 132 characters, then line feed and blank.
 bool put_line(std::FILE* f, const char* text, int length) {
-  int end = std::min(length, kHeadingCut);
-  while (end > 0 && text[end - 1] == ' ') --end;
-  const auto n = static_cast<std::size_t>(std::max(end, 0));
+  const std::size_t n = strnlen(text, static_cast<std::size_t>(std::clamp(length, 0, kHeadingCut)));
   return std::fwrite(text, 1, n, f) == n && std::fputs("\n ", f) >= 0;
 }
 

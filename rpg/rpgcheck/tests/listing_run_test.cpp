@@ -161,7 +161,7 @@ TEST(ListingPages, FirstCalculationIsSetApartFromTheDefinitions) {
     for (std::size_t k = 0; k < c.between.size(); ++k) {
       const std::string& line = listing[def + 1 + k];
       EXPECT_EQ(line.rfind(c.between[k], 0), 0u) << line;
-      if (c.between[k] == " ") { EXPECT_EQ(line, " "); }
+      if (c.between[k] == " ") { EXPECT_EQ(line.find_first_not_of(' '), std::string::npos) << line; }
     }
   }
 }

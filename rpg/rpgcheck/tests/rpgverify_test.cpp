@@ -14,6 +14,7 @@
 #include <chrono>
 #include <fstream>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "runfixture.h"
@@ -555,6 +556,118 @@ TEST(RpgverifyInputs, StatusCodesCallsAndTabsOfRealProgramsAreAccepted) {
   const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
   EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
   EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF5294@12", "RNF5502@15", "RNF5406@15"}));
+}
+
+// A file of a varying field (VFLD) and its program under CVTOPT(*VARCHAR),
+// with the expanded descriptions and the cross-reference listed.
+const std::vector<std::string> kVaryingFile = {
+    "     A          R VREC                      TEXT('Varying record')",
+    "     A            VKEY           5A",
+    "     A            VFLD          10A         VARLEN",
+    "     A          K VKEY",
+};
+const std::vector<std::string> kVaryingUpdate = {
+    "     H OPTION(*EXPDDS) CVTOPT(*VARCHAR)",
+    "     FVFILE     UF   E           K DISK",
+    "     C     *LOVAL        SETLL     VFILE",
+    "     C                   READ      VFILE",
+    "     C                   EVAL      VFLD = 'ABC'",
+    "     C                   UPDATE    VREC",
+    "     C                   EVAL      *INLR = *ON",
+};
+
+// Converted to fixed length, a varying field is as long as its storage
+// (10 characters and the 2-byte prefix): read into a field of that length
+// and written back from it, it agrees with its description.
+TEST(RpgverifyInputs, AConvertedVaryingFieldIsAsLongAsItsStorage) {
+  testsupport::TempDir dir("rpgvarchar");
+  write_lines(dir.path() / "VFILE.pf", kVaryingFile);
+  write_lines(dir.path() / "P.rpgle", kVaryingUpdate);
+  const program_run run = run_program({"-l", "-o", "XREF(*YES)", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), std::vector<std::string>{});
+  const std::string listing = testsupport::readFile(dir.path() / "P.LST");
+  EXPECT_NE(listing.find("A    6   17  VFLD"), std::string::npos) << listing;
+  EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +VFLD +CHAR +12 BOTH)"))) << listing;
+}
+
+// The listing's body lines are written as the listing builds them, 132
+// columns wide, trailing blanks and all (each line of the file begins with
+// the blank that follows the line feed).
+TEST(RpgverifyOutputs, ListingBodyLinesKeepTheirFullWidth) {
+  testsupport::TempDir dir("rpgwidth");
+  write_lines(dir.path() / "VFILE.pf", kVaryingFile);
+  write_lines(dir.path() / "P.rpgle", kVaryingUpdate);
+  const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::istringstream listing(testsupport::readFile(dir.path() / "P.LST"));
+  int body = 0;
+  for (std::string line; std::getline(listing, line);) {
+    const bool source = line.find(" C                   READ      VFILE") != std::string::npos;
+    const bool prologue = line.rfind("  Source member. . .", 0) == 0;
+    if (!source && !prologue) continue;
+    ++body;
+    EXPECT_EQ(line.size(), 133u) << "[" << line << "]";
+  }
+  EXPECT_EQ(body, 3);  // the source line, the prologue and its repetition after the H line
+}
+
+// With *EXPDDS the listing frames the description of a file under its file
+// statement, and of each record format before the input lines of its fields:
+// below the program's record line, or below the record line generated for a
+// format the program does not name. Without *EXPDDS neither is written.
+TEST(RpgverifyOutputs, ExternalDescriptionHeadingsStandBeforeTheDescribedLines) {
+  const std::string file_box = "* RPG file name . . . . . . . : VFILE";
+  const std::string record_box = "* RPG record name . . . . . . : VREC";
+  const std::string format_line = "* Record format . . . . . . . : VREC";
+  std::vector<std::string> named = kVaryingUpdate;
+  named.insert(named.begin() + 2, "     IVREC");
+  std::vector<std::string> plain = kVaryingUpdate;
+  plain[0] = "     H CVTOPT(*VARCHAR)";
+  const struct {
+    const char* what;
+    std::vector<std::string> program;
+    const char* record_line;  // the line the record's heading follows; none: no headings
+  } cases[] = {
+      {"a format the program does not name", kVaryingUpdate, "      2=IVREC"},
+      {"a format named by a record line", named, "      3 IVREC"},
+      {"without *EXPDDS", plain, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir("rpgheading");
+    write_lines(dir.path() / "VFILE.pf", kVaryingFile);
+    write_lines(dir.path() / "P.rpgle", c.program);
+    const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+    EXPECT_NE(run.status, 1) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream listing(testsupport::readFile(dir.path() / "P.LST"));
+    for (std::string line; std::getline(listing, line);) lines.push_back(line);
+    const auto index = [&lines](const std::string& text, std::size_t from = 0) {
+      for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+      return lines.size();
+    };
+    const std::size_t file_line = index("      2 FVFILE");
+    ASSERT_LT(file_line, lines.size());
+    if (c.record_line == nullptr) {
+      EXPECT_EQ(index(file_box), lines.size());
+      EXPECT_EQ(index(record_box), lines.size());
+      continue;
+    }
+    // The file's box: a border, its four lines, a border.
+    EXPECT_EQ(index(file_box), file_line + 2);
+    EXPECT_EQ(index(format_line, file_line), file_line + 5);
+    const std::size_t record_line = index(c.record_line);
+    ASSERT_LT(record_line, lines.size());
+    EXPECT_EQ(index(record_box), record_line + 2);
+    EXPECT_EQ(lines[record_line + 3].find("* External file . . . . . . . : VFILE"), 9u) << lines[record_line + 3];
+    EXPECT_EQ(lines[record_line + 4].find("* Library . . . . . . . . . . : *LIBL"), 9u) << lines[record_line + 4];
+    EXPECT_EQ(index(format_line, record_line), record_line + 5);
+    EXPECT_NE(lines[record_line + 6].find("VARYING RECORD"), std::string::npos) << lines[record_line + 6];
+    // The generated field lines follow the box.
+    EXPECT_EQ(index("A    1    5  VKEY"), record_line + 8);
+  }
 }
 
 }  // namespace
