@@ -414,6 +414,33 @@ TEST_F(ChannelPathTest, AGetThatFailsKeepsTheLocalFileAndALinkStays) {
   EXPECT_EQ(slurp(kept), "     H");
 }
 
+// Records longer than one read unit of 4,095 bytes: a binary member comes
+// back whole, a text record keeps its first piece and the get answers 388;
+// neither is cut without a word.
+TEST_F(ChannelPathTest, RecordsLongerThanAReadUnitComeBackWholeOrWithTruncated) {
+  const std::string longLine(5000, 'L');
+  library_->putMemberText("DEVLIB", "QRPGSRC", "LONGTXT", "RPGLE", "first\n" + longLine + "\nlast");
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += static_cast<char>(i * 7 % 251);
+  char binary[512];
+  std::snprintf(binary, sizeof binary, "%s", local("long.bin").c_str());
+  std::ofstream(binary, std::ios::binary) << bytes;
+  char target[] = "DEVLIB/QRPGSRC(LONGBIN)";
+  constexpr uint32_t kBinary = 0x200, kPlain = hostsim::kWithoutSequenceAndDate;
+  ASSERT_EQ(QrePutFile(kServer, binary, target, kPlain | kBinary, nullptr), 0);
+  char back[512];
+  std::snprintf(back, sizeof back, "%s", local("long.back").c_str());
+  ASSERT_EQ(QreGetFile(kServer, target, back, kPlain | kBinary, nullptr), 0);
+  const std::string got = slurp(back);
+  EXPECT_EQ(got.size(), bytes.size());
+  EXPECT_TRUE(got == bytes);
+
+  char text[512];
+  std::snprintf(text, sizeof text, "%s", local("long.txt").c_str());
+  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(LONGTXT)", text, kPlain, nullptr), QRERC_TRUNCATED);
+  EXPECT_EQ(slurp(text), "first\n" + longLine.substr(0, 4093) + "\nlast");
+}
+
 TEST_F(ChannelPathTest, PackedWholeMembersTravelBothWaysWithTheirRecordAttributes) {
   transfercheck::packedRecordsAndAttributesTravelBothWays({QreGetFile, QrePutFile}, kServer, *library_,
                                                           work_->path());
