@@ -8,6 +8,7 @@
 #include "comm/hostquery/request/threadfns.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
+#include "comm/recordlink/link/errorlog.h"
 #include "editor/editorcore.h"
 #include "forms/formextract/formextract.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -875,6 +876,10 @@ TEST_F(ChannelPathTest, TheCacheServesAListItHoldsUntilARefreshAsksTheHostAgain)
   EXPECT_EQ(code, QRERC_CACHE_NOTHERE);
   EXPECT_EQ(QreCacheExist(kServer, kQreOpenList, 0x08100010, nullptr, text, 0, path, 4, &code), 0);
   EXPECT_EQ(code, QRERC_BUFFER_SMALL);
+  const std::string log = slurp(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("LOCAL-SHADOW-FILE LOCATE FAIL (RC = 2C1) FOR HOST FILE: ."), std::string::npos) << log;
+  EXPECT_NE(log.find("LOCAL-FILE-CACHING: QRECACHEEXIST() FAILED FOR FILE "), std::string::npos) << log;
+  EXPECT_NE(log.find(", RC = 82"), std::string::npos) << log;
 }
 
 // A sort sequence request for `table` with a receiver of `length` bytes.
@@ -1914,6 +1919,11 @@ TEST_F(ChannelPathTest, OpenAndGetKeepsACopyInTheCacheOnceTheMemberWasReadWhole)
   EXPECT_EQ(get(0x48000090, -1, &info), std::vector<std::string>{"changed"});
   EXPECT_EQ(get(0x48000010, -1, &cachedInfo), std::vector<std::string>{"changed"});
   EXPECT_EQ(cachedInfo, "     1 RPGLE ");
+  // An entry file deleted from the directory is filled from the host again.
+  library_->putMemberText("GETLIB", "QRPGSRC", "CACHED", "RPGLE", "again");
+  for (const auto& file : fs::directory_iterator(dir))
+    if (file.path().filename() != "ZOLCACHE.") fs::remove(file.path());
+  EXPECT_EQ(get(0x48000010, -1, &cachedInfo), std::vector<std::string>{"again"});
   szLSFDir[0] = '\0';
 }
 
