@@ -1924,6 +1924,28 @@ TEST_F(ChannelPathTest, OpenAndGetKeepsACopyInTheCacheOnceTheMemberWasReadWhole)
   for (const auto& file : fs::directory_iterator(dir))
     if (file.path().filename() != "ZOLCACHE.") fs::remove(file.path());
   EXPECT_EQ(get(0x48000010, -1, &cachedInfo), std::vector<std::string>{"again"});
+
+  // The binary form holds NULs (the size in four bytes, a NUL after the
+  // type): the copy's information is the host's, byte for byte.
+  auto binaryInfo = [&](uint32_t flags) {
+    char buffer[64];
+    std::memset(buffer, 0x5A, sizeof buffer);
+    void* handle = nullptr;
+    EXPECT_EQ(QreOpenGet(kServer, "GETLIB/QRPGSRC(CACHED)", nullptr, flags | hostsim::kWithoutSequenceAndDate, buffer,
+                         sizeof buffer, nullptr, &handle),
+              0);
+    for (int i = 0; i < 100; ++i) {
+      char line[100];
+      uint16_t length = 0;
+      if (QreRead(handle, line, sizeof line, &length) != 0) break;
+    }
+    EXPECT_EQ(QreClose(handle), 0);
+    return std::string(buffer, sizeof buffer);
+  };
+  const std::string fromHost = binaryInfo(0x48000098);
+  EXPECT_NE(fromHost.find("RPGLE"), std::string::npos);
+  EXPECT_EQ(fromHost.substr(0, 4), std::string("\x01\0\0\0", 4));
+  EXPECT_EQ(binaryInfo(0x48000018), fromHost);
   szLSFDir[0] = '\0';
 }
 
