@@ -203,6 +203,17 @@ TEST_F(ServerPathTest, HostBusyOfADaemonServerReadsItsBusyMark) {
   EXPECT_EQ(NylHostBusy("LOCAL"), 0);
 }
 
+TEST_F(ServerPathTest, TheHostTypeOfADaemonServerComesFromItsRecord) {
+  char type[16] = {};
+  ASSERT_EQ(NylHostType(kServer, type), 0);
+  ActiveServerRecord* record = SMSDLGactive(kServer);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(std::string(type), std::string(record->type).substr(0, std::string(record->type).find(' ')));
+  EXPECT_FALSE(std::string(type).empty());
+  ASSERT_EQ(NylHostType("local", type), 0);
+  EXPECT_STREQ(type, "LOCAL");
+}
+
 TEST_F(ServerPathTest, DatesOfSeveralMembersComeThroughTheDaemon) {
   library_.putMemberText("MYLIB", "QDDSSRC", "DATEA", "DSPF", "1");
   library_.putMemberText("MYLIB", "QDDSSRC", "DATEB", "PF", "1");
