@@ -1400,6 +1400,14 @@ TEST_F(ChannelPathTest, CommandModeHandsBackTheEchoAndReadsTheMessages) {
   readEntries(handle, 512, &last);
   EXPECT_EQ(QreClose(handle), 0);
   EXPECT_NE(waitForLines(capture / "logs", 2).find("CPF2111 Library CMDLIB already exists."), std::string::npos);
+  // In the formatted form the window's line holds the identifier, the
+  // severity and the text on one line; the caller gets them a line each.
+  std::strcpy(command.data(), "CRTLIB CMDLIB");
+  EXPECT_EQ(QreOpen(kServer, kQreOpenCommand, 0xD0000020, command.data(), &handle), QRERC_CMD_ERR);
+  EXPECT_EQ(readEntries(handle, 512, &last), std::vector<std::string>{"CPF2111\n 40\nLibrary CMDLIB already exists."});
+  EXPECT_EQ(QreClose(handle), 0);
+  const std::string logs = waitForLines(capture / "logs", 4);
+  EXPECT_NE(logs.find("CPF2111  40 Library CMDLIB already exists."), std::string::npos) << logs;
 }
 
 namespace {
