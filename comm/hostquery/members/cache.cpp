@@ -71,6 +71,8 @@ struct Table {
 
 std::mutex cacheLock;
 std::optional<Table> table;
+// The cache directory the table was read from.
+std::string tableDirectory;
 bool logOnce = true;
 
 fs::path directory() { return fs::path(szLSFDir); }
@@ -167,6 +169,7 @@ int16_t initCache() {
   if (logOnce) log(std::string("LOCAL-SHADOW-FILE DIRECTORY: ") + szLSFDir);
   logOnce = false;
   table.emplace();
+  tableDirectory = szLSFDir;
   std::error_code error;
   if (!fs::is_directory(directory(), error)) {
     log("LOCAL-FILE-CACHING: CACHE DIRECTORY NOT THERE.");
@@ -278,6 +281,9 @@ extern "C" int QreCacheExist(const char* server, uint8_t kind, uint32_t options,
   *rc = 0;
   path[0] = '\0';
   std::lock_guard<std::mutex> guard(cacheLock);
+  // The table belongs to its directory: with another one (or none) set, the
+  // entries are looked for there.
+  if (table && tableDirectory != szLSFDir) table.reset();
   if (!table) {
     if (const int16_t code = initCache()) {
       if (code == QRERC_CACHE_BADENV && table && szLSFDir[0] != '\0') {
