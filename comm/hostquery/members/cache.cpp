@@ -343,8 +343,9 @@ extern "C" int QreCacheExist(const char* server, uint8_t kind, uint32_t options,
 
 extern "C" int cacheRecordIO(std::FILE* stream, int write, void* buffer, uint16_t* length) {
   if (!stream || !buffer || !length) return QRERC_PROG_ERR;
+  // No room (or nothing to write): nothing is read or written.
+  if (*length == 0) return 0;
   if (write) {
-    if (*length == 0) return 0;
     if (std::fwrite(length, 2, 1, stream) != 1) return 0x1006;
     if (std::fwrite(buffer, 1, *length, stream) != *length) return 0x1007;
     return 0;

@@ -1070,6 +1070,9 @@ TEST(CacheRecords, RecordsTravelWholeAndBadOnesAreNamed) {
   n = 5;
   EXPECT_EQ(cacheRecordIO(in, 0, buffer, &n), QRERC_BUFFER_SMALL) << "a record longer than the room";
   std::rewind(in);
+  n = 0;
+  EXPECT_EQ(cacheRecordIO(in, 0, buffer, &n), 0) << "no room: nothing is read";
+  EXPECT_EQ(n, 0);
   n = sizeof buffer;
   ASSERT_EQ(cacheRecordIO(in, 0, buffer, &n), 0);
   EXPECT_EQ(std::string(buffer, n), "first entry");
