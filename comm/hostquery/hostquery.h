@@ -374,6 +374,8 @@ PLAT_EXPORT int16_t QreRcText(int16_t code, char* text, uint16_t size);
 // The host type of a server ("400" ...; "LOCAL" for the workstation), cut
 // at its first blank; hostType holds 9 bytes.
 PLAT_EXPORT int16_t QreHostType(const char* server, char* hostType);
+// QreHostType once the communication daemon runs (NylInit).
+PLAT_EXPORT int16_t NylHostType(const char* server, char* hostType);
 // 0 when the server can take a request now, QRERC_BUSY while it serves
 // another, QRERC_SYS_ERR when that cannot be told, or QreHostType's code.
 PLAT_TEST_EXPORT int16_t QreHostBusy(const char* server);

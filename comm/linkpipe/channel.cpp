@@ -481,6 +481,24 @@ int readFully(IpcChannel* h, unsigned char* buffer, int want, std::int32_t* repl
   }
   return IpcRcOk;
 }
+
+// The next `want` bytes of the current frame into `buffer`: reply 260 while
+// more of the frame is still to come.
+int readPiece(IpcChannel* h, void* buffer, int want, std::int32_t* length, std::int32_t* reply) {
+  const int kept = std::min(h->frameRest, want);
+  int got = 0;
+  const int rc = readFully(h, static_cast<unsigned char*>(buffer), kept, reply, &got);
+  if (rc != IpcRcOk || got < kept) {
+    h->frameRest = 0;
+    *length = 0;
+    return rc != IpcRcOk ? rc : (h->lastRc = IpcRcBrokenFrame);
+  }
+  h->frameRest -= kept;
+  if (h->frameRest > 0) *reply = IpcReplyMore;
+  *length = kept;
+  return IpcRcOk;
+}
+
 }  // namespace
 
 int IpcPing(IpcChannel* h) { return simpleTransaction(h, IpcReqPing, IpcReplyPing); }
@@ -611,6 +629,8 @@ int IpcReadBuff(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t*
 int IpcRead(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t* reply) {
   if (reply) *reply = 2;
   if (!validRole(h) || !buffer || !length || !reply || *length < 0) return IpcRcBadArgument;
+  // A frame longer than the last reader's buffer goes on where it stopped.
+  if (h->frameRest > 0) return readPiece(h, buffer, *length, length, reply);
   unsigned char head[4];
   int got = 0;
   int rc = readFully(h, head, 2, reply, &got);
@@ -633,27 +653,13 @@ int IpcRead(IpcChannel* h, void* buffer, std::int32_t* length, std::int32_t* rep
     }
     n = static_cast<int>(wide);
   }
-  // The caller's buffer holds `*length` bytes; the rest of a longer frame is
-  // read and dropped, so the stream stays in step.
-  const int kept = std::min(n, *length);
-  rc = readFully(h, static_cast<unsigned char*>(buffer), kept, reply, &got);
-  int skipped = 0;
-  if (rc == IpcRcOk && got == kept && n > kept) {
-    std::vector<unsigned char> rest(static_cast<std::size_t>(n - kept));
-    rc = readFully(h, rest.data(), n - kept, reply, &skipped);
-    if (rc == IpcRcOk && skipped < n - kept) got = -1;
-  }
-  if (rc != IpcRcOk || got < kept) {
-    *length = 0;
-    return rc != IpcRcOk ? rc : (h->lastRc = IpcRcBrokenFrame);
-  }
-  *length = kept;
-  return IpcRcOk;
+  h->frameRest = n;
+  return readPiece(h, buffer, *length, length, reply);
 }
 
 int IpcPeekSize(IpcChannel* h, std::uint16_t* size) {
   if (!validRole(h) || !size) return IpcRcBadArgument;
-  *size = unread(h) >= 2 ? static_cast<std::uint16_t>(h->readBuffer[h->readPosition] << 8 |
+  *size = h->frameRest == 0 && unread(h) >= 2 ? static_cast<std::uint16_t>(h->readBuffer[h->readPosition] << 8 |
                                                       h->readBuffer[h->readPosition + 1])
                          : 0;
   return IpcRcOk;

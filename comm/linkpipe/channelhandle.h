@@ -54,6 +54,9 @@ struct IpcChannel {
   int turn = 0;
   unsigned char readBuffer[kIpcStreamBufferSize] = {};
   int readPosition = 0, readFill = 0;
+  // Bytes of a frame longer than the reader's buffer still to come as its
+  // next pieces.
+  int frameRest = 0;
   unsigned char writeBuffer[kIpcStreamBufferSize] = {};
   int writeStart = 0, writeEnd = 0;
 };

@@ -89,7 +89,9 @@ PLAT_EXPORT int IpcWrite(IpcChannel* handle, const void* data, std::int32_t* len
 PLAT_TEST_EXPORT int IpcReadData(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
 PLAT_EXPORT int IpcReadBuff(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
 // The next frame's data; `length` is the size of `buffer` in and the bytes
-// delivered out (0 with rc 0: nothing more). What does not fit is dropped.
+// delivered out (0 with rc 0: nothing more). A frame longer than the buffer
+// comes in pieces: `reply` is 260 (More) while more of it follows, and the
+// next calls deliver the rest of that frame.
 PLAT_EXPORT int IpcRead(IpcChannel* handle, void* buffer, std::int32_t* length, std::int32_t* reply);
 // The length of the next frame when its header is already buffered, else 0.
 PLAT_EXPORT int IpcPeekSize(IpcChannel* handle, std::uint16_t* size);

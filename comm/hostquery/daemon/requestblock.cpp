@@ -312,3 +312,9 @@ extern "C" int16_t QreHostType(const char* server, char* hostType) {
   if (char* blank = std::strchr(hostType, ' ')) *blank = '\0';
   return 0;
 }
+
+extern "C" int16_t NylHostType(const char* server, char* hostType) {
+  // The daemon is started first, so a daemon server is in the table.
+  NylInit(server, 0);
+  return QreHostType(server, hostType);
+}

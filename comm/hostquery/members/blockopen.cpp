@@ -81,7 +81,10 @@ int16_t openCachedCopy(hq::Request& request, const std::string& infoAttribute, u
     }
     return failed == 0;
   };
-  if (info && infoSize) attribute(infoAttribute.c_str(), info, infoSize, "FILEINFO");
+  if (info && infoSize) {
+    std::memset(info, 0, infoSize);
+    attribute(infoAttribute.c_str(), info, infoSize, "FILEINFO");
+  }
   if ((flags & kLockBits) && lockInfo) attribute(kLockAttribute, lockInfo, uint16_t(kLockInfoSize), "LOCKINFO");
   if (attribute(kPlxAttribute, block->plxName, sizeof block->plxName, nullptr) && block->plxName[0])
     block->plxNamePresent = 1;
@@ -141,10 +144,10 @@ int16_t hostOpenGet(const char* server, const char* member, const char* options,
   const ActiveServerRecord* record = hq::activeServer(server);
   block->plxNamePresent =
       record && std::strstr(record->type, "400") && record->xcb.bytes[xcb::kLevelCode] >= 3 ? 1 : 0;
+  uint16_t infoLength = 0;
   if (info && infoSize) {
     std::memset(info, 0, infoSize);
-    uint16_t length = 0;
-    if ((rc = QreUnpackFileInfo(bits, reply.data() + at, info, infoSize, &length, connection, nullptr,
+    if ((rc = QreUnpackFileInfo(bits, reply.data() + at, info, infoSize, &infoLength, connection, nullptr,
                                 static_cast<int>(block->plxNamePresent))))
       return rc;
   }
@@ -153,8 +156,11 @@ int16_t hostOpenGet(const char* server, const char* member, const char* options,
   // The cache copy: its attributes now, its records as the reads deliver them.
   std::vector<const char*> names{kCacheVersionAttribute, infoAttribute.c_str()};
   std::vector<const void*> values{kCacheVersion, info ? info : ""};
-  std::vector<uint16_t> lengths{uint16_t(std::strlen(kCacheVersion) + 1),
-                                uint16_t(info ? strnlen(info, infoSize) + 1 : 1)};
+  // The information whole as the caller got it (the binary form holds NULs),
+  // with its NUL and the byte behind it that 0x01000000 asks for.
+  const std::size_t infoStored =
+      info && infoSize ? std::min<std::size_t>(infoLength + 1u + ((bits & hq::kInfoFlagByte) ? 1u : 0u), infoSize) : 1;
+  std::vector<uint16_t> lengths{uint16_t(std::strlen(kCacheVersion) + 1), uint16_t(infoStored)};
   std::vector<uint16_t> types{kTextAttribute, kBinaryAttribute};
   if ((bits & kLockBits) && lockInfo) {
     names.push_back(kLockAttribute);

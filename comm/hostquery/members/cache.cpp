@@ -71,6 +71,8 @@ struct Table {
 
 std::mutex cacheLock;
 std::optional<Table> table;
+// The cache directory the table was read from.
+std::string tableDirectory;
 bool logOnce = true;
 
 fs::path directory() { return fs::path(szLSFDir); }
@@ -146,6 +148,12 @@ int readControl(const fs::path& file, Table& t) {
 
 void log(const std::string& text) { hq::logError(text); }
 
+void logCacheExistFailure(const std::string& name, unsigned code) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%x", code);
+  log("LOCAL-FILE-CACHING: QRECACHEEXIST() FAILED FOR FILE " + name + ", RC = " + hex);
+}
+
 // Sets up the table on the first look-up; 0 or a return code.
 int16_t initCache() {
   if (szLSFDir[0] == '\0') {
@@ -161,6 +169,7 @@ int16_t initCache() {
   if (logOnce) log(std::string("LOCAL-SHADOW-FILE DIRECTORY: ") + szLSFDir);
   logOnce = false;
   table.emplace();
+  tableDirectory = szLSFDir;
   std::error_code error;
   if (!fs::is_directory(directory(), error)) {
     log("LOCAL-FILE-CACHING: CACHE DIRECTORY NOT THERE.");
@@ -266,12 +275,15 @@ extern "C" int QreCacheExist(const char* server, uint8_t kind, uint32_t options,
   if ((!named && !key) || kind == 0 || !path || pathCapacity == 0) {
     *rc = QRERC_PROG_ERR;
     if (named)
-      log(std::string("LOCAL-FILE-CACHING: QRECACHEEXIST() FAILED FOR FILE ") + hostFileName + ", RC = 85");
+      logCacheExistFailure(hostFileName, *rc);
     return 0;
   }
   *rc = 0;
   path[0] = '\0';
   std::lock_guard<std::mutex> guard(cacheLock);
+  // The table belongs to its directory: with another one (or none) set, the
+  // entries are looked for there.
+  if (table && tableDirectory != szLSFDir) table.reset();
   if (!table) {
     if (const int16_t code = initCache()) {
       if (code == QRERC_CACHE_BADENV && table && szLSFDir[0] != '\0') {
@@ -293,38 +305,47 @@ extern "C" int QreCacheExist(const char* server, uint8_t kind, uint32_t options,
   const bool mayCreate = !hq::isLocalServer(server) && hq::activeServer(server) != nullptr;
   Entry* entry = findEntry(kind, fullName);
   bool created = false;
+  auto locateFailed = [&](uint16_t code) {
+    *rc = code;
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", code);
+    log(std::string("LOCAL-SHADOW-FILE LOCATE FAIL (RC = ") + hex + ") FOR HOST FILE: " +
+        (named ? hostFileName : "") + ".");
+    return 0;
+  };
   if (!entry && mayCreate) {
     entry = createEntry(kind, fullName);
-    if (!entry) {
-      *rc = QRERC_CACHE_IOERROR;
-      return 0;
-    }
+    if (!entry) return locateFailed(QRERC_CACHE_IOERROR);
     created = true;
   }
-  if (!entry) {
-    *rc = QRERC_CACHE_NOTHERE;
-    return 0;
-  }
+  if (!entry) return locateFailed(QRERC_CACHE_NOTHERE);
   std::string text = kind == 7 && !created && !(options & 0x80) && entry->value ? *entry->value
                      : kind == 7                                             ? fullName
                                                                              : entryFile(entry->stamp).string();
   if (text.size() + 1 > pathCapacity) {
     *rc = QRERC_BUFFER_SMALL;
+    logCacheExistFailure(text, *rc);
     return 0;
   }
   std::memcpy(path, text.c_str(), text.size() + 1);
   if (created) *rc = QRERC_CACHE_NF_CREATED;
-  // A file that is missing, or was never filled, is filled again.
-  std::error_code error;
-  if (kind != 7 && fs::file_size(entryFile(entry->stamp), error) == 0) *rc = QRERC_CACHE_NF_CREATED;
+  // A file that cannot be opened (deleted, say), or was never filled, is
+  // filled again.
+  if (kind != 7) {
+    const fs::path file = entryFile(entry->stamp);
+    std::error_code error;
+    const auto size = fs::file_size(file, error);
+    if (error || size == 0 || !std::ifstream(file, std::ios::binary).is_open()) *rc = QRERC_CACHE_NF_CREATED;
+  }
   if (kind == 7 && !entry->value) *rc = QRERC_CACHE_NF_CREATED;
   return 1;
 }
 
 extern "C" int cacheRecordIO(std::FILE* stream, int write, void* buffer, uint16_t* length) {
   if (!stream || !buffer || !length) return QRERC_PROG_ERR;
+  // No room (or nothing to write): nothing is read or written.
+  if (*length == 0) return 0;
   if (write) {
-    if (*length == 0) return 0;
     if (std::fwrite(length, 2, 1, stream) != 1) return 0x1006;
     if (std::fwrite(buffer, 1, *length, stream) != *length) return 0x1007;
     return 0;

@@ -340,19 +340,26 @@ int16_t readCommandMessage(hq::Request& r, char* buffer, uint16_t size, uint16_t
       *length = static_cast<uint16_t>(line.size() + 1 + kept);
       window.logCmdWindow(line.c_str(), 0, 0);
     } else {
+      // The identifier and the severity end with a blank in the command
+      // window's line; the caller gets line feeds in their place.
       std::string out;
+      std::vector<std::size_t> blanks;
       std::size_t room = size - 1u;
       auto used = [&](std::size_t bytes) { room = bytes >= room ? 0 : room - bytes; };
       if (flags & kMessageIdentifier) {
         const std::size_t before = at;
-        out += text(room) + "\n";
+        out += text(room);
+        blanks.push_back(out.size());
+        out += ' ';
         used(at - before);
       }
       if ((flags & kMessageSeverity) && rc == 0 && room > 4 && at + 4 <= std::size_t(n)) {
         const uint32_t severity = getU4BigEndian(unit.data() + at) & 0xFFFF;
         char digits[8];
         std::snprintf(digits, sizeof digits, "%3u", severity % 1000);
-        out += std::string(digits) + "\n";
+        out += digits;
+        blanks.push_back(out.size());
+        out += ' ';
         at += 4;
         used(4);
       }
@@ -372,6 +379,8 @@ int16_t readCommandMessage(hq::Request& r, char* buffer, uint16_t size, uint16_t
         out += second + "\n";
       }
       if (!out.empty()) out.pop_back();  // the last line has no line feed
+      for (const std::size_t at : blanks)
+        if (at < out.size()) out[at] = '\n';
       if (out.size() >= size) out.resize(size - 1u);
       std::memcpy(buffer, out.c_str(), out.size() + 1);
       *length = static_cast<uint16_t>(out.size());
@@ -453,6 +462,11 @@ extern "C" int16_t NylRead(void* handle, void* buffer, uint16_t size, uint16_t* 
     if (length) *length = 0;
     hq::logError("NylRead: Invalid Host Request Control Block handle");
     return QRERC_CANCEL;
+  }
+  // A size query of field data may come without a buffer; nothing else.
+  if (!length || (!buffer && size != 0)) {
+    hq::logError("NylRead: Invalid buffer passed");
+    return QRERC_PROG_ERR;
   }
   // A daemon server whose connection is gone answers with the status the
   // daemon left, unless the cache serves the request.

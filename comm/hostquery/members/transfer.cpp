@@ -94,14 +94,29 @@ int16_t transferMember(const char* server, const char* member, const char* local
   if (int16_t rc = hq::readReply(*call, buffer.data(), kRequestSize)) return rc;
   if ((options & kWantStamp) && stampField) QreCopyPrefixedData(buffer.data() + kStampOffset, stampField);
 
-  // Records, each a marker word and the record, until the marker FF FF.
+  // Records, each a marker word and the record, until the marker FF FF. A
+  // record longer than a unit comes in pieces (reply 260): a binary get
+  // appends them, a text get keeps the first and answers 388.
+  auto write = [&](std::string_view bytes) {
+    return bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.stream()) == bytes.size();
+  };
+  auto drainToEnd = [&] {
+    int n = 0;
+    std::int32_t reply = 0;
+    while (hq::readUnitPiece(*call, buffer.data(), kRecordUnitSize, &n, &reply) == 0 &&
+           (reply == IpcReplyMore || (n >= 2 && getU2BigEndian(buffer.data()) != hqwire::kEndMarker))) {
+    }
+  };
   bool first = true;
   int16_t truncated = 0;
   for (;;) {
     int n = 0;
-    if (const int16_t rc = hq::readUnit(*call, buffer.data(), kRecordUnitSize, &n, nullptr))
-      return serverPath ? int16_t{QRERC_FLAW} : rc;
-    if (n < 2) return QRERC_EOF;
+    std::int32_t reply = 0;
+    if (const int16_t rc = hq::readUnitPiece(*call, buffer.data(), kRecordUnitSize, &n, &reply)) {
+      if (serverPath) return QRERC_FLAW;
+      return truncated && rc == QRERC_GETNONE ? truncated : rc;
+    }
+    if (n < 2) return truncated ? truncated : int16_t{QRERC_EOF};
     if (getU2BigEndian(buffer.data()) == hqwire::kEndMarker) break;
     std::string record(reinterpret_cast<const char*>(buffer.data() + 2), std::size_t(n - 2));
     if (packed) {
@@ -115,11 +130,17 @@ int16_t transferMember(const char* server, const char* member, const char* local
       if (!first) record.insert(0, "\n");
     }
     first = false;
-    if (!record.empty() && std::fwrite(record.data(), 1, record.size(), file.stream()) != record.size()) {
+    bool stored = write(record);
+    while (stored && reply == IpcReplyMore) {
+      if (const int16_t rc = hq::readUnitPiece(*call, buffer.data(), kRecordUnitSize, &n, &reply)) return rc;
+      if (binary)
+        stored = write(std::string_view(reinterpret_cast<const char*>(buffer.data()), std::size_t(n)));
+      else
+        truncated = QRERC_TRUNCATED;
+    }
+    if (!stored) {
       // Drop the rest of the records so the channel stays in step.
-      while (hq::readUnit(*call, buffer.data(), kRecordUnitSize, &n, nullptr) == 0 && n >= 2 &&
-             getU2BigEndian(buffer.data()) != hqwire::kEndMarker) {
-      }
+      drainToEnd();
       return QRERC_LOCAL_ERR;
     }
   }

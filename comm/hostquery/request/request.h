@@ -119,8 +119,13 @@ int16_t sendUpload(Request& request, const void* data, int length);
 // Reads the reply and gives its code.
 int16_t readReply(Request& request, void* buffer, uint16_t capacity);
 // The next unit of the answer: 0 and its length (0: nothing more), or a code.
+// What of a longer unit does not fit is read and dropped.
 int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* length,
                  std::int32_t* replyType);
+// As readUnit, but a unit longer than `capacity` comes in pieces: `replyType`
+// is 260 (More) while more of it follows (channel path only).
+int16_t readUnitPiece(Request& request, void* buffer, std::size_t capacity, int* length,
+                      std::int32_t* replyType);
 // A request that lives for one call: released with the object.
 class OneShotRequest {
 public:

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 uint16_t getU2BigEndian(const void* field) {
   const auto* p = static_cast<const unsigned char*>(field);
@@ -122,10 +123,22 @@ int16_t replyCode(const unsigned char* reply, int length) {
   return static_cast<int16_t>(getU2BigEndian(reply + hqwire::kReplyCode));
 }
 
+std::int32_t dropFrameRest(IpcChannel* channel) {
+  std::vector<unsigned char> rest(kIpcBlockSize);
+  std::int32_t reply = IpcReplyMore;
+  while (reply == IpcReplyMore) {
+    std::int32_t n = kIpcBlockSize;
+    if (IpcRead(channel, rest.data(), &n, &reply) != IpcRcOk) break;
+  }
+  return reply;
+}
+
 int16_t QreReadReplyRc(IpcChannel* channel, void* buffer, uint16_t capacity) {
   std::int32_t length = capacity;
   std::int32_t replyType = 0;
   if (IpcRead(channel, buffer, &length, &replyType) != IpcRcOk) return QRERC_PROG_ERR;
+  // The code is in the first bytes; what is behind the buffer is not used.
+  if (replyType == IpcReplyMore) replyType = dropFrameRest(channel);
   // No reply because the transport server ended its channel: the
   // conversation failed, which an empty answer would hide.
   if (length <= 0) return replyType == IpcReplyShutdown ? int16_t{QRERC_COMM_ERR} : int16_t{QRERC_EOF};

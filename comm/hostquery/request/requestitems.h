@@ -62,6 +62,9 @@ PLAT_TEST_EXPORT uint16_t putMemberHead(unsigned char* target, uint16_t function
 
 // The code of a reply already read: `length` bytes at `reply`.
 PLAT_TEST_EXPORT int16_t replyCode(const unsigned char* reply, int length);
+// Reads and drops the rest of a frame that came cut (reply 260); the reply
+// type of its last piece.
+std::int32_t dropFrameRest(IpcChannel* channel);
 // Reads one unit of the channel and gives its reply code.
 int16_t QreReadReplyRc(IpcChannel* channel, void* buffer, uint16_t capacity);
 

@@ -82,8 +82,8 @@ int16_t readReply(Request& request, void* buffer, uint16_t capacity) {
   return QreReadReplyRc(request.channel, buffer, capacity);
 }
 
-int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* length,
-                 std::int32_t* replyType) {
+int16_t readUnitPiece(Request& request, void* buffer, std::size_t capacity, int* length,
+                      std::int32_t* replyType) {
   if (replyType) *replyType = 0;
   if (request.daemon) {
     uint32_t n = static_cast<uint32_t>(capacity);
@@ -101,6 +101,15 @@ int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* leng
   if (replyType) *replyType = reply;
   *length = rc == IpcRcOk ? n : 0;
   return static_cast<int16_t>(rc);
+}
+
+int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* length,
+                 std::int32_t* replyType) {
+  std::int32_t reply = 0;
+  const int16_t rc = readUnitPiece(request, buffer, capacity, length, &reply);
+  if (rc == 0 && reply == IpcReplyMore) reply = dropFrameRest(request.channel);
+  if (replyType) *replyType = reply;
+  return rc;
 }
 
 OneShotRequest::OneShotRequest(const char* server, const char* program, uint32_t options,

@@ -8,6 +8,7 @@
 #include "comm/hostquery/request/threadfns.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/linkpipe/linkpipe.h"
+#include "comm/recordlink/link/errorlog.h"
 #include "editor/editorcore.h"
 #include "forms/formextract/formextract.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -412,6 +413,33 @@ TEST_F(ChannelPathTest, AGetThatFailsKeepsTheLocalFileAndALinkStays) {
   EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(GOT)", link, hostsim::kWithoutSequenceAndDate, nullptr), 0);
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(slurp(kept), "     H");
+}
+
+// Records longer than one read unit of 4,095 bytes: a binary member comes
+// back whole, a text record keeps its first piece and the get answers 388;
+// neither is cut without a word.
+TEST_F(ChannelPathTest, RecordsLongerThanAReadUnitComeBackWholeOrWithTruncated) {
+  const std::string longLine(5000, 'L');
+  library_->putMemberText("DEVLIB", "QRPGSRC", "LONGTXT", "RPGLE", "first\n" + longLine + "\nlast");
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += static_cast<char>(i * 7 % 251);
+  char binary[512];
+  std::snprintf(binary, sizeof binary, "%s", local("long.bin").c_str());
+  std::ofstream(binary, std::ios::binary) << bytes;
+  char target[] = "DEVLIB/QRPGSRC(LONGBIN)";
+  constexpr uint32_t kBinary = 0x200, kPlain = hostsim::kWithoutSequenceAndDate;
+  ASSERT_EQ(QrePutFile(kServer, binary, target, kPlain | kBinary, nullptr), 0);
+  char back[512];
+  std::snprintf(back, sizeof back, "%s", local("long.back").c_str());
+  ASSERT_EQ(QreGetFile(kServer, target, back, kPlain | kBinary, nullptr), 0);
+  const std::string got = slurp(back);
+  EXPECT_EQ(got.size(), bytes.size());
+  EXPECT_TRUE(got == bytes);
+
+  char text[512];
+  std::snprintf(text, sizeof text, "%s", local("long.txt").c_str());
+  EXPECT_EQ(QreGetFile(kServer, "DEVLIB/QRPGSRC(LONGTXT)", text, kPlain, nullptr), QRERC_TRUNCATED);
+  EXPECT_EQ(slurp(text), "first\n" + longLine.substr(0, 4093) + "\nlast");
 }
 
 TEST_F(ChannelPathTest, PackedWholeMembersTravelBothWaysWithTheirRecordAttributes) {
@@ -848,6 +876,10 @@ TEST_F(ChannelPathTest, TheCacheServesAListItHoldsUntilARefreshAsksTheHostAgain)
   EXPECT_EQ(code, QRERC_CACHE_NOTHERE);
   EXPECT_EQ(QreCacheExist(kServer, kQreOpenList, 0x08100010, nullptr, text, 0, path, 4, &code), 0);
   EXPECT_EQ(code, QRERC_BUFFER_SMALL);
+  const std::string log = slurp(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("LOCAL-SHADOW-FILE LOCATE FAIL (RC = 2C1) FOR HOST FILE: ."), std::string::npos) << log;
+  EXPECT_NE(log.find("LOCAL-FILE-CACHING: QRECACHEEXIST() FAILED FOR FILE "), std::string::npos) << log;
+  EXPECT_NE(log.find(", RC = 82"), std::string::npos) << log;
 }
 
 // A sort sequence request for `table` with a receiver of `length` bytes.
@@ -1038,6 +1070,9 @@ TEST(CacheRecords, RecordsTravelWholeAndBadOnesAreNamed) {
   n = 5;
   EXPECT_EQ(cacheRecordIO(in, 0, buffer, &n), QRERC_BUFFER_SMALL) << "a record longer than the room";
   std::rewind(in);
+  n = 0;
+  EXPECT_EQ(cacheRecordIO(in, 0, buffer, &n), 0) << "no room: nothing is read";
+  EXPECT_EQ(n, 0);
   n = sizeof buffer;
   ASSERT_EQ(cacheRecordIO(in, 0, buffer, &n), 0);
   EXPECT_EQ(std::string(buffer, n), "first entry");
@@ -1368,6 +1403,14 @@ TEST_F(ChannelPathTest, CommandModeHandsBackTheEchoAndReadsTheMessages) {
   readEntries(handle, 512, &last);
   EXPECT_EQ(QreClose(handle), 0);
   EXPECT_NE(waitForLines(capture / "logs", 2).find("CPF2111 Library CMDLIB already exists."), std::string::npos);
+  // In the formatted form the window's line holds the identifier, the
+  // severity and the text on one line; the caller gets them a line each.
+  std::strcpy(command.data(), "CRTLIB CMDLIB");
+  EXPECT_EQ(QreOpen(kServer, kQreOpenCommand, 0xD0000020, command.data(), &handle), QRERC_CMD_ERR);
+  EXPECT_EQ(readEntries(handle, 512, &last), std::vector<std::string>{"CPF2111\n 40\nLibrary CMDLIB already exists."});
+  EXPECT_EQ(QreClose(handle), 0);
+  const std::string logs = waitForLines(capture / "logs", 4);
+  EXPECT_NE(logs.find("CPF2111  40 Library CMDLIB already exists."), std::string::npos) << logs;
 }
 
 namespace {
@@ -1887,6 +1930,33 @@ TEST_F(ChannelPathTest, OpenAndGetKeepsACopyInTheCacheOnceTheMemberWasReadWhole)
   EXPECT_EQ(get(0x48000090, -1, &info), std::vector<std::string>{"changed"});
   EXPECT_EQ(get(0x48000010, -1, &cachedInfo), std::vector<std::string>{"changed"});
   EXPECT_EQ(cachedInfo, "     1 RPGLE ");
+  // An entry file deleted from the directory is filled from the host again.
+  library_->putMemberText("GETLIB", "QRPGSRC", "CACHED", "RPGLE", "again");
+  for (const auto& file : fs::directory_iterator(dir))
+    if (file.path().filename() != "ZOLCACHE.") fs::remove(file.path());
+  EXPECT_EQ(get(0x48000010, -1, &cachedInfo), std::vector<std::string>{"again"});
+
+  // The binary form holds NULs (the size in four bytes, a NUL after the
+  // type): the copy's information is the host's, byte for byte.
+  auto binaryInfo = [&](uint32_t flags) {
+    char buffer[64];
+    std::memset(buffer, 0x5A, sizeof buffer);
+    void* handle = nullptr;
+    EXPECT_EQ(QreOpenGet(kServer, "GETLIB/QRPGSRC(CACHED)", nullptr, flags | hostsim::kWithoutSequenceAndDate, buffer,
+                         sizeof buffer, nullptr, &handle),
+              0);
+    for (int i = 0; i < 100; ++i) {
+      char line[100];
+      uint16_t length = 0;
+      if (QreRead(handle, line, sizeof line, &length) != 0) break;
+    }
+    EXPECT_EQ(QreClose(handle), 0);
+    return std::string(buffer, sizeof buffer);
+  };
+  const std::string fromHost = binaryInfo(0x48000098);
+  EXPECT_NE(fromHost.find("RPGLE"), std::string::npos);
+  EXPECT_EQ(fromHost.substr(0, 4), std::string("\x01\0\0\0", 4));
+  EXPECT_EQ(binaryInfo(0x48000018), fromHost);
   szLSFDir[0] = '\0';
 }
 

@@ -7,6 +7,7 @@
 #include "comm/hostquery/request/requestitems.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
+#include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/recordlink.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
@@ -141,6 +142,11 @@ TEST_F(ServerPathTest, AReadAfterTheDaemonDroppedTheServerGivesItsStatusAndNoRec
   uint16_t length = 0;
   ASSERT_EQ(NylRead(handle, buffer, sizeof buffer, &length), 0);
   EXPECT_EQ(std::string(buffer, length), "     A          R REC");
+  // A buffer or length that is not there is refused and logged.
+  EXPECT_EQ(NylRead(handle, nullptr, sizeof buffer, &length), QRERC_PROG_ERR);
+  EXPECT_EQ(NylRead(handle, buffer, sizeof buffer, nullptr), QRERC_PROG_ERR);
+  const std::string log = testsupport::readFile(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("NylRead: Invalid buffer passed"), std::string::npos) << log;
   // The server's connection ends (the daemon forgets its code pages and
   // leaves status 0): the open request reads no more records.
   ASSERT_EQ(NylShutdown(kServer, 0), 0);
@@ -201,6 +207,17 @@ TEST_F(ServerPathTest, HostBusyOfADaemonServerReadsItsBusyMark) {
   record->xcb.bytes[xcb::kBusy] = 0;
   EXPECT_EQ(NylHostBusy(kServer), 0);
   EXPECT_EQ(NylHostBusy("LOCAL"), 0);
+}
+
+TEST_F(ServerPathTest, TheHostTypeOfADaemonServerComesFromItsRecord) {
+  char type[16] = {};
+  ASSERT_EQ(NylHostType(kServer, type), 0);
+  ActiveServerRecord* record = SMSDLGactive(kServer);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(std::string(type), std::string(record->type).substr(0, std::string(record->type).find(' ')));
+  EXPECT_FALSE(std::string(type).empty());
+  ASSERT_EQ(NylHostType("local", type), 0);
+  EXPECT_STREQ(type, "LOCAL");
 }
 
 TEST_F(ServerPathTest, DatesOfSeveralMembersComeThroughTheDaemon) {

@@ -190,7 +190,7 @@ TEST_F(ChannelTest, FramesOfUpToOneMessageComeBackWholeAndLongerOnesAreRefused) 
   shutDown(h);
 }
 
-TEST_F(ChannelTest, AFrameLongerThanTheReadersBufferIsReadToItsEndSoTheStreamStaysInStep) {
+TEST_F(ChannelTest, AFrameLongerThanTheReadersBufferComesInPiecesMarkedMore) {
   IpcChannel* h = startServerAndOpen();
   ASSERT_NE(h, nullptr);
   std::string stream = {char(0x9C), char(0x40)};  // 40,000
@@ -203,6 +203,15 @@ TEST_F(ChannelTest, AFrameLongerThanTheReadersBufferIsReadToItsEndSoTheStreamSta
   std::int32_t got = kIpcBlockSize, reply = 0;
   ASSERT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
   EXPECT_EQ(got, kIpcBlockSize);
+  EXPECT_EQ(reply, IpcReplyMore);
+  std::uint16_t peeked = 1;
+  ASSERT_EQ(IpcPeekSize(h, &peeked), 0);
+  EXPECT_EQ(peeked, 0);  // inside a frame: no header to peek at
+  got = kIpcBlockSize;
+  ASSERT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
+  EXPECT_EQ(got, 40000 - kIpcBlockSize);
+  EXPECT_NE(reply, IpcReplyMore);
+  EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(got)), std::string(40000 - kIpcBlockSize, 'z'));
   got = kIpcBlockSize;
   ASSERT_EQ(IpcRead(h, buffer.data(), &got, &reply), 0);
   EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(got)), "AB");

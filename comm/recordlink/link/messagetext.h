@@ -35,6 +35,7 @@ enum RecordMessage : unsigned long {
   kMsgUnknownRocCodePoint = 178,  // %1 the code point in decimal
   kMsgHostMessageNotConverted = 179,
   kMsgHostMessageNotStored = 180,
+  kMsgExitRoutineFailed = 183,    // %1 the code of atexit
   kMsgInputBufferOverflow = 184,  // %1 bytes received, %2 the input buffer's length
   kMsgUnknownException = 185,     // %1 the exported function
   kMsgInvalidLockLevel = 187,     // %1 the lock level as given, upper case

@@ -8,6 +8,7 @@
 #include "comm/recordlink/link/rcmapper.h"
 #include "comm/recordlink/recordlink.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -119,16 +120,38 @@ int RemoteCmdConnection::queryJobCcsid(U2& ccsid) {
   }
 }
 
+namespace {
+// The manager whose connections the exit routine deletes; the manager is
+// never destroyed, so it still exists then.
+RemoteCmdConnectionManager* managerAtExit = nullptr;
+
+void endConnectionsAtExit() {
+  if (managerAtExit) managerAtExit->deleteAll();
+}
+}  // namespace
+
 RemoteCmdConnection& RemoteCmdConnectionManager::connection(const std::string& serverName) {
   const auto found = connections_.find(serverName);
   if (found != connections_.end()) return *found->second;
   auto connection = std::make_unique<RemoteCmdConnection>(serverName.c_str());
-  return *connections_.emplace(serverName, std::move(connection)).first->second;
+  RemoteCmdConnection& made = *connections_.emplace(serverName, std::move(connection)).first->second;
+  registerExitRoutine();
+  return made;
+}
+
+// Registered once the first conversation stands, so the routine runs before
+// the conversation library's own objects of the process are destroyed.
+void RemoteCmdConnectionManager::registerExitRoutine() {
+  if (exitRoutineRegistered_) return;
+  exitRoutineRegistered_ = true;
+  managerAtExit = this;
+  if (const int rc = std::atexit(endConnectionsAtExit); rc != 0)
+    DdmGlobal::errorLog().log(AMessageText(kMsgExitRoutineFailed, kRecordMessageFile, {std::to_string(rc)}).str());
 }
 
 namespace DdmGlobal {
-// Never destroyed, as the host system table: the conversations end with
-// the process.
+// Never destroyed, as the host system table; its exit routine ends the
+// conversations at process end.
 RemoteCmdConnectionManager& remoteCmdMgr() {
   static RemoteCmdConnectionManager* manager = new RemoteCmdConnectionManager;
   return *manager;

@@ -39,13 +39,18 @@ private:
   U2 jobCcsidValue_ = 37;
 };
 
+// The connection of each server, kept for the process; an exit routine
+// deletes them (ending each conversation) when the process ends.
 class RemoteCmdConnectionManager {
 public:
   RemoteCmdConnection& connection(const std::string& serverName);
   void deleteAll() { connections_.clear(); }
 
 private:
+  void registerExitRoutine();
+
   std::map<std::string, std::unique_ptr<RemoteCmdConnection>> connections_;
+  bool exitRoutineRegistered_ = false;
 };
 
 namespace DdmGlobal {

@@ -260,7 +260,12 @@ extern "C" int ROCWMAIN(int argc, char** argv) {
       const CM_INT32 requested = CM_MAX_DATA_LENGTH;
       CM_INT32 data = 0, length = 0, rts = 0;
       CMRCV(cid, reinterpret_cast<unsigned char*>(buffer.data()), &requested, &data, &length, &status, &rts, &rc);
-      if (rc != CM_OK) return rc == CM_DEALLOCATED_NORMAL ? 0 : 3;
+      if (rc != CM_OK) {
+        // How the conversation ended, for tests of the client's end.
+        if (const char* log = std::getenv("ROCW_LOG"))
+          std::ofstream(log, std::ios::app) << (rc == CM_DEALLOCATED_NORMAL ? "(ended)" : "(lost)") << "\n";
+        return rc == CM_DEALLOCATED_NORMAL ? 0 : 3;
+      }
       r.append(buffer, 0, static_cast<std::size_t>(length));
     }
     // envelope (4), outer request (6), inner request (6), 00 0D, 40 02 00 00, kind (4), count (2)

@@ -2,11 +2,16 @@
 // over the CPI-C stand-in, signed on with conversation security, driven
 // through the exported record-level API; and the APPC conversation itself
 // (turns, long replies, a partner that ends) against small partners.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "comm/recordlink/api/recordfile.h"
@@ -274,6 +279,28 @@ TEST_F(AppcRemoteCommands, CommandsProgramsAndTheJobCcsid) {
   EXPECT_EQ(HVNC_Run_Server_Pgm("QSYS/QTEST", kRocServer, tooMany, data, nullptr), 103);
   U2 tooLong[2] = {30001, 0};
   EXPECT_EQ(HVNC_Run_Server_Pgm("QSYS/QTEST", kRocServer, tooLong, data, nullptr), 104);
+}
+
+// A process that ends without ending its remote-command conversations has
+// them ended on its way out: the host sees each one deallocated, not lost.
+TEST_F(AppcRemoteCommands, AProcessThatEndsEndsItsConversationsFirst) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int rc = HVNC_Run_Host_Cmd(kRocServer, "CRTLIB LIB(EXITLIB)", nullptr);
+    std::exit(rc == 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << logText();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 100; ++i) {
+    lines = commandsRun();
+    if (lines.size() >= 2) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"CRTLIB LIB(EXITLIB)", "(ended)"}));
 }
 
 TEST_F(AppcRemoteCommands, ARefusedSignonEndsInACodeAndNothingHangs) {
