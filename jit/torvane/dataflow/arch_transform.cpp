@@ -675,21 +675,10 @@ int ArchTransform::floatBinary(int i) {
   return computeOnStackTop(i, type);
 }
 
-bool simpleCopy(uint32_t opc) {
-  switch (opc) {
-    case OPC_ILOAD: case OPC_LLOAD: case OPC_FLOAD: case OPC_DLOAD: case OPC_ALOAD:
-    case OPC_ISTORE: case OPC_LSTORE: case OPC_FSTORE: case OPC_DSTORE: case OPC_ASTORE:
-    case OPC_IMOVE: case OPC_LMOVE: case OPC_FMOVE: case OPC_DMOVE: case OPC_AMOVE:
-      return true;
-    default:
-      return false;
-  }
-}
-
 void ArchTransform::updateTracking(int i) {
   const codeattribute* q = at(i);
   if (!isLocal(q->q.destination)) return;
-  if (simpleCopy(Get_OPC(q->op)) && unitClass(q->q.first) == MC_STACKTOP &&
+  if (IS_QUADRUPLE_SIMPLE_COPY(q->op) && unitClass(q->q.first) == MC_STACKTOP &&
       unitType(q->q.first) == unitType(q->q.destination)) {
     tracked_ = q->q.destination.data;
     holder_ = i;

@@ -54,7 +54,7 @@ class BlockTranslation {
   int object(uint8_t op, const uint8_t s[4]);
   int invoke(uint8_t op, const uint8_t s[4]);
   methodblock* libraryCall(int kind, methodblock* t);
-  bool callSiteRecord();
+  bool callSiteRecord(bool replaced);
   void local(uint32_t opc, uint32_t index) {
     c_->op = opc;
     c_->local = int32_t(index);
@@ -576,9 +576,10 @@ int BlockTranslation::object(uint8_t op, const uint8_t s[4]) {
 // Keeps the method's call-site records in step with the calls: the record
 // of this call gets its block position; records of calls the translation
 // passed by lose their candidacy. A call may have no record (a skip filter
-// left it out), and the list may end before the last call. Whether the
-// record names a trivial callee.
-bool BlockTranslation::callSiteRecord() {
+// left it out), and the list may end before the last call. The record of
+// a call replaced by native code is no candidate and no inline site. Whether
+// the record names a trivial callee.
+bool BlockTranslation::callSiteRecord(bool replaced) {
   MIilistT*& cursor = g_.cursor;
   while (cursor && cursor->_pc < pc_) {
     cursor->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
@@ -588,8 +589,10 @@ bool BlockTranslation::callSiteRecord() {
   JIT_CHECK(g_.pc2bb[pc_].bb_no == bb_->bb_id && g_.pc2bb[pc_].offset == codeIndex_);
   set_milist_position(cursor, g_.pc2bb);
   const uint32_t a = cursor->attr;
-  if (((a & MILIST_ENABLE_INLINING) && !(a & MILIST_DIRECT_SMALL)) ||
-      ((a & (MILIST_TRIVIAL_CALL | MILIST_GUARDED_CALL)) && (a & MILIST_SPECIALIZED)))
+  if (replaced)
+    cursor->attr = (a & ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING)) | MILIST_NATIVE_REPLACED;
+  else if (((a & MILIST_ENABLE_INLINING) && !(a & MILIST_DIRECT_SMALL)) ||
+           ((a & (MILIST_TRIVIAL_CALL | MILIST_GUARDED_CALL)) && (a & MILIST_SPECIALIZED)))
     ++bb_->n_inline_sites;
   cursor = cursor->next;
   return (a & MILIST_TRIVIAL_CALL) != 0;
@@ -664,14 +667,10 @@ int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
   // call-site record is no candidate any more.
   if (!(compileOptWord(1) & OPT1_NINLINING) &&
       (r && t ? try_replace_native_call(c_, t) : replace_math_call_by_name(c_, className, name, signature))) {
-    MIilistT* passed = g_.cursor;
-    callSiteRecord();
-    for (MIilistT* mp = passed; mp && mp != g_.cursor; mp = mp->next)
-      if (mp->_pc == pc_)
-        mp->attr = (mp->attr & ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING)) | MILIST_NATIVE_REPLACED;
+    callSiteRecord(true);
     return 0;
   }
-  const bool trivial = !(compileOptWord(1) & OPT1_NINLINING) && callSiteRecord();
+  const bool trivial = !(compileOptWord(1) & OPT1_NINLINING) && callSiteRecord(false);
   // Native replacement and the library rewrites belong to inlining.
   int slot = index;
   const int kind = classify_invoke(op, &r, mb_, &t, &slot);

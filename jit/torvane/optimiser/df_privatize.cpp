@@ -258,9 +258,10 @@ class Privatization {
           case OPC_LLOAD: case OPC_DLOAD: case OPC_LSTORE: case OPC_DSTORE: top = std::max(top, c->local + 2); break;
           case OPC_STLD: top = std::max(top, c->local + ((kind == 7 || kind == 11) ? 2 : 1)); break;
           case OPC_ILOAD: case OPC_FLOAD: case OPC_ALOAD: case OPC_ISTORE: case OPC_FSTORE: case OPC_ASTORE:
-          case OPC_IINC: case OPC_ELOAD: case OPC_ESTORE: case OPC_EALOAD: case OPC_EASTORE:
+          case OPC_IINC: case OPC_EALOAD: case OPC_EASTORE:
             top = std::max(top, c->local + 1);
             break;
+          case OPC_ELOAD: case OPC_ESTORE: top = std::max(top, int32_t(c->operand2) + 1); break;
           case OPC_OTHERS:
             if (kind == OTHERS_OP_RET) top = std::max(top, c->local + 1);
             break;
@@ -353,7 +354,7 @@ class Privatization {
         return;
       }
       case OPC_ISTORE: case OPC_FSTORE: pop(); localStore(c->local, 1, nullptr, false); return;
-      case OPC_ESTORE: pop(); localStore(c->local, 1, nullptr, false); return;
+      case OPC_ESTORE: pop(); localStore(c->operand2, 1, nullptr, false); return;
       case OPC_EASTORE: pop(); localStore(c->local, 1, nullptr, false); return;
       case OPC_ASTORE: {
         Slot* v = pop();
@@ -1457,7 +1458,7 @@ class Privatization {
           case OPC_OTHERS:
             if (opcodeKind(c->op) == OTHERS_OP_RET) c->local = renumber(c->local);
             break;
-          case OPC_ELOAD: case OPC_ESTORE: c->local = renumber(c->local); break;
+          case OPC_ELOAD: case OPC_ESTORE: c->operand2 = uint16_t(renumber(c->operand2)); break;
           default: break;
         }
       }

@@ -716,8 +716,9 @@ int Generation::convert(bbattribute* bb, int* index) {
       break;
     }
     case OPC_EADDR: two(TP_EADDRESS, MC_LOCAL, r_, TP_OBJECT, uint16_t(t_ - 1), TP_INT, t_, kMotionAll); break;
-    case OPC_ELOAD: one(TP_EADDRESS, MC_LOCAL, r_, TP_EADDRESS, MC_LOCAL, uint16_t(c->local), kMotionAll); break;
-    case OPC_ESTORE: one(TP_EADDRESS, MC_LOCAL, uint16_t(c->local), TP_EADDRESS, MC_LOCAL, t_, kMotionAll); break;
+    // The local of an address load or store is its second operand.
+    case OPC_ELOAD: one(TP_EADDRESS, MC_LOCAL, r_, TP_EADDRESS, MC_LOCAL, c->operand2, kMotionAll); break;
+    case OPC_ESTORE: one(TP_EADDRESS, MC_LOCAL, c->operand2, TP_EADDRESS, MC_LOCAL, t_, kMotionAll); break;
     case OPC_EALOAD: {
       // The element at the address in a local plus a displacement.
       const auto [type, to] = elementValue(opcodeKind(c->op), r_, g_);

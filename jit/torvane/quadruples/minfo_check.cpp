@@ -177,9 +177,10 @@ void check_local_indexes(methodinformation* minfo) {
       const uint32_t kind = opcodeKind(code->op);
       switch (Get_OPC(code->op)) {
         case OPC_ILOAD: case OPC_FLOAD: case OPC_ALOAD: case OPC_ISTORE: case OPC_FSTORE: case OPC_ASTORE:
-        case OPC_IINC: case OPC_ESTORE: case OPC_EALOAD: case OPC_EASTORE:
+        case OPC_IINC: case OPC_EALOAD: case OPC_EASTORE:
           MINFO_CHECK(code->local < locals);
           break;
+        case OPC_ESTORE: MINFO_CHECK(code->operand2 < locals); break;
         case OPC_LLOAD: case OPC_DLOAD: case OPC_LSTORE: case OPC_DSTORE:
           MINFO_CHECK(code->local + 1 < locals);
           break;

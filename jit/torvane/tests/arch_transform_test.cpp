@@ -4,6 +4,7 @@
 // inside a try region.
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -13,6 +14,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,34 +34,64 @@ unit literal(int v) {
   return u;
 }
 
+unit fpLocal(uint16_t type, int n) {
+  unit u{};
+  u.tag = uint16_t(type << 4 | MC_LOCAL);
+  u.data = uint16_t(n);
+  return u;
+}
+
 std::string unitText(const unit& u) {
   switch (unitClass(u)) {
     case MC_LOCAL: return std::to_string(u.data);
     case MC_POS_LITERAL: return "P" + std::to_string(u.data);
     case MC_NEG_LITERAL: return "N" + std::to_string(u.data);
+    case MC_STACKTOP: return "ST";
     default: return "-";
   }
 }
 
+// "OPC[/sub-operation] D=S1[,S2]", "r" after a quadruple whose value stays
+// on the floating-point stack top for its reader.
 std::string quadText(const codeattribute* c) {
   const uint32_t opc = Get_OPC(c->op);
-  std::string s = opc == OPC_IMOVE    ? "IMOVE"
-                  : opc == OPC_ICONST ? "ICONST"
-                  : opc == OPC_ISTORE ? "ISTORE"
-                  : opc == OPC_IOP2   ? "IOP2/" + std::to_string(c->operand)
-                  : opc == OPC_IOP1   ? "IOP1/" + std::to_string(c->operand)
-                                      : "?";
+  std::string s = jit_opcode_names[opc] + 4;
+  if (opc == OPC_IOP2 || opc == OPC_IOP1 || opc == OPC_FOP1 || opc == OPC_DOP1) s += "/" + std::to_string(c->operand);
   s += " " + unitText(c->q.destination) + "=";
   if (opc == OPC_ICONST) return s + "#" + std::to_string(int32_t(c->q.imm));
   s += unitText(c->q.first);
   if ((c->q.flags & 3) == OPERANDS_TWO) s += "," + unitText(c->q.second);
+  if (c->q.flags2 & QUAD_REUSE_STACKTOP) s += " r";
   return s;
 }
 
-// One block holding one int operation D = S1 op S2.
-class OneOperation {
+// D = S1 op S2 of type int, with the exception-free bits as asked.
+codeattribute intOperation(uint16_t op, unit d, unit s1, unit s2, bool mayRaise) {
+  codeattribute c{};
+  c.op = OPC_IOP2;
+  c.operand = op;
+  c.q.destination = d;
+  c.q.first = s1;
+  c.q.second = s2;
+  c.q.flags = uint16_t((mayRaise ? 0x3000 : 0xF000) | OPERANDS_TWO);
+  return c;
+}
+
+// D = S1 of one operand with the opcode and sub-operation given.
+codeattribute oneOperand(uint32_t opc, uint16_t op, unit d, unit s1) {
+  codeattribute c{};
+  c.op = opc;
+  c.operand = op;
+  c.q.destination = d;
+  c.q.first = s1;
+  c.q.flags = uint16_t(0xF000 | OPERANDS_ONE);
+  return c;
+}
+
+// One block (block 1 of three) holding the quadruples given.
+class OneBlock {
  public:
-  OneOperation(uint16_t op, unit d, unit s1, unit s2, bool mayRaise, bool inTry) {
+  OneBlock(std::vector<codeattribute> quadruples, bool inTry) : records(std::move(quadruples)) {
     mb.fb.name = const_cast<char*>("m");
     minfo.mb_back_chain = &mb;
     minfo.wsid = jit_wmem_create(0, 0);
@@ -72,18 +105,14 @@ class OneOperation {
     minfo.dfs_list = dfs;
     minfo.n_dfs_list = 3;
     if (inTry) blocks[1].attr |= BBATTR_IN_TRY;
-    record.op = OPC_IOP2;
-    record.operand = op;
-    record.q.destination = d;
-    record.q.first = s1;
-    record.q.second = s2;
-    record.q.flags = uint16_t((mayRaise ? 0x3000 : 0xF000) | OPERANDS_TWO);
-    slot = &record;
-    blocks[1].code = &slot;
-    blocks[1].n_code = 1;
-    minfo.n_code = 1;
+    for (codeattribute& c : records) slots.push_back(&c);
+    blocks[1].code = slots.data();
+    blocks[1].n_code = int(slots.size());
+    minfo.n_code = int(slots.size());
   }
-  ~OneOperation() { jit_wmem_destroy(minfo.wsid); }
+  ~OneBlock() { jit_wmem_destroy(minfo.wsid); }
+  OneBlock(const OneBlock&) = delete;
+  OneBlock& operator=(const OneBlock&) = delete;
   std::string run() {
     EXPECT_EQ(ArchTransform_Q_Optimize(&minfo, nullptr), 0);
     std::string s;
@@ -99,8 +128,15 @@ class OneOperation {
   bbattribute blocks[3]{};
   bbattribute* table[3];
   int32_t dfs[3] = {0, 1, 2};
-  codeattribute record{};
-  codeattribute* slot;
+  std::vector<codeattribute> records;
+  std::vector<codeattribute*> slots;
+};
+
+// One block holding one int operation D = S1 op S2.
+class OneOperation : public OneBlock {
+ public:
+  OneOperation(uint16_t op, unit d, unit s1, unit s2, bool mayRaise, bool inTry)
+      : OneBlock({intOperation(op, d, s1, s2, mayRaise)}, inTry) {}
 };
 
 // Work pools come from the attached machine.
@@ -161,6 +197,39 @@ TEST_F(ArchTransform, IntegerOperationsTakeTheTwoAddressForm) {
     EXPECT_EQ(one.run(), c.result);
   }
   gStart.processorType = processor;
+}
+
+// A copy whose source became the stack top leaves its destination tracked
+// there, so the next reader of that local takes the stack top (the copy
+// keeps the value) instead of loading it; a copy that changes the type
+// does not.
+TEST_F(ArchTransform, ACopyFromTheStackTopIsTrackedForItsReader) {
+  codeattribute constant = oneOperand(OPC_ICONST, 0, local(8), literal(1));
+  constant.q.imm = 1;
+  auto block = [&](uint32_t copy, uint16_t copyType, uint32_t reader, unit readerDest) {
+    return std::vector<codeattribute>{
+        oneOperand(OPC_FOP1, SUBOP_NEG, fpLocal(TP_FLOAT, 5), fpLocal(TP_FLOAT, 4)),
+        oneOperand(copy, 0, fpLocal(copyType, 6), fpLocal(TP_FLOAT, 5)), constant,
+        oneOperand(reader, SUBOP_NEG, readerDest, fpLocal(copyType, 6))};
+  };
+  struct Case {
+    const char* name;
+    std::vector<codeattribute> quadruples;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"float local copy", block(OPC_FLOCALCOPY, TP_FLOAT, OPC_FOP1, fpLocal(TP_FLOAT, 7)),
+       "FMOVE ST=4; FOP1/19 ST=ST; FMOVE 5=ST r; FLOCALCOPY 6=ST r; ICONST 8=#1; FOP1/19 ST=ST; FMOVE 7=ST"},
+      {"float move", block(OPC_FMOVE, TP_FLOAT, OPC_FOP1, fpLocal(TP_FLOAT, 7)),
+       "FMOVE ST=4; FOP1/19 ST=ST; FMOVE 5=ST r; FMOVE 6=ST r; ICONST 8=#1; FOP1/19 ST=ST; FMOVE 7=ST"},
+      {"widening copy: the reader loads its double", block(OPC_F2D, TP_DOUBLE, OPC_DOP1, fpLocal(TP_DOUBLE, 2)),
+       "FMOVE ST=4; FOP1/19 ST=ST; FMOVE 5=ST r; F2D 6=ST; ICONST 8=#1; DMOVE ST=6; DOP1/19 ST=ST; DMOVE 2=ST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OneBlock block(c.quadruples, false);
+    EXPECT_EQ(block.run(), c.result);
+  }
 }
 
 // The rewrite traces and the header go to the method's trace file only

@@ -107,6 +107,39 @@ TEST_F(CallSitesTest, NoRecordsWithoutInliningNorForCalleesTheSkipFilterSelects)
   setSkipLevel(nullptr);
 }
 
+// A call that native code replaces loses its candidacy and is no inline
+// site of its block (the inliner sizes its tables by the count); calls the
+// inliner may expand still count.
+TEST_F(CallSitesTest, ACallReplacedByNativeCodeIsNoInlineSite) {
+  resetOptions();
+  parseCompileOpt("NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
+  const struct {
+    const char* fixtureClass;  // none: the front end's class
+    const char* method;
+    size_t calls;
+    bool replaced;
+    int inlineSites;
+  } cases[] = {
+      {nullptr, "nested", 2, false, 2},
+      // Six calls of Math.abs, max and min, each computed in line.
+      {"Inlining", "integral", 6, true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    if (c.fixtureClass) useFixtureClass(c.fixtureClass);
+    FrontEndRun run(method(c.method));
+    const std::vector<MIilistT*> sites = sitesOf(run);
+    ASSERT_EQ(sites.size(), c.calls);
+    for (const MIilistT* mp : sites) {
+      EXPECT_EQ((mp->attr & MILIST_NATIVE_REPLACED) != 0, c.replaced) << mp->_pc;
+      if (c.replaced) EXPECT_FALSE(mp->attr & (MILIST_CANDIDATE | MILIST_ENABLE_INLINING)) << mp->_pc;
+    }
+    int inlineSites = 0;
+    for (int b = 0; b < run.minfo.n_bb; ++b) inlineSites += run.minfo.bb_table[b]->n_inline_sites;
+    EXPECT_EQ(inlineSites, c.inlineSites);
+  }
+}
+
 TEST_F(CallSitesTest, CallsBetweenABackwardBranchAndItsTargetAreInLoops) {
   const struct {
     const char* method;

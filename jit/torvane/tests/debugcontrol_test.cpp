@@ -1,12 +1,16 @@
 // The debug control file: its line syntax, the settings it sets, the log
-// decision and malformed files, which are reported or ignored.
+// decision and malformed files, which are ignored (bad numbers reported).
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_debug_control.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "torvane_fixture.h"
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -73,8 +77,8 @@ TEST_F(DebugControlTest, SettingsOfTheParameters) {
       "DARU_DEBUGSTATUS = DFAO\n"
       "DARU_DEBUGPASS = 1\n"
       "DO_LOG_ENABLE\n");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "JIT WARNING: BREAK_AT: \"nosuch\" is not known and is ignored\n");
+  // The unknown check-point word is passed over without a message.
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_STREQ(gControl.checkMethodName, "main");
   EXPECT_STREQ(gControl.checkClassName, "IntArith");
   EXPECT_EQ(gControl.breakMask, 0x1u | 0x400 | 0x200 | 0x8);
@@ -138,14 +142,50 @@ TEST_F(DebugControlTest, MalformedNumbersAreReportedAndIgnored) {
   EXPECT_EQ(gDebug.passLimit, 3);
 }
 
-TEST_F(DebugControlTest, LinesThatAreNoParameterAreReported) {
+TEST_F(DebugControlTest, LinesThatAreNoParameterAreIgnoredWithoutAMessage) {
   testing::internal::CaptureStderr();
-  readControl("# fine\nDO_LOG_ENABLE\n1x = 2\nNOSUCH = 3\n");
-  std::string file = dir.file("control.txt");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Warning: debug control file `" + file + "', line 3: it does not begin with a parameter name; the line is ignored.\n"
-            "Warning: debug control file `" + file + "', line 4: unknown parameter; the line is ignored.\n");
+  readControl("# fine\n1x = 2\nNOSUCH = 3\n-DO_LOG_ENABLE\nDO_LOG_ENABLE\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_TRUE(gControl.logEnabled);
+}
+
+// The files of this directory the process holds open.
+std::vector<std::string> openFilesIn(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    const std::string target = std::filesystem::read_symlink(fd.path(), error).string();
+    if (!error && target.rfind(dir + "/", 0) == 0) names.push_back(target.substr(dir.size() + 1));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Each method-trace line closes the method-trace files open before it
+// and opens its own: the first file of two lines is not left open.
+TEST_F(DebugControlTest, MethodTraceLinesCloseTheFilesTheyReplace) {
+  const std::string root = std::filesystem::canonical(dir.file("")).string();
+  struct Case {
+    const char* lines;
+    std::vector<std::string> open;
+  };
+  const Case cases[] = {
+      {"DARU_MTRACEFILE = a\nDARU_MTRACEFILE = b\n", {"b"}},
+      {"DARU_MTRACEBFILE = a\nDARU_MTRACEBFILE = b\n", {"b", "b.idx"}},
+      {"DARU_MTRACEFILE = a\nDARU_MTRACEBFILE = b\n", {"b", "b.idx"}},
+      {"DARU_MTRACEBFILE = a\nDARU_MTRACEFILE = b\n", {"b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    jit_debug_reset();
+    std::string text = c.lines;
+    for (size_t at = 0; (at = text.find("= ", at)) != std::string::npos; at += 2)
+      text.insert(at + 2, root + "/");
+    readControl(text);
+    EXPECT_EQ(openFilesIn(root), c.open);
+  }
+  jit_debug_reset();
+  EXPECT_EQ(openFilesIn(root), std::vector<std::string>{});
 }
 
 TEST_F(DebugControlTest, LogHeldBackUntilTheCheckedMethod) {

@@ -517,8 +517,9 @@ TEST_F(QuadrupleTest, LaterFormsBecomeTheirQuadruples) {
   // is 12 + fpIn, after 12 + fpOut.
   const Case cases[] = {
       {OPC_EADDR, 0, 0, 3, 2, -1, -1, "6:1:6 = 2:1:6, 1:1:7 |F", OPC_EADDR},
-      {OPC_ELOAD, 3, 0, 1, 2, -1, -1, "6:1:6 = 6:1:3 |F", OPC_ELOAD},
-      {OPC_ESTORE, 3, 0, 2, 1, -1, -1, "6:1:3 = 6:1:6 |F", OPC_ESTORE},
+      // The local of an address load or store is the second operand.
+      {OPC_ELOAD, 1, 3, 1, 2, -1, -1, "6:1:6 = 6:1:3 |F", OPC_ELOAD},
+      {OPC_ESTORE, 1, 3, 2, 1, -1, -1, "6:1:3 = 6:1:6 |F", OPC_ESTORE},
       {OPC_EALOAD | kInt, 3, 8, 1, 2, -1, -1, "1:1:6 = 6:1:3, 1:3:8 |F", OPC_EALOAD},
       {OPC_EALOAD | kLong, 3, uint16_t(-4), 1, 3, -1, -1, "3:1:6 = 6:1:3, 1:4:4 |F", OPC_EALOAD},
       {OPC_EALOAD | kDouble, 3, 0, 1, 1, -1, 0, "4:1:12 = 6:1:3, 1:3:0 |F", OPC_EALOAD},

@@ -1041,3 +1041,62 @@ TEST_F(OperandAccessTest, ABranchLoadsWhatItsTargetWantsAndMovesTheFallThroughVa
   st.curr_bbidx = 0;
   st.BB_tbl = blocks;
 }
+
+// A block's record drops the locals dead at its entry, each with its trace
+// line, while the live state keeps them: an integer register is emptied,
+// an x87 slot keeps its local without a value.
+TEST_F(OperandAccessTest, TheSavedRecordDropsTheLocalsDeadAtTheBlocksEntry) {
+  const auto saved = gDebug;
+  gDebug.level = 40;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  char name[] = "C", method[] = "m", signature[] = "()V";
+  jvm::ClassClass cb{};
+  cb.name = name;
+  mb.fb.clazz = &cb;
+  mb.fb.name = method;
+  mb.fb.signature = signature;
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1), three = entry(OP_LOCAL, DATA_INT, 3),
+              two = entry(OP_LOCAL, DATA_FLOAT, 2);
+  uint64_t liveOne = uint64_t(1) << (63 - 1);
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  codeattribute add{};
+  add.op = OPC_IOP2;
+  codeattribute* code[1] = {&add};
+  bbattribute target{}, curr{};
+  target.entry_live_locals = &liveOne;
+  target.code = code;
+  target.n_code = 1;
+  bbattribute* table[3] = {&block, &target, &curr};
+  st.BB_tbl = table;
+  minfo.n_bb = 3;
+  st.curr_bbidx = 2;
+  clear_current_register_info(&st);
+  holdInt(IREG_EAX, one, kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, three, kHeld | RF_DIRTY);
+  st.curr_fp_reg[0] = two;
+  set_curr_fp_reg_flags(&st, 0, kHeld | RF_DIRTY);
+
+  register_info* r = nullptr;
+  const std::string text = codePassTrace([&] { r = BB_save_register_info(&st, 1); });
+  ASSERT_NE(r, nullptr);
+  char line[2][128];
+  snprintf(line[0], sizeof line[0], "    C.m()V BB[2]=>BB[1]: invalidate dead local[ 3] on ireg[%2d]\n", int(IREG_EDX));
+  snprintf(line[1], sizeof line[1], "    C.m()V BB[2]=>BB[1]: invalidate dead local[ 2] on freg[ 0]\n");
+  for (const char* l : line) EXPECT_NE(text.find(l), std::string::npos) << l << text;
+  EXPECT_EQ(text.find("local[ 1]"), std::string::npos) << text;
+  // The record: local 1 kept, local 3 gone, local 2 in place without a value.
+  EXPECT_TRUE(same_oprnd(r->curr_int_reg[IREG_EAX], one));
+  EXPECT_EQ(r->curr_int_reg[IREG_EDX].op_otype, vacant_oprnd().op_otype);
+  EXPECT_EQ(get_curr_int_reg_flags(r, IREG_EDX), reg_flags(RF_USED));
+  EXPECT_TRUE(same_oprnd(r->curr_fp_reg[0], two));
+  EXPECT_EQ(get_curr_fp_reg_flags(r, 0), reg_flags(RF_USED | RF_IN_USE));
+  // The live state is as before.
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EDX], three));
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EDX), reg_flags(kHeld | RF_DIRTY));
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), reg_flags(kHeld | RF_DIRTY));
+  free_register_info(&st, r);
+  gDebug = saved;
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  st.curr_bbidx = 0;
+  st.BB_tbl = blocks;
+}

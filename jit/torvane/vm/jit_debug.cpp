@@ -184,9 +184,20 @@ void jit_debug_set_filters(const char* classFilter, const char* methodFilter, co
   jit_debug_select_method(nullptr, nullptr, nullptr);
 }
 
+namespace {
+
+void closeMtraceFiles() {
+  for (FILE** f : {&gMtrace, &gMtraceB, &gMtraceIdx}) {
+    if (*f) fclose(*f);
+    *f = nullptr;
+  }
+}
+
+}  // namespace
+
 void jit_debug_open_mtrace_files(const char* name, const char* bname) {
+  closeMtraceFiles();
   gMtrace = given(name) ? fopen(name, "w") : nullptr;
-  gMtraceB = gMtraceIdx = nullptr;
   if (given(bname)) {
     gMtraceB = fopen(bname, "w");
     char idx[264];
@@ -223,10 +234,7 @@ void jit_debug_reset() {
     closeIfOwned(ch.held);
   }
   for (trace_channel& ch : gChannels) ch = trace_channel{};
-  for (FILE** f : {&gMtrace, &gMtraceB, &gMtraceIdx}) {
-    if (*f) fclose(*f);
-    *f = nullptr;
-  }
+  closeMtraceFiles();
   gClassFilter[0] = gMethodFilter[0] = gThreadFilter[0] = 0;
   gDebug = jit_debug_settings{};
   debug_control_reset();

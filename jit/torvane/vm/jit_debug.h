@@ -69,6 +69,8 @@ void jit_debug_open_codefile(const char* name);
 void jit_debug_open_rtfile(const char* name);
 void jit_debug_open_mapfile(const char* name);
 void jit_debug_set_filters(const char* classFilter, const char* methodFilter, const char* threadName);
+// Opens the method-trace file and the B file with its index file by the
+// names given (none for a name not given), closing the ones open before.
 void jit_debug_open_mtrace_files(const char* name, const char* bname);
 void jit_debug_init();
 void jit_debug_parse_status(const char* text);

@@ -47,25 +47,15 @@ void reopen(int channel, void (*open)(const char*), const char* name) {
   open(name);
 }
 
-void reportLine(const char* file, int lineNumber, const char* what) {
-  fprintf(stderr, "Warning: debug control file `%s', line %d: %s; the line is ignored.\n", file, lineNumber, what);
-  fflush(stderr);
-}
-
 void parseBreakAt(const char* text) {
   const char* p = text;
   while (*p) {
     while (isSpace(*p) || *p == ';') ++p;
     if (!*p) break;
     size_t n = strcspn(p, " \t\n;");
-    bool known = false;
-    for (const auto& cp : kCheckPoints) {
-      if (strlen(cp.word) == n && memcmp(cp.word, p, n) == 0) {
-        gControl.breakMask |= cp.bit;
-        known = true;
-      }
-    }
-    if (!known) jit_warn_ignored("BREAK_AT", p, n);
+    // An unknown word is passed over without a message.
+    for (const auto& cp : kCheckPoints)
+      if (strlen(cp.word) == n && memcmp(cp.word, p, n) == 0) gControl.breakMask |= cp.bit;
     p += n;
   }
 }
@@ -123,16 +113,14 @@ void applyParameter(int index, const char* value, const char* rest) {
 
 }  // namespace
 
-void debug_control_apply_line(const char* text, const char* file, int lineNumber) {
+void debug_control_apply_line(const char* text) {
   char line[kLineMax + 2];
   snprintf(line, sizeof line, "%s", text);
   char* p = line;
   while (isSpace(*p)) ++p;
   if (!*p || *p == '#') return;
-  if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || *p == '_')) {
-    reportLine(file, lineNumber, "it does not begin with a parameter name");
-    return;
-  }
+  // Lines that name no parameter are passed over without a message.
+  if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || *p == '_')) return;
   char* name = p;
   while (*p && !isSpace(*p)) ++p;
   size_t nameLength = size_t(p - name);
@@ -141,10 +129,7 @@ void debug_control_apply_line(const char* text, const char* file, int lineNumber
     size_t n = strlen(kParameters[i]);
     if (nameLength >= n && strncmp(name, kParameters[i], n) == 0) index = i;
   }
-  if (index < 0) {
-    reportLine(file, lineNumber, "unknown parameter");
-    return;
-  }
+  if (index < 0) return;
   // A name directly followed by '=' keeps the '=' in its word: no value.
   const char* value = nullptr;
   const char* rest = nullptr;
@@ -180,11 +165,10 @@ void debug_control_read_file() {
     return;
   }
   char line[kLineMax + 1];
-  int lineNumber = 0;
   while (fgets(line, sizeof line, f)) {
     // A last line without its newline is not applied.
     if (feof(f) || ferror(f)) break;
-    debug_control_apply_line(line, name, ++lineNumber);
+    debug_control_apply_line(line);
   }
   fclose(f);
 }

@@ -38,8 +38,8 @@ extern debug_control_settings gControl;
 
 void debug_control_read_file();
 // Applies one line of a control file (as read, newline included or not);
-// a line that is not a parameter is reported with the file and line number.
-void debug_control_apply_line(const char* line, const char* file, int lineNumber);
+// a line that names no known parameter is passed over without a message.
+void debug_control_apply_line(const char* line);
 bool debug_control_method_matches(methodblock* mb);
 void debug_control_check_point(methodblock* mb, uint32_t bit);
 bool debug_control_start_log(methodblock* mb);

@@ -46,16 +46,20 @@ void dropDeadIntLocals(instgenattribute* st, register_state* s, const uint64_t* 
   }
 }
 
+// An x87 slot of the live state holding a dead local keeps its place
+// without a value.
+void dropDeadFpSlot(instgenattribute* st, int s, const uint64_t* live, int toBb) {
+  if (!deadIn(live, st->curr_fp_reg[s])) return;
+  traceDead(st, toBb, st->curr_fp_reg[s].op_offset, "freg", s);
+  set_curr_fp_reg_flags(st, s, get_curr_fp_reg_flags(st, s) & (RF_USED | RF_IN_USE));
+}
+
 // On the live state: dead integer locals leave their registers, dead x87
-// locals keep their place without a value.
+// locals on the stack keep their place without a value.
 void dropDeadLiveLocals(instgenattribute* st, const uint64_t* live, int toBb) {
   dropDeadIntLocals(st, st, live, toBb);
-  for (int lv = st->hw_fp_stack_top - 1; lv >= st->hw_fp_stack_bottom; --lv) {
-    const int s = lv % NUMBER_OF_FP_WORK_REG;
-    if (!deadIn(live, st->curr_fp_reg[s])) continue;
-    traceDead(st, toBb, st->curr_fp_reg[s].op_offset, "freg", s);
-    set_curr_fp_reg_flags(st, s, get_curr_fp_reg_flags(st, s) & (RF_USED | RF_IN_USE));
-  }
+  for (int lv = st->hw_fp_stack_top - 1; lv >= st->hw_fp_stack_bottom; --lv)
+    dropDeadFpSlot(st, lv % NUMBER_OF_FP_WORK_REG, live, toBb);
 }
 
 constexpr uint32_t kUsedArgumentBits = 0x1ef;
@@ -223,6 +227,12 @@ void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_in
     }
   }
   JIT_CHECK(r->hw_fp_stack_top >= r->hw_fp_stack_bottom);
+}
+
+void save_invalidate_dead_cache_regs(instgenattribute* st, int bbidx) {
+  const uint64_t* live = st->BB_tbl[bbidx]->entry_live_locals;
+  dropDeadIntLocals(st, st, live, bbidx);
+  for (int s = 0; s < NUMBER_OF_FP_WORK_REG; ++s) dropDeadFpSlot(st, s, live, bbidx);
 }
 
 void entry_invalidate_dead_cache_regs(instgenattribute* st, int bbidx) {

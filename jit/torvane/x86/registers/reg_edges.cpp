@@ -309,17 +309,7 @@ register_info* BB_save_register_info(instgenattribute* st, int bbidx) {
   register_info* backup = nullptr;
   if (hasLiveness(st) && bb->entry_live_locals) {
     backup = save_register_info(st);
-    for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
-      const oprnd& e = st->curr_int_reg[i];
-      if (e.op_otype != OP_LOCAL || is_local_in_live_set(bb->entry_live_locals, e.op_offset)) continue;
-      st->curr_int_reg[i] = vacant_oprnd();
-      set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
-    }
-    for (int s = 0; s < NUMBER_OF_FP_WORK_REG; ++s) {
-      const oprnd& e = st->curr_fp_reg[s];
-      if (e.op_otype != OP_LOCAL || is_local_in_live_set(bb->entry_live_locals, e.op_offset)) continue;
-      set_curr_fp_reg_flags(st, s, get_curr_fp_reg_flags(st, s) & (RF_USED | RF_IN_USE));
-    }
+    save_invalidate_dead_cache_regs(st, bbidx);
   }
   const int ret = find_return_target_bb(st, bbidx);
   if (ret >= 0) {

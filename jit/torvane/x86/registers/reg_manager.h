@@ -273,6 +273,11 @@ void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_in
 // integer registers are emptied, x87 registers keep their place without a
 // value.
 void entry_invalidate_dead_cache_regs(instgenattribute* st, int bbidx);
+// What saving the state for block bbidx's record drops (the block has
+// entry liveness): every integer register holding a local dead at its entry
+// is emptied, every x87 slot holding one keeps its place without a value;
+// each traced towards bbidx.
+void save_invalidate_dead_cache_regs(instgenattribute* st, int bbidx);
 void _exit_invalidate_dead_cache_regs(instgenattribute* st, int is_lastop);
 // Before a successor in a try region, once the locals its handlers read
 // are written back: the live registers of write-through locals and the
