@@ -133,9 +133,9 @@ bool givenUpByDriver(methodinformation* minfo, loopinformation* linfo, Lopt2Trac
     if (bb->n_code > largest) largest = bb->n_code;
   }
   if (total > kLopt2MaxLoopCattrs) {
-    // Always reported on the standard output, trace or no trace.
-    printf("linfo %d contains more than %d (%d) cattrs. I give up...\n", id, kLopt2MaxLoopCattrs, total);
-    fflush(stdout);
+    // Always reported, on the standard error: the program's own output
+    // stays its own.
+    fprintf(stderr, "linfo %d contains more than %d (%d) cattrs. I give up...\n", id, kLopt2MaxLoopCattrs, total);
     out.giveUp("linfo %d contains more than %d (%d) cattrs. I give up...\n", id, kLopt2MaxLoopCattrs, total);
     return true;
   }

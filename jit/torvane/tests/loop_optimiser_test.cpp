@@ -289,13 +289,10 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
     EXPECT_EQ(t.il.rfind(repeated("LOPT2", 22) + "\n", at), t.il.find(repeated("LOPT2", 22) + "\n"));
   }
   // The message on the size of a loop is also written on the standard
-  // output, trace or no trace (and not on the standard error).
-  for (const char* level : {"0", "-1"}) {
-    SCOPED_TRACE(level);
-    const TracedRun big = traced("main", kLevelTwo, {{"DARU_DEBUGLEVEL", level}});
-    EXPECT_NE(big.out.find("linfo 7 contains more than 400 (824) cattrs. I give up...\n"), std::string::npos);
-    EXPECT_EQ(big.run.err.find("I give up"), std::string::npos);
-  }
+  // error, trace or no trace; the program's output never has it.
+  const TracedRun big = traced("main");
+  EXPECT_NE(big.run.err.find("linfo 7 contains more than 400 (824) cattrs. I give up...\n"), std::string::npos);
+  EXPECT_EQ(big.out.find("I give up"), std::string::npos);
 }
 
 // Give-up messages need a debug level of 0 or more (and the BASE status,

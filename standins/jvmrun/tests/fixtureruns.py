@@ -146,11 +146,8 @@ PROGRAMS = [
 MODES = [("jit", ["--jit", "--eager"]), ("mixed", ["--jit", "--mixed"]), ("default", ["--jit"])]
 # The bound of one run.
 RUN_SECONDS = 120
-# The JIT's notices, which only the compiled run prints: on the error
-# stream, and the loop optimiser's give-up on a loop too large, which it
-# always writes on the standard output.
-JIT_NOTICE = re.compile(r"^Start compilation .* with opt=[0-9]\n", re.M)
-JIT_OUTPUT_NOTICE = re.compile(r"^linfo [0-9]+ contains more than 400 \([0-9]+\) cattrs\. I give up\.\.\.\n", re.M)
+# The JIT's notices on the error stream, which only the compiled run prints.
+JIT_NOTICE = re.compile(r"^(Start compilation .* with opt=[0-9]|linfo [0-9]+ .*I give up\.\.\.)\n", re.M)
 MAIN = re.compile(r"\bpublic\s+static\s+void\s+main\s*\(")
 
 ARGS = None
@@ -200,8 +197,7 @@ class FixtureRuns(unittest.TestCase):
         self.assertIsNotNone(interpreted, f"{name}: the interpreted run did not end in {RUN_SECONDS} s")
         self.assertIsNotNone(compiled, f"{name}: the compiled run did not end in {RUN_SECONDS} s")
         self.assertEqual(compiled[0], interpreted[0], f"{name}: exit status\n{compiled[2].decode(errors='replace')}")
-        self.assertEqual(JIT_OUTPUT_NOTICE.sub("", compiled[1].decode(errors="replace")),
-                         interpreted[1].decode(errors="replace"),
+        self.assertEqual(compiled[1].decode(errors="replace"), interpreted[1].decode(errors="replace"),
                          f"{name}: standard output")
         self.assertEqual(JIT_NOTICE.sub("", compiled[2].decode(errors="replace")),
                          interpreted[2].decode(errors="replace"), f"{name}: error stream")
