@@ -132,7 +132,9 @@ TEST_F(CallSitesTest, ACallReplacedByNativeCodeIsNoInlineSite) {
     ASSERT_EQ(sites.size(), c.calls);
     for (const MIilistT* mp : sites) {
       EXPECT_EQ((mp->attr & MILIST_NATIVE_REPLACED) != 0, c.replaced) << mp->_pc;
-      if (c.replaced) EXPECT_FALSE(mp->attr & (MILIST_CANDIDATE | MILIST_ENABLE_INLINING)) << mp->_pc;
+      if (c.replaced) {
+        EXPECT_FALSE(mp->attr & (MILIST_CANDIDATE | MILIST_ENABLE_INLINING)) << mp->_pc;
+      }
     }
     int inlineSites = 0;
     for (int b = 0; b < run.minfo.n_bb; ++b) inlineSites += run.minfo.bb_table[b]->n_inline_sites;
