@@ -131,8 +131,11 @@ void DControlBase::setOwnWindow(IWindow* window) {
 }
 
 void DControlBase::attachEventHandler(unsigned kinds) {
-  if (!ownWindow_ || eventHandler_) return;
-  eventHandler_ = std::make_unique<PartEventHandler>(router_.get(), kinds);
+  if (!ownWindow_ || (eventHandler_ && (eventKinds_ | kinds) == eventKinds_)) return;
+  // A later call widens the kinds the part routes: one handler serves them all.
+  if (eventHandler_) eventHandler_->stopHandlingEventsFor(ownWindow_);
+  eventKinds_ |= kinds;
+  eventHandler_ = std::make_unique<PartEventHandler>(router_.get(), eventKinds_);
   eventHandler_->handleEventsFor(ownWindow_);
 }
 

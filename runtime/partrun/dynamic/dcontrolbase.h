@@ -160,6 +160,7 @@ private:
   // The run time's create and destroy notifications become "CREATE" and "DESTROY".
   std::unique_ptr<controlkit::VCreateDestroyHandler> createDestroy_;
   std::unique_ptr<IHandler> eventHandler_;
+  unsigned eventKinds_ = 0;  // the kinds eventHandler_ routes
   std::unique_ptr<IHandler> helpHandler_;  // help requests on the window go to the frame above
 };
 

@@ -574,6 +574,19 @@ TEST_F(Creators, TheMultiLineEditRoutesChangeOnTheUsersEditsOnlyOnceItHasActions
   type(*memo, 'y');
   EXPECT_EQ(component.events, (std::vector<std::string>{"EVENT MEMO CHANGE"}));
   EXPECT_EQ(text(*memo, "TEXTLINE"), "yset by the program and a line");
+  // With actions it routes the user's keys and clicks as well as its moves.
+  component.events.clear();
+  QWidget* window = memo->window()->impl().widget;
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(window, &key);
+  QMouseEvent down(QEvent::MouseButtonPress, QPointF(5, 6), QPointF(5, 6), Qt::LeftButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QMouseEvent up(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::LeftButton, Qt::NoButton,
+                 Qt::NoModifier);
+  QApplication::sendEvent(window, &down);
+  QApplication::sendEvent(window, &up);
+  for (const char* event : {"EVENT MEMO KEYPRESS", "EVENT MEMO MOUSEDOWN", "EVENT MEMO MOUSEUP", "EVENT MEMO CLICK"})
+    EXPECT_NE(std::find(component.events.begin(), component.events.end(), event), component.events.end()) << event;
 }
 
 TEST_F(Creators, TheOutlineBoxTakesItsPlaceAndNoLinks) {
