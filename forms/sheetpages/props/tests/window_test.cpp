@@ -2961,14 +2961,16 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   reference->browseButton()->click();
   pump();
   EXPECT_EQ(reference->libraryBox()->text().str(), "SALES");
-  EXPECT_NE(joinedSource().find("CMCUST    R        O  4 18REFFLD(SLSREC/SMREP SALES/SLSMAST)"), std::string::npos)
+  // The extraction went without a hard error: the field takes the name of
+  // the field it now refers to.
+  EXPECT_NE(joinedSource().find("SMREP     R        O  4 18REFFLD(SLSREC/SMREP SALES/SLSMAST)"), std::string::npos)
       << source();
   const std::string written = source();
   dbBrowser::setHostServices({});
   closeWindow();
   client.reset();
   loadText(written, kDisplay);  // verifies with no error
-  EXPECT_EQ(DBReferenceField(field("CUSTDSP", "CMCUST")).DBFile().str(), "SLSMAST");
+  EXPECT_EQ(DBReferenceField(field("CUSTDSP", "SMREP")).DBFile().str(), "SLSMAST");
 }
 
 // The four names of a database reference are checked as they are typed:
