@@ -604,7 +604,7 @@ void WindowBorderPage::updateControlStates() {
   const bool border = specified() != 0;
   const bool chosen = selectedKeyword() != nullptr;
   add.enable(border);
-  change.enable(border && !sequence.empty() && chosen);
+  change.enable(border && !sequence.empty());
   remove.enable(chosen);
   indicators.enable(chosen);
 }
@@ -789,7 +789,7 @@ void WindowTitlePage::updateControlStates() {
   const bool title = specified() != 0;
   const bool chosen = selectedKeyword() != nullptr;
   add.enable(title);
-  change.enable(title && !sequence.empty() && chosen);
+  change.enable(title && !sequence.empty());
   remove.enable(chosen);
   indicators.enable(chosen);
 }

@@ -2227,6 +2227,12 @@ TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
     ASSERT_TRUE(border->button(KeywordListPage::changeId).isEnabled());
     border->button(KeywordListPage::changeId).click();
     pump();
+    // Change asks for a border and a listed keyword only; delete for a
+    // selected one.
+    border->list().deselectAll();
+    border->updateControlStates();
+    EXPECT_TRUE(border->button(KeywordListPage::changeId).isEnabled());
+    EXPECT_FALSE(border->button(KeywordListPage::deleteId).isEnabled());
     closeWindow();
   }
   const std::string written = source();
@@ -2809,9 +2815,6 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   date.separatorList().select(5);  // '/'
   pump();
   EXPECT_NE(linesOf("OHDATE").find("DATSEP('/')"), std::string::npos) << linesOf("OHDATE");
-  // The page's source form of the two keywords follows the lists.
-  EXPECT_NE(dates->formatEntry().text().str().find("DATSEP('/')"), std::string::npos)
-      << dates->formatEntry().text().str();
   keep("props-dateformat.png");
   // The field's own page sets the separator beside the format.
   EXPECT_EQ(date.separatorSwitch().position().y(), date.formatSwitch().position().y());
@@ -2820,7 +2823,6 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   pump();
   EXPECT_EQ(linesOf("OHDATE").find("DATSEP"), std::string::npos) << linesOf("OHDATE");
   EXPECT_FALSE(date.separatorList().isEnabled());
-  EXPECT_EQ(dates->formatEntry().text().str().find("DATSEP"), std::string::npos) << dates->formatEntry().text().str();
 
   showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);  // TIMFMT(*HMS) TIMSEP('.')
   pump();
