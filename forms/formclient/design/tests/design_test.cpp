@@ -3899,6 +3899,10 @@ TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   EXPECT_EQ(tip->position().y(), 3L * DesignFont::cellHeight);
   EXPECT_EQ(tip->position().x(), (subject->col - 1L) * DesignFont::cellWidth + 1);
   EXPECT_EQ(tip->size().width(), 9L * DesignFont::cellWidth);
+  // The design's colours: a display file's default foreground (green) on
+  // its background (black).
+  EXPECT_EQ(tip->foregroundColor().asRGBLong(), IColor(IColor::green).asRGBLong());
+  EXPECT_EQ(tip->backgroundColor().asRGBLong(), IColor(IColor::black).asRGBLong());
   picture(*frame, "design-tip.png");
   // An object on the last row: the tip goes above it, in the same window.
   const std::unique_ptr<DesignGraphic> bottom = subject->clone();
