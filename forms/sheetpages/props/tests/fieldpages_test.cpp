@@ -688,6 +688,11 @@ TEST_F(FieldPagesTest, ADatabaseDateDefaultStartsAsADateOfItsFormat) {
   EXPECT_EQ(basics->usageButtons(), nullptr);
   DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
+  // The value stands on the switch's row, after the buttons.
+  const IWindow& value = *defaults->valueField()->control();
+  const IWindow& toggle = *defaults->box()->box();
+  EXPECT_LT(std::abs(value.position().y() - toggle.position().y()), toggle.size().height());
+  EXPECT_GT(value.position().x(), toggle.position().x());
   EXPECT_FALSE(defaults->box()->isSelected());
   defaults->box()->box()->click();
   pump();
