@@ -2819,6 +2819,17 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   // The field's own page sets the separator beside the format.
   EXPECT_EQ(date.separatorSwitch().position().y(), date.formatSwitch().position().y());
   EXPECT_GT(date.separatorSwitch().position().x(), date.formatList().position().x());
+  {
+    // Stacked, the separator's switch and list stand below the format's.
+    FieldNode node(field("ORDHREC", "OHDATE"));
+    DateFormatGroup stacked(dates, node);
+    stacked.sizeTo(ISize(600, 200));
+    stacked.show();
+    pump();
+    EXPECT_EQ(stacked.separatorSwitch().position().x(), stacked.formatSwitch().position().x());
+    EXPECT_GT(stacked.separatorSwitch().position().y(), stacked.formatSwitch().position().y());
+    EXPECT_EQ(stacked.separatorList().position().x(), stacked.formatList().position().x());
+  }
   date.formatList().select(5);  // *ISO: the separator goes
   pump();
   EXPECT_EQ(linesOf("OHDATE").find("DATSEP"), std::string::npos) << linesOf("OHDATE");
