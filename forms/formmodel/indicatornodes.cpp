@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
+#include "base/toolbase.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
@@ -278,21 +280,26 @@ void KwdDSZIndicatorNode::setIndicatorsToKeyword(ND_Keyword* keyword) {
 
 // ---- The design page's state ----------------------------------------------
 
+constexpr const char* kErrorLog = "ZOLERROR.LOG";
+
 const DesignPageState& designPage() {
   static DesignPageState state;
   static bool bound = false;
   if (bound) return state;
   bound = true;
-  try {
-    static IDynamicLinkLibrary library("layoutdraw");
-    state.ignoreConditioning =
-        reinterpret_cast<int (*)()>(library.procAddress("ignoreConditioning__11DesignModelFv"));
-    state.displaySize = reinterpret_cast<unsigned (*)()>(library.procAddress("displaySize__11DesignModelFv"));
-    state.group = reinterpret_cast<ND_Group* (*)()>(library.procAddress("group__11DesignModelFv"));
-    state.currentRls = reinterpret_cast<ND_RecLst* (*)()>(library.procAddress("pCurrentRls__11DesignModelFv"));
-  } catch (const IException&) {
-    state = DesignPageState();  // no page renderer: no current entry or group
-  }
+  // Kept loaded for the process; a failed load or entry is written to the
+  // error log, and the page then has no current entry or group.
+  static DynamicLinkLibrary library("layoutdraw", MsgInfo::styleLogFile, nullptr, IString(), 0, kErrorLog);
+  if (!library.isOK()) return state;
+  const auto bind = [](const char* name, auto& entry) {
+    void (*address)() = nullptr;
+    if (library.LoadProc(name, address, MsgInfo::styleLogFile, nullptr, IString(), 0, kErrorLog))
+      entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(address);
+  };
+  bind("ignoreConditioning__11DesignModelFv", state.ignoreConditioning);
+  bind("displaySize__11DesignModelFv", state.displaySize);
+  bind("group__11DesignModelFv", state.group);
+  bind("pCurrentRls__11DesignModelFv", state.currentRls);
   return state;
 }
 
@@ -472,7 +479,9 @@ void IndicatorSetNode::notifyWithData(MNotifier::ChangeId change, void* data, in
       if (ND_Group* g = page.group ? page.group() : nullptr) GroupNode(g).notifyWithData(change, indSet, 0);
       return;
     }
-    default: AnyNode::notifyWithData(change, data, notifyMyself ? notifyMyself : 0);
+    // Announced on the set for its other observers; the announcing node
+    // itself does not hear it, whatever the caller asked.
+    default: AnyNode::notifyWithData(change, data, 0);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/keywordnode.h"
@@ -247,6 +248,16 @@ const char* NamedField::uniqueName(ND_Record* r, const char* name, ND_Field* exc
   if (!findName(r ? r->recFields : nullptr, name, except)) {
     std::snprintf(buffer, sizeof buffer, "%s", name ? name : "");
     return buffer;
+  }
+  // The field itself excepted: a numbered name of the prefix it holds stays.
+  if (except && name) {
+    const std::string own(except->fieldName, strnlen(except->fieldName, sizeof except->fieldName));
+    const size_t n = std::strlen(name);
+    if (own.size() > n && own.compare(0, n, name) == 0 &&
+        own.find_first_not_of("0123456789", n) == std::string::npos) {
+      std::snprintf(buffer, sizeof buffer, "%s", own.c_str());
+      return buffer;
+    }
   }
   return defaultName(reinterpret_cast<anynode*>(r), name);
 }

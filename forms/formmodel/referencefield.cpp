@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "forms/formextract/fielddetails.h"
@@ -21,12 +22,18 @@
 #include "platform/classlib/gui/ground/guiground.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/sync.h"
 
 namespace {
 
 constexpr int kEndOfList = 260;
 constexpr int kHostBusy = 32753;
 constexpr int kBusyRetries = 2;
+// The longest parameter text of one validity check in the referenced list.
+constexpr unsigned short kCheckParmsLimit = 130;
+// The event a database extraction holds reset while its host call runs.
+constexpr const char* kExtractEvent = "lumoDBRefExtractEvent";
+CommunicationRunner installedRunner = nullptr;
 constexpr par_type kQualifiedFileName = 31, kReferencedRecordName = 34;
 
 HostListSource* installedSource = nullptr;
@@ -213,6 +220,10 @@ EXTRC runCooperatively(const std::function<EXTRC(const std::atomic<bool>& stop)>
   return stopped ? ExtractReturnCode::kTimedOut : result;
 }
 
+void setCommunicationRunner(CommunicationRunner runner) { installedRunner = runner; }
+
+CommunicationRunner communicationRunner() { return installedRunner; }
+
 void setHostListSource(HostListSource* source, const std::string& alias) {
   installedSource = source;
   installedAlias = alias;
@@ -270,11 +281,37 @@ ND_Keyword* ReferenceField::reffld(bool create) {
   return k;
 }
 
+namespace {
+// The extraction library's entry that brings the reference information up
+// to the field's keywords; null without that library.
+using RefInfoFn = unsigned short (*)(ND_File*, ND_Record*, ND_Field*, int);
+RefInfoFn boundSetRefFldInfo() {
+  try {
+    static IDynamicLinkLibrary library("formextract");
+    static const auto entry = reinterpret_cast<RefInfoFn>(library.procAddress("SetRefFldInfo"));
+    return entry;
+  } catch (const IException&) {
+    return nullptr;
+  }
+}
+}  // namespace
+
 void ReferenceField::setDropMark(tokens token, uint8_t mark, int on) {
   const auto mapped = static_cast<tokens>(MapKwdID(designFile(), token));
   const bool has = findKeyword(mapped, nullptr, 1) != nullptr;
-  if (on && !has) createKeyword(mapped, 0, nullptr, 1);
-  if (!on && has) deleteKeywords(mapped);
+  ND_Field* f = field();
+  if (on) {
+    if (!has) createKeyword(mapped, 0, nullptr, 1);
+    if (const RefInfoFn update = boundSetRefFldInfo(); update && f) update(designFile(), f->fieldRecord, f, 0);
+  } else if (has) {
+    deleteKeywords(mapped);
+    // The attributes the dropped keyword held back come again from the
+    // referenced field.
+    if (ref() && (ref()->refFlags & REF_FROM_SOURCE))
+      SourceReferenceField(f, observer, undoStack).extractRefInfo();
+    else if (ref())
+      DBReferenceField(f, observer, undoStack).extractRefInfo();
+  }
   if (ND_Ref* r = ref()) r->refFlags = static_cast<uint8_t>(on ? (r->refFlags | mark) : (r->refFlags & ~mark));
   if (on != has) setChanged();
 }
@@ -351,17 +388,18 @@ EXTRC ReferenceField::originalFieldInfo(DBFLDDET& details) {
 std::string ReferenceField::validityCheckKeywords(DBFLDDET& details) {
   std::string all;
   if (details.flags & DBF_FROM_DESIGN) {
-    // The design holds the checks the reference brought as the field's
-    // copied keywords.
+    // The checks came as the referenced field's keyword chain: each one
+    // that is a validity check, with its parameters as the source writes them.
     static const std::vector<std::string> checks = {"CHECK", "COMP", "CMP", "RANGE", "VALUES", "CHKMSGID"};
-    ND_Field* f = field();
-    for (ND_Keyword* k = f ? f->fieldKeywords : nullptr; k; k = k->next) {
-      if (!(k->nodeFlags & ND_CHAIN_END) || (k->nodeFlags & ND_DROPPED)) continue;
+    for (ND_Keyword* k = details.firstKeyword; k; k = static_cast<ND_Keyword*>(QryNxt(k))) {
       const char* name = keywordName(static_cast<tokens>(k->token));
       if (!name || std::find(checks.begin(), checks.end(), name) == checks.end()) continue;
-      all += KeywordNode(k).asText().str();
+      char parms[kCheckParmsLimit + 1] = {};
+      GenKwdParms(k, k->firstParm, parms, sizeof parms);
+      all += std::string(name) + "(" + std::string(parms, strnlen(parms, kCheckParmsLimit)) + ")";
       all += '\0';
     }
+    return all;
   }
   if (!detailEntries().nextCheck) return all;
   char text[256];
@@ -426,6 +464,9 @@ SourceReferenceSettings SourceReferenceField::settings() {
 int DBReferenceField::resetTo(const DBReferenceSettings& settings) {
   if (!setReference(settings.library(), settings.file(), settings.record(), settings.field())) return 0;
   if (settings.usage() != ' ' && settings.usage() != fieldUsage()) setUsage(settings.usage());
+  updateFieldTextChain();
+  // The attributes of the field now referred to replace the old ones.
+  extractRefInfo();
   return 1;
 }
 
@@ -527,6 +568,38 @@ IString DBReferenceField::extractFirstRecordFor(const IString& file) {
   return records.empty() ? IString() : IString(records.front());
 }
 
+namespace {
+
+constexpr unsigned long kExtractTimeoutMs = 100000;
+constexpr int kExtractFirstWaitMs = 100;
+
+// What the extraction's worker gets: the preset code it overwrites and the
+// field to extract.
+struct ExtractBlock {
+  EXTRC code;
+  ExtRefFn extRef;
+  ND_File* file;
+  ND_Record* record;
+  ND_Field* field;
+};
+
+// The worker of a guarded extraction: the event is reset while the host
+// call runs, so that the guard gives up only a call still waiting for the host.
+void runExtraction(void* data) {
+  auto* block = static_cast<ExtractBlock*>(data);
+  std::optional<plat::Event> busy;
+  try {
+    busy = plat::Event::create(kExtractEvent, true, false);
+    busy->reset();
+  } catch (...) {
+    busy.reset();
+  }
+  block->code = block->extRef(block->file, block->record, block->field, 0);
+  if (busy) busy->set();
+}
+
+}  // namespace
+
 EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
   ND_Field* f = field();
   if (!f || lastExtractError_ == 6 || (f->fieldMarksB & FMB_EXTRACTING)) return lastExtractError_;
@@ -535,10 +608,18 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
   f->fieldMarksB |= FMB_EXTRACTING;
   AddToCommLog(IString("DBReferenceField::extractRefInfo() for ") + IString(f->fieldName), 0, 3);
   ND_File* file = designFile();
-  // The extraction writes the field's attributes; the caller waits for it
-  // to end however long it takes past its limit, so no write is cut short.
-  lastExtractError_ = runCooperatively([&](const std::atomic<bool>&) { return extRef(file, f->fieldRecord, f, 0); },
-                                       limit);
+  if (CommunicationRunner runner = installedRunner) {
+    // Under the client's time-out guard: its wait dialog offers to stop
+    // waiting; a call given up leaves the preset code 3.
+    ExtractBlock block{ExtractReturnCode::kTimedOut, extRef, file, f->fieldRecord, f};
+    runner(runExtraction, &block, sizeof block, kExtractEvent, kExtractTimeoutMs, kExtractFirstWaitMs);
+    lastExtractError_ = block.code;
+  } else {
+    // The extraction writes the field's attributes; the caller waits for it
+    // to end however long it takes past its limit, so no write is cut short.
+    lastExtractError_ = runCooperatively(
+        [&](const std::atomic<bool>&) { return extRef(file, f->fieldRecord, f, 0); }, limit);
+  }
   f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
   refreshDisplayLength();
   updateFieldTextChain();
@@ -548,8 +629,12 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
     const ReferenceTexts t = referenceTexts(f, false);
     lastExtraction_.issueMessage(kind, t.text[0], t.text[1], t.text[2], t.text[3], IString());
   }
-  notifyWithData(lastExtraction_.isHardError(kind) ? kExtractFailed : kExtracted,
-                 reinterpret_cast<void*>(uintptr_t{lastExtractError_}), 1);
+  const bool hard = lastExtraction_.isHardError(kind) != 0;
+  // The field takes the referenced field's name, unless another field of
+  // its record has it.
+  if (!hard && f->fieldRef && f->fieldRef->refFieldName[0])
+    setName(IString(NamedField::uniqueName(f->fieldRecord, f->fieldRef->refFieldName, f)), 1);
+  notifyWithData(hard ? kExtractFailed : kExtracted, reinterpret_cast<void*>(uintptr_t{lastExtractError_}), 1);
   return lastExtractError_;
 }
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -81,6 +82,16 @@ PLAT_TEST_EXPORT int isHostName(const std::string& name, bool libraryValue = fal
 // or kTimedOut when it had to be stopped.
 EXTRC runCooperatively(const std::function<EXTRC(const std::atomic<bool>& stop)>& work,
                        std::chrono::milliseconds limit);
+
+// How a database extraction waits for its worker: threadFunction runs on a
+// worker with a copy of the size bytes at data, eventName names the event it
+// holds reset during its host call; 1 when it finished (data holds its
+// results), 0 given up. The designer's client installs its communication
+// time-out guard; without one the wait is runCooperatively's.
+using CommunicationRunner = int (*)(void (*threadFunction)(void*), void* data, std::size_t size,
+                                    const char* eventName, unsigned long timeoutMs, int firstWaitMs);
+PLAT_EXPORT void setCommunicationRunner(CommunicationRunner runner);
+PLAT_EXPORT CommunicationRunner communicationRunner();
 
 // Where list requests go: a host connection's line source. The designer
 // installs the host's; without one every request answers 1 (no host).

@@ -2,6 +2,7 @@
 // keyboard events.
 #include "forms/formclient/design/designpage.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -177,6 +178,18 @@ int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
     else if ((sides & right) && near(p.x(), x1)) hit |= right;
     if ((sides & top) && near(p.y(), y0)) hit |= top;
     else if ((sides & bottom) && near(p.y(), y1)) hit |= bottom;
+    // A side alone is grabbed at its middle handle only; on an element too
+    // short (narrow) for one it is not grabbed at all when the other two
+    // sides resize it. Corners stay as they are.
+    constexpr long kHandle = 4, kSmallest = 18;
+    const bool across = (hit & (top | bottom)) != 0, along = (hit & (left | right)) != 0;
+    if (along && !across) {
+      const bool keep = (y1 - y0 >= kSmallest || !(sides & (top | bottom))) && std::abs(p.y() - (y0 + y1) / 2) < kHandle;
+      if (!keep) hit = 0;
+    } else if (across && !along) {
+      const bool keep = (x1 - x0 >= kSmallest || !(sides & (left | right))) && std::abs(p.x() - (x0 + x1) / 2) < kHandle;
+      if (!keep) hit = 0;
+    }
     return hit;
   }
   auto onRow = [&p, ch](int r) { return p.y() >= long(r - 1) * ch && p.y() < long(r) * ch; };

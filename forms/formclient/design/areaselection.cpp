@@ -39,9 +39,9 @@ void DesignArea::showTip(const DesignGraphic& g, const IString& text) {
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
   if (!tipWindow) {
     tipWindow = std::make_unique<IStaticText>(tipId, this, this);
-    // Dark on pale yellow: a tip, not a text of the screen.
-    tipWindow->setForegroundColor(IColor(0, 0, 0));
-    tipWindow->setBackgroundColor(IColor(255, 255, 225));
+    // In the design's own colours: its default foreground on its background.
+    tipWindow->setForegroundColor(designcolors::color(16));
+    tipWindow->setBackgroundColor(designcolors::color(0));
   }
   tipWindow->setFont(DesignFont::font());
   const ISize size(long(text.length()) * cw, ch);

@@ -4,6 +4,7 @@
 #include "forms/formclient/hostguard/timeoutguard.h"
 
 #include <array>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +18,7 @@
 
 #include "forms/formextract/formextract.h"
 #include "forms/formextract/hostturn.h"
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/strings.h"
@@ -309,3 +311,33 @@ int threadTimeoutDialog::runCommunicationThread(void (*threadFunction)(void*), v
   closeRequest(state->block);
   return 1;
 }
+
+namespace {
+
+// The design model's extractions run under this guard. The bytes the guard
+// copies hold the model's thread function ahead of its block, which starts
+// at an offset that keeps the block aligned.
+constexpr std::size_t kModelBlockOffset = alignof(std::max_align_t);
+
+void runModelThread(void* arg) {
+  auto* bytes = static_cast<unsigned char*>(static_cast<CommunicationThreadBlock*>(arg)->data);
+  void (*threadFunction)(void*) = nullptr;
+  std::memcpy(&threadFunction, bytes, sizeof threadFunction);
+  threadFunction(bytes + kModelBlockOffset);
+}
+
+int runForModel(void (*threadFunction)(void*), void* data, std::size_t size, const char* eventName,
+                unsigned long timeoutMs, int firstWaitMs) {
+  std::vector<unsigned char> bytes(kModelBlockOffset + size);
+  std::memcpy(bytes.data(), &threadFunction, sizeof threadFunction);
+  std::memcpy(bytes.data() + kModelBlockOffset, data, size);
+  const int finished = threadTimeoutDialog::runCommunicationThread(runModelThread, bytes.data(), bytes.size(),
+                                                                   eventName, timeoutMs, firstWaitMs);
+  if (finished) std::memcpy(data, bytes.data() + kModelBlockOffset, size);
+  return finished;
+}
+
+// Installed as the library loads, before any design is opened.
+const bool modelRunnerInstalled = (setCommunicationRunner(runForModel), true);
+
+}  // namespace

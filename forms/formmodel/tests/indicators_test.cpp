@@ -174,3 +174,21 @@ TEST(ReferenceNodes, NameIsTheReferencedField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change the set has no rule for is announced on the set for its other
+// observers; the announcing node does not hear it, even when asked to.
+TEST_F(Indicators, AnotherChangeIsAnnouncedOnTheSetWithoutTheAnnouncer) {
+  loadText(kIndicatorScreen, kDisplay);
+  ND_IndSet* set = IndicatorSetNode::createIndicatorSetNode(IString("SHOWN"), setOf({3}), 0);
+  ASSERT_NE(set, nullptr);
+  ChangeLog own, other;
+  IndicatorSetNode announcer(set, &own);
+  IndicatorSetNode listener(set, &other);
+  announcer.notifyWithData(changeid::kDescriptionChanged, set, 1);
+  EXPECT_TRUE(own.changes.empty());
+  ASSERT_EQ(other.ids(), std::vector<unsigned>{changeid::kDescriptionChanged});
+}
+
+}  // namespace

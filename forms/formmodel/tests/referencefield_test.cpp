@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -367,6 +368,70 @@ TEST_F(ReferenceSettingsOfAField, ASourceReferencesSettingsNameItsRecordAndField
   EXPECT_EQ(s.record().str(), "FIRST");
   EXPECT_EQ(s.field().str(), "CODE");
   EXPECT_EQ(s.usage(), 'O');
+}
+
+}  // namespace
+
+namespace {
+
+// What the installed runner was asked; it runs the worker at once unless
+// told to give it up.
+struct RunnerLog {
+  std::string event;
+  unsigned long timeoutMs = 0;
+  int firstWaitMs = 0;
+  bool giveUp = false;
+};
+RunnerLog runnerLog;
+
+int recordingRunner(void (*threadFunction)(void*), void* data, std::size_t size, const char* eventName,
+                    unsigned long timeoutMs, int firstWaitMs) {
+  runnerLog.event = eventName ? eventName : "";
+  runnerLog.timeoutMs = timeoutMs;
+  runnerLog.firstWaitMs = firstWaitMs;
+  if (runnerLog.giveUp) return 0;
+  std::vector<unsigned char> copy(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+  threadFunction(copy.data());
+  std::memcpy(data, copy.data(), size);
+  return 1;
+}
+
+class GuardedExtraction : public DesignTest {
+ protected:
+  void SetUp() override {
+    loadCorpus("dspf/CUSTREF.dds", 0);
+    runnerLog = RunnerLog();
+    setCommunicationRunner(recordingRunner);
+  }
+  void TearDown() override {
+    setCommunicationRunner(nullptr);
+    DesignTest::TearDown();
+  }
+};
+
+// A database extraction runs under the installed guard with its event and
+// waits; without a hard error the field takes the referenced field's name.
+TEST_F(GuardedExtraction, RunsUnderTheGuardAndRenamesTheFieldAfterTheReferencedOne) {
+  ChangeLog log;
+  DBReferenceField node(field("CUSTDSP", "SLSREP"), &log);
+  const EXTRC rc = node.extractRefInfo();
+  EXPECT_EQ(runnerLog.event, "lumoDBRefExtractEvent");
+  EXPECT_EQ(runnerLog.timeoutMs, 100000u);
+  EXPECT_EQ(runnerLog.firstWaitMs, 100);
+  ASSERT_FALSE(ExtractReturnCode(rc).isHardError(DDS_DSPF)) << int(rc);
+  EXPECT_STREQ(static_cast<ND_Field*>(node)->fieldName, "CMSREP");
+  ASSERT_FALSE(log.changes.empty());
+  EXPECT_EQ(log.changes.back().first, 1055u);
+}
+
+TEST_F(GuardedExtraction, AGivenUpExtractionIsATimeOutAndKeepsTheName) {
+  runnerLog.giveUp = true;
+  ChangeLog log;
+  DBReferenceField node(field("CUSTDSP", "SLSREP"), &log);
+  EXPECT_EQ(node.extractRefInfo(), ExtractReturnCode::kTimedOut);
+  EXPECT_STREQ(static_cast<ND_Field*>(node)->fieldName, "SLSREP");
+  ASSERT_FALSE(log.changes.empty());
+  EXPECT_EQ(log.changes.back().first, 1056u);
 }
 
 }  // namespace

@@ -15,9 +15,9 @@
 #include "forms/sheetpages/props/textguicanvas.h"
 
 namespace {
-constexpr unsigned long kDatePage = 30, kTimePage = 31, kNameText = 11500, kFormatText = 10970, kSampleText = 10244,
+constexpr unsigned long kDatePage = 30, kTimePage = 31, kNameText = 10310, kSampleText = 10099,
                         kKeyText = 10961, kNullText = 10962, kMapValText = 11051,
-                        kUsageText = 10312, kSampleNoteText = 10246;
+                        kUsageText = 10312, kSampleNoteText = 10246, kUsageButtonsId = 450;
 constexpr unsigned kKeySpecialPage = 1, kMapValuesSpecialPage = 4;
 constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1064, kKindChanged = 1065;
 }  // namespace
@@ -34,83 +34,86 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
                                        FormatSectionBuilder build)
     : PropertyPage(pageId, parent),
       field(field),
-      formatLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kFormatText, "Format:")),
-      format(kwWidget::nextWindowId(), this, this),
       sampleCanvas(kwWidget::nextWindowId(), this, this),
       sampleLabel(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
       sampleField(kwWidget::nextWindowId(), &sampleCanvas, this),
       sampleNote(kwWidget::nextWindowId(), &sampleCanvas, this, IRectangle(), kwResourceText(kSampleNoteText)) {
-  for (IEntryField* e : {&format, &sampleField}) {
-    e->setReadOnly(true);
-    e->setMinimumSize(ISize(180, e->font().maxCharHeight() + 10));
-  }
+  sampleField.setReadOnly(true);
+  sampleField.setMinimumSize(ISize(180, sampleField.font().maxCharHeight() + 10));
   sampleField.setLimit(pageId == kDatePage || pageId == kTimePage ? 11 : 27);
   // Help panels of the date, time and timestamp pages: physical files, others.
   const bool physical = DDSModel::isPF() != 0;
   helpId_ = pageId == kDatePage ? (physical ? 28242 : 28214)
             : pageId == kTimePage ? (physical ? 28241 : 28217)
                                   : (physical ? 28240 : 28218);
+  // Row 2: the sample; its first column takes what is left over.
+  sampleCanvas.addToCell(&sampleLabel, 2, 1);
+  sampleCanvas.addToCell(&sampleField, 4, 1);
+  sampleCanvas.addToCell(&sampleNote, 1, 2, 4, 1);
+  sampleCanvas.setColumnWidth(1, 0, true);
+  sampleCanvas.setColumnWidth(3, 7);
+  addToCell(&sampleCanvas, 2, 2, 3);
+  // From row 4: the name, and beside it the switches of the file kind.
+  const DDS_TYPES type = DDSModel::ddsType();
+  const unsigned long nameRows = type == DDS_DSPF ? 4 : 2;
   if (field) {
     nameAlias = FieldNameGroup::forFile(this, field, kNameText);
-    addToCell(nameAlias.get(), 2, 2, 4);
+    addToCell(nameAlias.get(), 2, 4, 1, nameRows);
   }
-  addToCell(&formatLabel, 2, 3);
-  addToCell(&format, 4, 3, 2);
-  sampleCanvas.addToCell(&sampleLabel, 1, 1);
-  sampleCanvas.addToCell(&sampleField, 3, 1);
-  sampleCanvas.addToCell(&sampleNote, 1, 2, 3, 1);
-  sampleCanvas.setColumnWidth(2, 7);
-  addToCell(&sampleCanvas, 2, 4, 4);
-  unsigned long row = 6;
+  auto box = [&](unsigned long textId, const char* fallback, unsigned long row) {
+    auto made = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                            kwResourceText(textId, fallback));
+    addToCell(made.get(), 4, row);
+    return made;
+  };
+  if (type == DDS_PF) {
+    fieldSwitch = box(kKeyText, "Key field", 4);
+    key = std::make_unique<kwKeyFieldComponent>(field);
+    allowNullSwitch = box(kNullText, "Null values allowed (ALWNULL)", 5);
+  }
+  if (type == DDS_DSPF) {
+    mapValues = box(kMapValText, "Values mapped (MAPVAL)", 4);
+    if (field) {
+      usageLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                 kwResourceText(kUsageText, "Usage:"));
+      addToCell(usageLabel.get(), 4, 6);
+      usage = std::make_unique<FieldUsageButtons>(this, *field, 1, kUsageButtonsId);
+      addToCell(usage.get(), 4, 7);
+    }
+  }
+  unsigned long row = 4 + nameRows + 1;
   if (!build && pageId == kDatePage) build = buildDateFormatSection;
   if (!build && pageId == kTimePage) build = buildTimeFormatSection;
   if (field && build) {
     // The page names the field's kind: its switches read plainly.
     formats = build(*this, *field);
-    addToCell(formats.get(), 2, row, 4);
+    addToCell(formats.get(), 2, row, 3);
     formats->changed = [this] {
       if (refreshing || handling) return;
       // The separator may have gone with the format.
       applyDefaultLength();
-      showFormat();
+      followSeparatorInDefaults();
     };
     row += 2;
   }
-  const DDS_TYPES type = DDSModel::ddsType();
   if (field && (type == DDS_DSPF || type == DDS_PRTF)) {
     position = std::make_unique<FieldPositionGroup>(this, *field);
-    addToCell(position.get(), 2, row, 4);
+    addToCell(position.get(), 2, row, 3);
     row += 2;
-    usageLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                               kwResourceText(kUsageText, "Usage:"));
-    addToCell(usageLabel.get(), 2, row);
-    usage = std::make_unique<FieldUsageButtons>(this, *field, 1);
-    addToCell(usage.get(), 4, row, 2);
+  }
+  if (field && type == DDS_PF) {
+    defaultGroup = std::make_unique<DefaultValueGroup>(this, field, 1);
+    addToCell(defaultGroup.get(), 2, row, 3);
     row += 2;
   }
   lastGroup = std::make_unique<DescriptionGroup>(this, field, 0);
-  addToCell(lastGroup.get(), 2, row, 4);
+  addToCell(lastGroup.get(), 2, row, 3);
   row += 2;
-  if (field && (type == DDS_DSPF || type == DDS_PRTF || type == DDS_PF)) {
-    defaultGroup = std::make_unique<DefaultValueGroup>(this, field, 1);
-    addToCell(defaultGroup.get(), 2, row, 4);
-    row += 2;
-  }
-  auto box = [&](unsigned long textId, const char* fallback) {
-    auto made = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                            kwResourceText(textId, fallback));
-    addToCell(made.get(), 2, row++, 4);
-    return made;
-  };
-  if (type == DDS_PF) {
-    fieldSwitch = box(kKeyText, "Key field");
-    key = std::make_unique<kwKeyFieldComponent>(field);
-    allowNullSwitch = box(kNullText, "Null values allowed (ALWNULL)");
-  }
-  if (type == DDS_DSPF) mapValues = box(kMapValText, "Values mapped (MAPVAL)");
-  for (unsigned long c : {1ul, 3ul, 6ul}) setColumnWidth(c, 7);
-  setColumnWidth(5, 1, true);
-  setRowHeight(1, 7);
+  for (unsigned long c : {1ul, 3ul, 5ul}) setColumnWidth(c, 7);
+  setColumnWidth(6, 1, true);
+  // Spacer rows: before the sample, before the name, after each block.
+  for (unsigned long r : {1ul, 3ul}) setRowHeight(r, 7);
+  for (unsigned long r = 4 + nameRows; r < row; r += 2) setRowHeight(r, 7);
   setRowHeight(row, 1, true);
   relay.onSelect = [this](IWindow* control) {
     if (refreshing || handling || !this->field) return 0;
@@ -189,16 +192,23 @@ IString DateTimeBasicsPage::shownSample(const IString& text) {
   return IString(shown);
 }
 
-void DateTimeBasicsPage::showFormat() {
-  std::string shown;
-  for (tokens t : {formatKeyword(), separatorKeyword()}) {
-    if (t == 228) continue;
-    if (ND_Keyword* k = field->findKeyword(t)) {
-      if (!shown.empty()) shown += ' ';
-      shown += KeywordNode(k).asText().str();
-    }
+void DateTimeBasicsPage::followSeparatorInDefaults() {
+  if (id() != kDatePage || !formats) return;
+  // A format with a separator takes no null default: DFT(*NULL) is set
+  // aside while it holds, and back once the format has none.
+  const bool allowed = formats->separatorAllowed() != 0;
+    const auto dft = static_cast<uint16_t>(MapKwdID(AnyNode::currentFile(), TK_DFT));
+  ND_Field* f = reinterpret_cast<ND_Field*>(field->pnode());
+  Guard guard(updating);
+  for (ND_Keyword* k = f ? f->fieldKeywords : nullptr; k; k = k->next) {
+    bool isNull = false;
+    for (ND_Parm* p = k->token == dft ? k->firstParm : nullptr; p && !isNull; p = p->next)
+      isNull = p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == TK_PF_STAR_NULL;
+    const bool dropped = (k->nodeFlags & ND_DROPPED) != 0;
+    if (isNull && allowed && !dropped) AnyNode(reinterpret_cast<anynode*>(k)).logicallyDelete(field->pnode(), 1);
+    if (isNull && !allowed && dropped) AnyNode(reinterpret_cast<anynode*>(k)).logicallyUndelete(field->pnode());
+    if (k->nodeFlags & ND_CHAIN_END) break;
   }
-  format.setText(IString(shown));
 }
 
 void DateTimeBasicsPage::showSwitches() {
@@ -228,7 +238,6 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     if (position) position->refresh(id);
     lastGroup->refresh();
     if (usage) usage->refresh();
-    showFormat();
     if (formats) formats->refresh();
     showSwitches();
     showKeyPage();
@@ -245,8 +254,8 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
   } else if (id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data && data->data && !updating) {
     auto* keyword = static_cast<ND_Keyword*>(data->data);
     if (keyword->token == formatKeyword() || keyword->token == separatorKeyword()) {
-      showFormat();
       if (formats) formats->refresh();
+      if (keyword->token == formatKeyword()) followSeparatorInDefaults();
     }
     if (keyword->token == TK_MAPVAL && id != changeid::kKeywordChanged && mapValues) {
       if (id == changeid::kKeywordBack) giveMapValuesItsDefault(keyword);

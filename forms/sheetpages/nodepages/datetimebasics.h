@@ -53,7 +53,6 @@ class PLAT_TEST_EXPORT DateTimeBasicsPage : public PropertyPage {
 
   // The field's name and its ALIAS, both edited on the page.
   FieldNameGroup& nameAliasGroup() { return *nameAlias; }
-  IEntryField& formatEntry() { return format; }
   IEntryField& sampleEntry() { return sampleField; }
   IStaticText& sampleNoteText() { return sampleNote; }
   ICheckBox* nullValuesBox() { return allowNullSwitch.get(); }
@@ -67,7 +66,9 @@ class PLAT_TEST_EXPORT DateTimeBasicsPage : public PropertyPage {
   FieldUsageButtons* usageButtons() { return usage.get(); }
 
  private:
-  void showFormat();
+  // A date whose format takes a separator has its DFT(*NULL) keywords set
+  // aside, and back when it takes none.
+  void followSeparatorInDefaults();
   // A date or time field takes the length of its format.
   void applyDefaultLength();
   void showSwitches();
@@ -76,8 +77,6 @@ class PLAT_TEST_EXPORT DateTimeBasicsPage : public PropertyPage {
   // The notebook's page set asked for a special page (or to drop it).
   void specialPage(unsigned flag, bool show);
   FieldNode* field;
-  IStaticText formatLabel;
-  IEntryField format;
   // The sample line: the field's value as it shows, and a note below it.
   IMultiCellCanvas sampleCanvas;
   IStaticText sampleLabel;

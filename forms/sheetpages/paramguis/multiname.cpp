@@ -73,13 +73,20 @@ void kwMultiNameParameterGui::rememberText() {
   (alternate ? alternateText : normalText) = edit->valueAsText();
 }
 
-void kwMultiNameParameterGui::refreshNames(int mode) {
+void kwMultiNameParameterGui::refreshNames(int mode, int removeDefault) {
   if (!nameSource || !edit) return;
+  // Back in name mode the field made for the field default goes.
+  if (removeDefault && !alternate) nameSource->removeNode(initialText);
   const IString typed = edit->valueAsText();
-  edit->combo()->removeAll();
-  if (alternate)
-    for (const IString& name : nameSource->fillNames()) edit->combo()->addAsLast(name);
-  if (mode == 1) edit->combo()->setText(typed);
+  IComboBox& list = *edit->combo();
+  list.removeAll();
+  if (alternate) {
+    for (const IString& name : nameSource->fillNames()) list.addAsLast(name);
+    // The field default ("$NEW$") is offered too.
+    if (initialText.length() && list.locateText(initialText) == IBaseListControl::notFound)
+      list.addAsLast(initialText);
+  }
+  if (mode == 1) list.setText(typed);
 }
 
 void kwMultiNameParameterGui::showValue(ND_Parm* value) {
@@ -122,7 +129,7 @@ void kwMultiNameParameterGui::buttonPressed(kwWidget* button) {
   const int now = button == alternateButton_ ? 1 : 0;
   if (now != alternate) {
     alternate = now;
-    refreshNames(0);
+    refreshNames(0, 1);
     edit->combo()->setText(alternate ? alternateText : normalText);
   }
   auto* radio = static_cast<kwRadioButton*>(button);

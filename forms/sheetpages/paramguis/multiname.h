@@ -54,9 +54,11 @@ class kwMultiNameParameterGui : public kwTextParameterGui {
   // record has no fitting one, or removes it when the name source made it;
   // the pick list follows.
   void applyField(int create);
-  // Fills the edit box's pick list with the name source's names (alternate
-  // mode only); mode 1 after a store keeps the typed text.
-  void refreshNames(int mode);
+  // Fills the edit box's pick list with the name source's names and the
+  // field default (alternate mode only); mode 1 after a store keeps the
+  // typed text. removeDefault in name mode first removes the field the
+  // name source made for the field default.
+  void refreshNames(int mode, int removeDefault = 0);
   void rememberText();
 
   // The field mode's first text (the placeholder of a new field).

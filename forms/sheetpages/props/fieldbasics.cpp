@@ -537,8 +537,8 @@ void FieldLengthGroup::apply(IWindow* control) {
 
 // ---- usage buttons ------------------------------------------------------------
 
-FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
+FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck, unsigned long id)
+    : IMultiCellCanvas(id ? id : kwWidget::nextWindowId(), parent, parent), field(field) {
   const char usages[] = {'I', 'O', 'B', 'H', 'P', 'M'};
   // Texts 10394 ... : input, output, both, hidden, message, program.
   const unsigned long texts[] = {kUsageFirst, kUsageFirst + 1, kUsageFirst + 2, kUsageFirst + 3,

@@ -124,7 +124,8 @@ class PLAT_TEST_EXPORT FieldUsageButtons : public IMultiCellCanvas {
  public:
   static constexpr unsigned long firstButtonId = 332, messageButtonId = 337;
   // typeCheck: a date, time or timestamp field is offered no message usage.
-  FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck = 0);
+  // id: the bar's window id, a free one when 0.
+  FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck = 0, unsigned long id = 0);
   ~FieldUsageButtons() override;
   void refresh();
   // The message usage offered to character fields only.

@@ -1,5 +1,7 @@
 #include "forms/sheetpages/props/fieldswitches.h"
 
+#include <algorithm>
+
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/converters.h"
@@ -171,10 +173,17 @@ void FieldSwitches::keepNullDefault(FieldNode& field) {
 
 // ---- the default value ---------------------------------------------------------
 
+namespace {
+// The value's column: the next free one of row 1 after the offered buttons.
+uint32_t valueColumn(const DefaultValueGroup::Kinds& offered) {
+  return 3 + static_cast<uint32_t>(std::count(offered.begin(), offered.end(), true));
+}
+}  // namespace
+
 DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kinds& offered)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
-      entry(new kwTextControl(this, 3, 2, 8, 1)),
+      entry(new kwTextControl(this, valueColumn(offered), 1, 1, 1)),
       selector(new kwKeywordSelector(present)),
       field(field) {
   struct Kind {
@@ -209,6 +218,7 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kind
   group->addComponent(component);
   selector->addComponent(group);
   setColumnWidth(2, 7);
+  setColumnWidth(valueColumn(offered), IMultiCellCanvas::defaultCellWidth, true);
 }
 
 DefaultValueGroup::~DefaultValueGroup() { delete selector; }

@@ -145,13 +145,14 @@ FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node
   const bool side = layout == sideBySide;
   formatBox = new kwCheckBox(
       ::pageText(captions == plain ? kFormatSwitch : kind == date ? kDateFormatSwitch : kTimeFormatSwitch),
-      formatKeyword, this, 1, 1);
+      formatKeyword, this, 1, 2);
+  // The separator beside the format (row 2) or below it (row 4).
   separatorBox = new kwCheckBox(::pageText(captions == plain ? kSeparatorSwitch
                                          : kind == date    ? kDateSeparatorSwitch
                                                            : kTimeSeparatorSwitch),
-                                separatorToken(), this, side ? 4 : 1, side ? 1 : 2);
-  formatChoice = new kwComboBox(this, side ? 2 : 3, 1);
-  separatorChoice = new kwComboBox(this, side ? 5 : 3, side ? 1 : 2);
+                                separatorToken(), this, side ? 4 : 1, side ? 2 : 4);
+  formatChoice = new kwComboBox(this, 2, 2);
+  separatorChoice = new kwComboBox(this, side ? 5 : 2, side ? 2 : 4);
 
   // The format: its token, *ISO on the field's own page, else *JOB or *HMS
   // when switched on.
@@ -201,8 +202,6 @@ FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node
     // Format and separator on one row, room between and beyond them.
     setColumnWidth(3, 14, true);
     setColumnWidth(6, 0, true);
-  } else {
-    setColumnWidth(2, 10);
   }
   formatSelector->place();
   separatorSelector->place();

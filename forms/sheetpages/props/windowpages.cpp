@@ -6,10 +6,13 @@
 // ---- window record -----------------------------------------------------------------
 
 namespace {
-constexpr unsigned long kDefinedLabel = 11591, kReferenceLabel = 11592, kStartLineLabel = 11593,
-                        kStartPositionLabel = 11594, kNumberLabel = 11595, kFieldLabel = 11596,
-                        kWindowLinesLabel = 11597, kWindowPositionsLabel = 11598, kAllSizesLabel = 11599,
+constexpr unsigned long kDefinedLabel = 10251, kReferenceLabel = 10257, kLineNumberLabel = 10252,
+                        kLineFieldLabel = 10287, kPositionNumberLabel = 10253, kPositionFieldLabel = 10830,
+                        kWindowLinesLabel = 10255, kWindowPositionsLabel = 10256, kAllSizesLabel = 10261,
                         kDefaultPositionLabel = 10254, kNoMessageLineLabel = 10258, kNoRestoreCursorLabel = 10259;
+constexpr unsigned long kWindowHelp = 28047;
+// The file's display sizes may have changed.
+constexpr MNotifier::ChangeId kDisplaySizesChanged = 1032;
 
 // The names of a blank-separated list.
 std::vector<std::string> namesOf(const IString& list) {
@@ -37,10 +40,10 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
       positionRow(kwWidget::nextWindowId(), this, this),
       defined(definedId, this, this, IRectangle(), pageText(kDefinedLabel)),
       reference(referenceId, this, this, IRectangle(), pageText(kReferenceLabel)),
-      lineNumber(lineNumberId, &lineRow, this, IRectangle(), pageText(kNumberLabel)),
-      lineField(lineFieldId, &lineRow, this, IRectangle(), pageText(kFieldLabel)),
-      positionNumber(positionNumberId, &positionRow, this, IRectangle(), pageText(kNumberLabel)),
-      positionField(positionFieldId, &positionRow, this, IRectangle(), pageText(kFieldLabel)),
+      lineNumber(lineNumberId, &lineRow, this, IRectangle(), pageText(kLineNumberLabel)),
+      lineField(lineFieldId, &lineRow, this, IRectangle(), pageText(kLineFieldLabel)),
+      positionNumber(positionNumberId, &positionRow, this, IRectangle(), pageText(kPositionNumberLabel)),
+      positionField(positionFieldId, &positionRow, this, IRectangle(), pageText(kPositionFieldLabel)),
       line(lineId, &lineRow, this),
       position(positionId, &positionRow, this),
       lines(linesId, this, this),
@@ -56,10 +59,8 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
       nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
   addToCell(&defined, 2, 2, 3, 1);
   addToCell(&defaultPosition, 3, 3, 2, 1);
-  label(kStartLineLabel, 3, 4);
-  addToCell(&lineRow, 4, 4, 2, 1);
-  label(kStartPositionLabel, 3, 5);
-  addToCell(&positionRow, 4, 5, 2, 1);
+  addToCell(&lineRow, 3, 4, 3, 1);
+  addToCell(&positionRow, 3, 5, 3, 1);
   for (auto [row, number, spin, field, name] :
        {std::tuple{&lineRow, &lineNumber, &line, &lineField, &lineFieldName},
         std::tuple{&positionRow, &positionNumber, &position, &positionField, &positionFieldName}}) {
@@ -84,21 +85,24 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
   setColumnWidth(2, 20);
   for (unsigned long r : {8ul, 10ul, 13ul}) setRowHeight(r, 10);
   fillBeyond(5, 14);
-  for (ISpinButton* s : {&line, &position, &lines, &positions}) {
-    s->setRange(1, 132);
-    sizeSpin(*s, 3);
+  // Lines 1 to 80 in two digits, positions 1 to 132 in three.
+  for (auto [s, last, digits, initial] :
+       {std::tuple{&line, 80, 2, 1}, std::tuple{&position, 132, 3, 1}, std::tuple{&lines, 80, 2, 10},
+        std::tuple{&positions, 132, 3, 50}}) {
+    s->setRange(1, last);
+    sizeSpin(*s, digits);
+    s->setLimit(static_cast<unsigned long>(digits));
+    s->spinTo(initial);
     relay.watch(s);
   }
+  helpId_ = kWindowHelp;
   for (IComboBox* c : {&referenceName, &lineFieldName, &positionFieldName}) {
     c->setLimit(10);
     relay.watch(c);
   }
   // The size in use at first: the file's primary display size.
   size = record.primaryDisplaySize() ? 1 : 0;
-  for (const std::string& name : namesOf(record.allWindowPositionFields())) {
-    lineFieldName.addAsLast(IString(name));
-    positionFieldName.addAsLast(IString(name));
-  }
+  fillPositionFields();
   relay.onSelect = [this](IWindow* c) {
     if (updating) return 0;
     choose(c);
@@ -115,6 +119,26 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
 }
 
 WindowPage::~WindowPage() = default;
+
+// The record's window-position fields, offered for the start line and position.
+void WindowPage::fillPositionFields() {
+  const IString lineText = lineFieldName.text(), positionText = positionFieldName.text();
+  lineFieldName.removeAll();
+  positionFieldName.removeAll();
+  for (const std::string& name : namesOf(record.allWindowPositionFields())) {
+    lineFieldName.addAsLast(IString(name));
+    positionFieldName.addAsLast(IString(name));
+  }
+  lineFieldName.setText(lineText);
+  positionFieldName.setText(positionText);
+}
+
+// One display size: the box is off and cleared.
+void WindowPage::enableAllSizes() {
+  const bool two = record.secondaryDisplaySizeDefined() != 0;
+  all.enable(two);
+  if (!two) all.select(false);
+}
 
 ISpinButton& WindowPage::spin(unsigned long id) {
   return id == lineId ? line : id == positionId ? position : id == linesId ? lines : positions;
@@ -245,7 +269,8 @@ void WindowPage::show() {
   }
   referenceName.setText(IString(fixedText(w.refName, sizeof w.refName)));
   referenceName.enable(!here);
-  all.enable(record.secondaryDisplaySizeDefined() != 0);
+  all.select(info.sameWindow != 0);
+  enableAllSizes();
   fillSizeList();
   updating = 0;
 }
@@ -287,9 +312,12 @@ void WindowPage::spinEnded(ISpinButton& s) {
   if (!delta) return;
   clearPageMessage();
   UndoStep step;
-  const unsigned short target = all.isEnabled() && all.isSelected() ? 99 : size;
+  // One definition shared by both sizes moves in both.
+  const unsigned short target = info.sameWindow ? 99 : size;
+  record.stopHandlingNotifications();
   record.updateWindowDefinitionForDSZ(target, &s == &line ? delta : 0, &s == &position ? delta : 0,
                                       &s == &positions ? delta : 0, &s == &lines ? delta : 0);
+  record.handleNotifications();
   *held = value;
   show();
 }
@@ -313,6 +341,12 @@ void WindowPage::choose(IWindow* c) {
     IString typed = referenceName.text();
     if (!typed.strip().length() && referenceName.count()) referenceName.setText(referenceName.itemText(0));
     writeName(referenceName);
+  } else if (c == &all) {
+    // The two display sizes get one definition, or each its own again.
+    info.sameWindow = all.isSelected() ? 1 : 0;
+    UndoStep step;
+    record.setWindowSameDSZ(&info);
+    show();
   } else if (c == &defaultPosition || c == &noMessageLine || c == &noRestoreCursor) {
     writeOption(*static_cast<ICheckBox*>(c));
   } else if (c == &sizes) {
@@ -418,6 +452,10 @@ void WindowPage::writeName(IComboBox& list) {
 }
 
 int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh || id == changeid::kNameChanged || id == changeid::kFieldBack ||
+      id == changeid::kFieldDeleted)
+    fillPositionFields();
+  if (id == kFullRefresh || id == kDisplaySizesChanged) enableAllSizes();
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
@@ -566,7 +604,7 @@ void WindowBorderPage::updateControlStates() {
   const bool border = specified() != 0;
   const bool chosen = selectedKeyword() != nullptr;
   add.enable(border);
-  change.enable(border && !sequence.empty() && chosen);
+  change.enable(border && !sequence.empty());
   remove.enable(chosen);
   indicators.enable(chosen);
 }
@@ -751,7 +789,7 @@ void WindowTitlePage::updateControlStates() {
   const bool title = specified() != 0;
   const bool chosen = selectedKeyword() != nullptr;
   add.enable(title);
-  change.enable(title && !sequence.empty() && chosen);
+  change.enable(title && !sequence.empty());
   remove.enable(chosen);
   indicators.enable(chosen);
 }

@@ -132,6 +132,8 @@ class PLAT_TEST_EXPORT WindowPage : public PropertyPage {
  private:
   void show();
   void fillSizeList();
+  void fillPositionFields();
+  void enableAllSizes();
   void spinEnded(ISpinButton& spin);
   void choose(IWindow* control);
   void writeName(IComboBox& list);

@@ -3899,6 +3899,10 @@ TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   EXPECT_EQ(tip->position().y(), 3L * DesignFont::cellHeight);
   EXPECT_EQ(tip->position().x(), (subject->col - 1L) * DesignFont::cellWidth + 1);
   EXPECT_EQ(tip->size().width(), 9L * DesignFont::cellWidth);
+  // The design's colours: a display file's default foreground (green) on
+  // its background (black).
+  EXPECT_EQ(tip->foregroundColor().asRGBLong(), IColor(IColor::green).asRGBLong());
+  EXPECT_EQ(tip->backgroundColor().asRGBLong(), IColor(IColor::black).asRGBLong());
   picture(*frame, "design-tip.png");
   // An object on the last row: the tip goes above it, in the same window.
   const std::unique_ptr<DesignGraphic> bottom = subject->clone();
@@ -5697,7 +5701,12 @@ TEST_F(DesignPageTest, AWindowsSidesDragItsSizeDownToItsMinimum) {
   ASSERT_EQ(window->length, 54);
   ASSERT_EQ(window->height, 13);
   const std::string unchanged = source();
-  const long right = 68 * cw, bottom = 17 * ch, midRow = 9 * ch + ch / 2, midCol = 40 * cw + cw / 2;
+  // A side alone is grabbed within 4 pixels of its middle only.
+  const long right = 68 * cw, bottom = 17 * ch, midRow = (4 * ch + 17 * ch) / 2, midCol = (14 * cw + 68 * cw) / 2;
+  for (const IPoint& offMiddle : {IPoint(right, midRow + 4), IPoint(right, 6 * ch), IPoint(midCol - 4, bottom),
+                                  IPoint(20 * cw, bottom)})
+    EXPECT_EQ(area().hitResizeEdges(*window, offMiddle), 0) << offMiddle.x() << "," << offMiddle.y();
+  EXPECT_EQ(area().hitResizeEdges(*window, IPoint(right, midRow + 3)), DesignArea::right);
   const struct {
     IPoint from, to;
     int sides;

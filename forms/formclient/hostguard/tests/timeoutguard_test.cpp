@@ -13,6 +13,7 @@
 
 #include "forms/formclient/hostguard/timeoutguard.h"
 #include "forms/formextract/hostturn.h"
+#include "forms/formmodel/referencefield.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -122,6 +123,23 @@ TEST_F(Guard, ACallEndingWithinTheFirstWaitHandsBackItsResultsAndShowsNoDialog) 
   EXPECT_EQ(e.returnCode, 0);
   EXPECT_STREQ(e.answer, "CUSTNO");
   EXPECT_FALSE(dialogShown);
+}
+
+// The design model's extractions wait under this guard: its thread function
+// gets the model's own block and what it writes comes back to the caller.
+TEST_F(Guard, TheModelsExtractionsRunUnderTheGuard) {
+  CommunicationRunner runner = communicationRunner();
+  ASSERT_NE(runner, nullptr);
+  struct Block {
+    int code;
+    double weight;
+  } block{3, 0.5};
+  const auto work = [](void* data) {
+    auto* b = static_cast<Block*>(data);
+    b->code = b->weight > 0 ? 0 : 9;
+  };
+  EXPECT_EQ(runner(work, &block, sizeof block, "lumoDBRefExtractEvent", 10000, 2000), 1);
+  EXPECT_EQ(block.code, 0);
 }
 
 TEST_F(Guard, AGivenUpCallNeverWritesIntoTheCallersBlockAndClosesItsRequestWhenDone) {

@@ -151,9 +151,11 @@ TEST_F(StylesTest, AChosenStyleIsAppliedToTheField) {
     const char* to;       // the field it is applied to
     const char* written;  // the applied field's line has this
     int kind;
+    const char* renamed;  // the applied field's name afterwards
   } cases[] = {
-      {"dspf/ORDHDR.dds", "SHPVIA", "REQBY", "REQBY          4A  B 12 22", S::namedField},
-      {"dspf/CUSTREF.dds", "SLSREP", "CMNAME", "B  5 18REFFLD(CMSREP", S::databaseReference},
+      {"dspf/ORDHDR.dds", "SHPVIA", "REQBY", "REQBY          4A  B 12 22", S::namedField, "REQBY"},
+      // A reference takes the name of the field it refers to.
+      {"dspf/CUSTREF.dds", "SLSREP", "CMNAME", "B  5 18REFFLD(CMSREP", S::databaseReference, "CMSREP"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
@@ -181,7 +183,7 @@ TEST_F(StylesTest, AChosenStyleIsAppliedToTheField) {
       applying.button(S::applyId)->click();
     }
     const std::string written = source();
-    EXPECT_NE(linesWith(written, c.to).find(c.written), std::string::npos) << written;
+    EXPECT_NE(linesWith(written, c.renamed).find(c.written), std::string::npos) << written;
     loadText(written, kDisplay);
   }
 }

@@ -663,23 +663,70 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
 
 // A display field's date default switched on starts as a date of the
 // field's format, so the source verifies; a typed one replaces it.
-TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
+// The date page of a display file has no default group and its usage
+// buttons; a database date's default starts as a date of its format.
+TEST_F(FieldPagesTest, ADisplayDatePageHasItsUsageButtonsAndNoDefault) {
   openText("     A                                      DSPSIZ(24 80 *DS3)\n"
            "     A          R FICHE\n"
            "     A            DERCDE          L  I 10 24DATFMT(*EUR)\n",
            kDisplay);
   showField("FICHE", "DERCDE");
+  auto* shown = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->defaultValueGroup(), nullptr);
+  ASSERT_NE(shown->usageButtons(), nullptr);
+  EXPECT_EQ(shown->usageButtons()->id(), 450u);
+}
+
+TEST_F(FieldPagesTest, ADatabaseDateDefaultStartsAsADateOfItsFormat) {
+  openText("     A          R FICHE\n"
+           "     A            DERCDE          L         DATFMT(*EUR)\n",
+           kPhysical);
+  showField("FICHE", "DERCDE");
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
+  EXPECT_EQ(basics->usageButtons(), nullptr);
   DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
+  // The value stands on the switch's row, after the buttons.
+  const IWindow& value = *defaults->valueField()->control();
+  const IWindow& toggle = *defaults->box()->box();
+  EXPECT_LT(std::abs(value.position().y() - toggle.position().y()), toggle.size().height());
+  EXPECT_GT(value.position().x(), toggle.position().x());
   EXPECT_FALSE(defaults->box()->isSelected());
   defaults->box()->box()->click();
   pump();
   EXPECT_NE(fieldLines("DERCDE", "").find("'01.01.0001'"), std::string::npos) << source();
   type(defaults->valueField(), "24.12.2026");
   EXPECT_NE(fieldLines("DERCDE", "").find("'24.12.2026'"), std::string::npos) << source();
-  expectReloads(kDisplay);
+  expectReloads(kPhysical);
+}
+
+// A database date's null default is set aside while its format takes a
+// separator and comes back when it takes none; the page shows the sample
+// above the name.
+TEST_F(FieldPagesTest, ANullDefaultFollowsTheDateFormatsSeparator) {
+  openText("     A          R FICHE\n"
+           "     A            DERCDE          L         DATFMT(*ISO) ALWNULL DFT(*NULL)\n",
+           kPhysical);
+  showField("FICHE", "DERCDE");
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  EXPECT_LT(basics->sampleEntry().position().y(), basics->nameAliasGroup().position().y());
+  ASSERT_NE(basics->formatCanvas(), nullptr);
+  FormatCanvas& formats = *basics->formatCanvas();
+  auto choose = [&](const char* format) {
+    const unsigned long at = formats.formatList().locateText(IString(format));
+    ASSERT_NE(at, IBaseListControl::notFound) << format;
+    formats.formatList().select(at);
+    pump();
+  };
+  choose("*JUL");
+  EXPECT_NE(fieldLines("DERCDE", "").find("DATFMT(*JUL)"), std::string::npos) << source();
+  EXPECT_EQ(fieldLines("DERCDE", "").find("DFT(*NULL)"), std::string::npos) << source();
+  choose("*USA");
+  EXPECT_NE(fieldLines("DERCDE", "").find("DFT(*NULL)"), std::string::npos) << source();
+  expectReloads(kPhysical);
 }
 
 // The pattern a date or time value is checked against follows the field's

@@ -95,7 +95,9 @@ TEST_F(NodePagesWindowTest, ADateFieldShowsItsFormatAndSwitchesItsMappedValues) 
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
   EXPECT_EQ(basics->formatKeyword(), TK_DATFMT);
-  EXPECT_NE(basics->formatEntry().text().str().find("DATFMT(*JOB)"), std::string::npos) << basics->formatEntry().text().str();
+  ASSERT_NE(basics->formatCanvas(), nullptr);
+  FormatCanvas& formats = *basics->formatCanvas();
+  EXPECT_EQ(formats.formatList().itemText(formats.formatList().selection()).str(), "*JOB");
   ASSERT_NE(basics->mapValuesBox(), nullptr);
   EXPECT_TRUE(basics->mapValuesBox()->isSelected());
   EXPECT_EQ(basics->nullValuesBox(), nullptr);  // physical files only

@@ -1762,6 +1762,86 @@ TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReferen
   loadText(written, kDisplay);  // verifies with no error
 }
 
+// The window page's spin buttons: lines 1-80 in two digits, positions
+// 1-132 in three, a window without a start shows line and position 1; its
+// help panel; the window-position fields offered again after a field change.
+TEST_F(PropertiesWindowTest, TheWindowPagesSpinsHelpAndPositionFields) {
+  using P = WindowPage;
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R POPUP                     WINDOW(&LIN &POS 5 40)\n"
+           "     A            LIN            3S 0P\n"
+           "     A            POS            3S 0P\n"
+           "     A                                  1  2'Choose'\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->helpId(), 28047u);
+  struct Spin {
+    unsigned long id;
+    long upper, digits, value;
+  };
+  for (const Spin& c : {Spin{P::lineId, 80, 2, 1}, Spin{P::positionId, 132, 3, 1}, Spin{P::linesId, 80, 2, 5},
+                        Spin{P::positionsId, 132, 3, 40}}) {
+    SCOPED_TRACE(c.id);
+    EXPECT_EQ(window->spin(c.id).lower(), 1);
+    EXPECT_EQ(window->spin(c.id).upper(), c.upper);
+    EXPECT_EQ(window->spin(c.id).limit(), static_cast<unsigned long>(c.digits));
+    EXPECT_EQ(window->spin(c.id).value(), c.value);
+  }
+  IComboBox& lineFields = window->names(P::lineFieldNameId);
+  EXPECT_NE(lineFields.locateText(IString("POS")), IBaseListControl::notFound);
+  field("POPUP", "POS")->length = 5;  // no longer a window-position field
+  window->refreshPage(1059, nullptr);
+  EXPECT_EQ(lineFields.locateText(IString("POS")), IBaseListControl::notFound);
+  EXPECT_EQ(window->names(P::positionFieldNameId).locateText(IString("POS")), IBaseListControl::notFound);
+  field("POPUP", "POS")->length = 3;
+  window->refreshPage(1052, nullptr);
+  EXPECT_NE(lineFields.locateText(IString("POS")), IBaseListControl::notFound);
+  // One display size: the both-sizes box is off and cleared.
+  window->allSizes().select(true);
+  window->refreshPage(1025, nullptr);
+  EXPECT_FALSE(window->allSizes().isEnabled());
+  EXPECT_FALSE(window->allSizes().isSelected());
+}
+
+// With two display sizes the both-sizes box shows whether one WINDOW serves
+// both; clearing it gives each size its own, setting it shares one again.
+TEST_F(PropertiesWindowTest, TheWindowPageSharesOneDefinitionBetweenTheSizesOrNot) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R POPUP                     WINDOW(5 10 6 40)\n"
+           "     A                                  1  2'Choose'\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->allSizes().isEnabled());
+  EXPECT_TRUE(window->allSizes().isSelected());
+  EXPECT_EQ(window->sizeList().count(), 1u);
+  window->allSizes().click();
+  pump();
+  EXPECT_FALSE(window->allSizes().isSelected());
+  EXPECT_EQ(window->sizeList().count(), 2u);
+  const std::string own = source();
+  EXPECT_NE(own.find("*DS3"), std::string::npos);
+  EXPECT_EQ(linesWith(own, "WINDOW(5 10 6 40)").size() > 0, true) << own;
+  size_t windows = 0;
+  for (size_t at = 0; (at = own.find("WINDOW(", at)) != std::string::npos; ++at) ++windows;
+  EXPECT_EQ(windows, 2u) << own;
+  window->allSizes().click();
+  pump();
+  EXPECT_TRUE(window->allSizes().isSelected());
+  const std::string shared = source();
+  windows = 0;
+  for (size_t at = 0; (at = shared.find("WINDOW(", at)) != std::string::npos; ++at) ++windows;
+  EXPECT_EQ(windows, 1u) << shared;
+  closeWindow();
+  client.reset();
+  loadText(own, kDisplay);  // verifies
+}
+
 // A window placed by program fields keeps them when its size changes; a
 // line chosen as a number replaces its field. A reference shows the record
 // it names with the definition's controls off.
@@ -2147,6 +2227,12 @@ TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
     ASSERT_TRUE(border->button(KeywordListPage::changeId).isEnabled());
     border->button(KeywordListPage::changeId).click();
     pump();
+    // Change asks for a border and a listed keyword only; delete for a
+    // selected one.
+    border->list().deselectAll();
+    border->updateControlStates();
+    EXPECT_TRUE(border->button(KeywordListPage::changeId).isEnabled());
+    EXPECT_FALSE(border->button(KeywordListPage::deleteId).isEnabled());
     closeWindow();
   }
   const std::string written = source();
@@ -2729,18 +2815,25 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   date.separatorList().select(5);  // '/'
   pump();
   EXPECT_NE(linesOf("OHDATE").find("DATSEP('/')"), std::string::npos) << linesOf("OHDATE");
-  // The page's source form of the two keywords follows the lists.
-  EXPECT_NE(dates->formatEntry().text().str().find("DATSEP('/')"), std::string::npos)
-      << dates->formatEntry().text().str();
   keep("props-dateformat.png");
   // The field's own page sets the separator beside the format.
   EXPECT_EQ(date.separatorSwitch().position().y(), date.formatSwitch().position().y());
   EXPECT_GT(date.separatorSwitch().position().x(), date.formatList().position().x());
+  {
+    // Stacked, the separator's switch and list stand below the format's.
+    FieldNode node(field("ORDHREC", "OHDATE"));
+    DateFormatGroup stacked(dates, node);
+    stacked.sizeTo(ISize(600, 200));
+    stacked.show();
+    pump();
+    EXPECT_EQ(stacked.separatorSwitch().position().x(), stacked.formatSwitch().position().x());
+    EXPECT_GT(stacked.separatorSwitch().position().y(), stacked.formatSwitch().position().y());
+    EXPECT_EQ(stacked.separatorList().position().x(), stacked.formatList().position().x());
+  }
   date.formatList().select(5);  // *ISO: the separator goes
   pump();
   EXPECT_EQ(linesOf("OHDATE").find("DATSEP"), std::string::npos) << linesOf("OHDATE");
   EXPECT_FALSE(date.separatorList().isEnabled());
-  EXPECT_EQ(dates->formatEntry().text().str().find("DATSEP"), std::string::npos) << dates->formatEntry().text().str();
 
   showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);  // TIMFMT(*HMS) TIMSEP('.')
   pump();
@@ -2961,14 +3054,16 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   reference->browseButton()->click();
   pump();
   EXPECT_EQ(reference->libraryBox()->text().str(), "SALES");
-  EXPECT_NE(joinedSource().find("CMCUST    R        O  4 18REFFLD(SLSREC/SMREP SALES/SLSMAST)"), std::string::npos)
+  // The extraction went without a hard error: the field takes the name of
+  // the field it now refers to.
+  EXPECT_NE(joinedSource().find("SMREP     R        O  4 18REFFLD(SLSREC/SMREP SALES/SLSMAST)"), std::string::npos)
       << source();
   const std::string written = source();
   dbBrowser::setHostServices({});
   closeWindow();
   client.reset();
   loadText(written, kDisplay);  // verifies with no error
-  EXPECT_EQ(DBReferenceField(field("CUSTDSP", "CMCUST")).DBFile().str(), "SLSMAST");
+  EXPECT_EQ(DBReferenceField(field("CUSTDSP", "SMREP")).DBFile().str(), "SLSMAST");
 }
 
 // The four names of a database reference are checked as they are typed:
