@@ -602,7 +602,8 @@ TEST_F(Road, ADataEntryWindowOfEveryKindOpensAndTakesTheUsersInput) {
             "EVENT FILL PRESS\nVALUE NOTES LINECOUNT '2'\nVALUE NOTES LINETEXT 'Second line'\n"
             "VALUE NOTES TEXTLINE 'First long line Second line'\nVALUE ORDERS COUNT '2'\n"
             "VALUE BOX PARTTYPE 'KAPESOutlineBox'\n"
-            "EVENT NOTES CHANGE\nVALUE NOTES TEXTLINE '!First long line Second line'\n"
+            // The typed key reaches the multi-line edit's actions before the change it makes.
+            "EVENT NOTES KEYPRESS\nEVENT NOTES CHANGE\nVALUE NOTES TEXTLINE '!First long line Second line'\n"
             "EVENT CITIES SELECT\nVALUE CITIES FIRSTSEL '2'\n"
             "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '30'\n"
             "EVENT COPIES SPINUP\nEVENT COPIES CHANGE\nEVENT COPIES SPINEND\nVALUE COPIES VALUE '1'\n");
