@@ -350,8 +350,9 @@ IDesedit::~IDesedit() {
   dropGlasses();
   RemoveDesignEditor(this);
   if (editorList().dragSource == this) editorList().dragSource = nullptr;
-  // The live windows go with the parts' own deletion of them.
-  desPWindow_->deleteIWindow(ev_);
+  // The live windows go with the parts' own deletion of them (none when
+  // the window itself was deleted).
+  if (desPWindow_) desPWindow_->deleteIWindow(ev_);
 }
 
 void IDesedit::deactivate() {
@@ -957,7 +958,27 @@ int IDesedit::_carryOutDrop() {
 void IDesedit::deleteActedOnParts() {
   std::vector<PWindow*> parts;
   partsToActOn(parts);
+  if (!parts.empty() && parts.front() == desPWindow_) {
+    removeDesignPart(false);
+    return;
+  }
   removeParts(parts);
+}
+
+void IDesedit::removeDesignPart(bool cut) {
+  PWindow* part = desPWindow_;
+  if (!part) return;
+  const DWaitPointerManager wait;
+  const unsigned long window = windowID();
+  const unsigned long id = part->_get_ul_ID(ev_);
+  closeRequested(0);
+  desPWindow_ = nullptr;
+  ClipBoard clipboard(manager_, [this](unsigned long text, const std::string& detail) { showMessage(text, detail); });
+  if (cut)
+    clipboard.cut({part});
+  else
+    clipboard.clear({part});
+  notifyPartRemoved(*this, window, id);
 }
 
 void IDesedit::removeParts(const std::vector<PWindow*>& given) {
@@ -1285,8 +1306,6 @@ int IDesedit::isCommandValid(unsigned long id) const {
       return canUndo();
     case editcmd::kRedo:
       return canRedo();
-    case editcmd::kClear:
-      return cursoredGlass_ != designGlass_ ? 1 : 0;
     default:
       return 1;
   }

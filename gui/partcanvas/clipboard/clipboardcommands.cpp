@@ -161,6 +161,11 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     }
     return true;
   }
+  if (id == editcmd::kCut && !selected.empty() && selected.front() == editor.getPWindow()) {
+    // Cutting the designed window closes its editor.
+    editor.removeDesignPart(true);
+    return true;
+  }
   std::erase(selected, editor.getPWindow());
   switch (id) {
     case editcmd::kCopy:
