@@ -783,10 +783,7 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
       const std::string className = translatedChildClass(ev_, target->part(), asked);
       if (className.empty()) continue;
       // A designed window holds one message subfile (frame extension) only.
-      if (manager_.isFrameExtensionType_E(nullptr, className.c_str()) &&
-          std::any_of(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
-            return g->part() && manager_.isFrameExtensionType_E(g->part(), nullptr);
-          })) {
+      if (manager_.isFrameExtensionType_E(nullptr, className.c_str()) && messageSubfileDropped()) {
         if (showMessages) showMessage(resid::kOneMessageSubfile, "");
         continue;
       }
@@ -956,6 +953,7 @@ int IDesedit::_carryOutDrop() {
 // ---- removal ------------------------------------------------------------------------------
 
 void IDesedit::deleteActedOnParts() {
+  const DWaitPointerManager wait;
   std::vector<PWindow*> parts;
   partsToActOn(parts);
   if (!parts.empty() && parts.front() == desPWindow_) {
@@ -963,6 +961,12 @@ void IDesedit::deleteActedOnParts() {
     return;
   }
   removeParts(parts);
+}
+
+bool IDesedit::messageSubfileDropped() const {
+  return std::any_of(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
+    return g->part() && manager_.isFrameExtensionType_E(g->part(), nullptr);
+  });
 }
 
 void IDesedit::removeDesignPart(bool cut) {
@@ -1201,9 +1205,8 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
           if (PWindow* made = clipboard.createAnother(desPWindow_)) notifyMainWindow1325(*this, made);
           return true;
         }
-        // One more part like the glass's part, 5 pixels below it.
-        if (!glass->parent()) return true;
-        copyParts({glass}, glass->parent(), QPoint(0, glass->rectInDesign().height() + kColumnGap));
+        // Another part of the class behind it: the clipboard commands'.
+        break;
       } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
         const std::string child = container->defaultChildClass(ev_);
         if (child.empty()) return true;

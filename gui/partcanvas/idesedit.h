@@ -273,6 +273,9 @@ public:
   // the window leaves the document, to the clipboard when `cut`; the main
   // window hears of it (message 1224).
   void removeDesignPart(bool cut);
+  // Whether the designed window holds its one message subfile (a frame
+  // extension) already.
+  bool messageSubfileDropped() const;
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();
