@@ -1041,15 +1041,18 @@ void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert
   }
   std::string shown = text(textId).str();
   if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.replace(at, 1, insert.str());
-  showPageText(shown);
+  showPageBox(shown, NylMessageBox::kErrorWithHelp, 1);
 }
 
-void CommonNotebook::showPageText(const std::string& shown) {
+// A page's own text is an error without help, of severity 4.
+void CommonNotebook::showPageText(const std::string& shown) { showPageBox(shown, NylMessageBox::kError, 4); }
+
+void CommonNotebook::showPageBox(const std::string& shown, unsigned long style, int severity) {
   // Owned by the designer's main window when there is one, else by the
   // notebook's frame.
   if (NylGlobal::p_MainWin) {
     NylMessageBox box(text(kMessageTitle).str(), NylGlobal::p_MainWin);
-    box.showWithString(shown, NylMessageBox::kErrorWithHelp, 1);
+    box.showWithString(shown, style, severity);
     return;
   }
   IMessageBox box(frameWindow_.get());

@@ -202,8 +202,8 @@ public:
   void showPageMessage(unsigned long textId);
   // The same with the first "&" of the text replaced by the insert.
   void showPageMessage(unsigned long textId, const IString& insert);
-  // A text of the page's own (a vendor attribute's error text), shown as
-  // a page message is.
+  // A text of the page's own (a vendor attribute's error text): an error
+  // without a Help button, severity 4 (a page message has Help, severity 1).
   void showPageText(const std::string& text);
   // A document manager's failure: message 18063 with the failure's
   // number, codes and part.
@@ -215,6 +215,8 @@ public:
   static const IResourceLibrary& resources();
 
 private:
+  // A page message box in the style and severity given.
+  void showPageBox(const std::string& shown, unsigned long style, int severity);
   // The texts of the notebook's push buttons.
   static constexpr unsigned long kTextUndo = 10, kTextHelp = 11, kTextOk = 15, kTextCancel = 16, kTextApply = 18;
   bool applyAll();
