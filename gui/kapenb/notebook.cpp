@@ -1034,6 +1034,31 @@ void CommonNotebook::showPageMgrException(const MgrException& e) {
   showPageMessage(kMessageStoreFailed, IString(details.c_str()));
 }
 
+void CommonNotebook::checkPartModel(ormel::Environment* ev) {
+  if (!ev || ev->_major == ormel::NO_EXCEPTION) return;
+  ODFManager* documents = getODFMgrObject(0);
+  GUIDOManager* parts = documents ? documents->getGUIDOMgrObject() : nullptr;
+  if (parts && parts->environment() == ev) parts->queryOrmelException();
+  const unsigned long major = ev->_major;
+  ormel::ormelExceptionFree(ev);
+  throw MgrException(kMgrOrmelException, major, major, 0, nullptr, ev);
+}
+
+bool CommonNotebook::writeAttribute(ORMELPKAPE* part, const std::function<void()>& set) {
+  ormel::Environment* ev = env();
+  // The write starts with no failure pending, so that what it finds is its own.
+  if (ev && ev->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev);
+  try {
+    set();
+    checkPartModel(ev);
+    if (part) part->makeObjectDirty(ev);
+    return true;
+  } catch (const MgrException& e) {
+    showPageMgrException(e);
+    return false;
+  }
+}
+
 void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert) {
   if (messageSink()) {
     messageSink()(textId);

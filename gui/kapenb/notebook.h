@@ -208,6 +208,13 @@ public:
   // A document manager's failure: message 18063 with the failure's
   // number, codes and part.
   void showPageMgrException(const MgrException& e);
+  // A failure the part model left pending in the environment, raised as
+  // the document manager's exception (and cleared).
+  static void checkPartModel(ormel::Environment* ev);
+  // One attribute write of a page: `set` (the setter), the part model's
+  // check, then the part marked changed; a failure shows 18063 and
+  // answers false.
+  bool writeAttribute(ORMELPKAPE* part, const std::function<void()>& set);
   using MessageSink = std::function<void(unsigned long)>;
   static void setMessageSink(MessageSink sink);
 
