@@ -137,27 +137,24 @@ void runUserBuildCommand(BuildSettings& settings, CompletionUi& ui) {
   runBuildTool(settings, ui, program, words, false);
 }
 
-// A move through the one writer: the copy, then the source goes.
-void moveReported(BuildSettings& settings, CompletionUi& ui, const fs::path& source, const fs::path& target) {
-  if (!isRegularFile(source)) return;
-  if (const auto failure = copyResult(source, target)) {
-    fail(settings, ui, *failure);
-    return;
-  }
-  removeReported(settings, ui, source);
+// A move through the one writer: the copy, then the source goes. Not
+// reported: the Java classes' moves leave the build's result alone.
+void moveQuietly(const fs::path& source, const fs::path& target) {
+  if (!isRegularFile(source) || copyResult(source, target)) return;
+  std::error_code ignored;
+  fs::remove(source, ignored);
 }
 
 // The Java target's classes come from the project directory, where the
 // compiler leaves them, in place of the ".class" copy; false when there are
-// none.
-bool moveJavaClasses(BuildSettings& settings, CompletionUi& ui) {
+// none. Failures of the deletes and moves are not reported.
+bool moveJavaClasses(BuildSettings& settings) {
   if (!isRegularFile(settings.projectFile(".class"))) return false;
   const std::string stub = upperStub(settings);
   for (const char* name : {"", "Applet"}) {
-    const fs::path target = settings.targetDir / (settings.fileStub + name + ".class");
-    if (isRegularFile(target)) removeReported(settings, ui, target);
-    moveReported(settings, ui, settings.projectFile(std::string(name) + ".class"),
-                 settings.targetDir / (stub + name + ".class"));
+    std::error_code ignored;
+    fs::remove(settings.targetDir / (settings.fileStub + name + ".class"), ignored);
+    moveQuietly(settings.projectFile(std::string(name) + ".class"), settings.targetDir / (stub + name + ".class"));
   }
   return true;
 }
@@ -188,15 +185,19 @@ const ResultRow kResultRows[] = {
 
 namespace {
 
-void reportNonzero(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
+void reportNonzero(BuildSettings& settings, CompletionUi& ui, const std::string& text, bool counted = true) {
   ui.report(text);
-  if (settings.resultCode == 0) settings.resultCode = kFailedDelivery;
+  if (counted && settings.resultCode == 0) settings.resultCode = kFailedDelivery;
 }
 
 }  // namespace
 
 void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text) {
   reportNonzero(settings, ui, builderText(kMsgFileOperationFailed) + " " + text);
+}
+
+void reportUncounted(CompletionUi& ui, const std::string& text) {
+  ui.report(builderText(kMsgFileOperationFailed) + " " + text);
 }
 
 std::optional<std::string> copyResultFile(const fs::path& source, const fs::path& target) {
@@ -219,7 +220,8 @@ std::optional<std::string> copyResultFile(const fs::path& source, const fs::path
 }
 
 bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
-                  const std::vector<std::string>& arguments, bool wait, const fs::path& directory) {
+                  const std::vector<std::string>& arguments, bool wait, const fs::path& directory,
+                  bool counted) {
   try {
     plat::ProcessOptions options;
     options.workingDirectory = directory.empty() ? settings.projectDir : directory;
@@ -228,9 +230,10 @@ bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& 
     if (!wait) return true;
     const int code = process.wait().value_or(-1);
     if (code == 0) return true;
-    reportNonzero(settings, ui, builderText(kMsgToolFailed) + " " + program + " ended with " + std::to_string(code));
+    reportNonzero(settings, ui, builderText(kMsgToolFailed) + " " + program + " ended with " + std::to_string(code),
+                  counted);
   } catch (const plat::Error& e) {
-    reportNonzero(settings, ui, builderText(kMsgToolFailed) + " " + e.what());
+    reportNonzero(settings, ui, builderText(kMsgToolFailed) + " " + e.what(), counted);
   }
   return false;
 }
@@ -261,7 +264,7 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
       }
     }
     const bool java = settings.target == TargetKind::Java;
-    if (java && std::string_view(row.extension) == ".class" && moveJavaClasses(settings, ui)) continue;
+    if (java && std::string_view(row.extension) == ".class" && moveJavaClasses(settings)) continue;
     fs::path to = target;
     const fs::path serialized = settings.projectFile("_ser.JAR");
     if (java && std::string_view(row.extension) == ".JAR" && isRegularFile(serialized)) {

@@ -71,15 +71,19 @@ void removeTempDirectory(BuildSettings& settings, CompletionUi& ui);
 // The steps' shared means. A file operation that failed, reported under the
 // text 8243; it makes the result code nonzero.
 void reportFailure(BuildSettings& settings, CompletionUi& ui, const std::string& text);
+// The same report for a step that leaves the result code alone (the Java
+// steps after the make).
+void reportUncounted(CompletionUi& ui, const std::string& text);
 // A copy through the one writer, with the source's permissions; the error's
 // text, or nothing.
 std::optional<std::string> copyResultFile(const std::filesystem::path& source,
                                           const std::filesystem::path& target);
 // Starts a program as an argument list in `directory` (empty: the project
 // directory); waits for it when asked. False (reported) when it cannot start
-// or, waited for, ends with a failure.
+// or, waited for, ends with a failure; the failure makes the result code
+// nonzero only when `counted`.
 bool runBuildTool(BuildSettings& settings, CompletionUi& ui, const std::string& program,
                   const std::vector<std::string>& arguments, bool wait,
-                  const std::filesystem::path& directory = {});
+                  const std::filesystem::path& directory = {}, bool counted = true);
 
 }  // namespace appbuilder

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 #include "platform/win/filedata.h"
+#include "platform/win/install.h"
 #include "platform/win/process.h"
 #include "platform/win/registry.h"
 
@@ -96,38 +97,45 @@ void setEveryValue(std::string& page, const std::string& key, const std::string&
 }
 
 
-std::optional<std::string> readReported(BuildSettings& settings, CompletionUi& ui, const fs::path& file) {
+// The Java steps after the make report a failure and leave the build's
+// result alone.
+std::optional<std::string> readReported(CompletionUi& ui, const fs::path& file) {
   try {
     return plat::readFileBytes(file);
   } catch (const plat::Error& e) {
-    reportFailure(settings, ui, e.what());
+    reportUncounted(ui, e.what());
     return std::nullopt;
   }
 }
 
-bool writeReported(BuildSettings& settings, CompletionUi& ui, const fs::path& file, const std::string& text) {
+bool writeReported(CompletionUi& ui, const fs::path& file, const std::string& text) {
   try {
     plat::replaceFile(file, text);
     return true;
   } catch (const plat::Error& e) {
-    reportFailure(settings, ui, e.what());
+    reportUncounted(ui, e.what());
     return false;
   }
 }
 
-bool copyReported(BuildSettings& settings, CompletionUi& ui, const fs::path& source, const fs::path& target) {
+bool copyReported(CompletionUi& ui, const fs::path& source, const fs::path& target) {
   const std::optional<std::string> failure = copyResultFile(source, target);
-  if (failure) reportFailure(settings, ui, *failure);
+  if (failure) reportUncounted(ui, *failure);
   return !failure;
+}
+
+// A template: read as an empty text when it cannot be read.
+std::string templateText(CompletionUi& ui, const fs::path& file) {
+  return readReported(ui, file).value_or(std::string());
 }
 
 void publishApplet(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools) {
   const fs::path& applet = settings.appletDir;
   const fs::path page = settings.projectFile(".htm");
-  if (!copyReported(settings, ui, page, applet / page.filename())) return;
+  if (!copyReported(ui, page, applet / page.filename())) return;
   const fs::path second = settings.projectFile("_applet.htm");
-  copyReported(settings, ui, second, applet / second.filename());
-  copyReported(settings, ui, settings.productDir / "java" / "vapplet.jar", applet / "vapplet.jar");
+  copyReported(ui, second, applet / second.filename());
+  copyReported(ui, productFile(settings, "java/vapplet.jar", "java/vapplet.jar"), applet / "vapplet.jar");
 
   const std::string ownArchives[] = {toolbase::upper(settings.fileStub + "hs.jar"),
                                      toolbase::upper(settings.fileStub + "_ser.jar")};
@@ -142,19 +150,24 @@ void publishApplet(BuildSettings& settings, CompletionUi& ui, const CompletionTo
     const std::string extension = toolbase::upper(file.extension().string());
     if (extension == ".GIF" || extension == ".JPG" || extension == ".JPEG" || extension == ".MOV" ||
         extension == ".AVI") {
-      copyReported(settings, ui, file, applet / name);
+      copyReported(ui, file, applet / name);
     } else if (extension == ".JAR") {
       const std::string upperName = toolbase::upper(name);
-      if (upperName == ownArchives[0] || upperName == ownArchives[1]) copyReported(settings, ui, file, applet / name);
+      if (upperName == ownArchives[0] || upperName == ownArchives[1]) copyReported(ui, file, applet / name);
     } else {
       arguments.push_back(name);
     }
   }
   // The archive holds the files by their names in the target directory.
-  runBuildTool(settings, ui, tools.jar.string(), arguments, true, settings.targetDir);
+  runBuildTool(settings, ui, tools.jar.string(), arguments, true, settings.targetDir, false);
 }
 
 }  // namespace
+
+fs::path productFile(const BuildSettings& settings, const fs::path& inProduct, const fs::path& staged) {
+  if (!settings.productDir.empty()) return settings.productDir / inProduct;
+  return plat::installedPath(plat::installDir(), staged);
+}
 
 WindowSize appletWindowSize(const std::string& definitions) {
   WindowSize size;
@@ -179,13 +192,13 @@ void makeAppletPages(BuildSettings& settings, CompletionUi& ui, const Completion
   std::error_code ignored;
   const fs::path definitions = settings.tempDir() / (settings.fileStub + ".DUV");
   if (fs::is_regular_file(definitions, ignored)) {
-    if (const auto text = readReported(settings, ui, definitions)) size = appletWindowSize(*text);
+    if (const auto text = readReported(ui, definitions)) size = appletWindowSize(*text);
   }
 
   const fs::path page = settings.projectFile(".htm");
   std::optional<std::string> text;
   if (fs::exists(page, ignored)) {
-    text = readReported(settings, ui, page);
+    text = readReported(ui, page);
     if (text) {
       setEveryValue(*text, "WIDTH = ", size.width);
       setEveryValue(*text, "HEIGHT = ", size.height);
@@ -195,22 +208,21 @@ void makeAppletPages(BuildSettings& settings, CompletionUi& ui, const Completion
       replaceEvery(*text, "\"Embedded\" VALUE = \"Y\"", "\"Embedded\" VALUE = \"N\"");
     }
   } else {
-    text = readReported(settings, ui, settings.productDir / "MACROS" / "HTMTEM.HTM");
-    if (text) {
-      replaceEvery(*text, "#FILESTUB#", stub);
-      replaceEvery(*text, "#XLEN#", size.width);
-      replaceEvery(*text, "#YLEN#", size.height);
-      replaceEvery(*text, "#EMBEDDED#", "N");
-    }
+    text = templateText(ui, productFile(settings, "MACROS/HTMTEM.HTM", "system/macros/HTMTEM.HTM"));
+    replaceEvery(*text, "#FILESTUB#", stub);
+    replaceEvery(*text, "#XLEN#", size.width);
+    replaceEvery(*text, "#YLEN#", size.height);
+    replaceEvery(*text, "#EMBEDDED#", "N");
   }
-  if (!text || !writeReported(settings, ui, page, *text)) return;
+  // An existing page that cannot be read is left as it is.
+  if (text) writeReported(ui, page, *text);
 
   const fs::path second = settings.projectFile("_applet.htm");
   if (!fs::exists(second, ignored)) {
-    std::optional<std::string> secondText = readReported(settings, ui, settings.productDir / "MACROS" / "APPLET.HTM");
-    if (!secondText) return;
-    replaceEvery(*secondText, "#FILESTUB#", stub);
-    if (!writeReported(settings, ui, second, *secondText)) return;
+    std::string secondText =
+        templateText(ui, productFile(settings, "MACROS/APPLET.HTM", "system/macros/APPLET.HTM"));
+    replaceEvery(secondText, "#FILESTUB#", stub);
+    writeReported(ui, second, secondText);
   }
   if (!settings.appletDir.empty() && fs::is_directory(settings.appletDir, ignored)) publishApplet(settings, ui, tools);
 }

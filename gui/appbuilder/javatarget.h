@@ -30,6 +30,11 @@ void prepareJavaBuild(BuildSettings& settings);
 // time's beans folder, joined by ":".
 std::string javaClassPath(const BuildSettings& settings, const std::string& earlier);
 
+// A file the product installs: `inProduct` under the product directory when
+// it is set, else the installation's file named as in the staged tree.
+std::filesystem::path productFile(const BuildSettings& settings, const std::filesystem::path& inProduct,
+                                  const std::filesystem::path& staged);
+
 struct WindowSize {
   std::string width = "300";
   std::string height = "300";
@@ -42,11 +47,12 @@ WindowSize appletWindowSize(const std::string& definitions);
 
 // After the delivery: the applet page stub.htm (an existing one gets the
 // window size, the applet class and "not embedded"; a new one is made from
-// MACROS/HTMTEM.HTM of the product directory), stub_applet.htm once from
-// MACROS/APPLET.HTM, and, when the applet directory exists, both pages, the
+// MACROS/HTMTEM.HTM of the product, an empty one when it is missing),
+// stub_applet.htm once from MACROS/APPLET.HTM, and, when the applet directory exists, both pages, the
 // applet run-time archive, the pictures and media and the application's
 // archives published there with the target directory's other files packed
-// into stub.jar by the jar tool. Each failure is reported.
+// into stub.jar by the jar tool. Each failure is reported; none changes the
+// build's result code.
 void makeAppletPages(BuildSettings& settings, CompletionUi& ui, const CompletionTools& tools);
 
 }  // namespace appbuilder

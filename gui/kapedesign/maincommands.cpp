@@ -226,7 +226,9 @@ bool MainWindow::runViewCommand(unsigned long id) {
       }
       return true;
     case kapeid::mainMenu::kGridSettings:
-      if (ModalBracket bracket(*this); GridDialog::customize(*gridSettings, ownWidget(), QSize(640, 480)) == GridDialog::kOk) {
+      // The cells are limited by the main window's client area.
+      if (ModalBracket bracket(*this);
+          GridDialog::customize(*gridSettings, ownWidget(), ownWidget()->contentsRect().size()) == GridDialog::kOk) {
         applyGridState(gridSettings->getGridState());
         m.checkItem(cmd::kGrid, gridSettings->getGridState() != 0);
         gridSettings->saveSettingsToProfile();

@@ -1034,6 +1034,31 @@ void CommonNotebook::showPageMgrException(const MgrException& e) {
   showPageMessage(kMessageStoreFailed, IString(details.c_str()));
 }
 
+void CommonNotebook::checkPartModel(ormel::Environment* ev) {
+  if (!ev || ev->_major == ormel::NO_EXCEPTION) return;
+  ODFManager* documents = getODFMgrObject(0);
+  GUIDOManager* parts = documents ? documents->getGUIDOMgrObject() : nullptr;
+  if (parts && parts->environment() == ev) parts->queryOrmelException();
+  const unsigned long major = ev->_major;
+  ormel::ormelExceptionFree(ev);
+  throw MgrException(kMgrOrmelException, major, major, 0, nullptr, ev);
+}
+
+bool CommonNotebook::writeAttribute(ORMELPKAPE* part, const std::function<void()>& set) {
+  ormel::Environment* ev = env();
+  // The write starts with no failure pending, so that what it finds is its own.
+  if (ev && ev->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev);
+  try {
+    set();
+    checkPartModel(ev);
+    if (part) part->makeObjectDirty(ev);
+    return true;
+  } catch (const MgrException& e) {
+    showPageMgrException(e);
+    return false;
+  }
+}
+
 void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert) {
   if (messageSink()) {
     messageSink()(textId);
@@ -1041,15 +1066,18 @@ void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert
   }
   std::string shown = text(textId).str();
   if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.replace(at, 1, insert.str());
-  showPageText(shown);
+  showPageBox(shown, NylMessageBox::kErrorWithHelp, 1);
 }
 
-void CommonNotebook::showPageText(const std::string& shown) {
+// A page's own text is an error without help, of severity 4.
+void CommonNotebook::showPageText(const std::string& shown) { showPageBox(shown, NylMessageBox::kError, 4); }
+
+void CommonNotebook::showPageBox(const std::string& shown, unsigned long style, int severity) {
   // Owned by the designer's main window when there is one, else by the
   // notebook's frame.
   if (NylGlobal::p_MainWin) {
     NylMessageBox box(text(kMessageTitle).str(), NylGlobal::p_MainWin);
-    box.showWithString(shown, NylMessageBox::kErrorWithHelp, 1);
+    box.showWithString(shown, style, severity);
     return;
   }
   IMessageBox box(frameWindow_.get());

@@ -202,12 +202,19 @@ public:
   void showPageMessage(unsigned long textId);
   // The same with the first "&" of the text replaced by the insert.
   void showPageMessage(unsigned long textId, const IString& insert);
-  // A text of the page's own (a vendor attribute's error text), shown as
-  // a page message is.
+  // A text of the page's own (a vendor attribute's error text): an error
+  // without a Help button, severity 4 (a page message has Help, severity 1).
   void showPageText(const std::string& text);
   // A document manager's failure: message 18063 with the failure's
   // number, codes and part.
   void showPageMgrException(const MgrException& e);
+  // A failure the part model left pending in the environment, raised as
+  // the document manager's exception (and cleared).
+  static void checkPartModel(ormel::Environment* ev);
+  // One attribute write of a page: `set` (the setter), the part model's
+  // check, then the part marked changed; a failure shows 18063 and
+  // answers false.
+  bool writeAttribute(ORMELPKAPE* part, const std::function<void()>& set);
   using MessageSink = std::function<void(unsigned long)>;
   static void setMessageSink(MessageSink sink);
 
@@ -215,6 +222,8 @@ public:
   static const IResourceLibrary& resources();
 
 private:
+  // A page message box in the style and severity given.
+  void showPageBox(const std::string& shown, unsigned long style, int severity);
   // The texts of the notebook's push buttons.
   static constexpr unsigned long kTextUndo = 10, kTextHelp = 11, kTextOk = 15, kTextCancel = 16, kTextApply = 18;
   bool applyAll();

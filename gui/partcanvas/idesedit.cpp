@@ -350,8 +350,9 @@ IDesedit::~IDesedit() {
   dropGlasses();
   RemoveDesignEditor(this);
   if (editorList().dragSource == this) editorList().dragSource = nullptr;
-  // The live windows go with the parts' own deletion of them.
-  desPWindow_->deleteIWindow(ev_);
+  // The live windows go with the parts' own deletion of them (none when
+  // the window itself was deleted).
+  if (desPWindow_) desPWindow_->deleteIWindow(ev_);
 }
 
 void IDesedit::deactivate() {
@@ -782,10 +783,7 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
       const std::string className = translatedChildClass(ev_, target->part(), asked);
       if (className.empty()) continue;
       // A designed window holds one message subfile (frame extension) only.
-      if (manager_.isFrameExtensionType_E(nullptr, className.c_str()) &&
-          std::any_of(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
-            return g->part() && manager_.isFrameExtensionType_E(g->part(), nullptr);
-          })) {
+      if (manager_.isFrameExtensionType_E(nullptr, className.c_str()) && messageSubfileDropped()) {
         if (showMessages) showMessage(resid::kOneMessageSubfile, "");
         continue;
       }
@@ -955,9 +953,36 @@ int IDesedit::_carryOutDrop() {
 // ---- removal ------------------------------------------------------------------------------
 
 void IDesedit::deleteActedOnParts() {
+  const DWaitPointerManager wait;
   std::vector<PWindow*> parts;
   partsToActOn(parts);
+  if (!parts.empty() && parts.front() == desPWindow_) {
+    removeDesignPart(false);
+    return;
+  }
   removeParts(parts);
+}
+
+bool IDesedit::messageSubfileDropped() const {
+  return std::any_of(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
+    return g->part() && manager_.isFrameExtensionType_E(g->part(), nullptr);
+  });
+}
+
+void IDesedit::removeDesignPart(bool cut) {
+  PWindow* part = desPWindow_;
+  if (!part) return;
+  const DWaitPointerManager wait;
+  const unsigned long window = windowID();
+  const unsigned long id = part->_get_ul_ID(ev_);
+  closeRequested(0);
+  desPWindow_ = nullptr;
+  ClipBoard clipboard(manager_, [this](unsigned long text, const std::string& detail) { showMessage(text, detail); });
+  if (cut)
+    clipboard.cut({part});
+  else
+    clipboard.clear({part});
+  notifyPartRemoved(*this, window, id);
 }
 
 void IDesedit::removeParts(const std::vector<PWindow*>& given) {
@@ -1180,9 +1205,8 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
           if (PWindow* made = clipboard.createAnother(desPWindow_)) notifyMainWindow1325(*this, made);
           return true;
         }
-        // One more part like the glass's part, 5 pixels below it.
-        if (!glass->parent()) return true;
-        copyParts({glass}, glass->parent(), QPoint(0, glass->rectInDesign().height() + kColumnGap));
+        // Another part of the class behind it: the clipboard commands'.
+        break;
       } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
         const std::string child = container->defaultChildClass(ev_);
         if (child.empty()) return true;
@@ -1285,8 +1309,6 @@ int IDesedit::isCommandValid(unsigned long id) const {
       return canUndo();
     case editcmd::kRedo:
       return canRedo();
-    case editcmd::kClear:
-      return cursoredGlass_ != designGlass_ ? 1 : 0;
     default:
       return 1;
   }

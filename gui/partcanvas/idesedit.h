@@ -269,6 +269,13 @@ public:
   // The parts the commands act on deleted at once, as one undo entry (the
   // Delete command asks first).
   void deleteActedOnParts();
+  // The designed window itself goes: the editor closes (message 1225) and
+  // the window leaves the document, to the clipboard when `cut`; the main
+  // window hears of it (message 1224).
+  void removeDesignPart(bool cut);
+  // Whether the designed window holds its one message subfile (a frame
+  // extension) already.
+  bool messageSubfileDropped() const;
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();

@@ -191,3 +191,60 @@ TEST(AppletPages, PublishingPicturesArchivesAndThePackedRest) {
   EXPECT_EQ(plat::readFileBytes(dir.path() / "jar.args"),
             s.targetDir.string() + "\n-cf\n" + (s.appletDir / "orders.jar").string() + "\nORDERS.DUV\nORDERS.class\n");
 }
+
+// Without a product directory the installation's templates and run-time
+// archive are used.
+TEST(AppletPages, InstalledTemplatesAndArchive) {
+  testsupport::TempDir dir("appbuilder-java");
+  BuildSettings s = javaProject(dir.path());
+  s.productDir.clear();
+  s.appletDir = dir.path() / "web";
+  fs::create_directories(s.appletDir);
+  appbuilder::CompletionTools tools;
+  tools.jar = appbuildertest::writeScript(dir.path() / "jar", "exit 0\n");
+  appbuildertest::QuietUi ui;
+  appbuilder::makeAppletPages(s, ui, tools);
+  EXPECT_EQ(ui.reports, "");
+  const std::string page = plat::readFileBytes(s.projectDir / "orders.htm");
+  EXPECT_NE(page.find("\"ORDERSApplet.class\""), std::string::npos) << page;
+  EXPECT_NE(page.find("WIDTH = 300 HEIGHT = 300"), std::string::npos) << page;
+  EXPECT_NE(page.find("VALUE = \"N\""), std::string::npos) << page;
+  EXPECT_EQ(page.find('#'), std::string::npos) << page;
+  EXPECT_NE(plat::readFileBytes(s.projectDir / "orders_applet.htm").find("ORDERS.htm"), std::string::npos);
+  EXPECT_FALSE(plat::readFileBytes(s.appletDir / "vapplet.jar").empty());
+}
+
+// Missing templates give empty pages; a missing run-time archive and a
+// failing jar run are reported, and none of it changes the result code.
+TEST(AppletPages, FailuresLeaveTheResultAlone) {
+  testsupport::TempDir dir("appbuilder-java");
+  BuildSettings s = javaProject(dir.path());
+  fs::remove_all(s.productDir / "MACROS");
+  s.appletDir = dir.path() / "web";
+  fs::create_directories(s.appletDir);
+  plat::replaceFile(s.targetDir / "ORDERS.class", "class");
+  appbuilder::CompletionTools tools;
+  tools.jar = appbuildertest::writeScript(dir.path() / "jar", "exit 3\n");
+  appbuildertest::QuietUi ui;
+  appbuilder::makeAppletPages(s, ui, tools);
+  EXPECT_EQ(s.resultCode, 0);
+  EXPECT_EQ(plat::readFileBytes(s.projectDir / "orders.htm"), "");
+  EXPECT_EQ(plat::readFileBytes(s.projectDir / "orders_applet.htm"), "");
+  EXPECT_TRUE(fs::exists(s.appletDir / "orders_applet.htm"));
+  EXPECT_NE(ui.reports.find("vapplet.jar"), std::string::npos) << ui.reports;
+  EXPECT_NE(ui.reports.find("ended with 3"), std::string::npos) << ui.reports;
+}
+
+// A class move that fails is not reported and leaves the result alone.
+TEST(JavaTarget, FailedClassMovesAreNotReported) {
+  testsupport::TempDir dir("appbuilder-java");
+  BuildSettings s = javaProject(dir.path());
+  plat::replaceFile(s.projectDir / "orders.class", "class");
+  // No applet class beside it, and a folder where the class goes.
+  fs::create_directories(s.targetDir / "ORDERS.class");
+  plat::replaceFile(s.targetDir / "ORDERS.class" / "inside", "");
+  appbuildertest::QuietUi ui;
+  EXPECT_TRUE(appbuilder::deliverResults(s, ui, appbuilder::CompletionTools{}));
+  EXPECT_EQ(s.resultCode, 0);
+  EXPECT_EQ(ui.reports, "");
+}

@@ -11,8 +11,10 @@
 
 #include "gui/kapedesign/base/flyover.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/designglobals.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 bool CodeMergeResultsWindow::closing_ = false;
 
@@ -121,6 +123,9 @@ CodeMergeResultsWindow::CodeMergeResultsWindow(const IString& resultsFile, IWind
   long x = 0, y = 0, width = 0, height = 0;
   if (std::istringstream(kept) >> x >> y >> width >> height && width > 0 && height > 0)
     moveSizeTo(IRectangle(IPoint(x, y), ISize(width, height)));
+  // The designer's own font for the controls; the edit then gets its
+  // fixed-pitch one.
+  NylGlobal::setNiceFont(impl().widget);
 
   IFont font;
   if (fixedPitchFont(font)) edit_->setFont(font);

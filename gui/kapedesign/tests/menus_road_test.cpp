@@ -122,3 +122,28 @@ TEST(KapedesignMenusRoad, ATemporaryProjectOffersNoDesignWindowCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+// Deleting or cutting the window itself closes its design window and takes
+// the window out of the project and the parts list.
+TEST(KapedesignMenusRoad, DeletingOrCuttingTheWindowClosesIt) {
+  struct Case {
+    const char* name;
+    const char* command;
+  };
+  const Case cases[] = {{"delete", "menu Edit > Delete\nexpect Delete\nclick Yes\n"}, {"cut", "menu Edit > Cut\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account(std::string("kapedesign-window-") + c.name);
+    const testsupport::ScriptRun run = testsupport::runScript(
+        designerRun(account, c.name),
+        std::string("wait 3500\nexpect Untitled\nclick WIN000000B FrameWindowCanvas\n") + c.command +
+            "wait 800\nexpect-not FrameWindowCanvas\n"
+            // The project has changed: its end asks about saving.
+            "menu Project > Exit\nexpect has changed\nclick Do not save\n");
+    EXPECT_EQ(run.status, 0) << run.err << run.out;
+  }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // The code merge's names and backup, the project's message and help texts
 // with their working copies and the message editor, the bean archives, the
 // resolution grid and the resource dialogs, in the test's process.
+#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -592,6 +593,17 @@ TEST(MergeResultsWindow, ShowsTheFileAndEndsWithGoOnOrStopOnce) {
   EXPECT_EQ(moved.rect(), IRectangle(IPoint(-3000, 20), ISize(500, 300)));
   EXPECT_EQ(moved.results().text().str(), "");
   getVProfileObject()->deleteKey(CodeMergeResultsWindow::kRectKey);
+  // The controls have the designer's 9-point font, whatever the
+  // application's is.
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPointSize(14);
+  QApplication::setFont(large);
+  {
+    CodeMergeResultsWindow shown((dir.path() / "none.MRG").string(), nullptr);
+    EXPECT_EQ(shown.windowWithId(CodeMergeResultsWindow::kFileName)->impl().widget->font().pointSize(), 9);
+  }
+  QApplication::setFont(before);
 }
 
 }  // namespace

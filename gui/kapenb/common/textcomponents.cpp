@@ -22,18 +22,6 @@ void showText(IWindow* field, const std::string& text) {
   if (field) field->setText(IString(text.c_str()));
 }
 
-// A failure the object model left pending after an attribute call is
-// raised as the document manager's exception.
-void checkModel(ormel::Environment* ev) {
-  if (!ev || ev->_major == ormel::NO_EXCEPTION) return;
-  ODFManager* documents = getODFMgrObject(0);
-  GUIDOManager* parts = documents ? documents->getGUIDOMgrObject() : nullptr;
-  if (parts && parts->environment() == ev) parts->queryOrmelException();
-  const unsigned long major = ev->_major;
-  ormel::ormelExceptionFree(ev);
-  throw MgrException(kMgrOrmelException, major, major, 0, nullptr, ev);
-}
-
 // The text fields select their whole text when they get the focus, and
 // show a failure of the document manager as the page's message 18063; the
 // step then ends and the page is not held.
@@ -116,7 +104,7 @@ private:
     } else if (auto* textPart = dynamic_cast<PTextWindow*>(part())) {
       text = stringOf(textPart->_get_s_Text(env()));
     }
-    checkModel(env());
+    CommonNotebook::checkPartModel(env());
     return text;
   }
   void store(const std::string& value) {
@@ -125,7 +113,7 @@ private:
     } else if (auto* text = dynamic_cast<PTextWindow*>(part())) {
       text->setText(env(), value.c_str());
     }
-    checkModel(env());
+    CommonNotebook::checkPartModel(env());
   }
 
   bool tooltip_;
@@ -180,7 +168,7 @@ public:
       // display form may have changed with the format).
       if (typed == shown_) return true;
       part_->setExternalText(env(), typed.c_str(), true);
-      checkModel(env());
+      CommonNotebook::checkPartModel(env());
       part_->makeObjectDirty(env());
       shown_ = typed;
       return true;
@@ -191,7 +179,7 @@ public:
     if (fieldText(field_) == startShown_) return;
     guarded([this] {
       part_->setText(env(), startText_.c_str());
-      checkModel(env());
+      CommonNotebook::checkPartModel(env());
       shown_ = startShown_;
       showText(field_, startShown_);
       return true;
@@ -213,19 +201,19 @@ public:
 private:
   std::string partText() const {
     std::string text = stringOf(part_->_get_s_Text(env()));
-    checkModel(env());
+    CommonNotebook::checkPartModel(env());
     return text;
   }
   std::string dbRefField() const {
     std::string ref = stringOf(part_->_get_s_DBRefField(env()));
-    checkModel(env());
+    CommonNotebook::checkPartModel(env());
     return ref;
   }
   std::string externalForm(const std::string& stored) const {
     try {
       const controlkit::DefaultValueValidation form(part_->_get_us_DataType(env()), part_->_get_us_DataLength(env()),
                                                     part_->_get_us_DecimalPlaces(env()));
-      checkModel(env());
+      CommonNotebook::checkPartModel(env());
       return form.externalForm(IString(stored.c_str()), ' ').str();
     } catch (const IException&) {
       return stored;  // a format that cannot be: the text as stored

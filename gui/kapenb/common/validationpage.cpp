@@ -137,10 +137,8 @@ public:
       if (IWindow* w = control(kMessage)) w->setFocus();
       return false;
     }
-    if (message != stringOf(part_->_get_s_ValidationMessage(env()))) {
-      part_->_set_s_ValidationMessage(env(), message.c_str());
-      part_->makeObjectDirty(env());
-    }
+    if (message != stringOf(part_->_get_s_ValidationMessage(env())))
+      notebook_.writeAttribute(part_, [&] { part_->_set_s_ValidationMessage(env(), message.c_str()); });
     if (!changed_) return true;
     const Validate check = validate();
     const Quiet quiet(quiet_);
@@ -335,10 +333,8 @@ private:
       case kValues: {
         if (!radioOn(id)) return;
         const unsigned short kind = id == kNoCheck ? 0 : id == kCompare ? 1 : id == kRange ? 2 : 3;
-        if (part_->_get_us_ValidityCheck(env()) != kind) {
-          part_->_set_us_ValidityCheck(env(), kind);
-          part_->makeObjectDirty(env());
-        }
+        if (part_->_get_us_ValidityCheck(env()) != kind)
+          notebook_.writeAttribute(part_, [&] { part_->_set_us_ValidityCheck(env(), kind); });
         const Quiet quiet(quiet_);
         kindSwitch(kind);
         if (kind != 0) changed_ = true;

@@ -770,3 +770,22 @@ TEST_F(Notebooks, SizingToThePagesEndsWhenTheFrameCannotShrinkOrThereAreNoPages)
 }
 
 }  // namespace
+
+namespace {
+
+// A page's attribute write: a failure the part model leaves pending shows
+// message 18063, is cleared and answers false; a write that goes through
+// answers true.
+TEST_F(Notebooks, AnAttributeWriteThatThePartModelRefusesShowsTheStoreFailure) {
+  PartPtr part = makePart("KAPESPushButton");
+  const std::unique_ptr<CommonNotebook> notebook = open(part.get());
+  // The test's part has no document to be marked changed in.
+  EXPECT_TRUE(notebook->writeAttribute(nullptr, [&] { part->_set_l_Left(env(), 12); }));
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_FALSE(notebook->writeAttribute(
+      nullptr, [] { ormel::ormelSetException(env(), ormel::USER_EXCEPTION, "nylException", nullptr); }));
+  EXPECT_EQ(messages_, (std::vector<unsigned long>{kapenb::kMessageStoreFailed}));
+  EXPECT_EQ(env()->_major, ormel::NO_EXCEPTION);
+}
+
+}  // namespace

@@ -112,7 +112,8 @@ void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, std::siz
   editor.deselectAll();
   for (PWindow* part : made)
     if (IGlass* g = editor.glassOf(part)) editor.selectGlass(g, 0);
-  if (IGlass* g = editor.glassOf(made[cursorAt < made.size() ? cursorAt : 0])) editor.setcursoredGlass(g, 1);
+  // The cursor moves without bringing the editor forward.
+  if (IGlass* g = editor.glassOf(made[cursorAt < made.size() ? cursorAt : 0])) editor.setcursoredGlass(g, 0);
   editor.addDoableOperation(std::make_unique<PartLifeOperation>(&editor, true, std::move(saved)));
 }
 
@@ -131,8 +132,41 @@ std::vector<PWindow*> pastePartFile(IDesedit& editor, const std::string& file, I
   return made;
 }
 
+// Another part of the glass part's class right behind it, shown and made
+// one undo entry; a designed window holds one message subfile only.
+void createAnotherPart(IDesedit& editor, IGlass* glass) {
+  if (!glass || !glass->part()) return;
+  PWindow* part = glass->part();
+  try {
+    if (editor.messageSubfileDropped() && editor.manager().isFrameExtensionType_E(part, nullptr)) {
+      editor.showMessage(resid::kOneMessageSubfile, "");
+      return;
+    }
+    PWindow* made = clipboardOf(editor).createAnother(part);
+    if (!made) return;
+    if (editor.manager().isControlFrameWindowType_E(made, nullptr)) {
+      notifyMainWindow1325(editor, made);
+      return;
+    }
+    takeMadeParts(editor, {made});
+    made->refreshParentFontAfterDuplicateOrCreateAnother(editor.environment());
+  } catch (const MgrException& e) {
+    editor.showMessage(resid::kPartsPartFileCannotPlaced, std::to_string(e.errorNumber()));
+  }
+}
+
 bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
-  if (id != editcmd::kCopy && id != editcmd::kCut && id != editcmd::kPaste && id != editcmd::kDuplicate) return false;
+  if (id != editcmd::kCopy && id != editcmd::kCut && id != editcmd::kPaste && id != editcmd::kDuplicate &&
+      id != editcmd::kCreateAnother)
+    return false;
+  const DWaitPointerManager wait;
+  if (id == editcmd::kCreateAnother) {
+    // The design glass's own is the editor's (a new window of the project).
+    const SelectionList& selection = editor.selection();
+    IGlass* glass = fromEditor ? editor.cursoredGlass() : selection.empty() ? nullptr : selection.glasses().front();
+    createAnotherPart(editor, glass);
+    return true;
+  }
   if (fromEditor && !editor.isCommandValid(id)) {
     // Not now: Paste and Duplicate say so, Copy and Cut only beep.
     if (id == editcmd::kPaste || id == editcmd::kDuplicate)
@@ -161,6 +195,11 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     }
     return true;
   }
+  if (id == editcmd::kCut && !selected.empty() && selected.front() == editor.getPWindow()) {
+    // Cutting the designed window closes its editor.
+    editor.removeDesignPart(true);
+    return true;
+  }
   std::erase(selected, editor.getPWindow());
   switch (id) {
     case editcmd::kCopy:
@@ -174,7 +213,6 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       editor.deleteActedOnParts();
       break;
     case editcmd::kPaste: {
-      const DWaitPointerManager wait;
       ormel::Environment* ev = editor.environment();
       IGlass* target = editor.cursoredGlass() ? editor.cursoredGlass() : editor.pdesignGlassAsGlass();
       // The window's parts stand in its client area.
@@ -209,15 +247,20 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     default: {
       // The copies stand beside the originals: moved by twice the size of
       // the cursored part's handles, right and up.
+      // Without a cursored part (no selection frame), by 12 and 12.
       IGlass* cursored = editor.cursoredGlass();
       const QSize handle = cursored && !drawnFrameAllowed(*cursored) ? kStripHandleSize : kDirectHandleSize;
+      const QPoint shift = cursored ? QPoint(2 * handle.height(), 2 * handle.width()) : QPoint(12, 12);
       const std::vector<PWindow*> made = clipboard.duplicate(selected);
       ormel::Environment* ev = editor.environment();
       for (PWindow* part : made)
-        part->setPosition(ev, part->_get_l_Left(ev) + 2 * handle.height(), part->_get_l_Bottom(ev) + 2 * handle.width());
-      // The copy of the cursored part takes the cursor.
+        part->setPosition(ev, part->_get_l_Left(ev) + shift.x(), part->_get_l_Bottom(ev) + shift.y());
+      // The copy of the cursored part takes the cursor and refreshes its
+      // parent's font.
       const auto at = std::find(selected.begin(), selected.end(), cursored ? cursored->part() : nullptr);
-      takeMadeParts(editor, made, static_cast<std::size_t>(at - selected.begin()));
+      const std::size_t cursorAt = static_cast<std::size_t>(at - selected.begin());
+      takeMadeParts(editor, made, cursorAt);
+      if (!made.empty()) made[cursorAt < made.size() ? cursorAt : 0]->refreshParentFontAfterDuplicateOrCreateAnother(ev);
       break;
     }
   }

@@ -358,7 +358,7 @@ TEST(DesignEditSession, AMessageSubfileSizedByItsTopHandleKeepsItsNewHeightInThe
   }
 }
 
-TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesOneMoreLikeAPart) {
+TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesANewPartOfTheClass) {
   Session s;
   const Document opening = s.document();
   const ScriptRun edit = s.run(
@@ -367,16 +367,25 @@ TEST(DesignEditSession, TheWindowIsSizedByItsHandleAndCreateAnotherMakesOneMoreL
       "command Undo\ncommand Redo\n");
   ASSERT_EQ(edit.status, 0) << edit.err;
   const Document edited = s.document();
-  // The window keeps its place; OK is repeated 5 pixels below itself.
+  // The window keeps its place; the new button is one of the class's
+  // defaults, not a copy of OK.
   expectChanged(opening, edited, "Orders", {{"Width", "482"}, {"Height", "342"}});
   const Part* another = named(edited, "PSB000000E");
   ASSERT_NE(another, nullptr);
-  for (const auto& [attribute, value] : named(opening, "OKButton")->attributes) {
-    const std::map<std::string, std::string> differs = {
-        {"Bottom", "205"}, {"ID", "14"}, {"PartName", "PSB000000E"}};
-    const auto to = differs.find(attribute);
-    EXPECT_EQ((*another)[attribute], to == differs.end() ? value : to->second) << attribute;
-  }
+  EXPECT_EQ(another->className, "KAPESPushButton");
+  EXPECT_EQ((*another)["Text"], "PushButton");
+  EXPECT_NE((*another)["Text"], (*named(opening, "OKButton"))["Text"]);
+}
+
+// A window holds one message subfile: another one is refused.
+TEST(DesignEditSession, CreateAnotherRefusesASecondMessageSubfile) {
+  Session s;
+  const ScriptRun run = s.run("drop KAPESMessageSubfile 200 150\npress 200 275\nrelease 200 275\ncommand Create another\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::size_t subfiles = 0;
+  for (const Part& part : s.document()) subfiles += part.className == "KAPESMessageSubfile";
+  EXPECT_EQ(subfiles, 1u) << run.err;
+  EXPECT_NE(run.err.find("message subfile already"), std::string::npos) << run.err;
 }
 
 TEST(DesignEditSession, TextsAreEditedInPlaceWithinThePartsLengthAndUndone) {
