@@ -193,19 +193,28 @@ int reported(int rc) {
   return rc;
 }
 
-thread_local std::vector<Conversation*> currentConversations;
+// The conversations at work on this thread, innermost last. Plain storage
+// without a destructor: the exit routine that ends the remote-command
+// conversations runs after the thread's own objects are destroyed.
+constexpr int kMaxNestedConversations = 32;
+thread_local Conversation* currentConversations[kMaxNestedConversations];
+thread_local int currentDepth = 0;
 
 }  // namespace
 
 // Marks the conversation as the one at work for the length of an operation.
 class Conversation::Current {
 public:
-  explicit Current(Conversation* conversation) { currentConversations.push_back(conversation); }
-  ~Current() { currentConversations.pop_back(); }
+  explicit Current(Conversation* conversation) {
+    if (currentDepth < kMaxNestedConversations) currentConversations[currentDepth] = conversation;
+    ++currentDepth;
+  }
+  ~Current() { --currentDepth; }
 };
 
 Conversation* Conversation::currentConversation() {
-  return currentConversations.empty() ? nullptr : currentConversations.back();
+  if (currentDepth == 0) return nullptr;
+  return currentConversations[std::min(currentDepth, kMaxNestedConversations) - 1];
 }
 
 Conversation::Conversation(const char* serverName)
