@@ -163,6 +163,7 @@ TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
 
 class DesignPageTest : public ViewsTest {
  protected:
+  ND_Field* showConvertedPrinterField();
   void TearDown() override {
     closeWindows();
     DesignFont::setFontFilePath(IString());
@@ -846,28 +847,37 @@ TEST_F(DesignPageTest, AReferenceFieldResizedKeepsItsDecimalsAsTheDifference) {
   EXPECT_EQ(linesWith(source(), " COPY ").substr(29, 8), "        ") << "back to the reference's own";
 }
 
-// A printed field that a double-byte workstation shows converted
-// (IGCANKCNV) takes two cells a character: dragging its edge by four cells
-// adds two characters, and its sample stays converted.
-TEST_F(DesignPageTest, AConvertedPrinterFieldResizedByCellsChangesByCharacters) {
-  // A double-byte workstation for this test only.
-  struct DoubleByte {
-    unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
-    unsigned char before = *flags;
-    DoubleByte() { *flags |= PMINFO_DBCS_BIT; }
-    ~DoubleByte() { *flags = before; }
-  } doubleByte;
+// A double-byte workstation for the length of one test.
+struct DoubleByteWorkstation {
+  unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
+  unsigned char before = *flags;
+  DoubleByteWorkstation() { *flags |= PMINFO_DBCS_BIT; }
+  ~DoubleByteWorkstation() { *flags = before; }
+};
+
+// A printed 10A field NAME shown converted (IGCANKCNV) with the sample
+// ABCDEFGHIJ, as the workstation prints it; null when it cannot be made.
+ND_Field* DesignPageTest::showConvertedPrinterField() {
   loadText("     A          R LINE\n"
            "     A            NAME          10A     2  5IGCANKCNV\n",
            kPrinter);
   ND_Field* name = field("LINE", "NAME");
-  // Its sample, shown as the workstation prints it.
   ND_Fldtext* sample = CrtFldText(file, name);
-  ASSERT_NE(sample, nullptr);
+  if (!sample) return nullptr;
   name->fieldText = sample;
-  ASSERT_EQ(ChgTxtData(sample, "ABCDEFGHIJ"), 1);
+  if (ChgTxtData(sample, "ABCDEFGHIJ") != 1) return nullptr;
   ChgIGCText(file, name, 1);
   showLoaded(kPrinter, "LINE");
+  return name;
+}
+
+// A printed field that a double-byte workstation shows converted
+// (IGCANKCNV) takes two cells a character: dragging its edge by four cells
+// adds two characters, and its sample stays converted.
+TEST_F(DesignPageTest, AConvertedPrinterFieldResizedByCellsChangesByCharacters) {
+  const DoubleByteWorkstation doubleByte;
+  ND_Field* name = showConvertedPrinterField();
+  ASSERT_NE(name, nullptr);
   TextGraphic* drawn = textOf(area().graphicOf(name));
   ASSERT_NE(drawn, nullptr);
   const int cells = drawn->length;
@@ -882,22 +892,9 @@ TEST_F(DesignPageTest, AConvertedPrinterFieldResizedByCellsChangesByCharacters) 
 // nothing, a character typed at the caret's place in that form replaces
 // the one there, and the sample is shown converted again.
 TEST_F(DesignPageTest, AConvertedPrinterFieldIsTypedInItsSingleByteForm) {
-  struct DoubleByte {
-    unsigned char* flags = static_cast<unsigned char*>(DDSModel::PMInfo()->globals) + PMINFO_FLAGS;
-    unsigned char before = *flags;
-    DoubleByte() { *flags |= PMINFO_DBCS_BIT; }
-    ~DoubleByte() { *flags = before; }
-  } doubleByte;
-  loadText("     A          R LINE\n"
-           "     A            NAME          10A     2  5IGCANKCNV\n",
-           kPrinter);
-  ND_Field* name = field("LINE", "NAME");
-  ND_Fldtext* sample = CrtFldText(file, name);
-  ASSERT_NE(sample, nullptr);
-  name->fieldText = sample;
-  ASSERT_EQ(ChgTxtData(sample, "ABCDEFGHIJ"), 1);
-  ChgIGCText(file, name, 1);
-  showLoaded(kPrinter, "LINE");
+  const DoubleByteWorkstation doubleByte;
+  ND_Field* name = showConvertedPrinterField();
+  ASSERT_NE(name, nullptr);
   TextGraphic* drawn = textOf(area().graphicOf(name));
   ASSERT_NE(drawn, nullptr);
   const int last = drawn->col + drawn->length - 1;  // its shift-in
