@@ -387,6 +387,11 @@ void Component::showHelp(std::uint32_t panel) {
   helpWindow_->show(panel);
 }
 
+IString Component::helpPanelText(std::uint32_t panel) {
+  if (!helpWindow_ || panel == 0 || !helpWindow_->hasPanel(panel)) return IString();
+  return helpWindow_->panelText(panel);
+}
+
 IWindow* Component::activeFrame() {
   IWindow* from = IWindow::focusWindow();
   if (!from) from = IWindow::windowWithHandle((root_ ? root_ : this)->messageOwner_);

@@ -92,6 +92,7 @@ public:
   bool isListedNumber(std::uint32_t number) override;
   IString helpFileName() override;
   void showHelp(std::uint32_t panel) override;
+  IString helpPanelText(std::uint32_t panel) override;
   bool closeWindowPart(controlkit::PartObject* window, bool endApplication) override;
   // The help window (null without help).
   IHTMLHelpWindow* helpWindow() const { return helpWindow_.get(); }

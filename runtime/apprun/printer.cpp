@@ -1,6 +1,7 @@
 // Printer selection and page printing into PDF documents.
 #include "runtime/apprun/printer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -58,6 +59,7 @@ std::optional<PrinterNames> installedPrinter(const std::string& name) {
 
 // The print dialog of this platform: the installed printers in a list.
 std::optional<PrinterNames> askForPrinter(QWidget* owner, const std::string& current) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;  // no dialog shows yet
   const std::vector<PrinterNames> printers = installedPrinters();
   QDialog dialog(owner);
   dialog.setWindowTitle("Print");
@@ -146,23 +148,33 @@ bool PrinterSelection::queryPrinter(std::string& driver, std::string& device, st
   return true;
 }
 
-std::string PrinterSelection::openPrinter(QWidget* owner) {
-  // Nothing chosen: the default printer, for this document only.
-  PrinterNames use = isEmpty() ? installedPrinters().front() : names_;
+std::optional<PrinterNames> PrinterSelection::openPrinter(QWidget* owner) {
+  // Nothing chosen: the default printer, or the one the dialog gives, for
+  // this document only; the choice is empty again afterwards.
+  const bool wasEmpty = isEmpty();
+  PrinterNames use = wasEmpty ? installedPrinters().front() : names_;
+  std::optional<PrinterNames> opened;
   for (;;) {
     // A printer opens when it is installed; its port is where its documents go.
     if (const auto installed = installedPrinter(use.device)) {
       std::error_code ec;
-      const std::string port = installed->port;
-      if (std::filesystem::is_directory(port.empty() ? "." : port, ec)) return port.empty() ? "." : port;
+      const std::string port = installed->port.empty() ? "." : installed->port;
+      if (std::filesystem::is_directory(port, ec)) {
+        opened = use;
+        opened->port = port;
+        break;
+      }
     }
-    if (!selectWithDialog(owner)) return {};
+    if (!selectWithDialog(owner)) break;
     use = names_;
   }
+  if (wasEmpty) selectDefault();
+  return opened;
 }
 
 void PrinterSelection::readMeasures() {
-  if (!QCoreApplication::instance()) return;  // no printer opens before the application
+  // The measures of the printer that opens; none opens: they stay 0.
+  if (!openPrinter(nullptr)) return;
   QPrinter printer(QPrinter::ScreenResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setResolution(kPrinterDpi);
@@ -224,14 +236,13 @@ void PrinterSelection::setScreenPixelsPerInch(int x, int y) {
 
 std::string PrinterSelection::printPages(PrintClient& client, QWidget* owner, const std::string& documentName,
                                          int pageCount, void* data) {
-  const std::string port = openPrinter(owner);
-  if (port.empty()) return {};
+  const std::optional<PrinterNames> printer = openPrinter(owner);
+  if (!printer) return {};
   int job = 0;
-  const std::string file = printFileFor(port, documentName, &job);
+  const std::string file = printFileFor(printer->port, documentName, &job);
   if (file.empty()) return {};
   IPrintDeviceContext dc;
   if (!dc.startDoc(file.c_str(), documentName.c_str())) return {};
-  const std::string display = isEmpty() ? installedPrinters().front().displayName : names_.displayName;
   for (int page = 1; page <= pageCount; ++page) {
     if (page > 1) dc.newPage();
     client.beginPage(dc.graphicContext(), page, data);
@@ -239,7 +250,7 @@ std::string PrinterSelection::printPages(PrintClient& client, QWidget* owner, co
     client.endPage(page, data);
   }
   if (!dc.endDoc()) return {};
-  return std::to_string(job) + " " + display;
+  return std::to_string(job) + " " + printer->displayName;
 }
 
 }  // namespace apprun

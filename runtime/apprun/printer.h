@@ -4,6 +4,7 @@
 // the printers are those of the profile "Printers" (docs/platform.md).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,9 +72,10 @@ public:
                          void* data);
 
 private:
-  // Opens the printer, asking with the dialog while it cannot be: the port
-  // folder of the printer used, or "" when none.
-  std::string openPrinter(QWidget* owner);
+  // Opens the printer, asking with the dialog while it cannot be: the
+  // printer used, its port the folder its documents go into; none when the
+  // dialog was cancelled.
+  std::optional<PrinterNames> openPrinter(QWidget* owner);
   void readMeasures();
 
   PrinterNames names_;

@@ -108,10 +108,12 @@ public:
   // that fall meanwhile).
   virtual bool selectionBoxShown() { return false; }
   // The component's help: whether its help lists a panel for `number`, the
-  // path of its help library (empty without help), and showing a panel.
+  // path of its help library (empty without help), showing a panel, and a
+  // panel's text (HTML; empty when it has none) for a help pop-up.
   virtual bool isListedNumber(std::uint32_t /*number*/) { return false; }
   virtual IString helpFileName() { return IString(); }
   virtual void showHelp(std::uint32_t /*panel*/) {}
+  virtual IString helpPanelText(std::uint32_t /*panel*/) { return IString(); }
   // A frame window part's close that no action took: ends the application
   // (`endApplication`) or closes that window part. False when the component
   // has neither, and the window closes itself.

@@ -47,6 +47,15 @@ VUV_ATTR_TYPE VSubfileEvent::queryAttributeType(const char* name) {
   return is(name, "EVENTNAME") ? VUV_STRING : VUV_NONE;
 }
 
+std::int32_t VIdEvent::queryAttributeValue(const char* name, const VUV_ATTR_TYPE& type, void* value) {
+  return answerNumber(name, "ID", type, value, event_.parameter1().number1()) || answerName(*this, name, type, value);
+}
+
+VUV_ATTR_TYPE VIdEvent::queryAttributeType(const char* name) {
+  if (is(name, "ID")) return VUV_ULONG;
+  return is(name, "EVENTNAME") ? VUV_STRING : VUV_NONE;
+}
+
 EventRouter::EventRouter(const IString& parentName, const IString& objectName, PartObject* partObject,
                          ComponentObject* component)
     : objectName_(objectName), parentName_(parentName), component_(component), partObject_(partObject) {}

@@ -106,6 +106,19 @@ private:
   IEvent event_;
 };
 
+// An event that reports a command's or control's identifier ("ID", the
+// low half of the window event's first parameter), "MENUSELECT" of a menu item.
+class PLAT_EXPORT VIdEvent : public VEvent {
+public:
+  VIdEvent(const IString& eventName, const IEvent& windowEvent) : VEvent(eventName), event_(windowEvent) {}
+  IEvent& event() override { return event_; }
+  std::int32_t queryAttributeValue(const char* name, const VUV_ATTR_TYPE& type, void* value) override;
+  VUV_ATTR_TYPE queryAttributeType(const char* name) override;
+
+private:
+  IEvent event_;
+};
+
 // One per part. Until the part enables actions (enableActions(1)) only
 // "CREATE" and "DESTROY" reach the component.
 class PLAT_EXPORT EventRouter {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QPainter>
+#include <QTimer>
 
 #include <filesystem>
 #include <string>
@@ -43,6 +46,30 @@ public:
   }
   int endPage(int, void*) override { return ++ended; }
   int begun = 0, printed = 0, ended = 0;
+};
+
+// Answers each print dialog that opens while it lives: the printer of
+// that name and "Print", or Cancel when the name is empty.
+class DialogAnswer {
+public:
+  explicit DialogAnswer(std::string printer) : printer_(std::move(printer)) {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      ++shown;
+      auto* list = dialog->findChild<QComboBox*>("printer");
+      const int at = list ? list->findText(QString::fromStdString(printer_)) : -1;
+      if (printer_.empty() || at < 0) return dialog->reject();
+      list->setCurrentIndex(at);
+      dialog->accept();
+    });
+    timer_.start(10);
+  }
+  int shown = 0;
+
+private:
+  std::string printer_;
+  QTimer timer_;
 };
 
 }  // namespace
@@ -113,6 +140,53 @@ TEST_F(Printers, EachPrintIsANewDocumentOfItsPages) {
   EXPECT_EQ(job, 3);
   EXPECT_EQ(apprun::printFileFor(out.string(), "", &job), (out / "document.pdf").string());
   EXPECT_EQ(job, 1);
+}
+
+// A printer that does not open (its port no folder) asks with the dialog.
+// With nothing chosen the printer the dialog gives serves that document
+// alone: the choice is empty again, the default printer is named again.
+// A cancelled dialog prints nothing and leaves the measures 0.
+TEST_F(Printers, ThePrinterTheDialogGivesForNoChoiceServesOneDocument) {
+  const fs::path cellar = dir_.path() / "cellar";
+  fs::create_directories(cellar);
+  install("device", "Office,PDFDRV," + (dir_.path() / "gone").string(), "windows");
+  install("Cellar", "PDFDRV," + cellar.string(), "devices");
+  struct Case {
+    const char* what;
+    const char* chosen;  // "" when nothing is chosen before
+    const char* answer;  // the dialog's choice, "" cancels
+    const char* printed;
+    const char* deviceAfter;
+  };
+  const Case cases[] = {
+      {"nothing chosen, the dialog gives Cellar", "", "Cellar", "1 Cellar", "Office"},
+      {"a printer not installed, the dialog gives Cellar", "Nowhere", "Cellar", "2 Cellar", "Cellar"},
+      {"nothing chosen, the dialog cancelled", "", "", "", "Office"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    apprun::PrinterSelection printer;
+    if (*k.chosen) printer.selectByName(k.chosen);
+    CountingClient client;
+    DialogAnswer answer(k.answer);
+    EXPECT_EQ(printer.printPages(client, nullptr, "Screen.doc", 1, nullptr), k.printed);
+    EXPECT_EQ(answer.shown, 1);
+    EXPECT_EQ(client.printed, *k.printed ? 1 : 0);
+    EXPECT_EQ(printer.isEmpty(), *k.chosen == 0);
+    std::string driver, device, port;
+    printer.queryPrinter(driver, device, port);
+    EXPECT_EQ(device, k.deviceAfter);
+  }
+  EXPECT_TRUE(fs::exists(cellar / "Screen.pdf"));
+  EXPECT_TRUE(fs::exists(cellar / "Screen-2.pdf"));
+
+  apprun::PrinterSelection none;
+  DialogAnswer cancel("");
+  EXPECT_EQ(none.printerPixelsPerInchX(), 0);
+  EXPECT_EQ(none.physicalWidth(), 0);
+  EXPECT_EQ(none.paperHeightMm(), 0);
+  EXPECT_EQ(cancel.shown, 3);  // each read tries to open the printer again
+  EXPECT_TRUE(none.isEmpty());
 }
 
 TEST(PrintPreviewRules, SizesFitKeepingTheirProportions) {

@@ -564,7 +564,7 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
 
 // A menu bar with a submenu made from their records: a disabled item is not
 // chosen, the chosen items run their subroutines, which enable and check
-// items and are refused a check value of 2.
+// items and are refused a check value of 2; the choice tells its item's id.
 TEST_F(Road, MenuChoicesRunTheirSubroutines) {
   useComponent("MENUS");
   const auto r = runEvents("menu MAIN Save\nmenu MAIN Open\nmenu MAIN Save\nmenu MAIN Help\n");
@@ -575,7 +575,7 @@ TEST_F(Road, MenuChoicesRunTheirSubroutines) {
     if (line.find(" CREATE") == std::string::npos && line.find(" DESTROY") == std::string::npos)
       transcript += line + "\n";
   EXPECT_EQ(transcript,
-            "EVENT OPEN MENUSELECT\nopen\nVALUE OPEN CHECKED '1'\n'OPEN' SETATR 'CHECKED' 2: 39\n"
+            "EVENT OPEN MENUSELECT\nopen\nVALUE EVENT ID '5'\nVALUE OPEN CHECKED '1'\n'OPEN' SETATR 'CHECKED' 2: 39\n"
             "EVENT SAVE MENUSELECT\nsave\nEVENT HELP MENUSELECT\nVALUE HELP LABEL '~Help'\n");
 }
 
@@ -776,4 +776,31 @@ TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
     testsupport::keepPicture(shot, beside, "apprun-road-" + stem + ".png");
     testsupport::keepPicture(shot.parent_path() / (stem + "-2.png"), beside, "apprun-road-" + stem + "-2.png");
   }
+}
+
+// A frame with context help: F1 on the field shows the field's panel in a
+// pop-up below it, not in the help window; a key takes the pop-up away.
+TEST_F(Road, ContextHelpShowsTheFieldsPanelInAPopUp) {
+  useComponent("HELPS", {".act", ".HLP"});
+  std::ifstream in(fs::path(FIXTURES) / "HELPS.DUV");
+  std::string definitions((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string flags = "%&Orders with help&% 1 0 0 0 0";
+  const std::size_t at = definitions.find(flags);
+  ASSERT_NE(at, std::string::npos);
+  definitions.replace(at, flags.size(), "%&Orders with help&% 1 0 1 0 0");  // center, context help, focus help
+  write("HELPS.DUV", definitions);
+  auto start = account_.start(program_.string());
+  start.timeoutSeconds = 90;
+  const fs::path shot = account_.work() / "popup.png";
+  const auto r = testsupport::runScript(start,
+                                        "click Smith\n"
+                                        "key F1\n"
+                                        "expect Type the name of the customer who orders.\n"
+                                        "shot " + shot.string() + "\n"
+                                        "key Escape\n"
+                                        "expect-not Type the name of the customer who orders.\n"
+                                        "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path();
+  testsupport::keepPicture(shot, beside, "apprun-road-context-help.png");
 }

@@ -359,3 +359,42 @@ TEST(InstanceRoad, ASecondStartSeesTheFirstOneRunning) {
     if (entry.path().filename().string().rfind("instance-", 0) == 0) left.push_back(entry.path().filename().string());
   EXPECT_EQ(left, std::vector<std::string>{}) << "left in the run-time folder";
 }
+
+// The pointer over check boxes, a radio button and a multi-line edit: each
+// part with actions tells the pointer's coming (MOUSEENTER) and going
+// (MOUSEEXIT); a check box without actions takes the pointer too, so the
+// one left hears of it. The multi-line edit clicked and typed in tells of
+// its focus and key.
+TEST(PointerRoad, PartsTellThePointersComingAndGoingAndTheEditItsFocusAndKeys) {
+  const std::string heard = " 2 MOUSEENTER 2 NOTE -1 MOUSEEXIT 2 NOTE -1";
+  const std::string definitions =
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 4 2 3 4 5\n"
+      "MAIN MAIN 1 0 0 10 10 420 300 0 1 1 %&Pointer&% 1 0\n"
+      "KAPESCheckBox x 2 1 0\n"
+      "SURE MAIN 2 0 393216 %&&% 20 200 120 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&Sure&% 1 %&&% 0 0 9 0 0 0 0 0 0 1" +
+      heard + "\n"
+      "KAPESCheckBox x 3 1 0\n"
+      "PLAIN MAIN 3 0 393216 %&&% 20 150 120 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&Plain&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0\n"
+      "KAPESRadioButton x 4 1 0\n"
+      "FAST MAIN 4 0 393216 %&&% 20 100 120 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&Fast&% 1 %&&% 0 0 9 0 0 0 0 0 0 1" +
+      heard + "\n"
+      "KAPESMultiLineEdit x 5 1 0\n"
+      "MEMO MAIN 5 0 327680 %&&% 200 60 180 120 0 0 0 0 1 1 1 0 1 0 1 %&&% 0 0 10 0 0 0 0 0 0 0 0 40 0 1 4"
+      " MOUSEENTER 2 NOTE -1 MOUSEEXIT 2 NOTE -1 GOTFOCUS 2 NOTE -1 KEYPRESS 2 NOTE -1\n";
+  apprun::testing::StagedApplication app("POINTER", definitions,
+                                         "     C     NOTE          BEGACT\n     C                   ENDACT\n");
+  const auto r = app.run("hover Sure\nhover Plain\nhover Sure\nhover Fast\nhover AT 20 20 IN MEMO\n"
+                         "click AT 20 20 IN MEMO\ntype a\nhover Plain\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" MOUSEENTER") != std::string::npos || line.find(" MOUSEEXIT") != std::string::npos ||
+        line.find(" GOTFOCUS") != std::string::npos || line.find(" KEYPRESS") != std::string::npos)
+      transcript += line + "\n";
+  EXPECT_EQ(transcript,
+            "EVENT SURE MOUSEENTER\nEVENT SURE MOUSEEXIT\n"  // to the plain box
+            "EVENT SURE MOUSEENTER\nEVENT SURE MOUSEEXIT\n"
+            "EVENT FAST MOUSEENTER\nEVENT FAST MOUSEEXIT\n"
+            "EVENT MEMO MOUSEENTER\nEVENT MEMO GOTFOCUS\nEVENT MEMO KEYPRESS\nEVENT MEMO MOUSEEXIT\n");
+}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "gui/controlkit/media/designcontainer.h"
 #include "gui/controlkit/media/picturefile.h"
 #include "runtime/partrun/controls/choiceparts.h"
 #include "runtime/partrun/descriptors.h"
@@ -44,7 +45,7 @@ TControlBase gContainerDescriptor{
     static_cast<std::uint32_t>(sizeof kContainerAttributes / sizeof kContainerAttributes[0])};
 
 // The columns' data: the item's text, its icon, or a slot of its values.
-constexpr unsigned long kIconData = 0x10000, kIconSlotData = 0x20000;
+constexpr unsigned long kIconData = ContainerItem::kIconData, kIconSlotData = ContainerItem::kIconSlotData;
 
 // A decimal number read up to its first character that is no digit; 0
 // without a leading digit.
@@ -59,12 +60,15 @@ std::string withBlanks(std::string text, char delimiter) {
   return text;
 }
 
-// True when the file gives an icon (an icon file, else a bitmap).
-bool givesIcon(const IString& file) {
-  if (file.empty()) return false;
+// The icon a file gives (an icon file, else a bitmap); null when none.
+QImage iconOfFile(const IString& file) {
+  if (file.empty()) return QImage();
   const std::string path = controlkit::resolvePicturePath(file.str());
-  return !controlkit::loadIconFile(path).isNull() || !controlkit::loadBitmapFile(path).isNull();
+  QImage icon = controlkit::loadIconFile(path);
+  return icon.isNull() ? controlkit::loadBitmapFile(path) : icon;
 }
+
+bool givesIcon(const IString& file) { return !iconOfFile(file).isNull(); }
 
 std::vector<std::string> wordsOf(const IString& text) {
   std::vector<std::string> words;
@@ -87,6 +91,28 @@ IString ContainerItem::columnText(unsigned long dataIndex) const {
   if (dataIndex < kTextSlots) return columnTexts[dataIndex];
   // Icon cells show no text.
   return IString();
+}
+
+QImage ContainerItem::columnIcon(unsigned long dataIndex) const {
+  if (dataIndex == kIconData) return iconPicture_;
+  if (dataIndex >= kIconSlotData && dataIndex - kIconSlotData < kIconSlots) return columnPictures_[dataIndex - kIconSlotData];
+  return QImage();
+}
+
+bool ContainerItem::setIconFile(const IString& file) {
+  QImage picture = iconOfFile(file);
+  if (picture.isNull()) return false;
+  iconFile = file;
+  iconPicture_ = std::move(picture);
+  return true;
+}
+
+bool ContainerItem::setColumnIconFile(std::size_t slot, const IString& file) {
+  QImage picture = iconOfFile(file);
+  if (slot >= kIconSlots || picture.isNull()) return false;
+  columnIcons[slot] = file;
+  columnPictures_[slot] = std::move(picture);
+  return true;
 }
 
 // ---- the control's notifications --------------------------------------------------------
@@ -173,7 +199,7 @@ void ContainerControlDControl::setView(std::uint32_t view) {
 }
 
 void ContainerControlDControl::addColumn(std::uint32_t kind, const IString& heading, std::uint32_t width,
-                                         std::uint32_t, std::uint32_t) {
+                                         std::uint32_t headingStyle, std::uint32_t) {
   if (kind < 1 || kind > 4) return;
   IString shown = heading;
   if (component() && isMessageReference(heading)) shown = component()->resolveText(IString(strippedText(heading)));
@@ -183,8 +209,14 @@ void ContainerControlDControl::addColumn(std::uint32_t kind, const IString& head
   if (kind == 2) data = kIconData, letter = 'C';
   else if (kind == 3) data = static_cast<unsigned long>(stringColumns_++), letter = 'S';
   else if (kind == 4) data = kIconSlotData + iconColumns_++, letter = 'I';
-  auto column = std::make_unique<IContainerColumn>(data);
-  column->setHeadingText(shown);
+  const bool icons = kind == 2 || kind == 4;
+  auto column =
+      std::make_unique<IContainerColumn>(data, icons ? IContainerColumn::icons : IContainerColumn::texts);
+  // Without the text-heading bit a heading word that names an icon file
+  // heads the column with that icon; any other word is the heading's text.
+  const QImage headingIcon = (headingStyle & controlkit::AContainer::kTextHeading) ? QImage() : iconOfFile(heading);
+  if (headingIcon.isNull()) column->setHeadingText(shown);
+  else column->setHeadingIcon(headingIcon);
   control_->addColumn(column.get());
   if (width) control_->setColumnWidth(control_->numberOfColumns() - 1, width);
   columns_.push_back(std::move(column));
@@ -202,7 +234,7 @@ int ContainerControlDControl::addItem(const IString& definition) {
   const std::string text = words.size() > 1 ? strippedText(IString(withBlanks(words[1], delimiter_))) : std::string();
   const std::uint32_t parentId = words.size() > 3 ? decimalOf(words[3]) : 0;
   auto item = std::make_unique<ContainerItem>(IString(text), id, parentId);
-  if (words.size() > 2 && givesIcon(IString(words[2]))) item->iconFile = IString(words[2]);
+  if (words.size() > 2) item->setIconFile(IString(words[2]));
   int result = 1;
   std::size_t texts = 0, icons = 0;
   for (std::size_t w = 4; w < words.size() && w - 4 < valued.size(); ++w) {
@@ -211,10 +243,7 @@ int ContainerControlDControl::addItem(const IString& definition) {
         item->columnTexts[texts] = IString(strippedText(IString(withBlanks(words[w], delimiter_))));
       ++texts;
     } else {
-      if (icons < ContainerItem::kIconSlots) {
-        if (givesIcon(IString(words[w]))) item->columnIcons[icons] = IString(words[w]);
-        else result = 0;
-      }
+      if (icons < ContainerItem::kIconSlots && !item->setColumnIconFile(icons, IString(words[w]))) result = 0;
       ++icons;
     }
   }
@@ -335,15 +364,14 @@ std::int32_t ContainerControlDControl::writeCell(const IString& value) {
   switch (columnTypes_[currentColumn_ - 1]) {
     case 'T': item->setIconText(value); break;
     case 'C':
-      if (!givesIcon(value)) return 39;
-      item->iconFile = value;
+      if (!item->setIconFile(value)) return 39;
       break;
     case 'S':
       if (k < ContainerItem::kTextSlots) item->columnTexts[k] = value;
       break;
     default:
       if (!givesIcon(value)) return 39;
-      if (k < ContainerItem::kIconSlots) item->columnIcons[k] = value;
+      item->setColumnIconFile(k, value);
       break;
   }
   control_->refresh(item);
@@ -514,8 +542,8 @@ std::int32_t ContainerControlDControl::setAttributeValue(const char* name, VUV_A
   } else if (isNamed(name, "SELECTITEM")) select(named);
   else if (isNamed(name, "SETCELL")) return writeCell(stringAt(value));
   else if (isNamed(name, "SETICON")) {
-    if (!givesIcon(stringAt(value))) return 39;
-    current->iconFile = stringAt(value);
+    if (!current->setIconFile(stringAt(value))) return 39;
+    control_->refresh(current);
   } else if (isNamed(name, "SETTEXT")) {
     current->setIconText(stringAt(value));
     control_->refresh(current);

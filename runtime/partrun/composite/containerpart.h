@@ -8,6 +8,8 @@
 // events. The part owns its items.
 #pragma once
 
+#include <QImage>
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -27,8 +29,16 @@ namespace partrun {
 class PLAT_TEST_EXPORT ContainerItem : public IContainerObject {
 public:
   static constexpr std::size_t kTextSlots = 15, kIconSlots = 5;
+  // The data of the item's icon column, and of the icon columns' slot k.
+  static constexpr unsigned long kIconData = 0x10000, kIconSlotData = 0x20000;
   ContainerItem(const IString& text, std::uint32_t id, std::uint32_t parentId);
   IString columnText(unsigned long dataIndex) const override;
+  QImage columnIcon(unsigned long dataIndex) const override;
+  QImage iconPicture() const override { return iconPicture_; }
+  // The item's icon, or slot k's, from the file; false, and the icon as it
+  // was, when the file gives none.
+  bool setIconFile(const IString& file);
+  bool setColumnIconFile(std::size_t slot, const IString& file);
 
   std::uint32_t id;
   std::uint32_t parentId;
@@ -36,6 +46,10 @@ public:
   std::array<IString, kIconSlots> columnIcons;
   std::array<IString, kTextSlots> columnTexts;
   bool inUse = false;
+
+private:
+  QImage iconPicture_;
+  std::array<QImage, kIconSlots> columnPictures_;
 };
 
 class PLAT_TEST_EXPORT ContainerControlDControl : public DControlBase {

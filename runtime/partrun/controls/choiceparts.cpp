@@ -59,6 +59,8 @@ CheckDControl<Control>::CheckDControl(const PartSetting& s, const IRectangle& re
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());
   handler_->handleEventsFor(control_.get());
+  // The pointer's moves, and its coming and going, from the start.
+  attachEventHandler(kMoveEvents | kEnterExitEvents);
 }
 
 template <class Control>
@@ -173,7 +175,7 @@ void CheckDControl<Control>::linkReceived(controlkit::DEvent* event) {
 
 template <class Control>
 void CheckDControl<Control>::attachOptionalHandlers() {
-  attachEventHandler(kMoveEvents | kPopUpEvents);
+  attachEventHandler(kPopUpEvents);
 }
 
 template class CheckDControl<ICheckBox>;

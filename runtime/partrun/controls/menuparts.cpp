@@ -174,7 +174,7 @@ protected:
     if (item_.placed_ && item_.visible_ && menu.containsItem(item_.itemId_) &&
         (item_.checked_ || menu.isItemChecked(item_.itemId_)))
       menu.checkItem(item_.itemId_, item_.checked_ != 0);
-    controlkit::VNullEvent select("MENUSELECT", event);
+    controlkit::VIdEvent select("MENUSELECT", event);
     return item_.routeEvent(select) == 1;
   }
 

@@ -115,7 +115,7 @@ MultiLineEditDControl::MultiLineEditDControl(const PartSetting& s, const IRectan
       handler_(std::make_unique<ChangeHandler>(*this)), dragDrop_(std::make_unique<PartDragDrop>(router(), *edit_)) {
   edit_->setObjectName(s.partName);
   setOwnWindow(edit_.get());
-  attachEventHandler(kMoveEvents);
+  attachEventHandler(kMoveEvents | kEnterExitEvents);
 }
 
 MultiLineEditDControl::~MultiLineEditDControl() {

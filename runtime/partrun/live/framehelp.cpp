@@ -1,5 +1,12 @@
 #include "runtime/partrun/live/framehelp.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <QWidget>
+
 #include <algorithm>
 #include <map>
 #include <iterator>
@@ -8,6 +15,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/igraphics.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 
 namespace partrun {
@@ -25,6 +33,8 @@ std::map<const IWindow*, FrameServices*>& servicesByFrame() {
   static std::map<const IWindow*, FrameServices*> services;
   return services;
 }
+
+QWidget* focusWidgetOf(IWindow* window) { return window ? window->impl().widget.data() : nullptr; }
 
 bool isInside(const IWindow* window, const IWindow& ancestor) {
   for (const IWindow* w = window; w; w = w->parent())
@@ -83,6 +93,52 @@ private:
   const FrameServices& services_;
 };
 
+// A help pop-up: a panel's text in a small window of its own beside the
+// window it is for; the next click or key anywhere takes it away.
+class FrameServices::HelpPopUp : public QFrame {
+public:
+  HelpPopUp() : QFrame(nullptr, Qt::Popup), text_(new QLabel(this)) {
+    setObjectName("helppopup");
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 225));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    setPalette(colours);
+    setAutoFillBackground(true);
+    text_->setTextFormat(Qt::RichText);
+    text_->setWordWrap(true);
+    text_->setMaximumWidth(360);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addWidget(text_);
+  }
+  ~HelpPopUp() override { qApp->removeEventFilter(this); }
+  QString text() const { return text_->text(); }
+  // Shows the text with its top left at `at` (screen), or centred on `at`.
+  void showText(const QString& html, QPoint at, bool centred) {
+    text_->setText(html);
+    adjustSize();
+    if (centred) at -= QPoint(width() / 2, height() / 2);
+    move(at);
+    show();
+    raise();
+    qApp->installEventFilter(this);
+  }
+
+protected:
+  void keyPressEvent(QKeyEvent*) override { hide(); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+      qApp->removeEventFilter(this);
+      hide();
+    }
+    return false;
+  }
+
+private:
+  QLabel* text_;
+};
+
 FrameServices::FrameServices(IFrameWindow& frame, ComponentObject* component)
     : frame_(frame), component_(component), tipWindow_(std::make_unique<TipWindow>(frame, *this)),
       tips_(std::make_unique<IFlyOverHelpHandler>(100, 100)) {
@@ -93,6 +149,7 @@ FrameServices::FrameServices(IFrameWindow& frame, ComponentObject* component)
 }
 
 FrameServices::~FrameServices() {
+  popUp_.reset();
   servicesByFrame().erase(&frame_);
   stopHandlingEventsFor(&frame_);
   tips_->stopHandlingEventsFor(&frame_);
@@ -100,6 +157,10 @@ FrameServices::~FrameServices() {
   dropStatusArea();
   removeProgress();
 }
+
+QWidget* FrameServices::helpPopUp() const { return popUp_.get(); }
+
+QString FrameServices::helpPopUpText() const { return popUp_ && popUp_->isVisible() ? popUp_->text() : QString(); }
 
 IWindow& FrameServices::tipTextWindow() { return *tipWindow_; }
 
@@ -174,7 +235,19 @@ void FrameServices::help(std::uint32_t helpId) {
       else shown = HelpShown{helpId, 12, focus->handle()};
     }
     lastHelp_ = shown;
-    component_->showHelp(helpId);
+    const IString text = shown.command != 0 ? component_->helpPanelText(helpId) : IString();
+    if (text.empty()) {
+      component_->showHelp(helpId);
+      return;
+    }
+    // The context pop-up in the middle of the frame, a control's below it.
+    QWidget* owner = shown.command == 12 ? focusWidgetOf(IWindow::windowWithHandle(shown.owner)) : nullptr;
+    QWidget* frameWidget = frame_.impl().widget.data();
+    if (!popUp_) popUp_ = std::make_unique<HelpPopUp>();
+    if (owner)
+      popUp_->showText(QString::fromStdString(text.str()), owner->mapToGlobal(QPoint(0, owner->height() + 2)), false);
+    else if (frameWidget)
+      popUp_->showText(QString::fromStdString(text.str()), frameWidget->mapToGlobal(frameWidget->rect().center()), true);
   } else if (component_->isListedNumber(static_cast<std::uint32_t>(frame_.id()))) {
     lastHelp_ = HelpShown{static_cast<std::uint32_t>(frame_.id()), 0, frame_.handle()};
     component_->showHelp(lastHelp_.panel);

@@ -17,6 +17,8 @@
 
 class IFrameWindow;
 class IProgressIndicator;
+class QString;
+class QWidget;
 
 namespace partrun {
 
@@ -46,6 +48,11 @@ public:
   bool contextHelp() const { return contextHelp_; }
   void help(std::uint32_t helpId);
   const HelpShown& lastHelp() const { return lastHelp_; }
+  // With context help a panel shows in a pop-up beside the frame (8) or
+  // the focused control (12); null before the first.
+  QWidget* helpPopUp() const;
+  // The text the pop-up shows; empty while none shows.
+  QString helpPopUpText() const;
 
   // Status area: STATUSBAR, its text, SBSTYLE (1-3), SBPOSITION (1 above, 2 below).
   void setStatusBar(bool on);
@@ -77,6 +84,7 @@ public:
 
 private:
   class TipWindow;
+  class HelpPopUp;
   void createStatusArea();
   void dropStatusArea();
   void sendStatusText();
@@ -91,6 +99,7 @@ private:
   bool helpHandler_ = false;
   bool focusHelp_ = false;
   HelpShown lastHelp_;
+  std::unique_ptr<HelpPopUp> popUp_;  // made at the first help pop-up
   IStatusBar* status_ = nullptr;  // the frame's own bar or a lent one
   std::unique_ptr<IStatusBar> ownStatus_;
   bool statusShown_ = false;  // status_ stands as an extension of the frame

@@ -28,6 +28,9 @@ class HelpComponent : public testing::ComponentDouble {
 public:
   bool isListedNumber(std::uint32_t number) override { return listed.count(number) != 0; }
   void showHelp(std::uint32_t panel) override { shown.push_back(panel); }
+  IString helpPanelText(std::uint32_t panel) override {
+    return listed.count(panel) ? IString(("<p>Panel " + std::to_string(panel) + "</p>").c_str()) : IString();
+  }
   std::set<std::uint32_t> listed;
   std::vector<std::uint32_t> shown;
 };
@@ -374,19 +377,36 @@ TEST_F(FrameServicesTest, HelpRequestsShowTheirPanels) {
   frame->window()->sendEvent(kHelpRequestEvent, 77, 0);
   EXPECT_EQ(component.shown.size(), before);
 
-  // Context help: the focused control's own help (12), else the frame's context help (8).
+  // Context help: the focused control's own help (12) in a pop-up below the
+  // control, else the frame's context help (8) in a pop-up in the middle of
+  // the frame; the help window shows neither. A key takes the pop-up away.
   services.enableContextHelp();
   QApplication::setActiveWindow(frame->window()->impl().widget->window());
   field->window()->setFocus();
   ASSERT_EQ(IWindow::focusWindow(), field->window());
+  const std::size_t shownBefore = component.shown.size();
+  auto popUpText = [&services] { return services.helpPopUpText().toStdString(); };
   frame->window()->sendEvent(kHelpRequestEvent, 5, 0);
   EXPECT_EQ(services.lastHelp().command, 12u);
   EXPECT_EQ(services.lastHelp().owner, field->window()->handle());
+  EXPECT_EQ(popUpText(), "<p>Panel 5</p>");
+  QWidget* fieldWidget = field->window()->impl().widget;
+  EXPECT_LE((services.helpPopUp()->pos() - fieldWidget->mapToGlobal(QPoint(0, fieldWidget->height() + 2)))
+                .manhattanLength(),
+            4);
   component.listed = {5, 6};
   frame->window()->sendEvent(kHelpRequestEvent, 6, 0);
   EXPECT_EQ(services.lastHelp().command, 8u);
   EXPECT_EQ(services.lastHelp().owner, frame->window()->handle());
-  EXPECT_EQ(component.shown.back(), 6u);
+  EXPECT_EQ(popUpText(), "<p>Panel 6</p>");
+  QWidget* frameWidget = frame->window()->impl().widget;
+  EXPECT_LE((services.helpPopUp()->geometry().center() - frameWidget->mapToGlobal(frameWidget->rect().center()))
+                .manhattanLength(),
+            2);
+  EXPECT_EQ(component.shown.size(), shownBefore);
+  QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+  QApplication::sendEvent(fieldWidget, &key);
+  EXPECT_EQ(popUpText(), "");
 }
 
 // The frame's own help request (F1 reaching the frame) shows the frame's

@@ -52,6 +52,8 @@ IString IContainerObject::columnText(unsigned long) const { return text_; }
 
 QImage IContainerObject::columnIcon(unsigned long) const { return QImage(); }
 
+QImage IContainerObject::iconPicture() const { return QImage(); }
+
 IContainerColumn::IContainerColumn(unsigned long dataIndex, DataSource source) : data_(dataIndex), source_(source) {}
 
 IContainerColumn::~IContainerColumn() {
@@ -289,7 +291,10 @@ struct IContainerControl::Data {
         continue;
       }
       item->setText(c, toQ(own ? o->iconText() : o->columnText(data)));
-      item->setIcon(c, own ? resourceIconFor(o->iconId(), o->iconLibrary()) : QIcon());
+      const QImage picture = own && !column ? o->iconPicture() : QImage();
+      item->setIcon(c, !picture.isNull() ? QIcon(QPixmap::fromImage(picture))
+                       : own             ? resourceIconFor(o->iconId(), o->iconLibrary())
+                                         : QIcon());
     }
   }
   void layoutColumns() {

@@ -39,6 +39,9 @@ public:
   // object says otherwise); an icon column bound to iconTextData shows the
   // object's own icon.
   virtual QImage columnIcon(unsigned long dataIndex) const;
+  // A picture of the object's own that the tree shows in place of its
+  // resource icon (none unless an object says otherwise).
+  virtual QImage iconPicture() const;
   virtual unsigned long helpId() const { return 0; }
   // The text shown while the pointer rests on the object (none unless an
   // object says otherwise).
