@@ -46,6 +46,9 @@ TControlBase gContainerDescriptor{
 
 // The columns' data: the item's text, its icon, or a slot of its values.
 constexpr unsigned long kIconData = ContainerItem::kIconData, kIconSlotData = ContainerItem::kIconSlotData;
+// The column style bits of a centred and of a right alignment across the
+// column (those the designer's column page writes; left is 0x10).
+constexpr std::uint32_t kCentredData = 0x20, kRightData = 0x40;
 
 // A decimal number read up to its first character that is no digit; 0
 // without a leading digit.
@@ -199,7 +202,7 @@ void ContainerControlDControl::setView(std::uint32_t view) {
 }
 
 void ContainerControlDControl::addColumn(std::uint32_t kind, const IString& heading, std::uint32_t width,
-                                         std::uint32_t headingStyle, std::uint32_t) {
+                                         std::uint32_t headingStyle, std::uint32_t dataStyle) {
   if (kind < 1 || kind > 4) return;
   IString shown = heading;
   if (component() && isMessageReference(heading)) shown = component()->resolveText(IString(strippedText(heading)));
@@ -212,11 +215,17 @@ void ContainerControlDControl::addColumn(std::uint32_t kind, const IString& head
   const bool icons = kind == 2 || kind == 4;
   auto column =
       std::make_unique<IContainerColumn>(data, icons ? IContainerColumn::icons : IContainerColumn::texts);
-  // Without the text-heading bit a heading word that names an icon file
-  // heads the column with that icon; any other word is the heading's text.
-  const QImage headingIcon = (headingStyle & controlkit::AContainer::kTextHeading) ? QImage() : iconOfFile(heading);
+  // An icon column's heading word names an icon file (as the designer's
+  // column page keeps it), and so does any heading without the text-heading
+  // bit: a file that gives an icon heads the column with it; any other word
+  // is the heading's text.
+  const bool iconHeading = icons || !(headingStyle & controlkit::AContainer::kTextHeading);
+  const QImage headingIcon = iconHeading ? iconOfFile(heading) : QImage();
   if (headingIcon.isNull()) column->setHeadingText(shown);
   else column->setHeadingIcon(headingIcon);
+  // The data style's horizontal alignment: centred or right, else left.
+  if (dataStyle & kCentredData) column->setDataAlignment(IContainerColumn::centred);
+  else if (dataStyle & kRightData) column->setDataAlignment(IContainerColumn::right);
   control_->addColumn(column.get());
   if (width) control_->setColumnWidth(control_->numberOfColumns() - 1, width);
   columns_.push_back(std::move(column));

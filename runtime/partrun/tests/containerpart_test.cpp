@@ -280,7 +280,9 @@ TEST_F(ContainerPart, TheTreeTellsItsBranchesAndTheProgramHearsSelectAndPopUp) {
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QIcon>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTreeWidget>
 
 #include "platform/classlib/gui/windowimpl.h"
@@ -338,6 +340,56 @@ TEST_F(ContainerPart, PressesEntersAndHeadingsAsTheUserGivesThem) {
   component.events.clear();
   emit tree->header()->sectionClicked(1);
   EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"COLSELECT"}));
+}
+
+// The icons an item's words name show: the item's own beside its text in
+// the tree, and in the details view the item's icon column ("C") and each
+// icon column ("I") its slot's picture; a changed icon shows at once. An
+// icon column's heading word that names an icon file heads it with the
+// icon, another word is its text; the data style aligns the cells.
+TEST_F(ContainerPart, ItemsShowTheirIconsAndHeadingsTheirPictures) {
+  QImage red(16, 16, QImage::Format_RGB32);
+  red.fill(0xC02020);
+  ASSERT_TRUE(red.save(QString::fromStdString(file("red.bmp")), "BMP"));
+  box->addColumn(2, IString(file("red.bmp").c_str()), 40, 0x11, 0x40);
+  box->addColumn(4, IString("Pictures"), 40, 0, 0x20);
+  ASSERT_EQ(box->columnTypes(), "TSISCI");
+  struct Heading {
+    int column;
+    const char* text;
+    bool icon;
+    IContainerColumn::Alignment across;
+  };
+  for (const Heading& h : std::vector<Heading>{{0, "Name", false, IContainerColumn::left},
+                                               {4, "", true, IContainerColumn::right},
+                                               {5, "Pictures", false, IContainerColumn::centred}}) {
+    const IContainerColumn* column = box->control().columnAt(static_cast<unsigned long>(h.column));
+    EXPECT_EQ(column->headingText(), IString(h.text)) << h.column;
+    EXPECT_EQ(!column->headingIcon().isNull(), h.icon) << h.column;
+    EXPECT_EQ(column->dataAlignment(), h.across) << h.column;
+  }
+
+  ASSERT_EQ(add("7 Big_box " + file("red.bmp") + " 0 first b.bmp second " + file("red.bmp")), 0);
+  auto* tree = static_cast<QTreeWidget*>(box->control().impl().widget.data());
+  auto colourAt = [tree](int column) -> QRgb {
+    const QIcon icon = tree->topLevelItem(0)->icon(column);
+    return icon.isNull() ? 0 : icon.pixmap(16, 16).toImage().pixel(8, 8) & 0xFFFFFF;
+  };
+  struct Cell {
+    int column;
+    QRgb colour;  // 0: no icon
+  };
+  for (const Cell& c : std::vector<Cell>{{0, 0}, {1, 0}, {2, 0x3060A0}, {3, 0}, {4, 0xC02020}, {5, 0xC02020}})
+    EXPECT_EQ(colourAt(c.column), c.colour) << "column " << c.column;
+  EXPECT_EQ(tree->topLevelItem(0)->textAlignment(4) & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 7), 0);
+  ASSERT_EQ(setNumber(*box, "COLNUMBER", 5), 0);
+  ASSERT_EQ(setText(*box, "SETCELL", file("box.bmp")), 0);
+  EXPECT_EQ(colourAt(4), 0x3060A0u);
+  ASSERT_EQ(setNumber(*box, "VIEW", 2), 0);
+  EXPECT_EQ(colourAt(0), 0x3060A0u);
+  ASSERT_EQ(setText(*box, "SETICON", file("red.bmp")), 0);
+  EXPECT_EQ(colourAt(0), 0xC02020u);
 }
 
 TEST_F(ContainerPart, SortingInTheDetailsViewKeepsTheTreesOpenBranches) {

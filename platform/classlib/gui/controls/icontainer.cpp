@@ -77,6 +77,12 @@ const QImage& IContainerColumn::headingIcon() const {
   return headingIcon_ ? *headingIcon_ : none;
 }
 
+IContainerColumn& IContainerColumn::setDataAlignment(Alignment alignment) {
+  alignment_ = alignment;
+  if (holder_) holder_->refresh(nullptr);
+  return *this;
+}
+
 IContainerColumn& IContainerColumn::setDataIndex(unsigned long dataIndex) {
   data_ = dataIndex;
   if (holder_) holder_->refresh(nullptr);
@@ -281,6 +287,10 @@ struct IContainerControl::Data {
       const IContainerColumn* column = treeView || columns.empty() ? nullptr : columns[static_cast<size_t>(c)];
       const unsigned long data = column ? column->dataIndex() : IContainerColumn::iconTextData;
       const bool own = data == IContainerColumn::iconTextData;
+      const Qt::Alignment across = column && column->dataAlignment() == IContainerColumn::right     ? Qt::AlignRight
+                                   : column && column->dataAlignment() == IContainerColumn::centred ? Qt::AlignHCenter
+                                                                                                   : Qt::AlignLeft;
+      item->setTextAlignment(c, across | Qt::AlignVCenter);
       // An icon column shows a picture alone; the object's own icon goes
       // with its icon text.
       if (column && column->dataSource() == IContainerColumn::icons) {

@@ -79,11 +79,16 @@ public:
   // Binds the column to another field of the objects.
   IContainerColumn& setDataIndex(unsigned long dataIndex);
   DataSource dataSource() const { return source_; }
+  // Where the cells' texts and icons stand across the column (left at first).
+  enum Alignment { left, centred, right };
+  IContainerColumn& setDataAlignment(Alignment alignment);
+  Alignment dataAlignment() const { return alignment_; }
 
 private:
   friend class IContainerControl;
   unsigned long data_;
   DataSource source_;
+  Alignment alignment_ = left;
   IString heading_;
   std::unique_ptr<QImage> headingIcon_;
   class IContainerControl* holder_ = nullptr;
