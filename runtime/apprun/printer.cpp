@@ -173,8 +173,9 @@ std::optional<PrinterNames> PrinterSelection::openPrinter(QWidget* owner) {
 }
 
 void PrinterSelection::readMeasures() {
-  // The measures of the printer that opens; none opens: they stay 0.
-  if (!openPrinter(nullptr)) return;
+  // The measures of the printer that opens; none opens (nor before the
+  // application): they stay 0.
+  if (!QCoreApplication::instance() || !openPrinter(nullptr)) return;
   QPrinter printer(QPrinter::ScreenResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setResolution(kPrinterDpi);

@@ -791,16 +791,12 @@ TEST_F(Road, ContextHelpShowsTheFieldsPanelInAPopUp) {
   write("HELPS.DUV", definitions);
   auto start = account_.start(program_.string());
   start.timeoutSeconds = 90;
-  const fs::path shot = account_.work() / "popup.png";
   const auto r = testsupport::runScript(start,
                                         "click Smith\n"
                                         "key F1\n"
                                         "expect Type the name of the customer who orders.\n"
-                                        "shot " + shot.string() + "\n"
                                         "key Escape\n"
                                         "expect-not Type the name of the customer who orders.\n"
                                         "quit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
-  const fs::path beside = fs::read_symlink("/proc/self/exe").parent_path();
-  testsupport::keepPicture(shot, beside, "apprun-road-context-help.png");
 }
