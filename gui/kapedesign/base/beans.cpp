@@ -54,10 +54,18 @@ void removeUnusedSerializedBeans(const std::string& directory, const std::string
   std::filesystem::remove(std::filesystem::path(directory) / "rt_java" / (stub + "_ser.jar"), ec);
 }
 
+void startBeanCenter(const std::string& productDir) {
+  if (!NylGlobal::b_JVMInPath) return;
+  try {
+    controlkit::BeanCenter::getBeanCenter()->setBeansDir(IString((productDir + "/beans").c_str()));
+  } catch (const controlkit::ABeanException&) {
+  }
+}
+
 void followBeanProject(BeanStep step, const std::string& directory, const std::string& stub) {
   if (!NylGlobal::b_JVMInPath) return;
   controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
-  if (!center || !center->isInitialized()) return;
+  if (!center || (step != BeanStep::SetProject && !center->isInitialized())) return;
   try {
     switch (step) {
       case BeanStep::CloseProject: center->closeProject(); break;
