@@ -358,14 +358,14 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
 
 namespace {
 
-// With a Java machine on the path, the bean centre makes the bean of the
-// part's id; the part keeps the archive of the bean's class and the bean
-// takes the part's size. A bean the centre cannot make leaves the part as
-// it is.
+// With a Java machine on the path and the bean centre running (the
+// designer starts it), the centre makes the bean of the part's id; the part
+// keeps the archive of the bean's class and the bean takes the part's size.
+// A bean the centre cannot make leaves the part as it is.
 void startBean(Environment* ev, PWindow* part) {
   auto* bean = dynamic_cast<KAPESJavaBean*>(part);
-  if (!bean || !NylGlobal::b_JVMInPath) return;
   controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
+  if (!bean || !NylGlobal::b_JVMInPath || !center->isInitialized()) return;
   const int id = static_cast<int>(part->_get_ul_ID(ev));
   try {
     center->createBean(id);
