@@ -1,6 +1,5 @@
 #include "gui/kapedesign/palette/partsframe.h"
 
-#include <QAbstractItemView>
 #include <QPalette>
 #include <QWidget>
 
@@ -63,7 +62,6 @@ private:
 };
 
 constexpr unsigned long kCancel = 2;
-constexpr int kIconSize = 24;
 constexpr unsigned long kStickyBitmap = 2003;
 constexpr unsigned long kFlyDelay = 100;
 constexpr unsigned long kFirstView = kapeid::mainMenu::kPartsPaletteInPartsCatalog;
@@ -132,11 +130,9 @@ std::optional<IDMItem> PartItemProvider::provideSourceItem(PaletteEntryBase* ent
 
 PartsContainer::PartsContainer(bool isCatalog, IWindow* parent, unsigned long id, IWindow* owner)
     : IContainerControl(id, parent, owner), isCatalog_(isCatalog), owner_(owner) {
-  // The designer's font, entries of 24 by 24 pixels on the system's window
-  // background.
+  // The designer's font, on the system's window background.
   if (QWidget* widget = ownWidget()) {
     NylGlobal::setNiceFont(widget);
-    if (auto* view = qobject_cast<QAbstractItemView*>(widget)) view->setIconSize(QSize(kIconSize, kIconSize));
     QPalette colours = widget->palette();
     colours.setColor(QPalette::Base, colours.color(QPalette::Window));
     widget->setPalette(colours);

@@ -337,6 +337,20 @@ TEST_F(PartsWindows, ATurnedCatalogPageMakesItsCursoredEntryTheStickyPart) {
   NylGlobal::str_StickyPartName = "";
 }
 
+// The palette and the catalog pages show their entries in the designer's
+// font on the window background.
+TEST_F(PartsWindows, AContainerHasTheDesignersFontOnTheWindowBackground) {
+  QWidget nice;
+  NylGlobal::setNiceFont(&nice);
+  for (const bool catalogPage : {false, true}) {
+    PartsContainer container(catalogPage, owner.get(), catalogPage ? 1 : partsui::kPaletteId, owner.get());
+    QWidget* widget = container.impl().widget;
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->font(), nice.font());
+    EXPECT_EQ(widget->palette().color(QPalette::Base), widget->palette().color(QPalette::Window));
+  }
+}
+
 TEST_F(PartsWindows, TheFramesButtonsAndCloseGoToTheMainWindow) {
   std::vector<unsigned long> told;
   ICommandFunctionHandler commands([&told](unsigned long id) { told.push_back(id); });
