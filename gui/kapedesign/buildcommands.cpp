@@ -16,7 +16,7 @@ constexpr struct {
   int code;
 } kFlowCommands[] = {{kapeid::mainMenu::kCompile, WkfIntegrate::kCompile},
                      {kapeid::mainMenu::kRun, WkfIntegrate::kRun},
-                     {kapeid::mainMenu::kShowListing, 23752},
+                     {kapeid::mainMenu::kShowListing, WkfIntegrate::kShowListing},
                      {kapeid::mainMenu::kJavaDebug, 23755},
                      {kapeid::mainMenu::kJavaRun, WkfIntegrate::kRunJava}};
 

@@ -74,6 +74,9 @@ public:
   // first (message 1576) and to show the events file STUB.EVT after
   // (1575). 0 when the compiler ran (whatever it found), else 1.
   static constexpr int kCompile = 23728;
+  // kShowListing opens the listing of the last build (STUB.lst) read-only
+  // in the installed source editor (not waited for); 1 when there is none.
+  static constexpr int kShowListing = 23752;
   int wkfExecuteCommand(int code, int reserved);
   // The library's own dialogs, modal on the owner window: the build options
   // of a platform (1 the Windows targets, 2 Java) and the command parameters

@@ -148,7 +148,10 @@ MainWindow::MainWindow(int& ok)
 
   // The Java class path of the designer's archive and the beans.
   NylGlobal::findJVMInPath();
-  if (NylGlobal::b_JVMInPath) kapedesign::extendClassPath(NylGlobal::getenv("TOLQADIR"));
+  if (NylGlobal::b_JVMInPath) {
+    kapedesign::extendClassPath(NylGlobal::getenv("TOLQADIR"));
+    kapedesign::startBeanCenter(NylGlobal::getenv("TOLQADIR"));
+  }
 
   // The start project: a recovered one, the first argument, one the user
   // chooses, or a new one.

@@ -234,6 +234,11 @@ int WkfIntegrate::wkfExecuteCommand(int code, int) {
     const fs::path target = fs::path(data_->directory) / (code == kRun ? "RT_WIN32" : "RT_JAVA");
     program = (target / value("stub")).string();
     options.workingDirectory = target;
+  } else if (code == kShowListing) {
+    // The listing opens read-only in the source editor.
+    if (!wkfDoesListingExist()) return 1;
+    program = (bin / "merrowedit").string();
+    arguments = {"/V", (fs::path(data_->directory) / (value("stub") + ".lst")).string()};
   } else {
     return 0;
   }

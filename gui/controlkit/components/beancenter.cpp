@@ -136,7 +136,8 @@ void BeanCenter::initializeBeanCenter() {
   }
   JNIEnv* env = m.env;
   jclass local = env->FindClass(kCenterClass);
-  m.check("FindClass");
+  // A class path without the centre's archive is told below, not traced.
+  if (env->ExceptionCheck()) env->ExceptionClear();
   if (!local) throw ABeanException(std::string("the class ") + kCenterClass + " is not on the class path");
   if (m.centerClass) env->DeleteGlobalRef(m.centerClass);
   m.centerClass = static_cast<jclass>(env->NewGlobalRef(local));

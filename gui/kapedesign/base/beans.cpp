@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "gui/controlkit/components/beancenter.h"
+#include "gui/kapedesign/base/classpath.h"
 #include "gui/controlkit/components/ocxpart.h"
 #include "gui/partcanvas/designutil.h"
 
@@ -54,10 +55,32 @@ void removeUnusedSerializedBeans(const std::string& directory, const std::string
   std::filesystem::remove(std::filesystem::path(directory) / "rt_java" / (stub + "_ser.jar"), ec);
 }
 
+namespace {
+
+// A Java machine is on the path and the designer's archive, which holds the
+// centre's class, is there: without it no machine is started for nothing.
+bool beanCenterCanStart(const std::string& productDir) {
+  std::error_code error;
+  return NylGlobal::b_JVMInPath && std::filesystem::is_regular_file(designerArchive(productDir), error);
+}
+
+}  // namespace
+
+void startBeanCenter(const std::string& productDir) {
+  if (!beanCenterCanStart(productDir)) return;
+  try {
+    controlkit::BeanCenter::getBeanCenter()->setBeansDir(IString((productDir + "/beans").c_str()));
+  } catch (const controlkit::ABeanException&) {
+  }
+}
+
 void followBeanProject(BeanStep step, const std::string& directory, const std::string& stub) {
   if (!NylGlobal::b_JVMInPath) return;
   controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
-  if (!center || !center->isInitialized()) return;
+  if (!center) return;
+  // Only a new project starts a centre that has not started.
+  if (!center->isInitialized() && (step != BeanStep::SetProject || !beanCenterCanStart(NylGlobal::getenv("TOLQADIR"))))
+    return;
   try {
     switch (step) {
       case BeanStep::CloseProject: center->closeProject(); break;

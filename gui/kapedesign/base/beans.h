@@ -23,10 +23,17 @@ void copyProjectBeanArchives();
 // "rt_java") go, so that the project opens without a Java machine again.
 void removeUnusedSerializedBeans(const std::string& directory, const std::string& stub);
 
-// The running bean centre follows the project: it closes the old one,
-// takes the new project's folder and stub, or saves its beans. Nothing
-// happens without a Java machine on the path or before a bean started the
-// centre; a failure of the centre is its own to tell.
+// With a Java machine on the path and the designer's archive in the
+// product directory, the bean centre started on the beans directory of the
+// product (productDir + "/beans"); a centre that cannot start leaves the
+// designer without beans.
+void startBeanCenter(const std::string& productDir);
+
+// The bean centre follows the project: it closes the old one, takes the new
+// project's folder and stub (starting the centre when it has not started and
+// can start, as for startBeanCenter with "TOLQADIR"), or saves its beans.
+// Nothing happens without a Java machine on the path; closing and saving
+// need a centre that runs; a failure of the centre is its own to tell.
 enum class BeanStep { CloseProject, SetProject, Save };
 void followBeanProject(BeanStep step, const std::string& directory = {}, const std::string& stub = {});
 

@@ -14,8 +14,10 @@ constexpr std::size_t kLongestOldPath = 1023;
 constexpr char kSeparator = ':';
 }  // namespace
 
+std::string designerArchive(const std::string& productDir) { return productDir + "/JAVA/plenvo.jar"; }
+
 std::string classPathFor(const std::string& productDir, const std::string& oldPath) {
-  std::string path = productDir + "/JAVA/plenvo.jar" + kSeparator + oldPath + kSeparator;
+  std::string path = designerArchive(productDir) + kSeparator + oldPath + kSeparator;
   const std::filesystem::path beans = std::filesystem::path(productDir) / "beans";
   std::set<std::string> names;  // the listing's order is the file system's: sorted here
   std::error_code error;

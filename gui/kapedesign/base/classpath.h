@@ -12,6 +12,9 @@ namespace kapedesign {
 // on and in upper case, in exactly ".JAR" (":" separates the entries of a
 // Java class path on this system).
 std::string classPathFor(const std::string& productDir, const std::string& oldPath);
+// The designer's archive, dir + "/JAVA/plenvo.jar", which holds the bean
+// centre's class.
+std::string designerArchive(const std::string& productDir);
 // Sets CLASSPATH of this process to classPathFor(dir, the current value);
 // a value longer than 1023 characters counts as empty.
 void extendClassPath(const std::string& productDir);

@@ -10,6 +10,10 @@
 namespace {
 
 constexpr unsigned long kCancelCommand = 2;
+// The border around the icon, and the title of the dialog's messages.
+constexpr unsigned long kIconFrameId = 2401;
+constexpr long kIconFrameMargin = 4;
+constexpr unsigned long kMessageTitle = 15001;
 
 class EntryFormCommands : public ICommandHandler {
 public:
@@ -43,7 +47,8 @@ IString strippedOfBlanks(const IString& text) {
 EntryFormDialog::EntryFormDialog(const Ids& ids, IWindow* owner)
     : IFrameWindow(ids.title, ids.dialog, IFrameWindow::dialogStyle), ids_(ids) {
   setOwner(owner);
-  messageBox_ = std::make_unique<NylMessageBox>(NylMessageBox::messageText(15000), NylGlobal::p_MainWin);
+  // Its messages belong to the dialog.
+  messageBox_ = std::make_unique<NylMessageBox>(NylMessageBox::messageText(kMessageTitle), ownWidget());
   canvas_ = std::make_unique<ICanvas>(ids.dialog + 1000, this, this);
   setClient(canvas_.get());
   // What the control under the pointer does, in the line at the foot.
@@ -59,8 +64,13 @@ EntryFormDialog::EntryFormDialog(const Ids& ids, IWindow* owner)
   pageField_ = add<IEntryField>(ids.page, c, this, IRectangle(110, 44, 380, 68));
   pageField_->setLimit(50);
   add<IStaticText>(0, c, this, IRectangle(10, 88, 110, 108), "Icon:");
+  const IRectangle iconPlace(114, 80, 146, 112);
+  controls_.push_back(std::make_unique<IGroupBox>(
+      kIconFrameId, c, this,
+      IRectangle(iconPlace.minX() - kIconFrameMargin, iconPlace.minY() - kIconFrameMargin,
+                 iconPlace.maxX() + kIconFrameMargin, iconPlace.maxY() + kIconFrameMargin)));
   iconView_ = add<IconView>(ids.icon, c, this);
-  iconView_->moveSizeTo(IRectangle(114, 80, 146, 112));
+  iconView_->moveSizeTo(iconPlace);
   add<IPushButton>(ids.browse, c, this, IRectangle(160, 84, 260, 108), "Browse...");
   auto* ok = add<IPushButton>(ids.ok, c, this, IRectangle(10, 170, 110, 196), ids.okText);
   add<IPushButton>(ids.cancel, c, this, IRectangle(120, 170, 220, 196), "Cancel");
@@ -73,6 +83,7 @@ EntryFormDialog::EntryFormDialog(const Ids& ids, IWindow* owner)
   selectOnFocus_->handleEventsFor(textField_);
   selectOnFocus_->handleEventsFor(pageField_);
   moveSizeToClient(IRectangle(200, 150, 590, 380));
+  NylGlobal::setNiceFont(ownWidget());
   // In the middle of the desktop.
   const IRectangle desktop = IWindow::desktopRect(), r = rect();
   moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));

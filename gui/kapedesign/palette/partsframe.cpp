@@ -1,5 +1,6 @@
 #include "gui/kapedesign/palette/partsframe.h"
 
+#include <QPalette>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,8 +13,12 @@
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/itextdrag.h"
+#include "platform/classlib/gui/itoolbar.h"
+#include "platform/classlib/gui/itracking.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -57,6 +62,8 @@ private:
 };
 
 constexpr unsigned long kCancel = 2;
+constexpr unsigned long kStickyBitmap = 2003;
+constexpr unsigned long kFlyDelay = 100;
 constexpr unsigned long kFirstView = kapeid::mainMenu::kPartsPaletteInPartsCatalog;
 constexpr unsigned long kLastView = kapeid::mainMenu::kPartsPaletteHidden;
 constexpr unsigned long kButtonRowId = 2000;
@@ -67,7 +74,7 @@ constexpr unsigned long kInfoAreaId = 2002;
 // close hides the palette and keeps the frame.
 class PartsFrameEvents : public IHandler {
 public:
-  explicit PartsFrameEvents(IWindow* owner) : owner_(owner) {}
+  PartsFrameEvents(PartsFrame& frame, IWindow* owner) : frame_(frame), owner_(owner) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() == IMessageId::close) {
       if (owner_) owner_->postEvent(IMessageId::command, partsui::kViewHidden);
@@ -76,7 +83,10 @@ public:
     if (event.eventId() != IMessageId::command || !owner_) return false;
     const unsigned long id = ICommandEvent(event).commandId();
     if (id == kCancel) {
+      // Sticky mode ends, and with it its pointer.
       owner_->postEvent(IMessageId::command, partsui::kStickyOff);
+      setPointerShape(frame_.impl().widget, IPointerShape::arrow);
+      if (IWindow* client = frame_.client()) setPointerShape(client->impl().widget, IPointerShape::arrow);
       return false;
     }
     if (id == partsui::kStickyButton) {
@@ -92,6 +102,7 @@ public:
   }
 
 private:
+  PartsFrame& frame_;
   IWindow* owner_;
 };
 
@@ -119,6 +130,13 @@ std::optional<IDMItem> PartItemProvider::provideSourceItem(PaletteEntryBase* ent
 
 PartsContainer::PartsContainer(bool isCatalog, IWindow* parent, unsigned long id, IWindow* owner)
     : IContainerControl(id, parent, owner), isCatalog_(isCatalog), owner_(owner) {
+  // The designer's font, on the system's window background.
+  if (QWidget* widget = ownWidget()) {
+    NylGlobal::setNiceFont(widget);
+    QPalette colours = widget->palette();
+    colours.setColor(QPalette::Base, colours.color(QPalette::Window));
+    widget->setPalette(colours);
+  }
   handlers_.push_back(std::make_unique<PartsContainerEvents>(*this));
   handlers_.push_back(std::make_unique<PartsContainerInput>(*this));
   for (auto& handler : handlers_) handler->handleEventsFor(this);
@@ -234,20 +252,45 @@ PartsFrame::PartsFrame(unsigned long id, IWindow* owner, bool isCatalog)
                  {kapeid::mainMenu::kPartsPaletteDockedAtTop, "Top"},
                  {kapeid::mainMenu::kPartsPaletteDockedAtBottom, "Bottom"},
                  {partsui::kViewHidden, "Hide"}};
+  // Each button's fly-over text is its command's.
+  flyOverHelp_ = std::make_unique<IFlyOverHelpHandler>(kFlyDelay, kFlyDelay);
   long x = 2;
   for (const auto& b : buttons) {
-    auto button = std::make_unique<IPushButton>(b.id, buttonRow_.get(), this, IRectangle(x, 2, x + 52, 24), b.text);
+    const IRectangle place(x, 2, x + 52, 24);
+    std::unique_ptr<IControl> button;
+    if (b.id == partsui::kStickyButton) {
+      auto latch = std::make_unique<ILatchButton>(b.id, buttonRow_.get(), this, kStickyBitmap, b.text);
+      latch->moveSizeTo(place);
+      stickyButton_ = latch.get();
+      button = std::move(latch);
+    } else {
+      button = std::make_unique<IPushButton>(b.id, buttonRow_.get(), this, place, b.text);
+    }
+    const IString fly = entryMenuItemInfo(b.id);
+    flyOverHelp_->setHelpText(button->handle(), fly, fly);
     button->show();
     buttons_.push_back(std::move(button));
     x += 53;
   }
   addExtension(buttonRow_.get(), aboveClient, 26);
-  handlers_.push_back(std::make_unique<PartsFrameEvents>(owner));
+  flyOverHelp_->handleEventsFor(buttonRow_.get());
+  handlers_.push_back(std::make_unique<PartsFrameEvents>(*this, owner));
   for (auto& handler : handlers_) handler->handleEventsFor(this);
+  // F1 in the frame finds the designer's help.
+  if (NylGlobal::pNylHelp) NylGlobal::pNylHelp->addAssociatedWindow(this);
 }
 
 PartsFrame::~PartsFrame() {
+  flyOverHelp_->stopHandlingEventsFor(buttonRow_.get());
   for (auto& handler : handlers_) handler->stopHandlingEventsFor(this);
+}
+
+void PartsFrame::hide() {
+  // Help the frame's entries showed goes with the frame.
+  IHTMLHelpWindow* help = NylGlobal::pNylHelp;
+  const unsigned long panel = isCatalog_ ? partsui::kCatalogPageHelp : partsui::kPaletteHelp;
+  if (help && help->isVisible() && help->shownPanel() == panel) help->hide();
+  IFrameWindow::hide();
 }
 
 void PartsFrame::setClient(IWindow* window) {
@@ -257,7 +300,7 @@ void PartsFrame::setClient(IWindow* window) {
 
 void PartsFrame::setStickyButton(bool on) {
   sticky_ = on;
-  if (!buttons_.empty()) buttons_.front()->setText(on ? "Sticky *" : "Sticky");
+  if (stickyButton_) stickyButton_->setLatched(on);
   if (client_ && announce_) announce_();
 }
 

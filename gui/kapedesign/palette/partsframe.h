@@ -14,9 +14,11 @@
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/classlib/gui/iframe.h"
 
+class IControl;
+class IFlyOverHelpHandler;
 class IHandler;
+class ILatchButton;
 class IPopUpMenu;
-class IPushButton;
 class IStaticText;
 class ICanvas;
 class PaletteEntryBase;
@@ -96,6 +98,9 @@ public:
 
   // The window fills the frame's client area.
   void setClient(IWindow* window);
+  // Hides the frame, and the designer's help window with it while that shows
+  // the help of the frame's entries.
+  void hide();
   IWindow* client() const { return client_; }
   void setStickyButton(bool on);
   void setInfoText(const IString& text);
@@ -111,7 +116,9 @@ private:
   IWindow* client_ = nullptr;
   bool sticky_ = false;
   std::unique_ptr<ICanvas> buttonRow_;
-  std::vector<std::unique_ptr<IPushButton>> buttons_;
+  std::vector<std::unique_ptr<IControl>> buttons_;
+  ILatchButton* stickyButton_ = nullptr;
+  std::unique_ptr<IFlyOverHelpHandler> flyOverHelp_;
   std::unique_ptr<IStaticText> infoArea_;
   std::vector<std::unique_ptr<IHandler>> handlers_;
   std::function<void()> announce_;

@@ -4,7 +4,10 @@
 // and icon changed, and the icon view's files.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/itextdrag.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -191,6 +195,38 @@ TEST_F(CatalogDialogs, AnEntrysTextPageAndIconChange) {
   IString stored;
   getVProfileObject()->getCatalogObjectList(stored);
   EXPECT_EQ(stored.str(), " U Mine Second <default> /none/S.ODF 0 U Other Renamed <default> /none/F.ODF 0");
+}
+
+// The form has the designer's font and a frame 4 pixels around the icon;
+// its refusal is a message of the dialog's own, titled with the
+// designer's name.
+TEST_F(CatalogDialogs, TheFormsFontIconFrameAndMessages) {
+  auto* entry = new PaletteEntry("Mine", "First", "<default>", "/none/F.ODF", PaletteEntryBase::kUserDefined, 0, true);
+  ASSERT_EQ(catalog->addEntry(entry, true, false), 1);
+  CatalogEntryDialog dialog(*entry, owner.get(), *catalog);
+  QWidget nice;
+  NylGlobal::setNiceFont(&nice);
+  EXPECT_EQ(dialog.impl().widget->font(), nice.font());
+  IWindow* frame = dialog.windowWithId(2401);
+  ASSERT_NE(frame, nullptr);
+  const IRectangle icon = dialog.iconView().rect(), around = frame->rect();
+  EXPECT_EQ(around, IRectangle(icon.minX() - 4, icon.minY() - 4, icon.maxX() + 4, icon.maxY() + 4));
+
+  NylMessageBox::setQuiet(false);
+  QWidget* boxOwner = nullptr;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxOwner = box->parentWidget();
+      title = box->windowTitle();
+      box->accept();
+    }
+  });
+  dialog.textField().setText(" ");
+  EXPECT_FALSE(dialog.validateAndApply());
+  NylMessageBox::setQuiet(true);
+  EXPECT_EQ(boxOwner, dialog.impl().widget);
+  EXPECT_EQ(title.toStdString(), "GUI Designer");
 }
 
 TEST_F(CatalogDialogs, TheIconViewKeepsTheFileItCouldShow) {

@@ -235,3 +235,20 @@ TEST(KapedesignDesignSettingsRoad, ATextCommittedUnchangedLeavesTheProjectSaved)
 }
 
 }  // namespace
+
+namespace {
+
+// The grid settings dialog from the Options menu: its information line
+// tells what the control under the pointer sets; Esc leaves it.
+TEST(KapedesignDesignSettingsRoad, TheGridDialogsLineTellsWhatTheControlUnderThePointerSets) {
+  testsupport::FreshAccount account("kapedesign-griddialog-road");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick WIN000000B FrameWindowCanvas\nmenu Options > Grid settings...\n"
+      "expect Dots\nhover Lines\nexpect The grid is drawn as lines\nhover Snap parts to the grid\n"
+      "expect Parts that are moved or sized snap to the grid\nshot " + settingsPicture("kapedesign-griddialog.png") +
+      "\nkey Escape\nexpect-not Parts that are moved or sized snap to the grid\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
+}  // namespace

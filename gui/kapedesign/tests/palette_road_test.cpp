@@ -116,7 +116,12 @@ TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) 
           "hover AT 30 118 IN palette\nexpect ProgressBar\nwait 1000\ndump\n"
           "menu Options > Parts palette > In the parts catalog\nexpect Parts catalog\ndump\n"
           "click Controls\nhover Graph\nwait 300\ndump\n"
-          "shot " + palettePicture("kapedesign-palette-catalogpage.png") + "\nquit\n");
+          "shot " + palettePicture("kapedesign-palette-catalogpage.png") + "\n"
+          // The frame's buttons tell their commands; the help of a catalog
+          // page goes with the catalog.
+          "hover Float\nwait 1000\ndump\nclick Graph\nkey F1\nexpect GUI Designer Help - The parts catalog\n" +
+          kBack + "menu Options > Parts palette > Docked at the left\nwait 500\n"
+          "expect-not GUI Designer Help - The parts catalog\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   EXPECT_TRUE(firstEntryHasPicture(docked));
   EXPECT_EQ(alikeRows(docked), 0);
@@ -125,6 +130,7 @@ TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) 
   EXPECT_NE(run.out.find("QTipLabel \"qtooltip_label\" \"PushButton\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("QTipLabel \"qtooltip_label\" \"ProgressBar\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("QLabel \"cataloginfo\" \"Graph\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QTipLabel \"qtooltip_label\" \"Parts palette floating\""), std::string::npos) << run.out;
   // Each page holds its kind of parts: the captions and entry fields first,
   // then the controls.
   const std::size_t first = run.out.find("- tab \"Basic text\" current");

@@ -22,6 +22,9 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itoolbar.h"
+#include "platform/classlib/gui/itracking.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -334,6 +337,20 @@ TEST_F(PartsWindows, ATurnedCatalogPageMakesItsCursoredEntryTheStickyPart) {
   NylGlobal::str_StickyPartName = "";
 }
 
+// The palette and the catalog pages show their entries in the designer's
+// font on the window background.
+TEST_F(PartsWindows, AContainerHasTheDesignersFontOnTheWindowBackground) {
+  QWidget nice;
+  NylGlobal::setNiceFont(&nice);
+  for (const bool catalogPage : {false, true}) {
+    PartsContainer container(catalogPage, owner.get(), catalogPage ? 1 : partsui::kPaletteId, owner.get());
+    QWidget* widget = container.impl().widget;
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->font(), nice.font());
+    EXPECT_EQ(widget->palette().color(QPalette::Base), widget->palette().color(QPalette::Window));
+  }
+}
+
 TEST_F(PartsWindows, TheFramesButtonsAndCloseGoToTheMainWindow) {
   std::vector<unsigned long> told;
   ICommandFunctionHandler commands([&told](unsigned long id) { told.push_back(id); });
@@ -342,14 +359,26 @@ TEST_F(PartsWindows, TheFramesButtonsAndCloseGoToTheMainWindow) {
     PartsFrame frame(partsui::kPaletteId, owner.get(), false);
     frame.show();
     auto button = [&frame](unsigned long id) { return dynamic_cast<IPushButton*>(frame.windowWithId(id)); };
-    ASSERT_NE(button(partsui::kStickyButton), nullptr);
-    button(partsui::kStickyButton)->click();
+    auto* sticky = dynamic_cast<ILatchButton*>(frame.windowWithId(partsui::kStickyButton));
+    ASSERT_NE(sticky, nullptr);
+    sticky->click();
     button(partsui::kViewInCatalog)->click();
     EXPECT_EQ(button(partsui::kViewFloating), nullptr);  // the catalog's own button
+    // The main window's answer latches the button, or lets it up.
+    for (const bool on : {true, false, true}) {
+      frame.setStickyButton(on);
+      EXPECT_EQ(sticky->isLatched(), on);
+    }
+    // Esc ends sticky mode and gives the frame the standard pointer back.
+    setPointerShape(frame.impl().widget, IPointerShape::crossHair);
+    frame.postEvent(IMessageId::command, 2);
+    IApplication::current().dispatchEventsFor(100);
+    EXPECT_EQ(pointerShape(frame), IPointerShape::arrow);
     frame.close();
     IApplication::current().dispatchEventsFor(100);
     // Closing hides the palette and keeps the frame.
-    EXPECT_EQ(told, (std::vector<unsigned long>{partsui::kStickyOn, partsui::kViewInCatalog, partsui::kViewHidden}));
+    EXPECT_EQ(told, (std::vector<unsigned long>{partsui::kStickyOn, partsui::kViewInCatalog, partsui::kStickyOff,
+                                                partsui::kViewHidden}));
     EXPECT_NE(frame.windowWithId(partsui::kStickyButton), nullptr);
   }
   commands.stopHandlingEventsFor(owner.get());

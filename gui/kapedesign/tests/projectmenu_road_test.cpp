@@ -119,5 +119,38 @@ TEST(KapedesignProjectMenuRoad, EveryProjectItemDoesItsWorkOnAFreshAccount) {
 
 }
 
+// Show listing is offered once a build left its listing beside the project
+// file, and opens it in the source editor, read-only.
+TEST(KapedesignProjectMenuRoad, ShowListingOpensTheBuildsListingInTheSourceEditor) {
+  testsupport::FreshAccount account("kapedesign-listing-road");
+  const fs::path shop = account.work() / "shop.ivg";
+  const std::string main = "click AT 100 9 IN partslist\n";
+  const testsupport::ScriptRun before = testsupport::runScript(
+      designer(account, "before"), "expect Untitled\nwait 3000\n" + main +
+                                       "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+                                       shop.string() + "\nkey Enter\nexpect shop.ivg\n" + main +
+                                       "menu Project\ndump\nkey Escape\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(before, 0), "") << before.err << before.out;
+  EXPECT_NE(before.out.find("- menu \"Show listing\" disabled"), std::string::npos) << before.out;
+
+  std::ofstream(account.work() / "SHOP.lst") << "LISTING OF SHOP\n     1 FIRST LINE OF THE LISTING\n";
+  const fs::path shown = picture("kapedesign-show-listing.png");
+  fs::remove(shown);
+  const fs::path editorScript = account.path() / "listing.ui";
+  std::ofstream(editorScript) << "expect FIRST LINE OF THE LISTING\ndump\nshot " << shown.string() << "\nquit\n";
+  testsupport::ScriptStart start = designer(account, "after", {shop.string()});
+  start.environment.push_back({"OSTRIN_UI_CHILD_SCRIPT", editorScript.string()});
+  const testsupport::ScriptRun after = testsupport::runScript(
+      start, "expect shop.ivg\n" + main + "menu Project\ndump\nkey Escape\n" + main +
+                 "menu Project > Show listing\nwait 3000\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(after, 0), "") << after.err << after.out;
+  EXPECT_NE(after.out.find("- menu \"Show listing\"\n"), std::string::npos) << after.out;
+  // The editor shows the listing (its picture is written once it does).
+  for (int i = 0; i < 100 && !fs::exists(shown); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_TRUE(fs::exists(shown));
+  EXPECT_EQ(testsupport::readFile(account.work() / "SHOP.lst"),
+            "LISTING OF SHOP\n     1 FIRST LINE OF THE LISTING\n");
+}
+
 }  // namespace
 }  // namespace projectmenuroad

@@ -303,12 +303,15 @@ private:
 
 // The day a calendar's weeks begin with, in the field 0x700000 of its
 // style word (0 Sunday to 6 Saturday; 7 counts as Sunday), in a list of
-// the seven day names from Sunday; a choice is stored at once.
+// the seven day names from Sunday; a choice is stored at once. A failure
+// of the part model is the page's message 18063; the list then starts on
+// Sunday.
 class FirstDayOfWeekList : public PageComponent {
 public:
   static constexpr unsigned long kField = 0x700000;
-  FirstDayOfWeekList(PageDialog& page, KAPESCalendar* calendar, ormel::Environment* ev, unsigned long id)
-      : list_(dynamic_cast<IBaseListControl*>(page.control(id))), calendar_(calendar), ev_(ev),
+  FirstDayOfWeekList(PageDialog& page, CommonNotebook& notebook, KAPESCalendar* calendar, ormel::Environment* ev,
+                     unsigned long id)
+      : list_(dynamic_cast<IBaseListControl*>(page.control(id))), notebook_(notebook), calendar_(calendar), ev_(ev),
         clicks_([this](unsigned long) {
           if (!quiet_) store();
           return true;
@@ -317,7 +320,15 @@ public:
     const Quiet quiet(quiet_);
     // 7 to 13 February 1999 are a Sunday to a Saturday.
     for (int day = 7; day <= 13; ++day) list_->addAsLast(IDate(1999, 2, day).dayName());
-    start_ = shownIndex();
+    // The read starts with no failure pending, so that what it finds is its own.
+    if (ev_ && ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+    try {
+      start_ = shownIndex();
+      CommonNotebook::checkPartModel(ev_);
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+      start_ = 0;
+    }
     list_->select(start_);
     clicks_.handleEventsFor(list_);
   }
@@ -348,12 +359,14 @@ private:
     const unsigned long index = list_->selection();
     unsigned long word = calendar_->_get_ul_CalendarStyles(ev_) & ~kField;
     if (index >= 1 && index <= 6) word |= index << 20;
-    calendar_->_set_ul_CalendarStyles(ev_, word);
-    calendar_->setNonOmnuiAttributes(ev_);
-    calendar_->makeObjectDirty(ev_);
+    notebook_.writeAttribute(calendar_, [&] {
+      calendar_->_set_ul_CalendarStyles(ev_, word);
+      calendar_->setNonOmnuiAttributes(ev_);
+    });
   }
 
   IBaseListControl* list_;
+  CommonNotebook& notebook_;
   KAPESCalendar* calendar_;
   ormel::Environment* ev_;
   unsigned long start_ = 0;
@@ -621,7 +634,7 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
   }
   if (layout->dayList)
     if (auto* calendar = dynamic_cast<KAPESCalendar*>(part()))
-      components_.push_back(std::make_unique<FirstDayOfWeekList>(*this, calendar, env(), layout->dayList));
+      components_.push_back(std::make_unique<FirstDayOfWeekList>(*this, notebook_, calendar, env(), layout->dayList));
   if (layout->panes)
     if (auto* bar = dynamic_cast<KAPESStatusBar*>(part()))
       components_.push_back(std::make_unique<StatusBarPaneEditor>(*this, bar, env()));

@@ -550,6 +550,7 @@ TEST_F(DependentStylesTest, TheCalendarsFirstDayOfTheWeekIsItsStyleWordsField) {
         << "undo chooses the day shown at the start";
     EXPECT_EQ(days->selection(), c.shown);
   }
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace

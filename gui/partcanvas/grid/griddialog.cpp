@@ -27,6 +27,7 @@ constexpr int kSpinIds[4] = {4510, 4512, 4515, 4517};
 constexpr int kGridOnId = 4522;
 constexpr int kSnapId = 4523;
 constexpr int kPreviewId = 4518;
+constexpr int kInfoLineId = 4519;
 // The title of the dialog, its help panel and its refusal of a spacing.
 constexpr unsigned long kGridDialogTitle = resid::kGridDialogTitle;
 constexpr unsigned long kHelpPanel = 4500;
@@ -140,8 +141,10 @@ GridDialog::GridDialog(const GridSettings& settings, QWidget* owner, QSize desig
   QPushButton* ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
   ok->setObjectName(idName(kOk));
   ok->setDefault(true);
-  buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole)->setObjectName(idName(kCancel));
-  buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole)->setObjectName(idName(kHelp));
+  QPushButton* cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
+  cancel->setObjectName(idName(kCancel));
+  QPushButton* help = buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole);
+  help->setObjectName(idName(kHelp));
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     if (spinsValid()) done(kOk);
   });
@@ -160,17 +163,52 @@ GridDialog::GridDialog(const GridSettings& settings, QWidget* owner, QSize desig
   auto* columns = new QHBoxLayout;
   columns->addLayout(left);
   columns->addLayout(right);
+  // The information line tells what the control under the pointer sets.
+  infoLine_ = new QLabel(this);
+  infoLine_->setObjectName(idName(kInfoLineId));
+  infoLine_->setFrameShape(QFrame::StyledPanel);
   auto* all = new QVBoxLayout(this);
   all->addLayout(columns);
   all->addWidget(buttons);
+  all->addWidget(infoLine_);
+  infoArea_ = std::make_unique<VInfoArea>(infoLine_, " ");
+  const struct {
+    QWidget* window;
+    const char* text;
+  } infoTexts[] = {
+      {this, "Sets the grid of the design windows"},
+      {sizing_[0], "The grid spacing is given in pixels"},
+      {sizing_[1], "The grid divides the design area into columns and rows"},
+      {sizing_[2], "The grid has no spacing of its own"},
+      {style_[0], "The grid is drawn as dots"},
+      {style_[1], "The grid is drawn as lines"},
+      {spins_[0], "The width of a grid cell in pixels"},
+      {spins_[1], "The height of a grid cell in pixels"},
+      {spins_[2], "The number of rows of the design area"},
+      {spins_[3], "The number of columns of the design area"},
+      {preview_, "The grid as it is set"},
+      {gridOn_, "Shows the grid in the design windows"},
+      {snap_, "Parts that are moved or sized snap to the grid"},
+      {ok, "Takes the settings and closes the dialog"},
+      {cancel, "Closes the dialog without taking the settings"},
+      {help, "Shows the help of the dialog"},
+  };
+  for (const auto& info : infoTexts) {
+    info.window->setStatusTip(tr(info.text));
+    infoArea_->showMessagesFor(info.window, 0, 0);
+  }
 
   const unsigned long sizing = std::min<unsigned long>(values_.getGridSizing(), 2);
   sizing_[sizing]->setChecked(true);
-  style_[values_.getGridStyle() == GridSettings::kStyleLines ? 1 : 0]->setChecked(true);
+  QRadioButton* style = style_[values_.getGridStyle() == GridSettings::kStyleLines ? 1 : 0];
+  style->setChecked(true);
   showSizing();
+  NylGlobal::setNiceFont(this);
   previewUpdates_ = 0;
   adjustSize();
   move(centredPosOnDesktop(this));
+  // The chosen style has the focus.
+  style->setFocus();
 }
 
 GridDialog::~GridDialog() = default;

@@ -8,12 +8,16 @@
 #include <QDialog>
 #include <QSize>
 
+#include <memory>
+
 #include "gui/partcanvas/grid/gridsettings.h"
 #include "platform/win/exports.h"
 
 class QAbstractButton;
 class QCheckBox;
 class QGroupBox;
+class QLabel;
+class VInfoArea;
 class QRadioButton;
 class QSpinBox;
 
@@ -62,5 +66,7 @@ private:
   QCheckBox* gridOn_ = nullptr;
   QCheckBox* snap_ = nullptr;
   QWidget* preview_ = nullptr;
+  QLabel* infoLine_ = nullptr;
+  std::unique_ptr<VInfoArea> infoArea_;
   int previewUpdates_ = 0;
 };

@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEnterEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -91,6 +93,46 @@ TEST(GridDialog, TheDialogAsAUserSeesIt) {
   const QPixmap shot = dialog.grab();
   EXPECT_FALSE(shot.isNull());
   EXPECT_TRUE(shot.save(QString::fromUtf8(testsupport::buildPath("gui/partcanvas/griddialog.png"))));
+}
+
+// The chosen style has the focus; the dialog has the designer's font; the
+// information line tells what the control under the pointer sets and goes
+// blank when the pointer leaves it.
+TEST(GridDialog, TheStyleHasTheFocusAndTheLineTellsWhatAControlSets) {
+  canvastest::guiApplication();
+  QWidget nice;
+  NylGlobal::setNiceFont(&nice);
+  for (const auto& [style, focused] : {std::pair{GridSettings::kStyleDots, "grid4506"},
+                                      std::pair{GridSettings::kStyleLines, "grid4507"}}) {
+    SCOPED_TRACE(focused);
+    GridSettings settings = saved(0, QSize(10, 10));
+    settings.setGridStyle(style);
+    GridDialog dialog(settings, nullptr, QSize(300, 200));
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.focusWidget(), control<QRadioButton>(dialog, focused));
+    EXPECT_EQ(dialog.font(), nice.font());
+  }
+  GridDialog dialog(saved(0, QSize(10, 10)), nullptr, QSize(300, 200));
+  auto* line = control<QLabel>(dialog, "grid4519");
+  const struct {
+    const char* control;
+    const char* text;
+  } cases[] = {{"grid4510", "The width of a grid cell in pixels"},
+               {"grid4517", "The number of columns of the design area"},
+               {"grid4507", "The grid is drawn as lines"},
+               {"grid4518", "The grid as it is set"},
+               {"grid4523", "Parts that are moved or sized snap to the grid"}};
+  for (const auto& c : cases) {
+    QWidget* w = control<QWidget>(dialog, c.control);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(w, &enter);
+    EXPECT_EQ(line->text().toStdString(), c.text) << c.control;
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w, &leave);
+    EXPECT_EQ(line->text().toStdString(), " ") << c.control;
+  }
 }
 
 }  // namespace

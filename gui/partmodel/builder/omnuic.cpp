@@ -356,6 +356,27 @@ QWidget* OmnuiControls::buildIWindow(Environment* ev, PWindow* part, QWidget* pa
   }
 }
 
+namespace {
+
+// With a Java machine on the path and the bean centre running (the
+// designer starts it), the centre makes the bean of the part's id; the part
+// keeps the archive of the bean's class and the bean takes the part's size.
+// A bean the centre cannot make leaves the part as it is.
+void startBean(Environment* ev, PWindow* part) {
+  auto* bean = dynamic_cast<KAPESJavaBean*>(part);
+  controlkit::BeanCenter* center = controlkit::BeanCenter::getBeanCenter();
+  if (!bean || !NylGlobal::b_JVMInPath || !center->isInitialized()) return;
+  const int id = static_cast<int>(part->_get_ul_ID(ev));
+  try {
+    center->createBean(id);
+    bean->_set_s_JarName(ev, center->getJarname(id).c_str());
+    center->setBeanSize(id, static_cast<int>(part->_get_l_Width(ev)), static_cast<int>(part->_get_l_Height(ev)));
+  } catch (const controlkit::ABeanException&) {
+  }
+}
+
+}  // namespace
+
 QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidget* parent) {
   const ClassEnum type = part->queryControlType(ev);
   const char* text = part->queryWindowText(ev);
@@ -540,6 +561,7 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       }
       l->setFrameShape(QFrame::Box);
       l->setAlignment(Qt::AlignCenter);
+      if (type == ClassEnum::JavaBean) startBean(ev, part);
       w = l;
       break;
     }

@@ -1,0 +1,95 @@
+// Java bean parts in the staged designer on a fresh account: with a Java
+// machine on the path and the designer's archive in the product folder,
+// the designer starts the bean centre on the product's beans folder; a
+// bean part made in the project's window gets a bean of the archive there
+// and keeps its archive's name, and Save as and Save store the beans
+// beside the project.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "gui/kapedesign/tests/designerstart.h"
+#include "platform/testsupport/scriptrun.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// product/JAVA/plenvo.jar holds the centre's class; product/beans/lamp.jar
+// one bean class, demo.Lamp.
+void makeProduct(const fs::path& product, const fs::path& work) {
+  fs::create_directories(product / "JAVA");
+  fs::create_directories(product / "beans");
+  fs::copy_file(BEANCENTER_JAR, product / "JAVA" / "plenvo.jar");
+  fs::create_directories(work / "src/demo");
+  std::ofstream(work / "src/demo/Lamp.java") << "package demo;\n"
+                                                "public class Lamp implements java.io.Serializable {\n"
+                                                "  private int width, height;\n"
+                                                "  public int getWidth() { return width; }\n"
+                                                "  public void setWidth(int w) { width = w; }\n"
+                                                "  public int getHeight() { return height; }\n"
+                                                "  public void setHeight(int h) { height = h; }\n"
+                                                "  public void setSize(int w, int h) { width = w; height = h; }\n"
+                                                "}\n";
+  std::ofstream(work / "manifest.txt") << "Manifest-Version: 1.0\n\nName: demo/Lamp.class\nJava-Bean: True\n";
+  const std::string javac = std::string(JAVAC_PROGRAM) + " --release 17 -d " + quoted(work / "classes") + " " +
+                            quoted(work / "src/demo/Lamp.java");
+  ASSERT_EQ(std::system(javac.c_str()), 0) << javac;
+  const std::string jar = std::string(JAR_PROGRAM) + " cfm " + quoted(product / "beans" / "lamp.jar") + " " +
+                          quoted(work / "manifest.txt") + " -C " + quoted(work / "classes") + " demo";
+  ASSERT_EQ(std::system(jar.c_str()), 0) << jar;
+}
+
+std::string designCommand(const testsupport::FreshAccount& account, std::vector<std::string> arguments) {
+  testsupport::ScriptStart s = account.start(DESIGNCMD, std::move(arguments));
+  s.folder = account.path() / "cmd";
+  fs::create_directories(s.folder);
+  const testsupport::ScriptRun run = testsupport::runScript(s, "");
+  return run.status == 0 ? run.out : "";
+}
+
+TEST(KapedesignBeansRoad, ABeanPartGetsItsBeanAndTheProjectKeepsIt) {
+  testsupport::FreshAccount account("kapedesign-beans-road");
+  const fs::path product = account.path() / "product";
+  ASSERT_NO_FATAL_FAILURE(makeProduct(product, account.path() / "lamp"));
+  const fs::path shop = account.work() / "shop.ivg";
+  testsupport::ScriptStart start = designerStart(account, "design", {}, 150);
+  start.environment.push_back({"TOLQADIR", product.string()});
+  auto design = std::async(std::launch::async, [&] {
+    return testsupport::runScript(start, "expect Untitled\nwait 8000\nclick AT 100 9 IN partslist\n"
+                                         "menu Project > Save\nexpect The project was saved\nwait 300\nquit\n");
+  });
+  bool answered = false;
+  for (int i = 0; i < 150 && !answered; ++i) {
+    answered = !designCommand(account, {"project", "get", "projectfilename"}).empty();
+    if (!answered) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
+  ASSERT_TRUE(answered);
+  ASSERT_EQ(designCommand(account, {"project", "saveas", shop.string()}), "0\n1\n");
+  const std::string made = designCommand(account, {"part", "createchild", "11.12 KAPESJavaBean"});
+  ASSERT_EQ(made.substr(0, 2), "0\n") << made;
+  const testsupport::ScriptRun run = design.get();
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+
+  // The part keeps the archive its bean's class came from.
+  const testsupport::ScriptRun dumped =
+      testsupport::runScript(account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
+  EXPECT_NE(dumped.out.find((product / "beans" / "lamp.jar").string()), std::string::npos) << dumped.out;
+  // The beans are stored beside the project under its stub, not under the
+  // centre's default name.
+  const fs::path beans = account.work() / "SHOP.beans";
+  ASSERT_TRUE(fs::is_directory(beans));
+  std::string stored;
+  for (const fs::directory_entry& entry : fs::directory_iterator(beans)) stored += testsupport::readFile(entry.path());
+  EXPECT_NE(stored.find("demo.Lamp"), std::string::npos) << stored;
+  EXPECT_FALSE(fs::exists(account.work() / "beancnr.beans"));
+}
+
+}  // namespace
