@@ -2,6 +2,7 @@
 
 #include "gui/kapedesign/base/flyover.h"
 #include "gui/kapedesign/base/iconview.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
@@ -13,7 +14,7 @@ constexpr unsigned long kCancelCommand = 2;
 // The border around the icon, and the title of the dialog's messages.
 constexpr unsigned long kIconFrameId = 2401;
 constexpr long kIconFrameMargin = 4;
-constexpr unsigned long kMessageTitle = 15001;
+constexpr unsigned long kMessageTitle = kapetext::kGUIDesigner;
 
 class EntryFormCommands : public ICommandHandler {
 public:
