@@ -183,6 +183,25 @@ TEST(CalcSequence, ExtendersFollowTheOperationTable) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// An unknown operation keeps the order of the lists and the level entry
+// checked, a line with no operation counts for its section, and a
+// structure BEGSR closes is reported with the subroutine left open.
+TEST(CalcSequence, RefusedOperationsStillKeepTheOrder) {
+  const calc_case cases[] = {
+      {"BEGSR closing a DO and the subroutine before it",
+       {c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB0"), c("DO", "", "5"), c("BEGSR", "SUB1"), c("ENDSR")},
+       {"RNF5177@5:1", "RNF5178@5:1"}},
+      {"an unknown operation after KLIST", {c("KLIST", "KEY"), c("XYZZY"), kLr}, {"RNF5165@1:26", "RNF5014@2:26"}},
+      {"an unknown operation with an unknown level", {cols({{6, "C"}, {7, "XX"}, {26, "FROB"}}), kLr},
+       {"RNF5001@1:7", "RNF5014@1:26"}},
+      {"an unknown operation after SELECT", {c("SELECT"), c("FROB"), c("ENDSL"), kLr},
+       {"RNF5251@1:26", "RNF5177@2:1", "RNF5014@2:26", "RNF5141@3:26"}},
+      {"a line without an operation after the subroutines",
+       {kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("", "A")}, {"RNF5005@4:26", "RNF5272@4:1"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 TEST(CalcSequence, SectionsAllowOnlyDeclarations) {
   const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
   const calc_case cases[] = {
