@@ -16,6 +16,7 @@
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/calc/calcanalysis.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
 #include "rpg/rpgcheck/calc/opcodetable.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/control.h"
@@ -1135,7 +1136,11 @@ int end_of_walk(walk& w, int operation) {
                          operation == kElseifOp || operation == kWhenOp;
   if (condition && w.status < 2 && w.stack.size() == 1) {
     const slot& result = w.stack.back();
-    if (!result.figurative && !result.call && !result.special && result.category != 0 && !is_indicator(result)) {
+    // *ON and *OFF are indicator values; any other figurative constant is none.
+    const bool not_indicator = result.figurative
+                                   ? result.figurative_number != kFigOn && result.figurative_number != kFigOff
+                                   : !result.call && !result.special && result.category != 0 && !is_indicator(result);
+    if (not_indicator) {
       issue_message(rpgmsg::kNotCondition, 0, 0, w.operation.statement, 0, nullptr);
       w.status = 2;
     }
