@@ -83,6 +83,25 @@ TEST(GroupChecks, ComparisonsGroupsAndSubroutines) {
 
 namespace {
 
+// UCS-2 values of two CCSIDs: a literal has the member's UCS-2 CCSID.
+TEST(GroupChecks, UcsValuesOfTwoCcsids) {
+  const std::string kWide = cols({{6, "D"}, {7, "Wide"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "CCSID(1200)"}});
+  const std::string kSame = cols({{6, "D"}, {7, "Same"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "CCSID(13488)"}});
+  auto x = [](const std::string& op, const std::string& expression) {
+    return cols({{6, "C"}, {26, op}, {36, expression}});
+  };
+  const group_case cases[] = {
+      {"a literal of the member's CCSID", {kSame, x("IF", "Same = U'0041'"), c("ENDIF"), kLr}, {}},
+      {"a literal against a field of another CCSID", {kWide, x("IF", "Wide = U'0041'"), c("ENDIF"), kLr},
+       {"RNF5431@2:43"}},
+      {"two fields of two CCSIDs", {kWide, kSame, x("IF", "Wide = Same"), c("ENDIF"), kLr}, {"RNF5431@3:43"}},
+  };
+  for (const group_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(verify_lines(k.calcs).brief(), k.expected);
+  }
+}
+
 // Expressions that name a field before anything defines it (a field of a
 // program-described input line, one a later calculation defines) are judged
 // once the whole source is read; every statement is judged once.
