@@ -350,7 +350,7 @@ int read_control_level() {
 void check_control_level(int op, bool refused_and_or = false) {
   int level = read_control_level();
   if (level < 0) return;
-  if (refused_and_or) level = cs().total_section ? kLevelL0 : 0;
+  if (refused_and_or) level = cs().total_section && !cs().subroutine_section ? kLevelL0 : 0;
   if (level >= 1 && level <= 10) mark_indicator_referenced(99 + level);  // L1-L9 and LR are 100-109
   const bool total_level = (level >= 1 && level <= 10) || level == kLevelL0;
   calc_state& s = cs();
