@@ -145,7 +145,7 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
   client_->addToCell(comment_.get(), 3, 4, 5, 1);
   label(3309, 3309, 2, 6, 3);
   command_ = std::make_unique<IMultiLineEdit>(aeid::kDialogCommand, client_.get(), this);
-  client_->addToCell(command_.get(), 2, 8, 3, 3);
+  client_->addToCell(command_.get(), 2, 8, 3, 2);
   struct Button {
     unsigned long id, textId, column, row, rows;
   };
@@ -245,7 +245,8 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
         available_->select(at);
     }
   }
-  moveSizeToClient(IRectangle(0, 0, 620, typesApply_ ? 520 : 330));
+  // The grid's own size with room to spare for a long command.
+  moveSizeToClient(IRectangle(IPoint(0, 0), client_->minimumSize() + ISize(300, 100)));
   ICommandHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
   shareEditorHelp(this);

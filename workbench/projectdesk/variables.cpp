@@ -19,6 +19,7 @@ struct Found {
   size_t length = 2;     // characters of the variable in the command
   bool keep = false;     // the variable stays as written, no further table
   bool hostReady = false;  // already in the host's quoted form
+  bool path = false;       // the directory of a local file (&FP)
 };
 using Lookup = std::optional<Found>;
 
@@ -201,11 +202,14 @@ Lookup localTable(char letter, char second, const Source& s) {
         }
         case 'P': {
           const size_t first = firstSeparator(full);
-          if (first == std::string::npos) return value("\\", 3);
-          const std::string rest = full.substr(first);
-          const size_t last = lastSeparator(rest);
-          if (last == 0) return value(rest.substr(0, 1), 3);
-          return value(rest.substr(0, last), 3);
+          Found path = value("\\", 3);
+          if (first != std::string::npos) {
+            const std::string rest = full.substr(first);
+            const size_t last = lastSeparator(rest);
+            path.value = last == 0 ? rest.substr(0, 1) : rest.substr(0, last);
+          }
+          path.path = true;
+          return path;
         }
         case 'L': {
           const size_t first = firstSeparator(full);
@@ -374,15 +378,40 @@ int substituteOnce(const std::string& command, const Resolver& resolve, CommandT
   return replaced;
 }
 
+// The resolver that also notes whether a local directory was put in.
+Resolver notingPath(const Resolver& resolve, bool& pathPut) {
+  return [&resolve, &pathPut](const std::string& text, size_t at) -> Lookup {
+    Lookup found = resolve(text, at);
+    if (found && found->path) pathPut = true;
+    return found;
+  };
+}
+
+// A browser named by the command's first word is given the rest of the
+// command, with a local directory put in, as one address written with "/".
+bool namesBrowser(const std::string& command) {
+  return command.substr(0, command.find(' ')).find("netscape") != std::string::npos;
+}
+std::string browserAddress(std::string text) {
+  for (char& c : text)
+    if (c == '\\') c = '/';
+  return text;
+}
+
 // Local commands: the command's words are kept as the action's author wrote
 // them; a word that takes in a value becomes one argument of the
 // interpreter as a whole, so no value is ever read as the interpreter's
 // syntax.
 std::string substituteLocal(const std::string& command, const Resolver& resolve) {
+  bool pathPut = false;
+  const Resolver noting = notingPath(resolve, pathPut);
   std::string out;
+  std::string first;  // the first word as it goes out
+  std::string rest;   // the words after it, values as they are, blanks between
   size_t i = 0;
   while (i < command.size()) {
     if (command[i] == ' ') {
+      rest += command[i];
       out += command[i++];
       continue;
     }
@@ -395,10 +424,19 @@ std::string substituteLocal(const std::string& command, const Resolver& resolve)
       word += command[i++];
     }
     std::string substituted;
-    if (substituteOnce(bare, resolve, CommandTarget::local, substituted) == 0)
-      out += word;
-    else
-      out += shellArgument(substituted);
+    const bool put = substituteOnce(bare, noting, CommandTarget::local, substituted) != 0;
+    const std::string argument = put ? shellArgument(substituted) : word;
+    if (out.find_first_not_of(' ') == std::string::npos) {
+      first = argument;
+      rest.clear();
+    } else {
+      rest += put ? substituted : bare;
+    }
+    out += argument;
+  }
+  if (pathPut && namesBrowser(command)) {
+    const size_t from = rest.find_first_not_of(' ');
+    return first + " " + shellArgument(browserAddress(from == std::string::npos ? std::string() : rest.substr(from)));
   }
   return out;
 }
@@ -409,8 +447,16 @@ char upperAt(const std::string& text, size_t at) {
 
 IString substitute(const std::string& command, const Resolver& resolve, CommandTarget target) {
   if (target == CommandTarget::local) return IString(substituteLocal(command, resolve));
+  bool pathPut = false;
+  const Resolver noting = notingPath(resolve, pathPut);
   std::string result;
-  substituteOnce(command, resolve, target, result);
+  substituteOnce(command, noting, target, result);
+  if (pathPut && namesBrowser(command)) {
+    const size_t blank = result.find(' ');
+    const size_t from = blank == std::string::npos ? std::string::npos : result.find_first_not_of(' ', blank);
+    result = result.substr(0, blank) + " \"" +
+             browserAddress(from == std::string::npos ? std::string() : result.substr(from)) + "\"";
+  }
   return IString(result);
 }
 

@@ -105,6 +105,20 @@ void report(std::uint32_t message, int column, int length, unsigned count = 0, c
 
 std::string statement_text(std::uint32_t statement) { return std::to_string(srcstmt_number(statement)); }
 
+// An operation record the source does not hold: the END of a structure
+// closed for the author, the ENDSR of a subroutine left open, the empty
+// record of a condition-only line. The record of the statement being
+// written, if any, is kept aside and resumed, so that the analysis after
+// the source meets the generated one first.
+void emit_generated_record(int op) {
+  save_operand_state();
+  begin_operand_blocks(current_statement_number());
+  std::uint8_t* header = begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
+  set_header_scope(header, current_calc_scope_number());
+  flush_pending_records();
+  restore_operand_state(nullptr, nullptr);
+}
+
 // Pops the innermost structure at the end of the calculations or before a
 // section that cannot be inside it.
 void close_structure() {
@@ -117,6 +131,7 @@ void close_structure() {
   const std::string where = statement_text(e.statement);
   const char* values[2] = {name.c_str(), where.c_str()};
   report(rpgmsg::kStructureNotEnded, 0, 0, 2, values);
+  emit_generated_record(kOpcEnd);
 }
 
 void close_open_structures() {
@@ -140,6 +155,7 @@ void report_open_subroutine() {
     const char* value = s.subroutine.c_str();
     report(rpgmsg::kSubroutineNotEnded, 0, 0, 1, &value);
   }
+  emit_generated_record(kOpcEndsr);
   s.in_subroutine = false;
 }
 
@@ -151,8 +167,11 @@ std::string trimmed_field(int at, int width) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The nesting of one operation; column and length locate its name.
-void mark_nesting(int& op, bool end_prefix, int column, int length, const std::string& subroutine) {
+// The nesting of one operation; column and length locate its name. A
+// mismatched end becomes END. True when the nesting puts the statement in
+// error (nested too deep, an end with nothing open, ENDSR outside a
+// subroutine).
+bool mark_nesting(int& op, bool end_prefix, int column, int length, const std::string& subroutine) {
   calc_state& s = cs();
   source_record& record = state().record;
   record.role = ' ';
@@ -163,16 +182,16 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
     report_open_subroutine();
     s.in_subroutine = true;
     s.subroutine = subroutine;
-    return;
+    return false;
   }
   if (op >= kOpcCas && op <= kOpcCasLast) {
     s.cas_group = true;
-    return;
+    return false;
   }
   if (begins_structure(op)) {
     if (s.depth >= kMaxDepth) {
       report(rpgmsg::kNestedTooDeep, column, length);
-      return;
+      return true;
     }
     s.stack[s.depth] = {op, current_statement_number()};
     ++s.depth;
@@ -182,7 +201,7 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
     }
     record.role = 'B';
     record.nesting_level = static_cast<std::uint16_t>(s.depth);
-    return;
+    return false;
   }
   if (op == kOpcElse || op == kOpcElseif || op == kOpcOnError || op == kOpcOther || is_when(op)) {
     if (s.depth > 0) {
@@ -195,24 +214,25 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
       record.role = 'X';
       record.nesting_level = static_cast<std::uint16_t>(s.depth);
     }
-    return;
+    return false;
   }
-  if (!ends_structure(op)) return;
+  if (!ends_structure(op)) return false;
   if (s.cas_group && op != kOpcEndsr) {
     s.cas_group = false;
     if (end_prefix) report(rpgmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
-    return;
+    return false;
   }
   if (op == kOpcEndsr) {
-    if (s.in_subroutine) close_open_structures();
-    else report(rpgmsg::kEndsrWithoutBegsr, column, length);
+    const bool outside = !s.in_subroutine;
+    if (outside) report(rpgmsg::kEndsrWithoutBegsr, column, length);
+    else close_open_structures();
     s.in_subroutine = false;
     s.subroutine.clear();
-    return;
+    return outside;
   }
   if (s.depth == 0) {
     report(rpgmsg::kEndWithoutStructure, column, length);
-    return;
+    return true;
   }
   if (end_prefix) report(rpgmsg::kUnknownEndTakenAsEnd, column + 3, std::max(length - 3, 1));
   record.role = 'E';
@@ -230,6 +250,7 @@ void mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
     const char* value = where.c_str();
     report(rpgmsg::kMonitorWithoutOnError, column, length, 1, &value);
   }
+  return false;
 }
 
 void report_at_previous(std::uint32_t message) {
@@ -246,6 +267,7 @@ void check_sequence(int op) {
   if (s.previous == kOpcPlist && op != kOpcParm) report_at_previous(rpgmsg::kPlistWithoutParm);
   if (s.cas_group && !(op >= kOpcCas && op <= kOpcCasLast) && op != kOpcEnd && op != kOpcEndcs && op != kOpcNone) {
     report(rpgmsg::kCasGroupNotEnded, 0, 0);
+    emit_generated_record(kOpcEnd);
     s.cas_group = false;
   }
   if (s.previous == kOpcSelect && !(is_when(op) || op == kOpcOther || op == kOpcEnd || op == kOpcEndsl)) {
@@ -254,15 +276,27 @@ void check_sequence(int op) {
   }
 }
 
+// A condition-only line that nothing continues stands as an empty
+// operation.
+void report_condition_not_continued() {
+  report(rpgmsg::kConditionNotContinued, 0, 0);
+  emit_generated_record(kOpcNone);
+}
+
 // AN and OR continue the conditions of a line without an operation; such a
-// line must be followed by one.
-void check_and_or() {
+// line must be followed by one. True when an AN or OR line follows an
+// operation: its level entry then counts as none.
+bool check_and_or() {
   calc_state& s = cs();
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
   const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
   const bool and_or = (first == 'A' && second == 'N') || (first == 'O' && second == 'R');
-  if (and_or && s.previous != kOpcNone) report(rpgmsg::kAndOrAfterOperation, kLevelAt, 2);
-  if (!and_or && s.previous == kOpcNone && !s.previous_in_error) report(rpgmsg::kConditionNotContinued, 0, 0);
+  if (and_or && s.previous != kOpcNone) {
+    report(rpgmsg::kAndOrAfterOperation, kLevelAt, 2);
+    return true;
+  }
+  if (!and_or && s.previous == kOpcNone && !s.previous_in_error) report_condition_not_continued();
+  return false;
 }
 
 // The conditioning indicator of columns 9-11: N or blank, then an indicator
@@ -295,20 +329,30 @@ int check_conditioning_indicator(int op) {
   return 0;
 }
 
-// The control level of columns 7-8 of a fixed-form calculation.
-void check_control_level(int op) {
+constexpr int kLevelL0 = 14;
+
+// The control level of columns 7-8 (0 blank, 1-9 L1-L9, 10 LR, 11 AN,
+// 12 OR, 13 SR, 14 L0); an unknown entry is reported and gives -1.
+int read_control_level() {
   static const char kLevels[] = "  L1L2L3L4L5L6L7L8L9LRANORSRL0";
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
   const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
   int level = -1;
   for (int i = 0; i < 15; ++i)
     if (kLevels[2 * i] == first && kLevels[2 * i + 1] == second) level = i;
-  if (level < 0) {
-    report(rpgmsg::kUnknownLevel, kLevelAt, 2);
-    return;
-  }
+  if (level < 0) report(rpgmsg::kUnknownLevel, kLevelAt, 2);
+  return level;
+}
+
+// The control level of columns 7-8 of a fixed-form calculation. An AN or OR
+// entry on a line with an operation was refused: the line takes L0 in the
+// total calculations and no level elsewhere.
+void check_control_level(int op, bool refused_and_or = false) {
+  int level = read_control_level();
+  if (level < 0) return;
+  if (refused_and_or) level = cs().total_section && !cs().subroutine_section ? kLevelL0 : 0;
   if (level >= 1 && level <= 10) mark_indicator_referenced(99 + level);  // L1-L9 and LR are 100-109
-  const bool total_level = (level >= 1 && level <= 10) || level == 14;
+  const bool total_level = (level >= 1 && level <= 10) || level == kLevelL0;
   calc_state& s = cs();
   // The first level entry of the detail calculations starts the total
   // calculations, which no structure of the detail ones may span.
@@ -736,7 +780,8 @@ void check_free_statement() {
   check_operation_rules(op, at, std::max(name_length, 1), &operands);
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
-  mark_nesting(op, end_prefix, at, static_cast<int>(word.size()), subroutine);
+  if (mark_nesting(op, end_prefix, at, static_cast<int>(word.size()), subroutine)) operands.in_error = true;
+  if (op == kOpcEnd) operands.operation = op;
   s.previous = op;
   s.previous_statement = current_statement_number();
   s.previous_column = at;
@@ -765,8 +810,8 @@ void check_fixed_statement() {
     if (s.continues && columns_blank(kLevelAt, kOperationAt + kOperationWidth - kLevelAt)) return;
     s.continues = false;
     check_sequence(kOpcNone);
-    check_and_or();
-    check_control_level(kOpcNone);
+    const bool refused_and_or = check_and_or();
+    check_control_level(kOpcNone, refused_and_or);
     calc_operand_state operands;
     operands.conditioning = check_conditioning_indicator(kOpcNone);
     cross_reference_conditions(operands);
@@ -776,6 +821,9 @@ void check_fixed_statement() {
       while (close < kOperationAt + kOperationWidth && line_char(close) != ')') ++close;
       report(rpgmsg::kExtenderWithoutOperation, at, std::min(close + 1, kOperationAt + kOperationWidth) - at);
     }
+    // A line with neither an operation nor a condition stands where an
+    // operation would.
+    if (s.previous_in_error) check_calc_section(kOpcNone, kOperationAt, kOperationWidth);
     if (s.previous_in_error) report(rpgmsg::kOperationMissing, 0, 0);
     s.previous = kOpcNone;
     return;
@@ -799,6 +847,11 @@ void check_fixed_statement() {
   const int length = static_cast<int>(name.size());
   s.continues = op != kOpcBad && takes_extended_factor2(name);
   if (op == kOpcBad) {
+    // The order of the statements and the level entry are checked for an
+    // unknown operation too; it takes no operands.
+    check_sequence(op);
+    check_and_or();
+    read_control_level();
     check_calc_section(op, column, length);
     report(rpgmsg::kUnknownOperation, column, length);
     s.previous = op;
@@ -809,9 +862,9 @@ void check_fixed_statement() {
   if (line_char(at) == '(')
     operands.extenders = parse_extenders(op, at, kOperationAt + kOperationWidth, false, &operands.extender_column);
   check_sequence(op);
-  check_and_or();
+  const bool refused_and_or = check_and_or();
   if (op == kOpcBegsr) s.subroutine_section = true;
-  check_control_level(op);
+  check_control_level(op, refused_and_or);
   check_calc_section(op, column, length);
   operands.conditioning = check_conditioning_indicator(op);
   operands.statement = current_statement_number();
@@ -826,7 +879,10 @@ void check_fixed_statement() {
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
   if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) return_value_run_part().given = true;
-  mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : "");
+  if (mark_nesting(op, end_prefix, column, length, op == kOpcBegsr ? trimmed_field(kFactor1At, kFactor1Width) : ""))
+    operands.in_error = true;
+  // A mismatched end is recorded as END.
+  if (op == kOpcEnd) operands.operation = op;
   s.previous = op;
   s.previous_statement = current_statement_number();
   s.previous_column = column;
@@ -921,7 +977,7 @@ void finish_calc_pass() {
   const calc_state& s = cs();
   if (s.previous == kOpcKlist) report_at_previous(rpgmsg::kKlistWithoutKfld);
   if (s.previous == kOpcPlist) report_at_previous(rpgmsg::kPlistWithoutParm);
-  if (s.previous == kOpcNone && !s.previous_in_error) report(rpgmsg::kConditionNotContinued, 0, 0);
+  if (s.previous == kOpcNone && !s.previous_in_error) report_condition_not_continued();
   close_open_structures();
   report_open_subroutine();
   end_calc_scope();

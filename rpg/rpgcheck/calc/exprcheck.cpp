@@ -16,6 +16,7 @@
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/calc/calcanalysis.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
+#include "rpg/rpgcheck/calc/opclasses.h"
 #include "rpg/rpgcheck/calc/opcodetable.h"
 #include "rpg/rpgcheck/core/datetime.h"
 #include "rpg/rpgcheck/def/control.h"
@@ -421,19 +422,30 @@ slot moved_by_duration(walk& w, const slot& l, const slot& r) {
   return result_of(l, &r, l.category, 0);
 }
 
+// The CCSID of a graphic or UCS-2 operand: a field's own, a literal's (or
+// a named constant's) the member's default for its kind; 0 when not known.
+std::int32_t ccsid_of(const slot& s) {
+  dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr) return 0;
+  if (e->type == FIELD_NAME) return e->field().ccsid;
+  if (e->type == GRAPHIC_LITERAL) return default_graphic_ccsid();
+  if (e->type == UCS2_LITERAL) return default_ucs2_ccsid();
+  return 0;
+}
+
+// A CCSID as a message shows it: the source's CCSID is *SRC.
+std::string ccsid_text(std::int32_t ccsid) { return ccsid == -5 ? "*SRC" : std::to_string(ccsid); }
+
 // Graphic or UCS-2 values of two CCSIDs cannot be joined or compared; a
 // CCSID of 65,535, or one not known (0, -1), goes with any. A mismatch is
 // reported at the right operand with both names and CCSIDs.
 void check_ccsids(walk& w, const slot& l, const slot& r) {
-  auto ccsid_of = [](const slot& s) -> std::int32_t {
-    dict_entry* e = s.entry != nullptr ? resolve_alias_entry(s.entry) : nullptr;
-    return e != nullptr && e->type == FIELD_NAME ? e->field().ccsid : 0;
-  };
   const std::int32_t a = ccsid_of(r), b = ccsid_of(l);
   auto free = [](std::int32_t c) { return c == 65535 || c == 0 || c == -1; };
   if (a == b || free(a) || free(b)) return;
   const std::string a_name(r.entry->name, r.entry->namelen), b_name(l.entry->name, l.entry->namelen);
-  const std::string a_ccsid = std::to_string(a), b_ccsid = std::to_string(b);
+  const std::string a_ccsid = ccsid_text(a), b_ccsid = ccsid_text(b);
   const char* values[] = {a_name.c_str(), a_ccsid.c_str(), b_name.c_str(), b_ccsid.c_str()};
   const std::uint32_t statement = r.span.statement != 0 ? r.span.statement : current_statement_number();
   issue_message(rpgmsg::kCcsidMismatch, r.span.column, r.span.length, statement, 4, values);
@@ -1135,7 +1147,11 @@ int end_of_walk(walk& w, int operation) {
                          operation == kElseifOp || operation == kWhenOp;
   if (condition && w.status < 2 && w.stack.size() == 1) {
     const slot& result = w.stack.back();
-    if (!result.figurative && !result.call && !result.special && result.category != 0 && !is_indicator(result)) {
+    // *ON and *OFF are indicator values; any other figurative constant is none.
+    const bool not_indicator = result.figurative
+                                   ? result.figurative_number != kFigOn && result.figurative_number != kFigOff
+                                   : !result.call && !result.special && result.category != 0 && !is_indicator(result);
+    if (not_indicator) {
       issue_message(rpgmsg::kNotCondition, 0, 0, w.operation.statement, 0, nullptr);
       w.status = 2;
     }
@@ -1231,8 +1247,18 @@ void take_conversion_precision(walk& w, dict_entry* call, const std::vector<oper
   w.stack.back().decimals = static_cast<int>(decimals + more);
 }
 
+// The operands an expression may hold waiting for their operator at once;
+// beyond them the expression is given up as an internal limit.
+constexpr std::size_t kStackSlots = 2800;
+
 int walk_items(walk& w, int operation, bool half_adjust, const std::vector<operand_item>& stream) {
   for (std::size_t at = 0; at < stream.size(); ++at) {
+    if (w.stack.size() > kStackSlots) {
+      const source_position& last = stream[at - 1].span;
+      const char* value = "STST_OFLOW";
+      issue_message(rpgmsg::kInternalError, last.column, last.length, last.statement, 1, &value);
+      return 3;
+    }
     const operand_item& item = stream[at];
     dict_entry* e = item.entry;
     if (e == nullptr) return 3;

@@ -6,7 +6,6 @@
 //
 // The other rooms of the verifier may use the headers included here and
 // nothing else of this folder.
-// Internal to the room: symstack.h.
 #pragma once
 
 #include "rpg/rpgcheck/core/rpgstate.h"

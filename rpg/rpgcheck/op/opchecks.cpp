@@ -945,6 +945,34 @@ void note_bound_call(dict_entry* literal, const source_position& at) {
     bound_call_list().emplace_back(node->name, at.statement);
 }
 
+void run_check_call_lit(dict_entry* constant, dict_entry*, source_position at, source_position, std::int32_t bound,
+                        std::int32_t);
+
+// The program or procedure a CALL or CALLB names by a literal or a named
+// constant: a program name is split into library and program, a procedure
+// name goes to the bound calls. A constant not yet defined is checked when
+// it is. False when the factor is neither.
+bool check_call_lit(dict_entry* target, const source_position& at, bool bound) {
+  dict_entry* literal = target;
+  if (target->type == CONSTANT_NAME) {
+    if ((target->flags & DEFINED) == 0) {
+      queue_deferred_check(run_check_call_lit, "check_call_lit", target, nullptr, at, nullptr, bound ? 1 : 0, 0);
+      return true;
+    }
+    literal = resolve_alias_entry(target->constant().literal);
+  }
+  if (literal == nullptr || (literal->type != CHAR_LITERAL && literal->type != HEX_LITERAL))
+    return target->type == CONSTANT_NAME;
+  if (bound) note_bound_call(literal, at);
+  else split_literal_object_name(literal, &at);
+  return true;
+}
+
+void run_check_call_lit(dict_entry* constant, dict_entry*, source_position at, source_position, std::int32_t bound,
+                        std::int32_t) {
+  if (constant != nullptr && (constant->flags & DEFINED) != 0) check_call_lit(constant, at, bound != 0);
+}
+
 }  // namespace
 
 void check_statement_operation(calc_operand_state& s, int previous, int open_group) {
@@ -978,12 +1006,7 @@ void check_statement_operation(calc_operand_state& s, int previous, int open_gro
     case kCallb:
       if (valid(s, kSlotFactor2)) {
         dict_entry* target = operand(s, kSlotFactor2).entry;
-        if (op == kCall && (target->type == CHAR_LITERAL || target->type == HEX_LITERAL)) {
-          const source_position at = position_at(s, operand(s, kSlotFactor2));
-          split_literal_object_name(target, &at);
-        } else if (target->type == CHAR_LITERAL || target->type == HEX_LITERAL) {
-          note_bound_call(target, position_at(s, operand(s, kSlotFactor2)));
-        } else if (valid(s, kSlotResult)) {
+        if (!check_call_lit(target, position_at(s, operand(s, kSlotFactor2)), op == kCallb) && valid(s, kSlotResult)) {
           // The name of the program or procedure is not its parameter list.
           const dict_entry* list = operand(s, kSlotResult).entry;
           if (list->namelen == target->namelen && std::memcmp(list->name, target->name, target->namelen) == 0)

@@ -125,6 +125,11 @@ TEST(CalcSequence, ListsSelectGroupsAndControlLevels) {
       {"conditions on the last line", {kLr, cols({{6, "C"}, {10, "01"}})}, {"RNF5004@2:1", "RNF7030@2:1"}},
       {"AN after an operation", {kLr, cols({{6, "C"}, {7, "AN"}, {10, "02"}, {26, "SETON"}, {71, "LR"}})},
        {"RNF5003@2:7", "RNF7030@2:1"}},
+      {"AN after an operation in the total calculations and in a subroutine",
+       {cols({{6, "C"}, {7, "L1"}, {26, "SETON"}, {71, "LR"}}), cols({{6, "C"}, {7, "AN"}, {10, "02"}, {26, "SETON"}, {71, "LR"}}),
+        cols({{6, "C"}, {7, "L1"}, {26, "EXSR"}, {36, "SUB1"}}), c("BEGSR", "SUB1"),
+        cols({{6, "C"}, {7, "AN"}, {10, "02"}, {26, "SETON"}, {71, "LR"}}), c("ENDSR")},
+       {"RNF5003@2:7", "RNF5003@5:7", "RNF7030@2:1"}},
       {"a level on BEGSR", {kLr, leveled("L1", "SUB1", "BEGSR"), c("ENDSR")}, {"RNF5175@2:7"}},
       {"a level inside the subroutines",
        {kLr, c("BEGSR", "SUB1"), cols({{6, "C"}, {7, "L2"}, {26, "SETON"}, {71, "LR"}}), c("ENDSR")},
@@ -179,6 +184,25 @@ TEST(CalcSequence, ExtendersFollowTheOperationTable) {
       {"FREE with E", {pgm, c("FREE(E)", "", "Pgm"), kLr}, {"RNF5376@2:30"}},
       {"SORTA with A", {names, c("SORTA(A)", "", "Names"), kLr}, {"RNF5376@2:31"}},
       {"SORTA without an extender", {names, c("SORTA", "", "Names"), kLr}, {}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
+// An unknown operation keeps the order of the lists and the level entry
+// checked, a line with no operation counts for its section, and a
+// structure BEGSR closes is reported with the subroutine left open.
+TEST(CalcSequence, RefusedOperationsStillKeepTheOrder) {
+  const calc_case cases[] = {
+      {"BEGSR closing a DO and the subroutine before it",
+       {c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB0"), c("DO", "", "5"), c("BEGSR", "SUB1"), c("ENDSR")},
+       {"RNF5177@5:1", "RNF5178@5:1"}},
+      {"an unknown operation after KLIST", {c("KLIST", "KEY"), c("XYZZY"), kLr}, {"RNF5165@1:26", "RNF5014@2:26"}},
+      {"an unknown operation with an unknown level", {cols({{6, "C"}, {7, "XX"}, {26, "FROB"}}), kLr},
+       {"RNF5001@1:7", "RNF5014@1:26"}},
+      {"an unknown operation after SELECT", {c("SELECT"), c("FROB"), c("ENDSL"), kLr},
+       {"RNF5251@1:26", "RNF5177@2:1", "RNF5014@2:26", "RNF5141@3:26"}},
+      {"a line without an operation after the subroutines",
+       {kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("", "A")}, {"RNF5005@4:26", "RNF5272@4:1"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

@@ -102,6 +102,20 @@ TEST(StatementChecks, ParameterAndKeyLists) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A program or procedure named by a named constant is checked as one named
+// by its literal.
+TEST(StatementChecks, CallsThroughNamedConstants) {
+  const std::string kPgm = cols({{6, "D"}, {7, "PGMC"}, {24, "C"}, {44, "'ABCDEFGHIJK'"}});
+  const std::string kProc = cols({{6, "D"}, {7, "PROCC"}, {24, "C"}, {44, "' '"}});
+  const statement_case cases[] = {
+      {"a program name too long in a literal", {c("CALL", "", "'ABCDEFGHIJK'"), kLr}, {"RNF0646@1:36"}},
+      {"a program name too long in a constant", {kPgm, c("CALL", "", "PGMC"), kLr}, {"RNF0646@2:36"}},
+      {"a blank procedure name in a literal", {c("CALLB", "", "' '"), kLr}, {"RNF0649@1:36"}},
+      {"a blank procedure name in a constant", {kProc, c("CALLB", "", "PROCC"), kLr}, {"RNF0649@2:36"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 // A message whose file has no text with values keeps its own text when its
 // check passes it the name (it took the next message's text).
 TEST(StatementChecks, AMessageWithoutAValueTextKeepsItsOwn) {

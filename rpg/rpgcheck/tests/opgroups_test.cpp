@@ -55,6 +55,11 @@ TEST(GroupChecks, ComparisonsGroupsAndSubroutines) {
        {cols({{6, "C"}, {26, "IF"}, {36, "Num + 1"}}), c("ENDIF"), cols({{6, "C"}, {26, "DOW"}, {36, "Txt"}}),
         c("ENDDO"), cols({{6, "C"}, {26, "IF"}, {36, "Num > 1 AND Txt = 'A'"}}), c("ENDIF"), kLr},
        {"RNF7423@7:1", "RNF7423@9:1"}},
+      {"conditions of a call's packed value and of figurative constants",
+       {cols({{6, "D"}, {7, "Get"}, {24, "PR"}, {39, "5"}, {42, "0"}}), cols({{6, "C"}, {26, "IF"}, {36, "Get()"}}),
+        c("ENDIF"), cols({{6, "C"}, {26, "IF"}, {36, "*BLANKS"}}), c("ENDIF"), cols({{6, "C"}, {26, "DOW"}, {36, "*ON"}}),
+        c("ENDDO"), cols({{6, "C"}, {26, "DOU"}, {36, "*OFF"}}), c("ENDDO"), kLr},
+       {"RNF7423@8:1", "RNF7423@10:1"}},
       {"a subroutine that calls itself",
        {c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB1"), c("EXSR", "", "SUB1"), c("ENDSR")}, {"RNF7112@10:36"}},
       {"EXSR to a name that is no subroutine, inside and outside a subroutine",
@@ -77,6 +82,25 @@ TEST(GroupChecks, ComparisonsGroupsAndSubroutines) {
 }  // namespace
 
 namespace {
+
+// UCS-2 values of two CCSIDs: a literal has the member's UCS-2 CCSID.
+TEST(GroupChecks, UcsValuesOfTwoCcsids) {
+  const std::string kWide = cols({{6, "D"}, {7, "Wide"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "CCSID(1200)"}});
+  const std::string kSame = cols({{6, "D"}, {7, "Same"}, {24, "S"}, {39, "5"}, {40, "C"}, {44, "CCSID(13488)"}});
+  auto x = [](const std::string& op, const std::string& expression) {
+    return cols({{6, "C"}, {26, op}, {36, expression}});
+  };
+  const group_case cases[] = {
+      {"a literal of the member's CCSID", {kSame, x("IF", "Same = U'0041'"), c("ENDIF"), kLr}, {}},
+      {"a literal against a field of another CCSID", {kWide, x("IF", "Wide = U'0041'"), c("ENDIF"), kLr},
+       {"RNF5431@2:43"}},
+      {"two fields of two CCSIDs", {kWide, kSame, x("IF", "Wide = Same"), c("ENDIF"), kLr}, {"RNF5431@3:43"}},
+  };
+  for (const group_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(verify_lines(k.calcs).brief(), k.expected);
+  }
+}
 
 // Expressions that name a field before anything defines it (a field of a
 // program-described input line, one a later calculation defines) are judged

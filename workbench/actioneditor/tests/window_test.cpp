@@ -92,8 +92,8 @@ TEST_F(ActionsEditorWindow, ChangedActionIsSavedAndReadBack) {
 }
 
 // The window as it looks: every level's tab shows whole, the command's
-// buttons of the edit dialog stand in one column, and a new action is the
-// row selected.
+// buttons of the edit dialog stand in one column, the dialog has room to
+// spare around its grid, and a new action is the row selected.
 TEST_F(ActionsEditorWindow, TheTabsFitTheButtonsAlignAndANewActionIsSelected) {
   drain();
   EXPECT_LE(window_->notebook().notebookSizeFor(ISize(0, 0)).width(), window_->notebook().size().width());
@@ -105,6 +105,10 @@ TEST_F(ActionsEditorWindow, TheTabsFitTheButtonsAlignAndANewActionIsSelected) {
       EXPECT_EQ(dialog.button(id).rect().minX(), column) << id;
       EXPECT_EQ(dialog.button(id).rect().width(), dialog.button(aeid::kBrowse).rect().width()) << id;
     }
+    // The grid keeps room to spare around its least size.
+    const ISize room = dialog.client()->minimumSize() + ISize(300, 100);
+    EXPECT_GE(dialog.client()->size().width(), room.width());
+    EXPECT_GE(dialog.client()->size().height(), room.height());
     dialog.nameField().setText("Build all");
     dialog.commandField().setText("CALL PGM(MYLIB/BUILD)");
     dialog.dialogCommand(aeid::kOk);

@@ -78,6 +78,14 @@ TEST(ActionVariables, LocalFileRowsSplitTheirNameAndStayOneArgument) {
     {"merrowedit \"&F\" -x", "merrowedit 'C:\\my dir\\prog.c' -x"},
     {"cc -o &FR.o &FN.c > log", "cc -o prog.o 'C:\\my dir\\prog.c' > log"},
     {"echo &FP", "echo '\\my dir'"},
+    // A browser takes the rest of the command as one address written with "/".
+    {"netscape file://&FL:&FP/&FN.html", "netscape 'file://C:/my dir/C:/my dir/prog.html'"},
+    {"netscape  &FP  index.html", "netscape '/my dir  index.html'"},
+    {"netscape file://&FL:/&N", "netscape file://C:/prog.c"},
+    {"Netscape &FP", "Netscape '\\my dir'"},
+  });
+  check(row, f.context, CommandTarget::host, {
+    {"netscape &FP\\x.html", "netscape \"'/my dir'/x.html\""},
   });
 
   detailsListObject unixListing("/tmp/work/*", kFilterLoc, "LOCAL");
