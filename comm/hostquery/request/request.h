@@ -61,6 +61,8 @@ struct Request {
   std::vector<unsigned char> io;  // ioBuffer
   std::string typeFilter;
   std::FILE* cacheFile = nullptr;
+  // The open left the answer to the cache entry (cacheFile, when it opened).
+  bool cacheServed = false;
   std::FILE* localStream = nullptr;
   // A local put's file, replaced whole at the close (its stream is
   // localStream); dropped, the file kept as it was, when the request ends
@@ -91,7 +93,13 @@ struct Request {
 };
 
 // A new request with a zeroed block; its handle is the block's address.
+// Null when there is no memory for it; with `caller`, "<caller>: Allocate
+// QRECB" is logged then.
 QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char* program);
+QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char* program, const char* caller);
+// Sizes `buffer` to `size` zero bytes: false, with `what` logged, when there
+// is no memory for it.
+bool allocate(std::vector<unsigned char>& buffer, std::size_t size, const std::string& what);
 // The request of a handle, or null for a handle this layer did not give out
 // (or has released).
 Request* findRequest(const void* handle);
@@ -135,7 +143,10 @@ public:
   OneShotRequest& operator=(const OneShotRequest&) = delete;
   Request& operator*() { return *request_; }
   Request* operator->() { return request_; }
+  // 0 once the server is prepared; its code, or 13 when there was no memory
+  // for the request (nothing else of it may be used then).
   int16_t prepared() const { return prepared_; }
+  bool made() const { return request_ != nullptr; }
 
 private:
   Request* request_;
@@ -201,10 +212,13 @@ bool typeFilterMatches(const QRECB* block, std::string_view type);
 int16_t daemonConnectionLost(const char* server);
 
 // The open-and-put of a host member (channel path): the put's head, the
-// options text and the expected stamp field (two zero bytes when null).
+// options text, the expected stamp field (two zero bytes when null) and the
+// caller's place in the server's request queue (null: the put takes one of
+// its own for its connection).
 struct OpenAndPut {
   const char* options;
   const char* expectedStamp;
+  void* queueEntry;
 };
 int16_t openAndPutRequest(const char* server, uint32_t flags, const char* member, const OpenAndPut& put,
                           void** handle);

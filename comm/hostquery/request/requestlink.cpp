@@ -33,9 +33,11 @@ int16_t prepareDaemonServer(const char* server, uint8_t options) {
     signon(server);
     return 0;
   }
-  for (int looks = 0; busy; ++looks) {
-    if (looks == kBusyLooks) return QRERC_SYS_ERR;
+  // The mark is polled; after the last pause the request fails whatever
+  // the mark then shows.
+  for (int looks = 0; busy;) {
     std::this_thread::sleep_for(kBusyPause);
+    if (++looks == kBusyLooks) return QRERC_SYS_ERR;
   }
   NylConnectXCB(server);
   if (xcbWord(record->xcb, xcb::kHostCcsid) == 0) return QRERC_CANCEL;
@@ -114,9 +116,12 @@ int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* leng
 
 OneShotRequest::OneShotRequest(const char* server, const char* program, uint32_t options,
                                bool serverPath)
-    : request_(findRequest(newRequest(0, options, server, serverPath ? program : nullptr))),
-      prepared_(prepareServer(*request_, server, static_cast<uint8_t>(options), serverPath)) {}
+    : request_(findRequest(newRequest(0, options, server, serverPath ? program : nullptr, program))),
+      prepared_(request_ ? prepareServer(*request_, server, static_cast<uint8_t>(options), serverPath)
+                         : int16_t{QRERC_MEMORY_STORAGE}) {}
 
-OneShotRequest::~OneShotRequest() { endRequest(&request_->cb); }
+OneShotRequest::~OneShotRequest() {
+  if (request_) endRequest(&request_->cb);
+}
 
 }  // namespace hq
