@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -116,6 +117,13 @@ ServerXcb* connectionOf(const QRECB* block);
 // Prepares the server for a request (channel path): 0 and the open channel,
 // or a QRERC_ code. Bit 0x01 of `options`: do not wait for a busy server.
 int16_t connectServer(const char* server, uint8_t options, IpcChannel** channel);
+
+// A daemon server's busy mark is looked at this many times, a pause of
+// 100 ms before each look; after the last pause the request fails with -300.
+constexpr int kBusyLooks = 20000;
+// The pause before each look (given the look's number, from 1) in place of
+// the 100 ms sleep; an empty function restores the sleep.
+PLAT_TEST_EXPORT void setBusyPause(std::function<void(int)> pause);
 
 // Prepares the request's server: the server path (`serverPath`: the
 // communication daemon; sets `daemon`) or a channel. 0 or a code.

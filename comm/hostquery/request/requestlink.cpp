@@ -7,7 +7,9 @@
 #include "comm/linkpipe/linkpipe.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace hq {
 namespace {
@@ -15,8 +17,11 @@ namespace {
 constexpr const char* kReplyNext = "*YES      ";
 constexpr const char* kMoreFollows = "*NO       ";
 constexpr uint8_t kNoWait = 0x01;
-constexpr int kBusyLooks = 20000;
 constexpr auto kBusyPause = std::chrono::milliseconds(100);
+std::function<void(int)>& busyPause() {
+  static std::function<void(int)> pause;
+  return pause;
+}
 
 // Server path: the daemon connects the server and the user is signed on.
 int16_t prepareDaemonServer(const char* server, uint8_t options) {
@@ -36,8 +41,10 @@ int16_t prepareDaemonServer(const char* server, uint8_t options) {
   // The mark is polled; after the last pause the request fails whatever
   // the mark then shows.
   for (int looks = 0; busy;) {
-    std::this_thread::sleep_for(kBusyPause);
-    if (++looks == kBusyLooks) return QRERC_SYS_ERR;
+    ++looks;
+    if (busyPause()) busyPause()(looks);
+    else std::this_thread::sleep_for(kBusyPause);
+    if (looks == kBusyLooks) return QRERC_SYS_ERR;
   }
   NylConnectXCB(server);
   if (xcbWord(record->xcb, xcb::kHostCcsid) == 0) return QRERC_CANCEL;
@@ -46,6 +53,8 @@ int16_t prepareDaemonServer(const char* server, uint8_t options) {
 }
 
 }  // namespace
+
+void setBusyPause(std::function<void(int)> pause) { busyPause() = std::move(pause); }
 
 int16_t daemonConnectionLost(const char* server) {
   const ActiveServerRecord* record = activeServer(server);
