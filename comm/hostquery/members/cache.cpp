@@ -157,11 +157,10 @@ void logCacheExistFailure(const std::string& name, unsigned code) {
 
 // Sets up the table on the first look-up; 0 or a return code.
 int16_t initCache() {
-  if (szLSFDir[0] == '\0') {
-    MerrowProfile profile;
-    const std::string dir = static_cast<const std::string&>(profile.elementWithKey("MERROWCACHEDIR", "Environment"));
-    std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
-  }
+  // The directory is the "Environment" setting of the base profile, else
+  // the process's variable (as the programs that guard the cache read it);
+  // without either the cache is not set up.
+  if (szLSFDir[0] == '\0' && UtilGetEnv("MERROWCACHEDIR", szLSFDir, kLsfDirSize) != 0) szLSFDir[0] = '\0';
   if (szLSFDir[0] == '\0') {
     if (logOnce) log("LOCAL-FILE-CACHING: MERROWCACHEDIR= NOT FOUND OR NO VALUE FOR IT");
     logOnce = false;

@@ -2164,6 +2164,24 @@ TEST_F(ChannelPathTest, AnEntryWhoseValueChangedIsSavedFirstAmongItsKind) {
   szLSFDir[0] = '\0';
 }
 
+TEST_F(ChannelPathTest, TheCacheDirectoryIsTheEnvironmentsAndWithoutOneTheCacheAnswers704) {
+  szLSFDir[0] = '\0';
+  char path[323];
+  uint16_t code = 0;
+  {
+    const testsupport::ScopedEnv none("MERROWCACHEDIR", "");
+    EXPECT_EQ(QreCacheExist(kServer, kQreOpenList, 0x10, nullptr, "LIB(ENVLIB)", 0, path, sizeof path, &code), 0);
+    EXPECT_EQ(code, QRERC_CACHE_BADENV);
+  }
+  const fs::path dir = work_->path() / "envcache";
+  fs::create_directories(dir);
+  const testsupport::ScopedEnv set("MERROWCACHEDIR", dir.string());
+  EXPECT_EQ(QreCacheExist(kServer, kQreOpenList, 0x10, nullptr, "LIB(ENVLIB)", 0, path, sizeof path, &code), 1);
+  EXPECT_EQ(code, QRERC_CACHE_NF_CREATED);
+  EXPECT_EQ(fs::path(path).parent_path(), dir);
+  szLSFDir[0] = '\0';
+}
+
 TEST_F(ChannelPathTest, ReadsOfAKindWithoutAnAnswerAndOfACacheEntryThatDidNotOpenAreRefused) {
   // A put and a record open deliver nothing to read, on the host and locally.
   library_->putMemberText("RDLIB", "QRPGSRC", "PUT", "RPGLE", "old");
