@@ -248,6 +248,11 @@ DdmServer::DdmServer(const std::map<std::string, std::string>& users, std::strin
 
 DdmServer::~DdmServer() { stop(); }
 
+void DdmServer::setExternalName(const std::string& name) {
+  const std::lock_guard<std::mutex> hold(externalNameLock_);
+  externalName_ = name;
+}
+
 std::string DdmServer::lastUserField() const {
   const std::lock_guard<std::mutex> hold(userLock_);
   return lastUserField_;
@@ -356,7 +361,11 @@ void DdmServer::converse(int fd) {
       try {
         switch (c.codePoint) {
           case kExcsat: {
-            const std::string name = codepage::toHost("QRWTSRVR  QUSER     123456", kDataStreamCcsid);
+            std::string name;
+            {
+              const std::lock_guard<std::mutex> hold(externalNameLock_);
+              name = codepage::toHost(externalName_, kDataStreamCcsid);
+            }
             const std::string level = codepage::toHost(releaseLevel_, kDataStreamCcsid);
             const std::string levels = bigEndian(kSecmgr, 2) + bigEndian(managerLevel_, 2);
             const std::string answer = replyEnvelope(

@@ -23,6 +23,7 @@
 #include "standins/host/wire.h"
 
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <string>
 #include "platform/win/exports.h"
@@ -49,6 +50,9 @@ public:
   std::string lastUserField() const;
   // The security manager's level the attribute exchange reports (5).
   void setManagerLevel(std::uint16_t level) { managerLevel_ = level; }
+  // The server job's external name the attribute exchange reports
+  // (workstation text; "QRWTSRVR  QUSER     123456" unless set).
+  void setExternalName(const std::string& name);
   // Sends only the first half of the attribute reply, then ends the
   // connection (a host that fails in the middle of a reply).
   void dropMidReply(bool drop) { dropMidReply_ = drop; }
@@ -86,6 +90,8 @@ private:
   void converse(int fd) override;
 
   std::string releaseLevel_;
+  mutable std::mutex externalNameLock_;
+  std::string externalName_ = "QRWTSRVR  QUSER     123456";
   std::uint16_t jobCcsid_;
   std::atomic<int> checks_{0};
   std::atomic<int> refused_{0};

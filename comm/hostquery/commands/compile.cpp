@@ -80,8 +80,9 @@ extern "C" int16_t QreOpenSyntaxCheck(const char* server, uint32_t flags, const 
   if (!statement || !result || !handle || (statement->length && !statement->text)) return QRERC_PROG_ERR;
   const std::size_t workSize = std::size_t(statement->length) + kSyntaxExtra;
   if (workSize > kSyntaxWorkMax) return QRERC_BUFFER_SMALL;
-  QRECB* block = hq::newRequest(kQreOpenSyntax, flags, server, nullptr);
+  QRECB* block = hq::newRequest(kQreOpenSyntax, flags, server, nullptr, "QreOpenSyntaxCheck");
   *handle = block;
+  if (!block) return QRERC_MEMORY_STORAGE;
   hq::Request* request = hq::findRequest(block);
   result->messageLength = 0;
   if (hq::isLocalServer(server)) return QRERC_PROG_ERR;  // the check needs a host

@@ -57,6 +57,9 @@ int16_t memberInfo(const char* server, const char* member, MBRDESC* description,
   if (const int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
   const std::string name = toHostText(member, connection);
+  // The daemon may drop the server while the member text is converted.
+  if (serverPath)
+    if (const int16_t lost = hq::daemonConnectionLost(server)) return lost;
   if (4 + 2 + name.size() > kBufferSize) return QRERC_FILE_NAME;
   unsigned char buffer[kBufferSize] = {};
   unsigned char* p = buffer;

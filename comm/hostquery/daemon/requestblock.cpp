@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 
 namespace hq {
 namespace {
@@ -84,7 +85,8 @@ void releaseServerPath(const Request& request, ActiveServerRecord& server) {
 }  // namespace
 
 QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char* program) {
-  auto request = std::make_unique<Request>();
+  std::unique_ptr<Request> request(new (std::nothrow) Request);
+  if (!request) return nullptr;
   std::memset(&request->cb, 0, sizeof request->cb);
   request->cb.opcode = opcode;
   request->cb.flags = flags;
@@ -96,8 +98,29 @@ QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char
   }
   QRECB* block = &request->cb;
   const std::lock_guard<std::mutex> hold(requestsLock);
-  requests()[block] = std::move(request);
+  try {
+    requests()[block] = std::move(request);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   return block;
+}
+
+QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char* program, const char* caller) {
+  QRECB* block = newRequest(opcode, flags, server, program);
+  if (!block) logError(std::string(caller) + ": Allocate QRECB");
+  return block;
+}
+
+bool allocate(std::vector<unsigned char>& buffer, std::size_t size, const std::string& what) {
+  try {
+    buffer.assign(size, 0);
+    return true;
+  } catch (const std::bad_alloc&) {
+    std::vector<unsigned char>().swap(buffer);
+    logError(what);
+    return false;
+  }
 }
 
 Request* findRequest(const void* handle) {

@@ -54,8 +54,13 @@ int editorHolds(const char* server, const char* member, uint32_t flags, char* in
   if (found != 0 && found != kEditorHolds) return 0;
   EditLockEdit(context.get(), 1);
   if (info && infoSize) std::memset(info, 0, infoSize);
-  QRECB* block = hq::newRequest(kQreOpenEditor, flags | kEditorHeld, server, nullptr);
+  QRECB* block = hq::newRequest(kQreOpenEditor, flags | kEditorHeld, server, nullptr, "QreOpenGet");
   *handle = block;
+  if (!block) {
+    EditUnlockEdit(context.get(), 1);
+    *rc = QRERC_MEMORY_STORAGE;
+    return 1;
+  }
   hq::findRequest(block)->editContext = std::move(context);
   block->editBuffer = 1;
   *rc = 0;
@@ -97,8 +102,10 @@ int16_t openCachedCopy(hq::Request& request, const std::string& infoAttribute, u
 // the records follow through the reads.
 int16_t hostOpenGet(const char* server, const char* member, const char* options, uint32_t flags, char* info,
                     uint16_t infoSize, char* lockInfo, void** handle, bool serverPath) {
-  QRECB* block = hq::newRequest(kQreOpenMember, flags, server, serverPath ? "NYLOPENGET" : nullptr);
+  const char* caller = serverPath ? "NylOpenGet" : "QreOpenGet";
+  QRECB* block = hq::newRequest(kQreOpenMember, flags, server, serverPath ? "NYLOPENGET" : nullptr, caller);
   *handle = block;
+  if (!block) return QRERC_MEMORY_STORAGE;
   hq::Request* request = hq::findRequest(block);
   if (!member) return QRERC_PARM_MISSING;
   std::string infoAttribute;
@@ -130,7 +137,8 @@ int16_t hostOpenGet(const char* server, const char* member, const char* options,
   if ((rc = hq::sendMessage(*request, message.data(), int(p - message.data()), true))) return rc;
   std::vector<unsigned char> reply(kReplySize);
   if ((rc = hq::readReply(*request, reply.data(), kReplySize))) return rc;
-  request->io.assign(hq::kIoBufferSize, 0);
+  if (!hq::allocate(request->io, hq::kIoBufferSize, std::string(caller) + ": Allocate I/O buffer"))
+    return QRERC_MEMORY_STORAGE;
   block->ioBuffer = 1;
 
   const uint32_t bits = getU4BigEndian(reply.data() + hqwire::kReplyBody) | (flags & 0xFF);
@@ -179,6 +187,10 @@ int16_t hostOpenGet(const char* server, const char* member, const char* options,
   // The copy is written beside the entry file and takes its place once the
   // member was read to its end; a copy cut short is dropped.
   QRECB* copy = hq::newRequest(kQreOpenPut, flags & ~kEditorHeld, nullptr, nullptr);
+  if (!copy) {
+    hq::logError("QreBlockOpenGet: Allocate QRECB for LSF");
+    return QRERC_MEMORY_STORAGE;
+  }
   request->localCopy = copy;
   block->localCopy = 1;
   return hq::openLocalFile((std::string(block->localFile) + ".fill").c_str(), nullptr, flags & ~kLockBits, nullptr, copy);
@@ -196,8 +208,9 @@ extern "C" int16_t QreOpenGet(const char* server, const char* member, const char
   }
   if (!hq::isLocalServer(server))
     return hostOpenGet(server, member, options, flags, info, infoSize, lockInfo, handle, false);
-  QRECB* block = hq::newRequest(kQreOpenMember, flags, nullptr, nullptr);
+  QRECB* block = hq::newRequest(kQreOpenMember, flags, nullptr, nullptr, "QreOpenGet");
   *handle = block;
+  if (!block) return QRERC_MEMORY_STORAGE;
   if (info && infoSize)
     if (int16_t rc = hq::getLocalFileInfo(member, flags, info, infoSize)) return rc;
   return hq::openLocalInput(member, options, flags, lockInfo, block);
@@ -224,15 +237,16 @@ extern "C" QuilletCONTEXT* NylEditorDocument(void* handle, tele*** current) {
 }
 
 extern "C" int16_t QreBlockOpenPut(const char* server, const char* member, const char* options,
-                                   uint32_t flags, const char* expectedStamp, void* /*queueEntry*/,
+                                   uint32_t flags, const char* expectedStamp, void* queueEntry,
                                    void** handle) {
   if (!handle) return QRERC_PARM_MISSING;
   *handle = nullptr;
   if (expectedStamp && static_cast<unsigned char>(expectedStamp[0]) > kStampLengthLimit)
     return QRERC_LOCK_INFO;
   if (!hq::isLocalServer(server))
-    return hq::openAndPutRequest(server, flags, member, hq::OpenAndPut{options, expectedStamp}, handle);
-  QRECB* block = hq::newRequest(kQreOpenPut, flags, nullptr, nullptr);
+    return hq::openAndPutRequest(server, flags, member, hq::OpenAndPut{options, expectedStamp, queueEntry}, handle);
+  QRECB* block = hq::newRequest(kQreOpenPut, flags, nullptr, nullptr, "QreOpenPut");
   *handle = block;
+  if (!block) return QRERC_MEMORY_STORAGE;
   return hq::openLocalFile(member, options, flags, expectedStamp, block);
 }

@@ -48,7 +48,8 @@ struct Entry {
   int kind = 0;
   std::string name;
   std::optional<std::string> value;
-  bool ours = false;  // created or changed by this process
+  bool ours = false;    // created or changed by this process
+  bool headed = false;  // changed by this process and moved to the head of its kind
 
   std::string line() const {
     char head[16];
@@ -115,7 +116,7 @@ std::optional<Entry> parseLine(const std::string& line) {
     return std::nullopt;
   const int kind = digits(4, 2), n = digits(7, 3);
   if (kind < 0 || kind >= kCacheKinds || n < 0 || line.size() < 10 + std::size_t(n)) return std::nullopt;
-  Entry e{line.substr(0, 3), kind, line.substr(10, std::size_t(n)), std::nullopt, false};
+  Entry e{line.substr(0, 3), kind, line.substr(10, std::size_t(n)), std::nullopt, false, false};
   const std::size_t rest = 10 + std::size_t(n);
   if (line.size() > rest) {
     const int m = digits(rest + 1, 3);
@@ -156,11 +157,10 @@ void logCacheExistFailure(const std::string& name, unsigned code) {
 
 // Sets up the table on the first look-up; 0 or a return code.
 int16_t initCache() {
-  if (szLSFDir[0] == '\0') {
-    MerrowProfile profile;
-    const std::string dir = static_cast<const std::string&>(profile.elementWithKey("MERROWCACHEDIR", "Environment"));
-    std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
-  }
+  // The directory is the "Environment" setting of the base profile, else
+  // the process's variable (as the programs that guard the cache read it);
+  // without either the cache is not set up.
+  if (szLSFDir[0] == '\0' && UtilGetEnv("MERROWCACHEDIR", szLSFDir, kLsfDirSize) != 0) szLSFDir[0] = '\0';
   if (szLSFDir[0] == '\0') {
     if (logOnce) log("LOCAL-FILE-CACHING: MERROWCACHEDIR= NOT FOUND OR NO VALUE FOR IT");
     logOnce = false;
@@ -197,7 +197,7 @@ Entry* createEntry(int kind, const std::string& name) {
     }
     ::close(fd);
     table->current = stamp;
-    table->kinds[std::size_t(kind)].push_back(Entry{stamp, kind, name, std::nullopt, true});
+    table->kinds[std::size_t(kind)].push_back(Entry{stamp, kind, name, std::nullopt, true, false});
     return &table->kinds[std::size_t(kind)].back();
   }
   return nullptr;
@@ -371,14 +371,29 @@ extern "C" int QreCacheCtlUpdate(void) {
   ::flock(lockFd, LOCK_EX);
   Table merged;
   readControl(controlFile(), merged);
-  for (const auto& list : table->kinds)
+  for (const auto& list : table->kinds) {
+    // The entries this process moved to the head go there, in the order
+    // they have here; its other entries replace theirs in place or join at
+    // the end.
+    std::vector<Entry> heads;
     for (const Entry& e : list) {
       if (!e.ours) continue;
       auto& target = merged.kinds[std::size_t(e.kind)];
       auto same = std::find_if(target.begin(), target.end(), [&](const Entry& o) { return o.name == e.name; });
-      if (same != target.end()) *same = e;
-      else target.push_back(e);
+      if (e.headed) {
+        if (same != target.end()) target.erase(same);
+        heads.push_back(e);
+      } else if (same != target.end()) {
+        *same = e;
+      } else {
+        target.push_back(e);
+      }
     }
+    if (!heads.empty()) {
+      auto& target = merged.kinds[std::size_t(heads.front().kind)];
+      target.insert(target.begin(), heads.begin(), heads.end());
+    }
+  }
   std::ostringstream out;
   out << table->version << '\n';
   for (const auto& list : merged.kinds)
@@ -388,6 +403,10 @@ extern "C" int QreCacheCtlUpdate(void) {
   const int result =
       file.isOpen() && std::fwrite(text.data(), 1, text.size(), file.stream()) == text.size() && file.commit() ? 0
                                                                                                                  : 0x1003;
+  // Saved at the head, a moved entry keeps its place from now on.
+  if (result == 0)
+    for (auto& list : table->kinds)
+      for (Entry& e : list) e.headed = false;
   ::flock(lockFd, LOCK_UN);
   ::close(lockFd);
   return result;
@@ -404,6 +423,7 @@ extern "C" int QreCacheTEUpdate(uint8_t kind, const char* name, const char* valu
   Entry e = *it;
   e.value = std::string(value, valueLength);
   e.ours = true;
+  e.headed = true;
   list.erase(it);
   list.insert(list.begin(), std::move(e));
   return 0;

@@ -215,6 +215,7 @@ int16_t openList2(const char* server, QRELIBIN* in, void** handle, bool serverPa
     if (usable) {
       block->fillCache = (in->flags & kRefreshCache) || code == QRERC_CACHE_NF_CREATED;
       if (!block->fillCache) {
+        request->cacheServed = true;
         request->cacheFile = std::fopen(block->localFile, "rb");
         if (!request->cacheFile) {
           hq::logError(std::string("QREOPENLIST2: LSF FOPEN (READ) FAIL FOR ") + block->localFile + ".");

@@ -171,8 +171,11 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   if (!handle) return QRERC_PARM_MISSING;
   const bool serverPath = program != nullptr;
   const bool memberRequest = !openAndPut && takesMemberRequest(opcode, flags);
-  QRECB* block = hq::newRequest(opcode, flags, server, program);
+  // The texts of an allocation that fails name the request.
+  const std::string caller = openAndPut ? "QreOpenPut" : serverPath ? "NylOpen" : "QreOpen";
+  QRECB* block = hq::newRequest(opcode, flags, server, program, caller.c_str());
   *handle = block;
+  if (!block) return QRERC_MEMORY_STORAGE;
   hq::Request* request = hq::findRequest(block);
   const bool query = opcode == kQreFieldQuery || opcode == kQreFileQuery;
   const QueryRequest* queryArgs = query ? static_cast<const QueryRequest*>(argument) : nullptr;
@@ -194,6 +197,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
     if (usable) {
       block->fillCache = !hq::isLocalServer(server) && ((flags & kRefreshCache) || code == QRERC_CACHE_NF_CREATED);
       if (!block->fillCache) {
+        request->cacheServed = true;
         if (query) return readCachedQuery(*request, queryArgs->result, resultSize, kindName);
         request->cacheFile = std::fopen(block->localFile, "rb");
         if (!request->cacheFile) {
@@ -205,10 +209,19 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       }
     }
   }
+  // A list of several member types asks for all types and filters itself;
+  // the local list gets the same text as the host.
+  std::string listText;
+  if (opcode == kQreOpenList && argument) {
+    listText = splitTypeFilter(static_cast<const char*>(argument), request->typeFilter);
+    if (!request->typeFilter.empty()) {
+      block->typeFilter = 1;
+      block->typeFilterActive = 1;
+    }
+  }
   if (hq::isLocalServer(server)) {
     if (opcode == kQreOpenCommand) return hq::runLocalCommand(static_cast<const char*>(argument));
-    if (opcode == kQreOpenList && argument)
-      return hq::openLocalList(static_cast<const char*>(argument), flags, block);
+    if (opcode == kQreOpenList && argument) return hq::openLocalList(listText.c_str(), flags, block);
     return QRERC_NOT_SUPPORTED;
   }
   switch (opcode) {
@@ -240,7 +253,8 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   if (query) {
     if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath))
       return rc;
-    std::vector<unsigned char> data(kDataBufferSize);
+    std::vector<unsigned char> data;
+    if (!hq::allocate(data, kDataBufferSize, caller + ": Allocate data buffer")) return QRERC_MEMORY_STORAGE;
     int16_t rc;
     if (opcode == kQreFieldQuery) {
       rc = hq::fieldQuery(*request, *queryArgs, data.data(), data.size());
@@ -267,23 +281,26 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   }
   const char* text = memberOf(opcode, memberRequest, argument);
 
-  std::string sent = text;
-  if (opcode == kQreOpenList) {
-    sent = splitTypeFilter(text, request->typeFilter);
-    if (!request->typeFilter.empty()) {
-      block->typeFilter = 1;
-      block->typeFilterActive = 1;
-    }
-  }
-  if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath))
-    return rc;
+  const std::string sent = opcode == kQreOpenList ? listText : std::string(text);
+  // An open-and-put takes its turn in the server's queue for its
+  // connection: in the caller's place, kept for the caller, or in one of its
+  // own, cleared once connected.
+  void* entry = openAndPut ? openAndPut->queueEntry : nullptr;
+  const bool ownEntry = openAndPut && !entry;
+  if (openAndPut)
+    if (const int16_t rc = QreBlockWait(server, flags, &entry)) return rc;
+  const int16_t prepared = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath);
+  if (ownEntry && entry) QreBlockClear(entry);
+  if (prepared) return prepared;
   const ServerXcb* connection = hq::connectionOf(block);
 
   // Room for the longest text after conversion (shift characters may add to
   // it), so a long list text never runs past the buffer.
   const std::size_t optionsText = openAndPut && openAndPut->options ? std::strlen(openAndPut->options) : 0;
-  std::vector<unsigned char> data(
-      std::max(kDataBufferSize, 3 * (sent.size() + optionsText) + 64 + kOpenAnswerCapacity));
+  std::vector<unsigned char> data;
+  if (!hq::allocate(data, std::max(kDataBufferSize, 3 * (sent.size() + optionsText) + 64 + kOpenAnswerCapacity),
+                    caller + ": Allocate data buffer"))
+    return QRERC_MEMORY_STORAGE;
   unsigned char* p = data.data();
   uint32_t options = flags & kOptionsSent;
   if (opcode == kQreOpenList && block->typeFilterActive) options |= kEntriesCarryType;
@@ -291,7 +308,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
     case kQreOpenMember:
       p += putMemberHead(p, hqwire::kReadMember, options, static_cast<uint8_t>(flags & kOptionByte),
                          text, 259, connection);
-      request->io.assign(hq::kIoBufferSize, 0);
+      if (!hq::allocate(request->io, hq::kIoBufferSize, caller + ": Allocate I/O buffer")) return QRERC_MEMORY_STORAGE;
       block->ioBuffer = 1;
       break;
     case kQreOpenNumbered: {
@@ -304,7 +321,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       }
       *p++ = static_cast<unsigned char>(flags & kOptionByte);
       p += QrePutHostText(text, p, 0, connection);
-      request->io.assign(hq::kIoBufferSize, 0);
+      if (!hq::allocate(request->io, hq::kIoBufferSize, caller + ": Allocate I/O buffer")) return QRERC_MEMORY_STORAGE;
       block->ioBuffer = 1;
       break;
     }
@@ -362,7 +379,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
         else std::memset(p, 0, size);
         p += size;
       }
-      request->io.assign(hq::kIoBufferSize, 0);
+      if (!hq::allocate(request->io, hq::kIoBufferSize, caller + ": Allocate I/O buffer")) return QRERC_MEMORY_STORAGE;
       block->ioBuffer = 1;
       break;
   }

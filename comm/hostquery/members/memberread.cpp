@@ -31,6 +31,19 @@ using hq::kMessageSeverity;
 
 int16_t endMapped(int16_t rc) { return rc == QRERC_GETNONE ? int16_t{QRERC_EOF} : rc; }
 
+// The kinds of open whose answer is read; the others (a put, a record open)
+// answer 134 whoever serves them.
+bool readableKind(uint8_t opcode) {
+  switch (opcode) {
+    case kQreOpenMember: case kQreOpenNumbered: case kQreOpenList: case kQreOpenAttributes:
+    case kQreFieldQuery: case kQreFileQuery: case kQreOpenSyntax: case kQreOpenCommand: case kQreOpenEditor:
+    case kQreOpenPlxList: case kQreOpenNfsKorvelList: case kQreOpenNfsBrennacList:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // Member records, one record per call.
 int16_t readRecord(hq::Request& r, char* buffer, uint16_t size, uint16_t* length) {
   int n = 0;
@@ -143,6 +156,10 @@ int16_t readLibraryEntry(hq::Request& r, char* buffer, uint16_t size, uint16_t* 
 
 // An entry of a list the cache serves.
 int16_t readCachedEntry(hq::Request& r, char* buffer, uint16_t size, uint16_t* length) {
+  if (!r.cacheFile) {
+    hq::logError(std::string("QREREAD: LSF NOT OPENED, (LIST) DATA FILE ") + r.cb.localFile + ".");
+    return QRERC_CACHE_IOERROR;
+  }
   *length = size;
   const int rc = cacheRecordIO(r.cacheFile, 0, buffer, length);
   if (rc == 0x1006 || rc == 0x1007) {
@@ -399,14 +416,14 @@ extern "C" int16_t QreRead(void* handle, void* buffer, uint16_t size, uint16_t* 
   char* out = static_cast<char*>(buffer);
   if (!buffer && !(r->cb.fieldData && (r->cb.flags & kSizeQuery) && size == 0)) return QRERC_PROG_ERR;
   const uint8_t opcode = r->cb.opcode;
+  if (!readableKind(opcode)) return QRERC_BAD_SEQUENCE;
   const bool libraryList = opcode >= kQreOpenPlxList && opcode <= kQreOpenNfsBrennacList;
   const bool list = opcode == kQreOpenList || opcode == kQreOpenAttributes || libraryList;
-  const bool fromCache = (r->cb.flags & kCacheOption) && !r->cb.fillCache;
-  if (list && r->cacheFile && !r->cb.fillCache) return readCachedEntry(*r, out, size, length);
-  if ((opcode == kQreFieldQuery || opcode == kQreFileQuery) && fromCache) {
-    const int16_t rc = readCachedQuery(*r, out, size, length, opcode == kQreFieldQuery ? "FIELD" : "DBF");
-    return rc == QRERC_GETNONE ? int16_t{QRERC_EOF} : rc;
-  }
+  // Only an open that left its answer to the cache is read from it; one
+  // that never consulted the cache reads from the host.
+  if (list && r->cacheServed) return endMapped(readCachedEntry(*r, out, size, length));
+  if ((opcode == kQreFieldQuery || opcode == kQreFileQuery) && r->cacheServed)
+    return endMapped(readCachedQuery(*r, out, size, length, opcode == kQreFieldQuery ? "FIELD" : "DBF"));
   if (opcode == kQreOpenEditor) return QRERC_NOT_SUPPORTED;  // the editor holds the member
   if (r->cb.serverName[0] == '\0')
     return hq::readLocalRecords(&r->cb, out, size, length);

@@ -76,7 +76,7 @@ int16_t transferMember(const char* server, const char* member, const char* local
   const bool binary = options & kBinary;
   const bool packed = (options & kPacked) && !binary;
   hq::OneShotRequest call(server, "NYLGETFILE", options, serverPath);
-  call->cb.opcode = kQreOpenMember;  // its records come in transfer blocks
+  if (call.made()) call->cb.opcode = kQreOpenMember;  // its records come in transfer blocks
   if (const int16_t rc = call.prepared()) return rc;
   // The local file is replaced whole once the member's end came; a transfer
   // that fails leaves the earlier file as it was.
@@ -89,6 +89,9 @@ int16_t transferMember(const char* server, const char* member, const char* local
   unsigned char* p = buffer.data();
   p += putMemberHead(p, hqwire::kReadMember, options & kOptionsSent,
                      static_cast<uint8_t>(options & kOptionByte), member, 0, connection);
+  // The daemon may drop the server while the member text is converted.
+  if (serverPath)
+    if (const int16_t lost = hq::daemonConnectionLost(server)) return lost;
   p += QrePutHostText(nullptr, p, 0, connection);
   if (int16_t rc = hq::sendMessage(*call, buffer.data(), int(p - buffer.data()), true)) return rc;
   if (int16_t rc = hq::readReply(*call, buffer.data(), kRequestSize)) return rc;
@@ -178,11 +181,18 @@ std::string attributesText(const char* localName) {
 
 int16_t putFile(const char* server, const char* localName, char* member, uint32_t options,
                 void* stampField, bool serverPath) {
+  // On the server path the failures before the transfer are also left as
+  // the server's status.
+  auto early = [&](int16_t rc) {
+    if (serverPath)
+      if (ActiveServerRecord* record = hq::activeServer(server)) setXcbWord(record->xcb, xcb::kStatus, uint32_t(rc));
+    return rc;
+  };
   const auto* stamp = static_cast<const unsigned char*>(stampField);
-  if (stamp && stamp[0] > kStampLengthLimit) return QRERC_LOCK_INFO;
+  if (stamp && stamp[0] > kStampLengthLimit) return early(QRERC_LOCK_INFO);
   if (!member || !localName) return QRERC_PARM_MISSING;
   if (!*member)
-    if (const int16_t rc = QreMapLocalName(server, localName, member)) return rc;
+    if (const int16_t rc = QreMapLocalName(server, localName, member)) return early(rc);
   const bool binary = options & kBinary;
   const bool packed = (options & kPacked) && !binary;
   const std::string attributes = attributesText(localName);
@@ -195,6 +205,9 @@ int16_t putFile(const char* server, const char* localName, char* member, uint32_
   std::vector<unsigned char> buffer(kRequestSize);
   unsigned char* p = buffer.data();
   p += putMemberHead(p, hqwire::kWriteMember, options & kOptionsSent, 0, member, 0, connection);
+  // The daemon may drop the server while the texts are converted.
+  auto lost = [&]() -> int16_t { return serverPath ? hq::daemonConnectionLost(server) : int16_t{0}; };
+  if (const int16_t rc = lost()) return rc;
   p += QrePutHostText(attributes.empty() ? nullptr : attributes.c_str(), p, 0, connection);
   if (stamp)
     p += QreCopyPrefixedData(stamp, p);
@@ -224,6 +237,7 @@ int16_t putFile(const char* server, const char* localName, char* member, uint32_
       if (!record.empty() && record.back() == '\n') record.pop_back();
       if (!record.empty() && record.back() == '\r') record.pop_back();
       record = toHostText(record, connection);
+      if (const int16_t rc = lost()) return rc;
     }
     if (packed) {
       std::vector<unsigned char> packedRecord(2 * record.size() + 2);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ struct Request {
   std::vector<unsigned char> io;  // ioBuffer
   std::string typeFilter;
   std::FILE* cacheFile = nullptr;
+  // The open left the answer to the cache entry (cacheFile, when it opened).
+  bool cacheServed = false;
   std::FILE* localStream = nullptr;
   // A local put's file, replaced whole at the close (its stream is
   // localStream); dropped, the file kept as it was, when the request ends
@@ -91,7 +94,13 @@ struct Request {
 };
 
 // A new request with a zeroed block; its handle is the block's address.
+// Null when there is no memory for it; with `caller`, "<caller>: Allocate
+// QRECB" is logged then.
 QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char* program);
+QRECB* newRequest(uint8_t opcode, uint32_t flags, const char* server, const char* program, const char* caller);
+// Sizes `buffer` to `size` zero bytes: false, with `what` logged, when there
+// is no memory for it.
+bool allocate(std::vector<unsigned char>& buffer, std::size_t size, const std::string& what);
 // The request of a handle, or null for a handle this layer did not give out
 // (or has released).
 Request* findRequest(const void* handle);
@@ -108,6 +117,13 @@ ServerXcb* connectionOf(const QRECB* block);
 // Prepares the server for a request (channel path): 0 and the open channel,
 // or a QRERC_ code. Bit 0x01 of `options`: do not wait for a busy server.
 int16_t connectServer(const char* server, uint8_t options, IpcChannel** channel);
+
+// A daemon server's busy mark is looked at this many times, a pause of
+// 100 ms before each look; after the last pause the request fails with -300.
+constexpr int kBusyLooks = 20000;
+// The pause before each look (given the look's number, from 1) in place of
+// the 100 ms sleep; an empty function restores the sleep.
+PLAT_TEST_EXPORT void setBusyPause(std::function<void(int)> pause);
 
 // Prepares the request's server: the server path (`serverPath`: the
 // communication daemon; sets `daemon`) or a channel. 0 or a code.
@@ -135,7 +151,10 @@ public:
   OneShotRequest& operator=(const OneShotRequest&) = delete;
   Request& operator*() { return *request_; }
   Request* operator->() { return request_; }
+  // 0 once the server is prepared; its code, or 13 when there was no memory
+  // for the request (nothing else of it may be used then).
   int16_t prepared() const { return prepared_; }
+  bool made() const { return request_ != nullptr; }
 
 private:
   Request* request_;
@@ -201,10 +220,13 @@ bool typeFilterMatches(const QRECB* block, std::string_view type);
 int16_t daemonConnectionLost(const char* server);
 
 // The open-and-put of a host member (channel path): the put's head, the
-// options text and the expected stamp field (two zero bytes when null).
+// options text, the expected stamp field (two zero bytes when null) and the
+// caller's place in the server's request queue (null: the put takes one of
+// its own for its connection).
 struct OpenAndPut {
   const char* options;
   const char* expectedStamp;
+  void* queueEntry;
 };
 int16_t openAndPutRequest(const char* server, uint32_t flags, const char* member, const OpenAndPut& put,
                           void** handle);

@@ -7,7 +7,9 @@
 #include "comm/linkpipe/linkpipe.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
+#include <utility>
 
 namespace hq {
 namespace {
@@ -15,8 +17,11 @@ namespace {
 constexpr const char* kReplyNext = "*YES      ";
 constexpr const char* kMoreFollows = "*NO       ";
 constexpr uint8_t kNoWait = 0x01;
-constexpr int kBusyLooks = 20000;
 constexpr auto kBusyPause = std::chrono::milliseconds(100);
+std::function<void(int)>& busyPause() {
+  static std::function<void(int)> pause;
+  return pause;
+}
 
 // Server path: the daemon connects the server and the user is signed on.
 int16_t prepareDaemonServer(const char* server, uint8_t options) {
@@ -33,9 +38,13 @@ int16_t prepareDaemonServer(const char* server, uint8_t options) {
     signon(server);
     return 0;
   }
-  for (int looks = 0; busy; ++looks) {
+  // The mark is polled; after the last pause the request fails whatever
+  // the mark then shows.
+  for (int looks = 0; busy;) {
+    ++looks;
+    if (busyPause()) busyPause()(looks);
+    else std::this_thread::sleep_for(kBusyPause);
     if (looks == kBusyLooks) return QRERC_SYS_ERR;
-    std::this_thread::sleep_for(kBusyPause);
   }
   NylConnectXCB(server);
   if (xcbWord(record->xcb, xcb::kHostCcsid) == 0) return QRERC_CANCEL;
@@ -44,6 +53,8 @@ int16_t prepareDaemonServer(const char* server, uint8_t options) {
 }
 
 }  // namespace
+
+void setBusyPause(std::function<void(int)> pause) { busyPause() = std::move(pause); }
 
 int16_t daemonConnectionLost(const char* server) {
   const ActiveServerRecord* record = activeServer(server);
@@ -114,9 +125,12 @@ int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* leng
 
 OneShotRequest::OneShotRequest(const char* server, const char* program, uint32_t options,
                                bool serverPath)
-    : request_(findRequest(newRequest(0, options, server, serverPath ? program : nullptr))),
-      prepared_(prepareServer(*request_, server, static_cast<uint8_t>(options), serverPath)) {}
+    : request_(findRequest(newRequest(0, options, server, serverPath ? program : nullptr, program))),
+      prepared_(request_ ? prepareServer(*request_, server, static_cast<uint8_t>(options), serverPath)
+                         : int16_t{QRERC_MEMORY_STORAGE}) {}
 
-OneShotRequest::~OneShotRequest() { endRequest(&request_->cb); }
+OneShotRequest::~OneShotRequest() {
+  if (request_) endRequest(&request_->cb);
+}
 
 }  // namespace hq

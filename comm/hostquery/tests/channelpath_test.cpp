@@ -3,6 +3,7 @@
 // carries this process's requests to the host programs over its file system.
 #include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestclasses.h"
 #include "comm/hostquery/request/requestitems.h"
 #include "comm/hostquery/request/threadfns.h"
@@ -35,10 +36,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iomanip>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <thread>
 
@@ -2053,4 +2057,169 @@ TEST_F(ChannelPathTest, TheHostObjectCheckDescribesTheObjectOfTheHostsRelease) {
   EXPECT_TRUE(told.empty()) << "a failed check is logged, not shown";
   setXcbWord(record->xcb, xcb::kCheckDone, 0);
   setMessageBoxAnswer(nullptr);
+}
+
+// Memory that runs out on demand: the next allocation of exactly `failingSize`
+// bytes fails, once.
+std::atomic<std::size_t> failingSize{0};
+
+void* operator new(std::size_t size) {
+  std::size_t wanted = size;
+  if (size != 0 && failingSize.compare_exchange_strong(wanted, 0)) throw std::bad_alloc();
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSaysWhichOne) {
+  library_->putMemberText("MEMLIB", "QDDSSRC", "ONE", "DSPF", "     A          R REC");
+  putOrderFiles(*library_, work_->path() / "hostfs");
+  const std::string orders = fileKey("ORDLIB", "ORDERS", "");
+  unsigned char result[kFileResultSize] = {};
+  QueryRequest query{orders.data(), result};
+  struct Case {
+    const char* what;
+    std::size_t size;  // of the allocation that fails
+    uint8_t opcode;
+    const void* argument;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"control block", sizeof(hq::Request), kQreOpenMember, "MEMLIB/QDDSSRC(ONE)", "QreOpen: Allocate QRECB"},
+      {"data buffer", 12308, kQreFileQuery, &query, "QreOpen: Allocate data buffer"},
+      {"I/O buffer", hq::kIoBufferSize, kQreOpenMember, "MEMLIB/QDDSSRC(ONE)", "QreOpen: Allocate I/O buffer"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    void* handle = nullptr;
+    failingSize = c.size;
+    EXPECT_EQ(QreOpen(kServer, c.opcode, hostsim::kWithoutSequenceAndDate, c.argument, &handle), QRERC_MEMORY_STORAGE);
+    EXPECT_EQ(failingSize.exchange(0), 0u) << "the allocation was made";
+    const std::string log = slurp(DdmGlobal::errorLog().fileName());
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    EXPECT_EQ(QreClose(handle), 0);
+  }
+  // A request of one call says so too; the next one has memory again.
+  char info[64] = {};
+  failingSize = sizeof(hq::Request);
+  EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), QRERC_MEMORY_STORAGE);
+  EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), 0);
+  EXPECT_STREQ(info, "     1 DSPF ");
+  failingSize = 0;
+}
+
+TEST_F(ChannelPathTest, AnOpenAndPutTakesItsTurnInTheRequestQueue) {
+  library_->putMemberText("QUELIB", "QRPGSRC", "PUT", "RPGLE", "old");
+  constexpr uint32_t kNoWait = 0x01;
+  auto openAndPut = [](uint32_t flags, void* entry, const char* record) {
+    void* handle = nullptr;
+    int16_t rc = QreBlockOpenPut(kServer, "QUELIB/QRPGSRC(PUT)", "", flags, nullptr, entry, &handle);
+    uint16_t written = 0;
+    if (rc == 0) rc = QreWrite(handle, record, static_cast<uint16_t>(std::strlen(record)), &written);
+    const int16_t closed = handle ? QreClosePut(handle, nullptr) : int16_t{0};
+    return rc != 0 ? rc : closed;
+  };
+  void* first = nullptr;
+  ASSERT_EQ(QreBlockSet(kServer, 0, &first), 0);
+  EXPECT_EQ(openAndPut(kNoWait, nullptr, "queued"), QRERC_BUSY) << "another entry has the turn";
+  EXPECT_EQ(library_->readMember("QUELIB", "QRPGSRC", "PUT")->size(), 1u);
+  EXPECT_EQ(openAndPut(kNoWait, first, "in turn"), 0) << "the caller's own entry has it";
+  EXPECT_EQ(QreBlockClear(first), 0) << "the caller's entry is left to the caller";
+  EXPECT_EQ(openAndPut(kNoWait, nullptr, "alone"), 0);
+  void* next = nullptr;
+  EXPECT_EQ(QreBlockSet(kServer, kNoWait, &next), 0) << "the put's own entry was cleared";
+  EXPECT_EQ(QreBlockClear(next), 0);
+}
+
+TEST_F(ChannelPathTest, AnEntryWhoseValueChangedIsSavedFirstAmongItsKind) {
+  const fs::path dir = work_->path() / "headcache";
+  fs::create_directories(dir);
+  std::ofstream(dir / "ZOLCACHE.") << "V3R6M0\n"
+                                      "001 07 005FIRST 001a\n"
+                                      "002 07 006SECOND 001b\n"
+                                      "003 07 005THIRD 001c\n";
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  char path[323];
+  uint16_t code = 0;
+  ASSERT_EQ(QreCacheExist(kServer, kQreOpenList, 0x10, nullptr, "LIB(HEADLIB)", 0, path, sizeof path, &code), 1);
+  auto kindSeven = [&] {
+    std::vector<std::string> lines;
+    std::istringstream in(slurp(dir / "ZOLCACHE."));
+    for (std::string line; std::getline(in, line);)
+      if (line.compare(4, 2, "07") == 0) lines.push_back(line.substr(0, 3) + line.substr(10));
+    return lines;
+  };
+  ASSERT_EQ(QreCacheTEUpdate(7, "SECOND", "99", 2), 0);
+  // Another process saves an entry of the same kind meanwhile.
+  std::ofstream(dir / "ZOLCACHE.", std::ios::app) << "004 07 006FOURTH 001d\n";
+  ASSERT_EQ(QreCacheCtlUpdate(), 0);
+  EXPECT_EQ(kindSeven(), (std::vector<std::string>{"002SECOND 00299", "001FIRST 001a", "003THIRD 001c",
+                                                   "004FOURTH 001d"}));
+  // Saved at the head, an entry keeps its place when another one moves.
+  ASSERT_EQ(QreCacheTEUpdate(7, "THIRD", "77", 2), 0);
+  ASSERT_EQ(QreCacheCtlUpdate(), 0);
+  EXPECT_EQ(kindSeven(), (std::vector<std::string>{"003THIRD 00277", "002SECOND 00299", "001FIRST 001a",
+                                                   "004FOURTH 001d"}));
+  szLSFDir[0] = '\0';
+}
+
+TEST_F(ChannelPathTest, TheCacheDirectoryIsTheEnvironmentsAndWithoutOneTheCacheAnswers704) {
+  szLSFDir[0] = '\0';
+  char path[323];
+  uint16_t code = 0;
+  {
+    const testsupport::ScopedEnv none("MERROWCACHEDIR", "");
+    EXPECT_EQ(QreCacheExist(kServer, kQreOpenList, 0x10, nullptr, "LIB(ENVLIB)", 0, path, sizeof path, &code), 0);
+    EXPECT_EQ(code, QRERC_CACHE_BADENV);
+  }
+  const fs::path dir = work_->path() / "envcache";
+  fs::create_directories(dir);
+  const testsupport::ScopedEnv set("MERROWCACHEDIR", dir.string());
+  EXPECT_EQ(QreCacheExist(kServer, kQreOpenList, 0x10, nullptr, "LIB(ENVLIB)", 0, path, sizeof path, &code), 1);
+  EXPECT_EQ(code, QRERC_CACHE_NF_CREATED);
+  EXPECT_EQ(fs::path(path).parent_path(), dir);
+  szLSFDir[0] = '\0';
+}
+
+TEST_F(ChannelPathTest, ReadsOfAKindWithoutAnAnswerAndOfACacheEntryThatDidNotOpenAreRefused) {
+  // A put and a record open deliver nothing to read, on the host and locally.
+  library_->putMemberText("RDLIB", "QRPGSRC", "PUT", "RPGLE", "old");
+  const fs::path localPut = local("put.txt");
+  struct Case {
+    const char* server;
+    const char* member;
+  };
+  const Case cases[] = {{kServer, "RDLIB/QRPGSRC(PUT)"}, {"LOCAL", localPut.c_str()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.server);
+    void* handle = nullptr;
+    ASSERT_EQ(QreBlockOpenPut(c.server, c.member, "", 0, nullptr, nullptr, &handle), 0);
+    char buffer[64];
+    uint16_t length = 0;
+    EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_BAD_SEQUENCE);
+    EXPECT_EQ(QreClosePut(handle, nullptr), 0);
+  }
+
+  // A list the cache serves whose entry file is gone: the open and the
+  // reads say that the file is not there, and nothing else is read.
+  const fs::path dir = work_->path() / "lostcache";
+  fs::create_directories(dir);
+  const std::string pattern = (work_->path() / "*.none").string();
+  const std::string name = "LOCAL/00000010." + pattern;
+  std::ofstream(dir / "ZOLCACHE.") << "V3R6M0\n"
+                                   << "005 02 " << std::setw(3) << std::setfill('0') << name.size() << name << "\n";
+  std::snprintf(szLSFDir, kLsfDirSize, "%s", dir.c_str());
+  std::string text = pattern;
+  void* handle = nullptr;
+  EXPECT_EQ(QreOpenList("LOCAL", text.data(), 0x10, &handle), QRERC_CACHE_IOERROR);
+  char buffer[64];
+  uint16_t length = 0;
+  EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_CACHE_IOERROR);
+  const std::string log = slurp(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("QREREAD: LSF NOT OPENED, (LIST) DATA FILE " + (dir / "ZOLCACHE.005").string() + "."),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(QreClose(handle), 0);
+  szLSFDir[0] = '\0';
 }

@@ -176,6 +176,35 @@ TEST_F(ServedHost, VerifierRunsKilledInTheMiddleOfARequestLeaveTheOthersServed) 
   EXPECT_EQ(readMember(), 0);
 }
 
+TEST_F(ServedHost, AVerifierRunWithTheCacheSavesTheLastDescribedDisplayFileFirst) {
+  hostsim::HostLibrary library(work_.path() / "hostfs");
+  for (const char* screen : {"SCREENA", "SCREENB"})
+    library.putMemberText("MYLIB", "QDDSSRC", screen, "DSPF",
+                          "     A          R PROMPT\n     A            PNUM           7S 0B  3 20\n");
+  std::ofstream(work_.path() / "screens.rpgle") << "     FSCREENA   CF   E             WORKSTN\n"
+                                                << "     FSCREENB   CF   E             WORKSTN\n"
+                                                << "     C                   SETON                                        LR\n";
+  const fs::path cache = work_.path() / "cache";
+  fs::create_directories(cache);
+  const testsupport::ScopedEnv cacheDir("MERROWCACHEDIR", cache.string());
+  serve();
+  plat::ProcessOptions options;
+  options.redirectOutput = true;
+  plat::Process run = plat::Process::start(
+      RPGVERIFY_PROGRAM, {"-s", kServerName, "-o", "UCACHE(*YES)", "-e", (work_.path() / "screens.evt").string(),
+                          (work_.path() / "screens.rpgle").string()},
+      options);
+  const std::string said = run.output().readAll();
+  ASSERT_TRUE(run.wait(plat::Timeout(30000)).has_value()) << said;
+  std::vector<std::string> described;
+  std::ifstream in(cache / "ZOLCACHE.");
+  for (std::string line; std::getline(in, line);)
+    if (line.size() > 10 && line.compare(4, 2, "07") == 0) described.push_back(line.substr(10));
+  ASSERT_EQ(described.size(), 2u) << said << testsupport::readFile(cache / "ZOLCACHE.") << testsupport::readFile(work_.path() / "screens.evt");
+  EXPECT_NE(described[0].find("SCREENB"), std::string::npos) << described[0];
+  EXPECT_NE(described[1].find("SCREENA"), std::string::npos) << described[1];
+}
+
 TEST_F(ServedHost, AHostThatDiesEndsTheNextRequestInTimeAndTheTransportServerWithIt) {
   for (const int signal : {SIGKILL, SIGTERM}) {
     SCOPED_TRACE(signal);

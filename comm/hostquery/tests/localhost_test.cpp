@@ -69,6 +69,15 @@ TEST_F(LocalServerTest, AListNamesTheMatchingFilesWithTheirSizes) {
   std::string none = path("*.none");
   EXPECT_EQ(QreOpenList("LOCAL", none.data(), 0, &handle), QRERC_FILE_NF);
   EXPECT_EQ(QreClose(handle), 0);
+
+  // A list of several member types is handed on as the host gets it: for
+  // all types, the caller's text unchanged.
+  std::ofstream(dir_.path() / "xMBRTYPE(ALL)") << "x";
+  std::string types = path("xMBRTYPE(DSPF PRTF)");
+  ASSERT_EQ(QreOpenList("LOCAL", types.data(), 0, &handle), 0);
+  EXPECT_EQ(readAll(handle, 256, &last), (std::vector<std::string>{std::string("xMBRTYPE(ALL)\0", 14)}));
+  EXPECT_EQ(types, path("xMBRTYPE(DSPF PRTF)"));
+  EXPECT_EQ(QreClose(handle), 0);
 }
 
 TEST_F(LocalServerTest, RecordsWrittenComeBackAndTheFileEndsWithItsEndByte) {

@@ -3,6 +3,7 @@
 // and host programs over a host file system in a temporary directory.
 #include "comm/hostquery/commands/cmdmode.h"
 #include "comm/hostquery/hostquery.h"
+#include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestclasses.h"
 #include "comm/hostquery/request/requestitems.h"
 #include "comm/linkdialogs/linkdialogs.h"
@@ -207,6 +208,42 @@ TEST_F(ServerPathTest, HostBusyOfADaemonServerReadsItsBusyMark) {
   record->xcb.bytes[xcb::kBusy] = 0;
   EXPECT_EQ(NylHostBusy(kServer), 0);
   EXPECT_EQ(NylHostBusy("LOCAL"), 0);
+}
+
+TEST_F(ServerPathTest, ARequestWaitsForABusyDaemonServerUpToItsLastLookAndNoLonger) {
+  ActiveServerRecord* record = SMSDLGactive(kServer);
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    int clearedAt;  // the pause during which the holder clears the mark; 0: never
+    int16_t rc;
+  };
+  const Case cases[] = {{1, 0}, {hq::kBusyLooks - 1, 0}, {hq::kBusyLooks, QRERC_SYS_ERR}, {0, QRERC_SYS_ERR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clearedAt);
+    record->xcb.bytes[xcb::kBusy] = 1;
+    int pauses = 0;
+    hq::setBusyPause([&](int look) {
+      pauses = look;
+      if (look == c.clearedAt) record->xcb.bytes[xcb::kBusy] = 0;
+    });
+    char info[64] = {};
+    EXPECT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", 0x48000000, info, sizeof info), c.rc);
+    EXPECT_EQ(pauses, c.clearedAt ? c.clearedAt : hq::kBusyLooks);
+    if (c.rc == 0) {
+      EXPECT_STREQ(info, "     3 DSPF ");
+    }
+  }
+  hq::setBusyPause(nullptr);
+  record->xcb.bytes[xcb::kBusy] = 0;
+}
+
+TEST_F(ServerPathTest, APutRefusedBeforeItsTransferLeavesItsCodeAsTheServersStatus) {
+  unsigned char stamp[16] = {15};
+  char member[] = "MYLIB/QDDSSRC(CUST)";
+  EXPECT_EQ(NylPutFile(kServer, "nofile.txt", member, 0, stamp), QRERC_LOCK_INFO);
+  EXPECT_EQ(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kStatus), uint32_t{QRERC_LOCK_INFO});
+  setXcbWord(SMSDLGactive(kServer)->xcb, xcb::kStatus, 0);
+  EXPECT_EQ(library_.readMember("MYLIB", "QDDSSRC", "CUST")->size(), 3u) << "nothing was sent";
 }
 
 TEST_F(ServerPathTest, TheHostTypeOfADaemonServerComesFromItsRecord) {

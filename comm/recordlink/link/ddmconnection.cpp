@@ -27,6 +27,7 @@ constexpr U2 kDdmServerPort = 446;
 constexpr U4 kFirstDdmServerVersion = 0x40200;    // V4R2M0: a DDM server on port 446
 constexpr U4 kFirstSubstituteVersion = 0x40400;   // V4R4M0: the password substitute
 constexpr U2 kDownlevelJobCcsid = 37;
+constexpr U2 kExtnamCodePoint = 0x115E;  // the server job's external name
 constexpr U1 kCheckPasswordExpired = 14;
 constexpr unsigned long kManagerLevelId = 500;
 
@@ -65,6 +66,20 @@ U2 DdmConnection::jobCcsid() {
   return jobCcsid_;
 }
 
+std::string DdmConnection::qualifiedServerJob(const std::string& externalName) {
+  constexpr std::size_t kJobNameSize = 26;
+  constexpr char kSeparator = '\x61', kBlank = '\x40';  // "/" and the blank in EBCDIC
+  const std::size_t first = externalName.find(kSeparator);
+  if (first != std::string::npos && externalName.find(kSeparator, first + 1) != std::string::npos) {
+    std::string job;
+    qualifiedJobName(ScalarDsItem(kExtnamCodePoint, new DsBytesItem(externalName)), job);
+    return job;
+  }
+  std::string job = externalName.substr(0, kJobNameSize);
+  job.resize(kJobNameSize, kBlank);
+  return job;
+}
+
 U2 DdmConnection::queryJobCcsid() {
   // The job information program, format JOBI0400, of the server job the
   // attribute exchange named: receiver (512, out), its length, the format,
@@ -76,9 +91,8 @@ U2 DdmConnection::queryJobCcsid() {
   std::string format = "JOBI0400";
   DdmGlobal::converter().toHost(format, 37);
   std::memcpy(data.data() + 516, format.data(), std::min<std::size_t>(format.size(), 8));
-  std::string job = externalName_;
-  job.resize(26, '\x40');
-  std::memcpy(data.data() + 524, job.data(), 26);
+  const std::string job = qualifiedServerJob(externalName_);
+  std::memcpy(data.data() + 524, job.data(), job.size());
   std::string blanks(16, ' ');
   DdmGlobal::converter().toHost(blanks, 37);
   std::memcpy(data.data() + 550, blanks.data(), std::min<std::size_t>(blanks.size(), 16));

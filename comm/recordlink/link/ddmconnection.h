@@ -60,6 +60,11 @@ public:
   // ("V05R04M00") and the external name of the server job.
   const std::string& releaseLevel() const { return releaseLevel_; }
   const std::string& externalName() const { return externalName_; }
+  // The 26-byte host form (EBCDIC) of the server job's qualified name, as
+  // the job information program takes it: an external name of the form
+  // number/user/name is laid out by qualifiedJobName; one without the two
+  // separators is taken as it is, cut or padded with blanks.
+  static std::string qualifiedServerJob(const std::string& externalName);
   U4 hostVersion() const { return hostVersion_; }
   // True when the release level is at least version v, release r,
   // modification m.

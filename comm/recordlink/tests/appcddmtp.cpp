@@ -236,7 +236,8 @@ std::vector<std::pair<std::size_t, std::string>> rocParameters(const std::string
 // and written, one a line, to the file $ROCW_LOG; a command that starts with
 // "FAIL" ends with result 5. A program call ("CALL name" in the same file)
 // answers its data reversed; the job information program QSYS/QUSRJOBI
-// answers the job CCSID at offset 372.
+// answers the job CCSID at offset 372 and logs the job it was asked about
+// ("JOB" and the 26 characters of the qualified job name).
 extern "C" int ROCWMAIN(int argc, char** argv) {
   if (argc < 4) return 1;
   unsigned char cid[CM_CID_SIZE];
@@ -292,6 +293,8 @@ extern "C" int ROCWMAIN(int argc, char** argv) {
       if (program == "QSYS/QUSRJOBI") {
         data = parameters[1].second;
         if (data.size() >= 376) data.replace(372, 4, fourBytes(ccsid));
+        if (const char* log = std::getenv("ROCW_LOG"); log && data.size() >= 550)
+          std::ofstream(log, std::ios::app) << "JOB " << codepage::fromHost(data.substr(524, 26), 37) << "\n";
       }
       answer = rocReply(correlation, {twoBytes(0x4000) + twoBytes(0), twoBytes(0x4008) + twoBytes(data.size()) + data});
     } else {

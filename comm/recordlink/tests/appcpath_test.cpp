@@ -99,7 +99,18 @@ TEST_F(AppcRecordAccess, SubmittedCommandsAndTheJobCcsidOfTheServerJob) {
   std::vector<std::string> calls;
   std::ifstream in(rocLog_);
   for (std::string line; std::getline(in, line);) calls.push_back(line);
-  EXPECT_EQ(calls, (std::vector<std::string>{"CALL QSYS/QUSRJOBI"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"CALL QSYS/QUSRJOBI", "JOB QRWTSRVR  QUSER     123456"}));
+}
+
+TEST_F(AppcRecordAccess, AServerJobNamedNumberUserNameIsAskedAboutInTheQualifiedForm) {
+  ddm_->setExternalName("123456/QUSER/QRWTSRVR");
+  logonSna("usera", "secret");
+  DdmConnection& connection = DdmGlobal::connMgr().connection(kSnaServer);
+  EXPECT_EQ(connection.jobCcsid(), 273) << logText();
+  std::vector<std::string> calls;
+  std::ifstream in(rocLog_);
+  for (std::string line; std::getline(in, line);) calls.push_back(line);
+  EXPECT_EQ(calls, (std::vector<std::string>{"CALL QSYS/QUSRJOBI", "JOB QRWTSRVR  QUSER     123456"}));
 }
 
 TEST_F(AppcRecordAccess, ReadWriteUpdateAndDeleteOverTheConversation) {

@@ -46,6 +46,24 @@ TEST_F(DdmSignOn, SignsOnAndLearnsTheServersReleaseNameAndJobCcsid) {
   EXPECT_EQ(logText().find("secret"), std::string::npos);
 }
 
+TEST(DdmServerJob, TheJobInformationTakesTheServerJobInTheHostsQualifiedForm) {
+  struct Case {
+    const char* externalName;  // workstation text; sent in CCSID 500
+    const char* job;           // the 26 characters the job information gets
+  };
+  const Case cases[] = {
+      {"123456/QUSER/QRWTSRVR", "QRWTSRVR  QUSER     123456"},
+      {"QRWTSRVR  QUSER     123456", "QRWTSRVR  QUSER     123456"},  // already in the host form
+      {"SHORT", "SHORT                     "},
+      {"QRWTSRVR  QUSER     1234567890", "QRWTSRVR  QUSER     123456"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.externalName);
+    const std::string job = DdmConnection::qualifiedServerJob(codepage::toHost(c.externalName, 500));
+    EXPECT_EQ(codepage::fromHost(job, 500), c.job);
+  }
+}
+
 TEST_F(DdmSignOn, EachReleaseUsesItsSecurityMechanism) {
   // Before V4R4M0 the password goes plain; from then on only a substitute.
   const U4 versions[] = {0x040300, 0x040400, 0x070100};
