@@ -54,9 +54,6 @@ struct VmState {
   std::mutex internLock;
   std::unordered_map<std::u16string, void*> interned;
   std::unordered_map<std::string, native_fn> natives;
-  // Calls each method made while it waits for the compiler (mixed mode).
-  std::mutex callCountLock;
-  std::unordered_map<const methodblock*, uint32_t> callCounts;
 };
 
 extern VmState* gVm;
@@ -147,6 +144,13 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_
 // its gates-never-compile word is set until they are used up (natives,
 // abstract and compiled methods excepted).
 void leaveFirstCallsToInterpreter(methodblock* mb);
+// Counts a call of a method that waits for the compiler: true while it is
+// still one of the calls mixed mode leaves to the interpreter.
+bool interpretedCallLeft(methodblock* mb);
+// Counts a backward jump in the method's count kept across its invocations
+// (VmOptions::countTogether): true for the one jump that is to ask for a
+// transfer compile.
+bool loopJumpAsks(methodblock* mb);
 // Asks the attached compiler to compile a running interpreted method with a
 // transfer point at the backward jump given; true when the method now has
 // compiled code that a running invocation can continue in.

@@ -54,10 +54,12 @@ const std::string kUsage =
     "       jvmrun -h | --help | --version\n"
     "  CLASSPATH  folders of class files, separated by ':'\n"
     "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
-    "  --jit      attach the JIT: a method is compiled after " + std::to_string(jvmrun::kHotCalls) +
-    " interpreted calls,\n"
-    "             an invocation continues in compiled code after " + std::to_string(jvmrun::kHotLoopJumps) +
-    " backward jumps\n"
+    "  --jit      attach the JIT: a method's interpreted calls and backward jumps are\n"
+    "             counted together; it is compiled at the call that finds " + std::to_string(jvmrun::kHotNative.calls) +
+    " (" + std::to_string(jvmrun::kHotEmulated.calls) + "\n"
+    "             under qemu-i386), an invocation continues in compiled code at the\n"
+    "             jump that makes " + std::to_string(jvmrun::kHotNative.loopJumps) + " (" +
+    std::to_string(jvmrun::kHotEmulated.loopJumps) + ")\n"
     "  --eager    with --jit: compile every method at its first call\n"
     "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
     "             an invocation continues in compiled code after JUMPS backward jumps (" +
@@ -294,8 +296,7 @@ int main(int argc, char** argv) {
     options.interpretedCalls = kMixedInterpretedCalls;
     options.loopJumps = a.loopJumps;
   } else if (a.jit && !a.eager) {
-    options.interpretedCalls = jvmrun::kHotCalls;
-    options.loopJumps = jvmrun::kHotLoopJumps;
+    jvmrun::useHotPolicy(options);
     compileOptions = jvmrun::kHotCompileOptions;
   }
   if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;

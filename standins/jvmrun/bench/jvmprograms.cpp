@@ -61,10 +61,7 @@ bool gEager = false;
 Run runOnce(const std::string& classes, const Program& p, bool jit) {
   Run r;
   jvm::VmOptions options;
-  if (jit && !gEager) {
-    options.interpretedCalls = jvmrun::kHotCalls;
-    options.loopJumps = jvmrun::kHotLoopJumps;
-  }
+  if (jit && !gEager) jvmrun::useHotPolicy(options);
   options.classPath = {jvm::bootClassFolder(), classes};
   options.heapSize = 256u << 20;
   options.output = [&r](int, const std::string& text) { r.out += text; };
