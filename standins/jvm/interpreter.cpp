@@ -199,6 +199,14 @@ bool transferToCompiled(ExecEnv* ee, methodblock* mb, const uint8_t* pc, const u
 // interpreter entry of its compiled code, or the compile-triggering invoker);
 // else by its compiled code; else in the interpreter.
 uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
+  // Before the compiler attaches the calls are counted here; the one that
+  // reaches the switch point attaches it and is then offered to it.
+  if (const int start = gVm->compilerStart.load(std::memory_order_acquire);
+      start != kCompilerAttachedOrNone && !(mb->fb.access & (ACC_NATIVE | ACC_ABSTRACT))) {
+    if (start == kCompilerStarting || interpretedCallLeft(mb)) return interpretMethod(ee, mb, args);
+    startPendingCompiler();
+    if (gVm->compilerStart.load(std::memory_order_acquire) == kCompilerStarting) return interpretMethod(ee, mb, args);
+  }
   // A call mixed mode leaves to the interpreter runs here, not through the
   // compile-triggering invoker's machine-code round trip.
   if (mb->invoker == &jvm_compile_invoker && interpretedCallLeft(mb)) return interpretMethod(ee, mb, args);

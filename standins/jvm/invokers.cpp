@@ -480,6 +480,8 @@ bool loopJumpAsks(methodblock* mb) {
 }
 
 bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump) {
+  startPendingCompiler();
+  if (gVm->compilerStart.load(std::memory_order_acquire) == kCompilerStarting) return false;
   void* entry = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[LV_COMPILE_ENTRY]));
   if (!entry || exceptionOccurred(ee)) return false;
   // A class initialiser runs once and is never offered to the compiler.

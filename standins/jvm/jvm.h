@@ -44,6 +44,11 @@ struct VmOptions {
   // every call loops a little (a step of a simulation) is compiled as one
   // that loops long.
   bool countTogether = false;
+  // With it the machine runs without a compiler until the first method's
+  // count reaches a switch point (a call's or a backward jump's), and then
+  // calls it, once, to attach one; a program that never gets there pays
+  // nothing for the compiler. It answers whether a compiler attached.
+  std::function<bool()> startCompiler;
 };
 constexpr uint32_t kCompileEventBefore = 2013;
 constexpr uint32_t kCompileEventAfter = 2014;

@@ -18,8 +18,15 @@ namespace jvm {
 using native_fn = uint64_t (*)(ExecEnv* ee, uint32_t* args);
 
 // Everything one machine owns.
+constexpr int kCompilerAttachedOrNone = 0;
+constexpr int kCompilerPending = 1;
+constexpr int kCompilerStarting = 2;
+
 struct VmState {
   VmOptions options;
+  // options.startCompiler's state: kCompilerPending once booted until a
+  // thread calls it, kCompilerStarting while it runs.
+  std::atomic<int> compilerStart{kCompilerAttachedOrNone};
   // Metadata arena (class blocks, constant pools, method blocks): never freed
   // while the machine lives.
   std::mutex arenaLock;
@@ -144,6 +151,11 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_
 // its gates-never-compile word is set until they are used up (natives,
 // abstract and compiled methods excepted).
 void leaveFirstCallsToInterpreter(methodblock* mb);
+// Attaches the compiler options.startCompiler stands for, once, when it is
+// still pending. While it starts every thread's calls are interpreted and
+// nothing waits for it (a thread holding a class's monitor would hold up
+// the start, which prepares every class under its monitor).
+void startPendingCompiler();
 // Counts a call of a method that waits for the compiler: true while it is
 // still one of the calls mixed mode leaves to the interpreter.
 bool interpretedCallLeft(methodblock* mb);

@@ -4,6 +4,7 @@
 // on every method.
 #pragma once
 
+#include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/runway.h"
 
@@ -31,7 +32,7 @@ struct HotPolicy {
   uint32_t calls;
   uint32_t loopJumps;
 };
-constexpr HotPolicy kHotNative = {1000, 2000};
+constexpr HotPolicy kHotNative = {5000, 3000};
 constexpr HotPolicy kHotEmulated = {5000, 10000};
 constexpr const char* kHotCompileOptions = "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN";
 
@@ -41,12 +42,19 @@ inline HotPolicy hotPolicy() {
   return p;
 }
 
-// Sets the default policy's switch points in a machine's options.
+// Sets the default policy in a machine's options: its switch points, and
+// the JIT attached when the first method reaches one (a program that never
+// does runs as without the JIT).
 inline void useHotPolicy(jvm::VmOptions& options) {
   const HotPolicy p = hotPolicy();
   options.interpretedCalls = p.calls;
   options.loopJumps = p.loopJumps;
   options.countTogether = true;
+  options.startCompiler = [] {
+    if (java_lang_Compiler_start(jvm::Vm::current()->linkVector()) == 0) return true;
+    fputs("jvmrun: the JIT refused this machine\n", stderr);
+    return false;
+  };
 }
 
 }  // namespace jvmrun

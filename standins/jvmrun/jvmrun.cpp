@@ -315,7 +315,8 @@ int main(int argc, char** argv) {
   int status;
   {
     jvm::Vm vm(options);
-    if (a.jit && java_lang_Compiler_start(vm.linkVector()) != 0) {
+    // The default policy attaches the JIT once a method runs long.
+    if (a.jit && !options.startCompiler && java_lang_Compiler_start(vm.linkVector()) != 0) {
       fputs("jvmrun: the JIT refused this machine\n", stderr);
       return kStartFailed;
     }
