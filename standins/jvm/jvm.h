@@ -45,9 +45,10 @@ struct VmOptions {
   // that loops long.
   bool countTogether = false;
   // With it the machine runs without a compiler until the first method's
-  // count reaches a switch point (a call's or a backward jump's), and then
-  // calls it, once, to attach one; a program that never gets there pays
-  // nothing for the compiler. It answers whether a compiler attached.
+  // count reaches a switch point (a call's or a backward jump's) or the
+  // program starts a thread, and then calls it, once, to attach one; a
+  // program that never gets there pays nothing for the compiler. It answers
+  // whether a compiler attached.
   std::function<bool()> startCompiler;
 };
 constexpr uint32_t kCompileEventBefore = 2013;

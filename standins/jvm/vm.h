@@ -152,9 +152,10 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_
 // abstract and compiled methods excepted).
 void leaveFirstCallsToInterpreter(methodblock* mb);
 // Attaches the compiler options.startCompiler stands for, once, when it is
-// still pending. While it starts every thread's calls are interpreted and
-// nothing waits for it (a thread holding a class's monitor would hold up
-// the start, which prepares every class under its monitor).
+// still pending: at the first switch point or when the program starts its
+// first thread, whichever comes first, so that the start runs while the
+// machine has one thread. The starting thread's own calls meanwhile are
+// interpreted.
 void startPendingCompiler();
 // Counts a call of a method that waits for the compiler: true while it is
 // still one of the calls mixed mode leaves to the interpreter.

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace jvmrun {
@@ -20,14 +19,14 @@ constexpr const char* kDefaultCompileOptions =
 
 // jvmrun's default policy: a method's interpreted calls and its
 // invocations' backward jumps add up in one count; it is offered to the
-// compiler at the call that finds kHotCalls there, and the invocation whose
-// backward jump brings the count to kHotLoopJumps moves into compiled code
-// at that jump. A compile costs some hundred times more under the emulator
+// compiler at the call that finds `calls` there, and the invocation whose
+// backward jump brings the count to `loopJumps` moves into compiled code at
+// that jump. A compile costs some thirty times more under the emulator
 // than natively (the emulator translates the compiler's code as it first
-// runs) while interpreting costs about twice as much, so there the figures
-// are higher: a short program runs wholly interpreted and a long one
-// compiles the methods it spends its time in. The options are the default
-// ones with the transfer compiles allowed.
+// runs) while interpreting costs about twice as much, so there the jumps
+// are more: a short program runs wholly interpreted and a long one compiles
+// the methods it spends its time in. The options are the default ones with
+// the transfer compiles allowed.
 struct HotPolicy {
   uint32_t calls;
   uint32_t loopJumps;
@@ -36,11 +35,7 @@ constexpr HotPolicy kHotNative = {5000, 3000};
 constexpr HotPolicy kHotEmulated = {5000, 10000};
 constexpr const char* kHotCompileOptions = "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN";
 
-inline HotPolicy hotPolicy() {
-  HotPolicy p = strcmp(runWay(), "natively") == 0 ? kHotNative : kHotEmulated;
-  if (const char* e = getenv("JVMRUN_HOT")) sscanf(e, "%u,%u", &p.calls, &p.loopJumps);  // EXPERIMENT
-  return p;
-}
+inline HotPolicy hotPolicy() { return strcmp(runWay(), "natively") == 0 ? kHotNative : kHotEmulated; }
 
 // Sets the default policy in a machine's options: its switch points, and
 // the JIT attached when the first method reaches one (a program that never

@@ -54,12 +54,11 @@ const std::string kUsage =
     "       jvmrun -h | --help | --version\n"
     "  CLASSPATH  folders of class files, separated by ':'\n"
     "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
-    "  --jit      attach the JIT: a method's interpreted calls and backward jumps are\n"
-    "             counted together; it is compiled at the call that finds " + std::to_string(jvmrun::kHotNative.calls) +
-    " (" + std::to_string(jvmrun::kHotEmulated.calls) + "\n"
-    "             under qemu-i386), an invocation continues in compiled code at the\n"
-    "             jump that makes " + std::to_string(jvmrun::kHotNative.loopJumps) + " (" +
-    std::to_string(jvmrun::kHotEmulated.loopJumps) + ")\n"
+    "  --jit      attach the JIT once a method runs long: its interpreted calls and\n"
+    "             backward jumps count together; it is compiled at the call that finds\n"
+    "             " + std::to_string(jvmrun::kHotNative.calls) + ", an invocation continues in compiled code at the jump that\n"
+    "             makes " + std::to_string(jvmrun::kHotNative.loopJumps) + " (" +
+    std::to_string(jvmrun::kHotEmulated.loopJumps) + " under qemu-i386)\n"
     "  --eager    with --jit: compile every method at its first call\n"
     "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
     "             an invocation continues in compiled code after JUMPS backward jumps (" +
