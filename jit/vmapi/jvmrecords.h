@@ -249,7 +249,7 @@ struct methodblock {
   void* gate_area;                  // 80
   uint32_t jit_word2;               // 84 a second word of the compiler
   void* vm_private;                 // 88 the machine's own data
-  uint32_t reserved;                // 92
+  uint32_t vm_counts;               // 92 the machine's counts for its compile policy
 };
 static_assert(offsetof(methodblock, fb.clazz) == 0);
 static_assert(offsetof(methodblock, fb.signature) == 4);

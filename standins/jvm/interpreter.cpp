@@ -199,6 +199,17 @@ bool transferToCompiled(ExecEnv* ee, methodblock* mb, const uint8_t* pc, const u
 // interpreter entry of its compiled code, or the compile-triggering invoker);
 // else by its compiled code; else in the interpreter.
 uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
+  // Before the compiler attaches the calls are counted here; the one that
+  // reaches the switch point attaches it and is then offered to it.
+  if (const int start = gVm->compilerStart.load(std::memory_order_acquire);
+      start != kCompilerAttachedOrNone && !(mb->fb.access & (ACC_NATIVE | ACC_ABSTRACT))) {
+    if (start == kCompilerStarting || interpretedCallLeft(mb)) return interpretMethod(ee, mb, args);
+    startPendingCompiler();
+    if (gVm->compilerStart.load(std::memory_order_acquire) == kCompilerStarting) return interpretMethod(ee, mb, args);
+  }
+  // A call mixed mode leaves to the interpreter runs here, not through the
+  // compile-triggering invoker's machine-code round trip.
+  if (mb->invoker == &jvm_compile_invoker && interpretedCallLeft(mb)) return interpretMethod(ee, mb, args);
   if (mb->invoker && mb->invoker != &jvm_interpreter_invoker) return callInvoker(ee, mb, args);
   if (mb->fb.access & ACC_MACHINE_COMPILED) return callCompiled(ee, mb, args);
   return interpretMethod(ee, mb, args);
@@ -283,13 +294,17 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_
   // A taken branch; at a backward one with an empty operand stack the
   // invocation is offered to compiled code that asks for it. In mixed mode
   // a long-running invocation first asks the compiler, once, for such code.
+  // With the counts kept together the method's count decides, once for
+  // all its invocations.
   uint32_t backwardJumps = 0;
   const uint32_t loopJumps = gVm->options.loopJumps;
+  const bool countTogether = gVm->options.countTogether;
 #define BRANCH(offset)                                                                    \
   do {                                                                                  \
     int32_t offset_ = (offset);                                                         \
     if (offset_ < 0 && sp == stack) {                                                   \
-      if (loopJumps && backwardJumps < loopJumps && ++backwardJumps == loopJumps)       \
+      if (loopJumps && (countTogether ? loopJumpAsks(mb)                                \
+                                      : backwardJumps < loopJumps && ++backwardJumps == loopJumps)) \
         requestTransferCompile(ee, mb, pc);                                             \
       if (transferWanted(mb) &&                                                         \
           transferToCompiled(ee, mb, pc, locals, lockObject, &frame, compiledCaller, &result)) { \

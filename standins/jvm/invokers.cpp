@@ -52,18 +52,6 @@ uint32_t registerWordMask(const methodblock* mb) {
   return mask;
 }
 
-// Counts a call of a method that waits for the compiler: whether it is
-// still one of the calls mixed mode leaves to the interpreter.
-bool interpretedCallLeft(const methodblock* mb) {
-  const uint32_t calls = gVm->options.interpretedCalls;
-  if (calls == 0) return false;
-  std::lock_guard<std::mutex> hold(gVm->callCountLock);
-  uint32_t& made = gVm->callCounts[mb];
-  if (made >= calls) return false;
-  ++made;
-  return true;
-}
-
 // The newest compiled-frame link when an invoker was called from outside
 // the machine (a compiler's gate, for a compiled caller); the invoker's
 // return address lies just below its argument words.
@@ -462,7 +450,38 @@ jvm_invokers_end:
     .att_syntax prefix
 )");
 
+// The method's count (vm_counts) has the calls it made while waiting for
+// the compiler, with countTogether also its backward jumps; the top bit says
+// an invocation asked for a transfer compile. It stops at the figure it is
+// compared with, so it never reaches that bit. Threads count without a lock:
+// a count lost between two of them only moves the switch a step.
+constexpr uint32_t kTransferAsked = 0x80000000u;
+
+uint32_t countUpTo(methodblock* mb, uint32_t limit) {
+  uint32_t made = __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & ~kTransferAsked;
+  if (made >= limit) return made;
+  return __atomic_add_fetch(&mb->vm_counts, 1, __ATOMIC_RELAXED) & ~kTransferAsked;
+}
+
+bool interpretedCallLeft(methodblock* mb) {
+  const uint32_t calls = gVm->options.interpretedCalls;
+  if (calls == 0) return false;
+  // The call that finds the count at the figure is the first compiled one.
+  const uint32_t before = __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & ~kTransferAsked;
+  if (before >= calls) return false;
+  countUpTo(mb, calls);
+  return true;
+}
+
+bool loopJumpAsks(methodblock* mb) {
+  if (__atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & kTransferAsked) return false;
+  if (countUpTo(mb, gVm->options.loopJumps) < gVm->options.loopJumps) return false;
+  return !(__atomic_fetch_or(&mb->vm_counts, kTransferAsked, __ATOMIC_RELAXED) & kTransferAsked);
+}
+
 bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump) {
+  startPendingCompiler();
+  if (gVm->compilerStart.load(std::memory_order_acquire) == kCompilerStarting) return false;
   void* entry = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[LV_COMPILE_ENTRY]));
   if (!entry || exceptionOccurred(ee)) return false;
   // A class initialiser runs once and is never offered to the compiler.

@@ -36,6 +36,20 @@ struct VmOptions {
   // jump (0: never asks).
   uint32_t interpretedCalls = 0;
   uint32_t loopJumps = 0;
+  // With `countTogether` a method's calls and its invocations' backward
+  // jumps add up in one count kept across its invocations: the method is
+  // offered to the compiler at the call that finds `interpretedCalls` in
+  // it, and the invocation whose backward jump brings it to `loopJumps`
+  // asks, once for the method, for code to continue in there. A method whose
+  // every call loops a little (a step of a simulation) is compiled as one
+  // that loops long.
+  bool countTogether = false;
+  // With it the machine runs without a compiler until the first method's
+  // count reaches a switch point (a call's or a backward jump's) or the
+  // program starts a thread, and then calls it, once, to attach one; a
+  // program that never gets there pays nothing for the compiler. It answers
+  // whether a compiler attached.
+  std::function<bool()> startCompiler;
 };
 constexpr uint32_t kCompileEventBefore = 2013;
 constexpr uint32_t kCompileEventAfter = 2014;

@@ -147,6 +147,10 @@ void detachThread(ExecEnv* ee) {
 }
 
 bool startJavaThread(ExecEnv* ee, void* threadObject) {
+  // A compiler waiting for its first switch point attaches before the
+  // program's second thread runs: its start prepares every class under the
+  // class's monitor, which a running thread may hold.
+  startPendingCompiler();
   // The new thread's block is taken here, so that a full table is an error
   // of start() and never a thread that cannot run.
   int slot = reserveThreadSlot();

@@ -96,6 +96,14 @@ Vm::Vm(const VmOptions& options) {
     abort();
   }
   setupLinkVectors();
+  if (gVm->options.startCompiler) gVm->compilerStart = kCompilerPending;
+}
+
+void startPendingCompiler() {
+  int pending = kCompilerPending;
+  if (!gVm->compilerStart.compare_exchange_strong(pending, kCompilerStarting, std::memory_order_acquire)) return;
+  gVm->options.startCompiler();
+  gVm->compilerStart.store(kCompilerAttachedOrNone, std::memory_order_release);
 }
 
 Vm::~Vm() {

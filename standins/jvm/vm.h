@@ -18,8 +18,15 @@ namespace jvm {
 using native_fn = uint64_t (*)(ExecEnv* ee, uint32_t* args);
 
 // Everything one machine owns.
+constexpr int kCompilerAttachedOrNone = 0;
+constexpr int kCompilerPending = 1;
+constexpr int kCompilerStarting = 2;
+
 struct VmState {
   VmOptions options;
+  // options.startCompiler's state: kCompilerPending once booted until a
+  // thread calls it, kCompilerStarting while it runs.
+  std::atomic<int> compilerStart{kCompilerAttachedOrNone};
   // Metadata arena (class blocks, constant pools, method blocks): never freed
   // while the machine lives.
   std::mutex arenaLock;
@@ -54,9 +61,6 @@ struct VmState {
   std::mutex internLock;
   std::unordered_map<std::u16string, void*> interned;
   std::unordered_map<std::string, native_fn> natives;
-  // Calls each method made while it waits for the compiler (mixed mode).
-  std::mutex callCountLock;
-  std::unordered_map<const methodblock*, uint32_t> callCounts;
 };
 
 extern VmState* gVm;
@@ -147,6 +151,19 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_
 // its gates-never-compile word is set until they are used up (natives,
 // abstract and compiled methods excepted).
 void leaveFirstCallsToInterpreter(methodblock* mb);
+// Attaches the compiler options.startCompiler stands for, once, when it is
+// still pending: at the first switch point or when the program starts its
+// first thread, whichever comes first, so that the start runs while the
+// machine has one thread. The starting thread's own calls meanwhile are
+// interpreted.
+void startPendingCompiler();
+// Counts a call of a method that waits for the compiler: true while it is
+// still one of the calls mixed mode leaves to the interpreter.
+bool interpretedCallLeft(methodblock* mb);
+// Counts a backward jump in the method's count kept across its invocations
+// (VmOptions::countTogether): true for the one jump that is to ask for a
+// transfer compile.
+bool loopJumpAsks(methodblock* mb);
 // Asks the attached compiler to compile a running interpreted method with a
 // transfer point at the backward jump given; true when the method now has
 // compiled code that a running invocation can continue in.

@@ -54,10 +54,11 @@ const std::string kUsage =
     "       jvmrun -h | --help | --version\n"
     "  CLASSPATH  folders of class files, separated by ':'\n"
     "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
-    "  --jit      attach the JIT: a method is compiled after " + std::to_string(jvmrun::kHotCalls) +
-    " interpreted calls,\n"
-    "             an invocation continues in compiled code after " + std::to_string(jvmrun::kHotLoopJumps) +
-    " backward jumps\n"
+    "  --jit      attach the JIT once a method runs long: its interpreted calls and\n"
+    "             backward jumps count together; it is compiled at the call that finds\n"
+    "             " + std::to_string(jvmrun::kHotNative.calls) + ", an invocation continues in compiled code at the jump that\n"
+    "             makes " + std::to_string(jvmrun::kHotNative.loopJumps) + " (" +
+    std::to_string(jvmrun::kHotEmulated.loopJumps) + " under qemu-i386)\n"
     "  --eager    with --jit: compile every method at its first call\n"
     "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
     "             an invocation continues in compiled code after JUMPS backward jumps (" +
@@ -294,8 +295,7 @@ int main(int argc, char** argv) {
     options.interpretedCalls = kMixedInterpretedCalls;
     options.loopJumps = a.loopJumps;
   } else if (a.jit && !a.eager) {
-    options.interpretedCalls = jvmrun::kHotCalls;
-    options.loopJumps = jvmrun::kHotLoopJumps;
+    jvmrun::useHotPolicy(options);
     compileOptions = jvmrun::kHotCompileOptions;
   }
   if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;
@@ -314,7 +314,8 @@ int main(int argc, char** argv) {
   int status;
   {
     jvm::Vm vm(options);
-    if (a.jit && java_lang_Compiler_start(vm.linkVector()) != 0) {
+    // The default policy attaches the JIT once a method runs long.
+    if (a.jit && !options.startCompiler && java_lang_Compiler_start(vm.linkVector()) != 0) {
       fputs("jvmrun: the JIT refused this machine\n", stderr);
       return kStartFailed;
     }

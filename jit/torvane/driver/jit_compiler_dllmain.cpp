@@ -5,6 +5,7 @@
 #include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/frame_operations.h"
 #include "jit/torvane/vm/invoke_binding.h"
 #include "jit/torvane/vm/jit_compctrl.h"
@@ -184,11 +185,14 @@ void visitClass(class_walk& walk, uint8_t* state, uint8_t* matrix, int r) {
   prepare_class(walk.classes[r], 1);
 }
 
-// Prepares every loaded class, superclasses and interfaces first.
+// Prepares every loaded class, superclasses and interfaces first. The
+// classes' stubs and gates are one batch of code writes: a page changes
+// access once for the start, not once for each class on it.
 void prepareLoadedClasses() {
   ExecEnv* ee = jvmCurrentEnv();
   void* classTableLock = jvmClassTableLock();
   jvmSysmonEnter(ee, classTableLock);
+  code_write_batch batch;
   auto walkClasses = xvEntry<void(ExecEnv*, int (*)(void*, ClassClass*), void*)>(XV_WALK_CLASSES);
   class_walk walk{nullptr, 0, 0};
   walkClasses(ee, &countClass, &walk);

@@ -21,8 +21,8 @@ committed_code* gRoot = nullptr;
 int gCount = 0;
 bool gCached = false;
 
-// The lock: a gate word (-1 free) and a reader count.
-std::atomic<int32_t> gGate{-1};
+// The lock: a writer flag (0 free) and a reader count.
+std::atomic<int32_t> gWriter{0};
 std::atomic<int32_t> gReaders{0};
 
 // The lookup cache: 128 slots of (address, answer), written as one
@@ -258,35 +258,30 @@ replacement_class_row gReplacements[] = {
 }  // namespace
 
 // ---------------------------------------------------------------- lock
-// Changes the reader count by delta while holding the gate for a moment.
-void changeReaders(int32_t delta) {
+// A reader counts itself in and stays unless a writer holds the registry;
+// a writer takes it and waits for the readers in to leave. A frame walk
+// enters for every frame, so a reader's way is one count up, one load and
+// one count down.
+void registry_reader_enter() {
   for (;;) {
-    if (gGate.fetch_add(1) + 1 == 0) {
-      gReaders.fetch_add(delta);
-      gGate.fetch_sub(1);
-      return;
-    }
-    gGate.fetch_sub(1);
-    sched_yield();
+    gReaders.fetch_add(1);
+    if (gWriter.load() == 0) return;
+    gReaders.fetch_sub(1);
+    while (gWriter.load() != 0) sched_yield();
   }
 }
-
-void registry_reader_enter() { changeReaders(1); }
-void registry_reader_leave() { changeReaders(-1); }
+void registry_reader_leave() { gReaders.fetch_sub(1); }
 void registry_writer_enter() {
-  for (;;) {
-    if (gGate.fetch_add(1) + 1 == 0 && gReaders.load() == 0) return;
-    gGate.fetch_sub(1);
-    sched_yield();
-  }
+  for (int32_t none = 0; !gWriter.compare_exchange_weak(none, 1); none = 0) sched_yield();
+  while (gReaders.load() != 0) sched_yield();
 }
-void registry_writer_leave() { gGate.fetch_sub(1); }
+void registry_writer_leave() { gWriter.store(0); }
 
 // ---------------------------------------------------------------- registry
 void registry_init() {
   gRoot = nullptr;
   gCount = 0;
-  gGate = -1;
+  gWriter = 0;
   gReaders = 0;
   for (auto& slot : gCache) slot.store(0);
   gCached = (gStart.processorType == PROCESSOR_PENTIUM || gStart.processorType == PROCESSOR_PENTIUM_PRO) &&

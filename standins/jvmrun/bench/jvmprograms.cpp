@@ -9,10 +9,11 @@
 // program whose compiled output differs from its interpreted output is
 // marked and ends the run with status 1.
 //
-//   jvmprograms [--runs N] [--eager] [--classes DIR] [PROGRAM...]
+//   jvmprograms [--runs N] [--eager] [--long] [--classes DIR] [PROGRAM...]
 //
 // --runs N times each run N times and keeps the fastest (1 unless given);
-// --eager compiles every method at its first call (jvmrun --jit --eager).
+// --eager compiles every method at its first call (jvmrun --jit --eager);
+// --long runs each program at its long size (about ten times the work).
 #include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
@@ -30,22 +31,23 @@ namespace {
 
 struct Program {
   const char* name;
-  const char* size;  // the argument its main reads, if any
+  const char* size;      // the argument its main reads, if any
+  const char* longSize;  // the same for --long
   const char* what;
 };
 
 const Program kPrograms[] = {
-    {"Bodies", "4000", "five bodies under gravity, double arithmetic and square roots"},
-    {"Spectral", "60", "spectral norm by the power method, double loops over arrays"},
-    {"Mandel", "120", "Mandelbrot bitmap, a double inner loop and bits packed by x % 8"},
-    {"Trees", "10", "binary trees built and walked, small objects and recursion"},
-    {"Flips", "8", "pancake flips over every permutation, int array loops"},
-    {"Words", "300", "text built, split, counted in a hash map and printed with formats"},
-    {"Hello", nullptr, "one line printed"},
-    {"Strings", "200", "a builder's appends, searches, substrings, case changes"},
-    {"Traps", "300", "the machine's exceptions thrown and caught"},
-    {"Arith", "2000", "divisors, primes and modular powers in int and long"},
-    {"Catches", "300", "the program's own exceptions through frames, finally, causes"},
+    {"Bodies", "4000", "40000", "five bodies under gravity, double arithmetic and square roots"},
+    {"Spectral", "60", "200", "spectral norm by the power method, double loops over arrays"},
+    {"Mandel", "120", "400", "Mandelbrot bitmap, a double inner loop and bits packed by x % 8"},
+    {"Trees", "10", "14", "binary trees built and walked, small objects and recursion"},
+    {"Flips", "8", "9", "pancake flips over every permutation, int array loops"},
+    {"Words", "300", "3000", "text built, split, counted in a hash map and printed with formats"},
+    {"Hello", nullptr, nullptr, "one line printed"},
+    {"Strings", "200", "2000", "a builder's appends, searches, substrings, case changes"},
+    {"Traps", "300", "3000", "the machine's exceptions thrown and caught"},
+    {"Arith", "2000", "20000", "divisors, primes and modular powers in int and long"},
+    {"Catches", "300", "3000", "the program's own exceptions through frames, finally, causes"},
 };
 
 struct Run {
@@ -57,25 +59,24 @@ struct Run {
 // How the compiled runs compile: every method at its first call, or
 // jvmrun's default.
 bool gEager = false;
+bool gLong = false;
 
 Run runOnce(const std::string& classes, const Program& p, bool jit) {
   Run r;
   jvm::VmOptions options;
-  if (jit && !gEager) {
-    options.interpretedCalls = jvmrun::kHotCalls;
-    options.loopJumps = jvmrun::kHotLoopJumps;
-  }
+  if (jit && !gEager) jvmrun::useHotPolicy(options);
   options.classPath = {jvm::bootClassFolder(), classes};
   options.heapSize = 256u << 20;
   options.output = [&r](int, const std::string& text) { r.out += text; };
   const auto start = std::chrono::steady_clock::now();
   {
     jvm::Vm vm(options);
-    if (jit && java_lang_Compiler_start(vm.linkVector()) != 0) {
+    if (jit && !options.startCompiler && java_lang_Compiler_start(vm.linkVector()) != 0) {
       r.status = -1;
       return r;
     }
-    r.status = p.size ? vm.launch(p.name, {p.size}) : vm.launch(p.name, {});
+    const char* size = gLong ? p.longSize : p.size;
+    r.status = size ? vm.launch(p.name, {size}) : vm.launch(p.name, {});
   }
   r.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   return r;
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
       runs = atoi(argv[++i]);
     } else if (strcmp(argv[i], "--eager") == 0) {
       gEager = true;
+    } else if (strcmp(argv[i], "--long") == 0) {
+      gLong = true;
     } else if (strcmp(argv[i], "--classes") == 0 && i + 1 < argc) {
       classes = argv[++i];
     } else if (argv[i][0] != '-') {
@@ -113,7 +116,7 @@ int main(int argc, char** argv) {
       }
       chosen.push_back(found);
     } else {
-      fprintf(stderr, "usage: jvmprograms [--runs N] [--eager] [--classes DIR] [PROGRAM...]\n");
+      fprintf(stderr, "usage: jvmprograms [--runs N] [--eager] [--long] [--classes DIR] [PROGRAM...]\n");
       return 2;
     }
   }
@@ -125,9 +128,9 @@ int main(int argc, char** argv) {
     for (const Program& p : kPrograms) chosen.push_back(&p);
   setenv("DARU_COMPILEOPT", gEager ? jvmrun::kDefaultCompileOptions : jvmrun::kHotCompileOptions, 0);
 
-  printf("jvmprograms: times in ms %s, fastest of %d; compiled/interpreted below 1 is a speed-up\n",
+  printf("jvmprograms: times in ms %s, fastest of %d; ratio compiled/interpreted (below 1 a speed-up), speed its inverse\n",
          jvmrun::runWay(), runs);
-  printf("%-9s %12s %12s %7s  %s\n", "program", "interpreted", "compiled", "ratio", "what it does");
+  printf("%-9s %12s %12s %7s %7s  %s\n", "program", "interpreted", "compiled", "ratio", "speed", "what it does");
   int status = 0;
   double logSum = 0;
   int counted = 0;
@@ -136,7 +139,7 @@ int main(int argc, char** argv) {
     const Run compiled = fastest(classes, *p, true, runs);
     const bool same = interpreted.status == compiled.status && interpreted.out == compiled.out;
     const double ratio = compiled.ms / interpreted.ms;
-    printf("%-9s %12.0f %12.0f %7.3f  %s%s\n", p->name, interpreted.ms, compiled.ms, ratio, p->what,
+    printf("%-9s %12.2f %12.2f %7.3f %7.2f  %s%s\n", p->name, interpreted.ms, compiled.ms, ratio, 1 / ratio, p->what,
            same ? "" : " (OUTPUT DIFFERS)");
     if (!same || interpreted.status != 0) {
       status = 1;
@@ -145,6 +148,8 @@ int main(int argc, char** argv) {
     logSum += std::log(ratio);
     ++counted;
   }
-  if (counted) printf("geometric mean of %d ratios %.3f\n", counted, std::exp(logSum / counted));
+  if (counted)
+    printf("geometric mean of %d ratios %.3f (speed %.2f)\n", counted, std::exp(logSum / counted),
+           std::exp(-logSum / counted));
   return status;
 }

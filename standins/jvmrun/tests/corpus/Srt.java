@@ -1,8 +1,9 @@
-// A recursive quicksort of n seeded ints. With --jit, n = 50000 moves the
-// first invocation into compiled code in its second inner loop (its
-// 10,000th backward jump), right after the first inner loop left an index in
-// a register; n = 9000 compiles the method at its 5001st call, while
-// interpreted invocations of it are still running.
+// A recursive quicksort of n seeded ints. With --jit the method's calls and
+// backward jumps, counted together, reach the switch point inside a running
+// invocation of its inner loops (3000 natively, 10,000 under the emulator),
+// which moves into compiled code there while the invocations that called it
+// stay interpreted: n = 50000 in the first invocation, n = 9000 under the
+// emulator in a nested one.
 public class Srt {
     static void sort(int[] a, int lo, int hi) {
         if (lo >= hi) return;
