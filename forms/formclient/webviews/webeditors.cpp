@@ -270,28 +270,27 @@ void WebSettingEditor::cut() {
   clearSelection();
 }
 
+// The edit operations work on the focused text control: the multi-line
+// control, else the entry field, at its caret and selection.
 void WebSettingEditor::copy() {
-  if (editTargets_.text && editTargets_.text->selectedText().length()) IClipboard(handle()).setText(editTargets_.text->selectedText());
+  if (editTargets_.text) editTargets_.text->copy();
+  else if (editTargets_.entry) editTargets_.entry->copy();
 }
 
 void WebSettingEditor::paste() {
-  IClipboard clipboard(handle());
-  if (!clipboard.hasText()) return;
-  // The text controls offer no insertion at the caret: the pasted text
-  // takes the place of the whole text when all of it is selected, else
-  // follows it.
-  if (editTargets_.text && !editTargets_.text->isReadOnly()) {
-    const bool all = editTargets_.text->selectedText() == editTargets_.text->text();
-    editTargets_.text->setText(all ? clipboard.text() : editTargets_.text->text() + clipboard.text());
-  } else if (editTargets_.entry && !editTargets_.entry->isReadOnly()) {
-    editTargets_.entry->setText(editTargets_.entry->text() + clipboard.text());
+  if (editTargets_.text) {
+    if (!editTargets_.text->isReadOnly()) editTargets_.text->paste();
+  } else if (editTargets_.entry) {
+    editTargets_.entry->paste();
   }
 }
 
 void WebSettingEditor::clearSelection() {
-  if (editTargets_.text && !editTargets_.text->isReadOnly() && editTargets_.text->selectedText().length() &&
-      editTargets_.text->selectedText() == editTargets_.text->text())
-    editTargets_.text->setText(IString());
+  if (editTargets_.text) {
+    if (!editTargets_.text->isReadOnly()) editTargets_.text->clear();
+  } else if (editTargets_.entry) {
+    editTargets_.entry->clear();
+  }
 }
 
 void WebSettingEditor::selectAll(int select) {
@@ -305,7 +304,10 @@ int WebSettingEditor::isEditable() {
   return 0;
 }
 
-int WebSettingEditor::hasSelection() { return editTargets_.text && editTargets_.text->selectedText().length() ? 1 : 0; }
+int WebSettingEditor::hasSelection() {
+  if (editTargets_.text) return editTargets_.text->hasSelection() ? 1 : 0;
+  return editTargets_.entry && editTargets_.entry->selectedText().length() ? 1 : 0;
+}
 
 // ---- entry editors ---------------------------------------------------------------------
 

@@ -337,6 +337,50 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
   EXPECT_EQ(token.composeValueText(), "&FieldValue&FieldValue") << "the token follows the text";
 }
 
+// Cut, Copy, Paste and Delete work on the focused text control, the entry
+// field as well as the multi-line one, at its caret and on its selection.
+TEST_F(WebViews, EditOperationsWorkOnTheFocusedTextControlAtItsCaret) {
+  fieldList("CUSTSFL", "SCUSNM");
+  WebSettingEditor& plain = open(1264, 3);
+  switchOf(plain).click();
+  auto* entry = dynamic_cast<IEntryField*>(plain.windowWithId(1361));
+  ASSERT_NE(entry, nullptr);
+  entry->setText("Hello World");
+  plain.gotFocus(entry);
+  entry->selectRange(0, 6);
+  EXPECT_EQ(plain.hasSelection(), 1);
+  plain.cut();
+  EXPECT_EQ(entry->text(), "World");
+  entry->setCursorPosition(0);
+  plain.paste();
+  EXPECT_EQ(entry->text(), "Hello World");
+  entry->selectRange(6, 5);
+  plain.copy();
+  entry->setCursorPosition(5);
+  plain.paste();
+  EXPECT_EQ(entry->text(), "HelloWorld World");
+  entry->selectRange(0, 5);
+  plain.clearSelection();
+  EXPECT_EQ(entry->text(), "World World");
+  EXPECT_EQ(plain.hasSelection(), 0);
+
+  auto& token = dynamic_cast<TextSettingEditor&>(open(1266, 17));
+  switchOf(token).click();
+  auto* text = dynamic_cast<IMultiLineEdit*>(token.windowWithId(1361));
+  ASSERT_NE(text, nullptr);
+  text->setText("one two three");
+  token.gotFocus(text);
+  text->selectRange(3, 7);  // " two"
+  EXPECT_EQ(token.hasSelection(), 1);
+  token.clearSelection();
+  EXPECT_EQ(text->text(), "one three");
+  text->selectRange(0, 3);
+  token.copy();
+  text->setCursorPosition(9);
+  token.paste();
+  EXPECT_EQ(text->text(), "one threeone");
+}
+
 TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   fieldList("CUSTSFL", "SCUSNM");
   WebSettingEditor& editor = open(1268, 12);
