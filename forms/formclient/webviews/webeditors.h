@@ -271,7 +271,7 @@ class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
 // "|", from the command-key keywords and the setting.
 class PLAT_TEST_EXPORT KeyLabelsSettingEditor : public WebSettingEditor {
  public:
-  static constexpr unsigned long kRemove = 1231, kWrite = 1232;
+  static constexpr unsigned long kRemove = 1231, kWrite = 1232, kListId = 1228, kLabelId = 1230;
   KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned webSettingType() const override { return 9; }
   // A new setting takes the list as it stands.

@@ -381,6 +381,43 @@ TEST_F(WebViews, EditOperationsWorkOnTheFocusedTextControlAtItsCaret) {
   EXPECT_EQ(text->text(), "one threeone");
 }
 
+// The editors' buttons and titles carry the designer's texts, and the
+// function key editor's controls their own window ids.
+TEST_F(WebViews, EditorsShowTheirTitlesAndButtonTexts) {
+  fieldList("CUSTSFL", "SCUSNM");
+  const struct {
+    unsigned long item;
+    unsigned type;
+    unsigned long window;
+    unsigned text;
+  } cases[] = {
+      {1264, 5, 1370, 10870}, {1264, 5, 1371, 10871},  // the pair of a field's lengths
+      {1263, 15, 1370, 11175}, {1263, 15, 1371, 11176}, {1263, 2, 1370, 10308}, {1263, 2, 1371, 10309},
+      {1266, 17, TextSettingEditor::kInsert, 11177},  // the token button
+      {1269, 6, 1370, 11174},                        // the sample's title
+      {1267, 13, ImageSettingEditor::kInsert, 11177}, {1267, 13, ImageSettingEditor::kChooseFile, 10356},
+      {1267, 13, 1370, 11130}, {1267, 13, 1371, 11134}, {1267, 13, 1372, 11179}, {1267, 13, 1373, 11180},
+  };
+  for (const auto& c : cases) {
+    WebSettingEditor& editor = open(c.item, c.type);
+    IWindow* window = editor.windowWithId(c.window);
+    ASSERT_NE(window, nullptr) << c.type << " " << c.window;
+    EXPECT_EQ(window->text(), RString::orEmpty(c.text)) << c.type << " " << c.window;
+    EXPECT_NE(window->text().length(), 0u) << c.type << " " << c.window;
+  }
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
+  EXPECT_EQ(keys.windowWithId(1228), keys.list());
+  EXPECT_EQ(keys.windowWithId(1230), keys.labelField());
+  const std::pair<unsigned long, unsigned> keyTexts[] = {{1231, 11145}, {1232, 11146}, {1370, 11152},
+                                                         {1371, 11153}, {1372, 11127}};
+  for (const auto& [window, text] : keyTexts) {
+    ASSERT_NE(keys.windowWithId(window), nullptr) << window;
+    EXPECT_EQ(keys.windowWithId(window)->text(), RString::orEmpty(text)) << window;
+  }
+}
+
 TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   fieldList("CUSTSFL", "SCUSNM");
   WebSettingEditor& editor = open(1268, 12);
