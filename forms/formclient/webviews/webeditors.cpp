@@ -773,10 +773,10 @@ LinkSettingEditor::LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel)
     modes_[m] = owned_.make<IRadioButton>(kModeIds[m], this, this, IRectangle(), IString(labels[m]));
     addToCell(modes_[m], 1, static_cast<unsigned long>(m + 1), 3, 1);
   }
-  link_ = owned_.make<IEntryField>(kControlIdBase + 1, this, this);
-  tokens_ = owned_.make<IListBox>(kControlIdBase + 2, this, this);
-  insert_ = owned_.make<IPushButton>(kControlIdBase + 3, this, this, IRectangle(), IString("Insert"));
-  fields_ = owned_.make<IListBox>(kControlIdBase + 4, this, this);
+  link_ = owned_.make<IEntryField>(kLinkId, this, this);
+  tokens_ = owned_.make<IListBox>(kTokensId, this, this);
+  insert_ = owned_.make<IPushButton>(kControlIdBase + 3, this, this, IRectangle(), RString::orEmpty(kInsertText));
+  fields_ = owned_.make<IListBox>(kFieldsId, this, this);
   passed_ = owned_.make<IEntryField>(kControlIdBase + 5, this, this);
   addToCell(link_, 1, 5).addToCell(tokens_, 3, 5).addToCell(insert_, 5, 5);
   addToCell(fields_, 1, 7).addToCell(passed_, 3, 7);
@@ -796,8 +796,38 @@ void LinkSettingEditor::setMode(int mode) {
 
 void LinkSettingEditor::controlSelected(IWindow* control) {
   if (quiet()) return;
-  for (int m = 0; m < 3; ++m)
-    if (control == modes_[static_cast<std::size_t>(m)] && modes_[static_cast<std::size_t>(m)]->isSelected()) setMode(m);
+  if (control == modes_[0] && modes_[0]->isSelected()) setMode(0);
+  if (control == modes_[1] && modes_[1]->isSelected()) {
+    // A link of its own: the link text is the value, typed on at once.
+    setMode(1);
+    store();
+    link_->setFocus();
+  } else if (control == modes_[2] && modes_[2]->isSelected()) {
+    // A field's value: without a chosen field the first is taken.
+    if (fields_->selection() == IBaseListControl::notFound && fields_->count()) fields_->select(0);
+    fieldChosen();
+  } else if (control == fields_) {
+    fieldChosen();
+  }
+}
+
+void LinkSettingEditor::fieldChosen() {
+  setMode(2);
+  if (!modes_[2]->isSelected()) modes_[2]->select();
+  // The value passed is no longer than the chosen field.
+  const unsigned long chosen = fields_->selection();
+  FieldNode* own = fieldNode();
+  auto* self = own ? reinterpret_cast<ND_Field*>(own->pnode()) : nullptr;
+  if (chosen != IBaseListControl::notFound && self && self->fieldRecord) {
+    const IString name = fields_->itemText(chosen);
+    for (ND_Field* other = self->fieldRecord->recFields; other; other = other->next)
+      if (FieldNode node(other); node.name().length() && node.name() == name) {
+        passed_->setLimit(node.length());
+        break;
+      }
+  }
+  store();
+  passed_->setFocus();
 }
 
 bool LinkSettingEditor::buttonPressed(unsigned long id) {

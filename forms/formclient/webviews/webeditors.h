@@ -239,7 +239,8 @@ class PLAT_TEST_EXPORT ChoicesSettingEditor : public WebSettingEditor {
 // tokens), mode 2 another input field and the value it passes on.
 class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
  public:
-  static constexpr unsigned long kModeIds[3] = {1236, 1237, 1238};
+  static constexpr unsigned long kModeIds[3] = {1236, 1238, 1240};
+  static constexpr unsigned long kLinkId = 1245, kFieldsId = 1258, kTokensId = 1259;
   LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned webSettingType() const override { return 12; }
   IString composeValueText() override;
@@ -257,6 +258,9 @@ class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
 
  private:
   void setMode(int mode);
+  // A field of the record chosen to pass its value: mode 2, the passed
+  // value limited to the field's length, stored, and typed on.
+  void fieldChosen();
   int mode_ = 0;
   IString stored_;
   std::array<IRadioButton*, 3> modes_{};

@@ -428,16 +428,22 @@ TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   EXPECT_FALSE(link.linkField()->isEnabled()) << "mode 2 uses the field list, not the link text";
   ASSERT_EQ(link.fields()->count(), 1u) << "the record's input-capable fields";
   EXPECT_EQ(link.fields()->itemText(0), "OPT");
-  link.fields()->select(0);
-  link.passedValue()->setText("10");
+  // Without a chosen field the first is taken: the value passed is no
+  // longer than it (OPT is one character), and the setting is stored.
+  EXPECT_EQ(link.fields()->selection(), 0u);
+  EXPECT_EQ(link.passedValue()->limit(), 1u);
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value="}}));
+  EXPECT_EQ(link.windowWithId(LinkSettingEditor::kFieldsId), link.fields());
+  EXPECT_EQ(link.windowWithId(LinkSettingEditor::kLinkId), link.linkField());
+  link.passedValue()->setText("5");
   link.store();
-  EXPECT_EQ(link.composeValueText(), "2 fld=OPT|value=10");
-  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=10"}}));
+  EXPECT_EQ(link.composeValueText(), "2 fld=OPT|value=5");
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=5"}}));
   // Read back as it was stored.
   list->currentPanel()->attachSettings();
   EXPECT_EQ(link.mode(), 2);
   EXPECT_EQ(link.fields()->selection(), 0u);
-  EXPECT_EQ(link.passedValue()->text(), "10");
+  EXPECT_EQ(link.passedValue()->text(), "5");
   // Mode 1: the link text, with a substitution token put in.
   link.modeButton(1)->click();
   link.linkField()->setText("page?id=");
