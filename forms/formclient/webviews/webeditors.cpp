@@ -505,17 +505,19 @@ TextSettingEditor::TextSettingEditor(unsigned type, IWindow* parent, WebSettings
     layout->addToCell(label, 1, 1);
   }
   const unsigned long row = title ? 2 : 1;
-  text_ = owned_.make<IMultiLineEdit>(kControlIdBase + 1, layout, this);
+  const bool sample = type == 6 || type == 7 || type == 8;
+  text_ = owned_.make<IMultiLineEdit>(sample ? kSampleTextId : kControlIdBase + 1, layout, this);
   layout->addToCell(text_, 1, row).setColumnWidth(1, 300, true).setRowHeight(row, 80, true);
   trackFocus(text_);
   if (type == 17) {
     auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), RString::orEmpty(kInsertText));
     layout->addToCell(insert, 3, row);
   }
-  if (type == 6 || type == 7 || type == 8) {
-    preview_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
+  if (sample) {
+    // The HTML the setting gives, read-only below the text.
+    preview_ = owned_.make<IMultiLineEdit>(kPreviewId, layout, this);
     preview_->setReadOnly();
-    layout->addToCell(preview_, 1, row + 2);
+    layout->addToCell(preview_, 1, row + 2).setRowHeight(row + 2, 80, true);
   }
 }
 

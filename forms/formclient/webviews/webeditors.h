@@ -185,11 +185,13 @@ class PLAT_TEST_EXPORT TextSettingEditor : public WebSettingEditor {
   void insertToken();
   bool buttonPressed(unsigned long id) override;
   static constexpr unsigned long kInsert = 1259;
+  // The sample editors' text and the HTML it gives.
+  static constexpr unsigned long kSampleTextId = 1251, kPreviewId = 1252;
 
  private:
   unsigned type_;
   IMultiLineEdit* text_;
-  IEntryField* preview_ = nullptr;
+  IMultiLineEdit* preview_ = nullptr;
   IString seen_;
 };
 

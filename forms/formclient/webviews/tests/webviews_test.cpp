@@ -161,7 +161,7 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   add("CUSTSFL", "SCUSNM", 1, "title");
   auto& before = dynamic_cast<TextSettingEditor&>(open(1269, 6));
   EXPECT_EQ(list->currentPanel()->editors().size(), 3u);
-  auto* text = dynamic_cast<IMultiLineEdit*>(before.windowWithId(1361));
+  auto* text = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kSampleTextId));
   ASSERT_NE(text, nullptr);
   before.gotFocus(text);
   EXPECT_EQ(list->isEditable(), 1) << "the edit commands reach the focused text";
@@ -172,13 +172,13 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   EXPECT_EQ(list->currentPanel()->editPanel(), nullptr) << "the focus left: the page's edit requests do nothing";
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {6, "<b>"}}));
   list->currentPanel()->attachSettings();
-  auto* preview = dynamic_cast<IEntryField*>(before.windowWithId(1362));
+  auto* preview = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
   picture(*list, "webviews-html.png");
   // The other pages load their setting when they are turned to.
   add("CUSTSFL", "SCUSNM", 7, "<i>");
-  auto* after = dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(1361));
+  auto* after = dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(TextSettingEditor::kSampleTextId));
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->text(), "");
   auto* pages = dynamic_cast<INotebook*>(list->currentPanel()->windowWithId(1250));
@@ -482,7 +482,7 @@ TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
 TEST_F(WebViews, TheHtmlSampleShowsImageLinkAndContent) {
   fieldList("CUSTSFL", "OPT");
   auto& editor = dynamic_cast<TextSettingEditor&>(open(1269, 6));
-  auto* preview = dynamic_cast<IEntryField*>(editor.windowWithId(1362));
+  auto* preview = dynamic_cast<IMultiLineEdit*>(editor.windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
   // OPT takes its values from a list (VALUES).
   EXPECT_EQ(preview->text(), "<select ... class=\"defaultField\"...>OPT</select>");
