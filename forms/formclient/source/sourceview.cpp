@@ -168,9 +168,9 @@ void SourceEditView::newView(const std::string& file) {
   const int prefixed = isPrefixedSource();
   // The old view goes first: closing it empties the window.
   dropView();
-  setView(std::make_unique<IQuilletView>(editorFileName(file).c_str(), window.get(), documentType(), IQuilletView::defaultProfileOpts,
-                                         nullptr, 1, prefixed ? "999999XXXXXX" : nullptr,
-                                         prefixed ? "999999 XX/XX/XX" : nullptr));
+  setView(std::make_unique<IQuilletView>(editorFileName(file).c_str(), window.get(), documentType(),
+                                         IQuilletView::defaultProfileOpts, nullptr, 1,
+                                         prefixed ? "999999XXXXXX" : nullptr, prefixed ? "999999 XX/XX/XX" : nullptr));
   const std::string classes = query("CLASSES").str();
   if (classes.find("MESSAGE") == std::string::npos) {
     doit(IString("MACRO MFOPRF"));

@@ -614,8 +614,8 @@ ImageSettingEditor::ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel)
   IMultiCellCanvas* layout = this;
   // The tokens' title over the list, the parts' names beside them.
   static constexpr unsigned kTitles[4] = {11130, 11134, 11179, 11180};
-  layout->addToCell(owned_.make<IStaticText>(kControlIdBase + 10, layout, this, IRectangle(), RString::orEmpty(kTitles[0])),
-                    1, 1);
+  auto* title = owned_.make<IStaticText>(kControlIdBase + 10, layout, this, IRectangle(), RString::orEmpty(kTitles[0]));
+  layout->addToCell(title, 1, 1);
   tokens_ = owned_.make<IListBox>(kControlIdBase + 1, layout, this);
   layout->addToCell(tokens_, 1, 2, 1, 3).setColumnWidth(1, 120);
   for (unsigned long i = 0; i < 3; ++i) {
@@ -934,7 +934,8 @@ KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel
   for (unsigned long i = 0; i < 3; ++i)
     addToCell(owned_.make<IStaticText>(kControlIdBase + 10 + i, this, this, IRectangle(), RString::orEmpty(kTitles[i])),
               kTitleCells[i][0], kTitleCells[i][1]);
-  addToCell(list_, 1, 2, 5, 1).addToCell(key_, 1, 4).addToCell(label_, 3, 4).addToCell(write, 5, 4).addToCell(remove, 5, 6);
+  addToCell(list_, 1, 2, 5, 1).addToCell(key_, 1, 4).addToCell(label_, 3, 4);
+  addToCell(write, 5, 4).addToCell(remove, 5, 6);
   setColumnWidth(1, 60).setColumnWidth(3, 200, true).setRowHeight(2, 120, true);
   key_->setLimit(3);
   trackFocus(key_);

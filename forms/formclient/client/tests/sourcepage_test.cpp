@@ -334,7 +334,8 @@ TEST_F(SourcePageTest, NamesWithBlanksOpenWholeAndTheButtonsCarryTheirTexts) {
     const struct {
       IPushButton& button;
       unsigned long id;
-    } buttons[] = {{view->editButton(), SourceEditView::editCommand}, {view->returnButton(), SourceEditView::returnCommand}};
+    } buttons[] = {{view->editButton(), SourceEditView::editCommand},
+                   {view->returnButton(), SourceEditView::returnCommand}};
     for (const auto& b : buttons) {
       const std::string text = RString::orEmpty(b.id).str();
       EXPECT_EQ(help->flyText(b.button).str(), option ? text : std::string()) << b.id << " " << option;

@@ -178,7 +178,8 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   picture(*list, "webviews-html.png");
   // The other pages load their setting when they are turned to.
   add("CUSTSFL", "SCUSNM", 7, "<i>");
-  auto* after = dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(TextSettingEditor::kSampleTextId));
+  auto* after =
+      dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(TextSettingEditor::kSampleTextId));
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->text(), "");
   auto* pages = dynamic_cast<INotebook*>(list->currentPanel()->windowWithId(1250));
