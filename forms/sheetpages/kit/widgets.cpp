@@ -378,6 +378,14 @@ kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, u
   digits = static_cast<int>(std::max(std::to_string(lower).size(), std::to_string(upper).size()));
 }
 
+kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, long initial, uint32_t column,
+                             uint32_t row, uint32_t columnSpan, uint32_t rowSpan, kwHandler* handler)
+    : kwSpinControl(canvas, lower, upper, column, row, columnSpan, rowSpan) {
+  initial_ = initial;
+  spin()->spinTo(initial);
+  setHandler(handler);
+}
+
 void kwSpinControl::placeInCell() {
   kwWidget::placeInCell();
   sizeFor(digits, "8", 30);

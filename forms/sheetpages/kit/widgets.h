@@ -195,7 +195,11 @@ class kwSpinControl : public kwWidget {
  public:
   kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, uint32_t column, uint32_t row,
                 uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  // Spun to `initial`, which the widget keeps, and with its own handler (may be null).
+  kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, long initial, uint32_t column, uint32_t row,
+                uint32_t columnSpan, uint32_t rowSpan, kwHandler* handler);
   ISpinButton* spin() const { return static_cast<ISpinButton*>(control_); }
+  long initialValue() const { return initial_; }
   void placeInCell() override;
   void setTextLimit(int n) override;
   int checkValue(kwValidation* validation) override;
@@ -220,6 +224,7 @@ class kwSpinControl : public kwWidget {
   // pixels of the arrows and frame.
   void sizeFor(int n, const char* digit, unsigned long extra);
   int digits = 0;
+  long initial_ = 0;
 };
 
 // Widgets whose value is a choice: a number that stands for the choice.

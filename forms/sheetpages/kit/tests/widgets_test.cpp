@@ -416,6 +416,14 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     spin.spin()->spinTo(27);
     EXPECT_EQ(spin.disabledMark(), 0);
   }
+  {
+    // Made with its first value and its handler.
+    auto* check = new SpinRangeHandler(nullptr);
+    kwSpinControl spin(&canvas, 1, 27, 12, 1, 2, 1, 1, check);
+    EXPECT_EQ(spin.integerValue(), 12);
+    EXPECT_EQ(spin.initialValue(), 12);
+    EXPECT_EQ(check->servedWidget(), &spin);
+  }
   pngGui::setMessageSink(nullptr);
 }
 
