@@ -513,10 +513,18 @@ TextSettingEditor::TextSettingEditor(unsigned type, IWindow* parent, WebSettings
     auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), RString::orEmpty(kInsertText));
     layout->addToCell(insert, 3, row);
   }
+  // The text's least size: its own, wider for a field reference, and for
+  // a sample wider and lower, shared with the HTML below it.
+  const ISize own = text_->minimumSize();
+  ISize least = own;
+  if (type == 18) least = ISize(static_cast<long>(own.width() * 2.8), own.height());
+  if (sample) least = ISize(static_cast<long>(own.width() * 3.5), static_cast<long>(own.height() * 0.6));
+  text_->setMinimumSize(least);
   if (sample) {
     // The HTML the setting gives, read-only below the text.
     preview_ = owned_.make<IMultiLineEdit>(kPreviewId, layout, this);
     preview_->setReadOnly();
+    preview_->setMinimumSize(least);
     layout->addToCell(preview_, 1, row + 2).setRowHeight(row + 2, 80, true);
   }
 }

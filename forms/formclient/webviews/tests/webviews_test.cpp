@@ -399,6 +399,13 @@ TEST_F(WebViews, EditorsShowTheirTitlesAndButtonTexts) {
       {1267, 13, ImageSettingEditor::kInsert, 11177}, {1267, 13, ImageSettingEditor::kChooseFile, 10356},
       {1267, 13, 1370, 11130}, {1267, 13, 1371, 11134}, {1267, 13, 1372, 11179}, {1267, 13, 1373, 11180},
   };
+  // A sample's text and its HTML are three and a half times as wide as a
+  // multi-line control is at least.
+  IMultiLineEdit probe(1399, list.get(), list.get());
+  WebSettingEditor& sample = open(1269, 6);
+  const long wide = static_cast<long>(probe.minimumSize().width() * 3.5);
+  EXPECT_EQ(sample.windowWithId(TextSettingEditor::kSampleTextId)->minimumSize().width(), wide);
+  EXPECT_EQ(sample.windowWithId(TextSettingEditor::kPreviewId)->minimumSize().width(), wide);
   for (const auto& c : cases) {
     WebSettingEditor& editor = open(c.item, c.type);
     IWindow* window = editor.windowWithId(c.window);
