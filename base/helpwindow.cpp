@@ -149,6 +149,14 @@ bool appendLibrary(const std::filesystem::path& library, const std::string& comb
   return true;
 }
 
+// A library name as addLibraries takes it: in double quotes, a quote
+// inside written twice, so that a name with blanks stays one name.
+std::string quotedLibrary(const std::string& name) {
+  std::string quoted = "\"";
+  for (char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
 }  // namespace
 
 IString helpSearchPath() {
@@ -242,7 +250,7 @@ IHTMLHelpWindow& IMerrowHelpWindow::addLibraries(const char* names) {
     if (CombinedFiles::instance().hold(str(combinedFile_)) && appendLibrary(full, str(combinedFile_)))
       added = true;
   }
-  if (added) IHTMLHelpWindow::addLibraries(combinedFile_.c_str());
+  if (added) IHTMLHelpWindow::addLibraries(quotedLibrary(str(combinedFile_)).c_str());
   return *this;
 }
 

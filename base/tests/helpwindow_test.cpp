@@ -53,6 +53,19 @@ TEST_F(HelpWindowTest, LibrariesAreGatheredIntoOneCombinedFile) {
   EXPECT_TRUE(help.hasPanel(100));
 }
 
+// A temporary folder with a blank in its name holds the combined file as
+// well: the window reads it as one library.
+TEST_F(HelpWindowTest, ACombinedFileInAFolderWithABlankIsOneLibrary) {
+  const std::filesystem::path spaced = dir.path() / "tmp with \"blank\"";
+  std::filesystem::create_directories(spaced);
+  set("MERROWTMPDIR", spaced.string());
+  IMerrowHelpWindow help(&frame);
+  ASSERT_EQ(help.combinedLibraryFile().str().rfind(spaced.string(), 0), 0u) << help.combinedLibraryFile().str();
+  EXPECT_TRUE(help.hasPanel(100));
+  help.addLibraries("MINE.IDM");
+  EXPECT_TRUE(help.hasPanel(500));
+}
+
 TEST_F(HelpWindowTest, HelpTableWindowShowsTheFramesPanel) {
   IResourceLibrary lib("TBTESTRC");
   IMerrowHelpWindow help(IResourceId(8001, lib), &frame);

@@ -287,7 +287,10 @@ void FrameClient::installServices() {
     const long tab = book->tabOfGroup(group);
     if (tab >= 0) book->setTabText(static_cast<unsigned long>(tab), name);
   };
-  ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) { copySelection(*page, cut); };
+  // With nothing selected on a details page, the node it lists is copied.
+  ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) {
+    copySelection(*page, cut, page->currentPNode());
+  };
   // Records pasted onto a record go beside it, into what shows it: the
   // outline's group or file above the item, the node a details page lists.
   auto paste = [this](LumoPage& page, anynode* listed, bool outline) {
@@ -309,12 +312,16 @@ void FrameClient::installServices() {
   ClientServices::pasteIntoPage = [paste](LumoDetailsViewPage* page) { paste(*page, page->currentPNode(), false); };
 }
 
-void FrameClient::copySelection(LumoPage& page, int cut) {
+void FrameClient::copySelection(LumoPage& page, int cut, anynode* listed) {
   std::vector<std::unique_ptr<AnyNode>> nodes;
   std::vector<AnyNode*> selection;
   for (AnynodeContainer* c : selectedContainers(page)) {
     nodes.emplace_back(CreateNode(c->anyNodePtr()->pnode()));
     if (nodes.back()) selection.push_back(nodes.back().get());
+  }
+  if (selection.empty() && listed) {
+    nodes.emplace_back(CreateNode(listed));
+    if (nodes.back() && DDSClipBoard::isNodeCopyable(nodes.back().get(), 0)) selection.push_back(nodes.back().get());
   }
   if (selection.empty()) makeSound(informationSound);
   else clipboard.copy(selection, cut);

@@ -152,8 +152,9 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   void enterSourceView();
   void switchDesignAndSource();
   void showCheckpointDialog(unsigned long command);
-  // Copies (cut 1: cuts) the page's selected nodes onto the clipboard.
-  void copySelection(LumoPage& page, int cut);
+  // Copies (cut 1: cuts) the page's selected nodes onto the clipboard;
+  // without a selection the node `listed`, when given and copyable.
+  void copySelection(LumoPage& page, int cut, anynode* listed = nullptr);
 
   std::unique_ptr<LumoTreeViewPage> tree;
   std::unique_ptr<OutlineContainerHandler> outlineHandler_;

@@ -2,6 +2,9 @@
 // characters, field text changes, conversion and deletion.
 #include "forms/formclient/design/designpage.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "forms/formclient/design/areashared.h"
 #include "forms/formclient/design/typing.h"
 #include "forms/formmodel/typedtext.h"
@@ -452,6 +455,28 @@ void adjustEditWord(ND_Field* field, short delta, short position) {
   }
 }
 
+// Runs `step` while the field carries `length` and `decimals` as values of
+// its own (a float's user sample is built for the size typed), then gives
+// the field its size and marks back.
+int withSize(ND_Field* field, unsigned length, unsigned decimals, const std::function<int()>& step) {
+  const int32_t oldLength = field->length;
+  const int16_t oldDecimals = field->decimals;
+  const char lengthMarks[2] = {field->lenMark[0], field->lenMark[1]};
+  const char decimalMarks[2] = {field->decMark[0], field->decMark[1]};
+  const unsigned kind = field->fieldKind;
+  field->length = static_cast<int32_t>(length);
+  field->decimals = static_cast<int16_t>(decimals);
+  field->lenMark[0] = field->lenMark[1] = kind >= FT_DATE && kind <= FT_TIMESTAMP ? ' ' : '=';
+  field->decMark[0] = field->decMark[1] = kind >= FT_ZONED && kind <= FT_BINARY ? '=' : ' ';
+  field->miscMarks |= FMM_CHANGED;
+  const int result = step();
+  field->length = oldLength;
+  field->decimals = oldDecimals;
+  std::copy(lengthMarks, lengthMarks + 2, field->lenMark);
+  std::copy(decimalMarks, decimalMarks + 2, field->decMark);
+  return result;
+}
+
 }  // namespace
 
 int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text, short position) {
@@ -534,13 +559,13 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
       int doublePrecision = 0;
       accepted = convert::normaliseFloatSample(typed, length, decimals, doublePrecision, QryPadSampleChr(field)[0],
                                                decimalSymbol);
-      if (accepted) accepted = takeSample();
+      if (accepted) accepted = withSize(field, length, decimals, takeSample);
       if (accepted) type = doublePrecision ? FT_FLOAT_DOUBLE : FT_FLOAT_SINGLE;
       break;
     }
     default:
-      // Packed, binary, hexadecimal and graphic fields keep their texts.
-      accepted = 0;
+      // Packed, binary, hexadecimal and graphic fields keep their length
+      // and sample; the text is made again from the edit keywords.
       break;
   }
   if (!accepted || !length) {

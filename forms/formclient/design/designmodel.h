@@ -55,8 +55,9 @@ class PLAT_EXPORT DesignModel {
   static anynode* placeObject(anynode* object, short rows, short columns);
 
   GroupNode& groupNode() { return *groupCopy; }
-  ND_Record* currentRecord() const { return current ? current->record() : nullptr; }
-  int hasCurrentRecord() const { return current && current->record() ? 1 : 0; }
+  // None while the current entry is null (a record the group does not hold).
+  ND_Record* currentRecord() const { return current && current->pnode() ? current->record() : nullptr; }
+  int hasCurrentRecord() const { return currentRecord() ? 1 : 0; }
   // The node is made to stand for the current record (none without one).
   void currentRecordNode(RecordNode& node) const { node.setPnode(reinterpret_cast<anynode*>(currentRecord())); }
   RowCol& position() { return pos; }

@@ -765,6 +765,8 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   for (unsigned long id : {recordButton, previousButton, nextButton, indicatorsButton, addLineButton,
                            deleteLineButton, renameButton})
     if (DesignToolButton* b = button(id)) b->enable(hasRecord);
+  // Without a current record there is no record to choose or rename.
+  combo(recordCombo)->enable(hasRecord);
   // A selected text constant can be made a field; the arrangements need
   // two fields or constants.
   const FieldKindCounts counts = page.area().selection().fieldKindCounts();

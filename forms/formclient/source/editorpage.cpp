@@ -101,6 +101,13 @@ void EditablePage::applyTooltipOption(unsigned short option) {
   // The long form adds the text to the status line as well.
   flyStyle = option == 2 ? 1 : 0;
   flyOver->setHelpText(refresh->handle(), refreshId, flyStyle ? refreshId : 0ul);
+  for (const auto& [button, textId] : flyButtons)
+    flyOver->setHelpText(button->handle(), textId, flyStyle ? textId : 0ul);
+}
+
+void EditablePage::addFlyOverButton(IPushButton* button, unsigned long textId) {
+  flyButtons.emplace_back(button, textId);
+  if (flyOverActive) flyOver->setHelpText(button->handle(), textId, flyStyle ? textId : 0ul);
 }
 
 void EditablePage::settingsChanged(unsigned short) { applyTooltipOption(Settings::tooltipOptions()); }
@@ -224,8 +231,12 @@ int RefreshableQuillet::hasSelection() { return isCountAboveZero(query("blocklen
 void RefreshableQuillet::showAndFocus() {
   if (!view_) return;
   doit(IString("SSHOW"));
+  focusEditorWindow();
+}
+
+void RefreshableQuillet::focusEditorWindow() {
   // Typing goes to the editor's window.
-  if (IQuilletWindow* window = view_->quilletWindow())
+  if (IQuilletWindow* window = view_ ? view_->quilletWindow() : nullptr)
     if (IWindow* client = window->clientWindow()) client->setFocus();
 }
 

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "editor/iquillet.h"
 #include "forms/formclient/views/room.h"
@@ -25,7 +27,7 @@ class EditViewX {
   virtual IString& query(const char* name, IString& value) = 0;
 };
 
-class EditablePage : public UtilityNotebookPage {
+class PLAT_TEST_EXPORT EditablePage : public UtilityNotebookPage {
  public:
   static constexpr unsigned long refreshId = 3023, refreshCommand = 4390;
   EditablePage(unsigned long id, IWindow* parent, IWindow* owner, bool withRefreshButton);
@@ -38,9 +40,12 @@ class EditablePage : public UtilityNotebookPage {
   // The next cell of the button row.
   void addToolButton(IWindow* button);
   IPushButton* refreshButton() const { return refresh.get(); }
-  // The refresh button's fly-over help by the tooltip option: 0 off, 1 the
-  // short text, 2 the short and the long text. Nothing without the button.
+  // The fly-over help of the refresh button and the buttons added with
+  // addFlyOverButton by the tooltip option: 0 off, 1 the short text, 2 the
+  // short and the long text. Nothing without the refresh button.
   void applyTooltipOption(unsigned short option);
+  // A tool button of the page whose fly-over texts are those of `textId`.
+  void addFlyOverButton(IPushButton* button, unsigned long textId);
   // The settings changed: the fly-over help follows the tooltip option.
   void settingsChanged(unsigned short) override;
   int isFlyOverActive() const { return flyOverActive; }
@@ -67,6 +72,7 @@ class EditablePage : public UtilityNotebookPage {
   std::unique_ptr<IPushButton> refresh;
   std::unique_ptr<IFlyOverHelpHandler> flyOver;
   int flyOverActive = 0, flyStyle = 0;
+  std::vector<std::pair<IPushButton*, unsigned long>> flyButtons;
   std::unique_ptr<Commands> commands;
   unsigned long toolColumn = 1;
 };
@@ -97,6 +103,8 @@ class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditView
   // The page took the focus: the editor's display is brought up to date
   // and its window takes the keyboard.
   void showAndFocus();
+  // The editor's client window takes the keyboard.
+  void focusEditorWindow();
 
  protected:
   IQuilletView* view() const { return view_.get(); }

@@ -75,8 +75,16 @@ int isPrefixedSource() {
   return source && source->isPrefixed() ? 1 : 0;
 }
 
+// A file name as the editor takes it: in double quotes, a quote inside
+// written twice, so that a name with blanks stays one word.
+std::string editorFileName(const std::string& file) {
+  std::string quoted = "\"";
+  for (char c : file) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
 // The editor's save of the shown text into a file.
-IString saveCommand(const std::string& file) { return IString("SAVE \"" + file + "\""); }
+IString saveCommand(const std::string& file) { return IString("SAVE " + editorFileName(file)); }
 
 // A new folder of the page's own, for this user only; empty when none.
 plat::Temporary privateFolder() {
@@ -120,6 +128,8 @@ SourceEditView::SourceEditView(unsigned long id, IWindow* parent, FrameClient& o
   addToolButton(&back);
   back.disable();
   placeTextWindow(window.get());
+  addFlyOverButton(&edit, editCommand);
+  addFlyOverButton(&back, returnCommand);
 }
 
 SourceEditView::~SourceEditView() {
@@ -158,9 +168,9 @@ void SourceEditView::newView(const std::string& file) {
   const int prefixed = isPrefixedSource();
   // The old view goes first: closing it empties the window.
   dropView();
-  setView(std::make_unique<IQuilletView>(file.c_str(), window.get(), documentType(), IQuilletView::defaultProfileOpts,
-                                         nullptr, 1, prefixed ? "999999XXXXXX" : nullptr,
-                                         prefixed ? "999999 XX/XX/XX" : nullptr));
+  setView(std::make_unique<IQuilletView>(editorFileName(file).c_str(), window.get(), documentType(),
+                                         IQuilletView::defaultProfileOpts, nullptr, 1,
+                                         prefixed ? "999999XXXXXX" : nullptr, prefixed ? "999999 XX/XX/XX" : nullptr));
   const std::string classes = query("CLASSES").str();
   if (classes.find("MESSAGE") == std::string::npos) {
     doit(IString("MACRO MFOPRF"));
@@ -244,7 +254,7 @@ void SourceEditView::editFile(const IString& fileName) {
     editSettings(false);
   });
   back.enable();
-  if (view()) doit(IString("SSHOW"));
+  showAndFocus();
 }
 
 int SourceEditView::reload(int) {
@@ -257,6 +267,7 @@ int SourceEditView::reload(int) {
       if (written == 1) {
         CommonView::displayFrameMessage(RString::orEmpty(kSourceRefreshed));
         openView();
+        focusEditorWindow();
       }
     });
   }
@@ -462,7 +473,7 @@ int ListingPage::reload(int) {
   const std::string name = listingFileName();
   if (name.empty()) return 0;
   try {
-    setView(std::make_unique<IQuilletView>(name.c_str(), window.get()));
+    setView(std::make_unique<IQuilletView>(editorFileName(name).c_str(), window.get()));
   } catch (const IException&) {
     dropView();
     return 0;

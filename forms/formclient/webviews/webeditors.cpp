@@ -27,6 +27,9 @@ constexpr unsigned long kEditorIdBase = 1300, kSwitchIdBase = 1330, kControlIdBa
 
 IString decimal(long n) { return IString(std::to_string(n).c_str()); }
 
+// Texts of the editors' buttons and titles.
+constexpr unsigned kInsertText = 11177, kBrowseText = 10356, kSampleTitle = 11174, kReferenceTitle = 11209;
+
 // The items of a list joined by "|".
 IString joinedItems(const IListBox* list) {
   IString joined;
@@ -270,28 +273,27 @@ void WebSettingEditor::cut() {
   clearSelection();
 }
 
+// The edit operations work on the focused text control: the multi-line
+// control, else the entry field, at its caret and selection.
 void WebSettingEditor::copy() {
-  if (editTargets_.text && editTargets_.text->selectedText().length()) IClipboard(handle()).setText(editTargets_.text->selectedText());
+  if (editTargets_.text) editTargets_.text->copy();
+  else if (editTargets_.entry) editTargets_.entry->copy();
 }
 
 void WebSettingEditor::paste() {
-  IClipboard clipboard(handle());
-  if (!clipboard.hasText()) return;
-  // The text controls offer no insertion at the caret: the pasted text
-  // takes the place of the whole text when all of it is selected, else
-  // follows it.
-  if (editTargets_.text && !editTargets_.text->isReadOnly()) {
-    const bool all = editTargets_.text->selectedText() == editTargets_.text->text();
-    editTargets_.text->setText(all ? clipboard.text() : editTargets_.text->text() + clipboard.text());
-  } else if (editTargets_.entry && !editTargets_.entry->isReadOnly()) {
-    editTargets_.entry->setText(editTargets_.entry->text() + clipboard.text());
+  if (editTargets_.text) {
+    if (!editTargets_.text->isReadOnly()) editTargets_.text->paste();
+  } else if (editTargets_.entry) {
+    editTargets_.entry->paste();
   }
 }
 
 void WebSettingEditor::clearSelection() {
-  if (editTargets_.text && !editTargets_.text->isReadOnly() && editTargets_.text->selectedText().length() &&
-      editTargets_.text->selectedText() == editTargets_.text->text())
-    editTargets_.text->setText(IString());
+  if (editTargets_.text) {
+    if (!editTargets_.text->isReadOnly()) editTargets_.text->clear();
+  } else if (editTargets_.entry) {
+    editTargets_.entry->clear();
+  }
 }
 
 void WebSettingEditor::selectAll(int select) {
@@ -305,7 +307,10 @@ int WebSettingEditor::isEditable() {
   return 0;
 }
 
-int WebSettingEditor::hasSelection() { return editTargets_.text && editTargets_.text->selectedText().length() ? 1 : 0; }
+int WebSettingEditor::hasSelection() {
+  if (editTargets_.text) return editTargets_.text->hasSelection() ? 1 : 0;
+  return editTargets_.entry && editTargets_.entry->selectedText().length() ? 1 : 0;
+}
 
 // ---- entry editors ---------------------------------------------------------------------
 
@@ -313,17 +318,25 @@ EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettin
     : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
   IMultiCellCanvas* layout = this;
   first_ = owned_.make<IEntryField>(kControlIdBase + 1, layout, this);
-  layout->addToCell(first_, 1, 1).setColumnWidth(1, 200, true);
   trackFocus(first_);
   if (type == 1) first_->setLimit(20);
-  if (type == 2 || type == 5 || type == 15) {
-    second_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
-    layout->addToCell(second_, 3, 1).setColumnWidth(3, 200, true);
-    trackFocus(second_);
-    // A pair of numbers: five digits each.
-    first_->setLimit(5);
-    second_->setLimit(5);
+  if (type != 2 && type != 5 && type != 15) {
+    layout->addToCell(first_, 1, 1).setColumnWidth(1, 200, true);
+    return;
   }
+  // A pair of numbers: five digits each, each named by the text beside it.
+  second_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
+  trackFocus(second_);
+  first_->setLimit(5);
+  second_->setLimit(5);
+  const unsigned long texts[2] = {type == 2 ? 10308ul : type == 5 ? 10870ul : 11175ul,
+                                  type == 2 ? 10309ul : type == 5 ? 10871ul : 11176ul};
+  for (unsigned long i = 0; i < 2; ++i) {
+    auto* label = owned_.make<IStaticText>(kControlIdBase + 10 + i, layout, this, IRectangle(),
+                                           RString::orEmpty(static_cast<unsigned>(texts[i])));
+    layout->addToCell(label, 1, 1 + 2 * i);
+  }
+  layout->addToCell(first_, 3, 1).addToCell(second_, 3, 3).setColumnWidth(3, 200, true);
 }
 
 IString EntrySettingEditor::defaultValueText() {
@@ -484,17 +497,35 @@ std::vector<unsigned> PresenceSettingEditor::hiddenTypes() const {
 TextSettingEditor::TextSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel)
     : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
   IMultiCellCanvas* layout = this;
-  text_ = owned_.make<IMultiLineEdit>(kControlIdBase + 1, layout, this);
-  layout->addToCell(text_, 1, 1).setColumnWidth(1, 300, true).setRowHeight(1, 80, true);
+  // The sample and field-reference texts are named by a text above them.
+  const unsigned long title = type == 6 || type == 7 || type == 8 ? kSampleTitle : type == 18 ? kReferenceTitle : 0;
+  if (title) {
+    auto* label = owned_.make<IStaticText>(kControlIdBase + 10, layout, this, IRectangle(),
+                                           RString::orEmpty(static_cast<unsigned>(title)));
+    layout->addToCell(label, 1, 1);
+  }
+  const unsigned long row = title ? 2 : 1;
+  const bool sample = type == 6 || type == 7 || type == 8;
+  text_ = owned_.make<IMultiLineEdit>(sample ? kSampleTextId : kControlIdBase + 1, layout, this);
+  layout->addToCell(text_, 1, row).setColumnWidth(1, 300, true).setRowHeight(row, 80, true);
   trackFocus(text_);
   if (type == 17) {
-    auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), IString("Insert"));
-    layout->addToCell(insert, 3, 1);
+    auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), RString::orEmpty(kInsertText));
+    layout->addToCell(insert, 3, row);
   }
-  if (type == 6 || type == 7 || type == 8) {
-    preview_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
+  // The text's least size: its own, wider for a field reference, and for
+  // a sample wider and lower, shared with the HTML below it.
+  const ISize own = text_->minimumSize();
+  ISize least = own;
+  if (type == 18) least = ISize(static_cast<long>(own.width() * 2.8), own.height());
+  if (sample) least = ISize(static_cast<long>(own.width() * 3.5), static_cast<long>(own.height() * 0.6));
+  text_->setMinimumSize(least);
+  if (sample) {
+    // The HTML the setting gives, read-only below the text.
+    preview_ = owned_.make<IMultiLineEdit>(kPreviewId, layout, this);
     preview_->setReadOnly();
-    layout->addToCell(preview_, 1, 3);
+    preview_->setMinimumSize(least);
+    layout->addToCell(preview_, 1, row + 2).setRowHeight(row + 2, 80, true);
   }
 }
 
@@ -589,17 +620,24 @@ std::vector<unsigned> TextSettingEditor::hiddenTypes() const {
 ImageSettingEditor::ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel)
     : WebSettingEditor(kEditorIdBase + 13, parent, panel) {
   IMultiCellCanvas* layout = this;
+  // The tokens' title over the list, the parts' names beside them.
+  static constexpr unsigned kTitles[4] = {11130, 11134, 11179, 11180};
+  auto* title = owned_.make<IStaticText>(kControlIdBase + 10, layout, this, IRectangle(), RString::orEmpty(kTitles[0]));
+  layout->addToCell(title, 1, 1);
   tokens_ = owned_.make<IListBox>(kControlIdBase + 1, layout, this);
-  layout->addToCell(tokens_, 1, 1, 1, 3).setColumnWidth(1, 120);
-  for (int i = 0; i < 3; ++i) {
-    parts_[static_cast<std::size_t>(i)] = owned_.make<IEntryField>(kControlIdBase + 2 + static_cast<unsigned long>(i), layout, this);
-    layout->addToCell(parts_[static_cast<std::size_t>(i)], 3, static_cast<unsigned long>(i + 1));
-    trackFocus(parts_[static_cast<std::size_t>(i)]);
+  layout->addToCell(tokens_, 1, 2, 1, 3).setColumnWidth(1, 120);
+  for (unsigned long i = 0; i < 3; ++i) {
+    layout->addToCell(
+        owned_.make<IStaticText>(kControlIdBase + 11 + i, layout, this, IRectangle(), RString::orEmpty(kTitles[i + 1])),
+        3, i + 2);
+    parts_[i] = owned_.make<IEntryField>(kControlIdBase + 2 + i, layout, this);
+    layout->addToCell(parts_[i], 5, i + 2);
+    trackFocus(parts_[i]);
   }
-  auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), IString("Insert"));
-  auto* choose = owned_.make<IPushButton>(kChooseFile, layout, this, IRectangle(), IString("File..."));
-  layout->addToCell(insert, 5, 1).addToCell(choose, 5, 2);
-  layout->setColumnWidth(3, 200, true);
+  auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), RString::orEmpty(kInsertText));
+  auto* choose = owned_.make<IPushButton>(kChooseFile, layout, this, IRectangle(), RString::orEmpty(kBrowseText));
+  layout->addToCell(insert, 7, 2).addToCell(choose, 7, 3);
+  layout->setColumnWidth(5, 200, true);
 }
 
 bool ImageSettingEditor::buttonPressed(unsigned long id) {
@@ -745,10 +783,10 @@ LinkSettingEditor::LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel)
     modes_[m] = owned_.make<IRadioButton>(kModeIds[m], this, this, IRectangle(), IString(labels[m]));
     addToCell(modes_[m], 1, static_cast<unsigned long>(m + 1), 3, 1);
   }
-  link_ = owned_.make<IEntryField>(kControlIdBase + 1, this, this);
-  tokens_ = owned_.make<IListBox>(kControlIdBase + 2, this, this);
-  insert_ = owned_.make<IPushButton>(kControlIdBase + 3, this, this, IRectangle(), IString("Insert"));
-  fields_ = owned_.make<IListBox>(kControlIdBase + 4, this, this);
+  link_ = owned_.make<IEntryField>(kLinkId, this, this);
+  tokens_ = owned_.make<IListBox>(kTokensId, this, this);
+  insert_ = owned_.make<IPushButton>(kControlIdBase + 3, this, this, IRectangle(), RString::orEmpty(kInsertText));
+  fields_ = owned_.make<IListBox>(kFieldsId, this, this);
   passed_ = owned_.make<IEntryField>(kControlIdBase + 5, this, this);
   addToCell(link_, 1, 5).addToCell(tokens_, 3, 5).addToCell(insert_, 5, 5);
   addToCell(fields_, 1, 7).addToCell(passed_, 3, 7);
@@ -768,8 +806,38 @@ void LinkSettingEditor::setMode(int mode) {
 
 void LinkSettingEditor::controlSelected(IWindow* control) {
   if (quiet()) return;
-  for (int m = 0; m < 3; ++m)
-    if (control == modes_[static_cast<std::size_t>(m)] && modes_[static_cast<std::size_t>(m)]->isSelected()) setMode(m);
+  if (control == modes_[0] && modes_[0]->isSelected()) setMode(0);
+  if (control == modes_[1] && modes_[1]->isSelected()) {
+    // A link of its own: the link text is the value, typed on at once.
+    setMode(1);
+    store();
+    link_->setFocus();
+  } else if (control == modes_[2] && modes_[2]->isSelected()) {
+    // A field's value: without a chosen field the first is taken.
+    if (fields_->selection() == IBaseListControl::notFound && fields_->count()) fields_->select(0);
+    fieldChosen();
+  } else if (control == fields_) {
+    fieldChosen();
+  }
+}
+
+void LinkSettingEditor::fieldChosen() {
+  setMode(2);
+  if (!modes_[2]->isSelected()) modes_[2]->select();
+  // The value passed is no longer than the chosen field.
+  const unsigned long chosen = fields_->selection();
+  FieldNode* own = fieldNode();
+  auto* self = own ? reinterpret_cast<ND_Field*>(own->pnode()) : nullptr;
+  if (chosen != IBaseListControl::notFound && self && self->fieldRecord) {
+    const IString name = fields_->itemText(chosen);
+    for (ND_Field* other = self->fieldRecord->recFields; other; other = other->next)
+      if (FieldNode node(other); node.name().length() && node.name() == name) {
+        passed_->setLimit(node.length());
+        break;
+      }
+  }
+  store();
+  passed_->setFocus();
 }
 
 bool LinkSettingEditor::buttonPressed(unsigned long id) {
@@ -863,13 +931,20 @@ void collectKeyLabels(AnyNodeWithKeywords* node, std::array<IString, 25>& labels
 
 KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel)
     : WebSettingEditor(kEditorIdBase + 9, parent, panel) {
-  list_ = owned_.make<IListBox>(kControlIdBase + 1, this, this);
+  list_ = owned_.make<IListBox>(kListId, this, this);
   key_ = owned_.make<IEntryField>(kControlIdBase + 2, this, this);
-  label_ = owned_.make<IEntryField>(kControlIdBase + 3, this, this);
-  auto* remove = owned_.make<IPushButton>(kRemove, this, this, IRectangle(), IString("Remove"));
-  auto* write = owned_.make<IPushButton>(kWrite, this, this, IRectangle(), IString("Set"));
-  addToCell(list_, 1, 1, 5, 1).addToCell(key_, 1, 3).addToCell(label_, 3, 3).addToCell(write, 5, 3).addToCell(remove, 5, 5);
-  setColumnWidth(1, 60).setColumnWidth(3, 200, true).setRowHeight(1, 120, true);
+  label_ = owned_.make<IEntryField>(kLabelId, this, this);
+  auto* remove = owned_.make<IPushButton>(kRemove, this, this, IRectangle(), RString::orEmpty(11145));
+  auto* write = owned_.make<IPushButton>(kWrite, this, this, IRectangle(), RString::orEmpty(11146));
+  // The list's title, and the names of the key and of its text.
+  static constexpr unsigned kTitles[3] = {11152, 11153, 11127};
+  static constexpr unsigned long kTitleCells[3][2] = {{1, 1}, {1, 3}, {3, 3}};
+  for (unsigned long i = 0; i < 3; ++i)
+    addToCell(owned_.make<IStaticText>(kControlIdBase + 10 + i, this, this, IRectangle(), RString::orEmpty(kTitles[i])),
+              kTitleCells[i][0], kTitleCells[i][1]);
+  addToCell(list_, 1, 2, 5, 1).addToCell(key_, 1, 4).addToCell(label_, 3, 4);
+  addToCell(write, 5, 4).addToCell(remove, 5, 6);
+  setColumnWidth(1, 60).setColumnWidth(3, 200, true).setRowHeight(2, 120, true);
   key_->setLimit(3);
   trackFocus(key_);
   trackFocus(label_);

@@ -185,11 +185,13 @@ class PLAT_TEST_EXPORT TextSettingEditor : public WebSettingEditor {
   void insertToken();
   bool buttonPressed(unsigned long id) override;
   static constexpr unsigned long kInsert = 1259;
+  // The sample editors' text and the HTML it gives.
+  static constexpr unsigned long kSampleTextId = 1251, kPreviewId = 1252;
 
  private:
   unsigned type_;
   IMultiLineEdit* text_;
-  IEntryField* preview_ = nullptr;
+  IMultiLineEdit* preview_ = nullptr;
   IString seen_;
 };
 
@@ -239,7 +241,8 @@ class PLAT_TEST_EXPORT ChoicesSettingEditor : public WebSettingEditor {
 // tokens), mode 2 another input field and the value it passes on.
 class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
  public:
-  static constexpr unsigned long kModeIds[3] = {1236, 1237, 1238};
+  static constexpr unsigned long kModeIds[3] = {1236, 1238, 1240};
+  static constexpr unsigned long kLinkId = 1245, kFieldsId = 1258, kTokensId = 1259;
   LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned webSettingType() const override { return 12; }
   IString composeValueText() override;
@@ -257,6 +260,9 @@ class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
 
  private:
   void setMode(int mode);
+  // A field of the record chosen to pass its value: mode 2, the passed
+  // value limited to the field's length, stored, and typed on.
+  void fieldChosen();
   int mode_ = 0;
   IString stored_;
   std::array<IRadioButton*, 3> modes_{};
@@ -271,7 +277,7 @@ class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
 // "|", from the command-key keywords and the setting.
 class PLAT_TEST_EXPORT KeyLabelsSettingEditor : public WebSettingEditor {
  public:
-  static constexpr unsigned long kRemove = 1231, kWrite = 1232;
+  static constexpr unsigned long kRemove = 1231, kWrite = 1232, kListId = 1228, kLabelId = 1230;
   KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned webSettingType() const override { return 9; }
   // A new setting takes the list as it stands.

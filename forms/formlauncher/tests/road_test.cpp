@@ -824,6 +824,30 @@ TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
   EXPECT_NE(run.out.find("- tab \"UNTITLED\" current"), std::string::npos) << run.out;
 }
 
+// A temporary folder whose name holds a blank: the designer starts (its help
+// library made there is one name), the source page verifies and the edit
+// mode shows the design's source, not an empty file named by the name's
+// first word.
+TEST(DesignerRoad, TheSourcePageShowsTheSourceFromATemporaryFolderWithABlank) {
+  testsupport::FreshAccount account("designer-blanktmp");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path spaced = account.path() / "tmp with blank";
+  fs::create_directories(spaced);
+  testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
+  for (auto& [name, value] : start.environment)
+    if (name == "TMPDIR") value = spaced.string();
+  const testsupport::ScriptRun run = testsupport::runScript(start,
+                                                            "expect SCREEN1\n"
+                                                            "click Source\n"
+                                                            "expect CUSTLIST verified\n"
+                                                            "menu File > Edit source\n"
+                                                            "wait 800\n"
+                                                            "expect SFLCTL(CUSTSFL)\n"
+                                                            "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+}
+
 // The Source page verifies the design; its listing lies in the source's work
 // folder and the Listing page shows it, on a fresh account where nothing was
 // verified before (the load's own run writes no listing).

@@ -270,8 +270,7 @@ void kwWidget::showControl(int show) { control_->show(show != 0); }
 
 kwStaticText::kwStaticText(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                            uint32_t columnSpan, uint32_t rowSpan)
-    : kwWidget(new IStaticText(nextWindowId(), canvas, canvas, IRectangle(), IString::strip(text)), column, row,
-               columnSpan, rowSpan) {}
+    : kwWidget(new IStaticText(nextWindowId(), canvas, canvas, IRectangle(), text), column, row, columnSpan, rowSpan) {}
 
 kwStaticText::kwStaticText(unsigned long textId, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                            uint32_t columnSpan, uint32_t rowSpan)
@@ -377,6 +376,14 @@ kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, u
     : kwWidget(new ISpinButton(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan) {
   spin()->setRange(lower, upper);
   digits = static_cast<int>(std::max(std::to_string(lower).size(), std::to_string(upper).size()));
+}
+
+kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, long initial, uint32_t column,
+                             uint32_t row, uint32_t columnSpan, uint32_t rowSpan, kwHandler* handler)
+    : kwSpinControl(canvas, lower, upper, column, row, columnSpan, rowSpan) {
+  initial_ = initial;
+  spin()->spinTo(initial);
+  setHandler(handler);
 }
 
 void kwSpinControl::placeInCell() {
@@ -615,13 +622,33 @@ kwListBox::kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, ui
   markMissing = 0;
 }
 
+void kwListBox::placeInCell() {
+  kwWidget::placeInCell();
+  const ISize least = control_->minimumSize();
+  const unsigned long height = kRows * (control_->font().maxCharHeight() + 2) + 4;
+  // No width of its own until an item of some length was added.
+  unsigned long width = least.width();
+  if (!values.empty() && widestText >= 1)
+    width = widestText * charWidth(control_, widestText < 5 ? "W" : "N") + 21 + 2 * charWidth(control_, "I");
+  control_->setMinimumSize(ISize(width, std::max<unsigned long>(least.height(), height)));
+}
+
 // ---- kwTextComboBox -------------------------------------------------------
 
 kwTextComboBox::kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
-                               uint32_t rowSpan)
-    : kwWidget(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::dropDown), column, row,
-               columnSpan, rowSpan),
+                               uint32_t rowSpan, bool dropDown)
+    : kwWidget(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(),
+                             dropDown ? IComboBox::dropDown : IComboBox::simple),
+               column, row, columnSpan, rowSpan),
       entry_(std::make_unique<IEntryField>(*combo())) {}
+
+void kwTextComboBox::addItem(const IString& text) {
+  combo()->addAsLast(text);
+  widestText = std::max(widestText, static_cast<unsigned>(text.length()));
+  ++items;
+}
+
+void kwTextComboBox::addItem(unsigned long textId) { addItem(kwResourceText(textId, "")); }
 
 // The entry part goes before the box it lies in.
 kwTextComboBox::~kwTextComboBox() { entry_.reset(); }

@@ -195,7 +195,11 @@ class kwSpinControl : public kwWidget {
  public:
   kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, uint32_t column, uint32_t row,
                 uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  // Spun to `initial`, which the widget keeps, and with its own handler (may be null).
+  kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, long initial, uint32_t column, uint32_t row,
+                uint32_t columnSpan, uint32_t rowSpan, kwHandler* handler);
   ISpinButton* spin() const { return static_cast<ISpinButton*>(control_); }
+  long initialValue() const { return initial_; }
   void placeInCell() override;
   void setTextLimit(int n) override;
   int checkValue(kwValidation* validation) override;
@@ -220,6 +224,7 @@ class kwSpinControl : public kwWidget {
   // pixels of the arrows and frame.
   void sizeFor(int n, const char* digit, unsigned long extra);
   int digits = 0;
+  long initial_ = 0;
 };
 
 // Widgets whose value is a choice: a number that stands for the choice.
@@ -355,16 +360,25 @@ class kwListBox : public kwComboBox {
  public:
   kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
             uint32_t rowSpan = 1);
-  void placeInCell() override { kwWidget::placeInCell(); }
+  // Ten rows high; as wide as its widest item once an item was added.
+  void placeInCell() override;
+  static constexpr unsigned long kRows = 10;
 };
 
 // An entry field with a list of proposals.
 class kwTextComboBox : public kwWidget {
   KW_ISA(kwTextComboBox, kwWidget)
  public:
+  // A drop-down box, or with `dropDown` false one whose list is always open.
   kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
-                 uint32_t rowSpan = 1);
+                 uint32_t rowSpan = 1, bool dropDown = true);
   ~kwTextComboBox() override;
+  // A proposal as the list's last item; the widest width and the count follow.
+  void addItem(const IString& text);
+  // The proposal by resource id, its blanks stripped.
+  void addItem(unsigned long textId);
+  unsigned widestItem() const { return widestText; }
+  int itemCount() const { return items; }
   IComboBox* combo() const { return static_cast<IComboBox*>(control_); }
   // The box's entry field as a window of its own: where the typing is
   // watched, the cursor read and an error marked.
@@ -387,6 +401,8 @@ class kwTextComboBox : public kwWidget {
 
  private:
   int length = 0;
+  unsigned widestText = 0;
+  int items = 0;
   std::unique_ptr<IEntryField> entry_;
 };
 

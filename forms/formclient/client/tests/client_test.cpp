@@ -572,6 +572,42 @@ TEST_F(ClientTest, ATypedSampleGivesANumbersLengthAndDecimals) {
   loadText(written, kDisplay);  // still valid DDS
 }
 
+// Packed, binary and hexadecimal fields take a typed text without a change
+// of length or sample; a float's digits give its length and decimals.
+TEST_F(ClientTest, TypedTextsOverPackedBinaryHexAndFloatFields) {
+  // Name, length and type letter, decimals, usage and place of a field line.
+  const auto line = [](const char* name, const char* size, const char* place) {
+    std::string text = std::string("     A            ") + name;
+    text.resize(29, ' ');
+    return text + size + place + "\n";
+  };
+  ASSERT_NE(loadText("     A          R REC\n" + line("PK", "    7Y 2", "B  2  2") + line("BN", "    9Y 0", "B  3  2") +
+                         line("HX", "    4Y 0", "B  4  2") + line("FL", "    9F 3", "B  5  2"),
+                     kDisplay),
+            nullptr);
+  const struct {
+    const char* field;
+    FldTypes type;
+    const char* typed;
+    unsigned length, decimals;
+  } cases[] = {
+      {"PK", FT_PACKED, "12", 7, 2},
+      {"BN", FT_BINARY, "1", 9, 0},
+      {"HX", FT_HEXADECIMAL, "FF", 4, 0},
+      {"FL", FT_FLOAT_SINGLE, "1234.56E3", 6, 2},
+  };
+  for (const auto& c : cases) {
+    ND_Field* f = field("REC", c.field);
+    ASSERT_NE(f, nullptr) << c.field;
+    if (c.type != FT_FLOAT_SINGLE) f->fieldKind = static_cast<uint8_t>(c.type);
+    ASSERT_EQ(FieldNode(f).fieldType(), unsigned(c.type)) << c.field;
+    EXPECT_EQ(DesignArea::initiateFieldTextChange(f, c.typed), 1) << c.field;
+    FieldNode node(f);
+    EXPECT_EQ(node.length(), c.length) << c.field;
+    EXPECT_EQ(node.decimals(), c.decimals) << c.field;
+  }
+}
+
 // A date field keeps its format's length; a text without digits becomes
 // its sample.
 TEST_F(ClientTest, ATypedSampleOfADateKeepsItsLength) {
@@ -777,6 +813,28 @@ TEST_F(ClientTest, CommandsReachTheFocusedPageFirstThenTheClientsTable) {
 
 // Copy and paste of a record through the outline, and a cut that one Undo
 // brings back: the commands travel the dispatcher to the client's clipboard.
+// Copy on a details page copies its chosen rows; with none chosen, the node
+// whose children the page lists.
+TEST_F(ClientTest, CopyOnADetailsPageWithoutAChoiceCopiesTheListedNode) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  selectInOutline(reinterpret_cast<anynode*>(record("LINFTR")));
+  CommonDetailsViewPage* fields = client->rightUpper()->detailsPage();
+  ASSERT_NE(fields, nullptr);
+  ASSERT_EQ(fields->pageType(), 2);
+  IContainerControl& cnr = fields->container();
+  ASSERT_FALSE(cnr.allObjects().empty());
+  for (IContainerObject* o : cnr.allObjects()) cnr.setSelected(o, false);
+  cnr.setSelected(cnr.allObjects().front());
+  LumoClientWindow::focusedpage = fields;
+  EXPECT_TRUE(fields->commandToExecute(4211));
+  const char field = client->clipBoard().copiedObjectType();
+  EXPECT_NE(field, 1);  // a row of the record: no record
+  for (IContainerObject* o : cnr.allObjects()) cnr.setSelected(o, false);
+  EXPECT_TRUE(fields->commandToExecute(4211));
+  EXPECT_EQ(client->clipBoard().copiedObjectType(), 1);
+  LumoClientWindow::focusedpage = nullptr;
+}
+
 TEST_F(ClientTest, CopyPasteAndCutOfARecordThroughTheOutline) {
   open("dspf/ORDLIN.dds", kDisplay);
   LumoTreeViewPage& tree = *client->treePage();

@@ -298,6 +298,62 @@ TEST_F(SourcePageTest, TheWorkFileAndItsCheckpointLieInAPrivateFolder) {
   for (const auto& n : names) EXPECT_EQ(SourceEditView::checkpointNameFor(n.work), n.checkpoint) << n.work;
 }
 
+// File names with blanks and quotes reach the editor whole: the work file
+// in a temporary folder with a blank, and a file the error list edits. The
+// page's edit and return buttons carry their fly-over texts, and the editor
+// takes the keyboard after a rebuild and after an edit of a file.
+TEST_F(SourcePageTest, NamesWithBlanksOpenWholeAndTheButtonsCarryTheirTexts) {
+  const fs::path spaced = dirs.path() / "my temp";
+  fs::create_directories(spaced);
+  testsupport::ScopedEnv tmp("MERROWTMPDIR", spaced.string());
+  FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+  ASSERT_NE(client, nullptr);
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->workFile().find("my temp"), std::string::npos) << view->workFile();
+  EXPECT_EQ(view->query("NAME").str(), view->workFile());
+  EXPECT_GT(std::atoi(view->query("ELEMENTS").str().c_str()), 10);
+
+  const auto editorHasTheKeyboard = [&] {
+    for (IWindow* w = IWindow::focusWindow(); w; w = w->parent())
+      if (w == view) return true;
+    return false;
+  };
+  client->treePage()->setFocus();
+  pump();
+  ASSERT_FALSE(editorHasTheKeyboard());
+  EXPECT_EQ(view->reload(1), 1);
+  pump();
+  EXPECT_TRUE(editorHasTheKeyboard());
+  EXPECT_EQ(view->query("NAME").str(), view->workFile());
+
+  const IFlyOverHelpHandler* help = view->flyOverHandler();
+  ASSERT_NE(help, nullptr);
+  for (unsigned short option : {1, 2, 0}) {
+    view->applyTooltipOption(option);
+    const struct {
+      IPushButton& button;
+      unsigned long id;
+    } buttons[] = {{view->editButton(), SourceEditView::editCommand},
+                   {view->returnButton(), SourceEditView::returnCommand}};
+    for (const auto& b : buttons) {
+      const std::string text = RString::orEmpty(b.id).str();
+      EXPECT_EQ(help->flyText(b.button).str(), option ? text : std::string()) << b.id << " " << option;
+      EXPECT_EQ(help->longText(b.button).str(), option == 2 ? text : std::string()) << b.id << " " << option;
+    }
+  }
+
+  const fs::path other = spaced / "an \"odd\" name.dds";
+  fs::copy_file(dirs.path() / "ORDLIN.dds", other);
+  client->treePage()->setFocus();
+  pump();
+  view->editFile(IString(other.string().c_str()));
+  pump();
+  EXPECT_EQ(view->query("NAME").str(), other.string());
+  EXPECT_GT(std::atoi(view->query("ELEMENTS").str().c_str()), 10);
+  EXPECT_TRUE(editorHasTheKeyboard());
+}
+
 // The events file of a listing takes "EVT" for "LST" in the file's own
 // name only; a name without it never becomes the listing itself.
 TEST(EventsFileName, OnlyTheFileNameChanges) {

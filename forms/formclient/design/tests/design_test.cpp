@@ -1264,6 +1264,18 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   for (unsigned long id = 3059; id <= 3064; ++id) EXPECT_TRUE(bar.button(id)->isEnabled()) << id;
   EXPECT_TRUE(bar.button(DesignToolBar::convertButton)->isEnabled());  // and a text constant
 
+  // The record's controls, the record combo among them, follow the current
+  // record.
+  for (ND_Record* current : {static_cast<ND_Record*>(nullptr), record("LINCTL")}) {
+    DesignModel::setCurrentRecord(current);
+    bar.selectionChanged(nullptr);
+    pump();
+    EXPECT_EQ(bar.combo(DesignToolBar::recordCombo)->isEnabled(), current != nullptr);
+    for (unsigned long id : {DesignToolBar::recordButton, DesignToolBar::previousButton, DesignToolBar::nextButton,
+                             DesignToolBar::renameButton})
+      EXPECT_EQ(bar.button(id)->isEnabled(), current != nullptr) << id;
+  }
+
   // The texts by control, over the tool bar and the palette.
   IFlyOverHelpHandler& help = p.flyOverHelp();
   EXPECT_EQ(p.tooltipsShown(), 1);

@@ -161,7 +161,7 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   add("CUSTSFL", "SCUSNM", 1, "title");
   auto& before = dynamic_cast<TextSettingEditor&>(open(1269, 6));
   EXPECT_EQ(list->currentPanel()->editors().size(), 3u);
-  auto* text = dynamic_cast<IMultiLineEdit*>(before.windowWithId(1361));
+  auto* text = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kSampleTextId));
   ASSERT_NE(text, nullptr);
   before.gotFocus(text);
   EXPECT_EQ(list->isEditable(), 1) << "the edit commands reach the focused text";
@@ -172,13 +172,14 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   EXPECT_EQ(list->currentPanel()->editPanel(), nullptr) << "the focus left: the page's edit requests do nothing";
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {6, "<b>"}}));
   list->currentPanel()->attachSettings();
-  auto* preview = dynamic_cast<IEntryField*>(before.windowWithId(1362));
+  auto* preview = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
   picture(*list, "webviews-html.png");
   // The other pages load their setting when they are turned to.
   add("CUSTSFL", "SCUSNM", 7, "<i>");
-  auto* after = dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(1361));
+  auto* after =
+      dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(TextSettingEditor::kSampleTextId));
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after->text(), "");
   auto* pages = dynamic_cast<INotebook*>(list->currentPanel()->windowWithId(1250));
@@ -337,6 +338,94 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
   EXPECT_EQ(token.composeValueText(), "&FieldValue&FieldValue") << "the token follows the text";
 }
 
+// Cut, Copy, Paste and Delete work on the focused text control, the entry
+// field as well as the multi-line one, at its caret and on its selection.
+TEST_F(WebViews, EditOperationsWorkOnTheFocusedTextControlAtItsCaret) {
+  fieldList("CUSTSFL", "SCUSNM");
+  WebSettingEditor& plain = open(1264, 3);
+  switchOf(plain).click();
+  auto* entry = dynamic_cast<IEntryField*>(plain.windowWithId(1361));
+  ASSERT_NE(entry, nullptr);
+  entry->setText("Hello World");
+  plain.gotFocus(entry);
+  entry->selectRange(0, 6);
+  EXPECT_EQ(plain.hasSelection(), 1);
+  plain.cut();
+  EXPECT_EQ(entry->text(), "World");
+  entry->setCursorPosition(0);
+  plain.paste();
+  EXPECT_EQ(entry->text(), "Hello World");
+  entry->selectRange(6, 5);
+  plain.copy();
+  entry->setCursorPosition(5);
+  plain.paste();
+  EXPECT_EQ(entry->text(), "HelloWorld World");
+  entry->selectRange(0, 5);
+  plain.clearSelection();
+  EXPECT_EQ(entry->text(), "World World");
+  EXPECT_EQ(plain.hasSelection(), 0);
+
+  auto& token = dynamic_cast<TextSettingEditor&>(open(1266, 17));
+  switchOf(token).click();
+  auto* text = dynamic_cast<IMultiLineEdit*>(token.windowWithId(1361));
+  ASSERT_NE(text, nullptr);
+  text->setText("one two three");
+  token.gotFocus(text);
+  text->selectRange(3, 7);  // " two"
+  EXPECT_EQ(token.hasSelection(), 1);
+  token.clearSelection();
+  EXPECT_EQ(text->text(), "one three");
+  text->selectRange(0, 3);
+  token.copy();
+  text->setCursorPosition(9);
+  token.paste();
+  EXPECT_EQ(text->text(), "one threeone");
+}
+
+// The editors' buttons and titles carry the designer's texts, and the
+// function key editor's controls their own window ids.
+TEST_F(WebViews, EditorsShowTheirTitlesAndButtonTexts) {
+  fieldList("CUSTSFL", "SCUSNM");
+  const struct {
+    unsigned long item;
+    unsigned type;
+    unsigned long window;
+    unsigned text;
+  } cases[] = {
+      {1264, 5, 1370, 10870}, {1264, 5, 1371, 10871},  // the pair of a field's lengths
+      {1263, 15, 1370, 11175}, {1263, 15, 1371, 11176}, {1263, 2, 1370, 10308}, {1263, 2, 1371, 10309},
+      {1266, 17, TextSettingEditor::kInsert, 11177},  // the token button
+      {1269, 6, 1370, 11174},                        // the sample's title
+      {1267, 13, ImageSettingEditor::kInsert, 11177}, {1267, 13, ImageSettingEditor::kChooseFile, 10356},
+      {1267, 13, 1370, 11130}, {1267, 13, 1371, 11134}, {1267, 13, 1372, 11179}, {1267, 13, 1373, 11180},
+  };
+  // A sample's text and its HTML are three and a half times as wide as a
+  // multi-line control is at least.
+  IMultiLineEdit probe(1399, list.get(), list.get());
+  WebSettingEditor& sample = open(1269, 6);
+  const long wide = static_cast<long>(probe.minimumSize().width() * 3.5);
+  EXPECT_EQ(sample.windowWithId(TextSettingEditor::kSampleTextId)->minimumSize().width(), wide);
+  EXPECT_EQ(sample.windowWithId(TextSettingEditor::kPreviewId)->minimumSize().width(), wide);
+  for (const auto& c : cases) {
+    WebSettingEditor& editor = open(c.item, c.type);
+    IWindow* window = editor.windowWithId(c.window);
+    ASSERT_NE(window, nullptr) << c.type << " " << c.window;
+    EXPECT_EQ(window->text(), RString::orEmpty(c.text)) << c.type << " " << c.window;
+    EXPECT_NE(window->text().length(), 0u) << c.type << " " << c.window;
+  }
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
+  EXPECT_EQ(keys.windowWithId(1228), keys.list());
+  EXPECT_EQ(keys.windowWithId(1230), keys.labelField());
+  const std::pair<unsigned long, unsigned> keyTexts[] = {{1231, 11145}, {1232, 11146}, {1370, 11152},
+                                                         {1371, 11153}, {1372, 11127}};
+  for (const auto& [window, text] : keyTexts) {
+    ASSERT_NE(keys.windowWithId(window), nullptr) << window;
+    EXPECT_EQ(keys.windowWithId(window)->text(), RString::orEmpty(text)) << window;
+  }
+}
+
 TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   fieldList("CUSTSFL", "SCUSNM");
   WebSettingEditor& editor = open(1268, 12);
@@ -347,16 +436,22 @@ TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   EXPECT_FALSE(link.linkField()->isEnabled()) << "mode 2 uses the field list, not the link text";
   ASSERT_EQ(link.fields()->count(), 1u) << "the record's input-capable fields";
   EXPECT_EQ(link.fields()->itemText(0), "OPT");
-  link.fields()->select(0);
-  link.passedValue()->setText("10");
+  // Without a chosen field the first is taken: the value passed is no
+  // longer than it (OPT is one character), and the setting is stored.
+  EXPECT_EQ(link.fields()->selection(), 0u);
+  EXPECT_EQ(link.passedValue()->limit(), 1u);
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value="}}));
+  EXPECT_EQ(link.windowWithId(LinkSettingEditor::kFieldsId), link.fields());
+  EXPECT_EQ(link.windowWithId(LinkSettingEditor::kLinkId), link.linkField());
+  link.passedValue()->setText("5");
   link.store();
-  EXPECT_EQ(link.composeValueText(), "2 fld=OPT|value=10");
-  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=10"}}));
+  EXPECT_EQ(link.composeValueText(), "2 fld=OPT|value=5");
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=5"}}));
   // Read back as it was stored.
   list->currentPanel()->attachSettings();
   EXPECT_EQ(link.mode(), 2);
   EXPECT_EQ(link.fields()->selection(), 0u);
-  EXPECT_EQ(link.passedValue()->text(), "10");
+  EXPECT_EQ(link.passedValue()->text(), "5");
   // Mode 1: the link text, with a substitution token put in.
   link.modeButton(1)->click();
   link.linkField()->setText("page?id=");
@@ -395,7 +490,7 @@ TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
 TEST_F(WebViews, TheHtmlSampleShowsImageLinkAndContent) {
   fieldList("CUSTSFL", "OPT");
   auto& editor = dynamic_cast<TextSettingEditor&>(open(1269, 6));
-  auto* preview = dynamic_cast<IEntryField*>(editor.windowWithId(1362));
+  auto* preview = dynamic_cast<IMultiLineEdit*>(editor.windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
   // OPT takes its values from a list (VALUES).
   EXPECT_EQ(preview->text(), "<select ... class=\"defaultField\"...>OPT</select>");

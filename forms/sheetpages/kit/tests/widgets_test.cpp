@@ -123,8 +123,8 @@ TEST(Widgets, ASpinValueOutsideItsLimitsIsShownAndMarked) {
   }
 }
 
-// A label keeps its text whatever parameter its GUI shows, and its numbers
-// are read from that text; a spin button shown no record keeps its value.
+// A label keeps its text (a literal one as given) whatever parameter its GUI
+// shows, and its numbers are read from that text; a spin button shown no record keeps its value.
 TEST(Widgets, ALabelKeepsItsTextAndASpinWithoutARecordItsValue) {
   IFrameWindow frame(IString("kit"), 0x1508);
   IMultiCellCanvas canvas(0x1509, &frame, &frame);
@@ -138,6 +138,9 @@ TEST(Widgets, ALabelKeepsItsTextAndASpinWithoutARecordItsValue) {
   EXPECT_DOUBLE_EQ(label.doubleValue(), 42.5);
   kwStaticText words("Rows:", &canvas, 1, 2);
   EXPECT_EQ(words.integerValue(), 0);
+  // A literal text is shown as given, its blanks kept.
+  kwStaticText padded("  Rows: ", &canvas, 1, 3);
+  EXPECT_EQ(padded.valueAsText(), IString("  Rows: "));
 
   kwSpinControl spin(&canvas, 1, 99, 2, 1);
   spin.setValue(17L);
@@ -413,6 +416,14 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     spin.spin()->spinTo(27);
     EXPECT_EQ(spin.disabledMark(), 0);
   }
+  {
+    // Made with its first value and its handler.
+    auto* check = new SpinRangeHandler(nullptr);
+    kwSpinControl spin(&canvas, 1, 27, 12, 1, 2, 1, 1, check);
+    EXPECT_EQ(spin.integerValue(), 12);
+    EXPECT_EQ(spin.initialValue(), 12);
+    EXPECT_EQ(check->servedWidget(), &spin);
+  }
   pngGui::setMessageSink(nullptr);
 }
 
@@ -529,13 +540,42 @@ TEST(Widgets, ATextComboBoxRemembersItsTypedEntryOnce) {
   IFrameWindow frame(IString("kit"), 0x1508);
   IMultiCellCanvas canvas(0x1509, &frame, &frame);
   kwTextComboBox names(&canvas, 1, 1);
-  names.combo()->addAsLast(IString("CUSTNO"));
+  EXPECT_EQ(names.combo()->kind(), IComboBox::dropDown);
+  names.addItem(IString("CUSTNO"));
   for (const char* typed : {"  ORDNO ", "ORDNO", "   ", "CUSTNO"}) {
     names.combo()->setText(IString(typed));
     names.rememberEntry();
   }
   ASSERT_EQ(names.combo()->count(), 2u);
   EXPECT_EQ(names.combo()->itemText(1).str(), "ORDNO");
+  // Only the proposals added count for the width and the number of items.
+  EXPECT_EQ(names.widestItem(), 6u);
+  EXPECT_EQ(names.itemCount(), 1);
+  kwTextComboBox open(&canvas, 1, 2, 1, 1, false);
+  EXPECT_EQ(open.combo()->kind(), IComboBox::simple);
+  open.addItem(IString("A"));
+  open.addItem(IString("LONGER NAME"));
+  EXPECT_EQ(open.widestItem(), 11u);
+  EXPECT_EQ(open.itemCount(), 2);
+}
+
+// A list box is ten rows high; it takes the width of its widest item only
+// once items were added.
+TEST(Widgets, AListBoxIsTenRowsHighAndAsWideAsItsWidestItem) {
+  IFrameWindow frame(IString("kit"), 0x1508);
+  IMultiCellCanvas canvas(0x1509, &frame, &frame);
+  kwListBox empty(&canvas, 1, 1);
+  empty.placeInCell();
+  const unsigned long rowHeight = empty.control()->font().maxCharHeight();
+  EXPECT_GE(empty.control()->minimumSize().height(), kwListBox::kRows * rowHeight);
+  kwListBox narrow(&canvas, 2, 1), wide(&canvas, 3, 1);
+  narrow.addItem(IString("AB"), 1);
+  wide.addItem(IString("AB"), 1);
+  wide.addItem(IString("A MUCH LONGER ITEM"), 2);
+  narrow.placeInCell();
+  wide.placeInCell();
+  EXPECT_GT(narrow.control()->minimumSize().width(), 21u);
+  EXPECT_GT(wide.control()->minimumSize().width(), narrow.control()->minimumSize().width());
 }
 
 // The box's entry field is a window of its own below the box: the text

@@ -2,6 +2,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -172,9 +173,25 @@ IHTMLHelpWindow::IHTMLHelpWindow(const IWindowHandle& handle) {
 IHTMLHelpWindow::~IHTMLHelpWindow() = default;
 
 IHTMLHelpWindow& IHTMLHelpWindow::addLibraries(const char* names) {
-  std::istringstream words(names ? names : "");
-  std::string name;
-  while (words >> name) {
+  // A name in double quotes keeps its blanks (a quote inside written twice).
+  const std::string list = names ? names : "";
+  std::size_t at = 0;
+  while (at < list.size()) {
+    if (std::isspace(static_cast<unsigned char>(list[at]))) {
+      ++at;
+      continue;
+    }
+    std::string name;
+    if (list[at] == '"') {
+      for (++at; at < list.size(); ++at) {
+        if (list[at] != '"') name += list[at];
+        else if (at + 1 < list.size() && list[at + 1] == '"') name += list[++at];
+        else break;
+      }
+      ++at;
+    } else {
+      while (at < list.size() && !std::isspace(static_cast<unsigned char>(list[at]))) name += list[at++];
+    }
     for (auto& [id, panel] : readHelpLibrary(locateLibrary(name))) impl_->panels[id] = panel;
   }
   return *this;

@@ -43,7 +43,8 @@ public:
   IHTMLHelpWindow(const IHTMLHelpWindow&) = delete;
   IHTMLHelpWindow& operator=(const IHTMLHelpWindow&) = delete;
 
-  // Adds blank-separated libraries; IAccessError when one cannot be read or
+  // Adds blank-separated libraries, a name with blanks in double quotes
+  // (a quote inside written twice); IAccessError when one cannot be read or
   // is not a help library (the ones before it stay added).
   virtual IHTMLHelpWindow& addLibraries(const char* names);
   IHTMLHelpWindow& setTitle(const IString& title);
