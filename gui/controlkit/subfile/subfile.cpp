@@ -1155,8 +1155,11 @@ void ASubfile::endEdit(bool handedOver) {
     record(editRecord_)->display[editColumn_ - 1] = savedText_;
     accepted_ = 1;
   }
-  if (accepted_) notify(4, editRecord_, editColumn_);
+  // The edit is over before the change is told: a program may open the next
+  // cell on hearing of it.
+  const unsigned long recordNumber = editRecord_, columnNumber = editColumn_;
   editRecord_ = editColumn_ = 0;
+  if (accepted_) notify(4, recordNumber, columnNumber);
 }
 
 bool ASubfile::clipboardPaste(IString& pasted) const {
