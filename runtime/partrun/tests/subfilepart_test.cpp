@@ -259,6 +259,16 @@ TEST_F(SubfilePart, RefusesValuesTheControlOrTheRulesDoNotTake) {
   EXPECT_EQ(number("CELLCOLOR", controlkit::VUV_LONG), 3);
   EXPECT_EQ(setText("ROWMIX", "0:128:0"), 0);
   EXPECT_EQ(text("ROWMIX"), "0:128:0");
+  // A cell without colours of its own answers the grid's, as the program set them.
+  ASSERT_EQ(setNumber("INDEX", 3), 0);
+  ASSERT_EQ(setNumber("COLNUMBER", 3), 0);
+  const std::pair<const char*, const char*> gridAndCell[] = {{"BACKMIX", "CELLBMIX"}, {"FOREMIX", "CELLMIX"}};
+  for (const auto& [area, cellArea] : gridAndCell) {
+    ASSERT_EQ(setText(area, "10:20:30"), 0) << area;
+    EXPECT_EQ(text(cellArea), "10:20:30") << cellArea;
+    ASSERT_EQ(setText(area, "200:100:50"), 0) << area;
+    EXPECT_EQ(text(cellArea), "200:100:50") << cellArea;
+  }
   // A quantity that does not fit its three digits stays in the editor and
   // shows the run-time message once.
   editCell(2, 4, "12345");
