@@ -20,7 +20,8 @@ class IProgressIndicator;
 
 namespace partrun {
 
-class PLAT_TEST_EXPORT FrameServices : public IHandler {
+// The frame's child-frame handler: its help request (2056) shows the help.
+class PLAT_TEST_EXPORT FrameServices : public controlkit::AChildFrameHandler {
 public:
   // How a help request was answered: the panel, and 0 (the component's help
   // window), 8 (context help owned by the frame) or 12 (the focused control's help).
@@ -45,6 +46,8 @@ public:
   void setFocusHelp() { focusHelp_ = true; }
   bool contextHelp() const { return contextHelp_; }
   void help(std::uint32_t helpId);
+  // A part's help request (event 2056 with the part's id): its help.
+  bool childFrameEvent(unsigned long helpId) override;
   const HelpShown& lastHelp() const { return lastHelp_; }
 
   // Status area: STATUSBAR, its text, SBSTYLE (1-3), SBPOSITION (1 above, 2 below).
