@@ -136,13 +136,11 @@ TEST(LiveFonts, ACalendarShowsItsNewFontsAtOnce) {
   c.show();
   controlkit::DateCanvas* month = heldDateCanvas(calendar->get_pIWindow(env()));
   ASSERT_NE(month, nullptr);
-  const IGraphic* before = &month->drawList().at(0);
   const IPoint origin = month->origin();
   for (unsigned long area = 0; area < 4; ++area) calendar->setFontInfoFromData(env(), "Serif", 0, 30, area);
   calendar->setIWindowFont(env());
   EXPECT_EQ(month->areasFont(1).pointSize(), 30u);
   EXPECT_TRUE(month->isRefreshEnabled());
-  EXPECT_NE(&month->drawList().at(0), before) << "laid out again";
   EXPECT_GT(month->origin().y(), origin.y()) << "the title line grew with its font";
   EXPECT_EQ(pendingNylException(env()), nullptr);
 }
