@@ -88,6 +88,10 @@ void MainWindow::filesDropped(DropFilesEvent& event) {
 
 void MainWindow::startProgressWindow() { startProgress = std::make_unique<StartupProgressWindow>(); }
 
+void MainWindow::keepProgressAlive() {
+  if (startProgress) startProgress->keepAlive();
+}
+
 void MainWindow::stopProgressWindow() {
   if (startProgress) startProgress->stop();
 }

@@ -103,8 +103,10 @@ MainWindow::MainWindow(int& ok)
     showDailyProductInfo();
     startProgressWindow();
     buildMenus();
+    keepProgressAlive();
     connectDesignEditors(true);
     buildClientArea();
+    keepProgressAlive();
     buildSpeedBar();
     ITitle(this).setObjectText(NylMessageBox::messageText(msgid::kTitle));
     showInfo(NylMessageBox::messageText(msgid::kInfoReady));
@@ -117,7 +119,9 @@ MainWindow::MainWindow(int& ok)
     mergeRequests = kapedesign::makeMergeRequestHandler(*this);
     resolutionGrid = std::make_unique<ResolutionGrid>(this, 0, 0);
     rebuildResolutionMenu();
+    keepProgressAlive();
     catalog = std::make_unique<CatalogWindow>(this);
+    keepProgressAlive();
     palette = &catalog->palette();
     PaletteEntryBase::setTopLevelCreator(
         [this](const std::string& name, bool isClass) { createTopLevelPart(name, isClass); });
@@ -156,6 +160,7 @@ MainWindow::MainWindow(int& ok)
   // The start project: a recovered one, the first argument, one the user
   // chooses, or a new one.
   int recovered = 0;
+  keepProgressAlive();
   if (wasTerminatedUnexpectedly()) recovered = recoverFromAutosave(ok);
   IString first = IApplication::current().argc() > 1 ? IApplication::current().argv(1) : IString();
   const bool startedEmpty = !recovered && first.empty();
@@ -173,7 +178,9 @@ MainWindow::MainWindow(int& ok)
     exchange = post.moduleFileName();
   } catch (const IException&) {
   }
+  keepProgressAlive();
   pluginManager = std::make_unique<PluginManager>(this, kFirstPluginCommand, kLastPluginCommand, exchange.str());
+  keepProgressAlive();
 
   if (ok) {
     restoreLayout();

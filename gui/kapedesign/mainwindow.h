@@ -373,6 +373,8 @@ private:
   void acceptDroppedFiles();
   void startProgressWindow();
   void stopProgressWindow();
+  // Lets the progress window move and paint between steps of the start.
+  void keepProgressAlive();
   // The project menu, with the recent projects at its end.
   void rebuildProjectMenu();
   void addRecentProject(const IString& name);

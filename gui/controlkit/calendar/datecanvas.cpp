@@ -220,6 +220,8 @@ void DateCanvas::refreshAll(bool screen, const ISize& area) {
     stale_ = true;
 }
 
+void DateCanvas::refreshLayout() { refreshAll(true, size_); }
+
 IFont _ConvertToPrinter(IGraphicContext&, const IFont& font, int) { return font; }
 IPoint _ConvertToPrinter(IPresSpaceHandle, const IPoint& point, int) { return point; }
 IRectangle _ConvertToPrinter(IPresSpaceHandle, const IRectangle& rect, int) { return rect; }

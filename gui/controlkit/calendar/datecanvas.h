@@ -207,6 +207,9 @@ public:
   // canvas asks for no repaint.
   void setRefreshEnabled(int on) { refreshEnabled_ = on; }
   int isRefreshEnabled() const { return refreshEnabled_; }
+  // Lays the whole calendar out again now, with refreshing on: the end of a
+  // bulk change made with refreshing off.
+  void refreshLayout();
   void setInvalidateEnabled(int on) { invalidateEnabled_ = on; }
   int isInvalidateEnabled() const { return invalidateEnabled_; }
   // The weekday names shown, first day of the week first.

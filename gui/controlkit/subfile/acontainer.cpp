@@ -1710,16 +1710,18 @@ int AContainerControl::endOpenEdit(int cancel) {
   if (!editing_) return 1;
   if (destroying_) return 1;
   ending_ = 1;
-  // The text goes to the subfile unless cancelled; then the editor goes.
+  // The text goes to the subfile unless cancelled; the editor goes before
+  // the subfile hears of the end, so that one it opens then stays open.
   ACnrEvent event{this, editObject_, editColumnObject_};
   if (!cancel && fetchedRow_) {
     subfile_->setEditorText(editorText(), editRules_ && editRules_->hasChanged());
     subfile_->reallocateString(event);
   }
-  subfile_->endEdit(event);
-  subfile_->editEndedNormally();
-  ending_ = 0;
   hideEditor();
+  ending_ = 0;
+  subfile_->endEdit(event);
+  if (normalEnd_) subfile_->editEndedNormally();
+  normalEnd_ = 1;
   return 1;
 }
 

@@ -385,8 +385,14 @@ public:
   // The row and column of the open or last edit.
   AContainerObject* currentEditObject() const { return editObject_; }
   AContainerColumn* currentEditColumn() const { return editColumnObject_; }
-  // Closes an open edit, handing its text over; 0 when none was open.
-  int closeEdit() { return editing_ ? endOpenEdit(0) : 0; }
+  // Closes an open edit, handing its text over; 0 when none was open. The
+  // subfile's value-accepted flag stays as the hand-over set it, so a value
+  // refused here re-opens with the text typed.
+  int closeEdit() {
+    if (!editing_) return 0;
+    normalEnd_ = 0;
+    return endOpenEdit(0);
+  }
 
   // Colours and fonts.
   IColor foregroundColor() const;
@@ -517,6 +523,8 @@ private:
   long headingOffset_ = 0;  // the scroll offset the headings were last painted at
 
   ASubfile* subfile_;
+  // Cleared by closeEdit for the one edit end it causes.
+  int normalEnd_ = 1;
   IWindow* owner_;
   unsigned long style_, attribute_;
   SubfileViewDataMapper mapper_;

@@ -47,12 +47,12 @@ std::vector<IString> lines(const IString& text, std::size_t max) {
   return out;
 }
 
-// Digits with an optional sign and decimal point, as many as the column
+// Digits with an optional sign and decimal mark, as many as the column
 // holds.
-bool fitsColumn(const SubfileColumnSpec& spec, const IString& text) {
+bool fitsColumn(const SubfileColumnSpec& spec, const IString& text, char mark = '.') {
   std::string s = text.str();
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.erase(0, 1);
-  const auto point = s.find('.');
+  const auto point = s.find(mark);
   const std::string whole = s.substr(0, point);
   const std::string fraction = point == std::string::npos ? std::string() : s.substr(point + 1);
   const auto digits = [](const std::string& d) {
@@ -901,8 +901,10 @@ void ASubfile::setCellColor(int fore, const IColor& color) {
 IColor ASubfile::cellColor(int fore, unsigned long recordNumber, unsigned long columnNumber) const {
   if (!record(recordNumber) || !column(columnNumber)) ITHROW(IInvalidParameter("Invalid INDEX or COLNUMBER"));
   const long value = record(recordNumber)->cellColor[side(fore)].at(static_cast<int>(columnNumber - 1));
-  // A cell without a colour of its own shows the window's.
-  if (value == -1) return fore ? IColor(0, 0, 0) : IColor(255, 255, 255);
+  // A cell without a colour of its own shows the grid's.
+  if (value == -1)
+    return askGrid(shownGrid(), fore ? IColor(0, 0, 0) : IColor(255, 255, 255),
+                   [&](AContainerControl& g) { return fore ? g.foregroundColor() : g.backgroundColor(); });
   return colorOf(value);
 }
 
@@ -925,11 +927,13 @@ int ASubfile::addValue(Column& c, const IString& value) {
   }
   std::string s = value.str();
   if (const auto sign = s.find_first_of("+-"); sign != std::string::npos) s.erase(sign, 1);
-  if (!fitsColumn(c.spec, IString(s))) return 1;
+  // The value is written with the column's own decimal mark.
+  const char mark = c.spec.decimalMark ? c.spec.decimalMark : '.';
+  if (!fitsColumn(c.spec, IString(s), mark)) return 1;
   // Stored as the column's plain display form shows it; the user's decimal
-  // symbol stands for the column's decimal point there.
+  // symbol stands for the column's decimal mark there.
   std::string plain = value.str();
-  if (const auto point = plain.find('.'); point != std::string::npos)
+  if (const auto point = plain.find(mark); point != std::string::npos)
     plain.replace(point, 1, 1, userDecimalSymbol());
   c.values.push_back(EditWord(c.spec.length, c.spec.decimals).formatDisplayValue(IString(plain)));
   return 0;
@@ -1155,8 +1159,11 @@ void ASubfile::endEdit(bool handedOver) {
     record(editRecord_)->display[editColumn_ - 1] = savedText_;
     accepted_ = 1;
   }
-  if (accepted_) notify(4, editRecord_, editColumn_);
+  // The edit is over before the change is told: a program may open the next
+  // cell on hearing of it.
+  const unsigned long recordNumber = editRecord_, columnNumber = editColumn_;
   editRecord_ = editColumn_ = 0;
+  if (accepted_) notify(4, recordNumber, columnNumber);
 }
 
 bool ASubfile::clipboardPaste(IString& pasted) const {

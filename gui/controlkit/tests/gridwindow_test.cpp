@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -44,6 +46,11 @@ struct CountingSubfile : ASubfile {
   std::vector<std::pair<char, IWindow*>> editors;  // ('o'pened or 'c'losed, editor)
   void editorOpened(IWindow* e) override { editors.emplace_back('o', e); }
   void editorClosed(IWindow* e) override { editors.emplace_back('c', e); }
+  // Runs while an observer hears of a change of the records.
+  std::function<void()> onChange;
+  void recordsChanged() override {
+    if (onChange) onChange();
+  }
 };
 
 // Sees the grid's navigation events first and lets them through.
@@ -372,6 +379,26 @@ TEST_F(GridWindowTest, ARefusedNumberKeepsTheEditorOpenAndLosingFocusStoresTheTe
   EXPECT_EQ(sf.isValueAccepted(), 1);
   editClick(0, 2);
   EXPECT_EQ(editorText(), "4000");
+  key(editor(), Qt::Key_Escape);
+}
+
+// The editor is gone before the subfile tells of the edit's end: an
+// observer that opens the next cell then keeps that editor.
+TEST_F(GridWindowTest, AnEditOpenedWhenTheEndIsToldStaysOpen) {
+  sf.onChange = [this] {
+    if (sf.lastChange().kind != 4 || sf.lastChange().record != 1) return;
+    EXPECT_FALSE(grid->isEditing());
+    EXPECT_EQ(grid->editObject(1, 1), 1);
+  };
+  editClick(0, 1);
+  type("gamma");
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(editor(), &out);
+  sf.onChange = nullptr;
+  EXPECT_EQ(cellText(1, 2), "gamma");
+  ASSERT_TRUE(grid->isEditing());
+  EXPECT_EQ(edited(), std::pair(2ul, 2ul));
+  EXPECT_TRUE(editor()->isVisible());
   key(editor(), Qt::Key_Escape);
 }
 

@@ -221,6 +221,16 @@ TEST(SubfileValues, ListsTakeOnlyWhatFitsTheColumn) {
   const std::string point(1, controlkit::userDecimalSymbol());
   EXPECT_EQ(sf.fldValueAt(1).str(), "012" + point + "50-");  // the plain display form
   EXPECT_EQ(sf.fldValueAt(2).str(), "999" + point + "99");
+
+  // A column whose decimal mark is a comma takes its values written so.
+  controlkit::SubfileColumnSpec comma{"EURO", "", 0, 0, 1, 5, 2, "", "", 1};
+  comma.decimalMark = ',';
+  sf.addColumn(comma);
+  sf.setFieldNumber(4);
+  const std::pair<const char*, int> euros[] = {{"12,5", 0}, {"1,234", 1}, {"12.5", 1}, {"999,99", 0}};
+  for (const auto& [value, refused] : euros) EXPECT_EQ(sf.appendFldValue(value), refused) << value;
+  ASSERT_EQ(sf.getNumOfItems(), 2u);
+  EXPECT_EQ(sf.fldValueAt(1).str(), "012" + point + "50");
 }
 
 TEST_F(SubfileTest, EditPermissions) {

@@ -1,9 +1,13 @@
 #include "gui/kapedesign/dialogs/startprogress.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QThread>
+#include <QWidget>
 
 #include "gui/kapedesign/mainmenu.h"
+#include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -13,6 +17,17 @@ std::string replaceEvery(std::string text, const std::string& what, const std::s
   for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + by.size()))
     text.replace(at, what.size(), by);
   return text;
+}
+
+// Runs the window system's events other than the user's input for a while:
+// the window appears and paints while the constructing thread waits.
+void runWindowEvents(unsigned long milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  do {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  } while (clock.elapsed() < qint64(milliseconds));
 }
 
 bool onGuiThread() { return QApplication::instance() && QThread::currentThread() == QApplication::instance()->thread(); }
@@ -52,9 +67,25 @@ StartupProgressWindow::StartupProgressWindow()
   refresh_ = std::make_unique<Refresh>(*this);
   refresh_->handleEventsFor(frame_.get());
   setpprogressInfoText(this);
+  QWidget* widget = frame_->impl().widget;
+  NylGlobal::setNiceFont(widget);
+  // The window shows without taking the activation; it takes the focus only
+  // when a window of this process has the foreground.
+  widget->setAttribute(Qt::WA_ShowWithoutActivating);
   frame_->show();
+  if (QApplication::activeWindow()) frame_->setFocus();
   show();
   timer_ = std::make_unique<ITimer>([this] { tick(); }, kTickMilliseconds);
+  sinceTick_.start();
+  // The window lives on the GUI thread, which goes on building the main
+  // window without an event loop: it waits here so the window can appear.
+  if (onGuiThread()) runWindowEvents(kAppearMilliseconds);
+}
+
+void StartupProgressWindow::keepAlive() {
+  if (!frame_ || !onGuiThread()) return;
+  if (sinceTick_.hasExpired(kTickMilliseconds)) tick();
+  if (textControl_) textControl_->impl().widget->repaint();
 }
 
 StartupProgressWindow::~StartupProgressWindow() { stop(); }
@@ -74,6 +105,7 @@ void StartupProgressWindow::stop() {
 }
 
 void StartupProgressWindow::tick() {
+  sinceTick_.restart();
   {
     std::lock_guard<std::mutex> hold(lock_);
     dotCount_ = (dotCount_ + 1) % 4;
@@ -91,6 +123,7 @@ void StartupProgressWindow::setText(const IString& text) {
     }
   }
   show();
+  keepAlive();
 }
 
 void StartupProgressWindow::show() {

@@ -5,6 +5,8 @@
 // by a posted event, never written into the window there.
 #pragma once
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <mutex>
 
@@ -17,7 +19,7 @@ public:
   static constexpr unsigned long kDialogId = kapeid::startUpWindow::kPage,
                                  kTextId = kapeid::startUpWindow::kProgressText;
   static constexpr unsigned long kPattern = kapetext::kLoadstringEllipsis, kStartMessage = kapetext::kDesignerStarting;
-  static constexpr unsigned long kTickMilliseconds = 750;
+  static constexpr unsigned long kTickMilliseconds = 750, kAppearMilliseconds = 200;
 
   // Shows the window and registers it as the receiver of progress texts.
   StartupProgressWindow();
@@ -30,6 +32,10 @@ public:
   // Harmless when it has ended already.
   void stop();
   void tick();
+  // For the GUI thread busy between steps of its start: advances the dots
+  // when their time has come and paints the text at once. Nothing on
+  // another thread or once the window has ended.
+  void keepAlive();
   // The text the window shows; empty once it has ended.
   IString shownText() const;
   // `pattern` with every "ellipsis" replaced by the dots of `dotCount`
@@ -43,6 +49,7 @@ private:
   std::string message_;
   std::string pattern_;
   unsigned dotCount_ = 0;
+  QElapsedTimer sinceTick_;
   std::unique_ptr<IFrameWindow> frame_;
   IStaticText* textControl_ = nullptr;
   std::unique_ptr<ITimer> timer_;

@@ -4,6 +4,10 @@
 // progress window and the files dropped on the main window.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWidget>
+
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -343,6 +347,43 @@ TEST_F(StartupProgress, ShowsTheMessageSetFromAnyThreadUntilItStops) {
   EXPECT_EQ(pprogressInfoText(), nullptr);
   EXPECT_EQ(window.shownText(), "");
   window.setText("after the end");
+}
+
+// The main window builds itself without an event loop: the progress window
+// appears and paints its text in its constructor, and then at each step the
+// main window lets it live, its dots moving once their 750 ms are over.
+TEST_F(StartupProgress, PaintsAndMovesWhileItsThreadIsBusyWithoutAnEventLoop) {
+  struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      auto* widget = qobject_cast<QWidget*>(watched);
+      if (event->type() == QEvent::Paint && widget && widget->window()->objectName() == "startprogress") ++paints;
+      return false;
+    }
+  } count;
+  IApplication::current().dispatchEventsFromQueue();
+  qApp->installEventFilter(&count);
+  StartupProgressWindow window;
+  EXPECT_GT(count.paints, 0) << "painted before the constructor returns";
+  QWidget* frame = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == "startprogress") frame = top;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_TRUE(frame->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_EQ(frame->font().pointSize(), 9);
+  const int before = count.paints;
+  window.keepAlive();
+  EXPECT_EQ(window.shownText(), "The designer is starting ") << "the dots wait for their time";
+  EXPECT_GT(count.paints, before);
+  QElapsedTimer busy;
+  busy.start();
+  while (!busy.hasExpired(StartupProgressWindow::kTickMilliseconds + 20)) std::this_thread::yield();
+  window.keepAlive();
+  EXPECT_EQ(window.shownText(), "The designer is starting .");
+  window.stop();
+  window.keepAlive();
+  qApp->removeEventFilter(&count);
 }
 
 TEST(DroppedFiles, APluginIsAFileWithThePluginExtension) {

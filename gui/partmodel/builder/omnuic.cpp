@@ -1520,6 +1520,8 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust
           for (std::size_t i = 0; i < fonts.size() && i < part->fontAreas(ev); ++i)
             if (isSet(i)) calendar->setAreasFont(iFontOf(fonts[i]), static_cast<unsigned long>(i + 1));
           calendar->setRefreshEnabled(refreshing);
+          // The new fonts are laid out at once, not at some later change.
+          calendar->refreshLayout();
           window->update();
         }
         break;

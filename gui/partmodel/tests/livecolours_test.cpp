@@ -128,6 +128,23 @@ TEST(LiveFonts, AGraphTakesEachAreasFontAtItsOwnArea) {
   EXPECT_EQ(pendingNylException(env()), nullptr);
 }
 
+// The calendar's fonts are set with its refreshing off; the month is laid
+// out with them at once, its title taller for a larger font.
+TEST(LiveFonts, ACalendarShowsItsNewFontsAtOnce) {
+  LiveCanvas c;
+  auto* calendar = newPart<PTextWindow>("KAPESCalendar", 14, c.canvas);
+  c.show();
+  controlkit::DateCanvas* month = heldDateCanvas(calendar->get_pIWindow(env()));
+  ASSERT_NE(month, nullptr);
+  const IPoint origin = month->origin();
+  for (unsigned long area = 0; area < 4; ++area) calendar->setFontInfoFromData(env(), "Serif", 0, 30, area);
+  calendar->setIWindowFont(env());
+  EXPECT_EQ(month->areasFont(1).pointSize(), 30u);
+  EXPECT_TRUE(month->isRefreshEnabled());
+  EXPECT_GT(month->origin().y(), origin.y()) << "the title line grew with its font";
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}
+
 // A font chosen in the settings and then made default again: the record
 // is emptied, the control takes its default font back (a push button is
 // built anew, a graph's area is reset in place) and the document changed.

@@ -107,6 +107,23 @@ private:
   AudioDControl& part_;
 };
 
+// The device's notice that a play or recording ended, normally or aborted.
+class AudioDControl::Notices : public controlkit::AAudioHandler {
+public:
+  explicit Notices(AudioDControl& part) : part_(part) {}
+  bool completed(IEvent&) override {
+    part_.ended(1);
+    return true;
+  }
+  bool aborted(IEvent&) override {
+    part_.ended(0);
+    return true;
+  }
+
+private:
+  AudioDControl& part_;
+};
+
 AudioDControl::AudioDControl(const PartSetting& s, const IRectangle& rect)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
@@ -115,15 +132,18 @@ AudioDControl::AudioDControl(const PartSetting& s, const IRectangle& rect)
                                                               controlkit::kAudioPicture, rect)),
       audio_(std::make_unique<Control>(*this, s, rect)),
       ticks_(std::make_unique<Ticks>(*this)),
+      notices_(std::make_unique<Notices>(*this)),
       at_(rect.minX(), rect.minY()) {
   window_->setObjectName(s.partName);
   setOwnWindow(window_.get());
   window_->moveTo(at_);
   timer_.setInterval(kTickInterval);
   ticks_->handleEventsFor(window_.get());
+  notices_->handleEventsFor(window_.get());
 }
 
 AudioDControl::~AudioDControl() {
+  notices_->stopHandlingEventsFor(window_.get());
   ticks_->stopHandlingEventsFor(window_.get());
   timer_.stop();
   audio_.reset();
@@ -198,13 +218,12 @@ bool AudioDControl::tick(IEvent& event) {
   const controlkit::MediaDevice* device = audio_->device();
   const unsigned long mode = device ? device->mode() : controlkit::MediaMode::notReady;
   // A device that left playing by itself reached the end (stopped) or
-  // lost its file (not ready).
-  if (running_ && mode == controlkit::MediaMode::stopped) {
-    ended(1);
-    return true;
-  }
-  if (running_ && mode == controlkit::MediaMode::notReady) {
-    ended(0);
+  // lost its file (not ready): the window gets the device's notice of it.
+  if (running_ && (mode == controlkit::MediaMode::stopped || mode == controlkit::MediaMode::notReady)) {
+    window_->sendEvent(controlkit::kMciNotify,
+                       mode == controlkit::MediaMode::stopped ? controlkit::kMciNotifySuccessful
+                                                              : controlkit::kMciNotifyAborted,
+                       0);
     return true;
   }
   setCommand("NONE");

@@ -57,6 +57,7 @@ public:
 private:
   class Control;
   class Ticks;
+  class Notices;
   void setCommand(const char* word);
   // The end of a play or recording: normal (1) or aborted (0).
   void ended(std::int32_t normally);
@@ -65,6 +66,8 @@ private:
   std::unique_ptr<controlkit::ANonVisualControl> window_;
   std::unique_ptr<Control> audio_;
   std::unique_ptr<Ticks> ticks_;
+  // The device's end notices (the media window's completion message).
+  std::unique_ptr<Notices> notices_;
   controlkit::APMTimer timer_;
   IPoint at_;
   IString command_;

@@ -202,9 +202,8 @@ bool FrameServices::dispatchHandlerEvent(IEvent& event) {
     return true;
   }
   if (id == kHelpRequestEvent) {
-    help(static_cast<std::uint32_t>(event.parameter1().asUnsignedLong()));
     event.setResult(1);
-    return true;
+    return AChildFrameHandler::dispatchHandlerEvent(event);
   }
   if (id == IMessageId::help && event.parameter2().asUnsignedLong() == 1) {
     help(static_cast<std::uint32_t>(event.parameter1().asUnsignedLong()));  // a menu item's help
@@ -220,6 +219,11 @@ bool FrameServices::dispatchHandlerEvent(IEvent& event) {
     return true;
   }
   return false;
+}
+
+bool FrameServices::childFrameEvent(unsigned long helpId) {
+  help(static_cast<std::uint32_t>(helpId));
+  return true;
 }
 
 void FrameServices::help(std::uint32_t helpId) {

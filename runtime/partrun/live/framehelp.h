@@ -22,7 +22,8 @@ class QWidget;
 
 namespace partrun {
 
-class PLAT_TEST_EXPORT FrameServices : public IHandler {
+// The frame's child-frame handler: its help request (2056) shows the help.
+class PLAT_TEST_EXPORT FrameServices : public controlkit::AChildFrameHandler {
 public:
   // How a help request was answered: the panel, and 0 (the component's help
   // window), 8 (context help owned by the frame) or 12 (the focused control's help).
@@ -47,6 +48,8 @@ public:
   void setFocusHelp() { focusHelp_ = true; }
   bool contextHelp() const { return contextHelp_; }
   void help(std::uint32_t helpId);
+  // A part's help request (event 2056 with the part's id): its help.
+  bool childFrameEvent(unsigned long helpId) override;
   const HelpShown& lastHelp() const { return lastHelp_; }
   // With context help a panel shows in a pop-up beside the frame (8) or
   // the focused control (12); null before the first.

@@ -373,20 +373,24 @@ std::int32_t pressAfterSiblingCheck(DControlBase& button, const IEvent& windowEv
   return routeNamed(button, "PRESS", windowEvent);
 }
 
-class PushButtonDControl::ClickHandler : public IHandler {
+// A press of the button, by the user (the button's click or Enter) or sent
+// to its window by a sender as the click event.
+class PushButtonDControl::ClickHandler : public controlkit::AButtonHandler {
 public:
   explicit ClickHandler(PushButtonDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     // The lock notification of a canvas is not for buttons: taken, not passed on.
     if (event.eventId() == kSuppressEvent) return true;
     if (fromWindow(event, part_.window(), IControlEvent::clicked) ||
-        fromWindow(event, part_.window(), IControlEvent::enter)) {
-      const std::int32_t answer = pressAfterSiblingCheck(part_, event, static_cast<std::uint32_t>(part_.validate()));
-      // Every click tells the linked parts, pressed or not.
-      part_.notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_)));
-      return answer == 1;
-    }
-    return false;
+        fromWindow(event, part_.window(), IControlEvent::enter))
+      return clicked(event);
+    return AButtonHandler::dispatchHandlerEvent(event);
+  }
+  bool clicked(IEvent& event) override {
+    const std::int32_t answer = pressAfterSiblingCheck(part_, event, static_cast<std::uint32_t>(part_.validate()));
+    // Every click tells the linked parts, pressed or not.
+    part_.notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_)));
+    return answer == 1;
   }
 
 private:
@@ -530,17 +534,20 @@ private:
 
 }  // namespace
 
-class EntryFieldDControl::FieldEventHandler : public IHandler {
+// The field's part in the invalid-data protocol (the check of a button's
+// siblings, and the leaving it is told to ignore), its lock and its change.
+class EntryFieldDControl::FieldEventHandler : public controlkit::AEnteredDataInvalidHandler {
 public:
   explicit FieldEventHandler(EntryFieldDControl& part) : part_(part) {}
+  // 1 when the value does not read; a disabled field is never invalid.
+  int isEnteredDataInvalid(IEvent& event) override {
+    IString stored;
+    const bool invalid = part_.window()->isEnabled() && part_.field().getValue(stored) == 0;
+    return invalid ? 1 : 0;
+  }
+  void ignoreLostFocus(int on) override { part_.ignoreLeaving_ = on != 0; }
   bool dispatchHandlerEvent(IEvent& event) override {
-    // A button's check of its siblings: 1 when the value does not read.
-    if (event.eventId() == controlkit::kEnteredDataInvalid) {
-      IString stored;
-      const bool invalid = part_.window()->isEnabled() && part_.field().getValue(stored) == 0;
-      event.setResult(invalid ? 1 : 0);
-      return invalid;
-    }
+    if (event.eventId() == controlkit::kEnteredDataInvalid) return AEnteredDataInvalidHandler::dispatchHandlerEvent(event);
     // A canvas locks and unlocks its entry fields with this notification.
     if (event.eventId() == kSuppressEvent) {
       part_.field().setReadOnly(event.parameter1().asUnsignedLong() != 0);
@@ -573,12 +580,21 @@ protected:
   bool lostFocus(IControlEvent&) override {
     // The next key typed starts a new value under the host rules.
     part_.field().keyboardHandler().setFirstKey();
+    // Told to ignore its leaving while another field takes the focus back.
+    if (part_.ignoreLeaving_) return true;
     if (gReportingInvalidField) return false;
     if (part_.checkOnLeave_ || part_.redisplayOnLeave_) {
       IString value;
       const bool valid = part_.field().getValue(value) != 0;
       if (!valid && part_.checkOnLeave_) {
+        // The window the focus went to ignores its own leaving while this
+        // field shows its message and takes the focus back.
+        IWindow* to = IWindow::focusWindow();
+        if (!to) to = &part_.field();
+        IWindowHandle handle = to->handle();
+        to->sendEvent(controlkit::kEnteredDataInvalid, 1, 0);
         reportInvalidField(part_, part_.field());
+        if (IWindow* still = IWindow::windowWithHandle(handle)) still->sendEvent(controlkit::kEnteredDataInvalid, 2, 0);
         return true;
       }
       if (valid && part_.redisplayOnLeave_) part_.field().displayValue(value, 1);

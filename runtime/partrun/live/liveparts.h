@@ -171,6 +171,8 @@ private:
   std::unique_ptr<QObject> pasteCheck_;
   IString validationMessage_;
   std::int32_t autoSelect_ = 0, cursorAtEnd_ = 0, checkOnLeave_ = 0, redisplayOnLeave_ = 0;
+  // Set by event 2027 with 1, cleared with 2: the field's leaving checks nothing.
+  bool ignoreLeaving_ = false;
   // The text linked parts last heard of: told again when the field is left
   // or set with another text. Unset until the field first gets the focus.
   std::optional<IString> lastText_;

@@ -262,6 +262,23 @@ TEST_F(MediaParts, AudioPlaysTellsLinkedPartsAndCompletesAtTheEnd) {
   EXPECT_EQ(audio->command().str(), "NONE");
   EXPECT_FALSE(audio->isTimerRunning());
   EXPECT_EQ(panel->panel().positionSlider()->armTickOffset(), 0u);
+  // A device that loses its file while playing ends it aborted: COMPLETE
+  // again, the command "RESETSTOP", the position left where it was.
+  ASSERT_EQ(setNumber(*audio, "AUDIOMODE", 2), 0);
+  device()->seek(20000);
+  device()->setMode(controlkit::MediaMode::notReady);
+  runUntil([&] { return eventCount("EVENT Player COMPLETE") > 1; });
+  EXPECT_EQ(eventCount("EVENT Player COMPLETE"), 2u);
+  EXPECT_EQ(audio->command().str(), "RESETSTOP");
+  EXPECT_EQ(device()->position(), 20000u);
+  EXPECT_FALSE(audio->isTimerRunning());
+  // The notice of a normal end, as the media window sends it, ends a play.
+  device()->setMode(controlkit::MediaMode::stopped);
+  ASSERT_EQ(setNumber(*audio, "AUDIOMODE", 2), 0);
+  audio->window()->sendEvent(controlkit::kMciNotify, controlkit::kMciNotifySuccessful, 0);
+  EXPECT_EQ(eventCount("EVENT Player COMPLETE"), 3u);
+  EXPECT_EQ(audio->command().str(), "NONE");
+  EXPECT_EQ(device()->position(), 0u);
   // A position set by the program is routed as POSITIONCHANGE.
   ASSERT_EQ(setNumber(*audio, "POSITION", 50), 0);
   EXPECT_EQ(device()->position(), 30000u);

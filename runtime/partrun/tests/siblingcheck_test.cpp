@@ -72,6 +72,29 @@ TEST(SiblingCheck, AnInvalidSiblingStopsPressAndShowsItsMessage) {
   }
 }
 
+// The click event a sender sends to the button's window presses it as the
+// user's click does, its siblings checked first.
+TEST(SiblingCheck, TheClickEventSentToTheButtonPressesIt) {
+  for (const char* typed : {"C", "Z"}) {
+    SCOPED_TRACE(typed);
+    testing::ComponentDouble component;
+    testing::MadeParts made(component);
+    controlkit::DControl* frame = made.make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
+    controlkit::DControl* field = made.make("KAPESEntryField", checkedField(""), frame);
+    controlkit::DControl* button = made.make("KAPESPushButton", testing::kButtonRecord, frame);
+    ASSERT_TRUE(frame && field && button);
+    ASSERT_EQ(testing::setNumber(*button, "VALIDATE", 1), 0);
+    frame->window()->show();
+    field->window()->impl().widget->setProperty("text", QString(typed));
+    component.events.clear();
+    button->window()->sendEvent(controlkit::kButtonClick, 0, 0);
+    bool pressed = false;
+    for (const std::string& e : component.events) pressed = pressed || e.find(" PRESS") != std::string::npos;
+    EXPECT_EQ(pressed, std::string(typed) == "C");
+    EXPECT_EQ(component.messages.size(), std::string(typed) == "C" ? 0u : 1u);
+  }
+}
+
 // A field that checks its value when it is left keeps the focus with its
 // message while the value is invalid (the field the focus went to checks
 // nothing meanwhile), and lets it go once the value is valid; a field with
@@ -102,6 +125,34 @@ TEST(SiblingCheck, AFieldCheckedOnLeavingKeepsTheFocusUntilItsValueIsValid) {
   QCoreApplication::processEvents();
   EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
   EXPECT_TRUE(a->hasFocus());
+
+  // Told by event 2027 with 1 to ignore its leaving, the field lets the
+  // focus go with its invalid value and no message; with 2 it checks again.
+  IWindow* aWindow = checked->window();
+  component.messages.clear();
+  aWindow->sendEvent(controlkit::kEnteredDataInvalid, 1, 0);
+  b->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(component.messages.empty());
+  EXPECT_TRUE(b->hasFocus());
+  EXPECT_EQ(aWindow->sendEvent(controlkit::kEnteredDataInvalid, 0, 0).asUnsignedLong(), 1u) << "still invalid";
+  aWindow->sendEvent(controlkit::kEnteredDataInvalid, 2, 0);
+  a->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(component.messages.empty());
+  b->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
+  EXPECT_TRUE(a->hasFocus());
+  // The field the focus went to, invalid too, checks nothing meanwhile:
+  // one message, the first field's.
+  b->setProperty("text", QString("Y"));
+  component.messages.clear();
+  b->setFocus();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(component.messages, (std::vector<std::string>{"1040 kapert.txm"}));
+  EXPECT_TRUE(a->hasFocus());
+  b->setProperty("text", QString("C"));
 
   a->setProperty("text", QString("C"));
   component.messages.clear();

@@ -113,6 +113,11 @@ protected:
     EXPECT_EQ(subfile->queryAttributeValue(name, &type, &value), 0) << name;
     return value.str();
   }
+  QPlainTextEdit* editor() {
+    return static_cast<QPlainTextEdit*>(subfile->grid().currentEditCtrl()->impl().widget.data());
+  }
+  void setEditorText(const std::string& typed) { editor()->setPlainText(QString::fromStdString(typed)); }
+  std::string editorText() { return IString(editor()->toPlainText().toStdString()).strip().str(); }
   // Opens the editor on a cell as a program does, types the text and ends
   // the edit with Enter as the user does.
   void editCell(int record, int column, const std::string& typed) {
@@ -254,6 +259,16 @@ TEST_F(SubfilePart, RefusesValuesTheControlOrTheRulesDoNotTake) {
   EXPECT_EQ(number("CELLCOLOR", controlkit::VUV_LONG), 3);
   EXPECT_EQ(setText("ROWMIX", "0:128:0"), 0);
   EXPECT_EQ(text("ROWMIX"), "0:128:0");
+  // A cell without colours of its own answers the grid's, as the program set them.
+  ASSERT_EQ(setNumber("INDEX", 3), 0);
+  ASSERT_EQ(setNumber("COLNUMBER", 3), 0);
+  const std::pair<const char*, const char*> gridAndCell[] = {{"BACKMIX", "CELLBMIX"}, {"FOREMIX", "CELLMIX"}};
+  for (const auto& [area, cellArea] : gridAndCell) {
+    ASSERT_EQ(setText(area, "10:20:30"), 0) << area;
+    EXPECT_EQ(text(cellArea), "10:20:30") << cellArea;
+    ASSERT_EQ(setText(area, "200:100:50"), 0) << area;
+    EXPECT_EQ(text(cellArea), "200:100:50") << cellArea;
+  }
   // A quantity that does not fit its three digits stays in the editor and
   // shows the run-time message once.
   editCell(2, 4, "12345");
@@ -265,6 +280,16 @@ TEST_F(SubfilePart, RefusesValuesTheControlOrTheRulesDoNotTake) {
   setNumber("OPENEDIT", 0);
   setNumber("INDEX", 2);
   EXPECT_EQ(text("READRCD"), recordText(2, "N", "OSLO", 2));
+  // Closed by the program, the refused value is kept: the cell opens again
+  // with the text typed, not the cell's own.
+  ASSERT_EQ(setNumber("COLNUMBER", 4), 0);
+  ASSERT_EQ(setNumber("OPENEDIT", 1), 0);
+  EXPECT_EQ(editorText(), "12345");
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(subfile->grid().currentEditCtrl()->impl().widget, &escape);
+  ASSERT_EQ(setNumber("OPENEDIT", 1), 0);
+  EXPECT_EQ(editorText(), "2") << "after a cancel the cell's own text again";
+  QApplication::sendEvent(subfile->grid().currentEditCtrl()->impl().widget, &escape);
   // The current column's upper-case switch and the repaint switch read back.
   ASSERT_EQ(setNumber("CAPSLOCK", 1), 0);
   EXPECT_EQ(number("CAPSLOCK"), 1);

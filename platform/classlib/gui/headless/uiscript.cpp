@@ -451,6 +451,14 @@ std::vector<QWidget*> shownWindows() {
   return out;
 }
 
+// A window to work in is shown: one shown without taking the activation
+// (a start-up progress window, for instance) is none.
+bool workWindowShown() {
+  const std::vector<QWidget*> windows = shownWindows();
+  return std::any_of(windows.begin(), windows.end(),
+                     [](const QWidget* w) { return !w->testAttribute(Qt::WA_ShowWithoutActivating); });
+}
+
 // The window the user works in: the modal one, else the active one, else
 // the first shown.
 QWidget* activeWindow() {
@@ -705,7 +713,7 @@ private:
   void step() {
     if (quitting_) return quitStep();
     if (!windowSeen_) {
-      if (!shownWindows().empty()) {
+      if (workWindowShown()) {
         windowSeen_ = true;
         settle();
       } else if (clock_.elapsed() > kWidgetWaitMs) {

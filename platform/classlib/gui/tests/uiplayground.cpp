@@ -4,7 +4,11 @@
 // that draws its own cells and has a pop-up menu), a modal dialog and a
 // message box. Every change it sees is one "seen: ..." line on standard
 // output; it ends with status 4 once its frame is closed.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QWidget>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -264,6 +268,20 @@ int main(int argc, char** argv) {
   if (argc > 1) return argv[1][0] == '-' ? plat::unknownOption(program, argv[1])
                                          : plat::badCommandLine(program, "no arguments are taken");
   IApplication::current().setArgs(argc, argv);
+  // With UIPLAYGROUND_STARTING set a window shown without the activation
+  // stands for half a second, its events running, before the frame comes,
+  // as a program's start-up progress window does.
+  if (std::getenv("UIPLAYGROUND_STARTING")) {
+    IApplication::current().dispatchEventsFromQueue();
+    QWidget starting;
+    starting.setObjectName("starting");
+    starting.setWindowTitle("Starting");
+    starting.setAttribute(Qt::WA_ShowWithoutActivating);
+    starting.show();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  }
   {
     Playground playground;
     IApplication::current().run();

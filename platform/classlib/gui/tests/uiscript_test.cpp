@@ -158,6 +158,20 @@ TEST_F(UiScript, ALineThatCannotBeCarriedOutEndsTheProgramWithItsLineAndStatus3)
   }
 }
 
+// A window shown without the activation while the program starts is not
+// its first window: the script waits for the frame.
+TEST_F(UiScript, AStartUpWindowShownWithoutActivationIsNotTheFirstWindow) {
+  testsupport::ScriptStart start;
+  start.program = UIPLAYGROUND;
+  start.folder = dir_.path();
+  start.environment = {{"UIPLAYGROUND_STARTING", "1"}};
+  const testsupport::ScriptRun run = testsupport::runScript(start, "dump\nclick Press\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 4), "");
+  EXPECT_EQ(run.out.find("\"starting\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Press"), std::string::npos);
+  EXPECT_EQ(seenLines(run.out), (std::vector<std::string>{"pressed 1", "ended"}));
+}
+
 TEST_F(UiScript, TheProgramRunsOnAfterAScriptWithoutQuit) {
   testsupport::ScriptStart start;
   start.program = UIPLAYGROUND;
