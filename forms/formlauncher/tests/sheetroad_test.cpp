@@ -139,4 +139,38 @@ TEST(PropertiesRoad, ADateConstantsChoiceIsPutInForceByItsCheckBox) {
   EXPECT_NE(opened.saved.find(" 9  2DATE(*Y)"), std::string::npos) << opened.saved;
 }
 
+// The Attributes page of a field with DSPATR(HI): RI latched beside the HI
+// the field has, New writes a keyword with RI alone, shown as an entry of
+// its own and selected, so that Delete takes that one away again.
+TEST(PropertiesRoad, NewOnTheAttributesPageAddsOnlyWhatTheFieldLacks) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  5  2DSPATR(HI)\n";
+  struct Case {
+    const char* name;
+    const char* steps;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"new", "",
+       "     A            FLD1          10A  B  5  2DSPATR(HI)\n"
+       "     A                                      DSPATR(RI)\n"},
+      {"new, then delete", "click Delete\nwait 300\nexpect-not DSPATR(RI)\n",
+       "     A            FLD1          10A  B  5  2DSPATR(HI)\n     A*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened =
+        openDesigner("sheet-dspatr", "ATR.dds", source,
+                     toNotebookOf("ATR.dds", "FLD1", true) + "click Attributes\nwait 300\nclick RI\nclick New\n"
+                         "wait 300\nexpect DSPATR(HI)\nexpect DSPATR(RI)\ndump\n" + c.steps +
+                         "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.run.out.find("- item \"DSPATR(RI)\" row 1 column 0 selected"), std::string::npos) << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+    EXPECT_EQ(opened.saved.find("HI RI"), std::string::npos) << opened.saved;
+  }
+}
+
 }  // namespace

@@ -2155,9 +2155,8 @@ TEST_F(PropertiesWindowTest, AListedKeywordsIndicatorsAreEditedInTheDialog) {
   auto* colors = page<FieldColorPage>(pageid::colors);
   ASSERT_NE(colors, nullptr);
   IPushButton& indicators = colors->button(KeywordListPage::indicatorsId);
-  EXPECT_FALSE(indicators.isEnabled());  // nothing selected
-  colors->list().select(0);
-  pump();
+  // The page opens on its first entry.
+  EXPECT_EQ(colors->list().selection(), 0u);
   ASSERT_TRUE(indicators.isEnabled());
   bool seen = false;
   setModalAnswer([&](IFrameWindow& w) {
