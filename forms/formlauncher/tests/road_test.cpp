@@ -1701,3 +1701,49 @@ TEST(DesignerRoad, TheFileDialogsOfferTheDesignTypesAndTheirFilterGroup) {
   EXPECT_EQ(save.find(types), std::string::npos) << save;
   EXPECT_NE(save.find(group), std::string::npos) << save;
 }
+
+namespace {
+
+// A field copied and pasted with the keyboard at another place of the page:
+// on a display file at the caret's row and column, on a printer file's
+// spaced record at the caret's column of the record's line.
+TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
+  struct PasteCase {
+    const char* name;
+    const char* file;
+    const char* source;
+    const char* steps;
+    const char* pasted;
+  };
+  const PasteCase cases[] = {
+      {"display file", "PD.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n",
+       "click REC1\nwait 300\nclick AT 20 62 IN designarea\nkey Ctrl+C\nclick AT 60 265 IN designarea\n",
+       "10A  B 19  7"},
+      {"spaced printer record", "PP.prtf",
+       "     A          R HDR                       SKIPB(1)\n"
+       "     A                                     2'Title'\n"
+       "     A                                      SPACEA(2)\n"
+       "     A          R DTL                       SPACEA(1)\n"
+       "     A            F1            10A        5\n"
+       "     A            F2             5A       20\n",
+       "click AT 180 34 IN designarea\nkey Ctrl+C\nclick AT 400 34 IN designarea\n", " 5A       45"},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-paste");
+    const fs::path path = account.work() / c.file;
+    std::ofstream(path) << c.source;
+    const testsupport::ScriptRun run =
+        runDesigner(account, path,
+                    std::string("expect ") + c.file + "\nwait 300\n" + c.steps +
+                        "key Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(path);
+    EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
+  }
+}
+
+}  // namespace
