@@ -1746,4 +1746,36 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
   }
 }
 
+// The File pull-down offers the two checkpoint dialogs and Tools the program
+// generator's items, no placeholder: an untitled design takes no checkpoint,
+// a named one does; neither a local file nor an untitled one is generated.
+TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsAndTheGenerator) {
+  struct MenuCase {
+    const char* name;
+    bool untitled;
+    const char* checkpoint;
+  };
+  const MenuCase cases[] = {
+      {"untitled", true, "- menu \"Make a checkpoint...\" disabled"},
+      {"named", false, "- menu \"Make a checkpoint...\"\n"},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-menus");
+    const fs::path path = account.work() / "MN.dds";
+    std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n";
+    const std::string steps = std::string(c.untitled ? "wait 500\nmenu File > New display file\n" : "expect MN.dds\n") +
+                              "wait 500\nmenu File\ndump\nkey Escape\nmenu Tools\ndump\nkey Escape\n" +
+                              (c.untitled ? "menu File > Close\nclick No\n" : "") + "quit\n";
+    const testsupport::ScriptRun run =
+        c.untitled ? testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {}), steps)
+                   : runDesigner(account, path, steps);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_NE(run.out.find(c.checkpoint), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("- menu \"Restore a checkpoint...\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("- menu \"Program generator\" disabled"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("- menu \"(none)\""), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace
