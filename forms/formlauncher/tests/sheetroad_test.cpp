@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,21 @@ TEST(PropertiesRoad, NewOnTheAttributesPageAddsOnlyWhatTheFieldLacks) {
     EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
     EXPECT_EQ(opened.saved.find("HI RI"), std::string::npos) << opened.saved;
   }
+}
+
+// The Editing page of a DATE constant with EDTCDE(Y) shows today's date
+// edited by the code as its example; the file is written back unchanged.
+TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A                                  9  2DATE EDTCDE(Y)\n";
+  const Opened opened = openDesigner("sheet-dateedit", "DE.dds", source,
+                                     toNotebookOf("DE.dds", "DATE", true) + "click Editing\nwait 300\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_TRUE(std::regex_search(opened.run.out, std::regex("QLineEdit \"\" \"[0-9]{2}/[0-9]{2}/[0-9]{2}\" enabled")))
+      << opened.run.out;
+  EXPECT_EQ(opened.saved, source);
 }
 
 }  // namespace

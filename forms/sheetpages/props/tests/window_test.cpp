@@ -8,6 +8,8 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -2754,6 +2756,13 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
                      {FT_BINARY, 'O', 3, 0, "666-"}, {FT_CHARACTER, 'B', 5, 0, ""}};
   for (const Case& c : cases)
     EXPECT_EQ(FieldEditPage::buildSample(c.type, c.usage, c.length, c.decimals), c.sample) << c.sample;
+  // A DATE or TIME constant's sample is today's date or the time, in digits.
+  for (const auto& [type, length, digits] : {std::tuple{FT_DATE_CONSTANT, 6u, 6u}, std::tuple{FT_DATE_CONSTANT, 8u, 8u},
+                                             std::tuple{FT_TIME_CONSTANT, 6u, 6u}}) {
+    const std::string sample = FieldEditPage::buildSample(type, 'O', length, 0);
+    EXPECT_EQ(sample.size(), digits) << sample;
+    EXPECT_EQ(sample.find_first_not_of("0123456789"), std::string::npos) << sample;
+  }
 }
 
 }  // namespace
