@@ -189,4 +189,26 @@ TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
   EXPECT_EQ(opened.saved, source);
 }
 
+// A character a field name may not have where it is typed does not get into
+// the size field's list of the Subfile control page: the message says why,
+// and the next character that fits takes its place.
+TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R SFL1                      SFL\n"
+      "     A            OPT            1A  B  7  3\n"
+      "     A          R CTL1                      SFLCTL(SFL1)\n"
+      "     A                                      SFLSIZ(20)\n"
+      "     A                                      SFLPAG(10)\n"
+      "     A                                      SFLDSP\n";
+  const Opened opened = openDesigner(
+      "sheet-namekeys", "NK.dds", source,
+      "expect NK.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
+      "click Program field:\nwait 200\nkey Tab\ntype 9\nexpect must begin with a letter\ntype SZ1\nwait 200\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"SZ1\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_EQ(opened.saved, source);
+}
+
 }  // namespace

@@ -2622,9 +2622,9 @@ TEST_F(PropertiesWindowTest, TheSubfileReturnFieldsNameAHiddenFieldOfTheirKind) 
   // SFLCSRRRN on: a new field under the proposed name.
   keys->returnBox(cursor).click();
   pump();
-  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&CSRRRN)"), "") << source();
-  EXPECT_NE(linesWith(source(), "CSRRRN         5S 0H"), "") << source();
-  EXPECT_EQ(keys->returnName(cursor).text().str(), "CSRRRN");
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&$NEW$CRRN$)"), "") << source();
+  EXPECT_NE(linesWith(source(), "$NEW$CRRN$     5S 0H"), "") << source();
+  EXPECT_EQ(keys->returnName(cursor).text().str(), "$NEW$CRRN$");
   // A typed name of another field of the kind, and of a field of another kind.
   keys->returnName(cursor).setText(IString("relrec"));
   leave(keys->returnName(cursor));
