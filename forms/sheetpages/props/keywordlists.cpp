@@ -267,9 +267,10 @@ void FieldColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword)
 // ---- display attributes -----------------------------------------------------
 
 const std::vector<AttributeButtonBar::Box>& ButtonGroupToolBar::displayAttributes() {
+  // Made in this order; the window ids give RI 406, HI 407, UL 408, ND 409.
   static const std::vector<Box> boxes = {{404, "BL", 0x0002, 3043}, {405, "CS", 0x0020, 3044},
-                                         {406, "HI", 0x0004, 3045}, {407, "ND", 0x0040, 3046},
-                                         {408, "RI", 0x0010, 3048}, {409, "UL", 0x0001, 3049},
+                                         {407, "HI", 0x0004, 3045}, {409, "ND", 0x0040, 3046},
+                                         {406, "RI", 0x0010, 3048}, {408, "UL", 0x0001, 3049},
                                          {410, "PC", 0x0100, 3047}};
   return boxes;
 }

@@ -128,9 +128,9 @@ class PLAT_TEST_EXPORT AttributeButtonBar : public IMultiCellCanvas {
   int flyOverOn = 1;
 };
 
-// The display attributes BL, CS, HI, ND, RI, UL (404-409, bitmaps and
-// fly-over texts 3043-3046, 3048, 3049) and, with `withCursor`, PC (410,
-// 3047).
+// The display attributes BL 404, CS 405, HI 407, ND 409, RI 406, UL 408
+// (bitmaps and fly-over texts 3043-3046, 3048, 3049) and, with
+// `withCursor`, PC (410, 3047).
 class PLAT_TEST_EXPORT ButtonGroupToolBar : public AttributeButtonBar {
  public:
   static const std::vector<Box>& displayAttributes();
