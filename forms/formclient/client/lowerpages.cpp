@@ -93,6 +93,9 @@ IObserver& FollowingTextPage::dispatchNotificationEvent(const INotificationEvent
 
 NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
   setReadOnly(true);
+  // The source's text form, in the designer's fixed font.
+  setFont(CommonView::defaultFixedFont());
+  setHelpId(helpPanel);
   UserMessageHandler::handleEventsFor(this);
 }
 

@@ -73,6 +73,7 @@ class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public L
 // deleted while shown empties it.
 class PLAT_TEST_EXPORT NodeTextPage : public FollowingTextPage, public AnynodeObserver, public UserMessageHandler {
  public:
+  static constexpr unsigned long helpPanel = 28034;
   NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~NodeTextPage() override;
   unsigned char pageType() override { return 12; }
