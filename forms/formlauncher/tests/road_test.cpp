@@ -1778,4 +1778,22 @@ TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsAndTheGenerator) {
   }
 }
 
+// A message of the error list double-clicked turns the workbook to the
+// source page (at the message's line); the file stays as it was.
+TEST(DesignerRoad, AMessageDoubleClickedInTheErrorListShowsTheSource) {
+  testsupport::FreshAccount account("road-errorlist");
+  const fs::path source = account.work() / "ORDERR.dds";
+  copyForTheUser(kStage / "samples" / "ORDERR.dds", source);
+  const std::string before = testsupport::readFile(source);
+  const char* message = "DDS7554 line 12: The keyword is not allowed for the data type or keyboard shift of the field.";
+  const testsupport::ScriptRun run = runDesigner(
+      account, source,
+      std::string("expect Some lines of the source\nclick OK\nwait 300\nclick Source\nwait 1500\n"
+                  "click Error List\nwait 300\nclick SCREEN1\nwait 300\ndouble ") +
+          message + "\nwait 500\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- tab \"Source\" current"), std::string::npos) << run.out;
+  EXPECT_EQ(testsupport::readFile(source), before);
+}
+
 }  // namespace
