@@ -347,7 +347,10 @@ void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
 // ---- web settings page ------------------------------------------------------------------
 
 NodeWebSettingsPage::NodeWebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : EditablePage(id, parent, owner, false) {
+    : EditablePage(id, parent, owner, true) {
+  // Without a panel the refresh button keeps its place at the top left.
+  setColumnWidth(2, 0, true);
+  setRowHeight(2, 0, true);
   CommonView::observeSelectNotificationsWith(*this);
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1794,6 +1795,25 @@ TEST(DesignerRoad, AMessageDoubleClickedInTheErrorListShowsTheSource) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_NE(run.out.find("- tab \"Source\" current"), std::string::npos) << run.out;
   EXPECT_EQ(testsupport::readFile(source), before);
+}
+
+// The lower notebook's Web Settings page carries its refresh button, at the
+// top left with or without a node's settings shown; refreshed, the file's
+// settings stay shown.
+TEST(DesignerRoad, TheWebSettingsPageRefreshesByItsButton) {
+  testsupport::FreshAccount account("road-websettings");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds\nwait 300\nclick Web Settings\nwait 300\ndump\n"
+                                                 "click SCREEN1\nwait 300\nclick CUSTLIST\nwait 300\n"
+                                                 "click Refresh\nwait 300\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const size_t second = run.out.find("QMainWindow", run.out.find("QMainWindow") + 1);
+  ASSERT_NE(second, std::string::npos) << run.out;
+  for (const std::string& dump : {run.out.substr(0, second), run.out.substr(second)})
+    EXPECT_TRUE(std::regex_search(dump, std::regex("QPushButton \"\" \"Refresh\" enabled [0-9]+,[0-9]+ 80x22"))) << dump;
+  EXPECT_NE(run.out.find("QSplitter", second), std::string::npos) << run.out.substr(second);
 }
 
 }  // namespace
