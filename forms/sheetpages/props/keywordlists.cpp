@@ -29,6 +29,7 @@ KeywordListPage::KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode&
       remove(deleteId, this, this, IRectangle(), pageText(kDeleteLabel)),
       indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsLabel)) {
   relay.onCommand = [this](unsigned long id) { return command(id); };
+  setFlyOverText(indicators, indicatorsFlyOverText);
 }
 
 void KeywordListPage::placeList(unsigned long row) {
