@@ -876,7 +876,8 @@ int FieldNode::updateEditExample(short kind, const char* sample, const char* edi
   if (out) *out = editExample_.c_str();
   if (!sample) return -1;
   std::string value(sample);
-  const short len = static_cast<short>(length());
+  // A DATE or TIME constant has no length of its own: its sample's digits.
+  const short len = static_cast<short>(length() ? length() : value.size());
   const short dec = static_cast<short>(decimals());
   // Room for the edited digits, separators, sign and the edit word's text.
   std::string buffer(2 * value.size() + 2 * static_cast<size_t>(len) + (editWord ? std::strlen(editWord) : 0) + 64,

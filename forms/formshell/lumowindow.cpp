@@ -160,6 +160,7 @@ LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle()
   loadedFiles_ = std::make_unique<LumoLoadedFiles>(handle());
   title_ = std::make_unique<ITitle>(this, resourceText(kTitleText));
   menuBar_ = std::make_unique<LumoMenuBar>(noFileMenu, this);
+  menuBarId_ = noFileMenu;
   statusArea_ = std::make_unique<LumoStatusArea>(this);
   toolBar_ = std::make_unique<LumoToolBar>(this, 1);
   CommonView::setFrameMessagePtr(statusArea_.get());
@@ -341,7 +342,10 @@ bool LumoWindow::menuShowing(unsigned long submenu) {
       // The pull-downs the page fills start from their own items each time;
       // what the page adds goes into the pull-down, never the bar.
       constexpr unsigned long kRefilled[] = {4205, 4218, 4256, 4326, 4376};
-      if (std::find(std::begin(kRefilled), std::end(kRefilled), submenu) != std::end(kRefilled)) {
+      // So is the File pull-down of a file's menu bar: what the rules
+      // disabled for an untitled design does not stay after Save as.
+      if ((submenu == fileSubmenu && menuBarId_ == fileMenu) ||
+          std::find(std::begin(kRefilled), std::end(kRefilled), submenu) != std::end(kRefilled)) {
         menuBar_->deleteAllItems(submenu);
         menuBar_->setSubmenu(submenu, IResourceId(submenu, designerResources()));
       }
@@ -621,6 +625,7 @@ bool LumoWindow::closeFile() {
 void LumoWindow::fileClosedLayout() {
   menuBar_.reset();
   menuBar_ = std::make_unique<LumoMenuBar>(noFileMenu, this);
+  menuBarId_ = noFileMenu;
   toolBar_->setLayout(1, 0);
   title_->setTitleText(resourceText(kTitleText));
   statusArea_->messages().removeAll();
@@ -874,6 +879,7 @@ void LumoWindow::fileLoaded() {
   title_->setTitleText(source_->name(), resourceText(kTitleText));
   menuBar_.reset();
   menuBar_ = std::make_unique<LumoMenuBar>(fileMenu, this);
+  menuBarId_ = fileMenu;
   toolBar_->setLayout(0, 0);
   enableUndoButton(0);
   currentKind_ = DDSModel::ddsType();

@@ -210,6 +210,8 @@ private:
   std::unique_ptr<LumoLoadedFiles> loadedFiles_;
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<LumoMenuBar> menuBar_;
+  // The menu the bar was made from (noFileMenu or fileMenu).
+  unsigned long menuBarId_ = noFileMenu;
   std::unique_ptr<LumoStatusArea> statusArea_;
   std::unique_ptr<LumoToolBar> toolBar_;
   std::unique_ptr<IMerrowHelpWindow> help_;

@@ -573,7 +573,12 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
       break;
     case viewMenu: attempt([&] { page->updateViewMenu(menu); }); break;
     case insertMenu: attempt([&] { page->updateInsertMenu(menu); }); break;
-    case selectedMenu: attempt([&] { page->updateSelectedMenu(menu); }); break;
+    case selectedMenu: {
+      // The page's answer is the client's.
+      int answer = 0;
+      attempt([&] { answer = page->updateSelectedMenu(menu); });
+      return answer;
+    }
     case toolsMenu: break;
     default: return 0;
   }

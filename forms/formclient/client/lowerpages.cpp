@@ -1,6 +1,7 @@
 #include "forms/formclient/client/lowerpages.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -93,6 +94,9 @@ IObserver& FollowingTextPage::dispatchNotificationEvent(const INotificationEvent
 
 NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
   setReadOnly(true);
+  // The source's text form, in the designer's fixed font.
+  setFont(CommonView::defaultFixedFont());
+  setHelpId(helpPanel);
   UserMessageHandler::handleEventsFor(this);
 }
 
@@ -288,13 +292,28 @@ ErrorListPage::ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner)
   addToCell(&list, 1, 1);
   setColumnWidth(1, 0, true);
   setRowHeight(1, 0, true);
+  rowsHandler.handleEventsFor(this);
 }
 
 ErrorListPage::~ErrorListPage() {
+  rowsHandler.stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
 }
 
-std::vector<std::string> errorRowsOf(const std::string& eventsFile) {
+bool ErrorListPage::Rows::enter(IControlEvent& event) {
+  if (event.controlWindow() != &page.list) return false;
+  const unsigned long at = page.list.selection();
+  return at != IBaseListControl::notFound && page.goToMessage(at);
+}
+
+int ErrorListPage::goToMessage(unsigned long row) {
+  if (!source || row >= lineNumbers.size()) return 0;
+  source->flipTo();
+  source->doit(IString(("FIND LINE " + std::to_string(lineNumbers[row] ? lineNumbers[row] : 1)).c_str()));
+  return 1;
+}
+
+std::vector<std::string> errorRowsOf(const std::string& eventsFile, std::vector<unsigned long>* lineNumbers) {
   std::vector<std::string> rows;
   if (eventsFile.empty()) return rows;
   std::ifstream in(eventsFile, std::ios::binary);
@@ -311,6 +330,7 @@ std::vector<std::string> errorRowsOf(const std::string& eventsFile) {
     if (const std::size_t start = text.find_first_not_of(' '); start != std::string::npos) text = text.substr(start);
     else text.clear();
     rows.push_back(fields[9] + " line " + fields[4] + ": " + text);
+    if (lineNumbers) lineNumbers->push_back(std::strtoul(fields[4].c_str(), nullptr, 10));
   }
   return rows;
 }
@@ -318,7 +338,8 @@ std::vector<std::string> errorRowsOf(const std::string& eventsFile) {
 void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
   source = page;
   events = eventsFile;
-  lines = errorRowsOf(eventsFile);
+  lineNumbers.clear();
+  lines = errorRowsOf(eventsFile, &lineNumbers);
   list.removeAll();
   for (const std::string& row : lines) list.addAsLast(IString(row.c_str()));
 }
@@ -326,7 +347,10 @@ void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
 // ---- web settings page ------------------------------------------------------------------
 
 NodeWebSettingsPage::NodeWebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : EditablePage(id, parent, owner, false) {
+    : EditablePage(id, parent, owner, true) {
+  // Without a panel the refresh button keeps its place at the top left.
+  setColumnWidth(2, 0, true);
+  setRowHeight(2, 0, true);
   CommonView::observeSelectNotificationsWith(*this);
 }
 

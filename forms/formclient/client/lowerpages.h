@@ -73,6 +73,7 @@ class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public L
 // deleted while shown empties it.
 class PLAT_TEST_EXPORT NodeTextPage : public FollowingTextPage, public AnynodeObserver, public UserMessageHandler {
  public:
+  static constexpr unsigned long helpPanel = 28034;
   NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~NodeTextPage() override;
   unsigned char pageType() override { return 12; }
@@ -137,16 +138,26 @@ class ErrorListPage : public UtilityNotebookPage {
   SourceEditViewX* sourcePage() const { return source; }
   const std::string& eventsFile() const { return events; }
   const std::vector<std::string>& rows() const { return lines; }
+  // The source page turned to, its cursor on the line of the row's message
+  // (a double click or Enter on the row); 0 without a source page.
+  int goToMessage(unsigned long row);
 
  private:
+  struct Rows : ISelectHandler {
+    explicit Rows(ErrorListPage& page) : page(page) {}
+    bool enter(IControlEvent& event) override;
+    ErrorListPage& page;
+  };
   IListBox list;
+  Rows rowsHandler{*this};
   SourceEditViewX* source = nullptr;
   std::string events;
   std::vector<std::string> lines;
+  std::vector<unsigned long> lineNumbers;
 };
 
-// The rows of an events file's error records.
-std::vector<std::string> errorRowsOf(const std::string& eventsFile);
+// The rows of an events file's error records (and each one's source line).
+std::vector<std::string> errorRowsOf(const std::string& eventsFile, std::vector<unsigned long>* lineNumbers = nullptr);
 
 // The web settings of the node selected in the outline (a file, a record
 // that is neither a subfile nor a message subfile, or a field): the node's

@@ -438,22 +438,28 @@ int DesignPage::paste() {
   DDSClipBoard board(this);
   if (board.isEmpty() || !board.copyFromSystemClipBoard() || !board.clipboard()) return 0;
   ND_ClipBoard* copied = board.clipboard();
-  const auto row = static_cast<unsigned short>(drawing->caretRow());
+  auto row = static_cast<unsigned short>(drawing->caretRow());
   const auto col = static_cast<unsigned short>(drawing->caretCol());
-  anynode* pasted = nullptr;
+  // A positioned record's fields take the page row the caret's layout line
+  // stands for; a spaced record's are placed by the caret's row.
+  if (ND_Line* line = shown->findLine(row);
+      line && (DDSModel::isDSPF() || !shown->currentRecord() || !QryRecRel(shown->currentRecord())))
+    row = static_cast<unsigned short>(line->lineInPage);
+  // A refused paste has said why (with its sound) already; the paste itself
+  // gives no answer.
   if (DesignGraphic* first = drawing->selection().current(); first && first->item) {
     // Beside the first selected object, at the caret.
-    pasted = AnyNode(static_cast<anynode*>(first->item)).paste(copied, nullptr, row, col, nullptr);
+    AnyNode(static_cast<anynode*>(first->item)).paste(copied, nullptr, row, col, nullptr);
   } else if (copied->cbObjectType == ClipBoardNode::kRecords) {
-    pasted = shown->groupNode().paste(copied, nullptr, 0, 0, nullptr);
+    // Records go where the group puts them.
+    shown->groupNode().paste(copied, nullptr, 0, 0, nullptr);
   } else if ((copied->cbObjectType == ClipBoardNode::kFields || copied->cbObjectType == ClipBoardNode::kHelpSpecs) &&
              shown->currentRecord()) {
     RecordNode target(static_cast<ND_Record*>(nullptr));
     shown->currentRecordNode(target);
-    pasted = target.paste(copied, nullptr, row, col, nullptr);
+    target.paste(copied, nullptr, row, col, nullptr);
   }
-  if (!pasted) makeSound(informationSound);
-  return pasted ? 1 : 0;
+  return 1;
 }
 
 int DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, int textConstants, int separatorFirst) {

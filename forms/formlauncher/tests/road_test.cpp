@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1725,3 +1726,118 @@ TEST(DesignerRoad, TheFileDialogsOfferTheDesignTypesAndTheirFilterGroup) {
   EXPECT_EQ(save.find(types), std::string::npos) << save;
   EXPECT_NE(save.find(group), std::string::npos) << save;
 }
+
+namespace {
+
+// A field copied and pasted with the keyboard at another place of the page:
+// on a display file at the caret's row and column, on a printer file's
+// spaced record at the caret's column of the record's line.
+TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
+  struct PasteCase {
+    const char* name;
+    const char* file;
+    const char* source;
+    const char* steps;
+    const char* pasted;
+  };
+  const PasteCase cases[] = {
+      {"display file", "PD.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n",
+       "click REC1\nwait 300\nclick AT 20 62 IN designarea\nkey Ctrl+C\nclick AT 60 265 IN designarea\n",
+       "10A  B 19  7"},
+      {"spaced printer record", "PP.prtf",
+       "     A          R HDR                       SKIPB(1)\n"
+       "     A                                     2'Title'\n"
+       "     A                                      SPACEA(2)\n"
+       "     A          R DTL                       SPACEA(1)\n"
+       "     A            F1            10A        5\n"
+       "     A            F2             5A       20\n",
+       "click AT 180 34 IN designarea\nkey Ctrl+C\nclick AT 400 34 IN designarea\n", " 5A       45"},
+  };
+  for (const PasteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-paste");
+    const fs::path path = account.work() / c.file;
+    std::ofstream(path) << c.source;
+    const testsupport::ScriptRun run =
+        runDesigner(account, path,
+                    std::string("expect ") + c.file + "\nwait 300\n" + c.steps +
+                        "key Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(path);
+    EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
+  }
+}
+
+// The File pull-down offers the two checkpoint dialogs and Tools the program
+// generator's items, no placeholder: an untitled design takes no checkpoint,
+// a named one does; neither a local file nor an untitled one is generated.
+TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsAndTheGenerator) {
+  struct MenuCase {
+    const char* name;
+    bool untitled;
+    const char* checkpoint;
+  };
+  const MenuCase cases[] = {
+      {"untitled", true, "- menu \"Make a checkpoint...\" disabled"},
+      {"named", false, "- menu \"Make a checkpoint...\"\n"},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-menus");
+    const fs::path path = account.work() / "MN.dds";
+    std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n";
+    const std::string steps = std::string(c.untitled ? "wait 500\nmenu File > New display file\n" : "expect MN.dds\n") +
+                              "wait 500\nmenu File\ndump\nkey Escape\nmenu Tools\ndump\nkey Escape\n" +
+                              (c.untitled ? "menu File > Close\nclick No\n" : "") + "quit\n";
+    const testsupport::ScriptRun run =
+        c.untitled ? testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {}), steps)
+                   : runDesigner(account, path, steps);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_NE(run.out.find(c.checkpoint), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("- menu \"Restore a checkpoint...\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("- menu \"Program generator\" disabled"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("- menu \"(none)\""), std::string::npos) << run.out;
+  }
+}
+
+// A message of the error list double-clicked turns the workbook to the
+// source page (at the message's line); the file stays as it was.
+TEST(DesignerRoad, AMessageDoubleClickedInTheErrorListShowsTheSource) {
+  testsupport::FreshAccount account("road-errorlist");
+  const fs::path source = account.work() / "ORDERR.dds";
+  copyForTheUser(kStage / "samples" / "ORDERR.dds", source);
+  const std::string before = testsupport::readFile(source);
+  const char* message = "DDS7554 line 12: The keyword is not allowed for the data type or keyboard shift of the field.";
+  const testsupport::ScriptRun run = runDesigner(
+      account, source,
+      std::string("expect Some lines of the source\nclick OK\nwait 300\nclick Source\nwait 1500\n"
+                  "click Error List\nwait 300\nclick SCREEN1\nwait 300\ndouble ") +
+          message + "\nwait 500\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- tab \"Source\" current"), std::string::npos) << run.out;
+  EXPECT_EQ(testsupport::readFile(source), before);
+}
+
+// The lower notebook's Web Settings page carries its refresh button, at the
+// top left with or without a node's settings shown; refreshed, the file's
+// settings stay shown.
+TEST(DesignerRoad, TheWebSettingsPageRefreshesByItsButton) {
+  testsupport::FreshAccount account("road-websettings");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds\nwait 300\nclick Web Settings\nwait 300\ndump\n"
+                                                 "click SCREEN1\nwait 300\nclick CUSTLIST\nwait 300\n"
+                                                 "click Refresh\nwait 300\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const size_t second = run.out.find("QMainWindow", run.out.find("QMainWindow") + 1);
+  ASSERT_NE(second, std::string::npos) << run.out;
+  for (const std::string& dump : {run.out.substr(0, second), run.out.substr(second)})
+    EXPECT_TRUE(std::regex_search(dump, std::regex("QPushButton \"\" \"Refresh\" enabled [0-9]+,[0-9]+ 80x22"))) << dump;
+  EXPECT_NE(run.out.find("QSplitter", second), std::string::npos) << run.out.substr(second);
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,77 @@ TEST(PropertiesRoad, ADateConstantsChoiceIsPutInForceByItsCheckBox) {
   EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*JOB\" disabled"), std::string::npos) << opened.run.out;
   EXPECT_NE(opened.run.out.find("QComboBox \"\" \"*Y\" enabled"), std::string::npos) << opened.run.out;
   EXPECT_NE(opened.saved.find(" 9  2DATE(*Y)"), std::string::npos) << opened.saved;
+}
+
+// The Attributes page of a field with DSPATR(HI): RI latched beside the HI
+// the field has, New writes a keyword with RI alone, shown as an entry of
+// its own and selected, so that Delete takes that one away again.
+TEST(PropertiesRoad, NewOnTheAttributesPageAddsOnlyWhatTheFieldLacks) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  5  2DSPATR(HI)\n";
+  struct Case {
+    const char* name;
+    const char* steps;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"new", "",
+       "     A            FLD1          10A  B  5  2DSPATR(HI)\n"
+       "     A                                      DSPATR(RI)\n"},
+      {"new, then delete", "click Delete\nwait 300\nexpect-not DSPATR(RI)\n",
+       "     A            FLD1          10A  B  5  2DSPATR(HI)\n     A*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened =
+        openDesigner("sheet-dspatr", "ATR.dds", source,
+                     toNotebookOf("ATR.dds", "FLD1", true) + "click Attributes\nwait 300\nclick RI\nclick New\n"
+                         "wait 300\nexpect DSPATR(HI)\nexpect DSPATR(RI)\ndump\n" + c.steps +
+                         "click SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.run.out.find("- item \"DSPATR(RI)\" row 1 column 0 selected"), std::string::npos) << opened.run.out;
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+    EXPECT_EQ(opened.saved.find("HI RI"), std::string::npos) << opened.saved;
+  }
+}
+
+// The Editing page of a DATE constant with EDTCDE(Y) shows today's date
+// edited by the code as its example; the file is written back unchanged.
+TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A                                  9  2DATE EDTCDE(Y)\n";
+  const Opened opened = openDesigner("sheet-dateedit", "DE.dds", source,
+                                     toNotebookOf("DE.dds", "DATE", true) + "click Editing\nwait 300\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_TRUE(std::regex_search(opened.run.out, std::regex("QLineEdit \"\" \"[0-9]{2}/[0-9]{2}/[0-9]{2}\" enabled")))
+      << opened.run.out;
+  EXPECT_EQ(opened.saved, source);
+}
+
+// A character a field name may not have where it is typed does not get into
+// the size field's list of the Subfile control page: the message says why,
+// and the next character that fits takes its place.
+TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R SFL1                      SFL\n"
+      "     A            OPT            1A  B  7  3\n"
+      "     A          R CTL1                      SFLCTL(SFL1)\n"
+      "     A                                      SFLSIZ(20)\n"
+      "     A                                      SFLPAG(10)\n"
+      "     A                                      SFLDSP\n";
+  const Opened opened = openDesigner(
+      "sheet-namekeys", "NK.dds", source,
+      "expect NK.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
+      "click Program field:\nwait 200\nkey Tab\ntype 9\nexpect must begin with a letter\ntype SZ1\nwait 200\ndump\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"SZ1\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_EQ(opened.saved, source);
 }
 
 }  // namespace

@@ -50,23 +50,33 @@ PAGRTT_KeywordPage::PAGRTT_KeywordPage(IWindow* parent, KeywordNode* keyword)
 
 CPI_KeywordPage::CPI_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : OptionKeywordPage(parent, keyword, firstNumber(keyword, kCharactersPerInch), 10,
-                        {{10, 10697, "10 characters an inch"}, {15, 10698, "15 characters an inch"}}, 0, 0, 28204) {}
+                        {{10, 10697, "10 characters an inch"}, {15, 10698, "15 characters an inch"}}, 0, 0, 28204) {
+  setColumnWidths({{3, 7}, {5, 7}});
+}
 
 LPI_KeywordPage::LPI_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : OptionKeywordPage(parent, keyword, firstNumber(keyword, kLinesPerInch), 4,
-                        {{4, 0, "4"}, {6, 0, "6"}, {8, 0, "8"}, {9, 0, "9"}, {12, 0, "12"}}, 1, 10696, 28207) {}
+                        {{4, 0, "4"}, {6, 0, "6"}, {8, 0, "8"}, {9, 0, "9"}, {12, 0, "12"}}, 1, 10696, 28207) {
+  setColumnWidths({{3, 7}, {5, 7}, {7, 7}, {9, 14}});
+}
 
 PRTQLTY_KeywordPage::PRTQLTY_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : OptionKeywordPage(parent, keyword, new kwTokenListComponent(keyword, qualityTokens(keyword)),
                         qualityTokens(keyword).empty() ? 0 : qualityTokens(keyword).front(), qualityChoices(keyword),
-                        1, 10695, 28209) {}
+                        1, 10695, 28209) {
+  setColumnWidths({{3, 7}, {5, 7}, {7, 7}, {9, 14}});
+}
 
 DATE_KeywordPage::DATE_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : OptionKeywordPage(parent, keyword, new kwTokenListComponent(keyword, {TK_STAR_JOB, TK_STAR_SYS}), TK_STAR_JOB,
-                        {{TK_STAR_JOB, 10352, "*JOB"}, {TK_STAR_SYS, 10353, "*SYS"}}, 0, 0, 0) {}
+                        {{TK_STAR_JOB, 10352, "*JOB"}, {TK_STAR_SYS, 10353, "*SYS"}}, 0, 0, 0) {
+  withoutGroupBox();
+}
 
 FLTPCN_KeywordPage::FLTPCN_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : OptionKeywordPage(parent, keyword, new kwTokenListComponent(keyword, {singlePrecision(), doublePrecision()}),
                         singlePrecision(),
                         {{singlePrecision(), 10324, "Single precision"}, {doublePrecision(), 10325, "Double precision"}},
-                        0, 0, 0) {}
+                        0, 0, 0) {
+  setColumnWidths({{1, 7}, {3, 7}, {5, 7}, {7, 7}});
+}

@@ -57,6 +57,15 @@ OptionKeywordPage::OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngC
 
 OptionKeywordPage::~OptionKeywordPage() { delete label; }
 
+void OptionKeywordPage::setColumnWidths(const ColumnWidths& widths) {
+  for (const auto& [column, width] : widths) setColumnWidth(column, width);
+}
+
+void OptionKeywordPage::withoutGroupBox() {
+  removeFromCell(&firstGroupBox());
+  firstGroupBox().hide();
+}
+
 // ---- a value or a token ----------------------------------------------------------
 
 ValueOrTokenChoicePage::ValueOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel)
@@ -69,36 +78,45 @@ tokens ValueOrTokenChoicePage::tokenNamed(const char* name) const {
 }
 
 kwRadioButton* ValueOrTokenChoicePage::valueButton(const Choice& choice) {
-  buttons.push_back(new kwRadioButton(kwResourceText(choice.textId, choice.name), 0, this, 4, 5));
+  buttons.push_back(new kwRadioButton(kwResourceText(choice.textId, choice.name), 0, this, choiceColumn, choiceRow));
   return buttons.back();
 }
 
 void ValueOrTokenChoicePage::finish(kwTokenOrValueComponent* component, kwValueOrTokenGui* choiceGui,
                                     const std::vector<Choice>& tokenChoices) {
   gui = choiceGui;
-  uint32_t row = 6;
+  auto row = static_cast<uint32_t>(choiceRow + 1);
   for (const Choice& c : tokenChoices) {
-    buttons.push_back(new kwRadioButton(kwResourceText(c.textId, c.name), tokenNamed(c.name), this, 4, row++));
+    buttons.push_back(
+        new kwRadioButton(kwResourceText(c.textId, c.name), tokenNamed(c.name), this, choiceColumn, row++));
     gui->add(buttons.back());
   }
   component->setGui(gui);
   addWidget(component);
   const unsigned long rows = buttons.size();
-  addToCell(&firstGroupBox(), 2, 2, 7, rows + 5);
-  for (unsigned long column : {1ul, 3ul, 5ul, 7ul}) setColumnWidth(column, 14);
-  for (unsigned long r : {1ul, 4ul, rows + 5, rows + 7}) setRowHeight(r, 7);
-  setColumnWidth(10, 1, true);
-  setRowHeight(rows + 8, 1, true);
+  for (const auto& [column, width] : widths) setColumnWidth(column, width);
+  if (boxed) {
+    addToCell(&firstGroupBox(), 2, 2, 7, rows + 5);
+    for (unsigned long r : {1ul, 4ul, rows + 5, rows + 7}) setRowHeight(r, 7);
+    setColumnWidth(10, 1, true);
+    setRowHeight(rows + 8, 1, true);
+  } else {
+    // The buttons from the page's top row, a margin above and below them.
+    firstGroupBox().hide();
+    for (unsigned long r : {1ul, choiceRow + rows}) setRowHeight(r, 7);
+  }
   placeGuis();
   refreshPage(kShowEveryValue, nullptr);
 }
 
 NumberOrTokenChoicePage::NumberOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel,
-                                                 long lowest, long highest)
-    : ValueOrTokenChoicePage(parent, keyword, helpPanel), spin(new kwSpinControl(this, lowest, highest, 6, 5)) {}
+                                                 long lowest, long highest, uint32_t spinColumn, uint32_t spinRow)
+    : ValueOrTokenChoicePage(parent, keyword, helpPanel),
+      spin(new kwSpinControl(this, lowest, highest, spinColumn, spinRow)) {}
 
 DRAWER_KeywordPage::DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : NumberOrTokenChoicePage(parent, keyword, 28205, 1, 255) {
+  widths = {{1, 7}, {3, 7}, {5, 7}, {7, 7}, {9, 7}};
   auto* component = new DRAWER_Component(keyword);
   auto* drawer = new DRAWER_Gui(component);
   drawer->setValueChoice(valueButton({10549, "Drawer"}), spin);
@@ -106,7 +124,12 @@ DRAWER_KeywordPage::DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword)
 }
 
 CLRL_KeywordPage::CLRL_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : NumberOrTokenChoicePage(parent, keyword, 28171, 1, 27) {
+    : NumberOrTokenChoicePage(parent, keyword, 28171, 1, 27, 4, 2) {
+  // The buttons stand on the page itself, from (2, 2); the spin beside the first.
+  choiceColumn = 2;
+  choiceRow = 2;
+  boxed = false;
+  widths = {{1, 7}, {5, 7}};
   auto* component = new CLRL_Component(keyword);
   auto* lines = new CLRL_Gui(component, tokenNamed("*NO"));
   lines->setValueChoice(valueButton({10426, "Lines"}), spin);

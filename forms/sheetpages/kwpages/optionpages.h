@@ -2,6 +2,7 @@
 // in a group box, written at once when the user chooses.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "forms/sheetpages/kit/component.h"
@@ -37,6 +38,11 @@ class PLAT_TEST_EXPORT OptionKeywordPage : public GroupKeywordPage {
                     const std::vector<Choice>& choices, int asList, unsigned long labelId, unsigned long helpPanel);
   ~OptionKeywordPage() override;
   kwSelectionParameterGui& choiceGui() { return *gui; }
+  using ColumnWidths = std::vector<std::pair<unsigned long, unsigned long>>;
+  // The page's own column widths (the columns not named keep 14).
+  void setColumnWidths(const ColumnWidths& widths);
+  // The choices stand on the page, without the group box around them.
+  void withoutGroupBox();
   const std::vector<kwSelectionWidget*>& choiceWidgets() const { return widgets; }
   unsigned long helpId() const { return helpPanel; }
 
@@ -58,16 +64,22 @@ class PLAT_TEST_EXPORT ValueOrTokenChoicePage : public GroupKeywordPage {
   };
   ~ValueOrTokenChoicePage() override;
   kwRadioButton& choice(int i) { return *buttons[static_cast<size_t>(i)]; }
+  using ColumnWidths = std::vector<std::pair<unsigned long, unsigned long>>;
   kwValueOrTokenGui& choiceGui() { return *gui; }
   unsigned long helpId() const { return helpPanel; }
 
  protected:
   ValueOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel);
-  // The value button at (4, 5), its widget goes to (6, 5).
+  // The value button at (choiceColumn, choiceRow), its widget beside it.
   kwRadioButton* valueButton(const Choice& choice);
   // The token buttons below it, then the page placed and shown.
   void finish(kwTokenOrValueComponent* component, kwValueOrTokenGui* choiceGui, const std::vector<Choice>& tokens);
   tokens tokenNamed(const char* name) const;
+  // Where the buttons stand, whether a group box holds them, and the
+  // page's column widths.
+  unsigned long choiceColumn = 4, choiceRow = 5;
+  bool boxed = true;
+  ColumnWidths widths{{1, 14}, {3, 14}, {5, 14}, {7, 14}};
 
  private:
   kwValueOrTokenGui* gui = nullptr;
@@ -81,7 +93,9 @@ class PLAT_TEST_EXPORT NumberOrTokenChoicePage : public ValueOrTokenChoicePage {
   kwSpinControl& numberSpin() { return *spin; }
 
  protected:
-  NumberOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel, long lowest, long highest);
+  // The spin button at (spinColumn, spinRow).
+  NumberOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel, long lowest, long highest,
+                          uint32_t spinColumn = 6, uint32_t spinRow = 5);
   kwSpinControl* spin;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
@@ -217,6 +218,21 @@ std::string FieldEditPage::buildSample(unsigned fieldType, char usage, unsigned 
       if (decimals > 0 && decimals < length)
         out.insert(length - decimals, 1, DDSModel::queryDecimalSymbol() == ',' ? ',' : '.');
       return out + "-";
+    }
+    case FT_DATE_CONSTANT:
+    case FT_TIME_CONSTANT: {
+      // Today's date (month, day and year, the year in four digits for a
+      // constant of length 8) or the time of day, as digits the edit code
+      // takes. The file's host record holds the host's names, no samples.
+      const std::time_t now = std::time(nullptr);
+      std::tm local{};
+      localtime_r(&now, &local);
+      char out[16] = {};
+      if (fieldType == FT_TIME_CONSTANT)
+        std::strftime(out, sizeof out, "%H%M%S", &local);
+      else
+        std::strftime(out, sizeof out, length == 8 ? "%m%d%Y" : "%m%d%y", &local);
+      return out;
     }
     default:
       return std::string();

@@ -10,7 +10,7 @@
 // given are dropped.
 class PLAT_TEST_EXPORT DatabaseFieldPage : public PropertyPage {
  public:
-  static constexpr unsigned long boxTextId = 10991, firstLineTextId = 10710;
+  static constexpr unsigned long boxTextId = 10991, firstLineTextId = 10709;
   static constexpr unsigned long kMsgHeadingRequired = 24019;
   static constexpr unsigned long lineLimit = 20;
   DatabaseFieldPage(IWindow* parent, FieldNode& field);

@@ -2,8 +2,20 @@
 // colour page, the display attribute bars and the display attributes page.
 #include "forms/sheetpages/props/keywordlists.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "forms/formmodel/typedtext.h"
 #include "forms/sheetpages/props/pageshared.h"
+
+namespace {
+// Help panels of the colour page and of a display file's attribute page;
+// the attribute page's headings and its field choice.
+constexpr unsigned long kColorsHelp = 28122, kAttributesHelp = 28056, kAttributesHeading = 10337,
+                        kInputAttributesHeading = 10345, kAttributeFieldChoice = 10310;
+// The record's fields were added, removed, renamed or changed.
+constexpr MNotifier::ChangeId kFieldAdded = 1027, kFieldNamed = 1052, kFieldDropped = 1059;
+}  // namespace
 
 // ---- colours ------------------------------------------------------------------
 
@@ -17,6 +29,7 @@ KeywordListPage::KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode&
       remove(deleteId, this, this, IRectangle(), pageText(kDeleteLabel)),
       indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsLabel)) {
   relay.onCommand = [this](unsigned long id) { return command(id); };
+  setFlyOverText(indicators, indicatorsFlyOverText);
 }
 
 void KeywordListPage::placeList(unsigned long row) {
@@ -75,6 +88,14 @@ void KeywordListPage::fill() {
   updateControlStates();
 }
 
+void KeywordListPage::selectKeyword(ND_Keyword* keyword) {
+  for (size_t i = 0; i < sequence.size(); ++i)
+    if (sequence[i] == keyword) {
+      keywords.select(i);
+      return;
+    }
+}
+
 ND_Keyword* KeywordListPage::selectedKeyword() {
   const unsigned long at = keywords.selection();
   return at != IBaseListControl::notFound && at < sequence.size() ? sequence[at] : nullptr;
@@ -104,6 +125,7 @@ int KeywordListPage::command(unsigned long id) {
   if (id == changeId && !chosen && !sequence.empty()) chosen = sequence.front();
   if (id == addId || id == changeId) {
     if ((id == changeId && !chosen) || !mayWrite(id)) return 1;
+    ND_Keyword* written = nullptr;
     {
       UndoStep step;
       ND_Keyword* keyword = chosen;
@@ -119,8 +141,15 @@ int KeywordListPage::command(unsigned long id) {
         writeValue(keyword, id == addId);
         node.notifyWithData(id == addId ? kKeywordCreated : kKeywordChanged, keyword, 1);
       }
+      written = keyword;
     }
     fill();
+    // The entry just written is the one selected; the controls show what
+    // was written (and the message about it) already.
+    filling = 1;
+    selectKeyword(written);
+    filling = 0;
+    updateControlStates();
     return 1;
   }
   if (id == deleteId && chosen) {
@@ -131,6 +160,7 @@ int KeywordListPage::command(unsigned long id) {
       keywords.select(std::min<unsigned long>(at, keywords.count() - 1));
     else
       selectAfterRemoval(keywords, at);
+    afterRemoval();
     updateControlStates();
     return 1;
   }
@@ -143,8 +173,23 @@ int KeywordListPage::command(unsigned long id) {
   return 0;
 }
 
-int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+int KeywordListPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   fill();
+  // A keyword created or changed is selected; after a removal the entry
+  // that took its place stays selected; any other refresh of the node's
+  // keywords starts on the first entry.
+  if (selectFirstOnRefresh &&
+      (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)) {
+    auto* changed = data && (id == kKeywordCreated || id == kKeywordChanged) ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (changed && changed == selectedKeyword()) {
+      // The page's own add or change: selected already.
+    } else if (changed && std::find(sequence.begin(), sequence.end(), changed) != sequence.end())
+      selectKeyword(changed);
+    else if (!sequence.empty() && (id != kKeywordDeleted || !selectedKeyword()))
+      keywords.select(0);
+    afterRefill();
+    updateControlStates();
+  }
   return 1;
 }
 
@@ -159,6 +204,8 @@ void PageColorButtons::buttonLatched(short) {
 
 FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
   selectFollowing = true;
+  selectFirstOnRefresh = true;
+  helpId_ = kColorsHelp;
   label(kColorsLabel, 2, 2);
   colors = new PageColorButtons(789, *this, false);
   owned.emplace_back(colors);
@@ -174,6 +221,8 @@ FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage
   };
   fill();
 }
+
+void FieldColorPage::afterRemoval() { colors->unlatchAll(); }
 
 void FieldColorPage::enableFlyOverHelp(int on) {
   KeywordListPage::enableFlyOverHelp(on);
@@ -219,9 +268,10 @@ void FieldColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword)
 // ---- display attributes -----------------------------------------------------
 
 const std::vector<AttributeButtonBar::Box>& ButtonGroupToolBar::displayAttributes() {
+  // Made in this order; the window ids give RI 406, HI 407, UL 408, ND 409.
   static const std::vector<Box> boxes = {{404, "BL", 0x0002, 3043}, {405, "CS", 0x0020, 3044},
-                                         {406, "HI", 0x0004, 3045}, {407, "ND", 0x0040, 3046},
-                                         {408, "RI", 0x0010, 3048}, {409, "UL", 0x0001, 3049},
+                                         {407, "HI", 0x0004, 3045}, {409, "ND", 0x0040, 3046},
+                                         {406, "RI", 0x0010, 3048}, {408, "UL", 0x0001, 3049},
                                          {410, "PC", 0x0100, 3047}};
   return boxes;
 }
@@ -326,37 +376,28 @@ IString AttributeButtonBar::flyText(unsigned short bit) {
 DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId)
     : KeywordListPage(pageId, parent, node, TK_DSPATR),
       valueButton(byValueId, this, this, IRectangle(), pageText(kAttributeValuesLabel)),
-      fieldButton(byFieldId, this, this, IRectangle(), pageText(kAttributeFieldLabel)),
+      fieldButton(byFieldId, this, this, IRectangle(), pageText(kAttributeFieldChoice)),
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
   selectFollowing = true;
-  label(10336, 2, 2);
+  selectFirstOnRefresh = true;
+  helpId_ = kAttributesHelp;
+  label(kAttributesHeading, 2, 2);
   display = std::make_unique<PageButtonGroupToolBar>(*this, 1);
   addToCell(display.get(), 2, 3, 3, 1);
   addToCell(&valueButton, 2, 5);
   addToCell(&fieldButton, 2, 6);
   addToCell(&fieldNames, 4, 6);
   fieldNames.setLimit(10);
-  // The record's program-to-system fields can carry the attributes: one
-  // character of usage P.
-  if (const anynode* own = node.pnode(); own && own->nodeType == NT_FIELD)
-    if (ND_Record* record = reinterpret_cast<const ND_Field*>(own)->fieldRecord)
-      for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
-        FieldNode each(static_cast<ND_Field*>(f));
-        const char type = static_cast<ND_Field*>(f)->fieldShiftChar;
-        const bool character = type == 'A' || type == ' ' || type == '\xFF' || type == 0;
-        if (each.fieldUsage() == 'P' && character && each.length() == 1 && each.name().length())
-          fieldNames.addAsLast(each.name());
-      }
+  fillFieldNames();
   relay.watch(&fieldNames);
-  // The attributes only an input-capable named field has.
-  const anynode* record = node.pnode();
-  if (record && record->nodeType == NT_FIELD) {
-    FieldNode f(reinterpret_cast<ND_Field*>(node.pnode()));
-    const char usage = f.fieldUsage();
-    if (!f.isUnnamedConstantField() && (usage == 'I' || usage == 'B')) {
-      field = std::make_unique<PageFieldAttributeGroup>(*this);
-      addToCell(field.get(), 2, 4, 3, 1);
-    }
+  // The attributes only an input-capable named field has, shown while its
+  // usage allows them.
+  if (const anynode* own = node.pnode();
+      own && own->nodeType == NT_FIELD && !FieldNode(reinterpret_cast<ND_Field*>(node.pnode())).isUnnamedConstantField()) {
+    inputHeading = label(kInputAttributesHeading, 5, 2);
+    field = std::make_unique<PageFieldAttributeGroup>(*this);
+    addToCell(field.get(), 2, 4, 3, 1);
+    showInputAttributes();
   }
   placeList(8);
   relay.onSelect = [this](IWindow* control) {
@@ -393,6 +434,55 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
   };
   enableAttributeControls(1);
   fill();
+}
+
+ND_Keyword* DisplayAttributesPage::addDspatrKeyword(unsigned long position) {
+  ND_Keyword* keyword = insertKeyword(position);
+  // Made here, it continues no keyword read from the field's source line.
+  if (keyword) std::memset(keyword->linenum, 0, sizeof keyword->linenum);
+  return keyword;
+}
+
+void DisplayAttributesPage::fillFieldNames() {
+  // The record's program-to-system fields can carry the attributes: one
+  // character of usage P.
+  const IString typed = fieldNames.text();
+  fieldNames.removeAll();
+  if (const anynode* own = node.pnode(); own && own->nodeType == NT_FIELD)
+    if (ND_Record* record = reinterpret_cast<const ND_Field*>(own)->fieldRecord)
+      for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+        FieldNode each(static_cast<ND_Field*>(f));
+        const char type = static_cast<ND_Field*>(f)->fieldShiftChar;
+        const bool character = type == 'A' || type == ' ' || type == '\xFF' || type == 0;
+        if (each.fieldUsage() == 'P' && character && each.length() == 1 && each.name().length())
+          fieldNames.addAsLast(each.name());
+      }
+  if (typed.length()) fieldNames.setText(typed);
+}
+
+void DisplayAttributesPage::showInputAttributes() {
+  if (!field) return;
+  const char usage = FieldNode(reinterpret_cast<ND_Field*>(node.pnode())).fieldUsage();
+  const bool input = usage == 'I' || usage == 'B' || usage == 'H';
+  field->show(input);
+  if (inputHeading) inputHeading->show(input);
+}
+
+int DisplayAttributesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh || id == kFieldAdded || id == kFieldNamed || id == kFieldDropped || id == kUsageChanged)
+    fillFieldNames();
+  if (id == kFullRefresh || id == kUsageChanged) showInputAttributes();
+  return KeywordListPage::refreshPage(id, data);
+}
+
+void DisplayAttributesPage::afterRefill() {
+  // Without a keyword the attributes are chosen by their buttons; else the
+  // first entry's selection sets the choice.
+  if (sequence.empty()) enableAttributeControls(1);
+}
+
+void DisplayAttributesPage::afterRemoval() {
+  if (sequence.empty()) enableAttributeControls(1);
 }
 
 void DisplayAttributesPage::enableFlyOverHelp(int on) {
@@ -541,8 +631,9 @@ bool DisplayAttributesPage::attributeFieldUsed(const IString& name) {
   return false;
 }
 
-int DisplayAttributesPage::mayWrite(unsigned long) {
-  if (!fieldButton.isSelected()) return attributeBits() != 0;
+int DisplayAttributesPage::mayWrite(unsigned long id) {
+  // A new keyword carries only the attributes the field does not have yet.
+  if (!fieldButton.isSelected()) return (id == addId ? attributeBits() & ~allAttributeBits() : attributeBits()) != 0;
   const IString name = chosenField();
   unsigned message = name.length() ? 0 : static_cast<unsigned>(pagemsg::emptyName);
   if (!message) {
@@ -553,10 +644,11 @@ int DisplayAttributesPage::mayWrite(unsigned long) {
   return message ? 0 : 1;
 }
 
-void DisplayAttributesPage::writeValue(ND_Keyword* keyword, int) {
+void DisplayAttributesPage::writeValue(ND_Keyword* keyword, int isNew) {
   KeywordNode node(keyword);
   if (!fieldButton.isSelected()) {
-    node.setDspatrParm(attributeBits());
+    // The new keyword holds no bits yet: the others' bits are the field's.
+    node.setDspatrParm(isNew ? static_cast<unsigned short>(attributeBits() & ~allAttributeBits()) : attributeBits());
     return;
   }
   const IString name = chosenField();

@@ -24,6 +24,11 @@ class PLAT_TEST_EXPORT KeywordListPage : public PropertyPage {
   void placeList(unsigned long row);
   void fill();
   ND_Keyword* selectedKeyword();
+  // Selects the entry of the keyword, when the list shows it.
+  void selectKeyword(ND_Keyword* keyword);
+  // Run after a refresh refilled the list, and after a removal.
+  virtual void afterRefill() {}
+  virtual void afterRemoval() {}
   virtual IString entryText(ND_Keyword* keyword);
   virtual bool continues(const ND_Keyword* head, const ND_Keyword* next) { return false; }
   std::vector<ND_Keyword*> partsOf(ND_Keyword* head);
@@ -45,6 +50,9 @@ class PLAT_TEST_EXPORT KeywordListPage : public PropertyPage {
   // After a removal the entry that followed is selected (or the last);
   // else the one before it (or the first).
   bool selectFollowing = false;
+  // A refresh of the node's keywords selects the keyword created or changed,
+  // else the first entry.
+  bool selectFirstOnRefresh = false;
 };
 
 // The colour buttons of a keyword list page, a "none" button first when
@@ -72,6 +80,8 @@ class PLAT_TEST_EXPORT FieldColorPage : public KeywordListPage {
  private:
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
+  // A removal leaves no colour button latched.
+  void afterRemoval() override;
   ND_Keyword* existing(short code);
   PageColorButtons* colors = nullptr;
 };
@@ -118,9 +128,9 @@ class PLAT_TEST_EXPORT AttributeButtonBar : public IMultiCellCanvas {
   int flyOverOn = 1;
 };
 
-// The display attributes BL, CS, HI, ND, RI, UL (404-409, bitmaps and
-// fly-over texts 3043-3046, 3048, 3049) and, with `withCursor`, PC (410,
-// 3047).
+// The display attributes BL 404, CS 405, HI 407, ND 409, RI 406, UL 408
+// (bitmaps and fly-over texts 3043-3046, 3048, 3049) and, with
+// `withCursor`, PC (410, 3047).
 class PLAT_TEST_EXPORT ButtonGroupToolBar : public AttributeButtonBar {
  public:
   static const std::vector<Box>& displayAttributes();
@@ -161,6 +171,9 @@ class PageFieldAttributeGroup : public FourButtonGroupToolBar {
 class PLAT_TEST_EXPORT DisplayAttributesPage : public KeywordListPage {
  public:
   DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId);
+  // Also refills the program-to-system fields (1025, 1027, 1052, 1059,
+  // 1064) and shows the input attributes by the field's usage (1025, 1064).
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   void updateControlStates() override;
   unsigned short allAttributeBits();
   unsigned short selectedAttributeBits();
@@ -180,7 +193,7 @@ class PLAT_TEST_EXPORT DisplayAttributesPage : public KeywordListPage {
   // The focus goes to the field radio button while it is selected.
   void takeFocus() override;
   // A new DSPATR keyword behind the entry at `position` - 1 (0: at the end).
-  ND_Keyword* addDspatrKeyword(unsigned long position) { return insertKeyword(position); }
+  ND_Keyword* addDspatrKeyword(unsigned long position);
 
  private:
   ND_Keyword* addKeyword(unsigned long position) override { return addDspatrKeyword(position); }
@@ -189,6 +202,11 @@ class PLAT_TEST_EXPORT DisplayAttributesPage : public KeywordListPage {
   // A DSPATR keyword of the node takes its attributes from the field.
   bool attributeFieldUsed(const IString& name);
   void selected();
+  void fillFieldNames();
+  // The input attributes and their heading show for usage I, B and H.
+  void showInputAttributes();
+  void afterRefill() override;
+  void afterRemoval() override;
   bool continues(const ND_Keyword* head, const ND_Keyword* next) override;
   IString entryText(ND_Keyword* head) override;
   unsigned short bitsOf(ND_Keyword* head);
@@ -196,6 +214,7 @@ class PLAT_TEST_EXPORT DisplayAttributesPage : public KeywordListPage {
   void writeValue(ND_Keyword* keyword, int isNew) override;
   std::unique_ptr<PageButtonGroupToolBar> display;
   std::unique_ptr<PageFieldAttributeGroup> field;
+  IStaticText* inputHeading = nullptr;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
   // A name written that the box did not offer: reported until the user

@@ -61,6 +61,27 @@ struct UndoStep {
   UndoStep& operator=(const UndoStep&) = delete;
 };
 
+// Offers every character typed into the field-name lists it watches to the
+// field-name check, with the place it goes to: a refused one shows the
+// check's message in the properties window and does not get in; an
+// accepted one clears the window's message.
+class PLAT_TEST_EXPORT FieldNameKeyCheck : public IKeyboardHandler {
+ public:
+  FieldNameKeyCheck();
+  ~FieldNameKeyCheck() override;
+  FieldNameKeyCheck(const FieldNameKeyCheck&) = delete;
+  FieldNameKeyCheck& operator=(const FieldNameKeyCheck&) = delete;
+  // Watches the list's entry field (a list without one is passed over).
+  void watch(IComboBox& list);
+
+ protected:
+  bool characterKeyPress(IKeyboardEvent& event) override;
+
+ private:
+  std::unique_ptr<kwValidation> check;
+  std::vector<std::pair<IComboBox*, std::unique_ptr<IEntryField>>> fields;
+};
+
 class ControlRelay : public IHandler {
  public:
   std::function<void(IWindow* control, Leave why)> onLeave;

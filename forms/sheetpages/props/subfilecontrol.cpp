@@ -88,6 +88,8 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     ++line;
   }
   addReturnRows(line);
+  for (FieldRow& row : fields) nameKeys.watch(*row.names);
+  for (ReturnRow& row : returns) nameKeys.watch(*row.names);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   fillBeyond(6, line - 1);
@@ -444,8 +446,8 @@ constexpr unsigned long kCursorRecordFlyOver = 50764, kModeFlyOver = 50766;
 }  // namespace
 
 const SubfileControlPage::ReturnField SubfileControlPage::returnFields[2] = {
-    {TK_SFLCSRRRN, FT_ZONED, 'S', 5, "CSRRRN"},
-    {TK_SFLMODE, FT_CHARACTER, 'A', 1, "SFMODE"},
+    {TK_SFLCSRRRN, FT_ZONED, 'S', 5, "$NEW$CRRN$"},
+    {TK_SFLMODE, FT_CHARACTER, 'A', 1, "$NEW$MODE$"},
 };
 
 int SubfileControlPage::isReturnFieldCandidate(const ReturnField& kind, FieldNode& field) {

@@ -156,4 +156,6 @@ class PLAT_TEST_EXPORT SubfileControlPage : public PropertyPage {
   void writeReturn(ReturnRow& row);
   void showReturns();
   std::vector<ReturnRow> returns;
+  // The field-name lists check each typed character.
+  FieldNameKeyCheck nameKeys;
 };

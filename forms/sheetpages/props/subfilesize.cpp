@@ -81,6 +81,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
       fieldList.addAsLast(field.name());
   }
   relay.watch(&fieldList);
+  nameKeys.watch(fieldList);
 
   relay.onSelect = [this](IWindow* c) {
     if (updating) return 0;

@@ -116,6 +116,8 @@ class PLAT_TEST_EXPORT SubfileSizePage : public PropertyPage {
   std::unique_ptr<DescriptionGroup> description;
   ND_Field* madeSizeField = nullptr;  // the size field the page made, if any
   int updating = 0;
+  // The size field's list checks each typed character.
+  FieldNameKeyCheck nameKeys;
 
  public:
   void placeGuis() override;

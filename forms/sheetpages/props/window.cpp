@@ -8,6 +8,7 @@
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/hosting.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -55,6 +56,44 @@ int guarded(const std::function<int()>& step) {
   } catch (...) {
     return 0;
   }
+}
+
+// ---- field-name key check ------------------------------------------------------
+
+FieldNameKeyCheck::FieldNameKeyCheck() : check(std::make_unique<kwFieldNameValidation>(0, nullptr)) {}
+
+FieldNameKeyCheck::~FieldNameKeyCheck() {
+  for (auto& [list, field] : fields) {
+    stopHandlingEventsFor(list);
+    stopHandlingEventsFor(field.get());
+  }
+}
+
+void FieldNameKeyCheck::watch(IComboBox& list) {
+  try {
+    fields.emplace_back(&list, std::make_unique<IEntryField>(list));
+  } catch (const IException&) {
+    return;  // a list without an entry field takes no typing
+  }
+  // The box hands its typing on to its entry field; both are watched.
+  handleEventsFor(&list);
+  handleEventsFor(fields.back().second.get());
+}
+
+bool FieldNameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
+  IEntryField* field = nullptr;
+  for (auto& [list, entry] : fields)
+    if (event.window() == list || event.window() == entry.get()) field = entry.get();
+  if (!field) return false;
+  const auto typed = static_cast<char>(event.character() & 0xFF);
+  const int message = check->validateKeyPress(typed, static_cast<long>(field->cursorPosition()));
+  PropertiesWindow* window = PropertiesWindow::propWindow();
+  if (message) {
+    if (window) window->showMessage(static_cast<unsigned long>(message));
+    return true;
+  }
+  if (window) window->clearMessage();
+  return false;
 }
 
 // ---- control relay -----------------------------------------------------------

@@ -1248,6 +1248,9 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   auto* notes = dynamic_cast<CommentsPage*>(lower.pageWindow(2));
   ASSERT_NE(text, nullptr);
   ASSERT_NE(notes, nullptr);
+  // The text form stands in the designer's fixed font, with its help panel.
+  EXPECT_EQ(text->font().name(), CommonView::defaultFixedFont().name());
+  EXPECT_EQ(text->helpId(), NodeTextPage::helpPanel);
   anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
   anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
   select(linsfl);

@@ -947,6 +947,15 @@ TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
   EXPECT_TRUE(clearPage->choice(0).isSelected());
   EXPECT_EQ(clearPage->numberSpin().integerValue(), 10);
   keep("kw-clrl.png");
+  // No group box: the four buttons stand one below the other in the page's
+  // second column, the spin beside the first.
+  EXPECT_FALSE(clearPage->firstGroupBox().isVisible());
+  for (int i = 1; i < 4; ++i) {
+    EXPECT_EQ(clearPage->choice(i).button()->position().x(), clearPage->choice(0).button()->position().x());
+    EXPECT_GT(clearPage->choice(i).button()->position().y(), clearPage->choice(i - 1).button()->position().y());
+  }
+  EXPECT_GT(clearPage->numberSpin().spin()->position().x(), clearPage->choice(0).button()->position().x());
+  EXPECT_LT(clearPage->numberSpin().spin()->position().y(), clearPage->choice(1).button()->position().y());
   ISpinButton& lines = *clearPage->numberSpin().spin();
   lines.spinTo(12);
   leave(lines);

@@ -189,6 +189,15 @@ TEST_F(FlyOverTest, TheIndicatorButtonsOfAPageSayWhatTheyOpen) {
   EXPECT_EQ(shown().str(), userText(PropertyPage::indicatorsFlyOverText).str());
   EXPECT_EQ(toolTipOf(*page->indicatorButton()).str(), userText(PropertyPage::indicatorsFlyOverText).str());
   pointer(*page->indicatorButton(), false);
+  // So does the indicators button of a keyword list page.
+  showWindow(reinterpret_cast<anynode*>(field("ORDLSFL", "LITEM")), 0);
+  pump();
+  window().notebook().turnToPage(pageid::colors);
+  pump();
+  auto* colors = dynamic_cast<FieldColorPage*>(window().notebook().pageOf(pageid::colors));
+  ASSERT_NE(colors, nullptr);
+  EXPECT_EQ(toolTipOf(colors->button(KeywordListPage::indicatorsId)).str(),
+            userText(PropertyPage::indicatorsFlyOverText).str());
 }
 
 // The subfile pages: a size's own value for the second display size and

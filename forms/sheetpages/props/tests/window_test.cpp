@@ -8,6 +8,8 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -2155,9 +2157,8 @@ TEST_F(PropertiesWindowTest, AListedKeywordsIndicatorsAreEditedInTheDialog) {
   auto* colors = page<FieldColorPage>(pageid::colors);
   ASSERT_NE(colors, nullptr);
   IPushButton& indicators = colors->button(KeywordListPage::indicatorsId);
-  EXPECT_FALSE(indicators.isEnabled());  // nothing selected
-  colors->list().select(0);
-  pump();
+  // The page opens on its first entry.
+  EXPECT_EQ(colors->list().selection(), 0u);
   ASSERT_TRUE(indicators.isEnabled());
   bool seen = false;
   setModalAnswer([&](IFrameWindow& w) {
@@ -2621,9 +2622,9 @@ TEST_F(PropertiesWindowTest, TheSubfileReturnFieldsNameAHiddenFieldOfTheirKind) 
   // SFLCSRRRN on: a new field under the proposed name.
   keys->returnBox(cursor).click();
   pump();
-  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&CSRRRN)"), "") << source();
-  EXPECT_NE(linesWith(source(), "CSRRRN         5S 0H"), "") << source();
-  EXPECT_EQ(keys->returnName(cursor).text().str(), "CSRRRN");
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&$NEW$CRRN$)"), "") << source();
+  EXPECT_NE(linesWith(source(), "$NEW$CRRN$     5S 0H"), "") << source();
+  EXPECT_EQ(keys->returnName(cursor).text().str(), "$NEW$CRRN$");
   // A typed name of another field of the kind, and of a field of another kind.
   keys->returnName(cursor).setText(IString("relrec"));
   leave(keys->returnName(cursor));
@@ -2755,6 +2756,13 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
                      {FT_BINARY, 'O', 3, 0, "666-"}, {FT_CHARACTER, 'B', 5, 0, ""}};
   for (const Case& c : cases)
     EXPECT_EQ(FieldEditPage::buildSample(c.type, c.usage, c.length, c.decimals), c.sample) << c.sample;
+  // A DATE or TIME constant's sample is today's date or the time, in digits.
+  for (const auto& [type, length, digits] : {std::tuple{FT_DATE_CONSTANT, 6u, 6u}, std::tuple{FT_DATE_CONSTANT, 8u, 8u},
+                                             std::tuple{FT_TIME_CONSTANT, 6u, 6u}}) {
+    const std::string sample = FieldEditPage::buildSample(type, 'O', length, 0);
+    EXPECT_EQ(sample.size(), digits) << sample;
+    EXPECT_EQ(sample.find_first_not_of("0123456789"), std::string::npos) << sample;
+  }
 }
 
 }  // namespace
