@@ -168,8 +168,9 @@ TEST_F(Registration, EndingAProcessFreesItsRecordAndClosesTheGap) {
   ASSERT_EQ(registerServer("A", 0), 0);
   ASSERT_EQ(registerServer("B", 0), 0);
   ASSERT_EQ(registerServer("C", 0), 0);
-  // Records of another process stay; the first one of this process goes.
-  actTab[0].setOwnerId(plat::currentProcessId() + 1);
+  // Records of another live process (this one's parent) stay; the first one
+  // of this process goes.
+  actTab[0].setOwnerId(static_cast<uint32_t>(::getppid()));
   EXPECT_EQ(ExitProc(0), 1);
   EXPECT_EQ(tableNames(), (std::vector<std::string>{"A", "C"}));
   EXPECT_EQ(nActiveServers, 2);

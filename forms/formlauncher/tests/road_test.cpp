@@ -3,9 +3,12 @@
 // others (no group comments of the designer's own): each opens on a design
 // page. The pictures stay beside the test program.
 #include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -505,33 +508,41 @@ TEST(DesignerRoad, AReferenceFieldAndAMessageConstantMadeWithoutAHostAreSaved) {
 
 // The workbench's default server ("<SERVER>") in the account's settings
 // store, as the workbench sets it, while the object lives: the store lives
-// while a process holds it, so this one holds it.
+// while a process holds it, so a child of this one holds it. The store
+// library keeps where its store is from its first load in a process, so no
+// earlier test's account can take the setting.
 class WorkbenchDefaultServer {
  public:
   WorkbenchDefaultServer(const testsupport::FreshAccount& account, const char* setting) {
-    const char* names[] = {"XDG_RUNTIME_DIR", "OSTRIN_RUNTIME_DIR"};
-    std::vector<std::pair<std::string, const char*>> saved;
-    for (const char* name : names) saved.emplace_back(name, std::getenv(name));
-    std::vector<std::string> values;
-    for (const auto& [name, value] : saved) values.push_back(value ? value : "");
-    ::setenv("XDG_RUNTIME_DIR", (account.path() / "run").c_str(), 1);
-    ::unsetenv("OSTRIN_RUNTIME_DIR");
-    store_ = ::dlopen((kStage / "lib" / "liblinkconfig.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (store_)
-      if (auto set = reinterpret_cast<int (*)(const char*)>(::dlsym(store_, "ccSetDefaultServerSetting")))
-        set_ = set(setting) == 0;
-    for (std::size_t i = 0; i < saved.size(); ++i) {
-      if (saved[i].second) ::setenv(saved[i].first.c_str(), values[i].c_str(), 1);
-      else ::unsetenv(saved[i].first.c_str());
+    int answer[2];
+    if (::pipe(answer) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(answer[0]);
+      ::setenv("XDG_RUNTIME_DIR", (account.path() / "run").c_str(), 1);
+      ::unsetenv("OSTRIN_RUNTIME_DIR");
+      void* store = ::dlopen((kStage / "lib" / "liblinkconfig.so").c_str(), RTLD_NOW | RTLD_LOCAL);
+      auto set = store ? reinterpret_cast<int (*)(const char*)>(::dlsym(store, "ccSetDefaultServerSetting")) : nullptr;
+      const char done = set && set(setting) == 0 ? 'y' : 'n';
+      if (::write(answer[1], &done, 1) != 1) ::_exit(1);
+      for (;;) ::pause();  // holds the store until the test ends it
     }
+    ::close(answer[1]);
+    char done = 'n';
+    set_ = child_ > 0 && ::read(answer[0], &done, 1) == 1 && done == 'y';
+    ::close(answer[0]);
   }
   ~WorkbenchDefaultServer() {
-    if (store_) ::dlclose(store_);
+    if (child_ <= 0) return;
+    ::kill(child_, SIGTERM);
+    ::waitpid(child_, nullptr, 0);
   }
+  WorkbenchDefaultServer(const WorkbenchDefaultServer&) = delete;
+  WorkbenchDefaultServer& operator=(const WorkbenchDefaultServer&) = delete;
   bool isSet() const { return set_; }
 
  private:
-  void* store_ = nullptr;
+  pid_t child_ = -1;
   bool set_ = false;
 };
 
