@@ -143,7 +143,8 @@ void xvWalkClasses(ExecEnv*, int (*callback)(void*, ClassClass*), void* arg) {
   forEachClass([&](ClassClass* cb) { callback(arg, cb); });
 }
 int xvProcessors() {
-  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  // Read once a process: the count comes from a file of the system's.
+  static const long n = sysconf(_SC_NPROCESSORS_ONLN);
   return n > 0 ? int(n) : 1;
 }
 void xvInterpreterRange(ExecEnv*, void** range) {

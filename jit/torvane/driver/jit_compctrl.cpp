@@ -446,8 +446,7 @@ void class_free_callback(ClassClass* cb) {
     cb->methods[i].CompiledCode = nullptr;
     cb->methods[i].CompiledCodeInfo = nullptr;
     // A gate area the compiler made goes back with its class.
-    if (jit_code_owns(cb->methods[i].gate_area)) jit_code_free(cb->methods[i].gate_area);
-    cb->methods[i].gate_area = nullptr;
+    free_entry_stub(&cb->methods[i]);
   }
 }
 

@@ -146,7 +146,8 @@ void learnProcessor() {
 }
 
 void learnSystem() {
-  long n = sysconf(_SC_NPROCESSORS_ONLN);
+  // Read once a process: the count comes from a file of the system's.
+  static const long n = sysconf(_SC_NPROCESSORS_ONLN);
   gStart.processors = n > 0 ? int(n) : 1;
   long page = sysconf(_SC_PAGESIZE);
   gStart.pageSize = page > 0 ? int(page) : 4096;

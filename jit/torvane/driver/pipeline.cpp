@@ -33,10 +33,16 @@ int has_cpuid() {
   return ((before ^ after) & 0x200000) ? 1 : 0;
 }
 
+// The processor stays the same while the process runs, so its signature is
+// read once: under a hypervisor each cpuid is a trap of some microseconds,
+// paid again at every machine's start.
 uint32_t cpu_signature() {
-  uint32_t eax = 1, ebx, ecx = 0, edx;
-  __asm__ volatile("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
-  return (eax & 0xFF0) | (edx & ((1u << 23) | (1u << 15)));
+  static const uint32_t signature = [] {
+    uint32_t eax = 1, ebx, ecx = 0, edx;
+    __asm__ volatile("cpuid" : "+a"(eax), "=b"(ebx), "+c"(ecx), "=d"(edx));
+    return (eax & 0xFF0) | (edx & ((1u << 23) | (1u << 15)));
+  }();
+  return signature;
 }
 
 

@@ -99,3 +99,49 @@ TEST(GenGate, DeregisteredCodeGivesTheMethodItsGateBack) {
 }
 
 }  // namespace
+
+// Entry stubs take their gate areas from shared slabs of code memory, each
+// holding its method's gate, and an area given back with its class is the
+// next method's; an area the compiler did not make is only forgotten.
+TEST(GenGate, EntryStubsShareSlabsAndReuseFreedAreas) {
+  const HelperSlots slots(0x08001000u, 0x08002000u);
+  jvm::ClassClass cb{};
+  cb.name = const_cast<char*>("p/Stubs");
+  jvm::methodblock mbs[3]{};
+  for (jvm::methodblock& mb : mbs) {
+    mb.fb.clazz = &cb;
+    mb.fb.name = const_cast<char*>("run");
+    mb.fb.signature = const_cast<char*>("()V");
+  }
+  {
+    torvane::code_write_batch batch;
+    torvane::make_entry_stub(&mbs[0]);
+    torvane::make_entry_stub(&mbs[1]);
+  }
+  auto* first = static_cast<uint8_t*>(mbs[0].gate_area);
+  auto* second = static_cast<uint8_t*>(mbs[1].gate_area);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_TRUE(torvane::jit_code_owns(first));
+  // Areas given back earlier in the process may come first: the two only
+  // never overlap.
+  const intptr_t apart = second - first;
+  EXPECT_GE(apart < 0 ? -apart : apart, torvane::kGateAreaSize);
+  EXPECT_EQ(mbs[1].CompiledCode, second + 10);
+  EXPECT_EQ(second[10], 0x68);
+  EXPECT_EQ(word(second + 11), uint32_t(uintptr_t(&mbs[1])));
+
+  torvane::free_entry_stub(&mbs[0]);
+  EXPECT_EQ(mbs[0].gate_area, nullptr);
+  torvane::make_entry_stub(&mbs[2]);
+  EXPECT_EQ(mbs[2].gate_area, first);
+  EXPECT_EQ(word(first + 11), uint32_t(uintptr_t(&mbs[2])));
+
+  uint8_t own[torvane::kGateAreaSize] = {};
+  mbs[0].gate_area = own;
+  torvane::free_entry_stub(&mbs[0]);
+  EXPECT_EQ(mbs[0].gate_area, nullptr);
+  torvane::make_entry_stub(&mbs[0]);
+  EXPECT_NE(mbs[0].gate_area, own);
+  for (jvm::methodblock& mb : mbs) torvane::free_entry_stub(&mb);
+}

@@ -285,14 +285,45 @@ bool jit_code_end_batches_above(uint32_t depth) {
   return ok;
 }
 
-void jit_code_write(void* at, const void* bytes, size_t n) {
+namespace {
+
+// Whether every page of the range takes writes as it is: not yet holding
+// code, left writable by an open batch, or inside an open window (a range
+// outside these pages is left as it is by a window too).
+bool writableNow(const void* start, size_t bytes) {
+  code_chunk* c = chunkOf(start);
+  if (!c) return true;
+  const size_t page = jitplat::codePageSize();
+  size_t first = size_t(static_cast<const char*>(start) - c->base) / page;
+  size_t last = size_t(static_cast<const char*>(start) + bytes - 1 - c->base) / page;
+  JIT_CHECK(last < c->pages.size());
+  for (size_t i = first; i <= last; ++i) {
+    const page_state& s = c->pages[i];
+    if (s.sealed && s.windows == 0 && !s.deferred) return false;
+  }
+  return true;
+}
+
+// Copies n bytes to `at`: on pages that take writes as they are at once
+// (opening and closing a window there would change nothing, as with the
+// gates of a class prepared in one batch), else inside a window.
+void writeCode(void* at, const void* bytes, size_t n) {
+  if (n == 0) return;
+  {
+    std::lock_guard<std::mutex> lock(gLock);
+    if (writableNow(at, n)) {
+      memcpy(at, bytes, n);
+      return;
+    }
+  }
   code_write_window window(at, n);
   memcpy(at, bytes, n);
 }
 
-extern "C" void jit_code_store_word(void* at, uint32_t value) {
-  code_write_window window(at, 4);
-  memcpy(at, &value, 4);
-}
+}  // namespace
+
+void jit_code_write(void* at, const void* bytes, size_t n) { writeCode(at, bytes, n); }
+
+extern "C" void jit_code_store_word(void* at, uint32_t value) { writeCode(at, &value, 4); }
 
 }  // namespace torvane

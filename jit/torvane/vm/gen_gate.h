@@ -19,5 +19,8 @@ int gen_gate(methodblock* mb);
 // Emits the small entry stub of a prepared method into its compiled-code
 // information; the stub leads the first call into the compile entry.
 void make_entry_stub(methodblock* mb);
+// Gives mb's gate area back for a later gate (its class is freed); an area
+// the compiler did not make is only forgotten.
+void free_entry_stub(methodblock* mb);
 
 }  // namespace torvane
