@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "forms/formclient/containers/room.h"
+#include "forms/formclient/design/room.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/typedtext.h"
@@ -163,8 +164,10 @@ void NodeTextPage::enableView(int on) {
 std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t width) {
   std::vector<std::string> pieces;
   if (width == 0) return pieces;
+  // The second byte of a double-byte character (the run is counted from
+  // the line's start).
   auto continuation = [&line](std::size_t at) {
-    return at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80;
+    return at < line.size() && textclass::at(line, static_cast<int>(at) + 1) == textclass::trailByte;
   };
   std::size_t start = 0;
   while (line.size() - start > width) {
@@ -196,14 +199,41 @@ std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t wi
   return pieces;
 }
 
-CommentsPage::CommentsPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
-  disable();
+CommentsPage::CommentsPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : EditablePage(id, parent, owner, false), edit_(editId, this, this) {
+  edit_.setObjectName(editName);
+  placeTextWindow(&edit_);
+  edit_.disable();
+  focus.handleEventsFor(&edit_);
+  CommonView::observeSelectNotificationsWith(*this);
 }
 
-CommentsPage::~CommentsPage() = default;
+CommentsPage::~CommentsPage() {
+  CommonView::stopObservingSelectNotificationsWith(*this);
+  comments.reset();
+  focus.stopHandlingEventsFor(&edit_);
+}
 
-void CommentsPage::selected(anynode* node) {
-  if (!comments || comments->pnode() != node) showNode(node);
+bool CommentsPage::Focus::gotFocus(IControlEvent&) {
+  if (!page.shown) page.showComments();
+  return false;
+}
+
+bool CommentsPage::Focus::lostFocus(IControlEvent&) {
+  page.applyComments();
+  return false;
+}
+
+IObserver& CommentsPage::dispatchNotificationEvent(const INotificationEvent& event) {
+  if (anynode* node = selectedNodeOf(event))
+    if (!comments || comments->pnode() != node) showNode(node);
+  return *this;
+}
+
+void CommentsPage::selectAll(int on) {
+  const unsigned long at = edit_.cursorPosition();
+  if (on) edit_.selectRange(0, IMultiLineEdit::endOfText);
+  else edit_.selectRange(at, at);
 }
 
 void CommentsPage::showNode(anynode* node) {
@@ -217,7 +247,7 @@ void CommentsPage::showNode(anynode* node) {
     }
   }
   shown = 0;
-  enable(comments != nullptr);
+  edit_.enable(comments != nullptr);
   showComments();
 }
 
@@ -232,8 +262,8 @@ void CommentsPage::showComments() {
       plain.removeShiftOutInChar();
       text += (i ? "\n" : "") + textForWindows(plain.str());
     }
-  setText(IString(text.c_str()));
-  filled = IString(IMultiLineEdit::text()).str();
+  edit_.setText(IString(text.c_str()));
+  filled = IString(edit_.text()).str();
   shown = 1;
 }
 
@@ -241,7 +271,7 @@ int CommentsPage::applyComments() {
   if (!comments) return 0;
   // The comments of a node deleted meanwhile have nowhere to go.
   if (comments->pnode() && (comments->pnode()->nodeFlags & ND_DROPPED)) return 0;
-  const std::string text = IString(IMultiLineEdit::text()).str();
+  const std::string text = IString(edit_.text()).str();
   if (text == filled) return 0;
   const std::size_t width = comments->commentLength();
   std::vector<std::string> lines;
@@ -250,18 +280,16 @@ int CommentsPage::applyComments() {
     const std::size_t end = text.find('\n', start);
     std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
     while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-    if (line.size() <= width) lines.push_back(line);
+    // The records hold the workstation's code page, and the width counts
+    // its bytes: a character it has no form for is refused, and the
+    // comments stay as they were.
+    std::string held;
+    if (!typedTextForRecords(doubleByteRunsForRecords(line).c_str(), held)) return 0;
+    if (held.size() <= width) lines.push_back(held);
     else
-      for (const std::string& piece : wrapCommentLine(line, width)) lines.push_back(piece);
+      for (const std::string& piece : wrapCommentLine(held, width)) lines.push_back(piece);
     if (end == std::string::npos) break;
     start = end + 1;
-  }
-  // The records hold the workstation's code page: a character it has no
-  // form for is refused, and the comments stay as they were.
-  for (std::string& line : lines) {
-    std::string held;
-    if (!typedTextForRecords(line.c_str(), held)) return 0;
-    line = held;
   }
   filled = text;
   comments->removeAllComments();
@@ -282,7 +310,7 @@ bool CommentsPage::commandToExecute(unsigned long command) {
     applyComments();
     return true;
   }
-  return CommonLumoPage::commandToExecute(command);
+  return EditablePage::commandToExecute(command);
 }
 
 // ---- error list page ------------------------------------------------------------------------

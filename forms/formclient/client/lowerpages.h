@@ -95,33 +95,56 @@ class PLAT_TEST_EXPORT NodeTextPage : public FollowingTextPage, public AnynodeOb
 };
 
 // The comment lines of the selected file, record, field or group as free
-// text; the edited text goes back as comment lines, split at line ends and
-// wrapped at the node's comment width, when the page is left or another
-// node is selected.
-class PLAT_TEST_EXPORT CommentsPage : public FollowingTextPage {
+// text in a multi-line edit; the edited text goes back as comment lines,
+// split at line ends and wrapped at the node's comment width, when the
+// edit loses the focus, the page is left or another node is selected. The
+// designer's edit commands work on the edit's text.
+class PLAT_TEST_EXPORT CommentsPage : public EditablePage, public LowerPage, public IObserver {
  public:
+  // The edit's id and object name (scripts click into it by the name).
+  static constexpr unsigned long editId = 1;
+  static constexpr const char* editName = "comments";
   CommentsPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~CommentsPage() override;
   unsigned char pageType() override { return 13; }
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
   void enableView(int on) override;
   bool commandToExecute(unsigned long command) override;
   void showNode(anynode* node);
   // 1 when the edited text was written back as the node's comments.
   int applyComments();
   void showComments();
+  IMultiLineEdit& edit() { return edit_; }
 
- protected:
-  void selected(anynode* node) override;
+  void cut() override { edit_.cut(); }
+  void copy() override { edit_.copy(); }
+  void paste() override { edit_.paste(); }
+  void clear() override { edit_.clear(); }
+  void selectAll(int on) override;
+  int isEditable() override { return edit_.isEnabled() && !edit_.isReadOnly() ? 1 : 0; }
+  int hasSelection() override { return edit_.hasSelection() ? 1 : 0; }
 
  private:
+  // The edit taking the focus shows the comments anew after a rewrite;
+  // losing it writes them back.
+  struct Focus : IFocusHandler {
+    explicit Focus(CommentsPage& page) : page(page) {}
+    bool gotFocus(IControlEvent& event) override;
+    bool lostFocus(IControlEvent& event) override;
+    CommentsPage& page;
+  };
+  IMultiLineEdit edit_;
+  Focus focus{*this};
   std::unique_ptr<AnyNodeWithComments> comments;
   std::string filled;  // the text as last filled or applied
   int shown = 0;
 };
 
-// A comment line too long for the width, in the pieces it is stored as:
-// broken after the last blank-separated word that fits, a word longer than
-// the width cut at the width (never inside a character).
+// A comment line in the records' form (a byte a column, double-byte runs
+// between the shift markers) too long for the width, in the pieces it is
+// stored as: broken after the last blank-separated word that fits, a word
+// longer than the width cut at the width (never between the two bytes of
+// a double-byte character).
 PLAT_TEST_EXPORT std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t width);
 
 // The messages of an events file, one row each ("DDS7554 line 12: text"),

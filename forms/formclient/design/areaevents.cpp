@@ -561,7 +561,33 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   // A press ends a keyboard move by making it.
   if (event.mouseAction() == IMouseClickEvent::down && dragMode == keyMoving) guardedHandler([&] { applyKeyboardMove(); });
   const unsigned long modifiers = event.parameter1().asUnsignedLong();
+  const int shift = (modifiers & IKeyboardEvent::shiftBit) ? 1 : 0;
+  // A press: without records it only applies a palette tool.
+  auto press = [&] {
+    DesignModel* model = page.model();
+    if (!(model && model->hasCurrentRecord())) {
+      page.setFocusedPage();
+      setFocus();
+      if (page.palette().currentTool() != DesignPalette::selectionTool) toolSelected(page.palette().currentTool());
+      return;
+    }
+    buttonPressed(p, (modifiers & IKeyboardEvent::ctrlBit) ? 1 : 0, shift);
+    page.setFocusedPage();
+    // The keys that follow (Shift+arrows, Delete) are the area's, even
+    // when another view had the keyboard before.
+    setFocus();
+  };
   if (event.mouseButton() == IMouseClickEvent::button2) {
+    // An insertion tool takes a press of either button; what it placed is
+    // selected when the button is let go.
+    if (event.mouseAction() == IMouseClickEvent::down && page.palette().currentTool() != DesignPalette::selectionTool) {
+      guardedHandler(press);
+      return true;
+    }
+    if (event.mouseAction() == IMouseClickEvent::up && dragMode == placing) {
+      guardedHandler([&] { buttonReleased(p, shift); });
+      return true;
+    }
     if (event.mouseAction() == IMouseClickEvent::down) {
       guardedHandler([&] {
         const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
@@ -620,23 +646,9 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   }
   if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
-    DesignModel* model = page.model();
-    if (event.mouseAction() == IMouseClickEvent::doubleClick) {
-      doubleClicked(p);
-    } else if (event.mouseAction() == IMouseClickEvent::down && !(model && model->hasCurrentRecord())) {
-      // Without records a press only applies a palette tool.
-      page.setFocusedPage();
-      setFocus();
-      if (page.palette().currentTool() != DesignPalette::selectionTool) toolSelected(page.palette().currentTool());
-    } else if (event.mouseAction() == IMouseClickEvent::down) {
-      buttonPressed(p, (modifiers & IKeyboardEvent::ctrlBit) ? 1 : 0, (modifiers & IKeyboardEvent::shiftBit) ? 1 : 0);
-      page.setFocusedPage();
-      // The keys that follow (Shift+arrows, Delete) are the area's, even
-      // when another view had the keyboard before.
-      setFocus();
-    } else if (event.mouseAction() == IMouseClickEvent::up) {
-      buttonReleased(p, (modifiers & IKeyboardEvent::shiftBit) ? 1 : 0);
-    }
+    if (event.mouseAction() == IMouseClickEvent::doubleClick) doubleClicked(p);
+    else if (event.mouseAction() == IMouseClickEvent::down) press();
+    else if (event.mouseAction() == IMouseClickEvent::up) buttonReleased(p, shift);
   });
   return true;
 }

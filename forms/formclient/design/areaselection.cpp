@@ -740,6 +740,9 @@ int DesignArea::setSelectedAttribute(unsigned short bit, int on) {
 }
 
 void DesignArea::showSelectionProperties() {
+  // The properties window takes over: the selection's notices rest until
+  // the next press.
+  quiet = 1;
   if (editor.graphic) endPendingEdit();
   DesignModel* model = page.model();
   if (DesignGraphic* first = selected.current()) {

@@ -1852,3 +1852,30 @@ TEST(DesignerRoad, TheWebSettingsPageRefreshesByItsButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// The comments page takes the designer's edit commands for its text: a line
+// typed and cut there is gone from the text and pasted back, never cutting
+// the selected node; the text reaches the record's comments when another
+// node is chosen, and the save writes it above the record.
+TEST(DesignerRoad, TheCommentsPageCutsAndPastesItsOwnText) {
+  testsupport::FreshAccount account("road-comments");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds\nwait 300\nclick Comments\nwait 300\n"
+                                                 "click AT 30 10 IN comments\ntype Sale items\nkey Shift+Home\n"
+                                                 "menu Edit > Cut\nwait 200\ndump\n"
+                                                 "type Kept:\nmenu Edit > Paste\nwait 200\n"
+                                                 "click SCREEN1\nwait 300\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("QPlainTextEdit \"comments\" \"\" enabled"), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  const std::size_t comment = saved.find("A*Kept:Sale items\n");
+  ASSERT_NE(comment, std::string::npos) << saved;
+  EXPECT_NE(saved.find("R CUSTSFL", comment), std::string::npos) << saved;
+  EXPECT_EQ(occurrences(saved, "Sale items"), 1u) << saved;
+}
+
+}  // namespace

@@ -54,6 +54,9 @@ class PLAT_TEST_EXPORT pngGui : public _isa_Root_ {
   virtual void selected(long value) {}
   virtual void deselected(long value) {}
   virtual void buttonPressed(kwWidget* button) {}
+  // The user clicked a radio button of the GUI that was selected already
+  // (GUIs whose buttons act on every click take it as a press).
+  virtual void radioClickedAgain(kwWidget* button) {}
   virtual void showValidation(unsigned long code);
 
   // Shows a message id with its inserts in the properties window's

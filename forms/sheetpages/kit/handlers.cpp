@@ -54,6 +54,7 @@ struct kwWidgetEventHandler::Parts {
     kwWidgetEventHandler* owner;
     explicit Select(kwWidgetEventHandler* o) : owner(o) {}
     bool selected(IControlEvent& event) override { return owner->onSelected(event.controlWindow()); }
+    bool selectedAgain(IControlEvent& event) override { return owner->onSelectedAgain(event.controlWindow()); }
   } select;
   struct Focus : IFocusHandler {
     kwWidgetEventHandler* owner;
@@ -145,6 +146,13 @@ kwWidget* kwWidgetEventHandler::widgetOf(IWindow* window) const {
   for (kwWidget* w : widgets)
     if (w->control() == window) return w;
   return nullptr;
+}
+
+bool kwWidgetEventHandler::onSelectedAgain(IWindow* window) {
+  kwWidget* w = widgetOf(window);
+  if (!w || !client || !handling || w->settingValue) return false;
+  client->radioClickedAgain(w);
+  return false;
 }
 
 bool kwWidgetEventHandler::onSelected(IWindow* window) {

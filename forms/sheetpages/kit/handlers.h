@@ -58,6 +58,8 @@ class kwWidgetEventHandler : public kwExternalHandler {
 
   // The part callbacks (the parts below call them).
   bool onSelected(IWindow* window);
+  // A radio button clicked while selected: told to the GUI.
+  bool onSelectedAgain(IWindow* window);
   bool onFocusLost(IWindow* window);
   bool onSpinEnded(IWindow* window);
   // A change of an entry's text: the mask and template applied (unless

@@ -47,6 +47,8 @@ class kwMultiNameParameterGui : public kwTextParameterGui {
   void selected(long value) override;
   void deselected(long value) override;
   void buttonPressed(kwWidget* button) override;
+  // The selected mode's button clicked again checks and commits the name.
+  void radioClickedAgain(kwWidget* button) override { buttonPressed(button); }
   virtual int isFieldModeText(const IString& text);
   // The component was switched on or off.
   void componentActiveChanged(int on);

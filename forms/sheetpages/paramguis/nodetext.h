@@ -63,6 +63,8 @@ class pngTextConstantGui : public pngTextGui {
   void refreshConstant(TextConstantNode* node, int force);
   void selected(long value) override;
   void buttonPressed(kwWidget* button) override;
+  // The selected form's button clicked again checks and commits the text.
+  void radioClickedAgain(kwWidget* button) override { buttonPressed(button); }
 
  private:
   kwRadioButton* characterButton;

@@ -1277,7 +1277,7 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   // record is selected; a long line is wrapped at the comment width.
   const std::string word(30, 'w');
   const std::string typed = "Order lines\n\n" + word + " " + word + " " + word + "   ";
-  notes->setText(IString(typed.c_str()));
+  notes->edit().setText(IString(typed.c_str()));
   select(linsfl);
   std::unique_ptr<AnyNode> written(CreateNode(linctl));
   auto* withComments = dynamic_cast<AnyNodeWithComments*>(written.get());
@@ -1292,7 +1292,7 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   EXPECT_EQ(stored.back().back(), 'w');  // trailing blanks never stored
   // Back on the control record: the stored lines are shown.
   select(linctl);
-  EXPECT_EQ(notes->text().str().substr(0, 13), "Order lines\n\n");
+  EXPECT_EQ(notes->edit().text().str().substr(0, 13), "Order lines\n\n");
 
   // A node deleted while its tab was hidden is not shown again.
   lower.turnToPage(2);
@@ -1302,6 +1302,69 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   lower.turnToPage(0);
   pump();
   EXPECT_EQ(text->text().str(), "");
+}
+
+// The comments edit writes its text back when it loses the focus and shows
+// the stored (wrapped) form when it takes the focus after a rewrite; the
+// width counts the records' bytes, not the window's; the designer's Cut
+// and Delete with the page focused work on the edit's selection.
+TEST_F(ClientTest, TheCommentsEditAppliesOnLeavingAndTakesTheEditCommands) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  LowerNotebook& lower = *client->rightLower();
+  auto* notes = dynamic_cast<CommentsPage*>(lower.pageWindow(2));
+  ASSERT_NE(notes, nullptr);
+  anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
+  selectInOutline(linctl);
+  lower.turnToPage(2);
+  pump();
+  auto stored = [&] {
+    std::unique_ptr<AnyNode> node(CreateNode(linctl));
+    auto* withComments = dynamic_cast<AnyNodeWithComments*>(node.get());
+    std::vector<std::string> lines;
+    for (unsigned i = 0; withComments && !withComments->comment(i).str().empty(); ++i)
+      lines.push_back(withComments->comment(i).str());
+    return lines;
+  };
+  std::unique_ptr<AnyNode> object(CreateNode(linctl));
+  const std::size_t width = dynamic_cast<AnyNodeWithComments&>(*object).commentLength();
+  ASSERT_GT(width, 2u);
+
+  // A line of accented letters as wide as the comment: two bytes each in
+  // the window, one in the records, so it stays one comment.
+  std::string accented;
+  for (std::size_t i = 0; i < width; ++i) accented += "\xc3\xa9";
+  frame->setFocus();
+  pump();
+  notes->edit().setFocus();
+  pump();
+  notes->edit().setText(IString(accented.c_str()));
+  frame->setFocus();
+  pump();
+  ASSERT_EQ(stored().size(), 1u);
+  EXPECT_EQ(stored()[0].size(), width);
+
+  // A line too long is wrapped when the edit is left; the page left and
+  // the edit focused again shows the wrapped form.
+  const std::string word(width - 2, 'w');
+  notes->edit().setText(IString((word + " " + word).c_str()));
+  notes->enableView(0);
+  EXPECT_EQ(stored(), (std::vector<std::string>{word, word}));
+  notes->edit().setFocus();
+  pump();
+  EXPECT_EQ(notes->edit().text().str(), word + "\n" + word);
+
+  // Cut and Delete take the edit's selection; the record stays.
+  notes->edit().selectRange(0, word.size() + 1);
+  lower.activateTopPage();
+  EXPECT_EQ(LumoClientWindow::focusedpage, static_cast<CommonLumoPage*>(notes));
+  EXPECT_EQ(client->pageToExecuteThis(4210), 1);
+  EXPECT_EQ(notes->edit().text().str(), word);
+  notes->edit().selectRange(0, 2);
+  EXPECT_EQ(client->pageToExecuteThis(4213), 1);
+  EXPECT_EQ(notes->edit().text().str(), word.substr(2));
+  pump();
+  EXPECT_FALSE(linctl->nodeFlags & ND_DROPPED);
+  LumoClientWindow::focusedpage = client->treePage();
 }
 
 // Two files opened in turn: the second file's client has lower pages of its
@@ -1427,8 +1490,9 @@ TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {
   } cases[] = {
       {"abcd efgh ijkl", {"abcd efgh", "ijkl"}},
       {"abcdefghijklmnopqrstuvwxy", {"abcdefghij", "klmnopqrst", "uvwxy"}},
-      // A character of two bytes never splits: the piece is one byte shorter.
-      {"abcdefghi\xc3\xa9klmnop", {"abcdefghi", "\xc3\xa9klmnop"}},
+      // A double-byte character never splits: the piece is one byte shorter.
+      {"abcdefgh\x1e\x44\x81\x1fklmn", {"abcdefgh\x1e", "\x44\x81\x1fklmn"}},
+      {"abcdefg\x1e\x44\x81\x1fklmnop", {"abcdefg\x1e\x44\x81", "\x1fklmnop"}},
       // A word longer than the width is cut at the width from the piece's start.
       {"ab cdefghijklmnop", {"ab cdefghi", "jklmnop"}},
   };

@@ -1482,8 +1482,14 @@ TEST_F(DesignPageTest, ThePropertiesCommandsOpenTheWindowForTheirNode) {
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   area().selectAtPoint(3, 15, 0);
   EXPECT_TRUE(p.commandToExecute(3017));
+  // The selection tells nothing while the properties window has it.
+  EXPECT_EQ(area().isQuiet(), 1);
+  press(at(3, 16));
+  release(at(3, 16));
+  EXPECT_EQ(area().isQuiet(), 0);
   area().deselectAll();
   EXPECT_TRUE(p.commandToExecute(4306));
+  EXPECT_EQ(area().isQuiet(), 1);
   EXPECT_TRUE(p.commandToExecute(4421));
   EXPECT_TRUE(p.commandToExecute(4423));
   ASSERT_EQ(shownNodes.size(), 4u);
@@ -5677,21 +5683,30 @@ TEST_F(DesignPageTest, TheMouseModifiersToggleAddAndCopy) {
   EXPECT_EQ(area().mode(), DesignArea::idle) << "4 pixels away is off the edge";
 }
 
-// A palette tool's press makes its object and places it; the release
-// selects what it made.
+// A palette tool's press, of either button, makes its object and places
+// it; the release selects what it made.
 TEST_F(DesignPageTest, APaletteToolPlacesItsObjectAndTheReleaseSelectsIt) {
   Settings::setShowHelpAreas(1);
   Settings::setPaletteOn(1);
   DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
-  ASSERT_EQ(p.palette().choose(3127), 1);
-  area().sendEvent(IMessageId::button1Down, 0, at(12, 30));
-  EXPECT_EQ(area().mode(), DesignArea::placing);
-  EXPECT_EQ(p.palette().currentTool(), DesignPalette::selectionTool);
-  area().sendEvent(IMessageId::button1Up, 0, at(12, 30));
-  EXPECT_EQ(area().mode(), DesignArea::idle);
-  ASSERT_NE(area().selection().current(), nullptr);
-  EXPECT_EQ(area().selection().current()->kind, DesignGraphic::helpArea);
-  EXPECT_NE(source().find("HLPARA(12 30 12 39)"), std::string::npos) << source();
+  const struct {
+    unsigned long down, up;
+    int row;
+  } presses[] = {{IMessageId::button1Down, IMessageId::button1Up, 12},
+                 {IMessageId::button2Down, IMessageId::button2Up, 15}};
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.row);
+    ASSERT_EQ(p.palette().choose(3127), 1);
+    area().sendEvent(press.down, 0, at(press.row, 30));
+    EXPECT_EQ(area().mode(), DesignArea::placing);
+    EXPECT_EQ(p.palette().currentTool(), DesignPalette::selectionTool);
+    area().sendEvent(press.up, 0, at(press.row, 30));
+    EXPECT_EQ(area().mode(), DesignArea::idle);
+    ASSERT_NE(area().selection().current(), nullptr);
+    EXPECT_EQ(area().selection().current()->kind, DesignGraphic::helpArea);
+    const std::string made = "HLPARA(" + std::to_string(press.row) + " 30 " + std::to_string(press.row) + " 39)";
+    EXPECT_NE(source().find(made), std::string::npos) << source();
+  }
   Settings::setShowHelpAreas(0);
 }
 

@@ -86,6 +86,31 @@ TEST_F(MultiNameTest, EachModeGetsBackWhatWasTypedInIt) {
   EXPECT_EQ(parameterText(gui->sourceValue()), "'Closed orders'");
 }
 
+// A click on the mode button already selected checks the typed name in
+// that mode again and shows the result: no change of mode needed.
+TEST_F(MultiNameTest, TheSelectedModesButtonClickedAgainChecksTheName) {
+  fieldNameGui();
+  TextParm constant("'Open orders'");
+  gui->showValue(&constant.parm);
+  unsigned shown = 0;
+  pngGui::setMessageSink([&shown](unsigned code, const std::vector<IString>&) { shown = code; });
+  alternate->button()->click();
+  ASSERT_EQ(gui->isAlternateMode(), 1);
+  const struct {
+    const char* typed;
+    bool refused;
+  } clicks[] = {{"1title", true}, {"ordttl", false}, {"a-b", true}};
+  for (const auto& c : clicks) {
+    edit->combo()->setText(c.typed);
+    shown = 99999;
+    alternate->button()->click();
+    EXPECT_EQ(gui->isAlternateMode(), 1) << c.typed;
+    EXPECT_NE(shown, 99999u) << c.typed << ": the click was not heard";
+    EXPECT_EQ(shown != 0, c.refused) << c.typed << " " << shown;
+  }
+  pngGui::setMessageSink(nullptr);
+}
+
 TEST_F(MultiNameTest, TheModeComesFromTheButtonsOrTheText) {
   fieldNameGui();
   struct Row { const char* text; int alternate; } rows[] = {{"&FLD", 1}, {"FLD", 0}, {"'&x'", 0}, {"", 0}};

@@ -54,6 +54,25 @@ class NodeTextTest : public DesignTest {
     return nullptr;
   }
 
+  // The text constant GUI with its three form buttons, loaded.
+  struct ConstantForms {
+    kwRadioButton *character, *hex;
+    kwTextControl* text;
+    pngTextConstantGui* gui;
+  };
+  ConstantForms constantGui(pngConstantTextComponent& component) {
+    auto* character = new kwRadioButton("Text", 1, &canvas, 2, 4);
+    auto* dbcs = new kwRadioButton("Double-byte", 2, &canvas, 4, 4);
+    auto* hex = new kwRadioButton("Hexadecimal", 3, &canvas, 6, 4);
+    auto* text = new kwTextControl(&canvas, 4, 2, 3);
+    auto* gui = new pngTextConstantGui(&component, new kwStaticText("Text:", &canvas, 2, 2), text, character, dbcs,
+                                       hex, 40);
+    component.setGui(gui);
+    component.place();
+    component.load(nullptr);
+    return {character, hex, text, gui};
+  }
+
   IFrameWindow frame{IString("kit"), 0x1540};
   IMultiCellCanvas canvas{0x1541, &frame, &frame};
   uint32_t row = 0;
@@ -114,15 +133,7 @@ TEST_F(NodeTextTest, ATextConstantIsRewrittenInTheFormItsButtonsChoose) {
   ASSERT_NE(title, nullptr);
   TextConstantNode node(title, &log);
   pngConstantTextComponent component(&node);
-  auto* character = new kwRadioButton("Text", 1, &canvas, 2, 4);
-  auto* dbcs = new kwRadioButton("Double-byte", 2, &canvas, 4, 4);
-  auto* hex = new kwRadioButton("Hexadecimal", 3, &canvas, 6, 4);
-  auto* text = new kwTextControl(&canvas, 4, 2, 3);
-  auto* gui = new pngTextConstantGui(&component, new kwStaticText("Text:", &canvas, 2, 2), text, character, dbcs,
-                                     hex, 40);
-  component.setGui(gui);
-  component.place();
-  component.load(nullptr);
+  auto [character, hex, text, gui] = constantGui(component);
   EXPECT_TRUE(character->isSelected());
   EXPECT_STREQ(text->valueAsText().c_str(), "Order Entry - Header");
 
@@ -146,6 +157,38 @@ TEST_F(NodeTextTest, ATextConstantIsRewrittenInTheFormItsButtonsChoose) {
   EXPECT_TRUE(character->isSelected());
   EXPECT_FALSE(hex->isSelected());
   EXPECT_STREQ(text->valueAsText().c_str(), "Customer's order");
+}
+
+// A click on the form button already selected checks the typed text in
+// that form again and writes it when it passes: no change of form needed.
+TEST_F(NodeTextTest, TheSelectedFormsButtonClickedAgainChecksAndWritesTheText) {
+  ND_Field* title = constant("Order Entry - Header");
+  ASSERT_NE(title, nullptr);
+  TextConstantNode node(title, &log);
+  pngConstantTextComponent component(&node);
+  auto [character, hex, text, gui] = constantGui(component);
+  hex->button()->click();
+  ASSERT_TRUE(hex->isSelected());
+  const struct {
+    kwRadioButton* button;
+    const char* typed;
+    unsigned code;
+    const char* written;  // a line of the source after the click
+  } clicks[] = {
+      {hex, "C1G3", vkmsg::kNotHexadecimal, "'Order Entry - Header'"},
+      {hex, "C1C2", 0, "C1C2"},
+      {character, "Order Entry", 0, "'Order Entry'"},
+      {character, "Order Entry Two", 0, "'Order Entry Two'"},
+  };
+  for (const auto& c : clicks) {
+    SCOPED_TRACE(c.typed);
+    c.button->button()->click();  // already selected
+    text->entry()->setText(c.typed);
+    shown = 99999;
+    c.button->button()->click();
+    EXPECT_EQ(shown, c.code);
+    EXPECT_NE(linesWith(source(), c.written), "") << source();
+  }
 }
 
 TEST_F(NodeTextTest, TheTextOfAKeywordOfTheNodeIsStoredSilently) {

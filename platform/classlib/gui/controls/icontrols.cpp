@@ -642,9 +642,17 @@ class CheckBox : public QCheckBox {
 IRadioButton::IRadioButton(unsigned long id, IWindow* parent, IWindow* owner,
                            const IRectangle& rect, const IString& text) {
   auto* w = makeControl<RadioButton>(*this, WindowKind::radioButton, id, parent, owner, rect, toQ(text));
-  // Only the button that becomes selected tells its owner.
-  QObject::connect(w, &QRadioButton::toggled, [this](bool on) {
+  // Only the button that becomes selected tells its owner of the
+  // selection; a click that leaves it selected (no toggle since the
+  // press) tells it as a click again.
+  auto toggledNow = std::make_shared<bool>(false);
+  QObject::connect(w, &QRadioButton::toggled, [this, toggledNow](bool on) {
+    *toggledNow = true;
     if (on) notify(*this, IControlEvent::clicked);
+  });
+  QObject::connect(w, &QAbstractButton::pressed, [toggledNow] { *toggledNow = false; });
+  QObject::connect(w, &QAbstractButton::clicked, [this, w, toggledNow] {
+    if (!*toggledNow && w->isChecked()) notify(*this, IControlEvent::clickedAgain);
   });
 }
 IString IRadioButton::text() const { return fromQ(widgetOf<QRadioButton>(this)->text()); }

@@ -183,6 +183,8 @@ bool ISelectHandler::dispatchHandlerEvent(IEvent& event) {
                     kind == WindowKind::notebook || kind == WindowKind::slider;
   if ((button && code == IControlEvent::clicked) || (list && code == IControlEvent::select))
     return callWith<IControlEvent>(event, [&](IControlEvent& e) { return selected(e); });
+  if (kind == WindowKind::radioButton && code == IControlEvent::clickedAgain)
+    return callWith<IControlEvent>(event, [&](IControlEvent& e) { return selectedAgain(e); });
   if (list && code == IControlEvent::enter)
     return callWith<IControlEvent>(event, [&](IControlEvent& e) { return enter(e); });
   return false;

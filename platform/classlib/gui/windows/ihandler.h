@@ -41,8 +41,10 @@ public:
   // Notification codes carried in the high half of the first parameter.
   // A spin button tells of each arrow press (spinUp, spinDown) and then
   // of the end of the spin (spinEnd).
-  enum Code : unsigned short { clicked = 0, select = 1, enter = 2, spinUp = 0x20, spinDown = 0x21, spinEnd = 0x22,
-                               listShown = 0x40, edit = 0x300 };
+  // A radio button clicked while it is selected tells `clickedAgain` (it
+  // stays selected; `clicked` comes only from the one that becomes so).
+  enum Code : unsigned short { clicked = 0, select = 1, enter = 2, clickedAgain = 3, spinUp = 0x20, spinDown = 0x21,
+                               spinEnd = 0x22, listShown = 0x40, edit = 0x300 };
   explicit IControlEvent(const IEvent& event) : IEvent(event) {}
   unsigned long controlId() const { return parameter1().number1(); }
   unsigned short notificationCode() const { return parameter1().number2(); }
@@ -186,6 +188,8 @@ public:
 protected:
   virtual bool selected(IControlEvent& event) { return false; }
   virtual bool enter(IControlEvent& event) { return false; }
+  // The user clicked the radio button that was selected already.
+  virtual bool selectedAgain(IControlEvent& event) { return false; }
 };
 
 // The arrows of spin buttons and up-down controls: each press.
