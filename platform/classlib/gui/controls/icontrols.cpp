@@ -1235,18 +1235,28 @@ unsigned long IScrollBar::scrollBoxPosition() const {
 IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner,
                                        const IRectangle& rect, unsigned long maximum) {
   auto* w = makeControl<QProgressBar>(*this, WindowKind::progressBar, id, parent, owner, rect);
-  w->setRange(0, int(maximum));
+  setMaximum(maximum);
   w->setValue(0);
 }
+namespace {
+// A range 0 to 0 is an empty bar; the widget would show it busy, so it holds
+// 0 to 1 at 0 and remembers the empty range.
+constexpr const char* kEmptyRange = "ostrinEmptyRange";
+}  // namespace
+
 IProgressIndicator& IProgressIndicator::setMaximum(unsigned long maximum) {
   // The bar's value stays within the new range (the widget would forget it).
   auto* w = widgetOf<QProgressBar>(this);
   const int kept = std::min(std::max(w->value(), 0), int(maximum));
-  w->setMaximum(int(maximum));
+  w->setProperty(kEmptyRange, maximum == 0);
+  w->setMaximum(maximum == 0 ? 1 : int(maximum));
   w->setValue(kept);
   return *this;
 }
-unsigned long IProgressIndicator::maximum() const { return widgetOf<QProgressBar>(this)->maximum(); }
+unsigned long IProgressIndicator::maximum() const {
+  const auto* w = widgetOf<QProgressBar>(this);
+  return w->property(kEmptyRange).toBool() ? 0 : static_cast<unsigned long>(w->maximum());
+}
 IProgressIndicator& IProgressIndicator::setValue(unsigned long value) {
   widgetOf<QProgressBar>(this)->setValue(int(std::min(value, maximum())));
   return *this;
