@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -1266,6 +1267,45 @@ unsigned long IProgressIndicator::value() const {
 }
 
 // ---- notebook --------------------------------------------------------------------------
+
+namespace {
+// The notebook's own style: the application's, with the row of tabs placed
+// at the left, in the middle or at the right.
+class TabRowStyle : public QProxyStyle {
+public:
+  explicit TabRowStyle(Qt::Alignment alignment) : alignment_(alignment) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_TabBar_Alignment) return int(alignment_);
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+
+private:
+  Qt::Alignment alignment_;
+};
+}  // namespace
+
+INotebook& INotebook::setTabAlignment(unsigned setting) {
+  if (setting > kSettingThird || setting == tabAlignment_) return *this;
+  tabAlignment_ = setting;
+  auto* tabs = widgetOf<QTabWidget>(this);
+  const Qt::Alignment row = setting == kSettingFirst    ? Qt::AlignLeft
+                            : setting == kSettingSecond ? Qt::AlignHCenter
+                                                        : Qt::AlignRight;
+  QStyle* old = tabs->style();
+  auto* style = new TabRowStyle(row);
+  style->setParent(tabs);
+  tabs->setStyle(style);
+  if (old && old->parent() == tabs) delete old;
+  return *this;
+}
+
+INotebook& INotebook::setTabShape(unsigned setting) {
+  if (setting > kSettingThird) return *this;
+  tabShape_ = setting;
+  widgetOf<QTabWidget>(this)->setTabShape(setting == kSettingThird ? QTabWidget::Triangular : QTabWidget::Rounded);
+  return *this;
+}
 
 INotebook::INotebook(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QTabWidget>(*this, WindowKind::notebook, id, parent, owner, rect);
