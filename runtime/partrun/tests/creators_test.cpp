@@ -193,18 +193,21 @@ TEST_F(Creators, APartStandsWhereItsRecordsVersionPutsIt) {
 
 // The record's own font with its styles and the three extra flags (the
 // line over the text, smoothing off, the bitmap face preferred).
+// A record of major version 1 has no extra flags: its font is neither
+// smoothed nor a bitmap face.
 TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
   const struct {
+    const char* version;
     const char* font;
     bool bold, over, smooth, bitmap;
   } cases[] = {
-      {"0 %&Serif&% 1 0 11 0 0 1 1 1", true, true, false, true},
-      {"0 %&Serif&% 0 0 11 0 0 0 0 0", false, false, true, false},
+      {"393216", "0 %&Serif&% 1 0 11 0 0 1 1 1", true, true, false, true},
+      {"393216", "0 %&Serif&% 0 0 11 0 0 0 0 0", false, false, true, false},
+      {"65536", "0 %&Serif&% 1 0 11 0 0 1 0 1", true, false, false, false},
   };
   for (const auto& c : cases) {
-    const std::string record =
-        std::string("BTN MAIN 3 600 393216 %&Go&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% ") + c.font +
-        " 0 0 0 0";
+    const std::string record = std::string("BTN MAIN 3 600 ") + c.version +
+                               " %&Go&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% " + c.font + " 0 0 0 0";
     controlkit::DControl* button = nullptr;
     ASSERT_EQ(make("KAPESPushButton", record.c_str(), "MAIN", &button), 0) << c.font;
     const IFont font = button->window()->font();
@@ -217,6 +220,33 @@ TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
     destroyDynamicControl(button);
     parts.back()->object.dcontrol = nullptr;
   }
+}
+
+// A part that keeps the default font keeps it under a frame window with a
+// font of its own; on a canvas it takes the canvas's font.
+TEST_F(Creators, ADefaultFontFollowsOnlyACanvasParent) {
+  frame->window()->setFont(IFont("Serif", 14));
+  const char* const record =
+      "BTN MAIN 3 600 393216 %&Go&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0 0";
+  controlkit::DControl* button = nullptr;
+  ASSERT_EQ(make("KAPESPushButton", record, "MAIN", &button), 0);
+  const IFont kept = button->window()->font();
+  EXPECT_EQ(kept.name().str(), QApplication::font(button->window()->impl().widget).family().toStdString());
+  EXPECT_NE(kept.pointSize(), 14u);
+  frame->window()->setFont(IFont("Serif", 13));
+  EXPECT_NE(button->window()->font().pointSize(), 13u) << "follows the frame's later font";
+
+  controlkit::DControl* canvas = nullptr;
+  ASSERT_EQ(make("KAPESCanvas", "CV MAIN 20 0 327680 0 0 400 300 1 0 255 1 %&&% 0 0 9 0 0 0 0 0 %&&% 0 0 0", "MAIN",
+                 &canvas),
+            0);
+  canvas->window()->setFont(IFont("Serif", 12));
+  std::string onCanvas = record;
+  onCanvas.replace(0, 8, "BTN2 CV ");
+  controlkit::DControl* second = nullptr;
+  ASSERT_EQ(make("KAPESPushButton", onCanvas.c_str(), "CV", &second), 0);
+  EXPECT_EQ(second->window()->font().name(), IString("Serif"));
+  EXPECT_EQ(second->window()->font().pointSize(), 12u);
 }
 
 // The subfile's grid switches come from its record: the tab stop, the
