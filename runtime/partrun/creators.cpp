@@ -654,6 +654,12 @@ std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** res
   for (std::size_t i = 0; i < panes.size(); ++i) panes[i] = static_cast<std::uint32_t>(std::max(widths[i], 0));
   auto part = std::make_unique<VStatusBar>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            frame, panes, a->topPlacement != 0, args.component);
+  // A bar below the client of a frame the user can size has the grip; the
+  // frame part's style says whether it can be sized.
+  const auto* framePart = dynamic_cast<const FrameWindowDControl*>(args.parentPart);
+  const std::uint32_t frameStyle = framePart ? framePart->style() : static_cast<std::uint32_t>(frame->style());
+  if (auto* bar = dynamic_cast<IStatusBar*>(part->window()))
+    bar->showSizeGrip(a->topPlacement == 0 && (frameStyle & IFrameWindow::sizingBorder) != 0);
   if (a->namedValueCount > 0) part->enableActions(1);
   *result = part.release();
   return 0;

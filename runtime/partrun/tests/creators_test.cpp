@@ -21,11 +21,14 @@
 #include <vector>
 
 #include "gui/controlkit/subfile/subfiletoolbar.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/frames/istatusbar.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/controls/menuparts.h"
 #include "runtime/partrun/controls/subfilepart.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
+#include "runtime/partrun/live/liveparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -247,6 +250,41 @@ TEST_F(Creators, ADefaultFontFollowsOnlyACanvasParent) {
   ASSERT_EQ(make("KAPESPushButton", onCanvas.c_str(), "CV", &second), 0);
   EXPECT_EQ(second->window()->font().name(), IString("Serif"));
   EXPECT_EQ(second->window()->font().pointSize(), 12u);
+}
+
+// A bar below a frame the user can size has the grip that sizes it; a bar
+// at the top, or below a frame of fixed size, has none.
+TEST_F(Creators, AStatusBarBelowASizableFrameHasTheSizeGrip) {
+  controlkit::DControl* fixed = nullptr;
+  // Its styles word says no sizing border.
+  const char* const fixedRecord =
+      "FIXED FIXED 1 600 393216 0 300 400 300 16 0 0 0 1 1 1 %&&% 0 0 9 0 0 0 0 0 %&Fixed&% 1 0 0 0 0";
+  ASSERT_EQ(make("KAPESFrameWindow", fixedRecord, "", &fixed), 0);
+  auto* sizable = dynamic_cast<FrameWindowDControl*>(frame);
+  auto* fixedFrame = dynamic_cast<FrameWindowDControl*>(fixed);
+  ASSERT_TRUE(sizable && fixedFrame);
+  ASSERT_NE(sizable->style() & IFrameWindow::sizingBorder, 0u);
+  ASSERT_EQ(fixedFrame->style() & IFrameWindow::sizingBorder, 0u);
+  const struct {
+    const char* parent;
+    const char* record;
+    bool grip;
+  } cases[] = {
+      {"MAIN", "BELOW MAIN 9 0 393216 0 6000 4000 0 0 0 0", true},
+      {"MAIN", "ABOVE MAIN 9 0 393216 1 6000 4000 0 0 0 0", false},
+      {"FIXED", "FOOT FIXED 9 0 393216 0 6000 4000 0 0 0 0", false},
+  };
+  for (const auto& c : cases) {
+    controlkit::DControl* bar = nullptr;
+    controlkit::DControl* const kept = frame;
+    if (std::string(c.parent) == "FIXED") frame = fixed;
+    const std::int32_t code = make("KAPESStatusBar", c.record, c.parent, &bar);
+    frame = kept;
+    ASSERT_EQ(code, 0) << c.record;
+    auto* status = dynamic_cast<IStatusBar*>(bar->window());
+    ASSERT_TRUE(status) << c.record;
+    EXPECT_EQ(status->hasSizeGrip(), c.grip) << c.record;
+  }
 }
 
 // The subfile's grid switches come from its record: the tab stop, the
