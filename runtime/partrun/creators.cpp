@@ -658,8 +658,7 @@ std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** res
   // frame part's style says whether it can be sized.
   const auto* framePart = dynamic_cast<const FrameWindowDControl*>(args.parentPart);
   const std::uint32_t frameStyle = framePart ? framePart->style() : static_cast<std::uint32_t>(frame->style());
-  if (auto* bar = dynamic_cast<IStatusBar*>(part->window()))
-    bar->showSizeGrip(a->topPlacement == 0 && (frameStyle & IFrameWindow::sizingBorder) != 0);
+  part->bar().showSizeGrip(a->topPlacement == 0 && (frameStyle & IFrameWindow::sizingBorder) != 0);
   if (a->namedValueCount > 0) part->enableActions(1);
   *result = part.release();
   return 0;
