@@ -439,3 +439,20 @@ TEST(PointerRoad, PartsTellThePointersComingAndGoingAndTheEditItsFocusAndKeys) {
             "EVENT FAST MOUSEENTER\nEVENT FAST MOUSEEXIT\n"
             "EVENT MEMO MOUSEENTER\nEVENT MEMO GOTFOCUS\nEVENT MEMO KEYPRESS\nEVENT MEMO MOUSEEXIT\n");
 }
+
+// The status bar at the foot of a window the user can size has the grip
+// that sizes it; one at the top of the window has none.
+TEST(StatusBarRoad, TheBarAtTheFootOfASizableWindowHasTheSizeGrip) {
+  for (const bool atTop : {false, true}) {
+    SCOPED_TRACE(atTop ? "at the top" : "at the foot");
+    apprun::testing::StagedApplication app(
+        "GRIP", std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                            "KAPESFrameWindow x 1 0 1 7\nMAIN MAIN 1 0 0 10 10 420 300 0 1 1 %&Grip&% 1 0\n"
+                            "KAPESStatusBar x 7 1 0\nSTATUS MAIN 7 0 393216 ") +
+                    (atTop ? "1" : "0") + " 6000 4000 0 0 0 0\n",
+        "");
+    const auto r = app.run("dump\nquit\n");
+    ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+    EXPECT_EQ(r.out.find("QSizeGrip") != std::string::npos, !atTop) << r.out;
+  }
+}
