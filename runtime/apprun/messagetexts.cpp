@@ -163,6 +163,10 @@ const char* Component::messageTextOf(const char* reference) {
   return lastText_.c_str();
 }
 
+// As the reference "*MSGnnnn" of that number: a message the files lack
+// shows as the reference without its '*'.
+IString Component::messageText(std::uint32_t number) { return IString(messageTextOf(msgReference(number).c_str())); }
+
 IString Component::resolveText(const IString& given) {
   const std::string text = trimBlanks(std::string(given));
   if (text.empty()) return IString();

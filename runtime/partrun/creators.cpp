@@ -115,24 +115,35 @@ PartSetting settingOf(const CreateArguments& args) {
                      args.id,         args.parentWindow, args.ownerWindow, args.component};
 }
 
-// The record's font, unless the record keeps the default one.
-std::optional<IFont> fontOfRecord(const FontPiece& a) {
+// The record's font, unless the record keeps the default one. The three
+// extra flags (the line over the text, smoothing off, the bitmap face
+// preferred) count from major version 2; an older record's font, as a
+// second font piece's, is neither smoothed nor a bitmap face.
+std::optional<IFont> fontOfRecord(const FontPiece& a, std::uint32_t versionMajor) {
   if (a.defaultFont != 0 || a.fontName.empty()) return std::nullopt;
   IFont font(a.fontName, a.fontSize ? a.fontSize : 9);
   font.setBold(a.fontBold != 0);
   font.setItalic(a.fontItalic != 0);
   font.setStrikeout(a.fontStrike != 0);
   font.setUnderscore(a.fontUnder != 0);
-  // The three extra flags (records from major version 2 on; 0 before): the
-  // line over the text, smoothing off, the bitmap face preferred.
-  font.setOverscore(a.fontExtra1 != 0);
-  font.setAntialiased(a.fontExtra2 == 0);
-  font.setPrefersBitmap(a.fontExtra3 != 0);
+  const bool extras = versionMajor >= 2;
+  font.setOverscore(extras && a.fontExtra1 != 0);
+  font.setAntialiased(extras && a.fontExtra2 == 0);
+  font.setPrefersBitmap(extras && a.fontExtra3 != 0);
   return font;
 }
 
-void applyRecordFont(IWindow& w, const FontPiece& a) {
-  if (const std::optional<IFont> font = fontOfRecord(a)) w.setFont(*font);
+// A part on a canvas takes the canvas's font.
+bool onCanvas(const CreateArguments& args) {
+  return args.parentPart && args.parentWindow && std::string_view(args.parentPart->typeName()) == "KAPESCanvas";
+}
+
+// The record's font; a record that keeps the default font follows a canvas
+// parent's font and keeps the class library's default under any other.
+template <class Attrs>
+void applyRecordFont(IWindow& w, const Attrs& a, const CreateArguments& args) {
+  if (const std::optional<IFont> font = fontOfRecord(a, a.versionMajor)) w.setFont(*font);
+  else if (!onCanvas(args)) w.keepDefaultFont();
 }
 
 // A menu's colours from its record, each unless the record keeps the
@@ -145,11 +156,12 @@ void applyMenuColors(IMenu& menu, const ColorPiece& a, bool foreground, unsigned
 
 // The steps every creator ends with.
 template <class Attrs>
-void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uint32_t allowLink, bool topLevel) {
+void finish(DControlBase& part, const Attrs& a, const IString& addLink, std::uint32_t allowLink, bool topLevel,
+            const CreateArguments& args) {
   IWindow* w = part.window();
   if (a.defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a.backColor));
   if (a.defaultForeColor == 0) w->setForegroundColor(colorOfWord(a.foreColor));
-  applyRecordFont(*w, a);
+  applyRecordFont(*w, a, args);
   part.setLinksEnabled(static_cast<std::int32_t>(allowLink));
   if (!addLink.empty()) part.addLink(addLink);
   if (!a.tipText.empty()) {
@@ -220,7 +232,7 @@ std::int32_t createFrameWindowDControl(const CreateArguments& args, DControl** r
   if (hider) part->setTaskListHider(std::move(hider));
   if (a->termOnClose) part->setTerminateOnClose(1);
   if (a->center) part->centerWindow();
-  finish(*part, *a, IString(), 1, true);
+  finish(*part, *a, IString(), 1, true, args);
   if (a->versionMajor >= 3) {
     part->attachHelpHandler();
     if (a->contextHelpButton) part->enableContextHelp();
@@ -241,7 +253,7 @@ std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** re
   VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
   part->setAttributeValue("HELPENABLE", &ulong, &help);
   part->setAttributeValue("BORDER", &ulong, &border);
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -271,7 +283,7 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   part->setValidationMessage(a->validationMessage);
   part->setAutoSelect(static_cast<std::int32_t>(a->autoSelect));
   part->setLeaveChecks(a->validateOnExit != 0 ? 1 : 0, a->formatOnExit != 0 ? 1 : 0);
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -288,7 +300,7 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   part->setLabel(a->label);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -314,7 +326,7 @@ std::int32_t createCheckDControl(const CreateArguments& args, DControl** result)
   part->window()->hide();
   part->setLabel(a->label);
   part->setChecked(a->checked == 1);
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -339,7 +351,7 @@ std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** resu
   auto part = std::make_unique<GroupBoxDControl>(settingOf(args), placement(a, a, args.parentWindow));
   part->window()->hide();
   part->setLabel(a.label);
-  finish(*part, a, a.addLink, a.allowLink, isTopLevel(args));
+  finish(*part, a, a.addLink, a.allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -376,7 +388,7 @@ std::int32_t createComboBoxDControl(const CreateArguments& args, DControl** resu
   // field exit.
   if (a->comboFlag1) part->setIntegralHeight(1);
   if (a->comboFlag2) part->setFieldExit(1);
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -410,11 +422,11 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   if (a->showButtons == 1) grid.getSubfileToolbar()->showButtons(1);
   if (a->buttonsActive == 1) grid.getSubfileToolbar()->enableButtonsActivation(1);
   if (a->itemSeparator == 1) grid.showItemHSeparator(1);
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   // The record's font for the rows and, from major version 2, the headings;
   // from version 3 the headings take the record's second font when it names
   // one.
-  if (const std::optional<IFont> font = fontOfRecord(*a)) {
+  if (const std::optional<IFont> font = fontOfRecord(*a, a->versionMajor)) {
     grid.setNonDefaultFont(2);
     grid.setFont(*font, 2);
     if (a->versionMajor >= 2) {
@@ -423,7 +435,7 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
     }
   }
   if (a->versionMajor >= 3)
-    if (const std::optional<IFont> headings = fontOfRecord(a->secondFont)) {
+    if (const std::optional<IFont> headings = fontOfRecord(a->secondFont, 0)) {
       grid.setNonDefaultFont(1);
       grid.setFont(*headings, 1);
     }
@@ -522,7 +534,7 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   part->applyStyle(style);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -545,7 +557,7 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
     type = controlkit::VUV_STRING;
     part->setAttributeValue("TICKLABELS", &type, &label);
   }
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -585,7 +597,7 @@ static std::int32_t createTextSpinButton(const CreateArguments& args, const Spin
   part->window()->hide();
   applySpinStyle(part->spinButton(), spinStyleOf(a));
   if (a.readOnly) part->spinButton().setReadOnly();
-  finish(*part, a, a.addLink, a.allowLink, isTopLevel(args));
+  finish(*part, a, a.addLink, a.allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -600,7 +612,7 @@ std::int32_t createSpinButtonDControl(const CreateArguments& args, DControl** re
                                                    placement(*a, *a, args.parentWindow), args.component);
   part->window()->hide();
   applySpinStyle(part->spinButton(), spinStyleOf(*a));
-  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args));
+  finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -619,7 +631,7 @@ std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl*
   // Records before major version 3 keep no background colour.
   if (a->versionMajor >= 3 && a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
   if (a->defaultForeColor == 0) w->setForegroundColor(colorOfWord(a->foreColor));
-  applyRecordFont(*w, *a);
+  applyRecordFont(*w, *a, args);
   if (!a->tipText.empty()) {
     IString tip = a->tipText;
     part->setTipText(w->handle(), tip, 1);
@@ -642,6 +654,11 @@ std::int32_t createStatusBarDControl(const CreateArguments& args, DControl** res
   for (std::size_t i = 0; i < panes.size(); ++i) panes[i] = static_cast<std::uint32_t>(std::max(widths[i], 0));
   auto part = std::make_unique<VStatusBar>(args.descriptor, args.partObject, args.parentName, args.partName, args.id,
                                            frame, panes, a->topPlacement != 0, args.component);
+  // A bar below the client of a frame the user can size has the grip; the
+  // frame part's style says whether it can be sized.
+  const auto* framePart = dynamic_cast<const FrameWindowDControl*>(args.parentPart);
+  const std::uint32_t frameStyle = framePart ? framePart->style() : static_cast<std::uint32_t>(frame->style());
+  part->bar().showSizeGrip(a->topPlacement == 0 && (frameStyle & IFrameWindow::sizingBorder) != 0);
   if (a->namedValueCount > 0) part->enableActions(1);
   *result = part.release();
   return 0;
@@ -655,7 +672,7 @@ namespace partrun {
 
 // A menu's font and enabled state from its record.
 static void applyMenuRecord(IMenu& menu, const MenuAttributes& a) {
-  if (const std::optional<IFont> font = fontOfRecord(a)) menu.setMenuFont(*font);
+  if (const std::optional<IFont> font = fontOfRecord(a, a.versionMajor)) menu.setMenuFont(*font);
   if (a.enabled == 0) menu.enableMenu(false);
 }
 
@@ -768,7 +785,7 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
   part->edit().setWordWrap((style & 0x80u) == 0);
   // A multi-line edit takes no links.
-  finish(*part, *a, IString(), 0, isTopLevel(args));
+  finish(*part, *a, IString(), 0, isTopLevel(args), args);
   *result = part.release();
   return 0;
 }
@@ -915,7 +932,7 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
   auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
   part->window()->hide();
   const bool topLevel = isTopLevel(args);
-  finish(*part, *a, IString(), 0, topLevel);
+  finish(*part, *a, IString(), 0, topLevel, args);
   if (!topLevel) part->setShowPageWindows(a->visible != 0);
   *result = part.release();
   return 0;
@@ -957,10 +974,10 @@ void finishDrawn(DControlBase& part, const Attrs& a) {
   }
 }
 
-// A drawn part on a canvas takes the canvas's font.
+// A drawn part on a canvas takes the canvas's font (elsewhere it keeps the
+// font its record gave it).
 void takeCanvasFont(const CreateArguments& args, IWindow& window) {
-  if (args.parentPart && args.parentWindow && std::string_view(args.parentPart->typeName()) == "KAPESCanvas")
-    window.setFont(args.parentWindow->font());
+  if (onCanvas(args)) window.setFont(args.parentWindow->font());
 }
 
 }  // namespace
@@ -1153,7 +1170,7 @@ std::int32_t createCanvasDControl(const CreateArguments& args, DControl** result
   auto part = std::make_unique<CanvasDControl>(settingOf(args), IRectangle(IPoint(0, 0), size), a->fileName);
   IWindow* w = part->window();
   if (a->defaultBackColor == 0) w->setBackgroundColor(colorOfWord(a->backColor));
-  applyRecordFont(*w, *a);
+  applyRecordFont(*w, *a, args);
   if (a->namedValueCount) {
     part->attachOptionalHandlers();
     part->enableActions(1);
@@ -1179,7 +1196,7 @@ std::int32_t createContainerControlDControl(const CreateArguments& args, DContro
   std::int32_t multiple = static_cast<std::int32_t>(a->attributeFlag2);
   VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
   part->setAttributeValue("MULTSELECT", &ulong, &multiple);
-  applyRecordFont(*w, *a);
+  applyRecordFont(*w, *a, args);
   if (a->selectionKind == 1 || a->selectionKind == 2 || (a->selectionKind == 3 && a->selectionFlag))
     part->setView(a->selectionKind);
   for (const IString& column : a->columns) {

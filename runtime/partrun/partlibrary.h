@@ -79,6 +79,8 @@ public:
   // The text to show for a part text whose first non-blank character is
   // '*' (a message reference "*MSGnnnn" read from the component's messages).
   virtual IString resolveText(const IString& text) = 0;
+  // The text of message `number` of the component's message files.
+  virtual IString messageText(std::uint32_t number) = 0;
   // Records the link and, when the target exists and is not the source,
   // calls source->addLinkTarget(target) and answers 0; else 29.
   virtual std::int32_t registerLink(DControl* source, const char* windowName, const char* partName) = 0;

@@ -77,3 +77,46 @@ TEST(NotebookRoad, AButtonTurnsTheNotebookAndThePageRunsItsSubroutine) {
                                420, 306);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook.png");
 }
+
+// The tab settings a program sets reach the notebook and read back from
+// it: the row of tabs in the middle, slanted tabs, the binding flag; a
+// value out of range is refused and changes nothing.
+TEST(NotebookRoad, TheTabSettingsReachTheNotebook) {
+  testsupport::FreshAccount account("booktabs");
+  const fs::path program = account.work() / "BOOK";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libBOOK.so");
+  std::ofstream(account.work() / "BOOK.DUV", std::ios::binary) << kBookDefinitions;
+  std::ofstream(account.work() / "BOOK.act", std::ios::binary)
+      << "     D Value           S            256A\n"
+         "     C     TURNPAGE      BEGACT\n"
+         "     C     'BOOK'        GETATR    'ALIGNMENT'   Value\n"
+         "     C     'BOOK'        GETATR    'TABSHAPE'    Value\n"
+         "     C     'BOOK'        GETATR    'BINDING'     Value\n"
+         "     C     'BOOK'        SETATR    'ALIGNMENT'   2\n"
+         "     C     'BOOK'        SETATR    'TABSHAPE'    3\n"
+         "     C     'BOOK'        SETATR    'BINDING'     2\n"
+         "     C     'BOOK'        SETATR    'ALIGNMENT'   4\n"
+         "     C     'BOOK'        GETATR    'ALIGNMENT'   Value\n"
+         "     C     'BOOK'        GETATR    'TABSHAPE'    Value\n"
+         "     C     'BOOK'        GETATR    'BINDING'     Value\n"
+         "     C                   ENDACT\n"
+         "     C     TURNED        BEGACT\n"
+         "     C                   ENDACT\n";
+  std::ofstream(account.work() / "events", std::ios::binary) << "click TURN\n";
+  const fs::path shot = account.work() / "tabs.png";
+  auto start = account.start(program.string(), {"--events", (account.work() / "events").string(), "--shot", "MAIN",
+                                                shot.string()});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const char* const line = "VALUE BOOK ALIGNMENT '1'\nVALUE BOOK TABSHAPE '1'\nVALUE BOOK BINDING '1'\n"
+                           "'BOOK' SETATR 'ALIGNMENT' 4: 39\n"
+                           "VALUE BOOK ALIGNMENT '2'\nVALUE BOOK TABSHAPE '3'\nVALUE BOOK BINDING '2'\n";
+  EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+  // The tabs' texts in the middle of the row, none at its left.
+  testsupport::expectLooks(shot, {{22, 28, 100, 12, testsupport::Look::noInk},
+                                  {160, 28, 30, 12, testsupport::Look::ink},
+                                  {218, 28, 20, 12, testsupport::Look::ink}});
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-notebook-tabs.png");
+}

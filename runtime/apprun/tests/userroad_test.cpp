@@ -45,6 +45,13 @@ const char* const kCopies =
 const char* const kStatus =
     "KAPESStatusBar x 7 1 0\n"
     "STATUS MAIN 7 0 393216 0 6000 4000 0 0 0 0\n";
+// Message lines at the window's foot, as an extension of the frame.
+const char* const kMessages =
+    "KAPESMessageSubfile x 5 1 0\n"
+    "MSGS MAIN 5 0 131072 40 1 0 255 1 %&&% 0 0 9 0 0 0 0 0 1 0 0\n";
+const char* const kProgress =
+    "KAPESProgressBar x 8 1 0\n"
+    "PROG MAIN 8 0 262144 10 300 200 20 1 50 20 0\n";
 std::string radio(int id, const std::string& name, int bottom, const std::string& label) {
   const std::string n = std::to_string(id);
   return "KAPESRadioButton x " + n + " 1 0\n" + name + " MAIN " + n + " 0 393216 %&&% 30 " + std::to_string(bottom) +
@@ -140,6 +147,40 @@ const Case kCases[] = {
      "EVENT SHOW PRESS\n'STATUS' GETATR 'PANETEXT' Value: 38\nVALUE STATUS PANE '2'\nVALUE STATUS PANECOUNT '2'\n",
      // "Ready" in the second pane, the first one empty.
      {{386, 428, 60, 14, Look::ink}, {5, 428, 300, 14, Look::noInk}}},
+    // Lines by message number, four digits or five, their variables filled
+    // from the substitution text (what follows a variable's number is
+    // dropped); a number the files lack shows as its reference.
+    {"AMessageLineIsAddedByItsNumber", "2 3 5", std::string(kShow) + kMessages,
+     "     D Value           S            256A\n"
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'MSGS'        SETATR    'MSGSUBTEXT'  'A0042 North'\n"
+     "     C     'MSGS'        SETATR    'ADDMSGID'    12345\n"
+     "     C     'MSGS'        SETATR    'ADDMSGID'    42\n"
+     "     C     'MSGS'        SETATR    'ADDMSGID'    99999\n"
+     "     C     'MSGS'        SETATR    'ADDMSGID'    100000\n"
+     "     C     'MSGS'        GETATR    'COUNT'       Value\n"
+     "     C     'MSGS'        GETATR    'GETITEM'     Value\n"
+     "     C     'MSGS'        SETATR    'INDEX'       2\n"
+     "     C     'MSGS'        GETATR    'GETITEM'     Value\n"
+     "     C     'MSGS'        SETATR    'INDEX'       3\n"
+     "     C     'MSGS'        GETATR    'GETITEM'     Value\n"
+     "     C                   ENDACT\n",
+     "click SHOW\n", {{"PARTS.txm", "12345 \"Order %1 went %2.\"\n42 \"Forty-two\"\n"}}, 0, "",
+     "EVENT SHOW CREATE\nEVENT MSGS CREATE\nEVENT MAIN CREATE\n"
+     "EVENT SHOW PRESS\n'MSGS' SETATR 'ADDMSGID' 100000: 39\nVALUE MSGS COUNT '3'\n"
+     "VALUE MSGS GETITEM 'Order A0042 went North'\nVALUE MSGS GETITEM 'Forty-two'\n"
+     "VALUE MSGS GETITEM 'MSG99999'\n",
+     {}},
+    // A range past 16 bits keeps its low 16: 70000 is 0 to 4464, so 2232
+    // fills half the bar.
+    {"AProgressRangeKeepsItsLow16Bits", "2 3 8", std::string(kShow) + kProgress,
+     "     C     SHOWSR        BEGACT\n"
+     "     C     'PROG'        SETATR    'PBRANGE'     70000\n"
+     "     C     'PROG'        SETATR    'PBPOSITION'  2232\n"
+     "     C                   ENDACT\n",
+     "click SHOW\n", {}, 0, "",
+     "EVENT SHOW CREATE\nEVENT PROG CREATE\nEVENT MAIN CREATE\nEVENT SHOW PRESS\n",
+     {{16, 284, 60, 12, Look::blue}, {150, 284, 50, 12, Look::noBlue}}},
     // A second click leaves a radio button checked, alone in its group or
     // one of two; the other of a pair takes the check.
     {"ARadioButtonAloneStaysChecked", "2 3 6", std::string(kShow) + radio(6, "ALONE", 110, "Alone"),
@@ -397,4 +438,21 @@ TEST(PointerRoad, PartsTellThePointersComingAndGoingAndTheEditItsFocusAndKeys) {
             "EVENT SURE MOUSEENTER\nEVENT SURE MOUSEEXIT\n"
             "EVENT FAST MOUSEENTER\nEVENT FAST MOUSEEXIT\n"
             "EVENT MEMO MOUSEENTER\nEVENT MEMO GOTFOCUS\nEVENT MEMO KEYPRESS\nEVENT MEMO MOUSEEXIT\n");
+}
+
+// The status bar at the foot of a window the user can size has the grip
+// that sizes it; one at the top of the window has none.
+TEST(StatusBarRoad, TheBarAtTheFootOfASizableWindowHasTheSizeGrip) {
+  for (const bool atTop : {false, true}) {
+    SCOPED_TRACE(atTop ? "at the top" : "at the foot");
+    apprun::testing::StagedApplication app(
+        "GRIP", std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                            "KAPESFrameWindow x 1 0 1 7\nMAIN MAIN 1 0 0 10 10 420 300 0 1 1 %&Grip&% 1 0\n"
+                            "KAPESStatusBar x 7 1 0\nSTATUS MAIN 7 0 393216 ") +
+                    (atTop ? "1" : "0") + " 6000 4000 0 0 0 0\n",
+        "");
+    const auto r = app.run("dump\nquit\n");
+    ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+    EXPECT_EQ(r.out.find("QSizeGrip") != std::string::npos, !atTop) << r.out;
+  }
 }

@@ -144,9 +144,9 @@ std::int32_t NotebookDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   if (isNamed(name, "COUNT")) numberAt(value) = static_cast<std::int32_t>(notebook_->totalPages());
   else if (isNamed(name, "PAGENUMBER"))
     numberAt(value) = notebook_->totalPages() ? static_cast<std::int32_t>(notebook_->topPage() + 1) : 0;
-  else if (isNamed(name, "ALIGNMENT")) numberAt(value) = alignment_;
-  else if (isNamed(name, "TABSHAPE")) numberAt(value) = tabShape_;
-  else if (isNamed(name, "BINDING")) numberAt(value) = binding_;
+  else if (isNamed(name, "ALIGNMENT")) numberAt(value) = static_cast<std::int32_t>(notebook_->tabAlignment()) + 1;
+  else if (isNamed(name, "TABSHAPE")) numberAt(value) = static_cast<std::int32_t>(notebook_->tabShape()) + 1;
+  else if (isNamed(name, "BINDING")) numberAt(value) = notebook_->hasBinding() ? 2 : 1;
   else queryTopAndHandle(*notebook_, name, value);
   return 0;
 }
@@ -167,9 +167,16 @@ std::int32_t NotebookDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE
     if (v <= 0 || static_cast<unsigned long>(v) > notebook_->totalPages()) return 39;
     // The page turns once this setting has returned.
     postDeferredPageTurn(pageAt(static_cast<unsigned long>(v - 1)));
-  } else if (isNamed(name, "ALIGNMENT")) alignment_ = v;
-  else if (isNamed(name, "TABSHAPE")) tabShape_ = v;
-  else if (isNamed(name, "BINDING")) binding_ = v;
+  } else if (isNamed(name, "ALIGNMENT") || isNamed(name, "TABSHAPE")) {
+    // 1 to 3 are the control's settings 0 to 2.
+    if (v < 1 || v > 3) return 39;
+    const auto setting = static_cast<unsigned>(v - 1);
+    if (isNamed(name, "ALIGNMENT")) notebook_->setTabAlignment(setting);
+    else notebook_->setTabShape(setting);
+  } else if (isNamed(name, "BINDING")) {
+    if (v != 1 && v != 2) return 39;
+    notebook_->setBinding(v == 2);
+  }
   else if (isNamed(name, "TOP")) notebook_->moveTo(IPoint(notebook_->position().x(), v));
   else if (isNamed(name, "REFRESH")) {
     if (v == 1) notebook_->refresh(IWindow::immediate);

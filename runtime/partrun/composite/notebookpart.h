@@ -60,7 +60,6 @@ private:
   NotebookPageDControl* firstPage_ = nullptr;
   long topPage_ = -1;  // the page the last change left on top
   int quiet_ = 0;
-  std::int32_t alignment_ = 1, tabShape_ = 1, binding_ = 1;
 };
 
 class PLAT_TEST_EXPORT NotebookPageDControl : public DControlBase {

@@ -1,7 +1,6 @@
 #include "runtime/partrun/controls/messagesubfile.h"
 
 #include <cctype>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -121,9 +120,8 @@ std::int32_t MessageSubfileDControl::setAttributeValue(const char* name, VUV_ATT
   if (code != 0) return code;
   if (isNamed(name, "ADDMSGID")) {
     if (!component()) return 24;
-    char reference[16];
-    std::snprintf(reference, sizeof reference, "*MSG%04u", static_cast<unsigned>(numberAt(value)));
-    list_->addAsLast(fillSubstitutions(component()->resolveText(IString(reference)), substitution_));
+    const auto number = static_cast<std::uint32_t>(numberAt(value));
+    list_->addAsLast(fillSubstitutions(component()->messageText(number), substitution_));
   } else if (isNamed(name, "ADDMSGTEXT")) {
     list_->addAsLast(fillSubstitutions(stringAt(value), substitution_));
   } else if (isNamed(name, "MSGSUBTEXT")) {

@@ -68,9 +68,8 @@ std::int32_t ProgressBarDControl::setAttributeValue(const char* name, VUV_ATTR_T
     bar_->moveTo(IPoint(bar_->position().x(), numberAt(value)));
     bar_->refresh(IWindow::immediate);
   } else if (isNamed(name, "PBRANGE")) {
-    // A range above what the bar holds is refused, never cut to 16 bits.
-    if (v > static_cast<std::uint32_t>(kLargestValue)) return 39;
-    bar_->setMaximum(v);
+    // The range is the value's low 16 bits: 70000 makes 0 to 4464.
+    bar_->setMaximum(v & 0xFFFFu);
   } else if (isNamed(name, "PBPOSITION")) {
     bar_->setValue(v);
   } else if (isNamed(name, "PBSTEPSIZE")) {

@@ -21,11 +21,14 @@
 #include <vector>
 
 #include "gui/controlkit/subfile/subfiletoolbar.h"
+#include "platform/classlib/gui/frames/iframe.h"
+#include "platform/classlib/gui/frames/istatusbar.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/controls/menuparts.h"
 #include "runtime/partrun/controls/subfilepart.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
+#include "runtime/partrun/live/liveparts.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -193,18 +196,21 @@ TEST_F(Creators, APartStandsWhereItsRecordsVersionPutsIt) {
 
 // The record's own font with its styles and the three extra flags (the
 // line over the text, smoothing off, the bitmap face preferred).
+// A record of major version 1 has no extra flags: its font is neither
+// smoothed nor a bitmap face.
 TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
   const struct {
+    const char* version;
     const char* font;
     bool bold, over, smooth, bitmap;
   } cases[] = {
-      {"0 %&Serif&% 1 0 11 0 0 1 1 1", true, true, false, true},
-      {"0 %&Serif&% 0 0 11 0 0 0 0 0", false, false, true, false},
+      {"393216", "0 %&Serif&% 1 0 11 0 0 1 1 1", true, true, false, true},
+      {"393216", "0 %&Serif&% 0 0 11 0 0 0 0 0", false, false, true, false},
+      {"65536", "0 %&Serif&% 1 0 11 0 0 1 0 1", true, false, false, false},
   };
   for (const auto& c : cases) {
-    const std::string record =
-        std::string("BTN MAIN 3 600 393216 %&Go&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% ") + c.font +
-        " 0 0 0 0";
+    const std::string record = std::string("BTN MAIN 3 600 ") + c.version +
+                               " %&Go&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% " + c.font + " 0 0 0 0";
     controlkit::DControl* button = nullptr;
     ASSERT_EQ(make("KAPESPushButton", record.c_str(), "MAIN", &button), 0) << c.font;
     const IFont font = button->window()->font();
@@ -216,6 +222,68 @@ TEST_F(Creators, APartTakesItsRecordsFontWithItsExtraFlags) {
     EXPECT_EQ(font.prefersBitmap(), c.bitmap) << c.font;
     destroyDynamicControl(button);
     parts.back()->object.dcontrol = nullptr;
+  }
+}
+
+// A part that keeps the default font keeps it under a frame window with a
+// font of its own; on a canvas it takes the canvas's font.
+TEST_F(Creators, ADefaultFontFollowsOnlyACanvasParent) {
+  frame->window()->setFont(IFont("Serif", 14));
+  const char* const record =
+      "BTN MAIN 3 600 393216 %&Go&% 10 140 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0 0";
+  controlkit::DControl* button = nullptr;
+  ASSERT_EQ(make("KAPESPushButton", record, "MAIN", &button), 0);
+  const IFont kept = button->window()->font();
+  EXPECT_EQ(kept.name().str(), QApplication::font(button->window()->impl().widget).family().toStdString());
+  EXPECT_NE(kept.pointSize(), 14u);
+  frame->window()->setFont(IFont("Serif", 13));
+  EXPECT_NE(button->window()->font().pointSize(), 13u) << "follows the frame's later font";
+
+  controlkit::DControl* canvas = nullptr;
+  ASSERT_EQ(make("KAPESCanvas", "CV MAIN 20 0 327680 0 0 400 300 1 0 255 1 %&&% 0 0 9 0 0 0 0 0 %&&% 0 0 0", "MAIN",
+                 &canvas),
+            0);
+  canvas->window()->setFont(IFont("Serif", 12));
+  std::string onCanvas = record;
+  onCanvas.replace(0, 8, "BTN2 CV ");
+  controlkit::DControl* second = nullptr;
+  ASSERT_EQ(make("KAPESPushButton", onCanvas.c_str(), "CV", &second), 0);
+  EXPECT_EQ(second->window()->font().name(), IString("Serif"));
+  EXPECT_EQ(second->window()->font().pointSize(), 12u);
+}
+
+// A bar below a frame the user can size has the grip that sizes it; a bar
+// at the top, or below a frame of fixed size, has none.
+TEST_F(Creators, AStatusBarBelowASizableFrameHasTheSizeGrip) {
+  controlkit::DControl* fixed = nullptr;
+  // Its styles word says no sizing border.
+  const char* const fixedRecord =
+      "FIXED FIXED 1 600 393216 0 300 400 300 16 0 0 0 1 1 1 %&&% 0 0 9 0 0 0 0 0 %&Fixed&% 1 0 0 0 0";
+  ASSERT_EQ(make("KAPESFrameWindow", fixedRecord, "", &fixed), 0);
+  auto* sizable = dynamic_cast<FrameWindowDControl*>(frame);
+  auto* fixedFrame = dynamic_cast<FrameWindowDControl*>(fixed);
+  ASSERT_TRUE(sizable && fixedFrame);
+  ASSERT_NE(sizable->style() & IFrameWindow::sizingBorder, 0u);
+  ASSERT_EQ(fixedFrame->style() & IFrameWindow::sizingBorder, 0u);
+  const struct {
+    const char* parent;
+    const char* record;
+    bool grip;
+  } cases[] = {
+      {"MAIN", "BELOW MAIN 9 0 393216 0 6000 4000 0 0 0 0", true},
+      {"MAIN", "ABOVE MAIN 9 0 393216 1 6000 4000 0 0 0 0", false},
+      {"FIXED", "FOOT FIXED 9 0 393216 0 6000 4000 0 0 0 0", false},
+  };
+  for (const auto& c : cases) {
+    controlkit::DControl* bar = nullptr;
+    controlkit::DControl* const kept = frame;
+    if (std::string(c.parent) == "FIXED") frame = fixed;
+    const std::int32_t code = make("KAPESStatusBar", c.record, c.parent, &bar);
+    frame = kept;
+    ASSERT_EQ(code, 0) << c.record;
+    auto* status = dynamic_cast<IStatusBar*>(bar->window());
+    ASSERT_TRUE(status) << c.record;
+    EXPECT_EQ(status->hasSizeGrip(), c.grip) << c.record;
   }
 }
 

@@ -92,7 +92,7 @@ TEST_F(MessageSubfile, AddsReadsAndRefusesLinesThatAreNotThere) {
   EXPECT_EQ(line, "File FILEB in LIBA");
   setNumber("INDEX", 2);
   ASSERT_EQ(queryText("GETITEM", line), 0);
-  EXPECT_EQ(line, "resolved *MSG99999");
+  EXPECT_EQ(line, "message 99999");
 
   // Past the last line: never asked of the list.
   setNumber("INDEX", 4);
@@ -110,7 +110,7 @@ TEST_F(MessageSubfile, AddsReadsAndRefusesLinesThatAreNotThere) {
   ASSERT_EQ(setNumber("REMOVEMSG", 1), 0);
   setNumber("INDEX", 1);
   ASSERT_EQ(queryText("GETITEM", line), 0);
-  EXPECT_EQ(line, "resolved *MSG99999");
+  EXPECT_EQ(line, "message 99999");
 
   MessageSubfileDControl noComponent(descriptorOf(controlkit::ClassEnum::MessageSubfile), &object, "Win1", "Bare",
                                      13, frame.get(), nullptr);

@@ -81,16 +81,19 @@ TEST(ProgressBarPart, StepsByItsStepStartsOverPastTheEndAndRefusesBadValues) {
     const char* name;
     std::int32_t value;
     std::int32_t code;
-    unsigned long position;
+    unsigned long position, maximum;
   };
-  const Case cases[] = {{"PBSTEP", 1, 0, 20},       {"PBSTEP", 1, 0, 40},      {"PBSTEP", 1, 0, 0},
-                        {"PBSTEP", 2, 39, 0},       {"PBPOSITION", 45, 0, 45}, {"PBRANGE", 70000, 39, 45},
-                        {"PBRANGE", 30, 0, 30},     {"PBSTEPSIZE", 7, 0, 30},  {"PBSTEP", 1, 0, 0},
-                        {"PBSTEP", 1, 0, 7}};
+  // A range keeps its low 16 bits: 70000 is 4464, 65536 an empty bar.
+  const Case cases[] = {{"PBSTEP", 1, 0, 20, 50},         {"PBSTEP", 1, 0, 40, 50},      {"PBSTEP", 1, 0, 0, 50},
+                        {"PBSTEP", 2, 39, 0, 50},         {"PBPOSITION", 45, 0, 45, 50}, {"PBRANGE", 70000, 0, 45, 4464},
+                        {"PBPOSITION", 5000, 0, 4464, 4464}, {"PBRANGE", 65536, 0, 0, 0}, {"PBPOSITION", 3, 0, 0, 0},
+                        {"PBRANGE", 30, 0, 0, 30},        {"PBPOSITION", 45, 0, 30, 30}, {"PBSTEPSIZE", 7, 0, 30, 30},
+                        {"PBSTEP", 1, 0, 0, 30},          {"PBSTEP", 1, 0, 7, 30}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.value));
     EXPECT_EQ(setNumber(*bar, c.name, c.value), c.code);
     EXPECT_EQ(bar->bar().value(), c.position);
+    EXPECT_EQ(bar->bar().maximum(), c.maximum);
   }
   VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
   std::int32_t value = 0;

@@ -64,6 +64,7 @@ public:
     return 1;
   }
   IString resolveText(const IString& text) override { return IString("resolved ") + text; }
+  IString messageText(std::uint32_t number) override { return IString("message " + std::to_string(number)); }
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override {
     if (throwOnLink) throw std::runtime_error("link registration failed");
     controlkit::DControl* target = nullptr;

@@ -13,6 +13,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -1243,18 +1244,28 @@ unsigned long IScrollBar::scrollBoxPosition() const {
 IProgressIndicator::IProgressIndicator(unsigned long id, IWindow* parent, IWindow* owner,
                                        const IRectangle& rect, unsigned long maximum) {
   auto* w = makeControl<QProgressBar>(*this, WindowKind::progressBar, id, parent, owner, rect);
-  w->setRange(0, int(maximum));
+  setMaximum(maximum);
   w->setValue(0);
 }
+namespace {
+// A range 0 to 0 is an empty bar; the widget would show it busy, so it holds
+// 0 to 1 at 0 and remembers the empty range.
+constexpr const char* kEmptyRange = "ostrinEmptyRange";
+}  // namespace
+
 IProgressIndicator& IProgressIndicator::setMaximum(unsigned long maximum) {
   // The bar's value stays within the new range (the widget would forget it).
   auto* w = widgetOf<QProgressBar>(this);
   const int kept = std::min(std::max(w->value(), 0), int(maximum));
-  w->setMaximum(int(maximum));
+  w->setProperty(kEmptyRange, maximum == 0);
+  w->setMaximum(maximum == 0 ? 1 : int(maximum));
   w->setValue(kept);
   return *this;
 }
-unsigned long IProgressIndicator::maximum() const { return widgetOf<QProgressBar>(this)->maximum(); }
+unsigned long IProgressIndicator::maximum() const {
+  const auto* w = widgetOf<QProgressBar>(this);
+  return w->property(kEmptyRange).toBool() ? 0 : static_cast<unsigned long>(w->maximum());
+}
 IProgressIndicator& IProgressIndicator::setValue(unsigned long value) {
   widgetOf<QProgressBar>(this)->setValue(int(std::min(value, maximum())));
   return *this;
@@ -1264,6 +1275,45 @@ unsigned long IProgressIndicator::value() const {
 }
 
 // ---- notebook --------------------------------------------------------------------------
+
+namespace {
+// The notebook's own style: the application's, with the row of tabs placed
+// at the left, in the middle or at the right.
+class TabRowStyle : public QProxyStyle {
+public:
+  explicit TabRowStyle(Qt::Alignment alignment) : alignment_(alignment) {}
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* answer) const override {
+    if (hint == SH_TabBar_Alignment) return int(alignment_);
+    return QProxyStyle::styleHint(hint, option, widget, answer);
+  }
+
+private:
+  Qt::Alignment alignment_;
+};
+}  // namespace
+
+INotebook& INotebook::setTabAlignment(unsigned setting) {
+  if (setting > kSettingThird || setting == tabAlignment_) return *this;
+  tabAlignment_ = setting;
+  auto* tabs = widgetOf<QTabWidget>(this);
+  const Qt::Alignment row = setting == kSettingFirst    ? Qt::AlignLeft
+                            : setting == kSettingSecond ? Qt::AlignHCenter
+                                                        : Qt::AlignRight;
+  QStyle* old = tabs->style();
+  auto* style = new TabRowStyle(row);
+  style->setParent(tabs);
+  tabs->setStyle(style);
+  if (old && old->parent() == tabs) delete old;
+  return *this;
+}
+
+INotebook& INotebook::setTabShape(unsigned setting) {
+  if (setting > kSettingThird) return *this;
+  tabShape_ = setting;
+  widgetOf<QTabWidget>(this)->setTabShape(setting == kSettingThird ? QTabWidget::Triangular : QTabWidget::Rounded);
+  return *this;
+}
 
 INotebook::INotebook(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QTabWidget>(*this, WindowKind::notebook, id, parent, owner, rect);

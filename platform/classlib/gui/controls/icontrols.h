@@ -545,7 +545,24 @@ public:
   // A disabled page's tab cannot be chosen with the mouse or the keyboard.
   INotebook& enablePage(unsigned long index, bool enabled = true);
   bool isPageEnabled(unsigned long index) const;
+  // The tabs' two three-valued settings: the row of tabs at the left (0),
+  // in the middle (1) or at the right (2); square (0), rounded (1) or
+  // slanted (2) tabs (Qt draws the first two alike). A value above 2
+  // changes nothing.
+  enum TabSetting : unsigned { kSettingFirst = 0, kSettingSecond = 1, kSettingThird = 2 };
+  INotebook& setTabAlignment(unsigned setting);
+  unsigned tabAlignment() const { return tabAlignment_; }
+  INotebook& setTabShape(unsigned setting);
+  unsigned tabShape() const { return tabShape_; }
+  // The binding style of the pages (kept with the control; drawn alike).
+  INotebook& setBinding(bool on) {
+    binding_ = on;
+    return *this;
+  }
+  bool hasBinding() const { return binding_; }
 private:
   std::vector<IWindow*> pages_;
   std::vector<void*> data_;
+  unsigned tabAlignment_ = 0, tabShape_ = 0;
+  bool binding_ = false;
 };

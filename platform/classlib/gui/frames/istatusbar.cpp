@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QResizeEvent>
+#include <QSizeGrip>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -19,12 +20,18 @@ public:
   explicit StatusWidget(QWidget* parent) : QWidget(parent) {}
   std::vector<QLabel*> panes;
   std::vector<unsigned long> edges;
+  QSizeGrip* grip = nullptr;  // over the panes' right end
   void place() {
     unsigned long left = 0;
     for (std::size_t i = 0; i < panes.size(); ++i) {
       const unsigned long right = std::max(edges[i], left);
       panes[i]->setGeometry(int(left), 0, int(right - left), height());
       left = right;
+    }
+    if (grip) {
+      const QSize size = grip->sizeHint().boundedTo(QSize(height(), height()));
+      grip->setGeometry(width() - size.width(), height() - size.height(), size.width(), size.height());
+      grip->raise();
     }
   }
 
@@ -92,6 +99,22 @@ IString IStatusBar::paneText(unsigned long pane) const {
   const StatusWidget* w = barOf(this);
   return pane < w->panes.size() ? fromQ(w->panes[pane]->text()) : IString();
 }
+
+IStatusBar& IStatusBar::showSizeGrip(bool on) {
+  StatusWidget* w = barOf(this);
+  if (on && !w->grip) {
+    w->grip = new QSizeGrip(w);
+    w->grip->setObjectName("sizegrip");
+    w->grip->show();
+  } else if (!on && w->grip) {
+    delete w->grip;
+    w->grip = nullptr;
+  }
+  w->place();
+  return *this;
+}
+
+bool IStatusBar::hasSizeGrip() const { return barOf(this)->grip != nullptr; }
 
 unsigned long IStatusBar::preferredHeight() const {
   return static_cast<unsigned long>(barOf(this)->fontMetrics().height() + 8);

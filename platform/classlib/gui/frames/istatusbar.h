@@ -27,4 +27,7 @@ public:
   IString paneText(unsigned long pane) const;
   // The bar's height for one line of its font.
   unsigned long preferredHeight() const;
+  // The grip at the bar's right end that sizes the frame; none at first.
+  IStatusBar& showSizeGrip(bool on);
+  bool hasSizeGrip() const;
 };

@@ -453,6 +453,13 @@ IWindow& IWindow::setFont(const IFont& font) {
   if (impl_->widget) impl_->widget->setFont(font.data().font);
   return *this;
 }
+IWindow& IWindow::keepDefaultFont() {
+  if (!impl_->widget) return *this;
+  QFont font = QApplication::font(impl_->widget);
+  font.setResolveMask(QFont::AllPropertiesResolved);  // nothing taken from the parent
+  impl_->widget->setFont(font);
+  return *this;
+}
 
 // ---- events ------------------------------------------------------------------------
 

@@ -226,6 +226,9 @@ public:
   IWindow& resetColors();
   IFont font() const;
   IWindow& setFont(const IFont& font);
+  // The class library's default font for the window's kind, kept whatever
+  // font its parent window takes.
+  IWindow& keepDefaultFont();
 
   // Events. sendEvent runs the handlers at once (from another thread: on the
   // window's thread, waiting for them); postEvent queues the event, and it
