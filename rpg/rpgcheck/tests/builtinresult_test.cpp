@@ -127,6 +127,7 @@ TEST(BuiltinResults, RefusedArgumentsAreReportedAtTheArgument) {
       {"N = %diff(Day : Day : *HOURS);", "RNF0593", "*HOURS", 0},
       {"N = %diff(Tm : Tm : *DAYS);", "RNF0594", "*DAYS", 0},
       {"V = %char(Ptr);", "RNF0386", "Ptr", 0},
+      {"N = %len(*BLANKS);", "RNF0333", "*BLANKS", 0},
       {"V = %replace('XY' : S : 3 : 9);", "RNF0384", "9", 0},
       // With start and length known the result has its length: 2 + 2 + 6.
       {"V = %subst(%replace('XY' : S : 3) : 11);", "RNF0364", "11", 0},
@@ -217,6 +218,26 @@ TEST(BuiltinKeywordValues, ItemsDefinedLaterGiveTheirValuesToo) {
                         cols({{8, "*inlr = *on;"}}),
                         cols({{7, "/END-FREE"}})};
   EXPECT_EQ(verify_lines(source).brief(), briefs{"RNF0530@5:13"});
+}
+
+// A named constant takes the value of a call: %LEN of a field or literal
+// (a figurative constant has no length of its own) and %CHAR of graphic,
+// UCS-2, date, time and timestamp values only.
+TEST(BuiltinKeywordValues, ConstantCallsTakeTheirArgumentKinds) {
+  const auto constant = [](const std::string& keyword) {
+    return lines{cols({{6, "D"}, {7, "Sc"}, {24, "S"}, {38, "10"}, {40, "A"}}),
+                 cols({{6, "D"}, {7, "Day"}, {24, "S"}, {40, "D"}, {44, "INZ(D'2024-01-31')"}}),
+                 cols({{6, "D"}, {7, "K"}, {24, "C"}, {44, keyword}}), rpgtest::kCalcLine};
+  };
+  const line_case cases[] = {
+      {"%LEN(Sc)", {}},
+      {"%LEN('ABC')", {}},
+      {"%LEN(*BLANKS)", {"RNF0333@3:49"}},
+      {"%CHAR(Sc)", {"RNF0386@3:50"}},
+      {"%CHAR('ABC')", {"RNF0386@3:50"}},
+      {"%CHAR(D'2024-01-31')", {}},
+  };
+  run_line_cases(std::begin(cases), std::end(cases), constant);
 }
 
 }  // namespace keywords
