@@ -240,6 +240,38 @@ TEST(BuiltinKeywordValues, ConstantCallsTakeTheirArgumentKinds) {
   run_line_cases(std::begin(cases), std::end(cases), constant);
 }
 
+// %ADDR in an initial value names a field, an index only an array's
+// element within its first dimension, by a literal or a whole-number field;
+// a name defined further down is checked once it is defined.
+TEST(BuiltinKeywordValues, AddressedElementsAreInTheArray) {
+  const auto pointer = [](const std::string& keyword) {
+    return lines{cols({{6, "D"}, {7, "Arr"}, {24, "S"}, {39, "5"}, {40, "A"}, {44, "DIM(10)"}}),
+                 cols({{6, "D"}, {7, "Sc"}, {24, "S"}, {39, "5"}, {40, "A"}}),
+                 cols({{6, "D"}, {7, "I"}, {24, "S"}, {39, "3"}, {40, "P"}, {42, "0"}}),
+                 cols({{6, "D"}, {7, "J"}, {24, "S"}, {39, "3"}, {40, "P"}, {42, "1"}}),
+                 cols({{6, "D"}, {7, "Ptr"}, {24, "S"}, {40, "*"}, {44, keyword}}),
+                 cols({{6, "D"}, {7, "Later"}, {24, "S"}, {39, "5"}, {40, "A"}}), rpgtest::kCalcLine};
+  };
+  const auto at = [](const std::string& keyword, const std::string& id, const std::string& text) {
+    return id + "@5:" + std::to_string(44 + static_cast<int>(keyword.rfind(text)));
+  };
+  const std::string cases[][3] = {
+      {"INZ(%ADDR(Arr))", "", ""},
+      {"INZ(%ADDR(Arr(10)))", "", ""},
+      {"INZ(%ADDR(Arr(I)))", "", ""},
+      {"INZ(%ADDR(Sc(1)))", "RNF0528", "1"},
+      {"INZ(%ADDR(Later(3)))", "RNF0528", "3"},
+      {"INZ(%ADDR(Arr(11)))", "RNF0530", "11"},
+      {"INZ(%ADDR(Arr(J)))", "RNF0530", "J"},
+      {"INZ(%ADDR('A'))", "RNF0341", "'A'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    const briefs expected = c[1].empty() ? briefs{} : briefs{at(c[0], c[1], c[2])};
+    EXPECT_EQ(verify_lines(pointer(c[0])).brief(), expected);
+  }
+}
+
 }  // namespace keywords
 
 // %EDITC, %EDITW and %EDITFLT in expressions: the number, the edit code and
