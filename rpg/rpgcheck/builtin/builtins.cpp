@@ -204,6 +204,9 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
       ++arguments;
       argument_entries.push_back(next.entry);
       next.entry->flags |= REFERENCED;
+      // A named argument is a use of the name in the cross-reference.
+      if (xref_wanted() && next.entry->namelen > 0 && next.entry->type != FIGURATIVE_NAME)
+        add_xref_reference(next.entry, next.statement, XREF_PLAIN);
       if (next.entry->namelen > 0) text.append(next.entry->name, next.entry->namelen);
       extend(next);
       if (arguments >= row.max_args) {
