@@ -33,6 +33,7 @@ constexpr MessageNumber kSpecOrder = 88;  // RNF0257
 constexpr MessageNumber kSpecInProcedure = 89;  // RNF0258
 constexpr MessageNumber kNotLeftAdjusted = 95;  // RNF0262
 constexpr MessageNumber kTrailingBlanks = 96;  // RNF0263
+constexpr MessageNumber kNameOverMaximum = 97;  // RNF0264
 constexpr MessageNumber kTooManyDigits = 99;  // RNF0266
 constexpr MessageNumber kCharNotClosed = 100;  // RNF0267
 constexpr MessageNumber kLiteralCharTooLong = 101;  // RNF0269
