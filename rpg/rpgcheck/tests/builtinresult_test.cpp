@@ -201,8 +201,8 @@ TEST(BuiltinKeywordValues, ElemAndSizeGiveTheirValues) {
       {"DIM(%SIZE(Mods:*ALL))", {}},
       // 40,000 bytes do not make a dimension: the value reached DIM.
       {"DIM(%SIZE(Huge))", {"RNF3452@6:48"}},
-      {"DIM(%SIZE(Sc:*ALL))", {"RNF0323@6:48"}},
-      {"DIM(%SIZE(Arr:Sc))", {"RNF0322@6:48"}},
+      {"DIM(%SIZE(Sc:*ALL))", {"RNF0323@6:57"}},
+      {"DIM(%SIZE(Arr:Sc))", {"RNF0322@6:58"}},
   };
   run_line_cases(std::begin(cases), std::end(cases), program);
 }
@@ -564,8 +564,8 @@ TEST(BuiltinCallChecks, PaddrNamesAProcedure) {
   const Case cases[] = {
       {"PPtr = %paddr(Proc);", {}},
       {"PPtr = %paddr('PROC1');", {}},
-      {"PPtr = %paddr(Pgm);", {"RNF0351@6:15"}},
-      {"PPtr = %paddr(N);", {"RNF0351@6:15"}},
+      {"PPtr = %paddr(Pgm);", {"RNF0351@6:22"}},
+      {"PPtr = %paddr(N);", {"RNF0351@6:22"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
