@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/builtin/builtins.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/file/room.h"
+#include "rpg/rpgcheck/lists/xreflist.h"
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
@@ -124,6 +125,11 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
                              !prototype_is_java_instance_method(first);
       if (!literal && !procedure) {
         refuse(call, rpgmsg::kPaddrArgument, a.place(0), first);
+        return 1;
+      }
+      // A literal names a bound procedure, listed with the external references.
+      if (literal && !note_bound_call(first, a.place(0))) {
+        call->flags |= IN_ERROR;
         return 1;
       }
       return 0;

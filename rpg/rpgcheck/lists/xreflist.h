@@ -59,5 +59,8 @@ void list_external_references();
 // (bound_call_list), the listing reads them (bound_calls).
 std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list();
 const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls();
+// Tests the procedure name a literal gives (CALLB, %PADDR) and adds it to
+// the bound calls; false when the name is refused (blank).
+bool note_bound_call(dict_entry* literal, const source_position& at);
 
 }  // namespace rpgcheck
