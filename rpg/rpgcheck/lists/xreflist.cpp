@@ -580,15 +580,6 @@ void list_external_references(const external_name_list& externals) {
   list_text_line(2, rpgmsg::kExternalEnd, nullptr);
 }
 
-std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list() { return current_run().part<std::vector<std::pair<std::string, std::uint32_t>>>(); }
 const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls() { return bound_call_list(); }
-
-bool note_bound_call(dict_entry* literal, const source_position& at) {
-  external_name_list names;
-  external_name_node* node = nullptr;
-  if (intern_external_name(literal, &at, false, names, &node) != 0) return false;
-  if (node != nullptr) bound_call_list().emplace_back(node->name, at.statement);
-  return true;
-}
 
 }  // namespace rpgcheck
