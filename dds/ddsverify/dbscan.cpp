@@ -96,7 +96,7 @@ void checkKeywordsAgainstType(ND_Field* field) {
   }
 }
 
-bool startScan(ND_File* file, const char** rootName, int* rootLength) {
+bool startScan(ND_File* file, const char** rootName, int* rootLength, bool emptyMessage) {
   *rootName = nullptr;
   *rootLength = 0;
   scanRun.Pass1 = 1;
@@ -109,8 +109,9 @@ bool startScan(ND_File* file, const char** rootName, int* rootLength) {
   scanRun.CurKeywd = nullptr;
   ReadFirstStatement(file);
   if (!scanRun.SrcPtr) {
-    // An empty source holds no record format, as for a display file.
-    reportAt(ddsmsg::kMsgNoRecord, 0, 0);
+    // An empty source holds no record format; a logical file says so by
+    // its flag alone.
+    if (emptyMessage) reportAt(ddsmsg::kMsgNoRecord, 0, 0);
     file->nodeFlags |= ND_IN_ERROR;
     return false;
   }

@@ -49,9 +49,10 @@ PLAT_EXPORT void checkKeywordsAgainstType(ND_Field* field);
 
 // Starts the scan of `file`: the scanner's current nodes cleared and the
 // first statement read. False (the file in error) for a source without
-// statements; else `rootName` and `rootLength` give the source member's name
+// statements, which `emptyMessage` says is also reported (5234: no record
+// format); else `rootName` and `rootLength` give the source member's name
 // (null and 0 when it has none).
-PLAT_EXPORT bool startScan(ND_File* file, const char** rootName, int* rootLength);
+PLAT_EXPORT bool startScan(ND_File* file, const char** rootName, int* rootLength, bool emptyMessage);
 // The name of the current record statement (columns 19-28), checked: a
 // valid name, not the source member's name (5235), not given before (5236).
 struct RecordName {

@@ -265,7 +265,7 @@ constexpr MessageNumber kMsgKeywordsOnLocation = 7595;
 constexpr MessageNumber kMsgDspsizEnded = 7636;
 constexpr MessageNumber kMsgConstantInMessageRecord = 7849;
 constexpr MessageNumber kMsgIndicatorsOnBadConstantIndara = 7892;
-constexpr MessageNumber kMsgHelpAfterFields = 7913;
+constexpr MessageNumber kMsgStatementOutOfOrder = 7913;  // help, join, field, key and select/omit order
 
 // The display-file keyword handlers (messages_dsphandlers.rc).
 constexpr MessageNumber kMsgEntryMustBeBlank = 7433;

@@ -63,7 +63,7 @@ void scanSource(ND_File* file) {
   scan = ScanState{};
   scan.keysAllowed = scan.firstGroup = true;
   scan.savedField.text = scan.savedFieldText;
-  if (dbscan::startScan(file, &scan.rootName, &scan.rootLength)) {
+  if (dbscan::startScan(file, &scan.rootName, &scan.rootLength, false)) {
     scan.recordLink = &file->firstRecord;
     while (*scan.recordLink) scan.recordLink = &(*scan.recordLink)->next;
     scanRun.CurRecPtr = nullptr;
@@ -115,7 +115,7 @@ void ScanLogicalRecordContents() {
   while (scanRun.SrcPtr && !scan.stopped && column(17) != 'R') {
     if (column(17) == 'J') {
       if ((scan.fieldSeen || scan.keySeen || scan.selectOmitSeen) && !scan.sequenceError) {
-        reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
+        reportAt(ddsmsg::kMsgStatementOutOfOrder, 17, 1);
         scan.sequenceError = true;
         scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
       }
@@ -124,7 +124,7 @@ void ScanLogicalRecordContents() {
     if (!isNameType(column(17), "KSO")) {
       if ((scan.keySeen || scan.selectOmitSeen) && !scan.sequenceError) {
         scan.sequenceError = true;
-        reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
+        reportAt(ddsmsg::kMsgStatementOutOfOrder, 17, 1);
         scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
       }
       ScanLogicalFields();
@@ -139,7 +139,7 @@ void ScanLogicalRecordContents() {
       if (scan.selectOmitSeen && !scan.sequenceError) {
         scan.sequenceError = true;
         setSoftError(scanRun.CurRecPtr);
-        reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
+        reportAt(ddsmsg::kMsgStatementOutOfOrder, 17, 1);
       }
       ScanLogicalKeyFields();
       scan.keySeen = true;

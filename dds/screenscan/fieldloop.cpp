@@ -219,7 +219,7 @@ void StartPlaceholderField() {
 void ScanFieldStatements() {
   while (scanRun.SrcPtr && at(scanRun.TmpSrcRec, kColNameType) != 'R') {
     if (at(scanRun.TmpSrcRec, kColNameType) == 'H') {
-      report(ddsmsg::kMsgHelpAfterFields, kColNameType, 1, scanRun.SrcPtr->lineNumber);
+      report(ddsmsg::kMsgStatementOutOfOrder, kColNameType, 1, scanRun.SrcPtr->lineNumber);
       ScanHelpStatements(true);
       continue;
     }

@@ -49,7 +49,7 @@ constexpr MessageNumber kPeriodMisplaced = rpgmsg::kMisplacedPeriod;        // a
 constexpr MessageNumber kGraphicTextAfterContinuation = rpgmsg::kGraphicTextAfterContinuation;
 constexpr MessageNumber kGraphicInvalid = rpgmsg::kGraphicShift;         // shift characters or odd length in a graphic literal
 constexpr MessageNumber kShiftInvalid = rpgmsg::kDbcsSectionCut;           // misplaced shift-out or shift-in in a literal
-constexpr MessageNumber kContinuedIntoDirective = rpgmsg::kLiteralOverDirective; // a literal continued onto a directive line
+constexpr MessageNumber kContinuedIntoDirective = rpgmsg::kContinuationOverDirective; // a literal continued onto a directive line
 // Keyword areas.
 constexpr MessageNumber kKeywordNeedsParens = rpgmsg::kKeywordNeedsParens;     // "(" required after the keyword
 constexpr MessageNumber kKeywordRecovery = rpgmsg::kJoinedSpan;        // further text after a keyword error

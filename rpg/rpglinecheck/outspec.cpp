@@ -373,7 +373,7 @@ void check_field_line() {
     const bool character_like =
         (f.data_class == 2 && f.storage_form != 13) || f.data_class == 3 || f.data_class == 9 ||
         f.data_class == 5 || f.data_class == 6;
-    f.constant_class = character_like || (f.has_field && image_col(52) == ' ' && image_col(53) == '*') ? 2 : 1;
+    f.constant_class = character_like || (image_col(52) == ' ' && image_col(53) == '*') ? 2 : 1;
   }
   if (!f.has_field && f.constant_class == 2) {
     line_message(linemsg::kFormatWithoutField, 52, 28);

@@ -236,7 +236,7 @@ void scanRecordContents() {
   while (scanRun.SrcPtr && !scan.stopped && column(17) != 'R') {
     if (isFieldStatement()) {
       if (scan.keySeen && !scan.sequenceError) {
-        reportAt(ddsmsg::kMsgHelpAfterFields, 17, 1);
+        reportAt(ddsmsg::kMsgStatementOutOfOrder, 17, 1);
         scan.sequenceError = true;
         scanRun.CurRecPtr->nodeFlags |= ND_IN_ERROR;
       }
@@ -288,7 +288,7 @@ void scanRecordStatement() {
 
 void scanSource(ND_File* file) {
   scan = ScanState{};
-  if (startScan(file, &scan.rootName, &scan.rootLength)) {
+  if (startScan(file, &scan.rootName, &scan.rootLength, true)) {
     scan.recordLink = &file->firstRecord;
     for (int n = 0; *scan.recordLink && n < kChainBound; ++n) scan.recordLink = &(*scan.recordLink)->next;
     if (columnsBlank(17, 44)) scanKeywordArea(SPEC_FILE, &file->fileKeywords);

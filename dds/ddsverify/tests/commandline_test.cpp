@@ -167,8 +167,9 @@ TEST_F(CommandLineTest, AnyFileNameCanBeGiven) {
 TEST_F(CommandLineTest, EmptySourceAndDirectoryAreErrors) {
   write("empty.dds", "");
   ProgramRun r;
-  // Every scanner's "no record format" is written, not only counted.
-  for (const char* kind : {"-DSPF", "-PRTF", "-PF", "-LF"}) {
+  // Every scanner's "no record format" is written, not only counted; the
+  // logical-file scanner marks the file alone.
+  for (const char* kind : {"-DSPF", "-PRTF", "-PF"}) {
     SCOPED_TRACE(kind);
     r = run({kind, "empty.dds;"});
     EXPECT_EQ(r.status, 1) << r.out;
@@ -176,6 +177,10 @@ TEST_F(CommandLineTest, EmptySourceAndDirectoryAreErrors) {
     EXPECT_NE(r.out.find("1 message, highest severity 20"), std::string::npos) << r.out;
     EXPECT_NE(read("empty.LST").find("DDS5234"), std::string::npos);
   }
+  r = run({"-LF", "empty.dds;"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(idsOf(findingsOf("empty.EVT")), std::vector<int>{});
+  EXPECT_NE(r.out.find("empty.dds: 0 messages"), std::string::npos) << r.out;
 
   std::filesystem::create_directory(path("dir.dds"));
   r = run({"dir.dds;"});

@@ -7,11 +7,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST_F(LogicalScan, EmptySourceMarksTheFileAndSaysItHoldsNoRecord) {
+TEST_F(LogicalScan, EmptySourceMarksTheFileWithoutAMessage) {
   scan({});
   EXPECT_EQ(file_->nodeFlags & ND_IN_ERROR, ND_IN_ERROR);
   EXPECT_EQ(file_->firstRecord, nullptr);
-  EXPECT_EQ(ids(), std::vector<unsigned>{5234});  // no record format
+  EXPECT_EQ(ids(), std::vector<unsigned>{});  // the flag alone says so
 }
 
 TEST_F(LogicalScan, FileKeywordsWithoutRecordsGiveNoMessage) {

@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/file/room.h"
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
+#include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
@@ -32,8 +33,11 @@ constexpr std::uint32_t kFoundOperations = 1u << kOpChain | 1u << kOpSetll | 1u 
 
 struct call_arguments {
   std::vector<dict_entry*> arguments;
+  std::vector<source_position> places;  // of each argument
   dict_entry* index = nullptr;
   source_position at{};
+  // Where argument n stands; the call's place when it is not known.
+  const source_position& place(std::size_t n) const { return n < places.size() ? places[n] : at; }
 };
 
 // By call entry; emptied at the start of every run.
@@ -54,7 +58,7 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
   const int number = call->builtin().number;
   auto need_file = [&](std::uint32_t message) {
     if (first != nullptr && first->type != FILE_NAME) {
-      refuse(call, message, a.at, first);
+      refuse(call, message, a.place(0), first);
       return 1;
     }
     return 0;
@@ -67,7 +71,7 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
     const bool sets = (d.operations & operations) != 0 ||
                       (operations == kEofOperations && ((d.kinds & kKindReadable) != 0 || d.subfiles != nullptr));
     if (d.operations == 0 || sets) return 0;
-    refuse(call, message, a.at, first);
+    refuse(call, message, a.place(0), first);
     return 1;
   };
   switch (number) {
@@ -78,7 +82,7 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       const field_member* f = first->type == FIELD_NAME ? &first->field() : nullptr;
       const bool array = f != nullptr && (f->shape == SHAPE_ARRAY || f->shape == SHAPE_TABLE);
       if (!array && !dimensioned) {
-        refuse(call, rpgmsg::kElemArgument, a.at, first);
+        refuse(call, rpgmsg::kElemArgument, a.place(0), first);
         return 1;
       }
       set_folded_result(call, fold_elem(first), true);
@@ -86,7 +90,7 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
     }
     case kSize: {
       if (first != nullptr && first->type != FIELD_NAME && !is_literal(first)) {
-        refuse(call, rpgmsg::kSizeArgument, a.at, first);
+        refuse(call, rpgmsg::kSizeArgument, a.place(0), first);
         return 1;
       }
       // The second argument may only be *ALL, and *ALL only counts the
@@ -95,14 +99,18 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       if (a.arguments.size() > 1 && a.arguments[1] != nullptr) {
         dict_entry* second = resolve_alias_entry(a.arguments[1]);
         if (second == nullptr || second->type != FIGURATIVE_NAME || entry_code(second) != 0) {
-          issue_message(rpgmsg::kSizeSecond, a.at.column, a.at.length, a.at.statement, 0, nullptr);
+          const source_position& second_at = a.place(1);
+          issue_message(rpgmsg::kSizeSecond, second_at.column, second_at.length, second_at.statement, 0, nullptr);
           call->flags |= IN_ERROR;
         } else if (first != nullptr && first->type == FIELD_NAME) {
           const def_info* i = find_info(first);
           const field_member& f = first->field();
           all = f.shape == SHAPE_ARRAY || f.shape == SHAPE_TABLE ||
                 (i != nullptr && ((i->ds_marks & DS_MULTIPLE) != 0 || i->dim_count > 0));
-          if (!all) issue_message(rpgmsg::kSizeAllNotArray, a.at.column, a.at.length, a.at.statement, 0, nullptr);
+          const source_position& second_at = a.place(1);
+          if (!all)
+            issue_message(rpgmsg::kSizeAllNotArray, second_at.column, second_at.length, second_at.statement, 0,
+                          nullptr);
         }
       }
       if (first != nullptr) set_folded_result(call, fold_size(first, all), true);
@@ -116,7 +124,12 @@ int builtin_call_check(dict_entry* call, const call_arguments& a) {
       const bool procedure = first->type == PROTOTYPE_NAME && !prototype_is_program(first) &&
                              !prototype_is_java_instance_method(first);
       if (!literal && !procedure) {
-        refuse(call, rpgmsg::kPaddrArgument, a.at, first);
+        refuse(call, rpgmsg::kPaddrArgument, a.place(0), first);
+        return 1;
+      }
+      // A literal names a bound procedure, listed with the external references.
+      if (literal && !note_bound_call(first, a.place(0))) {
+        call->flags |= IN_ERROR;
         return 1;
       }
       return 0;
@@ -204,8 +217,8 @@ void check_biff_arg(dict_entry*, dict_entry* call, const source_position& at, in
   call->def_len = call->ref_len;
 }
 
-void complete_builtin_call(dict_entry* call, const std::vector<dict_entry*>& arguments, dict_entry* index,
-                           const source_position& at) {
+void complete_builtin_call(dict_entry* call, const std::vector<dict_entry*>& arguments,
+                           const std::vector<source_position>& places, dict_entry* index, const source_position& at) {
   if (arguments.empty() && index == nullptr) {
     complete_definition(call);
     call->def_stmt = call->ref_stmt;
@@ -215,6 +228,7 @@ void complete_builtin_call(dict_entry* call, const std::vector<dict_entry*>& arg
   }
   call_arguments& a = calls()[call];
   a.arguments = arguments;
+  a.places = places;
   a.index = index;
   a.at = at;
   check_biff_arg(arguments.empty() ? index : arguments[0], call, at, 0);

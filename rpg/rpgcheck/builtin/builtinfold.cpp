@@ -437,7 +437,8 @@ dict_entry* folded_call_value(dict_entry* call, const std::vector<dict_entry*>& 
   // In a definition %CHAR converts graphic, UCS-2, date, time and timestamp
   // values only.
   constexpr int kChar = 27;
-  if (number == kChar && slots[0].category == typeclass::kNumeric && !slots[0].figurative) {
+  constexpr std::uint16_t kCharDefinable = typeclass::kGraphic | typeclass::kUcs2 | typeclass::kDateTime;
+  if (number == kChar && (slots[0].figurative || (slots[0].category & ~kCharDefinable) != 0 || slots[0].category == 0)) {
     const std::string name = slots[0].entry != nullptr ? std::string(slots[0].entry->name, slots[0].entry->namelen)
                                                        : std::string();
     const char* values[] = {name.c_str()};

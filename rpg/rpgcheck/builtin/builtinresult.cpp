@@ -723,8 +723,10 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
       r.dimensions = 0;
       break;
     case kLen:
-      // Any value has a length; a special word has none.
+      // Any value has a length; a special word has none, and a figurative
+      // constant takes the length of what it is moved to.
       if (a[0].figurative_name) return 3;
+      if (a[0].figurative) report(c, rpgmsg::kLenTarget, a[0], name_of(a[0]));
       numeric_result(r, FMT_INTEGER, 10);
       r.dimensions = 0;
       break;

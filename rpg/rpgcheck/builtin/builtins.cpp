@@ -150,6 +150,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
   std::uint16_t call_end = static_cast<std::uint16_t>(token.position + token.length);
   int arguments = 0;
   std::vector<dict_entry*> argument_entries;
+  std::vector<source_position> argument_places;
   bool in_error = false;
   // The call's span ends at its last token on the line of its name.
   auto extend = [&](const verifier_token& last) {
@@ -203,7 +204,11 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
         read_indexed_subfield(options, next);
       ++arguments;
       argument_entries.push_back(next.entry);
+      argument_places.push_back({next.statement, next.position, next.length});
       next.entry->flags |= REFERENCED;
+      // A named argument is a use of the name in the cross-reference.
+      if (xref_wanted() && next.entry->namelen > 0 && next.entry->type != FIGURATIVE_NAME)
+        add_xref_reference(next.entry, next.statement, XREF_PLAIN);
       if (next.entry->namelen > 0) text.append(next.entry->name, next.entry->namelen);
       extend(next);
       if (arguments >= row.max_args) {
@@ -255,7 +260,7 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
     call->ref_len = static_cast<std::uint16_t>(call_end - call_column);
     if (!in_error) {
       const source_position at{call_statement, call_column, static_cast<std::uint16_t>(call_end - call_column)};
-      complete_builtin_call(call, argument_entries, nullptr, at);
+      complete_builtin_call(call, argument_entries, argument_places, nullptr, at);
     }
   }
   // %THIS names the instance of a Java method: only inside a procedure whose

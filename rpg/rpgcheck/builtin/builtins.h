@@ -42,8 +42,8 @@ int analyse_builtin_call(const builtin_entry& row, const scan_options& request, 
 // A new call entry with its arguments (those the scanner read whole): the
 // call becomes defined once every argument is defined and its call check
 // passes; until then it waits through the deferred checks.
-void complete_builtin_call(dict_entry* call, const std::vector<dict_entry*>& arguments, dict_entry* index,
-                           const source_position& at);
+void complete_builtin_call(dict_entry* call, const std::vector<dict_entry*>& arguments,
+                           const std::vector<source_position>& places, dict_entry* index, const source_position& at);
 // The deferred check of a call's arguments from argument_number on.
 void check_biff_arg(dict_entry* argument, dict_entry* call, const source_position& at, int argument_number);
 

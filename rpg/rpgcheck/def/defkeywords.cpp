@@ -305,6 +305,48 @@ void on_word(int keyword, int parameter, int word, const source_position& span) 
 
 constexpr int kBuiltinAddrNumber = 3;  // %ADDR
 
+// The name %ADDR addresses in an initial value must be a field; an index
+// only goes with an array and must be a whole-number field or a positive
+// literal within the first dimension. Run once the name is defined.
+void check_address_argument(dict_entry* written, dict_entry* index_written, source_position at,
+                            source_position index_at, std::int32_t indexes, std::int32_t) {
+  dict_entry* target = resolve_alias_entry(written);
+  if (target == nullptr || (target->flags & IN_ERROR) != 0) return;
+  const auto report = [](std::uint32_t message, const source_position& where, const dict_entry* named) {
+    const std::string name = named != nullptr ? std::string(named->name, named->namelen) : std::string();
+    const char* values[] = {name.c_str()};
+    issue_message(message, where.column, where.length, where.statement, 1, values);
+  };
+  if (target->type != FIELD_NAME) {
+    report(rpgmsg::kAddrOperand, at, target);
+    return;
+  }
+  if (indexes == 0) return;
+  const def_info* info = find_info(target);
+  const field_member& f = target->field();
+  if (f.shape != SHAPE_ARRAY && f.shape != SHAPE_TABLE && (info == nullptr || info->dim_count == 0)) {
+    report(rpgmsg::kIndexOnScalar, index_at, target);
+    return;
+  }
+  dict_entry* index = index_written != nullptr ? resolve_alias_entry(index_written) : nullptr;
+  if (index == nullptr) return;
+  if (index->type == CONSTANT_NAME && index->constant().literal != nullptr) index = index->constant().literal;
+  bool good = false;
+  if (index->type == FIELD_NAME) {
+    const field_member& i = index->field();
+    good = (index->flags & DEFINED) == 0 ||
+           (i.shape == SHAPE_SCALAR && i.data_class == CLASS_NUMERIC && i.decimals == 0);
+  } else if (index->type == NUMERIC_LITERAL) {
+    const std::string text(index->name, index->namelen);
+    const bool digits = !text.empty() && text.size() <= 5 &&
+                        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const unsigned long value = digits ? std::strtoul(text.c_str(), nullptr, 10) : 0;
+    const unsigned long dimension = info != nullptr && info->dim_count > 0 ? info->dims[0] : 0;
+    good = value > 0 && (dimension == 0 || value <= dimension);
+  }
+  if (!good) report(rpgmsg::kIndexRange, index_at, index_written);
+}
+
 // An initial value may be an expression of built-in calls: its text is
 // read token by token on its own, so that its literals are checked, and its
 // first operand is kept.
@@ -316,6 +358,8 @@ dict_entry* scan_value_text(const source_position& span) {
   options.new_name_kind = PLACEHOLDER_NAME;
   dict_entry* first = nullptr;
   int indexes = 0;
+  source_position target_at{}, index_at{};
+  dict_entry* first_index = nullptr;
   for (int guard = 0; guard < span.length + 1; ++guard) {
     verifier_token token;
     const int before = scanner().offset;
@@ -328,9 +372,14 @@ dict_entry* scan_value_text(const source_position& span) {
         // The addressed name, then the index values of its element.
         if (!kw_run.state.inz_address_target) {
           kw_run.state.inz_address_target = token.entry;
+          target_at = {token.statement, token.position, token.length};
           indicators_addressed(token.entry);
           for (std::uint32_t& index : kw_run.state.inz_address_indexes) index = 1;
         } else if (indexes < 3) {
+          if (indexes == 0) {
+            first_index = token.entry;
+            index_at = {token.statement, token.position, token.length};
+          }
           dict_entry* value = resolve_alias_entry(token.entry);
           if (value && value->type == NUMERIC_LITERAL)
             kw_run.state.inz_address_indexes[indexes] =
@@ -342,6 +391,15 @@ dict_entry* scan_value_text(const source_position& span) {
     if (scanner().offset == before) ++scanner().offset;
   }
   scanner() = saved;
+  if (dict_entry* target = kw_run.state.inz_address_target; target != nullptr && target_at.statement != 0) {
+    dict_entry* resolved = resolve_alias_entry(target);
+    if (resolved != nullptr && (resolved->flags & DEFINED) == 0 &&
+        (resolved->type < CHAR_LITERAL || resolved->type > UCS2_LITERAL))
+      queue_deferred_check(check_address_argument, "check_address_argument", resolved, first_index, target_at,
+                           &index_at, indexes, 0);
+    else
+      check_address_argument(target, first_index, target_at, index_at, indexes, 0);
+  }
   return first;
 }
 

@@ -358,9 +358,6 @@ void check_entry_sequence(const char* text, int offset, int width, const char* p
     const int r = altseq_compare(text, previous, width);
     out = ascending ? r < 0 : r > 0;
     message = rpgmsg::kAltseqOrder;
-  } else if (array.data_class == CLASS_GRAPHIC) {
-    const int r = std::memcmp(text, previous, static_cast<std::size_t>(width));
-    out = ascending ? r < 0 : r > 0;
   } else {
     const int r = host_order_compare(text, previous, width);
     out = ascending ? r < 0 : r > 0;

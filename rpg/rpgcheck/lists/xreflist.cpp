@@ -580,7 +580,6 @@ void list_external_references(const external_name_list& externals) {
   list_text_line(2, rpgmsg::kExternalEnd, nullptr);
 }
 
-std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list() { return current_run().part<std::vector<std::pair<std::string, std::uint32_t>>>(); }
 const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls() { return bound_call_list(); }
 
 }  // namespace rpgcheck

@@ -54,10 +54,8 @@ void list_external_references(const external_name_list& externals);
 // The same for the run: the programs and procedures its prototypes call.
 void list_external_references();
 
-// The procedures CALLB names by a literal, with the calling statements,
-// for the external references of the listing: the operation checks add them
-// (bound_call_list), the listing reads them (bound_calls).
-std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list();
+// The procedures CALLB and %PADDR name by a literal, with their statements,
+// for the external references of the listing (added by note_bound_call).
 const std::vector<std::pair<std::string, std::uint32_t>>& bound_calls();
 
 }  // namespace rpgcheck

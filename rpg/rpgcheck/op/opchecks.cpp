@@ -938,13 +938,6 @@ void note_record_written(calc_operand_state& s, int op) {
   if (*number == 0) *number = ++output_state().output_number;
 }
 
-void note_bound_call(dict_entry* literal, const source_position& at) {
-  external_name_list names;
-  external_name_node* node = nullptr;
-  if (intern_external_name(literal, &at, false, names, &node) == 0 && node != nullptr)
-    bound_call_list().emplace_back(node->name, at.statement);
-}
-
 void run_check_call_lit(dict_entry* constant, dict_entry*, source_position at, source_position, std::int32_t bound,
                         std::int32_t);
 

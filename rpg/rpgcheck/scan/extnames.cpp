@@ -266,6 +266,18 @@ int intern_external_name(const dict_entry* literal, const source_position* span,
   return 0;
 }
 
+std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list() {
+  return current_run().part<std::vector<std::pair<std::string, std::uint32_t>>>();
+}
+
+bool note_bound_call(dict_entry* literal, const source_position& at) {
+  external_name_list names;
+  external_name_node* node = nullptr;
+  if (intern_external_name(literal, &at, false, names, &node) != 0) return false;
+  if (node != nullptr) bound_call_list().emplace_back(node->name, at.statement);
+  return true;
+}
+
 bool external_names_equal(const dict_entry* name1, const dict_entry* class1, const dict_entry* name2,
                           const dict_entry* class2, const char* text) {
   const std::string n1 = side_value(name1, text);

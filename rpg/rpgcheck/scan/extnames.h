@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "platform/win/exports.h"
@@ -59,6 +61,13 @@ private:
 // Enters the external name of a literal; 0 when it is in the list, 1 refused.
 PLAT_TEST_EXPORT int intern_external_name(const dict_entry* literal, const source_position* span, bool add_reference,
                                           external_name_list& list, external_name_node** node = nullptr);
+
+// The procedures CALLB and %PADDR name by a literal, each with its
+// statement, in the order met.
+std::vector<std::pair<std::string, std::uint32_t>>& bound_call_list();
+// Tests the procedure name a literal gives and adds it to the bound calls;
+// false when the name is refused (blank).
+bool note_bound_call(dict_entry* literal, const source_position& at);
 
 // True when the two sides denote the same external name. name2 is a literal;
 // name1 a literal or, when null, the plain text; either class may be null.

@@ -118,14 +118,9 @@ literal_step continue_literal(std::uint32_t not_closed) {
   for (int i = s.offset + 1; i < field_end(); ++i)
     if (scan_char(i) != ' ' && scan_char(i) != 0) return literal_step::data;
   const int at = s.offset;
-  const std::uint32_t directives = state().directive_lines;
   state().literal_continues = true;
   const bool more = s.continuation != nullptr ? s.continuation() != 0 : read_continuation_line(s.mode) != 0;
   state().literal_continues = false;
-  // A directive between a literal's lines is carried out, but the literal
-  // cannot go on over it: reported on the line that continues it.
-  if (more && state().directive_lines != directives)
-    issue_message(rpgmsg::kLiteralOverDirective, 6, 1, s.statement, 0, nullptr);
   if (!more) {
     // The line buffer may hold the next statement now: nothing more is read.
     s.end = true;

@@ -128,6 +128,7 @@ int read_continuation_line(int mode) {
     if (reader.list_current_line != nullptr) reader.list_current_line();
   };
   list_current_line();
+  const std::uint32_t directives = st.directive_lines;
   for (;;) {
     st.line_ready = false;
     if (reader.read_next_statement != nullptr) reader.read_next_statement();
@@ -162,6 +163,10 @@ int read_continuation_line(int mode) {
     sc.text_length = kLineColumns;
     sc.offset = 0;
     sc.statement = current_statement_number();
+    // A directive between the lines of a statement is carried out, but the
+    // statement cannot go on over it: reported on the line that continues it.
+    if (st.directive_lines != directives)
+      issue_message(rpgmsg::kContinuationOverDirective, 6, 1, sc.statement, 0, nullptr);
     list_current_line();
     st.line_ready = false;
     return 1;

@@ -337,6 +337,7 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
   // made for the many names of a statement.
   char text[kMaxNameLength + 1];
   std::size_t size = 0;
+  int cut_at = -1;  // the offset of the first character past the longest name
   while (s.offset < limit) {
     const char c = scan_char(s.offset);
     if (c == '.' && name_start(scan_char(s.offset + 1))) {
@@ -352,9 +353,13 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
       break;
     }
     if (size < kMaxNameLength) text[size++] = upper_char(c);
+    else if (cut_at < 0) cut_at = s.offset;
     ++s.offset;
   }
   text[size] = 0;
+  // Reported once the whole name is read; the name is cut to its longest length.
+  if (cut_at >= 0)
+    issue_message(rpgmsg::kNameOverMaximum, static_cast<std::uint16_t>(s.start + cut_at), 1, s.statement, 0, nullptr);
   const std::string_view name(text, size);
   set_position(token, from, s.offset - from);
   if (s.qualified && options.qualified_names == 0) {

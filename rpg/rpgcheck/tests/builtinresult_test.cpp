@@ -127,6 +127,7 @@ TEST(BuiltinResults, RefusedArgumentsAreReportedAtTheArgument) {
       {"N = %diff(Day : Day : *HOURS);", "RNF0593", "*HOURS", 0},
       {"N = %diff(Tm : Tm : *DAYS);", "RNF0594", "*DAYS", 0},
       {"V = %char(Ptr);", "RNF0386", "Ptr", 0},
+      {"N = %len(*BLANKS);", "RNF0333", "*BLANKS", 0},
       {"V = %replace('XY' : S : 3 : 9);", "RNF0384", "9", 0},
       // With start and length known the result has its length: 2 + 2 + 6.
       {"V = %subst(%replace('XY' : S : 3) : 11);", "RNF0364", "11", 0},
@@ -200,8 +201,8 @@ TEST(BuiltinKeywordValues, ElemAndSizeGiveTheirValues) {
       {"DIM(%SIZE(Mods:*ALL))", {}},
       // 40,000 bytes do not make a dimension: the value reached DIM.
       {"DIM(%SIZE(Huge))", {"RNF3452@6:48"}},
-      {"DIM(%SIZE(Sc:*ALL))", {"RNF0323@6:48"}},
-      {"DIM(%SIZE(Arr:Sc))", {"RNF0322@6:48"}},
+      {"DIM(%SIZE(Sc:*ALL))", {"RNF0323@6:57"}},
+      {"DIM(%SIZE(Arr:Sc))", {"RNF0322@6:58"}},
   };
   run_line_cases(std::begin(cases), std::end(cases), program);
 }
@@ -217,6 +218,58 @@ TEST(BuiltinKeywordValues, ItemsDefinedLaterGiveTheirValuesToo) {
                         cols({{8, "*inlr = *on;"}}),
                         cols({{7, "/END-FREE"}})};
   EXPECT_EQ(verify_lines(source).brief(), briefs{"RNF0530@5:13"});
+}
+
+// A named constant takes the value of a call: %LEN of a field or literal
+// (a figurative constant has no length of its own) and %CHAR of graphic,
+// UCS-2, date, time and timestamp values only.
+TEST(BuiltinKeywordValues, ConstantCallsTakeTheirArgumentKinds) {
+  const auto constant = [](const std::string& keyword) {
+    return lines{cols({{6, "D"}, {7, "Sc"}, {24, "S"}, {38, "10"}, {40, "A"}}),
+                 cols({{6, "D"}, {7, "Day"}, {24, "S"}, {40, "D"}, {44, "INZ(D'2024-01-31')"}}),
+                 cols({{6, "D"}, {7, "K"}, {24, "C"}, {44, keyword}}), rpgtest::kCalcLine};
+  };
+  const line_case cases[] = {
+      {"%LEN(Sc)", {}},
+      {"%LEN('ABC')", {}},
+      {"%LEN(*BLANKS)", {"RNF0333@3:49"}},
+      {"%CHAR(Sc)", {"RNF0386@3:50"}},
+      {"%CHAR('ABC')", {"RNF0386@3:50"}},
+      {"%CHAR(D'2024-01-31')", {}},
+  };
+  run_line_cases(std::begin(cases), std::end(cases), constant);
+}
+
+// %ADDR in an initial value names a field, an index only an array's
+// element within its first dimension, by a literal or a whole-number field;
+// a name defined further down is checked once it is defined.
+TEST(BuiltinKeywordValues, AddressedElementsAreInTheArray) {
+  const auto pointer = [](const std::string& keyword) {
+    return lines{cols({{6, "D"}, {7, "Arr"}, {24, "S"}, {39, "5"}, {40, "A"}, {44, "DIM(10)"}}),
+                 cols({{6, "D"}, {7, "Sc"}, {24, "S"}, {39, "5"}, {40, "A"}}),
+                 cols({{6, "D"}, {7, "I"}, {24, "S"}, {39, "3"}, {40, "P"}, {42, "0"}}),
+                 cols({{6, "D"}, {7, "J"}, {24, "S"}, {39, "3"}, {40, "P"}, {42, "1"}}),
+                 cols({{6, "D"}, {7, "Ptr"}, {24, "S"}, {40, "*"}, {44, keyword}}),
+                 cols({{6, "D"}, {7, "Later"}, {24, "S"}, {39, "5"}, {40, "A"}}), rpgtest::kCalcLine};
+  };
+  const auto at = [](const std::string& keyword, const std::string& id, const std::string& text) {
+    return id + "@5:" + std::to_string(44 + static_cast<int>(keyword.rfind(text)));
+  };
+  const std::string cases[][3] = {
+      {"INZ(%ADDR(Arr))", "", ""},
+      {"INZ(%ADDR(Arr(10)))", "", ""},
+      {"INZ(%ADDR(Arr(I)))", "", ""},
+      {"INZ(%ADDR(Sc(1)))", "RNF0528", "1"},
+      {"INZ(%ADDR(Later(3)))", "RNF0528", "3"},
+      {"INZ(%ADDR(Arr(11)))", "RNF0530", "11"},
+      {"INZ(%ADDR(Arr(J)))", "RNF0530", "J"},
+      {"INZ(%ADDR('A'))", "RNF0341", "'A'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    const briefs expected = c[1].empty() ? briefs{} : briefs{at(c[0], c[1], c[2])};
+    EXPECT_EQ(verify_lines(pointer(c[0])).brief(), expected);
+  }
 }
 
 }  // namespace keywords
@@ -511,8 +564,8 @@ TEST(BuiltinCallChecks, PaddrNamesAProcedure) {
   const Case cases[] = {
       {"PPtr = %paddr(Proc);", {}},
       {"PPtr = %paddr('PROC1');", {}},
-      {"PPtr = %paddr(Pgm);", {"RNF0351@6:15"}},
-      {"PPtr = %paddr(N);", {"RNF0351@6:15"}},
+      {"PPtr = %paddr(Pgm);", {"RNF0351@6:22"}},
+      {"PPtr = %paddr(N);", {"RNF0351@6:22"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);

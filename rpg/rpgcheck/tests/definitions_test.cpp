@@ -483,7 +483,7 @@ TEST(DataStructureArrays, LikedsSubfieldsAndDimensionedStructures) {
        {}},
       {"%ELEM of a field that is no array",
        {d("N", "S", "", "10", "I", "0"), free, "        N = %ELEM(N);", "        *INLR = *ON;", end_free},
-       {"RNF0331@3:13"}},
+       {"RNF0331@3:19"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

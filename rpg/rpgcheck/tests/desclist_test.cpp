@@ -411,6 +411,18 @@ TEST(ExternalReferenceListing, ProceduresCalledByCallb) {
   EXPECT_EQ(line_with(listing, 10, "MYLIB"), -1);
 }
 
+// %PADDR of a literal names a bound procedure too; a blank name is refused.
+TEST(ExternalReferenceListing, ProceduresNamedByPaddr) {
+  const std::string pointer = rpgtest::cols({{6, "D"}, {7, "PPtr"}, {24, "S"}, {40, "*"}, {44, "PROCPTR"}});
+  const std::string named = rpgtest::calc("EVAL", "", "PPtr = %PADDR('BNDPROC')");
+  const std::string blank = rpgtest::calc("EVAL", "", "PPtr = %PADDR(' ')");
+  const listed_run run = run_listed({pointer, named, blank, rpgtest::kCalcLine}, {}, true, false, true);
+  EXPECT_EQ(run.outcome.brief(), std::vector<std::string>{"RNF0649@3:50"});
+  const int bound = line_with(run.listing, 10, "BNDPROC");
+  ASSERT_GE(bound, 0);
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(bound)], 47, 40)), "     2");
+}
+
 }  // namespace
 
 namespace {

@@ -591,6 +591,30 @@ TEST(RpgverifyInputs, AConvertedVaryingFieldIsAsLongAsItsStorage) {
   EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +VFLD +CHAR +12 BOTH)"))) << listing;
 }
 
+// The names a built-in call reads whole (%ELEM, %SIZE, %EOF) are uses of
+// those names in the cross-reference, each call one reference.
+TEST(RpgverifyOutputs, NamesInBuiltinCallsAreCrossReferenced) {
+  testsupport::TempDir dir("rpgxrefbif");
+  write_lines(dir.path() / "P.rpgle", {
+                                           "     FQPRINT    O    F  132        PRINTER",
+                                           "     DARR              S              5A   DIM(10)",
+                                           "     DBRR              S              5A   DIM(10)",
+                                           "     DN                S              5P 0",
+                                           "     C                   EVAL      N = %ELEM(ARR)",
+                                           "     C                   EVAL      N = %SIZE(BRR) + %LEN(BRR)",
+                                           "     C                   IF        %OPEN(QPRINT)",
+                                           "     C                   ENDIF",
+                                           "     C                   SETON                                        LR",
+                                       });
+  // The printer file without an overflow indicator gives a note.
+  const program_run run = run_program({"-l", "-o", "OUTPUT(*YES) XREF(*YES)", "P.rpgle"}, {dir.path()});
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), std::vector<std::string>{"RNF2318@1"}) << run.err;
+  const std::string listing = testsupport::readFile(dir.path() / "P.LST");
+  EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +QPRINT +PRINTER +1D +7 *\n)"))) << listing;
+  EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +ARR\(10\) +A\(5\) +2D +5 *\n)"))) << listing;
+  EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +BRR\(10\) +A\(5\) +3D +6 +6 *\n)"))) << listing;
+}
+
 // The listing's body lines are written as the listing builds them, 132
 // columns wide, trailing blanks and all (each line of the file begins with
 // the blank that follows the line feed).

@@ -167,6 +167,33 @@ TEST_F(Scanner, RawNamesAndKeywordListsGiveTheirOwnKinds) {
   EXPECT_EQ(std::strlen(buffer), kMaxNameLength);  // never past the buffer
 }
 
+// A name longer than 4,096 characters is cut to that length and reported
+// once.
+TEST_F(Scanner, OverlongNamesAreCutAndReportedOnce) {
+  reset_message_state();
+  set_listing_wanted(true);  // messages wait in the pending table
+  const struct {
+    std::size_t length;
+    std::vector<std::uint32_t> messages;
+  } cases[] = {{4096, {}}, {4097, {97}}, {6000, {97}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    clear_pending_messages();
+    text_ = "  " + std::string(c.length, 'N');
+    init_line_scanner(text_.c_str(), nullptr, 0, static_cast<int>(text_.size()), kScanField);
+    verifier_token t;
+    ASSERT_EQ(next_token({}, t), kTokenRead);
+    ASSERT_EQ(t.kind, kTokenOperand);
+    EXPECT_EQ(t.entry->namelen, kMaxNameLength);
+    const pending_table& p = pending_messages();
+    std::vector<std::uint32_t> got;
+    for (unsigned i = 0; i < p.count; ++i) got.push_back(p.entries[i].message);
+    EXPECT_EQ(got, c.messages);
+  }
+  set_listing_wanted(false);
+  reset_message_state();
+}
+
 // ---- Interpreter ----------------------------------------------------------
 
 struct Recorder {
