@@ -1,11 +1,14 @@
 #include "gui/controlkit/media/aaudio.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 #include <string>
 #include <filesystem>
 
@@ -16,6 +19,31 @@ namespace controlkit {
 
 namespace {
 const char* const kExtensions[] = {".wav", ".mid", ".avi", ".mpg", ".mov", ".dat"};
+
+// The media file's full path: the name as given (its case found without
+// regard to case), else a bare name in the program's folder or a folder of
+// PATH, in that order; empty when none holds it.
+std::string findMediaFile(const std::string& name) {
+  std::error_code ec;
+  const auto full = [&ec](const std::filesystem::path& p) { return std::filesystem::absolute(p, ec).lexically_normal().string(); };
+  const std::string given = resolvePicturePath(name);
+  if (std::filesystem::is_regular_file(given, ec)) return full(given);
+  if (given.empty() || given.find('/') != std::string::npos) return "";
+  std::vector<std::string> folders;
+  if (QCoreApplication::instance()) folders.push_back(QCoreApplication::applicationDirPath().toStdString());
+  if (const char* path = std::getenv("PATH")) {
+    std::string list = path;
+    for (std::size_t from = 0; from <= list.size();) {
+      const std::size_t to = std::min(list.find(':', from), list.size());
+      if (to > from) folders.push_back(list.substr(from, to - from));
+      from = to + 1;
+    }
+  }
+  for (const std::string& folder : folders)
+    if (const auto found = plat::findFileNoCase(folder, given); found && std::filesystem::is_regular_file(*found, ec))
+      return full(*found);
+  return "";
+}
 }
 
 // ---- player ---------------------------------------------------------------------
@@ -227,9 +255,8 @@ int AAudio::setFilename(const IString& name) {
   const int type = mediaTypeOf(work);
   if (type < 0) return 0;
   mediaType_ = type;
-  const std::string path = resolvePicturePath(work);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return 0;
+  const std::string path = findMediaFile(work);
+  if (path.empty()) return 0;
   savedPanel_ = panel_;
   if (!device_) device_ = makeMediaDevice(MediaType(type));
   else device_->close();

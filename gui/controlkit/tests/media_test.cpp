@@ -51,6 +51,32 @@ TEST_F(Audio, NamesChooseTheMediaTypeAndMustBeFound) {
   EXPECT_EQ(audio.inplaceRect(), IRectangle(10, 20, 110, 60));
 }
 
+// A name without its folder is found in the current folder, then in the
+// folders of PATH; the control keeps the full path found.
+TEST_F(Audio, ABareNameIsFoundHereOrOnThePathAndKeptAsTheFullPath) {
+  TempDir here{"audio-here"}, onPath{"audio-path"};
+  std::ofstream(here.path() / "Local.wav") << "x";
+  std::ofstream(onPath.path() / "Chime.WAV") << "x";
+  testsupport::ScopedEnv path{"PATH", ("/nonexistent:" + onPath.path().string()).c_str()};
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(here.path());
+  struct Case {
+    const char* name;
+    std::filesystem::path found;  // empty: not found
+  } cases[] = {{"local.wav", here.path() / "Local.wav"},
+               {"chime.wav", onPath.path() / "Chime.WAV"},
+               {"nowhere.wav", {}},
+               {"sub/chime.wav", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AAudio audio(1, &frame, &frame, 0, IRectangle(10, 20, 110, 60));
+    EXPECT_EQ(audio.setFilename(IString(c.name)), c.found.empty() ? 0 : 1);
+    if (!c.found.empty())
+      EXPECT_EQ(std::string(audio.filename().c_str()), std::filesystem::canonical(c.found).string());
+  }
+  std::filesystem::current_path(before);
+}
+
 TEST_F(Audio, CommandsFollowThePlayersMode) {
   AAudio audio(1, &frame, &frame, 0, IRectangle());
   EXPECT_EQ(audio.play() + audio.pause() + audio.stop() + audio.setPosition(10), 0);  // no player yet
