@@ -265,6 +265,25 @@ TEST(RealWave, PlaysPausesSeeksAndStops) {
     EXPECT_TRUE(waitFor([&] { return audio.queryPosition() >= 1400; })) << paused << " " << audio.queryPosition();
     EXPECT_EQ(audio.stop(), 1);
     EXPECT_TRUE(waitFor([&] { return audio.device()->mode() == MediaMode::stopped; }));
+
+    // Recording from the default audio input overwrites the file when it
+    // stops; a machine without an input records nothing and keeps the file.
+    const std::string played = testsupport::readFile(path);
+    EXPECT_EQ(audio.record(), 0);
+    const bool recording = waitFor([&] { return audio.device()->mode() == MediaMode::recording; });
+    if (recording) {
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(audio.stop(), 1);
+    const std::string kept = testsupport::readFile(path);
+    if (recording) {
+      EXPECT_EQ(kept.substr(0, 4), "RIFF");
+      EXPECT_NE(kept, played);
+    } else {
+      EXPECT_EQ(kept, played);
+    }
   }
   setMediaDeviceFactory(nullptr);
 }
