@@ -12,6 +12,7 @@
 #include <string>
 #include <filesystem>
 
+#include "gui/controlkit/media/aimage.h"
 #include "gui/controlkit/media/picturefile.h"
 #include "platform/win/paths.h"
 
@@ -179,6 +180,29 @@ void AAudioPlayer::layout() {
   slider_->show();
   status_->moveSizeTo(IRectangle(4, kBarHeight + 2, std::max(4L, s.width() - 2), 2 * kBarHeight - 2));
   status_->show(s.height() >= 2 * kBarHeight);
+  // A video's picture fills what the bars leave.
+  if (video_) {
+    const long top = s.height() >= 2 * kBarHeight ? 2 * kBarHeight : kBarHeight;
+    video_->moveSizeTo(IRectangle(2, top, std::max(2L, s.width() - 2), std::max(top, s.height() - 2)));
+    video_->show(s.height() - 2 > top);
+  }
+}
+
+void AAudioPlayer::showPicture(const QImage& picture) {
+  if (picture.isNull()) {
+    video_.reset();
+    layout();
+    return;
+  }
+  const bool first = !video_;
+  if (first) video_ = std::make_unique<APictureWindow>(videoId, this);
+  const bool resized = first || video_->picture().size() != picture.size();
+  video_->setPicture(picture);
+  if (!resized) return;
+  // Floating, the player takes the picture's size under its two bars.
+  if (parent() == IWindow::desktopWindow())
+    sizeTo(ISize(std::max(size().width(), long(picture.width()) + 4), 2 * kBarHeight + picture.height() + 2));
+  layout();
 }
 
 int AAudioPlayer::sliderPosition() const { return slider_->value(); }
@@ -229,6 +253,7 @@ void AAudio::placePlayer() {
   } else {
     player_ = std::make_unique<AAudioPlayer>(*this, parent_, inplaceRect());
   }
+  if (lastPicture_) player_->showPicture(*lastPicture_);
   player_->show(panel_ != 0);
 }
 
@@ -260,6 +285,19 @@ int AAudio::setFilename(const IString& name) {
   savedPanel_ = panel_;
   if (!device_) device_ = makeMediaDevice(MediaType(type));
   else device_->close();
+  lastPicture_.reset();
+  if (player_) player_->showPicture(QImage());
+  // A video shows its pictures in the player.
+  if (type >= int(MediaType::avi)) {
+    device_->setFrameHandler([this](int width, int height, const std::uint32_t* pixels) {
+      if (width <= 0 || height <= 0 || !pixels) return;
+      lastPicture_ = std::make_shared<QImage>(
+          QImage(reinterpret_cast<const uchar*>(pixels), width, height, QImage::Format_ARGB32).copy());
+      if (player_) player_->showPicture(*lastPicture_);
+    });
+  } else {
+    device_->setFrameHandler({});
+  }
   const int result = device_->open(path, MediaType(type)) ? 1 : 0;
   setInplace(inPlace_);
   setPanelEnabled(panel_);

@@ -77,6 +77,31 @@ TEST_F(Audio, ABareNameIsFoundHereOrOnThePathAndKeptAsTheFullPath) {
   std::filesystem::current_path(before);
 }
 
+// A video's pictures show in the player under its bars; a floating player
+// takes the picture's size; a sound file after it shows none.
+TEST_F(Audio, AVideoShowsItsPicturesInThePlayer) {
+  AAudio audio(1, &frame, &frame, 0, IRectangle(10, 20, 330, 300));
+  ASSERT_EQ(audio.setFilename(IString(at("clip.avi"))), 1);
+  ASSERT_NE(audio.player(), nullptr);
+  EXPECT_EQ(audio.player()->video(), nullptr);
+  const std::vector<std::uint32_t> red(320 * 200, 0xFFFF0000u);
+  ASSERT_TRUE(device(audio).showFrame(320, 200, red.data()));
+  const APictureWindow* video = audio.player()->video();
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->picture().size(), QSize(320, 200));
+  EXPECT_EQ(video->picture().pixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(video->rect(), IRectangle(2, 52, 418, 252));  // the floating player is 420 wide at least
+  EXPECT_TRUE(video->isVisible());
+  // In place, the picture fills the control's rectangle under the bars;
+  // the player made again keeps the latest picture.
+  audio.setInplace(1);
+  ASSERT_NE(audio.player()->video(), nullptr);
+  EXPECT_EQ(audio.player()->video()->rect(), IRectangle(2, 52, 318, 278));
+  ASSERT_EQ(audio.setFilename(IString(at("Song.wav"))), 1);
+  EXPECT_EQ(audio.player()->video(), nullptr);
+  EXPECT_FALSE(device(audio).showFrame(320, 200, red.data())) << "a sound file takes no pictures";
+}
+
 TEST_F(Audio, CommandsFollowThePlayersMode) {
   AAudio audio(1, &frame, &frame, 0, IRectangle());
   EXPECT_EQ(audio.play() + audio.pause() + audio.stop() + audio.setPosition(10), 0);  // no player yet
