@@ -1139,7 +1139,8 @@ TEST_F(GridWindowTest, TheLinesBetweenColumnsRunOverTheRowsAndOnAnEmptyList) {
   const IColor b = grid->backgroundColor();
   const QRgb background = qRgb(b.redMix(), b.greenMix(), b.blueMix());
   const int x = int(grid->getGridPosAt(1) - 1);
-  const int bottom = int(grid->listClientRect().height()) - 2;
+  // The line's lowest pixel: 4 pixels above the list's bottom.
+  const int bottom = int(grid->listClientRect().height()) - 4;
   for (bool empty : {false, true}) {
     if (empty) sf.deleteAllRecord();
     QApplication::processEvents();
