@@ -212,14 +212,6 @@ TEST_F(ContainerPages, ColumnDialogLimitsAndKindsKeepTheirTexts) {
   EXPECT_EQ(values.columnType, 4);
 }
 
-// A part outside a document answers its change mark with a pending
-// exception: whether the page marked the part since the last look.
-bool markedChanged() {
-  const bool marked = env()->_major != ormel::NO_EXCEPTION;
-  ormel::ormelExceptionFree(env());
-  return marked;
-}
-
 // Only a changed word is written and marks the part; leaving the view page
 // with its spacing unchanged marks nothing, its undo marks in any case.
 TEST_F(ContainerPages, OnlyAChangeMarksThePartButTheViewPagesUndoAlwaysDoes) {

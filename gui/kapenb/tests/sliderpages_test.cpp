@@ -255,14 +255,6 @@ TEST_F(SliderPages, TickBeyondTheIncrementsKeepsTheUserOnThePage) {
   EXPECT_TRUE(messages_.empty());
 }
 
-// A part outside a document answers its change mark with a pending
-// exception: whether the page marked the part since the last look.
-bool markedChanged() {
-  const bool marked = env()->_major != ormel::NO_EXCEPTION;
-  ormel::ormelExceptionFree(env());
-  return marked;
-}
-
 // A stored number marks the part; undo stores the opening numbers and marks
 // the part only when the scale (increments or spacing) went back.
 TEST_F(SliderPages, StoredNumbersMarkThePartAndUndoMarksOnlyAScalePutBack) {
