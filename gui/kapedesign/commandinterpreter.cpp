@@ -155,11 +155,9 @@ int MainWindow::doCommand(IString& target, IString& command, IString& text) {
       reply = truth(srcEditor && srcEditor->isSourceFileOpen());
     } else if (c == "opensourcefile") {
       if (srcEditor) srcEditor->openSourceFile();
-    } else if (!srcEditor) {
-      // Queries and commands of the editor: without the editor link nobody
-      // carries them out.
-      status = kFailed;
     } else if (c == "query") {
+      // The editor's queries and commands go to the editor itself; only the
+      // source file commands above need the link.
       reply = SrcEditor::query(argument.str()).str();
     } else {
       // Any other command word: the argument is an editor command.
@@ -224,15 +222,14 @@ std::string MainWindow::runProjectCommand(const std::string& c, IString& text, i
     return name.str();
   }
   if (c == "promptedsave") return truth(saveProjectAsFromDialog()).str();
-  // Without the save question a changed project would be lost: the forced
-  // open asks first, as the plain one does.
-  if (c == "forceopen") return truth(querySaveChanges() && openProject(argument, 0)).str();
+  // The caller has settled the current project's changes: no save question.
+  if (c == "forceopen") return truth(openProject(argument, 0)).str();
   if (c == "open") return truth(switchProject(0, argument, 0)).str();
   if (c == "issaverequired") return truth(isProjectModified()).str();
   for (const BuildCommand& b : kBuildCommands) {
     if (c == b.name) {
-      postEvent(IMessageId::command,
-                IString::lowerCase(commandWord(argument, 1)) == "java" ? b.java : b.native);
+      // Sent, not posted: the command has run when the reply goes back.
+      command(IString::lowerCase(commandWord(argument, 1)) == "java" ? b.java : b.native);
       return "";
     }
   }

@@ -1,14 +1,18 @@
 #include "gui/controlkit/media/aaudio.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSlider>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 #include <string>
 #include <filesystem>
 
+#include "gui/controlkit/media/aimage.h"
 #include "gui/controlkit/media/picturefile.h"
 #include "platform/win/paths.h"
 
@@ -16,6 +20,31 @@ namespace controlkit {
 
 namespace {
 const char* const kExtensions[] = {".wav", ".mid", ".avi", ".mpg", ".mov", ".dat"};
+
+// The media file's full path: the name as given (its case found without
+// regard to case), else a bare name in the program's folder or a folder of
+// PATH, in that order; empty when none holds it.
+std::string findMediaFile(const std::string& name) {
+  std::error_code ec;
+  const auto full = [&ec](const std::filesystem::path& p) { return std::filesystem::absolute(p, ec).lexically_normal().string(); };
+  const std::string given = resolvePicturePath(name);
+  if (std::filesystem::is_regular_file(given, ec)) return full(given);
+  if (given.empty() || given.find('/') != std::string::npos) return "";
+  std::vector<std::string> folders;
+  if (QCoreApplication::instance()) folders.push_back(QCoreApplication::applicationDirPath().toStdString());
+  if (const char* path = std::getenv("PATH")) {
+    std::string list = path;
+    for (std::size_t from = 0; from <= list.size();) {
+      const std::size_t to = std::min(list.find(':', from), list.size());
+      if (to > from) folders.push_back(list.substr(from, to - from));
+      from = to + 1;
+    }
+  }
+  for (const std::string& folder : folders)
+    if (const auto found = plat::findFileNoCase(folder, given); found && std::filesystem::is_regular_file(*found, ec))
+      return full(*found);
+  return "";
+}
 }
 
 // ---- player ---------------------------------------------------------------------
@@ -151,6 +180,29 @@ void AAudioPlayer::layout() {
   slider_->show();
   status_->moveSizeTo(IRectangle(4, kBarHeight + 2, std::max(4L, s.width() - 2), 2 * kBarHeight - 2));
   status_->show(s.height() >= 2 * kBarHeight);
+  // A video's picture fills what the bars leave.
+  if (video_) {
+    const long top = s.height() >= 2 * kBarHeight ? 2 * kBarHeight : kBarHeight;
+    video_->moveSizeTo(IRectangle(2, top, std::max(2L, s.width() - 2), std::max(top, s.height() - 2)));
+    video_->show(s.height() - 2 > top);
+  }
+}
+
+void AAudioPlayer::showPicture(const QImage& picture) {
+  if (picture.isNull()) {
+    video_.reset();
+    layout();
+    return;
+  }
+  const bool first = !video_;
+  if (first) video_ = std::make_unique<APictureWindow>(videoId, this);
+  const bool resized = first || video_->picture().size() != picture.size();
+  video_->setPicture(picture);
+  if (!resized) return;
+  // Floating, the player takes the picture's size under its two bars.
+  if (parent() == IWindow::desktopWindow())
+    sizeTo(ISize(std::max(size().width(), long(picture.width()) + 4), 2 * kBarHeight + picture.height() + 2));
+  layout();
 }
 
 int AAudioPlayer::sliderPosition() const { return slider_->value(); }
@@ -201,6 +253,7 @@ void AAudio::placePlayer() {
   } else {
     player_ = std::make_unique<AAudioPlayer>(*this, parent_, inplaceRect());
   }
+  if (lastPicture_) player_->showPicture(*lastPicture_);
   player_->show(panel_ != 0);
 }
 
@@ -227,12 +280,24 @@ int AAudio::setFilename(const IString& name) {
   const int type = mediaTypeOf(work);
   if (type < 0) return 0;
   mediaType_ = type;
-  const std::string path = resolvePicturePath(work);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return 0;
+  const std::string path = findMediaFile(work);
+  if (path.empty()) return 0;
   savedPanel_ = panel_;
   if (!device_) device_ = makeMediaDevice(MediaType(type));
   else device_->close();
+  lastPicture_.reset();
+  if (player_) player_->showPicture(QImage());
+  // A video shows its pictures in the player.
+  if (type >= int(MediaType::avi)) {
+    device_->setFrameHandler([this](int width, int height, const std::uint32_t* pixels) {
+      if (width <= 0 || height <= 0 || !pixels) return;
+      lastPicture_ = std::make_shared<QImage>(
+          QImage(reinterpret_cast<const uchar*>(pixels), width, height, QImage::Format_ARGB32).copy());
+      if (player_) player_->showPicture(*lastPicture_);
+    });
+  } else {
+    device_->setFrameHandler({});
+  }
   const int result = device_->open(path, MediaType(type)) ? 1 : 0;
   setInplace(inPlace_);
   setPanelEnabled(panel_);

@@ -14,11 +14,13 @@
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
+class QImage;
 class QSlider;
 
 namespace controlkit {
 
 class AAudio;
+class APictureWindow;
 
 // The audio control's player: a play bar of Play, Pause and Stop, the
 // player's menu button and a position slider, and below it a line with the
@@ -31,6 +33,8 @@ public:
   static constexpr unsigned long playId = 1, pauseId = 2, stopId = 3, statusId = 4, menuId = 5;
   // The menu's own items beside Play, Pause and Stop.
   static constexpr unsigned long rewindId = 6, toEndId = 7, louderId = 8, softerId = 9;
+  // The picture window of a video.
+  static constexpr unsigned long videoId = 10;
   // The volume step of Louder and Softer, in per cent.
   static constexpr unsigned long volumeStep = 10;
   AAudioPlayer(AAudio& audio, IWindow* parent, const IRectangle& rect);
@@ -51,6 +55,11 @@ public:
   // "name - mode - m:ss / m:ss".
   static std::string statusText(const std::string& name, unsigned long mode, unsigned long position,
                                 unsigned long length);
+  // A video's picture, shown under the bars; a floating player takes the
+  // picture's size. A null picture takes the picture window away.
+  void showPicture(const QImage& picture);
+  // Null until the first picture.
+  const APictureWindow* video() const { return video_.get(); }
 
 private:
   void layout();
@@ -59,6 +68,7 @@ private:
   std::unique_ptr<IStaticText> status_;
   std::unique_ptr<IPopUpMenu> menu_;
   QSlider* slider_ = nullptr;  // a child of the player's widget
+  std::unique_ptr<APictureWindow> video_;
   bool updating_ = false;
   std::unique_ptr<IHandler> handler_;
 };
@@ -118,6 +128,7 @@ private:
   bool playerFloating_ = true;
   IString fileName_;
   int mediaType_ = -1;
+  std::shared_ptr<QImage> lastPicture_;  // the video's latest picture, for a player made again
   std::unique_ptr<MediaDevice> device_;
   int inPlace_ = 0, panel_ = 1, savedPanel_ = 1;
   unsigned long askedVolume_ = 0, askedBass_ = 0, askedTreble_ = 0;  // the last per cent set

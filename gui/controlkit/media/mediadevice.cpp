@@ -1,13 +1,23 @@
 #include "gui/controlkit/media/mediadevice.h"
 
+#include <QAudioDevice>
+#include <QAudioInput>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QMediaFormat>
 #include <QMediaPlayer>
+#include <QMediaRecorder>
 #include <QUrl>
 #include <QVideoFrame>
 #include <QVideoSink>
+#include <filesystem>
+#include <random>
+
+#include "platform/win/filedata.h"
 
 namespace controlkit {
 
@@ -28,8 +38,9 @@ MediaDeviceFactory& factorySlot() {
   return factory;
 }
 
-// Wave audio and video through Qt Multimedia. There is no recording and no
-// bass or treble here: those answer as a player without them would.
+// Wave audio and video through Qt Multimedia, and wave recording from the
+// default audio input. There is no bass or treble here: those answer as a
+// player without them would.
 class QtMediaDevice : public MediaDevice {
 public:
   QtMediaDevice() { player_.setAudioOutput(&output_); }
@@ -48,6 +59,7 @@ public:
   }
   void close() override { player_.setSource(QUrl()); }
   unsigned long mode() const override {
+    if (recorder_ && recorder_->recorderState() == QMediaRecorder::RecordingState) return MediaMode::recording;
     if (player_.source().isEmpty()) return MediaMode::notReady;
     switch (player_.playbackState()) {
       case QMediaPlayer::PlayingState: return MediaMode::playing;
@@ -85,14 +97,56 @@ public:
   }
   bool stop() override {
     player_.stop();
+    if (recorder_ && recorder_->recorderState() != QMediaRecorder::StoppedState) {
+      recorder_->stop();
+      // The recorder finishes its file on its own time (bounded).
+      QElapsedTimer clock;
+      clock.start();
+      while (recorder_->recorderState() != QMediaRecorder::StoppedState && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     return true;
   }
   bool seek(unsigned long milliseconds) override {
     player_.setPosition(qint64(milliseconds));
     return player_.error() == QMediaPlayer::NoError;
   }
-  bool record() override { return false; }
-  bool save(const std::string&) override { return false; }
+  // A new recording from the start, into a scratch file until it is saved.
+  bool record() override {
+    const QAudioDevice input = QMediaDevices::defaultAudioInput();
+    if (input.isNull()) return false;
+    player_.stop();
+    dropScratch();
+    if (!recorder_) {
+      input_ = std::make_unique<QAudioInput>();
+      recorder_ = std::make_unique<QMediaRecorder>();
+      session_.setAudioInput(input_.get());
+      session_.setRecorder(recorder_.get());
+      QMediaFormat wave(QMediaFormat::Wave);
+      wave.setAudioCodec(QMediaFormat::AudioCodec::Wave);
+      recorder_->setMediaFormat(wave);
+    }
+    input_->setDevice(input);
+    std::random_device random;
+    scratch_ = std::filesystem::temp_directory_path() / ("audio-recording-" + std::to_string(random()) + ".wav");
+    recorder_->setOutputLocation(QUrl::fromLocalFile(QString::fromStdString(scratch_.string())));
+    recorder_->record();
+    return recorder_->error() == QMediaRecorder::NoError;
+  }
+  // The recording, once stopped, goes to the file through the one writer.
+  bool save(const std::string& path) override {
+    if (!recorder_ || recorder_->recorderState() != QMediaRecorder::StoppedState) return false;
+    const std::filesystem::path written = recorder_->actualLocation().toLocalFile().toStdString();
+    std::error_code ec;
+    if (written.empty() || !std::filesystem::is_regular_file(written, ec)) return false;
+    try {
+      plat::replaceFile(path, plat::readFileBytes(written));
+    } catch (const std::exception&) {
+      return false;
+    }
+    dropScratch();
+    return true;
+  }
   unsigned long position() const override { return static_cast<unsigned long>(player_.position()); }
   unsigned long length() const override { return static_cast<unsigned long>(player_.duration()); }
   void show(bool) override {}
@@ -105,7 +159,19 @@ public:
     else tone_[control == MixerControl::bass ? 0 : 1] = value;
     return true;
   }
+  ~QtMediaDevice() override { dropScratch(); }
+
 private:
+  void dropScratch() {
+    std::error_code ec;
+    if (recorder_) std::filesystem::remove(recorder_->actualLocation().toLocalFile().toStdString(), ec);
+    if (!scratch_.empty()) std::filesystem::remove(scratch_, ec);
+    scratch_.clear();
+  }
+  QMediaCaptureSession session_;
+  std::unique_ptr<QAudioInput> input_;
+  std::unique_ptr<QMediaRecorder> recorder_;
+  std::filesystem::path scratch_;
   // The sink outlives the player that shows into it.
   std::unique_ptr<QVideoSink> sink_;
   FrameHandler frameHandler_;

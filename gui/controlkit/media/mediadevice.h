@@ -85,8 +85,17 @@ public:
   void setMode(unsigned long mode) { mode_ = mode; }
   void setStoredMixerValue(MixerControl control, unsigned long value) { mixer_[int(control)] = value; }
   bool isShown() const { return shown_; }
+  void setFrameHandler(FrameHandler handler) override { frameHandler_ = std::move(handler); }
+  // A picture of the video as the player would hand it on; false when no
+  // one takes pictures.
+  bool showFrame(int width, int height, const std::uint32_t* pixels) const {
+    if (!frameHandler_) return false;
+    frameHandler_(width, height, pixels);
+    return true;
+  }
 
 private:
+  FrameHandler frameHandler_;
   std::vector<std::string> calls_;
   unsigned long mode_ = MediaMode::notReady, position_ = 0, length_ = 60000;
   std::map<int, unsigned long> mixer_;

@@ -1255,16 +1255,26 @@ void AContainerControl::cleanUpLastDraw(IPresSpaceHandle ps) {
     ps->fillRect(QRect(0, int(used), int(client.width()), int(client.height() - used)), background_);
 }
 
-void AContainerControl::drawVerticalGrid(IPresSpaceHandle ps) {
-  cleanUpLastDraw(ps);
-  if (!columnSeparators_) return;
-  const IRectangle client = listClientRect();
-  ps->setPen(QApplication::palette().color(QPalette::Mid));
+std::vector<int> AContainerControl::verticalGridLines() const {
+  std::vector<int> xs;
+  if (!columnSeparators_) return xs;
+  const long width = listClientRect().width();
   for (int v = 1; v <= static_cast<int>(columns_.size()); ++v) {
     const int x = int(getGridPosAt(v) - hOffset_) - 1;
-    if (x >= client.width()) break;
-    if (x > 0) ps->drawLine(x, 0, x, int(client.height()));
+    if (x >= width) break;
+    if (x > 0 && (xs.empty() || xs.back() != x)) xs.push_back(x);
   }
+  return xs;
+}
+
+// The lines run from 4 pixels above the list's bottom up into the lowest 5
+// pixels of the heading band (refreshHeading draws that part).
+void AContainerControl::drawVerticalGrid(IPresSpaceHandle ps) {
+  cleanUpLastDraw(ps);
+  const int bottom = int(listClientRect().height()) - 4;
+  if (bottom < 0) return;
+  ps->setPen(QApplication::palette().color(QPalette::Mid));
+  for (int x : verticalGridLines()) ps->drawLine(x, 0, x, bottom);
 }
 
 void AContainerControl::listPaintWindow(IPaintEvent& event) {
@@ -1320,6 +1330,9 @@ int AContainerControl::refreshHeading(IPresSpaceHandle ps) {
   ps->setFont(headingFont_);
   IRectangle shifted(-hOffset_ - static_cast<long>(leadingSpace_), 0, band.maxX(), band.maxY());
   displayHeadingColText(ps, shifted);
+  const int height = int(band.height());
+  ps->setPen(QApplication::palette().color(QPalette::Mid));
+  for (int x : verticalGridLines()) ps->drawLine(x, std::max(0, height - 5), x, height - 1);
   drawDragLine(ps, band.height());
   return 1;
 }

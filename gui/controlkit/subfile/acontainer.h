@@ -462,6 +462,9 @@ public:
   // With row separators, a line under every row place of the list.
   void drawItemHSeparator(IPresSpaceHandle ps);
   // The background below the last row, then the lines between the columns.
+  // Where the vertical grid lines stand, in the list's coordinates (none
+  // without the separators flag).
+  std::vector<int> verticalGridLines() const;
   void drawVerticalGrid(IPresSpaceHandle ps);
   void cleanUpLastDraw(IPresSpaceHandle ps);
   // The heading band: asks for its repaint (answers 0), or paints it on a

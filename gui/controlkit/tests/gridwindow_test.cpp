@@ -549,6 +549,32 @@ TEST_F(GridWindowTest, DraggingAHeadingBoundarySizesTheColumn) {
   mouse(heading(), QEvent::MouseButtonRelease, QPoint(newEdge + 2, y));
 }
 
+// The lines between the columns run from 4 pixels above the list's bottom
+// up into the lowest 5 pixels of the heading band, and not above.
+TEST_F(GridWindowTest, VerticalGridLinesReachFromAboveTheListsBottomIntoTheHeading) {
+  QApplication::processEvents();
+  const std::vector<int> xs = grid->verticalGridLines();
+  ASSERT_FALSE(xs.empty());
+  const QColor line = QApplication::palette().color(QPalette::Mid);
+  const QImage rows = list()->grab().toImage(), band = heading()->grab().toImage();
+  const int x = xs.front(), bottom = rows.height() - 1, h = band.height();
+  ASSERT_GT(h, 8);
+  struct Case {
+    const QImage& shot;
+    int y;
+    bool drawn;
+  };
+  const Case cases[] = {{rows, 0, true},           {rows, bottom - 4, true}, {rows, bottom - 2, false},
+                        {band, h - 1, true},       {band, h - 5, true},     {band, h - 6, false},
+                        {band, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE((&c.shot == &rows ? "list y " : "heading y ") + std::to_string(c.y));
+    EXPECT_EQ(c.shot.pixelColor(x, c.y).rgb() == line.rgb(), c.drawn) << c.shot.pixelColor(x, c.y).name().toStdString();
+  }
+  grid->showVerticalSeparator(0);
+  EXPECT_TRUE(grid->verticalGridLines().empty());
+}
+
 TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
   sf.setIndex(2);
   sf.setFieldNumber(2);
@@ -1113,7 +1139,8 @@ TEST_F(GridWindowTest, TheLinesBetweenColumnsRunOverTheRowsAndOnAnEmptyList) {
   const IColor b = grid->backgroundColor();
   const QRgb background = qRgb(b.redMix(), b.greenMix(), b.blueMix());
   const int x = int(grid->getGridPosAt(1) - 1);
-  const int bottom = int(grid->listClientRect().height()) - 2;
+  // The line's lowest pixel: 4 pixels above the list's bottom.
+  const int bottom = int(grid->listClientRect().height()) - 4;
   for (bool empty : {false, true}) {
     if (empty) sf.deleteAllRecord();
     QApplication::processEvents();

@@ -51,6 +51,57 @@ TEST_F(Audio, NamesChooseTheMediaTypeAndMustBeFound) {
   EXPECT_EQ(audio.inplaceRect(), IRectangle(10, 20, 110, 60));
 }
 
+// A name without its folder is found in the current folder, then in the
+// folders of PATH; the control keeps the full path found.
+TEST_F(Audio, ABareNameIsFoundHereOrOnThePathAndKeptAsTheFullPath) {
+  TempDir here{"audio-here"}, onPath{"audio-path"};
+  std::ofstream(here.path() / "Local.wav") << "x";
+  std::ofstream(onPath.path() / "Chime.WAV") << "x";
+  testsupport::ScopedEnv path{"PATH", ("/nonexistent:" + onPath.path().string()).c_str()};
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(here.path());
+  struct Case {
+    const char* name;
+    std::filesystem::path found;  // empty: not found
+  } cases[] = {{"local.wav", here.path() / "Local.wav"},
+               {"chime.wav", onPath.path() / "Chime.WAV"},
+               {"nowhere.wav", {}},
+               {"sub/chime.wav", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    AAudio audio(1, &frame, &frame, 0, IRectangle(10, 20, 110, 60));
+    EXPECT_EQ(audio.setFilename(IString(c.name)), c.found.empty() ? 0 : 1);
+    if (!c.found.empty())
+      EXPECT_EQ(std::string(audio.filename().c_str()), std::filesystem::canonical(c.found).string());
+  }
+  std::filesystem::current_path(before);
+}
+
+// A video's pictures show in the player under its bars; a floating player
+// takes the picture's size; a sound file after it shows none.
+TEST_F(Audio, AVideoShowsItsPicturesInThePlayer) {
+  AAudio audio(1, &frame, &frame, 0, IRectangle(10, 20, 330, 300));
+  ASSERT_EQ(audio.setFilename(IString(at("clip.avi"))), 1);
+  ASSERT_NE(audio.player(), nullptr);
+  EXPECT_EQ(audio.player()->video(), nullptr);
+  const std::vector<std::uint32_t> red(320 * 200, 0xFFFF0000u);
+  ASSERT_TRUE(device(audio).showFrame(320, 200, red.data()));
+  const APictureWindow* video = audio.player()->video();
+  ASSERT_NE(video, nullptr);
+  EXPECT_EQ(video->picture().size(), QSize(320, 200));
+  EXPECT_EQ(video->picture().pixel(5, 5), 0xFFFF0000u);
+  EXPECT_EQ(video->rect(), IRectangle(2, 52, 418, 252));  // the floating player is 420 wide at least
+  EXPECT_TRUE(video->isVisible());
+  // In place, the picture fills the control's rectangle under the bars;
+  // the player made again keeps the latest picture.
+  audio.setInplace(1);
+  ASSERT_NE(audio.player()->video(), nullptr);
+  EXPECT_EQ(audio.player()->video()->rect(), IRectangle(2, 52, 318, 278));
+  ASSERT_EQ(audio.setFilename(IString(at("Song.wav"))), 1);
+  EXPECT_EQ(audio.player()->video(), nullptr);
+  EXPECT_FALSE(device(audio).showFrame(320, 200, red.data())) << "a sound file takes no pictures";
+}
+
 TEST_F(Audio, CommandsFollowThePlayersMode) {
   AAudio audio(1, &frame, &frame, 0, IRectangle());
   EXPECT_EQ(audio.play() + audio.pause() + audio.stop() + audio.setPosition(10), 0);  // no player yet
@@ -239,6 +290,25 @@ TEST(RealWave, PlaysPausesSeeksAndStops) {
     EXPECT_TRUE(waitFor([&] { return audio.queryPosition() >= 1400; })) << paused << " " << audio.queryPosition();
     EXPECT_EQ(audio.stop(), 1);
     EXPECT_TRUE(waitFor([&] { return audio.device()->mode() == MediaMode::stopped; }));
+
+    // Recording from the default audio input overwrites the file when it
+    // stops; a machine without an input records nothing and keeps the file.
+    const std::string played = testsupport::readFile(path);
+    EXPECT_EQ(audio.record(), 0);
+    const bool recording = waitFor([&] { return audio.device()->mode() == MediaMode::recording; });
+    if (recording) {
+      QElapsedTimer clock;
+      clock.start();
+      while (clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_EQ(audio.stop(), 1);
+    const std::string kept = testsupport::readFile(path);
+    if (recording) {
+      EXPECT_EQ(kept.substr(0, 4), "RIFF");
+      EXPECT_NE(kept, played);
+    } else {
+      EXPECT_EQ(kept, played);
+    }
   }
   setMediaDeviceFactory(nullptr);
 }

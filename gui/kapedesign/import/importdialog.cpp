@@ -13,14 +13,20 @@
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/palette/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/iguidomanager.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/dirs.h"
 #include "platform/win/install.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QStyle>
 
 #include <algorithm>
 #include <cctype>
@@ -242,12 +248,34 @@ HostErrorMessage hostErrorMessage(unsigned long code) {
 
 using namespace kapedesign;
 
-// A record format of the list.
+namespace {
+
+// The part model's pictures: the icons of the record kinds.
+const IResourceLibrary& partPictures() {
+  static const IResourceLibrary library("kapectrr");
+  return library;
+}
+
+}  // namespace
+
+unsigned long kapedesign::recordKindIcon(const std::string& kindName) {
+  static const std::pair<const char*, unsigned long> kIcons[] = {
+      {"RECORD", 1006}, {"SFL", 1029}, {"WINDOW", 1008}, {"MNUBAR", 1015}};
+  for (const auto& [kind, icon] : kIcons)
+    if (kindName == kind) return icon;
+  return 0;
+}
+
+// A record format of the list: its name with its kind's icon, the
+// standard file icon for a kind without one.
 class ImportDialog::FormatObject : public IContainerObject {
 public:
-  explicit FormatObject(RecordFormat format) : IContainerObject(format.name), format(std::move(format)) {}
-  IString columnText(unsigned long dataIndex) const override {
-    return dataIndex == 1 ? IString(format.kindName) : iconText();
+  explicit FormatObject(RecordFormat format) : IContainerObject(format.name), format(std::move(format)) {
+    if (const unsigned long icon = recordKindIcon(this->format.kindName)) setIcon(IResourceId(icon, partPictures()));
+  }
+  QImage iconPicture() const override {
+    if (iconId()) return QImage();
+    return QApplication::style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16).toImage();
   }
   RecordFormat format;
 };
@@ -338,12 +366,10 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
                                              text(kapetext::kRecordFormats));
   recordList_ = std::make_unique<IContainerControl>(kRecordListId, &canvas, this, IRectangle(x, 162, x + 450, 420));
   recordList_->setObjectName("recordlist");
-  for (unsigned long column : {IContainerColumn::iconTextData, 1ul}) {
-    auto* c = new IContainerColumn(column);
-    c->setHeadingText(column == 1 ? "Kind" : text(kapetext::kRecordFormats));
-    recordList_->addColumn(c);
-  }
+  // One column of icons and names, without a heading; it fills the list's
+  // inside and follows the list's width.
   recordList_->showDetailsView();
+  if (!NylGlobal::isDBCS()) recordList_->setFont(IFont("Helv", 8));
   import_ =
       std::make_unique<IPushButton>(kImportId, &canvas, this, IRectangle(10, 440, 110, 470), text(kapetext::kImport));
   close_ =

@@ -33,6 +33,9 @@ struct RecordFormat {
 };
 PLAT_TEST_EXPORT std::string recordKindName(const std::string& code);
 PLAT_TEST_EXPORT bool isImportableKind(const std::string& code);
+// The part model's icon of a record kind by its name; 0 for a kind with
+// none (the list shows the standard file icon).
+PLAT_TEST_EXPORT unsigned long recordKindIcon(const std::string& kindName);
 // The entries of a record-format list (11 characters each); fewer than one
 // whole entry gives none.
 PLAT_TEST_EXPORT std::vector<RecordFormat> recordFormatsOf(const std::string& reply);

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <QCoreApplication>
 
 #include <cstring>
@@ -491,13 +493,27 @@ TEST_F(DisplayImportOnHost, TheDialogListsSelectsAndImports) {
   {
     ImportDialog dialog(nullptr, &catalog);
     dialog.goToPath("localhost>APPLIB/ORDDSP");
-    std::vector<std::string> names, kinds;
+    // One column of names, each with its kind's icon from the part model's
+    // pictures or the standard file icon, filling the list's inside.
+    std::vector<std::string> names;
+    std::vector<unsigned long> icons;
+    std::vector<bool> ownPicture;
     for (IContainerObject* o : dialog.recordList().allObjects()) {
       names.push_back(o->iconText().str());
-      kinds.push_back(o->columnText(1).str());
+      icons.push_back(o->iconId());
+      ownPicture.push_back(!o->iconPicture().isNull());
+      if (o->iconId()) {
+        EXPECT_EQ(o->iconLibrary()->fileName().str(), "kapectrr");
+      }
     }
     EXPECT_EQ(names, (std::vector<std::string>{"ORDHDR", "ORDSFL", "ORDCTL", "CONFIRM"}));
-    EXPECT_EQ(kinds, (std::vector<std::string>{"RECORD", "SFL", "SFLCTL", "WINDOW"}));
+    EXPECT_EQ(icons, (std::vector<unsigned long>{1006, 1029, 0, 1008}));  // RECORD, SFL, SFLCTL, WINDOW
+    EXPECT_EQ(ownPicture, (std::vector<bool>{false, false, true, false}));
+    EXPECT_EQ(dialog.recordList().numberOfColumns(), 0u);
+    EXPECT_GE(long(dialog.recordList().columnWidth(0)), dialog.recordList().size().width() - 4);
+    EXPECT_EQ(dialog.recordList().font().name().str(), "Helv");
+    EXPECT_EQ(dialog.recordList().font().pointSize(), 8u);
+    EXPECT_EQ(kapedesign::recordKindIcon("MNUBAR"), 1015u);
     // The server's libraries and the library's display files in the tree.
     std::vector<std::string> tree;
     for (IContainerObject* o : dialog.tree().allObjects()) tree.push_back(o->iconText().str());

@@ -72,7 +72,7 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
       "wait 4500\nexpect Untitled\nclick WIN000000B FrameWindowCanvas\n"
       "menu Project > Import display file...\nexpect Record formats\n"
       "click AT 60 12 IN hostpath\nkey Ctrl+A\ntype localhost>APPLIB/ORDDSP\nclick Go\n"
-      "expect SFLCTL\nclick CONFIRM\nexpect localhost>APPLIB/ORDDSP/CONFIRM\n"
+      "expect ORDCTL\nclick CONFIRM\nexpect localhost>APPLIB/ORDDSP/CONFIRM\n"
       // The line at the foot tells what the control under the pointer does.
       "hover AT 20 10 IN partname\nexpect The name of the new part in the catalog\n"
       // The entry's icon from a file; the help library is installed.

@@ -281,7 +281,11 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
       {"project", "partid", "NOSUCHPART 1", 0, ""},
       {"quillet", "issourcefileopen", "", 0, "0"},
       {"quillet", "opensourcefile", "", 0, ""},
-      {"quillet", "query", "doclist", 4, wrong},
+      // The editor's own queries and commands need no editor link.
+      {"quillet", "query", "doclist", 0, ""},
+      {"quillet", "doit", "SET BEEP OFF", 0, "0"},
+      {"quillet", "query", "BEEP", 0, "OFF"},
+      {"quillet", "doit", "SET BEEP ON", 0, "0"},
       {"subroutine", "usersubroutines", "", 0, ""},
       {"subroutine", "deleteusersub", "SUB1", 0, ""},
       {"subroutine", "rename", "SUB1", 2, "--> XXX Unknown command:  <rename>  XXX <--"},
@@ -627,6 +631,49 @@ TEST_F(CommandInterpreter, BuildOptionsAreStoredInTheProjectFileOrToldNotStored)
             std::string::npos)
       << told;
   std::filesystem::remove(project);
+}
+
+// "forceopen" opens without the save question, "open" asks it first; the
+// build commands have run when the reply comes back.
+TEST_F(CommandInterpreter, AForcedOpenAsksNothingAndBuildCommandsRunBeforeTheReply) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  const std::filesystem::path other = dirs().path() / "forced" / "other.ivg";
+  const std::filesystem::path project = dirs().path() / "forced" / "forced.ivg";
+  std::filesystem::create_directories(project.parent_path());
+  ASSERT_EQ(run("project", "saveas", other.c_str()), (std::pair<int, std::string>{0, "1"}));
+  ASSERT_EQ(run("project", "saveas", project.c_str()), (std::pair<int, std::string>{0, "1"}));
+  struct Case {
+    const char* command;
+    std::filesystem::path left, opened;
+    bool asks;
+  };
+  const Case cases[] = {{"open", project, other, true}, {"forceopen", other, project, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string saved = testsupport::readFile(c.left);
+    ASSERT_EQ(run("part", "createframe").first, 0);
+    ASSERT_EQ(run("project", "issaverequired"), (std::pair<int, std::string>{0, "1"}));
+    testing::internal::CaptureStderr();
+    const auto reply = run("project", c.command, c.opened.c_str());
+    const std::string told = testing::internal::GetCapturedStderr();
+    // The quiet question is answered no: the changes are dropped either way.
+    EXPECT_EQ(told.find("Save the changes?") != std::string::npos, c.asks) << told;
+    EXPECT_EQ(reply, (std::pair<int, std::string>{0, "1"}));
+    EXPECT_EQ(run("project", "get", "projectfilename"), (std::pair<int, std::string>{0, c.opened.string()}));
+    EXPECT_EQ(run("project", "issaverequired"), (std::pair<int, std::string>{0, "0"}));
+    EXPECT_EQ(testsupport::readFile(c.left), saved);
+  }
+  int shown = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (frame.objectName() != "buildflowsetting") return;
+    ++shown;
+    dynamic_cast<IEntryField*>(frame.windowWithId(102))->setText("/O2");
+    frame.postEvent(IMessageId::command, 1);
+  });
+  EXPECT_EQ(run("project", "buildoptions"), (std::pair<int, std::string>{0, ""}));
+  setModalAnswer({});
+  EXPECT_EQ(shown, 1);
+  EXPECT_NE(testsupport::readFile(project).find("buildoptions=/O2\n"), std::string::npos);
 }
 
 // The subroutine commands load the editor link and reach the program

@@ -255,12 +255,15 @@ bool BitBoxes::clicked(unsigned long controlId) {
     if (b.controlId != controlId) continue;
     IWindow* w = box(controlId);
     if (!w) return false;
+    // Only a changed word is stored: the selected choice clicked again
+    // leaves the part as it is.
     const unsigned long word = read_();
     if (b.choices) {
-      if (isOn(w)) write_((word & ~b.choices) | b.mask);
+      if (const unsigned long next = (word & ~b.choices) | b.mask; isOn(w) && next != word) write_(next);
       show(read_());  // a choice shown as a check box cannot be cleared
-    } else {
-      write_(isOn(w) != b.inverted ? (word | b.mask) : (word & ~b.mask));
+    } else if (const unsigned long next = isOn(w) != b.inverted ? (word | b.mask) : (word & ~b.mask);
+               next != word) {
+      write_(next);
     }
     if (after_) after_();
     w->setFocus();
@@ -277,6 +280,10 @@ void BitBoxes::undo() {
   if (word != back) write_(back);
   show(start_);
   if (after_) after_();
+}
+
+BitBoxes::Write guardedWrite(CommonNotebook& notebook, PWindow* part, BitBoxes::Write set) {
+  return [&notebook, part, set = std::move(set)](unsigned long v) { notebook.writeAttribute(part, [&] { set(v); }); };
 }
 
 }  // namespace kapenb
@@ -352,20 +359,19 @@ bool NumberFields::apply() {
       refuseField(notebook_, page_.control(f.controlId), f.message);
       return false;
     }
-    if (value != f.read()) {
-      f.write(value);
-      notebook_.editedControl()->makeObjectDirty(notebook_.env());
-    }
+    if (value != f.read()) notebook_.writeAttribute(notebook_.editedControl(), [&] { f.write(value); });
   }
   return true;
 }
 
 void NumberFields::undo() {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
-    IWindow* w = page_.control(fields_[i].controlId);
-    if (!w || std::string(w->text()) == start_[i]) continue;
+    const NumberField& f = fields_[i];
+    IWindow* w = page_.control(f.controlId);
+    if (!w || (!f.undoAlwaysStores && std::string(w->text()) == start_[i])) continue;
     w->setText(IString(start_[i].c_str()));
-    fields_[i].write(std::stoul(start_[i]));
+    const unsigned long value = std::stoul(start_[i]);
+    notebook_.writeAttribute(f.undoAlwaysStores ? notebook_.editedControl() : nullptr, [&] { f.write(value); });
   }
 }
 

@@ -205,6 +205,11 @@ private:
   SelectFunctionHandler clicks_;
 };
 
+// A write of a page's word under the notebook's guard: a failure the part
+// model reports shows the store failure and leaves the part unmarked; a
+// write that goes through marks the part changed.
+BitBoxes::Write guardedWrite(CommonNotebook& notebook, PWindow* part, BitBoxes::Write set);
+
 }  // namespace kapenb
 
 namespace kapenb {
@@ -224,6 +229,9 @@ struct NumberField {
   // A further bound checked after the others (the visible items of a
   // scroll bar against the range typed); null when none.
   std::function<bool(unsigned long)> alsoValid = nullptr;
+  // Undo stores the opening value and marks the part changed even when the
+  // field still shows the opening text.
+  bool undoAlwaysStores = false;
 };
 
 class PLAT_TEST_EXPORT NumberFields {

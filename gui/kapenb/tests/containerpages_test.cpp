@@ -212,6 +212,47 @@ TEST_F(ContainerPages, ColumnDialogLimitsAndKindsKeepTheirTexts) {
   EXPECT_EQ(values.columnType, 4);
 }
 
+// Only a changed word is written and marks the part; leaving the view page
+// with its spacing unchanged marks nothing, its undo marks in any case.
+TEST_F(ContainerPages, OnlyAChangeMarksThePartButTheViewPagesUndoAlwaysDoes) {
+  container_->_set_ul_Attributes(env(), 0x10 | 0x100);  // details, single
+  container_->_set_ul_HSpacing(env(), 8);
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* general = turnTo(*notebook, nbid::containerOptions::kPage);
+  ASSERT_NE(general, nullptr);
+  struct Click {
+    unsigned long control;
+    unsigned long word;
+    bool marked;
+  };
+  const Click clicks[] = {
+      {nbid::containerOptions::kDetails, 0x10 | 0x100, false},  // the selected view again
+      {nbid::containerOptions::kSingle, 0x10 | 0x100, false},   // the selected selection kind again
+      {nbid::containerOptions::kTree, 0x40 | 0x100, true},
+      {nbid::containerOptions::kTree, 0x40 | 0x100, false},
+      {nbid::containerOptions::kReadOnly, 0x40 | 0x100 | 0x4, true},
+  };
+  markedChanged();
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.control);
+    IWindow* w = general->control(c.control);
+    if (auto* radio = dynamic_cast<IRadioButton*>(w)) radio->click();
+    if (auto* check = dynamic_cast<ICheckBox*>(w)) check->click();
+    EXPECT_EQ(container_->_get_ul_Attributes(env()), c.word);
+    EXPECT_EQ(markedChanged(), c.marked);
+  }
+  kapenb::PageDialog* view = turnTo(*notebook, nbid::containerView::kPage);
+  ASSERT_NE(view, nullptr);
+  markedChanged();
+  EXPECT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::containerOptions::kPage)));
+  EXPECT_FALSE(markedChanged()) << "the spacing unchanged";
+  view = turnTo(*notebook, nbid::containerView::kPage);
+  notebook->command(kapenb::kCommandPageUndo);
+  EXPECT_EQ(container_->_get_ul_HSpacing(env()), 8u);
+  EXPECT_TRUE(markedChanged()) << "undo stores the spacing it started with";
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(ContainerPages, GeneralChoicesAreWrittenAtOnceAndViewSpacingOnApply) {
   container_->_set_ul_Attributes(env(), 0x10 | 0x100 | 0x1);  // details, single, headings
   container_->_set_ul_HSpacing(env(), 8);

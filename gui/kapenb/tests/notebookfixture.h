@@ -19,6 +19,14 @@ namespace pagetest {
 
 inline ormel::Environment* env() { return ormel::ormelGetGlobalEnvironment(); }
 
+// A part outside a document answers its change mark with a pending
+// exception: whether a page marked the part since the last look.
+inline bool markedChanged() {
+  const bool marked = env()->_major != ormel::NO_EXCEPTION;
+  ormel::ormelExceptionFree(env());
+  return marked;
+}
+
 inline void ensureApplication() {
   static int argc = 1;
   static char name[] = "kapenb_page_tests";

@@ -255,6 +255,45 @@ TEST_F(SliderPages, TickBeyondTheIncrementsKeepsTheUserOnThePage) {
   EXPECT_TRUE(messages_.empty());
 }
 
+// A stored number marks the part; undo stores the opening numbers and marks
+// the part only when the scale (increments or spacing) went back.
+TEST_F(SliderPages, StoredNumbersMarkThePartAndUndoMarksOnlyAScalePutBack) {
+  struct Case {
+    unsigned long field;
+    const char* typed;
+    bool markedByUndo;
+  };
+  const Case cases[] = {
+      {nbid::sliderScale::kMaximumField, "20", false},
+      {nbid::sliderScale::kMinimumField, "-3", false},
+      {nbid::sliderScale::kNumberIncrementsField, "9", true},
+      {nbid::sliderScale::kIncrementSpacingField, "6", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    slider_->_set_ul_NumOfIncrements(env(), 50);
+    slider_->_set_ul_IncrementSpacing(env(), 4);
+    slider_->_set_l_Max(env(), 10);
+    slider_->_set_l_Min(env(), 0);
+    auto notebook = open(part_.get());
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::sliderScale::kPage);
+    ASSERT_NE(page, nullptr);
+    markedChanged();
+    ASSERT_TRUE(page->apply());
+    EXPECT_FALSE(markedChanged()) << "nothing changed";
+    type(page, c.field, c.typed);
+    ASSERT_TRUE(page->apply());
+    EXPECT_TRUE(markedChanged());
+    notebook->command(kapenb::kCommandPageUndo);
+    EXPECT_EQ(markedChanged(), c.markedByUndo);
+    EXPECT_EQ(slider_->_get_ul_NumOfIncrements(env()), 50u);
+    EXPECT_EQ(slider_->_get_ul_IncrementSpacing(env()), 4u);
+    EXPECT_EQ(slider_->_get_l_Max(env()), 10);
+    EXPECT_EQ(slider_->_get_l_Min(env()), 0);
+    EXPECT_TRUE(messages_.empty());
+  }
+}
+
 TEST_F(SliderPages, OrientationIsOneChoiceAndOtherStylesAreBitsOfTheirOwn) {
   slider_->_set_ul_Styles(env(), (slider_->_get_ul_Styles(env()) & ~0x3ul) | 0x1);
   const unsigned long styles = slider_->_get_ul_Styles(env());

@@ -47,21 +47,18 @@ constexpr unsigned long kSelections = 0x0100 | 0x0200 | 0x0400;
 BitBoxes::Read attributesOf(KAPESContainerControl* c, ormel::Environment* ev) {
   return [c, ev] { return c->_get_ul_Attributes(ev); };
 }
-BitBoxes::Write storeAttributes(KAPESContainerControl* c, ormel::Environment* ev) {
-  return [c, ev](unsigned long v) {
+BitBoxes::Write storeAttributes(CommonNotebook& notebook, KAPESContainerControl* c) {
+  return guardedWrite(notebook, c, [c, ev = notebook.env()](unsigned long v) {
     c->_set_ul_Attributes(ev, v);
     c->setNonOmnuiAttributes(ev);
-    c->makeObjectDirty(ev);
-  };
+  });
 }
 BitBoxes::Read stylesOf(PWindow* p, ormel::Environment* ev) {
   return [p, ev] { return p->_get_ul_Styles(ev); };
 }
-BitBoxes::Write storeStyles(PWindow* p, ormel::Environment* ev) {
-  return [p, ev](unsigned long v) {
-    p->setStyles(ev, v, p->_get_ul_ExtStyles(ev));
-    p->makeObjectDirty(ev);
-  };
+BitBoxes::Write storeStyles(CommonNotebook& notebook, PWindow* p) {
+  return guardedWrite(notebook, p,
+                      [p, ev = notebook.env()](unsigned long v) { p->setStyles(ev, v, p->_get_ul_ExtStyles(ev)); });
 }
 
 // The general page: tab stop and group, the view, the selection and three
@@ -73,7 +70,7 @@ public:
         styles_(*this,
                 {{nbid::containerOptions::kTabStop, partstyle::kTabStop},
                  {nbid::containerOptions::kGroup, partstyle::kGroup}},
-                stylesOf(c, notebook.env()), storeStyles(c, notebook.env())),
+                stylesOf(c, notebook.env()), storeStyles(notebook, c)),
         attributes_(*this,
                     {{nbid::containerOptions::kDetails, partstyle::kContainerChoice1, false, kViews},
                      {nbid::containerOptions::kIcons, partstyle::kContainerChoice2, false, kViews},
@@ -84,7 +81,7 @@ public:
                      {nbid::containerOptions::kColumnHeadings, partstyle::kContainerFlagA},
                      {nbid::containerOptions::kTitle, partstyle::kContainerFlagB},
                      {nbid::containerOptions::kReadOnly, 0x0004}},
-                    attributesOf(c, notebook.env()), storeAttributes(c, notebook.env())) {}
+                    attributesOf(c, notebook.env()), storeAttributes(notebook, c)) {}
 
   void undo() override {
     styles_.undo();
@@ -112,12 +109,12 @@ public:
                 {{nbid::containerView::kSmallIcons, 0x0001},
                  {nbid::containerView::kCheckPointer, 0x0002},
                  {nbid::containerView::kClipSiblings, 0x04000000}},
-                stylesOf(c, notebook.env()), storeStyles(c, notebook.env())),
+                stylesOf(c, notebook.env()), storeStyles(notebook, c)),
         attributes_(*this, {{nbid::containerView::kPlaceIconsItself, 0x0008}}, attributesOf(c, notebook.env()),
-                    storeAttributes(c, notebook.env())),
+                    storeAttributes(notebook, c)),
         spacing_(*this, notebook,
                  {{kSpacing, 5, 0, 65535, kBadSpacing, [c, ev = notebook.env()] { return c->_get_ul_HSpacing(ev); },
-                   [c, ev = notebook.env()](unsigned long v) { c->_set_ul_HSpacing(ev, v); }}}) {}
+                   [c, ev = notebook.env()](unsigned long v) { c->_set_ul_HSpacing(ev, v); }, nullptr, true}}) {}
 
   bool apply() override { return spacing_.apply(); }
   void undo() override {

@@ -47,11 +47,10 @@ std::string textOf(const PageDialog& page, unsigned long id) {
 BitBoxes::Read sliderStyles(KAPESSlider* slider, ormel::Environment* ev) {
   return [slider, ev] { return slider->_get_ul_Styles(ev); };
 }
-BitBoxes::Write storeSliderStyles(KAPESSlider* slider, ormel::Environment* ev) {
-  return [slider, ev](unsigned long v) {
+BitBoxes::Write storeSliderStyles(CommonNotebook& notebook, KAPESSlider* slider) {
+  return guardedWrite(notebook, slider, [slider, ev = notebook.env()](unsigned long v) {
     slider->setSliderStyles(ev, v, slider->_get_ul_ExtStyles(ev));
-    slider->makeObjectDirty(ev);
-  };
+  });
 }
 
 constexpr unsigned long kOrientation = partstyle::kSliderHorizontal | partstyle::kSliderVertical;
@@ -76,7 +75,7 @@ public:
                 {nbid::sliderStyles::kButtonsEnd, 0x0010},
                 {nbid::sliderStyles::kArmCentredScale, 0x0100},
                 {nbid::sliderStyles::kDrawnApplication, 0x0200}},
-               sliderStyles(slider, notebook.env()), storeSliderStyles(slider, notebook.env())) {}
+               sliderStyles(slider, notebook.env()), storeSliderStyles(notebook, slider)) {}
 
   void undo() override { boxes_.undo(); }
   void attributeChanged(const std::string&) override { boxes_.reload(); }
@@ -104,7 +103,7 @@ public:
                 {nbid::sliderScale::kScaleBothSides, 0x0800, false, kScaleSide},
                 {nbid::sliderScale::kTickMarks, 0x1000},
                 {nbid::sliderScale::kIncrementNumbers, 0x2000}},
-               sliderStyles(slider, notebook.env()), storeSliderStyles(slider, notebook.env())) {
+               sliderStyles(slider, notebook.env()), storeSliderStyles(notebook, slider)) {
     saved_ = {std::to_string(slider_->_get_ul_NumOfIncrements(env())),
               std::to_string(slider_->_get_ul_IncrementSpacing(env())), std::to_string(slider_->_get_l_Max(env())),
               std::to_string(slider_->_get_l_Min(env()))};
@@ -121,45 +120,39 @@ public:
   // The scale's boxes show the part's styles again; typed numbers stay.
   void attributeChanged(const std::string&) override { boxes_.reload(); }
 
+  // Each store runs under the notebook's guard: a failure is shown and the
+  // next field is taken.
   bool apply() override {
     unsigned long spacing = 0;
     if (!parseDigits(textOf(*this, kSpacing), 4294967295ul, spacing)) {
       refuseField(notebook_, control(kSpacing), kSpacingInvalid);
       return false;
     }
-    if (spacing != slider_->_get_ul_IncrementSpacing(env())) {
-      slider_->_set_ul_IncrementSpacing(env(), spacing);
-      rebuild();
-    }
+    if (spacing != slider_->_get_ul_IncrementSpacing(env()))
+      store([&] { slider_->_set_ul_IncrementSpacing(env(), spacing); }, true);
     unsigned long increments = 0;
     if (!incrementsValid(textOf(*this, kIncrements), increments)) {
       refuseField(notebook_, control(kIncrements), kIncrementsInvalid);
       return false;
     }
-    if (increments != slider_->_get_ul_NumOfIncrements(env())) {
-      slider_->_set_ul_NumOfIncrements(env(), increments);
-      rebuild();
-    }
+    if (increments != slider_->_get_ul_NumOfIncrements(env()))
+      store([&] { slider_->_set_ul_NumOfIncrements(env(), increments); }, true);
     const std::string maximum = textOf(*this, kMaximum), minimum = textOf(*this, kMinimum);
     if (!isSignedDigits(maximum) || signedOf(maximum) > 65535 || signedOf(maximum) <= signedOf(minimum)) {
       refuseField(notebook_, control(kMaximum), kBoundInvalid);
       return false;
     }
-    if (signedOf(maximum) != slider_->_get_l_Max(env())) {
-      slider_->_set_l_Max(env(), signedOf(maximum));
-      slider_->makeObjectDirty(env());
-    }
+    if (signedOf(maximum) != slider_->_get_l_Max(env())) store([&] { slider_->_set_l_Max(env(), signedOf(maximum)); });
     if (!isSignedDigits(minimum) || signedOf(minimum) < -32767) {
       refuseField(notebook_, control(kMinimum), kBoundInvalid);
       return false;
     }
-    if (signedOf(minimum) != slider_->_get_l_Min(env())) {
-      slider_->_set_l_Min(env(), signedOf(minimum));
-      slider_->makeObjectDirty(env());
-    }
+    if (signedOf(minimum) != slider_->_get_l_Min(env())) store([&] { slider_->_set_l_Min(env(), signedOf(minimum)); });
     return true;
   }
 
+  // The texts put back are stored without marking the part changed; a
+  // scale put back rebuilds the live slider and marks it.
   void undo() override {
     boxes_.undo();
     bool scaleBack = false;
@@ -167,15 +160,18 @@ public:
       IWindow* w = control(kFields[i]);
       if (!w || std::string(w->text()) == saved_[i]) continue;
       w->setText(IString(saved_[i].c_str()));
-      switch (kFields[i]) {
-        case kIncrements: slider_->_set_ul_NumOfIncrements(env(), unsignedOf(saved_[i])); break;
-        case kSpacing: slider_->_set_ul_IncrementSpacing(env(), unsignedOf(saved_[i])); break;
-        case kMaximum: slider_->_set_l_Max(env(), signedOf(saved_[i])); break;
-        default: slider_->_set_l_Min(env(), signedOf(saved_[i])); break;
-      }
+      const std::string& back = saved_[i];
+      notebook_.writeAttribute(nullptr, [&] {
+        switch (kFields[i]) {
+          case kIncrements: slider_->_set_ul_NumOfIncrements(env(), unsignedOf(back)); break;
+          case kSpacing: slider_->_set_ul_IncrementSpacing(env(), unsignedOf(back)); break;
+          case kMaximum: slider_->_set_l_Max(env(), signedOf(back)); break;
+          default: slider_->_set_l_Min(env(), signedOf(back)); break;
+        }
+      });
       scaleBack = scaleBack || kFields[i] == kIncrements || kFields[i] == kSpacing;
     }
-    if (scaleBack) rebuild();
+    if (scaleBack) store([] {}, true);
   }
 
 private:
@@ -192,10 +188,13 @@ private:
     return pairs == 0 || n >= unsignedOf(list[2 * pairs - 2]);
   }
 
-  // The live slider shows the new scale after a rebuild.
-  void rebuild() const {
-    if (slider_->isIWindowInstantiated(env())) slider_->destroyThenRecreateIWindow(env(), false);
-    slider_->makeObjectDirty(env());
+  // One store step under the notebook's guard, the part marked changed when
+  // it went through; a new scale rebuilds the live slider to show it.
+  void store(const std::function<void()>& set, bool rebuild = false) {
+    notebook_.writeAttribute(slider_, [&] {
+      set();
+      if (rebuild && slider_->isIWindowInstantiated(env())) slider_->destroyThenRecreateIWindow(env(), false);
+    });
   }
 
   KAPESSlider* slider_;
