@@ -71,8 +71,9 @@ TEST_F(Audio, ABareNameIsFoundHereOrOnThePathAndKeptAsTheFullPath) {
     SCOPED_TRACE(c.name);
     AAudio audio(1, &frame, &frame, 0, IRectangle(10, 20, 110, 60));
     EXPECT_EQ(audio.setFilename(IString(c.name)), c.found.empty() ? 0 : 1);
-    if (!c.found.empty())
+    if (!c.found.empty()) {
       EXPECT_EQ(std::string(audio.filename().c_str()), std::filesystem::canonical(c.found).string());
+    }
   }
   std::filesystem::current_path(before);
 }
