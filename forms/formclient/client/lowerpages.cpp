@@ -93,17 +93,32 @@ IObserver& FollowingTextPage::dispatchNotificationEvent(const INotificationEvent
 
 // ---- node text page -------------------------------------------------------------------------
 
-NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
-  setReadOnly(true);
+NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : EditablePage(id, parent, owner, true), text_(editId, this, this) {
+  text_.setReadOnly(true);
   // The source's text form, in the designer's fixed font.
-  setFont(CommonView::defaultFixedFont());
+  text_.setFont(CommonView::defaultFixedFont());
+  placeTextWindow(&text_);
   setHelpId(helpPanel);
+  text_.setHelpId(helpPanel);
+  CommonView::observeSelectNotificationsWith(*this);
   UserMessageHandler::handleEventsFor(this);
 }
 
 NodeTextPage::~NodeTextPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
+  CommonView::stopObservingSelectNotificationsWith(*this);
   watch.clear();
+}
+
+IObserver& NodeTextPage::dispatchNotificationEvent(const INotificationEvent& event) {
+  if (anynode* selected = selectedNodeOf(event); selected && selected != node) showNode(selected);
+  return *this;
+}
+
+int NodeTextPage::reload(int) {
+  refresh();
+  return 1;
 }
 
 int NodeTextPage::update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) {
@@ -135,10 +150,6 @@ bool NodeTextPage::userMessage(IEvent& event) {
   return false;
 }
 
-void NodeTextPage::selected(anynode* selectedNode) {
-  if (selectedNode != node) showNode(selectedNode);
-}
-
 void NodeTextPage::showNode(anynode* shown) {
   node = shown;
   watch.watch(shown, *this);
@@ -149,14 +160,14 @@ void NodeTextPage::refresh() {
   // A node deleted since it was selected is shown no more.
   if (node && (node->nodeFlags & ND_DROPPED)) node = nullptr;
   std::unique_ptr<AnyNode> object(node ? CreateNode(node) : nullptr);
-  setText(object ? IString(textForWindows(object->asString().str())) : IString());
+  text_.setText(object ? IString(textForWindows(object->asString().str())) : IString());
 }
 
 void NodeTextPage::enableView(int on) {
   const bool was = enabled != 0;
   enabled = on == 1 ? 1 : 0;
   if (enabled && !was) refresh();
-  if (!enabled) setText(IString());
+  if (!enabled) text_.setText(IString());
 }
 
 // ---- comments page --------------------------------------------------------------------------

@@ -68,27 +68,40 @@ class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public L
   virtual void selected(anynode* node) = 0;
 };
 
-// The one-line text form of the selected node, read-only. A change of the
-// shown node refreshes it once the change's notices are all out; a node
-// deleted while shown empties it.
-class PLAT_TEST_EXPORT NodeTextPage : public FollowingTextPage, public AnynodeObserver, public UserMessageHandler {
+// The one-line text form of the selected node, read-only, in an edit
+// control below the page's refresh button. A change of the shown node
+// refreshes it once the change's notices are all out; a node deleted while
+// shown empties it. The edit commands go to the edit control.
+class PLAT_TEST_EXPORT NodeTextPage : public EditablePage, public LowerPage, public IObserver, public AnynodeObserver,
+    public UserMessageHandler {
  public:
-  static constexpr unsigned long helpPanel = 28034;
+  static constexpr unsigned long helpPanel = 28034, editId = 1;
   NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~NodeTextPage() override;
   unsigned char pageType() override { return 12; }
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
   void enableView(int on) override;
+  // The refresh button: the text form anew.
+  int reload(int) override;
   void showNode(anynode* node);
   anynode* shownNode() const { return node; }
+  IMultiLineEdit& edit() { return text_; }
+  void cut() override { text_.cut(); }
+  void copy() override { text_.copy(); }
+  void paste() override { text_.paste(); }
+  void clear() override { text_.clear(); }
+  void selectAll(int select) override { text_.selectRange(0, select ? IMultiLineEdit::endOfText : 0); }
+  int isEditable() override { return text_.isReadOnly() ? 0 : 1; }
+  int hasSelection() override { return text_.hasSelection() ? 1 : 0; }
   int update(MNotifier::ChangeId change, MNotifier::MNotificationData* data) override;
   void update() override;
 
  protected:
-  void selected(anynode* node) override;
   bool userMessage(IEvent& event) override;
 
  private:
   void refresh();
+  IMultiLineEdit text_;
   anynode* node = nullptr;
   int enabled = 1;
   ShownNodeWatch watch;

@@ -440,16 +440,17 @@ int DesignPage::paste() {
   ND_ClipBoard* copied = board.clipboard();
   auto row = static_cast<unsigned short>(drawing->caretRow());
   const auto col = static_cast<unsigned short>(drawing->caretCol());
-  // A positioned record's fields take the page row the caret's layout line
-  // stands for; a spaced record's are placed by the caret's row.
-  if (ND_Line* line = shown->findLine(row);
-      line && (DDSModel::isDSPF() || !shown->currentRecord() || !QryRecRel(shown->currentRecord())))
-    row = static_cast<unsigned short>(line->lineInPage);
+  // The fields take the page row the caret's layout line stands for; a
+  // spaced printer record's go onto that line (the line is handed on).
+  ND_Line* line = shown->findLine(row);
+  if (line) row = static_cast<unsigned short>(line->lineInPage);
+  ND_Line* onLine =
+      line && !DDSModel::isDSPF() && shown->currentRecord() && QryRecRel(shown->currentRecord()) ? line : nullptr;
   // A refused paste has said why (with its sound) already; the paste itself
   // gives no answer.
   if (DesignGraphic* first = drawing->selection().current(); first && first->item) {
     // Beside the first selected object, at the caret.
-    AnyNode(static_cast<anynode*>(first->item)).paste(copied, nullptr, row, col, nullptr);
+    AnyNode(static_cast<anynode*>(first->item)).paste(copied, onLine, row, col, nullptr);
   } else if (copied->cbObjectType == ClipBoardNode::kRecords) {
     // Records go where the group puts them.
     shown->groupNode().paste(copied, nullptr, 0, 0, nullptr);
@@ -457,7 +458,7 @@ int DesignPage::paste() {
              shown->currentRecord()) {
     RecordNode target(static_cast<ND_Record*>(nullptr));
     shown->currentRecordNode(target);
-    target.paste(copied, nullptr, row, col, nullptr);
+    target.paste(copied, onLine, row, col, nullptr);
   }
   return 1;
 }

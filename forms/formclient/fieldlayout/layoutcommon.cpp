@@ -57,6 +57,13 @@ bool usesRelativeSpacing(ND_Record* record) {
   return first && first->row[0] < -1;
 }
 
+PageSize printerPageSize(ND_File* file) {
+  constexpr int kDefaultPageLength = 66, kDefaultPageWidth = 132;
+  PrtfProps props{};
+  QryPrtfProps(file, &props);
+  return {props.pageLength ? props.pageLength : kDefaultPageLength, props.pageWidth ? props.pageWidth : kDefaultPageWidth};
+}
+
 extern "C" PLAT_EXPORT int QryRecRel(ND_Record* rec) { return usesRelativeSpacing(rec) ? 1 : 0; }
 
 short QryDspLen(ND_File* file, ND_Field* field) {

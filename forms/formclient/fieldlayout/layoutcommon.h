@@ -34,6 +34,12 @@ SizeOrder sizesToVisit(ND_File* file, unsigned short first, bool all);
 // The record places its fields by relative spacing (printer SPACE and SKIP
 // keywords, or a first field without a line number).
 bool usesRelativeSpacing(ND_Record* record);
+// The printed page of a printer file: its own size, or 66 lines of 132
+// positions where it gives none.
+struct PageSize {
+  int length, width;
+};
+PageSize printerPageSize(ND_File* file);
 // The field's display length, refreshed from its edit keywords when it has
 // none yet.
 short QryDspLen(ND_File* file, ND_Field* field);

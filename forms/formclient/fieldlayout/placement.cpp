@@ -33,10 +33,6 @@ bool mayStayRelative(ND_File* file, ND_Field* fld, ND_Field* prev, unsigned shor
 
 }  // namespace
 
-// The page size of a printer file that gives none: 66 lines of 132 positions.
-constexpr int kDefaultPageLength = 66;
-constexpr int kDefaultPageWidth = 132;
-
 extern "C" {
 
 void SetRelColType(ND_Field* fld, ND_Field* prev, unsigned short from, unsigned short to) {
@@ -213,11 +209,9 @@ void QryDftFldPos(ND_File* file, ND_Record* rec, ND_Field* fld, unsigned short d
   const int step = block ? 4 : 1;
   int maxRow, maxCol;
   if (t == DDS_PRTF) {
-    PrtfProps props{};
-    QryPrtfProps(file, &props);
-    // A page without a size of its own has the printer file's default one.
-    maxRow = props.pageLength ? props.pageLength : kDefaultPageLength;
-    maxCol = std::min<int>(props.pageWidth ? props.pageWidth : kDefaultPageWidth, 255);
+    const PageSize page = printerPageSize(file);
+    maxRow = page.length;
+    maxCol = std::min<int>(page.width, 255);
   } else {
     maxRow = RCSize[dsz].row;
     maxCol = RCSize[dsz].col;

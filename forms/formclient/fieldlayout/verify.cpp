@@ -239,11 +239,11 @@ short VfyFldPos(ND_Line* line, ND_Record* rec, void* node, _ROWCOL* pos, unsigne
       return VFP_OUTSIDE;
     }
     if (scope == 1 && line) {
-      PrtfProps props{};
-      QryPrtfProps(file, &props);
+      // A file without a page size of its own prints on the default page.
+      const PageSize page = printerPageSize(file);
       const bool relative = usesRelativeSpacing(rec);
-      if (c.col < 0 || c.col > props.pageWidth || (!relative && (c.row < 0 || c.row > props.pageLength))) {
-        message(FLMSG_POS_OUTSIDE, FL_STYLE_ERROR, {name, decimal(props.pageLength), decimal(props.pageWidth)});
+      if (c.col < 0 || c.col > page.width || (!relative && (c.row < 0 || c.row > page.length))) {
+        message(FLMSG_POS_OUTSIDE, FL_STYLE_ERROR, {name, decimal(page.length), decimal(page.width)});
         return VFP_OUTSIDE;
       }
       if (relative && c.row > 0)

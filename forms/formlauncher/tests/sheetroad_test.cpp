@@ -212,3 +212,24 @@ TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values of VALUES are a list on the validity page: a value selected
+// and moved up, another deleted, saved in the list's order.
+TEST(PropertiesRoad, TheValuesListOrdersAndDeletesTheValues) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            CLS            3A\n"
+      "     A                                      VALUES('RAW' 'FIN' 'SUB')\n";
+  const Opened opened = openDesigner(
+      "sheet-values", "PFV.pf", source,
+      toNotebookOf("PFV.pf", "CLS", false) +
+          "click Validity checks\nwait 300\nclick 'FIN'\nwait 200\nclick Move up\nwait 300\n"
+          "click 'SUB'\nwait 200\nclick Delete\nwait 300\nexpect-not 'SUB'\ndump\n"
+          "click PFREC\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("VALUES('FIN' 'RAW')"), std::string::npos) << opened.saved << opened.run.out;
+}
+
+}  // namespace

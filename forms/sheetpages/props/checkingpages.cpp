@@ -134,6 +134,8 @@ constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, k
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
 const char* const kSingleValues[] = {"AB", "ME", "MF"};
+// The VALUES buttons' labels beside new and delete.
+constexpr unsigned long kMoveUpText = 11135, kMoveDownText = 11136;
 
 // The live keywords of the field with the token, in order.
 std::vector<ND_Keyword*> liveKeywordsOf(FieldNode& field, tokens token) {
@@ -220,6 +222,11 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       messageEntry(kwWidget::nextWindowId(), this, this),
       messageLibraryEntry(kwWidget::nextWindowId(), this, this),
       messageFileEntry(kwWidget::nextWindowId(), this, this),
+      valuesBox(kwWidget::nextWindowId(), this, this),
+      valuesAddButton(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kAddLabel)),
+      valuesRemoveButton(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kDeleteLabel)),
+      valuesUpButton(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMoveUpText)),
+      valuesDownButton(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMoveDownText)),
       messageData(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMessageDataText)),
       messageDataList(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown) {
   for (int n = 0; n < 3; ++n) {
@@ -257,15 +264,20 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   range->place();
   label(firstTextId + 7, 6, 8);
   label(firstTextId + 8, 2, 9);
-  addToCell(&valuesEntry, 4, 9, 5, 1);
-  label(firstTextId + 9, 2, 11);
-  addToCell(&messageEntry, 4, 11);
-  label(kMessageLibraryText, 2, 12);
-  addToCell(&messageLibraryEntry, 4, 12);
-  label(kMessageFileText, 6, 12);
-  addToCell(&messageFileEntry, 8, 12);
-  addToCell(&messageData, 2, 13, 2, 1);
-  addToCell(&messageDataList, 4, 13);
+  addToCell(&valuesEntry, 4, 9);
+  addToCell(&valuesAddButton, 6, 9);
+  addToCell(&valuesBox, 4, 10, 1, 3);
+  addToCell(&valuesRemoveButton, 6, 10);
+  addToCell(&valuesUpButton, 6, 11);
+  addToCell(&valuesDownButton, 6, 12);
+  label(firstTextId + 9, 2, 14);
+  addToCell(&messageEntry, 4, 14);
+  label(kMessageLibraryText, 2, 15);
+  addToCell(&messageLibraryEntry, 4, 15);
+  label(kMessageFileText, 6, 15);
+  addToCell(&messageFileEntry, 8, 15);
+  addToCell(&messageData, 2, 16, 2, 1);
+  addToCell(&messageDataList, 4, 16);
   compEntry.setLimit(255);
   messageEntry.setLimit(7);
   messageLibraryEntry.setLimit(10);
@@ -277,18 +289,23 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       messageDataList.addAsLast(IString::strip(record.namedFieldName(i)));
   for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &valuesEntry})
     e->setMinimumSize(ISize(170, e->minimumSize().height()));
-  valuesEntry.setMinimumSize(ISize(400, valuesEntry.minimumSize().height()));
+  valuesBox.setMinimumSize(ISize(170, 80));
   for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &rangeLow(), &rangeHigh(),
-                                                    &valuesEntry, &messageEntry, &messageLibraryEntry,
+                                                    &valuesEntry, &valuesBox, &messageEntry, &messageLibraryEntry,
                                                     &messageFileEntry, &messageData, &messageDataList})
     relay.watch(w);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setColumnWidth(7, 10);
-  fillBeyond(8, 13);
+  fillBeyond(8, 16);
   helpId_ = 28253;
+  relay.onCommand = [this](unsigned long id) { return valuesCommand(id); };
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
+    if (control == &valuesBox) {
+      enableValuesButtons(valuesBox.isEnabled());
+      return 1;
+    }
     if (control == &messageData || control == &messageDataList) {
       // A message not complete yet keeps what is typed.
       if (!writeMessage()) {
@@ -304,7 +321,7 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
     show();
     return 1;
   };
-  relay.onLeave = [this](IWindow* control, Leave) {
+  relay.onLeave = [this](IWindow* control, Leave why) {
     if (updating) return;
     if (control == &compEntry && compOp.selection() > 0) {
       writeValues(TK_PF_COMP, splitValues(compEntry.text().str()), 1);
@@ -312,7 +329,9 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       // One end given so far, or a new range refused: what is typed stays.
       if (!writeRange(control == &rangeLow() ? lowGui : highGui)) return;
     } else if (control == &valuesEntry) {
-      writeValues(TK_PF_VALUES, splitValues(valuesEntry.text().str()), 0);
+      // Enter adds the value typed; leaving the entry keeps it typed.
+      if (why == Leave::enterKey) valuesCommand(valuesAddButton.id());
+      return;
     } else if (control == &messageEntry || control == &messageLibraryEntry || control == &messageFileEntry ||
                control == &messageDataList) {
       if (!writeMessage()) return;
@@ -425,20 +444,37 @@ unsigned long ValidityCheckingPage::sourceValue(const std::string& typed, std::s
     out = typed;
     return check.validate(IString(typed));
   }
-  // A text: quoted as typed, or quoted here with its apostrophes doubled.
-  std::string inner = typed;
-  if (typed.size() >= 2 && typed.front() == '\'' && typed.back() == '\'') {
+  // A text: quoted as typed, or quoted here with its apostrophes doubled;
+  // a graphic field's value typed as its literal (G'...') counts as its text.
+  IString literal(typed);
+  kwGraphicLiteralConverter graphic;
+  if (type == FT_GRAPHIC) graphic.toDisplay(literal);
+  const std::string given = literal.str();
+  std::string inner = given;
+  if (given.size() >= 2 && given.front() == '\'' && given.back() == '\'') {
     inner.clear();
-    for (size_t i = 1; i + 1 < typed.size(); ++i) {
-      inner += typed[i];
-      if (typed[i] == '\'' && i + 2 < typed.size() && typed[i + 1] == '\'') ++i;
+    for (size_t i = 1; i + 1 < given.size(); ++i) {
+      inner += given[i];
+      if (given[i] == '\'' && i + 2 < given.size() && given[i + 1] == '\'') ++i;
     }
   }
-  kwTextLengthValidation check(length);
+  // A graphic field's length counts double-byte characters.
+  kwTextLengthValidation check(type == FT_GRAPHIC ? 2 * length : length);
   if (const unsigned long message = check.validate(IString(inner))) return message;
-  out = "'";
-  for (const char c : inner) out += c == '\'' ? std::string("''") : std::string(1, c);
-  out += "'";
+  std::string doubled;
+  for (const char c : inner) doubled += c == '\'' ? std::string("''") : std::string(1, c);
+  IString text(doubled);
+  if (type == FT_GRAPHIC) {
+    // G' with the shift marks around the text.
+    graphic.toSource(text);
+  } else if (type == FT_DBCS_CAPABLE) {
+    // Shift marks around the double-byte runs, then the apostrophes.
+    kwDbcsLiteralConverter dbcs(static_cast<int>(length), 1);
+    dbcs.toSource(text);
+  } else {
+    text = IString("'") + text + "'";
+  }
+  out = text.str();
   kind = kValueCharacter;
   return 0;
 }
@@ -486,6 +522,52 @@ int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::strin
       }
   }
   updating = 0;
+  return 1;
+}
+
+void ValidityCheckingPage::enableValuesButtons(bool on) {
+  const unsigned long at = valuesBox.selection(), count = valuesBox.count();
+  const bool chosen = on && at != IBaseListControl::notFound && at < count;
+  valuesAddButton.enable(on);
+  valuesRemoveButton.enable(chosen);
+  valuesUpButton.enable(chosen && at > 0);
+  valuesDownButton.enable(chosen && at + 1 < count);
+}
+
+int ValidityCheckingPage::valuesCommand(unsigned long id) {
+  std::vector<std::string> values;
+  for (unsigned long i = 0; i < valuesBox.count(); ++i) values.push_back(valuesBox.itemText(i).str());
+  const unsigned long at = valuesBox.selection();
+  const bool chosen = at != IBaseListControl::notFound && at < values.size();
+  unsigned long selectAfter = IBaseListControl::notFound;
+  if (id == valuesAddButton.id()) {
+    const std::vector<std::string> typed = splitValues(valuesEntry.text().str());
+    if (typed.empty()) return 1;
+    const size_t where = chosen ? at + 1 : values.size();
+    values.insert(values.begin() + static_cast<long>(where), typed.begin(), typed.end());
+    selectAfter = where + typed.size() - 1;
+  } else if (id == valuesRemoveButton.id() && chosen) {
+    values.erase(values.begin() + static_cast<long>(at));
+    if (!values.empty()) selectAfter = std::min<unsigned long>(at, values.size() - 1);
+  } else if (id == valuesUpButton.id() && chosen && at > 0) {
+    std::swap(values[at], values[at - 1]);
+    selectAfter = at - 1;
+  } else if (id == valuesDownButton.id() && chosen && at + 1 < values.size()) {
+    std::swap(values[at], values[at + 1]);
+    selectAfter = at + 1;
+  } else {
+    return 0;
+  }
+  // Refused: the message shows and the entry keeps what is typed.
+  if (!writeValues(TK_PF_VALUES, values, 0)) return 1;
+  if (id == valuesAddButton.id()) valuesEntry.setText(IString());
+  show();
+  if (selectAfter != IBaseListControl::notFound && selectAfter < valuesBox.count()) {
+    updating = 1;
+    valuesBox.select(selectAfter);
+    updating = 0;
+  }
+  enableValuesButtons(valuesBox.isEnabled());
   return 1;
 }
 
@@ -596,7 +678,12 @@ void ValidityCheckingPage::show() {
   compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code + 1ul : 0ul);
   compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
   bindRange();
-  valuesEntry.setText(IString(valuesOf(TK_PF_VALUES, 0)));
+  // The value selected stays selected where the list keeps its place.
+  const unsigned long selected = valuesBox.selection();
+  valuesBox.removeAll();
+  if (const std::vector<ND_Keyword*> values = liveKeywordsOf(field, TK_PF_VALUES); !values.empty())
+    for (ND_Parm* p = values[0]->firstParm; p; p = p->next) valuesBox.addAsLast(IString(parameterText(p)));
+  if (selected != IBaseListControl::notFound && selected < valuesBox.count()) valuesBox.select(selected);
   IString id, library, file, data;
   const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
   for (ND_Parm* p = message.empty() ? nullptr : message[0]->firstParm; p; p = p->next) {
@@ -635,6 +722,8 @@ void ValidityCheckingPage::applyEnabling() {
   lowGui->setEnabled(on.range);
   highGui->setEnabled(on.range);
   valuesEntry.enable(on.values);
+  valuesBox.enable(on.values);
+  enableValuesButtons(on.values);
   // A message written stays editable, so that it can be taken away.
   const bool message = on.message || !liveKeywordsOf(field, TK_PF_CHKMSGID).empty();
   for (IWindow* w : std::initializer_list<IWindow*>{&messageEntry, &messageLibraryEntry, &messageFileEntry, &messageData})

@@ -61,7 +61,16 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   IEntryField& compValue() { return compEntry; }
   IEntryField& rangeLow();
   IEntryField& rangeHigh();
-  IEntryField& valuesList() { return valuesEntry; }
+  // VALUES: the value typed, the list of the keyword's values (source form,
+  // in the keyword's order) and the buttons that add the typed value behind
+  // the selected one (at the end without one), remove the selected one and
+  // move it up or down.
+  IEntryField& valueEntry() { return valuesEntry; }
+  IListBox& valuesList() { return valuesBox; }
+  IPushButton& valuesAdd() { return valuesAddButton; }
+  IPushButton& valuesRemove() { return valuesRemoveButton; }
+  IPushButton& valuesUp() { return valuesUpButton; }
+  IPushButton& valuesDown() { return valuesDownButton; }
   IEntryField& messageId() { return messageEntry; }
   IEntryField& messageLibrary() { return messageLibraryEntry; }
   IEntryField& messageFile() { return messageFileEntry; }
@@ -81,6 +90,11 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   int writeValues(tokens token, const std::vector<std::string>& typed, int withOperator);
   // The source form of a typed value; its message when it does not fit.
   unsigned long sourceValue(const std::string& typed, std::string& out, par_type& kind);
+  // The VALUES buttons: the list changed as the button says and written;
+  // 1 when the keyword took it.
+  int valuesCommand(unsigned long id);
+  // The VALUES buttons enabled as the list and its selection allow.
+  void enableValuesButtons(bool on);
   // RANGE after one of its ends was left: an end of the keyword written by
   // its GUI, the keyword made once both ends are given and taken away once
   // both are cleared; a value that does not fit is refused with its message.
@@ -92,6 +106,8 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   std::vector<std::unique_ptr<ICheckBox>> singles;
   IComboBox modulus, nameCheck, compOp;
   IEntryField compEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
+  IListBox valuesBox;
+  IPushButton valuesAddButton, valuesRemoveButton, valuesUpButton, valuesDownButton;
   // RANGE's low and high values: one GUI each over the pair of the keyword.
   std::unique_ptr<KeywordNode> rangeKeyword;
   std::unique_ptr<kwPairComponent> range;

@@ -1249,29 +1249,39 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   ASSERT_NE(text, nullptr);
   ASSERT_NE(notes, nullptr);
   // The text form stands in the designer's fixed font, with its help panel.
-  EXPECT_EQ(text->font().name(), CommonView::defaultFixedFont().name());
+  EXPECT_EQ(text->edit().font().name(), CommonView::defaultFixedFont().name());
   EXPECT_EQ(text->helpId(), NodeTextPage::helpPanel);
   anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
   anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
   select(linsfl);
   EXPECT_EQ(text->shownNode(), linsfl);
   std::unique_ptr<AnyNode> sflNode(CreateNode(linsfl));
-  EXPECT_EQ(text->text().str(), sflNode->asString().str());
+  EXPECT_EQ(text->edit().text().str(), sflNode->asString().str());
+  // Its refresh button shows the text form anew; the edit commands reach
+  // the read-only edit control (copy and select, never cut).
+  ASSERT_NE(text->refreshButton(), nullptr);
+  text->edit().setText(IString("stale"));
+  text->refreshButton()->click();
+  pump();
+  EXPECT_EQ(text->edit().text().str(), sflNode->asString().str());
+  EXPECT_EQ(text->isEditable(), 0);
+  text->selectAll(1);
+  EXPECT_EQ(text->hasSelection(), 1);
 
   // Hidden, the text page only remembers; its tab brings the text back.
   // The page turned to takes the focus.
   lower.turnToPage(2);
   pump();
   EXPECT_EQ(LumoClientWindow::focusedpage, static_cast<CommonLumoPage*>(notes));
-  EXPECT_EQ(text->text().str(), "");
+  EXPECT_EQ(text->edit().text().str(), "");
   select(linctl);
   EXPECT_EQ(text->shownNode(), linctl);
-  EXPECT_EQ(text->text().str(), "");
+  EXPECT_EQ(text->edit().text().str(), "");
   picture(*frame, "ordlin_comments.png");
   lower.turnToPage(0);
   pump();
   std::unique_ptr<AnyNode> ctlNode(CreateNode(linctl));
-  EXPECT_EQ(text->text().str(), ctlNode->asString().str());
+  EXPECT_EQ(text->edit().text().str(), ctlNode->asString().str());
 
   // Comments typed for the control record reach it when the subfile
   // record is selected; a long line is wrapped at the comment width.
@@ -1301,7 +1311,7 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   pump();
   lower.turnToPage(0);
   pump();
-  EXPECT_EQ(text->text().str(), "");
+  EXPECT_EQ(text->edit().text().str(), "");
 }
 
 // The comments edit writes its text back when it loses the focus and shows
@@ -1373,7 +1383,7 @@ TEST_F(ClientTest, TheLowerPagesOfASecondFileFollowItsOwnSelection) {
   open("dspf/ORDLIN.dds", kDisplay);
   selectInOutline(reinterpret_cast<anynode*>(record("LINSFL")));
   ASSERT_NE(dynamic_cast<NodeTextPage*>(client->rightLower()->pageWindow(0)), nullptr);
-  EXPECT_EQ(dynamic_cast<NodeTextPage*>(client->rightLower()->pageWindow(0))->text().str(), "LINSFL");
+  EXPECT_EQ(dynamic_cast<NodeTextPage*>(client->rightLower()->pageWindow(0))->edit().text().str(), "LINSFL");
   open("dspf/CUSTINQ.dds", kDisplay);
   auto* text = dynamic_cast<NodeTextPage*>(client->rightLower()->pageWindow(0));
   ASSERT_NE(text, nullptr);
@@ -1382,7 +1392,7 @@ TEST_F(ClientTest, TheLowerPagesOfASecondFileFollowItsOwnSelection) {
   selectInOutline(custinq);
   EXPECT_EQ(text->shownNode(), custinq);
   std::unique_ptr<AnyNode> shown(CreateNode(custinq));
-  EXPECT_EQ(text->text().str(), shown->asString().str());
+  EXPECT_EQ(text->edit().text().str(), shown->asString().str());
 }
 
 // The web settings tab lists the selected node's settings; hidden, it
@@ -1438,18 +1448,18 @@ TEST_F(ClientTest, TheLowerPagesFollowChangesAndDeletionOfTheShownNode) {
   auto* shown = reinterpret_cast<anynode*>(cordno);
   select(shown);
   ASSERT_EQ(text->shownNode(), shown);
-  EXPECT_EQ(text->text().str(), "CORDNO");
+  EXPECT_EQ(text->edit().text().str(), "CORDNO");
 
   // A rename made elsewhere (here the model) shows on the page.
   FieldNode(cordno, nullptr, &CommonView::undoStack).setName(IString("CORDER"), 1);
   pump();
-  EXPECT_EQ(text->text().str(), "CORDER");
+  EXPECT_EQ(text->edit().text().str(), "CORDER");
 
   // Deleted while shown: the page is empty at once, before any tab turns.
   FieldNode(cordno, nullptr, &CommonView::undoStack).logicallyDelete(linctl, 1);
   EXPECT_EQ(text->shownNode(), nullptr);
   pump();
-  EXPECT_EQ(text->text().str(), "");
+  EXPECT_EQ(text->edit().text().str(), "");
   // Undone, the field is back in the model; the page shows what the
   // outline selects now, never a stale text.
   CommonView::undoStack.undo();
@@ -1457,7 +1467,7 @@ TEST_F(ClientTest, TheLowerPagesFollowChangesAndDeletionOfTheShownNode) {
   ASSERT_FALSE(cordno->nodeFlags & ND_DROPPED);
   ASSERT_NE(text->shownNode(), nullptr);
   std::unique_ptr<AnyNode> now(CreateNode(text->shownNode()));
-  EXPECT_EQ(text->text().str(), now->asString().str());
+  EXPECT_EQ(text->edit().text().str(), now->asString().str());
 
   // The web settings page on top shows the field's view; deleting the field
   // drops the view at once and the page stays empty.

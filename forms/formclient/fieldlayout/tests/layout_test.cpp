@@ -307,6 +307,24 @@ TEST_F(LayoutTest, PrinterPositions) {
   EXPECT_EQ(VfyFldLin(&l[0], field("INVLIN", "LQTY"), 2), VFP_OUTSIDE);
   ASSERT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PRTF_NO_LINE});
   EXPECT_EQ(shown[0].texts[0], "LQTY");
+
+  // On its line a relative field's column is checked against the page: a
+  // file without a page size of its own prints 132 positions wide.
+  const struct {
+    int col;
+    short result;
+  } columns[] = {{45, VFP_OK}, {132, VFP_OK}, {133, VFP_OUTSIDE}};
+  for (const auto& c : columns) {
+    SCOPED_TRACE(c.col);
+    shown.clear();
+    _ROWCOL onLine[2] = {at(1, c.col), at(0, 0)};
+    EXPECT_EQ(VfyFldPos(&l[0], lines, nullptr, onLine, 5, 1, 0, 0, 1, 1), c.result);
+    if (c.result == VFP_OUTSIDE) {
+      ASSERT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_POS_OUTSIDE});
+      EXPECT_EQ(shown[0].texts[1], "66");
+      EXPECT_EQ(shown[0].texts[2], "132");
+    }
+  }
 }
 
 TEST_F(LayoutTest, DisplayOrderFollowsEveryPlacement) {

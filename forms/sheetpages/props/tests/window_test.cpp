@@ -2514,6 +2514,64 @@ TEST(ValidityEnabling, ChecksThatExcludeEachOtherAreDisabled) {
   }
 }
 
+// Values of the two double-byte kinds take their literal forms: a graphic
+// field's values G' with the shift marks (typed plain or as the literal), a
+// double-byte capable field's quoted; COMP as VALUES.
+TEST_F(PropertiesWindowTest, DoubleByteValuesTakeTheirLiteralForms) {
+  loadText(
+      "     A          R NAMEREC\n"
+      "     A            NAMEG         10G\n"
+      "     A            NAMEO         10O\n",
+      kPhysical);
+  openFrame();
+  const std::string so(1, DString::shiftOut), si(1, DString::shiftIn);
+  const struct {
+    const char* field;
+    bool comp;
+    const char* typed;
+    std::string written;
+  } cases[] = {
+      {"NAMEG", false, "AB", "G'" + so + "AB" + si + "'"},
+      {"NAMEG", false, "G'CD'", "G'" + so + "CD" + si + "'"},
+      {"NAMEG", true, "EF", "G'" + so + "EF" + si + "'"},
+      {"NAMEO", false, "AB", "'AB'"},
+      {"NAMEO", true, "O'K", "'O''K'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+    showWindow(reinterpret_cast<anynode*>(field("NAMEREC", c.field)), 0);
+    pump();
+    ValidityCheckingPage* checks = page<ValidityCheckingPage>(pageid::validityChecking);
+    ASSERT_NE(checks, nullptr);
+    tokens token = TK_PF_VALUES;
+    if (c.comp) {
+      // The values go first, so that COMP may be given.
+      while (checks->valuesList().count()) {
+        checks->valuesList().select(0);
+        checks->valuesRemove().click();
+        pump();
+      }
+      EXPECT_EQ(checks->valuesList().count(), 0u);
+      EXPECT_TRUE(checks->compOperator().isEnabled());
+      // The value typed, then the operator chosen.
+      checks->compValue().setText(IString(c.typed));
+      checks->compOperator().select(1);  // EQ
+      token = TK_PF_COMP;
+    } else {
+      checks->valuesList().deselectAll();
+      checks->valueEntry().setText(IString(c.typed));
+      checks->valuesAdd().click();
+    }
+    pump();
+    ND_Keyword* k = QryKwdForEdit(field("NAMEREC", c.field), token, 1, nullptr);
+    ASSERT_NE(k, nullptr) << window().infoText().str() << source();
+    ND_Parm* last = k->firstParm;
+    while (last && last->next) last = last->next;
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(parameterText(last), c.written);
+  }
+}
+
 // The validity checks of database fields edited on their page: values in
 // the field's form, refused when they do not fit, CHECK's values in one
 // keyword; the source verifies again.
@@ -2570,17 +2628,68 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
   EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "RANGE(1 999)") << source();
   EXPECT_FALSE(checks->compOperator().isEnabled());
 
-  // Character values are quoted, an apostrophe doubled; too long refused.
+  // VALUES as a list: added behind the selected value (at the end without
+  // one), removed, moved up and down; character values are quoted, an
+  // apostrophe doubled; too long refused with the list as it was.
   checks = open38("ITMCLS");  // 3A VALUES('RAW' 'FIN' 'SUB' 'SRV')
   ASSERT_NE(checks, nullptr);
-  EXPECT_EQ(checks->valuesList().text().str(), "'RAW' 'FIN' 'SUB' 'SRV'");
-  checks->valuesList().setText(IString("RAW 'FIN' O'K"));
-  leave(checks->valuesList());
-  EXPECT_EQ(keywordLine("ITMCLS", "VALUES"), "VALUES('RAW' 'FIN' 'O''K')") << source();
-  checks->valuesList().setText(IString("RAW LONGER"));
-  leave(checks->valuesList());
+  auto valuesText = [this] {
+    for (void* k = QryFirst(field("ITEMREC", "ITMCLS"), NT_KEYWORD); k; k = QryNxt(k))
+      if (static_cast<ND_Keyword*>(k)->token == TK_PF_VALUES && !(static_cast<ND_Keyword*>(k)->nodeFlags & ND_DROPPED))
+        return KeywordNode(static_cast<ND_Keyword*>(k)).asText().str();
+    return std::string();
+  };
+  auto listed = [&checks] {
+    std::string out;
+    for (unsigned long i = 0; i < checks->valuesList().count(); ++i)
+      out += (out.empty() ? "" : " ") + checks->valuesList().itemText(i).str();
+    return out;
+  };
+  EXPECT_EQ(listed(), "'RAW' 'FIN' 'SUB' 'SRV'");
+  EXPECT_TRUE(checks->valuesAdd().isEnabled());
+  EXPECT_FALSE(checks->valuesRemove().isEnabled());  // nothing selected
+  const struct {
+    const char* what;
+    long select;  // -1: none
+    const char* typed;
+    IPushButton& (ValidityCheckingPage::*button)();
+    const char* keyword;
+  } steps[] = {
+      {"added at the end", -1, "O'K", &ValidityCheckingPage::valuesAdd, "VALUES('RAW' 'FIN' 'SUB' 'SRV' 'O''K')"},
+      {"added behind the selected", 0, "'NEW'", &ValidityCheckingPage::valuesAdd,
+       "VALUES('RAW' 'NEW' 'FIN' 'SUB' 'SRV' 'O''K')"},
+      {"removed", 2, "", &ValidityCheckingPage::valuesRemove, "VALUES('RAW' 'NEW' 'SUB' 'SRV' 'O''K')"},
+      {"moved up", 4, "", &ValidityCheckingPage::valuesUp, "VALUES('RAW' 'NEW' 'SUB' 'O''K' 'SRV')"},
+      {"moved down", 0, "", &ValidityCheckingPage::valuesDown, "VALUES('NEW' 'RAW' 'SUB' 'O''K' 'SRV')"},
+      {"too long refused", -1, "LONGER", &ValidityCheckingPage::valuesAdd, "VALUES('NEW' 'RAW' 'SUB' 'O''K' 'SRV')"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    window().clearMessage();
+    if (step.select >= 0) checks->valuesList().select(static_cast<unsigned long>(step.select));
+    else checks->valuesList().deselectAll();
+    pump();
+    checks->valueEntry().setText(IString(step.typed));
+    (checks->*step.button)().click();
+    pump();
+    EXPECT_EQ(valuesText(), step.keyword) << source();
+  }
   EXPECT_GT(window().infoText().length(), 0u);
-  EXPECT_EQ(keywordLine("ITMCLS", "VALUES"), "VALUES('RAW' 'FIN' 'O''K')");
+  EXPECT_EQ(checks->valueEntry().text().str(), "LONGER");  // kept to be mended
+  // The value moved stays selected; the last one cannot go further down.
+  checks->valuesList().select(3);
+  pump();
+  checks->valuesDown().click();
+  pump();
+  EXPECT_EQ(checks->valuesList().selection(), 4u);
+  EXPECT_FALSE(checks->valuesDown().isEnabled());
+  // Enter in the entry adds the value typed.
+  checks->valuesList().deselectAll();
+  checks->valueEntry().setText(IString("ZZZ"));
+  pressEnter(checks->valueEntry());
+  pump();
+  EXPECT_EQ(valuesText(), "VALUES('NEW' 'RAW' 'SUB' 'SRV' 'O''K' 'ZZZ')");
+  EXPECT_EQ(checks->valueEntry().text().str(), "");
 
   // CHECK's values in one keyword: AB kept, ME added.
   checks = open38("ITMNBR");  // CHECK(AB)
