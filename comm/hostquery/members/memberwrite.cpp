@@ -81,6 +81,7 @@ extern "C" int16_t QreWrite(void* handle, const void* data, uint16_t length, uin
     return hq::sendMessage(*r, unit, sizeof unit, true);
   }
   if (r->cb.opcode != kQreOpenPut) return QRERC_BAD_SEQUENCE;
+  if (!data && length != 0) return QRERC_PARM_INVALID;
   if (r->cb.serverName[0] == '\0') return hq::writeLocalFile(&r->cb, data, length, written);
   if (!r->channel && !r->daemon) return QRERC_PROG_ERR;
   if (r->daemon) std::memcpy(r->cb.program, "NYLWRITE  ", sizeof r->cb.program);
@@ -95,6 +96,11 @@ extern "C" int16_t NylWrite(void* handle, const void* data, uint16_t length, uin
   if (!hq::findRequest(handle)) {
     hq::logError("NylWrite: Invalid Host Request Control Block handle");
     return QRERC_CANCEL;
+  }
+  // Bytes to write must be there, and the count written goes somewhere.
+  if (!written || (!data && length != 0)) {
+    hq::logError("NylWrite: Invalid buffer passed");
+    return QRERC_PROG_ERR;
   }
   return QreWrite(handle, data, length, written);
 }
@@ -119,7 +125,9 @@ extern "C" int16_t QreClosePut(void* handle, void* stamp) {
       rc = sendRecord(*r, last);
     }
     if (rc == 0) {
-      // The end of the records; the host answers then.
+      // The end of the records; the host stores the member then and answers
+      // with its result. The daemon path needs it too: its units go with
+      // "*NO" and only this end marker has the host store them.
       unsigned char end[2] = {0xFF, 0xFF};
       rc = hq::sendMessage(*r, end, 2, true);
     }
