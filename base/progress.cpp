@@ -42,7 +42,7 @@ IString libraryText(DynamicLinkLibrary* library, unsigned long id, const char* b
 class ProgressIndicator::Animation : public ICanvas, public IPaintHandler {
 public:
   static constexpr int kPictures = 5;
-  static constexpr unsigned long kFirstPicture = 500;
+  static constexpr unsigned long kFirstPicture = utiltext::kBusyPicture0;
   Animation(unsigned long id, IWindow* parent, const IResourceLibrary* library) : ICanvas(id, parent) {
     drawn_ = !library;
     for (int i = 0; i < kPictures && !drawn_; ++i)

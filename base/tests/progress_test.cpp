@@ -1,4 +1,5 @@
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include <gtest/gtest.h>
 
@@ -112,7 +113,7 @@ TEST_F(ProgressTest, AnimationTakesThePlaceOfTheElapsedLine) {
 TEST_F(ProgressTest, TheAnimationShowsTheFivePicturesOfTheUtilityLibraryInTurn) {
   ProgressIndicator window(settings(ProgressIndicator::animation));
   std::vector<IBitmapControl*> pictures;
-  for (unsigned long id = 500; id <= 504; ++id) {
+  for (unsigned long id = utiltext::kBusyPicture0; id <= utiltext::kBusyPicture4; ++id) {
     auto* picture = dynamic_cast<IBitmapControl*>(window.windowWithId(id));
     ASSERT_NE(picture, nullptr) << id;
     EXPECT_TRUE(picture->hasPicture()) << id;
