@@ -36,21 +36,38 @@ IString libraryText(DynamicLinkLibrary* library, unsigned long id, const char* b
 
 }  // namespace
 
-// The busy animation: five pictures, one every 100 milliseconds, drawn as a
-// row of blocks of which one is lit.
+// The busy animation: five pictures of the utility library (bitmaps 500 to
+// 504), one every 100 milliseconds. Without the library's pictures it draws
+// a row of blocks of which one is lit.
 class ProgressIndicator::Animation : public ICanvas, public IPaintHandler {
 public:
   static constexpr int kPictures = 5;
-  Animation(unsigned long id, IWindow* parent) : ICanvas(id, parent) {
-    setMinimumSize(ISize(kPictures * 12 + 4, 16));
-    IPaintHandler::handleEventsFor(this);
+  static constexpr unsigned long kFirstPicture = utiltext::kBusyPicture0;
+  Animation(unsigned long id, IWindow* parent, const IResourceLibrary* library) : ICanvas(id, parent) {
+    drawn_ = !library;
+    for (int i = 0; i < kPictures && !drawn_; ++i)
+      drawn_ = !library->hasResource(plat::ResourceType::Bitmap, kFirstPicture + i);
+    if (drawn_) {
+      setMinimumSize(ISize(kPictures * 12 + 4, 16));
+      IPaintHandler::handleEventsFor(this);
+      return;
+    }
+    for (int i = 0; i < kPictures; ++i) {
+      pictures_[i] = new IBitmapControl(kFirstPicture + i, this, this, IResourceId(kFirstPicture + i, *library));
+      pictures_[i]->moveTo(IPoint(0, 0));
+    }
+    setMinimumSize(pictures_[0]->pictureSize());
+    showPicture();
   }
-  ~Animation() override { IPaintHandler::stopHandlingEventsFor(this); }
+  ~Animation() override {
+    if (drawn_) IPaintHandler::stopHandlingEventsFor(this);
+  }
   void start() {
     timer_.start(
         [this] {
           picture_ = (picture_ + 1) % kPictures;
-          refresh();
+          if (drawn_) refresh();
+          else showPicture();
         },
         100);
   }
@@ -68,7 +85,13 @@ protected:
   }
 
 private:
+  void showPicture() {
+    for (int i = 0; i < kPictures; ++i) pictures_[i]->show(i == picture_);
+  }
+
   ITimer timer_;
+  IBitmapControl* pictures_[kPictures] = {};
+  bool drawn_ = false;
   int picture_ = 0;
 };
 
@@ -117,7 +140,7 @@ ProgressIndicator::ProgressIndicator(_TYPE_Progress settings)
   timeValue_ = new IStaticText(timeId, grid_, grid_);
   if (animated) {
     // The elapsed time is counted on but not placed.
-    animation_ = new Animation(animationId, grid_);
+    animation_ = new Animation(animationId, grid_, library ? library->library() : nullptr);
     grid_->addToCell(animation_, 2, 2);
     timeLabel_->hide();
     timeValue_->hide();

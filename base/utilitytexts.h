@@ -6,6 +6,12 @@
 namespace utiltext {
 inline constexpr unsigned long kBeforeNoon = 28;  // " AM"
 inline constexpr unsigned long kAfterNoon = 29;  // " PM"
+// The progress window's busy animation, shown in this order.
+inline constexpr unsigned long kBusyPicture0 = 500;  // BITMAP "pictures/busy0.xpm"
+inline constexpr unsigned long kBusyPicture1 = 501;  // BITMAP "pictures/busy1.xpm"
+inline constexpr unsigned long kBusyPicture2 = 502;  // BITMAP "pictures/busy2.xpm"
+inline constexpr unsigned long kBusyPicture3 = 503;  // BITMAP "pictures/busy3.xpm"
+inline constexpr unsigned long kBusyPicture4 = 504;  // BITMAP "pictures/busy4.xpm"
 inline constexpr unsigned long kDefaultLibraryMissing = 101;  // "E Unable to load the message file %1.DLL."
 inline constexpr unsigned long kLibraryNotLoaded = 102;  // "E The library %1 could not be loaded. The installation may"
 inline constexpr unsigned long kEntryNotFound = 103;  // "E The entry point %1 was not found in the library %2. The lib"

@@ -1,7 +1,9 @@
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,34 @@ TEST_F(ProgressTest, AnimationTakesThePlaceOfTheElapsedLine) {
   window.display();
   // Still counted every second, only not shown.
   EXPECT_NE(window.elapsedText().str(), "00:00:00");
+}
+
+TEST_F(ProgressTest, TheAnimationShowsTheFivePicturesOfTheUtilityLibraryInTurn) {
+  ProgressIndicator window(settings(ProgressIndicator::animation));
+  std::vector<IBitmapControl*> pictures;
+  for (unsigned long id = utiltext::kBusyPicture0; id <= utiltext::kBusyPicture4; ++id) {
+    auto* picture = dynamic_cast<IBitmapControl*>(window.windowWithId(id));
+    ASSERT_NE(picture, nullptr) << id;
+    EXPECT_TRUE(picture->hasPicture()) << id;
+    EXPECT_EQ(picture->pictureSize(), ISize(64, 16)) << id;
+    pictures.push_back(picture);
+  }
+  std::vector<bool> seen(pictures.size(), false);
+  int samples = 0, oneShown = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    for (int waited = 0; waited < 3000 && std::count(seen.begin(), seen.end(), true) < 5; waited += 30) {
+      IApplication::current().dispatchEventsFor(30);
+      int shown = 0;
+      for (std::size_t i = 0; i < pictures.size(); ++i)
+        if (pictures[i]->isVisible()) seen[i] = true, ++shown;
+      ++samples;
+      oneShown += shown == 1;
+    }
+    dynamic_cast<ProgressIndicator&>(frame).buttonPressed(ProgressIndicator::stop);
+  });
+  window.display();
+  EXPECT_EQ(seen, std::vector<bool>(5, true));
+  EXPECT_EQ(oneShown, samples) << "one picture at a time";
 }
 
 TEST_F(ProgressTest, WithoutItsMessageLibraryTheWindowUsesBuiltInTexts) {

@@ -21,6 +21,7 @@ constexpr std::uint16_t kCommandServerId = 0xE008;
 constexpr int kCommandCcsid = 500;
 // Where the job information reply carries the job's CCSID.
 constexpr std::size_t kJobCcsidOffset = 336;
+constexpr std::size_t kJobi0400CcsidOffset = 372;
 
 // A reply: the header, then `body` (which begins with the return code).
 std::string commandReply(std::uint16_t replyId, const std::string& body) { return hostReply(kCommandServerId, replyId, body); }
@@ -57,6 +58,11 @@ std::vector<std::string> CommandServer::libraries() const {
 std::string CommandServer::lastCommand() const {
   const std::lock_guard<std::mutex> hold(stateLock_);
   return lastCommand_;
+}
+
+std::string CommandServer::lastJobAsked() const {
+  const std::lock_guard<std::mutex> hold(stateLock_);
+  return lastJobAsked_;
 }
 
 std::string CommandServer::runCommand(const std::string& text, const std::string& user) {
@@ -151,6 +157,13 @@ std::string CommandServer::callProgram(const std::string& request, const std::st
     // The job information: the receiver carries the job's CCSID at 300.
     if (program == "QUSRJOBI" && k == 0 && dataLength >= kJobCcsidOffset - 36 + 4)
       data.replace(kJobCcsidOffset - 36, 4, bigEndian(reportedJobCcsid_, 4));
+    // A receiver long enough for the whole format gets it at 372 as well.
+    if (program == "QUSRJOBI" && k == 0 && dataLength >= kJobi0400CcsidOffset + 4)
+      data.replace(kJobi0400CcsidOffset, 4, bigEndian(reportedJobCcsid_, 4));
+    if (program == "QUSRJOBI" && k == 3) {
+      const std::lock_guard<std::mutex> hold(stateLock_);
+      lastJobAsked_ = fromHostField(data, jobCcsid_);
+    }
     parameters.push_back(std::move(data));
     usages.push_back(usage);
     at += entry;

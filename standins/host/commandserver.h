@@ -39,6 +39,9 @@ public:
   // The CCSID the job information reports for the server job (the job CCSID
   // unless set; 65535 for a job without one of its own, as many hosts have).
   void reportJobCcsid(std::uint16_t ccsid) { reportedJobCcsid_ = ccsid; }
+  // The qualified job name the last job information call asked about
+  // (workstation text, without trailing blanks).
+  std::string lastJobAsked() const;
   // A busy host: every program call is answered that many milliseconds late.
   void delayProgramCalls(int milliseconds) { callDelayMs_ = milliseconds; }
 
@@ -57,6 +60,7 @@ private:
   mutable std::mutex stateLock_;
   std::vector<std::string> libraries_;
   std::string lastCommand_;
+  std::string lastJobAsked_;
   std::set<std::string> expired_;  // upper-cased user IDs, under stateLock_
 };
 

@@ -309,7 +309,9 @@ void DdmServer::converse(int fd) {
   Block clientSeed{};
   Block serverSeed{};
   std::uint16_t mechanism = 0;
-  bool signedOn = false;
+  // A host without a DDM server of its own is reached through the
+  // redirector, whose host side has signed the user on.
+  bool signedOn = releaseLevel_ < "V04R02M00";
   auto refuse = [this] { ++refused_; };
   // The files this connection opened, by declared name.
   struct Opened {

@@ -4,7 +4,10 @@
 // manager's level), access security with the seed exchange and the security
 // check of the user ID and the password substitute (or, with the plain
 // mechanism, the password). A wrong password is answered with the security
-// check's refusal; a malformed request ends the connection.
+// check's refusal; a malformed request ends the connection. A host whose
+// release level is below V04R02M00 has no DDM server of its own: it is
+// reached through the redirector, whose host side signed the user on, so
+// its conversations start signed on.
 //
 // Signed on, it serves record access to the database files a test gives it
 // (fixed-length records, kept in memory): open, the three gets (next, by

@@ -70,8 +70,8 @@ void HostSession::take(std::string_view unit, std::string_view program) {
 }
 
 std::vector<std::string> HostSession::endOfTurn() {
-  // The workstation's turn ends a put whose end marker did not come.
-  if (state_->putOpen) state_->finishPut();
+  // A put stays open across turns (a record-form put hands over the turn
+  // with each record) until its end marker comes.
   state_->finishDates();
   return answer();
 }

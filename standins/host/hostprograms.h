@@ -142,8 +142,8 @@ public:
   // 2-byte length and the record, the end marker FF FF and a 16-bit code).
   // Empty when nothing is due.
   std::vector<std::string> answer();
-  // The workstation gave the turn (channel path): a put still open ends
-  // here, then as answer().
+  // The workstation gave the turn (channel path): as answer(); a put stays
+  // open until its end marker.
   std::vector<std::string> endOfTurn();
   // Server path: a record uploaded before its put request.
   void preloadRecord(std::string_view record);

@@ -18,16 +18,17 @@ constexpr std::size_t kFinalReplySize = 32;
 constexpr std::size_t kDrainUnitSize = 4096;
 constexpr char kEndOfFile = 0x1A;
 
-// One record as a write unit: its converted length and bytes. The units of
-// a put are held back (kind 1); the close hands the turn to the host.
-int16_t sendRecord(hq::Request& r, std::string_view record) {
+// One record as a write unit: its converted length and bytes. `now` sends
+// it at once (kind 2, the record form on the channel path); else it is held
+// back (kind 1) until the close hands the turn to the host.
+int16_t sendRecord(hq::Request& r, std::string_view record, bool now = false) {
   if (record.size() > kRecordMax) return QRERC_MAX_REC_LEN;
   std::string host = toHostText(record, hq::connectionOf(&r.cb));
   if (host.size() > kRecordMax) return QRERC_SOFT_XLATE_ERR;
   std::string unit(2, '\0');
   putU2BigEndian(static_cast<uint16_t>(host.size()), unit.data());
   unit += host;
-  return hq::sendMessage(r, unit.data(), static_cast<int>(unit.size()), false);
+  return hq::sendMessage(r, unit.data(), static_cast<int>(unit.size()), now && !r.daemon);
 }
 
 // Stream form: complete lines (ended by CR LF) go out as records; the
@@ -81,6 +82,7 @@ extern "C" int16_t QreWrite(void* handle, const void* data, uint16_t length, uin
     return hq::sendMessage(*r, unit, sizeof unit, true);
   }
   if (r->cb.opcode != kQreOpenPut) return QRERC_BAD_SEQUENCE;
+  if (!data && length != 0) return QRERC_PARM_INVALID;
   if (r->cb.serverName[0] == '\0') return hq::writeLocalFile(&r->cb, data, length, written);
   if (!r->channel && !r->daemon) return QRERC_PROG_ERR;
   if (r->daemon) std::memcpy(r->cb.program, "NYLWRITE  ", sizeof r->cb.program);
@@ -88,13 +90,18 @@ extern "C" int16_t QreWrite(void* handle, const void* data, uint16_t length, uin
   const char* text = static_cast<const char*>(data);
   if (r->cb.flags & kStreamForm) return writeStream(*r, text, length);
   if (length > kRecordMax) return QRERC_MAX_REC_LEN;
-  return sendRecord(*r, std::string_view(text, length));
+  return sendRecord(*r, std::string_view(text, length), true);
 }
 
 extern "C" int16_t NylWrite(void* handle, const void* data, uint16_t length, uint16_t* written) {
   if (!hq::findRequest(handle)) {
     hq::logError("NylWrite: Invalid Host Request Control Block handle");
     return QRERC_CANCEL;
+  }
+  // Bytes to write must be there, and the count written goes somewhere.
+  if (!written || (!data && length != 0)) {
+    hq::logError("NylWrite: Invalid buffer passed");
+    return QRERC_PROG_ERR;
   }
   return QreWrite(handle, data, length, written);
 }
@@ -119,7 +126,9 @@ extern "C" int16_t QreClosePut(void* handle, void* stamp) {
       rc = sendRecord(*r, last);
     }
     if (rc == 0) {
-      // The end of the records; the host answers then.
+      // The end of the records; the host stores the member then and answers
+      // with its result. The daemon path needs it too: its units go with
+      // "*NO" and only this end marker has the host store them.
       unsigned char end[2] = {0xFF, 0xFF};
       rc = hq::sendMessage(*r, end, 2, true);
     }

@@ -192,13 +192,24 @@ TEST_F(ChannelPathTest, MissingMembersLibrariesAndBadNamesAnswerTheirCodes) {
 
 TEST_F(ChannelPathTest, RecordsWrittenToAPutReplaceTheMemberAndTheCloseGivesTheNewStamp) {
   library_->putMemberText("DEVLIB", "QRPGSRC", "PUTME", "RPGLE", "old");
+  // The transport server's log names each block it hands on: a record-form
+  // record goes at once (the turn with it), stream lines wait for the close.
+  const fs::path transportLog = work_->path() / (kServerName + ".LOG");
+  auto blocksSentAtOnce = [&] {
+    const std::string log = testsupport::readFile(transportLog);
+    std::size_t n = 0;
+    for (std::size_t at = 0; (at = log.find("Server Request (Write-Done", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
   void* handle = nullptr;
   ASSERT_EQ(QreOpen(kServer, kQreOpenPut, hostsim::kWithoutSequenceAndDate, "DEVLIB/QRPGSRC(PUTME)", &handle), 0);
   uint16_t written = 0;
+  const std::size_t before = blocksSentAtOnce();
   for (const char* record : {"      * one", "", "      * three"}) {
     ASSERT_EQ(QreWrite(handle, record, static_cast<uint16_t>(std::strlen(record)), &written), 0);
     EXPECT_EQ(written, std::strlen(record));
   }
+  EXPECT_EQ(blocksSentAtOnce(), before + 3);
   const std::string tooLong(4097, 'x');
   EXPECT_EQ(QreWrite(handle, tooLong.data(), 4097, &written), QRERC_MAX_REC_LEN);
   unsigned char stamp[16] = {};
@@ -216,8 +227,10 @@ TEST_F(ChannelPathTest, RecordsWrittenToAPutReplaceTheMemberAndTheCloseGivesTheN
   // Stream form: lines split across calls, a CR at one call's end and its LF
   // at the next; the last line without a line end is sent by the close.
   ASSERT_EQ(QreOpen(kServer, kQreOpenPut, 0x02 | hostsim::kWithoutSequenceAndDate, "DEVLIB/QRPGSRC(PUTME)", &handle), 0);
+  const std::size_t streamBefore = blocksSentAtOnce();
   for (const char* piece : {"alpha\r\nbe", "ta\r", "\ngamma\r\nlast\x1A"})
     ASSERT_EQ(QreWrite(handle, piece, static_cast<uint16_t>(std::strlen(piece)), &written), 0);
+  EXPECT_EQ(blocksSentAtOnce(), streamBefore);
   EXPECT_EQ(QreClose(handle), 0);
   const auto stream = library_->readMember("DEVLIB", "QRPGSRC", "PUTME");
   ASSERT_TRUE(stream);

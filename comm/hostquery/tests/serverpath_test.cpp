@@ -815,6 +815,11 @@ TEST_F(ServerPathTest, TheMemberKindsOfTheOpenGoThroughTheDaemon) {
   std::memcpy(record.blockText, "one       ", sizeof record.blockText);
   ASSERT_EQ(NylOpen(kServer, kQreOpenRecord, 0, reinterpret_cast<const char*>(&record), &handle), 0);
   uint16_t written = 0;
+  // Data or a count that is not there is refused and logged; the request stays open.
+  EXPECT_EQ(NylWrite(handle, nullptr, kRecordWriteSize, &written), QRERC_PROG_ERR);
+  EXPECT_EQ(NylWrite(handle, "uno                   ", kRecordWriteSize, nullptr), QRERC_PROG_ERR);
+  const std::string log = testsupport::readFile(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("NylWrite: Invalid buffer passed"), std::string::npos) << log;
   EXPECT_EQ(NylWrite(handle, "uno                   ", kRecordWriteSize, &written), 0);
   EXPECT_EQ(NylClose(handle), 0);
   EXPECT_EQ(library_.readMember("MYLIB", "QRPGSRC", "FIVE")->front().text, "uno                   ");

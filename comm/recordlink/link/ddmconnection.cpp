@@ -57,12 +57,11 @@ bool DdmConnection::releaseAtLeast(int v, int r, int m) const {
 }
 
 U2 DdmConnection::jobCcsid() {
-  // Over TCP/IP the host's answer is taken at the sign-on; a server below
-  // version 3 (or one that has not told its release) works in CCSID 37.
-  // Over APPC the server job is asked; a failed question is asked again
-  // the next time.
+  // A server below version 3 (or one that has not told its release) works
+  // in CCSID 37; else the server job is asked, on either transport, and a
+  // failed question is asked again the next time.
   if (jobCcsid_ == 0xFFFF && !releaseAtLeast(3, 0, 0)) jobCcsid_ = kDownlevelJobCcsid;
-  if (jobCcsid_ == 0xFFFF && networkType() == 0) jobCcsid_ = queryJobCcsid();
+  if (jobCcsid_ == 0xFFFF) jobCcsid_ = queryJobCcsid();
   return jobCcsid_;
 }
 
@@ -208,8 +207,9 @@ int DdmConnection::connectOnce(const std::string& userIdGiven, const std::string
 
   failedStep = kMsgAttributesFailed;
   if (const int rc = exchangeServerAttributes(); rc != 0) return rc;
+  // Through the redirector the host side signed the user on already.
+  if (hostVersion_ < kFirstDdmServerVersion) return 0;
   const U2 ccsid = host.jobCcsid();
-  if (releaseAtLeast(3, 0, 0)) jobCcsid_ = ccsid;
   if (hostVersion_ >= kFirstSubstituteVersion) {
     const std::string userField = signonField(userId, true, ccsid);
     const std::string passwordField = signonField(password, true, ccsid);

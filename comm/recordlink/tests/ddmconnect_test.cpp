@@ -37,6 +37,8 @@ TEST_F(DdmSignOn, SignsOnAndLearnsTheServersReleaseNameAndJobCcsid) {
   EXPECT_EQ(codepage::fromHost(connection.externalName(), 500).substr(0, 8), "QRWTSRVR");
   EXPECT_EQ(connection.hostVersion(), 0x050400u);
   EXPECT_EQ(connection.jobCcsid(), 273);
+  // Over TCP/IP too the DDM server's own job is asked, named as the host names it.
+  EXPECT_EQ(commands_->lastJobAsked(), "QRWTSRVR  QUSER     123456");
   EXPECT_TRUE(connection.releaseAtLeast(5, 4, 0));
   EXPECT_FALSE(connection.releaseAtLeast(5, 4, 1));
   EXPECT_EQ(ddm_->securityChecks(), 1);

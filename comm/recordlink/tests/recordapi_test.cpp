@@ -367,6 +367,7 @@ TEST_F(OlderHost, RecordsTravelThroughTheRedirector) {
   ASSERT_EQ(HVNR_Get(cb.data(), nullptr, nullptr, 0), 0);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(cb.area(ufcb::kInputSide)), kRecordLength), record("0001 Anders"));
   ASSERT_EQ(HVNR_Close(cb.data()), 0);
+  EXPECT_EQ(ddm_->securityChecks(), 0) << "the redirector's host side signed the user on";
   EXPECT_NE(commands_->lastCommand().find("QCNSKSVR"), std::string::npos);  // the host side was started
   EXPECT_EQ(commands_->lastCommand().find("SECRET"), std::string::npos);
   // The sign-on block is wiped with the connection.

@@ -522,6 +522,9 @@ TEST_F(ExpiredPassword, TheDdmConnectionOffersTheChange) {
       EXPECT_EQ(ddm_->password("usera"), "SECRET");
     }
     EXPECT_EQ(logText().find("RENEWED"), std::string::npos);
+    if (c.ddmExpired && !c.commandExpired) {
+      EXPECT_NE(logText().find("TCP: Error during DDM security check, password expired."), std::string::npos);
+    }
     DdmGlobal::connMgr().deleteAllConnections();
     DdmGlobal::systemMgr().deleteAll();
   }
