@@ -832,7 +832,8 @@ TEST(EmitRun, StringConstantsAreReadFromTheirSlots) {
 // at level 0, with jvmrun's options and with the dataflow passes, each
 // such method's listing has fadd ST, ST(0) and neither a multiply nor the
 // constant's load, whether the other source is a local or on the operand
-// stack (a field, an element, a sum, a widened float).
+// stack (a field, an element, a sum, a widened float); a division by 0.5
+// that constant folding turns into the product by 2.0 as well.
 TEST(EmitRun, ProductsByTwoAreTheOtherSourceAddedToItself) {
   const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/Doublings.txt");
   ASSERT_FALSE(expected.empty());
@@ -854,6 +855,8 @@ TEST(EmitRun, ProductsByTwoAreTheOtherSourceAddedToItself) {
       EXPECT_EQ(text.find("fmul"), std::string::npos) << text;
       EXPECT_EQ(text.find("fld1"), std::string::npos) << text;
     }
+    const std::string half = methodListing(run.gen, "Doublings", "byHalf");
+    EXPECT_NE(half.find("fadd ST, ST(0)"), std::string::npos) << half;
   }
 }
 
