@@ -582,7 +582,7 @@ class Prescan {
   bool resolved(int index) const { return jvm::cp_resolved(cp_, index); }
   Verdict local(uint32_t index, bool pair, bool store);
   Verdict constant(int index, bool wide);
-  Verdict field(uint8_t op, int index, bool isStatic, bool isPut);
+  Verdict field(uint8_t op, int index, bool isStatic, bool isPut, bool quick = false);
   Verdict invoke(uint8_t op, int index, uint32_t pc, uint32_t len);
   void callStep(uint8_t op, int r, methodblock* t);
   Verdict classRef(int index, bool isNew);
@@ -622,8 +622,11 @@ Verdict Prescan::constant(int index, bool wide) {
   return Verdict::ok;
 }
 
-Verdict Prescan::field(uint8_t, int index, bool isStaticForm, bool isPut) {
-  if (!validIndex(index) || tag(index) != jvm::CONSTANT_Fieldref) return Verdict::failMark;
+// A quick form's index (byte 2) is the machine's own rewrite: its entry is
+// not tested, only kept inside the pool.
+Verdict Prescan::field(uint8_t, int index, bool isStaticForm, bool isPut, bool quick) {
+  if (quick && !validIndex(index)) return Verdict::failNoMark;
+  if (!quick && (!validIndex(index) || tag(index) != jvm::CONSTANT_Fieldref)) return Verdict::failMark;
   if (resolved(index)) {
     const jvm::fieldblock* fb = cp_[index].fb;
     if (!fb || (((fb->access & jvm::ACC_STATIC) != 0) != isStaticForm) ||
@@ -779,6 +782,12 @@ Verdict Prescan::handle(const uint8_t s[4], uint32_t pc, uint32_t len) {
     case bc::kPutfield:
     case bc::kPutfieldQuickW:
       return field(op, index2, false, true);
+    case bc::kGetfieldQuick:
+    case bc::kGetfield2Quick:
+      return field(op, s[2], false, false, true);
+    case bc::kPutfieldQuick:
+    case bc::kPutfield2Quick:
+      return field(op, s[2], false, true, true);
     case bc::kInvokevirtual:
     case bc::kInvokespecial:
     case bc::kInvokestatic:

@@ -827,6 +827,39 @@ TEST(EmitRun, StringConstantsAreReadFromTheirSlots) {
   }
 }
 
+// A product with the constant 2.0 adds the other source to itself: java's
+// output on each processor model and at level 2 (edge values included);
+// at level 0, with jvmrun's options and with the dataflow passes, each
+// such method's listing has fadd ST, ST(0) and neither a multiply nor the
+// constant's load, whether the other source is a local or on the operand
+// stack (a field, an element, a sum, a widened float); a division by 0.5
+// that constant folding turns into the product by 2.0 as well.
+TEST(EmitRun, ProductsByTwoAreTheOtherSourceAddedToItself) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/Doublings.txt");
+  ASSERT_FALSE(expected.empty());
+  const std::initializer_list<const char*> methods = {"twice",   "twiceLeft", "twiceDouble", "twiceDoubleLeft",
+                                                      "kept",    "ofField",   "ofElement",   "intoField",
+                                                      "ofSum",   "widened"};
+  expectRunsAtLevelsZeroAndTwo("Doublings", expected, methods);
+  const std::pair<const char*, std::string> runs[] = {{"4", kLevelZero},
+                                                      {"6", jvmrun::kDefaultCompileOptions},
+                                                      {"6", "NINLINING;NPRIVATIZE;NMMI2JIT;NBUILTIN"}};
+  for (const auto& [type, options] : runs) {
+    SCOPED_TRACE(std::string(type) + " " + options);
+    const CompiledRun run = runCompiled("Doublings", type, {{"DARU_COMPILEOPT", options}});
+    EXPECT_EQ(run.result.compiled, expected);
+    for (const char* method : methods) {
+      SCOPED_TRACE(method);
+      const std::string text = methodListing(run.gen, "Doublings", method);
+      EXPECT_NE(text.find("fadd ST, ST(0)"), std::string::npos) << text;
+      EXPECT_EQ(text.find("fmul"), std::string::npos) << text;
+      EXPECT_EQ(text.find("fld1"), std::string::npos) << text;
+    }
+    const std::string half = methodListing(run.gen, "Doublings", "byHalf");
+    EXPECT_NE(half.find("fadd ST, ST(0)"), std::string::npos) << half;
+  }
+}
+
 // A block that reads a static of one class twice makes one initialisation
 // site: the second finds it made (the run still initialises the class once,
 // where the interpreter does).

@@ -20,6 +20,7 @@
 #include "torvane_fixture.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -191,6 +192,45 @@ TEST_F(FrontEndTest, StoresIntoArgumentSlotsAreRecorded) {
     HandBuilt m(vm, {ICONST_0, ISTORE_0, RETURN}, 2, false);
     ASSERT_EQ(m.prescan(), 0);
     EXPECT_TRUE(m.mi_.attr & MISINFO_RECEIVER_STORED);
+  }
+}
+
+// The quick field forms name their entry by byte 2 and get the instance
+// field treatment: an unresolved entry fails the prescan without a mark
+// (no resolver here), a resolved one passes, and a static field through
+// an instance form is left for a check at run time. IntArith's pool:
+// #34 field:I, #40 wide:J, #58 the static ints.
+TEST_F(FrontEndTest, QuickFieldFormsGetTheInstanceFieldTreatment) {
+  constexpr uint8_t kGetfieldQuick = 206, kPutfieldQuick = 207, kGetfield2Quick = 208, kPutfield2Quick = 209;
+  struct Case {
+    uint8_t op, index;
+    bool runtimeCheck;
+  };
+  const Case cases[] = {{kGetfieldQuick, 34, false}, {kPutfieldQuick, 34, false}, {kGetfield2Quick, 40, false},
+                        {kPutfield2Quick, 40, false}, {kGetfieldQuick, 58, true},   {kPutfieldQuick, 58, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.op) + " #" + std::to_string(c.index));
+    HandBuilt m(vm, {c.op, 0, c.index, RETURN});
+    EXPECT_EQ(m.prescan(), 1);
+    EXPECT_EQ(m.mb_.compile_status & MB_MALFORMED, 0u);
+  }
+  // An entry beyond the pool fails without a mark as well.
+  {
+    HandBuilt m(vm, {kGetfieldQuick, 0, 250, RETURN});
+    EXPECT_EQ(m.prescan(), 1);
+    EXPECT_EQ(m.mb_.compile_status & MB_MALFORMED, 0u);
+  }
+  testing::internal::CaptureStdout();
+  vm.runMain("IntArith");
+  testing::internal::GetCapturedStdout();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.op) + " #" + std::to_string(c.index));
+    HandBuilt m(vm, {c.op, 0, c.index, RETURN});
+    ASSERT_TRUE(jvm::cp_resolved(m.mb_.fb.clazz->constantpool, c.index));
+    ASSERT_EQ(m.prescan(), 0);
+    EXPECT_EQ((m.mi_.attr & MISINFO_RUNTIME_CHECK) != 0, c.runtimeCheck);
+    EXPECT_EQ(m.mi_.attr & MISINFO_UNRESOLVED, 0u);
+    EXPECT_EQ(m.mi_.n_code, 2u);
   }
 }
 

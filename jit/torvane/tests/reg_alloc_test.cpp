@@ -1,11 +1,13 @@
 // Frame offsets of locals and stack slots, the use counts that decide which
 // locals keep a slot, and the integer register search, victim choice,
 // spill and allocation, with the code they emit.
+#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "machine_code.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -433,6 +436,58 @@ TEST_F(RegAllocTest, TheBottomOfAFullX87StackGoesToItsStackSlot) {
   for (int i = 0; i < 8; ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(results[i], values[i]);
+  }
+}
+
+// exp and log of the top of a full x87 stack: the helper's working
+// register comes from the bottom, which goes to its operand-stack slot;
+// the result replaces the operand on top and every other value is kept.
+TEST_F(RegAllocTest, ExpAndLogOnAFullX87StackGiveUpTheBottomRegister) {
+  st.pass = 1;
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  struct Case {
+    int op;
+    double operand, want;
+  };
+  const Case cases[] = {{OPB_EXP, 0.5, std::exp(0.5)}, {OPB_LOG, 8.0, std::log(8.0)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    static double values[8];
+    static double results[8];
+    for (int i = 0; i < 7; ++i) values[i] = 30 + i;
+    values[7] = c.operand;
+    init_reg_manager(&st, minfo.wsid);
+    md.current_sp_offset = 0;
+    auto* block = static_cast<uint8_t*>(jit_code_alloc(512));
+    ASSERT_NE(block, nullptr);
+    {
+      code_write_window window(block, 512);
+      st.cp = block;
+      loadEight(values);
+      st.curr_fp_reg[0] = entry(OP_STACK, DATA_DOUBLE, 0, 1);  // operand-stack slot 1
+      set_curr_fp_reg_flags(&st, 0, kHeld | RF_DIRTY);
+      listed();
+      gen_op_fr(&st, c.op, 7);
+      const Lines code = listed();
+      ASSERT_FALSE(code.empty());
+      EXPECT_EQ(code[0], "fxch ST(7)");
+      EXPECT_EQ(code[2], "fstp real8 ptr [esp]");
+      EXPECT_EQ(code.back().rfind("call", 0), 0u) << code.back();
+      EXPECT_EQ(st.hw_fp_stack_bottom, 1);
+      EXPECT_EQ(st.hw_fp_stack_top, 8);
+      for (int p = 7; p >= 1; --p)
+        _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[st.curr_fp_reg[p].op_offset])), 1, 0);
+      _gen_fld_mm(&st, ESP, 0, 0, 0, 0);
+      _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[0])), 1, 0);
+      _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, -md.current_sp_offset, SZ_DWORD);
+      _gen_ret(&st);
+      ASSERT_TRUE(jit_code_seal(block, size_t(st.cp - block)));
+    }
+    torvane_test_run_code(block);
+    jit_code_free(block);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(results[i], values[i]) << i;
+    EXPECT_NEAR(results[7], c.want, 1e-15) << results[7];
   }
 }
 

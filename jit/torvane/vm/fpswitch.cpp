@@ -44,15 +44,17 @@ ofs_lookupswitch:
     .size ofs_lookupswitch, .-ofs_lookupswitch
 
     # ST0 = t: ST0 = 2 to the power t, the integer part by rounding with the
-    # current control word, the fraction through F2XM1.
+    # current control word, the fraction through F2XM1. One x87 register
+    # above t is used: the 1.0 is added from the machine stack.
 torvane_pow2:
     fld st(0)
     frndint
     fsub st(1), st
     fxch
     f2xm1
-    fld1
-    faddp
+    push 0x3f800000
+    fadd dword ptr [esp]
+    add esp, 4
     fscale
     fstp st(1)
     ret

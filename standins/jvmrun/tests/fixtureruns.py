@@ -52,6 +52,7 @@ PROGRAMS = [
     ("torvane", "DeadStores", None),
     ("torvane", "DeferredStores", None),
     ("torvane", "Disjunctions", None),
+    ("torvane", "Doublings", None),
     ("torvane", "ElementOperands", None),
     ("torvane", "ElementStores", None),
     ("torvane", "ExcludedCalls", None),

@@ -356,7 +356,13 @@ int gen_op_fr_mm(instgenattribute* st, int op, int treg, int base, int index, in
 int gen_op_fr(instgenattribute* st, int op, int treg) {
   JIT_CHECK(st_f86(st, treg) == FPR0);
   auto helper = [st](int slot, bool needsRoom) {
-    if (needsRoom) JIT_CHECK(NUMBER_OF_FP_WORK_REG - (st->hw_fp_stack_top - st->hw_fp_stack_bottom) >= 1);
+    // The helper works in one x87 register above its operand: a full stack
+    // gives up its bottom register, an operand-stack value, to its slot
+    // (the operand stays on top at its position).
+    auto nFree = [st] { return NUMBER_OF_FP_WORK_REG - (st->hw_fp_stack_top - st->hw_fp_stack_bottom); };
+    if (needsRoom && nFree() == 0 && st->curr_fp_reg[st->hw_fp_stack_bottom % NUMBER_OF_FP_WORK_REG].op_otype == OP_STACK)
+      spillout_hw_fp_stack_bottom(st, 1);
+    if (needsRoom) JIT_CHECK(nFree() >= 1);
     bool reopen = false;
     leave_cs_scope_for_barrier(st, &reopen);
     const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);

@@ -256,6 +256,15 @@ void finish(instgenattribute* st, const oprnd& t, int p, bool mayBeWide, codeatt
   _free_fp_reg(st, p, 0, 0, 1);
 }
 
+// Whether a source is the constant 2.0: the float literal, or a value of
+// the constant pool (a double's high word first).
+bool isTwo(const oprnd& op) {
+  if (is_op_rawimmediate(op)) return op.op_offset == 2;
+  if (!is_op_memimmediate(op) || !op.op_offset) return false;
+  const auto* words = reinterpret_cast<const uint32_t*>(uintptr_t(op.op_offset));
+  return words[0] == 0x40000000u && (!is_op_double(op) || words[1] == 0);
+}
+
 // The register p popped (it held a value no longer needed).
 void drop(instgenattribute* st, int p) {
   JIT_CHECK(p == topOf(st));
@@ -300,8 +309,58 @@ int merge_constant_stores(instgenattribute* st, oprnd* t, const oprnd& s1, int p
 
 }  // namespace
 
+namespace {
+
+// A constant 2.0 pushed, or moved into a temporary, for the product right
+// after it alone: the product's other source (a local, or the
+// operand-stack entry below the constant, which is the top while the
+// constant is not pushed) is added to itself in place of both
+// quadruples, and the constant is never loaded. Answers whether the
+// product was taken.
+bool doubled_product(instgenattribute* st, const oprnd& t, const oprnd& s1, codeattribute** quad) {
+  if (!quad || !isTwo(s1) || ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP)) return false;
+  const unit& made = (*quad)->q.destination;
+  if (unitClass(made) != MC_STACKTOP && (unitClass(made) != MC_LOCAL || !is_op_local(t))) return false;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  const int i = st->codeattr_idx;
+  if (i < 0 || i + 1 >= bb->n_code || &bb->code[i] != quad) return false;
+  codeattribute** next = &bb->code[i + 1];
+  const codeattribute* c = *next;
+  const uint8_t opc = quad_opcode(c);
+  if ((c->q.flags & QUAD_REMOVED) || (opc != OPC_FOP2 && opc != OPC_DOP2) || c->operand != OPB_MUL ||
+      (c->q.flags & 3) != OPERANDS_TWO || (c->q.flags2 & QUAD_REUSE_STACKTOP) ||
+      (opc == OPC_DOP2) != is_op_double(t))
+    return false;
+  // The product reads the constant as the stack top, or from the
+  // temporary (none of the method's own locals) at its last use.
+  auto isConstant = [st, &made](const unit& u) {
+    if (unitClass(made) == MC_STACKTOP) return unitClass(u) == MC_STACKTOP;
+    return unitClass(u) == MC_LOCAL && u.data == made.data && u.data >= st->mb->nlocals &&
+           Get_lastuse_tag(u.tag) && !(u.tag & UNIT_MEMOP_MARK);
+  };
+  const bool constantFirst = isConstant(c->q.first);
+  if (constantFirst == isConstant(c->q.second)) return false;
+  const unit& other = constantFirst ? c->q.second : c->q.first;
+  if ((unitClass(other) == MC_STACKTOP || unitClass(other) == MC_ARGUMENT) &&
+      (st->hw_fp_stack_top == st->hw_fp_stack_bottom || !isStackEntry(st, topOf(st))))
+    return false;
+  oprnd product, first, second;
+  set_fp_oprnds(st, next, &product, &first, &second);
+  st->codeattr_idx = i + 1;
+  if (jit_pass_channel(st, CH_CODE))
+    jit_pass_code_printf(st, "GEN_Q: %cOP2(*) (idx: %d) by 2.0 as the other source added to itself\n",
+                         opc == OPC_DOP2 ? 'D' : 'F', i + 1);
+  const int a = source_reg(st, constantFirst ? second : first, next);
+  gen_op_fr_fr(st, OPB_ADD, a, a, NO_POP);
+  finish(st, product, a, true, next);
+  return true;
+}
+
+}  // namespace
+
 int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   settle(st);
+  if (doubled_product(st, *t, *s1, quad)) return 1;
   const int p = source_reg(st, *s1, quad);
   oprnd last = *t;
   const int merged = merge_constant_stores(st, &last, *s1, p, quad);
@@ -375,10 +434,24 @@ bool fop2_same_local(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
   return true;
 }
 
+// A product with the constant 2.0 as the other source added to itself on
+// the top: doubling is exact, so the sum rounds as the product does, and
+// the constant is never loaded.
+bool fop2_by_two(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (op != OPB_MUL) return false;
+  const oprnd* other = isTwo(*s2) ? s1 : isTwo(*s1) ? s2 : nullptr;
+  if (!other) return false;
+  const int a = source_reg(st, *other, quad);
+  gen_op_fr_fr(st, OPB_ADD, a, a, NO_POP);
+  finish(st, *t, a, true, quad);
+  return true;
+}
+
 }  // namespace
 
 void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   settle(st);
+  if (fop2_by_two(st, op, t, s1, s2, quad)) return;
   if (fop2_same_local(st, op, t, s1, s2, quad)) return;
   if (fop2_with_memop(st, op, t, s1, s2, quad)) return;
   int a, b;
