@@ -206,7 +206,7 @@ std::int32_t Component::buildParts() {
     made.push_back(parent->addChild(std::make_unique<PartObject>(definition, parent, factory_, this)));
   }
   if (const std::int32_t rc = numberActionLinks(made)) return rc;
-  return rootPart_->create(true);
+  return rootPart_->create(helpWindow_.get(), true);
 }
 
 // Definitions below level 300 leave the subroutine numbers of the listed
@@ -244,7 +244,7 @@ std::int32_t Component::createPart(const std::string& windowName, const std::str
   *out = nullptr;
   PartObject* part = rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
   if (!part) return VUVRT_RC_OBJECT_NOT_DEFINED;
-  if (const std::int32_t rc = part->create(false)) {
+  if (const std::int32_t rc = part->create(helpWindow_.get(), false)) {
     // Nothing half-made stays: the next open of the part starts afresh.
     if (rc != VUVRT_RC_DYNAMIC_EXISTS) part->destroyDynamicParts();
     return rc;

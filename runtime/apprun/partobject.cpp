@@ -1,8 +1,11 @@
 // Part objects: restoring, creating, finding and destroying parts.
 #include "runtime/apprun/partobject.h"
 
-#include "platform/classlib/gui/iwindow.h"
 #include <cstring>
+
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/iwindow.h"
 
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/partfactory.h"
@@ -40,6 +43,8 @@ std::uint32_t PartObject::numberAttribute(const char* name, std::uint32_t fallba
 std::int32_t PartObject::createPersistentPart() {
   if (persistent_) return VUVRT_RC_OK;
   partrun::PControl* made = nullptr;
+  // The factory's exceptions end here as codes: they would otherwise leave
+  // the run time's C interface, which answers codes only.
   try {
     if (const std::int32_t rc = factory_->createPersistent(className_, &made)) return rc;
   } catch (const DuvExBadVendorType&) {
@@ -47,17 +52,25 @@ std::int32_t PartObject::createPersistentPart() {
   } catch (const DuvException&) {
     return VUVRT_RC_RESOURCES;
   }
-  // A failed restore leaves no half-filled part: the new part is kept only
-  // once its record was read whole.
-  std::unique_ptr<partrun::PControl> fresh(made);
+  // The part stays also when its record is refused, so that a later create
+  // goes on to the live part instead of failing on the record again.
+  persistent_.reset(made);
   try {
-    fresh->restore(definitionText_.c_str());
+    persistent_->restore(definitionText_.c_str());
   } catch (const partrun::PControl::ExBadPersistentData&) {
     return VUVRT_RC_BAD_PART_DATA;
   } catch (const partrun::PControl::ExIncompatibleVersion&) {
     return VUVRT_RC_BAD_PART_DATA;
   }
-  persistent_ = std::move(fresh);
+  return VUVRT_RC_OK;
+}
+
+std::int32_t PartObject::createPersistentParts() {
+  if (!isRoot_ && !persistent_)
+    if (const std::int32_t rc = createPersistentPart()) return rc;
+  if (dynamic_) return VUVRT_RC_OK;
+  for (const auto& child : children_)
+    if (const std::int32_t rc = child->createPersistentParts()) return rc;
   return VUVRT_RC_OK;
 }
 
@@ -66,6 +79,9 @@ std::int32_t PartObject::createDynamicPart() {
   CREATEDCONTROLOPTIONS options;
   options.fWindowPart = isWindow_ ? 1 : 0;
   controlkit::DControl* parentPart = isWindow_ ? nullptr : parent_->dynamic_;
+  // A window's resources (icon, accelerators) come from its component's
+  // resource library.
+  if (isWindow_ && component_) IApplication::current().setUserResourceLibrary(component_->name().c_str());
   controlkit::DControl* made = nullptr;
   const std::int32_t rc = factory_->createDynamic(className_, windowName_.c_str(), this, parentPart, parentPart,
                                                   component_, &options, &made);
@@ -77,7 +93,7 @@ std::int32_t PartObject::createDynamicPart() {
   return VUVRT_RC_OK;
 }
 
-std::int32_t PartObject::create(bool immediateOnly) {
+std::int32_t PartObject::create(IHTMLHelpWindow* helpWindow, bool immediateOnly) {
   if (!isRoot_) {
     if (const std::int32_t rc = createPersistentPart()) return rc;
     if (immediateOnly && numberAttribute("IMMEDIATE", 1) == 0) return VUVRT_RC_OK;
@@ -89,13 +105,22 @@ std::int32_t PartObject::create(bool immediateOnly) {
   }
   std::int32_t result = VUVRT_RC_OK;
   for (const auto& child : children_) {
-    result = child->create(isRoot_ && immediateOnly);
+    result = child->create(helpWindow, isRoot_ && immediateOnly);
     if (result != VUVRT_RC_OK) break;
   }
   if (isWindow_ && dynamic_) {
-    if (IWindow* window = dynamic_->window(); window && numberAttribute("VISIBLE", 0) == 1) {
-      window->show(true);
-      window->refresh();
+    if (IWindow* window = dynamic_->window()) {
+      if (helpWindow) {
+        try {
+          helpWindow->setAssociatedWindow(window);
+        } catch (const IException&) {
+          // Help the window cannot have leaves it working without.
+        }
+      }
+      if (numberAttribute("VISIBLE", 0) == 1) {
+        window->show(true);
+        window->refresh();
+      }
     }
   }
   return result;
@@ -119,6 +144,17 @@ PartObject* PartObject::findByName(const std::string& windowName, const std::str
   }
   for (const auto& child : children_)
     if (PartObject* found = child->findByName(windowName, partName, level + 1)) return found;
+  return nullptr;
+}
+
+PartObject* PartObject::childAt(unsigned index) const {
+  return index >= 1 && index <= children_.size() ? children_[index - 1].get() : nullptr;
+}
+
+PartObject* PartObject::findById(std::uint32_t id) {
+  if (partId_ == id) return this;
+  for (const auto& child : children_)
+    if (PartObject* found = child->findById(id)) return found;
   return nullptr;
 }
 

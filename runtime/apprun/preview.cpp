@@ -305,7 +305,10 @@ void PrintPreviewWindow::drawPart(PartObject* part, QPainter* painter, bool toSc
         }
         PreviewFigure f;
         f.kind = PreviewFigure::Image;
-        f.picture = picture;
+        // The preview shows the picture as the printer renders it; without a
+        // printer it is left out.
+        f.picture = toScreen ? printer_.printerRoundTrip(picture, this) : picture;
+        if (f.picture.isNull()) return;
         f.box = toScreen ? QRect(minX + 1, minY + 1, w * scalePercent_ / 100, ph * scalePercent_ / 100)
                          : QRect(minX + 1, minY + 1, scaled(w, printerPpi_.width(), screenX),
                                  scaled(ph, printerPpi_.height(), screenY));

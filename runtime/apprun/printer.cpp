@@ -8,7 +8,9 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QImage>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
@@ -233,6 +235,21 @@ int PrinterSelection::screenPixelsPerInchY() {
 void PrinterSelection::setScreenPixelsPerInch(int x, int y) {
   screenX_ = x;
   screenY_ = y;
+}
+
+QImage PrinterSelection::printerRoundTrip(const QImage& picture, QWidget* owner) {
+  if (picture.isNull() || !openPrinter(owner)) return QImage();
+  QImage paper(picture.size(), QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  QPainter(&paper).drawImage(0, 0, picture);
+  QImage::Format device = QImage::Format_RGB888;
+  switch (bitsPerPixel()) {
+    case 1: device = QImage::Format_Mono; break;
+    case 8: device = QImage::Format_Grayscale8; break;
+    case 16: device = QImage::Format_RGB16; break;
+    default: break;
+  }
+  return paper.convertToFormat(device).convertToFormat(QImage::Format_RGB32);
 }
 
 std::string PrinterSelection::printPages(PrintClient& client, QWidget* owner, const std::string& documentName,

@@ -11,6 +11,7 @@
 #include "platform/win/exports.h"
 
 class IGraphicContext;
+class QImage;
 class QWidget;
 
 namespace apprun {
@@ -70,6 +71,11 @@ public:
   // could be opened or the document not written.
   std::string printPages(PrintClient& client, QWidget* owner, const std::string& documentName, int pageCount,
                          void* data);
+
+  // The picture as the chosen printer's device renders it (on white paper,
+  // in its colour bits per pixel), back in the screen's format; a null
+  // image when no printer opens.
+  QImage printerRoundTrip(const QImage& picture, QWidget* owner);
 
 private:
   // Opens the printer, asking with the dialog while it cannot be: the

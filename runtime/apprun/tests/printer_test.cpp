@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QImage>
 #include <QPainter>
 #include <QTimer>
 
@@ -116,6 +117,32 @@ TEST_F(Printers, MeasuresAreThoseOfAnA4PageAt96Dots) {
   printer.setScreenPixelsPerInch(120, 110);
   EXPECT_EQ(printer.screenPixelsPerInchX(), 120);
   EXPECT_EQ(printer.screenPixelsPerInchY(), 110);
+}
+
+// The preview shows a picture as the printer renders it: on white paper,
+// in the printer's 24 bits; with no printer that opens there is none.
+TEST_F(Printers, APictureGoesThroughThePrintersFormatOrIsNone) {
+  QImage picture(3, 2, QImage::Format_ARGB32);
+  picture.fill(Qt::transparent);
+  picture.setPixel(0, 0, qRgba(10, 200, 30, 255));
+  picture.setPixel(1, 0, qRgba(255, 0, 0, 128));
+  apprun::PrinterSelection printer;
+  const QImage shown = printer.printerRoundTrip(picture, nullptr);
+  ASSERT_EQ(shown.size(), QSize(3, 2));
+  struct Case {
+    int x, y;
+    QRgb rgb;
+  };
+  for (const Case& k : {Case{0, 0, qRgb(10, 200, 30)}, Case{2, 1, qRgb(255, 255, 255)}})
+    EXPECT_EQ(shown.pixel(k.x, k.y), k.rgb) << k.x << "," << k.y;
+  EXPECT_EQ(qRed(shown.pixel(1, 0)), 255);
+  EXPECT_NEAR(qGreen(shown.pixel(1, 0)), 127, 1);  // half red over white
+
+  install("device", "Office,PDFDRV," + (dir_.path() / "gone").string(), "windows");
+  apprun::PrinterSelection none;
+  DialogAnswer cancel("");
+  EXPECT_TRUE(none.printerRoundTrip(picture, nullptr).isNull());
+  EXPECT_EQ(cancel.shown, 1);
 }
 
 TEST_F(Printers, EachPrintIsANewDocumentOfItsPages) {

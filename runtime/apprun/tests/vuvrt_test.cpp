@@ -7,10 +7,13 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include "platform/classlib/gui/headless/iheadless.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/library.h"
 #include "platform/testsupport/testsupport.h"
@@ -428,6 +431,83 @@ apprun::PartObject* partOf(void* handle) {
 }
 
 }  // namespace
+
+// The part tree of a component: children by 1-based index, parts by id,
+// windows associated with the component's help and given its resources.
+TEST_F(RunTime, PartTreeFindsItsPartsAndServesItsWindows) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESShown x 1 0 2\nMAIN MAIN\n"
+           "KAPESEntryField x 2 1 0\nNAME MAIN\n"
+           "KAPESEntryField x 3 1 0\nCITY MAIN\n"
+           "KAPESShown x 4 0 1\nLATER LATER IMMEDIATE=0\n"
+           "KAPESEntryField x 5 4 0\nINSIDE LATER\n");
+  std::ofstream(dir_.path() / "ORDERS.HLP", std::ios::binary) << ".panel 1 Orders\n<p>The orders.</p>\n";
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  auto* component = static_cast<apprun::Component*>(c);
+  apprun::PartObject* root = component->partTree();
+  ASSERT_NE(root, nullptr);
+  apprun::PartObject* main = root->childAt(1);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(root->childCount(), 2u);
+  EXPECT_EQ(main->childCount(), 2u);
+  EXPECT_EQ(main->childAt(2)->partName(), "CITY");
+  for (unsigned outside : {0u, 3u}) EXPECT_EQ(main->childAt(outside), nullptr) << outside;
+  struct Case {
+    std::uint32_t id;
+    const char* part;
+  };
+  for (const Case& k : {Case{0, "ROOT"}, Case{1, "MAIN"}, Case{3, "CITY"}, Case{5, "INSIDE"}, Case{9, nullptr}}) {
+    apprun::PartObject* found = root->findById(k.id);
+    EXPECT_EQ(found ? found->partName() : std::string("none"), k.part ? k.part : "none") << k.id;
+  }
+
+  // Each window made becomes the help window's associated window; the
+  // window made last holds it. Its resources come from the component's library.
+  ASSERT_NE(component->helpWindow(), nullptr);
+  IWindow* mainWindow = main->queryDControl()->window();
+  EXPECT_NE(IHTMLHelpWindow::helpWindow(mainWindow), nullptr);
+  EXPECT_EQ(std::string(IApplication::current().userResourceLibrary().fileName()), "ORDERS");
+  void* later = nullptr;
+  ASSERT_EQ(VuvRtOpenObject(c, "LATER", "LATER", &later), 0);
+  EXPECT_NE(IHTMLHelpWindow::helpWindow(partOf(later)->queryDControl()->window()), nullptr);
+  EXPECT_EQ(IHTMLHelpWindow::helpWindow(mainWindow), nullptr);
+  IApplication::current().setUserResourceLibrary(nullptr);
+}
+
+// Restoring a tree: every part's record is read; a refused record answers
+// 47 and stops the walk, but its persistent part stays, so the next
+// create goes on to the live part. A created part's subtree is left alone.
+TEST_F(RunTime, PersistentPartsAreRestoredAndARefusedOneStays) {
+  apprun::PartFactory* factory = apprun::context()->factory.get();
+  auto definition = [](const char* type, std::uint32_t id, std::uint32_t parent, const char* record) {
+    apprun::PartDefinition d;
+    d.className = type;
+    d.id = id;
+    d.parentId = parent;
+    d.record = record;
+    std::istringstream words(record);
+    words >> d.name >> d.windowName;
+    return d;
+  };
+  apprun::PartObject root(nullptr);
+  apprun::PartObject* main = root.addChild(std::make_unique<apprun::PartObject>(
+      definition("KAPESFrameWindow", 1, 0, "MAIN MAIN"), &root, factory, nullptr));
+  apprun::PartObject* name = main->addChild(std::make_unique<apprun::PartObject>(
+      definition("KAPESEntryField", 2, 1, "NAME MAIN BAD"), main, factory, nullptr));
+  apprun::PartObject* city = main->addChild(std::make_unique<apprun::PartObject>(
+      definition("KAPESEntryField", 3, 1, "CITY MAIN"), main, factory, nullptr));
+  EXPECT_EQ(root.createPersistentParts(), 47);
+  EXPECT_NE(main->persistentPart(), nullptr);
+  EXPECT_NE(name->persistentPart(), nullptr);
+  EXPECT_EQ(city->persistentPart(), nullptr);  // after the refused one
+  EXPECT_EQ(root.create(nullptr, false), 0);
+  EXPECT_TRUE(name->isLive());
+  EXPECT_TRUE(city->isLive());
+  EXPECT_EQ(root.createPersistentParts(), 0);
+  EXPECT_EQ(root.create(nullptr, false), 21);
+}
 
 // An opened part saved visible is shown once its "CREATE" has run, a part
 // inside a window as a window is; one saved hidden, or of a type without

@@ -609,19 +609,28 @@ AnimationControlDControl::AnimationControlDControl(const PartSetting& s, const I
   picture_->sizeTo(ISize(kClipWidth, kClipHeight));
 }
 
-AnimationControlDControl::~AnimationControlDControl() {
-  if (device_) device_->setFrameHandler({});
-  if (device_ && !clipFileName_.empty()) device_->close();
+AnimationControlDControl::~AnimationControlDControl() { closeClip(); }
+
+void AnimationControlDControl::closeClip() {
+  if (!device_) return;
+  device_->setFrameHandler({});
+  if (clipOpen_) device_->close();
+  clipOpen_ = false;
 }
 
 bool AnimationControlDControl::openAnimation(const IString& name) {
-  const IString wanted = name;  // the name may be the part's own
-  if (device_) device_->setFrameHandler({});
-  if (device_ && !clipFileName_.empty()) device_->close();
-  // The old clip is gone whatever the new one does.
-  clipFileName_ = IString();
+  // A bare name is the clip's beside the component's help library.
+  std::string wanted = name.str();
+  if (wanted.find_first_of("\\/") == std::string::npos && component()) {
+    const std::string help = component()->helpFileName().str();
+    const std::size_t last = help.find_last_of("\\/");
+    if (last != std::string::npos) wanted = help.substr(0, last + 1) + wanted;
+  }
+  // The old clip is gone whatever the new one does; its name stays until
+  // another clip opens.
+  closeClip();
   picture_->setPicture(QImage());
-  const std::string given(IString::strip(wanted).c_str());
+  const std::string given(IString::strip(IString(wanted.c_str())).c_str());
   const int type = controlkit::AAudio::mediaTypeOf(given);
   if (type < 0) return false;
   const std::string path = controlkit::resolvePicturePath(given);
@@ -637,7 +646,8 @@ bool AnimationControlDControl::openAnimation(const IString& name) {
     picture_->setPicture(QImage());
     return false;
   }
-  clipFileName_ = wanted;
+  clipOpen_ = true;
+  clipFileName_ = IString(wanted.c_str());
   // Playing on open, or standing at the first frame, which then shows.
   if (style_ & 4) device_->playRepeating();
   else device_->pause();
@@ -680,7 +690,7 @@ std::int32_t AnimationControlDControl::setAttributeValue(const char* name, VUV_A
     window_->refresh(IWindow::immediate);
   } else if (isNamed(name, "FILENAME")) {
     openAnimation(stringAt(value));
-  } else if (isNamed(name, "ANIMATE") && device_ && !clipFileName_.empty()) {
+  } else if (isNamed(name, "ANIMATE") && device_ && clipOpen_) {
     if (numberAt(value) == 1) {
       device_->seek(0);
       device_->playRepeating();

@@ -138,7 +138,9 @@ public:
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
   // Opens a clip, closing the one before, and shows its first picture; a
-  // failed open leaves no clip, no name and no picture. True when opened.
+  // failed open leaves no clip and no picture, and the name of the clip
+  // before. A bare name is looked for in the folder of the component's help
+  // library. True when opened.
   bool openAnimation(const IString& name);
   const IString& clipFileName() const { return clipFileName_; }
   std::uint32_t style() const { return style_; }
@@ -150,11 +152,13 @@ public:
 private:
   // Shows a picture of the clip, the part's window taking its size.
   void showPicture(int width, int height, const std::uint32_t* pixels);
+  void closeClip();
 
   std::unique_ptr<ICanvas> window_;
   std::unique_ptr<controlkit::APictureWindow> picture_;
   std::unique_ptr<controlkit::MediaDevice> device_;
   IString clipFileName_;
+  bool clipOpen_ = false;
   std::uint32_t style_;
 };
 

@@ -401,7 +401,7 @@ TEST_F(MediaParts, PanelButtonsAndSlidersDriveALinkedAudioPart) {
   EXPECT_EQ(recorder.ids, std::vector<unsigned long>{8});
 }
 
-TEST_F(MediaParts, AnimationControlOpensPlaysAndForgetsAClipItCannotOpen) {
+TEST_F(MediaParts, AnimationControlOpensPlaysAndKeepsTheNameOfAClipItCannotOpen) {
   struct StyleCase {
     std::uint32_t record, word;
   };
@@ -423,13 +423,47 @@ TEST_F(MediaParts, AnimationControlOpensPlaysAndForgetsAClipItCannotOpen) {
   EXPECT_EQ(std::count(clip->calls().begin(), clip->calls().end(), "play"), 2);
   EXPECT_EQ(std::count(clip->calls().begin(), clip->calls().end(), "stop"), 1);
   EXPECT_EQ(setNumber(*anim, "AUTOPLAY", 1), 0);
-  // A clip that cannot be opened closes the old one and leaves no name.
+  // A clip that cannot be opened closes the old one and keeps its name;
+  // nothing plays and the part's end closes nothing more.
   EXPECT_EQ(setText(*anim, "FILENAME", file("missing.avi")), 0);
   EXPECT_EQ(clip->calls().back(), "close");
   ASSERT_EQ(anim->queryAttributeValue("FILENAME", &type, &name), 0);
-  EXPECT_EQ(name.str(), "");
+  EXPECT_EQ(name.str(), file("clip.avi"));
+  EXPECT_EQ(setNumber(*anim, "ANIMATE", 1), 0);
+  EXPECT_EQ(clip->calls().back(), "close");
   EXPECT_EQ(setNumber(*anim, "FILENAME", 1), 28);
   EXPECT_EQ(setNumber(*anim, "WIDTH", 10, controlkit::VUV_LONG), 2);
+}
+
+// A bare clip name is the clip beside the component's help library; a
+// name with a folder, or a help path without one, is taken as it is.
+TEST_F(MediaParts, ABareClipNameIsLookedForBesideTheHelpLibrary) {
+  QTemporaryDir help;
+  ASSERT_TRUE(help.isValid());
+  const std::string helpFolder = help.path().toStdString() + "/";
+  std::ofstream(helpFolder + "reel.avi") << "RIFF";
+  const std::string record = "Anim Win1 9 0 262144 30 50 1 8 %&&% 0";
+  auto* anim = dynamic_cast<AnimationControlDControl*>(make("KAPESAnimationControl", record, frame));
+  ASSERT_TRUE(anim);
+  struct Case {
+    std::string helpFile, name, opened;  // opened "": no clip opens
+  };
+  const Case cases[] = {
+      {helpFolder + "ORDERS.HLP", "reel.avi", helpFolder + "reel.avi"},
+      {helpFolder + "ORDERS.HLP", file("clip.avi"), file("clip.avi")},
+      {"ORDERS.HLP", "reel.avi", ""},  // no folder: the current one, which has none
+      {"", "reel.avi", ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.helpFile + " " + k.name);
+    component.helpFile = k.helpFile;
+    EXPECT_EQ(anim->openAnimation(IString(k.name.c_str())), !k.opened.empty());
+    if (!k.opened.empty()) {
+      EXPECT_EQ(anim->clipFileName().str(), k.opened);
+      const std::string& open = device()->calls().front();
+      EXPECT_EQ(open.substr(open.find(' ', 5) + 1), k.opened);
+    }
+  }
 }
 
 TEST_F(MediaParts, OldAudioRecordsNeedTheParentForTheirPlace) {

@@ -77,6 +77,7 @@ public:
   }
   void showMessage(const char* text, char, char*) override { messages.push_back(std::string("TEXT ") + text); }
   bool selectionBoxShown() override { return boxShown; }
+  IString helpFileName() override { return IString(helpFile.c_str()); }
   bool closeWindowPart(PartObject* window, bool endApplication) override {
     closes.push_back(std::string(endApplication ? "END " : "CLOSE ") +
                      (window && window->queryDControl() ? window->queryDControl()->partName() : "?"));
@@ -99,6 +100,7 @@ public:
   bool takesClose = false;
   bool throwOnLink = false;
   bool boxShown = false;
+  std::string helpFile;  // the path of the component's help library
 };
 
 // Records of the served types as the designer writes them (major 6).
