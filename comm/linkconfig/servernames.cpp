@@ -110,21 +110,27 @@ int ccSetMerrowServerName(const char* host, const char* newName) {
     const std::string hostName(host ? host : "");
     ActiveServerRecord* r = daemonServerOf(hostName);
     if (!r) return kNoSuchServer;
-    linkdialogs::writeText(r->name, sizeof r->name, name);
-    linkdialogs::writeText(r->xcb.bytes + xcb::kDaemonServerName, linkdialogs::kNameWidth, name);
-
+    // The host's word in the server order becomes the new name. An order that
+    // would no longer fit its field refuses the name, before anything
+    // changes: the order never names a server that is gone.
     std::istringstream in(getText(kServerOrder, kServerOrderWidth));
     std::vector<std::string> words;
     for (std::string w; in >> w;) words.push_back(w);
     const auto at = std::find(words.begin(), words.end(), hostName);
+    std::string order;
     if (at != words.end()) {
       std::string before, after;
       for (auto it = words.begin(); it != at; ++it) before += (before.empty() ? "" : " ") + *it;
       for (auto it = at + 1; it != words.end(); ++it) after += (after.empty() ? "" : " ") + *it;
-      const std::string order = before + " " + name + " " + after;
-      // An order that would no longer fit its field is left as it was.
-      if (order.size() + 1 <= kServerOrderWidth) setText(kServerOrder, kServerOrderWidth, order);
+      order = before + " " + name + " " + after;
+      if (order.size() + 1 > kServerOrderWidth) {
+        logError("ccSetMerrowServerName: BufferLength error, rc=1");
+        return kFailure;
+      }
     }
+    linkdialogs::writeText(r->name, sizeof r->name, name);
+    linkdialogs::writeText(r->xcb.bytes + xcb::kDaemonServerName, linkdialogs::kNameWidth, name);
+    if (at != words.end()) setText(kServerOrder, kServerOrderWidth, order);
     return kSuccess;
   });
 }

@@ -77,4 +77,13 @@ TEST_F(ServerNames, DaemonServersAreFoundAndRenamedByHost) {
   EXPECT_EQ(getText(kServerOrder, kServerOrderWidth), "CHAN NEWNAME ");
   EXPECT_EQ(ccSetMerrowServerName("sysa.example.com", "TOOLONGNAME"), 133);
   EXPECT_EQ(ccSetMerrowServerName("CHAN", "X"), 1025);
+
+  // An order with no room for a longer name refuses it and changes nothing.
+  registerDaemon("B", "b");
+  const std::string full = std::string(kServerOrderWidth - 4, 'W') + " b ";
+  setText(kServerOrder, kServerOrderWidth, full);
+  EXPECT_EQ(ccSetMerrowServerName("b", "LONGER"), 133);
+  EXPECT_EQ(getText(kServerOrder, kServerOrderWidth), full);
+  EXPECT_NE(SMSDLGactive("B"), nullptr);
+  EXPECT_EQ(SMSDLGactive("LONGER"), nullptr);
 }
