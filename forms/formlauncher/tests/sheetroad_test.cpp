@@ -233,3 +233,23 @@ TEST(PropertiesRoad, TheValuesListOrdersAndDeletesTheValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column heading line emptied on its page goes where the others keep
+// their places: the middle one of three, the last moving up; saved so.
+TEST(PropertiesRoad, AnEmptiedMiddleHeadingLineIsTakenOut) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            ORD            7S 0       COLHDG('Order' 'Number' 'Main')\n";
+  const Opened opened = openDesigner(
+      "sheet-headings", "PFH.pf", source,
+      toNotebookOf("PFH.pf", "ORD", false) +
+          "click Column headings\nwait 300\nclick Number\nkey End\nkey Shift+Home\nkey Delete\nkey Tab\nwait 300\n"
+          "expect Main\ndump\nclick PFREC\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("COLHDG('Order' 'Main')\n"), std::string::npos) << opened.saved << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"Main\" enabled"), std::string::npos) << opened.run.out;
+}
+
+}  // namespace
