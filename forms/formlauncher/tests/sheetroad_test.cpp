@@ -175,7 +175,8 @@ TEST(PropertiesRoad, NewOnTheAttributesPageAddsOnlyWhatTheFieldLacks) {
 }
 
 // The Editing page of a DATE constant with EDTCDE(Y) shows today's date
-// edited by the code as its example; the file is written back unchanged.
+// edited by the code as its example (a leading zero of the month left
+// blank); the file is written back unchanged.
 TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
   const char* source =
       "     A                                      DSPSIZ(24 80 *DS3)\n"
@@ -184,7 +185,7 @@ TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
   const Opened opened = openDesigner("sheet-dateedit", "DE.dds", source,
                                      toNotebookOf("DE.dds", "DATE", true) + "click Editing\nwait 300\ndump\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-  EXPECT_TRUE(std::regex_search(opened.run.out, std::regex("QLineEdit \"\" \"[0-9]{2}/[0-9]{2}/[0-9]{2}\" enabled")))
+  EXPECT_TRUE(std::regex_search(opened.run.out, std::regex("QLineEdit \"\" \"[ 1-9][0-9]/[0-9]{2}/[0-9]{2}\" enabled")))
       << opened.run.out;
   EXPECT_EQ(opened.saved, source);
 }
