@@ -228,6 +228,7 @@ FrameClient::~FrameClient() {
   ClientServices::removeWorkbookPage = nullptr;
   ClientServices::currentWorkbookPage = nullptr;
   ClientServices::turnToWorkbookPage = nullptr;
+  ClientServices::showWorkbookPage = nullptr;
   ClientServices::showHelpPanel = nullptr;
   outlineHandler_.reset();
   if (source) book->associateSourceWindow(nullptr);
@@ -269,6 +270,9 @@ void FrameClient::installServices() {
   ClientServices::currentWorkbookPage = [this] { return book ? book->currentPageHandle() : 0ul; };
   ClientServices::turnToWorkbookPage = [this](unsigned long handle) {
     if (book) book->turnToPageOf(handle);
+  };
+  ClientServices::showWorkbookPage = [this](IWindow* page) {
+    if (book) book->showDetailsPage(page);
   };
   ClientServices::showHelpPanel = [](unsigned long panel) {
     // A panel the help lacks is told in the information area.

@@ -38,7 +38,10 @@ Workbook::~Workbook() {
   pageHandler->stopHandlingEventsFor(&client);
   building = 1;
   while (totalPages() > 0) dropTab(totalPages() - 1);
-  details.reset();
+  // The tab is gone: the page the outline keeps goes with the workbook.
+  if (details && LumoClientWindow::focusedpage == details) LumoClientWindow::focusedpage = nullptr;
+  details = nullptr;
+  if (LumoTreeViewPage* tree = client.treePage()) tree->setWorkbookPage(nullptr);
   page.reset();
   listing.reset();
 }
@@ -272,39 +275,55 @@ void Workbook::showNode(AnynodeContainer* item) {
   const int wasBuilding = building;
   building = 1;
   if (details) {
-    setPageWindow(0, nullptr);
-    if (LumoClientWindow::focusedpage == details.get()) LumoClientWindow::focusedpage = nullptr;
-    details.reset();
+    placeDetails(nullptr);
     detailsNode = nullptr;
   }
   // Its list gone, the details tab is on top again when it was before.
   if (shown && item && topPage() == 0) {
     const bool physical = DDSModel::isPF() != 0;
+    CommonDetailsViewPage* next = nullptr;
     switch (kind) {
-      case Kind::fieldCtnr: details = std::make_unique<FieldKeywordsDetailPage>(*item, this, this); break;
+      case Kind::fieldCtnr: next = new FieldKeywordsDetailPage(*item, this, this); break;
       case Kind::recordCtnr:
-        if (physical) details = std::make_unique<PFFieldsDetailPage>(*item, this, this);
-        else details = std::make_unique<DSPFFieldsDetailPage>(*item, this, this);
+        if (physical) next = new PFFieldsDetailPage(*item, this, this);
+        else next = new DSPFFieldsDetailPage(*item, this, this);
         break;
-      case Kind::groupCtnr: details = std::make_unique<DSPFRecordsDetailPage>(*item, this, this); break;
+      case Kind::groupCtnr: next = new DSPFRecordsDetailPage(*item, this, this); break;
       case Kind::fileCtnr:
-        if (physical) details = std::make_unique<PFRecordsDetailPage>(*item, this, this);
-        else details = std::make_unique<DSPFRecordsDetailPage>(*item, this, this);
+        if (physical) next = new PFRecordsDetailPage(*item, this, this);
+        else next = new DSPFRecordsDetailPage(*item, this, this);
         break;
-      case Kind::fileKeywordCtnr: details = std::make_unique<FileKeywordsDetailPage>(*item, this, this); break;
-      case Kind::recordKeywordCtnr: details = std::make_unique<RecordKeywordsDetailPage>(*item, this, this); break;
-      case Kind::recordHSpecsCtnr: details = std::make_unique<HSpecsDetailPage>(*item, this, this); break;
-      case Kind::recordKeyCtnr: details = std::make_unique<RecordKeysDetailPage>(*item, this, this); break;
+      case Kind::fileKeywordCtnr: next = new FileKeywordsDetailPage(*item, this, this); break;
+      case Kind::recordKeywordCtnr: next = new RecordKeywordsDetailPage(*item, this, this); break;
+      case Kind::recordHSpecsCtnr: next = new HSpecsDetailPage(*item, this, this); break;
+      case Kind::recordKeyCtnr: next = new RecordKeysDetailPage(*item, this, this); break;
       default: break;
     }
-    if (details) {
+    if (next) {
+      placeDetails(next);
       detailsNode = node;
       detailsKind = kind;
-      setPageWindow(0, details.get());
       turnToPage(0);
     }
   }
   building = wasBuilding;
+}
+
+void Workbook::placeDetails(CommonDetailsViewPage* next) {
+  // Shown before the outline deletes the page shown so far.
+  CommonDetailsViewPage* previous = details;
+  showDetailsPage(next);
+  if (LumoTreeViewPage* tree = client.treePage()) tree->setWorkbookPage(next);
+  else delete previous;
+}
+
+void Workbook::showDetailsPage(IWindow* window) {
+  // Only a page made on this workbook.
+  auto* next = dynamic_cast<CommonDetailsViewPage*>(window);
+  if (next == details || (next && next->parent() != this)) return;
+  if (details && LumoClientWindow::focusedpage == details) LumoClientWindow::focusedpage = nullptr;
+  details = next;
+  setPageWindow(0, next);
 }
 
 int Workbook::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

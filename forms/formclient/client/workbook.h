@@ -48,7 +48,10 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   // keywords, help specifications and keys have none to list.
   void showNode(AnynodeContainer* item);
   // The page the details tab shows, or null.
-  CommonDetailsViewPage* detailsPage() const { return details.get(); }
+  CommonDetailsViewPage* detailsPage() const { return details; }
+  // Shows the page on the details tab (null: none), as the outline, which
+  // owns it, places it.
+  void showDetailsPage(IWindow* window);
   // A client page of its own beside the fixed tabs (a keyword list after
   // its details page): on a tab after the tab showing `after` (the details
   // tab when no tab shows it yet). Tabs are named by handles that stay with
@@ -81,7 +84,10 @@ class PLAT_TEST_EXPORT Workbook : public UtilityNotebook, public FileViewer, pub
   FrameClient& client;
   std::unique_ptr<DesignPage> page;
   std::unique_ptr<ListingPage> listing;  // made on the first visit of the last tab
-  std::unique_ptr<CommonDetailsViewPage> details;  // the details tab's page
+  // The details tab's page goes through the outline, which keeps it and
+  // deletes the one placed before.
+  void placeDetails(CommonDetailsViewPage* next);
+  CommonDetailsViewPage* details = nullptr;        // the details tab's page (the outline's)
   anynode* detailsNode = nullptr;                  // the node whose children it lists
   unsigned char detailsKind = 0;                   // the container kind it was made for
   std::vector<std::unique_ptr<DesignModel>> models;  // one per tab, null for the fixed tabs

@@ -435,6 +435,18 @@ bool follows(const std::vector<unsigned long>& items, unsigned long first, unsig
   return false;
 }
 
+// The outline's View pull-down: the default items, the frame's separator,
+// then Collapse all; its window carries the outline's help panel.
+TEST_F(OutlineTest, TheViewPullDownSeparatesTheOutlinesOwnItem) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  show();
+  EXPECT_EQ(static_cast<IWindow&>(*page).helpId(), LumoTreeViewPage::helpId);
+  IPopUpMenu view(page.get());
+  view.addText(LumoMenu::placeholder, IString("item"));
+  EXPECT_TRUE(page->updateViewMenu(view));
+  EXPECT_EQ(itemsOf(view), (std::vector<unsigned long>{4232, 0, viewcmd::collapseAll}));
+}
+
 TEST_F(OutlineTest, RecordAndFieldMenusOfAPhysicalFileOfferItsKeys) {
   loadCorpus("pf/CUSTMAST.dds", kPhysical);
   show();

@@ -154,6 +154,8 @@ struct PLAT_TEST_EXPORT ClientServices {
   static std::function<void(unsigned long page)> removeWorkbookPage;
   static std::function<unsigned long()> currentWorkbookPage;
   static std::function<void(unsigned long page)> turnToWorkbookPage;
+  // The workbook shows the page on its details tab (null: none there).
+  static std::function<void(IWindow* page)> showWorkbookPage;
   // The command-key dialog: the keys (CA01 to CA24, CF01 to CF24) chosen.
   static std::function<std::vector<unsigned short>()> chooseCommandKeys;
   // The help window shows a panel.

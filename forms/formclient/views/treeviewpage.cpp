@@ -63,10 +63,10 @@ LumoTreeViewPage::LumoTreeViewPage(IWindow* parent, IWindow* owner) : LumoPage(w
     selectionHandler->handleEventsFor(&cnr);
     treeHandler->handleEventsFor(&cnr);
     handleEventsFor(this);
+    setHelpId(helpId);
   } catch (const IException& e) {
     IMessageBox(CommonView::frame()).show(IString(e.text()), IMessageBox::okButton);
   }
-  (void)helpId;
 }
 
 LumoTreeViewPage::~LumoTreeViewPage() {
@@ -101,6 +101,8 @@ bool LumoTreeViewPage::updateEditMenu(IMenu& menu) {
 bool LumoTreeViewPage::updateViewMenu(IMenu& menu) {
   try {
     LumoMenu::setDefaultViewMenu(menu);
+    // The frame's separator between the default items and the outline's own.
+    menu.addSeparator();
     LumoMenu::addItem(menu, viewcmd::collapseAll, 0, 0);
   } catch (const IException&) {
   }
@@ -189,8 +191,9 @@ bool LumoTreeViewPage::commandToExecute(unsigned long command) {
 }
 
 void LumoTreeViewPage::setWorkbookPage(IWindow* page) {
-  IWindow* previous = workbookPage;
-  workbookPage = page;
+  IWindow* previous = placedPage;
+  placedPage = page;
+  if (ClientServices::showWorkbookPage) ClientServices::showWorkbookPage(page);
   if (previous && previous != page) {
     try {
       delete previous;

@@ -29,8 +29,10 @@ class PLAT_TEST_EXPORT LumoTreeViewPage : public LumoPage, public UserMessageHan
   bool updateInsertMenu(IMenu& menu) override;
   bool updateToolsMenu(IMenu& menu) override;
   bool commandToExecute(unsigned long command) override;
-  // Keeps the page shown in the workbook, deleting the one kept before.
+  // Keeps the page and has the workbook show it, deleting the page kept
+  // before (the outline owns the page the workbook shows).
   virtual void setWorkbookPage(IWindow* page);
+  IWindow* workbookPage() const { return placedPage; }
   // The object that shows a file, record, field or group (opening the tree
   // on the way); null for other nodes.
   AnynodeContainer* containerItemFor(anynode* node) override;
@@ -51,5 +53,5 @@ class PLAT_TEST_EXPORT LumoTreeViewPage : public LumoPage, public UserMessageHan
   class SelectionHandler;
   std::unique_ptr<TreeHandler> treeHandler;
   std::unique_ptr<SelectionHandler> selectionHandler;
-  IWindow* workbookPage = nullptr;
+  IWindow* placedPage = nullptr;
 };

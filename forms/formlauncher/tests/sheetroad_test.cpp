@@ -175,7 +175,8 @@ TEST(PropertiesRoad, NewOnTheAttributesPageAddsOnlyWhatTheFieldLacks) {
 }
 
 // The Editing page of a DATE constant with EDTCDE(Y) shows today's date
-// edited by the code as its example; the file is written back unchanged.
+// edited by the code as its example (a leading zero of the month left
+// blank); the file is written back unchanged.
 TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
   const char* source =
       "     A                                      DSPSIZ(24 80 *DS3)\n"
@@ -184,7 +185,7 @@ TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
   const Opened opened = openDesigner("sheet-dateedit", "DE.dds", source,
                                      toNotebookOf("DE.dds", "DATE", true) + "click Editing\nwait 300\ndump\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
-  EXPECT_TRUE(std::regex_search(opened.run.out, std::regex("QLineEdit \"\" \"[0-9]{2}/[0-9]{2}/[0-9]{2}\" enabled")))
+  EXPECT_TRUE(std::regex_search(opened.run.out, std::regex("QLineEdit \"\" \"[ 1-9][0-9]/[0-9]{2}/[0-9]{2}\" enabled")))
       << opened.run.out;
   EXPECT_EQ(opened.saved, source);
 }
@@ -230,6 +231,26 @@ TEST(PropertiesRoad, TheValuesListOrdersAndDeletesTheValues) {
           "click PFREC\nmenu File > Save\nwait 300\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_NE(opened.saved.find("VALUES('FIN' 'RAW')"), std::string::npos) << opened.saved << opened.run.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A column heading line emptied on its page goes where the others keep
+// their places: the middle one of three, the last moving up; saved so.
+TEST(PropertiesRoad, AnEmptiedMiddleHeadingLineIsTakenOut) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            ORD            7S 0       COLHDG('Order' 'Number' 'Main')\n";
+  const Opened opened = openDesigner(
+      "sheet-headings", "PFH.pf", source,
+      toNotebookOf("PFH.pf", "ORD", false) +
+          "click Column headings\nwait 300\nclick Number\nkey End\nkey Shift+Home\nkey Delete\nkey Tab\nwait 300\n"
+          "expect Main\ndump\nclick PFREC\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("COLHDG('Order' 'Main')\n"), std::string::npos) << opened.saved << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"Main\" enabled"), std::string::npos) << opened.run.out;
 }
 
 }  // namespace

@@ -44,6 +44,8 @@ class PLAT_TEST_EXPORT kwWidget : public _isa_Root_ {
 
   virtual void placeInCell();
   virtual void setTextLimit(int n) {}
+  // The most characters the widget takes; 0 when it has no limit set.
+  virtual int textLimit() const { return 0; }
   virtual int textPosition() { return -1; }
   virtual int ignoresErrorMarking() { return 0; }
   virtual int checkValue(kwValidation* validation);
@@ -159,6 +161,7 @@ class kwTextControl : public kwWidget {
   IEntryField* entry() const { return static_cast<IEntryField*>(control_); }
   void placeInCell() override;
   void setTextLimit(int n) override;
+  int textLimit() const override { return maxLength > 0 ? maxLength : 0; }
   // Recorded now, applied when placed: the limit, and the width in
   // characters (never wider than the limit) with extra pixels.
   void setLength(int maxCharacters, int width = -1, int extraPixels = 0);
@@ -385,6 +388,7 @@ class kwTextComboBox : public kwWidget {
   IEntryField* entryPart() const { return entry_.get(); }
   void placeInCell() override;
   void setTextLimit(int n) override;
+  int textLimit() const override { return static_cast<int>(combo()->limit()); }
   // As an entry field's: the start of the selection, else the cursor.
   int textPosition() override;
   int checkValue(kwValidation* validation) override;

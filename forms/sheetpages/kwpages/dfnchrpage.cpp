@@ -20,12 +20,14 @@ IString buttonText(unsigned long id) { return IString(kwResourceText(id)).change
 
 // ---- the character grid ------------------------------------------------------------
 
-kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, IEntryField& code,
-                                             IEntryField& pattern, IMultiCellCanvas& grid, IWindow* owner)
+kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, kwDFNCHR_TextControl& code,
+                                             kwDFNCHR_TextControl& pattern, IMultiCellCanvas& grid, IWindow* owner)
     : keyword(keyword),
       list(list),
-      code(code),
-      pattern(pattern),
+      codeControl(code),
+      patternControl(pattern),
+      code(*code.entry()),
+      pattern(*pattern.entry()),
       definitionWriter(std::make_unique<DFNCHR_Component>(nullptr, kDefinitionKind)) {
   for (int column = 1; column <= kColumns; ++column)
     for (int row = 1; row <= kDots; ++row) {
@@ -34,8 +36,8 @@ kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& li
     }
   grid.setColumnWidth(1, 0, true);
   grid.setColumnWidth(11, 0, true);
-  code.setLimit(kCodeDigits);
-  pattern.setLimit(kPatternDigits);
+  this->code.setLimit(kCodeDigits);
+  this->pattern.setLimit(kPatternDigits);
 }
 
 kwDFNCHR_ParameterGui::~kwDFNCHR_ParameterGui() = default;
@@ -123,8 +125,10 @@ unsigned long kwDFNCHR_ParameterGui::edited(IEntryField& entry) {
 }
 
 kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::typedDefinition(IString& codeDigits, IString& patternDigits) {
-  codeDigits = IString::upperCase(IString::strip(code.text()));
-  patternDigits = IString::upperCase(IString::strip(pattern.text()));
+  codeControl.sourceText(codeDigits, nullptr);
+  patternControl.sourceText(patternDigits, nullptr);
+  codeDigits = IString::upperCase(codeDigits);
+  patternDigits = IString::upperCase(patternDigits);
   for (IEntryField* entry : {&code, &pattern}) {
     const IString& digits = entry == &code ? codeDigits : patternDigits;
     const int wanted = entry == &code ? kCodeDigits : kPatternDigits;
@@ -186,8 +190,11 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
       patternLabel(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                                  kwResourceText(kPatternText))),
       characters(std::make_unique<IListBox>(kwWidget::nextWindowId(), this, this)),
-      code(std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this)),
-      pattern(std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this)),
+      codeControl(std::make_unique<kwDFNCHR_TextControl>(new IEntryField(kwWidget::nextWindowId(), this, this), 10, 3)),
+      patternControl(
+          std::make_unique<kwDFNCHR_TextControl>(new IEntryField(kwWidget::nextWindowId(), this, this), 10, 4)),
+      code(codeControl->entry()),
+      pattern(patternControl->entry()),
       group(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)),
       grid(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)),
       buttonCanvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)) {
@@ -198,7 +205,7 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
                                                                     IRectangle(), buttonText(texts[i]));
     buttonCanvas->addToCell(buttons[static_cast<size_t>(i)].get(), 1, static_cast<unsigned long>(2 + 2 * i));
   }
-  gui = std::make_unique<kwDFNCHR_ParameterGui>(this->keyword, *characters, *code, *pattern, *grid, this);
+  gui = std::make_unique<kwDFNCHR_ParameterGui>(this->keyword, *characters, *codeControl, *patternControl, *grid, this);
   // Wide enough for the widest digits, with the frame around them.
   const unsigned long frame = 2 * pattern->font().avgCharWidth();
   pattern->setMinimumSize(ISize(pattern->font().textWidth(IString(std::string(kPatternDigits, 'D'))) + frame,
@@ -210,9 +217,9 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
   addToCell(buttonCanvas.get(), 4, 3, 1, 6);
   addToCell(group.get(), 6, 2, 7, 7);
   addToCell(codeLabel.get(), 8, 3);
-  addToCell(code.get(), 10, 3);
+  addToCell(code, 10, 3);
   addToCell(patternLabel.get(), 8, 4);
-  addToCell(pattern.get(), 10, 4);
+  addToCell(pattern, 10, 4);
   addToCell(grid.get(), 8, 6, 3, 1);
   buttonCanvas->setRowHeight(1, 7, true);
   buttonCanvas->setRowHeight(3, 7);
@@ -246,7 +253,7 @@ void DFNCHR_KeywordPage::controlSelected(IWindow* control) {
 }
 
 void DFNCHR_KeywordPage::controlEdited(IWindow* control) {
-  if (gui->isShowing() || (control != code.get() && control != pattern.get())) return;
+  if (gui->isShowing() || (control != code && control != pattern)) return;
   raiseToUpperCase(control);
   pendingMessageIsWarning = 0;
   pendingMessageId = gui->edited(*static_cast<IEntryField*>(control));

@@ -10,6 +10,7 @@
 
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 #include "platform/win/exports.h"
 
@@ -29,9 +30,11 @@ class kwDFNCHR_ParameterGui {
     IEntryField* entry = nullptr;
     IString text;
   };
-  // The dots are made on the grid canvas, owned by `owner`.
-  kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, IEntryField& code, IEntryField& pattern,
-                        IMultiCellCanvas& grid, IWindow* owner);
+  // The dots are made on the grid canvas, owned by `owner`. The code and
+  // the pattern are read as their controls give them to the source: padded
+  // with zeros to their full number of digits.
+  kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, kwDFNCHR_TextControl& code,
+                        kwDFNCHR_TextControl& pattern, IMultiCellCanvas& grid, IWindow* owner);
   ~kwDFNCHR_ParameterGui();
 
   ICheckBox& dot(int column, int row) { return *dots[static_cast<size_t>((column - 1) * kDots + row - 1)]; }
@@ -67,6 +70,7 @@ class kwDFNCHR_ParameterGui {
 
   KeywordNode*& keyword;
   IListBox& list;
+  kwDFNCHR_TextControl &codeControl, &patternControl;
   IEntryField &code, &pattern;
   std::vector<std::unique_ptr<ICheckBox>> dots;
   kwHexStringValidation codeCheck{1, 2}, patternCheck{9, 2};
@@ -103,7 +107,8 @@ class PLAT_TEST_EXPORT DFNCHR_KeywordPage : public KeywordInputPage {
  private:
   std::unique_ptr<IStaticText> listLabel, codeLabel, patternLabel;
   std::unique_ptr<IListBox> characters;
-  std::unique_ptr<IEntryField> code, pattern;
+  std::unique_ptr<kwDFNCHR_TextControl> codeControl, patternControl;
+  IEntryField *code, *pattern;  // the controls' entries
   std::unique_ptr<IGroupBox> group;
   std::unique_ptr<IMultiCellCanvas> grid, buttonCanvas;
   std::array<std::unique_ptr<IPushButton>, 3> buttons;

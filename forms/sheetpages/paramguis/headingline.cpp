@@ -8,13 +8,16 @@ int kwHeadingLineComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
   ND_Parm* v = gui->value();
   if (!v) return 0;
-  const char* text = v->parmValue.text ? v->parmValue.text : "";
-  const bool empty = isEmptyLine(IString(text));
+  return storeLine(*keyword, line, v->parmValue.text ? v->parmValue.text : "", [this] { return createParameter(); });
+}
 
+int kwHeadingLineComponent::storeLine(KeywordNode& keyword, unsigned char line, const char* text,
+                                      const std::function<ND_Parm*()>& create) {
+  const bool empty = isEmptyLine(IString(text));
   // The line's parameter, or the nearest one before it.
   unsigned short at = line;
   ND_Parm* q = nullptr;
-  for (; at >= 1 && !q; --at) q = keyword->findParameter(at);
+  for (; at >= 1 && !q; --at) q = keyword.findParameter(at);
   ++at;
   // An earlier parameter is reused only when it is an empty line.
   if (q && at != line && q->parmValue.text) {
@@ -22,15 +25,11 @@ int kwHeadingLineComponent::store(pngGui*) {
     earlier.strip('\'');
     if (earlier.length()) q = nullptr;
   }
-
-  int changed = 0;
-  if (!q) {
-    if (!empty && createParameter()) changed = 1;
-    return changed;
-  }
+  if (!q) return !empty && create() ? 1 : 0;
+  // An emptied line goes, unless it is the first and the only one.
   if (empty && at == line && (line != 1 || q->next)) {
-    keyword->deleteParameter(q, 0);
+    keyword.deleteParameter(q, 1);
     return 1;
   }
-  return keyword->replaceParameter(q, text, 0) ? 1 : 0;
+  return keyword.replaceParameter(q, text, 0) ? 1 : 0;
 }

@@ -4,6 +4,8 @@
 // reused, so the lines stay where they stand.
 #pragma once
 
+#include <functional>
+
 #include "forms/sheetpages/kit/component.h"
 
 class kwHeadingLineComponent : public kwValueComponent {
@@ -16,6 +18,11 @@ class kwHeadingLineComponent : public kwValueComponent {
   // A line's text is empty when shorter than two characters or an empty
   // quoted text.
   static bool isEmptyLine(const IString& text);
+  // Writes the text of the line into the keyword by these rules; `create`
+  // makes the line's parameter when the keyword holds none to reuse. 1 when
+  // the keyword changed.
+  static int storeLine(KeywordNode& keyword, unsigned char line, const char* text,
+                       const std::function<ND_Parm*()>& create);
 
  private:
   unsigned char line;

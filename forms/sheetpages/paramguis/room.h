@@ -12,6 +12,7 @@
 #include "forms/sheetpages/paramguis/fieldguis.h"
 #include "forms/sheetpages/paramguis/fontpages.h"
 #include "forms/sheetpages/paramguis/groups.h"
+#include "forms/sheetpages/paramguis/headingline.h"
 #include "forms/sheetpages/paramguis/keywordcomponents.h"
 #include "forms/sheetpages/paramguis/keywordguis.h"
 #include "forms/sheetpages/paramguis/mapvallist.h"

@@ -258,7 +258,12 @@ void kwQualifiedNameComponent::qualifiedName(IString& out, const char* library, 
     out = TarsinFileName(file ? file : "", library ? library : "");
 }
 
-int kwQualifiedNameComponent::maxFileNameLength() const { return maxFileName ? maxFileName : 10; }
+int kwQualifiedNameComponent::maxFileNameLength() const {
+  if (fileGui)
+    for (const kwWidget* widget : fileGui->items())
+      if (const int n = widget->textLimit(); n > 0) return n;
+  return 10;
+}
 
 void kwQualifiedNameComponent::showName(const IString& qualified) {
   if (!libraryGui || !fileGui) return;

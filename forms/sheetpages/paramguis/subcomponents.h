@@ -118,13 +118,12 @@ class kwQualifiedNameComponent : public kwParameterComponent {
   // The qualified text of a file in a library; the library "&" leaves the
   // name unqualified.
   static void qualifiedName(IString& out, const char* library, const char* file);
-  // The longest file name the file field takes.
+  // The longest file name the file GUI takes: its field's limit, 10 when
+  // it has none set.
   int maxFileNameLength() const;
-  void setMaxFileNameLength(int n) { maxFileName = n; }
 
  private:
   void showName(const IString& qualified);
   kwParameterGui* libraryGui = nullptr;
   kwParameterGui* fileGui = nullptr;
-  int maxFileName = 0;
 };

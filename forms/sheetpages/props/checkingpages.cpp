@@ -1,6 +1,7 @@
 // The database field page (column headings) and the validity checking page.
 #include "forms/sheetpages/props/checkingpages.h"
 
+#include "forms/sheetpages/paramguis/headingline.h"
 #include "forms/sheetpages/props/pageshared.h"
 
 // ---- column headings -----------------------------------------------------------
@@ -43,12 +44,27 @@ DatabaseFieldPage::DatabaseFieldPage(IWindow* parent, FieldNode& field)
   };
   relay.onLeave = [this](IWindow* control, Leave) {
     if (updating || control == &headings || !headings.isSelected()) return;
-    write();
+    for (size_t n = 0; n < lines.size(); ++n)
+      if (control == lines[n].get()) {
+        if (keyword()) writeLine(n);
+        else write();
+      }
   };
   show();
 }
 
 ND_Keyword* DatabaseFieldPage::keyword() { return field.findKeyword(TK_PF_COLHDG); }
+
+namespace {
+
+// The source form of a line: quoted, apostrophes doubled.
+std::string quotedLine(const std::string& text) {
+  std::string q = "'";
+  for (const char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+  return q + "'";
+}
+
+}  // namespace
 
 std::vector<std::string> DatabaseFieldPage::typedLines() {
   std::vector<std::string> out;
@@ -64,13 +80,8 @@ int DatabaseFieldPage::write() {
     if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(kMsgHeadingRequired);
     return 0;
   }
-  // The source form of each line: quoted, apostrophes doubled.
   std::vector<std::string> quoted;
-  for (const std::string& text : wanted) {
-    std::string q = "'";
-    for (const char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
-    quoted.push_back(q + "'");
-  }
+  for (const std::string& text : wanted) quoted.push_back(quotedLine(text));
   if (ND_Keyword* now = keyword()) {
     std::vector<std::string> held;
     for (ND_Parm* p = now->firstParm; p; p = p->next) held.push_back(parameterText(p));
@@ -90,6 +101,32 @@ int DatabaseFieldPage::write() {
   updating = 0;
   show();
   return 1;
+}
+
+void DatabaseFieldPage::writeLine(size_t n) {
+  ND_Keyword* now = keyword();
+  if (!now) return;
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+  const std::string text = quotedLine(lines[n]->text().str());
+  const auto line = static_cast<unsigned char>(n + 1);
+  KeywordNode node(now);
+  // Nothing to write: the line holds the text already, or an empty line
+  // has no parameter of its own.
+  if (ND_Parm* held = node.findParameter(line)) {
+    if (parameterText(held) == text) return;
+  } else if (kwHeadingLineComponent::isEmptyLine(IString(text.c_str()))) {
+    return;
+  }
+  updating = 1;
+  {
+    UndoStep step;
+    const int changed = kwHeadingLineComponent::storeLine(node, line, text.c_str(), [&] {
+      return node.createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), text.c_str(), 0);
+    });
+    if (changed) field.notifyWithData(changeid::kKeywordChanged, now, 1);
+  }
+  updating = 0;
+  show();
 }
 
 void DatabaseFieldPage::show() {

@@ -6,8 +6,9 @@
 
 // The column headings of a database field (COLHDG): up to three lines of
 // at most 20 characters. The box makes and removes the keyword; a line is
-// written when it is left or Enter is pressed, lines after the last one
-// given are dropped.
+// written when it is left or Enter is pressed, by the rules of one heading
+// line: an emptied line goes where the others keep their places, an empty
+// earlier line is reused.
 class PLAT_TEST_EXPORT DatabaseFieldPage : public PropertyPage {
  public:
   static constexpr unsigned long boxTextId = 10991, firstLineTextId = 10709;
@@ -22,9 +23,11 @@ class PLAT_TEST_EXPORT DatabaseFieldPage : public PropertyPage {
   ND_Keyword* keyword();
   // The lines as the page holds them, the trailing empty ones left out.
   std::vector<std::string> typedLines();
-  // Writes the typed lines as the keyword's parameters (one undo step); 0
-  // and a message when no line is given.
+  // Makes the keyword of the typed lines (one undo step); 0 and a message
+  // when no line is given.
   int write();
+  // Writes the line (0 to 2) into the keyword the field has (one undo step).
+  void writeLine(size_t n);
   void show();
   FieldNode& field;
   ICheckBox headings;

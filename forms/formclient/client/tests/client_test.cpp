@@ -1025,6 +1025,8 @@ TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
   ASSERT_NE(fields, nullptr);
   EXPECT_EQ(fields->pageType(), 2);
   EXPECT_EQ(client->rightUpper()->pageWindow(0), fields);
+  // The outline keeps the page it placed in the workbook.
+  EXPECT_EQ(client->treePage()->workbookPage(), fields);
   ASSERT_FALSE(shownNodes.empty());
   EXPECT_EQ(shownNodes.back(), reinterpret_cast<anynode*>(record("LINSFL")));
   select(sfl);
@@ -1045,6 +1047,7 @@ TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
   pump();
   select(footer);
   EXPECT_EQ(client->rightUpper()->detailsPage(), nullptr);
+  EXPECT_EQ(client->treePage()->workbookPage(), nullptr);
   client->rightUpper()->turnToPage(0);
   pump();
   ASSERT_NE(client->rightUpper()->detailsPage(), nullptr);

@@ -219,7 +219,10 @@ TEST_F(SubComponentTest, AQualifiedFileNameIsEditedInTwoFields) {
     kwQualifiedNameComponent::qualifiedName(out, r.library, r.file);
     EXPECT_STREQ(out.c_str(), r.qualified);
   }
+  // The file field's limit; 10 while it has none.
   EXPECT_EQ(name->maxFileNameLength(), 10);
+  fileField->setTextLimit(8);
+  EXPECT_EQ(name->maxFileNameLength(), 8);
   // The regenerated source names a library this machine has not got; the
   // reference is checked by the host, so the verifier is not run here.
 }

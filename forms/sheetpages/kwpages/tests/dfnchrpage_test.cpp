@@ -78,11 +78,12 @@ TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {
   click(page->newButton());
   EXPECT_EQ(keywordText(dfnchr),
             "DFNCHR(X'8A' X'001C2262A2A2221C00' X'8B' X'00FE000000000000FE' X'8C' X'FF818181818181FF00')");
-  // A code defined already, a short pattern, code 00: refused, nothing written.
+  // A code defined already, code 00 (a short code is completed to it):
+  // refused, nothing written.
   struct Case {
     const char *codeDigits, *patternDigits;
   };
-  for (const Case& c : {Case{"8A", "000000000000000000"}, Case{"8D", "00FF"}, Case{"00", "000000000000000000"}}) {
+  for (const Case& c : {Case{"8A", "000000000000000000"}, Case{"00", "000000000000000000"}, Case{" 0", "00"}}) {
     SCOPED_TRACE(c.codeDigits);
     page->codeEntry().setText(IString(c.codeDigits));
     page->patternEntry().setText(IString(c.patternDigits));
@@ -90,16 +91,22 @@ TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {
     EXPECT_NE(page->pendingMessage(), 0u);
     EXPECT_EQ(page->characterList().count(), 3u);
   }
+  // A short pattern, blanks round it, reaches the source with all its
+  // digits: zeros after the typed ones.
+  page->codeEntry().setText(IString("8d"));
+  page->patternEntry().setText(IString(" 00ff "));
+  click(page->newButton());
+  EXPECT_EQ(page->characterList().count(), 4u);
   // The first one deleted.
   page->characterList().select(0);
   pump();
   click(page->deleteButton());
-  EXPECT_EQ(keywordText(dfnchr), "DFNCHR(X'8B' X'00FE000000000000FE' X'8C' X'FF818181818181FF00')");
+  const char* const left = "DFNCHR(X'8B' X'00FE000000000000FE' X'8C' X'FF818181818181FF00' X'8D' X'00FF00000000000000')";
+  EXPECT_EQ(keywordText(dfnchr), left);
   const std::string written = source();
   EXPECT_NE(written.find("X'8C' X'FF818181818181FF00'"), std::string::npos) << written;
   reverify();
-  EXPECT_EQ(keywordText(firstKeyword(file, static_cast<tokens>(TK_PRTF_DFNCHR))),
-            "DFNCHR(X'8B' X'00FE000000000000FE' X'8C' X'FF818181818181FF00')");
+  EXPECT_EQ(keywordText(firstKeyword(file, static_cast<tokens>(TK_PRTF_DFNCHR))), left);
 }
 
 }  // namespace

@@ -2394,8 +2394,9 @@ TEST_F(PropertiesWindowTest, DisplayAttributesComeFromValuesOrAProgramField) {
 namespace {
 
 // A database field's column headings: lines shown from COLHDG, a changed
-// line written when left, an apostrophe doubled, the box making and
-// removing the keyword; no line at all is refused.
+// line written when left, an apostrophe doubled, an emptied line taken out
+// where the others keep their places (the only line kept, emptied), an
+// empty earlier line reused, the box making and removing the keyword.
 TEST_F(PropertiesWindowTest, ColumnHeadingsAreEditedLineByLine) {
   open("pf/ORDHDR.dds", kPhysical);
   // The COLHDG of the field's lines in the source (empty without one).
@@ -2428,25 +2429,36 @@ TEST_F(PropertiesWindowTest, ColumnHeadingsAreEditedLineByLine) {
     int line;
     const char* typed;
     const char* written;
+    const char* shownSecond;  // the second line as the page shows it after
   } const cases[] = {
-      {1, "No.", "COLHDG('Order' 'No.')"},
-      {2, "Main", "COLHDG('Order' 'No.' 'Main')"},
-      {0, "Cust's", "COLHDG('Cust''s' 'No.' 'Main')"},
-      {1, "", "COLHDG('Cust''s' '' 'Main')"},
-      {2, "", "COLHDG('Cust''s')"},  // lines after the last given go
+      {1, "No.", "COLHDG('Order' 'No.')", "No."},
+      {2, "Main", "COLHDG('Order' 'No.' 'Main')", "No."},
+      {0, "Cust's", "COLHDG('Cust''s' 'No.' 'Main')", "No."},
+      // The emptied middle line goes; the third moves up.
+      {1, "", "COLHDG('Cust''s' 'Main')", "Main"},
+      {1, "", "COLHDG('Cust''s')", ""},
+      // The only line stays, emptied; a line typed below it takes its place.
+      {0, "", "COLHDG('')", ""},
+      {1, "Two", "COLHDG('Two')", ""},
+      {1, "Second", "COLHDG('Two' 'Second')", "Second"},
+      {0, "One", "COLHDG('One' 'Second')", "Second"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::to_string(c.line) + " " + c.typed);
     headings->line(c.line).setText(IString(c.typed));
     leave(headings->line(c.line));
     EXPECT_EQ(headingsOf("OHORD"), c.written) << source();
+    EXPECT_EQ(headings->line(1).text().str(), c.shownSecond);
   }
-  EXPECT_EQ(headings->line(0).text().str(), "Cust's") << "shown as typed";
-  // No line given: refused, the keyword stays.
-  headings->line(0).setText(IString(""));
-  leave(headings->line(0));
-  EXPECT_GT(window().infoText().length(), 0u);
-  EXPECT_EQ(headingsOf("OHORD"), "COLHDG('Cust''s')");
+  // A third line behind an empty second parameter takes its place.
+  headings->line(1).setText(IString(""));
+  leave(headings->line(1));
+  KeywordNode(FieldNode(field("ORDHREC", "OHORD")).findKeyword(TK_PF_COLHDG))
+      .createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), "''", 0);
+  headings->line(2).setText(IString("Cust's"));
+  leave(headings->line(2));
+  EXPECT_EQ(headingsOf("OHORD"), "COLHDG('One' 'Cust''s')");
+  EXPECT_EQ(headings->line(1).text().str(), "Cust's") << "shown where it stands";
   // The box takes the keyword away; checked again, the name is the heading.
   headings->headingsBox().click();
   pump();
