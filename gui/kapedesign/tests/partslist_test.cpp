@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,8 +35,9 @@ namespace {
 class PartsList : public ::testing::Test {
 protected:
   static void SetUpTestSuite() {
-    // The event lists of the part classes, as an installed product has them.
-    static testsupport::ScopedEnv lists("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+    // The event lists of the part classes, as an installed product has them,
+    // while this suite runs.
+    lists = std::make_unique<testsupport::ScopedEnv>("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
     window = kapedesigntest::startMainWindow();
     ASSERT_NE(window, nullptr);
     // ORDERS (its canvas holding OK and CANCEL) and CUSTOMER (its canvas
@@ -55,6 +57,7 @@ protected:
   static void TearDownTestSuite() {
     delete window;
     window = nullptr;
+    lists.reset();
   }
   static std::string command(const std::string& command, const std::string& argument = "") {
     IString t = "part", c = command.c_str(), text = argument.c_str();
@@ -74,9 +77,11 @@ protected:
   }
   static MainWindow* window;
   static std::map<std::string, std::string> ids;
+  static std::unique_ptr<testsupport::ScopedEnv> lists;
 };
 MainWindow* PartsList::window = nullptr;
 std::map<std::string, std::string> PartsList::ids;
+std::unique_ptr<testsupport::ScopedEnv> PartsList::lists;
 
 TEST_F(PartsList, ShowsEveryPartUnderItsParentInTheDesignsOrder) {
   ASSERT_EQ(list().items(nullptr).size(), 2u);
