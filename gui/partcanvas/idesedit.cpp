@@ -1377,11 +1377,16 @@ void IDesedit::editSettings(IGlass* glass) {
   }
 }
 
-void IDesedit::_cancelTextEditing() {
+void IDesedit::discardTextEditing() {
   if (!textEditor_) return;
   textEditor_->hide();
   textEditor_->deleteLater();
   textEditor_ = nullptr;
+}
+
+void IDesedit::_cancelTextEditing() {
+  if (!textEditor_) return;
+  discardTextEditing();
   if (pane_) {
     pane_->activateWindow();
     pane_->setFocus();

@@ -352,6 +352,9 @@ public:
   void editSettings(IGlass* glass);
   void _commitEditedText();
   void _cancelTextEditing();
+  // Drops an open text editor without applying its text or moving the
+  // cursor: the editor is being emptied.
+  void discardTextEditing();
   InPlaceTextEditor* textEditor() const { return textEditor_; }
   // The editor's own posted messages (1044 to 1049); false for any other.
   bool handleMessage(unsigned long message);

@@ -46,6 +46,8 @@ void IDesedit::hideRequested(int) {
 void IDesedit::closeRequested(int) {
   const DWaitPointerManager wait;
   PWindow* part = desPWindow_;
+  // A text being typed over a part goes unapplied with the window.
+  discardTextEditing();
   removeAllSelGlasses();
   std::vector<IGlass*> all;
   for (const auto& g : glasses_) all.push_back(g.get());
