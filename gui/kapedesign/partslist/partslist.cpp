@@ -10,6 +10,8 @@
 #include "gui/kapedesign/partslist/partsdrop.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/glass/glass.h"
+#include "gui/partcanvas/glass/selection.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/guidomanager.h"
@@ -19,11 +21,17 @@
 namespace {
 
 constexpr unsigned long kPartsListId = 15010;
+// The designer's icon for a part whose class icon is unknown.
+constexpr unsigned long kUnknownPartIcon = kapeid::mainMenu::kPage;
 
 // The list that takes the design editors' hierarchy notices.
 ProjectPartsList* noticeTarget = nullptr;
 void receiveHierarchyNotice(QWidget*, unsigned long, const HierarchyChangeMessage& notice) {
   if (noticeTarget) noticeTarget->hierarchyChanged(&notice);
+}
+void receiveSelection(IGlass* glass, bool selected, bool exclusive) {
+  if (noticeTarget && glass)
+    if (PartListItem* item = noticeTarget->itemOf(glass->part())) noticeTarget->syncSelection(item, selected, exclusive);
 }
 
 }  // namespace
@@ -42,6 +50,7 @@ ProjectPartsList::ProjectPartsList(IWindow* mainWindow)
   partsdrop::enableDrop(*this, mainWindow, ownWidget());
   noticeTarget = this;
   HierarchyChangeMessage::setReceiver(receiveHierarchyNotice);
+  SelectionList::setReceiver(receiveSelection);
 }
 
 ProjectPartsList::~ProjectPartsList() {
@@ -49,6 +58,7 @@ ProjectPartsList::~ProjectPartsList() {
   if (noticeTarget == this) {
     noticeTarget = nullptr;
     HierarchyChangeMessage::setReceiver(nullptr);
+    SelectionList::setReceiver(nullptr);
   }
   IContainerControl::endEdit();
   removeHandlers();
@@ -96,7 +106,7 @@ IString ProjectPartsList::itemText(PWindow* part) const {
   ormel::Environment* ev = environment();
   const char* name = part->_get_s_Name(ev);
   IString text = name ? name : "";
-  if (!part->isTextType(ev)) return text;
+  if (!part->isDirectEditType(ev)) return text;
   // The label follows the name; an empty one adds nothing.
   const std::string label = part->getExternalText(ev, 0);
   if (!label.empty()) text += " " + IString(label.c_str());
@@ -106,9 +116,12 @@ IString ProjectPartsList::itemText(PWindow* part) const {
 PartListItem* ProjectPartsList::makeItem(PWindow* part) {
   auto item = std::make_unique<PartListItem>(part, part->_get_ul_ID(environment()));
   item->setIconText(itemText(part));
+  // A part whose class icon cannot be read shows the designer's own.
+  item->setClassIcon(kUnknownPartIcon);
   try {
     const char* className = part->get_s_ClassName(environment());
-    if (parts_ && className) item->setClassIcon(parts_->getIconId_E(nullptr, className));
+    if (parts_ && className)
+      if (const unsigned long icon = parts_->getIconId_E(nullptr, className)) item->setClassIcon(icon);
   } catch (const MgrException&) {
   }
   if (view_ != kViewC) item->setIcon(item->classIcon());
@@ -372,6 +385,42 @@ void ProjectPartsList::selectItem(PartListItem* item, bool alone) {
   item->setSelectedMark(true);
   setCursor(item);
   setSelected(item, true);
+}
+
+bool ProjectPartsList::isBelowCollapsed(const PartListItem* item) const {
+  for (const PartListItem* up = item ? parentItem(item) : nullptr; up; up = parentItem(up))
+    if (!isExpanded(up)) return true;
+  return false;
+}
+
+void ProjectPartsList::syncSelection(PartListItem* item, bool selected, bool exclusive) {
+  // The list's own selection of the part in its design window comes back here.
+  if (!item || suppressSelectionEcho_) return;
+  suppressSelectionEcho_ = true;
+  try {
+    if (!selected) {
+      item->setSelectedMark(false);
+      if (!isBelowCollapsed(item)) setSelected(item, false);
+    } else {
+      if (exclusive) {
+        for (const auto& other : owned_) other->setSelectedMark(false);
+        deselectAll();
+      }
+      item->setSelectedMark(true);
+      if (!isBelowCollapsed(item)) setSelected(item, true);
+      for (PartListItem* up = item; up; up = parentItem(up)) {
+        if (isBelowCollapsed(up)) continue;
+        setCursor(up);
+        if (up != item) {
+          up->setSelectedMark(false);
+          setSelected(up, false);
+        }
+        break;
+      }
+    }
+  } catch (const IException&) {
+  }
+  suppressSelectionEcho_ = false;
 }
 
 PartListItem* ProjectPartsList::windowItemNamed(const IString& name) const {

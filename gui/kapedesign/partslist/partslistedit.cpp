@@ -313,10 +313,14 @@ QPointer<QMenu>& shownListMenu() {
 void ProjectPartsList::selectInDesignWindow(PartListItem* item) {
   // The part becomes the selection of its design window and the part its
   // commands act on.
+  // A part whose window is not open: no design window is active, so the
+  // commands of the menu bar act on the list's part.
   if (IGlass* glass = item ? item->glass() : nullptr) {
     IDesedit* editor = glass->editor();
     editor->selectGlass(glass, 1);
     editor->setcursoredGlass(glass, 0);
+  } else if (item) {
+    SaveableWindow::DeactivateAllWindows();
   }
 }
 
