@@ -423,6 +423,11 @@ public:
   void moveDesignedWindowBy(QPoint delta);
   using CloseReceiver = void (*)(IDesedit* editor);
   static void setCloseReceiver(CloseReceiver receiver);
+  // Told whenever a design window opens or closes (its glasses are made or
+  // gone), so that views of the design show which windows are open.
+  using EditorsReceiver = void (*)();
+  static void setEditorsReceiver(EditorsReceiver receiver);
+  static void tellEditorsChanged();
 
   // The sizing frame and the pane follow the designed window's size; a
   // new rectangle of the window is told to the notice window (event 1228).

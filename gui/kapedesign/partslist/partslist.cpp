@@ -29,6 +29,9 @@ ProjectPartsList* noticeTarget = nullptr;
 void receiveHierarchyNotice(QWidget*, unsigned long, const HierarchyChangeMessage& notice) {
   if (noticeTarget) noticeTarget->hierarchyChanged(&notice);
 }
+void receiveEditorsChanged() {
+  if (noticeTarget) noticeTarget->showOpenWindows();
+}
 void receiveSelection(IGlass* glass, bool selected, bool exclusive) {
   if (noticeTarget && glass)
     if (PartListItem* item = noticeTarget->itemOf(glass->part())) noticeTarget->syncSelection(item, selected, exclusive);
@@ -51,6 +54,7 @@ ProjectPartsList::ProjectPartsList(IWindow* mainWindow)
   noticeTarget = this;
   HierarchyChangeMessage::setReceiver(receiveHierarchyNotice);
   SelectionList::setReceiver(receiveSelection);
+  IDesedit::setEditorsReceiver(receiveEditorsChanged);
 }
 
 ProjectPartsList::~ProjectPartsList() {
@@ -59,6 +63,7 @@ ProjectPartsList::~ProjectPartsList() {
     noticeTarget = nullptr;
     HierarchyChangeMessage::setReceiver(nullptr);
     SelectionList::setReceiver(nullptr);
+    IDesedit::setEditorsReceiver(nullptr);
   }
   IContainerControl::endEdit();
   removeHandlers();
@@ -99,14 +104,19 @@ void ProjectPartsList::rebuild() {
   } catch (const MgrException&) {
     tell(kPartModelFailed);
   }
+  showOpenWindows();
   setRefreshOn(true);
+}
+
+void ProjectPartsList::showOpenWindows() {
+  for (const auto& item : owned_) setInUse(item.get(), item->glass() != nullptr);
 }
 
 IString ProjectPartsList::itemText(PWindow* part) const {
   ormel::Environment* ev = environment();
   const char* name = part->_get_s_Name(ev);
   IString text = name ? name : "";
-  if (!part->isDirectEditType(ev)) return text;
+  if (!part->isTextType(ev)) return text;
   // The label follows the name; an empty one adds nothing.
   const std::string label = part->getExternalText(ev, 0);
   if (!label.empty()) text += " " + IString(label.c_str());
@@ -289,6 +299,7 @@ void ProjectPartsList::hierarchyChanged(const HierarchyChangeMessage* notice, PW
         previous = c;
       }
       insertPart(p, itemOf(previous), parentItem);
+      if (PartListItem* added = itemOf(p)) setInUse(added, added->glass() != nullptr);
       // A collapsed parent shows that it has children now.
       if (parentItem && !isExpanded(parentItem)) {
         expand(parentItem);

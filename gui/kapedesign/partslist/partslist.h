@@ -173,6 +173,9 @@ public:
   // ancestor in sight when it lies in a collapsed branch (unmarked), and
   // no branch is opened.
   void syncSelection(PartListItem* item, bool selected, bool exclusive);
+  // The items of the parts shown in an open design window get the in-use
+  // emphasis, the others lose it.
+  void showOpenWindows();
   // Whether an ancestor of the item is collapsed.
   bool isBelowCollapsed(const PartListItem* item) const;
   // The pointer moved over the list: its shape, and the information text.

@@ -586,7 +586,8 @@ TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
 // design window marks its item (alone, or beside the others when added),
 // and one in a collapsed branch puts the cursor on the nearest item in
 // sight without opening the branch; an item selected in the list whose
-// window is not open leaves no design window active.
+// window is not open leaves no design window active. The items of an open
+// window's parts show in-use emphasis while it is open.
 TEST_F(PartsList, TheSelectionOfADesignWindowAndOfTheListFollowEachOther) {
   for (SaveableWindow* open : SaveableWindow::allWindows()) SaveableWindow::DeleteDesignEditWindow(open);
   list().expandAll();
@@ -597,6 +598,9 @@ TEST_F(PartsList, TheSelectionOfADesignWindowAndOfTheListFollowEachOther) {
   editor->setActive(1);
   const auto glassOf = [&](const char* key) { return editor->glassOf(item(key)->part()); };
   ASSERT_TRUE(glassOf("OK1") && glassOf("CANCEL"));
+  // The items of the open window's parts show that it is open.
+  for (const char* key : {"W", "C", "OK1", "CANCEL"}) EXPECT_TRUE(list().isInUse(item(key))) << key;
+  for (const char* key : {"W2", "C2", "OK2"}) EXPECT_FALSE(list().isInUse(item(key))) << key;
 
   editor->selectGlass(glassOf("OK1"), 1);
   EXPECT_EQ(list().selectedItem(), item("OK1"));
@@ -625,6 +629,8 @@ TEST_F(PartsList, TheSelectionOfADesignWindowAndOfTheListFollowEachOther) {
   EXPECT_TRUE(editor->selection().empty());
   EXPECT_EQ(window->requestingPart(0), item("OK2")->part());
   SaveableWindow::DeleteDesignEditWindow(design);
+  EXPECT_FALSE(list().isInUse(item("W")));
+  EXPECT_FALSE(list().isInUse(item("OK1")));
 }
 
 // A palette entry dragged onto the list with no design window open: taken
