@@ -225,20 +225,36 @@ void MainWindow::enableAllNotebooks(int disable) {
     }
 }
 
+// The catalog and the palette are top-level windows: disabled, they still
+// take the focus of a click unless the focus-chain eater swallows it.
 void MainWindow::disableChildren() {
-  if (catalog) catalog->disable();
-  if (palette) palette->disableFrame();
+  if (catalog) {
+    catalog->disable();
+    focusEater.handleEventsFor(catalog->frameWidget());
+  }
+  if (palette) {
+    palette->disableFrame();
+    focusEater.handleEventsFor(palette->container().containerWidget());
+  }
   enableDesignWindows(1);
   enableAllNotebooks(1);
   if (srcEditor) srcEditor->nylDisable();
+  disableExtractDialogs();
 }
 
 void MainWindow::enableChildren() {
-  if (catalog) catalog->enable();
-  if (palette) palette->enableFrame();
+  if (catalog) {
+    focusEater.stopHandlingEventsFor(catalog->frameWidget());
+    catalog->enable();
+  }
+  if (palette) {
+    focusEater.stopHandlingEventsFor(palette->container().containerWidget());
+    palette->enableFrame();
+  }
   enableDesignWindows(0);
   enableAllNotebooks(0);
   if (srcEditor) srcEditor->nylEnable();
+  enableExtractDialogs();
 }
 
 int MainWindow::linkPartEvent(PWindow* part, const IString& event) {

@@ -101,7 +101,11 @@ void MainWindow::enableForExtract(std::uint16_t kind) {
   enableChildren();
 }
 
+// The designer's long operations nest (an extraction disables the designer's
+// windows, and so the dialogs, while a build may hold them already): the
+// dialogs are given back when the outermost operation ends.
 void MainWindow::disableExtractDialogs() {
+  ++extractDialogHolds;
   if (importDialogVisible()) {
     importDialog->disabledFromBuilder = true;
     frameOf(*importDialog).disable();
@@ -113,6 +117,7 @@ void MainWindow::disableExtractDialogs() {
 }
 
 void MainWindow::enableExtractDialogs() {
+  if (extractDialogHolds > 0 && --extractDialogHolds > 0) return;
   if (importDialogVisible()) {
     importDialog->disabledFromBuilder = false;
     if (!importDialog->disabledFromOwnExtract && !importDialog->disabledFromOtherExtract) {

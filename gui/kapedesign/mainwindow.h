@@ -261,6 +261,11 @@ public:
   void enableAllNotebooks(int disable);
   void disableChildren();
   void enableChildren();
+  // Swallows the focus of the catalog and the palette while the designer's
+  // windows are disabled.
+  const QueryFocusChainEater& focusChainEater() const { return focusEater; }
+  CatalogWindow* partsCatalog() const { return catalog.get(); }
+  PartsPalette* partsPalette() const { return palette; }
   // The catalog, the palette, the design windows, the notebooks and the
   // source editor take no input while a modal dialog of another library
   // is open: from construction to destruction.
@@ -461,6 +466,9 @@ private:
   // The catalog as the display-file import dialog enters its parts there.
   std::unique_ptr<kapedesign::ImportCatalog> importCatalog;
   PartsPalette* palette = nullptr;
+  QueryFocusChainEater focusEater;
+  // The designer's long operations that hold the extract dialogs disabled.
+  int extractDialogHolds = 0;
   std::unique_ptr<GridSettings> gridSettings;
   std::unique_ptr<RecentProjectList> recentProjects;
   std::unique_ptr<PluginManager> pluginManager;

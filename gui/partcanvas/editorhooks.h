@@ -17,6 +17,7 @@ struct EditorHooks {
   IDesedit::PopupHandler popup = nullptr;
   IDesedit::PartFilePaster partFilePaster = nullptr;
   IDesedit::CloseReceiver close = nullptr;
+  IDesedit::EditorsReceiver editorsChanged = nullptr;
   GlassDropSupport::ReferenceRule databaseReferenceRule = nullptr;
 };
 

@@ -329,6 +329,7 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
                    window->_get_l_Height(ev_)};
   AddDesignEditor(this);
   SetActiveDesignEditor(this, 1);
+  tellEditorsChanged();
 }
 
 IDesedit::~IDesedit() {
@@ -350,6 +351,7 @@ IDesedit::~IDesedit() {
   dropGlasses();
   RemoveDesignEditor(this);
   if (editorList().dragSource == this) editorList().dragSource = nullptr;
+  tellEditorsChanged();
   // The live windows go with the parts' own deletion of them (none when
   // the window itself was deleted).
   if (desPWindow_) desPWindow_->deleteIWindow(ev_);
@@ -1377,11 +1379,16 @@ void IDesedit::editSettings(IGlass* glass) {
   }
 }
 
-void IDesedit::_cancelTextEditing() {
+void IDesedit::discardTextEditing() {
   if (!textEditor_) return;
   textEditor_->hide();
   textEditor_->deleteLater();
   textEditor_ = nullptr;
+}
+
+void IDesedit::_cancelTextEditing() {
+  if (!textEditor_) return;
+  discardTextEditing();
   if (pane_) {
     pane_->activateWindow();
     pane_->setFocus();

@@ -352,6 +352,9 @@ public:
   void editSettings(IGlass* glass);
   void _commitEditedText();
   void _cancelTextEditing();
+  // Drops an open text editor without applying its text or moving the
+  // cursor: the editor is being emptied.
+  void discardTextEditing();
   InPlaceTextEditor* textEditor() const { return textEditor_; }
   // The editor's own posted messages (1044 to 1049); false for any other.
   bool handleMessage(unsigned long message);
@@ -420,6 +423,11 @@ public:
   void moveDesignedWindowBy(QPoint delta);
   using CloseReceiver = void (*)(IDesedit* editor);
   static void setCloseReceiver(CloseReceiver receiver);
+  // Told whenever a design window opens or closes (its glasses are made or
+  // gone), so that views of the design show which windows are open.
+  using EditorsReceiver = void (*)();
+  static void setEditorsReceiver(EditorsReceiver receiver);
+  static void tellEditorsChanged();
 
   // The sizing frame and the pane follow the designed window's size; a
   // new rectangle of the window is told to the notice window (event 1228).

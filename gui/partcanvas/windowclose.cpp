@@ -38,6 +38,10 @@ bool closeCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
 }  // namespace
 
 void IDesedit::setCloseReceiver(CloseReceiver receiver) { editorHooks().close = receiver; }
+void IDesedit::setEditorsReceiver(EditorsReceiver receiver) { editorHooks().editorsChanged = receiver; }
+void IDesedit::tellEditorsChanged() {
+  if (auto receiver = editorHooks().editorsChanged) receiver();
+}
 
 void IDesedit::hideRequested(int) {
   if (QWidget* window = getDesWin()) window->hide();
@@ -46,10 +50,13 @@ void IDesedit::hideRequested(int) {
 void IDesedit::closeRequested(int) {
   const DWaitPointerManager wait;
   PWindow* part = desPWindow_;
+  // A text being typed over a part goes unapplied with the window.
+  discardTextEditing();
   removeAllSelGlasses();
   std::vector<IGlass*> all;
   for (const auto& g : glasses_) all.push_back(g.get());
   removeAllGlasses(std::move(all), 1);
+  tellEditorsChanged();
   // The message 1225 to the designer: the editor goes when it is handled.
   IDesedit* self = this;
   QTimer::singleShot(0, qApp, [self] {

@@ -67,12 +67,12 @@ unsigned long APMTimer::start(const IWindowHandle& window) {
   stop();
   if (!window.isValid() || running_ || interval_ == 0) return timerId_;
   if (!timerId_) timerId_ = getNewTimerId();
+  // A timer the window system refuses leaves the timer idle.
   IWindow* target = IWindow::windowWithHandle(window);
-  if (!target) {
+  if (!target || !target->startTimer(timerId_, interval_)) {
     timerId_ = 0;
     return 0;
   }
-  target->startTimer(timerId_, interval_);
   window_ = window;
   running_ = 1;
   return timerId_;

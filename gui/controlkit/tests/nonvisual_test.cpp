@@ -57,6 +57,17 @@ TEST(Timers, StartAndStop) {
   EXPECT_FALSE(t.isRunning());
   EXPECT_TRUE(t.stop());
   EXPECT_EQ(t.queryTimerId(), id);
+
+  // An interval the window system refuses: the start answers 0 and the
+  // timer is left idle, without the identifier it had.
+  t.setInterval(3000000000UL);
+  EXPECT_EQ(t.start(frame.handle()), 0u);
+  EXPECT_FALSE(t.isRunning());
+  EXPECT_EQ(t.queryTimerId(), 0u);
+  EXPECT_TRUE(t.stop());
+  t.setInterval(20);
+  EXPECT_EQ(t.start(frame.handle()), 2u);  // a new identifier
+  EXPECT_TRUE(t.isRunning());
 }
 
 TEST(Timers, EveryTimerOfAWindowTicksEveryHandler) {

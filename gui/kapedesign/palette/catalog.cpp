@@ -150,7 +150,8 @@ void CatalogPage::detachEntry(PaletteEntryBase* entry) {
 void CatalogPage::deleteEntry(PaletteEntryBase* entry) {
   auto* user = dynamic_cast<PaletteEntry*>(entry);
   if (!user || !containsObject(user)) return;
-  NylMessageBox box(NylMessageBox::messageText(15000), NylGlobal::p_MainWin);
+  // Asked over the catalog, modal to it.
+  NylMessageBox box(NylMessageBox::messageText(15000), catalog_.frameWidget());
   if (box.show(catalogres::kDeleteQuestion, NylMessageBox::kQuestionWithCancel, 3, user->label().str()) !=
       NylMessageBox::kYes)
     return;

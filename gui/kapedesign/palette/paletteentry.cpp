@@ -1,6 +1,8 @@
 #include "gui/kapedesign/palette/paletteentry.h"
 
+#include <QImage>
 #include <QPoint>
+#include <QString>
 
 #include <cstdio>
 #include <cstdlib>
@@ -388,16 +390,19 @@ void PaletteEntry::setPageName(const IString& name) {
 
 void PaletteEntry::setIconFile(const IString& file) {
   iconFile_ = file;
+  picture_ = QImage();
   if (file == entryres::kDefaultIcon) {
     setIcon(kind() == kUserDefined ? entryres::kUserPartIcon : entryres::kImportedPartIcon);
     return;
   }
-  try {
-    setIcon(plat::readFileBytes(file.str()).empty() ? entryres::kMissingIcon : entryres::kIconFromFile);
-  } catch (const std::exception&) {
-    setIcon(entryres::kMissingIcon);
-  }
+  // The file's picture at the system's icon size; a file that holds none
+  // shows the designer's icon for a missing one.
+  const QImage image(QString::fromStdString(file.str()));
+  picture_ = image.isNull() ? QImage() : image.scaled(kIconSide, kIconSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+  setIcon(picture_.isNull() ? entryres::kMissingIcon : entryres::kIconFromFile);
 }
+
+QImage PaletteEntry::iconPicture() const { return picture_; }
 
 void PaletteEntry::selectionChanged(PartsContainer& container, bool selected) {
   if (announcesSticky(container, selected)) setSticky(1, topLevel_ ? 1 : 0, partFile_.str());

@@ -4,6 +4,8 @@
 // entry's record in the profile's object lists are written and read.
 #pragma once
 
+#include <QImage>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -156,10 +158,15 @@ public:
   void createPart(PWindow* parent) override;
   std::unique_ptr<PaletteEntryBase> copy(bool showText) const override;
   std::string recordWords() const override;
+  // The picture of the icon file (none for the built-in icons and for a
+  // file that holds no picture).
+  QImage iconPicture() const override;
 
 private:
+  static constexpr int kIconSide = 32;
   IString pageName_;
   IString iconFile_;
+  QImage picture_;
   IString partFile_;
   std::uint32_t topLevel_;
 };

@@ -68,6 +68,8 @@ public:
   PaletteEntryBase* findEntryByLabel(const IString& label) const;
   // Takes every entry out and deletes it.
   void deleteAllEntries();
+  // The container's window of the window system.
+  QWidget* containerWidget() const { return ownWidget(); }
 
 private:
   bool isCatalog_;
@@ -109,6 +111,8 @@ public:
   // catalog page's); set by the window that fills the frame.
   void setAnnouncer(std::function<void()> announce) { announce_ = std::move(announce); }
   bool isCatalogFrame() const { return isCatalog_; }
+  // The frame's window of the window system.
+  QWidget* frameWidget() const { return ownWidget(); }
 
 private:
   bool isCatalog_;

@@ -10,6 +10,8 @@
 #include "gui/kapedesign/partslist/partsdrop.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/glass/glass.h"
+#include "gui/partcanvas/glass/selection.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/guidomanager.h"
@@ -19,11 +21,20 @@
 namespace {
 
 constexpr unsigned long kPartsListId = 15010;
+// The designer's icon for a part whose class icon is unknown.
+constexpr unsigned long kUnknownPartIcon = kapeid::mainMenu::kPage;
 
 // The list that takes the design editors' hierarchy notices.
 ProjectPartsList* noticeTarget = nullptr;
 void receiveHierarchyNotice(QWidget*, unsigned long, const HierarchyChangeMessage& notice) {
   if (noticeTarget) noticeTarget->hierarchyChanged(&notice);
+}
+void receiveEditorsChanged() {
+  if (noticeTarget) noticeTarget->showOpenWindows();
+}
+void receiveSelection(IGlass* glass, bool selected, bool exclusive) {
+  if (noticeTarget && glass)
+    if (PartListItem* item = noticeTarget->itemOf(glass->part())) noticeTarget->syncSelection(item, selected, exclusive);
 }
 
 }  // namespace
@@ -42,6 +53,8 @@ ProjectPartsList::ProjectPartsList(IWindow* mainWindow)
   partsdrop::enableDrop(*this, mainWindow, ownWidget());
   noticeTarget = this;
   HierarchyChangeMessage::setReceiver(receiveHierarchyNotice);
+  SelectionList::setReceiver(receiveSelection);
+  IDesedit::setEditorsReceiver(receiveEditorsChanged);
 }
 
 ProjectPartsList::~ProjectPartsList() {
@@ -49,6 +62,8 @@ ProjectPartsList::~ProjectPartsList() {
   if (noticeTarget == this) {
     noticeTarget = nullptr;
     HierarchyChangeMessage::setReceiver(nullptr);
+    SelectionList::setReceiver(nullptr);
+    IDesedit::setEditorsReceiver(nullptr);
   }
   IContainerControl::endEdit();
   removeHandlers();
@@ -89,7 +104,12 @@ void ProjectPartsList::rebuild() {
   } catch (const MgrException&) {
     tell(kPartModelFailed);
   }
+  showOpenWindows();
   setRefreshOn(true);
+}
+
+void ProjectPartsList::showOpenWindows() {
+  for (const auto& item : owned_) setInUse(item.get(), item->glass() != nullptr);
 }
 
 IString ProjectPartsList::itemText(PWindow* part) const {
@@ -106,9 +126,12 @@ IString ProjectPartsList::itemText(PWindow* part) const {
 PartListItem* ProjectPartsList::makeItem(PWindow* part) {
   auto item = std::make_unique<PartListItem>(part, part->_get_ul_ID(environment()));
   item->setIconText(itemText(part));
+  // A part whose class icon cannot be read shows the designer's own.
+  item->setClassIcon(kUnknownPartIcon);
   try {
     const char* className = part->get_s_ClassName(environment());
-    if (parts_ && className) item->setClassIcon(parts_->getIconId_E(nullptr, className));
+    if (parts_ && className)
+      if (const unsigned long icon = parts_->getIconId_E(nullptr, className)) item->setClassIcon(icon);
   } catch (const MgrException&) {
   }
   if (view_ != kViewC) item->setIcon(item->classIcon());
@@ -276,6 +299,7 @@ void ProjectPartsList::hierarchyChanged(const HierarchyChangeMessage* notice, PW
         previous = c;
       }
       insertPart(p, itemOf(previous), parentItem);
+      if (PartListItem* added = itemOf(p)) setInUse(added, added->glass() != nullptr);
       // A collapsed parent shows that it has children now.
       if (parentItem && !isExpanded(parentItem)) {
         expand(parentItem);
@@ -372,6 +396,42 @@ void ProjectPartsList::selectItem(PartListItem* item, bool alone) {
   item->setSelectedMark(true);
   setCursor(item);
   setSelected(item, true);
+}
+
+bool ProjectPartsList::isBelowCollapsed(const PartListItem* item) const {
+  for (const PartListItem* up = item ? parentItem(item) : nullptr; up; up = parentItem(up))
+    if (!isExpanded(up)) return true;
+  return false;
+}
+
+void ProjectPartsList::syncSelection(PartListItem* item, bool selected, bool exclusive) {
+  // The list's own selection of the part in its design window comes back here.
+  if (!item || suppressSelectionEcho_) return;
+  suppressSelectionEcho_ = true;
+  try {
+    if (!selected) {
+      item->setSelectedMark(false);
+      if (!isBelowCollapsed(item)) setSelected(item, false);
+    } else {
+      if (exclusive) {
+        for (const auto& other : owned_) other->setSelectedMark(false);
+        deselectAll();
+      }
+      item->setSelectedMark(true);
+      if (!isBelowCollapsed(item)) setSelected(item, true);
+      for (PartListItem* up = item; up; up = parentItem(up)) {
+        if (isBelowCollapsed(up)) continue;
+        setCursor(up);
+        if (up != item) {
+          up->setSelectedMark(false);
+          setSelected(up, false);
+        }
+        break;
+      }
+    }
+  } catch (const IException&) {
+  }
+  suppressSelectionEcho_ = false;
 }
 
 PartListItem* ProjectPartsList::windowItemNamed(const IString& name) const {

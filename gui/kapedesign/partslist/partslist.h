@@ -168,6 +168,16 @@ public:
   // reselect also makes it the list's only marked item.
   void selectInDesignWindow(PartListItem* item);
   void reselect(PartListItem* item);
+  // A part selected (alone: exclusive) or deselected in its design window:
+  // the item's mark follows; the cursor goes to the item, or to its nearest
+  // ancestor in sight when it lies in a collapsed branch (unmarked), and
+  // no branch is opened.
+  void syncSelection(PartListItem* item, bool selected, bool exclusive);
+  // The items of the parts shown in an open design window get the in-use
+  // emphasis, the others lose it.
+  void showOpenWindows();
+  // Whether an ancestor of the item is collapsed.
+  bool isBelowCollapsed(const PartListItem* item) const;
   // The pointer moved over the list: its shape, and the information text.
   void pointerMoved(const IPoint& point);
   // The information line's texts go there.

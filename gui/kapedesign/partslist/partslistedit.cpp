@@ -18,6 +18,7 @@
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/menumanager.h"
+#include "gui/partcanvas/resourceids.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
@@ -28,7 +29,7 @@ namespace {
 // Texts and messages of the resource module.
 constexpr unsigned long kListTitle = kapetext::kGUIDesigner;
 constexpr unsigned long kEditingTitle = 15010;
-constexpr unsigned long kSettingsOpen = 4263;
+constexpr unsigned long kSettingsOpen = resid::kSettingsOpen;
 // The list's help panel; the label before a part's name in the information line.
 constexpr unsigned long kListHelpPanel = kapeid::mainMenu::kPage;
 constexpr unsigned long kPartLabel = 4070;
@@ -312,10 +313,14 @@ QPointer<QMenu>& shownListMenu() {
 void ProjectPartsList::selectInDesignWindow(PartListItem* item) {
   // The part becomes the selection of its design window and the part its
   // commands act on.
+  // A part whose window is not open: no design window is active, so the
+  // commands of the menu bar act on the list's part.
   if (IGlass* glass = item ? item->glass() : nullptr) {
     IDesedit* editor = glass->editor();
     editor->selectGlass(glass, 1);
     editor->setcursoredGlass(glass, 0);
+  } else if (item) {
+    SaveableWindow::DeactivateAllWindows();
   }
 }
 

@@ -51,6 +51,24 @@ TEST_F(ExtractDialogs, TheImportsExtractionDisablesTheOtherDialogUntilTheDesigne
   EXPECT_EQ(&dbRef(), open);
 }
 
+// A long operation of the designer (its modal bracket) holds both dialogs;
+// an extraction inside it gives neither back before the bracket ends.
+TEST_F(ExtractDialogs, TheDesignersModalBracketHoldsBothDialogs) {
+  {
+    MainWindow::ModalBracket bracket(*window);
+    EXPECT_FALSE(import().isEnabled());
+    EXPECT_FALSE(dbRef().isEnabled());
+    EXPECT_TRUE(importDialog().disabledFromBuilder);
+    importDialog().hostOperationStarted();
+    importDialog().hostOperationEnded();
+    EXPECT_FALSE(import().isEnabled());
+    EXPECT_FALSE(dbRef().isEnabled());
+  }
+  EXPECT_TRUE(import().isEnabled());
+  EXPECT_TRUE(dbRef().isEnabled());
+  EXPECT_FALSE(importDialog().disabledFromBuilder);
+}
+
 TEST_F(ExtractDialogs, EachFlagHoldsTheImportDialogOnItsOwn) {
   // The database-reference dialog extracts while the designer's operation
   // holds the import dialog: its end leaves the import dialog disabled.

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QWidget>
+
+#include <fstream>
 
 #include <memory>
 #include <sstream>
@@ -25,6 +29,7 @@
 #include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/gui/itracking.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -98,6 +103,33 @@ TEST(PaletteRecords, UserEntriesWithoutAPageGetTheirKindsPage) {
   EXPECT_NE(user.pageName(), imported.pageName());
   EXPECT_EQ(user.iconId(), entryres::kUserPartIcon);
   EXPECT_EQ(imported.iconId(), entryres::kMissingIcon);
+}
+
+// A user entry's icon file shows its own picture at the icon size; a file
+// without a picture shows the missing-icon icon, and "<default>" the kind's.
+TEST(PaletteRecords, AnIconFileShowsItsPicture) {
+  testsupport::TempDir dir("paletteicons");
+  const std::string picture = (dir.path() / "part.png").string();
+  QImage blue(64, 48, QImage::Format_ARGB32);
+  blue.fill(Qt::blue);
+  ASSERT_TRUE(blue.save(QString::fromStdString(picture)));
+  const std::string text = (dir.path() / "notes.ico").string();
+  std::ofstream(text) << "no icon";
+  PaletteEntry entry("", "A", picture, "/none/A.ODF", PaletteEntryBase::kUserDefined, 0, false);
+  ASSERT_FALSE(entry.iconPicture().isNull());
+  EXPECT_EQ(entry.iconPicture().size(), QSize(32, 24));
+  EXPECT_EQ(entry.iconPicture().pixelColor(16, 12), QColor(Qt::blue));
+  const struct {
+    std::string file;
+    unsigned long icon;
+  } cases[] = {{text, entryres::kMissingIcon},
+               {(dir.path() / "gone.png").string(), entryres::kMissingIcon},
+               {"<default>", entryres::kUserPartIcon}};
+  for (const auto& c : cases) {
+    entry.setIconFile(c.file);
+    EXPECT_TRUE(entry.iconPicture().isNull()) << c.file;
+    EXPECT_EQ(entry.iconId(), c.icon) << c.file;
+  }
 }
 
 TEST(PopUpMenus, RedundantSeparatorsGo) {

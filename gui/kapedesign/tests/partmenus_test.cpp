@@ -21,6 +21,8 @@
 #include "gui/kapedesign/base/resolutiongrid.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/palette/catalog.h"
+#include "gui/kapedesign/palette/palette.h"
 #include "gui/kapedesign/partslist/partslist.h"
 #include "gui/kapedesign/tests/testwindow.h"
 #include "gui/kapedesign/texts/messagetexts.h"
@@ -198,13 +200,24 @@ TEST_F(PartMenus, AModalBracketTakesInputFromTheNotebooksAndDesignWindowsAndGive
   ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
   QWidget* design = SaveableWindow::allWindows().front()->editor()->sizingFrame();
   ASSERT_NE(design, nullptr);
+  ASSERT_NE(window->partsCatalog(), nullptr);
+  ASSERT_NE(window->partsPalette(), nullptr);
+  QWidget* catalog = window->partsCatalog()->frameWidget();
+  QWidget* palette = window->partsPalette()->container().containerWidget();
   {
     MainWindow::ModalBracket bracket(*window);
     EXPECT_FALSE(notebook->isEnabled());
     EXPECT_FALSE(design->isEnabled());
+    EXPECT_FALSE(window->partsCatalog()->isEnabled());
+    // The catalog and the palette take no focus either.
+    EXPECT_TRUE(window->focusChainEater().handles(catalog));
+    EXPECT_TRUE(window->focusChainEater().handles(palette));
   }
   EXPECT_TRUE(notebook->isEnabled());
   EXPECT_TRUE(design->isEnabled());
+  EXPECT_TRUE(window->partsCatalog()->isEnabled());
+  EXPECT_FALSE(window->focusChainEater().handles(catalog));
+  EXPECT_FALSE(window->focusChainEater().handles(palette));
   // The notebook goes before its part does.
   notebook->close();
   IApplication::current().dispatchEventsFor(50);

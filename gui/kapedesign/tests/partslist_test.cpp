@@ -587,6 +587,57 @@ TEST_F(PartsList, PartRequestsTakeThePopUpItemOrTheListsSelection) {
   EXPECT_EQ(list().itemOf(frame), nullptr);
 }
 
+// The list and a design window keep one selection: a part selected in its
+// design window marks its item (alone, or beside the others when added),
+// and one in a collapsed branch puts the cursor on the nearest item in
+// sight without opening the branch; an item selected in the list whose
+// window is not open leaves no design window active. The items of an open
+// window's parts show in-use emphasis while it is open.
+TEST_F(PartsList, TheSelectionOfADesignWindowAndOfTheListFollowEachOther) {
+  for (SaveableWindow* open : SaveableWindow::allWindows()) SaveableWindow::DeleteDesignEditWindow(open);
+  list().expandAll();
+  window->openDesignWindow(item("W")->part());
+  SaveableWindow* design = window->findDesignWindow(item("W")->part());
+  ASSERT_NE(design, nullptr);
+  IDesedit* editor = design->editor();
+  editor->setActive(1);
+  const auto glassOf = [&](const char* key) { return editor->glassOf(item(key)->part()); };
+  ASSERT_TRUE(glassOf("OK1") && glassOf("CANCEL"));
+  // The items of the open window's parts show that it is open.
+  for (const char* key : {"W", "C", "OK1", "CANCEL"}) EXPECT_TRUE(list().isInUse(item(key))) << key;
+  for (const char* key : {"W2", "C2", "OK2"}) EXPECT_FALSE(list().isInUse(item(key))) << key;
+
+  editor->selectGlass(glassOf("OK1"), 1);
+  EXPECT_EQ(list().selectedItem(), item("OK1"));
+  EXPECT_EQ(window->requestingPart(0), item("OK1")->part());
+  editor->selectGlass(glassOf("CANCEL"), 0);
+  EXPECT_TRUE(item("OK1")->selectedMark());
+  EXPECT_TRUE(item("CANCEL")->selectedMark());
+  editor->deselectGlass(glassOf("OK1"));
+  EXPECT_FALSE(item("OK1")->selectedMark());
+  EXPECT_TRUE(item("CANCEL")->selectedMark());
+
+  list().collapse(item("C"));
+  editor->selectGlass(glassOf("OK1"), 1);
+  EXPECT_TRUE(item("OK1")->selectedMark());
+  EXPECT_FALSE(item("CANCEL")->selectedMark());
+  EXPECT_FALSE(item("C")->selectedMark());
+  EXPECT_EQ(list().cursoredObject(), item("C"));
+  EXPECT_FALSE(list().isExpanded(item("C")));
+  EXPECT_EQ(editor->selection().glasses(), (std::vector<IGlass*>{glassOf("OK1")}));
+  list().expand(item("C"));
+
+  // The customer window is not open: selecting its button in the list
+  // leaves no design window active and none with a selection.
+  list().selectItem(item("OK2"));
+  EXPECT_EQ(SaveableWindow::ActiveWindow(), nullptr);
+  EXPECT_TRUE(editor->selection().empty());
+  EXPECT_EQ(window->requestingPart(0), item("OK2")->part());
+  SaveableWindow::DeleteDesignEditWindow(design);
+  EXPECT_FALSE(list().isInUse(item("W")));
+  EXPECT_FALSE(list().isInUse(item("OK1")));
+}
+
 // A palette entry dragged onto the list with no design window open: taken
 // only where its part may be made, made there once the drag has ended
 // and listed below the item's part.

@@ -4,6 +4,12 @@
 
 #include "gui/partcanvas/glass/glass.h"
 
+namespace {
+SelectionList::Receiver selectionReceiver = nullptr;
+}
+
+void SelectionList::setReceiver(Receiver receiver) { selectionReceiver = receiver; }
+
 void SelectionList::select(IGlass* glass) {
   if (!glass || contains(glass)) return;
   // All under one parent, and several only under a canvas.
@@ -13,6 +19,7 @@ void SelectionList::select(IGlass* glass) {
   glasses_.push_back(glass);
   glass->setSelected(true);
   if (!anchor_) anchor_ = glass;
+  if (selectionReceiver) selectionReceiver(glass, true, glasses_.size() == 1);
 }
 
 void SelectionList::selectExclusive(IGlass* glass) {
@@ -26,6 +33,7 @@ void SelectionList::deselect(IGlass* glass) {
   glasses_.erase(it);
   glass->setSelected(false);
   if (anchor_ == glass) anchor_ = glasses_.empty() ? nullptr : glasses_.front();
+  if (selectionReceiver) selectionReceiver(glass, false, false);
 }
 
 void SelectionList::clear() {

@@ -10,6 +10,12 @@ class IGlass;
 
 class PLAT_EXPORT SelectionList {
 public:
+  // Hears every glass that a selection list selects (exclusive when it is
+  // then the list's only one) or deselects by name; emptying the list
+  // tells nothing. One for the process: the designer's parts list.
+  using Receiver = void (*)(IGlass* glass, bool selected, bool exclusive);
+  static void setReceiver(Receiver receiver);
+
   // Adds the glass; a glass under another parent, or a second one under a
   // parent that is not a canvas, first empties the list.
   void select(IGlass* glass);

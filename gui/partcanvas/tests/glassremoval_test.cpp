@@ -19,6 +19,7 @@
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/textedit.h"
 #include "gui/partcanvas/tests/notices.h"
+#include "gui/partmodel/odf/common/guido.h"
 
 namespace {
 
@@ -229,6 +230,27 @@ TEST_F(GlassRemoval, TextTypedOverAPartIsRefusedOrCommittedByACursorMove) {
   EXPECT_STREQ(f.glass("OKButton")->part()->queryWindowText(f.ev()), "Go");
   EXPECT_EQ(editor.cursoredGlass(), f.glass("Client"));
   EXPECT_EQ(editor.messages().size(), said);
+}
+
+// Closing the designed window while a text is typed over a part drops the
+// text: the part keeps its own and the design is left unchanged.
+TEST_F(GlassRemoval, ClosingTheWindowDuringTextEditingDropsTheText) {
+  IDesedit& editor = f.editor();
+  IDesedit::setCloseReceiver(&keepClosed);
+  PWindow* button = f.glass("OKButton")->part();
+  const std::string before = button->getExternalText(f.ev(), 0);
+  GUIDO* document = button->documentOfTree(f.ev());
+  ASSERT_NE(document, nullptr);
+  document->_set_b_Dirty(f.ev(), false);
+  ASSERT_TRUE(editor.editText(f.glass("OKButton")));
+  editor.textEditor()->setText("Go");
+  EXPECT_TRUE(editor.command(editcmd::kClose, true));
+  EXPECT_EQ(editor.textEditor(), nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(button->getExternalText(f.ev(), 0), before);
+  EXPECT_NE(before, "Go");
+  EXPECT_FALSE(document->_get_b_Dirty(f.ev()));
+  IDesedit::setCloseReceiver(nullptr);
 }
 
 // The editor is a window of its own owned by the design window, so a part

@@ -2,9 +2,11 @@
 #include <QKeyEvent>
 #include <QDropEvent>
 #include <QHeaderView>
+#include <QBrush>
 #include <QImage>
 #include <QMimeData>
 #include <QPainter>
+#include <QPalette>
 #include <QTreeWidget>
 #include <QSignalBlocker>
 
@@ -300,6 +302,8 @@ struct IContainerControl::Data {
                              : picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
         continue;
       }
+      item->setBackground(c, o->inUse_ ? QBrush(item->treeWidget()->palette().color(QPalette::Mid), Qt::BDiagPattern)
+                                       : QBrush());
       item->setText(c, toQ(own ? o->iconText() : o->columnText(data)));
       const QImage picture = own && !column ? o->iconPicture() : QImage();
       item->setIcon(c, !picture.isNull() ? QIcon(QPixmap::fromImage(picture))
@@ -603,6 +607,15 @@ IContainerControl& IContainerControl::scrollToObject(IContainerObject* object) {
   if (QTreeWidgetItem* item = d_->itemOf(object)) d_->tree->scrollToItem(item);
   return *this;
 }
+
+IContainerControl& IContainerControl::setInUse(IContainerObject* object, bool inUse) {
+  if (!object || object->inUse_ == inUse) return *this;
+  object->inUse_ = inUse;
+  if (QTreeWidgetItem* item = d_->itemOf(object)) d_->paint(item);
+  return *this;
+}
+
+bool IContainerControl::isInUse(const IContainerObject* object) const { return object && object->inUse_; }
 
 bool IContainerControl::isSelected(const IContainerObject* object) const {
   QTreeWidgetItem* item = d_->itemOf(object);

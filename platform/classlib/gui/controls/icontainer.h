@@ -56,6 +56,7 @@ private:
   unsigned long icon_;
   const IResourceLibrary* iconLibrary_ = nullptr;
   class IContainerControl* holder_ = nullptr;  // the control that shows it, if any
+  bool inUse_ = false;
 };
 
 // A column of the details view: its heading (a text or a picture) and the
@@ -169,6 +170,10 @@ public:
   bool isSelected(const IContainerObject* object) const;
   IContainerControl& setSelected(IContainerObject* object, bool selected = true);
   IContainerControl& deselectAll();
+  // In-use emphasis: the object stands for something that is open
+  // elsewhere (a window in design); it shows on a hatched background.
+  IContainerControl& setInUse(IContainerObject* object, bool inUse = true);
+  bool isInUse(const IContainerObject* object) const;
   // Scrolls the container until the object is in sight.
   IContainerControl& scrollToObject(IContainerObject* object);
   // As the user's right click on the object (null: on the empty area).

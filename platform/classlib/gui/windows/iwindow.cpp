@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <random>
 #include <unordered_map>
@@ -530,11 +531,13 @@ bool IWindow::removeFirstEvent(unsigned long eventId, const IEventParameter1& p1
   return true;
 }
 
-IWindow& IWindow::startTimer(unsigned long timerId, unsigned long milliseconds) {
+bool IWindow::startTimer(unsigned long timerId, unsigned long milliseconds) {
   stopTimer(timerId);
-  const int qtId = impl_->bridge->startTimer(int(milliseconds));
-  if (qtId) impl_->timers[qtId] = timerId;
-  return *this;
+  if (milliseconds > static_cast<unsigned long>(std::numeric_limits<int>::max())) return false;
+  const int qtId = impl_->bridge->startTimer(static_cast<int>(milliseconds));
+  if (!qtId) return false;
+  impl_->timers[qtId] = timerId;
+  return true;
 }
 
 IWindow& IWindow::stopTimer(unsigned long timerId) {

@@ -250,8 +250,9 @@ public:
   bool dispatch(IEvent& event);
 
   // A window timer: every interval the window gets IMessageId::timer with the
-  // timer id as first parameter.
-  IWindow& startTimer(unsigned long timerId, unsigned long milliseconds);
+  // timer id as first parameter. False when the window system refuses the
+  // timer (an interval it cannot keep, such as one above INT_MAX ms).
+  bool startTimer(unsigned long timerId, unsigned long milliseconds);
   IWindow& stopTimer(unsigned long timerId);
 
   // When set, closing the window deletes this object.
