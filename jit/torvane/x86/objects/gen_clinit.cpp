@@ -63,7 +63,8 @@ void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls) {
     ++st->md->clinit_count;
   } else {
     auto* site = static_cast<clinit_site*>(wmem_alloc(st->minfo->wsid, sizeof(clinit_site)));
-    *site = {nullptr, callEnd, cls, st->md->current_sp_offset};
+    // The stub runs with the site call's return address on the stack.
+    *site = {nullptr, callEnd, cls, int16_t(st->md->current_sp_offset - 4)};
     // Kept in the order of the sites.
     clinit_site** tail = &sitesOf(st);
     while (*tail) tail = &(*tail)->next;

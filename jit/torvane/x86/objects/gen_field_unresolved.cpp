@@ -109,7 +109,8 @@ void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int3
     ++st->md->field_site_count;
   } else {
     auto* site = static_cast<field_site*>(wmem_alloc(st->minfo->wsid, sizeof(field_site)));
-    *site = {nullptr, callEnd, st->mb, param, fpMap, base, first, second, st->md->current_sp_offset,
+    // The stub runs with the site call's return address on the stack.
+    *site = {nullptr, callEnd, st->mb, param, fpMap, base, first, second, int16_t(st->md->current_sp_offset - 4),
              uint8_t(helper), form};
     field_site** tail = &sitesOf(st);
     while (*tail) tail = &(*tail)->next;
