@@ -89,8 +89,8 @@ int siteLength(model form) {
 // A register other than those in `keep`, reserved.
 int scratchBesides(instgenattribute* st, uint32_t keep) { return _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep); }
 
-// The index names an entry of the compiled method's own constant pool
-// (the rows make no site in inlined code).
+// The index names an entry of the constant pool of the quadruple's method
+// (an inlined method's in its code).
 void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int32_t base, int32_t first,
               int32_t second) {
   // The x87 values the gate keeps: spilled from ST(0) up, reloaded in turn.
@@ -109,8 +109,9 @@ void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int3
     ++st->md->field_site_count;
   } else {
     auto* site = static_cast<field_site*>(wmem_alloc(st->minfo->wsid, sizeof(field_site)));
+    methodblock* const mb = st->md->quad_method ? st->md->quad_method : st->mb;
     // The stub runs with the site call's return address on the stack.
-    *site = {nullptr, callEnd, st->mb, param, fpMap, base, first, second, int16_t(st->md->current_sp_offset - 4),
+    *site = {nullptr, callEnd, mb, param, fpMap, base, first, second, int16_t(st->md->current_sp_offset - 4),
              uint8_t(helper), form};
     field_site** tail = &sitesOf(st);
     while (*tail) tail = &(*tail)->next;
