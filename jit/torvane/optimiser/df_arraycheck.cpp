@@ -13,6 +13,7 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -575,7 +576,13 @@ class ArrayCheck {
       case OPC_LINVOKE: case OPC_DINVOKE: drop(c->operand2 & 0xFF); pushDouble(); return true;
       case OPC_ACMOVE_I: case OPC_ICMOVE_I: case OPC_FCMOVE_I: drop(4); pushUnknown(); return true;
       case OPC_LCMOVE_I: case OPC_DCMOVE_I: drop(6); pushDouble(); return true;
-      default: return false;
+      default:
+        // No stack effect is known for the instruction (a subroutine call
+        // among them): the walk cannot go on.
+        printf("%d\n", int(opc));
+        fflush(stdout);
+        JIT_CHECK(!"an instruction with a known stack effect");
+        return false;
     }
   }
 
