@@ -51,6 +51,7 @@ struct BlockFacts {
 uint64_t bit(int32_t j) { return arrayBit(j); }
 
 bool fileTrace() { return gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO); }
+bool traceAbove20() { return gDebug.level > 20 && (gDebug.status & DEBUG_STATUS_DFAO); }
 
 class ArrayCheck {
  public:
@@ -101,7 +102,7 @@ class ArrayCheck {
   // The generated facts (or, after the solver, the entry facts) of every
   // block, with tracing above level 20.
   void dumpFacts(const char* phase, bool entry) {
-    if (gDebug.level <= 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return;
+    if (!traceAbove20()) return;
     if (indexGen_ > 0) {
       jit_method_debug_printf(minfo_, "=== Dataflow arraycheck %s local %s === num_aindex=%d num_objref=%d\n", phase,
                               entry ? "in" : "gen", naindex_, nobjref_);
@@ -377,7 +378,7 @@ class ArrayCheck {
       if (marking_) return;
       const bool marked = x.value >= 0 && x.value < y.value;
       if (marked) c->op |= CATTR_NO_BOUNDCHECK;
-      if (fileTrace())
+      if (traceAbove20())
         jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d from NEWARRAY: %d %s\n", bbidx_, index_, x.value,
                                 checked(marked));
       return;
@@ -529,7 +530,7 @@ class ArrayCheck {
         const uint32_t kind = opcodeKind(c->op);
         if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) reset();
         if (kind < OTHERS_OP_RETURN || kind > OTHERS_OP_NOP) {
-          if (fileTrace()) jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
+          jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
           JIT_CHECK(!"a known sub-operation of OPC_OTHERS");
         }
         return true;
