@@ -401,8 +401,8 @@ void gen_field_site_stubs(instgenattribute* st) {
     _gen_push_gr(st, EAX);
     _gen_push_gr(st, ECX);
     _gen_push_gr(st, EBX);
-    _gen_move_gr_i4(st, EAX, int32_t(s->param));
-    _gen_move_gr_i4(st, ECX, int32_t(s->fp_map));
+    gen_set_gr_i4(st, EAX, int32_t(s->param));
+    gen_set_gr_i4(st, ECX, int32_t(s->fp_map));
     _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(s->mb)));
     _gen_call_helper(st, s->helper);
     _gen_pop_gr(st, EBX);
