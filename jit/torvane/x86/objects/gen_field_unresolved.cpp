@@ -100,8 +100,8 @@ void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int3
   // The resolver rewrites the site's first two bytes with one store, which
   // another processor sees whole only within one cache line.
   if (gStart.processors > 1) avoid_cache_line_cross(st, 0, 2);
-  // The call's displacement is written when the stub is laid out.
-  _gen_call_abs(st, uint32_t(uintptr_t(st->cp)));
+  // The call's displacement is a placeholder until the stub is laid out.
+  _gen_call_abs(st, TARGET_PLACEHOLDER);
   uint8_t* const callEnd = st->cp;
   const int length = (param & kUnused) ? 6 : siteLength(form);
   _gen_padding(st, length - 5);
