@@ -13,6 +13,7 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -50,6 +51,7 @@ struct BlockFacts {
 uint64_t bit(int32_t j) { return arrayBit(j); }
 
 bool fileTrace() { return gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO); }
+bool traceAbove20() { return gDebug.level > 20 && (gDebug.status & DEBUG_STATUS_DFAO); }
 
 class ArrayCheck {
  public:
@@ -100,7 +102,7 @@ class ArrayCheck {
   // The generated facts (or, after the solver, the entry facts) of every
   // block, with tracing above level 20.
   void dumpFacts(const char* phase, bool entry) {
-    if (gDebug.level <= 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return;
+    if (!traceAbove20()) return;
     if (indexGen_ > 0) {
       jit_method_debug_printf(minfo_, "=== Dataflow arraycheck %s local %s === num_aindex=%d num_objref=%d\n", phase,
                               entry ? "in" : "gen", naindex_, nobjref_);
@@ -376,7 +378,7 @@ class ArrayCheck {
       if (marking_) return;
       const bool marked = x.value >= 0 && x.value < y.value;
       if (marked) c->op |= CATTR_NO_BOUNDCHECK;
-      if (fileTrace())
+      if (traceAbove20())
         jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d from NEWARRAY: %d %s\n", bbidx_, index_, x.value,
                                 checked(marked));
       return;
@@ -528,7 +530,7 @@ class ArrayCheck {
         const uint32_t kind = opcodeKind(c->op);
         if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) reset();
         if (kind < OTHERS_OP_RETURN || kind > OTHERS_OP_NOP) {
-          if (fileTrace()) jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
+          jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
           JIT_CHECK(!"a known sub-operation of OPC_OTHERS");
         }
         return true;
@@ -575,7 +577,13 @@ class ArrayCheck {
       case OPC_LINVOKE: case OPC_DINVOKE: drop(c->operand2 & 0xFF); pushDouble(); return true;
       case OPC_ACMOVE_I: case OPC_ICMOVE_I: case OPC_FCMOVE_I: drop(4); pushUnknown(); return true;
       case OPC_LCMOVE_I: case OPC_DCMOVE_I: drop(6); pushDouble(); return true;
-      default: return false;
+      default:
+        // No stack effect is known for the instruction (a subroutine call
+        // among them): the walk cannot go on.
+        printf("%d\n", int(opc));
+        fflush(stdout);
+        JIT_CHECK(!"an instruction with a known stack effect");
+        return false;
     }
   }
 

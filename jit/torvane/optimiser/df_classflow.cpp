@@ -160,7 +160,8 @@ class ClassFlow {
       if (!cls) return n;
       if (!e.cls) e.cls = cls;
       if (e.cls == cls) return n;
-      // Two fields of one declared type keep entries of their own.
+      // Only two fields of one declared type keep entries of their own.
+      JIT_CHECK(flags & kFromFb);
     }
     if (nclasses_ >= kClasses) return 0;
     table_[nclasses_] = Entry{cls, name, len, flags};

@@ -28,6 +28,19 @@ TEST_F(ArrayBoundsEliminationTest, MarksPerMethod) {
   }
 }
 
+// The marking traces come at level 20; the new-array rule's trace and the
+// set dumps only above it.
+TEST_F(ArrayBoundsEliminationTest, NewArrayTracesComeAboveLevel20) {
+  for (const int level : {20, 21}) {
+    SCOPED_TRACE(level);
+    FrontEndRun run(method("initialiser"));
+    const std::string trace = driverTrace(run, "initialiser", DEBUG_STATUS_DFAO, level);
+    EXPECT_NE(trace.find("bbidx: 2 codeidx: 2 ARRAY: (0)1 1 CHECKED\n"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("bbidx: 1 codeidx: 5 from NEWARRAY: 0 CHECKED\n") != std::string::npos, level > 20) << trace;
+    EXPECT_EQ(trace.find("=== Dataflow arraycheck Init_B iconst gen ===") != std::string::npos, level > 20) << trace;
+  }
+}
+
 TEST(ArrayBoundsElimination, TheFixtureGivesTheSameOutputWithTheAnalysesOnAndOff) {
   compareWithAnalysesOnAndOff("ArrayChecks", 10, {"case 1 threw Index 7 out of bounds for length 7",
                                               "case 4 threw Index 11 out of bounds for length 10",

@@ -57,12 +57,12 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
   }
   // The trace the bytecode-level driver writes over the method of run with
   // the dataflow dumps (or the dumps of status) on.
-  std::string driverTrace(FrontEndRun& run, const char* name, uint32_t status = DEBUG_STATUS_DFAO) {
+  std::string driverTrace(FrontEndRun& run, const char* name, uint32_t status = DEBUG_STATUS_DFAO, int level = 21) {
     EXPECT_EQ(run.run(), 0) << name;
     const std::string path = dir.file(std::string(name) + "_debug.txt");
     FILE* debug = fopen(path.c_str(), "w");
     run.minfo.channels[CH_DEBUG] = debug;
-    gDebug.level = 21;
+    gDebug.level = level;
     gDebug.status = DEBUG_STATUS_BASE | status;
     EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
     gDebug = saved_;

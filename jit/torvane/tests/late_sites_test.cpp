@@ -66,6 +66,9 @@ TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
                              "isParcel", "asParcel", "makeGone"})
       EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_NE(run.gen.find("register_resolve_code_backpatch"), std::string::npos);
+    // The stubs set an empty x87 map with a clear, not a move of 0.
+    EXPECT_NE(run.gen.find("RUNTIME RESOLVER CALL SECTION"), std::string::npos);
+    EXPECT_EQ(run.gen.find("mov ecx, 00000000h"), std::string::npos);
     // Every site the run reached was rewritten on its first run: the
     // resolvers were entered once per rewrite, never again for a site
     // run twice (but for the class that never comes).

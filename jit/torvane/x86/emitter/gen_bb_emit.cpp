@@ -165,6 +165,7 @@ int generateQuad(instgenattribute* st, int bbidx, int next_dfs, int i, int* cons
     st->argcopy_listed = true;
     argcopy_listing_hook(st, c);
   }
+  if (st->md) st->md->quad_method = c->mcontext && c->mcontext->method ? c->mcontext->method : st->mb;
   quad_context q{st, slot, i + 1 < bb->n_code ? &bb->code[i + 1] : nullptr, bbidx, next_dfs, i};
   // An index sum folded into the address of the access that uses it.
   if (index_define_skipped(st, i)) return QUAD_GENERATED;

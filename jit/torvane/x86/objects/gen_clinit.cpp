@@ -55,15 +55,16 @@ void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls) {
   // The gate rewrites the site's first two bytes with one store, which
   // another processor sees whole only within one cache line.
   if (gStart.processors > 1) avoid_cache_line_cross(st, 0, 2);
-  // The call's displacement is written when the stub is laid out.
-  _gen_call_abs(st, uint32_t(uintptr_t(st->cp)));
+  // The call's displacement is a placeholder until the stub is laid out.
+  _gen_call_abs(st, TARGET_PLACEHOLDER);
   uint8_t* const callEnd = st->cp;
   _gen_padding(st, kSiteLength - 5);
   if (st->pass == 1) {
     ++st->md->clinit_count;
   } else {
     auto* site = static_cast<clinit_site*>(wmem_alloc(st->minfo->wsid, sizeof(clinit_site)));
-    *site = {nullptr, callEnd, cls, st->md->current_sp_offset};
+    // The stub runs with the site call's return address on the stack.
+    *site = {nullptr, callEnd, cls, int16_t(st->md->current_sp_offset - 4)};
     // Kept in the order of the sites.
     clinit_site** tail = &sitesOf(st);
     while (*tail) tail = &(*tail)->next;

@@ -89,8 +89,8 @@ int siteLength(model form) {
 // A register other than those in `keep`, reserved.
 int scratchBesides(instgenattribute* st, uint32_t keep) { return _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep); }
 
-// The index names an entry of the compiled method's own constant pool
-// (the rows make no site in inlined code).
+// The index names an entry of the constant pool of the quadruple's method
+// (an inlined method's in its code).
 void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int32_t base, int32_t first,
               int32_t second) {
   // The x87 values the gate keeps: spilled from ST(0) up, reloaded in turn.
@@ -100,8 +100,8 @@ void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int3
   // The resolver rewrites the site's first two bytes with one store, which
   // another processor sees whole only within one cache line.
   if (gStart.processors > 1) avoid_cache_line_cross(st, 0, 2);
-  // The call's displacement is written when the stub is laid out.
-  _gen_call_abs(st, uint32_t(uintptr_t(st->cp)));
+  // The call's displacement is a placeholder until the stub is laid out.
+  _gen_call_abs(st, TARGET_PLACEHOLDER);
   uint8_t* const callEnd = st->cp;
   const int length = (param & kUnused) ? 6 : siteLength(form);
   _gen_padding(st, length - 5);
@@ -109,7 +109,9 @@ void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int3
     ++st->md->field_site_count;
   } else {
     auto* site = static_cast<field_site*>(wmem_alloc(st->minfo->wsid, sizeof(field_site)));
-    *site = {nullptr, callEnd, st->mb, param, fpMap, base, first, second, st->md->current_sp_offset,
+    methodblock* const mb = st->md->quad_method ? st->md->quad_method : st->mb;
+    // The stub runs with the site call's return address on the stack.
+    *site = {nullptr, callEnd, mb, param, fpMap, base, first, second, int16_t(st->md->current_sp_offset - 4),
              uint8_t(helper), form};
     field_site** tail = &sitesOf(st);
     while (*tail) tail = &(*tail)->next;
@@ -399,8 +401,8 @@ void gen_field_site_stubs(instgenattribute* st) {
     _gen_push_gr(st, EAX);
     _gen_push_gr(st, ECX);
     _gen_push_gr(st, EBX);
-    _gen_move_gr_i4(st, EAX, int32_t(s->param));
-    _gen_move_gr_i4(st, ECX, int32_t(s->fp_map));
+    gen_set_gr_i4(st, EAX, int32_t(s->param));
+    gen_set_gr_i4(st, ECX, int32_t(s->fp_map));
     _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(s->mb)));
     _gen_call_helper(st, s->helper);
     _gen_pop_gr(st, EBX);

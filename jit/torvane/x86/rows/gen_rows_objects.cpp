@@ -80,13 +80,10 @@ void testBeforeFpUse(quad_context& q, oprnd* object) {
 
 jvm::fieldblock* fieldOf(const quad_context& q) { return const_cast<jvm::fieldblock*>(quad_fieldblock(q.quad)); }
 
-// An unresolved reference is bound through the compiled method's own
-// constant pool: none in inlined code, and only where the x87 stack allows
-// the resolver's call.
+// An unresolved reference is bound through the constant pool of the
+// quadruple's method, where the x87 stack allows the resolver's call.
 bool late(const quad_context& q) { return quad_unresolved(*q.quad); }
 bool lateSiteFits(const quad_context& q, const oprnd* floatValue = nullptr) {
-  const codeattribute* c = *q.quad;
-  if (c->mcontext && c->mcontext->method && c->mcontext->method != q.st->mb) return false;
   return unresolved_site_fits(q.st, floatValue);
 }
 int fieldIndex(const quad_context& q) { return int((*q.quad)->word[1]); }

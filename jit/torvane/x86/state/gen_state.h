@@ -152,6 +152,9 @@ struct instgenattribute_md {
   uint8_t search_order = 0;
   uint8_t search_state = 0;
   int16_t current_sp_offset = 0;
+  // The method whose constant pool the quadruple being generated names
+  // (an inlined method's for its code).
+  methodblock* quad_method = nullptr;
   uint8_t n_int_reg_pass = 0;
   uint8_t reg_pass_only = 0;
   int32_t st_reuse = 0;
