@@ -337,7 +337,9 @@ int KeywordNode::replaceParameter(ND_Parm* p, const char* typed, int notify) {
 int KeywordNode::replaceParameterAt(const char* text, int index, int notify) {
   ND_Parm* p = findParameter(static_cast<unsigned short>(index));
   if (!p || (index > 1 && p == keyword->firstParm) || !QryParmIsText(p)) return 0;
-  return replaceParameter(text, p->parmType, notify);
+  // The text goes into that parameter itself: an earlier one of the same
+  // kind keeps its value.
+  return replaceParameter(p, text, notify);
 }
 
 void KeywordNode::setUnknownKeyword(const IString& keywordNameText, const IString& text) {

@@ -204,6 +204,37 @@ TEST_F(Keywords, CommandKeyMouseEventAndOperatorParameters) {
   EXPECT_NE(comp.findParameter(static_cast<unsigned short>(1)), nullptr);
 }
 
+// A text replaced by its place lands in that parameter, also when an
+// earlier one is of the same kind; the same text or a place past the end
+// changes nothing.
+TEST_F(Keywords, ATextReplacedByPlaceLandsInThatParameter) {
+  loadText("     A          R PANEL\n"
+           "     A            CODE           1A  B  3  2\n"
+           "     A                                      VALUES('A' 'B')\n",
+           kDisplay);
+  ChangeLog log;
+  KeywordNode values(keyword(field("PANEL", "CODE"), TK_VALUES), &log);
+  ASSERT_EQ(values.findParameter(static_cast<unsigned short>(1))->parmType,
+            values.findParameter(static_cast<unsigned short>(2))->parmType);
+  struct Case {
+    const char* text;
+    int index;
+    int result;
+    const char* shown;
+  } cases[] = {
+      {"'C'", 2, 1, "VALUES('A' 'C')"},
+      {"'D'", 1, 1, "VALUES('D' 'C')"},
+      {"'C'", 2, 0, "VALUES('D' 'C')"},  // the same text: no change
+      {"'E'", 3, 0, "VALUES('D' 'C')"},  // past the end
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(values.replaceParameterAt(c.text, c.index, 1), c.result) << c.text << " at " << c.index;
+    EXPECT_EQ(values.asText().str(), c.shown) << c.text << " at " << c.index;
+  }
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1072, 1072}));  // only the real changes are announced
+  EXPECT_NE(source().find("VALUES('D' 'C')"), std::string::npos) << source();
+}
+
 // Text typed in the windows comes as UTF-8: the records hold it in the
 // workstation's code page, one byte a character, and a character that page
 // has no form for is refused with a message, the value left as it was.
