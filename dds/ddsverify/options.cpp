@@ -336,14 +336,41 @@ long numberOf(const Token& t) {
 // Tokens that a refused value must not pass over.
 bool mustStay(const Token& t) { return t.kind == TokenKind::Semicolon || t.kind == TokenKind::End; }
 
-// The help text of the file kind `fileType`: the compiler's own text (the
-// kind's command form, its file names and default extensions, the common
-// options and those of the kind), then this program's (its usage, names
-// with blanks, "--", the option file, the exit status). With `pause`, where
-// someone can answer, it waits for a key after the file names and at its end.
-void printHelp(uint8_t fileType, bool pause) {
-  std::ostream& o = out();
-  const bool pauses = pause && interactive();
+// This program's part of the help: its usage, names with blanks, "--", the
+// option file, the exit status.
+void printProgramHelp(std::ostream& o) {
+  o << "Usage: ddsverify [options] <source>[,<irep>[,<object>],<listing>,<events>] ;\n"
+    << "       ddsverify [options] -- <source> [<irep> [<object>] <listing> <events>]\n"
+    << "Verifies the DDS source of a display, printer, physical or logical file and\n"
+    << "writes a listing and an events file with every diagnostic.\n"
+    << "    -DSPF, -PRTF, -PF, -LF, -ICF   the file kind (display by default; a\n"
+    << "                   communications file has no scanner and is not verified)\n"
+    << "    -?, -h, --help this text (after a kind option: that kind's options)\n"
+    << "    --version      the program's name and version\n"
+    << "    --             every later argument is one whole file name\n"
+    << "  A file name without an extension gets the default one, unless the source\n"
+    << "  exists as named or the name follows --; the defaults are <base> and the\n"
+    << "  extension, <base> the source's file name without directory and extension,\n"
+    << "  in the current directory. A name holds blanks, commas and semicolons when\n"
+    << "  quoted ('my file.dds' or \"my file.dds\") or after --. A closing ; ends the\n"
+    << "  names; without it, on a terminal, the missing names are asked for. A\n"
+    << "  source <SERVER>path is a local copy of a host source: its REF and REFFLD\n"
+    << "  references are looked up on the host server SERVER. An option that is not\n"
+    << "  known is ignored with a message. \"/NAME\" is an option only when NAME is\n"
+    << "  one, otherwise it begins a path.\n"
+    << "Options may also stand in the file RAVEZUZI.CNF of the current directory,\n"
+    << "one line of command text each (* starts a comment line).\n"
+    << "\n"
+    << "Exit status: 0 no message of severity 20 or more, 1 errors, 2 a terminal\n"
+    << "error, or the verify could not run (no source, a file that cannot be read\n"
+    << "or written).\n";
+}
+
+// The compiler's own help text of the file kind `fileType`: the kind's
+// command form, its file names and default extensions, the common options
+// and those of the kind. Where someone can answer (`pauses`) it waits for a
+// key after the file names.
+void printCompilerHelp(std::ostream& o, uint8_t fileType, bool pauses) {
   const bool display = isDisplay(fileType), printer = isPrinter(fileType), icf = isIcf(fileType);
   const bool logical = isLogical(fileType), physical = isPhysical(fileType);
   const bool hasObject = !isPrinterOrIcf(fileType);
@@ -407,33 +434,24 @@ void printHelp(uint8_t fileType, bool pause) {
       << "(Note: * = unsupported as yet)\n";
   o << "\n"
     << "Current debug options are:\n"
-    << "    /dumpopt     list all options used by the DDS compiler\n"
-    << "\n"
-    << "Usage: ddsverify [options] <source>[,<irep>[,<object>],<listing>,<events>] ;\n"
-    << "       ddsverify [options] -- <source> [<irep> [<object>] <listing> <events>]\n"
-    << "Verifies the DDS source of a display, printer, physical or logical file and\n"
-    << "writes a listing and an events file with every diagnostic.\n"
-    << "    -DSPF, -PRTF, -PF, -LF, -ICF   the file kind (display by default; a\n"
-    << "                   communications file has no scanner and is not verified)\n"
-    << "    -?, -h, --help this text (after a kind option: that kind's options)\n"
-    << "    --version      the program's name and version\n"
-    << "    --             every later argument is one whole file name\n"
-    << "  A file name without an extension gets the default one, unless the source\n"
-    << "  exists as named or the name follows --; the defaults are <base> and the\n"
-    << "  extension, <base> the source's file name without directory and extension,\n"
-    << "  in the current directory. A name holds blanks, commas and semicolons when\n"
-    << "  quoted ('my file.dds' or \"my file.dds\") or after --. A closing ; ends the\n"
-    << "  names; without it, on a terminal, the missing names are asked for. A\n"
-    << "  source <SERVER>path is a local copy of a host source: its REF and REFFLD\n"
-    << "  references are looked up on the host server SERVER. An option that is not\n"
-    << "  known is ignored with a message. \"/NAME\" is an option only when NAME is\n"
-    << "  one, otherwise it begins a path.\n"
-    << "Options may also stand in the file RAVEZUZI.CNF of the current directory,\n"
-    << "one line of command text each (* starts a comment line).\n"
-    << "\n"
-    << "Exit status: 0 no message of severity 20 or more, 1 errors, 2 a terminal\n"
-    << "error, or the verify could not run (no source, a file that cannot be read\n"
-    << "or written).\n";
+    << "    /dumpopt     list all options used by the DDS compiler\n";
+}
+
+// The help: for "-?" the compiler's text, then the program's; for the usual
+// "-h" and "--help" (`programFirst`) the program's usage first. With
+// `pause`, where someone can answer, it waits for a key at its end as well.
+void printHelp(uint8_t fileType, bool pause, bool programFirst) {
+  std::ostream& o = out();
+  const bool pauses = pause && interactive();
+  if (programFirst) {
+    printProgramHelp(o);
+    o << "\n";
+  }
+  printCompilerHelp(o, fileType, pauses);
+  if (!programFirst) {
+    o << "\n";
+    printProgramHelp(o);
+  }
   o.flush();
   if (pauses) in().get();
 }
@@ -496,7 +514,7 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
   };
   switch (e->id) {
     case OPT_HELP:
-      printHelp(info->fileType, true);
+      printHelp(info->fileType, true, false);
       throw ExcInfo(kExcHelpShown, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
                     IException::recoverable);
     case OPT_TARSIN: o.TARSIN = e->value; break;
@@ -722,7 +740,7 @@ void readCommandOptions(ddsFileInfo* info, int argc, char** argv) {
   for (int i = 0; i < argc && argv[i] && std::strcmp(argv[i], kEndOfOptions) != 0; ++i) {
     for (const char* help : kHelpOptions) {
       if (std::strcmp(argv[i], help) != 0) continue;
-      printHelp(kindNamedBefore(argv, i), false);
+      printHelp(kindNamedBefore(argv, i), false, true);
       throw ExcInfo(kExcHelpShown, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
                     IException::recoverable);
     }

@@ -459,7 +459,10 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
     if (std::string(c.out) == "Usage: ddsverify") {
       for (const char* option : {"-DSPF", "-PRTF", "-PF", "-LF", "--", "-?, -h, --help", "Exit status"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
-      EXPECT_EQ(r.out.rfind(c.arguments.front() == "-PRTF" ? "crtprtf <source>" : "crtdspf <source>", 0), 0u);
+      // "-?" shows the compiler's text first, -h and --help the program's usage.
+      EXPECT_EQ(r.out.rfind(c.arguments.front() == "-?" ? "crtdspf <source>" : "Usage: ddsverify", 0), 0u);
+      EXPECT_NE(r.out.find(c.arguments.front() == "-PRTF" ? "\ncrtprtf <source>" : "crtdspf <source>"),
+                std::string::npos);
     }
   }
   EXPECT_TRUE(exists("MEMBER.LST"));
@@ -597,8 +600,8 @@ TEST_F(CommandLineTest, ReadmeCommandLinesRunAsWritten) {
     const std::string out = read(".out");
     EXPECT_EQ(WEXITSTATUS(status), 0) << out << read(".err");
     if (command.find(" -h") != std::string::npos) {
-      EXPECT_EQ(out.rfind("crtdspf <source>", 0), 0u) << out;
-      EXPECT_NE(out.find("\nUsage: ddsverify"), std::string::npos) << out;
+      EXPECT_EQ(out.rfind("Usage: ddsverify", 0), 0u) << out;
+      EXPECT_NE(out.find("\ncrtdspf <source>"), std::string::npos) << out;
       continue;
     }
     const std::size_t listingAt = out.find("  listing: ");

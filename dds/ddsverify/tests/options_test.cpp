@@ -120,11 +120,14 @@ TEST_F(OptionsTest, HelpPrintsTheTextAndEndsWithException121) {
     EXPECT_NE(shown.find(line), std::string::npos) << line;
   EXPECT_EQ(input_.get(), EOF);
 
-  // "-h" and "--help" anywhere before "--" show the same text and never wait.
+  // "-h" and "--help" anywhere before "--" show the same two parts, the
+  // program's usage first, and never wait.
+  const std::size_t program = shown.find("\nUsage: ddsverify");
+  ASSERT_NE(program, std::string::npos);
   for (const char* help : {"-h", "--help"}) {
     output_.str("");
     EXPECT_EQ(readCommandFails({"x.dds", help}, "xy"), ExcInfo::alreadyReported);
-    EXPECT_EQ(output_.str(), shown);
+    EXPECT_EQ(output_.str(), shown.substr(program + 1) + "\n" + shown.substr(0, program));
     EXPECT_EQ(input_.peek(), 'x');
   }
   // After "--" it is a file name.
@@ -154,7 +157,9 @@ TEST_F(OptionsTest, HelpShowsTheKindsCommandAndOptions) {
     output_.str("");
     EXPECT_EQ(readCommandFails(c.arguments, "xy"), ExcInfo::alreadyReported);
     const std::string shown = output_.str();
-    EXPECT_EQ(shown.rfind(c.first, 0), 0u) << shown;
+    const bool programFirst = c.arguments.back() != "-?";
+    EXPECT_EQ(shown.rfind(programFirst ? "Usage: ddsverify" : c.first, 0), 0u) << shown;
+    EXPECT_NE(shown.find(c.first), std::string::npos) << shown;
     EXPECT_NE(shown.find(c.section), std::string::npos) << shown;
     int sections = 0;
     for (const char* kind : {"DSPF", "PRTF", "PF", "LF", "ICF"})
