@@ -64,15 +64,13 @@ PLAT_TEST_EXPORT int relcheck(ND_File* file, ND_Record* record, ND_Field* field,
 }
 
 // Ids of the ExcInfo that end the command line's option reading: no source
-// named, the help text shown, an option that is not known (its name, with
-// "-", is the first insert).
+// named, the help text shown.
 constexpr unsigned long kDdsExcNoSource = 104;
 constexpr unsigned long kDdsExcHelpShown = 121;
-constexpr unsigned long kDdsExcUnknownOption = 122;
 
 // Compiles the source that the arguments name (the command's arguments,
-// without a program name). A missing source name, the help option and an
-// unknown option leave as ExcInfo 104, 121 and 122; no run takes place then.
+// without a program name). A missing source name and the help option
+// leave as ExcInfo 104 and 121; no run takes place then.
 // Exported under its decorated name.
 PLAT_TEST_EXPORT int commandLineDDSVerifier(int argc, char** argv);
 // What a command-line run put in place, and why it ended early.

@@ -6,8 +6,9 @@
 // standard error. The exit status follows the usual convention: 0 when no
 // message of severity 20 or more was issued, 1 when there were errors, 2
 // when the verify ended with a terminal error or could not run (no source
-// named, an unknown option, a file that cannot be read or written); a wrong
-// command line is named on standard error with the usage line. The help
+// named, an unknown long option, a file that cannot be read or written); a
+// wrong command line is named on standard error with the usage line. An
+// unknown short option is ignored with a message, as the compiler does. The help
 // text (-?, -h, --help) and --version exit 0.
 #include <csignal>
 #include <cstdio>
@@ -108,9 +109,6 @@ int main(int argc, char** argv) {
       case kDdsExcHelpShown: return kExitClean;
       case kDdsExcNoSource:
         return plat::badCommandLine(kUsage, "no source file named (ddsverify -h shows how to name one)");
-      case kDdsExcUnknownOption:
-        return plat::badCommandLine(kUsage,
-                                    "unknown option " + e.insert(1).str() + " (ddsverify -h lists the options)");
       default: failureLine(e.text()); break;
     }
     return kExitFailed;

@@ -22,7 +22,6 @@ constexpr const char* kEndOfOptions = "--";
 
 constexpr unsigned long kExcNoSource = kDdsExcNoSource;
 constexpr unsigned long kExcHelpShown = kDdsExcHelpShown;
-constexpr unsigned long kExcUnknownOption = kDdsExcUnknownOption;
 
 // The usual help options of a Linux program, beside "-?".
 constexpr const char* kHelpOptions[] = {"-h", "-H", "--help"};
@@ -166,11 +165,25 @@ Token nextOptionToken() {
   return t;
 }
 
+// The file kind that a kind option sets, -1 for the other options.
+int kindOf(optionid id) {
+  switch (id) {
+    case OPT_DSPF: return 0;
+    case OPT_PRTF: return 1;
+    case OPT_ICF: return 2;
+    case OPT_LF: return 3;
+    case OPT_PF: return 4;
+    default: return -1;
+  }
+}
+
 bool isPrinterOrIcf(uint8_t fileType) {
   return fileType == 1 || fileType == 6 || fileType == 2 || fileType == 7;
 }
 bool isDisplay(uint8_t t) { return t == 0 || t == 5; }
 bool isPrinter(uint8_t t) { return t == 1 || t == 6; }
+bool isIcf(uint8_t t) { return t == 2 || t == 7; }
+bool isLogical(uint8_t t) { return t == 3 || t == 8; }
 bool isPhysical(uint8_t t) { return t == 4 || t == 9; }
 
 // Where a command-line program shows the messages of its command line, and
@@ -178,19 +191,18 @@ bool isPhysical(uint8_t t) { return t == 4 || t == 9; }
 std::ostream* echoStream = nullptr;
 std::string echoProgram;
 
-void issue(int number, const std::string& insert1 = std::string(), const std::string& insert2 = std::string(),
-           const std::string& insert3 = std::string()) {
-  putDDSMsg3(number, IString(insert1), IString(insert2), IString(insert3));
-  // The messages that end option reading are the program's to report.
-  if (echoStream && number != ddsmsg::kMsgNoSource && number != ddsmsg::kMsgUnknownOption)
+// Shows a message's text on the program's terminal line.
+void echo(int number, const std::string& insert1, const std::string& insert2 = std::string(),
+          const std::string& insert3 = std::string()) {
+  // The message that ends option reading is the program's to report.
+  if (echoStream && number != ddsmsg::kMsgNoSource)
     *echoStream << echoProgram << ": " << getDDSMsgText3(number, insert1, insert2, insert3).str() << std::endl;
 }
 
-[[noreturn]] void unknownOption(const std::string& name) {
-  const IString option("-" + name);
-  issue(ddsmsg::kMsgUnknownOption, option.str());
-  throw ExcInfo(kExcUnknownOption, option, IString(), IString(), IString(), __FILE__, __LINE__,
-                IException::recoverable);
+void issue(int number, const std::string& insert1 = std::string(), const std::string& insert2 = std::string(),
+           const std::string& insert3 = std::string()) {
+  putDDSMsg3(number, IString(insert1), IString(insert2), IString(insert3));
+  echo(number, insert1, insert2, insert3);
 }
 
 [[noreturn]] void noSource() {
@@ -324,71 +336,122 @@ long numberOf(const Token& t) {
 // Tokens that a refused value must not pass over.
 bool mustStay(const Token& t) { return t.kind == TokenKind::Semicolon || t.kind == TokenKind::End; }
 
-// The help text: how to name the files, every option, the exit status.
-// With `pause`, on a terminal, it waits for a key between its two halves
-// and at its end.
-void printHelp(bool pause) {
-  std::ostream& o = out();
-  const bool pauses = pause && interactive();
+// This program's part of the help: its usage, names with blanks, "--", the
+// option file, the exit status.
+void printProgramHelp(std::ostream& o) {
   o << "Usage: ddsverify [options] <source>[,<irep>[,<object>],<listing>,<events>] ;\n"
     << "       ddsverify [options] -- <source> [<irep> [<object>] <listing> <events>]\n"
     << "Verifies the DDS source of a display, printer, physical or logical file and\n"
-    << "writes a listing and an events file with every diagnostic. Printer and\n"
-    << "communications files have no <object> name.\n"
-    << "\n"
-    << "File names (an empty one, or one not given, takes its default):\n"
-    << "    <source>  the DDS source; .DDS is added to a name without an extension,\n"
-    << "              unless the file exists as named or the name follows --\n"
-    << "    <irep>    intermediate file, named only        default <base>.EXR\n"
-    << "    <object>  object file, named only              default <base>.OBJ\n"
-    << "    <listing> the source listing                   default <base>.LST\n"
-    << "    <events>  the events file                      default <base>.EVT\n"
-    << "  <base> is the source's file name without directory and extension; the\n"
-    << "  defaults lie in the current directory. A name holds blanks, commas and\n"
-    << "  semicolons when quoted ('my file.dds' or \"my file.dds\") or after --. A\n"
-    << "  closing ; ends the names; without it, on a terminal, the missing names\n"
-    << "  are asked for. A source <SERVER>path is a local copy of a host source:\n"
-    << "  its REF and REFFLD references are looked up on the host server SERVER.\n";
-  o.flush();
-  if (pauses) in().get();
-  o << "\n"
-    << "Options, written with - or / in any case (file kinds before the others):\n"
-    << "    -DSPF          display file (the default)\n"
-    << "    -PRTF          printer file\n"
-    << "    -PF            physical file\n"
-    << "    -LF            logical file\n"
-    << "    -ICF           communications file (no scanner: not verified)\n"
-    << "    -?, -h, --help this text\n"
+    << "writes a listing and an events file with every diagnostic.\n"
+    << "    -DSPF, -PRTF, -PF, -LF, -ICF   the file kind (display by default; a\n"
+    << "                   communications file has no scanner and is not verified)\n"
+    << "    -?, -h, --help this text (after a kind option: that kind's options)\n"
     << "    --version      the program's name and version\n"
     << "    --             every later argument is one whole file name\n"
-    << "    -LIST, -NOLIST listing with the source and the expanded source, or\n"
-    << "                   only the messages                       -LIST\n"
-    << "    -LINECOUNT:n, -LC:n   lines per listing page, 5 to 255   -LC:60\n"
-    << "    -GENLEVEL:n, -GENLVL:n   0 to 50                        -GENLEVEL:20\n"
-    << "    -SOURCE, -SRC, -NOSOURCE, -NOSRC                        -SOURCE\n"
-    << "    -DBCS          double-byte source\n"
-    << "    -NOTERM        no messages on the terminal (the default)\n"
-    << "    -TARSINFILE, -NOTTARSINFILE   the source is a host source file\n"
-    << "    -SECLEVEL, -SECLVL, -NOSECLEVEL, -NOSECLVL   not supported\n"
-    << "  Display and printer files:\n"
-    << "    -IGCDTA, -NOIGCDTA   double-byte data                   -NOIGCDTA\n"
-    << "  Display files:\n"
-    << "    -LVLCHK, -NOLVLCHK   level check                        -LVLCHK\n"
-    << "    -RSTDSP, -NORSTDSP   restore the display                -NORSTDSP\n"
-    << "    -SHARE, -NOSHARE     shared file                        -NOSHARE\n"
-    << "  Printer files:\n"
-    << "    -DEVTYPE:x     x = SCS, IPDS or AFPDS                   -DEVTYPE:SCS\n"
-    << "    -PAGESIZE:l,w  page length 1-255, width 1-378           -PAGESIZE:66,132\n"
-    << "    -UOM:x         x = ROWCOL, INCH or CM                   -UOM:ROWCOL\n"
-    << "    -OVRFLW:n      overflow line                            -OVRFLW:60\n"
-    << "  Physical files (after -TARSINFILE):\n"
-    << "    -MAINT:x       x = IMMED, REBLD or DLY                  -MAINT:IMMED\n"
+    << "  A file name without an extension gets the default one, unless the source\n"
+    << "  exists as named or the name follows --; the defaults are <base> and the\n"
+    << "  extension, <base> the source's file name without directory and extension,\n"
+    << "  in the current directory. A name holds blanks, commas and semicolons when\n"
+    << "  quoted ('my file.dds' or \"my file.dds\") or after --. A closing ; ends the\n"
+    << "  names; without it, on a terminal, the missing names are asked for. A\n"
+    << "  source <SERVER>path is a local copy of a host source: its REF and REFFLD\n"
+    << "  references are looked up on the host server SERVER. An option that is not\n"
+    << "  known is ignored with a message. \"/NAME\" is an option only when NAME is\n"
+    << "  one, otherwise it begins a path.\n"
     << "Options may also stand in the file RAVEZUZI.CNF of the current directory,\n"
     << "one line of command text each (* starts a comment line).\n"
     << "\n"
     << "Exit status: 0 no message of severity 20 or more, 1 errors, 2 a terminal\n"
-    << "error, or the verify could not run (no source, an unknown option, a file\n"
-    << "that cannot be read or written).\n";
+    << "error, or the verify could not run (no source, a file that cannot be read\n"
+    << "or written).\n";
+}
+
+// The compiler's own help text of the file kind `fileType`: the kind's
+// command form, its file names and default extensions, the common options
+// and those of the kind. Where someone can answer (`pauses`) it waits for a
+// key after the file names.
+void printCompilerHelp(std::ostream& o, uint8_t fileType, bool pauses) {
+  const bool display = isDisplay(fileType), printer = isPrinter(fileType), icf = isIcf(fileType);
+  const bool logical = isLogical(fileType), physical = isPhysical(fileType);
+  const bool hasObject = !isPrinterOrIcf(fileType);
+  const char* command = display ? "crtdspf" : printer ? "crtprtf" : icf ? "crticff" : physical ? "crtpf" : "crtlf";
+  if (fileType <= 9)
+    o << command << (hasObject ? " <source>,<irep>,<object>,<listing>,<events> ;\n"
+                               : " <source>,<irep>,<listing>,<events> ;\n");
+  o << "  where\n"
+    << "    <source>  is the name of the source file\n"
+    << "    <irep>    is the name of the irep file\n";
+  if (hasObject) o << "    <object>  is the name of the object file\n";
+  o << "    <listing> is the name of the source listing\n"
+    << "\n"
+    << "    <events>  is the name of the events file\n"
+    << "\n"
+    << "All filenames may be fully qualified including disk, path, and\n"
+    << "extension. The default extensions are as follows:\n"
+    << "    <source>  .DDS\n"
+    << "    <irep>    .EXR\n"
+    << "    <listing> .LST\n"
+    << "    <events>  .EVT\n";
+  if (hasObject) o << "    <object>  .OBJ\n";
+  o.flush();
+  if (pauses) in().get();
+  o << "\n"
+    << "Options are delimited by / or -\n"
+    << "Unsupported options are prefixed by *\n"
+    << "Current DDS options are:\n"
+    << "Common Options:\n"
+    << "    /?           gives you this help text\n"
+    << "    /tarsinfile   source file is Tarsin file       /nottarsinfile\n"
+    << "    /genlevel:n  n={0,10,20,30}                  /genlevel:20\n"
+    << "    /genlvl:n    n={0,10,20,30}                  /genlvl:20\n"
+    << "    /linecount:n lines per page on listing file  /linecount:60\n"
+    << "    /lc:n        lines per page on listing file  /lc:60\n"
+    << "    /seclevel    generate second level messages  /noseclevel\n"
+    << "    /seclvl      generate second level messages  /noseclvl\n";
+  if (display)
+    o << "DSPF specific options:\n"
+      << "    /igcdta      contain IGC data                /noigcdta\n"
+      << "    /lvlchk      level check                     /lvlchk\n"
+      << "    /rstdsp      restore display file            /norstdsp\n"
+      << "    /share       file is shared                  /noshare\n"
+      << "\n";
+  if (printer)
+    o << "PRTF specific options:\n"
+      << "    /devtype:x   device type, x={SCS,IPDS,AFPDS} /devtype:scs\n"
+      << "    /igcdta      contain IGC data                /noigcdta\n"
+      << "    /pagesize:x,y x=length, y=width              /pagesize:66,132\n"
+      << "    /uom:x       x={ROWCOL, INCH, CM}            /uom:rowcol\n"
+      << "    /ovrflw:x    number of lines to overflow     /ovrflw:60\n";
+  if (physical)
+    o << "PF specific options:\n"
+      << "    /maint:x     access path: immed, rebld, dly  /maint:immed\n";
+  if (logical)
+    o << "LF specific options:\n"
+      << "    None\n";
+  if (icf)
+    o << "ICF specific options:\n"
+      << "    None\n"
+      << "(Note: * = unsupported as yet)\n";
+  o << "\n"
+    << "Current debug options are:\n"
+    << "    /dumpopt     list all options used by the DDS compiler\n";
+}
+
+// The help: for "-?" the compiler's text, then the program's; for the usual
+// "-h" and "--help" (`programFirst`) the program's usage first. With
+// `pause`, where someone can answer, it waits for a key at its end as well.
+void printHelp(uint8_t fileType, bool pause, bool programFirst) {
+  std::ostream& o = out();
+  const bool pauses = pause && interactive();
+  if (programFirst) {
+    printProgramHelp(o);
+    o << "\n";
+  }
+  printCompilerHelp(o, fileType, pauses);
+  if (!programFirst) {
+    o << "\n";
+    printProgramHelp(o);
+  }
   o.flush();
   if (pauses) in().get();
 }
@@ -412,11 +475,20 @@ Token skipRefusedValue() {
   return nextOptionToken();
 }
 
+// An option the table does not hold: message 91 without an insert, and
+// reading goes on past its value, if any. The terminal line names the
+// option, which the message itself does not.
+Token unknownOption(const std::string& name) {
+  putDDSMsg3(ddsmsg::kMsgUnsupported, IString(), IString(), IString());
+  echo(ddsmsg::kMsgUnsupported, "-" + name);
+  return skipRefusedValue();
+}
+
 // Handles one option; answers the token to go on with.
 Token handleOption(ddsFileInfo* info, const Token& option) {
   ddsOptionStore& o = ddsOptions();
   const OptionEntry* e = findOption(option.text);
-  if (!e) unknownOption(option.text);
+  if (!e) return unknownOption(option.text);
   const uint8_t kind = info->fileType;
   auto refusedForKind = [&](const char* name) {
     issue(ddsmsg::kMsgUnsupported, name);
@@ -442,7 +514,7 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
   };
   switch (e->id) {
     case OPT_HELP:
-      printHelp(true);
+      printHelp(info->fileType, true, false);
       throw ExcInfo(kExcHelpShown, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
                     IException::recoverable);
     case OPT_TARSIN: o.TARSIN = e->value; break;
@@ -467,11 +539,11 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
     case OPT_SOURCE: o.SOURCE = e->value; break;
     case OPT_TERMINAL: o.TERMINAL = 0; break;
     case OPT_DBCS: o.DBCS = 1; break;
-    case OPT_DSPF: info->fileType = 0; break;
-    case OPT_PRTF: info->fileType = 1; break;
-    case OPT_ICF: info->fileType = 2; break;
-    case OPT_LF: info->fileType = 3; break;
-    case OPT_PF: info->fileType = 4; break;
+    case OPT_DSPF:
+    case OPT_PRTF:
+    case OPT_ICF:
+    case OPT_LF:
+    case OPT_PF: info->fileType = static_cast<uint8_t>(kindOf(e->id)); break;
     case OPT_LVLCHK:
       if (!isDisplay(kind)) return refusedForKind("LVLCHK");
       o.LVLCHK = e->value;
@@ -522,9 +594,21 @@ Token handleOption(ddsFileInfo* info, const Token& option) {
       return choose("MAINT", {"IMMED", "REBLD", "DLY"}, o.MAINT,
                     [](const std::string&) { issue(ddsmsg::kMsgMaintValue); });
     }
-    default: unknownOption(option.text);
+    default: return unknownOption(option.text);
   }
   return nextOptionToken();
+}
+
+// The file kind that the kind options among the first `count` arguments
+// name (the last one decides), display when none does.
+uint8_t kindNamedBefore(char** argv, int count) {
+  uint8_t kind = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!argv[i] || (argv[i][0] != '-' && argv[i][0] != '/')) continue;
+    const OptionEntry* e = findOption(upper(argv[i] + 1));
+    if (e && kindOf(e->id) >= 0) kind = static_cast<uint8_t>(kindOf(e->id));
+  }
+  return kind;
 }
 
 // Writes the prompt and reads one answer; false at the end of the input.
@@ -656,7 +740,7 @@ void readCommandOptions(ddsFileInfo* info, int argc, char** argv) {
   for (int i = 0; i < argc && argv[i] && std::strcmp(argv[i], kEndOfOptions) != 0; ++i) {
     for (const char* help : kHelpOptions) {
       if (std::strcmp(argv[i], help) != 0) continue;
-      printHelp(false);
+      printHelp(kindNamedBefore(argv, i), false, true);
       throw ExcInfo(kExcHelpShown, IString(), IString(), IString(), IString(), __FILE__, __LINE__,
                     IException::recoverable);
     }

@@ -79,8 +79,8 @@ inline constexpr const char* kOptionFileName = "RAVEZUZI.CNF";
 
 // The whole option reading: option file, arguments (without a program name),
 // prompts for the names still open, the source check, and the run record.
-// ExcInfo 104 (no source), 121 (help shown) and 122 (an unknown option)
-// pass to the caller. Prompts and the help's pauses happen only on a
+// ExcInfo 104 (no source) and 121 (help shown) pass to the caller; an
+// option that is not known is ignored with message 91. Prompts and the help's pauses happen only on a
 // terminal (or the input that setOptionStreams gave).
 PLAT_TEST_EXPORT void readCommandOptions(ddsFileInfo* info, int argc, char** argv);
 void readOptionFile(ddsFileInfo* info);

@@ -20,11 +20,18 @@ void zeroFillConflict(ND_Keyword* cur, ND_Parm* p) {
   }
 }
 
-// RB against a zero fill of the field: the zero-fill side is reported.
+// RB against a zero fill of the field (the first CHECK(RZ) or AUTO(RAZ) of
+// its chain): the zero-fill side is reported.
 void blankFillConflict() {
   ND_Parm* q = nullptr;
-  ND_Keyword* k = fieldKeywordWithValue(TK_CHECK, TK_VAL_RZ, &q);
-  if (!k) k = fieldKeywordWithValue(TK_AUTO, kValRAZ, &q);
+  ND_Keyword* k = fieldKeywords();
+  for (; k; k = k->next) {
+    if (!isUsable(k)) continue;
+    const unsigned id = keywordId(k);
+    if (id == TK_CHECK) q = sysParmOf(k, TK_VAL_RZ);
+    else if (id == TK_AUTO) q = sysParmOf(k, kValRAZ);
+    if (q) break;
+  }
   if (!k) return;
   reportOnParm(ddsmsg::kMsgZeroFillConflict, q, "CHECK(RZ)");
   softFlag(q);
@@ -57,11 +64,12 @@ void fillOptionCheck(ND_Keyword* cur, ND_Parm* p, const char* code) {
 void mandatoryFillCheck() {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!isUsable(k)) continue;
+    const unsigned id = keywordId(k);
     for (ND_Parm* q = k->firstParm; q; q = q->next) {
-      if (k->token == TK_CHECK && (isToken(q, TK_VAL_RB) || isToken(q, TK_VAL_RZ))) {
+      if (id == TK_CHECK && (isToken(q, TK_VAL_RB) || isToken(q, TK_VAL_RZ))) {
         reportOnParm(ddsmsg::kMsgMandatoryFillConflict, q, isToken(q, TK_VAL_RB) ? "CHECK(RB)" : "CHECK(RZ)");
         softFlag(k);
-      } else if (k->token == TK_AUTO && (isToken(q, kValRAZ) || isToken(q, kValRAB))) {
+      } else if (id == TK_AUTO && (isToken(q, kValRAZ) || isToken(q, kValRAB))) {
         reportOnParm(ddsmsg::kMsgMandatoryFillConflict, q);
         softFlag(k);
       }

@@ -23,12 +23,12 @@ bool hasAnyValue(ND_Keyword* k, std::initializer_list<uint16_t> values) {
   return false;
 }
 
-void reportRightToLeftOrWrap(ND_Keyword* k) { reportOnKeywordAndFlag(ddsmsg::kMsgRightToLeftOrWrap, k, keywordName(k->token)); }
+void reportRightToLeftOrWrap(ND_Keyword* k) { reportOnKeywordAndFlag(ddsmsg::kMsgRightToLeftOrWrap, k, keywordName(keywordId(k))); }
 
 // Every error-free keyword `id` of the chain that has one of the values.
 void reportKeywordsWithValue(ND_Keyword* chain, unsigned id, std::initializer_list<uint16_t> values) {
   for (ND_Keyword* k = chain; k; k = k->next)
-    if (isUsable(k) && k->token == id && hasAnyValue(k, values)) reportRightToLeftOrWrap(k);
+    if (isUsable(k) && keywordId(k) == id && hasAnyValue(k, values)) reportRightToLeftOrWrap(k);
 }
 
 // The keywords of one field that refuse right-to-left and word wrap.
@@ -39,7 +39,7 @@ void rightToLeftOrWrapOnField(ND_Field* field) {
     if (!k) k = QueryKwd(from, TK_IGCALTTYP);
     if (!k) break;
     bool refused = false;
-    switch (k->token) {
+    switch (keywordId(k)) {
       case TK_AUTO: refused = hasAnyValue(k, {kValRAB, kValRAZ}); break;
       case TK_CHECK:
         refused = hasAnyValue(k, {TK_VAL_M10F, TK_VAL_M11F, TK_VAL_MF, TK_VAL_RB, TK_VAL_RZ, kValRL, kValRLTB});
@@ -59,18 +59,19 @@ void rightToLeftOrWrapOnField(ND_Field* field) {
 void refuseAlongside(ND_Field* field, std::initializer_list<unsigned> ids) {
   auto listed = [&](unsigned id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-    if (!isUsableOrKept(k) || !listed(k->token)) continue;
+    const unsigned id = keywordId(k);
+    if (!isUsableOrKept(k) || !listed(id)) continue;
     bool onParm = false;
-    switch (k->token) {
+    switch (id) {
       case TK_AUTO: onParm = hasAnyValue(k, {kValRAB, kValRAZ}); break;
       case TK_CHECK: onParm = hasAnyValue(k, {TK_VAL_AB, TK_VAL_MF, TK_VAL_RB, TK_VAL_RZ, kValRLTB}); break;
       case TK_DSPATR: onParm = hasAnyValue(k, {TK_VAL_OID, TK_VAL_SP}); break;
       default:
-        reportOnKeywordAndFlag(ddsmsg::kMsgNotWithKeyword, k, keywordName(k->token), field->fieldName);
+        reportOnKeywordAndFlag(ddsmsg::kMsgNotWithKeyword, k, keywordName(id), field->fieldName);
         continue;
     }
     if (onParm && k->firstParm) {
-      reportOnParm(ddsmsg::kMsgNotWithKeyword, k->firstParm, keywordName(k->token), field->fieldName);
+      reportOnParm(ddsmsg::kMsgNotWithKeyword, k->firstParm, keywordName(id), field->fieldName);
       softFlag(k);
     }
   }

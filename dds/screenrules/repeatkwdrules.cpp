@@ -15,7 +15,7 @@ namespace {
 bool hasChangeableAttribute() {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
     if (!isUsable(k) || k->condKind != COND_INDICATORS) continue;
-    switch (k->token) {
+    switch (keywordId(k)) {
       case TK_COLOR:
       case TK_DUP:
         return true;

@@ -45,9 +45,16 @@ bool isCompFamily(unsigned id) { return id == TK_COMP || id == TK_PF_COMP || id 
 bool isRangeFamily(unsigned id) { return id == TK_RANGE || id == TK_PF_RANGE || id == TK_LF_RANGE; }
 bool isValuesFamily(unsigned id) { return id == TK_VALUES || id == TK_PF_VALUES || id == TK_LF_VALUES; }
 
+unsigned keywordId(const ND_Keyword* k) {
+  if (k->token != TK_CHECK) return k->token;
+  for (const ND_Parm* p = k->firstParm; p; p = p->next)
+    if (isToken(p, kValRA) || isToken(p, kValRAB) || isToken(p, kValRAZ)) return TK_AUTO;
+  return TK_CHECK;
+}
+
 ND_Keyword* fieldKeywordWithValue(unsigned id, uint16_t value, ND_Parm** found) {
   for (ND_Keyword* k = fieldKeywords(); k; k = k->next) {
-    if (!isUsable(k) || k->token != id) continue;
+    if (!isUsable(k) || keywordId(k) != id) continue;
     if (ND_Parm* q = QuerySysParm(k->firstParm, static_cast<tokens>(value))) {
       if (found) *found = q;
       return k;

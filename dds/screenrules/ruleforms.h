@@ -104,8 +104,13 @@ inline ND_Keyword* recordKeywords() { return scanRun.Gsem_RecdPtr ? scanRun.Gsem
 inline ND_Keyword* fileKeywords() { return scanRun.Gsem_FilePtr ? scanRun.Gsem_FilePtr->fileKeywords : nullptr; }
 inline ND_Field* recordFields() { return scanRun.Gsem_RecdPtr ? scanRun.Gsem_RecdPtr->recFields : nullptr; }
 
-// The first error-free keyword `id` of the current field that has the token
-// value; the value's parameter goes to `found` when given.
+// The keyword's own id. The display keyword table gives an AUTO keyword the
+// id of CHECK; its values (RA, RAB, RAZ), which CHECK never takes, tell it,
+// and it answers TK_AUTO.
+unsigned keywordId(const ND_Keyword* k);
+
+// The first error-free keyword `id` (by keywordId) of the current field that
+// has the token value; the value's parameter goes to `found` when given.
 ND_Keyword* fieldKeywordWithValue(unsigned id, uint16_t value, ND_Parm** found = nullptr);
 
 // A CHECK keyword with the value at file, record or field level.

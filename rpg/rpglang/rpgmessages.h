@@ -942,6 +942,7 @@ constexpr MessageNumber kNothingToOutput = 1857;  // RNF6057
 constexpr MessageNumber kFormatNameFile = 1858;  // RNF6058
 constexpr MessageNumber kFormatNameConstant = 1859;  // RNF6059
 constexpr MessageNumber kFormatNameLengthDiffers = 1860;  // RNF6060
+constexpr MessageNumber kBlankAfterLookAhead = 1861;  // RNF6061
 constexpr MessageNumber kUnnamedExceptUnused = 1862;  // RNF6062
 constexpr MessageNumber kInputFileNoAdd = 1863;  // RNF6063
 constexpr MessageNumber kEntriesBeyond = 1864;  // RNF6064

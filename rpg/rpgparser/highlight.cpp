@@ -72,7 +72,7 @@ const char* templateOf(LineLayout layout) {
 
 // Style templates of the directives, by directive index.
 const char* const kDirectiveTemplates[] = {
-    "AABBBCPPPPPPSQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ",
+    "AABBBCPPPPPPSQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ",
     "AABBBCPPPPPPSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
     "AABBBCPPPPPPSJJJSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSSMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
     "AABBBCPPPPPSQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM",
@@ -524,7 +524,8 @@ LineLayout classifyOnly(QuilletCONTEXT* context, tele* e) {
 void UpperCaseStatement(QuilletCONTEXT* context, tele* element, LineLayout layout) {
   std::uint16_t literal = 0;
   if (layout == FreeCalc) {
-    for (tele* e = FreeStatementStart(context, element); e; e = GOTONextLine(context, e)) {
+    // A show line (a format line the user inserted) ends the walk.
+    for (tele* e = FreeStatementStart(context, element); e && !EditIsShowLine(e); e = e->next) {
       const LineLayout l = classifyOnly(context, e);
       if (l != CommentLine) upperAndStore(context, e, l, literal);
       if (StatementEndsOnLine(lineText(context, e).c_str())) break;

@@ -396,6 +396,7 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     case kClearSuppress:
       filters_.quiet = false;
+      setSuppressShow(0);
       return true;
     case kHostCommandForDialog:
       runHostCommandForDialog();
@@ -435,7 +436,9 @@ bool ProjectWindow::command(unsigned long id) {
       const int kind = std::atoi(line.substr(0, blank).c_str());
       const IString text(line.substr(blank + 1));
       if (kind < 0 || kind >= kFilterKinds) return true;
-      // The pasted filter goes after the current item's filter.
+      // The pasted filter goes after the current item's filter; it is not
+      // listed.
+      setSuppressShow(1);
       const int after = currentFilter();
       if (!hasFilterNamed(text, -1)) {
         addFilter(text, FilterType(kind), after, false);
@@ -560,12 +563,15 @@ bool ProjectWindow::command(unsigned long id) {
     case kListReplace:
     case kListJoin: {
       // The current filter's items, whatever the list mode: the view's, in
-      // place of them, or beside them.
+      // place of them, or beside them. The suppress-show flag is cleared
+      // afterwards in every case.
+      postCommand(kClearSuppress);
       if (guarded()) return true;
       const int current = currentFilter();
       if (current < 0) return true;
       const uint8_t mode = context_.options.SHOW;
       if (id == kListAdd && mode == 3) {
+        setSuppressShow(0);
         setShowMode(3, false);
         return true;
       }
@@ -573,9 +579,8 @@ bool ProjectWindow::command(unsigned long id) {
       if (id == kListJoin) context_.options.SHOW = 2;
       if (id == kListReplace) clearDetails();
       else if (listingIndexOf(filters_.items[size_t(current)].text) >= 0) removeListing(filters_.items[size_t(current)].text);
-      queueListing(current);
+      openListing(current, 1);
       context_.options.SHOW = mode;
-      postCommand(kClearSuppress);
       return true;
     }
     case kListAgain: {
@@ -583,7 +588,7 @@ bool ProjectWindow::command(unsigned long id) {
       if (current < 0 || guarded()) return true;
       const uint8_t mode = context_.options.SHOW;
       if (mode == 3) context_.options.SHOW = 2;
-      queueListing(current);
+      openListing(current, 0);
       context_.options.SHOW = mode;
       return true;
     }

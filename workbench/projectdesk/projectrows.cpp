@@ -264,7 +264,9 @@ void ProjectWindow::treePopupCommand(int index, unsigned long id) {
 void ProjectWindow::treePopupCommand(const std::vector<int>& path, unsigned long id) {
   QTreeWidgetItem* item = treeItemAt(path);
   if (item) {
-    // The cursor goes to the menu's item without listing it.
+    // The cursor goes to the menu's item without listing it; no listing
+    // opens until the command is done (1077).
+    setSuppressShow(1);
     filters_.quiet = true;
     w_->tree->setCurrentItem(item);
     filters_.quiet = false;

@@ -486,9 +486,16 @@ void ProjectWindow::showListing(int itemIndex) {
     w_->tree->setCurrentItem(shown);
     filters_.quiet = false;
   }
-  if (item.kind == kFilterNew) return;
-  if (guarded()) return;
+  openListing(itemIndex, 0);
+}
+
+int ProjectWindow::openListing(int itemIndex, int force) {
+  if (itemIndex < 0 || size_t(itemIndex) >= filters_.items.size()) return 0;
+  if (filters_.items[size_t(itemIndex)].kind == kFilterNew) return 0;
+  if (suppressShow_ && !force) return 0;
+  if (guarded()) return 0;
   queueListing(itemIndex);
+  return 1;
 }
 
 void ProjectWindow::queueListing(int itemIndex) {

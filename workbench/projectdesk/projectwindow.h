@@ -337,8 +337,18 @@ public:
   ProjectOptions& options() { return context_.options; }
   ActionContext& context() { return context_; }
 
-  // Lists the filter item's rows into the details view (in the background).
+  // Puts the tree cursor on the filter item and lists its rows into the
+  // details view (in the background), as openListing without force.
   void showListing(int itemIndex);
+  // Lists the filter item's rows into the details view in the background;
+  // 1 when the listing was asked for. Nothing (0) for the placeholder of a
+  // new filter, while the suppress-show flag holds and `force` is 0, or
+  // while the window is busy (it beeps).
+  int openListing(int itemIndex, int force);
+  // The details view's suppress-show flag: set while a pop-up command of
+  // the tree puts the cursor on its item (and by a paste), so that no
+  // listing opens until command 1077 clears it.
+  void setSuppressShow(int value) { suppressShow_ = value; }
   // Selects details rows by their index.
   void selectRows(const std::vector<int>& rows);
   // Runs the action on the selected rows (in the background).
@@ -530,6 +540,7 @@ private:
   std::vector<ActionsListItem*> projectActionTable_;
   std::vector<ActionsListItem*> popupActions_;
   bool popupOnProject_ = false;
+  int suppressShow_ = 0;
   ActionsListItem* chosenAction_ = nullptr;
   std::unique_ptr<ActionsListItem> oneOffAction_;
   CommandHistory history_;

@@ -427,9 +427,10 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
       {{"--version"}, 0, "ddsverify 1.0\n", ""},
       // A wrong command line: its line, then the usage line.
       {{}, 2, "", "ddsverify: no source file named (ddsverify -h shows how to name one)" kUsageLine},
-      {{"-zz", "screen.dds;"}, 2, "", "ddsverify: unknown option -ZZ (ddsverify -h lists the options)" kUsageLine},
-      {{"-dumpopt", "screen.dds;"}, 2, "",
-       "ddsverify: unknown option -DUMPOPT (ddsverify -h lists the options)" kUsageLine},
+      // A short option the compiler does not know is ignored with its message.
+      {{"-zz", "screen.dds;"}, 0, "screen.dds: 0 messages", "ddsverify: The option -ZZ is not supported here and is ignored."},
+      {{"-dumpopt", "screen.dds;"}, 0, "screen.dds: 0 messages",
+       "ddsverify: The option -DUMPOPT is not supported here and is ignored."},
       {{"--frobnicate", "screen.dds;"}, 2, "", "ddsverify: unknown option --frobnicate" kUsageLine},
       // After "--" an argument is a file name, however it looks.
       {{"--", "--version"}, 2, "", "ddsverify: The source file --version cannot be opened: No such file or directory."},
@@ -458,7 +459,10 @@ TEST_F(CommandLineTest, HelpAndUsageErrorsAsAShellUserExpects) {
     if (std::string(c.out) == "Usage: ddsverify") {
       for (const char* option : {"-DSPF", "-PRTF", "-PF", "-LF", "--", "-?, -h, --help", "Exit status"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
-      EXPECT_EQ(r.out.find("crtdspf"), std::string::npos);
+      // "-?" shows the compiler's text first, -h and --help the program's usage.
+      EXPECT_EQ(r.out.rfind(c.arguments.front() == "-?" ? "crtdspf <source>" : "Usage: ddsverify", 0), 0u);
+      EXPECT_NE(r.out.find(c.arguments.front() == "-PRTF" ? "\ncrtprtf <source>" : "crtdspf <source>"),
+                std::string::npos);
     }
   }
   EXPECT_TRUE(exists("MEMBER.LST"));
@@ -597,6 +601,7 @@ TEST_F(CommandLineTest, ReadmeCommandLinesRunAsWritten) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << out << read(".err");
     if (command.find(" -h") != std::string::npos) {
       EXPECT_EQ(out.rfind("Usage: ddsverify", 0), 0u) << out;
+      EXPECT_NE(out.find("\ncrtdspf <source>"), std::string::npos) << out;
       continue;
     }
     const std::size_t listingAt = out.find("  listing: ");

@@ -110,17 +110,24 @@ TEST_F(OptionsTest, HelpPrintsTheTextAndEndsWithException121) {
   // "-?" pauses twice where someone can answer, taking a character each time.
   EXPECT_EQ(readCommandFails({"-?"}, "xy"), ExcInfo::alreadyReported);
   const std::string shown = output_.str();
-  EXPECT_EQ(shown.rfind("Usage: ddsverify [options] <source>", 0), 0u);
-  for (const char* option : {"-DSPF", "-PRTF", "-PF", "-LF", "-ICF", "    --", "-LVLCHK", "-DEVTYPE:x", "-MAINT:x",
-                             "-LINECOUNT:n", "RAVEZUZI.CNF", "Exit status"})
-    EXPECT_NE(shown.find(option), std::string::npos) << option;
+  EXPECT_EQ(shown.rfind("crtdspf <source>,<irep>,<object>,<listing>,<events> ;\n  where\n", 0), 0u);
+  for (const char* line : {"    <listing> is the name of the source listing\n\n    <events>  is the name of the events file\n\n",
+                           "    <events>  .EVT\n    <object>  .OBJ\n\nOptions are delimited by / or -\n",
+                           "    /seclvl      generate second level messages  /noseclvl\nDSPF specific options:\n",
+                           "    /share       file is shared                  /noshare\n\n\nCurrent debug options are:\n"
+                           "    /dumpopt     list all options used by the DDS compiler\n",
+                           "Usage: ddsverify [options]", "    --version", "RAVEZUZI.CNF", "Exit status"})
+    EXPECT_NE(shown.find(line), std::string::npos) << line;
   EXPECT_EQ(input_.get(), EOF);
 
-  // "-h" and "--help" anywhere before "--" show the same text and never wait.
+  // "-h" and "--help" anywhere before "--" show the same two parts, the
+  // program's usage first, and never wait.
+  const std::size_t program = shown.find("\nUsage: ddsverify");
+  ASSERT_NE(program, std::string::npos);
   for (const char* help : {"-h", "--help"}) {
     output_.str("");
-    EXPECT_EQ(readCommandFails({"-pf", "x.dds", help}, "xy"), ExcInfo::alreadyReported);
-    EXPECT_EQ(output_.str(), shown);
+    EXPECT_EQ(readCommandFails({"x.dds", help}, "xy"), ExcInfo::alreadyReported);
+    EXPECT_EQ(output_.str(), shown.substr(program + 1) + "\n" + shown.substr(0, program));
     EXPECT_EQ(input_.peek(), 'x');
   }
   // After "--" it is a file name.
@@ -128,12 +135,53 @@ TEST_F(OptionsTest, HelpPrintsTheTextAndEndsWithException121) {
   EXPECT_EQ(info_.sourceName.str(), "-h");
 }
 
-TEST_F(OptionsTest, AnUnknownOptionEndsOptionReadingWithException122) {
-  for (const char* option : {"-dumpopt", "-zz"}) {
+// The help shows the command form and the options of the kind named before it.
+TEST_F(OptionsTest, HelpShowsTheKindsCommandAndOptions) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* first;
+    const char* section;
+  };
+  const Case cases[] = {
+      {{"-prtf", "-?"}, "crtprtf <source>,<irep>,<listing>,<events> ;\n",
+       "PRTF specific options:\n    /devtype:x   device type, x={SCS,IPDS,AFPDS} /devtype:scs\n"},
+      {{"-PRTF", "-h"}, "crtprtf <source>,<irep>,<listing>,<events> ;\n", "PRTF specific options:\n"},
+      {{"-icf", "-?"}, "crticff <source>,<irep>,<listing>,<events> ;\n",
+       "ICF specific options:\n    None\n(Note: * = unsupported as yet)\n"},
+      {{"-pf", "-?"}, "crtpf <source>,<irep>,<object>,<listing>,<events> ;\n",
+       "PF specific options:\n    /maint:x     access path: immed, rebld, dly  /maint:immed\n"},
+      {{"-lf", "--help"}, "crtlf <source>,<irep>,<object>,<listing>,<events> ;\n", "LF specific options:\n    None\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + " " + c.arguments.back());
+    output_.str("");
+    EXPECT_EQ(readCommandFails(c.arguments, "xy"), ExcInfo::alreadyReported);
+    const std::string shown = output_.str();
+    const bool programFirst = c.arguments.back() != "-?";
+    EXPECT_EQ(shown.rfind(programFirst ? "Usage: ddsverify" : c.first, 0), 0u) << shown;
+    EXPECT_NE(shown.find(c.first), std::string::npos) << shown;
+    EXPECT_NE(shown.find(c.section), std::string::npos) << shown;
+    int sections = 0;
+    for (const char* kind : {"DSPF", "PRTF", "PF", "LF", "ICF"})
+      sections += shown.find(std::string("\n") + kind + " specific options:\n") != std::string::npos;
+    EXPECT_EQ(sections, 1) << "only the kind's own options";
+    const bool object = std::string(c.first).find("<object>") != std::string::npos;
+    EXPECT_EQ(shown.find("is the name of the object file") != std::string::npos, object);
+    EXPECT_EQ(shown.find("    <object>  .OBJ") != std::string::npos, object);
+  }
+}
+
+TEST_F(OptionsTest, AnUnknownOptionIsIgnoredWithMessage91) {
+  for (const char* option : {"-dumpopt", "-zz:5", "-zz"}) {
     SCOPED_TRACE(option);
     write("trace.log", "");
-    EXPECT_EQ(readCommandFails({"x", option, ";"}), kDdsExcUnknownOption);
-    EXPECT_EQ(shownMessages(), std::vector<int>{93});
+    info_ = ddsFileInfo{};
+    readCommand({"x", option, ",,my;"});
+    EXPECT_EQ(shownMessages(), std::vector<int>{91});
+    EXPECT_EQ(read("trace.log").find("DUMPOPT"), std::string::npos) << "the message has no insert";
+    // Reading went on: the value, if any, is no name; the later names count.
+    EXPECT_EQ(info_.sourceName.str(), "x.DDS");
+    EXPECT_EQ(info_.objectName.str(), "my.OBJ");
   }
 }
 

@@ -68,4 +68,39 @@ TEST_F(FieldRulesVerify, SelectionFieldWithoutChoiceMarksTheNameAndTheKeyword) {
   EXPECT_EQ(findings()[1].startColumn, 45);
 }
 
+// An AUTO keyword carries the id of CHECK; its RAB and RAZ values still meet
+// the fill checks: the zero-fill side is reported, the first of the chain.
+TEST_F(FieldRulesVerify, AutoFillValuesMeetTheFillChecks) {
+  struct Finding {
+    int id, line, column;
+  };
+  struct Case {
+    const char* what;
+    std::string source;
+    std::vector<Finding> expected;
+  };
+  const std::string field = rec("R1") + fld("F1", "    5S 0", 'B', 2, 2, "AUTO(RAZ)");
+  const Case cases[] = {
+      {"AUTO(RAZ) with CHECK(RB)", field + kw("CHECK(RB)"), {{7623, 2, 50}}},
+      {"AUTO(RAB) with CHECK(RZ)", rec("R1") + fld("F1", "    5S 0", 'B', 2, 2, "AUTO(RAB)") + kw("CHECK(RZ)"),
+       {{7623, 3, 51}}},
+      {"AUTO(RAB) with CHECK(MF)", rec("R1") + fld("F1", "    5S 0", 'B', 2, 2, "AUTO(RAB)") + kw("CHECK(MF)"),
+       {{7621, 2, 50}}},
+      // RB's check takes the first zero fill of the chain, AUTO(RAZ), before
+      // the later CHECK(RZ), which its own check then reports.
+      {"AUTO(RAZ) before CHECK(RZ)", field + kw("CHECK(RB)") + kw("CHECK(RZ)"), {{7623, 2, 50}, {7623, 4, 51}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    verify(c.source);
+    std::vector<int> expectedIds;
+    for (const Finding& f : c.expected) expectedIds.push_back(f.id);
+    ASSERT_EQ(ids(), expectedIds) << events();
+    for (std::size_t i = 0; i < c.expected.size(); ++i) {
+      EXPECT_EQ(findings()[i].line, c.expected[i].line) << i;
+      EXPECT_EQ(findings()[i].startColumn, c.expected[i].column) << i;
+    }
+  }
+}
+
 }  // namespace

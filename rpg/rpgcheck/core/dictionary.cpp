@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct dictionary_state {
   dict_entry* sorted = nullptr;
   bool xref = false;
   xref_reference* indicators[kIndicatorSlots] = {};
+  std::set<const dict_entry*> look_ahead_fields;
 };
 
 dictionary_state& dict() { return current_run().part<dictionary_state>(); }
@@ -340,6 +342,7 @@ dict_entry* change_entry_kind(dict_entry* entry, int new_type) {
     if (p.locals_last == entry) p.locals_last = fresh;
     entry->scope_next = nullptr;
   }
+  if (dict().look_ahead_fields.count(entry) != 0) dict().look_ahead_fields.insert(fresh);
   entry->type = ALIAS_NAME;
   entry->alias().target = fresh;
   entry->xref = nullptr;
@@ -572,5 +575,9 @@ void change_xref_usage(dict_entry* entry, std::uint32_t statement, std::uint16_t
     r = r->next;
   } while (r != first);
 }
+
+void mark_look_ahead_field(const dict_entry* entry) { dict().look_ahead_fields.insert(entry); }
+
+bool is_look_ahead_field(const dict_entry* entry) { return dict().look_ahead_fields.count(entry) != 0; }
 
 }  // namespace rpgcheck

@@ -212,6 +212,11 @@ struct dict_entry {
   builtin_member& builtin() { return *static_cast<builtin_member*>(member()); }
 };
 
+// The fields that a look-ahead record of the input specifications names
+// (their mark for the run); an output line may not blank them after output.
+void mark_look_ahead_field(const dict_entry* entry);
+bool is_look_ahead_field(const dict_entry* entry);
+
 // Size of the member of an entry of that type (at least one 32-bit word).
 std::size_t entry_member_size(int type);
 

@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstring>
 #include <map>
-#include <set>
 #include <string>
 
 #include "rpg/rpgcheck/builtin/builtinresult.h"
@@ -136,7 +135,6 @@ struct input_state {
   record_indicator indicators[kMaxRecordIndicators];
   std::uint16_t indicator_count = 0;
   std::uint16_t error_mark = 0;
-  std::set<dict_entry*> look_ahead_entries;
   // Externally described files: the record format of the current record.
   dict_entry* current_format = nullptr;
   // The columns of the last externally described field line that were
@@ -862,7 +860,7 @@ void check_input_field(int internal_length, const external_input_field* external
         error = true;
       }
     }
-    if (!error && look_ahead && s.look_ahead_entries.count(entry) != 0) {
+    if (!error && look_ahead && is_look_ahead_field(entry)) {
       report(rpgmsg::kLookAheadTwice, 48, 14);
       error = true;
     }
@@ -896,7 +894,7 @@ void check_input_field(int internal_length, const external_input_field* external
       // every other line is then checked against that definition.
       // A field of a description that allows the null value.
       if (external != nullptr && external->null_capable) note_null_capable(entry);
-      if (look_ahead) s.look_ahead_entries.insert(entry);
+      if (look_ahead) mark_look_ahead_field(entry);
       if (xref_wanted()) add_xref_reference(entry, current_statement_number(), XREF_CHANGE);
     }
     if (error) {

@@ -462,6 +462,8 @@ void check_ext_field_line(bool generated) {
     const std::string name = entry_name(entry);
     if (entry->type == CONSTANT_NAME) {
       output_report(rpgmsg::kBlankAfterConstant, kBlankAfterAt, 1);
+    } else if (is_look_ahead_field(entry)) {
+      output_report(rpgmsg::kBlankAfterLookAhead, kBlankAfterAt, 1);
     } else if (name == "*ALL") {
       output_report(rpgmsg::kBlankAfterAll, kBlankAfterAt, 1);
     } else if (is_reserved_field(name)) {

@@ -12,9 +12,11 @@
 #include "rpg/rpglang/rpgmessages.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
+#include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "platform/codepage/codepage.h"
 
 namespace rpgcheck {
 
@@ -472,6 +474,15 @@ void parse_format_name_length(field_line& f) {
   d.put16(outdesc::kFieldEndForm, 1);
 }
 
+// Bytes in the host code page as text ("" when they cannot be converted).
+std::string host_bytes_as_text(const std::string& bytes) {
+  try {
+    return codepage::fromHost(bytes);
+  } catch (...) {
+    return {};
+  }
+}
+
 bool valid_format_name(const std::string& name) {
   if (name.empty() || name.size() > 10) return false;
   const auto first = static_cast<unsigned char>(name[0]);
@@ -490,27 +501,15 @@ void check_format_name_line(field_line& f) {
     set_error(0);
   }
   if (f.constant == nullptr) {
-    output_report(rpgmsg::kFormatNameNoConstant, kConstantAt, 0);
+    output_report(rpgmsg::kFormatNameNoConstant, kConstantAt, kConstantWidth);
+    d.put32(outdesc::kFieldEnd, 0);
     set_error(0);
   } else {
     std::string name;
     if (f.constant->type == CHAR_LITERAL) {
       name = literal_text(f.constant);
     } else if (f.constant->type == HEX_LITERAL) {
-      std::string hex = entry_name(f.constant);
-      const std::size_t open = hex.find('\'');
-      if (open != std::string::npos) hex = hex.substr(open + 1, hex.size() - open - 2);
-      auto digit = [](char c) {
-        return std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
-                                                           : std::isxdigit(static_cast<unsigned char>(c))
-                                                                 ? std::toupper(static_cast<unsigned char>(c)) - 'A' + 10
-                                                                 : -1;
-      };
-      for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = digit(hex[i]), low = digit(hex[i + 1]);
-        if (high < 0 || low < 0) break;
-        name += static_cast<char>(high * 16 + low);
-      }
+      name = host_bytes_as_text(literal_value(f.constant));
     }
     std::string upper_name = name;
     for (auto& c : upper_name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -566,7 +565,10 @@ void check_field_combination(field_line& f, bool constant_given) {
     }
   }
   if (f.blank_after && f.name) {
-    if (f.name->type == CONSTANT_NAME) {
+    if (is_look_ahead_field(f.name)) {
+      output_report(rpgmsg::kBlankAfterLookAhead, kBlankAfterAt, 1);
+      f.blank_after = false;
+    } else if (f.name->type == CONSTANT_NAME) {
       output_report(rpgmsg::kBlankAfterConstant, kBlankAfterAt, 1);
       f.blank_after = false;
     } else if (is_reserved_field(name)) {

@@ -219,6 +219,16 @@ TEST(OutputSpecs, FieldLinesOfProgramDescribedRecords) {
        {kPrinter, kName, cols({{6, "D"}, {7, "Codes"}, {24, "S"}, {39, "3"}, {44, "DIM(5)"}}), kLr,
         rec("QPRINT", "E", "", "", "     1"), fld("Codes(2)", "10"), fld("Codes(1,2)", "20"), fld("Name(1)", "40")},
        {"RNF6052@7:30", "RNF6051@8:30", "RNF6062@5:30"}},
+      {"the format name in the host's code page as a hexadecimal literal",
+       {display, kLr, rec("SCREEN", "E", "", "SHOW"), k_line("K8", "X'D4E8C6D6D9D4C1E3'")},
+       {"RNF7602@3:30"}},
+      {"blank-after on a look-ahead field, not on a field of an ordinary record",
+       {kPrinter, cols({{6, "F"}, {7, "TRANS"}, {17, "IP"}, {22, "F"}, {26, "80"}, {36, "DISK"}}),
+        cols({{6, "I"}, {7, "TRANS"}, {17, "AA"}, {21, "01"}}), cols({{6, "I"}, {41, "1"}, {46, "6"}, {49, "TRCODE"}}),
+        cols({{6, "I"}, {17, "AB"}, {21, "**"}}), cols({{6, "I"}, {41, "1"}, {46, "6"}, {49, "NEXTCD"}}),
+        rec("QPRINT", "D", " 01", "", "     1"), cols({{6, "O"}, {30, "TRCODE"}, {45, "B"}, {50, "10"}}),
+        cols({{6, "O"}, {30, "NEXTCD"}, {45, "B"}, {50, "20"}})},
+       {"RNF6061@9:45"}},
       {"a format-name line of a workstation record: right length, then a wrong one",
        {display, kLr, rec("SCREEN", "E", "", "SHOW"), k_line("K8", "'MYFORMAT'"), rec("SCREEN", "E", "", "SHOW2"),
         k_line("K9", "'MYFORMAT'")},
@@ -435,6 +445,16 @@ TEST(OutputDescriptors, FieldEndPositionsEditCodesAndFormatNames) {
   EXPECT_EQ(k.get8(outdesc::kFieldBits2) & 0x08, 0x08);
   EXPECT_EQ(k.get8(outdesc::kFieldBits) & 1, 0);
   EXPECT_EQ(k.get32(outdesc::kFieldEnd), 8u);
+
+  // Without a constant the line is marked over the constant's columns and
+  // the format name has length 0.
+  const rpgtest::run_outcome none =
+      verify_lines({display, kLr, rec("SCREEN", "E", "", "SHOW"), cols({{6, "O"}, {47, "K8"}})});
+  ASSERT_EQ(none.brief(), (briefs{"RNF6067@4:53", "RNF7602@3:30"}));
+  EXPECT_EQ(none.messages[0].end_column, 80);
+  EXPECT_EQ(run_captured({display, kLr, rec("SCREEN", "E", "", "SHOW"), cols({{6, "O"}, {47, "K8"}})}),
+            (briefs{"RNF6067@4:53", "RNF7602@3:30"}));
+  EXPECT_EQ(capture().descriptors[1].record.get32(outdesc::kFieldEnd), 0u);
 }
 
 TEST(OutputDescriptors, GeneratedOverflowRecordOfAPrinterWithoutItsOwnIndicator) {

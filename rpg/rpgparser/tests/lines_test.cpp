@@ -191,6 +191,26 @@ TEST_F(RpgParserTest, TypedLinesAreUpperCasedByTheirColumns) {
   }
 }
 
+// A free-form statement is upper-cased line by line up to its end, but not
+// past a show line (a format line the user inserted).
+TEST_F(RpgParserTest, FreeStatementUpperCasingStopsAtAShowLine) {
+  ed().setVariable(nullptr, "GLOBAL.RPG_AUTO_UPPER", "1");
+  const Lines member = {
+      rpg({{7, "/FREE"}}),
+      rpg({{8, "x = 1;"}}),
+      rpg({{8, "y = 2;"}}),
+      rpg({{8, "z = 3;"}}),
+      rpg({{7, "/END-FREE"}}),
+  };
+  View* v = open(member);
+  EXPECT_EQ(run(v, "FC", v->doc->textLine(4)), 1);
+  ASSERT_EQ(v->doc->textLine(4)->text, member[3]);
+  // Line 3 begins a statement that goes on past the show line.
+  type(v, 3, rpg({{8, "total = a"}}));
+  EXPECT_EQ(v->doc->textLine(3)->text, rpg({{8, "TOTAL = A"}}));
+  EXPECT_EQ(v->doc->textLine(4)->text, member[3]);
+}
+
 TEST_F(RpgParserTest, SwitchesFollowTheirVariablesAndToggle) {
   struct Case {
     const char* value;

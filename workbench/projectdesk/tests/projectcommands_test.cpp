@@ -345,6 +345,39 @@ TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
   EXPECT_EQ(window.treeTexts().size(), 3u);
 }
 
+// While a pop-up command of the tree is prepared no listing opens unless it
+// is forced; command 1077 ends that.
+TEST_F(ProjectCommandsTest, TheSuppressShowFlagHoldsListingsBackUntilCleared) {
+  const std::string rpg = src_.string() + "\\*.rpgle";
+  const std::string c = src_.string() + "\\*.c";
+  cumulativeProject(rpg, c);
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  ASSERT_EQ(window.filters().items[0].kind, kFilterNew);
+  EXPECT_EQ(window.openListing(0, 1), 0) << "the placeholder of a new filter has no listing";
+
+  window.setSuppressShow(1);
+  window.showListing(1);
+  EXPECT_EQ(window.openListing(1, 0), 0);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_TRUE(window.listingKeys().empty());
+  EXPECT_EQ(window.openListing(1, 1), 1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg}));
+
+  // A list command from the tree's pop-up menu lists its item by force and
+  // clears the flag afterwards.
+  window.treePopupCommand(2, deskcmd::kListJoin);
+  IApplication::current().dispatchEventsFor(100);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + rpg, "<LOCAL>" + c}));
+  window.command(deskcmd::kClearList);
+  IApplication::current().dispatchEventsFor(100);
+  window.showListing(2);
+  ASSERT_TRUE(window.waitIdle(30000));
+  EXPECT_EQ(window.listingKeys(), (std::vector<std::string>{"<LOCAL>" + c}));
+}
+
 TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   std::ofstream(src_ / "util.c") << "int main(void) { return 0; }\n";
   const std::string rpg = src_.string() + "\\*.rpgle";
