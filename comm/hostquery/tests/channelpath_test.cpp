@@ -2082,8 +2082,24 @@ void* operator new(std::size_t size) {
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
+void* operator new[](std::size_t size) { return ::operator new(size); }
+// Every form is replaced, so that no allocation bypasses the failing one and
+// each block is freed by the allocator that made it (a sanitizer replaces
+// the forms a program leaves alone).
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return ::operator new(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSaysWhichOne) {
   library_->putMemberText("MEMLIB", "QDDSSRC", "ONE", "DSPF", "     A          R REC");
