@@ -8,7 +8,13 @@
 #include "standins/jvm/vm.h"
 
 #include <alloca.h>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 extern "C" char jvm_invokers_begin[];
 extern "C" char jvm_invokers_end[];
@@ -116,6 +122,12 @@ int jvm_compile_then_invoke(methodblock* mb, uint32_t nwords, const uint32_t* la
   for (uint32_t k = 0; k < nwords; ++k) args[k] = lastWord[nwords - 1 - k];
   if (interpretedCallLeft(mb)) {
     // Mixed mode: still interpreted, the invoker stays for the next call.
+    *result = interpretMethod(ee, mb, args, compiledCallerOf(ee, lastWord));
+    return mb->return_kind;
+  }
+  if (gVm->options.compileQueue) {
+    // The compiler thread compiles it; meanwhile its calls are interpreted.
+    queueCompile(mb, nullptr);
     *result = interpretMethod(ee, mb, args, compiledCallerOf(ee, lastWord));
     return mb->return_kind;
   }
@@ -452,22 +464,29 @@ jvm_invokers_end:
 
 // The method's count (vm_counts) has the calls it made while waiting for
 // the compiler, with countTogether also its backward jumps; the top bit says
-// an invocation asked for a transfer compile. It stops at the figure it is
-// compared with, so it never reaches that bit. Threads count without a lock:
-// a count lost between two of them only moves the switch a step.
+// an invocation asked for a transfer compile, the next one that the method
+// went to the compiler thread. It stops at the figure it is compared with,
+// so it never reaches those bits. Threads count without a lock: a count
+// lost between two of them only moves the switch a step.
 constexpr uint32_t kTransferAsked = 0x80000000u;
+constexpr uint32_t kCompileQueued = 0x40000000u;
+constexpr uint32_t kCountFlags = kTransferAsked | kCompileQueued;
 
 uint32_t countUpTo(methodblock* mb, uint32_t limit) {
-  uint32_t made = __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & ~kTransferAsked;
+  uint32_t made = __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & ~kCountFlags;
   if (made >= limit) return made;
-  return __atomic_add_fetch(&mb->vm_counts, 1, __ATOMIC_RELAXED) & ~kTransferAsked;
+  return __atomic_add_fetch(&mb->vm_counts, 1, __ATOMIC_RELAXED) & ~kCountFlags;
+}
+
+bool markCompileQueued(methodblock* mb) {
+  return !(__atomic_fetch_or(&mb->vm_counts, kCompileQueued, __ATOMIC_RELAXED) & kCompileQueued);
 }
 
 bool interpretedCallLeft(methodblock* mb) {
   const uint32_t calls = gVm->options.interpretedCalls;
   if (calls == 0) return false;
   // The call that finds the count at the figure is the first compiled one.
-  const uint32_t before = __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & ~kTransferAsked;
+  const uint32_t before = __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & ~kCountFlags;
   if (before >= calls) return false;
   countUpTo(mb, calls);
   return true;
@@ -486,6 +505,12 @@ bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump) {
   if (!entry || exceptionOccurred(ee)) return false;
   // A class initialiser runs once and is never offered to the compiler.
   if (strcmp(mb->fb.name, "<clinit>") == 0) return false;
+  if (gVm->options.compileQueue) {
+    // The invocation goes on interpreted and moves at a later pass over
+    // this jump, once the compiler thread has compiled it.
+    queueCompile(mb, jump);
+    return false;
+  }
   const uint32_t mode = ee->jit_ee.exec_mode;
   const bool compiled = jvm_call_compile_entry(entry, mb, uint32_t(uintptr_t(jump))) != 0;
   ee->jit_ee.exec_mode = mode;
@@ -494,6 +519,125 @@ bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump) {
   // A refused or failed compile may leave the compile-triggering invoker
   // or the interpreter's; either way the invocation goes on interpreted.
   return compiled && (mb->CompiledCodeFlags & kCompiledTransferPoint);
+}
+
+namespace {
+
+// The machine's compiler thread and the offers that wait for it, oldest
+// first. A method is offered once (markCompileQueued); a transfer jump
+// asked for while it waits joins its offer.
+struct CompileOffer {
+  methodblock* mb;
+  const uint8_t* jump;
+};
+
+struct CompileQueue {
+  std::mutex lock;
+  std::condition_variable wake;
+  std::condition_variable ended;
+  std::deque<CompileOffer> offers;
+  std::thread worker;
+  bool stopping = false;
+  bool finished = false;
+};
+
+// One offer, as the calling thread would have made it: a compile for the
+// calls clears the gates' interpreter word first, a transfer compile once
+// it has compiled.
+void compileOffered(ExecEnv* ee, const CompileOffer& offer) {
+  methodblock* mb = offer.mb;
+  void* entry = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[LV_COMPILE_ENTRY]));
+  if (!entry || (mb->fb.access & ACC_MACHINE_COMPILED)) return;
+  if (!offer.jump) mb->interp_only = 0;
+  jvm_call_compile_entry(entry, mb, uint32_t(uintptr_t(offer.jump)));
+  // An exception of the compile's own (a resolution that failed) is the
+  // program's to meet where it runs that code.
+  clearPending(ee);
+  ee->jit_ee.exec_mode = EXECMODE_BYTECODE;
+  if (mb->fb.access & ACC_MACHINE_COMPILED) mb->interp_only = 0;
+  if (mb->invoker == &jvm_compile_invoker) mb->invoker = &jvm_interpreter_invoker;
+}
+
+void compilerThreadRun(CompileQueue* q, int slot) {
+  ExecEnv* ee = attachThread(slot);
+  for (;;) {
+    CompileOffer offer{};
+    {
+      std::unique_lock<std::mutex> guard(q->lock);
+      q->wake.wait(guard, [q] { return q->stopping || !q->offers.empty(); });
+      if (q->stopping) break;
+      offer = q->offers.front();
+      q->offers.pop_front();
+    }
+    compileOffered(ee, offer);
+  }
+  detachThread(ee);
+  std::lock_guard<std::mutex> guard(q->lock);
+  q->finished = true;
+  q->ended.notify_all();
+}
+
+bool compileQueued(const methodblock* mb) {
+  return __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & kCompileQueued;
+}
+
+}  // namespace
+
+void queueCompile(methodblock* mb, const uint8_t* jump) {
+  // The calls of a method that waits for its compile come here until it has
+  // compiled code: they need no lock.
+  if (!jump && compileQueued(mb)) return;
+  std::lock_guard<std::mutex> start(gVm->compileQueueLock);
+  if (gVm->compileQueueClosed) return;
+  auto* q = static_cast<CompileQueue*>(gVm->compileQueue);
+  if (!markCompileQueued(mb)) {
+    if (!jump || !q) return;
+    // Still waiting: the invocation that asked continues at this jump.
+    std::lock_guard<std::mutex> guard(q->lock);
+    for (CompileOffer& offer : q->offers)
+      if (offer.mb == mb && !offer.jump) offer.jump = jump;
+    return;
+  }
+  if (!q) {
+    const int slot = reserveThreadSlot();
+    if (slot < 0) return;  // no thread block left: the method stays interpreted
+    q = new CompileQueue;
+    try {
+      q->worker = std::thread(compilerThreadRun, q, slot);
+    } catch (const std::system_error&) {
+      releaseThreadSlot(slot);
+      delete q;
+      return;
+    }
+    gVm->compileQueue = q;
+  }
+  std::lock_guard<std::mutex> guard(q->lock);
+  q->offers.push_back({mb, jump});
+  q->wake.notify_one();
+}
+
+void stopCompileQueue(bool processEnds) {
+  CompileQueue* q = nullptr;
+  {
+    std::lock_guard<std::mutex> start(gVm->compileQueueLock);
+    gVm->compileQueueClosed = true;
+    q = static_cast<CompileQueue*>(gVm->compileQueue);
+    if (!processEnds) gVm->compileQueue = nullptr;
+  }
+  if (!q) return;
+  std::unique_lock<std::mutex> guard(q->lock);
+  q->stopping = true;
+  q->offers.clear();
+  q->wake.notify_one();
+  if (processEnds) {
+    // The exiting thread may hold what the compile waits for: it waits a
+    // while, and the process ends with the thread wherever it is.
+    q->ended.wait_for(guard, std::chrono::seconds(2), [q] { return q->finished; });
+    return;
+  }
+  guard.unlock();
+  q->worker.join();
+  delete q;
 }
 
 uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args) {

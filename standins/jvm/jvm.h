@@ -44,6 +44,12 @@ struct VmOptions {
   // every call loops a little (a step of a simulation) is compiled as one
   // that loops long.
   bool countTogether = false;
+  // With `compileQueue` the offers go to a compiler thread of the machine's
+  // own and the thread that makes one goes on interpreted: the method runs
+  // compiled from its first call after the compile, and an invocation that
+  // asked moves into compiled code at its next pass over that jump. The
+  // program's own threads then never wait for a compile.
+  bool compileQueue = false;
   // With it the machine runs without a compiler until the first method's
   // count reaches a switch point (a call's or a backward jump's) or the
   // program starts a thread, and then calls it, once, to attach one; a

@@ -331,6 +331,8 @@ uint64_t systemIdentityHashCode(ExecEnv*, uint32_t* a) { return a[0] >> 3; }
 // still there: the C++ exit would destroy the machine's thread records while
 // they are still joinable (and abort).
 uint64_t systemExit(ExecEnv*, uint32_t* a) {
+  // A compile under way finishes first: what the exit reports is whole.
+  stopCompileQueue(true);
   if (gVm->options.beforeExit) gVm->options.beforeExit(int32_t(a[0]));
   fflush(nullptr);
   _exit(int32_t(a[0]));

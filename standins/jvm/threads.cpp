@@ -90,6 +90,8 @@ int reserveThreadSlot() {
   return -1;
 }
 
+void releaseThreadSlot(int slot) { gSlots[slot].used.store(false); }
+
 ExecEnv* attachThread() { return attachThread(reserveThreadSlot()); }
 
 ExecEnv* attachThread(int slot) {
@@ -183,7 +185,7 @@ bool startJavaThread(ExecEnv* ee, void* threadObject) {
     // The system made no thread (its stacks may fill the address space):
     // the slot goes back and start() fails as with a full table.
     guard.unlock();
-    gSlots[slot].used.store(false);
+    releaseThreadSlot(slot);
     raiseByName(ee, "java/lang/OutOfMemoryError", "unable to create new native thread");
     return false;
   }

@@ -108,6 +108,7 @@ void startPendingCompiler() {
 
 Vm::~Vm() {
   joinAllThreads();
+  stopCompileQueue();
   releaseLinkVectors();
   detachThread(currentEE());
   resetMonitors();

@@ -27,6 +27,11 @@ struct VmState {
   // options.startCompiler's state: kCompilerPending once booted until a
   // thread calls it, kCompilerStarting while it runs.
   std::atomic<int> compilerStart{kCompilerAttachedOrNone};
+  // The compiler thread of options.compileQueue (invokers.cpp), made at the
+  // first offer; closed for good when the machine ends or the program exits.
+  std::mutex compileQueueLock;
+  void* compileQueue = nullptr;
+  bool compileQueueClosed = false;
   // Metadata arena (class blocks, constant pools, method blocks): never freed
   // while the machine lives.
   std::mutex arenaLock;
@@ -168,6 +173,18 @@ bool loopJumpAsks(methodblock* mb);
 // transfer point at the backward jump given; true when the method now has
 // compiled code that a running invocation can continue in.
 bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump);
+// Marks the method as offered to the compiler thread: true the first time.
+bool markCompileQueued(methodblock* mb);
+// With VmOptions::compileQueue: offers the method to the machine's compiler
+// thread, once (started at the first offer), with the backward jump a running
+// invocation is to continue at (nullptr: a compile for its calls). A jump
+// given while the method still waits is added to its offer.
+void queueCompile(methodblock* mb, const uint8_t* jump);
+// Ends the compiler thread: a compile under way finishes, the offers that
+// wait are dropped (their methods stay interpreted) and later offers are not
+// taken. With `processEnds` (System.exit) it waits for the compile at most
+// two seconds and leaves the thread to the process's end.
+void stopCompileQueue(bool processEnds = false);
 // Calls compiled code under the compiled-code convention.
 uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args);
 // Calls a method's invoker under the invoker contract.
@@ -192,6 +209,7 @@ void resetMonitors();
 ExecEnv* currentEE();
 ExecEnv* attachThread();  // the calling thread gets an environment and its thread block
 int reserveThreadSlot();  // -1 when every thread block is taken
+void releaseThreadSlot(int slot);  // a reserved block no thread attached to
 ExecEnv* attachThread(int slot);
 void detachThread(ExecEnv* ee);
 bool startJavaThread(ExecEnv* ee, void* threadObject);

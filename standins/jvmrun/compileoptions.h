@@ -45,6 +45,10 @@ inline void useHotPolicy(jvm::VmOptions& options) {
   options.interpretedCalls = p.calls;
   options.loopJumps = p.loopJumps;
   options.countTogether = true;
+  // The compiles run on a compiler thread: the program goes on interpreted
+  // meanwhile, so a compile that a short run never earns back costs it
+  // nothing but a processor it does not use.
+  options.compileQueue = true;
   options.startCompiler = [] {
     if (java_lang_Compiler_start(jvm::Vm::current()->linkVector()) == 0) return true;
     fputs("jvmrun: the JIT refused this machine\n", stderr);

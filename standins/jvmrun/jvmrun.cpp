@@ -55,10 +55,11 @@ const std::string kUsage =
     "  CLASSPATH  folders of class files, separated by ':'\n"
     "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
     "  --jit      attach the JIT once a method runs long: its interpreted calls and\n"
-    "             backward jumps count together; it is compiled at the call that finds\n"
-    "             " + std::to_string(jvmrun::kHotNative.calls) + ", an invocation continues in compiled code at the jump that\n"
-    "             makes " + std::to_string(jvmrun::kHotNative.loopJumps) + " (" +
-    std::to_string(jvmrun::kHotEmulated.loopJumps) + " under qemu-i386)\n"
+    "             backward jumps count together; it goes to the compiler thread at the\n"
+    "             call that finds " + std::to_string(jvmrun::kHotNative.calls) + ", an invocation asks at the jump that makes " +
+    std::to_string(jvmrun::kHotNative.loopJumps) + "\n"
+    "             (" + std::to_string(jvmrun::kHotEmulated.loopJumps) + " under qemu-i386) and continues in compiled code there\n"
+    "             once it is compiled; the program runs on interpreted meanwhile\n"
     "  --eager    with --jit: compile every method at its first call\n"
     "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
     "             an invocation continues in compiled code after JUMPS backward jumps (" +
