@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "rpg/rpgcheck/core/fatalexit.h"
@@ -92,6 +94,14 @@ struct option_flags {
   std::string indent_mark;
 };
 
+// A folder as the local /COPY look-up saw it: missing, listed with its
+// names, or there but not listable (every spelling is then tried by name).
+struct copy_folder {
+  bool missing = false;
+  bool listed = false;
+  std::unordered_set<std::string> names;
+};
+
 struct run_state {
   // Driver.
   QuilletCONTEXT* editor = nullptr;
@@ -147,6 +157,8 @@ struct run_state {
   bool free_sql = false;  // inside a free-form EXEC SQL statement (up to its ";")
   int copy_depth = 0;
   int copy_limit = kCopyNestingDefault;
+  // Each folder a local /COPY member was looked for in, listed once a run.
+  std::unordered_map<std::string, copy_folder> copy_folders;
   std::string target_release = "V7R5M0";
 };
 

@@ -65,10 +65,9 @@ bool open_description(const std::string& file, open_source& source) {
   for (const auto& folder : folders)
     for (const auto& name : names)
       for (const char* ext : extensions) {
-        fs::path candidate = dir.empty() ? fs::path(".") : dir;
-        if (!folder.empty()) candidate /= folder;
-        candidate /= name + ext;
-        if (open_local_source(candidate.string(), source, true)) return true;
+        fs::path where = dir.empty() ? fs::path(".") : dir;
+        if (!folder.empty()) where /= folder;
+        if (open_listed_source(where, name + ext, source)) return true;
       }
   return false;
 }

@@ -1,11 +1,13 @@
 #include "rpg/rpgcheck/host/hostlookup.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -261,6 +263,36 @@ bool read_local_line(open_source& source, std::string& out, std::size_t max) {
   return true;
 }
 
+namespace {
+
+// A folder as a local look-up sees it: a member is looked for under some
+// ninety spellings and places, nearly all of them not there, so each folder
+// is listed once a run.
+const copy_folder& list_folder(const std::filesystem::path& where) {
+  auto [entry, fresh] = state().copy_folders.try_emplace(where.string());
+  copy_folder& folder = entry->second;
+  if (!fresh) return folder;
+  DIR* dir = ::opendir(where.c_str());
+  if (!dir) {
+    folder.missing = errno == ENOENT || errno == ENOTDIR;
+    return folder;
+  }
+  while (const dirent* d = ::readdir(dir)) folder.names.insert(d->d_name);
+  ::closedir(dir);
+  folder.listed = true;
+  return folder;
+}
+
+}  // namespace
+
+bool open_listed_source(const std::filesystem::path& folder, const std::string& leaf, open_source& source) {
+  const copy_folder& listing = list_folder(folder);
+  if (listing.missing) return false;
+  // A name with a folder in it is looked for where it leads.
+  if (listing.listed && leaf.find('/') == std::string::npos && !listing.names.count(leaf)) return false;
+  return open_local_source((folder / leaf).string(), source, true);
+}
+
 void close_local_source(open_source& source) {
   if (source.stream) std::fclose(source.stream);
   source.stream = nullptr;
@@ -303,12 +335,12 @@ int open_copy_member(const std::string& library, const std::string& file, const 
   for (std::size_t i = 0; i < files.size(); ++i) add_once(folders, libraries[i] + "/" + files[i]);
   for (const auto& dir : dirs) {
     for (const auto& folder : folders) {
+      fs::path where = dir.empty() ? fs::path(".") : dir;
+      if (!folder.empty()) where /= folder;
       for (const auto& name : names) {
         for (const char* ext : extensions) {
-          fs::path candidate = dir.empty() ? fs::path(".") : dir;
-          if (!folder.empty()) candidate /= folder;
-          candidate /= name + ext;
-          if (open_local_source(candidate.string(), source, true)) {
+          const fs::path candidate = where / (name + ext);
+          if (open_listed_source(where, name + ext, source)) {
             refuse_outputs_over_member(candidate.string(), source);
             source.library = upper(library);
             source.file = upper(file);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "rpg/rpgcheck/core/rpgstate.h"
@@ -25,6 +26,10 @@ constexpr int kCopyOpenedWithNote = 14;
 // device is no member, and none of them can hold the run.
 constexpr std::uint64_t kMaxMemberBytes = std::uint64_t{64} << 20;
 bool open_local_source(const std::string& path, open_source& source, bool member_file = false);
+// Opens the member file `leaf` of `folder` as open_local_source does, for a
+// look-up that tries many spellings: a folder is listed once a run, and a
+// name it does not hold (or a folder that is not there) is not tried.
+bool open_listed_source(const std::filesystem::path& folder, const std::string& leaf, open_source& source);
 // Reads the next physical line into out (at most max bytes kept, the rest of
 // a longer line dropped); false at the end or after an error.
 bool read_local_line(open_source& source, std::string& out, std::size_t max);

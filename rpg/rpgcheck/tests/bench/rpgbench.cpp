@@ -2,9 +2,13 @@
 // (20,000 lines unless given), through the verifier's call type 911, then on
 // real programs of the corpus beside the checkout (../shared/corpus/rpg), each
 // verified as often as makes about as many lines. Rates by the clock and by
-// the processor time of the process.
+// the processor time of the process. With --corpus it verifies instead every
+// program of the corpus (of FOLDER, by default ../shared/corpus/rpg beside
+// the checkout) with its /COPY members, in process, RUNS times, and the
+// generated program beside them for the share of its rate they reach.
 //
 //   tests/rpgbench [LINES] [RUNS]
+//   tests/rpgbench --corpus [FOLDER] [RUNS]
 #include <time.h>
 #include <unistd.h>
 
@@ -14,11 +18,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/win/programoptions.h"
 #include "rpg/rpgcheck/rpgcheck.h"
+#include "rpg/rpgcheck/tests/realcorpus.h"
 
 namespace {
 
@@ -117,20 +123,102 @@ rate measure(const char* label, const std::string& source, const std::string& ev
   return best;
 }
 
+// The lines of the /COPY members a run read: each FILEID record of its
+// events file past the first (the program) names one, as the run found it.
+long member_lines(const std::string& events, const std::filesystem::path& folder) {
+  std::ifstream in(events);
+  long lines = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("FILEID 0 ", 0) != 0) continue;
+    std::istringstream fields(line.substr(9));
+    int id = 0, at = 0;
+    std::size_t length = 0;
+    if (!(fields >> id >> at >> length) || id <= 1) continue;
+    fields.get();
+    std::string name(length, ' ');
+    fields.read(name.data(), static_cast<std::streamsize>(length));
+    std::filesystem::path member(name);
+    lines += count_lines(member.is_absolute() ? member : folder / member);
+  }
+  return lines;
+}
+
+// Every program of the corpus once a run, with the lines of the members it
+// includes: the best run's rate, then the generated program's in the same run.
+int bench_corpus(const std::filesystem::path& corpus, int runs, const std::filesystem::path& dir) {
+  std::vector<std::filesystem::path> programs;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(corpus, ec))
+    if (e.is_directory())
+      if (auto program = realcorpus::program_of(e.path()); !program.empty()) programs.push_back(program);
+  if (programs.empty()) {
+    std::fprintf(stderr, "rpgbench: no programs in %s\n", corpus.c_str());
+    return 1;
+  }
+  std::sort(programs.begin(), programs.end());
+  long program_lines = 0, included_lines = 0;
+  for (const auto& program : programs) program_lines += count_lines(program);
+  const std::string events = (dir / "CORPUS.EVT").string();
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  double best = 0, best_processor = 0;
+  for (int r = 0; r < runs; ++r) {
+    double seconds = 0, cpu = 0;
+    for (const auto& program : programs) {
+      const std::string source = program.string();
+      rpgcheck::verify_call_block block{"LOCAL", source.c_str(), events.c_str(), &options};
+      const auto start = std::chrono::steady_clock::now();
+      const double cpu_start = processor_seconds();
+      LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr, reinterpret_cast<void**>(&block));
+      cpu += processor_seconds() - cpu_start;
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (r == 0) included_lines += member_lines(events, program.parent_path());
+    }
+    const double lines = static_cast<double>(program_lines + included_lines);
+    best = std::max(best, lines / seconds);
+    best_processor = std::max(best_processor, lines / cpu);
+    std::printf("run %d: %zu programs, %ld lines and %ld of their /COPY members in %.3f s (processor %.3f s), "
+                "%.0f lines/s, %.0f by processor time\n",
+                r + 1, programs.size(), program_lines, included_lines, seconds, cpu, lines / seconds, lines / cpu);
+  }
+  std::printf("best: %.0f source lines verified per second, %.0f by processor time\n", best, best_processor);
+  constexpr int kGeneratedLines = 20000;
+  const auto source = dir / "BENCH.rpgle";
+  write_program(source, kGeneratedLines);
+  const rate generated = measure("generated", source.string(), events, kGeneratedLines, 1, runs);
+  std::printf("the corpus reaches %.2f of the generated program's rate (%.2f by processor time)\n",
+              best / generated.clock, best_processor / generated.processor);
+  return 0;
+}
+
 }  // namespace
 
 const char kUsage[] =
     "usage: rpgbench [LINES] [RUNS]\n"
+    "       rpgbench --corpus [FOLDER] [RUNS]\n"
     "Verifies a generated ILE RPG program of LINES lines (20000; at least 100) RUNS times (3),\n"
     "then real programs of the corpus beside the checkout, and prints the lines verified per\n"
-    "second by the clock and by processor time.\n"
-    "exit status: 0 measured, 2 a bad command line\n";
+    "second by the clock and by processor time; with --corpus every program of FOLDER (the\n"
+    "corpus beside the checkout), each with its /COPY members, then the generated program.\n"
+    "exit status: 0 measured, 1 the corpus is missing, 2 a bad command line\n";
 const plat::ProgramUsage kProgram{"rpgbench", kUsage};
 
 int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   for (int i = 1; i < argc; ++i)
-    if (argv[i][0] == '-') return plat::unknownOption(kProgram, argv[i]);
+    if (argv[i][0] == '-' && std::string(argv[i]) != "--corpus") return plat::unknownOption(kProgram, argv[i]);
+  if (argc > 1 && std::string(argv[1]) == "--corpus") {
+    int next = 2;
+    std::filesystem::path folder = realcorpus::rpg_folder();
+    if (next < argc && std::atoi(argv[next]) <= 0) folder = std::filesystem::absolute(argv[next++]);
+    const int runs = next < argc ? std::atoi(argv[next++]) : 3;
+    if (next < argc || runs < 1) return plat::badCommandLine(kProgram, "--corpus takes a folder and a number of runs");
+    const auto dir = std::filesystem::temp_directory_path() / ("rpgbench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const int rc = bench_corpus(folder, runs, dir);
+    std::filesystem::remove_all(dir);
+    return rc;
+  }
   if (argc > 3) return plat::badCommandLine(kProgram, "at most a number of lines and a number of runs");
   const int lines = argc > 1 ? std::max(100, std::atoi(argv[1])) : 20000;
   const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
