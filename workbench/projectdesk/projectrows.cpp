@@ -101,6 +101,8 @@ std::vector<std::pair<unsigned long, std::string>> ProjectWindow::popupItems(int
       for (unsigned long id : {1362ul, 1363ul, 1365ul, 1364ul}) fixedItem(kRowMenu, id);
     if (!(kinds & kindBitOf(kFilterFld))) fixedItem(kRowMenu, deskcmd::kRefreshRows);
     if (groups == 1 && kinds == kindBitOf(kFilterMbr)) fixedItem(kRowMenu, deskcmd::kEditMembers);
+    // Every kind of row has its properties, change-managed ones included.
+    fixedItem(kRowMenu, deskcmd::kItemProperties);
     if (groups == 1 && kinds != kindBitOf(kFilterFld)) {
       popupActions_ = levels_->actionsFor(selected);
       popupOnProject_ = false;

@@ -217,12 +217,12 @@ TEST_F(ProjectCommandsTest, RowsOfferTheirLevelsActionsAndRunThem) {
   auto items = window.popupItems(2);
   std::vector<std::string> texts;
   for (const auto& item : items) texts.push_back(item.second);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Copy...", "Move...", "Rename...", "Delete...", "Refresh", "",
-                                            "Compile C", "Show"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Copy...", "Move...", "Rename...", "Delete...", "Refresh",
+                                            "Properties...", "", "Compile C", "Show"}));
   window.selectRows({0, 2});
   items = window.popupItems(0);
   ASSERT_EQ(items.back().second, "Show");
-  EXPECT_EQ(items.size(), 7u);
+  EXPECT_EQ(items.size(), 8u);
 
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
