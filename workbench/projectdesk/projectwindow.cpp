@@ -250,6 +250,10 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     // Without the library the frame keeps the platform's icon.
   }
   QreLogo(0, handle().asUnsigned(), kProductLevel);
+  // The communication daemon runs from the start; one that cannot start is
+  // started again by the first host request.
+  NylInit(nullptr, 0);
+  openHelp();
   w_->outerSplit = root->findChild<QSplitter*>("outerSplit");
   w_->innerSplit = root->findChild<QSplitter*>("innerSplit");
   w_->root = root;

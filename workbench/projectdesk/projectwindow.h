@@ -483,6 +483,9 @@ private:
   void buildToolBar();
   void setButtonView(unsigned long item);
   bool chooseFont(IFont& font, unsigned long command);
+  // The help window with the organizer's libraries; a library that cannot
+  // be added is reported once the window runs.
+  void openHelp();
   void showHelpPanel(unsigned long panel);
   void restoreColumnWidths();
   // Hides and orders the details view's columns by the column settings

@@ -172,6 +172,16 @@ TEST_F(OrganizerRoad, ARowsPopupMenuOpensItsProperties) {
   keep("properties.png", "road-organizer-properties.png");
 }
 
+// The organizer starts the communication daemon as it starts, before any
+// host request; the daemon outlives it.
+TEST_F(OrganizerRoad, TheStartRunsTheCommunicationDaemon) {
+  EXPECT_EQ(testsupport::scriptProblems(desk({}, "expect Project Organizer\nquit\n"), 0), "");
+  int daemons = 0;
+  for (int pid : account_.programs())
+    daemons += testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline").find("hostdaemon") != std::string::npos;
+  EXPECT_EQ(daemons, 1);
+}
+
 // The project named NEW on the command line starts a new project; its
 // listing names itself over the rows and its count below them.
 TEST_F(OrganizerRoad, TheProjectNamedNewStartsANewProjectWhoseListingIsTitledAndCounted) {
