@@ -321,6 +321,11 @@ int ProjectWindow::deleteItems() {
   return deleted;
 }
 
+void ProjectWindow::clearSortOrder() {
+  sort_ = SortOrder{};
+  w_->details->header()->setSortIndicatorShown(false);
+}
+
 void ProjectWindow::sortByColumn(int position) {
   sort_.toggle(columns_.columnAtPosition(position, shownColumnList()));
   const int direction = sort_.direction[sort_.column];

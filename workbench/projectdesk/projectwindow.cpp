@@ -583,6 +583,7 @@ void ProjectWindow::showRows(ListedRows listed) {
   const IString key = listed.listings.front()->key;
   const IString host = listed.listings.front()->hostText;
   const ListingResult& result = listed.result;
+  clearSortOrder();
   // The chosen filter's items replace the view's, or join them.
   if (context_.options.SHOW == 1) clearDetails();
   else if (listingIndexOf(key) >= 0) removeListing(key);
@@ -612,6 +613,7 @@ void ProjectWindow::showRows(ListedRows listed) {
   updateItemStates();
   updateDetailsTitle();
   endHostRequest(key, result.count);
+  if (result.stopped) showStatusText(kTextCancelled);
   // A busy server is told at once; a failure's text stays in the
   // information area while the view shows no rows of it.
   if (result.rc == QRERC_BUSY)

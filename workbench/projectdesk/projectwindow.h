@@ -487,6 +487,8 @@ private:
   // be added is reported once the window runs.
   void openHelp();
   void showHelpPanel(unsigned long panel);
+  // A listing filled: no column is sorted any more.
+  void clearSortOrder();
   void restoreColumnWidths();
   // Hides and orders the details view's columns by the column settings
   // and the words of the columns in the view.

@@ -295,6 +295,14 @@ TEST_F(ProjectCommandsTest, RowsAreFoundSelectedAndCopied) {
   window.sortByColumn(0);
   EXPECT_EQ(window.detailRows()[0][0], "pay roll.rpgle");
   EXPECT_EQ(window.selectedRows(), std::vector<int>{1});
+  // A listing filled again is sorted by no column: its first click on the
+  // name heading sorts ascending, whatever the last click before it did.
+  window.sortByColumn(0);
+  EXPECT_EQ(window.detailRows()[0][0], "orders.rpgle");
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.sortByColumn(0);
+  EXPECT_EQ(window.detailRows()[0][0], "orders.rpgle");
 }
 
 TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
