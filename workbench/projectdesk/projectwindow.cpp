@@ -508,7 +508,7 @@ void ProjectWindow::queueListing(int itemIndex) {
 
 void ProjectWindow::queueListingOf(const FilterItem& item, const QTreeWidgetItem* treeItem) {
   if (context_.options.SHOW != 1 && listingIndexOf(item.text) >= 0) {
-    showStatusText(kTextAlreadyListed, item.text);
+    postDeferredMessage(kMessageAlreadyListed, kMessageAlreadyListed, kMessageStyleOk, IString(item.text));
     return;
   }
   std::string text = item.text;

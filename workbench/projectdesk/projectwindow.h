@@ -49,7 +49,6 @@ constexpr unsigned long kTextClosed = 1132;
 constexpr unsigned long kTextDeleted = 1133;
 constexpr unsigned long kTextCreated = 1135;
 constexpr unsigned long kTextNotWritten = 1136;
-constexpr unsigned long kTextAlreadyListed = 1138;
 constexpr unsigned long kTextListingSelected = 1139;
 constexpr unsigned long kTextNotListed = 1141;
 constexpr unsigned long kTextListingRemoved = 1140;

@@ -365,7 +365,7 @@ TEST_F(DialogsTest, PropertiesShowWhatTakesNoTypingOnThePageColour) {
     SCOPED_TRACE(int(c.kind));
     MonitorWindow owner;
     PropertiesDialog dialog(&owner, nullptr, nullptr, c.kind, "ITEM", "MYLIB", c.hostSpec, "SYS1", "");
-    const IColor page = dialog.windowWithId(3601)->backgroundColor();
+    const IColor page = dialog.windowWithId(plmtext::kGeneral)->backgroundColor();
     EXPECT_EQ(dialog.windowWithId(3613)->backgroundColor(), page);  // the location: read-only
     EXPECT_EQ(dialog.windowWithId(3611)->backgroundColor() == page, c.nameOnPage);
     EXPECT_EQ(dialog.windowWithId(3615)->backgroundColor() == page, c.typeOnPage);
@@ -381,7 +381,7 @@ TEST_F(DialogsTest, PropertiesShowWhatTakesNoTypingOnThePageColour) {
   MonitorWindow owner;
   PropertiesDialog dialog(&owner, nullptr, nullptr, kindMember, "INV01", "MYLIB/QRPGLESRC",
                           "MYLIB/QRPGLESRC(INV01)", "SYS1", "");
-  const IColor page = dialog.windowWithId(3601)->backgroundColor();
+  const IColor page = dialog.windowWithId(plmtext::kGeneral)->backgroundColor();
   EXPECT_NE(dialog.windowWithId(3619)->backgroundColor(), page);
   host.fileInfoRc = kHostRcInactive;
   dialog.initialize("INV02", "MYLIB/QRPGLESRC", "MYLIB/QRPGLESRC(INV02)", "SYS1", "");

@@ -402,9 +402,14 @@ TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   // The title names both listings; the information area the last one's count.
   EXPECT_EQ(window.detailsTitle(), "Items of <LOCAL>" + rpg + "+<LOCAL>" + c);
   EXPECT_EQ(window.statusText(), "1 items are listed for <LOCAL>" + c + ".");
+  // A listing that is open already is told in a message and not added again.
+  boxes_.clear();
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
-  EXPECT_EQ(window.statusText(), rpg + " is listed already.");
+  IApplication::current().dispatchEventsFor(100);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find(rpg + " is listed already."), std::string::npos) << boxes_[0];
+  EXPECT_EQ(window.detailRows().size(), 3u);
 
   // Taking one filter's items out leaves the other's.
   window.treePopupCommand(1, deskcmd::kRemoveListing);
