@@ -32,6 +32,7 @@ inline constexpr unsigned long kCouldNotDeleted = 1166;  // "E %1 could not be d
 inline constexpr unsigned long kActionNamedExistsAlreadyGive = 1161;  // "E An action named %1 exists already. Give th"
 inline constexpr unsigned long kNameHoldsBlankGiveList = 1162;  // "E The name %1 holds a blank. Give the list a name "
 inline constexpr unsigned long kNotTypeLevelsListsCan = 1163;  // "E %1 is not a type this level's lists can hold."
+inline constexpr unsigned long kListedAlready = 1138;  // "I %1 is listed already."
 inline constexpr unsigned long kServerBusyAnotherRequestTry = 1158;  // "E The server %1 is busy with another request."
 inline constexpr unsigned long kServerNotDefinedNotActive = 1160;  // "E The server %1 is not defined or not active. S"
 inline constexpr unsigned long kNewNameSameOldOne = 1167;  // "E The new name is the same as the old one. Change the n"

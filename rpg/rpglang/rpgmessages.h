@@ -249,6 +249,7 @@ constexpr MessageNumber kConditionMissing = 476;  // RNF0703
 constexpr MessageNumber kConditionName = 477;  // RNF0704
 constexpr MessageNumber kIfNotClosed = 478;  // RNF0705
 constexpr MessageNumber kIfMissing = 479;  // RNF0706
+constexpr MessageNumber kGraphicTextAfterContinuation = 481;  // RNF0951: a continued line not going on with shift-out
 constexpr MessageNumber kGraphicShift = 482;  // RNF0952
 constexpr MessageNumber kTargetNotValid = 485;  // RNF0955
 constexpr MessageNumber kContinuationOverDirective = 486;  // RNF0956: a directive line between a statement's lines
@@ -1279,7 +1280,6 @@ constexpr MessageNumber kLookupNeedsSequencedTable = 20004;  // RNF0507
 
 // Numbers only the line checker issues, named as the line checker calls them.
 constexpr MessageNumber kNameTooLongLine = 97;             // a name of more than 4,096 characters
-constexpr MessageNumber kGraphicTextAfterContinuation = 481;
 constexpr MessageNumber kKeywordNeedsParens = 428;     // "(" required after the keyword
 constexpr MessageNumber kKeywordParamMissing = 441;    // parameter n of the keyword missing
 constexpr MessageNumber kInternalErrorLine = 76;  // RNF0099

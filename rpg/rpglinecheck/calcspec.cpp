@@ -570,19 +570,22 @@ void check_calc_fixed() {
     }
   }
   const bool defines = calc.opcode_number == op::kDefine || calc.opcode_number == op::kDefineLike;
-  if (defines && factor1_type_error) return;
-  if (!(calc.opcode_number == op::kDefine && columns_blank(35, 14))) check_operand(kFactor2);
-  if (calc.opcode_number == op::kDefineLike) {
-    check_define_result();
-  } else {
-    check_result_length();
-    check_operand(kResult);
-    const calc_operand& r = calc.operands[kResult];
-    name_record* t = calc.line.main[kResult];
-    if (t && t->kind == kTokenName && (info(t).name_flags & kNamePageWord) && r.length > 0 && r.decimals < 0)
-      report_at_place(linemsg::kPageNotNumeric, calc.line.place[kResult]);
+  // A definition whose factor 1 is in error checks neither factor 2, nor the
+  // result, nor the indicators; the statement checks below still run.
+  if (!(defines && factor1_type_error)) {
+    if (!(calc.opcode_number == op::kDefine && columns_blank(35, 14))) check_operand(kFactor2);
+    if (calc.opcode_number == op::kDefineLike) {
+      check_define_result();
+    } else {
+      check_result_length();
+      check_operand(kResult);
+      const calc_operand& r = calc.operands[kResult];
+      name_record* t = calc.line.main[kResult];
+      if (t && t->kind == kTokenName && (info(t).name_flags & kNamePageWord) && r.length > 0 && r.decimals < 0)
+        report_at_place(linemsg::kPageNotNumeric, calc.line.place[kResult]);
+    }
+    check_resulting_indicators();
   }
-  check_resulting_indicators();
   if (st.pending) report_at_columns(st.pending, 68, 2);
   check_statement_flags();
   run_opcode_check();

@@ -27,8 +27,8 @@ void showKeywordHelp(QuilletCONTEXT* context, const char* word, std::uint16_t la
   std::uint32_t token = found < 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(found);
   if (layout == CalcSpec) {
     if (found < 0) token = labelToken(215);
-    else if (token == labelToken(217)) token = labelToken(214);
-  } else if (found < 0 || token == labelToken(217)) {
+    else if (IsLabelToken(token, 217)) token = labelToken(214);
+  } else if (found < 0 || IsLabelToken(token, 217)) {
     token = labelToken(251);
   }
   if (token == 0) return;

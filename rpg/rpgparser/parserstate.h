@@ -241,6 +241,9 @@ constexpr std::uint32_t kLabelReference = 0x80000000u;
 constexpr std::uint32_t labelToken(std::uint32_t n) { return kLabelReference | n; }
 std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* file);
 unsigned HelpPanelOfToken(std::uint32_t token);  // 0: no help
+// Whether a reference stands for label `n`: as a label reference, or as the
+// hash-table index of the label's own entry.
+bool IsLabelToken(std::uint32_t token, std::uint32_t n);
 // Shows a panel of the plug-in's help file.
 void showHelpPanel(QuilletCONTEXT* context, unsigned panel);
 // The help of an operation code or free-form word typed on a calculation page.

@@ -181,7 +181,9 @@ int PromptOneLine(void* view, PromptLine* record, FileStruct* file, QuilletCONTE
         const auto chosen = static_cast<LineLayout>(s.selection);
         const int changed = SetSpecLetter(chosen, s.line);
         if (rules) layoutChanged = changed;
-        if (changed == 1 && promptLayouts()[chosen].letter) record->text[5] = s.line[5];
+        // The working copy takes the choice's letter, the blank of a free-form
+        // layout too, though the line itself keeps its column 6 then.
+        if (changed == 1 && promptLayouts()[chosen].letter) record->text[5] = promptLayouts()[chosen].letter;
       }
     }
     if (s.selection == 0) {

@@ -309,6 +309,14 @@ unsigned HelpPanelOfToken(std::uint32_t token) {
   return u16(t.help + kHelpRecord * help + kPanelAt);
 }
 
+bool IsLabelToken(std::uint32_t token, std::uint32_t n) {
+  if (token == labelToken(n)) return true;
+  const LSXTOKENTABLE& t = Lscb.table;
+  if ((token & kLabelReference) || !t.labelHashVals || n >= Lscb.labelCount) return false;
+  // Entry 0 of the label values marks a label the file does not have.
+  return t.labelHashVals[n] != 0 && t.labelHashVals[n] == token;
+}
+
 std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* file) {
   if (!element) return 0;
   const std::string text = lineText(context, element);
@@ -340,7 +348,7 @@ std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* 
       std::string word;
       if (from != std::string::npos) word = opcodes.substr(from, opcodes.find(' ', from) - from);
       const std::uint32_t ref = opcodeReference(word, labelToken(layout == CalcSpec ? 0xD7 : 0xD8));
-      return ref == labelToken(0xD9) ? labelToken(0xD6) : ref;
+      return IsLabelToken(ref, 0xD9) ? labelToken(0xD6) : ref;
     }
     case FreeBegin:
     case FreeCalc:
@@ -352,8 +360,8 @@ std::uint32_t TokenAtCursor(QuilletCONTEXT* context, tele* element, FileStruct* 
         word = w.substr(from, w.find_first_of(" ;(", from) - from);
       }
       const long found = LookUpToken(word);
-      return found >= 0 && static_cast<std::uint32_t>(found) != labelToken(0xD9) ? static_cast<std::uint32_t>(found)
-                                                                             : labelToken(0xFB);
+      return found >= 0 && !IsLabelToken(static_cast<std::uint32_t>(found), 0xD9) ? static_cast<std::uint32_t>(found)
+                                                                                : labelToken(0xFB);
     }
     case CalcExtendedContinuation:
     case ProcedureSpec:

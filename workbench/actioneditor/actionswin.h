@@ -271,6 +271,7 @@ public:
   IMultiLineEdit& typesField() { return *types_; }
   IPushButton& button(unsigned long id);
   bool dialogCommand(unsigned long id);
+  myInfoArea& infoArea() { return *info_; }
   // The list's types once checked for the level; empty, after the message
   // naming the first bad word, when one does not fit.
   static std::string normalisedTypes(int level, const std::string& types, std::string& badWord);
@@ -293,6 +294,7 @@ private:
   int level_;
   bool filling_ = true, guard_ = false, changed_ = false;
   std::vector<std::pair<IString, IString>> entries_;  // name, types
+  std::unique_ptr<myInfoArea> info_;
   std::unique_ptr<IMultiCellCanvas> client_;
   std::vector<std::unique_ptr<IStaticText>> labels_;
   std::unique_ptr<IListBox> lists_;
@@ -310,6 +312,8 @@ public:
 
   IListBox& variables() { return *list_; }
   bool dialogCommand(unsigned long id);
+  myInfoArea& infoArea() { return *info_; }
+  IPushButton& okButton() { return *buttons_.front(); }
 
 protected:
   bool command(ICommandEvent& event) override;
@@ -317,6 +321,7 @@ protected:
 private:
   void insert();
   IMultiLineEdit* command_;
+  std::unique_ptr<myInfoArea> info_;
   std::unique_ptr<IMultiCellCanvas> client_;
   std::unique_ptr<IStaticText> label_;
   std::unique_ptr<IListBox> list_;

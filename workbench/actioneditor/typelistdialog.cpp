@@ -24,6 +24,8 @@ TypeListDialog::TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lis
     : IFrameWindow(kTypeDialog, nullptr, owner, IRectangle(), dialogStyle | sizingBorder, editorText(1270)),
       levelLists_(lists),
       level_(level) {
+  info_ = std::make_unique<myInfoArea>(this, "ZOLPLMR", 0);
+  info_->setInactiveText(IString(" "));
   client_ = std::make_unique<IMultiCellCanvas>(0x8008, this, this);
   auto label = [&](unsigned long id, unsigned long textId, unsigned long column, unsigned long row) {
     auto l = std::make_unique<IStaticText>(id, client_.get(), this);
@@ -64,7 +66,9 @@ TypeListDialog::TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lis
   client_->setRowHeight(7, 120, true);
   client_->setRowHeight(10, 10);
   setClient(client_.get());
+  addExtension(info_.get(), belowClient);
   setDefaultButton(&button(aeid::kOk));
+  button(aeid::kOk).setFocus();
 
   if (levelLists_)
     for (auto* list = static_cast<TypesListItem*>(levelLists_->first()); list;

@@ -13,6 +13,8 @@ VariableDialog::VariableDialog(IWindow* owner, IMultiLineEdit* command, int leve
     : IFrameWindow(kVariableDialog, nullptr, owner, IRectangle(), dialogStyle | sizingBorder,
                    editorText(kVariableDialog)),
       command_(command) {
+  info_ = std::make_unique<myInfoArea>(this, "ZOLPLMR", 0);
+  info_->setInactiveText(IString(" "));
   client_ = std::make_unique<IMultiCellCanvas>(0x8008, this, this);
   label_ = std::make_unique<IStaticText>(kLabel, client_.get(), this);
   const bool known = level >= 1 && level <= 7;
@@ -36,7 +38,9 @@ VariableDialog::VariableDialog(IWindow* owner, IMultiLineEdit* command, int leve
   client_->addToCell(buttonRow_.get(), 2, 5);
   client_->setRowHeight(6, 10);
   setClient(client_.get());
+  addExtension(info_.get(), belowClient);
   setDefaultButton(buttons_.front().get());
+  buttons_.front()->setFocus();
 
   // Each text: the letters of the levels it applies to, then the variable
   // and its description.

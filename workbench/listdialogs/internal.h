@@ -63,6 +63,8 @@ bool browseLocalFile(IWindow* owner, const IString& initial, IString& directory,
 
 // The colour of read-only fields, pages and information lines.
 const IColor& pageColour();
+// The background of a field that takes typing.
+const IColor& fieldColour();
 
 // The row of OK, Cancel and Help below a frame's client, kept to the right.
 // Answers the row; `ok` receives the OK button.

@@ -456,6 +456,7 @@ private:
   void buildSecondPage();
   void selectOrAppend(IComboBox* box, const IString& text);
   void lock();
+  void showWhatTakesNoTyping();
 
   ListWindow* owner_;
   IFont* font_;

@@ -198,6 +198,7 @@ inline constexpr unsigned long kRename = 1365;  // ITEM "Re~name..."
 inline constexpr unsigned long kDelete = 1364;  // ITEM "~Delete..."
 inline constexpr unsigned long kRefresh = 1368;  // ITEM "Re~fresh"
 inline constexpr unsigned long kOpenInEditor = 1371;  // ITEM "~Open in the editor"
+inline constexpr unsigned long kProperties = 1367;  // ITEM "~Properties..."
 }  // namespace rowMenu
 
 // Menu 1351.

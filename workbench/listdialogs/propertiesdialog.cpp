@@ -204,6 +204,8 @@ void PropertiesDialog::buildFirstPage() {
     } else if (kind_ == kindObject) {
       for (const char* a : kObjectAttributes) c_->attribute->addAsLast(a);
       c_->attribute->disable();
+      // Disabled, with a text colour of its own.
+      c_->attribute->setForegroundColor(IColor(IColor::black));
     } else {
       for (const char* l : kLanguages) c_->attribute->addAsLast(l);
     }
@@ -452,7 +454,26 @@ int PropertiesDialog::initialize(const IString& name, const IString& location,
       c_->partList->disable();
     }
   }
+  showWhatTakesNoTyping();
   return rc;
+}
+
+// What takes no typing shows the page colour, the rest the field colour (the
+// pages' colour would reach them too): read-only fields, disabled controls
+// and the type box of the kinds whose type is not changed here; a library's
+// attribute box, chosen from its list only, keeps the field colour.
+void PropertiesDialog::showWhatTakesNoTyping() {
+  auto show = [](IWindow* w, bool noTyping) {
+    if (w) w->setBackgroundColor(noTyping || !w->isEnabled() ? pageColour() : fieldColour());
+  };
+  for (IEntryField* e : {c_->name, c_->alias, c_->location, c_->length, c_->text, c_->changed, c_->size, c_->origin,
+                         c_->copied, c_->recordLength, c_->headings[0], c_->headings[1], c_->headings[2], c_->editing,
+                         c_->parent, c_->info})
+    if (e) show(e, e->isReadOnly());
+  show(c_->type, kind_ != kindLocal && kind_ != kindMember);
+  for (IWindow* w : std::initializer_list<IWindow*>{c_->attribute, c_->keywords, c_->promotion, c_->accessKey,
+                                                    c_->partList})
+    show(w, false);
 }
 
 IString PropertiesDialog::getNewName() const {

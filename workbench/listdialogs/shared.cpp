@@ -75,6 +75,11 @@ const IColor& pageColour() {
   return colour;
 }
 
+const IColor& fieldColour() {
+  static const IColor colour(0xFF, 0xFF, 0xFF);
+  return colour;
+}
+
 IMultiCellCanvas* addButtonRow(IFrameWindow* frame, unsigned long id, IFont* font, Owned& owned,
                                IPushButton** ok) {
   auto* row = new IMultiCellCanvas(id, frame, frame);
@@ -99,6 +104,7 @@ IMultiCellCanvas* addButtonRow(IFrameWindow* frame, unsigned long id, IFont* fon
   row->setColumnWidth(1, 10, true);
   row->setColumnWidth(7, 10);
   row->setRowHeight(3, 6);
+  row->setBackgroundColor(pageColour());
   if (font) row->setFont(*font);
   frame->addExtension(row, IFrameWindow::belowClient);
   return row;

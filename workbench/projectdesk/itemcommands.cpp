@@ -154,12 +154,12 @@ void ProjectWindow::refreshRow(projDetailsObject* row) {
   const FilterType kind = listing.kind;
   const IString host = listing.hostText, extra = listing.extra;
   const bool withDate = datesWanted();
-  const bool useCache = context_.options.USECACHE != 0;
-  background_.post([this, row, key, kind, host, extra, withDate, useCache] {
+  background_.post([this, row, key, kind, host, extra, withDate] {
     auto temporary = std::make_shared<detailsListObject>(key, kind, host);
     temporary->extra = extra;
     auto rows = std::make_shared<std::vector<std::unique_ptr<projDetailsObject>>>();
-    const ListingResult result = listFilter(*temporary, *rows, withDate, useCache, &listStop_, true);
+    // The row's object comes from the host itself, never from the cache.
+    const ListingResult result = listFilter(*temporary, *rows, withDate, false, &listStop_, true);
     onWindowThread([this, row, rows, result, temporary] { replaceRow(row, std::move(*rows), result); });
   });
 }
@@ -171,14 +171,15 @@ void ProjectWindow::replaceRow(projDetailsObject* row, std::vector<std::unique_p
   int place = old;
   // Not found any more: the object is gone; a failure keeps the row.
   if (fresh.empty() && result.rc != 0) return;
-  const bool selected = w_->details->topLevelItem(place)->isSelected();
-  // The fresh rows go after the old one, which keeps its place until it goes.
+  clearSortOrder();
+  // The fresh rows go after the old one, which keeps its place until it
+  // goes; they come selected.
   for (auto& added : fresh) {
     added->list = row->list;
     added->name = row->name;
     ++place;
     addRowItem(*added, place);
-    w_->details->topLevelItem(place)->setSelected(selected);
+    w_->details->topLevelItem(place)->setSelected(true);
     rows_.insert(rows_.begin() + place, std::move(added));
   }
   delete w_->details->takeTopLevelItem(old);
@@ -275,6 +276,7 @@ void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers
       }
     }
     onWindowThread([this, out, quiet, withDate] {
+      clearSortOrder();
       bool added = false;
       for (const auto& listing : out->listings) added = columns_.addGroupsFor(listing->kind, withDate) || added;
       if (added) applyColumnView();
@@ -292,10 +294,11 @@ void ProjectWindow::relistListings(std::vector<Relist> listings, bool keepOthers
       if (!quiet) {
         endHostRequest(out->names, out->sum);
       } else {
-        if (out->stopped) showUtilityStatusText(kUtilityTextStopped);
         enableCommand(deskcmd::kStop, false);
         listStop_ = false;
       }
+      // A listing the user stopped keeps its rows so far and says so.
+      if (out->stopped) showStatusText(kTextCancelled);
       if (!out->busyServer.isEmpty())
         postDeferredMessage(kMessageServerBusy, kMessageServerBusy, kMessageStyleOk, out->busyServer);
       else if (!out->errorText.isEmpty() && !out->stopped)

@@ -101,6 +101,8 @@ std::vector<std::pair<unsigned long, std::string>> ProjectWindow::popupItems(int
       for (unsigned long id : {1362ul, 1363ul, 1365ul, 1364ul}) fixedItem(kRowMenu, id);
     if (!(kinds & kindBitOf(kFilterFld))) fixedItem(kRowMenu, deskcmd::kRefreshRows);
     if (groups == 1 && kinds == kindBitOf(kFilterMbr)) fixedItem(kRowMenu, deskcmd::kEditMembers);
+    // Every kind of row has its properties, change-managed ones included.
+    fixedItem(kRowMenu, deskcmd::kItemProperties);
     if (groups == 1 && kinds != kindBitOf(kFilterFld)) {
       popupActions_ = levels_->actionsFor(selected);
       popupOnProject_ = false;
@@ -317,6 +319,11 @@ int ProjectWindow::deleteItems() {
   else if (w_->status->text() != toQ(programText(kTextCancelled))) w_->status->setText(QString());
   updateItemStates();
   return deleted;
+}
+
+void ProjectWindow::clearSortOrder() {
+  sort_ = SortOrder{};
+  w_->details->header()->setSortIndicatorShown(false);
 }
 
 void ProjectWindow::sortByColumn(int position) {

@@ -250,6 +250,10 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     // Without the library the frame keeps the platform's icon.
   }
   QreLogo(0, handle().asUnsigned(), kProductLevel);
+  // The communication daemon runs from the start; one that cannot start is
+  // started again by the first host request.
+  NylInit(nullptr, 0);
+  openHelp();
   w_->outerSplit = root->findChild<QSplitter*>("outerSplit");
   w_->innerSplit = root->findChild<QSplitter*>("innerSplit");
   w_->root = root;
@@ -504,7 +508,7 @@ void ProjectWindow::queueListing(int itemIndex) {
 
 void ProjectWindow::queueListingOf(const FilterItem& item, const QTreeWidgetItem* treeItem) {
   if (context_.options.SHOW != 1 && listingIndexOf(item.text) >= 0) {
-    showStatusText(kTextAlreadyListed, item.text);
+    postDeferredMessage(kMessageAlreadyListed, kMessageAlreadyListed, kMessageStyleOk, IString(item.text));
     return;
   }
   std::string text = item.text;
@@ -579,6 +583,7 @@ void ProjectWindow::showRows(ListedRows listed) {
   const IString key = listed.listings.front()->key;
   const IString host = listed.listings.front()->hostText;
   const ListingResult& result = listed.result;
+  clearSortOrder();
   // The chosen filter's items replace the view's, or join them.
   if (context_.options.SHOW == 1) clearDetails();
   else if (listingIndexOf(key) >= 0) removeListing(key);
@@ -608,6 +613,7 @@ void ProjectWindow::showRows(ListedRows listed) {
   updateItemStates();
   updateDetailsTitle();
   endHostRequest(key, result.count);
+  if (result.stopped) showStatusText(kTextCancelled);
   // A busy server is told at once; a failure's text stays in the
   // information area while the view shows no rows of it.
   if (result.rc == QRERC_BUSY)

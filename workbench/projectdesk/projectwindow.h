@@ -49,7 +49,6 @@ constexpr unsigned long kTextClosed = 1132;
 constexpr unsigned long kTextDeleted = 1133;
 constexpr unsigned long kTextCreated = 1135;
 constexpr unsigned long kTextNotWritten = 1136;
-constexpr unsigned long kTextAlreadyListed = 1138;
 constexpr unsigned long kTextListingSelected = 1139;
 constexpr unsigned long kTextNotListed = 1141;
 constexpr unsigned long kTextListingRemoved = 1140;
@@ -483,7 +482,12 @@ private:
   void buildToolBar();
   void setButtonView(unsigned long item);
   bool chooseFont(IFont& font, unsigned long command);
+  // The help window with the organizer's libraries; a library that cannot
+  // be added is reported once the window runs.
+  void openHelp();
   void showHelpPanel(unsigned long panel);
+  // A listing filled: no column is sorted any more.
+  void clearSortOrder();
   void restoreColumnWidths();
   // Hides and orders the details view's columns by the column settings
   // and the words of the columns in the view.

@@ -3,9 +3,10 @@
 //
 // The command is scanned once from left to right and the result built as
 // it goes, so a value put in is never scanned again: a description holding
-// "&N" stays as it is. Each value goes in as its target requires: quoted
-// for the host's command syntax unless it is a plain name, and as a whole
-// argument for the workstation's interpreter.
+// "&N" stays as it is. Each value goes in as its target requires: for the
+// host's command syntax quoted unless it is a plain name, or with its
+// apostrophes doubled inside a quoted string of the command; for the
+// workstation's interpreter as a whole argument.
 #include "workbench/projectdesk/projectmodel.h"
 
 #include <cctype>
@@ -20,6 +21,7 @@ struct Found {
   bool keep = false;     // the variable stays as written, no further table
   bool hostReady = false;  // already in the host's quoted form
   bool path = false;       // the directory of a local file (&FP)
+  std::string plain{};     // a host-ready value as it is, for a quoted string
 };
 using Lookup = std::optional<Found>;
 
@@ -64,6 +66,7 @@ struct Source {
     if (target == CommandTarget::local) return value(text);
     Found f = value("'" + doubledApostrophes(text) + "'");
     f.hostReady = true;
+    f.plain = text;
     return f;
   }
   std::string listingKey() const { return row.list ? std::string(row.list->key) : std::string(); }
@@ -356,8 +359,14 @@ int substituteOnce(const std::string& command, const Resolver& resolve, CommandT
                    std::string& result) {
   int replaced = 0;
   result.clear();
+  // Inside a quoted string of a host command a value goes in with its
+  // apostrophes doubled, so that it stays in that string; outside one it
+  // comes in quoted unless it is a plain name. A doubled apostrophe inside a
+  // string turns the state twice.
+  bool inString = false;
   for (size_t i = 0; i < command.size();) {
     if (command[i] != '&' || i + 1 >= command.size()) {
+      if (command[i] == '\'') inString = !inString;
       result += command[i++];
       continue;
     }
@@ -368,10 +377,12 @@ int substituteOnce(const std::string& command, const Resolver& resolve, CommandT
       i += length;
       continue;
     }
-    if (target == CommandTarget::host && !found->hostReady)
-      result += hostCommandValue(found->value);
-    else
+    if (target != CommandTarget::host)
       result += found->value;
+    else if (inString)
+      result += doubledApostrophes(found->hostReady ? found->plain : found->value);
+    else
+      result += found->hostReady ? found->value : hostCommandValue(found->value);
     i += found->length;
     ++replaced;
   }
@@ -416,11 +427,16 @@ std::string substituteLocal(const std::string& command, const Resolver& resolve)
       continue;
     }
     std::string word;
-    std::string bare;  // the word without the author's double quotes
-    bool quoted = false;
-    while (i < command.size() && (quoted || command[i] != ' ')) {
-      if (command[i] == '"') quoted = !quoted;
-      else bare += command[i];
+    std::string bare;  // the word without the author's quotes
+    char quote = 0;    // the author's quote that is open, double or single
+    while (i < command.size() && (quote || command[i] != ' ')) {
+      const char c = command[i];
+      if (!quote && (c == '"' || c == '\''))
+        quote = c;
+      else if (c == quote)
+        quote = 0;
+      else
+        bare += c;
       word += command[i++];
     }
     std::string substituted;

@@ -269,7 +269,7 @@ bool ProjectWindow::chooseFont(IFont& font, unsigned long command) {
 
 void ProjectWindow::buildToolBar() {
   toolBar_ = std::make_unique<IToolBar>(kToolBarId, this);
-  flyOver_ = std::make_unique<IFlyOverHelpHandler>(500, 3000);
+  flyOver_ = std::make_unique<IFlyOverHelpHandler>(500, 250);
   const IResourceLibrary& bitmaps = toolBitmaps();
   for (const ToolButtonSpec& spec : kToolButtons) {
     auto button = std::make_unique<IToolBarButton>(spec.id, toolBar_.get(), this, 0);
@@ -315,17 +315,19 @@ void ProjectWindow::setButtonView(unsigned long item) {
 // ---------------------------------------------------------------------------
 // Help
 
-void ProjectWindow::showHelpPanel(unsigned long panel) {
-  if (!help_) {
-    help_ = std::make_unique<IMerrowHelpWindow>(this);
-    try {
-      help_->addLibraries("ZOLPLM.IDM KAPEGUIB.IDM");
-      help_->setTitle(programText(kTextHelpTitle));
-    } catch (const IException&) {
-      postDeferredMessage(kMessageNoHelp, kMessageNoHelp, kMessageStyleOk, IString("ZOLPLM.IDM"));
-      return;
-    }
+void ProjectWindow::openHelp() {
+  help_ = std::make_unique<IMerrowHelpWindow>(this);
+  try {
+    help_->addLibraries("ZOLPLM.IDM KAPEGUIB.IDM");
+    help_->setTitle(programText(kTextHelpTitle));
+  } catch (const IException&) {
+    // The window goes on without them; its help requests show nothing.
+    postDeferredMessage(kMessageNoHelp, kMessageNoHelp, kMessageStyleOk, IString("ZOLPLM.IDM"));
   }
+}
+
+void ProjectWindow::showHelpPanel(unsigned long panel) {
+  if (!help_) return;
   try {
     help_->show(panel);
   } catch (const IException&) {

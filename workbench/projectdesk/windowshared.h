@@ -83,6 +83,8 @@ constexpr const char* kProductLevel = "V3R1M0";
 
 // Messages of the tree's host lists.
 constexpr unsigned long kMessageServerBusy = 1158;
+// A listing that is open already (the list mode does not add it twice).
+constexpr unsigned long kMessageAlreadyListed = 1138;
 // The new-parts tree: each item's text and the texts of its children.
 constexpr unsigned long kTextHostParts = 1551, kTextPlxParts = 1552;
 struct NewPartsLevel {

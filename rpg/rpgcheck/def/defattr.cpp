@@ -88,9 +88,22 @@ void run_define_it_defer(dict_entry* target, dict_entry* entry, source_position 
 
 }  // namespace
 
+namespace {
+
+// The indicator array *IN, which the scanner makes on first sight: its 99
+// elements are in its record from the start.
+bool indicator_array(dict_entry* entry) {
+  const field_member& f = entry->field();
+  return entry->namelen == 3 && std::memcmp(entry->name, "*IN", 3) == 0 && f.shape == SHAPE_ARRAY &&
+         (f.item_flags & ITEM_NAMED_INDICATOR) != 0;
+}
+
+}  // namespace
+
 def_info* find_info(dict_entry* entry) {
   entry = resolve_alias_entry(entry);
   if (!entry || entry->type != FIELD_NAME) return nullptr;
+  if (!entry->field().shape_record && indicator_array(entry)) return &info_of(entry);
   return static_cast<def_info*>(entry->field().shape_record);
 }
 
@@ -103,7 +116,14 @@ def_info& info_of(dict_entry* entry) {
     return scratch;
   }
   void*& slot = entry->field().shape_record;
-  if (!slot) slot = verifier_alloc(sizeof(def_info));
+  if (!slot) {
+    slot = verifier_alloc(sizeof(def_info));
+    if (indicator_array(entry)) {
+      auto* i = static_cast<def_info*>(slot);
+      i->dim_count = 1;
+      i->dims[0] = 99;
+    }
+  }
   return *static_cast<def_info*>(slot);
 }
 

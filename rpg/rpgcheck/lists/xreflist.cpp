@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -162,7 +163,7 @@ void place_entry_name(const std::string& name, int indentation) {
 
 void list_section_lines(std::uint32_t first, std::uint32_t second) {
   list_text_line(2, first, nullptr);
-  list_text_line(1, second, nullptr);
+  list_text_line(2, second, nullptr);
 }
 
 // A structure whose subfields are named through it (QUALIFIED or LIKEDS).
@@ -229,6 +230,32 @@ std::vector<const dict_entry*> sorted_locals(dict_entry* procedure) {
     return std::string_view(a->name, a->namelen) < std::string_view(b->name, b->namelen);
   });
   return out;
+}
+
+// The indicator array *IN and the names *INxx of single indicators: they
+// are listed with the indicators.
+bool named_indicator(const dict_entry* entry) {
+  return entry->type == FIELD_NAME && (const_cast<dict_entry*>(entry)->field().item_flags & ITEM_NAMED_INDICATOR) != 0;
+}
+
+// The references an indicator took and those of its *INxx name, in the
+// order of their statements, as one ring in `store` (its newest); one list
+// alone as it is; null for none.
+const xref_reference* merged_references(const xref_reference* own, const xref_reference* named,
+                                        std::vector<xref_reference>& store) {
+  if (own == nullptr || named == nullptr) return own != nullptr ? own : named;
+  for (const xref_reference* newest : {own, named}) {
+    const xref_reference* r = newest->next;
+    for (;;) {
+      store.push_back(*r);
+      if (r == newest) break;
+      r = r->next;
+    }
+  }
+  std::stable_sort(store.begin(), store.end(),
+                   [](const xref_reference& a, const xref_reference& b) { return a.statement < b.statement; });
+  for (std::size_t i = 0; i < store.size(); ++i) store[i].next = &store[(i + 1) % store.size()];
+  return &store.back();
 }
 
 // Names the language defines (special words, *IN indicators) that the
@@ -346,6 +373,13 @@ bool list_xref_entry(const dict_entry* entry, bool qualified) {
   std::string attributes;
   if (entry->type == FIELD_NAME) {
     attributes = format_data_attributes(entry, extra);
+  } else if (dict_entry* returned = entry->type == PROTOTYPE_NAME
+                                        ? prototype_return_value(const_cast<dict_entry*>(entry))
+                                        : nullptr) {
+    // A prototype that returns a value shows the value's attributes, its
+    // kind on the next line.
+    attributes = format_data_attributes(returned, extra);
+    extra.insert(extra.begin(), padded(kind_word(entry)));
   } else {
     attributes = padded(kind_word(entry));
   }
@@ -402,7 +436,9 @@ void list_cross_reference() {
   list_section_lines(kMsgGlobalTitle[0], kMsgGlobalTitle[1]);
   any = false;
   for (const dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
-    if (e->scope != nullptr || e->namelen == 0 || unused_predefined(e) || in_qualified_structure(e)) continue;
+    if (e->scope != nullptr || e->namelen == 0 || unused_predefined(e) || in_qualified_structure(e) ||
+        named_indicator(e))
+      continue;
     any = list_xref_entry(e, false) || any;
   }
   if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
@@ -415,16 +451,33 @@ void list_cross_reference() {
     list_text_line(1, kMsgGlobalTitle[1], nullptr);
     any = false;
     for (const dict_entry* local : sorted_locals(e)) {
-      if (in_qualified_structure(local)) continue;
+      if (in_qualified_structure(local) || named_indicator(local)) continue;
       any = list_xref_entry(local, false) || any;
     }
     if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
   }
   // Indicators.
   list_section_lines(kMsgIndicatorTitle[0], kMsgIndicatorTitle[1]);
+  // The array *IN and the names *INxx, by the indicator's two characters.
+  const dict_entry* array = nullptr;
+  std::map<std::string, const dict_entry*> names;
+  for (const dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
+    if (e->scope != nullptr || !named_indicator(e)) continue;
+    const std::string_view name(e->name, e->namelen);
+    if (name == "*IN") array = e;
+    else if (name.size() == 5) names[std::string(name.substr(3))] = e;
+  }
+  if (array != nullptr && array->xref != nullptr) {
+    blank_listing_line();
+    put_listing_text(kNameColumn, "*IN");
+    list_references(array->xref, {});
+  }
   const indicator_record* table = indicator_table();
   for (int n = 1; n < kIndicatorRecords - 1; ++n) {
-    const xref_reference* refs = indicator_xref(n);
+    const auto name = names.find(std::string(table[n].name, 2));
+    const xref_reference* named = name != names.end() ? name->second->xref : nullptr;
+    std::vector<xref_reference> merged;
+    const xref_reference* refs = merged_references(indicator_xref(n), named, merged);
     if (refs == nullptr) continue;
     blank_listing_line();
     if (table[n].entry != nullptr) put_flag(table[n].entry);

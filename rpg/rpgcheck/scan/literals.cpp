@@ -134,6 +134,22 @@ literal_step continue_literal(std::uint32_t not_closed) {
   return literal_step::continued;
 }
 
+// Passes over the rest of a character literal on its line, up to and past
+// its closing apostrophe; a doubled apostrophe is part of the value.
+void pass_rest_of_char_literal() {
+  scanner_state& s = scanner();
+  while (s.offset < field_end()) {
+    if (scan_char(s.offset) != '\'') {
+      ++s.offset;
+    } else if (scan_char(s.offset + 1) == '\'') {
+      s.offset += 2;
+    } else {
+      ++s.offset;
+      return;
+    }
+  }
+}
+
 // Reads a character literal from the apostrophe at the offset into text (as
 // written); gives the value length.
 std::size_t read_char_literal(std::string& text) {
@@ -142,14 +158,25 @@ std::size_t read_char_literal(std::string& text) {
   ++s.offset;
   std::size_t value = 0;
   bool dbcs = false;
+  // A line that ends in shift-in and continues with shift-out on the next
+  // line goes on in the same section: the pair is dropped.
+  bool after_shift_in = false;
+  auto too_long = [&] {
+    report_char(rpgmsg::kLiteralCharTooLong, s.offset);
+    if (dbcs) text += '\x1F';
+    text += '\'';
+    pass_rest_of_char_literal();
+    return value;
+  };
   while (s.offset < field_end()) {
     const char c = scan_char(s.offset);
     if (!dbcs && c == '\'') {
       if (scan_char(s.offset + 1) == '\'') {
-        if (value >= kMaxCharValue) break;
+        if (value >= kMaxCharValue) return too_long();
         text += "''";
         s.offset += 2;
         ++value;
+        after_shift_in = false;
         continue;
       }
       text += '\'';
@@ -158,32 +185,33 @@ std::size_t read_char_literal(std::string& text) {
     }
     if (!dbcs) {
       const literal_step step = continue_literal(rpgmsg::kCharNotClosed);
-      if (step == literal_step::continued) continue;
+      if (step == literal_step::continued) {
+        if (after_shift_in && is_shift_out(scan_char(s.offset))) {
+          text.pop_back();
+          --value;
+          ++s.offset;
+          dbcs = true;
+        }
+        after_shift_in = false;
+        continue;
+      }
       if (step == literal_step::statement_ended) {
         text += '\'';
         return value;
       }
     }
-    if (value >= kMaxCharValue) {
-      report_char(rpgmsg::kLiteralCharTooLong, s.offset);
-      if (dbcs) text += '\x1F';
-      text += '\'';
-      // The rest of the literal is passed over.
-      while (s.offset < field_end() && scan_char(s.offset) != '\'') ++s.offset;
-      if (s.offset < field_end()) ++s.offset;
-      return value;
-    }
+    if (value >= kMaxCharValue) return too_long();
     if (dbcs && is_shift_out(c)) {
       // A shift-out inside a double-byte section: the section and the
       // literal are closed there, and the rest of the literal is passed over.
       report_char(rpgmsg::kDbcsSectionCut, s.offset);
       text += "\x1F'";
-      while (s.offset < field_end() && scan_char(s.offset) != '\'') ++s.offset;
-      if (s.offset < field_end()) ++s.offset;
+      pass_rest_of_char_literal();
       return value;
     }
     if (is_shift_out(c)) dbcs = true;
     else if (is_shift_in(c)) dbcs = false;
+    after_shift_in = is_shift_in(c);
     text += c;
     ++s.offset;
     ++value;
@@ -260,23 +288,47 @@ bool read_graphic(std::string& text, std::size_t* chars) {
   text += '\x1E';
   ++s.offset;
   *chars = 0;
-  while (s.offset + 1 < field_end()) {
-    const char c = scan_char(s.offset);
-    if (is_shift_in(c)) break;
-    const char c2 = scan_char(s.offset + 1);
-    if (is_shift_out(c) || is_shift_in(c2) || is_shift_out(c2)) {
-      report_char(rpgmsg::kGraphicShift, s.offset);
-      if (*chars == 0) return false;
+  for (;;) {
+    while (s.offset < field_end()) {
+      const char c = scan_char(s.offset);
+      if (is_shift_in(c)) break;
+      const char c2 = scan_char(s.offset + 1);
+      // A shift character in a character's place, or a line that ends in
+      // the middle of a character.
+      if (s.offset + 1 >= field_end() || is_shift_out(c) || is_shift_in(c2) || is_shift_out(c2)) {
+        report_char(rpgmsg::kGraphicShift, s.offset);
+        if (*chars == 0) return false;
+        break;
+      }
+      if (*chars >= kMaxGraphicChars) {
+        report_char(rpgmsg::kLiteralGraphicTooLong, s.offset);
+        break;
+      }
+      text += c;
+      text += c2;
+      s.offset += 2;
+      ++*chars;
+    }
+    // After the shift-in a continuation character takes the literal onto
+    // the next line, which goes on with a shift-out.
+    if (s.offset >= field_end() || !is_shift_in(scan_char(s.offset))) break;
+    const int shift_in = s.offset++;
+    if (scan_char(s.offset) == '\'') break;
+    const literal_step step = continue_literal(rpgmsg::kGraphicNotClosed);
+    if (step == literal_step::statement_ended) {
+      text += "\x1F'";
+      return *chars > 0;
+    }
+    if (step == literal_step::data) {
+      s.offset = shift_in;
       break;
     }
-    if (*chars >= kMaxGraphicChars) {
-      report_char(rpgmsg::kLiteralGraphicTooLong, s.offset);
-      break;
+    if (!is_shift_out(scan_char(s.offset))) {
+      report_char(rpgmsg::kGraphicTextAfterContinuation, s.offset);
+      text += "\x1F'";
+      return *chars > 0;
     }
-    text += c;
-    text += c2;
-    s.offset += 2;
-    ++*chars;
+    ++s.offset;
   }
   while (s.offset < field_end() && !is_shift_in(scan_char(s.offset)) && scan_char(s.offset) != '\'') ++s.offset;
   if (s.offset < field_end() && is_shift_in(scan_char(s.offset))) ++s.offset;
@@ -554,9 +606,27 @@ int scan_prefixed_literal(const scan_options&, verifier_token& token) {
   }
 }
 
+// In a fixed-form area that continues on the next line a number goes on
+// there past the blanks that end its line; true when the scan is set on the
+// continuation line.
+bool number_continues() {
+  scanner_state& s = scanner();
+  if (s.mode != kScanContinued && s.mode != kScanNameField) return false;
+  for (int i = s.offset; i < field_end(); ++i)
+    if (scan_char(i) != ' ' && scan_char(i) != 0) return false;
+  const bool more = s.continuation != nullptr ? s.continuation() != 0 : read_continuation_line(s.mode) != 0;
+  if (!more) {
+    s.offset = field_end();
+    return false;
+  }
+  s.offset = 0;
+  return true;
+}
+
 int scan_number_token(const scan_options& options, verifier_token& token) {
   scanner_state& s = scanner();
   const int from = s.offset;
+  const literal_origin origin = origin_here();
   std::string text;
   std::uint8_t marks = 0;
   if (scan_char(s.offset) == '+') ++s.offset;
@@ -592,6 +662,8 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
       while (s.offset < field_end() && is_digit(scan_char(s.offset))) text += scan_char(s.offset++);
       if (s.offset == exp_from) report_char(rpgmsg::kLiteralBadFloat, std::max(s.offset - 1, 0));
       break;
+    } else if (c == ' ' && number_continues()) {
+      continue;
     } else {
       break;
     }
@@ -637,7 +709,7 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
     m.value_length = static_cast<std::uint32_t>(digits);
     e->flags |= ANALYSED;
   }
-  return give_operand(token, from, e);
+  return give_literal(token, origin, e);
 }
 
 int scan_star_token(const scan_options& options, verifier_token& token) {

@@ -186,6 +186,40 @@ TEST(CrossReferenceListing, LocalNamesOfEachProcedureFollowTheGlobalOnes) {
   EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(step)], 28, 18)), "I(10,0)");
 }
 
+// The indicators stand in a section of their own: the array *IN on a line
+// of its own, the names *INxx with their indicator; none of them among the
+// global names. *IN has its 99 elements.
+TEST(CrossReferenceListing, TheIndicatorArrayAndNamedIndicatorsStandWithTheIndicators) {
+  const lines source = {
+      rpgtest::standalone("Arr", "1", "A", "", "DIM(%ELEM(*IN))"),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "*IN(99) = *ON"}}),
+      cols({{6, "C"}, {26, "IF"}, {36, "*IN03"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Arr(1) = 'X'"}}),
+      cols({{6, "C"}, {26, "ENDIF"}}),
+      cols({{6, "C"}, {9, " 50"}, {26, "SETON"}, {71, "LR"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "*IN(100) = *ON"}}),
+  };
+  const listed_run run = run_listed(source, {}, true, false);
+  EXPECT_EQ(run.outcome.brief(), (rpgtest::briefs{"RNF0530@7:40"}));  // beyond the 99 elements
+  const int global = line_with(run.listing, 1, "Global field references");
+  const int indicators = line_with(run.listing, 1, "Indicator references");
+  ASSERT_GE(global, 0);
+  ASSERT_GT(indicators, global);
+  // Each title stands a line apart from its heading.
+  EXPECT_EQ(trimmed(run.listing[static_cast<std::size_t>(global) + 1]), "");
+  EXPECT_EQ(trimmed(run.listing[static_cast<std::size_t>(indicators) + 1]), "");
+  const int arr = line_with(run.listing, 10, "ARR(99)", global);
+  EXPECT_GT(arr, global);
+  EXPECT_LT(arr, indicators);
+  const int array = line_with(run.listing, 10, "*IN ", global);
+  EXPECT_GT(array, indicators);
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(array)], 47, 16)), "     1       2M");
+  const int three = line_with(run.listing, 10, "03 ", indicators);
+  ASSERT_GT(three, indicators);
+  EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(three)], 47, 8)), "     3");
+  EXPECT_GT(line_with(run.listing, 10, "LR ", indicators), indicators);
+}
+
 TEST(CrossReferenceListing, AbsentWithoutTheOption) {
   const listed_run run = run_listed({rpgtest::kCalcLine}, {}, false, false);
   EXPECT_LT(line_with(run.listing, 1, "C r o s s   R e f e r e n c e"), 0);
@@ -371,7 +405,13 @@ TEST(ExternalReferenceListing, CalledProgramsProceduresAndExportedFields) {
   const std::vector<std::string>& listing = run.listing;
   const int getprice = line_with(listing, 10, "GETPRICE");
   ASSERT_GE(getprice, 0);
-  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(getprice)], 28, 9)), "PROTOTYPE");
+  // A prototype that returns a value shows the value, then its kind; one
+  // without a return value its kind alone.
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(getprice)], 28, 9)), "P(11,2)");
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(getprice) + 1], 28, 9)), "PROTOTYPE");
+  const int log = line_with(listing, 10, "LOG ");
+  ASSERT_GE(log, 0);
+  EXPECT_EQ(trimmed(at(listing[static_cast<std::size_t>(log)], 28, 9)), "PROTOTYPE");
   const int price = line_with(listing, 10, "PRICE_GET");
   const int logger = line_with(listing, 10, "LOGWRITER");
   ASSERT_GE(price, 0);

@@ -190,6 +190,71 @@ TEST_F(Literals, WordsAfterAnAsterisk) {
   set_current_scope(nullptr);
 }
 
+// Literals over two lines of a keyword area that continues (a reader that
+// sets the scan on the second line), and the limits of a character literal.
+std::vector<std::string> continued_lines;
+size_t continued_next = 0;
+int next_continued_line() {
+  if (continued_next >= continued_lines.size()) return 0;
+  const std::string& line = continued_lines[continued_next++];
+  init_line_scanner(line.c_str(), &next_continued_line, 0, static_cast<int>(line.size()), kScanContinued);
+  return 1;
+}
+
+TEST_F(Literals, LiteralsGoOnOverContinuedLines) {
+  struct continued_case {
+    const char* first;
+    const char* second;
+    const char* name;
+    std::vector<std::uint32_t> messages;
+  };
+  const continued_case cases[] = {
+      // A double-byte section that ends its line goes on with the next one:
+      // the shift-in and shift-out between them are dropped.
+      {"'\x0E" "ab\x0F+", "\x0E" "cd\x0F'", "'\x0E" "abcd\x0F'", {}},
+      {"'ab+", "cd'", "'abcd'", {}},
+      {"G'\x0E" "ab\x0F+", "  \x0E" "cd\x0F'", "G'\x1E" "abcd\x1F'", {}},
+      // The next line of a graphic literal must go on with a shift-out.
+      {"G'\x0E" "ab\x0F+", "cd'", "G'\x1E" "ab\x1F'", {481}},
+      // A number goes on past the blanks that end its line.
+      {"12   ", "34", "1234", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    line_ = c.first;
+    continued_lines = {c.second};
+    continued_next = 0;
+    clear_pending_messages();
+    init_line_scanner(line_.c_str(), &next_continued_line, 0, static_cast<int>(line_.size()), kScanContinued);
+    verifier_token t;
+    ASSERT_EQ(next_token({}, t), kTokenRead);
+    ASSERT_NE(t.entry, nullptr);
+    EXPECT_EQ(std::string(t.entry->name), c.name);
+    std::vector<std::uint32_t> messages;
+    const pending_table& p = pending_messages();
+    for (unsigned i = 0; i < p.count; ++i) messages.push_back(p.entries[i].message);
+    EXPECT_EQ(messages, c.messages);
+  }
+  continued_lines.clear();
+}
+
+TEST_F(Literals, ACharacterLiteralStopsAtItsLimitWhateverTheCharacterThere) {
+  // The 1025th character a doubled apostrophe: too long, not unclosed; the
+  // rest of the literal is passed over, doubled apostrophes and all.
+  const std::string text = "'" + std::string(1024, 'a') + "''b''c' X";
+  const auto s = scan(text);
+  EXPECT_EQ(s.messages, (std::vector<std::uint32_t>{101}));
+  EXPECT_EQ(literal_of(s.token.entry).value_length, 1024u);
+  verifier_token next;
+  ASSERT_EQ(next_token({}, next), kTokenRead);
+  ASSERT_NE(next.entry, nullptr);
+  EXPECT_STREQ(next.entry->name, "X");
+  // A graphic literal whose line ends inside a character: the cut
+  // character, then the missing end.
+  const auto g = scan("G'\x0E" "ab" "c");
+  EXPECT_EQ(g.messages, (std::vector<std::uint32_t>{482, 117}));
+}
+
 TEST_F(Literals, SpecialWordTableIsCompleteAndSearchable) {
   int found = 0;
   for (const char* w : {"ALL", "ALLU", "BLANK", "LIKEDS", "LONGJUL0", "VAR", "ZEROS", "YES", "CONSTRUCTOR"}) {

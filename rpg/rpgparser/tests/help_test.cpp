@@ -54,3 +54,24 @@ TEST_F(RpgParserTest, HelpOnAMessageLineShowsTheMessagesHelp) {
   EXPECT_EQ(run(v, "H", message), 0);
   EXPECT_EQ(sent("MERROW"), std::vector<std::string>{"MERROW { 4 ZOLRNF40.IDM RNF0257"});
 }
+
+// A label is found both as a label reference and as the hash-table index of
+// its own entry, which is what a word's look-up answers; a label the file
+// does not have (entry 0) matches nothing.
+TEST(TokenLabels, ALabelIsKnownByItsReferenceAndByItsEntry) {
+  const unsigned short values[] = {0, 0, 7, 0};  // label 2 at entry 7; labels 1 and 3 absent
+  const auto saved = Lscb.table.labelHashVals;
+  const auto savedCount = Lscb.labelCount;
+  Lscb.table.labelHashVals = const_cast<unsigned short*>(values);
+  Lscb.labelCount = 4;
+  struct Case {
+    std::uint32_t token, label;
+    bool is;
+  } cases[] = {
+      {labelToken(2), 2, true}, {7, 2, true},  {8, 2, false}, {labelToken(7), 2, false},
+      {0, 1, false},            {0, 3, false}, {7, 9, false}, {labelToken(9), 9, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsLabelToken(c.token, c.label), c.is) << c.token << " " << c.label;
+  Lscb.table.labelHashVals = saved;
+  Lscb.labelCount = savedCount;
+}

@@ -7,6 +7,7 @@
 
 #include "platform/classlib/gui/iheadless.h"
 #include "rpg/rpgparser/promptids.h"
+#include "rpg/rpgparser/selection.h"
 #include "rpg/rpgparser/tests/parserfixture.h"
 
 using namespace rpgparser;
@@ -259,4 +260,51 @@ TEST_F(RpgParserTestPrompting, ThePromptCommandLeavesTheMemberAsItWasWhileNoPage
     setModalAnswer({});
     ed().closeAll();
   }
+}
+
+// A free-form layout chosen for a calculation line: the line keeps its C,
+// the working copy takes the layout's blank; a later Select layout brings
+// the line back from the working copy, so a comment chosen then, which
+// writes no letter, is written with the blank.
+TEST_F(RpgParserTestPrompting, AFreeFormChoiceBlanksColumnSixOfTheWorkingCopy) {
+  const std::vector<std::string> member = {rpg({{6, "C"}, {26, "EVAL"}, {36, "X = 1"}}), ""};
+  editor::View* v = open(member, "RPGLE400");
+  // Each window as it comes: the button it is answered with, and for the
+  // selection window the layout chosen first.
+  struct Step {
+    unsigned long choice;  // 0: not the selection window
+    unsigned long button;
+  };
+  const Step steps[] = {{0, kPromptSelectLayout},
+                        {rpid::selectLayout::kFreeFormCalculationCF, kPromptOk},
+                        {0, kPromptSelectLayout},
+                        {rpid::selectLayout::kComment, kPromptOk},
+                        {0, kPromptOk}};
+  size_t shown = 0;
+  std::string problems;
+  setModalAnswer([&](IFrameWindow& frame) {
+    const size_t at = shown++;
+    auto* selection = dynamic_cast<LayoutSelectionWindow*>(&frame);
+    if (at >= std::size(steps) || (steps[at].choice != 0) != (selection != nullptr)) {
+      if (at < std::size(steps)) problems += "window " + std::to_string(at) + " unexpected; ";
+      frame.close();
+      return;
+    }
+    if (selection) selection->button(static_cast<std::uint16_t>(steps[at].choice))->select();
+    auto* button = dynamic_cast<IPushButton*>(frame.windowWithId(steps[at].button));
+    if (!button) {
+      problems += "window " + std::to_string(at) + " has no button; ";
+      frame.close();
+      return;
+    }
+    button->click();
+  });
+  run(v, "P", v->doc->textLine(1));
+  setModalAnswer({});
+  EXPECT_EQ(problems, "");
+  EXPECT_GE(shown, std::size(steps));
+  const std::string written = v->doc->textLine(1)->text;
+  EXPECT_EQ(written.substr(0, 6), "      ") << written;
+  EXPECT_EQ(written.substr(25, 4), "EVAL") << written;
+  ed().closeAll();
 }

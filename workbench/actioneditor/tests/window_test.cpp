@@ -645,7 +645,9 @@ TEST_F(ActionsEditorWindow, HelpShowsThePanelOfTheWindowOrItsList) {
 }
 
 // Help pressed in a dialog shows the dialog's own panel, whatever had the
-// focus in the window behind it.
+// focus in the window behind it. Each dialog has its information line
+// below its controls; the variable and type list dialogs open with the
+// focus on OK.
 TEST_F(ActionsEditorWindow, HelpInEachDialogShowsItsOwnPanel) {
   IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(window_.get());
   ASSERT_NE(help, nullptr);
@@ -660,11 +662,17 @@ TEST_F(ActionsEditorWindow, HelpInEachDialogShowsItsOwnPanel) {
   };
   setModalAnswer([&](IFrameWindow& frame) {
     if (auto* variables = dynamic_cast<VariableDialog*>(&frame)) {
+      IApplication::current().dispatchEventsFor(50);  // the dialog becomes active
+      EXPECT_TRUE(variables->infoArea().isVisible());
+      EXPECT_TRUE(variables->okButton().hasFocus());
       helpOf(*variables, "variables");
       variables->dialogCommand(aeid::kCancel);
       return;
     }
     if (auto* lists = dynamic_cast<TypeListDialog*>(&frame)) {
+      IApplication::current().dispatchEventsFor(50);
+      EXPECT_TRUE(lists->infoArea().isVisible());
+      EXPECT_TRUE(lists->button(aeid::kOk).hasFocus());
       helpOf(*lists, "type lists");
       lists->dialogCommand(aeid::kCancel);
       return;

@@ -341,6 +341,55 @@ TEST_F(DialogsTest, PropertiesOfTheNextItemReplaceTheLastOnes) {
   EXPECT_EQ(dialog.windowWithId(3621)->text(), "");
 }
 
+// What takes no typing shows the page colour of the pages, what takes typing
+// a colour of its own: the type box of the kinds whose type is not changed
+// here and the disabled attribute box of an object (in a text colour of its
+// own) on the page colour, a library's list-only attribute box not; the
+// button row on the page colour; a field made read-only by a failed load
+// turns to the page colour.
+TEST_F(DialogsTest, PropertiesShowWhatTakesNoTypingOnThePageColour) {
+  RecordingHost host;
+  host.fileInfo = memberInfo("RPGLE", "Invoice entry");
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::ok; });
+  struct Case {
+    FilterType kind;
+    const char* hostSpec;
+    bool nameOnPage, typeOnPage, attributeOnPage;
+  } cases[] = {
+      {kindMember, "MYLIB/QRPGLESRC(INV01)", false, false, false},
+      {kindLibrary, "MYLIB", false, true, false},
+      {kindObject, "MYLIB/PGM1 OBJTYPE(*PGM)", false, true, true},
+      {kindPlxGroup, "PAYROLL/DEV", true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.kind));
+    MonitorWindow owner;
+    PropertiesDialog dialog(&owner, nullptr, nullptr, c.kind, "ITEM", "MYLIB", c.hostSpec, "SYS1", "");
+    const IColor page = dialog.windowWithId(plmtext::kGeneral)->backgroundColor();
+    EXPECT_EQ(dialog.windowWithId(3613)->backgroundColor(), page);  // the location: read-only
+    EXPECT_EQ(dialog.windowWithId(3611)->backgroundColor() == page, c.nameOnPage);
+    EXPECT_EQ(dialog.windowWithId(3615)->backgroundColor() == page, c.typeOnPage);
+    if (IWindow* attribute = dialog.windowWithId(3617)) {
+      EXPECT_EQ(attribute->backgroundColor() == page, c.attributeOnPage);
+      if (c.attributeOnPage) {
+        EXPECT_EQ(attribute->foregroundColor(), IColor(IColor::black));
+      }
+    }
+    EXPECT_EQ(dialog.windowWithId(2003)->backgroundColor(), page);
+  }
+  // The member's text takes typing until a load fails.
+  MonitorWindow owner;
+  PropertiesDialog dialog(&owner, nullptr, nullptr, kindMember, "INV01", "MYLIB/QRPGLESRC",
+                          "MYLIB/QRPGLESRC(INV01)", "SYS1", "");
+  const IColor page = dialog.windowWithId(plmtext::kGeneral)->backgroundColor();
+  EXPECT_NE(dialog.windowWithId(3619)->backgroundColor(), page);
+  host.fileInfoRc = kHostRcInactive;
+  dialog.initialize("INV02", "MYLIB/QRPGLESRC", "MYLIB/QRPGLESRC(INV02)", "SYS1", "");
+  EXPECT_EQ(dialog.windowWithId(3619)->backgroundColor(), page);
+  EXPECT_EQ(dialog.windowWithId(3615)->backgroundColor(), page);
+  setMessageBoxAnswer(nullptr);
+}
+
 TEST_F(DialogsTest, PropertiesOfAnUnreachableServerAreReadOnly) {
   RecordingHost host;
   host.fileInfoRc = kHostRcInactive;

@@ -217,12 +217,12 @@ TEST_F(ProjectCommandsTest, RowsOfferTheirLevelsActionsAndRunThem) {
   auto items = window.popupItems(2);
   std::vector<std::string> texts;
   for (const auto& item : items) texts.push_back(item.second);
-  EXPECT_EQ(texts, (std::vector<std::string>{"Copy...", "Move...", "Rename...", "Delete...", "Refresh", "",
-                                            "Compile C", "Show"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Copy...", "Move...", "Rename...", "Delete...", "Refresh",
+                                            "Properties...", "", "Compile C", "Show"}));
   window.selectRows({0, 2});
   items = window.popupItems(0);
   ASSERT_EQ(items.back().second, "Show");
-  EXPECT_EQ(items.size(), 7u);
+  EXPECT_EQ(items.size(), 8u);
 
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
@@ -295,6 +295,14 @@ TEST_F(ProjectCommandsTest, RowsAreFoundSelectedAndCopied) {
   window.sortByColumn(0);
   EXPECT_EQ(window.detailRows()[0][0], "pay roll.rpgle");
   EXPECT_EQ(window.selectedRows(), std::vector<int>{1});
+  // A listing filled again is sorted by no column: its first click on the
+  // name heading sorts ascending, whatever the last click before it did.
+  window.sortByColumn(0);
+  EXPECT_EQ(window.detailRows()[0][0], "orders.rpgle");
+  window.showListing(1);
+  ASSERT_TRUE(window.waitIdle(30000));
+  window.sortByColumn(0);
+  EXPECT_EQ(window.detailRows()[0][0], "orders.rpgle");
 }
 
 TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
@@ -394,9 +402,14 @@ TEST_F(ProjectCommandsTest, TheListModeGathersTheItemsOfSeveralFilters) {
   // The title names both listings; the information area the last one's count.
   EXPECT_EQ(window.detailsTitle(), "Items of <LOCAL>" + rpg + "+<LOCAL>" + c);
   EXPECT_EQ(window.statusText(), "1 items are listed for <LOCAL>" + c + ".");
+  // A listing that is open already is told in a message and not added again.
+  boxes_.clear();
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
-  EXPECT_EQ(window.statusText(), rpg + " is listed already.");
+  IApplication::current().dispatchEventsFor(100);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find(rpg + " is listed already."), std::string::npos) << boxes_[0];
+  EXPECT_EQ(window.detailRows().size(), 3u);
 
   // Taking one filter's items out leaves the other's.
   window.treePopupCommand(1, deskcmd::kRemoveListing);

@@ -398,6 +398,72 @@ TEST_F(ProjectWindowTest, AProjectCopyGoesToAHostMemberAndComesBack) {
 
 namespace {
 
+// The row menu offers Properties for every kind of row; chosen there, it
+// opens the dialog on the row: a change-managed part with its server marked
+// for change management, a field with its field page.
+TEST_F(ProjectWindowTest, EveryRowsPopupMenuOpensItsProperties) {
+  library_.putMember("MYLIB", "QDDSSRC", "CUSTF", {"PF", "Customer master", 92},
+                     {{"000100", "250101", "     A          R CUSTR"},
+                      {"000200", "250101", "     A            CUSTNO         7S 0       TEXT('Customer number')"}});
+  library_.putMemberText("DEVLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYCALC", "DEVLIB", "QRPGLESRC", "QUSER",
+                                         "Pay calculation"});
+  const std::filesystem::path path = work_.path() / "PROPS.WPJ";
+  std::ofstream(path) << "TYPE: MERROW_PROJECT\n"
+                      << "OPTION: SERVER      <WINSRV>\n"
+                      << "FILTER: PRT <WINSRV/PLX>PAYROLL/DEV/RPGLE/* SCAN(Y)\n"
+                      << "FILTER: FLD <WINSRV>MYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(*ALL)\n"
+                      << "FILTER: MBR <WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)\n";
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(path.string())), 0);
+  window.show();
+  struct Case {
+    size_t listing;
+    const char* row;
+    const char* server;
+    const char* secondPage;  // empty: the dialog has one page
+    bool refresh;            // the menu offers Refresh
+  };
+  for (const Case& c : {Case{1, "PAYCALC", "WINSRV/PLX", "Change management", true},
+                        Case{2, "CUSTNO", "WINSRV", "Field details", false},
+                        Case{3, "CUSTSCR", "WINSRV", "", true}}) {
+    SCOPED_TRACE(c.row);
+    window.showListing(c.listing);
+    ASSERT_TRUE(window.waitIdle(30000));
+    int row = -1;
+    const auto rows = window.detailRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i][0] == c.row) row = int(i);
+    ASSERT_GE(row, 0) << window.statusText();
+    window.selectRows({row});
+    unsigned long properties = 0;
+    bool refresh = false;
+    for (const auto& [id, text] : window.popupItems(row)) {
+      if (text == "Properties...") properties = id;
+      refresh = refresh || text == "Refresh";
+    }
+    EXPECT_EQ(properties, deskcmd::kItemProperties);
+    EXPECT_EQ(refresh, c.refresh);
+    std::string name, server, title, second;
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto& dialog = dynamic_cast<PropertiesDialog&>(frame);
+      name = dialog.windowWithId(3611)->text().str();
+      server = dialog.serverName().str();
+      title = frame.text().str();
+      auto* notebook = dynamic_cast<INotebook*>(dialog.windowWithId(3002));
+      if (notebook && notebook->totalPages() > 1) second = notebook->tabText(1).str();
+      dynamic_cast<IPushButton*>(dialog.windowWithId(kCmdCancel))->click();
+    });
+    ASSERT_TRUE(window.popupCommand(properties));
+    setModalAnswer(nullptr);
+    EXPECT_EQ(name, c.row);
+    EXPECT_EQ(server, c.server);
+    EXPECT_EQ(title, "Properties");
+    EXPECT_EQ(second, c.secondPage);
+    EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+  }
+}
+
 TEST_F(ProjectWindowTest, PropertiesOfMembersShareADialogAndRunItsCommandsThroughTheWindow) {
   ProjectWindow window;
   ASSERT_EQ(window.openProject(IString(projectFile())), 0);

@@ -139,6 +139,49 @@ TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt)
   keep("verified.png", "road-organizer-verified.png");
 }
 
+// A row's Properties, chosen from its pop-up menu, opens the dialog on the
+// row; Cancel leaves it as it was and says nothing was chosen.
+TEST_F(OrganizerRoad, ARowsPopupMenuOpensItsProperties) {
+  const fs::path sources = account_.work() / "sources";
+  fs::create_directories(sources);
+  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const testsupport::ScriptRun run = desk(
+      {},
+      "menu Project > New...\n"
+      "type PROPS\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect PROPS - Project Organizer\n"
+      "menu Filters > Add local files...\n"
+      "expect Add Local Files to Project\n"
+      "key Ctrl+A\n"
+      "type " + sources.string() + "\n"
+      "click OK\n"
+      "expect prog1.rpgle\n"
+      "popup prog1.rpgle\n"
+      "menu Properties...\n"
+      "expect Host origin\n"
+      "expect " + (sources / "prog1.rpgle").string() + "\n"
+      "shot " + picture("properties.png") + "\n"
+      "click Cancel\n"
+      "expect Nothing was chosen from the list.\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_TRUE(fs::exists(sources / "prog1.rpgle"));
+  keep("properties.png", "road-organizer-properties.png");
+}
+
+// The organizer starts the communication daemon as it starts, before any
+// host request; the daemon outlives it.
+TEST_F(OrganizerRoad, TheStartRunsTheCommunicationDaemon) {
+  EXPECT_EQ(testsupport::scriptProblems(desk({}, "expect Project Organizer\nquit\n"), 0), "");
+  int daemons = 0;
+  for (int pid : account_.programs())
+    daemons += testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline").find("hostdaemon") != std::string::npos;
+  EXPECT_EQ(daemons, 1);
+}
+
 // The project named NEW on the command line starts a new project; its
 // listing names itself over the rows and its count below them.
 TEST_F(OrganizerRoad, TheProjectNamedNewStartsANewProjectWhoseListingIsTitledAndCounted) {

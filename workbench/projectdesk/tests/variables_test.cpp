@@ -167,6 +167,36 @@ TEST(ProjectVariables, ProjectActionsTakeTheOptionsAndTheServer) {
   }
 }
 
+// A value inside a quoted string of the command stays in that string, with
+// its apostrophes doubled; outside one it comes in quoted as before. A local
+// command's single quotes group a word as its double quotes do.
+TEST(ActionVariables, AValueInsideAQuotedStringStaysInIt) {
+  Fixture f;
+  f.context.actionName = "Joe's build";
+  f.context.options.SEARCHPATH = "MY LIB";
+  struct { CommandTarget target; const char* command; const char* expected; } project[] = {
+    {CommandTarget::host, "SNDMSG MSG('Build &C done')", "SNDMSG MSG('Build Joe''s build done')"},
+    {CommandTarget::host, "SNDMSG MSG(&C)", "SNDMSG MSG('Joe''s build')"},
+    {CommandTarget::host, "CHGCURDIR DIR('&ZS') X(&ZS)", "CHGCURDIR DIR('MY LIB') X('MY LIB')"},
+    // A doubled apostrophe does not end the string.
+    {CommandTarget::host, "SNDMSG MSG('It''s &C')", "SNDMSG MSG('It''s Joe''s build')"},
+    {CommandTarget::local, "echo '&ZS'", "echo 'MY LIB'"},
+    {CommandTarget::local, "echo 'Build &ZS now' >log", "echo 'Build MY LIB now' >log"},
+    {CommandTarget::local, "echo \"it's &ZS\"", "echo 'it'\\''s MY LIB'"},
+  };
+  for (const auto& c : project) {
+    SCOPED_TRACE(c.command);
+    EXPECT_EQ(std::string(substituteProjectVariables(c.command, f.context, c.target)), c.expected);
+  }
+  detailsListObject listing("<HOSTA>MYLIB/QRPGSRC", kFilterMbr, "HOSTA");
+  projDetailsObject row(&listing, "<HOSTA>MYLIB/QRPGSRC", "A) DLTLIB(X", "*PGM", "it's 'quoted'", "", "");
+  check(row, f.context, CommandTarget::host, {
+    {"CHGOBJD TEXT('&X')", "CHGOBJD TEXT('it''s ''quoted''')"},
+    {"SNDMSG MSG('Member &N of &L')", "SNDMSG MSG('Member A) DLTLIB(X of MYLIB')"},
+    {"CALL PGM(&N) PARM('&N')", "CALL PGM('A) DLTLIB(X') PARM('A) DLTLIB(X')"},
+  });
+}
+
 TEST(ProjectOptionsDefaults, AFreshResetGivesTheDocumentedDefaults) {
   ProjectOptions o;
   o.further = "keep";
