@@ -132,7 +132,8 @@ TEST_F(RunTime, ArgumentChecksAnswerTheirCodes) {
       {"print: close, never opened", VuvRtClosePrintJob(&dummy), 0},
       {"print: send, never opened", VuvRtSendPrintData(&dummy, "x", 1), 0},
       {"async box: no handle", VuvRtProcessAsyncMessageBox("text", nullptr, nullptr, 0), 17},
-      {"async box: shows nothing", VuvRtProcessAsyncMessageBox("text", &dummy, nullptr, 0), 98},
+      {"async box: shows nothing", VuvRtProcessAsyncMessageBox("text", &dummy, nullptr, 0), 0},
+      {"async box: data without count", VuvRtProcessAsyncMessageBox("text", &dummy, &dummy, 0), 17},
   };
   for (const auto& c : cases) EXPECT_EQ(c.rc, c.expected) << c.call;
 }
