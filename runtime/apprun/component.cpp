@@ -317,8 +317,9 @@ std::int32_t Component::setReferenced(const partrun::AttributeReference& at, VUV
 // The component references listening to this event hear of it, each once,
 // from a copy of the listeners: one may leave while another is told.
 void Component::tellListeners(controlkit::DEvent& event) {
-  const std::string key = upperOf(name_) + "|" + upperOf(qualifier_) + "|" + upperOf(event.queryParentObjectName()) +
-                          "|" + upperOf(event.queryObjectName()) + "|" + upperOf(event.queryEventName());
+  const std::string key = partrun::SourceEventTable::keyOf(upperOf(name_), upperOf(event.queryParentObjectName()),
+                                                           upperOf(event.queryObjectName()),
+                                                           upperOf(event.queryEventName()));
   partrun::SourceEventTable& table = *sourceEventTable();
   for (controlkit::DControl* listener : table.listenersOf(key)) {
     // A listener gone meanwhile has left the table.
