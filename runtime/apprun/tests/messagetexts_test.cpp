@@ -33,10 +33,14 @@ protected:
     write("ORDERS.DUV",
           "ObjectDefinitionExecutable\n"
           "MessageBox 1 12 0 0 1 1 1\n"
-          "MessageBox 2 8 0 0 1 1 1 ASKAGAIN\n"
+          "MessageBox 2 8 0 0 1 1 1 AskAgain\n"
           "MessageBox 1 9 0 0 9 1 1\n"
           "MessageBox 1 10 0 0 12 1 4\n"
+          // Later definitions of a number, a name or a text are not heard.
+          "MessageBox 1 10 0 0 1 1 1\n"
+          "MessageBox 2 12 0 0 1 1 1 ASKAGAIN\n"
           "MessageReference 1 7 5 %&^GONE&%\n"
+          "MessageReference 1 12 5 %&^GONE&%\n"
           "PartDefinitions\nKAPESFrameWindow x 1 0 0\nMAIN MAIN\n");
     write("ORDERS.txm", "7 \"Customer %1 is gone.\"\n12 \"Twelve\"\n8 \"Ask again?\"\n40 \"\"\n");
     write("EXTRA.txm", "300 \"From %1 to %2 of %3\"\n");
@@ -66,8 +70,9 @@ TEST_F(MessageTexts, ReferencesResolveToTheirTexts) {
       {"*MSG00012", "*MSG00012"},      // five digits: shown as written
       {"*MSG0099", "MSG0099"},         // a number no file holds: the reference without its star
       {"*MSG40", "MSG40"},             // an empty text likewise
-      {"ASKAGAIN", "Ask again?"},      // a message box name
+      {"ASKAGAIN", "Ask again?"},      // a message box name, in any case
       {"*askagain", "Ask again?"},
+      {"*ASKAGAIN", "Ask again?"},
       {"MSG0012", "Twelve"},           // the name format 1 gives box 12
       {" Plain text ", " Plain text "},
       {"", ""},
@@ -99,7 +104,10 @@ TEST_F(MessageTexts, ComponentPartTextsTakeTheFurtherFileAndInserts) {
 
 TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {
   std::uint32_t result = 77;
-  // Box 9's buttons (9) and box 10's modality (4) have no entry: nothing is shown.
+  int shown = 0;
+  setMessageBoxAnswer([&](const IMessageBoxRequest&) { return ++shown, IMessageBox::ok; });
+  // Box 9's buttons (9) and box 10's modality (4) have no entry: nothing is
+  // shown (box 10's later definition is not heard).
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 9, nullptr, 0, 0, &result, 0, nullptr), 35);
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 10, nullptr, 0, 0, &result, 0, nullptr), 35);
   // A text "*MSG" and its number names the box, in any case and with
@@ -109,6 +117,8 @@ TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, "*MSG0", 0, 0, &result, 0, nullptr), 30);
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, "*MSG9", 0, 0, nullptr, 0, nullptr), 16);
   EXPECT_EQ(result, 77u);
+  EXPECT_EQ(shown, 0);
+  setMessageBoxAnswer({});
 }
 
 // The boxes parts show: buttons 0 OK, 1 Cancel, any other both; answers 0
