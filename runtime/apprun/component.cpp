@@ -245,8 +245,9 @@ std::int32_t Component::createPart(const std::string& windowName, const std::str
   PartObject* part = rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
   if (!part) return VUVRT_RC_OBJECT_NOT_DEFINED;
   if (const std::int32_t rc = part->create(helpWindow_.get(), false)) {
-    // Nothing half-made stays: the next open of the part starts afresh.
-    if (rc != VUVRT_RC_DYNAMIC_EXISTS) part->destroyDynamicParts();
+    // A part whose making threw is destroyed again, so the next open starts
+    // afresh; after any other code what was made stays.
+    if (rc == VUVRT_RC_RESOURCES) part->destroyDynamicParts();
     return rc;
   }
   part->sendEventToTree(controlkit::kPartCreated);
