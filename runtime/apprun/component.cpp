@@ -384,9 +384,11 @@ bool Component::isListedNumber(std::uint32_t number) { return helpWindow_ && hel
 
 IString Component::helpFileName() { return IString(helpFile_.c_str()); }
 
+// Panel 0 is the help's contents, owned by the window with the focus.
 void Component::showHelp(std::uint32_t panel) {
-  if (!helpWindow_ || panel == 0 || !helpWindow_->hasPanel(panel)) return;
-  helpWindow_->show(panel);
+  if (!helpWindow_) return;
+  if (panel == 0) helpWindow_->showContents(IWindow::focusWindow());
+  else if (helpWindow_->hasPanel(panel)) helpWindow_->show(panel);
 }
 
 IString Component::helpPanelText(std::uint32_t panel) {

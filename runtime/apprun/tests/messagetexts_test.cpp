@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QWidget>
 
 #include <fstream>
@@ -205,8 +207,9 @@ TEST_F(MessageTexts, PluginCallsAnswerThroughTheComponentPart) {
 }
 
 // A component's help is NAME.HLP beside its definitions: the panels it
-// holds are listed, "HELPWINDOW" shows one in the help window; without
-// the file there is no help and nothing is shown.
+// holds are listed, "HELPWINDOW" shows one in the help window, 0 the
+// contents, whose links show their panels; without the file there is no
+// help and nothing is shown.
 TEST_F(MessageTexts, HelpComesFromTheComponentsHelpLibrary) {
   // The same component opened again, now with its help library beside it.
   write("ORDERS.HLP", ".panel 2 Names\n<p>Type a name.</p>\n.panel 5 Cities\n<p>Pick a city.</p>\n");
@@ -219,10 +222,24 @@ TEST_F(MessageTexts, HelpComesFromTheComponentsHelpLibrary) {
   EXPECT_FALSE(helped->isListedNumber(3));
   void* part = nullptr;
   ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle, nullptr, "*COMPONENT", &part), 0);
-  for (std::uint32_t panel : {5u, 3u, 0u})
+  IHTMLHelpWindow& help = *helped->helpWindow();
+  for (std::uint32_t panel : {5u, 3u})
     EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "HELPWINDOW", VUV_ULONG, &panel), 0);
-  EXPECT_EQ(helped->helpWindow()->shownPanel(), 5u);  // 3 is no panel, 0 opens no contents here
-  EXPECT_TRUE(helped->helpWindow()->isVisible());
+  EXPECT_EQ(help.shownPanel(), 5u);  // 3 is no panel
+  EXPECT_TRUE(help.isVisible());
+  help.hide();
+  std::uint32_t contents = 0;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "HELPWINDOW", VUV_ULONG, &contents), 0);
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.shownPanel(), 0u);
+  EXPECT_EQ(std::string(help.window().text()), "ORDERS - Contents");
+  auto* browser = help.window().impl().widget->findChild<QTextBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->toPlainText().toStdString(), "Contents\nNames\nCities");
+  emit browser->anchorClicked(QUrl("panel:5"));
+  EXPECT_EQ(help.shownPanel(), 5u);
+  emit browser->anchorClicked(QUrl("panel:3"));  // no such panel: it stays
+  EXPECT_EQ(help.shownPanel(), 5u);
   const char* folder = nullptr;
   ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "DIRNAME", VUV_STRING, &folder), 0);
   EXPECT_EQ(std::string(folder), dir_.path().string());

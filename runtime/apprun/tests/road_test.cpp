@@ -778,6 +778,26 @@ TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
   }
 }
 
+// Help panel 0 of the component part is the help's contents: the title of
+// every panel of the component's help library.
+TEST_F(Road, HelpWindowZeroShowsTheContentsOfTheHelp) {
+  useComponent("HELPS", {".DUV", ".HLP"});
+  write("HELPS.act",
+        "     C     SHOWSR        BEGACT\n"
+        "     C     '*COMPONENT'  SETATR    'HELPWINDOW'  0\n"
+        "     C                   ENDACT\n");
+  auto start = account_.start(program_.string());
+  start.timeoutSeconds = 90;
+  const auto r = testsupport::runScript(start,
+                                        "click Show status\n"
+                                        "expect HELPS - Contents\n"
+                                        "expect Customer name\n"
+                                        "expect Open an order\n"
+                                        "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_NE(r.out.find("EVENT SHOW PRESS\n"), std::string::npos) << r.out;
+}
+
 // A frame with context help: F1 on the field shows the field's panel in a
 // pop-up below it, not in the help window; a key takes the pop-up away.
 TEST_F(Road, ContextHelpShowsTheFieldsPanelInAPopUp) {
