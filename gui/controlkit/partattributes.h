@@ -48,7 +48,8 @@
 //                 part's extent, W a word up to its blank, L a signed number the
 //                 part answers signed, N one it answers unsigned, K a
 //                 number read unsigned and kept signed as its 32 bits (a
-//                 stored -1 stays -1)
+//                 stored -1 stays -1), D a one-digit code: written as its
+//                 number, read like a flag as one character and its blank
 //   rtMember      the persistent part's member it is read into
 //   rtSince       the first record major version that holds it; an older
 //                 record leaves the member empty
@@ -92,7 +93,7 @@ constexpr bool styleTest(StyleTest test, unsigned long word, unsigned long style
 enum class DefinitionForm { Long, Hex, Char, Text };
 
 // How an item of line 2 is written and read.
-enum class LineItem { T, F, U, S, E, W, L, N, K };
+enum class LineItem { T, F, U, S, E, W, L, N, K, D };
 
 }  // namespace controlkit
 
@@ -346,7 +347,7 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // record major 4 on. The access is the entry field's and the static
 // text's (a subfile column has no live part of its own).
 #define CONTROLKIT_FORMATTEXTWINDOW_LINE(X, C)                                  \
-  X(C, DataType, us, 0, "DATATYPE", U, dataType, 0, 1)                     \
+  X(C, DataType, us, 0, "DATATYPE", D, dataType, 0, 1)                     \
   X(C, DataLength, us, 0, "DATALENGTH", U, dataLength, 0, 1)               \
   X(C, DecimalPlaces, us, 0, "DECIMALS", U, decimals, 0, 1)                \
   X(C, Edit, us, 0, "EDIT", U, edit, 0, 0)                                 \
@@ -361,7 +362,7 @@ inline constexpr unsigned long kGraphDefaultStyles = 0x605;
 // The input check's items of line 2 (the entry field and the subfile
 // column), before the validation message, which each places itself.
 #define CONTROLKIT_FORMATENTRYWINDOW_LINE(X, C)                    \
-  X(C, ValidityCheck, us, 0, "VALIDCHECK", U, validCheck, 0, 0) \
+  X(C, ValidityCheck, us, 0, "VALIDCHECK", D, validCheck, 0, 0) \
   X(C, CompareOp, us, 0, "COMPAREOP", U, compareOp, 0, 0)      \
   X(C, CompareValue, s, 0, "COMPVAL", T, compVal, 0, 0)        \
   X(C, RangeMin, s, 0, "RANGEMIN", T, rangeMin, 0, 0)          \

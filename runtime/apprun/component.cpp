@@ -245,8 +245,9 @@ std::int32_t Component::createPart(const std::string& windowName, const std::str
   PartObject* part = rootPart_ ? rootPart_->findByName(windowName, partName, 0) : nullptr;
   if (!part) return VUVRT_RC_OBJECT_NOT_DEFINED;
   if (const std::int32_t rc = part->create(helpWindow_.get(), false)) {
-    // Nothing half-made stays: the next open of the part starts afresh.
-    if (rc != VUVRT_RC_DYNAMIC_EXISTS) part->destroyDynamicParts();
+    // A part whose making threw is destroyed again, so the next open starts
+    // afresh; after any other code what was made stays.
+    if (rc == VUVRT_RC_RESOURCES) part->destroyDynamicParts();
     return rc;
   }
   part->sendEventToTree(controlkit::kPartCreated);
@@ -317,8 +318,9 @@ std::int32_t Component::setReferenced(const partrun::AttributeReference& at, VUV
 // The component references listening to this event hear of it, each once,
 // from a copy of the listeners: one may leave while another is told.
 void Component::tellListeners(controlkit::DEvent& event) {
-  const std::string key = upperOf(name_) + "|" + upperOf(qualifier_) + "|" + upperOf(event.queryParentObjectName()) +
-                          "|" + upperOf(event.queryObjectName()) + "|" + upperOf(event.queryEventName());
+  const std::string key = partrun::SourceEventTable::keyOf(upperOf(name_), upperOf(event.queryParentObjectName()),
+                                                           upperOf(event.queryObjectName()),
+                                                           upperOf(event.queryEventName()));
   partrun::SourceEventTable& table = *sourceEventTable();
   for (controlkit::DControl* listener : table.listenersOf(key)) {
     // A listener gone meanwhile has left the table.
@@ -382,9 +384,11 @@ bool Component::isListedNumber(std::uint32_t number) { return helpWindow_ && hel
 
 IString Component::helpFileName() { return IString(helpFile_.c_str()); }
 
+// Panel 0 is the help's contents, owned by the window with the focus.
 void Component::showHelp(std::uint32_t panel) {
-  if (!helpWindow_ || panel == 0 || !helpWindow_->hasPanel(panel)) return;
-  helpWindow_->show(panel);
+  if (!helpWindow_) return;
+  if (panel == 0) helpWindow_->showContents(IWindow::focusWindow());
+  else if (helpWindow_->hasPanel(panel)) helpWindow_->show(panel);
 }
 
 IString Component::helpPanelText(std::uint32_t panel) {

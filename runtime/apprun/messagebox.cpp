@@ -76,11 +76,11 @@ std::int32_t VuvRtProcessSystemMessageBox(const char* messageFile, std::uint32_t
   }
 }
 
-// A box that would show nothing never answers success.
+// The asynchronous box checks its arguments, shows nothing and answers 0.
 std::int32_t VuvRtProcessAsyncMessageBox(const char* text, void* handle, void* data, std::uint32_t count) {
   if (!context()) return VUVRT_RC_NOT_INITIALIZED;
   if (!text || !*text || !handle || (data && count == 0)) return VUVRT_RC_NO_TEXT;
-  return VUVRT_RC_NO_POINTER_SHOWN;
+  return 0;
 }
 
 std::int32_t VuvRtProcessSystemSelectionBox(const char* messageFile, std::uint32_t promptId, std::uint32_t number,

@@ -119,8 +119,9 @@ std::uint32_t Component::queryMessageBoxNumber(std::string& name) const {
   name = trimBlanks(name);
   if (name.size() <= 1 || name.size() > kMaxBoxNameLength + 1) return 0;
   name = upperCase(name.substr(std::min(name.find_first_not_of('*'), name.size())));
+  // Names count in upper case; the first definition of a name holds it.
   for (const MessageBoxDef& box : definitions_.messageBoxes)
-    if (box.messageId == name) return box.boxId;
+    if (upperCase(box.messageId) == name) return box.boxId;
   return 0;
 }
 
@@ -141,10 +142,12 @@ const char* Component::messageTextOf(const char* reference) {
   bool numbered = false;
   if (!text.empty() && text[0] == '^') {
     const std::string wanted = trimBlanks(text);
+    // The first reference with the text holds it.
     for (const MessageReference& ref : definitions_.messageReferences)
       if (ref.text == wanted) {
         number = ref.id;
         numbered = true;
+        break;
       }
     if (!numbered) lastText_ = text.substr(1);
   } else if (text.size() >= 4 && upperCase(text.substr(0, 4)) == "*MSG") {
@@ -220,8 +223,10 @@ std::int32_t Component::definedMessageBox(std::uint32_t boxId, char iconKind, st
   box.buttons = 1;
   box.applicationModal = 1;
   box.modality = 1;
-  for (const MessageBoxDef& defined : definitions_.messageBoxes)
-    if (defined.boxId == boxId) box = defined;
+  // The first definition of the number holds it.
+  const auto defined = std::find_if(definitions_.messageBoxes.begin(), definitions_.messageBoxes.end(),
+                                    [boxId](const MessageBoxDef& d) { return d.boxId == boxId; });
+  if (defined != definitions_.messageBoxes.end()) box = *defined;
   IMessageBox::Style style;
   if (iconKind == 0) {
     static const IMessageBox::Style icons[] = {IMessageBox::informationIcon, IMessageBox::warningIcon,

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <sstream>
 
@@ -26,12 +27,22 @@ std::vector<std::string> whiteWords(const std::string& line) {
   return words;
 }
 
+// Numbers are read as a 32-bit strtol/strtoul reads them: a value beyond the
+// range saturates instead of wrapping.
+std::int64_t wideWord(const std::string& word) {
+  return static_cast<std::int64_t>(std::strtoll(word.c_str(), nullptr, 10));
+}
+
 std::uint32_t unsignedWord(const std::string& word) {
-  return static_cast<std::uint32_t>(std::strtoul(word.c_str(), nullptr, 10));
+  constexpr std::int64_t kMax = std::numeric_limits<std::uint32_t>::max();
+  const std::int64_t v = wideWord(word);
+  // A negative value within range is negated as an unsigned number, as strtoul does.
+  return v > kMax || v < -kMax ? std::numeric_limits<std::uint32_t>::max() : static_cast<std::uint32_t>(v);
 }
 
 std::int32_t signedWord(const std::string& word) {
-  return static_cast<std::int32_t>(std::strtol(word.c_str(), nullptr, 10));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(wideWord(word), std::numeric_limits<std::int32_t>::min(),
+                                                            std::numeric_limits<std::int32_t>::max()));
 }
 
 std::unique_ptr<VendorControlManager>& managerCell() {

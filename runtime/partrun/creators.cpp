@@ -1237,9 +1237,12 @@ std::int32_t createComponentReferenceDControl(const CreateArguments& args, DCont
   auto part = std::make_unique<ComponentReferenceDControl>(settingOf(args), a.visible,
                                                            pointPlacement(version, a.left, a.bottom, args.parentWindow));
   part->show(false);
+  // The record's source event is heard as written, upper-cased but with its
+  // blanks; the settings keep the texts stripped.
+  part->listenTo(IString::upperCase(a.componentName), IString::upperCase(a.sourceWindow),
+                 IString::upperCase(a.sourcePart), IString::upperCase(a.sourceEvent));
   part->settings().initialise(a.componentName, a.componentInstance, a.refParent, a.refPart, a.refAttribute,
                               a.sourceWindow, a.sourcePart, a.sourceEvent);
-  part->renewRegistration();
   if (a.namedValueCount) part->enableActions(1);
   if (!isTopLevel(args)) part->show(a.visible != 0);
   *result = part.release();

@@ -35,10 +35,15 @@ class PControl;
 
 // The parts listening to the events of parts of the application's
 // components, one table for the whole application, kept by the run time.
-// A key is "COMPONENT|INSTANCE|WINDOW|PART|EVENT" in upper case; an entry
-// stays once made, and each part listens once under a key.
+// A key is "COMPONENT|WINDOW|PART|EVENT" in upper case: every instance of a
+// component fires under the same key. An entry stays once made, and each
+// part listens once under a key.
 class SourceEventTable {
 public:
+  static std::string keyOf(const std::string& component, const std::string& window, const std::string& part,
+                           const std::string& event) {
+    return component + "|" + window + "|" + part + "|" + event;
+  }
   void add(const std::string& key, DControl* part) {
     std::vector<DControl*>& listeners = entries_[key];
     if (std::find(listeners.begin(), listeners.end(), part) == listeners.end()) listeners.push_back(part);

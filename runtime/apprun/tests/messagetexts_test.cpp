@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTextBrowser>
+#include <QUrl>
 #include <QWidget>
 
 #include <fstream>
@@ -33,10 +35,14 @@ protected:
     write("ORDERS.DUV",
           "ObjectDefinitionExecutable\n"
           "MessageBox 1 12 0 0 1 1 1\n"
-          "MessageBox 2 8 0 0 1 1 1 ASKAGAIN\n"
+          "MessageBox 2 8 0 0 1 1 1 AskAgain\n"
           "MessageBox 1 9 0 0 9 1 1\n"
           "MessageBox 1 10 0 0 12 1 4\n"
+          // Later definitions of a number, a name or a text are not heard.
+          "MessageBox 1 10 0 0 1 1 1\n"
+          "MessageBox 2 12 0 0 1 1 1 ASKAGAIN\n"
           "MessageReference 1 7 5 %&^GONE&%\n"
+          "MessageReference 1 12 5 %&^GONE&%\n"
           "PartDefinitions\nKAPESFrameWindow x 1 0 0\nMAIN MAIN\n");
     write("ORDERS.txm", "7 \"Customer %1 is gone.\"\n12 \"Twelve\"\n8 \"Ask again?\"\n40 \"\"\n");
     write("EXTRA.txm", "300 \"From %1 to %2 of %3\"\n");
@@ -66,8 +72,9 @@ TEST_F(MessageTexts, ReferencesResolveToTheirTexts) {
       {"*MSG00012", "*MSG00012"},      // five digits: shown as written
       {"*MSG0099", "MSG0099"},         // a number no file holds: the reference without its star
       {"*MSG40", "MSG40"},             // an empty text likewise
-      {"ASKAGAIN", "Ask again?"},      // a message box name
+      {"ASKAGAIN", "Ask again?"},      // a message box name, in any case
       {"*askagain", "Ask again?"},
+      {"*ASKAGAIN", "Ask again?"},
       {"MSG0012", "Twelve"},           // the name format 1 gives box 12
       {" Plain text ", " Plain text "},
       {"", ""},
@@ -99,7 +106,10 @@ TEST_F(MessageTexts, ComponentPartTextsTakeTheFurtherFileAndInserts) {
 
 TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {
   std::uint32_t result = 77;
-  // Box 9's buttons (9) and box 10's modality (4) have no entry: nothing is shown.
+  int shown = 0;
+  setMessageBoxAnswer([&](const IMessageBoxRequest&) { return ++shown, IMessageBox::ok; });
+  // Box 9's buttons (9) and box 10's modality (4) have no entry: nothing is
+  // shown (box 10's later definition is not heard).
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 9, nullptr, 0, 0, &result, 0, nullptr), 35);
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 10, nullptr, 0, 0, &result, 0, nullptr), 35);
   // A text "*MSG" and its number names the box, in any case and with
@@ -109,6 +119,8 @@ TEST_F(MessageTexts, DefinedBoxesOutsideTheirListsAreRefused) {
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, "*MSG0", 0, 0, &result, 0, nullptr), 30);
   EXPECT_EQ(VuvRtProcessMessageBox(handle_, 0, "*MSG9", 0, 0, nullptr, 0, nullptr), 16);
   EXPECT_EQ(result, 77u);
+  EXPECT_EQ(shown, 0);
+  setMessageBoxAnswer({});
 }
 
 // The boxes parts show: buttons 0 OK, 1 Cancel, any other both; answers 0
@@ -195,8 +207,9 @@ TEST_F(MessageTexts, PluginCallsAnswerThroughTheComponentPart) {
 }
 
 // A component's help is NAME.HLP beside its definitions: the panels it
-// holds are listed, "HELPWINDOW" shows one in the help window; without
-// the file there is no help and nothing is shown.
+// holds are listed, "HELPWINDOW" shows one in the help window, 0 the
+// contents, whose links show their panels; without the file there is no
+// help and nothing is shown.
 TEST_F(MessageTexts, HelpComesFromTheComponentsHelpLibrary) {
   // The same component opened again, now with its help library beside it.
   write("ORDERS.HLP", ".panel 2 Names\n<p>Type a name.</p>\n.panel 5 Cities\n<p>Pick a city.</p>\n");
@@ -209,10 +222,24 @@ TEST_F(MessageTexts, HelpComesFromTheComponentsHelpLibrary) {
   EXPECT_FALSE(helped->isListedNumber(3));
   void* part = nullptr;
   ASSERT_EQ(VuvRtQueryObjectHandleFromName(handle, nullptr, "*COMPONENT", &part), 0);
-  for (std::uint32_t panel : {5u, 3u, 0u})
+  IHTMLHelpWindow& help = *helped->helpWindow();
+  for (std::uint32_t panel : {5u, 3u})
     EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "HELPWINDOW", VUV_ULONG, &panel), 0);
-  EXPECT_EQ(helped->helpWindow()->shownPanel(), 5u);  // 3 is no panel, 0 opens no contents here
-  EXPECT_TRUE(helped->helpWindow()->isVisible());
+  EXPECT_EQ(help.shownPanel(), 5u);  // 3 is no panel
+  EXPECT_TRUE(help.isVisible());
+  help.hide();
+  std::uint32_t contents = 0;
+  EXPECT_EQ(VuvRtSetObjectAttributeValue(part, "HELPWINDOW", VUV_ULONG, &contents), 0);
+  EXPECT_TRUE(help.isVisible());
+  EXPECT_EQ(help.shownPanel(), 0u);
+  EXPECT_EQ(std::string(help.window().text()), "ORDERS - Contents");
+  auto* browser = help.window().impl().widget->findChild<QTextBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->toPlainText().toStdString(), "Contents\nNames\nCities");
+  emit browser->anchorClicked(QUrl("panel:5"));
+  EXPECT_EQ(help.shownPanel(), 5u);
+  emit browser->anchorClicked(QUrl("panel:3"));  // no such panel: it stays
+  EXPECT_EQ(help.shownPanel(), 5u);
   const char* folder = nullptr;
   ASSERT_EQ(VuvRtQueryObjectAttributeValue(part, "DIRNAME", VUV_STRING, &folder), 0);
   EXPECT_EQ(std::string(folder), dir_.path().string());

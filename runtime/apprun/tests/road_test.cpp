@@ -37,6 +37,12 @@ protected:
     start.timeoutSeconds = 60;
     return testsupport::runScript(start, "");
   }
+  // The program driven by a UI script, with room for its help windows.
+  testsupport::ScriptRun runScript(const std::string& script) {
+    auto start = account_.start(program_.string());
+    start.timeoutSeconds = 90;
+    return testsupport::runScript(start, script);
+  }
   // The program becomes the fixtures' component `name` in place of ORDERS:
   // NAME -> apprunner, libNAME.so -> the language library, and the files
   // of the component (its definitions and subroutines, and `more`) beside.
@@ -778,6 +784,23 @@ TEST_F(Road, TipsStatusAreaAndHelpOfAFrame) {
   }
 }
 
+// Help panel 0 of the component part is the help's contents: the title of
+// every panel of the component's help library.
+TEST_F(Road, HelpWindowZeroShowsTheContentsOfTheHelp) {
+  useComponent("HELPS", {".DUV", ".HLP"});
+  write("HELPS.act",
+        "     C     SHOWSR        BEGACT\n"
+        "     C     '*COMPONENT'  SETATR    'HELPWINDOW'  0\n"
+        "     C                   ENDACT\n");
+  const auto r = runScript("click Show status\n"
+                           "expect HELPS - Contents\n"
+                           "expect Customer name\n"
+                           "expect Open an order\n"
+                           "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_NE(r.out.find("EVENT SHOW PRESS\n"), std::string::npos) << r.out;
+}
+
 // A frame with context help: F1 on the field shows the field's panel in a
 // pop-up below it, not in the help window; a key takes the pop-up away.
 TEST_F(Road, ContextHelpShowsTheFieldsPanelInAPopUp) {
@@ -789,14 +812,11 @@ TEST_F(Road, ContextHelpShowsTheFieldsPanelInAPopUp) {
   ASSERT_NE(at, std::string::npos);
   definitions.replace(at, flags.size(), "%&Orders with help&% 1 0 1 0 0");  // center, context help, focus help
   write("HELPS.DUV", definitions);
-  auto start = account_.start(program_.string());
-  start.timeoutSeconds = 90;
-  const auto r = testsupport::runScript(start,
-                                        "click Smith\n"
-                                        "key F1\n"
-                                        "expect Type the name of the customer who orders.\n"
-                                        "key Escape\n"
-                                        "expect-not Type the name of the customer who orders.\n"
-                                        "quit\n");
+  const auto r = runScript("click Smith\n"
+                           "key F1\n"
+                           "expect Type the name of the customer who orders.\n"
+                           "key Escape\n"
+                           "expect-not Type the name of the customer who orders.\n"
+                           "quit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
 }

@@ -132,7 +132,8 @@ TEST_F(RunTime, ArgumentChecksAnswerTheirCodes) {
       {"print: close, never opened", VuvRtClosePrintJob(&dummy), 0},
       {"print: send, never opened", VuvRtSendPrintData(&dummy, "x", 1), 0},
       {"async box: no handle", VuvRtProcessAsyncMessageBox("text", nullptr, nullptr, 0), 17},
-      {"async box: shows nothing", VuvRtProcessAsyncMessageBox("text", &dummy, nullptr, 0), 98},
+      {"async box: shows nothing", VuvRtProcessAsyncMessageBox("text", &dummy, nullptr, 0), 0},
+      {"async box: data without count", VuvRtProcessAsyncMessageBox("text", &dummy, &dummy, 0), 17},
   };
   for (const auto& c : cases) EXPECT_EQ(c.rc, c.expected) << c.call;
 }
@@ -328,7 +329,9 @@ TEST_F(RunTime, PartsAreCreatedThroughTheirLibrary) {
            "KAPESFrameWindow x 4 0 1\nLATER LATER IMMEDIATE=0\n"
            "KAPESEntryField x 5 4 0\nINSIDE LATER IMMEDIATE=0\n"
            "KAPESFrameWindow x 6 0 1\nBROKEN BROKEN IMMEDIATE=0\n"
-           "KAPESThrowing x 7 6 0\nBOOM BROKEN\n");
+           "KAPESThrowing x 7 6 0\nBOOM BROKEN\n"
+           "KAPESFrameWindow x 8 0 1\nHALF HALF IMMEDIATE=0\n"
+           "KAPESEntryField x 9 8 0\nSPOILT HALF BAD\n");
   void* c = nullptr;
   ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
   void* name = nullptr;
@@ -342,9 +345,11 @@ TEST_F(RunTime, PartsAreCreatedThroughTheirLibrary) {
     const char* part;
     std::int32_t rc;
   };
+  // A window whose part threw is destroyed again; one whose part's record
+  // is bad stays made.
   const Case cases[] = {
-      {"MAIN", "MAIN", 21}, {"LATER", "LATER", 0}, {"LATER", "LATER", 21}, {"BROKEN", "BROKEN", 4},
-      {"BROKEN", "BROKEN", 4}, {"MAIN", "NOSUCH", 29},
+      {"MAIN", "MAIN", 21},     {"LATER", "LATER", 0}, {"LATER", "LATER", 21}, {"BROKEN", "BROKEN", 4},
+      {"BROKEN", "BROKEN", 4},  {"HALF", "HALF", 47},  {"HALF", "HALF", 21},   {"MAIN", "NOSUCH", 29},
   };
   for (const auto& k : cases) {
     void* h = nullptr;

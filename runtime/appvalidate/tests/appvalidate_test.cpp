@@ -3,8 +3,10 @@
 // component whose parts the part library restores.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <regex>
 #include <set>
 #include <fstream>
@@ -107,6 +109,15 @@ TEST(AppValidateHeader, LinesAreCheckedAndKept) {
   EXPECT_THROW(DuvPartEntry("KAPESCheckBox x 3 1 2 4"), DuvExBadODF);
   EXPECT_THROW(DuvPartEntry(""), DuvExBadODF);
   EXPECT_EQ(DuvPartEntry("KAPESCheckBox x 3 1 zz").numberOfChildren(), 0u);
+
+  // Numbers beyond 32 bits saturate as a 32-bit strtol/strtoul reads them.
+  const DuvPartEntry wide("KAPESCheckBox x 3000000000 -3000000000 1 99999999999999999999");
+  EXPECT_EQ(wide.id(), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(wide.parentId(), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(wide.childIdAt(1), std::numeric_limits<std::int32_t>::max());
+  parts.parseHeaderLine("VersionNumber 5000000000 0 -2 -5000000000");
+  const std::array<std::uint32_t, 4> saturated = {0xFFFFFFFFu, 0u, 0xFFFFFFFEu, 0xFFFFFFFFu};
+  EXPECT_EQ(parts.versionNumbers(), saturated);
   duvTerminate();
 }
 

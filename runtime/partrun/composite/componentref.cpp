@@ -185,19 +185,17 @@ SourceEventTable* ComponentReferenceDControl::table() const {
   return component() ? component()->sourceEventTable() : nullptr;
 }
 
-std::string ComponentReferenceDControl::sourceKey(const IString& component, const IString& instance,
-                                                  const IString& window, const IString& part, const IString& event) {
-  return component.str() + "|" + instance.str() + "|" + window.str() + "|" + part.str() + "|" + event.str();
+void ComponentReferenceDControl::listenTo(const IString& component, const IString& window, const IString& part,
+                                          const IString& event) {
+  SourceEventTable* t = table();
+  if (!t || component.empty() || window.empty() || part.empty() || event.empty()) return;
+  t->removeEverywhere(this);
+  t->add(SourceEventTable::keyOf(component.str(), window.str(), part.str(), event.str()), this);
 }
 
 void ComponentReferenceDControl::renewRegistration() {
   const ReferenceSettings& r = settings_;
-  SourceEventTable* t = table();
-  if (!t || r.componentName.empty() || r.sourceWindow.empty() || r.sourcePart.empty() || r.sourceEvent.empty())
-    return;
-  const IString instance = r.componentInstance.empty() ? r.componentName : r.componentInstance;
-  t->removeEverywhere(this);
-  t->add(sourceKey(r.componentName, instance, r.sourceWindow, r.sourcePart, r.sourceEvent), this);
+  listenTo(r.componentName, r.sourceWindow, r.sourcePart, r.sourceEvent);
 }
 
 std::int32_t ComponentReferenceDControl::notify(controlkit::DEvent& source) {
@@ -271,13 +269,7 @@ std::int32_t ComponentReferenceDControl::setText(const std::string& n, const ISt
   } else if (n == "ADDSRCEVT" || n == "RMVSRCEVT") {
     SourceEventTable* t = table();
     if (!t) return 0;
-    // A key of four fields names no instance: the component's name is its
-    // instance's too.
-    std::string key = trimmedUpper(value);
-    if (std::count(key.begin(), key.end(), '|') == 3) {
-      const std::string name = key.substr(0, key.find('|'));
-      key = name + "|" + key;
-    }
+    const std::string key = trimmedUpper(value);
     if (n == "ADDSRCEVT") t->add(key, this);
     else t->remove(key, this);
   } else if (n == "ATTRVALUE") {

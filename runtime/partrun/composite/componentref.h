@@ -44,12 +44,11 @@ public:
 
   void show(bool visible) { window_->show(visible ? 1 : 0); }
   ReferenceSettings& settings() { return settings_; }
-  // Listens to the settings' source event when all four of its texts are
-  // given; else an earlier registration stays.
+  // Listens to this one source event, and to no other, when all four texts
+  // are given; else an earlier registration stays.
+  void listenTo(const IString& component, const IString& window, const IString& part, const IString& event);
+  // listenTo with the settings' source event.
   void renewRegistration();
-  // The key of a source event: "COMPONENT|INSTANCE|WINDOW|PART|EVENT".
-  static std::string sourceKey(const IString& component, const IString& instance, const IString& window,
-                               const IString& part, const IString& event);
   // Reports a source event as NOTIFY.
   std::int32_t notify(controlkit::DEvent& source);
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -22,7 +23,6 @@ namespace partrun {
 
 namespace {
 
-constexpr std::uint32_t kProgressHeight = 16;  // the height of a scroll bar's arrow
 constexpr unsigned long kWidestPane = 32767;   // the one pane runs to the bar's right edge
 constexpr std::uint32_t kProgressStep = 10;      // a new bar's step
 
@@ -139,8 +139,8 @@ private:
   QLabel* text_;
 };
 
-FrameServices::FrameServices(IFrameWindow& frame, ComponentObject* component)
-    : frame_(frame), component_(component), tipWindow_(std::make_unique<TipWindow>(frame, *this)),
+FrameServices::FrameServices(IFrameWindow& frame, ComponentObject* component, bool sizable)
+    : frame_(frame), component_(component), sizable_(sizable), tipWindow_(std::make_unique<TipWindow>(frame, *this)),
       tips_(std::make_unique<IFlyOverHelpHandler>(100, 100)) {
   tips_->setLongTextControl(tipWindow_.get());
   tips_->handleEventsFor(&frame_);
@@ -281,6 +281,9 @@ void FrameServices::createStatusArea() {
   dropStatusArea();
   ownStatus_ = std::make_unique<IStatusBar>(0, &frame_);
   status_ = ownStatus_.get();
+  // The grip sizes the frame from its bottom corner: not above the client
+  // area, nor beside a progress bar.
+  status_->showSizeGrip(sizable_ && statusAtBottom_ && !progress_);
   status_->setPanes({kWidestPane});
   addStatusExtension();
   status_->show();
@@ -361,13 +364,14 @@ void FrameServices::setProgressBar(bool on) {
   if (progress_) return;
   progressStep_ = kProgressStep;
   const IRectangle client = frame_.clientRect();
+  // As high as a vertical scroll bar's arrow: the style's scroll bar extent.
+  const std::int32_t height = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
   progress_ = std::make_unique<IProgressIndicator>(
-      0, &frame_, &frame_,
-      IRectangle(IPoint(0, client.height() - kProgressHeight), ISize(client.width(), kProgressHeight)), 100);
+      0, &frame_, &frame_, IRectangle(IPoint(0, client.height() - height), ISize(client.width(), height)), 100);
   // Below the client area, or above it when the status area stands below.
   frame_.addExtension(progress_.get(), status_ && statusAtBottom_ ? IFrameWindow::aboveClient
                                                                   : IFrameWindow::belowClient,
-                      kProgressHeight);
+                      static_cast<unsigned long>(height));
   progress_->show();
 }
 

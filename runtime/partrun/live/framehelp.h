@@ -32,7 +32,9 @@ public:
     std::uint32_t command = 0;
     IWindowHandle owner;
   };
-  FrameServices(IFrameWindow& frame, ComponentObject* component);
+  // `sizable`: the frame part's style gives it a sizing border (the frame's
+  // own status area then has the size grip).
+  FrameServices(IFrameWindow& frame, ComponentObject* component, bool sizable);
   ~FrameServices() override;
   bool dispatchHandlerEvent(IEvent& event) override;
 
@@ -94,6 +96,7 @@ private:
   void removeProgress();
   IFrameWindow& frame_;
   ComponentObject* component_;
+  bool sizable_;
   std::unique_ptr<TipWindow> tipWindow_;
   std::unique_ptr<IFlyOverHelpHandler> tips_;
   std::map<IWindowHandle::Value, IString> tipTexts_;

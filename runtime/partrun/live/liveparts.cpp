@@ -152,7 +152,8 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
       frame_(std::make_unique<IFrameWindow>(s.id, nullptr, s.ownerWindow, IRectangle(),
                                             IFrameWindow::defaultStyle() | frameStyleOf(style, contextHelp), title)),
       handler_(std::make_unique<FrameEventHandler>(*this)),
-      services_(std::make_unique<FrameServices>(*frame_, s.component)),
+      services_(std::make_unique<FrameServices>(*frame_, s.component,
+                                                (frameStyleOf(style, contextHelp) & IFrameWindow::sizingBorder) != 0)),
       style_(frameStyleOf(style, contextHelp)),
       extendedStyle_(extendedStyle | (contextHelp ? kContextHelpExtended : 0)) {
   frame_->setObjectName(s.partName);

@@ -21,7 +21,7 @@ namespace partrun {
 inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32_t major, std::uint32_t since,
                          std::uint32_t& member, std::uint32_t fallback = 0) {
   if (major < since) member = fallback;
-  else if (kind == controlkit::LineItem::F) member = r.flag();
+  else if (kind == controlkit::LineItem::F || kind == controlkit::LineItem::D) member = r.flag();
   else if (kind == controlkit::LineItem::S) member = static_cast<std::uint32_t>(r.signedNumber());
   else member = r.unsignedNumber();
 }
@@ -51,6 +51,7 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32
 #define PARTRUN_LINE_TYPE_L std::int32_t
 #define PARTRUN_LINE_TYPE_N std::int32_t
 #define PARTRUN_LINE_TYPE_K std::int32_t
+#define PARTRUN_LINE_TYPE_D std::uint32_t
 
 #define PARTRUN_LINE_MEMBER(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access, ...) \
   PARTRUN_LINE_TYPE_##rtRead rtMember{__VA_ARGS__};
@@ -147,6 +148,9 @@ PLAT_TEST_EXPORT void readFontGroup(RecordReader& reader, std::uint32_t major, F
 #define PARTRUN_LINE_ULONG_W PARTRUN_LINE_ULONG_T
 #define PARTRUN_LINE_STRING_W PARTRUN_LINE_STRING_T
 #define PARTRUN_LINE_LONG_W PARTRUN_LINE_LONG_T
+#define PARTRUN_LINE_ULONG_D PARTRUN_LINE_ULONG_F
+#define PARTRUN_LINE_STRING_D PARTRUN_LINE_STRING_F
+#define PARTRUN_LINE_LONG_D PARTRUN_LINE_LONG_T
 // The rows of a signed member answered unsigned (a table of its own).
 #define PARTRUN_LINE_UNSIGNED_N(rtName, rtMember) {rtName, &A::rtMember},
 

@@ -82,7 +82,7 @@ public:
   }
 };
 
-const std::string kKey = "ORDERS|ORDERS|MAIN|OKBTN|PRESS";
+const std::string kKey = "ORDERS|MAIN|OKBTN|PRESS";
 
 class ComponentReferencePart : public ::testing::Test {
 protected:
@@ -100,9 +100,9 @@ protected:
   }
   // A reference to AMOUNT's TEXT of ORDERS, listening to OKBTN's PRESS in
   // MAIN, NOTIFY linked; an empty text is written as a zero byte.
-  std::string record() {
+  std::string record(const std::string& sourceWindow = "Main") {
     return "REF Win1 9 1 196709 " + hex("orders") + " " + hex(" Orders ") + " " + hex("main") + " " + hex("amount") +
-           " " + hex("text") + " 00 " + hex("Main") + " " + hex("okbtn") + " " + hex("press") +
+           " " + hex("text") + " 00 " + hex(sourceWindow) + " " + hex("okbtn") + " " + hex("press") +
            " 10 20 1 1 NOTIFY 0 NOTIFIED -1";
   }
   std::string attrValue(ComponentReferenceDControl& part, std::int32_t* code = nullptr) {
@@ -250,7 +250,7 @@ TEST_F(ComponentReferencePart, TheReferencedAttributeIsReadAndWrittenAtEachAcces
 }
 
 TEST_F(ComponentReferencePart, ItListensToItsSourceEventsAndLeavesThemWhenItGoes) {
-  const std::string changed = "ORDERS|ORDERS|MAIN|OKBTN|CHANGE";
+  const std::string changed = "ORDERS|MAIN|OKBTN|CHANGE";
   {
     testing::MadeParts refs(component);
     auto* ref = dynamic_cast<ComponentReferenceDControl*>(refs.make("KAPESVComponentReference", record(), frame));
@@ -264,13 +264,15 @@ TEST_F(ComponentReferencePart, ItListensToItsSourceEventsAndLeavesThemWhenItGoes
     EXPECT_EQ(component.table.listenersOf(changed), std::vector<DControl*>{ref});
     EXPECT_TRUE(component.table.listenersOf(kKey).empty());
     EXPECT_TRUE(component.table.hasEntry(kKey));
-    // Further keys: four fields name the component's own instance.
+    // Further keys, stripped and upper-cased, beside the registration.
     ASSERT_EQ(setText(*ref, "ADDSRCEVT", " orders|main|okbtn|press "), 0);
-    ASSERT_EQ(setText(*ref, "ADDSRCEVT", "other|inst|w|p|e"), 0);
+    ASSERT_EQ(setText(*ref, "ADDSRCEVT", "other|w|p|e"), 0);
     EXPECT_EQ(component.table.listenersOf(kKey), std::vector<DControl*>{ref});
-    EXPECT_EQ(setText(*ref, "RMVSRCEVT", "never|never|w|p|e"), 0);
-    ASSERT_EQ(setText(*ref, "RMVSRCEVT", "OTHER|INST|W|P|E"), 0);
-    EXPECT_TRUE(component.table.listenersOf("OTHER|INST|W|P|E").empty());
+    EXPECT_EQ(component.table.listenersOf("OTHER|W|P|E"), std::vector<DControl*>{ref});
+    EXPECT_EQ(component.table.listenersOf(changed), std::vector<DControl*>{ref});
+    EXPECT_EQ(setText(*ref, "RMVSRCEVT", "never|w|p|e"), 0);
+    ASSERT_EQ(setText(*ref, "RMVSRCEVT", "OTHER|W|P|E"), 0);
+    EXPECT_TRUE(component.table.listenersOf("OTHER|W|P|E").empty());
 
     // The run time's notice becomes NOTIFY with the source's names.
     ASSERT_TRUE(refs.make("KAPESVComponentReference", record(), frame));
@@ -283,6 +285,20 @@ TEST_F(ComponentReferencePart, ItListensToItsSourceEventsAndLeavesThemWhenItGoes
     ASSERT_EQ(setText(*ref, "COMPNAME", ""), 0);
   }
   for (const std::string& key : {kKey, changed}) EXPECT_TRUE(component.table.listenersOf(key).empty()) << key;
+}
+
+// The record's source texts are heard as written, upper-cased with their
+// blanks, while the settings keep them stripped.
+TEST_F(ComponentReferencePart, ItsRecordsSourceEventKeepsItsBlanks) {
+  ComponentReferenceDControl* ref = make(record(" Main "));
+  ASSERT_TRUE(ref);
+  EXPECT_EQ(component.table.listenersOf("ORDERS| MAIN |OKBTN|PRESS"), std::vector<DControl*>{ref});
+  EXPECT_TRUE(component.table.listenersOf(kKey).empty());
+  EXPECT_EQ(textOf(*ref, "NOTSRCWIN"), "MAIN");
+  // A setting renews it with the stripped texts.
+  ASSERT_EQ(setText(*ref, "NOTSRCPART", "okbtn"), 0);
+  EXPECT_EQ(component.table.listenersOf(kKey), std::vector<DControl*>{ref});
+  EXPECT_TRUE(component.table.listenersOf("ORDERS| MAIN |OKBTN|PRESS").empty());
 }
 
 TEST(ComponentReferenceCreator, AnOlderRecordWithoutAParentIsRefused) {

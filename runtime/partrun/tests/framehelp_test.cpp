@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <memory>
 #include <set>
@@ -190,6 +191,7 @@ TEST_F(FrameServicesTest, StatusAreaAndProgressBar) {
   ASSERT_EQ(set("STATUSBAR", 1), 0);
   ASSERT_NE(services.statusWindow(), nullptr);
   EXPECT_EQ(services.statusWindow()->paneText(0), "Ready");
+  EXPECT_TRUE(services.statusWindow()->hasSizeGrip());  // below the client of a sizable frame
   text = IString(" *MSG0001");
   ASSERT_EQ(frame->setAttributeValue("PANETEXT", &stringType, &text), 0);
   EXPECT_EQ(services.statusWindow()->paneText(0), "resolved  *MSG0001");
@@ -208,6 +210,9 @@ TEST_F(FrameServicesTest, StatusAreaAndProgressBar) {
   ASSERT_EQ(set("PBSTEPSIZE", 3), 0);
   ASSERT_EQ(set("PROGRESBAR", 1), 0);
   ASSERT_NE(services.progressWindow(), nullptr);
+  // As high as a vertical scroll bar's arrow.
+  EXPECT_EQ(services.progressWindow()->rect().height(),
+            QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   ASSERT_EQ(set("PBSTEP", 1), 0);
   EXPECT_EQ(services.progressWindow()->value(), 10u);
   ASSERT_EQ(set("PBRANGE", 70000), 0);
@@ -219,13 +224,19 @@ TEST_F(FrameServicesTest, StatusAreaAndProgressBar) {
   ASSERT_EQ(set("PBPOSITION", 30), 0);
   EXPECT_EQ(services.progressWindow()->value(), 30u);
 
-  // SBPOSITION moves the area above; a query answers 1.
+  // SBPOSITION moves the area above; a query answers 1. Made again above
+  // the client, or below it beside the progress bar, it has no grip.
   ASSERT_EQ(set("SBPOSITION", 1), 0);
   EXPECT_FALSE(services.statusAtBottom());
   std::int32_t position = 0;
   VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
   ASSERT_EQ(frame->queryAttributeValue("SBPOSITION", &ulong, &position), 0);
   EXPECT_EQ(position, 1);
+  EXPECT_FALSE(services.statusWindow()->hasSizeGrip());
+  ASSERT_EQ(set("SBPOSITION", 2), 0);
+  EXPECT_TRUE(services.statusAtBottom());
+  EXPECT_FALSE(services.statusWindow()->hasSizeGrip());
+  ASSERT_EQ(set("SBPOSITION", 1), 0);
 
   // The descriptor's value checks.
   struct Refused {
@@ -245,6 +256,17 @@ TEST_F(FrameServicesTest, StatusAreaAndProgressBar) {
   ASSERT_EQ(set("PROGRESBAR", 1), 0);
   ASSERT_EQ(set("PBSTEP", 1), 0);
   EXPECT_EQ(services.progressWindow()->value(), 10u);
+}
+
+// The frame's own status area of a frame the user cannot size has no grip.
+TEST_F(FrameServicesTest, AFixedFramesStatusAreaHasNoSizeGrip) {
+  makeFrame(frameRecord("16 0 0 0", "0 0 0"));
+  ASSERT_EQ(static_cast<FrameWindowDControl*>(frame)->style() & IFrameWindow::sizingBorder, 0u);
+  ASSERT_EQ(set("STATUSBAR", 1), 0);
+  FrameServices& services = static_cast<FrameWindowDControl*>(frame)->services();
+  ASSERT_NE(services.statusWindow(), nullptr);
+  EXPECT_TRUE(services.statusAtBottom());
+  EXPECT_FALSE(services.statusWindow()->hasSizeGrip());
 }
 
 // A status bar part lends its bar to the frame: the frame's status text goes

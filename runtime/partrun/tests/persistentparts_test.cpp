@@ -242,11 +242,13 @@ const std::vector<Golden>& goldenRecords() {
         {'L', "BACKCOLOR", 0, "16711680"}, {'U', "VISIBLE", 0, "0"}, {'S', "PARTTYPE", 0, "KAPESContainerControl"}}},
       {"KAPESCanvas", "CV6 Win 50 0 327680 0 0 400 300 0 0 65280 0 %&Courier&% 0 1 12 0 0 0 0 0 %&tile.bmp&% 1 1 0",
        {{'U', "VISIBLE", 0, "0"}, {'L', "BACKCOLOR", 0, "65280"}, {'S', "FONTNAME", 0, "Courier"}}},
-      // A data type of two digits is a number like the others.
+      // The data type and the validity check are one character and its
+      // blank each: the next field starts two characters later, whatever
+      // stands behind the character.
       {"KAPESEntryField",
        "EF1 Win 51 600 327680 %&tip&% 1 2 80 20 0 0 0 0 1 1 1 0 1 0 %&link&% 1 %&hello&% 1 %&&% 0 0 0 0 0 0 0 0 "
-       "0 0 12 7 2 1 %&J&% 3 %&0 .&% %&EUR&% %&,&% %&.&% %&E&% 3 4 %&10&% %&1&% %&99&% %&Out&% 0 7 0 0 0 0 0 0 0 0",
-       {{'U', "DATATYPE", 0, "12"}, {'U', "DATALENGTH", 0, "7"}, {'U', "DECIMALS", 0, "2"}, {'U', "EDIT", 0, "1"},
+       "0 0 4x7 2 1 %&J&% 3 %&0 .&% %&EUR&% %&,&% %&.&% %&E&% 3_4 %&10&% %&1&% %&99&% %&Out&% 0 7 0 0 0 0 0 0 0 0",
+       {{'U', "DATATYPE", 0, "4"}, {'U', "DATALENGTH", 0, "7"}, {'U', "DECIMALS", 0, "2"}, {'U', "EDIT", 0, "1"},
         {'S', "EDITCODE", 0, "J"}, {'U', "EDITPARM", 0, "3"}, {'S', "EDITWORD", 0, "0 ."},
         {'S', "CURRENCYSY", 0, "EUR"}, {'S', "THOUSANDSY", 0, "."}, {'U', "VALIDCHECK", 0, "3"},
         {'U', "COMPAREOP", 0, "4"}, {'S', "RANGEMAX", 0, "99"}, {'U', "TEXTLIMIT", 0, "7"},

@@ -1,5 +1,7 @@
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cctype>
@@ -115,10 +117,24 @@ struct IHTMLHelpWindow::Impl : IObserver {
     layout->setContentsMargins(0, 0, 0, 0);
     browser = new QTextBrowser;
     browser->setOpenLinks(false);
+    // The contents' links ("panel:N") show their panels.
+    QObject::connect(browser, &QTextBrowser::anchorClicked, browser, [this](const QUrl& url) {
+      bool number = false;
+      const unsigned long id = url.path().toULong(&number);
+      if (url.scheme() == "panel" && number && panels.count(id)) showPanel(id);
+    });
     layout->addWidget(browser);
     frame->setClient(client.get());
     frame->sizeTo(ISize(500, 400));
   }
+
+  void showPage(const std::string& html, const std::string& pageTitle, unsigned long id) {
+    browser->setHtml(toQ(html));
+    frame->setText(pageTitle.empty() ? title : IString(std::string(title) + " - " + pageTitle));
+    shown = id;
+    frame->show();
+  }
+  void showPanel(unsigned long id) { showPage(panels.at(id).html, panels.at(id).title, id); }
 
   // The associated window goes away: so does the association (and with it
   // this help window, unless an object still holds it).
@@ -306,15 +322,25 @@ IString IHTMLHelpWindow::panelText(unsigned long panelId) const {
 }
 
 IHTMLHelpWindow& IHTMLHelpWindow::show(unsigned long panelId) {
-  auto it = impl_->panels.find(panelId);
-  if (it == impl_->panels.end())
+  if (!impl_->panels.count(panelId))
     ITHROW(IInvalidParameter(("no help panel " + std::to_string(panelId)).c_str()));
-  impl_->browser->setHtml(toQ(it->second.html));
-  impl_->frame->setText(it->second.title.empty()
-                            ? impl_->title
-                            : IString(std::string(impl_->title) + " - " + it->second.title));
-  impl_->shown = panelId;
-  impl_->frame->show();
+  impl_->showPanel(panelId);
+  return *this;
+}
+
+IHTMLHelpWindow& IHTMLHelpWindow::showContents(IWindow* owner) {
+  std::string html = "<h3>Contents</h3><ul>";
+  for (const auto& [id, panel] : impl_->panels) {
+    const std::string name = panel.title.empty() ? "Panel " + std::to_string(id) : panel.title;
+    html += "<li><a href=\"panel:" + std::to_string(id) + "\">" + toQ(name).toHtmlEscaped().toStdString() +
+            "</a></li>";
+  }
+  html += "</ul>";
+  impl_->frame->setOwner(owner);
+  impl_->showPage(html, "Contents", 0);
+  QWidget* own = owner && owner->impl().widget ? owner->impl().widget->window() : nullptr;
+  if (QWindow* shown = impl_->frame->impl().widget ? impl_->frame->impl().widget->windowHandle() : nullptr)
+    shown->setTransientParent(own ? own->windowHandle() : nullptr);
   return *this;
 }
 

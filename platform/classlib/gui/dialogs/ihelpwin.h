@@ -78,13 +78,17 @@ public:
   IString panelText(unsigned long panelId) const;
   // Shows the panel in the help window; IInvalidParameter when unknown.
   IHTMLHelpWindow& show(unsigned long panelId);
+  // Shows the contents of the libraries: every panel's title in number
+  // order, each a link that shows its panel. The help window is then owned
+  // by `owner` (stays above its window); none: by no window.
+  IHTMLHelpWindow& showContents(IWindow* owner = nullptr);
   // Shows the panel of that topic name in the library (added to this
   // window's panels); IAccessError when the library cannot be read,
   // IInvalidParameter when it has no such topic.
   IHTMLHelpWindow& showTopic(const IString& library, const IString& topic);
   IHTMLHelpWindow& hide();
   bool isVisible() const;
-  // The panel shown last (0 before any).
+  // The panel shown last (0 before any and while the contents show).
   unsigned long shownPanel() const;
   // The window that shows the panels (for pictures of it).
   IWindow& window();
