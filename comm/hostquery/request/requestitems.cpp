@@ -119,8 +119,9 @@ int16_t replyCode(const unsigned char* reply, int length) {
   const uint8_t status = reply[hqwire::kReplyStatus];
   if (status == hqwire::kStatusBusy) return QRERC_BUSY;
   if (status != 0) return QRERC_PROG_ERR;
-  // The whole code counts: 256, 512 ... are failures like any other.
-  return static_cast<int16_t>(getU2BigEndian(reply + hqwire::kReplyCode));
+  // A code whose low-order byte is 0 (256, 512 ...) reads as success.
+  const uint16_t code = getU2BigEndian(reply + hqwire::kReplyCode);
+  return (code & 0xFF) == 0 ? int16_t{0} : static_cast<int16_t>(code);
 }
 
 std::int32_t dropFrameRest(IpcChannel* channel) {
@@ -200,9 +201,10 @@ private:
 };
 
 std::string sizeText(uint32_t value) {
-  // Six positions, right-aligned; a longer number keeps all its digits.
+  // Six positions, right-aligned; a longer number keeps its last six digits.
   std::string digits = std::to_string(value);
   if (digits.size() < 6) digits.insert(0, 6 - digits.size(), ' ');
+  if (digits.size() > 6) digits.erase(0, digits.size() - 6);
   return digits;
 }
 
@@ -224,8 +226,10 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
     if (text.size() > limit) text.resize(limit);
     return {text, std::size_t(n) + 2};
   };
-  auto textField = [&](std::size_t limit) -> int16_t {
-    auto [text, consumed] = hostText(limit);
+  // A text whose translation needs more than `room` bytes fails.
+  auto textField = [&](std::size_t room) -> int16_t {
+    auto [text, consumed] = hostText(SIZE_MAX);
+    if (text.size() > room) return QRERC_SOFT_XLATE_ERR;
     if (!w.fits(text.size())) return QRERC_BUFFER_SMALL;
     w.put(text);
     w.separator(sep);
@@ -235,7 +239,7 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
 
   if (mask & kInfoName) {
     in += 1;
-    if (int16_t rc = textField(0xFFFF)) return rc;
+    if (int16_t rc = textField(SIZE_MAX)) return rc;
     if (withPlxName) {
       auto [name, consumed] = hostText(sizeof request->plxName - 1);
       if (request) {
@@ -307,7 +311,7 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
     in += consumed;
   }
   if (mask & kInfoSecondText)
-    if (int16_t rc = textField(0xFFFF)) return rc;
+    if (int16_t rc = textField(SIZE_MAX)) return rc;
   if (mask & kInfoText)
     if (int16_t rc = textField(kTextMax)) return rc;
   if ((mask & kInfoDescription) && !(mask & (kInfoText | kInfoSecondText))) {
@@ -324,7 +328,7 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
     in += kDescriptionSize;
   }
   if (mask & kInfoLastText)
-    if (int16_t rc = textField(0xFFFF)) return rc;
+    if (int16_t rc = textField(SIZE_MAX)) return rc;
   *w.at() = '\0';
   const std::size_t length = w.used();
   if ((mask & kInfoFlagByte) && length + 1 < capacity) output[length + 1] = static_cast<char>(*in);
