@@ -2,6 +2,7 @@
 // request items, reply codes and the information-entry decoder.
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/request/requestitems.h"
+#include "comm/linkpipe/ipcglobal.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,24 @@ TEST(RequestItemsTest, HeaderNumbersAndTextsAreBigEndianAndEbcdic) {
   const unsigned char field[] = {0, 3, 0xC1, 0x82, 0xF1, 0xFF};
   EXPECT_EQ(QreGetHostText(field, text, nullptr), 5);
   EXPECT_STREQ(text, "Ab1");
+}
+
+TEST(RequestItemsTest, HostTextsOfADoubleByteServerKeepTheirShiftMarkersBothWays) {
+  // A server whose texts may hold double-byte runs: the workstation side
+  // shows 1E before a shift-out and 1F after a shift-in, the host never.
+  ServerXcb dbcs{};
+  setXcbWord(dbcs, xcb::kHostCcsid, 37);
+  setXcbWord(dbcs, xcb::kPcCodePage, 1252);
+  setXcbWord(dbcs, xcb::kDbcs, 1);
+  setXcbText(dbcs, xcb::kPartnerName, xcb::kPartnerNameSize, "hosta.example");
+  const std::string workstation("A\x1E\x0E\x0F\x1F" "B", 6);
+  const unsigned char field[] = {0, 4, 0xC1, 0x0E, 0x0F, 0xC2};
+  char text[16];
+  EXPECT_EQ(QreGetHostText(field, text, &dbcs), 6);
+  EXPECT_EQ(std::string(text), workstation);
+  unsigned char out[32] = {};
+  EXPECT_EQ(QrePutHostText(workstation.c_str(), out, 0, &dbcs), 6);
+  EXPECT_EQ(bytes(out, 6), bytes(field, 6));
 }
 
 TEST(RequestItemsTest, AMemberRequestHeadIsHeaderOptionsByteAndMemberText) {
