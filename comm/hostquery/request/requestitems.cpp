@@ -61,7 +61,8 @@ constexpr std::size_t kXlateMax = 0x7FFF;
 // pages, double-byte markers and failure log; `code` gets its result. A block
 // that names no host CCSID the converters know (none given, or one not
 // filled by the connection yet) is read with the default host CCSID, as is a
-// text the routine cannot take or a server it cannot reach.
+// text the routine cannot take or could not convert (it would leave the text
+// as it was: workstation bytes would reach the host, or host bytes the user).
 std::string translateText(std::string_view text, const ServerXcb* connection, bool fromHost,
                           int16_t* code) {
   if (code) *code = 0;
@@ -76,7 +77,7 @@ std::string translateText(std::string_view text, const ServerXcb* connection, bo
     const int16_t rc = NylXlate(fromHost ? 1 : 0, text.data(), out.data(),
                                 static_cast<int16_t>(text.size()), &length, connection);
     if (code) *code = rc;
-    if (rc != QRERC_HARD_XLATE_ERR) {
+    if (rc == 0) {
       out.resize(length);
       return out;
     }
