@@ -84,15 +84,14 @@ void serverLogDump(const char* title, const unsigned char* bytes, std::size_t le
     if (column == 15) {
       out += printf1(" | %16.16s\n", chars.c_str());
       chars.clear();
-      if (i + 1 < length) out += printf1("%3X |", static_cast<unsigned>(i + 1));
+      out += printf1("%3X |", static_cast<unsigned>(i + 1));
     }
   }
-  if (length % 16 != 0 || length == 0) {
-    for (std::size_t column = length % 16; column < 16; ++column) {
-      out += column == 4 || column == 12 ? "  __" : column == 8 ? "- __" : " __";
-      chars += '_';
-    }
-    out += printf1(" | %16.16s\n", chars.c_str());
+  // The last line is filled up, a whole line of filler after a full one.
+  for (std::size_t column = length % 16; column < 16; ++column) {
+    out += column == 4 || column == 12 ? "  __" : column == 8 ? "- __" : " __";
+    chars += '_';
   }
+  out += printf1(" | %16.16s\n", chars.c_str());
   append(out);
 }

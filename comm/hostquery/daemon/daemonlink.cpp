@@ -5,6 +5,7 @@
 #include "comm/hostquery/daemon/daemonlink.h"
 
 #include "comm/hostquery/request/request.h"
+#include "comm/hostquery/request/requestitems.h"
 #include "comm/linkpipe/ipcglobal.h"
 
 #include "comm/hostquery/hostapi.h"
@@ -489,13 +490,7 @@ extern "C" int16_t NylSpaceRead(void* buffer, uint32_t* length, QRECB* cb) {
 extern "C" int16_t NylReadReplyRc(void* buffer, uint16_t size, QRECB* cb) {
   uint32_t length = size;
   if (NylSpaceRead(buffer, &length, cb) != 0) return QRERC_PROG_ERR;
-  const auto* reply = static_cast<const unsigned char*>(buffer);
-  if (length < 10) return QRERC_PROG_ERR;
-  if (reply[4] == 3) return QRERC_BUSY;
-  if (reply[4] != 0) return QRERC_PROG_ERR;
-  const uint16_t code = getBig16(reply + 8);
-  // A code whose low byte is 0 (256, 512 ...) is still a failure.
-  return static_cast<int16_t>(code);
+  return replyCode(static_cast<const unsigned char*>(buffer), static_cast<int>(length));
 }
 
 extern "C" int16_t NylSpacePeek(uint16_t* size, QRECB* cb) {

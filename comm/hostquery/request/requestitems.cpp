@@ -52,12 +52,48 @@ int hostCcsidOf(const ServerXcb* connection) {
   return static_cast<int>(ccsid);
 }
 
-std::string toHostText(std::string_view text, const ServerXcb* connection) {
-  return codepage::toHost(text, hostCcsidOf(connection));
+namespace {
+
+// The longest text the translation routine takes (its length is 16-bit signed).
+constexpr std::size_t kXlateMax = 0x7FFF;
+
+// Translates through the one translation routine with the server's code
+// pages, double-byte markers and failure log; `code` gets its result. A block
+// that names no host CCSID the converters know (none given, or one not
+// filled by the connection yet) is read with the default host CCSID, as is a
+// text the routine cannot take or could not convert (it would leave the text
+// as it was: workstation bytes would reach the host, or host bytes the user).
+std::string translateText(std::string_view text, const ServerXcb* connection, bool fromHost,
+                          int16_t* code) {
+  if (code) *code = 0;
+  const uint32_t ccsid = connection ? xcbWord(*connection, xcb::kHostCcsid) : 0;
+  const bool usable = ccsid != 0 && codepage::ccsidSupported(static_cast<int>(ccsid)) &&
+                      text.size() <= kXlateMax;
+  if (usable) {
+    // Room for a marker beside every shift byte, or for the shift bytes a
+    // double-byte run gains on its way to the host.
+    std::string out(std::min<std::size_t>(3 * text.size() + 2, 0xFFFF), '\0');
+    uint16_t length = static_cast<uint16_t>(out.size());
+    const int16_t rc = NylXlate(fromHost ? 1 : 0, text.data(), out.data(),
+                                static_cast<int16_t>(text.size()), &length, connection);
+    if (code) *code = rc;
+    if (rc == 0) {
+      out.resize(length);
+      return out;
+    }
+  }
+  const int host = hostCcsidOf(connection);
+  return fromHost ? codepage::fromHost(text, host) : codepage::toHost(text, host);
 }
 
-std::string fromHostText(std::string_view bytes, const ServerXcb* connection) {
-  return codepage::fromHost(bytes, hostCcsidOf(connection));
+}  // namespace
+
+std::string toHostText(std::string_view text, const ServerXcb* connection, int16_t* code) {
+  return translateText(text, connection, false, code);
+}
+
+std::string fromHostText(std::string_view bytes, const ServerXcb* connection, int16_t* code) {
+  return translateText(bytes, connection, true, code);
 }
 
 uint16_t QrePutHostText(const char* text, void* target, uint16_t count, const ServerXcb* connection) {
@@ -119,8 +155,9 @@ int16_t replyCode(const unsigned char* reply, int length) {
   const uint8_t status = reply[hqwire::kReplyStatus];
   if (status == hqwire::kStatusBusy) return QRERC_BUSY;
   if (status != 0) return QRERC_PROG_ERR;
-  // The whole code counts: 256, 512 ... are failures like any other.
-  return static_cast<int16_t>(getU2BigEndian(reply + hqwire::kReplyCode));
+  // A code whose low-order byte is 0 (256, 512 ...) reads as success.
+  const uint16_t code = getU2BigEndian(reply + hqwire::kReplyCode);
+  return (code & 0xFF) == 0 ? int16_t{0} : static_cast<int16_t>(code);
 }
 
 std::int32_t dropFrameRest(IpcChannel* channel) {
@@ -200,9 +237,10 @@ private:
 };
 
 std::string sizeText(uint32_t value) {
-  // Six positions, right-aligned; a longer number keeps all its digits.
+  // Six positions, right-aligned; a longer number keeps its last six digits.
   std::string digits = std::to_string(value);
   if (digits.size() < 6) digits.insert(0, 6 - digits.size(), ' ');
+  if (digits.size() > 6) digits.erase(0, digits.size() - 6);
   return digits;
 }
 
@@ -217,15 +255,19 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
   EntryWriter w(output, capacity);
   const unsigned char* in = entry;
 
+  int16_t xlate = 0;  // the code of the last text's translation
   auto hostText = [&](std::size_t limit) -> std::pair<std::string, std::size_t> {
     const uint16_t n = getU2BigEndian(in);
     std::string text = fromHostText(std::string_view(reinterpret_cast<const char*>(in + 2), n),
-                                    connection);
+                                    connection, &xlate);
     if (text.size() > limit) text.resize(limit);
     return {text, std::size_t(n) + 2};
   };
-  auto textField = [&](std::size_t limit) -> int16_t {
-    auto [text, consumed] = hostText(limit);
+  // The text (0x02000000) has room for 50 bytes: a translation that fails,
+  // or needs more, fails the entry.
+  auto textField = [&](std::size_t room) -> int16_t {
+    auto [text, consumed] = hostText(SIZE_MAX);
+    if (room != SIZE_MAX && (xlate != 0 || text.size() > room)) return QRERC_SOFT_XLATE_ERR;
     if (!w.fits(text.size())) return QRERC_BUFFER_SMALL;
     w.put(text);
     w.separator(sep);
@@ -235,7 +277,7 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
 
   if (mask & kInfoName) {
     in += 1;
-    if (int16_t rc = textField(0xFFFF)) return rc;
+    if (int16_t rc = textField(SIZE_MAX)) return rc;
     if (withPlxName) {
       auto [name, consumed] = hostText(sizeof request->plxName - 1);
       if (request) {
@@ -307,7 +349,7 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
     in += consumed;
   }
   if (mask & kInfoSecondText)
-    if (int16_t rc = textField(0xFFFF)) return rc;
+    if (int16_t rc = textField(SIZE_MAX)) return rc;
   if (mask & kInfoText)
     if (int16_t rc = textField(kTextMax)) return rc;
   if ((mask & kInfoDescription) && !(mask & (kInfoText | kInfoSecondText))) {
@@ -324,7 +366,7 @@ int16_t QreUnpackFileInfo(uint32_t mask, const unsigned char* entry, char* outpu
     in += kDescriptionSize;
   }
   if (mask & kInfoLastText)
-    if (int16_t rc = textField(0xFFFF)) return rc;
+    if (int16_t rc = textField(SIZE_MAX)) return rc;
   *w.at() = '\0';
   const std::size_t length = w.used();
   if ((mask & kInfoFlagByte) && length + 1 < capacity) output[length + 1] = static_cast<char>(*in);

@@ -93,9 +93,10 @@ constexpr uint32_t kExtended = 0x00800000, kTailGrows = 0x00400000;
 
 // The host CCSID of the connection block (37 when it names none).
 int hostCcsidOf(const ServerXcb* connection);
-// Text conversion between the workstation and the server's host code page.
-std::string toHostText(std::string_view text, const ServerXcb* connection);
-std::string fromHostText(std::string_view bytes, const ServerXcb* connection);
+// Text conversion between the workstation and the server's host code page,
+// through NylXlate; `code`, when given, gets the translation's result.
+std::string toHostText(std::string_view text, const ServerXcb* connection, int16_t* code = nullptr);
+std::string fromHostText(std::string_view bytes, const ServerXcb* connection, int16_t* code = nullptr);
 
 // True when `type` matches one of the blank-separated patterns ("*" any run,
 // "?" any one character; case ignored).

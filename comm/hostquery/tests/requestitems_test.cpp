@@ -2,6 +2,7 @@
 // request items, reply codes and the information-entry decoder.
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/request/requestitems.h"
+#include "comm/linkpipe/ipcglobal.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,24 @@ TEST(RequestItemsTest, HeaderNumbersAndTextsAreBigEndianAndEbcdic) {
   EXPECT_STREQ(text, "Ab1");
 }
 
+TEST(RequestItemsTest, HostTextsOfADoubleByteServerKeepTheirShiftMarkersBothWays) {
+  // A server whose texts may hold double-byte runs: the workstation side
+  // shows 1E before a shift-out and 1F after a shift-in, the host never.
+  ServerXcb dbcs{};
+  setXcbWord(dbcs, xcb::kHostCcsid, 37);
+  setXcbWord(dbcs, xcb::kPcCodePage, 1252);
+  setXcbWord(dbcs, xcb::kDbcs, 1);
+  setXcbText(dbcs, xcb::kPartnerName, xcb::kPartnerNameSize, "hosta.example");
+  const std::string workstation("A\x1E\x0E\x0F\x1F" "B", 6);
+  const unsigned char field[] = {0, 4, 0xC1, 0x0E, 0x0F, 0xC2};
+  char text[16];
+  EXPECT_EQ(QreGetHostText(field, text, &dbcs), 6);
+  EXPECT_EQ(std::string(text), workstation);
+  unsigned char out[32] = {};
+  EXPECT_EQ(QrePutHostText(workstation.c_str(), out, 0, &dbcs), 6);
+  EXPECT_EQ(bytes(out, 6), bytes(field, 6));
+}
+
 TEST(RequestItemsTest, AMemberRequestHeadIsHeaderOptionsByteAndMemberText) {
   unsigned char out[64] = {};
   const uint16_t n = putMemberHead(out, 1, 0x00000400, 0x20, "MYLIB/F(M)", 0, nullptr);
@@ -91,14 +110,14 @@ TEST(RequestItemsTest, PrefixedDataIsCopiedWithItsLength) {
   EXPECT_EQ(bytes(copy, 260), bytes(field, 260));
 }
 
-TEST(RequestItemsTest, ReplyCodesKeepAllTheirBits) {
+TEST(RequestItemsTest, ReplyCodesWhoseLowByteIsZeroReadAsSuccess) {
   struct Case {
     unsigned char status, high, low;
     int16_t code;
   };
   const Case cases[] = {
-      {0, 0x00, 0x00, 0},     {0, 0x01, 0x01, 257},    {0, 0x01, 0x00, 256},
-      {0, 0x02, 0x00, 512},   {0, 0xFE, 0xD4, -300},   {3, 0, 0, QRERC_BUSY},
+      {0, 0x00, 0x00, 0},     {0, 0x01, 0x01, 257},    {0, 0x01, 0x00, 0},
+      {0, 0x02, 0x00, 0},     {0, 0xFE, 0xD4, -300},   {3, 0, 0, QRERC_BUSY},
       {1, 0, 0, QRERC_PROG_ERR}, {9, 0, 5, QRERC_PROG_ERR},
   };
   for (const Case& c : cases) {
@@ -130,7 +149,7 @@ TEST(RequestItemsTest, InformationEntriesUnpackInTextAndBinaryForm) {
   const Case cases[] = {
       {1234, "ABCD   1234     92 F DSPF HI "},
       {0, "ABCD      0     92 F DSPF HI "},
-      {1234567, "ABCD 1234567     92 F DSPF HI "},  // a longer size keeps all its digits
+      {1234567, "ABCD 234567     92 F DSPF HI "},  // a longer size keeps its last six digits
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -157,7 +176,7 @@ TEST(RequestItemsTest, InformationEntriesUnpackInTextAndBinaryForm) {
   EXPECT_EQ(std::string(out, length), binary);
 }
 
-TEST(RequestItemsTest, AnEntryThatDoesNotFitTheBufferIsRefused) {
+TEST(RequestItemsTest, AnEntryThatDoesNotFitTheBufferOrWhoseTextCannotBeTranslatedIsRefused) {
   const std::string e = entry(1);
   char out[12];
   uint16_t length = 99;
@@ -165,6 +184,18 @@ TEST(RequestItemsTest, AnEntryThatDoesNotFitTheBufferIsRefused) {
                               sizeof out, &length, nullptr, nullptr, 0),
             QRERC_BUFFER_SMALL);
   EXPECT_EQ(length, 99);  // not set on failure
+  // The text has room for 50 bytes after translation: 50 pass, 51 fail.
+  for (const auto& [size, rc] : {std::pair{50, 0}, std::pair{51, int(QRERC_SOFT_XLATE_ERR)}}) {
+    SCOPED_TRACE(size);
+    std::string text = e.substr(0, e.size() - 4);  // the entry without its text "HI"
+    text += std::string{char(0), char(size)} + std::string(std::size_t(size), '\xC1');
+    char wide[128];
+    length = 99;
+    EXPECT_EQ(QreUnpackFileInfo(kFields, reinterpret_cast<const unsigned char*>(text.data()), wide,
+                                sizeof wide, &length, nullptr, nullptr, 0),
+              rc);
+    EXPECT_EQ(length, rc ? 99 : 27 + size);  // "ABCD      1     92 F DSPF " and the text
+  }
   EXPECT_EQ(QreUnpackFileInfo(0x8, reinterpret_cast<const unsigned char*>(e.data()), out,
                               sizeof out, &length, nullptr, nullptr, 0),
             0);  // no field asked for: nothing written

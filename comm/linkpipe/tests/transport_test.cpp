@@ -96,6 +96,13 @@ TEST_F(TransportServerTest, ToolRequestsReachTheHostAndTheServerIsRegisteredUnti
   host.send("WORLD", true);
   EXPECT_EQ(tool.line(), "reply 256 0 WORLD");
 
+  // A request of a whole dump line: its dump ends with a line of filler.
+  commtest::Child fullLine(LINKPIPE_CLIENT, {"request", "DEVSRV", "0123456789ABCDEF"});
+  in = host.receive(10s);
+  ASSERT_EQ(in.kind, hostsim::HostConversation::Incoming::Record);
+  host.send("OK", true);
+  EXPECT_EQ(fullLine.line(), "reply 256 0 OK");
+
   // A frame goes out as a Write-Done; the host's record is read as a frame.
   commtest::Child framer(LINKPIPE_CLIENT, {"frame", "DEVSRV", "ABC"});
   in = host.receive(10s);
@@ -127,7 +134,13 @@ TEST_F(TransportServerTest, ToolRequestsReachTheHostAndTheServerIsRegisteredUnti
   for (const char* line : {"Host Server Version is: V5R1M0.\n", "Registration Rc is 0\n",
                            "Qualified Job Name is 123456/QUSER/QZDASOINIT   .\n",
                            "Server Request (None, 5 bytes).\n", "  Reply (None, 5 bytes).\n",
-                           "Server Request (Write-Done, 5 bytes).\n", "Deregister Rc is 0\n"})
+                           "Server Request (Write-Done, 5 bytes).\n", "Deregister Rc is 0\n",
+                           "Request Buffer - Ebcdic\n"
+                           "  0 | 48 45 4C 4C  4F __ __ __- __ __ __ __  __ __ __ __ | HELLO___________\n",
+                           "Request Buffer - Ebcdic\n"
+                           "  0 | 30 31 32 33  34 35 36 37- 38 39 41 42  43 44 45 46 | 0123456789ABCDEF\n"
+                           " 10 | __ __ __ __  __ __ __ __- __ __ __ __  __ __ __ __ | ________________\n"
+                           "Request Buffer - Ascii\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
