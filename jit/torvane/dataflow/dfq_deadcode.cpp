@@ -4,9 +4,10 @@
 // finds every quadruple whose result is needed; the others are deleted.
 // Casts and array-store type checks of a value known to be null, casts to
 // Object and of a value allocated as the cast's class or a subclass, and
-// array-store checks of a value read from the same array or stored into an
-// array allocated here with a fitting element class cannot fail and go
-// too.
+// array-store checks of a value read from the same array, stored into an
+// array allocated here with a fitting element class, or read from an array
+// field of that class and stored into either of two such arrays cannot
+// fail and go too.
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 
 #include "jit/torvane/dataflow/dataflow_passes.h"
@@ -374,7 +375,8 @@ int DeadCode::run() {
     again = delete_empty_counted_loop(minfo_, dfa_) != 0;
     if (again) changed_ = true;
     // The dump goes to the method's debug file whenever it is open.
-    if (changed_ && (copypropa_trace_on(minfo_) || jit_channel(CH_DEBUG))) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+    if (changed_ && (copypropa_trace_on(minfo_) || jit_channel(CH_DEBUG)))
+      dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
   }
   return 0;
 }
