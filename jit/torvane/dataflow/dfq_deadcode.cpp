@@ -4,9 +4,10 @@
 // finds every quadruple whose result is needed; the others are deleted.
 // Casts and array-store type checks of a value known to be null, casts to
 // Object and of a value allocated as the cast's class or a subclass, and
-// array-store checks of a value read from the same array or stored into an
-// array allocated here with a fitting element class cannot fail and go
-// too.
+// array-store checks of a value read from the same array, stored into an
+// array allocated here with a fitting element class, or read from an array
+// field of that class and stored into either of two such arrays cannot
+// fail and go too.
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 
 #include "jit/torvane/dataflow/dataflow_passes.h"
@@ -23,6 +24,7 @@
 #include "jit/torvane/vm/jit_options.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace torvane {
@@ -44,8 +46,10 @@ class DeadCode {
   bool fromSameArray(const codeattribute* c) const;
   const unit* copiedFrom(const unit& u) const;
   bool fitsNewArray(const codeattribute* c) const;
+  bool fitsEitherNewArray(const unit& array, const codeattribute* value) const;
   const unit* checkedArray(const codeattribute* c) const;
   void trace(const char* format, int b, int k);
+  void note(const std::string& line);
   codeattribute* at(uint32_t ref) const { return minfo_->bb_table[REF_BBIDX(ref)]->code[REF_CODEIDX(ref)]; }
 
   methodinformation* minfo_;
@@ -125,9 +129,29 @@ bool DeadCode::castHolds(const codeattribute* c) const {
   return false;
 }
 
-// The stored value was read out of the array it goes into: the element
-// class comes from the array reference that the value's load read, with
-// the same single reaching definition.
+// The element class of a resolved OPC_ANEWARRAY; none for anything else.
+const ClassClass* newArrayElement(const codeattribute* c) {
+  if (!c || Get_OPC(c->op) != OPC_ANEWARRAY || (c->op & CATTR_UNRESOLVED) || c->word[5] == 0) return nullptr;
+  const auto* e = reinterpret_cast<const ClassClass*>(uintptr_t(c->word[5]));
+  return e->name ? e : nullptr;
+}
+
+// The name the machine gives the class of an array of the element class.
+std::string arrayClassName(const ClassClass* element) {
+  return element->name[0] == '[' ? std::string("[") + element->name : std::string("[L") + element->name + ";";
+}
+
+// Both chains name the same definitions: one and the same, or equal lists.
+bool sameChain(const unit& a, const unit& b) {
+  if (is_single_chain_dunit(a) || is_single_chain_dunit(b))
+    return is_single_chain_dunit(a) && is_single_chain_dunit(b) && a.chain.ref == b.chain.ref;
+  const df_ref* x = a.chain.list;
+  const df_ref* y = b.chain.list;
+  for (; x && y; x = x->next, y = y->next)
+    if (x->ref != y->ref) return false;
+  return !x && !y;
+}
+
 // The array reference a store check's element class was loaded from, as
 // first copied; none when it is not known.
 const unit* DeadCode::checkedArray(const codeattribute* c) const {
@@ -138,6 +162,9 @@ const unit* DeadCode::checkedArray(const codeattribute* c) const {
   return copiedFrom(typeLoad->q.first);
 }
 
+// The stored value was read out of the array it goes into: the element
+// class comes from the array reference that the value's load read, with
+// the same reaching definitions.
 bool DeadCode::fromSameArray(const codeattribute* c) const {
   const unit* array = checkedArray(c);
   const codeattribute* value = origin(c->q.second);
@@ -146,36 +173,65 @@ bool DeadCode::fromSameArray(const codeattribute* c) const {
     value = at(value->q.first.chain.ref);
   if (!value || (Get_OPC(value->op) != OPC_AALOAD && Get_OPC(value->op) != OPC_EADDR)) return false;
   const unit* from = copiedFrom(value->q.first);
-  return array && from && from->data == array->data && from->chain.ref == array->chain.ref;
+  return array && from && from->data == array->data && sameChain(*from, *array);
 }
 
 // The array was allocated in the method with element class E, and the
-// stored value is a string constant or an object allocated as E or a
-// class derived from it (any value when E is Object).
+// stored value is a string constant, an object allocated as E or a class
+// derived from it, or an array allocated as E (any value when E is
+// Object).
 bool DeadCode::fitsNewArray(const codeattribute* c) const {
   const unit* array = checkedArray(c);
   if (!array) return false;
-  const codeattribute* made = at(array->chain.ref);
-  if (Get_OPC(made->op) != OPC_ANEWARRAY || (made->op & CATTR_UNRESOLVED) || made->word[5] == 0) return false;
-  const auto* e = reinterpret_cast<const ClassClass*>(uintptr_t(made->word[5]));
-  if (!e->name) return false;
-  if (strcmp(e->name, "java/lang/Object") == 0) return true;
   const codeattribute* value = origin(c->q.second);
+  if (!is_single_chain_dunit(*array)) return value && fitsEitherNewArray(*array, value);
+  const ClassClass* e = newArrayElement(at(array->chain.ref));
+  if (!e) return false;
+  if (strcmp(e->name, "java/lang/Object") == 0) return true;
   if (!value) return false;
   if (Get_OPC(value->op) == OPC_SCONST)
     return strcmp(e->name, (value->op & CATTR_SCONST_CLASS) ? "java/lang/Class" : "java/lang/String") == 0;
+  if (const ClassClass* element = newArrayElement(value)) return arrayClassName(element) == e->name;
   if (Get_OPC(value->op) != OPC_NEW || (value->op & CATTR_UNRESOLVED) || value->word[5] == 0) return false;
   for (const ClassClass* k = reinterpret_cast<const ClassClass*>(uintptr_t(value->word[5])); k; k = k->superclass)
     if (k == e) return true;
   return false;
 }
 
-// The local a value was first copied from, with its single reaching
-// definition; none when a chain is not single.
+// The array is one of two allocated in the method with the same element
+// class N, and the stored value is an element of an array read from an
+// object's field declared as an array of N: an N, which either takes.
+bool DeadCode::fitsEitherNewArray(const unit& array, const codeattribute* value) const {
+  const df_ref* n = array.chain.list;
+  if (!n || !n->next || n->next->next) return false;
+  const char* name = nullptr;
+  for (; n; n = n->next) {
+    if (REF_BBIDX(n->ref) == 0) return false;
+    const codeattribute* def = at(n->ref);
+    if (IS_QUADRUPLE_SIMPLE_COPY(def->op) && (def->q.flags & 3) == OPERANDS_ONE) def = origin(def->q.first);
+    const ClassClass* e = newArrayElement(def);
+    if (!e || (name && strcmp(name, e->name) != 0)) return false;
+    name = e->name;
+  }
+  if (Get_OPC(value->op) != OPC_AALOAD) return false;
+  const codeattribute* load = origin(value->q.first);
+  if (!load || Get_OPC(load->op) != OPC_AGETFIELD || (load->op & CATTR_UNRESOLVED) || load->word[5] == 0) return false;
+  const char* sig = reinterpret_cast<const jvm::fieldblock*>(uintptr_t(load->word[5]))->signature;
+  // The whole descriptor "[L" N ";": a longer class name that starts with
+  // the field's element name is another class.
+  const size_t len = strlen(name);
+  return sig && sig[0] == '[' && sig[1] == 'L' && strncmp(sig + 2, name, len) == 0 && sig[2 + len] == ';' &&
+         sig[3 + len] == '\0';
+}
+
+// The local a value was first copied from, with its reaching definitions
+// (a list ends the walk); none when the value has no definition here.
 const unit* DeadCode::copiedFrom(const unit& u) const {
   const unit* v = &u;
   for (int steps = 0; steps < 64; ++steps) {
-    if (unitClass(*v) != MC_LOCAL || !is_single_chain_dunit(*v) || REF_BBIDX(v->chain.ref) == 0) return nullptr;
+    if (unitClass(*v) != MC_LOCAL) return nullptr;
+    if (!is_single_chain_dunit(*v)) return v->chain.list ? v : nullptr;
+    if (REF_BBIDX(v->chain.ref) == 0) return nullptr;
     const codeattribute* def = at(v->chain.ref);
     if (!IS_QUADRUPLE_SIMPLE_COPY(def->op) || (def->q.flags & 3) != OPERANDS_ONE || unitClass(def->q.first) != MC_LOCAL)
       return v;
@@ -238,6 +294,18 @@ void DeadCode::trace(const char* format, int b, int k) {
   fflush(minfo_->channels[CH_DEBUG]);
 }
 
+// A deletion's line: in the dataflow trace, else in the method's debug
+// file whenever the global one is open (both are the method's debug
+// channel, so a line is written once).
+void DeadCode::note(const std::string& line) {
+  if (copypropa_trace_on(minfo_)) {
+    jit_fprintf(minfo_->channels[CH_DEBUG], "%s", line.c_str());
+    fflush(minfo_->channels[CH_DEBUG]);
+  } else if (jit_channel(CH_DEBUG)) {
+    jit_method_debug_printf(minfo_, "%s", line.c_str());
+  }
+}
+
 int DeadCode::run() {
   if ((compileOptWord(2) & OPT2_NQUD_DU) || (minfo_->method_attrib & MATTR_STALE_UD_CHAINS) ||
       !Is_quadruple_minfo(minfo_) || minfo_->mb_back_chain->exception_table_length > 0 || minfo_->n_jsr_entry > 0 ||
@@ -272,6 +340,7 @@ int DeadCode::run() {
         if (Get_OPC(c->op) == OPC_MEMCOPY) {
           memcopy_no_overlap(minfo_, b, k);
           memcopy_mark_literals(minfo_, b, k);
+          changed_ = true;
         }
         if (cannotFail(b, k)) {
           const bool cast = Get_OPC(c->op) == OPC_CHECKCAST;
@@ -292,21 +361,22 @@ int DeadCode::run() {
       bbattribute* bb = minfo_->bb_table[b];
       for (int k = bb->n_code - 1; k >= 0; --k) {
         if ((bb->code[k]->q.flags & QUAD_REMOVED) || live_[size_t(b)][size_t(k)]) continue;
-        if (!headed && copypropa_trace_on(minfo_)) {
-          jit_fprintf(minfo_->channels[CH_DEBUG], "===== DEADCODE ELIMINATION =====\n");
-          fflush(minfo_->channels[CH_DEBUG]);
-        }
+        if (!headed) note("===== DEADCODE ELIMINATION =====\n");
         headed = true;
         changed_ = true;
         keep_null_check_before(minfo_, b, k);
         make_quadruple_nop(minfo_, b, k);
-        trace("BB %2d %2d : DEADCODE\n", b, k);
+        char line[32];
+        snprintf(line, sizeof line, "BB %2d %2d : DEADCODE\n", b, k);
+        note(line);
       }
     }
     if (forward_results(minfo_)) changed_ = true;
     again = delete_empty_counted_loop(minfo_, dfa_) != 0;
     if (again) changed_ = true;
-    if (changed_ && copypropa_trace_on(minfo_)) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+    // The dump goes to the method's debug file whenever it is open.
+    if (changed_ && (copypropa_trace_on(minfo_) || jit_channel(CH_DEBUG)))
+      dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
   }
   return 0;
 }

@@ -1459,6 +1459,15 @@ class Privatization {
             if (opcodeKind(c->op) == OTHERS_OP_RET) c->local = renumber(c->local);
             break;
           case OPC_ELOAD: case OPC_ESTORE: c->operand2 = uint16_t(renumber(c->operand2)); break;
+          case OPC_SYNCENTER: case OPC_SYNCEXIT:
+            // An inlined callee's monitor: its save slot, and the local that
+            // holds an object lock.
+            c->operand2 = uint16_t(renumber(c->operand2));
+            if (opcodeKind(c->op) == SYNCENTER_OP_OBJECT) {
+              c->word[1] = uint32_t(renumber(int32_t(c->word[1])));
+              c->local = renumber(c->local);
+            }
+            break;
           default: break;
         }
       }

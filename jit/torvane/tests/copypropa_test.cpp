@@ -245,23 +245,99 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
   }
 }
 
+// The quadruples of one opcode left in the method.
+int countOf(const methodinformation& minfo, uint32_t opc) {
+  int n = 0;
+  for (int b = 1; b < minfo.n_bb - 1; ++b)
+    for (int k = 0; k < minfo.bb_table[b]->n_code; ++k) {
+      const codeattribute* c = minfo.bb_table[b]->code[k];
+      if (!(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == opc) ++n;
+    }
+  return n;
+}
+
 // A cast of a string constant to String cannot fail and goes.
 TEST_F(CopyPropaTest, DeadCodeDropsACastOfAStringConstant) {
   FrontEndRun run(method("deadString"));
   dfa_attr dfa{};
   ASSERT_NO_FATAL_FAILURE(propagateAndChain(run, dfa));
-  auto casts = [&] {
-    int n = 0;
-    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
-      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
-        const codeattribute* c = run.minfo.bb_table[b]->code[k];
-        if (!(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_CHECKCAST) ++n;
-      }
-    return n;
-  };
+  auto casts = [&] { return countOf(run.minfo, OPC_CHECKCAST); };
   ASSERT_EQ(casts(), 1) << run.listing(dir.file("before.txt"));
   EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0);
   EXPECT_EQ(casts(), 0) << run.listing(dir.file("after.txt"));
+}
+
+// Dead-code elimination's own cases, on the Propagation fixture's machine
+// (a suite of their own: the emulator's run of CopyPropaTest, which shares
+// one process with the listings that depend on where code lands, keeps
+// its allocations).
+class DeadCodeTest : public CopyPropaTest {};
+
+// Array-store checks that cannot fail go: a row made as the element type
+// of an array of arrays, an element of a String[] field stored into
+// either of two new String arrays, an element moved within an array that
+// two paths give. A row of another type stays, and so does a String
+// stored into either of two StringBuffer arrays (the field's element name
+// only begins the arrays'); the program still gives the Java runtime's
+// output, both refused stores among it.
+TEST_F(DeadCodeTest, TheStoreChecksThatCannotFailGo) {
+  EXPECT_EQ(useFixtureClass("StoreChecks"), readText(std::string(FRONTEND_EXPECTED_DIR) + "/StoreChecks.txt"));
+  struct Case {
+    const char* method;
+    int before, after;
+  };
+  const Case cases[] = {{"nested", 3, 0}, {"nestedWrong", 1, 1}, {"either", 1, 0}, {"eitherWrong", 1, 1}, {"shift", 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    dfa_attr dfa{};
+    ASSERT_NO_FATAL_FAILURE(propagateAndChain(run, dfa));
+    EXPECT_EQ(countOf(run.minfo, OPC_CLASSTYPECHECK), c.before) << run.listing(dir.file("before.txt"));
+    EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0);
+    EXPECT_EQ(countOf(run.minfo, OPC_CLASSTYPECHECK), c.after) << run.listing(dir.file("after.txt"));
+  }
+}
+
+// With the global debug file open the pass's header, its deletions and the
+// method after them go to the method's debug file at any debug level (the
+// deleted casts only with the dataflow trace on), and with the trace on as
+// well each still appears once.
+TEST_F(DeadCodeTest, DeletionsGoWhereverTheDebugFileIsOpen) {
+  FILE* const global = jit_channel(CH_DEBUG);
+  for (const bool traced : {false, true}) {
+    SCOPED_TRACE(traced ? "traced" : "debug file only");
+    FrontEndRun run(method("dead"));
+    dfa_attr dfa{};
+    ASSERT_NO_FATAL_FAILURE(propagateAndChain(run, dfa));
+    FILE* file = fopen(dir.file("debug.txt").c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    jit_debug_set_channel(CH_DEBUG, file);
+    run.minfo.channels[CH_DEBUG] = file;
+    if (traced) {
+      gDebug.level = 20;
+      gDebug.status |= DEBUG_STATUS_DFAO;
+    }
+    EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    jit_debug_set_channel(CH_DEBUG, global);
+    fclose(file);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    const std::string text = readText(dir.file("debug.txt"));
+    auto count = [&text](const std::string& what) {
+      int n = 0;
+      for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+      return n;
+    };
+    EXPECT_EQ(count("===== DEADCODE ELIMINATION =====\n"), 1) << text;
+    EXPECT_NE(text.find("===== DEADCODE ELIMINATION =====\nBB "), std::string::npos) << text;
+    // The casts' deletions stay with the dataflow trace.
+    EXPECT_EQ(count(" : DELETE CHECKCAST\n") > 0, traced) << text;
+    EXPECT_GT(count(" : DEADCODE\n"), 0);
+    EXPECT_EQ(count("sssss Codeattr with Quadruple"), 1) << text;
+    // The listing comes after the deletions.
+    EXPECT_LT(text.rfind(" : DEADCODE\n"), text.find("sssss Codeattr"));
+  }
 }
 
 // Class-variable propagation (no driver step runs it): a load of a field

@@ -8,6 +8,9 @@
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "jit/torvane/frontend/block_graph.h"
+#include "jit/torvane/frontend/inline_driver.h"
+#include "jit/torvane/optimiser/df_classflow.h"
+#include "jit/torvane/optimiser/df_privatize.h"
 #include "jit/torvane/optimiser/opt_privatize.h"
 #include "torvane_fixture.h"
 
@@ -99,6 +102,60 @@ TEST_F(PrivatizeTest, TheDataflowFormCachesFieldsBetweenKills) {
        {"countUp", "countUntil", "countWithCall", "countToFault", "lockedCount", "volatileCount", "alias", "statics"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("dfprivatize_") + name, cached(name));
+  }
+}
+
+// Locals added before the dataflow privatisation (an inlined synchronized
+// callee's lock and its monitor's save slot) move behind the fields' caches,
+// which take the first free numbers: the loads and stores of the lock and
+// the monitor's enter and exit alike, so the monitor still reads the lock.
+TEST_F(PrivatizeTest, TheCachesComeFirstAndInlinedMonitorsFollowTheirLocals) {
+  resetOptions();
+  parseCompileOpt(kDataflowPrivatizeOptions);
+  FrontEndRun run(method("countUp"));
+  ASSERT_EQ(run.run(), 0);
+  methodinformation& m = run.minfo;
+  update_maxstack_nlocals(&m, 0);
+  const int32_t first = m.nlocals;
+  dfa_attr dfa{};
+  dfa.room_size = 0x40000;
+  dfa.rooms[0] = wmem_alloc(m.wsid, dfa.room_size);
+  dfa.rooms[1] = wmem_alloc(m.wsid, dfa.room_size);
+  dfa.flags = DFA_BYTECODE_PHASE;
+  dfa.nlocals = first;
+  cf_main(&m, &dfa);
+  // The entry block stores the receiver into the lock local, enters and
+  // leaves the monitor: save slot first, lock first + 1.
+  bbattribute* entry = m.bb_table[1];
+  auto* code = static_cast<codeattribute**>(wmem_alloc(m.wsid, uint32_t(sizeof(codeattribute*) * (entry->n_code + 4))));
+  auto add = [&](int at, uint32_t op, int32_t local) {
+    codeattribute* c = new_cattr(&m);
+    c->op = op;
+    c->local = local;
+    code[at] = c;
+    return c;
+  };
+  add(0, OPC_ALOAD, 0);
+  add(1, OPC_ASTORE, first + 1);
+  codeattribute* monitors[2] = {add(2, OPC_SYNCENTER | SYNCENTER_OP_OBJECT << 16, first + 1),
+                                add(3, OPC_SYNCEXIT | SYNCENTER_OP_OBJECT << 16, first + 1)};
+  for (codeattribute* c : monitors) {
+    c->operand2 = uint16_t(first);
+    c->word[1] = uint32_t(first + 1);
+  }
+  for (int k = 0; k < entry->n_code; ++k) code[k + 4] = entry->code[k];
+  entry->code = code;
+  entry->n_code += 4;
+  m.n_code += 4;
+  EXPECT_EQ(privatize_fields(&m, &dfa), 0);
+  // The loop's three fields (limit, count, step) take the caches.
+  const int32_t caches = m.nlocals - (first + 2);
+  ASSERT_EQ(caches, 3) << fieldListing(m);
+  EXPECT_EQ(code[1]->local, first + 1 + caches);
+  for (const codeattribute* c : monitors) {
+    EXPECT_EQ(c->operand2, first + caches);
+    EXPECT_EQ(c->word[1], uint32_t(first + 1 + caches));
+    EXPECT_EQ(c->local, first + 1 + caches);
   }
 }
 

@@ -111,6 +111,7 @@ PROGRAMS = [
     ("torvane", "Selects", None),
     ("torvane", "Shrinking", None),
     ("torvane", "Specialize", None),
+    ("torvane", "StoreChecks", None),
     ("torvane", "Straightening", None),
     ("torvane", "SwapLoops", None),
     ("torvane", "Switches", None),
