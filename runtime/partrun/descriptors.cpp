@@ -246,8 +246,12 @@ std::int32_t TControlBase::validateAttributeValue(const char* name, unsigned cha
     valid = 1;
     return 0;
   }
-  IString upperName = upper(name);
-  const AttributeEntry* entry = findAttribute(upperName.c_str());
+  // Names come in capitals as a rule: only another one is copied.
+  const std::string_view given(name);
+  const bool capitals = std::none_of(given.begin(), given.end(),
+                                     [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+  const IString upperName = capitals ? IString() : upper(given);
+  const AttributeEntry* entry = findAttribute(capitals ? name : upperName.c_str());
   if (!entry) return 2;
   if (entry->type != type) return 28;
   if (!value) return 16;

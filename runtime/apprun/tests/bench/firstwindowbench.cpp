@@ -23,6 +23,7 @@
 
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/programoptions.h"
+#include "runtime/apprun/tests/bench/benchsupport.h"
 
 namespace fs = std::filesystem;
 
@@ -39,20 +40,6 @@ const plat::ProgramUsage kProgram{"firstwindowbench", kUsage};
 [[noreturn]] void fail(const std::string& what) {
   std::fprintf(stderr, "firstwindowbench: %s\n", what.c_str());
   std::exit(1);
-}
-
-// A whole number from `low` to `high` written in digits alone, else 0.
-long wholeNumber(const char* text, long low, long high) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  return *text >= '0' && *text <= '9' && *end == 0 && value >= low && value <= high ? value : 0;
-}
-
-// The machine's load over the last minute, as /proc/loadavg tells it.
-double load() {
-  double value = 0;
-  std::ifstream("/proc/loadavg") >> value;
-  return value;
 }
 
 // Runs the program in `folder` with `env` and waits for it; its output to
@@ -137,7 +124,7 @@ int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   for (int i = 1; i < argc; ++i)
     if (argv[i][0] == '-') return plat::unknownOption(kProgram, argv[i]);
-  const long runs = argc > 1 ? wholeNumber(argv[1], 1, 100) : 10;
+  const long runs = argc > 1 ? benchsupport::wholeNumber(argv[1], 1, 100) : 10;
   if (argc > 2 || !runs) return plat::badCommandLine(kProgram, "RUNS is a number from 1 to 100");
   testsupport::TempDir dir("firstwindowbench");
   const fs::path work = dir.path();
@@ -150,14 +137,15 @@ int main(int argc, char** argv) {
   const std::string programs[] = {"./GREET", FIRSTWINDOW_QT};
   const fs::path folders[] = {app, work};
   std::vector<double> seconds[2];
-  const double loadBefore = load();
+  const double loadBefore = benchsupport::load();
   // Round by round, both once, so that a change of load falls on both.
   for (long round = 0; round < runs; ++round)
     for (int p = 0; p < 2; ++p) seconds[p].push_back(firstWindow(programs[p], folders[p], work));
   const double best[] = {*std::min_element(seconds[0].begin(), seconds[0].end()),
                          *std::min_element(seconds[1].begin(), seconds[1].end())};
   const double middle[] = {median(seconds[0]), median(seconds[1])};
-  std::printf("first window, %ld interleaved runs, load %.1f to %.1f; milliseconds\n", runs, loadBefore, load());
+  std::printf("first window, %ld interleaved runs, load %.1f to %.1f; milliseconds\n", runs, loadBefore,
+              benchsupport::load());
   std::printf("%-34s %8s %8s\n", "", "best", "median");
   std::printf("%-34s %8.1f %8.1f\n", "apprunner, the sample's GREET", best[0] * 1e3, middle[0] * 1e3);
   std::printf("%-34s %8.1f %8.1f\n", "Qt program showing one window", best[1] * 1e3, middle[1] * 1e3);

@@ -19,6 +19,7 @@
 
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/programoptions.h"
+#include "runtime/apprun/tests/bench/benchsupport.h"
 #include "runtime/apprun/tests/rpgprogram.h"
 #include "runtime/odbcclasses/dbcon.h"
 #include "runtime/odbcclasses/dbenv.h"
@@ -77,25 +78,11 @@ double timed(const std::string& command) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The machine's load over the last minute, as /proc/loadavg tells it.
-double load() {
-  double value = 0;
-  std::ifstream("/proc/loadavg") >> value;
-  return value;
-}
-
 }  // namespace
-
-// A whole number from `low` to `high` written in digits alone, else 0.
-long wholeNumber(const char* text, long low, long high) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  return *text >= '0' && *text <= '9' && *end == 0 && value >= low && value <= high ? value : 0;
-}
 
 const char kUsage[] =
     "usage: odbcbench [ROWS 2 to 1000000] [RUNS 1 to 100]\n"
-    "Fetches ROWS rows (10000) of a SQLite table through a database part, bound to three parts\n"
+    "Fetches ROWS rows (50000) of a SQLite table through a database part, bound to three parts\n"
     "and unbound, and the same rows through isql, each beside the same query limited to one row,\n"
     "RUNS rounds (5); prints the best microseconds a row of each.\n"
     "exit status: 0 measured, 1 a fetch failed, 2 a bad command line\n";
@@ -105,8 +92,8 @@ int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   for (int i = 1; i < argc; ++i)
     if (argv[i][0] == '-') return plat::unknownOption(kProgram, argv[i]);
-  const long rows = argc > 1 ? wholeNumber(argv[1], 2, 1000000) : 10000;
-  const long runs = argc > 2 ? wholeNumber(argv[2], 1, 100) : 5;
+  const long rows = argc > 1 ? benchsupport::wholeNumber(argv[1], 2, 1000000) : 50000;
+  const long runs = argc > 2 ? benchsupport::wholeNumber(argv[2], 1, 100) : 5;
   if (argc > 3 || !rows || !runs) return plat::badCommandLine(kProgram, "the rows and runs are out of range");
   testsupport::TempDir dir("odbcbench");
   const fs::path work = dir.path();
@@ -154,14 +141,14 @@ int main(int argc, char** argv) {
   // Round by round, every run once, so that a change of the machine's load
   // falls on all of them alike.
   std::vector<double> seconds(commands.size(), 1e9);
-  const double loadBefore = load();
+  const double loadBefore = benchsupport::load();
   for (long round = 0; round < runs; ++round)
     for (std::size_t c = 0; c < commands.size(); ++c) seconds[c] = std::min(seconds[c], timed(commands[c]));
   const double perRow = 1e6 / static_cast<double>(rows - 1);
   const double bound = (seconds[0] - seconds[1]) * perRow, free = (seconds[2] - seconds[3]) * perRow,
                tool = std::max(seconds[4] - seconds[5], 1e-9) * perRow;
   std::printf("rows %ld, best of %ld interleaved runs, load %.1f to %.1f; microseconds a row\n", rows, runs,
-              loadBefore, load());
+              loadBefore, benchsupport::load());
   std::printf("  bound to three parts  %8.2f\n  unbound               %8.2f\n  isql                  %8.2f\n", bound,
               free, tool);
   std::printf("  bound / isql          %8.2f\n  unbound / isql        %8.2f\n", bound / tool, free / tool);
