@@ -1,12 +1,24 @@
 #include "runtime/odbcclasses/dbobject.h"
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "runtime/odbcclasses/odbcapi.h"
 
 int ODBCLoader::_RefCount = 0;
 IDynamicLinkLibrary* ODBCLoader::_POdbcDll = nullptr;
+
+namespace {
+
+// The entries of the loaded library found so far, by name.
+std::map<std::string, void*, std::less<>>& foundEntries() {
+  static std::map<std::string, void*, std::less<>> entries;
+  return entries;
+}
+
+}  // namespace
 
 ODBCException::ODBCException(const char* text, const IExceptionLocation& location)
     : IException(text, 0, IException::recoverable), _location(location) {}
@@ -26,6 +38,7 @@ void ODBCLoader::IncRefCount() {
 
 void ODBCLoader::DecRefCount() {
   if (--_RefCount == 0 && _POdbcDll) {
+    foundEntries().clear();
     delete _POdbcDll;
     _POdbcDll = nullptr;
   }
@@ -36,6 +49,15 @@ IDynamicLinkLibrary& ODBCLoader::OdbcDll() {
     IExceptionThrow(IAssertionFailure("ODBC Dll not loaded!"),
                     IExceptionLocation("dbobject.cpp", "ODBCLoader::OdbcDll()", __LINE__));
   return *_POdbcDll;
+}
+
+void* ODBCLoader::entry(const char* name) {
+  IDynamicLinkLibrary& library = OdbcDll();
+  auto& entries = foundEntries();
+  if (const auto found = entries.find(std::string_view(name)); found != entries.end()) return found->second;
+  void* address = reinterpret_cast<void*>(library.procAddress(name));
+  entries.emplace(name, address);
+  return address;
 }
 
 ODBCObject::ODBCObject(ODBCHandle::HandleType type) : _handle(type) { ODBCLoader::IncRefCount(); }
@@ -51,15 +73,15 @@ ODBCObject::~ODBCObject() noexcept(false) {
 }
 
 void checkException(const char* text, unsigned long returnCode, ODBCHandle handle, IExceptionLocation location) {
+  const long code = static_cast<long>(returnCode);
+  if (code == odbc::kSuccess) return;
   std::string message = text ? text : "";
   message += "\nFile:  " + std::string(location.fileName()) + "\n";
   message += "\nFunction:  " + std::string(location.functionName()) + "\n";
   message += "\nLine number:  " + std::to_string(location.lineNumber()) + "\n";
-  const long code = static_cast<long>(returnCode);
   if (code == -2) message = "Invalid handle";
   else if (code == -1) message = "Error.";
   else if (code == 1) message = "Success with info.";
-  if (code == odbc::kSuccess) return;
 
   const auto getDiagRec = odbc::entry<odbc::GetDiagRecFn>("SQLGetDiagRec");
   for (odbc::SQLSMALLINT record = 1; record > 0; ++record) {

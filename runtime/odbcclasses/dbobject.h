@@ -32,6 +32,9 @@ public:
   static void DecRefCount();
   // The loaded library; IAssertionFailure "ODBC Dll not loaded!" when none is.
   static IDynamicLinkLibrary& OdbcDll();
+  // The address of the loaded library's entry `name`, looked up once a load
+  // (a fetch calls one for every row); the library's error when it lacks it.
+  static void* entry(const char* name);
 
   static int _RefCount;
   static IDynamicLinkLibrary* _POdbcDll;

@@ -1,6 +1,6 @@
 // The ODBC 3 call-level interface as this library calls it: the driver
 // manager's types on this platform (64-bit lengths) and each function looked
-// up by its name in the loaded driver manager at the moment of the call.
+// up by its name in the loaded driver manager, once a load.
 #pragma once
 #include <cstdint>
 
@@ -45,7 +45,7 @@ static_assert(sizeof(TimestampStruct) == 16);
 // The entry `name` of the driver manager, as a function of type F.
 template <class F>
 F entry(const char* name) {
-  return reinterpret_cast<F>(ODBCLoader::OdbcDll().procAddress(name));
+  return reinterpret_cast<F>(ODBCLoader::entry(name));
 }
 
 using AllocHandleFn = SQLRETURN (*)(SQLSMALLINT, SQLHANDLE, SQLHANDLE*);

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "gui/controlkit/parttypes.h"
 #include "runtime/partrun/composite/calendarpart.h"
@@ -93,6 +95,24 @@ const NumberRule kNumberRules[] = {
     {"SHOWRECTS SHOWTEXTS MTHARROWS DAYBOXES COMBOBOXES DATERECT ADVANCE HIGHLIGHT HIGHLTPTS",
      [](std::int32_t v) { return v == 0 || v == 1; }},
 };
+
+// The number rule of each name: the first row naming it. Looked up at
+// every set of a number, so indexed once.
+const NumberRule* numberRuleOf(std::string_view name) {
+  static const std::unordered_map<std::string_view, const NumberRule*> rules = [] {
+    std::unordered_map<std::string_view, const NumberRule*> byName;
+    for (const NumberRule& rule : kNumberRules)
+      for (std::size_t start = 0; start < rule.names.size();) {
+        std::size_t end = rule.names.find(' ', start);
+        if (end == std::string_view::npos) end = rule.names.size();
+        byName.emplace(rule.names.substr(start, end - start), &rule);
+        start = end + 1;
+      }
+    return byName;
+  }();
+  const auto found = rules.find(name);
+  return found == rules.end() ? nullptr : found->second;
+}
 
 IString stripped(const IString& text) {
   std::string s = text.str();
@@ -214,9 +234,8 @@ std::int32_t TControlBase::valueRules(const char* name, unsigned char type, cons
   }
   std::int32_t number = 0;
   std::memcpy(&number, value, sizeof number);
-  for (const NumberRule& rule : kNumberRules)
-    if (listed(rule.names, name)) return rule.allows(number) ? 1 : 0;
-  return 1;
+  const NumberRule* rule = numberRuleOf(name);
+  return !rule || rule->allows(number) ? 1 : 0;
 }
 
 std::int32_t TControlBase::validateAttributeValue(const char* name, unsigned char type, const void* value,
@@ -227,8 +246,12 @@ std::int32_t TControlBase::validateAttributeValue(const char* name, unsigned cha
     valid = 1;
     return 0;
   }
-  IString upperName = upper(name);
-  const AttributeEntry* entry = findAttribute(upperName.c_str());
+  // Names come in capitals as a rule: only another one is copied.
+  const std::string_view given(name);
+  const bool capitals = std::none_of(given.begin(), given.end(),
+                                     [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+  const IString upperName = capitals ? IString() : upper(given);
+  const AttributeEntry* entry = findAttribute(capitals ? name : upperName.c_str());
   if (!entry) return 2;
   if (entry->type != type) return 28;
   if (!value) return 16;

@@ -393,13 +393,16 @@ void play(const std::string& line) {
 }
 
 // The component's own files where the run time looks for them, noted once
-// it is open (a subroutine may close it before the shot).
+// it is open (a subroutine may close it before the shot), for a run with a
+// shot.
 std::vector<std::filesystem::path> componentFiles;
 
-void noteComponent() {
+void noteComponent(bool withFiles) {
   const auto* opened = static_cast<apprun::Component*>(component);
   componentName = opened->name();
   componentQualifier = opened->qualifier();
+  // Only a shot asks for the files (each found by a look through folders).
+  if (!withFiles) return;
   const auto& folders = opened->folders();
   std::vector<std::string> names = {apprun::kRegistrationTable, opened->definitions().messageFile};
   for (const char* kind : {".DUV", ".act", ".txm", ".HLP"}) names.push_back(opened->name() + kind);
@@ -534,7 +537,7 @@ int main(int argc, char** argv) {
   if (!shotFile.empty()) qApp->installEventFilter(&closeWatch);
   if (check("VuvRtOpenComponent",
             VuvRtOpenComponent(nullptr, "APPLICATION_START", "APPLICATION_START", &component, nullptr, 0))) {
-    noteComponent();
+    noteComponent(!shotFile.empty());
     const bool refused = shotRefused(shotFile, events);
     if (refused) {
       std::int32_t closesCaller = 0;

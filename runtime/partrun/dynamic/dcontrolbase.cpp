@@ -227,8 +227,9 @@ std::int32_t DControlBase::checkSetAccess(const char* name, VUV_ATTR_TYPE* type,
   if (access != 2 && access != 3) return 38;
   if (!type || *type != declared) return 28;
   // A link row the type serves itself: a link text names a window and a part.
+  // Only a type that serves link rows can have found a name its table lacks.
   unsigned char inTable = 0, tableType = 0;
-  if (descriptor_ && descriptor_->queryAttributeInfo(name, inTable, tableType) == 2) {
+  if (servesLinkRows() && descriptor_ && descriptor_->queryAttributeInfo(name, inTable, tableType) == 2) {
     auto* rules = dynamic_cast<TControlBase*>(descriptor_);
     const bool text = declared == controlkit::VUV_STRING && value;
     return text && rules && rules->isValidLinkText(stringAt(value).c_str()) == 0 ? 39 : 0;

@@ -22,6 +22,7 @@
 
 #include "platform/testsupport/scriptrun.h"
 #include "platform/win/programoptions.h"
+#include "runtime/apprun/tests/bench/benchsupport.h"
 #include "runtime/apprun/tests/rpgprogram.h"
 
 namespace fs = std::filesystem;
@@ -139,13 +140,6 @@ Measure best(long runs, const testsupport::FreshAccount& account, const fs::path
   return b;
 }
 
-// A whole number from `low` to `high` written in digits alone, else 0.
-long wholeNumber(const char* text, long low, long high) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  return *text >= '0' && *text <= '9' && *end == 0 && value >= low && value <= high ? value : 0;
-}
-
 // The growth from `small` to `large` over the run of one.
 double ratio(double one, double small, double large) { return (large - one) / std::max(small - one, 1e-9); }
 
@@ -163,7 +157,7 @@ int main(int argc, char** argv) {
   if (const int rc = plat::standardOptions(argc, argv, kProgram); rc >= 0) return rc;
   for (int i = 1; i < argc; ++i)
     if (argv[i][0] == '-') return plat::unknownOption(kProgram, argv[i]);
-  const long runs = argc > 1 ? wholeNumber(argv[1], 1, 20) : 3;
+  const long runs = argc > 1 ? benchsupport::wholeNumber(argv[1], 1, 20) : 3;
   if (argc > 2 || !runs) return plat::badCommandLine(kProgram, "RUNS is a number from 1 to 20, alone");
   const fs::path stage(STAGE_DIR);
   const testsupport::FreshAccount account("growthbench");
