@@ -39,6 +39,8 @@ void CommonDetailsViewPage::listNode(AnynodeContainer& outlineObject) {
 }
 
 void CommonDetailsViewPage::finishFilling() {
+  // The page window's help is the one its concrete page chose.
+  setHelpId(pageHelpId);
   busy = 0;
   cnr.setRefreshOn(true);
   fitAllColumnsNow();

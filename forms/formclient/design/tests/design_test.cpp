@@ -2031,6 +2031,72 @@ TEST_F(DesignPageTest, CentringPlacesTheFieldsInTheMiddleOfEachDisplaySize) {
   reloadWritten(written, kDisplay);
 }
 
+// Select All takes every visible field, constant and help area; a window's
+// border is left out (deleting a window cannot be undone).
+TEST_F(DesignPageTest, SelectAllTakesTheHelpAreasButNoWindow) {
+  Settings::setShowHelpAreas(1);
+  const struct {
+    const char* corpus;
+    const char* records;
+    DesignGraphic::Kind frame;
+  } cases[] = {{"dspf/WHSMAP.dds", "MAPSCR", DesignGraphic::helpArea},
+               {"dspf/CONFIRM.dds", "CNFEXIT", DesignGraphic::windowBorder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.corpus);
+    this->page.reset();
+    model.reset();
+    DesignPage& p = show(c.corpus, kDisplay, c.records);
+    size_t texts = 0, frames = 0;
+    for (const auto& g : area().graphics()) {
+      texts += g->visible && g->isSelectable() ? 1 : 0;
+      frames += g->visible && g->kind == c.frame ? 1 : 0;
+    }
+    ASSERT_GT(frames, 0u);
+    EXPECT_TRUE(p.commandToExecute(4216));
+    size_t selectedTexts = 0, selectedFrames = 0;
+    for (const DesignGraphic* g : area().selection().graphics()) {
+      selectedTexts += g->isSelectable() ? 1 : 0;
+      selectedFrames += g->kind == c.frame ? 1 : 0;
+    }
+    EXPECT_EQ(selectedTexts, texts);
+    EXPECT_EQ(selectedFrames, c.frame == DesignGraphic::helpArea ? frames : 0u);
+  }
+  Settings::setShowHelpAreas(0);
+}
+
+// Fields moved together are checked where they go, not against one
+// another's old places: two fields of one row moved down in the size shown
+// keep their order on both sizes, and a move onto a field left behind is
+// still an overlap (allowed) while a move past it on one size only is not.
+TEST_F(DesignPageTest, FieldsMovedTogetherAreNotCheckedAgainstEachOther) {
+  Settings::setMoveInCurrentDisplaySizeOnly(1);
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R MAIN\n"
+           "     A                                  5  2'Name'\n"
+           "     A            CUSNAM        10A  O  5 20\n"
+           "     A            CUSCTY        10A  O 12 20\n",
+           kDisplay);
+  showLoaded(kDisplay, "MAIN");
+  FieldNode cusnam(field("MAIN", "CUSNAM"));
+  auto* label = static_cast<ND_Field*>(area().graphicAt(5, 2)->item);
+  area().selectAtPoint(5, 2, 0);
+  area().selectAtPoint(5, 20, 1);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
+  EXPECT_EQ(area().moveSelection(2, 0), 1);
+  EXPECT_EQ(FieldNode(label).row(0), 7u);
+  EXPECT_EQ(cusnam.row(0), 7u);
+  EXPECT_EQ(cusnam.row(1), 5u);
+  // The marks that kept them out of each other's checks are gone.
+  EXPECT_EQ(label->layoutFlags & FLF_VFY_SKIP, 0);
+  EXPECT_EQ(field("MAIN", "CUSNAM")->layoutFlags & FLF_VFY_SKIP, 0);
+  // Alone, the label past CUSCTY on 24 x 80 only would change the order.
+  area().selectAtPoint(7, 2, 0);
+  EXPECT_EQ(area().moveSelection(6, 0), 0);
+  EXPECT_EQ(FieldNode(label).row(0), 7u);
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
+  reloadWritten(source(), kDisplay);
+}
+
 // A printed field's HIGHLIGHT and UNDERLINE are drawn, and the tool bar's
 // buttons show them; a condition that does not hold draws neither.
 TEST_F(DesignPageTest, APrintedFieldShowsItsHighlightAndUnderline) {
