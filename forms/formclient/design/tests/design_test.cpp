@@ -759,6 +759,35 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// The usage buttons: a field of blank usage shows output latched; a
+// continued-entry field made output and then input again gets its CNTFLD
+// back.
+TEST_F(DesignPageTest, TheToolBarsUsageButtonsKeepAContinuedFieldsCntfld) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
+  DesignToolBar& bar = p.toolBar();
+  ND_Field* ntext = field("NOTEPAD", "NTEXT");  // 300A B 6 5 CNTFLD(060)
+  FieldNode notes(ntext);
+  const auto cntfld = [&] { return notes.findKeyword(TK_CNTFLD) != nullptr; };
+  ASSERT_TRUE(cntfld());
+  ASSERT_EQ(area().selectAtPoint(6, 5, 0), 1);
+  EXPECT_TRUE(bar.button(DesignToolBar::bothButton)->isLatched());
+  bar.button(DesignToolBar::outputButton)->click();
+  pump();
+  EXPECT_EQ(notes.fieldUsage(), 'O');
+  EXPECT_FALSE(cntfld());
+  area().selectAtPoint(6, 5, 0);
+  bar.button(DesignToolBar::inputButton)->click();
+  pump();
+  EXPECT_EQ(notes.fieldUsage(), 'I');
+  EXPECT_TRUE(cntfld());
+  // Blank usage is output.
+  ntext->fieldUse = ' ';
+  area().selectAtPoint(6, 5, 0);
+  EXPECT_TRUE(bar.button(DesignToolBar::outputButton)->isLatched());
+  EXPECT_FALSE(bar.button(DesignToolBar::inputButton)->isLatched());
+}
+
 // The type buttons give the selected named field their data type (the
 // latched one changes nothing); decimals typed for a character field are
 // not taken.
@@ -5747,6 +5776,24 @@ TEST_F(DesignPageTest, TheMouseModifiersToggleAddAndCopy) {
   EXPECT_EQ(area().mode(), DesignArea::onEdge);
   area().sendEvent(IMessageId::mouseMove, 0, atPixel(edge + 4, middle));
   EXPECT_EQ(area().mode(), DesignArea::idle) << "4 pixels away is off the edge";
+}
+
+// A palette tool pressed while it is the current one is applied at the
+// caret: the help-area tool pressed twice makes a help area there.
+TEST_F(DesignPageTest, TheCurrentPaletteToolPressedAgainIsAppliedAtTheCaret) {
+  Settings::setShowHelpAreas(1);
+  Settings::setPaletteOn(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  area().moveCaret(12, 30);
+  p.palette().button(3127)->click();
+  pump();
+  EXPECT_EQ(p.palette().currentTool(), 3127u);
+  EXPECT_EQ(source().find("HLPARA(12 30"), std::string::npos) << source();
+  p.palette().button(3127)->click();
+  pump();
+  EXPECT_NE(source().find("HLPARA(12 30 12 39)"), std::string::npos) << source();
+  EXPECT_EQ(p.palette().currentTool(), DesignPalette::selectionTool);
+  Settings::setShowHelpAreas(0);
 }
 
 // A palette tool's press, of either button, makes its object and places
