@@ -682,6 +682,8 @@ int DesignArea::alignSelected(Align kind) {
     std::vector<Shift> moves;
     for (size_t i = 0; i < fields.size(); ++i) {
       const int here = shifts[0][i];
+      // A field in place in the size shown moves in no size.
+      if (!here) continue;
       Shift m{fields[i], kind == alignRow ? here : 0, kind == alignRow ? 0 : here};
       if (sizes.size() > 1) {
         m.ownOther = true;

@@ -2093,6 +2093,33 @@ TEST_F(DesignPageTest, SelectAllTakesTheHelpAreasButNoWindow) {
   Settings::setShowHelpAreas(0);
 }
 
+// A field already in line in the size shown is not moved in the other
+// size either; a field out of line moves in both.
+TEST_F(DesignPageTest, AlignmentLeavesAFieldInLineInTheSizeShownAlone) {
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R MAIN\n"
+           "     A            FIRST         10A  O  3 10\n"
+           "     A  *DS4                            3 20\n"
+           "     A            SECOND        10A  O  4 10\n"
+           "     A  *DS4                            4 30\n"
+           "     A            THIRD         10A  O  5 14\n"
+           "     A  *DS4                            5 40\n",
+           kDisplay);
+  showLoaded(kDisplay, "MAIN");
+  area().selectAtPoint(3, 10, 0);
+  area().selectAtPoint(4, 10, 1);
+  area().selectAtPoint(5, 14, 1);
+  ASSERT_EQ(area().selection().graphics().size(), 3u);
+  EXPECT_EQ(area().alignSelected(DesignArea::alignLeft), 1);
+  FieldNode second(field("MAIN", "SECOND")), third(field("MAIN", "THIRD"));
+  EXPECT_EQ(second.column(0), 10u);
+  EXPECT_EQ(second.column(1), 30u);
+  EXPECT_EQ(third.column(0), 10u);
+  EXPECT_EQ(third.column(1), 20u);
+  reloadWritten(source(), kDisplay);
+}
+
 // Fields moved together are checked where they go, not against one
 // another's old places: two fields of one row moved down in the size shown
 // keep their order on both sizes, and a move onto a field left behind is
