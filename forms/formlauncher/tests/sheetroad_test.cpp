@@ -273,4 +273,22 @@ TEST(PropertiesRoad, APrintedPositionOpensOnItsOwnPage) {
   EXPECT_NE(opened.saved.find("POSITION(3 2.25)"), std::string::npos) << opened.saved << opened.run.out;
 }
 
+// A comparison inserted from the keyword list, its operator chosen before
+// its value is typed: both are written.
+TEST(PropertiesRoad, ANewComparisonKeepsTheOperatorChosenFirst) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            DISCNT         4Y 2B  9 22\n";
+  const Opened opened = openDesigner(
+      "sheet-comp", "CMN.dds", source,
+      "expect CMN.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 200\n"
+      "key Down\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\nclick Keyword list\nwait 300\n"
+      "click COMP\nclick Insert\nwait 500\nclick Details\nwait 300\nclick COMP\nkey F4\nexpect Keyword properties\n"
+      "wait 500\nkey Tab\nwait 200\nclick Not equal\nwait 200\nkey Tab\ntype 25.00\nkey Tab\nwait 300\n"
+      "click DISCNT\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("COMP(NE 25.00)"), std::string::npos) << opened.saved << opened.run.out;
+}
+
 }  // namespace
