@@ -5805,6 +5805,29 @@ TEST_F(DesignPageTest, TheMouseModifiersToggleAddAndCopy) {
   EXPECT_EQ(area().mode(), DesignArea::idle) << "4 pixels away is off the edge";
 }
 
+// A copy starts only from a field or a help area: with a window's border
+// first the selection copies nothing and tells nothing.
+TEST_F(DesignPageTest, ACopyFromAWindowsBorderCopiesNothingQuietly) {
+  DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFEXIT");
+  const DesignGraphic* border = nullptr;
+  const DesignGraphic* text = nullptr;
+  for (const auto& g : area().graphics()) {
+    if (g->kind == DesignGraphic::windowBorder && !border) border = g.get();
+    if (g->isSelectable() && !text) text = g.get();
+  }
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(text, nullptr);
+  const int textRow = text->row, textCol = text->col;
+  ASSERT_EQ(area().selectAtPoint(border->row, border->col, 0), 1);
+  ASSERT_EQ(area().selection().current()->kind, DesignGraphic::windowBorder);
+  area().selectAtPoint(textRow, textCol, 1);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
+  CommonView::displayFrameMessage(IString("-"));
+  EXPECT_EQ(p.copy(0), 0);
+  EXPECT_FALSE(shown(DesignPage::kMsgOnlyHelpCopied));
+  EXPECT_FALSE(shown(DesignPage::kMsgOnlyFieldsCopied));
+}
+
 // A palette tool pressed while it is the current one is applied at the
 // caret: the help-area tool pressed twice makes a help area there.
 TEST_F(DesignPageTest, TheCurrentPaletteToolPressedAgainIsAppliedAtTheCaret) {
