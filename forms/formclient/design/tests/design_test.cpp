@@ -3311,6 +3311,36 @@ TEST_F(DesignPageTest, APullDownSubfileOpensWithAPageOfItsRecords) {
   picture(*frame, "pulldown-subfile.png");
 }
 
+// A pull-down is as tall as its selection field's choices stand: four
+// choices in two columns take two rows.
+TEST_F(DesignPageTest, APullDownTakesTheRowsItsChoicesStandIn) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R BAR                       MNUBAR\n"
+      "     A            BARCHC         2Y 0B  1  2\n"
+      "     A                                      MNUBARCHC(1 PULL '>File')\n"
+      "     A          R PULL                      PULLDOWN\n"
+      "     A            PICK           2Y 0B  1  2SNGCHCFLD((*NUMCOL 2))\n"
+      "     A                                      CHOICE(1 'One')\n"
+      "     A                                      CHOICE(2 'Two')\n"
+      "     A                                      CHOICE(3 'Three')\n"
+      "     A                                      CHOICE(4 'Four')\n",
+      kDisplay);
+  Settings::setShowActivePulldownOnly(0);
+  showLoaded(kDisplay, "BAR PULL");
+  DesignModel::setCurrentRecord(record("PULL"));
+  area().layout();
+  const DesignGraphic* border = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::windowBorder && g->record == record("PULL")) border = g.get();
+  ASSERT_NE(border, nullptr);
+  short rows = 0, width = 0;
+  CalcChcFldDim(record("PULL"), field("PULL", "PICK")->fieldKeywords, 0, &rows, &width);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(border->height, rows + 2);
+  EXPECT_GE(border->length, 1 + width + 2);
+}
+
 // Delete and Backspace outside a running entry take a character from the
 // field under the caret at once; the last character takes the field with it
 // (one undo step), unless the field is locked.
@@ -4278,13 +4308,14 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
     return std::nullopt;
   };
   // PULFILE: four choices of at most 7 characters ("Open..."), the choice
-  // field at 1,1: 4 rows of 10 columns inside the border.
+  // field at 1,1: 4 rows of 12 columns inside the border (the choice
+  // number with its dot, the selection column and a blank, the text).
   const auto file = borderOf("PULFILE");
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(file->row, 2);
   EXPECT_EQ(file->col, 1);
   EXPECT_EQ(file->height, 4 + 2);
-  EXPECT_EQ(file->length, 10 + 4);
+  EXPECT_EQ(file->length, 12 + 4);
   const auto edit = borderOf("PULEDIT");
   ASSERT_TRUE(edit.has_value());
   EXPECT_EQ(edit->height, 3 + 2);
