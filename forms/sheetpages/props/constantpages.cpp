@@ -101,6 +101,16 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
   showText();
 }
 
+void TextConstantPage::connectFlyOverHelp() {
+  ConstantFieldPage::connectFlyOverHelp();
+  // As the kit's widgets: the text of the id, in the tip and the
+  // information area alike.
+  IFlyOverHelpHandler& handler = flyOverHelp().handler();
+  handler.setHelpText(text.handle(), kTextFlyOver, kTextFlyOver);
+  const unsigned long texts[] = {kTextFlyOver, kHexFlyOver, kGraphicFlyOver};
+  for (int i = 0; i < 3; ++i) handler.setHelpText(kinds[i]->handle(), texts[i], texts[i]);
+}
+
 unsigned long TextConstantPage::maxTextLength(bool printer, unsigned short primaryDisplaySize) {
   if (printer) return 32752;
   // The whole screen of the primary display size: 27 by 132 or 24 by 80.
