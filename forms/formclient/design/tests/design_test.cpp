@@ -2553,6 +2553,13 @@ TEST_F(DesignPageTest, TheViewPortScrollsALargeDisplayAndTheRulersFollow) {
   area().moveCaret(1, 1);
   pump();
   EXPECT_EQ(p.viewPort().viewRectangle().minX(), 0);
+  // The row ruler marks one cell, at its left edge: the second digit's
+  // cell keeps its ground.
+  picture(*p.rulers()->rows(), "rows_ruler_marked.png");
+  const QImage rowRuler(QString::fromStdString((dir.path() / "rows_ruler_marked.png").string()));
+  ASSERT_FALSE(rowRuler.isNull());
+  EXPECT_EQ(rowRuler.pixelColor(1, 1), QColor(Qt::black));
+  EXPECT_NE(rowRuler.pixelColor(13 + 1, 1), QColor(Qt::black));
 }
 
 }  // namespace
