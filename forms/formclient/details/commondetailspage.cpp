@@ -175,7 +175,7 @@ int CommonDetailsViewPage::update(MNotifier::ChangeId id, MNotifier::MNotificati
       const std::string name = listedNode->name().str();
       for (size_t at = title.find("%1"); at != std::string::npos; at = title.find("%1", at + name.size()))
         title.replace(at, 2, name);
-      cnr.setTitle(IString(title));
+      setContainerTitle(IString(title));
       fitColumn(0);
       return 1;
     }
