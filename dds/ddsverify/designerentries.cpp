@@ -144,7 +144,15 @@ PLAT_EXPORT int lumoKeywordValueFacts(unsigned token, unsigned valueToken, LUMOK
 }
 
 PLAT_EXPORT const char* lumoValueName(unsigned keywordToken, unsigned valueToken) {
-  return KeywordValueName(keywordToken, static_cast<int>(valueToken));
+  if (const char* name = KeywordValueName(keywordToken, static_cast<int>(valueToken))) return name;
+  // A selection field's layout groups ((*NUMCOL 2), (*GUTTER 3)) are the
+  // values of the keyword's second list.
+  if (keywordToken == TK_SNGCHCFLD || keywordToken == TK_MLTCHCFLD || keywordToken == TK_PSHBTNFLD) {
+    const keyword_table* entry = KeywordEntryOfToken(keywordToken);
+    if (const par_table* v = entry ? ValueEntryOfToken(ParListAfter(entry->parms, 1), static_cast<int>(valueToken)) : nullptr)
+      return v->name;
+  }
+  return nullptr;
 }
 
 PLAT_EXPORT int lumoPastedKWDVerifier(const char* designName, ND_File* file, ND_Keyword* keyword,

@@ -211,6 +211,8 @@ ExportDialog::ExportDialog(unsigned long id, IWindow* parent, IWindow* owner, co
     : IFrameWindow(id, parent, owner, rect, style, IString(title ? title : "")), settings_(IString()) {
   // Without a current export style the default style is edited.
   if (settings_.styleName().str().empty()) settings_.setStyleName(ExportSettings::defaultStyle());
+  // The designer's font, in which the controls' widths are reckoned.
+  setFont(CommonView::defaultFont());
   c_ = std::make_unique<Controls>(this);
   ICommandHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
@@ -516,6 +518,8 @@ bool ExportDialog::command(ICommandEvent& event) {
                          static_cast<IWindow*>(&c.ignoreErrors)})
         w->enable(true);
       c_->styleList.setFocus();
+      // What the user types replaces the new style's name.
+      IEntryField(c_->styleList).selectRange(0, c_->styleList.text().length());
       newStylePending_ = 1;
       return true;
     }
@@ -531,6 +535,11 @@ bool ExportDialog::systemCommand(ICommandEvent& event) {
   // The system menu's close: as the close button.
   if (event.commandId() == 0xF060) return closeWithoutExport();
   return false;
+}
+
+bool ExportDialog::defaultProcessing(IEvent& event) {
+  if (event.eventId() == IMessageId::close) return closeWithoutExport();
+  return IFrameWindow::defaultProcessing(event);
 }
 
 // --- the entry ---------------------------------------------------------------------

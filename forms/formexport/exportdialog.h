@@ -80,6 +80,8 @@ public:
 protected:
   bool command(ICommandEvent& event) override;
   bool systemCommand(ICommandEvent& event) override;
+  // The title bar's close: as the close button.
+  bool defaultProcessing(IEvent& event) override;
   bool selected(IControlEvent& event) override;
   bool lostFocus(IControlEvent& event) override;
   bool edit(IControlEvent& event) override;

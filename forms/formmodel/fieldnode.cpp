@@ -373,10 +373,7 @@ unsigned FieldNode::column(unsigned size) { return static_cast<unsigned>(field()
 
 int FieldNode::relativeRow() {
   ND_Record* r = parentRecord();
-  if (!r || FileRecordKind(designFile()) != DDS_PRTF) return 0;
-  for (ND_Field* f = r->recFields; f; f = f->next)
-    if (f->row[0] < 1) return 1;
-  return 0;
+  return r && FileRecordKind(designFile()) == DDS_PRTF ? RecSpacedRelatively(r) : 0;
 }
 
 unsigned FieldNode::initialRow(unsigned short size) {

@@ -76,6 +76,9 @@ PLAT_EXPORT void FreeMemBlock(ND_File* file, void* block);
 
 /* Records. */
 PLAT_EXPORT unsigned char QryRecType(ND_Record* record);
+/* 1 when the record's lines are spaced relatively: it skips or spaces
+ * (SKIPB, SKIPA, SPACEB, SPACEA) or its first field has no line of its own. */
+PLAT_EXPORT int RecSpacedRelatively(ND_Record* record);
 PLAT_TEST_EXPORT int QryRecDel(ND_Record* record);
 
 

@@ -91,6 +91,13 @@ unsigned short QryNodeLock(void* node) {
 
 unsigned char QryRecType(ND_Record* record) { return record ? record->recType : 0; }
 
+int RecSpacedRelatively(ND_Record* record) {
+  if (!record) return 0;
+  if (record->recSkipBefore || record->recSkipAfter || record->recSpaceBefore || record->recSpaceAfter) return 1;
+  ND_Field* first = static_cast<ND_Field*>(QryFirst(record, NT_FIELD));
+  return first && first->row[0] < -1 ? 1 : 0;
+}
+
 int QryRecDel(ND_Record* record) { return record && (record->nodeFlags & ND_DROPPED) ? 1 : 0; }
 
 }  // extern "C"

@@ -71,6 +71,16 @@ bool DString::holdsDoubleByte() const {
   return false;
 }
 
+bool DString::isPureDoubleByte() const {
+  std::string text = *this;
+  if (!text.empty() && text.front() == shiftOut) text.erase(0, 1);
+  if (!text.empty() && text.back() == shiftIn) text.pop_back();
+  if (text.empty() || text.size() % 2) return false;
+  for (std::size_t i = 0; i < text.size(); i += 2)
+    if (!isLeadByte(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
 DString& DString::addShiftOutInChar(unsigned long limit) {
   if (!holdsDoubleByte()) return *this;
   const std::string in = *this;

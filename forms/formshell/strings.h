@@ -44,6 +44,9 @@ public:
   DString& removeShiftOutInChar();
   // True when the text holds a double-byte character.
   bool holdsDoubleByte() const;
+  // True when the text, its shift markers at the ends aside, is double-byte
+  // characters only (at least one).
+  bool isPureDoubleByte() const;
 };
 
 // A host message identifier.

@@ -102,6 +102,46 @@ void keepListingName(ND_File* file, const std::string& name) {
 
 }  // namespace
 
+namespace {
+
+// A value of POSITION as its page writes it: a number (digits and a decimal
+// point only), else the name of the field that holds it.
+constexpr par_type kPositionNumber = static_cast<par_type>(89), kPositionField = static_cast<par_type>(33);
+
+bool plainValue(const ND_Parm* p) {
+  return p && p->parmValue.text && p->parmTextLength > 0 && !p->subParms && !(p->nodeFlags & ND_IN_ERROR);
+}
+
+// The compiler keeps a printer POSITION as an unknown keyword (its name as
+// the first parameter, the values as written after it). The design gives it
+// back its own keyword, so that its page edits it, when it holds exactly
+// the two plain values the page edits; any other form stays as it is.
+void takeBackPosition(ND_File* file, ND_Keyword* k) {
+  ND_Parm* name = k->firstParm;
+  if (k->token != TK_PRTF_UNKNOWN || !plainValue(name) || std::strcmp(name->parmValue.text, "POSITION") != 0) return;
+  ND_Parm* down = name->next;
+  ND_Parm* across = down ? down->next : nullptr;
+  if (!plainValue(down) || !plainValue(across) || across->next) return;
+  for (ND_Parm* p : {down, across}) {
+    const std::string text(p->parmValue.text, p->parmTextLength);
+    p->parmType = text.find_first_not_of("0123456789.") == std::string::npos ? kPositionNumber : kPositionField;
+  }
+  k->firstParm = down;
+  if (down->prev == name) down->prev = nullptr;
+  name->next = name->prev = nullptr;
+  CH_Dlt(file, name, nullptr, 1);
+  k->token = TK_PRTF_POSITION;
+}
+
+void takeBackPrinterKeywords(ND_File* file) {
+  if (NodeFileKind(file) != DDS_PRTF) return;
+  for (ND_Record* r = file->firstRecord; r; r = r->next)
+    for (ND_Field* f = r->recFields; f; f = f->next)
+      for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) takeBackPosition(file, k);
+}
+
+}  // namespace
+
 extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* eventsName, ws_read_result* result) {
   if (result) *result = ws_read_result{-1, -1};
   if (!file || !sourceName || !*sourceName) return WS_RC_BAD_REQUEST;
@@ -144,7 +184,10 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   struct stat st {};
   if (::stat(sourceName, &st) == 0) file->dateTime = static_cast<uint32_t>(st.st_mtime);
   // What followed the last record statement belongs to the last record.
-  if (rc == 0) loadEnd();
+  if (rc == 0) {
+    loadEnd();
+    takeBackPrinterKeywords(file);
+  }
   // The design's listing lies beside the load's events file (the source's
   // work folder, never beside the source): the designer's verify writes it
   // there and its listing and error-list pages read it.

@@ -170,7 +170,7 @@ void DDSClipBoard::setIfFromRelativeRecord(AnyNode* node, ClipBoardNode& cb) {
   if (record && RecordNode(record).isRelativePRTF()) cb.setFromRelativeRecord(1);
 }
 
-int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
+int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut, bool quiet) {
   pendingCut_ = cut;
   cutList_.clear();
   copies_.clear();
@@ -184,7 +184,7 @@ int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
   }
   ND_ClipBoard* record = initializeWorkspace();
   if (!record) {
-    showDesignerMessage(msgid::kOutOfMemory);
+    if (!quiet) showDesignerMessage(msgid::kOutOfMemory);
     return 0;
   }
   int published = 0;
@@ -215,13 +215,13 @@ int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
         }
     setIfFromRelativeRecord(selection.front(), cb);
     if (record->cbFirst) published = copyToSystemClipBoard(record);
-    else showDesignerMessage(msgid::kNothingCopied, {selection.front()->asString().c_str()});  // not null: copyable
+    else if (!quiet) showDesignerMessage(msgid::kNothingCopied, {selection.front()->asString().c_str()});  // not null: copyable
   } catch (const IException& e) {
     cutList_.clear();
-    showDesignerMessage(msgid::kNothingCopied, {e.text()});
+    if (!quiet) showDesignerMessage(msgid::kNothingCopied, {e.text()});
   } catch (const std::exception& e) {
     cutList_.clear();
-    showDesignerMessage(msgid::kNothingCopied, {e.what()});
+    if (!quiet) showDesignerMessage(msgid::kNothingCopied, {e.what()});
   }
   // The copy lives on in the published image only.
   workspace_->releaseRecord();

@@ -50,7 +50,9 @@ class PLAT_TEST_EXPORT DDSClipBoard {
   // published. Returns 1 when published; 0 with a message shown when
   // nothing could be copied or the clipboard could not be written, and then
   // nothing is deleted.
-  int copy(const std::vector<AnyNode*>& selection, int cut);
+  // Quiet (the design page's copies): a copy that cannot be made ends
+  // without a message.
+  int copy(const std::vector<AnyNode*>& selection, int cut, bool quiet = false);
   // The clipboard workspace readied for the next copy (made on the first):
   // a fresh clipboard record in the open design, the copied text emptied;
   // null when there is no design or no room.

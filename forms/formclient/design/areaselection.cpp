@@ -207,8 +207,11 @@ int DesignArea::finishKeyBand() {
 
 void DesignArea::selectAll() {
   selected.clear();
+  // Every visible field, constant and help area; window borders are left
+  // out, since deleting a window cannot be undone.
   for (const auto& g : *drawn)
-    if (g->isSelectable() && g->visible) selected.select(g.get(), false);
+    if (g->visible && (g->isSelectable() || (g->kind == DesignGraphic::helpArea && g->item && isGraphicValid(*g))))
+      selected.select(g.get(), false);
   announceCurrentItem(kSelectionChanged);
   refresh();
 }
@@ -368,7 +371,17 @@ void DesignArea::shiftInOtherSize(ND_Field* field, int rows, int columns) {
 }
 
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
-  if (!shiftsAllowed(shifts)) return 0;
+  // The fields that move together are passed over by one another's checks:
+  // none collides with the old place of another; each keeps its own mark.
+  std::vector<std::pair<ND_Field*, bool>> marks;
+  for (const Shift& m : shifts)
+    if (auto* field = static_cast<ND_Field*>(m.graphic->item)) {
+      marks.emplace_back(field, (field->layoutFlags & FLF_VFY_SKIP) != 0);
+      SkipFld(field, 1);
+    }
+  const int allowed = shiftsAllowed(shifts);
+  for (const auto& [field, skipped] : marks) SkipFld(field, skipped ? 1 : 0);
+  if (!allowed) return 0;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   for (const Shift& m : shifts) {
@@ -669,6 +682,8 @@ int DesignArea::alignSelected(Align kind) {
     std::vector<Shift> moves;
     for (size_t i = 0; i < fields.size(); ++i) {
       const int here = shifts[0][i];
+      // A field in place in the size shown moves in no size.
+      if (!here) continue;
       Shift m{fields[i], kind == alignRow ? here : 0, kind == alignRow ? 0 : here};
       if (sizes.size() > 1) {
         m.ownOther = true;

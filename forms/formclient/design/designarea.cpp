@@ -883,25 +883,22 @@ void DesignArea::addHelpAreas(ND_Record* record, bool current) {
 
 namespace {
 
-// Rows and columns a field takes inside its record: a choice field one row
-// per choice, as wide as its longest choice text and the selection column.
+// Rows and columns a field takes inside its record: a selection field the
+// rows and width its choices take (columns, gutters, accelerators, spacing).
 void fieldExtent(ND_Field* field, unsigned short dsz, int& top, int& left, int& bottom, int& right) {
   FieldNode node(field);
   const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
   if (row <= 0 || col <= 0 || !node.isShowable()) return;
   int rows = 1, width = static_cast<int>(std::max(1u, node.length()));
   const unsigned short choice = MapKwdID(DDSModel::filePtr(), TK_CHOICE);
-  int choices = 0, longest = 0;
-  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-    if (k->token != choice || (k->nodeFlags & ND_DROPPED)) continue;
-    ++choices;
-    // The text is the second parameter; its mnemonic marker takes no cell.
-    const std::string shown = shownChoice(k->firstParm ? k->firstParm->next : nullptr);
-    longest = std::max(longest, static_cast<int>(shown.size()));
-  }
-  if (choices > 0) {
-    rows = choices;
-    width = std::max(width, longest + 3);  // the selection field, a blank, the text
+  bool choices = false;
+  for (ND_Keyword* k = field->fieldKeywords; k && !choices; k = k->next)
+    choices = (k->token == choice || k->token == TK_PSHBTNCHC) && !(k->nodeFlags & ND_DROPPED);
+  if (choices) {
+    short down = 0, across = 0;
+    CalcChcFldDim(field->fieldRecord, field->fieldKeywords, 0, &down, &across);
+    rows = std::max<int>(1, down);
+    width = std::max<int>(width, across);
   }
   top = top ? std::min(top, row) : row;
   left = left ? std::min(left, col) : col;

@@ -415,7 +415,13 @@ int DesignPage::copy(int cut) {
     for (DesignGraphic* g : entries) {
       if (!g->item) continue;
       auto* node = static_cast<anynode*>(g->item);
-      if (kind < 0) kind = node->nodeType;
+      if (kind < 0) {
+        // Only a field or a help area first starts a copy; anything else
+        // (a window's border) copies nothing, quietly.
+        AnyNode first(node);
+        if (!DDSClipBoard::isNodeCopyable(&first, 1)) return 0;
+        kind = node->nodeType;
+      }
       if (node->nodeType != kind) {
         mixed = true;
         continue;
@@ -428,7 +434,7 @@ int DesignPage::copy(int cut) {
   }
   std::vector<AnyNode*> selection;
   for (auto& n : nodes) selection.push_back(n.get());
-  const int done = board.copy(selection, cut);
+  const int done = board.copy(selection, cut, true);
   if (done && cut) drawing->deselectAll();
   return done;
 }

@@ -55,10 +55,11 @@ bool DesignRuler::paintWindow(IPaintEvent& event) {
   event.setFont(DesignFont::font());
   const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
-  // The marker: the caret's cell drawn inverted.
+  // The marker: the caret's cell drawn inverted (on the row ruler one cell
+  // at its left edge).
   const long dx = horizontal ? -scrolled : 0, dy = horizontal ? 0 : -scrolled;
   const IRectangle mark = horizontal ? IRectangle(IPoint((markerAt - 1) * cw + dx, 0), ISize(markerWide ? 2 * cw : cw, ch))
-                                     : IRectangle(IPoint(0, (markerAt - 1) * ch + dy), ISize(2 * cw + 1, ch));
+                                     : IRectangle(IPoint(-1, (markerAt - 1) * ch + dy), ISize(cw, ch));
   event.fillRectangle(mark, fore);
   if (horizontal) {
     const std::string text = columnScale(cells);
@@ -72,7 +73,7 @@ bool DesignRuler::paintWindow(IPaintEvent& event) {
       for (size_t i = 0; i < text.size(); ++i)
         if (text[i] != ' ')
           event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw, (r - 1) * ch + dy) + inset,
-                         r == markerAt ? back : fore);
+                         r == markerAt && i == 0 ? back : fore);
     }
   }
   return true;

@@ -367,7 +367,16 @@ void DesignPalette::applyValue(tokens token, long value) {
 bool DesignPalette::command(ICommandEvent& event) {
   const unsigned long id = event.commandId();
   if (!button(id)) return false;
-  guardedHandler([&] { choose(id); });
+  guardedHandler([&] {
+    // The reference list may have lost or found its host server since.
+    if (DesignToolButton* list = button(3141)) {
+      ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+      list->enable(record != nullptr && page.serverActive());
+    }
+    // The current tool pressed again is applied at the caret.
+    if (id == tool && id != selectionTool) page.area().toolSelected(id);
+    else choose(id);
+  });
   return true;
 }
 
@@ -748,7 +757,8 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   if (!printer)
     for (unsigned long id : {inputButton, outputButton, bothButton}) {
       const char mine = id == inputButton ? 'I' : id == outputButton ? 'O' : 'B';
-      button(id)->latch(usage == mine);
+      // A blank usage is output.
+      button(id)->latch(usage == mine || (mine == 'O' && usage == ' '));
       button(id)->enable(usage != 0);
     }
   fillShifts(node);
@@ -870,7 +880,11 @@ bool DesignToolBar::command(ICommandEvent& event) {
         current->kind == DesignGraphic::field) {
       FieldNode node(static_cast<ND_Field*>(current->item));
       const char usage = id == inputButton ? 'I' : id == outputButton ? 'O' : 'B';
-      if (node.fieldUsage() != usage) node.setUsage(usage);
+      if (node.fieldUsage() != usage) {
+        node.setUsage(usage);
+        // Output took a continued field's CNTFLD away; input takes it back.
+        if (usage != 'O') node.undeleteKeywords(TK_CNTFLD);
+      }
     } else {
       makeSound(informationSound);
     }

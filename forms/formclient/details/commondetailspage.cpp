@@ -39,6 +39,8 @@ void CommonDetailsViewPage::listNode(AnynodeContainer& outlineObject) {
 }
 
 void CommonDetailsViewPage::finishFilling() {
+  // The page window's help is the one its concrete page chose.
+  setHelpId(pageHelpId);
   busy = 0;
   cnr.setRefreshOn(true);
   fitAllColumnsNow();
@@ -173,7 +175,7 @@ int CommonDetailsViewPage::update(MNotifier::ChangeId id, MNotifier::MNotificati
       const std::string name = listedNode->name().str();
       for (size_t at = title.find("%1"); at != std::string::npos; at = title.find("%1", at + name.size()))
         title.replace(at, 2, name);
-      cnr.setTitle(IString(title));
+      setContainerTitle(IString(title));
       fitColumn(0);
       return 1;
     }

@@ -32,7 +32,7 @@ class PLAT_TEST_EXPORT CommonDetailsViewPage : public LumoDetailsViewPage,
   AnyNode* parentNode() const { return listedNode; }
   const anynode* listedData() const override { return listedNode ? listedNode->pnode() : nullptr; }
   // The help id of the page window.
-  unsigned long windowHelpId() const { return pageHelpId; }
+  unsigned long windowHelpId() const { return IWindow::helpId(); }
   anynode* currentPNode() override { return listedNode ? listedNode->pnode() : nullptr; }
   // The first row that shows the node, or null.
   AnynodeContainer* containerItemFor(anynode* node) override;

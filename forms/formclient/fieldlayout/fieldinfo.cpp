@@ -97,7 +97,8 @@ void IntFldInfo(ND_Field* fld, _FIELDDATA* fd, PMINFO* pm, struct DBFLDINFO* db,
                 ND_Record* rec, ND_Line* line, unsigned short* sizeOut, char* sample) {
   if (!fd) return;
   std::memset(fd, 0, sizeof *fd);
-  (void)db;  // the database reference record is cleared by its owner
+  // The database reference record (cleared by its owner) travels along.
+  fd->dbInfo = db;
   fd->context = pm;
   fd->field = fld;
   fd->user1 = user1;

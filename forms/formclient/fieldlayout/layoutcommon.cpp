@@ -50,12 +50,7 @@ SizeOrder sizesToVisit(ND_File* file, unsigned short first, bool all) {
   return order;
 }
 
-bool usesRelativeSpacing(ND_Record* record) {
-  if (!record) return false;
-  if (record->recSkipBefore || record->recSkipAfter || record->recSpaceBefore || record->recSpaceAfter) return true;
-  ND_Field* first = static_cast<ND_Field*>(QryFirst(record, NT_FIELD));
-  return first && first->row[0] < -1;
-}
+bool usesRelativeSpacing(ND_Record* record) { return RecSpacedRelatively(record) != 0; }
 
 PageSize printerPageSize(ND_File* file) {
   constexpr int kDefaultPageLength = 66, kDefaultPageWidth = 132;

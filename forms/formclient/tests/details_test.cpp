@@ -50,6 +50,8 @@ TEST_F(DetailsTest, TheChildrenListInColumnsUnderATitle) {
   EXPECT_EQ(rowNames(*page), fieldNames("CUSTSFL"));
   EXPECT_EQ(page->container().numberOfColumns(), 11u);
   EXPECT_EQ(page->container().title().str(), "Fields of CUSTSFL");
+  // Shown above the headings.
+  EXPECT_EQ(page->shownTitle().str(), "Fields of CUSTSFL");
   EXPECT_EQ(page->outlineType(), AnynodeContainer::recordCtnr);
   EXPECT_FALSE(page->isBusy());
   // Position, length, type, shift, usage, reference, alias, indicators, sample.
@@ -89,6 +91,7 @@ TEST_F(DetailsTest, ChangesReachThePageThroughItsQueueInOrder) {
   // A rename retitles at once.
   RecordNode(record("CUSTSFL")).setName("CUSTLIST", 1);
   EXPECT_EQ(page->container().title().str(), "Fields of CUSTLIST");
+  EXPECT_EQ(page->shownTitle().str(), "Fields of CUSTLIST");
 
   // A removal waits for the queue; then the properties window shows the
   // row before it.

@@ -79,6 +79,18 @@ LumoDetailsViewPage::LumoDetailsViewPage(unsigned long id, IWindow* parent, IWin
   popUpCommands = std::make_unique<PopUpCommands>();
   popUpCommands->handleEventsFor(&cnr);
   cnr.setHelpId(helpId);
+  // A title row above the container.
+  titleText = std::make_unique<IStaticText>(containerId + 1, this, this);
+  removeFromCell(&cnr);
+  addToCell(titleText.get(), 1, 1);
+  addToCell(&cnr, 1, 2);
+  setRowHeight(1, 0, false);
+  setRowHeight(2, 0, true);
+}
+
+void LumoDetailsViewPage::setContainerTitle(const IString& title) {
+  cnr.setTitle(title);
+  titleText->setText(title);
 }
 
 LumoDetailsViewPage::~LumoDetailsViewPage() {

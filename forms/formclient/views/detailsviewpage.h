@@ -40,6 +40,9 @@ class LumoDetailsViewPage : public LumoPage {
   int isBusy() const { return busy; }
   // The data of the node whose children the page lists, null for none.
   virtual const anynode* listedData() const { return nullptr; }
+  // The container's title, shown above its column headings.
+  void setContainerTitle(const IString& title);
+  IString shownTitle() const { return titleText ? titleText->text() : IString(); }
 
  protected:
   // Fills the pop-up of a row (or of the empty area for null); the details
@@ -59,4 +62,5 @@ class LumoDetailsViewPage : public LumoPage {
   class PopUpCommands;
   std::unique_ptr<RowHandler> rowHandler;
   std::unique_ptr<PopUpCommands> popUpCommands;
+  std::unique_ptr<IStaticText> titleText;
 };

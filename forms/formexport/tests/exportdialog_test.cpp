@@ -139,6 +139,28 @@ TEST_F(ExportDialogTest, NewStyleIsKeptAndEditsAreSavedWhenSwitching) {
   EXPECT_FALSE(ExportSettingsProfile().styleExists(IString("Intranet")));
 }
 
+// Closed from its title bar, the dialog keeps the shown style's edits and
+// makes it the current style, as its close button does.
+TEST_F(ExportDialogTest, TheTitleBarsCloseKeepsTheEdits) {
+  const int result = run([&](ExportDialog& d) {
+    EXPECT_EQ(d.font().name().str(), CommonView::defaultFont().name().str());
+    EXPECT_EQ(d.font().pointSize(), CommonView::defaultFont().pointSize());
+    press(d, 1542);
+    // The new style's name is selected, for typing over.
+    EXPECT_EQ(IEntryField(combo(d, 1541)).selectedText().str(), combo(d, 1541).text().str());
+    combo(d, 1541).setText(IString("Closed"));
+    leave(d, 1541);
+    type(d, 1547, "/srv/closed/");
+    d.close();
+  });
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(frame.commands.empty());
+  EXPECT_STREQ(Settings::exportSettingsStyle(), "Closed");
+  ExportSettings stored(IString("Closed"));
+  stored.setStyle(IString("Closed"));
+  EXPECT_EQ(stored.jspDirectory().str(), "/srv/closed/");
+}
+
 TEST_F(ExportDialogTest, BrowseButtonsFillTheirFieldsAndCancelChangesNothing) {
   // Paths longer than the fields' typing limit: a chosen one is taken whole.
   const fs::path site = dirs.path() / "a folder whose name alone is longer than fifty characters" / "site";

@@ -253,4 +253,42 @@ TEST(PropertiesRoad, AnEmptiedMiddleHeadingLineIsTakenOut) {
   EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"Main\" enabled"), std::string::npos) << opened.run.out;
 }
 
+// A printer POSITION read from the source opens on its own page, its line
+// and position in their entries; a changed line is written back.
+TEST(PropertiesRoad, APrintedPositionOpensOnItsOwnPage) {
+  const char* source =
+      "     A          R LABEL\n"
+      "     A            ADDR1         30A\n"
+      "     A                                      POSITION(1.5 2.25)\n";
+  const Opened opened = openDesigner(
+      "sheet-position", "LAB.prtf", source,
+      "expect LAB.prtf\nwait 300\nclick REPORT1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 200\n"
+      "key Down\nwait 200\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click POSITION\nkey F4\nexpect Keyword properties\nwait 500\ndump\n"
+      "click 1.5\nkey End\nkey Shift+Home\ntype 3\nkey Tab\nwait 300\n"
+      "click REPORT1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QLabel \"\" \"Line\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"2.25\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.saved.find("POSITION(3 2.25)"), std::string::npos) << opened.saved << opened.run.out;
+}
+
+// A comparison inserted from the keyword list, its operator chosen before
+// its value is typed: both are written.
+TEST(PropertiesRoad, ANewComparisonKeepsTheOperatorChosenFirst) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            DISCNT         4Y 2B  9 22\n";
+  const Opened opened = openDesigner(
+      "sheet-comp", "CMN.dds", source,
+      "expect CMN.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 200\n"
+      "key Down\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\nclick Keyword list\nwait 300\n"
+      "click COMP\nclick Insert\nwait 500\nclick Details\nwait 300\nclick COMP\nkey F4\nexpect Keyword properties\n"
+      "wait 500\nkey Tab\nwait 200\nclick Not equal\nwait 200\nkey Tab\ntype 25.00\nkey Tab\nwait 300\n"
+      "click DISCNT\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("COMP(NE 25.00)"), std::string::npos) << opened.saved << opened.run.out;
+}
+
 }  // namespace

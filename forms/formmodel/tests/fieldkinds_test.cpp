@@ -119,6 +119,29 @@ TEST_F(NamedFields, ContinuedEntryWidthOnInputCharacterFieldsOnly) {
   EXPECT_EQ(price.CNTFLD(), 0u);
 }
 
+// A printed field's row is relative as its record's lines are: a record
+// that spaces or skips prints its fields from where the page stands, even
+// on lines of their own; one with neither prints them on their lines.
+TEST_F(NamedFields, APrintedFieldsRowIsRelativeAsItsRecordIs) {
+  loadText("     A          R SPACED                    SPACEA(1)\n"
+           "     A            TOTAL          9S 2   3  2\n"
+           "     A          R PLACED\n"
+           "     A            NAME          20A     5  2\n",
+           kPrinter);
+  const struct {
+    const char* recordName;
+    int relative;
+    unsigned initial;
+  } cases[] = {{"SPACED", 1, 0}, {"PLACED", 0, 5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.recordName);
+    FieldNode node(static_cast<ND_Field*>(QryFirst(record(c.recordName), NT_FIELD)));
+    EXPECT_EQ(node.relativeRow(), c.relative);
+    EXPECT_EQ(node.setInitialRow(4), c.relative);
+    EXPECT_EQ(node.initialRow(0), c.relative ? 4u : c.initial);
+  }
+}
+
 TEST_F(NamedFields, CreatedFromSettingsWithAFreeName) {
   loadText(kEntry, kDisplay);
   FieldPosition where;

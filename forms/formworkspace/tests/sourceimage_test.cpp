@@ -275,3 +275,51 @@ TEST_F(SourceImageTest, AChangedStatementKeepsTheKeywordsTheCompilerRefused) {
   ASSERT_GE(kept, 13u);
   EXPECT_EQ(saved[kept - 13], '\n') << "the kept line has its own sequence number and date:\n" << saved;
 }
+
+namespace {
+
+// A printer POSITION read from the source is its own keyword (the compiler
+// keeps it as an unknown one), its values of the kinds its page writes: a
+// number or a field; a statement written again gives it back as read.
+TEST_F(SourceImageTest, APrintedPositionIsReadAsItsOwnKeyword) {
+  const std::string source =
+      "     A          R LABEL\n"
+      "     A            ADDR1         30A\n"
+      "     A                                      POSITION(1.5 2.25)\n"
+      "     A            ADDR2         30A\n"
+      "     A                                      POSITION(&ROWAT &COLAT)\n"
+      "     A            ROWAT          5S 3P\n"
+      "     A            COLAT          5S 3P\n";
+  ReadDesign design(dirs.path(), "LABEL.prtf", source, SRC_PRTF);
+  ASSERT_EQ(design.read, 0);
+  const struct {
+    const char* field;
+    const char* down;
+    const char* across;
+    int kind;
+  } cases[] = {{"ADDR1", "1.5", "2.25", 89}, {"ADDR2", "&ROWAT", "&COLAT", 33}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    ND_Field* f = design.field(c.field);
+    ASSERT_NE(f, nullptr);
+    ND_Keyword* k = f->fieldKeywords;
+    while (k && k->token != TK_PRTF_POSITION && k->token != TK_PRTF_UNKNOWN) k = k->next;
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(k->token, TK_PRTF_POSITION);
+    ND_Parm* down = k->firstParm;
+    ASSERT_NE(down, nullptr);
+    ASSERT_NE(down->next, nullptr);
+    EXPECT_EQ(std::string(down->parmValue.text, down->parmTextLength), c.down);
+    EXPECT_EQ(std::string(down->next->parmValue.text, down->next->parmTextLength), c.across);
+    EXPECT_EQ(int(down->parmType), c.kind);
+    EXPECT_EQ(int(down->next->parmType), c.kind);
+    f->length = 31;
+  }
+  const std::string saved = design.saved();
+  EXPECT_NE(saved.find("ADDR1         31A         POSITION(1.5 2.25)\n"), std::string::npos)
+      << saved;
+  EXPECT_NE(saved.find("ADDR2         31A         POSITION(&ROWAT &COLAT)\n"), std::string::npos)
+      << saved;
+}
+
+}  // namespace

@@ -70,6 +70,7 @@ class kwNameConverter : public kwValueConverter {
 class kwShiftCharConverter : public kwValueConverter {
  public:
   explicit kwShiftCharConverter(int maxLength) : maxLength(maxLength) {}
+  void setLimit(int length) { maxLength = length; }
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
   using kwValueConverter::toDisplay;

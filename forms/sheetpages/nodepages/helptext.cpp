@@ -218,17 +218,61 @@ bool HelpTextPage::selected(IControlEvent& event) {
 
 bool HelpTextPage::edit(IControlEvent& event) {
   if (refreshing || kind == -1) return false;
+  IWindow* control = event.controlWindow();
+  if (control != &container && control != &object && control != &name) return false;
   KindValues& v = values[kind];
-  if (event.controlWindow() == &container)
-    v.container = container.text();
-  else if (event.controlWindow() == &object)
-    v.object = object.text();
-  else if (event.controlWindow() == &name)
-    v.name = name.text();
-  else
-    return false;
+  if (!v.keyword) return false;
   Guard guard(updating);
-  writeParameters(kind, v.keyword);
-  if (v.keyword) notifyKeywordChange(v.keyword);
+  KeywordNode keyword(v.keyword);
+  bool changed = false;
+  // Only the parameter of the changed entry is written, and only when its
+  // text differs from the one remembered.
+  auto put = [&](par_type parmKind, const IString& text, unsigned short position) {
+    if (ND_Parm* p = keyword.findParameterOfKind(parmKind))
+      keyword.replaceParameter(p, text.c_str(), 0);
+    else
+      keyword.createParameter(parmKind, text.c_str(), position);
+    changed = true;
+  };
+  if (control == &name) {
+    const IString text = name.text();
+    if (text == v.name) return false;
+    const par_type first = kind == 0 ? kRecordName : kind == 1 ? kLabel : kModule;
+    if (text.length()) {
+      put(first, text, 1);
+    } else if (ND_Parm* p = keyword.findParameterOfKind(first)) {
+      keyword.deleteParameter(p, 0);
+      changed = true;
+    }
+    v.name = text;
+  } else {
+    // The object and its container are names: upper-cased unless quoted.
+    IString second = object.text(), third = container.text();
+    kwNameConverter names;
+    names.toSource(second);
+    names.toSource(third);
+    const bool secondChanged = control == &object;
+    if (kind == 1) {
+      if (secondChanged && second != v.object) {
+        put(kDocument, second, 0);
+        v.object = second;
+      } else if (!secondChanged && third != v.container) {
+        put(kFolder, third, 0);
+        v.container = third;
+      }
+    } else if (secondChanged && second != v.object) {
+      if (second.length()) {
+        put(kQualified, IString(TarsinFileName(second.c_str(), third.c_str()).c_str()), 0);
+      } else if (ND_Parm* p = keyword.findParameterOfKind(kQualified)) {
+        keyword.deleteParameter(p, 0);
+        changed = true;
+      }
+      v.object = second;
+    } else if (!secondChanged && second.length() && third != v.container) {
+      put(kQualified, IString(TarsinFileName(second.c_str(), third.c_str()).c_str()), 0);
+      v.container = third;
+    }
+  }
+  if (changed) notifyKeywordChange(v.keyword);
   return false;
 }

@@ -113,7 +113,7 @@ void kwKeyFieldComponent::setActive(int on, int) {
 
 kwDFT_ParameterGui::kwDFT_ParameterGui(pngComponent* owner, kwTextControl* entry, const Buttons& buttons)
     : kwTextParameterGui(owner, entry, new kwWidgetEventHandler(nullptr), new kwTextLengthValidation,
-                         new kwQuoteConverter(1)),
+                         new kwQuoteConverter(0)),
       entry(entry),
       buttons(buttons),
       hexValidation(std::make_unique<kwHexStringValidation>(0, 2)),
@@ -185,6 +185,9 @@ void kwDFT_ParameterGui::setLimits() {
   if (parameterKind_ == kText) {
     if (!dateTimeType(type)) {
       if (auto* length = dynamic_cast<kwTextLengthValidation*>(validation_)) length->setLimits(f->length());
+      // The shift characters go round the double-byte runs within the
+      // field's length.
+      shiftConverter->setLimit(static_cast<int>(f->length()));
     } else {
       std::string format = formatSource ? formatSource(*f) : f->sampleText().str();
       for (const char* mark : {" am", " pm"})

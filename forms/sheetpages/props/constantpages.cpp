@@ -20,6 +20,9 @@ unsigned long TextConstantPage::toLiteral(const IString& shown, Literal kind, IS
     kwHexLiteralConverter hex;
     hex.toSource(body);
   } else if (kind == graphic) {
+    // Double-byte characters only, as the records hold them.
+    std::string held;
+    if (!typedTextForRecords(body.c_str(), held) || !DString(IString(held)).isPureDoubleByte()) return vkmsg::kNotGraphic;
     kwGraphicLiteralConverter graphicLiteral;
     graphicLiteral.append(new kwApostropheConverter);
     graphicLiteral.toSource(body);
@@ -63,7 +66,8 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
       text(kwWidget::nextWindowId(), this, this) {
   helpId_ = 28058;
   label(kTextLabel, 2, 2);
-  text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
+  // Thirty characters wide, however many it takes.
+  text.setMinimumSize(ISize(30 * text.font().avgCharWidth() + 16, text.font().maxCharHeight() + 10));
   addToCell(&text, 4, 2, 4, 1);
   const unsigned long labels[] = {kPlainLabel, kHexLabel, kGraphicLabel};
   for (int i = 0; i < 3; ++i) {
@@ -97,6 +101,16 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
   showText();
 }
 
+void TextConstantPage::connectFlyOverHelp() {
+  ConstantFieldPage::connectFlyOverHelp();
+  // As the kit's widgets: the text of the id, in the tip and the
+  // information area alike.
+  IFlyOverHelpHandler& handler = flyOverHelp().handler();
+  handler.setHelpText(text.handle(), kTextFlyOver, kTextFlyOver);
+  const unsigned long texts[] = {kTextFlyOver, kHexFlyOver, kGraphicFlyOver};
+  for (int i = 0; i < 3; ++i) handler.setHelpText(kinds[i]->handle(), texts[i], texts[i]);
+}
+
 unsigned long TextConstantPage::maxTextLength(bool printer, unsigned short primaryDisplaySize) {
   if (printer) return 32752;
   // The whole screen of the primary display size: 27 by 132 or 24 by 80.
@@ -108,7 +122,14 @@ void TextConstantPage::writeText() {
   for (int i = 0; i < 3; ++i)
     if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
   IString literal;
-  const unsigned long message = toLiteral(text.text(), kind, literal);
+  unsigned long message = toLiteral(text.text(), kind, literal);
+  // Only a printer file holds hexadecimal constants: a constant of another
+  // file shown in that form keeps its literal rather than becoming a text.
+  if (!message && kind == hexadecimal && !DDSModel::isPRTF() && literal != written) {
+    showPageMessage(pagemsg::notInThisFile, pageText(kHexLabel));
+    makeSound(Sounds(0));
+    return;
+  }
   if (message) {
     // Refused: the constant keeps its text.
     showPageMessage(message, text.text());

@@ -12,6 +12,8 @@ class PLAT_TEST_EXPORT TextConstantPage : public ConstantFieldPage {
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The text and its three forms tell what they are when the pointer rests.
+  void connectFlyOverHelp() override;
   IEntryField& textEntry() { return text; }
   IRadioButton& literalButton(Literal kind) { return *kinds[kind]; }
   // The literal of a text shown as `kind`, or 0 and the message id that

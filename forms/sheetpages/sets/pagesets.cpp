@@ -242,7 +242,6 @@ void NamedFieldPages::addPages() {
     if (node.isKeyed()) flags |= special::keyField;
   } else {
     addLookPages();
-    if (node.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL)))) flags |= special::mapValues;
   }
   addPage(pageid::styles, kStylesTab);
   if (node.supportsEditing()) flags |= special::editing;
@@ -254,16 +253,14 @@ PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::namedField: return new BasicsFieldPage(owner(), node);
     case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
-    case pageid::mapValues: return new MapValuesPage(owner(), &node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), node);
     default: return fieldPage(pageId);
   }
 }
 
 void NamedFieldPages::insertSpecialPages(unsigned int flags) {
+  // The mapped values are the date, time and timestamp sets' own.
   if (flags & special::keyField) insertAfter(firstPage, pageid::keyField, kKeyFieldTab);
-  // The mapped values of a date, time or timestamp field follow its first page.
-  if ((flags & special::mapValues) && !DDSModel::isPF()) insertAfter(firstPage, pageid::mapValues, kMapValuesTab);
   if (flags & special::validity) insertAfter(pageid::databaseField, pageid::validityChecking, kValidityTab);
   if (flags & special::editing)
     insertAfter(DDSModel::isPF() ? pageid::databaseField : pageid::colors, pageid::editing, kEditingTab);

@@ -759,6 +759,35 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// The usage buttons: a field of blank usage shows output latched; a
+// continued-entry field made output and then input again gets its CNTFLD
+// back.
+TEST_F(DesignPageTest, TheToolBarsUsageButtonsKeepAContinuedFieldsCntfld) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
+  DesignToolBar& bar = p.toolBar();
+  ND_Field* ntext = field("NOTEPAD", "NTEXT");  // 300A B 6 5 CNTFLD(060)
+  FieldNode notes(ntext);
+  const auto cntfld = [&] { return notes.findKeyword(TK_CNTFLD) != nullptr; };
+  ASSERT_TRUE(cntfld());
+  ASSERT_EQ(area().selectAtPoint(6, 5, 0), 1);
+  EXPECT_TRUE(bar.button(DesignToolBar::bothButton)->isLatched());
+  bar.button(DesignToolBar::outputButton)->click();
+  pump();
+  EXPECT_EQ(notes.fieldUsage(), 'O');
+  EXPECT_FALSE(cntfld());
+  area().selectAtPoint(6, 5, 0);
+  bar.button(DesignToolBar::inputButton)->click();
+  pump();
+  EXPECT_EQ(notes.fieldUsage(), 'I');
+  EXPECT_TRUE(cntfld());
+  // Blank usage is output.
+  ntext->fieldUse = ' ';
+  area().selectAtPoint(6, 5, 0);
+  EXPECT_TRUE(bar.button(DesignToolBar::outputButton)->isLatched());
+  EXPECT_FALSE(bar.button(DesignToolBar::inputButton)->isLatched());
+}
+
 // The type buttons give the selected named field their data type (the
 // latched one changes nothing); decimals typed for a character field are
 // not taken.
@@ -2031,6 +2060,99 @@ TEST_F(DesignPageTest, CentringPlacesTheFieldsInTheMiddleOfEachDisplaySize) {
   reloadWritten(written, kDisplay);
 }
 
+// Select All takes every visible field, constant and help area; a window's
+// border is left out (deleting a window cannot be undone).
+TEST_F(DesignPageTest, SelectAllTakesTheHelpAreasButNoWindow) {
+  Settings::setShowHelpAreas(1);
+  const struct {
+    const char* corpus;
+    const char* records;
+    DesignGraphic::Kind frame;
+  } cases[] = {{"dspf/WHSMAP.dds", "MAPSCR", DesignGraphic::helpArea},
+               {"dspf/CONFIRM.dds", "CNFEXIT", DesignGraphic::windowBorder}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.corpus);
+    this->page.reset();
+    model.reset();
+    DesignPage& p = show(c.corpus, kDisplay, c.records);
+    size_t texts = 0, frames = 0;
+    for (const auto& g : area().graphics()) {
+      texts += g->visible && g->isSelectable() ? 1 : 0;
+      frames += g->visible && g->kind == c.frame ? 1 : 0;
+    }
+    ASSERT_GT(frames, 0u);
+    EXPECT_TRUE(p.commandToExecute(4216));
+    size_t selectedTexts = 0, selectedFrames = 0;
+    for (const DesignGraphic* g : area().selection().graphics()) {
+      selectedTexts += g->isSelectable() ? 1 : 0;
+      selectedFrames += g->kind == c.frame ? 1 : 0;
+    }
+    EXPECT_EQ(selectedTexts, texts);
+    EXPECT_EQ(selectedFrames, c.frame == DesignGraphic::helpArea ? frames : 0u);
+  }
+  Settings::setShowHelpAreas(0);
+}
+
+// A field already in line in the size shown is not moved in the other
+// size either; a field out of line moves in both.
+TEST_F(DesignPageTest, AlignmentLeavesAFieldInLineInTheSizeShownAlone) {
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R MAIN\n"
+           "     A            FIRST         10A  O  3 10\n"
+           "     A  *DS4                            3 20\n"
+           "     A            SECOND        10A  O  4 10\n"
+           "     A  *DS4                            4 30\n"
+           "     A            THIRD         10A  O  5 14\n"
+           "     A  *DS4                            5 40\n",
+           kDisplay);
+  showLoaded(kDisplay, "MAIN");
+  area().selectAtPoint(3, 10, 0);
+  area().selectAtPoint(4, 10, 1);
+  area().selectAtPoint(5, 14, 1);
+  ASSERT_EQ(area().selection().graphics().size(), 3u);
+  EXPECT_EQ(area().alignSelected(DesignArea::alignLeft), 1);
+  FieldNode second(field("MAIN", "SECOND")), third(field("MAIN", "THIRD"));
+  EXPECT_EQ(second.column(0), 10u);
+  EXPECT_EQ(second.column(1), 30u);
+  EXPECT_EQ(third.column(0), 10u);
+  EXPECT_EQ(third.column(1), 20u);
+  reloadWritten(source(), kDisplay);
+}
+
+// Fields moved together are checked where they go, not against one
+// another's old places: two fields of one row moved down in the size shown
+// keep their order on both sizes, and a move onto a field left behind is
+// still an overlap (allowed) while a move past it on one size only is not.
+TEST_F(DesignPageTest, FieldsMovedTogetherAreNotCheckedAgainstEachOther) {
+  Settings::setMoveInCurrentDisplaySizeOnly(1);
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R MAIN\n"
+           "     A                                  5  2'Name'\n"
+           "     A            CUSNAM        10A  O  5 20\n"
+           "     A            CUSCTY        10A  O 12 20\n",
+           kDisplay);
+  showLoaded(kDisplay, "MAIN");
+  FieldNode cusnam(field("MAIN", "CUSNAM"));
+  auto* label = static_cast<ND_Field*>(area().graphicAt(5, 2)->item);
+  area().selectAtPoint(5, 2, 0);
+  area().selectAtPoint(5, 20, 1);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
+  EXPECT_EQ(area().moveSelection(2, 0), 1);
+  EXPECT_EQ(FieldNode(label).row(0), 7u);
+  EXPECT_EQ(cusnam.row(0), 7u);
+  EXPECT_EQ(cusnam.row(1), 5u);
+  // The marks that kept them out of each other's checks are gone.
+  EXPECT_EQ(label->layoutFlags & FLF_VFY_SKIP, 0);
+  EXPECT_EQ(field("MAIN", "CUSNAM")->layoutFlags & FLF_VFY_SKIP, 0);
+  // Alone, the label past CUSCTY on 24 x 80 only would change the order.
+  area().selectAtPoint(7, 2, 0);
+  EXPECT_EQ(area().moveSelection(6, 0), 0);
+  EXPECT_EQ(FieldNode(label).row(0), 7u);
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
+  reloadWritten(source(), kDisplay);
+}
+
 // A printed field's HIGHLIGHT and UNDERLINE are drawn, and the tool bar's
 // buttons show them; a condition that does not hold draws neither.
 TEST_F(DesignPageTest, APrintedFieldShowsItsHighlightAndUnderline) {
@@ -2431,6 +2553,13 @@ TEST_F(DesignPageTest, TheViewPortScrollsALargeDisplayAndTheRulersFollow) {
   area().moveCaret(1, 1);
   pump();
   EXPECT_EQ(p.viewPort().viewRectangle().minX(), 0);
+  // The row ruler marks one cell, at its left edge: the second digit's
+  // cell keeps its ground.
+  picture(*p.rulers()->rows(), "rows_ruler_marked.png");
+  const QImage rowRuler(QString::fromStdString((dir.path() / "rows_ruler_marked.png").string()));
+  ASSERT_FALSE(rowRuler.isNull());
+  EXPECT_EQ(rowRuler.pixelColor(1, 1), QColor(Qt::black));
+  EXPECT_NE(rowRuler.pixelColor(13 + 1, 1), QColor(Qt::black));
 }
 
 }  // namespace
@@ -3187,6 +3316,36 @@ TEST_F(DesignPageTest, APullDownSubfileOpensWithAPageOfItsRecords) {
   for (const auto& g : area().graphics()) items += g->draws(field("PULSFL", "ITEM")) ? 1 : 0;
   EXPECT_EQ(items, 12);
   picture(*frame, "pulldown-subfile.png");
+}
+
+// A pull-down is as tall as its selection field's choices stand: four
+// choices in two columns take two rows.
+TEST_F(DesignPageTest, APullDownTakesTheRowsItsChoicesStandIn) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R BAR                       MNUBAR\n"
+      "     A            BARCHC         2Y 0B  1  2\n"
+      "     A                                      MNUBARCHC(1 PULL '>File')\n"
+      "     A          R PULL                      PULLDOWN\n"
+      "     A            PICK           2Y 0B  1  2SNGCHCFLD((*NUMCOL 2))\n"
+      "     A                                      CHOICE(1 'One')\n"
+      "     A                                      CHOICE(2 'Two')\n"
+      "     A                                      CHOICE(3 'Three')\n"
+      "     A                                      CHOICE(4 'Four')\n",
+      kDisplay);
+  Settings::setShowActivePulldownOnly(0);
+  showLoaded(kDisplay, "BAR PULL");
+  DesignModel::setCurrentRecord(record("PULL"));
+  area().layout();
+  const DesignGraphic* border = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::windowBorder && g->record == record("PULL")) border = g.get();
+  ASSERT_NE(border, nullptr);
+  short rows = 0, width = 0;
+  CalcChcFldDim(record("PULL"), field("PULL", "PICK")->fieldKeywords, 0, &rows, &width);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(border->height, rows + 2);
+  EXPECT_GE(border->length, 1 + width + 2);
 }
 
 // Delete and Backspace outside a running entry take a character from the
@@ -4156,13 +4315,14 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
     return std::nullopt;
   };
   // PULFILE: four choices of at most 7 characters ("Open..."), the choice
-  // field at 1,1: 4 rows of 10 columns inside the border.
+  // field at 1,1: 4 rows of 12 columns inside the border (the choice
+  // number with its dot, the selection column and a blank, the text).
   const auto file = borderOf("PULFILE");
   ASSERT_TRUE(file.has_value());
   EXPECT_EQ(file->row, 2);
   EXPECT_EQ(file->col, 1);
   EXPECT_EQ(file->height, 4 + 2);
-  EXPECT_EQ(file->length, 10 + 4);
+  EXPECT_EQ(file->length, 12 + 4);
   const auto edit = borderOf("PULEDIT");
   ASSERT_TRUE(edit.has_value());
   EXPECT_EQ(edit->height, 3 + 2);
@@ -5681,6 +5841,47 @@ TEST_F(DesignPageTest, TheMouseModifiersToggleAddAndCopy) {
   EXPECT_EQ(area().mode(), DesignArea::onEdge);
   area().sendEvent(IMessageId::mouseMove, 0, atPixel(edge + 4, middle));
   EXPECT_EQ(area().mode(), DesignArea::idle) << "4 pixels away is off the edge";
+}
+
+// A copy starts only from a field or a help area: with a window's border
+// first the selection copies nothing and tells nothing.
+TEST_F(DesignPageTest, ACopyFromAWindowsBorderCopiesNothingQuietly) {
+  DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFEXIT");
+  const DesignGraphic* border = nullptr;
+  const DesignGraphic* text = nullptr;
+  for (const auto& g : area().graphics()) {
+    if (g->kind == DesignGraphic::windowBorder && !border) border = g.get();
+    if (g->isSelectable() && !text) text = g.get();
+  }
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(text, nullptr);
+  const int textRow = text->row, textCol = text->col;
+  ASSERT_EQ(area().selectAtPoint(border->row, border->col, 0), 1);
+  ASSERT_EQ(area().selection().current()->kind, DesignGraphic::windowBorder);
+  area().selectAtPoint(textRow, textCol, 1);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
+  CommonView::displayFrameMessage(IString("-"));
+  EXPECT_EQ(p.copy(0), 0);
+  EXPECT_FALSE(shown(DesignPage::kMsgOnlyHelpCopied));
+  EXPECT_FALSE(shown(DesignPage::kMsgOnlyFieldsCopied));
+}
+
+// A palette tool pressed while it is the current one is applied at the
+// caret: the help-area tool pressed twice makes a help area there.
+TEST_F(DesignPageTest, TheCurrentPaletteToolPressedAgainIsAppliedAtTheCaret) {
+  Settings::setShowHelpAreas(1);
+  Settings::setPaletteOn(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  area().moveCaret(12, 30);
+  p.palette().button(3127)->click();
+  pump();
+  EXPECT_EQ(p.palette().currentTool(), 3127u);
+  EXPECT_EQ(source().find("HLPARA(12 30"), std::string::npos) << source();
+  p.palette().button(3127)->click();
+  pump();
+  EXPECT_NE(source().find("HLPARA(12 30 12 39)"), std::string::npos) << source();
+  EXPECT_EQ(p.palette().currentTool(), DesignPalette::selectionTool);
+  Settings::setShowHelpAreas(0);
 }
 
 // A palette tool's press, of either button, makes its object and places

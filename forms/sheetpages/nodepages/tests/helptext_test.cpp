@@ -81,6 +81,27 @@ TEST_F(HelpPageTest, SwitchingTheKindAndBackKeepsTheValuesTyped) {
   EXPECT_EQ(log.changes.size(), changes);
 }
 
+// The file and library are names (upper-cased unless quoted); the record's
+// file emptied takes the qualified name away, a library typed then writes
+// nothing, and the same text again writes nothing.
+TEST_F(HelpPageTest, TheFileAndLibraryAreWrittenAsNamesOnlyWhenChanged) {
+  page->kindList().select(0);
+  page->nameEntry().setText("EMPHELP");
+  page->objectEntry().setText("hlpfile2");
+  page->containerEntry().setText("hlplib");
+  EXPECT_NE(firstHelp().find("HLPRCD(EMPHELP HLPLIB/HLPFILE2)"), std::string::npos) << firstHelp();
+  const size_t changes = log.changes.size();
+  page->containerEntry().setText("HLPLIB");
+  EXPECT_EQ(log.changes.size(), changes) << "the same library again";
+  page->objectEntry().setText("");
+  EXPECT_NE(firstHelp().find("HLPRCD(EMPHELP)"), std::string::npos) << firstHelp();
+  page->containerEntry().setText("OTHERLIB");
+  EXPECT_NE(firstHelp().find("HLPRCD(EMPHELP)"), std::string::npos) << firstHelp();
+  EXPECT_EQ(firstHelp().find("OTHERLIB"), std::string::npos) << firstHelp();
+  page->objectEntry().setText("\"quoted\"");
+  EXPECT_NE(firstHelp().find("HLPRCD(EMPHELP OTHERLIB/\"quoted\")"), std::string::npos) << firstHelp();
+}
+
 TEST_F(HelpPageTest, TheOptionsAreKeywordsOfTheSpecification) {
   page->bodyBox().click();
   EXPECT_NE(firstHelp().find("HLPBDY"), std::string::npos) << firstHelp();

@@ -58,6 +58,44 @@ TEST_F(ConstantTextTest, AScreenConstantFitsTheScreenAndIsNeverHexadecimal) {
   EXPECT_TRUE(page->literalButton(TextConstantPage::graphic).isEnabled());
 }
 
+// A screen constant that holds a hexadecimal literal (taken over from a
+// printer file) keeps it when its digits are changed in that form: a
+// display file takes no hexadecimal constant, and the literal is never
+// turned into a text of its characters. The graphic form takes double-byte
+// characters only.
+TEST_F(ConstantTextTest, AScreenConstantIsNeitherMadeHexadecimalNorASingleByteGraphic) {
+  openText("     A          R REC1\n"
+           "     A                                  2  3'AB'\n",
+           kDisplay);
+  TextConstantPage* page = openConstant("REC1");
+  ASSERT_NE(page, nullptr);
+  page->literalButton(TextConstantPage::graphic).click();
+  page->textEntry().setText(IString("XYZ"));
+  leave(page->textEntry());
+  pump();
+  EXPECT_EQ(source().find("G'"), std::string::npos) << source();
+  EXPECT_NE(source().find("3'AB'"), std::string::npos) << source();
+  closeWindow();
+
+  ND_Field* constant = nullptr;
+  for (void* f = QryFirst(record("REC1"), NT_FIELD); f; f = QryNxt(f)) constant = static_cast<ND_Field*>(f);
+  ASSERT_NE(constant, nullptr);
+  ND_Keyword* dft = FieldNode(constant).findKeyword(TK_DFT);
+  ASSERT_NE(dft, nullptr);
+  KeywordNode(dft).stripParameters();
+  KeywordNode(dft).createParameter(static_cast<par_type>(24), "X'C1C2'", 0);
+  page = openConstant("REC1");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->literalButton(TextConstantPage::hexadecimal).isSelected());
+  EXPECT_EQ(page->textEntry().text().str(), "C1C2");
+  page->textEntry().setText(IString("C1C3"));
+  leave(page->textEntry());
+  pump();
+  const std::string written = source();
+  EXPECT_EQ(written.find("X''"), std::string::npos) << written;
+  EXPECT_NE(written.find("X'C1C2'"), std::string::npos) << written;
+}
+
 }  // namespace
 
 namespace {

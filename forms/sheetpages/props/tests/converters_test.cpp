@@ -27,8 +27,7 @@ const Case kRoundTrips[] = {
     {"two apostrophes in a row", "''", Literal::plain, "''''''"},
     {"an ampersand is text", "&FIELD", Literal::plain, "'&FIELD'"},
     {"hexadecimal upper-cased", "c1c2", Literal::hexadecimal, "X'C1C2'"},
-    {"double-byte between shift marks", "\x42\x41", Literal::graphic, "G'\x1e\x42\x41\x1f'"},
-    {"apostrophe inside double-byte text", "A'B", Literal::graphic, "G'\x1e" "A''B\x1f'"},
+    {"double-byte between shift marks", "\x82\xa0\x82\xa2", Literal::graphic, "G'\x1e\x82\xa0\x82\xa2\x1f'"},
 };
 
 TEST(ConstantLiterals, TextToLiteralAndBack) {
@@ -59,6 +58,8 @@ TEST(ConstantLiterals, RefusedTextsNameTheirMessage) {
       {"C1C", Literal::hexadecimal, pagemsg::oddHexDigits},
       {"C1G2", Literal::hexadecimal, pagemsg::notHexDigit},
       {"  ", Literal::graphic, pagemsg::emptyText},
+      {"BA", Literal::graphic, vkmsg::kNotGraphic},  // single-byte characters
+      {"\x82\xa0" "A", Literal::graphic, vkmsg::kNotGraphic},
   };
   for (const Refusal& r : refusals) {
     IString literal("unchanged");

@@ -353,6 +353,31 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   expectReloads(kPhysical);
 }
 
+// A typed default loses the blanks round it; a double-byte text of an open
+// field gets its shift characters within the field's length.
+TEST_F(FieldPagesTest, ATypedDefaultIsWrittenWhole) {
+  openText("     A          R REC\n"
+           "     A            CODE           5          DFT('O')\n"
+           "     A            JNAME         10O         DFT('A')\n",
+           kPhysical);
+  showField("REC", "CODE");
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  type(general->defaultValueGroup()->valueField(), " AB ");
+  EXPECT_NE(fieldLines("CODE", "JNAME").find("DFT('AB')"), std::string::npos) << source();
+  showField("REC", "JNAME");
+  general = page<BasicsFieldPage>(pageid::namedField);
+  type(general->defaultValueGroup()->valueField(), "\u3042\u3044");
+  ND_Keyword* dft = FieldNode(field("REC", "JNAME")).findKeyword(static_cast<tokens>(TK_PF_DFT));
+  ASSERT_NE(dft, nullptr);
+  ASSERT_NE(dft->firstParm, nullptr);
+  const std::string held(dft->firstParm->parmValue.text, dft->firstParm->parmTextLength);
+  // The two characters between the shift characters, as the records hold them.
+  ASSERT_EQ(held.size(), 8u);
+  EXPECT_EQ(held.front(), DString::shiftOut);
+  EXPECT_EQ(held.back(), DString::shiftIn);
+}
+
 // ALWNULL taken away takes a default of *NULL with it; given back, the
 // same default comes back.
 TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {

@@ -118,6 +118,29 @@ TEST_F(FlyOverTest, ThePointerOverAKitWidgetShowsItsOwnTextInTheInformationArea)
   }
 }
 
+// A text constant's entry and its three forms name what they are.
+TEST_F(FlyOverTest, ATextConstantsFormsNameThemselves) {
+  openText("     A          R PAGEHDR                   SKIPB(3)\n"
+           "     A                                     2'Stock list'\n",
+           kPrinter);
+  void* constant = QryFirst(record("PAGEHDR"), NT_FIELD);
+  ASSERT_NE(constant, nullptr);
+  showWindow(static_cast<anynode*>(constant), 0);
+  pump();
+  auto* page = dynamic_cast<TextConstantPage*>(window().notebook().pageOf(pageid::textConstant));
+  ASSERT_NE(page, nullptr);
+  const std::pair<IWindow*, const char*> controls[] = {
+      {&page->textEntry(), "Text"},
+      {&page->literalButton(TextConstantPage::plain), "Text"},
+      {&page->literalButton(TextConstantPage::hexadecimal), "Hexadecimal"},
+      {&page->literalButton(TextConstantPage::graphic), "Double-byte"}};
+  for (const auto& [control, text] : controls) {
+    pointer(*control, true);
+    EXPECT_EQ(shown().str(), text);
+    pointer(*control, false);
+  }
+}
+
 // The type buttons of a field's page name their kind, in display and
 // physical files alike.
 TEST_F(FlyOverTest, TheTypeButtonsOfAFieldsPageNameTheirKind) {
