@@ -1,6 +1,7 @@
 #include "platform/win/filedata.h"
 #include "platform/win/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -66,11 +68,13 @@ struct Folder {
   bool relative;
 };
 
-// The target's folder opened for lookups only; -1 where it cannot be.
+// The target's folder opened for reading its names, or for lookups only
+// where it may not be read; -1 where it cannot be opened.
 int openFolder(const std::filesystem::path& target) {
   if (!target.has_filename()) return -1;
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  return ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  return fd >= 0 || errno != EACCES ? fd : ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 void closeFolder(int& held) {
@@ -144,12 +148,41 @@ std::filesystem::path commitName(const std::filesystem::path& target, int k) {
   return name;
 }
 
+// Which of the target's commit names the folder holds (bit K-1 for
+// "NAME.tmpcK"), read from its list of names in one go; -1 where the folder
+// cannot be read so or holds more names than one small read takes (each
+// name is then looked up by itself, which costs more than reading a few).
+int commitNamesListed(const Folder& folder, const std::string& prefix) {
+  if (!folder.relative) return -1;
+  alignas(dirent64) char names[4096];
+  // The largest entry: its head and a name of 255 bytes and its end.
+  constexpr std::size_t kLargestEntry = offsetof(dirent64, d_name) + 256 + 8;
+  const ssize_t got = ::getdents64(folder.fd, names, sizeof names);
+  if (got < 0 || static_cast<std::size_t>(got) > sizeof names - kLargestEntry) return -1;
+  int found = 0;
+  for (ssize_t at = 0; at < got;) {
+    const auto* entry = reinterpret_cast<const dirent64*>(names + at);
+    at += entry->d_reclen;
+    const std::string_view name(entry->d_name);
+    // "NAME.tmpcK", K one digit from 1 to kCommitNames.
+    if (name.size() == prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0 && name.back() >= '1' &&
+        name.back() < '1' + kCommitNames)
+      found |= 1 << (name.back() - '1');
+  }
+  // The list is whole only where a further read finds no more.
+  return ::getdents64(folder.fd, names, sizeof names) == 0 ? found : -1;
+}
+
 // Removes the commit names of the target that a killed writer left: a
 // regular file that no process holds locked, and still the file of that
 // name when it is removed (a live writer may have just renamed its own
-// away).
+// away). A small folder's names are read at once, and only those of them
+// looked at; in a larger one each name is tried.
 void removeStaleCommitNames(const Folder& folder, const std::filesystem::path& target) {
+  static_assert(kCommitNames <= 9, "a commit name ends in one digit");
+  const int listed = commitNamesListed(folder, folder.name(target) + ".tmpc");
   for (int k = 1; k <= kCommitNames; ++k) {
+    if (listed >= 0 && (listed & (1 << (k - 1))) == 0) continue;
     const std::string name = folder.name(commitName(target, k));
     // Only a regular file is opened: a planted device or pipe is not.
     struct stat named {};
@@ -169,21 +202,36 @@ void removeStaleCommitNames(const Folder& folder, const std::filesystem::path& t
 // commit name, locked before it is made; where all are taken (by writers
 // at their commit, or by entries that are not theirs) a random temporary
 // name. Sets `temp`; 0 or the errno.
-int nameUnnamed(int fd, const Folder& folder, const std::filesystem::path& target, std::filesystem::path& temp) {
+// Links the open unnamed file `fd` in under `name` of the folder: by the
+// descriptor itself where the process may (the superuser), else by its
+// /proc/self/fd entry, a longer lookup. 0 or the errno.
+int linkUnnamed(int fd, const Folder& folder, const std::string& name) {
+  // Cleared once a link by the descriptor was refused and the other way worked.
+  static std::atomic<bool> byDescriptor{true};
+  if (byDescriptor.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT) return errno;
+  }
   const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, fdPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  byDescriptor.store(false, std::memory_order_relaxed);
+  return 0;
+}
+
+int nameUnnamed(int fd, const Folder& folder, const std::filesystem::path& target, std::filesystem::path& temp) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     for (int k = 1; k <= kCommitNames; ++k) {
       temp = commitName(target, k);
-      if (::linkat(AT_FDCWD, fdPath.c_str(), folder.fd, folder.name(temp).c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-      const int err = errno;
+      const int err = linkUnnamed(fd, folder, folder.name(temp));
+      if (err == 0) return 0;
       temp.clear();
       if (err != EEXIST) return err;
     }
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = temporaryName(target);
-    if (::linkat(AT_FDCWD, fdPath.c_str(), folder.fd, folder.name(temp).c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    const int err = errno;
+    const int err = linkUnnamed(fd, folder, folder.name(temp));
+    if (err == 0) return 0;
     temp.clear();
     if (err != EEXIST) return err;
   }
