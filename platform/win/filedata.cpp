@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
+#include <vector>
 
 #include "platform/win/error.h"
 
@@ -68,17 +70,62 @@ struct Folder {
   bool relative;
 };
 
+// The folders this thread's replacements have open. Replacements of files
+// of one folder open at the same time (a run's listing and events file)
+// share it: opened, and its names read, once for them. Once one of them is
+// done with it, later replacements open the folder afresh, so what they see
+// of it is never older than the earliest replacement still open.
+struct OpenFolder {
+  std::string dir;
+  int fd = -1;
+  int users = 0;
+  bool shared = true;  // later replacements may still take it
+  bool listed = false;  // its names were read: commitNames holds all of them
+  bool whole = false;   // and the read found every name
+  std::vector<std::string> commitNames;  // the names "NAME.tmpcK" of any target
+};
+thread_local std::vector<OpenFolder> openFolders;
+
+OpenFolder* openFolderOf(int fd) {
+  for (OpenFolder& open : openFolders)
+    if (open.fd == fd) return &open;
+  return nullptr;
+}
+
 // The target's folder opened for reading its names, or for lookups only
 // where it may not be read; -1 where it cannot be opened.
 int openFolder(const std::filesystem::path& target) {
   if (!target.has_filename()) return -1;
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return fd >= 0 || errno != EACCES ? fd : ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  for (OpenFolder& open : openFolders)
+    if (open.shared && open.dir == dir.native()) {
+      ++open.users;
+      return open.fd;
+    }
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    OpenFolder open;
+    open.dir = dir.native();
+    open.fd = fd;
+    open.users = 1;
+    openFolders.push_back(std::move(open));
+  }
+  return fd;
 }
 
 void closeFolder(int& held) {
-  if (held >= 0) ::close(held);
+  if (held < 0) return;
+  OpenFolder* open = openFolderOf(held);
+  if (!open) {
+    ::close(held);
+  } else {
+    open->shared = false;
+    if (--open->users == 0) {
+      ::close(held);
+      openFolders.erase(openFolders.begin() + (open - openFolders.data()));
+    }
+  }
   held = -1;
 }
 
@@ -148,29 +195,46 @@ std::filesystem::path commitName(const std::filesystem::path& target, int k) {
   return name;
 }
 
-// Which of the target's commit names the folder holds (bit K-1 for
-// "NAME.tmpcK"), read from its list of names in one go; -1 where the folder
-// cannot be read so or holds more names than one small read takes (each
-// name is then looked up by itself, which costs more than reading a few).
-int commitNamesListed(const Folder& folder, const std::string& prefix) {
-  if (!folder.relative) return -1;
+// Whether `name` is a commit name of some target, "NAME.tmpcK" with K one
+// digit from 1 to kCommitNames.
+bool isCommitName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmpc";
+  return name.size() > kMark.size() + 1 && name.back() >= '1' && name.back() < '1' + kCommitNames &&
+         name.compare(name.size() - kMark.size() - 1, kMark.size(), kMark) == 0;
+}
+
+// Reads the commit names of the folder `open` (of every target) in one go,
+// where it can be read and its list of names fits one small read (a larger
+// folder's names are looked up one by one, which costs less than reading
+// them all).
+void listCommitNames(OpenFolder& open) {
+  open.listed = true;
   alignas(dirent64) char names[4096];
   // The largest entry: its head and a name of 255 bytes and its end.
   constexpr std::size_t kLargestEntry = offsetof(dirent64, d_name) + 256 + 8;
-  const ssize_t got = ::getdents64(folder.fd, names, sizeof names);
-  if (got < 0 || static_cast<std::size_t>(got) > sizeof names - kLargestEntry) return -1;
-  int found = 0;
+  const ssize_t got = ::getdents64(open.fd, names, sizeof names);
+  if (got < 0 || static_cast<std::size_t>(got) > sizeof names - kLargestEntry) return;
   for (ssize_t at = 0; at < got;) {
     const auto* entry = reinterpret_cast<const dirent64*>(names + at);
     at += entry->d_reclen;
-    const std::string_view name(entry->d_name);
-    // "NAME.tmpcK", K one digit from 1 to kCommitNames.
-    if (name.size() == prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0 && name.back() >= '1' &&
-        name.back() < '1' + kCommitNames)
-      found |= 1 << (name.back() - '1');
+    if (isCommitName(entry->d_name)) open.commitNames.emplace_back(entry->d_name);
   }
   // The list is whole only where a further read finds no more.
-  return ::getdents64(folder.fd, names, sizeof names) == 0 ? found : -1;
+  open.whole = ::getdents64(open.fd, names, sizeof names) == 0;
+}
+
+// Which of the target's commit names the folder holds (bit K-1 for
+// "NAME.tmpcK") by its list of names; -1 where it has none to give.
+int commitNamesListed(const Folder& folder, const std::string& prefix) {
+  OpenFolder* open = folder.relative ? openFolderOf(folder.fd) : nullptr;
+  if (!open) return -1;
+  if (!open->listed) listCommitNames(*open);
+  if (!open->whole) return -1;
+  int found = 0;
+  for (const std::string& name : open->commitNames)
+    if (name.size() == prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0)
+      found |= 1 << (name.back() - '1');
+  return found;
 }
 
 // Removes the commit names of the target that a killed writer left: a

@@ -148,6 +148,19 @@ bool replaceAtFloor(const std::string& target, const std::string& bytes) {
   return written && closed && ::rename(temp.c_str(), target.c_str()) == 0;
 }
 
+// The two outputs through the one writer as the verifier writes them: both
+// open at once, each written with one write, then committed in turn.
+bool replaceBoth(const std::string& listing, const std::string& listingBytes, const std::string& events,
+                 const std::string& eventsBytes) {
+  plat::ReplacingFile first(listing);
+  plat::ReplacingFile second(events);
+  if (!first.isOpen() || !second.isOpen()) return false;
+  std::setvbuf(first.stream(), nullptr, _IONBF, 0);
+  std::fwrite(listingBytes.data(), 1, listingBytes.size(), first.stream());
+  std::fwrite(eventsBytes.data(), 1, eventsBytes.size(), second.stream());
+  return first.commit() && second.commit();
+}
+
 // Each source's listing and events file (as the verifier wrote them to
 // `outputs`.LST and .EVT) written again to the same names, by the one writer
 // and at the floor, the two side by side for each source (which goes first
@@ -170,8 +183,10 @@ bool benchOutputs(const std::vector<std::pair<std::filesystem::path, src_typ>>& 
       for (int step = 0; step < 2; ++step) {
         const auto start = std::chrono::steady_clock::now();
         if ((step == 0) == (n % 2 == 0)) {
-          plat::replaceFile(listing, listingBytes);
-          plat::replaceFile(events, eventsBytes);
+          if (!replaceBoth(listing, listingBytes, events, eventsBytes)) {
+            std::perror("ddsbench: the writer's replacement");
+            return false;
+          }
           writer += secondsSince(start);
         } else {
           if (!replaceAtFloor(listing, listingBytes) || !replaceAtFloor(events, eventsBytes)) {
