@@ -97,8 +97,16 @@ OpenFolder* openFolderOf(int fd) {
 int openFolder(const std::filesystem::path& target) {
   if (!target.has_filename()) return -1;
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+  // A folder named from the current one is known by the whole name: one of
+  // the same name from another current folder is another folder.
+  std::string whole = dir.native();
+  if (dir.is_relative()) {
+    std::error_code ec;
+    whole = (std::filesystem::current_path(ec) / dir).native();
+    if (ec) whole.clear();
+  }
   for (OpenFolder& open : openFolders)
-    if (open.shared && open.dir == dir.native()) {
+    if (open.shared && !whole.empty() && open.dir == whole) {
       ++open.users;
       return open.fd;
     }
@@ -106,9 +114,10 @@ int openFolder(const std::filesystem::path& target) {
   if (fd < 0 && errno == EACCES) fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     OpenFolder open;
-    open.dir = dir.native();
+    open.dir = std::move(whole);
     open.fd = fd;
     open.users = 1;
+    open.shared = !open.dir.empty();
     openFolders.push_back(std::move(open));
   }
   return fd;
