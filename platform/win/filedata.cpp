@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -70,7 +71,7 @@ struct Folder {
   bool relative;
 };
 
-// The folders this thread's replacements have open. Replacements of files
+// The folders the process's replacements have open. Replacements of files
 // of one folder open at the same time (a run's listing and events file)
 // share it: opened, and its names read, once for them. Once one of them is
 // done with it, later replacements open the folder afresh, so what they see
@@ -79,17 +80,27 @@ struct OpenFolder {
   std::string dir;
   int fd = -1;
   int users = 0;
-  bool shared = true;  // later replacements may still take it
+  bool shared = true;   // later replacements may still take it
   bool listed = false;  // its names were read: commitNames holds all of them
   bool whole = false;   // and the read found every name
   std::vector<std::string> commitNames;  // the names "NAME.tmpcK" of any target
 };
-thread_local std::vector<OpenFolder> openFolders;
 
-OpenFolder* openFolderOf(int fd) {
-  for (OpenFolder& open : openFolders)
-    if (open.fd == fd) return &open;
-  return nullptr;
+// The open folders, under their lock. A replacement may be committed on
+// another thread than the one that made it, or by an object destroyed at
+// the process's end: the list is the process's and never goes away.
+struct OpenFolders {
+  std::mutex lock;
+  std::vector<OpenFolder> folders;
+  OpenFolder* of(int fd) {
+    for (OpenFolder& open : folders)
+      if (open.fd == fd) return &open;
+    return nullptr;
+  }
+};
+OpenFolders& openFolders() {
+  static auto* const folders = new OpenFolders;
+  return *folders;
 }
 
 // The target's folder opened for reading its names, or for lookups only
@@ -105,34 +116,38 @@ int openFolder(const std::filesystem::path& target) {
     whole = (std::filesystem::current_path(ec) / dir).native();
     if (ec) whole.clear();
   }
-  for (OpenFolder& open : openFolders)
-    if (open.shared && !whole.empty() && open.dir == whole) {
-      ++open.users;
-      return open.fd;
+  OpenFolders& open = openFolders();
+  const std::lock_guard<std::mutex> hold(open.lock);
+  for (OpenFolder& folder : open.folders)
+    if (folder.shared && !whole.empty() && folder.dir == whole) {
+      ++folder.users;
+      return folder.fd;
     }
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 && errno == EACCES) fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
-    OpenFolder open;
-    open.dir = std::move(whole);
-    open.fd = fd;
-    open.users = 1;
-    open.shared = !open.dir.empty();
-    openFolders.push_back(std::move(open));
+    OpenFolder folder;
+    folder.dir = std::move(whole);
+    folder.fd = fd;
+    folder.users = 1;
+    folder.shared = !folder.dir.empty();
+    open.folders.push_back(std::move(folder));
   }
   return fd;
 }
 
 void closeFolder(int& held) {
   if (held < 0) return;
-  OpenFolder* open = openFolderOf(held);
-  if (!open) {
+  OpenFolders& open = openFolders();
+  const std::lock_guard<std::mutex> hold(open.lock);
+  OpenFolder* folder = open.of(held);
+  if (!folder) {
     ::close(held);
   } else {
-    open->shared = false;
-    if (--open->users == 0) {
+    folder->shared = false;
+    if (--folder->users == 0) {
       ::close(held);
-      openFolders.erase(openFolders.begin() + (open - openFolders.data()));
+      open.folders.erase(open.folders.begin() + (folder - open.folders.data()));
     }
   }
   held = -1;
@@ -193,8 +208,9 @@ void removeStaleTemporaries(const std::filesystem::path& target) {
 
 // The names an unnamed file takes at its commit, "NAME.tmpcK", K from 1 to
 // kCommitNames: few and fixed, so that the next writer of the target finds
-// one left by a run killed inside its commit by trying each, without
-// reading the folder. Their writer holds an exclusive flock on the file
+// one left by a run killed inside its commit by trying each, or in the
+// names of a small folder read at once, never by walking a large folder.
+// Their writer holds an exclusive flock on the file
 // from before the name is made to after it is renamed away, so a name
 // whose file nobody has locked is one whose writer is gone.
 constexpr int kCommitNames = 4;
@@ -235,7 +251,10 @@ void listCommitNames(OpenFolder& open) {
 // Which of the target's commit names the folder holds (bit K-1 for
 // "NAME.tmpcK") by its list of names; -1 where it has none to give.
 int commitNamesListed(const Folder& folder, const std::string& prefix) {
-  OpenFolder* open = folder.relative ? openFolderOf(folder.fd) : nullptr;
+  if (!folder.relative) return -1;
+  OpenFolders& folders = openFolders();
+  const std::lock_guard<std::mutex> hold(folders.lock);
+  OpenFolder* open = folders.of(folder.fd);
   if (!open) return -1;
   if (!open->listed) listCommitNames(*open);
   if (!open->whole) return -1;
