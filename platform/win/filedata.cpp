@@ -1,6 +1,7 @@
 #include "platform/win/filedata.h"
 #include "platform/win/process.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
@@ -9,9 +10,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "platform/win/error.h"
 
@@ -66,15 +71,85 @@ struct Folder {
   bool relative;
 };
 
-// The target's folder opened for lookups only; -1 where it cannot be.
+// The folders the process's replacements have open. Replacements of files
+// of one folder open at the same time (a run's listing and events file)
+// share it: opened, and its names read, once for them. Once one of them is
+// done with it, later replacements open the folder afresh, so what they see
+// of it is never older than the earliest replacement still open.
+struct OpenFolder {
+  std::string dir;
+  int fd = -1;
+  int users = 0;
+  bool shared = true;   // later replacements may still take it
+  bool listed = false;  // its names were read: commitNames holds all of them
+  bool whole = false;   // and the read found every name
+  std::vector<std::string> commitNames;  // the names "NAME.tmpcK" of any target
+};
+
+// The open folders, under their lock. A replacement may be committed on
+// another thread than the one that made it, or by an object destroyed at
+// the process's end: the list is the process's and never goes away.
+struct OpenFolders {
+  std::mutex lock;
+  std::vector<OpenFolder> folders;
+  OpenFolder* of(int fd) {
+    for (OpenFolder& open : folders)
+      if (open.fd == fd) return &open;
+    return nullptr;
+  }
+};
+OpenFolders& openFolders() {
+  static auto* const folders = new OpenFolders;
+  return *folders;
+}
+
+// The target's folder opened for reading its names, or for lookups only
+// where it may not be read; -1 where it cannot be opened.
 int openFolder(const std::filesystem::path& target) {
   if (!target.has_filename()) return -1;
   const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-  return ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  // A folder named from the current one is known by the whole name: one of
+  // the same name from another current folder is another folder.
+  std::string whole = dir.native();
+  if (dir.is_relative()) {
+    std::error_code ec;
+    whole = (std::filesystem::current_path(ec) / dir).native();
+    if (ec) whole.clear();
+  }
+  OpenFolders& open = openFolders();
+  const std::lock_guard<std::mutex> hold(open.lock);
+  for (OpenFolder& folder : open.folders)
+    if (folder.shared && !whole.empty() && folder.dir == whole) {
+      ++folder.users;
+      return folder.fd;
+    }
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 && errno == EACCES) fd = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    OpenFolder folder;
+    folder.dir = std::move(whole);
+    folder.fd = fd;
+    folder.users = 1;
+    folder.shared = !folder.dir.empty();
+    open.folders.push_back(std::move(folder));
+  }
+  return fd;
 }
 
 void closeFolder(int& held) {
-  if (held >= 0) ::close(held);
+  if (held < 0) return;
+  OpenFolders& open = openFolders();
+  const std::lock_guard<std::mutex> hold(open.lock);
+  OpenFolder* folder = open.of(held);
+  if (!folder) {
+    ::close(held);
+  } else {
+    folder->shared = false;
+    if (--folder->users == 0) {
+      ::close(held);
+      open.folders.erase(open.folders.begin() + (folder - open.folders.data()));
+    }
+  }
   held = -1;
 }
 
@@ -133,8 +208,9 @@ void removeStaleTemporaries(const std::filesystem::path& target) {
 
 // The names an unnamed file takes at its commit, "NAME.tmpcK", K from 1 to
 // kCommitNames: few and fixed, so that the next writer of the target finds
-// one left by a run killed inside its commit by trying each, without
-// reading the folder. Their writer holds an exclusive flock on the file
+// one left by a run killed inside its commit by trying each, or in the
+// names of a small folder read at once, never by walking a large folder.
+// Their writer holds an exclusive flock on the file
 // from before the name is made to after it is renamed away, so a name
 // whose file nobody has locked is one whose writer is gone.
 constexpr int kCommitNames = 4;
@@ -144,12 +220,61 @@ std::filesystem::path commitName(const std::filesystem::path& target, int k) {
   return name;
 }
 
+// Whether `name` is a commit name of some target, "NAME.tmpcK" with K one
+// digit from 1 to kCommitNames.
+bool isCommitName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmpc";
+  return name.size() > kMark.size() + 1 && name.back() >= '1' && name.back() < '1' + kCommitNames &&
+         name.compare(name.size() - kMark.size() - 1, kMark.size(), kMark) == 0;
+}
+
+// Reads the commit names of the folder `open` (of every target) in one go,
+// where it can be read and its list of names fits one small read (a larger
+// folder's names are looked up one by one, which costs less than reading
+// them all).
+void listCommitNames(OpenFolder& open) {
+  open.listed = true;
+  alignas(dirent64) char names[4096];
+  // The largest entry: its head and a name of 255 bytes and its end.
+  constexpr std::size_t kLargestEntry = offsetof(dirent64, d_name) + 256 + 8;
+  const ssize_t got = ::getdents64(open.fd, names, sizeof names);
+  if (got < 0 || static_cast<std::size_t>(got) > sizeof names - kLargestEntry) return;
+  for (ssize_t at = 0; at < got;) {
+    const auto* entry = reinterpret_cast<const dirent64*>(names + at);
+    at += entry->d_reclen;
+    if (isCommitName(entry->d_name)) open.commitNames.emplace_back(entry->d_name);
+  }
+  // The list is whole only where a further read finds no more.
+  open.whole = ::getdents64(open.fd, names, sizeof names) == 0;
+}
+
+// Which of the target's commit names the folder holds (bit K-1 for
+// "NAME.tmpcK") by its list of names; -1 where it has none to give.
+int commitNamesListed(const Folder& folder, const std::string& prefix) {
+  if (!folder.relative) return -1;
+  OpenFolders& folders = openFolders();
+  const std::lock_guard<std::mutex> hold(folders.lock);
+  OpenFolder* open = folders.of(folder.fd);
+  if (!open) return -1;
+  if (!open->listed) listCommitNames(*open);
+  if (!open->whole) return -1;
+  int found = 0;
+  for (const std::string& name : open->commitNames)
+    if (name.size() == prefix.size() + 1 && name.compare(0, prefix.size(), prefix) == 0)
+      found |= 1 << (name.back() - '1');
+  return found;
+}
+
 // Removes the commit names of the target that a killed writer left: a
 // regular file that no process holds locked, and still the file of that
 // name when it is removed (a live writer may have just renamed its own
-// away).
+// away). A small folder's names are read at once, and only those of them
+// looked at; in a larger one each name is tried.
 void removeStaleCommitNames(const Folder& folder, const std::filesystem::path& target) {
+  static_assert(kCommitNames <= 9, "a commit name ends in one digit");
+  const int listed = commitNamesListed(folder, folder.name(target) + ".tmpc");
   for (int k = 1; k <= kCommitNames; ++k) {
+    if (listed >= 0 && (listed & (1 << (k - 1))) == 0) continue;
     const std::string name = folder.name(commitName(target, k));
     // Only a regular file is opened: a planted device or pipe is not.
     struct stat named {};
@@ -169,21 +294,36 @@ void removeStaleCommitNames(const Folder& folder, const std::filesystem::path& t
 // commit name, locked before it is made; where all are taken (by writers
 // at their commit, or by entries that are not theirs) a random temporary
 // name. Sets `temp`; 0 or the errno.
-int nameUnnamed(int fd, const Folder& folder, const std::filesystem::path& target, std::filesystem::path& temp) {
+// Links the open unnamed file `fd` in under `name` of the folder: by the
+// descriptor itself where the process may (the superuser), else by its
+// /proc/self/fd entry, a longer lookup. 0 or the errno.
+int linkUnnamed(int fd, const Folder& folder, const std::string& name) {
+  // Cleared once a link by the descriptor was refused and the other way worked.
+  static std::atomic<bool> byDescriptor{true};
+  if (byDescriptor.load(std::memory_order_relaxed)) {
+    if (::linkat(fd, "", folder.fd, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != ENOENT) return errno;
+  }
   const std::string fdPath = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, fdPath.c_str(), folder.fd, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  byDescriptor.store(false, std::memory_order_relaxed);
+  return 0;
+}
+
+int nameUnnamed(int fd, const Folder& folder, const std::filesystem::path& target, std::filesystem::path& temp) {
   if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
     for (int k = 1; k <= kCommitNames; ++k) {
       temp = commitName(target, k);
-      if (::linkat(AT_FDCWD, fdPath.c_str(), folder.fd, folder.name(temp).c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-      const int err = errno;
+      const int err = linkUnnamed(fd, folder, folder.name(temp));
+      if (err == 0) return 0;
       temp.clear();
       if (err != EEXIST) return err;
     }
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = temporaryName(target);
-    if (::linkat(AT_FDCWD, fdPath.c_str(), folder.fd, folder.name(temp).c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
-    const int err = errno;
+    const int err = linkUnnamed(fd, folder, folder.name(temp));
+    if (err == 0) return 0;
     temp.clear();
     if (err != EEXIST) return err;
   }

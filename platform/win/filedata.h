@@ -20,8 +20,10 @@ namespace plat {
 // commit (O_TMPFILE), so a run killed before it leaves nothing behind; one
 // killed inside the commit's rename at most the name "NAME.tmpcK" (K from 1
 // to 4, held locked by its writer; where all four are taken, a name of the
-// kind below), which the next replacement of the target removes by trying
-// those names, without reading the folder. Elsewhere it is written under a
+// kind below), which the next replacement of the target removes: it reads
+// the names of a small folder at once (once for replacements of one folder
+// open at the same time), and tries the four names in a larger one, never
+// walking a whole large folder. Elsewhere it is written under a
 // new name "NAME.tmpPID.N" (N random; a name that is taken, by a file or a
 // planted link, is passed over), and the temporary files of processes that
 // no longer run are removed when the target is next replaced, from a listing

@@ -354,6 +354,62 @@ TEST(ReplacingFile, OnlyTheTargetsCommitNamesLeftByDeadWritersAreRemoved) {
   EXPECT_EQ(namesIn(tree.root()), kept);
 }
 
+// A commit name a killed writer left is removed whether the folder's names
+// are read at once (a small folder) or looked up one by one (a folder of
+// more names than one read takes); two replacements of one folder open at
+// once look at it once, and a replacement opened after one of them is done
+// looks again, so a name left in between goes then.
+TEST(ReplacingFile, CommitNamesLeftAreFoundInSmallAndLargeFoldersAndByLaterReplacements) {
+  for (const int others : {0, 400}) {
+    SCOPED_TRACE(others);
+    TestTree tree;
+    const int probe = ::open(tree.root().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (probe < 0) GTEST_SKIP() << "the file system has no unnamed files";
+    ::close(probe);
+    const fs::path listing = tree.root() / "out.lst", events = tree.root() / "out.evt";
+    for (int n = 0; n < others; ++n) std::ofstream(tree.root() / ("other-source-file-" + std::to_string(n)));
+    std::ofstream(tree.root() / "out.lst.tmpc2") << "left by a killed commit";
+    {
+      plat::ReplacingFile first(listing);
+      // Left after the first replacement looked at the folder: the second,
+      // open beside it, may not see it.
+      std::ofstream(tree.root() / "out.evt.tmpc3") << "left by a killed commit";
+      plat::ReplacingFile second(events);
+      ASSERT_TRUE(first.isOpen() && second.isOpen());
+      std::fputs("listing", first.stream());
+      std::fputs("events", second.stream());
+      ASSERT_TRUE(first.commit());
+      EXPECT_FALSE(fs::exists(tree.root() / "out.lst.tmpc2"));
+      // Opened after the first was done: it looks at the folder again.
+      plat::ReplacingFile third(events);
+      ASSERT_TRUE(third.isOpen());
+      EXPECT_FALSE(fs::exists(tree.root() / "out.evt.tmpc3"));
+      std::fputs("events again", third.stream());
+      ASSERT_TRUE(second.commit());
+      ASSERT_TRUE(third.commit());
+    }
+    EXPECT_EQ(contents(listing), "listing");
+    EXPECT_EQ(contents(events), "events again");
+    EXPECT_EQ(namesIn(tree.root()).size(), static_cast<std::size_t>(others) + 4);  // lib, res and the two
+  }
+  // Names relative to the current folder, which changes between the two:
+  // each file goes to its own folder.
+  TestTree tree;
+  fs::create_directory(tree.root() / "one");
+  fs::create_directory(tree.root() / "two");
+  const fs::path was = fs::current_path();
+  fs::current_path(tree.root() / "one");
+  plat::ReplacingFile first("out.lst");
+  fs::current_path(tree.root() / "two");
+  plat::ReplacingFile second("out.evt");
+  fs::current_path(was);
+  ASSERT_TRUE(first.isOpen() && second.isOpen());
+  EXPECT_TRUE(first.commit());
+  EXPECT_TRUE(second.commit());
+  EXPECT_EQ(namesIn(tree.root() / "one"), std::vector<std::string>{"out.lst"});
+  EXPECT_EQ(namesIn(tree.root() / "two"), std::vector<std::string>{"out.evt"});
+}
+
 // On a full file system the commit fails: the earlier file stays whole and
 // no temporary file is left.
 TEST(ReplacingFile, AFullFileSystemFailsTheCommitAndKeepsTheEarlierFile) {

@@ -10,11 +10,16 @@
 // machine's clock shows. With --corpus it verifies instead every source of
 // the real DDS files written by others (the folders dspf, prtf, pf and lf
 // of FOLDER, by default ../shared/corpus/dds beside the checkout), each as
-// its kind, and gives the lines per second over all of them, then the
-// generated file's rate in the same run and the share of it they reach.
+// its kind, and gives the lines per second over all of them, then the same
+// with both outputs devices written in place (no file replaced), the time of
+// each source's two outputs through the one writer of files beside the floor
+// of two replacements (the same bytes to the same names by an exclusive
+// open, a write, a close and a rename), and the generated file's rate in
+// the same run and the share of it the real sources reach.
 //
 //   ddsbench [LINES] [RUNS]
 //   ddsbench --corpus [FOLDER] [RUNS]
+#include <fcntl.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -34,6 +39,7 @@
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/tests/bench/benchsource.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/win/filedata.h"
 #include "platform/win/programoptions.h"
 
 namespace {
@@ -78,9 +84,11 @@ double processorSeconds() {
 }
 
 // Verifies the source `source` of kind `type` once, its listing and events
-// file `outputs`.LST and .EVT, timing the verifier's entry and its close.
+// file `outputs`.LST and .EVT, timing the verifier's entry and its close;
+// the diagnostics are counted unless `countDiagnostics` is false (outputs
+// that are devices).
 bool verifySource(const std::filesystem::path& source, src_typ type, const std::filesystem::path& outputs,
-                  Verified& out) {
+                  Verified& out, bool countDiagnostics = true) {
   unsigned long spaceRc = 0;
   char b1[256], b2[256];
   ND_File* file = SP_Crt(kNodeSpace, &spaceRc, b1, b2, 0, 0, nullptr);
@@ -102,10 +110,11 @@ bool verifySource(const std::filesystem::path& source, src_typ type, const std::
   out.cpuSeconds = processorSeconds() - cpuStart;
   out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   SP_Fre(file);
-  std::ifstream events(outputs.string() + ".EVT");
-  std::string line;
   out.diagnostics = 0;
   out.first.clear();
+  if (!countDiagnostics) return true;
+  std::ifstream events(outputs.string() + ".EVT");
+  std::string line;
   while (std::getline(events, line)) {
     if (line.rfind("ERROR ", 0) != 0) continue;
     if (++out.diagnostics == 1) out.first = line.substr(line.find("DDS"));
@@ -122,6 +131,83 @@ std::size_t lineCount(const std::string& text) {
   std::size_t n = 0;
   for (char c : text) n += c == '\n';
   return n + (!text.empty() && text.back() != '\n');
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor of a replacement: `bytes` to `target` by a new file beside it
+// opened exclusively, one write, its close and its rename, nothing else.
+bool replaceAtFloor(const std::string& target, const std::string& bytes) {
+  const std::string temp = target + ".floor";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  const bool closed = ::close(fd) == 0;
+  return written && closed && ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
+// The two outputs through the one writer as the verifier writes them: both
+// open at once, each written with one write, then committed in turn.
+bool replaceBoth(const std::string& listing, const std::string& listingBytes, const std::string& events,
+                 const std::string& eventsBytes) {
+  plat::ReplacingFile first(listing);
+  plat::ReplacingFile second(events);
+  if (!first.isOpen() || !second.isOpen()) return false;
+  std::setvbuf(first.stream(), nullptr, _IONBF, 0);
+  std::fwrite(listingBytes.data(), 1, listingBytes.size(), first.stream());
+  std::fwrite(eventsBytes.data(), 1, eventsBytes.size(), second.stream());
+  return first.commit() && second.commit();
+}
+
+// Each source's listing and events file (as the verifier wrote them to
+// `outputs`.LST and .EVT) written again to the same names, by the one writer
+// and at the floor, the two side by side for each source (which goes first
+// alternating), `runs` times: the best run's time a source of each and their
+// ratio.
+bool benchOutputs(const std::vector<std::pair<std::filesystem::path, src_typ>>& sources,
+                  const std::filesystem::path& outputs, int runs) {
+  const std::string listing = outputs.string() + ".LST", events = outputs.string() + ".EVT";
+  std::vector<std::pair<std::string, std::string>> written;
+  for (const auto& [source, type] : sources) {
+    Verified one;
+    if (!verifySource(source, type, outputs, one)) return false;
+    written.emplace_back(plat::readFileBytes(listing), plat::readFileBytes(events));
+  }
+  double bestWriter = 0, bestFloor = 0;
+  for (int run = 0; run < runs; ++run) {
+    double writer = 0, floor = 0;
+    for (std::size_t n = 0; n < written.size(); ++n) {
+      const auto& [listingBytes, eventsBytes] = written[n];
+      for (int step = 0; step < 2; ++step) {
+        const auto start = std::chrono::steady_clock::now();
+        if ((step == 0) == (n % 2 == 0)) {
+          if (!replaceBoth(listing, listingBytes, events, eventsBytes)) {
+            std::perror("ddsbench: the writer's replacement");
+            return false;
+          }
+          writer += secondsSince(start);
+        } else {
+          if (!replaceAtFloor(listing, listingBytes) || !replaceAtFloor(events, eventsBytes)) {
+            std::perror("ddsbench: the floor's replacement");
+            return false;
+          }
+          floor += secondsSince(start);
+        }
+      }
+    }
+    const double count = static_cast<double>(written.size());
+    std::printf("outputs run %d: %.1f us a source through the writer, %.1f at the floor of two replacements,"
+                " ratio %.2f\n",
+                run + 1, writer / count * 1e6, floor / count * 1e6, writer / floor);
+    if (run == 0 || writer < bestWriter) bestWriter = writer;
+    if (run == 0 || floor < bestFloor) bestFloor = floor;
+  }
+  const double count = static_cast<double>(written.size());
+  std::printf("outputs best: %.1f us a source through the writer, %.1f at the floor, ratio %.2f\n",
+              bestWriter / count * 1e6, bestFloor / count * 1e6, bestWriter / bestFloor);
+  return true;
 }
 
 // The real sources: every file of the four kinds' folders, each verified as
@@ -166,7 +252,25 @@ int benchCorpus(const std::filesystem::path& corpus, int runs, const std::filesy
                 run + 1, sources.size(), lines, seconds, lines / seconds, cpuSeconds, lines / cpuSeconds,
                 diagnostics);
   }
-  std::printf("best: %.0f lines/s; by processor time %.0f lines/s\n", bestLines, bestCpuLines);
+  std::printf("best: %.0f lines/s, %.1f us a source; by processor time %.0f lines/s\n", bestLines,
+              static_cast<double>(lines) / bestLines / static_cast<double>(sources.size()) * 1e6, bestCpuLines);
+  // The same with both outputs devices, written in place by the writer: the
+  // verifier's work without the replacement of a file.
+  std::filesystem::create_symlink("/dev/null", dir / "inplace.LST");
+  std::filesystem::create_symlink("/dev/zero", dir / "inplace.EVT");
+  double bestInPlace = 0;
+  for (int run = 0; run < runs; ++run) {
+    double seconds = 0;
+    for (const auto& [source, type] : sources) {
+      Verified one;
+      if (!verifySource(source, type, dir / "inplace", one, false)) return 1;
+      seconds += one.seconds;
+    }
+    bestInPlace = std::max(bestInPlace, lines / seconds);
+  }
+  std::printf("outputs written in place: best %.0f lines/s, %.1f us a source\n", bestInPlace,
+              static_cast<double>(lines) / bestInPlace / static_cast<double>(sources.size()) * 1e6);
+  if (!benchOutputs(sources, dir / "corpus", runs)) return 1;
   // The generated file in the same run, for the share of its rate that the
   // real sources reach (what a source costs beside its lines).
   constexpr int kGeneratedLines = 20000;
@@ -189,7 +293,9 @@ const char kUsage[] =
     "       ddsbench --corpus [FOLDER] [RUNS >= 1]\n"
     "Verifies a generated display file of LINES lines (20000) and a message-heavy one RUNS times\n"
     "(3) and prints the lines and diagnostics per second, by the clock and by processor time;\n"
-    "with --corpus the real DDS sources of FOLDER (the corpus beside the checkout) instead.\n"
+    "with --corpus the real DDS sources of FOLDER (the corpus beside the checkout) instead, also with\n"
+    "the outputs written in place, and each source's two outputs through the file writer beside the\n"
+    "floor of two replacements.\n"
     "exit status: 0 measured, 1 a run failed or the corpus is missing, 2 a bad command line\n";
 const plat::ProgramUsage kProgram{"ddsbench", kUsage};
 
