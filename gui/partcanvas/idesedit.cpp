@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -940,7 +941,13 @@ int IDesedit::_carryOutDrop() {
     setptargetGlass(nullptr);
   } else if (isDatabaseReferenceItem(item.renderings())) {
     // Database fields: entry fields with their labels, laid out as a form.
-    createFromDatabaseReference(*this, item, d, point);
+    // Without the library the parts made stay unset and unlaid; a part-model
+    // error of the layout leaves them as they stand.
+    try {
+      createFromDatabaseReference(*this, d, point, &item);
+    } catch (const std::exception&) {
+    } catch (const MgrException&) {
+    }
   } else if (item.hasRendering(rendering::kTransferPart) && d.targetGlass) {
     // Parts dragged from an editor of this process, this one or another.
     const auto& all = xAllDesignEditors();

@@ -285,7 +285,7 @@ TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindows
 }
 
 TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress) {
-  plat::replaceFile(account.work() / "edit.txt", "sticky dbref NAME CITY\npress 30 120\nrelease 30 120\n"
+  plat::replaceFile(account.work() / "edit.txt", "sticky dbref E01 NAME E01 CITY\npress 30 120\nrelease 30 120\n"
                                                  "press 220 120\nrelease 220 120\n");
   testsupport::ScriptStart start =
       account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"});
