@@ -301,6 +301,24 @@ TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress)
   EXPECT_EQ(classesIn(dump.out), expected);
 }
 
+// The grid's grey dots show on the client area around the parts, never
+// over a part's face.
+TEST_F(DesignWindow, TheGridStandsBehindTheParts) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "designedit-grid.png").string();
+  ASSERT_EQ(edit("grid 10\n", {"--shot", picture}).status, 0);
+  const QImage shot(picture.c_str());
+  ASSERT_FALSE(shot.isNull());
+  const auto dots = [&](QRect area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) n += shot.pixelColor(x, y) == QColor(85, 85, 85);
+    return n;
+  };
+  EXPECT_GT(dots(QRect(150, 100, 100, 100)), 0);
+  // Inside the OK button at (20, 30)-(100, 60).
+  EXPECT_EQ(dots(QRect(25, 35, 70, 20)), 0);
+}
+
 TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) {
   const std::string making = "drop KAPESNotebook 205 35\ndrop KAPESNotebookPage 260 150\n"
                              "press 60 45\nmove 200 120\nrelease 330 160\n";
