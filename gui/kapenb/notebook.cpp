@@ -26,6 +26,7 @@
 #include "gui/kapenb/typepages/parttypepages.h"
 #include "gui/kapenb/typepages/vendornotebook.h"
 #include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
@@ -729,15 +730,17 @@ CommonNotebook::~CommonNotebook() {
 
 void CommonNotebook::initNotebook() {
   const IString title = frame_.titleTextId ? text(frame_.titleTextId) : IString();
+  // The frame's title bar carries the context-help button.
   frameWindow_ = std::make_unique<IFrameWindow>(frame_.frameId, nullptr, nullptr, IRectangle(),
-                                                IFrameWindow::defaultStyle(), title);
+                                                IFrameWindow::defaultStyle() | IFrameWindow::contextHelpButton, title);
   notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
   // The user's wish to see every tab at once.
   if (getVProfileObject()->isShowAllTabs()) setAllTabsVisible(*notebook_);
   frameWindow_->setClient(notebook_.get());
   setPartIcon();
-  // At the place the last notebook was closed at in single-notebook mode.
-  if (single_) frameWindow_->moveTo(IPoint(NylGlobal::i_SingleNBPosX, NylGlobal::i_SingleNBPosY));
+  // At the desktop's corner, or at the place the last notebook was closed
+  // at in single-notebook mode.
+  frameWindow_->moveTo(single_ ? IPoint(NylGlobal::i_SingleNBPosX, NylGlobal::i_SingleNBPosY) : IPoint(0, 0));
   buttons_ = std::make_unique<ICanvas>(0, frameWindow_.get());
   // OK (its text says that it applies in single-notebook mode), Undo,
   // Cancel (not in single-notebook mode) and Help.
@@ -782,6 +785,7 @@ void CommonNotebook::initNotebook() {
       page(i);
   sizeNotebookToPages();
   if (!pages_.empty() && pages_[0]) pages_[0]->setInitialFocus();
+  NylGlobal::setNiceFont(frameWindow_->impl().widget);
 }
 
 void CommonNotebook::setPartIcon() {

@@ -18,6 +18,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -205,6 +206,19 @@ TEST_F(NotebookFrame, ThePartModelsNoticeReachesThePagesThatListen) {
   EXPECT_EQ(text(notebook->page(0), nbid::general::kNameField), "PUSH2")
       << "a page with its notify flag off hears nothing";
   part->set_pSettings(env(), nullptr);
+}
+
+// Outside single-notebook mode the frame opens at the desktop's corner,
+// with the context-help button in its title bar and the designer's font.
+TEST_F(NotebookFrame, TheFrameOpensAtTheCornerWithContextHelpInTheDesignersFont) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_EQ(notebook->frame().position().x(), 0);
+  EXPECT_EQ(notebook->frame().position().y(), 0);
+  QWidget* frame = notebook->frame().impl().widget;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->windowFlags() & Qt::WindowContextHelpButtonHint);
+  EXPECT_EQ(frame->font().pointSize(), 9);
 }
 
 TEST_F(NotebookFrame, TheFrameShowsTheIconOfThePartsClass) {
