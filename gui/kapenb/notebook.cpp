@@ -1,5 +1,7 @@
 #include "gui/kapenb/notebook.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -878,6 +880,19 @@ std::size_t CommonNotebook::pageIndexOfDialog(unsigned long dialogId) const {
   return entries_.size();
 }
 
+namespace {
+
+// The first control inside `root` that the Tab key stops at, or null.
+QWidget* firstTabStop(QWidget* root) {
+  if (!root) return nullptr;
+  for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain())
+    if (root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root))
+      return w;
+  return nullptr;
+}
+
+}  // namespace
+
 bool CommonNotebook::turnToPage(std::size_t index) {
   if (index >= entries_.size()) return false;
   if (index == current_) return true;
@@ -889,6 +904,11 @@ bool CommonNotebook::turnToPage(std::size_t index) {
     const bool turning = std::exchange(turning_, true);
     notebook_->turnToPage(index);
     turning_ = turning;
+    // The notebook control takes the focus, then the page's first tab-stop
+    // control; a page shown the first time then puts it on its own start.
+    notebook_->setFocus();
+    if (IWindow* shown = pages_[index]->window())
+      if (QWidget* first = firstTabStop(shown->impl().widget)) first->setFocus();
   }
   pages_[index]->pageSelected();
   return true;

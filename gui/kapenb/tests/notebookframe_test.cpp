@@ -268,6 +268,32 @@ TEST_F(NotebookFrame, APageTurnedToStartsOnItsFirstField) {
   }
 }
 
+// Every turn leaves the focus on a control of the page turned to: a page
+// of no start control of its own on its first tab stop, also when it is
+// turned to again.
+TEST_F(NotebookFrame, EveryTurnPutsTheFocusOnThePagesFirstTabStop) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  notebook->frame().show();
+  const std::size_t styles = notebook->pageIndexOfDialog(nbid::pushButtonPress::kPage);
+  const std::size_t size = notebook->pageIndexOfDialog(nbid::size::kPage);
+  ASSERT_LT(styles, notebook->pageCount());
+  ASSERT_LT(size, notebook->pageCount());
+  for (std::size_t index : {styles, size, styles}) {
+    SCOPED_TRACE(index);
+    // The focus is on the frame's OK button when the page is turned.
+    notebook->frame().windowWithId(kapenb::kCommandOk)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(notebook->turnToPage(index));
+    QApplication::processEvents();
+    QWidget* page = notebook->page(index)->window()->impl().widget;
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(focus)) << focus->metaObject()->className();
+    EXPECT_TRUE(focus->focusPolicy() & Qt::TabFocus);
+  }
+}
+
 // A disabled notebook takes no part in the focus chain: none of its
 // controls takes the focus until it is enabled again.
 TEST_F(NotebookFrame, ADisabledNotebookTakesNoFocusUntilEnabled) {
