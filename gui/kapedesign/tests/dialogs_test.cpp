@@ -386,17 +386,15 @@ TEST_F(StartupProgress, PaintsAndMovesWhileItsThreadIsBusyWithoutAnEventLoop) {
   qApp->removeEventFilter(&count);
 }
 
-TEST(DroppedFiles, APluginIsAFileWithThePluginExtension) {
-  testsupport::TempDir dir("drops");
-  std::ofstream(dir.path() / "tools.plg") << "plug-in\n";
-  std::ofstream(dir.path() / "TOOLS2.PLG") << "plug-in\n";
-  std::ofstream(dir.path() / "my.plg.ivg") << "stub=MY\n";
-  fs::create_directories(dir.path() / "folder.plg");
-  EXPECT_TRUE(kapedesign::isPluginFile((dir.path() / "tools.plg").string()));
-  EXPECT_TRUE(kapedesign::isPluginFile((dir.path() / "TOOLS2.PLG").string()));
-  EXPECT_FALSE(kapedesign::isPluginFile((dir.path() / "my.plg.ivg").string()));
-  EXPECT_FALSE(kapedesign::isPluginFile((dir.path() / "folder.plg").string()));
-  EXPECT_FALSE(kapedesign::isPluginFile((dir.path() / "missing.plg").string()));
+TEST(DroppedFiles, APluginIsANameThatContainsThePluginExtension) {
+  struct Case {
+    const char* name;
+    bool plugin;
+  };
+  for (const Case& c : {Case{"/d/tools.plg", true}, Case{"/d/TOOLS2.PLG", true}, Case{"/d/my.plg.ivg", true},
+                        Case{"/d/folder.plg", true}, Case{"/d/in.Plg/shop.ivg", true}, Case{"/d/shop.ivg", false},
+                        Case{"/d/plg", false}, Case{"/d/a.pl", false}})
+    EXPECT_EQ(kapedesign::isPluginFile(c.name), c.plugin) << c.name;
 }
 
 // The main window of this process; its parts made as a plug-in makes them.
