@@ -123,8 +123,9 @@ void IDesedit::createSticky(QPoint point) {
       if (info && info(NylGlobal::_pDBRef)) createFromDatabaseReference(*this, d, point, nullptr);
     } catch (const std::exception&) {
       // No library: nothing is made.
-    } catch (const MgrException&) {
+    } catch (const MgrException& e) {
       // A part-model error of the layout: the parts stand as made.
+      showMessage(resid::kPartModelFailedWhilePartsWere, std::to_string(e.errorNumber()));
     }
     setptargetGlass(nullptr);
   } else if (NylGlobal::b_IsStickyUserDefined) {

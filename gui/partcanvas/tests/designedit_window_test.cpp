@@ -319,6 +319,29 @@ TEST_F(DesignWindow, TheGridStandsBehindTheParts) {
   EXPECT_EQ(dots(QRect(25, 35, 70, 20)), 0);
 }
 
+// A database reference dropped from another program: with its library the
+// fields and labels are made; without it the designer tells so and goes
+// on, the parts made staying.
+TEST_F(DesignWindow, ADroppedDatabaseReferenceWithAndWithoutItsLibrary) {
+  const fs::path item = account.work() / "dbref.item";
+  std::ofstream(item) << "process=1\noperation=0\nrenderings=KAPESEDBREFITEM\nname=E01 NAME E01 CITY\n";
+  const std::string drop = "drop " + item.string() + " on glasspane AT 60 120\nwait 300\n";
+  const std::string save = "menu File > Save\nquit\n";
+  for (const bool library : {true, false}) {
+    SCOPED_TRACE(library);
+    fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+    testsupport::ScriptStart start = account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"});
+    start.environment.emplace_back("OSTRIN_LIBRARY_PATH", library ? std::string(DBREFERENCE) : std::string("/nonexistent"));
+    const ScriptRun run =
+        testsupport::runScript(start, drop + (library ? "" : "expect The part cannot be made\nclick OK\n") + save);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+    EXPECT_EQ(classesIn(dump.out),
+              (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton",
+                                        "KAPESEntryField", "KAPESStaticText", "KAPESEntryField", "KAPESStaticText"}));
+  }
+}
+
 TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) {
   const std::string making = "drop KAPESNotebook 205 35\ndrop KAPESNotebookPage 260 150\n"
                              "press 60 45\nmove 200 120\nrelease 330 160\n";
