@@ -73,6 +73,8 @@ public:
     startName_ = name ? name : "";
     showName(startName_);
     if (IWindow* field = control(kNameField)) {
+      // A part name has at most 10 characters.
+      if (auto* entry = dynamic_cast<IEntryField*>(field)) entry->setLimit(10);
       nameEdits_.handleEventsFor(field);
       selectOnFocus_.handleEventsFor(field);
     }
@@ -91,17 +93,25 @@ public:
     std::string typed = entryText(*this, kNameField);
     for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (typed == currentName()) return applyTextFields();
-    if (const unsigned long message = partNameMessage(part(), typed)) {
-      notebook_.showPageMessage(message);
-      setInitialFocus();
-      return false;
+    // A part-model failure of the check or the write is shown; the page
+    // then lets the user go on.
+    try {
+      if (const unsigned long message = partNameMessage(part(), typed)) {
+        notebook_.showPageMessage(message);
+        setInitialFocus();
+        return false;
+      }
+      const std::string oldName = currentName();
+      part()->_set_s_Name(env(), typed.c_str());
+      CommonNotebook::checkPartModel(env());
+      part()->makeObjectDirty(env());
+      nameTyped_ = false;
+      // The program source and the event links follow the new name.
+      NylGlobal::partRenamed(part(), oldName);
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+      return true;
     }
-    const std::string oldName = currentName();
-    part()->_set_s_Name(env(), typed.c_str());
-    part()->makeObjectDirty(env());
-    nameTyped_ = false;
-    // The program source and the event links follow the new name.
-    NylGlobal::partRenamed(part(), oldName);
     return applyTextFields();
   }
 
