@@ -27,6 +27,7 @@ using ormel::Environment;
 namespace {
 
 constexpr unsigned long kMenuFormGroup = 7000;
+constexpr unsigned long kItemWithoutMenu = 17;  // a menu item whose parent is no menu
 constexpr unsigned long kMenuFailed = 25;
 
 // The window bits the frame form writes.
@@ -116,9 +117,12 @@ QWidget* OmnuiControls::buildMenuWindow(Environment* ev, PWindow* part, QWidget*
   switch (part->queryControlType(ev)) {
     case ClassEnum::MenuItem: {
       // An item has no window of its own: its menu shows it at the item's
-      // place among the menu part's children.
+      // place among the menu part's children. Under no menu it is refused.
       QWidget* menu = liveMenuOf(parent);
-      if (!menu) return nullptr;
+      if (!menu) {
+        setNylException(part, kMenuFormGroup, kItemWithoutMenu);
+        return nullptr;
+      }
       PWindow* owner = part->get_pPWParentNoExceptions(ev);
       const long at = owner && owner != unattached<PWindow>() ? owner->getIndexOfPWindow(ev, part) : -1;
       const QList<QAction*> actions = menu->actions();

@@ -86,7 +86,8 @@ std::string& moduleCodeCell() {
 // each tick that has one.
 class DesignSlider : public QSlider {
 public:
-  DesignSlider(unsigned long ticks, QWidget* parent) : QSlider(Qt::Horizontal, parent), ticks_(ticks) {
+  DesignSlider(unsigned long ticks, Qt::Orientation orientation, QWidget* parent)
+      : QSlider(orientation, parent), ticks_(ticks) {
     setRange(0, ticks ? static_cast<int>(ticks) - 1 : 0);
     setTickPosition(QSlider::TicksAbove);
     setTickInterval(1);
@@ -487,8 +488,11 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       break;
     }
     case ClassEnum::Slider: {
+      // Upright when the stored style says so.
       auto* slider = dynamic_cast<KAPESSlider*>(part);
-      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, parent);
+      const bool upright = ((part->_get_ul_Styles(ev) | part->_get_ul_ExtStyles(ev)) & partstyle::kSliderVertical) != 0;
+      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, upright ? Qt::Vertical : Qt::Horizontal,
+                           parent);
       break;
     }
     case ClassEnum::SpinButton:
@@ -517,11 +521,14 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       break;
     }
     case ClassEnum::VScrollBar:
-      w = new QScrollBar(Qt::Vertical, parent);
+    case ClassEnum::HScrollBar: {
+      // A design-time scroll bar does not scroll: no range, so both arrows
+      // are off.
+      auto* bar = new QScrollBar(type == ClassEnum::VScrollBar ? Qt::Vertical : Qt::Horizontal, parent);
+      bar->setRange(0, 0);
+      w = bar;
       break;
-    case ClassEnum::HScrollBar:
-      w = new QScrollBar(Qt::Horizontal, parent);
-      break;
+    }
     case ClassEnum::Notebook:
       w = new DesignNotebook(part, ev, parent);
       break;

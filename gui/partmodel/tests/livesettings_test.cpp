@@ -3,13 +3,17 @@
 // a calendar's options, and the texts shown per type.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
 #include <QWidget>
 
 #include <string>
@@ -102,6 +106,64 @@ TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
   EXPECT_NE(frame->get_pIWindow(env()), nullptr);
   (void)before;
   frame->deleteIWindow(env());
+}
+
+// A window read from its file is built with the settings its parts keep
+// outside their styles: the checked state (designer bit 13), the text
+// limit, the slider's orientation; scroll bars have no range (both arrows
+// off).
+TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+  auto* checked = newPart("KAPESCheckBox", 3, canvas);
+  checked->_set_ul_TolqaStyles(env(), checked->_get_ul_TolqaStyles(env()) | 0x2000);
+  auto* radio = newPart("KAPESRadioButton", 4, canvas);
+  radio->_set_ul_TolqaStyles(env(), radio->_get_ul_TolqaStyles(env()) | 0x2000);
+  auto* plain = newPart("KAPESCheckBox", 5, canvas);
+  plain->_set_ul_TolqaStyles(env(), plain->_get_ul_TolqaStyles(env()) & ~0x2000ul);
+  auto* field = newPart<PFormatTextWindow>("KAPESEntryField", 6, canvas);
+  field->_set_us_DataType(env(), 1);
+  field->_set_us_DataLength(env(), 7);
+  auto* slider = newPart("KAPESSlider", 7, canvas);
+  slider->_set_ul_Styles(env(), (slider->_get_ul_Styles(env()) & ~partstyle::kSliderHorizontal) | partstyle::kSliderVertical);
+  auto* bar = newPart("KAPESVScrollBar", 8, canvas);
+  frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+
+  const auto button = [](PWindow* p) { return qobject_cast<QAbstractButton*>(p->get_pIWindow(env())); };
+  ASSERT_TRUE(button(checked) && button(radio) && button(plain));
+  EXPECT_TRUE(button(checked)->isChecked());
+  EXPECT_TRUE(button(radio)->isChecked());
+  EXPECT_FALSE(button(plain)->isChecked());
+  QWidget* fieldWindow = field->get_pIWindow(env());
+  ASSERT_NE(fieldWindow, nullptr);
+  auto* line = qobject_cast<QLineEdit*>(fieldWindow);
+  if (!line) line = fieldWindow->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->maxLength(), 7);
+  auto* sliderWindow = qobject_cast<QSlider*>(slider->get_pIWindow(env()));
+  ASSERT_NE(sliderWindow, nullptr);
+  EXPECT_EQ(sliderWindow->orientation(), Qt::Vertical);
+  auto* scroll = qobject_cast<QScrollBar*>(bar->get_pIWindow(env()));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->minimum(), 0);
+  EXPECT_EQ(scroll->maximum(), 0);
+}
+
+// A menu item under a part that is no menu gets no live window: the
+// builder's failure 7000/17.
+TEST_F(LiveSettings, AMenuItemOutsideAMenuIsRefused) {
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+  // The part model takes no item under a canvas; such a part comes only
+  // from a file.
+  auto* item = newPart("KAPESMenuItem", 3, canvas);
+  ormel::ormelExceptionFree(env());
+  item->restorePWindow(env(), canvas->get_pIWindow(env()), -1);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 7000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 17u);
+  EXPECT_EQ(item->get_pIWindow(env()), nullptr);
+  ormel::ormelExceptionFree(env());
 }
 
 TEST_F(LiveSettings, GraphAndCalendarTakeTheirOptionsAndTexts) {
