@@ -190,7 +190,7 @@ unsigned long OmnuiControls::windowStyleWord(const QWidget* window, bool extende
   return window ? static_cast<unsigned long>(window->property(wordProperty(extended)).toULongLong()) : 0;
 }
 
-void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles) {
+void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles, unsigned long designerFlags) {
   struct Bit {
     unsigned long style, window;
   };
@@ -201,8 +201,13 @@ void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles) {
   unsigned long word = kWsVisible | buttonBits(styles);
   for (const Bit& b : bits)
     if (styles & b.style) word |= b.window;
+  unsigned long extended = kWsExWindowEdge;
+  if (designerFlags & kContextHelpFlag) {
+    word |= kWsContextHelp;
+    extended |= kWsExContextHelp;
+  }
   frame->setProperty(wordProperty(false), QVariant::fromValue<qulonglong>(word));
-  frame->setProperty(wordProperty(true), QVariant::fromValue<qulonglong>(kWsExWindowEdge));
+  frame->setProperty(wordProperty(true), QVariant::fromValue<qulonglong>(extended));
   setFramePair(frame, styles);
   // The background as a change of the style gives it: the dialog
   // background, else the window colour.

@@ -389,7 +389,7 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       auto* frame = new QFrame(parent);
       frame->setFrameShape(QFrame::Box);
       frame->setWindowTitle(label);
-      initFrameWindow(frame, part->_get_ul_Styles(ev));
+      initFrameWindow(frame, part->_get_ul_Styles(ev), part->_get_ul_TolqaStyles(ev));
       if (part->_get_ul_Styles(ev) & partstyle::kFrameTitleBar) makeFrameTitle(ev, part, frame);
       // Its icon, as the frame is made.
       if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, frame, type, part);
@@ -416,8 +416,12 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       w = new QRadioButton(label, parent);
       break;
     case ClassEnum::PushButton:
-    case ClassEnum::GraphicPushButton:
       w = new QPushButton(label, parent);
+      break;
+    case ClassEnum::GraphicPushButton:
+      // The button's picture, as the button is made.
+      w = new QPushButton(label, parent);
+      if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, w, type, part);
       break;
     case ClassEnum::ComboBox: {
       auto* combo = new QComboBox(parent);

@@ -110,8 +110,8 @@ TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
 
 // A window read from its file is built with the settings its parts keep
 // outside their styles: the checked state (designer bit 13), the text
-// limit, the slider's orientation; scroll bars have no range (both arrows
-// off).
+// limit, the slider's orientation, the graphic push button's picture;
+// scroll bars have no range (both arrows off).
 TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
   auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
   auto* checked = newPart("KAPESCheckBox", 3, canvas);
@@ -126,6 +126,8 @@ TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
   auto* slider = newPart("KAPESSlider", 7, canvas);
   slider->_set_ul_Styles(env(), (slider->_get_ul_Styles(env()) & ~partstyle::kSliderHorizontal) | partstyle::kSliderVertical);
   auto* bar = newPart("KAPESVScrollBar", 8, canvas);
+  auto* graphic = newPart<PGraphicWindow>("KAPESGraphicPushButton", 9, canvas);
+  graphic->_set_s_FileName(env(), pictureFile.c_str());
   frame->restorePWindow(env(), nullptr, -1);
   ASSERT_EQ(pendingNylException(env()), nullptr);
 
@@ -147,6 +149,25 @@ TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
   ASSERT_NE(scroll, nullptr);
   EXPECT_EQ(scroll->minimum(), 0);
   EXPECT_EQ(scroll->maximum(), 0);
+  auto* pictured = qobject_cast<QPushButton*>(graphic->get_pIWindow(env()));
+  ASSERT_NE(pictured, nullptr);
+  EXPECT_FALSE(pictured->icon().isNull()) << "the graphic push button shows its picture";
+}
+
+// A frame stored with designer bit 24 comes back with the context-help
+// bits in its window style words.
+TEST_F(LiveSettings, AFrameKeepsItsContextHelpBitsAsItIsMade) {
+  for (const bool help : {true, false}) {
+    SCOPED_TRACE(help);
+    PartPtr<KAPESFramePart> made{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
+    const unsigned long flags = made->_get_ul_TolqaStyles(env());
+    made->_set_ul_TolqaStyles(env(), help ? flags | 0x1000000ul : flags & ~0x1000000ul);
+    made->restorePWindow(env(), nullptr, -1);
+    QWidget* live = made->get_pIWindow(env());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((OmnuiControls::windowStyleWord(live, false) & 0x2000) != 0, help);
+    EXPECT_EQ((OmnuiControls::windowStyleWord(live, true) & 0x400) != 0, help);
+  }
 }
 
 // A menu item under a part that is no menu gets no live window: the
