@@ -11,6 +11,7 @@
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/itextdrag.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
@@ -150,6 +151,7 @@ SpeedBarDialog::SpeedBarDialog(IWindow* owner, SpeedBar& speedBar)
     ITextDragDrop::enableDrop(*l);
     drops_->handleEventsFor(l);
   }
+  NylGlobal::setNiceFont(impl().widget);
   const IRectangle desktop = IWindow::desktopRect();
   const IRectangle r = rect();
   moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));

@@ -28,6 +28,7 @@
 #include "platform/classlib/gui/ifontdlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/gui/itextdrag.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/registry.h"
 
@@ -294,6 +295,8 @@ TEST_F(ProjectInformation, ShowsTheProjectAndTheInstalledLevel) {
                              ProjectInformationDialog::kVersionId, ProjectInformationDialog::kServicePackId,
                              ProjectInformationDialog::kLanguageId})
       shown[id] = frame.windowWithId(id)->text().str();
+    // The designer's font.
+    EXPECT_EQ(frame.impl().widget->font().pointSize(), 9);
     const IColor colour = frame.windowWithId(ProjectInformationDialog::kVersionId)->foregroundColor();
     EXPECT_EQ(colour.greenMix(), 50);
     EXPECT_EQ(colour.blueMix(), 128);
