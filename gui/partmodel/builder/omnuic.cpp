@@ -1548,6 +1548,13 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust
   if (!noAdjust) adjustAfterFontChange(ev, part, window);
 }
 
+void OmnuiControls::showWaitPointer(bool on) {
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+}
+
 void OmnuiControls::resetIWindowFont(Environment* ev, PWindow* part) {
   QWidget* window = part->get_pIWindow(ev);
   auto* text = dynamic_cast<PTextWindow*>(part);

@@ -266,6 +266,8 @@ public:
   // `designerFlags` (the part's designer styles): with bit 24 the frame
   // carries the context-help bits in its window style words.
   static void initFrameWindow(QWidget* frame, unsigned long styles, unsigned long designerFlags = 0);
+  // The wait pointer on (stacked) or the one before back.
+  static void showWaitPointer(bool on);
   // The title object of a frame with a title bar, showing the part's text.
   void makeFrameTitle(ormel::Environment* ev, PWindow* part, QWidget* window);
   // Moves and sizes the window one pixel in on every side and back, so
