@@ -424,8 +424,18 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, w, type, part);
       break;
     case ClassEnum::ComboBox: {
+      // A stored style of no kind becomes the simple kind, kept by the part;
+      // the drop-down kind shows as the simple one. The read-only kind takes
+      // no typing.
+      namespace st = partstyle;
+      const unsigned long kinds = st::kComboSimple | st::kComboDropDown | st::kComboReadOnly;
+      if (!(part->_get_ul_Styles(ev) & kinds)) {
+        part->_set_ul_Styles(ev, part->_get_ul_Styles(ev) | st::kComboSimple);
+        part->_set_ul_ExtStyles(ev, part->_get_ul_ExtStyles(ev));
+      }
       auto* combo = new QComboBox(parent);
-      combo->setEditable(true);
+      combo->setEditable(!(part->_get_ul_Styles(ev) & st::kComboReadOnly) ||
+                         (part->_get_ul_Styles(ev) & (st::kComboSimple | st::kComboDropDown)));
       for (const QString& value : listValues(ev, part)) combo->addItem(value);
       combo->setEditText(label);
       w = combo;

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
@@ -167,6 +168,30 @@ TEST_F(LiveSettings, AFrameKeepsItsContextHelpBitsAsItIsMade) {
     ASSERT_NE(live, nullptr);
     EXPECT_EQ((OmnuiControls::windowStyleWord(live, false) & 0x2000) != 0, help);
     EXPECT_EQ((OmnuiControls::windowStyleWord(live, true) & 0x400) != 0, help);
+  }
+}
+
+// The kinds of a combination box: none stored becomes the simple kind,
+// the drop-down kind stays as stored, only the read-only kind takes no typing.
+TEST_F(LiveSettings, ACombinationBoxIsMadeByItsKind) {
+  namespace st = partstyle;
+  const unsigned long kinds = st::kComboSimple | st::kComboDropDown | st::kComboReadOnly;
+  struct Case {
+    unsigned long kind, stored;
+    bool editable;
+  };
+  for (const Case c : {Case{0, st::kComboSimple, true}, Case{st::kComboDropDown, st::kComboDropDown, true},
+                       Case{st::kComboReadOnly, st::kComboReadOnly, false}}) {
+    SCOPED_TRACE(c.kind);
+    PartPtr<KAPESFramePart> window{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
+    auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, window.get());
+    auto* combo = newPart("KAPESComboBox", 3, canvas);
+    combo->_set_ul_Styles(env(), (combo->_get_ul_Styles(env()) & ~kinds) | c.kind);
+    window->restorePWindow(env(), nullptr, -1);
+    auto* live = qobject_cast<QComboBox*>(combo->get_pIWindow(env()));
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->isEditable(), c.editable);
+    EXPECT_EQ(combo->_get_ul_Styles(env()) & kinds, c.stored);
   }
 }
 
