@@ -82,6 +82,19 @@ std::string& moduleCodeCell() {
   return code;
 }
 
+// The class's display name as a list shows it: its first word as one item,
+// the words after it as a second.
+QStringList displayNameItems(Environment* ev, PWindow* part) {
+  IString name;
+  if (const M_PWindow* meta = part->metaclassObject()) meta->getControlRealName(ev, name, part->get_ulVP(ev));
+  const QString text = QString::fromLocal8Bit(std::string(name).c_str()).trimmed();
+  if (text.isEmpty()) return {};
+  const int blank = text.indexOf(' ');
+  if (blank < 0) return {text};
+  const QString rest = text.mid(blank + 1).trimmed();
+  return rest.isEmpty() ? QStringList{text.left(blank)} : QStringList{text.left(blank), rest};
+}
+
 // The design-time slider: the class library's slider with a text under
 // each tick that has one.
 class DesignSlider : public QSlider {
@@ -455,12 +468,10 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       w = new QGroupBox(label, parent);
       break;
     case ClassEnum::ListBox: {
+      // The part's own values, else its class's name as two items.
       auto* list = new DesignListBox(part->_get_ul_Styles(ev), parent);
       const QStringList values = listValues(ev, part);
-      if (values.isEmpty())
-        list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
-      else
-        list->addItems(values);
+      list->addItems(values.isEmpty() ? displayNameItems(ev, part) : values);
       w = list;
       break;
     }
@@ -552,9 +563,13 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
     case ClassEnum::Subfile:
       w = makeSubfileWindow(ev, part, parent);
       break;
-    case ClassEnum::MessageSubfile:
-      w = new QTableWidget(3, 2, parent);
+    case ClassEnum::MessageSubfile: {
+      // A list box showing its class's name as two items.
+      auto* list = new DesignListBox(0, parent);
+      list->addItems(displayNameItems(ev, part));
+      w = list;
       break;
+    }
     case ClassEnum::MenuBar:
       w = new QMenuBar(parent);
       break;

@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
@@ -192,6 +194,30 @@ TEST_F(LiveSettings, ACombinationBoxIsMadeByItsKind) {
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->isEditable(), c.editable);
     EXPECT_EQ(combo->_get_ul_Styles(env()) & kinds, c.stored);
+  }
+}
+
+// A list box without values of its own, and a message subfile, show their
+// class's display name: its first word as one item, the rest as another.
+TEST_F(LiveSettings, ListsShowTheirClassNameAsTwoItems) {
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+  auto* list = newPart("KAPESListBox", 3, canvas);
+  auto* messages = newPart("KAPESMessageSubfile", 4, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+  ormel::ormelExceptionFree(env());
+  for (PWindow* part : {list, messages}) {
+    IString name;
+    part->metaclassObject()->getControlRealName(env(), name, part->get_ulVP(env()));
+    const std::string display(name);
+    SCOPED_TRACE(display);
+    const std::size_t blank = display.find(' ');
+    std::vector<std::string> expected{display.substr(0, blank)};
+    if (blank != std::string::npos) expected.push_back(display.substr(blank + 1));
+    auto* live = qobject_cast<QListWidget*>(part->get_pIWindow(env()));
+    ASSERT_NE(live, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < live->count(); ++i) shown.push_back(live->item(i)->text().toStdString());
+    EXPECT_EQ(shown, expected);
   }
 }
 
