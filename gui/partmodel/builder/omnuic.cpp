@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -464,9 +465,15 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       w->setFixedSize(0, 0);
       break;
     case ClassEnum::GroupBox:
-    case ClassEnum::OutlineBox:
       w = new QGroupBox(label, parent);
       break;
+    case ClassEnum::OutlineBox: {
+      // A scrollable view port, without a title.
+      auto* port = new QScrollArea(parent);
+      port->setFrameShape(QFrame::Box);
+      w = port;
+      break;
+    }
     case ClassEnum::ListBox: {
       // The part's own values, else its class's name as two items.
       auto* list = new DesignListBox(part->_get_ul_Styles(ev), parent);

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QWidget>
@@ -114,7 +115,7 @@ TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
 // A window read from its file is built with the settings its parts keep
 // outside their styles: the checked state (designer bit 13), the text
 // limit, the slider's orientation, the graphic push button's picture;
-// scroll bars have no range (both arrows off).
+// scroll bars have no range (both arrows off); an outline box is a view port.
 TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
   auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
   auto* checked = newPart("KAPESCheckBox", 3, canvas);
@@ -130,6 +131,7 @@ TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
   slider->_set_ul_Styles(env(), (slider->_get_ul_Styles(env()) & ~partstyle::kSliderHorizontal) | partstyle::kSliderVertical);
   auto* bar = newPart("KAPESVScrollBar", 8, canvas);
   auto* graphic = newPart<PGraphicWindow>("KAPESGraphicPushButton", 9, canvas);
+  auto* outline = newPart("KAPESOutlineBox", 10, canvas);
   graphic->_set_s_FileName(env(), pictureFile.c_str());
   frame->restorePWindow(env(), nullptr, -1);
   ASSERT_EQ(pendingNylException(env()), nullptr);
@@ -155,6 +157,7 @@ TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
   auto* pictured = qobject_cast<QPushButton*>(graphic->get_pIWindow(env()));
   ASSERT_NE(pictured, nullptr);
   EXPECT_FALSE(pictured->icon().isNull()) << "the graphic push button shows its picture";
+  EXPECT_NE(qobject_cast<QScrollArea*>(outline->get_pIWindow(env())), nullptr) << "an outline box is a view port";
 }
 
 // A frame stored with designer bit 24 comes back with the context-help
