@@ -136,22 +136,49 @@ private:
   std::map<unsigned long, QString> texts_;
 };
 
-// The design-time status bar: its text, and a line at each pane's right
-// edge (the property "paneEdges" the pane layout sets).
+// The design-time status bar: a line at each pane's right edge and in each
+// pane the designer's pane text, placed by the pane's alignment (0 left, 1
+// centred, 2 right) and drawn raised (border kind 1), without its border
+// (2) or sunken (others), from the properties "paneEdges", "paneBorders"
+// and "paneAligns" the pane layout sets; without panes, its own text.
 class DesignStatusBar : public QLabel {
 public:
   using QLabel::QLabel;
 
 protected:
   void paintEvent(QPaintEvent* event) override {
-    QLabel::paintEvent(event);
+    const QList<QVariant> edges = property("paneEdges").toList();
+    if (edges.isEmpty()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QFrame::paintEvent(event);
+    const QList<QVariant> borders = property("paneBorders").toList(), aligns = property("paneAligns").toList();
+    const QString text = QString::fromLocal8Bit(OmnuiControls::applicationText(kPaneText).c_str());
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Mid));
-    for (const QVariant& edge : property("paneEdges").toList()) {
-      const int x = static_cast<int>(edge.toLongLong());
-      if (x > 0 && x < width()) painter.drawLine(x, 1, x, height() - 2);
+    int left = 0;
+    for (int i = 0; i < edges.size(); ++i) {
+      const int right = std::min(width(), static_cast<int>(edges[i].toLongLong()));
+      const QRect pane(left, 0, std::max(0, right - left), height());
+      const long border = i < borders.size() ? borders[i].toLongLong() : 0;
+      const long align = i < aligns.size() ? aligns[i].toLongLong() : 0;
+      if (border != 2) {
+        painter.setPen(palette().color(border == 1 ? QPalette::Light : QPalette::Mid));
+        painter.drawLine(pane.left() + 1, 1, pane.right() - 1, 1);
+        painter.drawLine(pane.left() + 1, 1, pane.left() + 1, height() - 2);
+        painter.setPen(palette().color(border == 1 ? QPalette::Mid : QPalette::Light));
+        painter.drawLine(pane.left() + 1, height() - 2, pane.right() - 1, height() - 2);
+        painter.drawLine(pane.right() - 1, 1, pane.right() - 1, height() - 2);
+      }
+      const Qt::Alignment placed = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(pane.adjusted(4, 0, -4, 0), static_cast<int>(placed | Qt::AlignVCenter), text);
+      left = right;
     }
   }
+
+private:
+  static constexpr unsigned long kPaneText = 15008;
 };
 
 }  // namespace
@@ -1166,11 +1193,17 @@ unsigned long OmnuiControls::setStatusBarPanes(Environment* ev, PWindow* part, Q
     secondDigits[i] = code % 10;
     ++panes;
   }
-  // The live status bar draws a line at each pane's right edge.
+  // The live status bar draws each pane with its border kind and alignment.
   if (window) {
-    QList<QVariant> edges;
-    for (unsigned long i = 0; i < panes; ++i) edges.push_back(QVariant::fromValue(widths[i]));
+    QList<QVariant> edges, borders, aligns;
+    for (unsigned long i = 0; i < panes; ++i) {
+      edges.push_back(QVariant::fromValue(widths[i]));
+      borders.push_back(QVariant::fromValue(firstDigits[i]));
+      aligns.push_back(QVariant::fromValue(secondDigits[i]));
+    }
     window->setProperty("paneEdges", edges);
+    window->setProperty("paneBorders", borders);
+    window->setProperty("paneAligns", aligns);
     window->update();
   }
   (void)ev;
