@@ -173,6 +173,9 @@ protected:
       const Qt::Alignment placed = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
       painter.setPen(palette().color(QPalette::WindowText));
       painter.drawText(pane.adjusted(4, 0, -4, 0), static_cast<int>(placed | Qt::AlignVCenter), text);
+      // The line at the pane's right edge.
+      painter.setPen(palette().color(QPalette::Mid));
+      if (right > 0 && right < width()) painter.drawLine(right, 1, right, height() - 2);
       left = right;
     }
   }
