@@ -233,9 +233,12 @@ void SpeedBarDialog::fill() {
     const unsigned long selected = l.selection();
     l.removeAll();
     const std::vector<unsigned long> ids = id == kAvailableId ? rows_.available() : rows_.used();
+    // Each command with its speed-bar picture beside its label; a
+    // separator has none.
     for (const unsigned long command : ids) {
       const std::string label = SpeedBar::commandText(command);
       l.addAsLast(command == SpeedBar::kSeparator ? "--- " + label + " ---" : label);
+      if (command != SpeedBar::kSeparator) l.setItemBitmap(l.count() - 1, command);
     }
     if (selected != IBaseListControl::notFound && l.count() > 0) l.select(std::min(selected, l.count() - 1));
   }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QWidget>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "comm/recordlink/recordlink.h"
 #include "gui/kapedesign/base/dropfiles.h"
 #include "gui/kapedesign/dialogs/preferences.h"
+#include "gui/kapedesign/dialogs/speedbardialog.h"
 #include "gui/kapedesign/dialogs/startprogress.h"
 #include "gui/kapedesign/dialogs/taborder.h"
 #include "gui/kapedesign/mainwindow.h"
@@ -255,6 +257,34 @@ TEST_F(Preferences, NewFramesTakeTheDialogBackground) {
     EXPECT_EQ((styles & 0x0800) != 0, set) << styles;
   }
   profile().deleteKey("Dialog background");
+}
+
+// The speed-bar dialog shows each command with its speed-bar picture; a
+// separator row has none. In the designer's font.
+TEST_F(DesignerDialogs, TheSpeedBarDialogShowsEachCommandsPicture) {
+  std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+  ASSERT_NE(window, nullptr);
+  int rows = 0, pictured = 0, separators = 0, separatorsPictured = 0, fontSize = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (frame.objectName() != "speedbardialog") return;
+    fontSize = frame.impl().widget->font().pointSize();
+    auto* used = qobject_cast<QListWidget*>(frame.windowWithId(SpeedBarDialog::kUsedId)->impl().widget.data());
+    ASSERT_NE(used, nullptr);
+    for (int i = 0; i < used->count(); ++i) {
+      const bool separator = used->item(i)->text().startsWith("---");
+      const bool icon = !used->item(i)->icon().isNull();
+      ++(separator ? separators : rows);
+      if (icon) ++(separator ? separatorsPictured : pictured);
+    }
+    frame.postEvent(IMessageId::command, SpeedBarDialog::kCancelId);
+  });
+  window->sendEvent(IMessageId::command, kapeid::mainMenu::kCustomiseSpeedBar);
+  setModalAnswer({});
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(pictured, rows);
+  EXPECT_GT(separators, 0);
+  EXPECT_EQ(separatorsPictured, 0);
+  EXPECT_EQ(fontSize, 9);
 }
 
 TEST(ProjectInformationText, TheBuildTextIsTheFirstWordBehindTheFirstColon) {
