@@ -69,7 +69,8 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
   EXPECT_NE(settings.find("Speed bar view=1\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Information bar view=2\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Main window view=2\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("Speed bar buttons=15101 15104 15106 7010 15323 7010 15603 15805 15131 \n"),
+  // Exit dropped in the middle of the used list goes to the row there.
+  EXPECT_NE(settings.find("Speed bar buttons=15101 15104 15106 7010 15323 7010 15131 7010 15603 15805 \n"),
             std::string::npos)
       << settings;
   EXPECT_NE(settings.find("Main window state=0\n"), std::string::npos) << settings;
