@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QPointer>
 #include <QToolTip>
 #include <QWidget>
 
@@ -63,11 +64,11 @@ TEST(HelpFilter, DesignTimeControlsAndTheFrameNeverSeeHelpRequests) {
 TEST(HelpFilter, AWindowBuiltAnewSeesNoHelpRequestEither) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   PWindow* part = f.glass("OKButton")->part();
-  QWidget* before = part->get_pIWindow(f.ev());
+  const QPointer<QWidget> before = part->get_pIWindow(f.ev());
   part->destroyThenRecreateIWindow(f.ev(), false);
   QWidget* rebuilt = part->get_pIWindow(f.ev());
   ASSERT_NE(rebuilt, nullptr);
-  ASSERT_NE(rebuilt, before);
+  ASSERT_TRUE(before.isNull()) << "the window before went";
   rebuilt->setToolTip("a tip");
   QToolTip::hideText();
   QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), rebuilt->mapToGlobal(QPoint(2, 2)));

@@ -1617,6 +1617,8 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust
 }
 
 void OmnuiControls::showWaitPointer(bool on) {
+  // Without a GUI application there is no pointer to show.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   if (on)
     QApplication::setOverrideCursor(Qt::WaitCursor);
   else
