@@ -69,10 +69,10 @@ void SrcEditor::deleteLink(const IString& window, const IString& part, const ISt
 }
 
 void SrcEditor::resynchLinks() {
-  // An empty list, or one the editor did not give, says nothing of what
-  // the source holds: no link is dropped for it.
+  // A list the editor did not give says nothing of what the source holds:
+  // no link is dropped for it. An empty list it gave drops every link.
   GUIDOManager* manager = linkManager();
-  if (!manager || !keptListRead_ || keptList_.numWords() == 0) return;
+  if (!manager || !keptListRead_) return;
   try {
     for (PWindow* part = manager->getNextPWindowWithActionLink_E(0); part;
          part = manager->getNextPWindowWithActionLink_E(1)) {

@@ -2,6 +2,7 @@
 // designer process arrives at MainWindow::doCommand, which offers it to the
 // standard window processing, then to the plug-ins, then to the designer's
 // own targets, and answers a status and a reply.
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <QWidget>
@@ -254,9 +255,15 @@ std::string MainWindow::runProjectCommand(const std::string& c, IString& text, i
   }
   if (c == "partid") {
     IString name = commandWord(argument, 1);
-    // Kinds 1 and 2; any other number is the first match.
-    const long kind = commandNumber(commandWord(argument, 2));
-    IString search = kind == 1 || kind == 2 ? IString(kind) : IString("0");
+    // Kinds 1 and 2; any other number is the first match anywhere, and a
+    // word that is no number names the window to search.
+    IString search = commandWord(argument, 2);
+    const std::string& word = search.str();
+    const std::size_t digit = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+    if (digit < word.size() && std::isdigit(static_cast<unsigned char>(word[digit]))) {
+      const long kind = commandNumber(search);
+      search = kind == 1 || kind == 2 ? IString(kind) : IString("0");
+    }
     return partsList->findPartsByName(name, search).str();
   }
   if (c == "expandall") {

@@ -1,5 +1,7 @@
 #include "gui/kapenb/notebook.h"
 
+#include <QWidget>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -26,6 +28,7 @@
 #include "gui/kapenb/typepages/parttypepages.h"
 #include "gui/kapenb/typepages/vendornotebook.h"
 #include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
@@ -70,6 +73,8 @@ public:
     startName_ = name ? name : "";
     showName(startName_);
     if (IWindow* field = control(kNameField)) {
+      // A part name has at most 10 characters.
+      if (auto* entry = dynamic_cast<IEntryField*>(field)) entry->setLimit(10);
       nameEdits_.handleEventsFor(field);
       selectOnFocus_.handleEventsFor(field);
     }
@@ -88,17 +93,25 @@ public:
     std::string typed = entryText(*this, kNameField);
     for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (typed == currentName()) return applyTextFields();
-    if (const unsigned long message = partNameMessage(part(), typed)) {
-      notebook_.showPageMessage(message);
-      setInitialFocus();
-      return false;
+    // A part-model failure of the check or the write is shown; the page
+    // then lets the user go on.
+    try {
+      if (const unsigned long message = partNameMessage(part(), typed)) {
+        notebook_.showPageMessage(message);
+        setInitialFocus();
+        return false;
+      }
+      const std::string oldName = currentName();
+      part()->_set_s_Name(env(), typed.c_str());
+      CommonNotebook::checkPartModel(env());
+      part()->makeObjectDirty(env());
+      nameTyped_ = false;
+      // The program source and the event links follow the new name.
+      NylGlobal::partRenamed(part(), oldName);
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+      return true;
     }
-    const std::string oldName = currentName();
-    part()->_set_s_Name(env(), typed.c_str());
-    part()->makeObjectDirty(env());
-    nameTyped_ = false;
-    // The program source and the event links follow the new name.
-    NylGlobal::partRenamed(part(), oldName);
     return applyTextFields();
   }
 
@@ -729,15 +742,17 @@ CommonNotebook::~CommonNotebook() {
 
 void CommonNotebook::initNotebook() {
   const IString title = frame_.titleTextId ? text(frame_.titleTextId) : IString();
+  // The frame's title bar carries the context-help button.
   frameWindow_ = std::make_unique<IFrameWindow>(frame_.frameId, nullptr, nullptr, IRectangle(),
-                                                IFrameWindow::defaultStyle(), title);
+                                                IFrameWindow::defaultStyle() | IFrameWindow::contextHelpButton, title);
   notebook_ = std::make_unique<INotebook>(frame_.frameId + 1, frameWindow_.get());
   // The user's wish to see every tab at once.
   if (getVProfileObject()->isShowAllTabs()) setAllTabsVisible(*notebook_);
   frameWindow_->setClient(notebook_.get());
   setPartIcon();
-  // At the place the last notebook was closed at in single-notebook mode.
-  if (single_) frameWindow_->moveTo(IPoint(NylGlobal::i_SingleNBPosX, NylGlobal::i_SingleNBPosY));
+  // At the desktop's corner, or at the place the last notebook was closed
+  // at in single-notebook mode.
+  frameWindow_->moveTo(single_ ? IPoint(NylGlobal::i_SingleNBPosX, NylGlobal::i_SingleNBPosY) : IPoint(0, 0));
   buttons_ = std::make_unique<ICanvas>(0, frameWindow_.get());
   // OK (its text says that it applies in single-notebook mode), Undo,
   // Cancel (not in single-notebook mode) and Help.
@@ -782,6 +797,7 @@ void CommonNotebook::initNotebook() {
       page(i);
   sizeNotebookToPages();
   if (!pages_.empty() && pages_[0]) pages_[0]->setInitialFocus();
+  NylGlobal::setNiceFont(frameWindow_->impl().widget);
 }
 
 void CommonNotebook::setPartIcon() {
@@ -874,6 +890,19 @@ std::size_t CommonNotebook::pageIndexOfDialog(unsigned long dialogId) const {
   return entries_.size();
 }
 
+namespace {
+
+// The first control inside `root` that the Tab key stops at, or null.
+QWidget* firstTabStop(QWidget* root) {
+  if (!root) return nullptr;
+  for (QWidget* w = root->nextInFocusChain(); w && w != root; w = w->nextInFocusChain())
+    if (root->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(root))
+      return w;
+  return nullptr;
+}
+
+}  // namespace
+
 bool CommonNotebook::turnToPage(std::size_t index) {
   if (index >= entries_.size()) return false;
   if (index == current_) return true;
@@ -885,6 +914,11 @@ bool CommonNotebook::turnToPage(std::size_t index) {
     const bool turning = std::exchange(turning_, true);
     notebook_->turnToPage(index);
     turning_ = turning;
+    // The notebook control takes the focus, then the page's first tab-stop
+    // control; a page shown the first time then puts it on its own start.
+    notebook_->setFocus();
+    if (IWindow* shown = pages_[index]->window())
+      if (QWidget* first = firstTabStop(shown->impl().widget)) first->setFocus();
   }
   pages_[index]->pageSelected();
   return true;

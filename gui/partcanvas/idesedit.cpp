@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <exception>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -940,7 +941,15 @@ int IDesedit::_carryOutDrop() {
     setptargetGlass(nullptr);
   } else if (isDatabaseReferenceItem(item.renderings())) {
     // Database fields: entry fields with their labels, laid out as a form.
-    createFromDatabaseReference(*this, item, d, point);
+    // Without the library the parts made stay unset and unlaid; a part-model
+    // error of the layout leaves them as they stand. Either is told.
+    try {
+      createFromDatabaseReference(*this, d, point, &item);
+    } catch (const std::exception& e) {
+      showMessage(resid::kMakePartFailed, e.what());
+    } catch (const MgrException& e) {
+      showMessage(resid::kPartModelFailedWhilePartsWere, std::to_string(e.errorNumber()));
+    }
   } else if (item.hasRendering(rendering::kTransferPart) && d.targetGlass) {
     // Parts dragged from an editor of this process, this one or another.
     const auto& all = xAllDesignEditors();

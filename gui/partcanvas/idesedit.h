@@ -432,6 +432,9 @@ public:
   // The sizing frame and the pane follow the designed window's size; a
   // new rectangle of the window is told to the notice window (event 1228).
   void fitSizingFrame();
+  // A new designed window's place on the desktop: its frame at `at`. The
+  // window's stored place is its own (the frame does not follow it either).
+  void placeNewWindow(QPoint at);
   // The window told of each move and size of the designed window; none: nobody.
   void setNotifyWindow(IWindow* window) { notifyWindow_ = window; }
   IWindow* notifyWindow() const { return notifyWindow_; }

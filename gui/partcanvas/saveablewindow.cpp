@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "gui/partcanvas/arrange/placement.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/guidomanager.h"
@@ -27,7 +28,13 @@ SaveableWindow* SaveableWindow::CreateDesignEditWindow(QWidget* parent, GUIDOMan
   } catch (const MgrException&) {
     return nullptr;
   }
-  return new IDesedit(parent, manager, window, grid);
+  // Away from the design windows already open (the first one centred),
+  // asked before the new editor counts among them.
+  ormel::Environment* ev = manager.environment();
+  const IPoint at = NewDEPosition(ISize(window->_get_l_Width(ev), window->_get_l_Height(ev)));
+  auto* editor = new IDesedit(parent, manager, window, grid);
+  editor->placeNewWindow(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
+  return editor;
 }
 
 SaveableWindow* SaveableWindow::RestoreDesignEditWindow(QWidget* parent, GUIDOManager& manager, PWindow* window,

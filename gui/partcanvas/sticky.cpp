@@ -14,6 +14,7 @@
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/resources.h"
+#include "gui/partmodel/ormelmanager.h"
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/win/library.h"
 
@@ -119,9 +120,12 @@ void IDesedit::createSticky(QPoint point) {
     try {
       plat::Library library(moduleLibraryName("DBRF"));
       auto info = library.handle() ? library.proc<InfoForSelectedParts>(kInfoForSelectedParts) : nullptr;
-      if (info && info(NylGlobal::_pDBRef)) createFromDatabaseReference(*this, item, d, point);
+      if (info && info(NylGlobal::_pDBRef)) createFromDatabaseReference(*this, d, point, nullptr);
     } catch (const std::exception&) {
       // No library: nothing is made.
+    } catch (const MgrException& e) {
+      // A part-model error of the layout: the parts stand as made.
+      showMessage(resid::kPartModelFailedWhilePartsWere, std::to_string(e.errorNumber()));
     }
     setptargetGlass(nullptr);
   } else if (NylGlobal::b_IsStickyUserDefined) {

@@ -91,6 +91,10 @@ void IDesedit::frameRectangleChanged(const PartRect& rect) {
   if (op->redo()) addDoableOperation(std::move(op));
 }
 
+void IDesedit::placeNewWindow(QPoint at) {
+  if (frame_) frame_->move(at);
+}
+
 void IDesedit::moveDesignedWindowBy(QPoint delta) {
   if (!desPWindow_ || maximized() || delta.isNull()) return;
   const PartRect before{desPWindow_->_get_l_Left(ev_), desPWindow_->_get_l_Bottom(ev_),

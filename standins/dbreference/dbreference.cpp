@@ -1,7 +1,7 @@
 // The database reference library as a stand-in, bound by name (module
-// code + "DBRF"): every database reference is made into parts, and each
-// part takes the text of the field at its place in the blank-separated
-// field list of the second item text. Its database-reference dialog is a
+// code + "DBRF"): every database reference is made into parts. The second
+// item text is the reference's (code, field) pairs; the field list holds a
+// (field part, label) pair per field, and both take the field's name. Its database-reference dialog is a
 // modeless window of the module with the three disable flags the designer
 // sets and asks through the module's entries.
 #include "gui/partcanvas/dbreference.h"
@@ -43,11 +43,10 @@ extern "C" PLAT_EXPORT int infoForSelectedParts(void* dbReference) { return dbRe
 extern "C" PLAT_EXPORT void setControlAttributesC(const IString&, const IString& second,
                                                    std::vector<PWindow*>& fields, ormel::Environment* ev) {
   std::istringstream in(std::string(static_cast<const char*>(second)));
-  for (PWindow* part : fields) {
-    std::string field;
-    if (!(in >> field)) break;
-    if (auto* text = dynamic_cast<PTextWindow*>(part)) text->setText(ev, field.c_str());
-  }
+  std::size_t at = 0;
+  for (std::string code, field; at < fields.size() && in >> code >> field; at += 2)
+    for (std::size_t i = at; i < at + 2 && i < fields.size(); ++i)
+      if (auto* text = dynamic_cast<PTextWindow*>(fields[i])) text->setText(ev, field.c_str());
 }
 
 extern "C" PLAT_EXPORT IFrameWindow* newDBRefField(IWindow* owner, const char* serverDefinitions) {

@@ -1038,10 +1038,16 @@ void AContainerControl::scrollToColumn(unsigned long viewPosition) {
 
 void AContainerControl::scroll(long dy, long dx) {
   const long rh = static_cast<long>(rowHeight_);
-  if (dy != 0) {
+  // Only rows taller than the list's client area scroll.
+  const long overflow = static_cast<long>(objectCount()) * rh - static_cast<long>(listClientRect().height());
+  if (dy != 0 && overflow > 0) {
     suppressPageEvent_ = 1;
     // Rows up or down, a part of a row downward counting as a whole one.
     setTop(static_cast<long>(top_) + (dy > 0 ? (dy + rh - 1) / rh : dy / rh));
+    // The end of the move, as the scroll bar's release tells it: the page
+    // handler takes this move's page top or end, not the user's next one.
+    list_->sendEvent(IMessageId::verticalScroll,
+                     IEventData(static_cast<unsigned short>(8), static_cast<unsigned short>(top_)));
   }
   if (dx != 0) {
     QScrollBar* h = listWidgetOf(list_.get())->horizontal;

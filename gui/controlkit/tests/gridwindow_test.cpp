@@ -208,16 +208,16 @@ TEST_F(GridWindowTest, StripButtonsAndPageKeysSendTheNavigationEvents) {
   key(list(), Qt::Key_PageDown);
   EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageTop, 0}, {GridEvent::pageDown, 0}, {GridEvent::pageEnd, 0}}));
   EXPECT_TRUE(grid->isPageEnd());
-  // After the program scrolled, the next page end is not reported; the
-  // one after it is.
+  // The program's own scroll onto the last page is not reported as a page
+  // end; the user's next page ends are.
   navigation.seen.clear();
   grid->scroll(-long(grid->rowHeight()), 0);
   grid->scroll(1, 0);  // part of a row down: a whole row
   EXPECT_TRUE(grid->isPageEnd());
-  key(list(), Qt::Key_PageDown);
   EXPECT_TRUE(navigation.seen.empty());
   key(list(), Qt::Key_PageDown);
-  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageEnd, 0}}));
+  key(list(), Qt::Key_PageDown);
+  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageEnd, 0}, {GridEvent::pageEnd, 0}}));
 
   // A double-click on the strip closes it when activation is on; on a
   // button it does not.
@@ -1105,12 +1105,14 @@ TEST_F(GridWindowTest, TheScrollBarsPagesAndItsEndOfScrollBecomeThePageEvents) {
   EXPECT_EQ(grid->top(), 0u);
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageDown, 0}, {GridEvent::pageUp, 0}, {GridEvent::pageTop, 0}}));
-  // After the program scrolled, the next page top is not reported.
-  grid->scroll(-1, 0);
+  // The program's own scroll at the top is not reported; the user's next
+  // page tops are.
   navigation.seen.clear();
+  grid->scroll(-1, 0);
+  EXPECT_TRUE(navigation.seen.empty());
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
   bar->triggerAction(QAbstractSlider::SliderPageStepSub);
-  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageTop, 0}}));
+  EXPECT_EQ(navigation.seen, (std::vector<E>{{GridEvent::pageTop, 0}, {GridEvent::pageTop, 0}}));
 }
 
 TEST_F(GridWindowTest, ThePointerOnAHeadingBoundaryIsTheResizePointer) {

@@ -171,10 +171,10 @@ TEST_F(SrcEditorTest, ActionSubroutinesAreMadeLinkedFoundAndDropped) {
   EXPECT_EQ(std::string(link->getLinkedSubroutine(cancel, "PRESS")), "");
   EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "OKBUTTON+PRESS+ORDERS");
 
-  // A source without action subroutines says nothing of the links: they stay.
+  // A source without action subroutines keeps no link.
   link->deleteActionSubroutine(IString("OKBUTTON+PRESS+ORDERS"));
   ASSERT_EQ(link->nylSave(0), 1);
-  EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "OKBUTTON+PRESS+ORDERS");
+  EXPECT_EQ(std::string(link->getLinkedSubroutine(ok, "PRESS")), "");
 
   // createLink replaces a link; deleteLink removes it.
   link->createLink("Orders", "OKButton", "PRESS", "other");

@@ -26,9 +26,7 @@ bool DropFilesHandler::dispatchHandlerEvent(IEvent& event) {
 void dragAcceptFiles(IWindow& window) { ITextDragDrop::enableDrop(window); }
 
 bool kapedesign::isPluginFile(const std::string& path) {
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) return false;
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".plg";
+  std::string lower = path;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find(".plg") != std::string::npos;
 }

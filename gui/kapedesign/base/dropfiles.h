@@ -35,7 +35,7 @@ protected:
 void dragAcceptFiles(IWindow& window);
 
 namespace kapedesign {
-// True for a plug-in file: a regular file with the extension ".plg" in any
-// letter case (a folder, or a name that only contains ".plg", is none).
+// True for a plug-in: a name that contains ".plg" anywhere, in any letter
+// case (a folder so named, or "a.plg.bak", too).
 bool isPluginFile(const std::string& path);
 }  // namespace kapedesign

@@ -1,5 +1,7 @@
 #include "gui/kapedesign/dialogs/speedbardialog.h"
 
+#include <QListWidget>
+
 #include <algorithm>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/itextdrag.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
@@ -116,7 +119,8 @@ public:
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != ITextDragDrop::textDropped || !event.window()) return false;
     const auto* text = static_cast<const IString*>(event.parameter2().asPointer());
-    return text && dialog_.dropped(event.window()->id(), text->str());
+    const QPoint at(event.parameter1().number1(), event.parameter1().number2());
+    return text && dialog_.dropped(event.window()->id(), text->str(), at);
   }
 
 private:
@@ -150,6 +154,7 @@ SpeedBarDialog::SpeedBarDialog(IWindow* owner, SpeedBar& speedBar)
     ITextDragDrop::enableDrop(*l);
     drops_->handleEventsFor(l);
   }
+  NylGlobal::setNiceFont(impl().widget);
   const IRectangle desktop = IWindow::desktopRect();
   const IRectangle r = rect();
   moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));
@@ -161,15 +166,25 @@ SpeedBarDialog::~SpeedBarDialog() {
   ICommandHandler::stopHandlingEventsFor(this);
 }
 
-bool SpeedBarDialog::dropped(unsigned long listId, const std::string& text) {
+bool SpeedBarDialog::dropped(unsigned long listId, const std::string& text, QPoint at) {
   std::istringstream words(text);
   std::string kind;
   unsigned long number = 0;
   if (!(words >> kind >> number)) return false;
-  if (listId == kUsedId && kind == "AvailableButton") {
+  if (listId == kUsedId && (kind == "AvailableButton" || kind == "UsedButton")) {
+    // The first button goes anywhere on an empty list; on a list with rows
+    // only onto a row.
+    const unsigned long to = rows_.used().empty() ? 1 : dropRow(at);
+    if (to == 0) return false;
+    if (kind == "UsedButton") {
+      if (!rows_.move(number, to)) return false;
+      fill();
+      list(kUsedId).select(to > number ? to - 2 : to - 1);
+      return true;
+    }
     const std::vector<unsigned long> ids = rows_.available();
     if (std::find(ids.begin(), ids.end(), number) == ids.end()) return false;
-    return addCommand(number);
+    return addCommand(number, to);
   }
   if (listId == kAvailableId && kind == "UsedButton" && number >= 1 && number <= rows_.used().size()) {
     rows_.remove(number);
@@ -179,9 +194,24 @@ bool SpeedBarDialog::dropped(unsigned long listId, const std::string& text) {
   return false;
 }
 
-bool SpeedBarDialog::addCommand(unsigned long id) {
+unsigned long SpeedBarDialog::dropRow(QPoint at) const {
+  auto* view = qobject_cast<QListWidget*>(list(kUsedId).impl().widget.data());
+  if (!view) return 0;
+  const QPoint inView = view->viewport()->mapFrom(view, at);
+  const QModelIndex index = view->indexAt(inView);
+  if (!index.isValid()) return 0;
+  const QRect cell = view->visualRect(index);
+  // Counted up from the row's lower edge: above half its height, the new
+  // row goes before it.
+  const bool upper = cell.bottom() - inView.y() > cell.height() / 2;
+  return static_cast<unsigned long>(index.row()) + (upper ? 1 : 2);
+}
+
+bool SpeedBarDialog::addCommand(unsigned long id, unsigned long to) {
   const unsigned long row = list(kUsedId).selection();
-  const unsigned long at = row == IBaseListControl::notFound ? rows_.used().size() + 1 : row + 2;
+  const unsigned long at = to                                 ? to
+                           : row == IBaseListControl::notFound ? rows_.used().size() + 1
+                                                              : row + 2;
   if (!rows_.insert(id, at)) {
     playWarningBeep();
     return false;
@@ -203,9 +233,12 @@ void SpeedBarDialog::fill() {
     const unsigned long selected = l.selection();
     l.removeAll();
     const std::vector<unsigned long> ids = id == kAvailableId ? rows_.available() : rows_.used();
+    // Each command with its speed-bar picture beside its label; a
+    // separator has none.
     for (const unsigned long command : ids) {
       const std::string label = SpeedBar::commandText(command);
       l.addAsLast(command == SpeedBar::kSeparator ? "--- " + label + " ---" : label);
+      if (command != SpeedBar::kSeparator) l.setItemBitmap(l.count() - 1, command);
     }
     if (selected != IBaseListControl::notFound && l.count() > 0) l.select(std::min(selected, l.count() - 1));
   }

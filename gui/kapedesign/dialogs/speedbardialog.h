@@ -4,6 +4,8 @@
 // button leaves the bar again. OK rebuilds the bar; Cancel changes nothing.
 #pragma once
 
+#include <QPoint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,10 +69,12 @@ public:
   SpeedBarDialog(IWindow* owner, SpeedBar& speedBar);
   ~SpeedBarDialog() override;
 
-  // A row dragged from one list and dropped on the other (the text the drag
-  // carries: "AvailableButton ID" or "UsedButton ROW"); false when the
-  // list does not take it.
-  bool dropped(unsigned long listId, const std::string& text);
+  // A row dragged and dropped on a list at the point (the text the drag
+  // carries: "AvailableButton ID" or "UsedButton ROW"): on the used list it
+  // goes before the row under the point when the point lies in that row's
+  // upper half, else after it (a used row moves there); on an empty used
+  // list it is the first. False when the list does not take it there.
+  bool dropped(unsigned long listId, const std::string& text, QPoint at);
 
 protected:
   bool command(ICommandEvent& event) override;
@@ -78,8 +82,11 @@ protected:
 private:
   class Drops;
   void fill();
-  // Puts the command after the selected button, or at the end.
-  bool addCommand(unsigned long id);
+  // Puts the command after the selected button, or at the end; or at
+  // `row` when it is given.
+  bool addCommand(unsigned long id, unsigned long row = 0);
+  // The used list's row a drop at the point goes to; 0 off the rows.
+  unsigned long dropRow(QPoint at) const;
   IBaseListControl& list(unsigned long id) const;
   SpeedBar& speedBar_;
   SpeedBarRows rows_;

@@ -369,6 +369,16 @@ void MainWindow::mergeFromOtherProject(PWindow* target, const IString& sourcePat
   const std::vector<unsigned long> openWindows = kapedesign::openDesignWindowIds();
 
   const IString report = projectBase() + ".MRG";
+  // The target's open design window, if any: the parts it shows before the
+  // merge stay where they are; only the merged ones are placed.
+  PWindow* top = target;
+  if (target) {
+    ormel::Environment* ev = getODFMgrObject(0)->environment();
+    for (PWindow* parent; (parent = top->get_pPWParentNoExceptions(ev)) && parent != unattached<PWindow>();)
+      top = parent;
+    if (SaveableWindow* window = SaveableWindow::windowOf(top))
+      if (IDesedit* editor = window->editor()) editor->keepPartsInPlace();
+  }
   try {
     const int failed =
         getODFMgrObject(0)->copyPWindowsFromOtherODF_E(source.directory, source.stub, source.partList,
@@ -390,15 +400,9 @@ void MainWindow::mergeFromOtherProject(PWindow* target, const IString& sourcePat
   // The copied parts get their items, and their live windows in an open
   // design window of the target.
   partsList->addMissingParts(target ? partsList->itemOf(target) : nullptr);
-  if (target) {
-    ormel::Environment* ev = getODFMgrObject(0)->environment();
-    PWindow* top = target;
-    for (PWindow* parent; (parent = top->get_pPWParentNoExceptions(ev)) && parent != unattached<PWindow>();)
-      top = parent;
-    if (SaveableWindow* window = SaveableWindow::windowOf(top)) {
-      if (IDesedit* editor = window->editor()) editor->adjustSelectedPartsPos();
-      window->activate();
-    }
+  if (SaveableWindow* window = top ? SaveableWindow::windowOf(top) : nullptr) {
+    if (IDesedit* editor = window->editor()) editor->adjustSelectedPartsPos();
+    window->activate();
   }
 
   unsigned long result = 0;

@@ -8,6 +8,7 @@
 #include "gui/kapedesign/buildflow.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/win/registry.h"
 
 namespace {
@@ -75,6 +76,7 @@ ProjectInformationDialog::ProjectInformationDialog(IWindow* owner, const WkfInte
     std::string value;
     if (readInstallValue(v.name, value)) text(v.id).setText(value);
   }
+  NylGlobal::setNiceFont(impl().widget);
   // Centred on the desktop, cut to its size when larger.
   const IRectangle desktop = IWindow::desktopRect();
   const long width = std::min<long>(rect().width(), desktop.width());

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QListWidget>
 #include <QWidget>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "comm/recordlink/recordlink.h"
 #include "gui/kapedesign/base/dropfiles.h"
 #include "gui/kapedesign/dialogs/preferences.h"
+#include "gui/kapedesign/dialogs/speedbardialog.h"
 #include "gui/kapedesign/dialogs/startprogress.h"
 #include "gui/kapedesign/dialogs/taborder.h"
 #include "gui/kapedesign/mainwindow.h"
@@ -28,6 +30,7 @@
 #include "platform/classlib/gui/ifontdlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/gui/itextdrag.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/registry.h"
 
@@ -256,6 +259,34 @@ TEST_F(Preferences, NewFramesTakeTheDialogBackground) {
   profile().deleteKey("Dialog background");
 }
 
+// The speed-bar dialog shows each command with its speed-bar picture; a
+// separator row has none. In the designer's font.
+TEST_F(DesignerDialogs, TheSpeedBarDialogShowsEachCommandsPicture) {
+  std::unique_ptr<MainWindow> window(kapedesigntest::startMainWindow());
+  ASSERT_NE(window, nullptr);
+  int rows = 0, pictured = 0, separators = 0, separatorsPictured = 0, fontSize = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (frame.objectName() != "speedbardialog") return;
+    fontSize = frame.impl().widget->font().pointSize();
+    auto* used = qobject_cast<QListWidget*>(frame.windowWithId(SpeedBarDialog::kUsedId)->impl().widget.data());
+    ASSERT_NE(used, nullptr);
+    for (int i = 0; i < used->count(); ++i) {
+      const bool separator = used->item(i)->text().startsWith("---");
+      const bool icon = !used->item(i)->icon().isNull();
+      ++(separator ? separators : rows);
+      if (icon) ++(separator ? separatorsPictured : pictured);
+    }
+    frame.postEvent(IMessageId::command, SpeedBarDialog::kCancelId);
+  });
+  window->sendEvent(IMessageId::command, kapeid::mainMenu::kCustomiseSpeedBar);
+  setModalAnswer({});
+  EXPECT_GT(rows, 0);
+  EXPECT_EQ(pictured, rows);
+  EXPECT_GT(separators, 0);
+  EXPECT_EQ(separatorsPictured, 0);
+  EXPECT_EQ(fontSize, 9);
+}
+
 TEST(ProjectInformationText, TheBuildTextIsTheFirstWordBehindTheFirstColon) {
   testsupport::TempDir dir("version");
   struct Case {
@@ -294,6 +325,8 @@ TEST_F(ProjectInformation, ShowsTheProjectAndTheInstalledLevel) {
                              ProjectInformationDialog::kVersionId, ProjectInformationDialog::kServicePackId,
                              ProjectInformationDialog::kLanguageId})
       shown[id] = frame.windowWithId(id)->text().str();
+    // The designer's font.
+    EXPECT_EQ(frame.impl().widget->font().pointSize(), 9);
     const IColor colour = frame.windowWithId(ProjectInformationDialog::kVersionId)->foregroundColor();
     EXPECT_EQ(colour.greenMix(), 50);
     EXPECT_EQ(colour.blueMix(), 128);
@@ -386,17 +419,15 @@ TEST_F(StartupProgress, PaintsAndMovesWhileItsThreadIsBusyWithoutAnEventLoop) {
   qApp->removeEventFilter(&count);
 }
 
-TEST(DroppedFiles, APluginIsAFileWithThePluginExtension) {
-  testsupport::TempDir dir("drops");
-  std::ofstream(dir.path() / "tools.plg") << "plug-in\n";
-  std::ofstream(dir.path() / "TOOLS2.PLG") << "plug-in\n";
-  std::ofstream(dir.path() / "my.plg.ivg") << "stub=MY\n";
-  fs::create_directories(dir.path() / "folder.plg");
-  EXPECT_TRUE(kapedesign::isPluginFile((dir.path() / "tools.plg").string()));
-  EXPECT_TRUE(kapedesign::isPluginFile((dir.path() / "TOOLS2.PLG").string()));
-  EXPECT_FALSE(kapedesign::isPluginFile((dir.path() / "my.plg.ivg").string()));
-  EXPECT_FALSE(kapedesign::isPluginFile((dir.path() / "folder.plg").string()));
-  EXPECT_FALSE(kapedesign::isPluginFile((dir.path() / "missing.plg").string()));
+TEST(DroppedFiles, APluginIsANameThatContainsThePluginExtension) {
+  struct Case {
+    const char* name;
+    bool plugin;
+  };
+  for (const Case& c : {Case{"/d/tools.plg", true}, Case{"/d/TOOLS2.PLG", true}, Case{"/d/my.plg.ivg", true},
+                        Case{"/d/folder.plg", true}, Case{"/d/in.Plg/shop.ivg", true}, Case{"/d/shop.ivg", false},
+                        Case{"/d/plg", false}, Case{"/d/a.pl", false}})
+    EXPECT_EQ(kapedesign::isPluginFile(c.name), c.plugin) << c.name;
 }
 
 // The main window of this process; its parts made as a plug-in makes them.

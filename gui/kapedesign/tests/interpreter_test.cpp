@@ -331,6 +331,10 @@ TEST_F(CommandInterpreter, AnswersEachTargetAndCommandWithItsStatusAndReply) {
   // The window found by its name, and the cursored part by its identifier.
   const std::string windowName = run("part", "name", window.c_str()).second;
   EXPECT_EQ(run("project", "partid", (windowName + " 0").c_str()).second, window + " ");
+  // A second word that is no number names the window searched.
+  EXPECT_EQ(run("project", "partid", (windowName + " " + windowName).c_str()).second, window + " ");
+  EXPECT_EQ(run("project", "partid", (windowName + " NOSUCHWINDOW").c_str()).second, "");
+  EXPECT_EQ(run("project", "partid", (windowName + " 7").c_str()).second, window + " ");
   EXPECT_NE(run("project", "cursoredpart", "1").first, 2);
   EXPECT_NE(run("project", "selectedparts", "").first, 2);
   // The plug-ins' keys only: the designer's own settings stay as they were.

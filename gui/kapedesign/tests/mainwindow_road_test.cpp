@@ -69,7 +69,8 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
   EXPECT_NE(settings.find("Speed bar view=1\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Information bar view=2\n"), std::string::npos) << settings;
   EXPECT_NE(settings.find("Main window view=2\n"), std::string::npos) << settings;
-  EXPECT_NE(settings.find("Speed bar buttons=15101 15104 15106 7010 15323 7010 15603 15805 15131 \n"),
+  // Exit dropped in the middle of the used list goes to the row there.
+  EXPECT_NE(settings.find("Speed bar buttons=15101 15104 15106 7010 15323 7010 15131 7010 15603 15805 \n"),
             std::string::npos)
       << settings;
   EXPECT_NE(settings.find("Main window state=0\n"), std::string::npos) << settings;
@@ -95,6 +96,22 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
   EXPECT_NE(second.out.find("menu \"640 x 480\" checked"), std::string::npos) << second.out;
   EXPECT_EQ(second.out.find("\"kapedesign\" \"Untitled\" enabled 0,0 640x420"), std::string::npos) << second.out;
   EXPECT_NE(testsupport::readFile(profile).find("Main window state=2\n"), std::string::npos);
+}
+
+// A used button dragged within the used list goes where it is dropped:
+// onto the upper half of the first row, before it.
+TEST(KapedesignMainWindowRoad, AUsedButtonDraggedWithinTheListMovesThere) {
+  testsupport::FreshAccount account("kapedesign-speedbar-order");
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerRun(account, "order"),
+      "wait 800\nwait 3500\nexpect Untitled\nclick WIN000000B FrameWindowCanvas\n"
+      "click Speed bar\nexpect Available commands\nclick Grid\ndrag used to used AT 10 3\nclick OK\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string settings = testsupport::readFile(profile);
+  EXPECT_NE(settings.find("Speed bar buttons=15323 15101 15104 15106 7010 15332 7010 15603 15805 \n"),
+            std::string::npos)
+      << settings;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "gui/kapenb/common/ddeitemdialog.h"
 
 #include "gui/kapenb/pageids.h"
+#include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/icontrols.h"
 
 #include <algorithm>
 #include <utility>
@@ -34,10 +36,23 @@ DdeItemDialog::DdeItemDialog(CommonNotebook& notebook, unsigned long titleTextId
     if (auto* field = dynamic_cast<IEntryField*>(control(id))) {
       field->setLimit(limit);
       field->setText(IString(text.c_str()));
+      selectOnFocus_.handleEventsFor(field);
     }
   }
-  if (IWindow* help = control(nbid::ddeItemDialog::kHelpButton)) help->disable();
+  // Help comes from the designer's help window; without one there is none.
+  if (IWindow* help = control(nbid::ddeItemDialog::kHelpButton)) {
+    auto* button = dynamic_cast<IPushButton*>(help);
+    if (NylGlobal::pNylHelp && button)
+      button->setHelpButton(true);
+    else
+      help->disable();
+  }
   if (IWindow* field = control(kItem)) field->setFocus();
+}
+
+DdeItemDialog::~DdeItemDialog() {
+  for (unsigned long id : {kItem, kFirst, kSecond})
+    if (IWindow* field = control(id)) selectOnFocus_.stopHandlingEventsFor(field);
 }
 
 bool DdeItemDialog::ok() {

@@ -23,6 +23,7 @@ public:
 
   DdeItemDialog(CommonNotebook& notebook, unsigned long titleTextId, std::string item, const std::string& namePair,
                 std::string listText);
+  ~DdeItemDialog() override;
 
   bool ok() override;
   // After OK: the item without blanks, and "first|second" without the
@@ -32,6 +33,8 @@ public:
 
 private:
   std::string item_, first_, second_, list_;
+  // Each field selects its whole text when it gets the focus.
+  SelectOnFocus selectOnFocus_;
 };
 
 }  // namespace kapenb

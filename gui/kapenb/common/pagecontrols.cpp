@@ -5,6 +5,9 @@
 
 #include "gui/kapenb/pageids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/ifiledlg.h"
 
@@ -398,7 +401,12 @@ PageModalDialog::PageModalDialog(CommonNotebook& notebook, unsigned long dialogI
   std::string own = notebook_.text(titleTextId).str(), common = notebook_.text(kOpenTitleText).str();
   if (commonTitleFirst) std::swap(own, common);
   frame_->setText(IString((own + " - " + common).c_str()));
+  // Owned by the notebook's frame, served by the designer's help window, in
+  // the designer's font.
+  if (notebook_.windowHandle()) frame_->setOwner(&notebook_.frame());
   handler_.handleEventsFor(frame_.get());
+  if (NylGlobal::pNylHelp) NylGlobal::pNylHelp->addAssociatedWindow(frame_.get());
+  NylGlobal::setNiceFont(frame_->impl().widget);
 }
 
 PageModalDialog::~PageModalDialog() { handler_.stopHandlingEventsFor(frame_.get()); }

@@ -54,9 +54,9 @@ constexpr const char* kSetSubfileStyles = "_set_ul_SubfileStyles";
 // around it). A part whose class has no such text gets the field disabled.
 class SubfileTipTextField : public PageComponent {
 public:
-  SubfileTipTextField(PageDialog& page, PWindow* part, ormel::Environment* ev, unsigned long fieldId,
-                      const char* name)
-      : field_(dynamic_cast<IEntryField*>(page.control(fieldId))), part_(part), ev_(ev),
+  SubfileTipTextField(PageDialog& page, CommonNotebook& notebook, PWindow* part, ormel::Environment* ev,
+                      unsigned long fieldId, const char* name)
+      : field_(dynamic_cast<IEntryField*>(page.control(fieldId))), notebook_(notebook), part_(part), ev_(ev),
         getter_(std::string("_get_s_") + name), setter_(std::string("_set_s_") + name),
         edits_([this](unsigned long id) { edited(id); }) {
     if (!field_) return;
@@ -66,7 +66,15 @@ public:
       return;
     }
     field_->setLimit(15);
-    start_ = current();
+    // A part-model failure of the read is shown; the starting text is what
+    // was read (empty when nothing was).
+    if (ev_ && ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+    try {
+      start_ = current();
+      CommonNotebook::checkPartModel(ev_);
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+    }
     show(start_);
     edits_.handleEventsFor(field_);
     selectOnFocus_.handleEventsFor(field_);
@@ -97,9 +105,9 @@ private:
     const Quiet quiet(quiet_);
     field_->setText(IString(text.c_str()));
   }
+  // Through the page's write sequence: a part-model failure is shown.
   void store(const std::string& text) {
-    setPartValue<const char*>(part_, ev_, setter_.c_str(), text.c_str());
-    part_->makeObjectDirty(ev_);
+    notebook_.writeAttribute(part_, [&] { setPartValue<const char*>(part_, ev_, setter_.c_str(), text.c_str()); });
   }
   void edited(unsigned long) {
     if (quiet_) return;
@@ -108,6 +116,7 @@ private:
   }
 
   IEntryField* field_;
+  CommonNotebook& notebook_;
   PWindow* part_;
   ormel::Environment* ev_;
   std::string getter_, setter_, start_;
@@ -649,7 +658,7 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
         {nbid::subfileButtons::kEntryField5, "PageDownTipText"},
         {nbid::subfileButtons::kEntryField6, "LastRecTipText"}};
     for (const auto& [id, name] : kTips)
-      components_.push_back(std::make_unique<SubfileTipTextField>(*this, part(), env(), id, name));
+      components_.push_back(std::make_unique<SubfileTipTextField>(*this, notebook_, part(), env(), id, name));
   }
   if (layout->columnWidth)
     components_.push_back(std::make_unique<ColumnWidthSpin>(*this, part(), env(), layout->columnWidth));

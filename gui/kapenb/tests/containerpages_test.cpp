@@ -140,14 +140,26 @@ TEST_F(ContainerPages, TheColumnListFollowsItsNoticesAndKeys) {
   ASSERT_EQ(list->count(), 3u);
   EXPECT_EQ(list->selection(), 1u) << "the line selected before";
   EXPECT_EQ(enabled(page), "62 63 64 65 66 67 ");
-  // The Delete key deletes the selected column.
+  // The Delete key deletes the selected column; the Insert key adds one
+  // before it and leaves the focus on the list.
+  notebook->frame().show();
+  QApplication::processEvents();
   list->setObjectName(IString("columnslist"));
-  for (QWidget* w : QApplication::allWidgets())
-    if (w->objectName() == "columnslist") {
-      QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
-      QApplication::sendEvent(w, &del);
-    }
+  const auto press = [](int key) {
+    for (QWidget* w : QApplication::allWidgets())
+      if (w->objectName() == "columnslist") {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+      }
+  };
+  press(Qt::Key_Delete);
   EXPECT_EQ(columns(), "3:NAME:50 3:ZIP:50 ");
+  page->control(nbid::containerColumns::kAddBeforeButton)->setFocus();
+  ASSERT_TRUE(page->control(nbid::containerColumns::kAddBeforeButton)->hasFocus());
+  answer({{"STATE", 30}});
+  press(Qt::Key_Insert);
+  EXPECT_EQ(columns(), "3:NAME:50 3:STATE:30 3:ZIP:50 ");
+  EXPECT_TRUE(list->hasFocus());
 }
 
 TEST_F(ContainerPages, TwentyColumnsTakeNoMore) {

@@ -1,12 +1,18 @@
 // The DDE item dialog: its checks in order, the duplicate test against the
 // list text, and adding and changing items from the DDE client page with
 // every other item in its place.
+#include <QApplication>
+
 #include <string>
 #include <vector>
 
 #include "gui/kapenb/common/ddeitemdialog.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
@@ -68,6 +74,32 @@ TEST_F(DdeItems, OkChecksNamesItemAndDuplicatesInThatOrder) {
   ASSERT_TRUE(dialog.ok());
   EXPECT_EQ(dialog.item(), "PRICE");
   EXPECT_EQ(dialog.namePair(), "CUST|NAME");
+}
+
+// Help is there with the designer's help window and off without it; a
+// field that gets the focus has its whole text selected.
+TEST_F(DdeItems, HelpWithTheDesignersHelpWindowAndFieldsSelectedOnFocus) {
+  auto notebook = open(part_.get());
+  IFrameWindow designer(IString("designer"), 5);
+  IHTMLHelpWindow help(&designer);
+  for (const bool withHelp : {true, false}) {
+    SCOPED_TRACE(withHelp);
+    NylGlobal::pNylHelp = withHelp ? &help : nullptr;
+    DdeItemDialog dialog(*notebook, nbtext::kAddDDEItem, "PRICE", "CUST|NAME", "");
+    auto* button = dynamic_cast<IPushButton*>(dialog.control(nbid::ddeItemDialog::kHelpButton));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->isEnabled(), withHelp);
+    EXPECT_EQ(button->isHelpButton(), withHelp);
+    if (!withHelp) {
+      dialog.frame().show();
+      auto* second = dynamic_cast<IEntryField*>(dialog.control(DdeItemDialog::kSecond));
+      ASSERT_NE(second, nullptr);
+      second->setFocus();
+      QApplication::processEvents();
+      EXPECT_EQ(std::string(second->selectedText()), "NAME");
+    }
+  }
+  NylGlobal::pNylHelp = nullptr;
 }
 
 TEST_F(DdeItems, ANamePairIsSplitAtTheBarAndAnUnchangedEntryIsADuplicate) {

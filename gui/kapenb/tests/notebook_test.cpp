@@ -304,7 +304,7 @@ TEST_F(Notebooks, GeneralPageChecksTheNameByThePartNameRule) {
       {"1ABC", nbtext::kNameMust110, "PUSH1"},
       {"_ABC", nbtext::kNameMust110, "PUSH1"},
       {"", nbtext::kNameMust110, "PUSH1"},
-      {"ABCDEFGHIJK", nbtext::kNameMust110, "PUSH1"},
+      {"ABCDEFGHIJK", 0, "ABCDEFGHIJ"},  // the field takes 10 characters
       {"AB CD", nbtext::kNameMust110, "PUSH1"},
       {"abc", 0, "ABC"},
       {"push1", 0, "PUSH1"},

@@ -18,6 +18,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -207,6 +208,19 @@ TEST_F(NotebookFrame, ThePartModelsNoticeReachesThePagesThatListen) {
   part->set_pSettings(env(), nullptr);
 }
 
+// Outside single-notebook mode the frame opens at the desktop's corner,
+// with the context-help button in its title bar and the designer's font.
+TEST_F(NotebookFrame, TheFrameOpensAtTheCornerWithContextHelpInTheDesignersFont) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  EXPECT_EQ(notebook->frame().position().x(), 0);
+  EXPECT_EQ(notebook->frame().position().y(), 0);
+  QWidget* frame = notebook->frame().impl().widget;
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(frame->windowFlags() & Qt::WindowContextHelpButtonHint);
+  EXPECT_EQ(frame->font().pointSize(), 9);
+}
+
 TEST_F(NotebookFrame, TheFrameShowsTheIconOfThePartsClass) {
   PartPtr part = makePart("KAPESPushButton");
   auto notebook = open(part.get());
@@ -251,6 +265,32 @@ TEST_F(NotebookFrame, APageTurnedToStartsOnItsFirstField) {
     ASSERT_NE(field, nullptr);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_EQ(notebook->page(index)->initialFocusId(), c.field);
+  }
+}
+
+// Every turn leaves the focus on a control of the page turned to: a page
+// of no start control of its own on its first tab stop, also when it is
+// turned to again.
+TEST_F(NotebookFrame, EveryTurnPutsTheFocusOnThePagesFirstTabStop) {
+  PartPtr part = makePart("KAPESPushButton");
+  auto notebook = open(part.get());
+  notebook->frame().show();
+  const std::size_t styles = notebook->pageIndexOfDialog(nbid::pushButtonPress::kPage);
+  const std::size_t size = notebook->pageIndexOfDialog(nbid::size::kPage);
+  ASSERT_LT(styles, notebook->pageCount());
+  ASSERT_LT(size, notebook->pageCount());
+  for (std::size_t index : {styles, size, styles}) {
+    SCOPED_TRACE(index);
+    // The focus is on the frame's OK button when the page is turned.
+    notebook->frame().windowWithId(kapenb::kCommandOk)->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(notebook->turnToPage(index));
+    QApplication::processEvents();
+    QWidget* page = notebook->page(index)->window()->impl().widget;
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_TRUE(page->isAncestorOf(focus)) << focus->metaObject()->className();
+    EXPECT_TRUE(focus->focusPolicy() & Qt::TabFocus);
   }
 }
 

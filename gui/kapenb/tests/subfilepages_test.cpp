@@ -23,7 +23,12 @@ public:
   void _set_ul_SubfileStyles(Environment*, unsigned long v) { styles = v; }
 #define KAPENB_TEST_TIP(Name, i)                                                     \
   const char* _get_s_##Name(Environment*) const { return tips[i].c_str(); }        \
-  void _set_s_##Name(Environment*, const char* text) { tips[i] = text ? text : ""; }
+  void _set_s_##Name(Environment* ev, const char* text) {                         \
+    if (text && std::string(text) == "NO")                                         \
+      ormel::ormelSetException(ev, ormel::USER_EXCEPTION, "nylException", nullptr); \
+    else                                                                           \
+      tips[i] = text ? text : "";                                                  \
+  }
   KAPENB_TEST_TIP(FirstRecTipText, 0)
   KAPENB_TEST_TIP(PageUpTipText, 1)
   KAPENB_TEST_TIP(PrevRecTipText, 2)
@@ -195,6 +200,12 @@ TEST_F(SubfilePages, EachTipTextFieldWritesItsOwnTextAsTyped) {
     EXPECT_EQ(sub.typed->tips[2], "Back") << "every other field keeps its text";
     EXPECT_EQ(sub.typed->tips[4], "Down");
   }
+  // A text the part model refuses is shown as the page's store failure.
+  EXPECT_TRUE(messages_.empty());
+  type(page, nbid::subfileButtons::kEntryField5, "NO");
+  EXPECT_EQ(messages_, (std::vector<unsigned long>{kapenb::kMessageStoreFailed}));
+  EXPECT_EQ(sub.typed->tips[4], "Down");
+  type(page, nbid::subfileButtons::kEntryField5, "Down");
   type(page, nbid::subfileButtons::kEntryField6, "End");
   ASSERT_TRUE(notebook->command(kapenb::kCommandUndoAll));
   EXPECT_EQ(sub.typed->tips, (std::array<std::string, 6>{"First", "Up", "Back", "Next", "Down", "Last"}));

@@ -1,10 +1,15 @@
 // The value entry dialog: OK only while the field holds a text, the value
 // taken on OK and left on Cancel, keyboard rules only with a length.
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "gui/kapenb/common/valueentrydialog.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
@@ -42,6 +47,32 @@ TEST_F(ValueEntry, OkTakesTheTextCancelLeavesTheValue) {
     kapenb::PageModalDialog::setDriver(nullptr);
   }
   EXPECT_EQ(value, "42") << "Cancel leaves the value";
+}
+
+// The dialog belongs to the notebook's frame, and F1 in it reaches the
+// designer's help window.
+TEST_F(ValueEntry, OwnedByTheNotebookAndServedByTheDesignersHelp) {
+  const std::filesystem::path library = std::filesystem::path(testing::TempDir()) / "valueentryhelp.hlp";
+  std::ofstream(library) << ".panel 700 Settings\n<p>The settings notebook.</p>\n";
+  IFrameWindow designer(IString("designer"), 5);
+  IHTMLHelpWindow help(&designer);
+  help.addLibraries(library.string().c_str());
+  help.setSubitemNotFoundPanel(700);
+  NylGlobal::pNylHelp = &help;
+  PartPtr part = makePart("KAPESTimer");
+  auto notebook = open(part.get());
+  std::string value;
+  {
+    ValueEntryDialog dialog(*notebook, nbtext::kAddTickText, value, 0, 1, 0);
+    EXPECT_EQ(dialog.frame().owner(), &notebook->frame());
+    IHTMLHelpWindow* served = IHTMLHelpWindow::helpWindow(dialog.control(ValueEntryDialog::kField));
+    ASSERT_NE(served, nullptr);
+    served->showActiveHelp();
+    EXPECT_EQ(help.shownPanel(), 700u);
+  }
+  NylGlobal::pNylHelp = nullptr;
+  help.hide();
+  std::filesystem::remove(library);
 }
 
 }  // namespace

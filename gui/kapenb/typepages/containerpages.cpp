@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/kapenb/pageids.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
 
@@ -149,7 +150,8 @@ public:
   ContainerColumnsPage(CommonNotebook& notebook, const PageEntry& entry, KAPESContainerControl* c)
       : PageDialog(notebook, entry), container_(c) {
     // Fixed-pitch lines, so that the widths and kinds stand in columns.
-    if (IWindow* l = control(kList)) l->setFont(IFont(IString("Courier"), 8));
+    if (IWindow* l = control(kList))
+      l->setFont(NylGlobal::isDBCS() ? IFont(IString("MINCHO"), 10) : IFont(IString("Courier"), 8));
     attributeChanged(std::string());
     for (unsigned long id : {kAddBefore, kAddAfter, kEdit, kDelete, kUp, kDown})
       if (IWindow* w = control(id)) commands_.handleEventsFor(w);
@@ -248,22 +250,30 @@ private:
     ContainerColumnDialog dialog(notebook_, before ? kAddColumnBeforeTitle : kAddColumnAfterTitle, headingColumns(),
                                  count() - headingColumns(), values);
     if (dialog.run() == 1) {
-      container_->makeNewColumn(env(), values.columnType, values.titleOrFileName.c_str(), values.displayWidth,
-                                columnHeadingStyle(values), columnDataStyle(values), index, live());
-      container_->makeObjectDirty(env());
+      // A column the part model refuses is told, and the list stays.
+      if (!notebook_.writeAttribute(container_, [&] {
+            container_->makeNewColumn(env(), values.columnType, values.titleOrFileName.c_str(), values.displayWidth,
+                                      columnHeadingStyle(values), columnDataStyle(values), index, live());
+          })) {
+        updateButtons();
+        focus(kList);
+        return;
+      }
       fill();
       if (list()) list()->select(static_cast<unsigned long>(index));
     }
     updateButtons();
-    focus(before ? kAddBefore : kAddAfter);
+    focus(kList);
   }
 
-  void store(long index, const ColumnValues& v) const {
+  // False when the part model refused the write (told to the user).
+  bool store(long index, const ColumnValues& v) const {
     ContainerColumn* column = container_->getColumnWithIndex(env(), index);
-    if (!column) return;
-    container_->setColumnAttributes(env(), column, v.columnType, v.titleOrFileName.c_str(), v.displayWidth,
-                                    columnHeadingStyle(v), columnDataStyle(v), live());
-    container_->makeObjectDirty(env());
+    if (!column) return false;
+    return notebook_.writeAttribute(container_, [&] {
+      container_->setColumnAttributes(env(), column, v.columnType, v.titleOrFileName.c_str(), v.displayWidth,
+                                      columnHeadingStyle(v), columnDataStyle(v), live());
+    });
   }
 
   void edit() {
@@ -280,8 +290,10 @@ private:
   void remove() {
     const unsigned long s = selected();
     if (s == IBaseListControl::notFound || s >= count()) return;
-    container_->deleteColumn(env(), static_cast<long>(s));
-    container_->makeObjectDirty(env());
+    if (!notebook_.writeAttribute(container_, [&] { container_->deleteColumn(env(), static_cast<long>(s)); })) {
+      focus(kList);
+      return;
+    }
     fill();
     updateButtons();
     focus(kList);
@@ -291,8 +303,7 @@ private:
   void move(unsigned long from, unsigned long to) {
     if (from == to || std::max(from, to) >= count()) return;
     const ColumnValues a = valuesOf(static_cast<long>(from)), b = valuesOf(static_cast<long>(to));
-    store(static_cast<long>(from), b);
-    store(static_cast<long>(to), a);
+    if (store(static_cast<long>(from), b)) store(static_cast<long>(to), a);
     fill();
     if (list()) list()->select(to);
     updateButtons();
@@ -309,8 +320,15 @@ private:
   void runCommand(unsigned long id) {
     const unsigned long s = selected();
     switch (id) {
-      case kAddBefore: add(true); break;
-      case kAddAfter: add(false); break;
+      // The push buttons keep the focus; the list's keys leave it on the list.
+      case kAddBefore:
+        add(true);
+        focus(kAddBefore);
+        break;
+      case kAddAfter:
+        add(false);
+        focus(kAddAfter);
+        break;
       case kEdit: edit(); break;
       case kDelete: remove(); break;
       case kUp:

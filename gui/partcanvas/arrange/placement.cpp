@@ -9,6 +9,7 @@
 #include "gui/partcanvas/saveablewindow.h"
 #include "platform/classlib/gui/itracking.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 int farEnough(const IPoint& p, const IPoint& q, const ISize& desktop) {
   const double dx = static_cast<double>(p.x() - q.x());
@@ -41,8 +42,14 @@ IPoint newWindowPosition(const ISize& size, const ISize& desktop, unsigned long 
 
 IPoint positionINWindow(const IRectangle& rect, IWindow* window, const IPoint& screenPoint,
                         const IPoint& fallbackPoint) {
+  return positionINWindow(rect, window ? window->impl().widget.data() : nullptr, screenPoint, fallbackPoint);
+}
+
+IPoint positionINWindow(const IRectangle& rect, const QWidget* window, const IPoint& screenPoint,
+                        const IPoint& fallbackPoint) {
   if (!window) return fallbackPoint;
-  const IPoint mapped = mapFromDesktop(*window, screenPoint);
+  const QPoint p = window->mapFromGlobal(QPoint(static_cast<int>(screenPoint.x()), static_cast<int>(screenPoint.y())));
+  const IPoint mapped(p.x(), p.y());
   return rect.contains(mapped) ? mapped : fallbackPoint;
 }
 

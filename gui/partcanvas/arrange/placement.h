@@ -10,6 +10,7 @@
 #include "platform/win/exports.h"
 
 class IWindow;
+class QWidget;
 
 // 1 when the two points lie at least desktop width / 12 apart.
 PLAT_EXPORT int farEnough(const IPoint& p, const IPoint& q, const ISize& desktop);
@@ -30,4 +31,7 @@ PLAT_EXPORT IPoint NewDEPosition(const ISize& size);
 // corner inclusive, maximum exclusive), else the fallback point; with a null
 // window the fallback point.
 PLAT_EXPORT IPoint positionINWindow(const IRectangle& rect, IWindow* window, const IPoint& screenPoint,
+                                    const IPoint& fallbackPoint);
+// The same for a window of the editor's own.
+PLAT_EXPORT IPoint positionINWindow(const IRectangle& rect, const QWidget* window, const IPoint& screenPoint,
                                     const IPoint& fallbackPoint);

@@ -115,7 +115,13 @@ int trackRectangle(QWidget* window, TrackingInfo& info, QWidget* captureWindow, 
         break;
       }
       case ITrackingEvent::keyUp:
-        if (e.key == IKeyboardEvent::esc) return false;
+        // Escape released (held since before the tracking) ends it; only a
+        // pressed Escape cancels.
+        if (e.key == IKeyboardEvent::esc) {
+          accepted = true;
+          ctrl = e.ctrl;
+          return false;
+        }
         break;
       case ITrackingEvent::captureLost:
         accepted = true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/arrange/placement.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
@@ -39,11 +40,9 @@ ClipBoard clipboardOf(IDesedit& editor) {
 QPoint pastePoint(IGlass* target) {
   QWidget* window = target->window();
   if (!window) return {};
-  const IRectangle area(0, 0, window->width(), window->height());
-  const QPoint global = desktopPosition(window);
-  const IPoint origin(global.x(), global.y());
-  const IPoint p = pointerPosition() - origin;
-  return area.contains(p) ? QPoint(static_cast<int>(p.x()), static_cast<int>(p.y())) : QPoint();
+  const IPoint p =
+      positionINWindow(IRectangle(0, 0, window->width(), window->height()), window, pointerPosition(), IPoint());
+  return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
 }
 
 // Moves pasted parts so that the top left corner of the rectangle around

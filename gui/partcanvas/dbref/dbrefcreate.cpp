@@ -11,10 +11,11 @@
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/idragitem.h"
-#include "platform/win/library.h"
+#include "gui/partmodel/guidomanager.h"
+#include "platform/classlib/idynamiclinklibrary.h"
 
-std::vector<PWindow*> createFromDatabaseReference(IDesedit& editor, const IDMItem& item, const DropDecision& decision,
-                                                  QPoint point) {
+std::vector<PWindow*> createFromDatabaseReference(IDesedit& editor, const DropDecision& decision, QPoint point,
+                                                  const IDMItem* dropped) {
   IGlass* target = decision.targetGlass;
   if (!target || !decision.accepted()) return {};
   const std::string& translated = decision.translatedClassNames;
@@ -33,13 +34,17 @@ std::vector<PWindow*> createFromDatabaseReference(IDesedit& editor, const IDMIte
     fields.push_back(index < 0 ? nullptr : made[static_cast<std::size_t>(index)]);
 
   ormel::Environment* ev = editor.environment();
+  // A library or entry that cannot be bound throws IAccessError: the parts
+  // made stay, nothing is laid out. The library stays bound to the end.
+  const IDynamicLinkLibrary library(moduleLibraryName("DBRF").c_str());
+  const auto set = reinterpret_cast<SetControlAttributesC>(library.procAddress(kSetControlAttributes));
   {
-    plat::Library library(moduleLibraryName("DBRF"));
-    if (auto set = library.handle() ? library.proc<SetControlAttributesC>(kSetControlAttributes) : nullptr) {
-      editor.setcreatingANewControl(1);
-      set(IString(""), IString(item.name().c_str()), fields, ev);
-      editor.setcreatingANewControl(0);
-    }
+    // The dropped item's two texts; a click has none.
+    IString first(dropped ? dropped->sourceName().c_str() : "");
+    IString second(dropped ? dropped->name().c_str() : "");
+    editor.setcreatingANewControl(1);
+    set(first, second, fields, ev);
+    editor.setcreatingANewControl(0);
   }
 
   std::vector<DbRefLayoutEntry> entries;
@@ -66,5 +71,7 @@ std::vector<PWindow*> createFromDatabaseReference(IDesedit& editor, const IDMIte
     moves.emplace_back(glass, editor.designRect(glass->parent(), at));
   }
   if (!moves.empty()) editor.moveParts(moves);
+  // A pending part-model error of the layout reaches the caller.
+  editor.manager().queryOrmelException();
   return made;
 }

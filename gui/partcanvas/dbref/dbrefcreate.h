@@ -16,7 +16,10 @@ class PWindow;
 struct DropDecision;
 
 // The parts made, in creation order; none when nothing could be made. The
-// creation and the layout are an undo entry each. Without the library the
-// parts stay as made.
-PLAT_EXPORT std::vector<PWindow*> createFromDatabaseReference(IDesedit& editor, const IDMItem& item,
-                                                              const DropDecision& decision, QPoint point);
+// creation and the layout are an undo entry each. `dropped` is the dropped
+// item, whose two texts (source name, name) go to the library; null for a
+// loaded-pointer click, which gives it two empty texts. Without the library
+// or its entry IAccessError leaves the creation (the parts stay as made);
+// a pending part-model error leaves it as MgrException after the layout.
+PLAT_EXPORT std::vector<PWindow*> createFromDatabaseReference(IDesedit& editor, const DropDecision& decision,
+                                                              QPoint point, const IDMItem* dropped);

@@ -27,7 +27,7 @@ std::vector<std::string> words(const IString& text) {
 
 bool isDatabaseReferenceItem(const std::vector<std::string>& renderings) {
   return std::any_of(renderings.begin(), renderings.end(),
-                     [](const std::string& r) { return r == kDatabaseReferenceRendering; });
+                     [](const std::string& r) { return r == kDatabaseReferenceRendering || r == kDatabaseReferenceTestRendering; });
 }
 
 int translateChildClassName(unsigned kind, IString& className) {

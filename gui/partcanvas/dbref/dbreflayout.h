@@ -13,11 +13,12 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
-// The rendering a database-reference item carries.
+// The renderings a database-reference item carries: the dialog's own and
+// the one its test drags carry; both are taken alike.
 inline constexpr const char* kDatabaseReferenceRendering = "KAPESEDBREFITEM";
+inline constexpr const char* kDatabaseReferenceTestRendering = "DB_Multi_Test";
 
 // Whether a dragged item with these renderings is a database reference.
-// Only the real rendering counts: a test rendering is never taken for one.
 PLAT_EXPORT bool isDatabaseReferenceItem(const std::vector<std::string>& renderings);
 
 // 1 when a part of the class may be made in a target of the kind (0 any
@@ -26,9 +27,10 @@ PLAT_EXPORT bool isDatabaseReferenceItem(const std::vector<std::string>& renderi
 PLAT_EXPORT int translateChildClassName(unsigned kind, IString& className);
 
 class IGlass;
-// The translated class names of the database items (blank separated)
-// under the glass's part: an entry field and a label per item, "0" where
-// the part does not take one; empty when it takes none.
+// The translated class names of the database items under the glass's
+// part, as the part model answers them for the items' (code, field) pairs:
+// a field part and a label per item, "0" where the item yields none; empty
+// when the part takes none (or the part model refuses the items).
 PLAT_EXPORT std::string databaseReferenceClassNames(IGlass* glass, const std::string& items);
 
 // The part list of creation, "1 CLASS " per part, from the translated class

@@ -1,44 +1,24 @@
 // The drop rule of database references: over a glass, the dragged fields
-// become an entry field and a label each where the glass's part (or else
-// its parent) takes them; the decision carries the part list of creation.
-#include <sstream>
+// become a field part and a label each where the glass's part (or else its
+// parent) takes them; the decision carries the part list of creation.
 #include <string>
 
-#include "gui/controlkit/parttypes.h"
 #include "gui/partcanvas/dbref/dbreflayout.h"
 #include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/idragitem.h"
 
-namespace {
-
-// The classes a referenced field becomes: its entry field and its label.
-const std::string kFieldClasses[2] = {
-    std::string(controlkit::partType(controlkit::ClassEnum::EntryField)->className),
-    std::string(controlkit::partType(controlkit::ClassEnum::StaticText)->className)};
-
-}  // namespace
-
-// The translated class names under the glass's part, one word per part
-// ("0" where the part does not take it); empty when it takes none.
+// The part model translates the items' (code, field) pairs for the part.
 std::string databaseReferenceClassNames(IGlass* glass, const std::string& items) {
-  IDesedit& editor = *glass->editor();
-  ormel::Environment* ev = editor.environment();
-  const unsigned kind = glass->part()->queryControlType(ev) == controlkit::ClassEnum::Subfile ? 1 : 0;
-  std::istringstream in(items);
-  std::string out;
-  bool any = false;
-  for (std::string item; in >> item;) {
-    for (const std::string& cls : kFieldClasses) {
-      IString name(cls.c_str());
-      const bool taken = translateChildClassName(kind, name) && editor.mayBeCreatedAsDirectChild(name.c_str(), glass);
-      out += taken ? std::string(name.c_str()) + " " : std::string("0 ");
-      any = any || taken;
-    }
+  try {
+    return std::string(glass->editor()->manager().translateClassNames_E(IString(items.c_str()), glass->part()).c_str());
+  } catch (const MgrException&) {
+    return {};
   }
-  return any ? out : std::string();
 }
 
 namespace {

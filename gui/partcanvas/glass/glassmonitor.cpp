@@ -5,6 +5,7 @@
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/glass/glassdrops.h"
 #include "gui/partcanvas/glass/glasspane.h"
+#include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/parts/pwindow.h"
 
@@ -74,9 +75,10 @@ void GlassMonitor::childChanged(PWindow*, unsigned long) { repaint(); }
 
 void GlassMonitor::liveWindowBuilt(PWindow*, QWidget*) {
   // A window built anew stands above the pane: the pane covers it again,
-  // and it takes drags like the one before.
+  // it takes drags like the one before and asks for no help of its own.
   if (!editor_) return;
   if (IGlass* g = glass()) registerGlassDropTargets(*g);
+  filterHelpOfGlasses(*editor_);
   editor_->refreshGlasses();
 }
 

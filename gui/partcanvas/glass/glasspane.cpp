@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 
 #include "gui/partcanvas/colortriple.h"
 #include "gui/partcanvas/glass/selectionframe.h"
@@ -159,13 +160,17 @@ void GlassPane::syncFrames() {
 
 void GlassPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  // The grid over the client area, behind the marks.
+  // The grid over the client area, behind its parts and the marks: the
+  // pane stands above every part, so the parts' rectangles are left out.
   if (editor_->isGridOn())
     if (IGlass* client = editor_->pclientAreaGlass()) {
       const QRect area = client->rectInDesign();
+      QRegion open(area);
+      for (IGlass* child : client->children())
+        if (QWidget* shown = child->window(); shown && shown->isVisible()) open -= child->rectInDesign();
       painter.save();
+      painter.setClipRegion(open);
       painter.translate(area.topLeft());
-      painter.setClipRect(QRect(QPoint(0, 0), area.size()));
       paintGrid(painter, area.size(), editor_->grid(), QRect(QPoint(0, 0), area.size()));
       painter.restore();
     }

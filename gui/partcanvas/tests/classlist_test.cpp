@@ -174,10 +174,11 @@ TEST(DatabaseReferences, TheStandInIsBoundByTheModuleCodesNameAndSetsTheFieldsTe
   int reference = 0;
   EXPECT_EQ(info(nullptr), 0);
   EXPECT_EQ(info(&reference), 1);
+  // A (field, label) pair per (code, field) pair of the second text.
   std::vector<PWindow*> fields{f.glass("OKButton")->part(), f.glass("CancelButton")->part()};
-  set(IString("CUSTOMER"), IString("NAME CITY"), fields, f.ev());
+  set(IString("CUSTOMER"), IString("E01 NAME E01 CITY"), fields, f.ev());
   EXPECT_STREQ(fields[0]->queryWindowText(f.ev()), "NAME");
-  EXPECT_STREQ(fields[1]->queryWindowText(f.ev()), "CITY");
+  EXPECT_STREQ(fields[1]->queryWindowText(f.ev()), "NAME");
 }
 
 TEST(EditorRegistry, WindowsAreMadeRestoredListedAndDeleted) {

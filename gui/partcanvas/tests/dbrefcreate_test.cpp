@@ -12,6 +12,7 @@
 #include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "platform/classlib/gui/idragitem.h"
+#include "platform/classlib/iexception.h"
 
 namespace {
 
@@ -29,21 +30,22 @@ Stored stored(ormel::Environment* ev, PWindow* p) {
 TEST(DatabaseReferenceCreation, FieldsAndLabelsMadeNamedAndLaidOutAsAForm) {
   testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DBREFERENCE);
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
-  const IDMItem item("NAME CITY", {kDatabaseReferenceRendering});
+  const IDMItem item("E01 NAME E01 CITY", {kDatabaseReferenceRendering});
   const QPoint at(30, 120);
   const DropDecision d = f.glass("Client")->dropSupport()->enterCheck(item, at, false);
   ASSERT_TRUE(d.accepted());
 
-  const std::vector<PWindow*> made = createFromDatabaseReference(f.editor(), item, d, at);
+  const std::vector<PWindow*> made = createFromDatabaseReference(f.editor(), d, at, &item);
   ASSERT_EQ(made.size(), 4u);
   std::vector<Stored> parts;
   for (PWindow* p : made) parts.push_back(stored(f.ev(), p));
-  // Field, label, field, label; the library gives each part the field's
-  // text at its place in the field list.
+  // Field, label, field, label; the library gives both parts of a field
+  // the field's name from the dropped item's text.
   EXPECT_EQ(parts[0].cls, "KAPESEntryField");
   EXPECT_EQ(parts[1].cls, "KAPESStaticText");
   EXPECT_EQ(parts[2].cls, "KAPESEntryField");
-  EXPECT_EQ(parts[1].text, "CITY");
+  EXPECT_EQ(parts[1].text, "NAME");
+  EXPECT_EQ(parts[3].text, "CITY");
   // The fields stand in one column 2 right of the widest label edge; each
   // label is centred on its field (the signed half of the difference).
   const long widest = std::max(parts[1].left + parts[1].width, parts[3].left + parts[3].width);
@@ -65,7 +67,8 @@ TEST(DatabaseReferenceCreation, ADropOnTheWindowMakesTheFieldsAndTheirLabels) {
   testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DBREFERENCE);
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   const std::size_t before = f.childCount("Client");
-  const DropDecision d = f.editor().drop(IDMItem("NAME CITY", {kDatabaseReferenceRendering}), QPoint(30, 120), false);
+  const DropDecision d =
+      f.editor().drop(IDMItem("E01 NAME E01 CITY", {kDatabaseReferenceRendering}), QPoint(30, 120), false);
   QApplication::processEvents();  // the drop is carried out by its posted message
   ASSERT_TRUE(d.accepted());
   EXPECT_EQ(f.childCount("Client"), before + 4);
@@ -79,8 +82,34 @@ TEST(DatabaseReferenceCreation, RefusedDecisionMakesNothing) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   const IDMItem item("NAME", {"DRT_OTHER"});
   const DropDecision d = f.glass("Client")->dropSupport()->enterCheck(item, QPoint(30, 120), false);
-  EXPECT_TRUE(createFromDatabaseReference(f.editor(), item, d, QPoint(30, 120)).empty());
+  EXPECT_TRUE(createFromDatabaseReference(f.editor(), d, QPoint(30, 120), &item).empty());
   EXPECT_EQ(f.childCount("Client"), 2u);
+}
+
+// A click hands the library no texts; without the library the creation
+// throws and the parts made stay where they were made, not laid out.
+TEST(DatabaseReferenceCreation, AClickGivesNoTextsAndAMissingLibraryLeavesThePartsAsMade) {
+  const IDMItem item("E01 NAME E01 CITY", {kDatabaseReferenceRendering});
+  const QPoint at(30, 120);
+  {
+    testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DBREFERENCE);
+    canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+    const DropDecision d = f.glass("Client")->dropSupport()->enterCheck(item, at, false);
+    const std::vector<PWindow*> made = createFromDatabaseReference(f.editor(), d, at, nullptr);
+    ASSERT_EQ(made.size(), 4u);
+    EXPECT_NE(stored(f.ev(), made[1]).text, "NAME");
+  }
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", "/nonexistent");
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  const DropDecision d = f.glass("Client")->dropSupport()->enterCheck(item, at, false);
+  EXPECT_THROW(createFromDatabaseReference(f.editor(), d, at, &item), IAccessError);
+  EXPECT_EQ(f.childCount("Client"), 6u);
+  // Creation leaves its parts selected: they stand where creation put them,
+  // one above the other, not the fields in a column right of the labels.
+  std::vector<PWindow*> made;
+  for (IGlass* g : f.editor().selection().glasses()) made.push_back(g->part());
+  ASSERT_EQ(made.size(), 4u);
+  EXPECT_EQ(stored(f.ev(), made[0]).left, stored(f.ev(), made[1]).left);
 }
 
 }  // namespace

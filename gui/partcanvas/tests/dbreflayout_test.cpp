@@ -8,9 +8,9 @@
 
 namespace {
 
-TEST(DatabaseReference, OnlyTheRealRenderingMakesAnItemADatabaseReference) {
+TEST(DatabaseReference, EitherRenderingMakesAnItemADatabaseReference) {
   EXPECT_TRUE(isDatabaseReferenceItem({"V4R2_BrowserItem", "KAPESEDBREFITEM"}));
-  EXPECT_FALSE(isDatabaseReferenceItem({"DB_Multi_Test"}));
+  EXPECT_TRUE(isDatabaseReferenceItem({"DB_Multi_Test"}));
   EXPECT_FALSE(isDatabaseReferenceItem({"kapesedbrefitem"}));
   EXPECT_FALSE(isDatabaseReferenceItem({}));
 }

@@ -192,14 +192,14 @@ TEST(DesignEditRoad, AMessageSubfileSizedWithTheKeysIsSavedAndOpensAtItsNewHeigh
   const ScriptRun reopened = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                     "dump\nshot " + shot + "\nquit\n");
   ASSERT_EQ(reopened.status, 0) << reopened.err;
-  // The window's frame and the subfile's table, as "X,Y WxH": the table
+  // The window's frame and the subfile's list box, as "X,Y WxH": the list
   // across the bottom of the 400 x 300 window.
   int frameX = -1, frameY = -1, tableX = -1, tableY = -1, w = 0, h = 0;
   std::istringstream lines(reopened.out);
   for (std::string l; std::getline(lines, l);) {
     const char* place = l.c_str() + l.rfind(' ', l.rfind(' ') - 1);
     if (l.find("\"glasspane\"") != std::string::npos) std::sscanf(place, " %d,%d", &frameX, &frameY);
-    if (l.find("QTableWidget") != std::string::npos) std::sscanf(place, " %d,%d %dx%d", &tableX, &tableY, &w, &h);
+    if (l.find("QListWidget") != std::string::npos) std::sscanf(place, " %d,%d %dx%d", &tableX, &tableY, &w, &h);
   }
   ASSERT_GE(tableX, 0) << reopened.out;
   EXPECT_EQ(tableX - frameX, 0);

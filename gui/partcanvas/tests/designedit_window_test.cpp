@@ -285,7 +285,7 @@ TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindows
 }
 
 TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress) {
-  plat::replaceFile(account.work() / "edit.txt", "sticky dbref NAME CITY\npress 30 120\nrelease 30 120\n"
+  plat::replaceFile(account.work() / "edit.txt", "sticky dbref E01 NAME E01 CITY\npress 30 120\nrelease 30 120\n"
                                                  "press 220 120\nrelease 220 120\n");
   testsupport::ScriptStart start =
       account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"});
@@ -299,6 +299,47 @@ TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress)
     for (const char* made : {"KAPESEntryField", "KAPESStaticText", "KAPESEntryField", "KAPESStaticText"})
       expected.push_back(made);
   EXPECT_EQ(classesIn(dump.out), expected);
+}
+
+// The grid's grey dots show on the client area around the parts, never
+// over a part's face.
+TEST_F(DesignWindow, TheGridStandsBehindTheParts) {
+  const std::string picture = (fs::path(PICTURES_DIR) / "designedit-grid.png").string();
+  ASSERT_EQ(edit("grid 10\n", {"--shot", picture}).status, 0);
+  const QImage shot(picture.c_str());
+  ASSERT_FALSE(shot.isNull());
+  const auto dots = [&](QRect area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      for (int x = area.left(); x <= area.right(); ++x) n += shot.pixelColor(x, y) == QColor(85, 85, 85);
+    return n;
+  };
+  EXPECT_GT(dots(QRect(150, 100, 100, 100)), 0);
+  // Inside the OK button at (20, 30)-(100, 60).
+  EXPECT_EQ(dots(QRect(25, 35, 70, 20)), 0);
+}
+
+// A database reference dropped from another program: with its library the
+// fields and labels are made; without it the designer tells so and goes
+// on, the parts made staying.
+TEST_F(DesignWindow, ADroppedDatabaseReferenceWithAndWithoutItsLibrary) {
+  const fs::path item = account.work() / "dbref.item";
+  std::ofstream(item) << "process=1\noperation=0\nrenderings=KAPESEDBREFITEM\nname=E01 NAME E01 CITY\n";
+  const std::string drop = "drop " + item.string() + " on glasspane AT 60 120\nwait 300\n";
+  const std::string save = "menu File > Save\nquit\n";
+  for (const bool library : {true, false}) {
+    SCOPED_TRACE(library);
+    fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
+    testsupport::ScriptStart start = account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"});
+    start.environment.emplace_back("OSTRIN_LIBRARY_PATH", library ? std::string(DBREFERENCE) : std::string("/nonexistent"));
+    const ScriptRun run =
+        testsupport::runScript(start, drop + (library ? "" : "expect The part cannot be made\nclick OK\n") + save);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
+    EXPECT_EQ(classesIn(dump.out),
+              (std::vector<std::string>{"KAPESFrameWindow", "KAPESCanvas", "KAPESPushButton", "KAPESPushButton",
+                                        "KAPESEntryField", "KAPESStaticText", "KAPESEntryField", "KAPESStaticText"}));
+  }
 }
 
 TEST_F(DesignWindow, APartDraggedOntoANotebookPageGoesIntoItAndUndoTakesItBack) {

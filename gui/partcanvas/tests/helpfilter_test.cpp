@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHelpEvent>
+#include <QPointer>
+#include <QToolTip>
 #include <QWidget>
 
 #include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partmodel/parts/pwindow.h"
 
 namespace {
 
@@ -54,6 +57,30 @@ TEST(HelpFilter, DesignTimeControlsAndTheFrameNeverSeeHelpRequests) {
     }
     editor.rebuildGlasses();
   }
+}
+
+// A part's live window built anew (a change it cannot take in place) takes
+// the filter too: its tip never shows.
+TEST(HelpFilter, AWindowBuiltAnewSeesNoHelpRequestEither) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  PWindow* part = f.glass("OKButton")->part();
+  const QPointer<QWidget> before = part->get_pIWindow(f.ev());
+  part->destroyThenRecreateIWindow(f.ev(), false);
+  QWidget* rebuilt = part->get_pIWindow(f.ev());
+  ASSERT_NE(rebuilt, nullptr);
+  ASSERT_TRUE(before.isNull()) << "the window before went";
+  rebuilt->setToolTip("a tip");
+  QToolTip::hideText();
+  QHelpEvent tip(QEvent::ToolTip, QPoint(2, 2), rebuilt->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(rebuilt, &tip);
+  EXPECT_TRUE(QToolTip::text().isEmpty()) << QToolTip::text().toStdString();
+  // Without the filter the same request shows the tip.
+  QWidget plain;
+  plain.setToolTip("a tip");
+  QHelpEvent shown(QEvent::ToolTip, QPoint(2, 2), QPoint(2, 2));
+  QApplication::sendEvent(&plain, &shown);
+  EXPECT_EQ(QToolTip::text().toStdString(), "a tip");
+  QToolTip::hideText();
 }
 
 TEST(HelpFilter, TheHandlerTakesAHelpRequestForItsOwnWindowOnly) {

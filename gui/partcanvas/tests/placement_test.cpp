@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "gui/partcanvas/arrange/placement.h"
+#include "gui/partcanvas/grid/gridsettings.h"
+#include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/saveablewindow.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/iwindow.h"
 
 namespace {
@@ -48,7 +52,7 @@ TEST(Placement, FarEnoughIsTheDistanceAtLeastAPartOfTheWidth) {
 }
 
 TEST(Placement, APointOutsideTheWindowGivesTheFallback) {
-  EXPECT_EQ(positionINWindow(IRectangle(0, 0, 10, 10), nullptr, IPoint(5, 5), IPoint(-1, -1)), IPoint(-1, -1));
+  EXPECT_EQ(positionINWindow(IRectangle(0, 0, 10, 10), static_cast<IWindow*>(nullptr), IPoint(5, 5), IPoint(-1, -1)), IPoint(-1, -1));
 }
 
 }  // namespace
@@ -63,6 +67,35 @@ TEST(Placement, ANewWindowKeepsAwayFromTheOpenDesignWindows) {
   const IPoint at = NewDEPosition(ISize(400, 300));
   EXPECT_EQ(farEnough(at, std::vector<IPoint>{IPoint(0, 0)}, desktop), 1);
   EXPECT_EQ(at, newWindowPosition(ISize(400, 300), desktop, 1, {IPoint(0, 0)}));
+}
+
+// New design windows open away from the open ones, each at a place of its
+// own; the designed windows keep their stored places.
+TEST(Placement, NewDesignWindowsOpenApartAndKeepTheirPlaces) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  f.editor().sizingFrame()->move(0, 0);
+  GridSettings grid(GridSettings::GRID_SCOPE_LOCAL);
+  std::vector<SaveableWindow*> made;
+  std::vector<IPoint> open{IPoint(0, 0)};
+  const ISize desktop = IWindow::desktopRect().size();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    SaveableWindow* window =
+        SaveableWindow::CreateDesignEditWindow(nullptr, f.editor().manager(), grid, "KAPESFrameWindow");
+    ASSERT_NE(window, nullptr);
+    made.push_back(window);
+    IDesedit* editor = window->editor();
+    PWindow* part = editor->getPWindow();
+    const ISize size(part->_get_l_Width(f.ev()), part->_get_l_Height(f.ev()));
+    const IPoint wanted = newWindowPosition(size, desktop, 1 + i, open);
+    const QPoint frame = editor->sizingFrame()->pos();
+    EXPECT_EQ(IPoint(frame.x(), frame.y()), wanted);
+    open.push_back(wanted);
+    EXPECT_EQ(part->_get_l_Left(f.ev()), 0);
+    EXPECT_EQ(part->_get_l_Bottom(f.ev()), 0);
+  }
+  EXPECT_NE(made[0]->editor()->sizingFrame()->pos(), made[1]->editor()->sizingFrame()->pos());
+  for (SaveableWindow* window : made) SaveableWindow::DeleteDesignEditWindow(window);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(Sticky, ShiftAndCtrlHeldTakeWhatIsOnThePointerAsADatabaseReference) {
   IDesedit& editor = f.editor();
   const unsigned both = kModCtrl | kModShift;
   // Fields left on the pointer with nothing kept loaded.
-  NylGlobal::str_StickyPartName = "CUSTNO CUSTNAME";
+  NylGlobal::str_StickyPartName = "E01 CUSTNO E01 CUSTNAME";
   editor.pointerMove({200, 150}, 0);
   EXPECT_EQ(editor.stickyReady(), 0);
   struct Case {

@@ -73,10 +73,43 @@ TEST_F(Tracked, KeysMoveTheRectangleUntilEnter) {
   EXPECT_EQ(t.trackedRectangle(), IRectangle(51, 258, 91, 288));
 }
 
-TEST_F(Tracked, EscapeLeavesTheRecordAsItWas) {
+// A pressed Escape cancels and leaves the record as it was; an Escape only
+// released (held since before the tracking began) ends it accepted.
+TEST_F(Tracked, EscapeDownCancelsEscapeUpAccepts) {
+  struct Case {
+    QEvent::Type type;
+    int answer;
+    IRectangle rectangle;
+  } cases[] = {
+      {QEvent::KeyPress, 0, IRectangle(10, 260, 50, 290)},
+      {QEvent::KeyRelease, 1, IRectangle(8, 260, 48, 290)},
+  };
+  for (const Case& c : cases) {
+    TrackingInfo t = info(kTrackMove);
+    playLater({key(Qt::Key_Left), [this, &c] { QApplication::postEvent(&window, new QKeyEvent(c.type, Qt::Key_Escape, Qt::NoModifier)); }});
+    EXPECT_EQ(trackRectangle(&window, t, nullptr, IPoint(30, 25)), c.answer) << c.type;
+    EXPECT_EQ(t.trackedRectangle(), c.rectangle) << c.type;
+  }
+}
+
+// Another window taking the focus during the tracking ends it cancelled.
+TEST_F(Tracked, TheFocusLeavingTheWindowCancels) {
+  window.activateWindow();
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::activeWindow(), &window);
+  QWidget other;
+  other.resize(100, 100);
   TrackingInfo t = info(kTrackMove);
-  playLater({key(Qt::Key_Left), key(Qt::Key_Escape)});
+  bool ended = false;
+  playLater({key(Qt::Key_Left),
+             [&] {
+               other.show();
+               other.activateWindow();
+             },
+             [&] { ended = !trackingInProgress(); }, key(Qt::Key_Return)});
   EXPECT_EQ(trackRectangle(&window, t, nullptr, IPoint(30, 25)), 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(ended);
   EXPECT_EQ(t.trackedRectangle(), IRectangle(10, 260, 50, 290));
 }
 

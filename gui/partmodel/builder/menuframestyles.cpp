@@ -27,6 +27,7 @@ using ormel::Environment;
 namespace {
 
 constexpr unsigned long kMenuFormGroup = 7000;
+constexpr unsigned long kItemWithoutMenu = 17;  // a menu item whose parent is no menu
 constexpr unsigned long kMenuFailed = 25;
 
 // The window bits the frame form writes.
@@ -116,9 +117,12 @@ QWidget* OmnuiControls::buildMenuWindow(Environment* ev, PWindow* part, QWidget*
   switch (part->queryControlType(ev)) {
     case ClassEnum::MenuItem: {
       // An item has no window of its own: its menu shows it at the item's
-      // place among the menu part's children.
+      // place among the menu part's children. Under no menu it is refused.
       QWidget* menu = liveMenuOf(parent);
-      if (!menu) return nullptr;
+      if (!menu) {
+        setNylException(part, kMenuFormGroup, kItemWithoutMenu);
+        return nullptr;
+      }
       PWindow* owner = part->get_pPWParentNoExceptions(ev);
       const long at = owner && owner != unattached<PWindow>() ? owner->getIndexOfPWindow(ev, part) : -1;
       const QList<QAction*> actions = menu->actions();
@@ -186,7 +190,7 @@ unsigned long OmnuiControls::windowStyleWord(const QWidget* window, bool extende
   return window ? static_cast<unsigned long>(window->property(wordProperty(extended)).toULongLong()) : 0;
 }
 
-void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles) {
+void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles, unsigned long designerFlags) {
   struct Bit {
     unsigned long style, window;
   };
@@ -197,8 +201,13 @@ void OmnuiControls::initFrameWindow(QWidget* frame, unsigned long styles) {
   unsigned long word = kWsVisible | buttonBits(styles);
   for (const Bit& b : bits)
     if (styles & b.style) word |= b.window;
+  unsigned long extended = kWsExWindowEdge;
+  if (designerFlags & kContextHelpFlag) {
+    word |= kWsContextHelp;
+    extended |= kWsExContextHelp;
+  }
   frame->setProperty(wordProperty(false), QVariant::fromValue<qulonglong>(word));
-  frame->setProperty(wordProperty(true), QVariant::fromValue<qulonglong>(kWsExWindowEdge));
+  frame->setProperty(wordProperty(true), QVariant::fromValue<qulonglong>(extended));
   setFramePair(frame, styles);
   // The background as a change of the style gives it: the dialog
   // background, else the window colour.

@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
@@ -82,11 +83,25 @@ std::string& moduleCodeCell() {
   return code;
 }
 
+// The class's display name as a list shows it: its first word as one item,
+// the words after it as a second.
+QStringList displayNameItems(Environment* ev, PWindow* part) {
+  IString name;
+  if (const M_PWindow* meta = part->metaclassObject()) meta->getControlRealName(ev, name, part->get_ulVP(ev));
+  const QString text = QString::fromLocal8Bit(std::string(name).c_str()).trimmed();
+  if (text.isEmpty()) return {};
+  const int blank = text.indexOf(' ');
+  if (blank < 0) return {text};
+  const QString rest = text.mid(blank + 1).trimmed();
+  return rest.isEmpty() ? QStringList{text.left(blank)} : QStringList{text.left(blank), rest};
+}
+
 // The design-time slider: the class library's slider with a text under
 // each tick that has one.
 class DesignSlider : public QSlider {
 public:
-  DesignSlider(unsigned long ticks, QWidget* parent) : QSlider(Qt::Horizontal, parent), ticks_(ticks) {
+  DesignSlider(unsigned long ticks, Qt::Orientation orientation, QWidget* parent)
+      : QSlider(orientation, parent), ticks_(ticks) {
     setRange(0, ticks ? static_cast<int>(ticks) - 1 : 0);
     setTickPosition(QSlider::TicksAbove);
     setTickInterval(1);
@@ -121,22 +136,52 @@ private:
   std::map<unsigned long, QString> texts_;
 };
 
-// The design-time status bar: its text, and a line at each pane's right
-// edge (the property "paneEdges" the pane layout sets).
+// The design-time status bar: a line at each pane's right edge and in each
+// pane the designer's pane text, placed by the pane's alignment (0 left, 1
+// centred, 2 right) and drawn raised (border kind 1), without its border
+// (2) or sunken (others), from the properties "paneEdges", "paneBorders"
+// and "paneAligns" the pane layout sets; without panes, its own text.
 class DesignStatusBar : public QLabel {
 public:
   using QLabel::QLabel;
 
 protected:
   void paintEvent(QPaintEvent* event) override {
-    QLabel::paintEvent(event);
+    const QList<QVariant> edges = property("paneEdges").toList();
+    if (edges.isEmpty()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QFrame::paintEvent(event);
+    const QList<QVariant> borders = property("paneBorders").toList(), aligns = property("paneAligns").toList();
+    const QString text = QString::fromLocal8Bit(OmnuiControls::applicationText(kPaneText).c_str());
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::Mid));
-    for (const QVariant& edge : property("paneEdges").toList()) {
-      const int x = static_cast<int>(edge.toLongLong());
-      if (x > 0 && x < width()) painter.drawLine(x, 1, x, height() - 2);
+    int left = 0;
+    for (int i = 0; i < edges.size(); ++i) {
+      const int right = std::min(width(), static_cast<int>(edges[i].toLongLong()));
+      const QRect pane(left, 0, std::max(0, right - left), height());
+      const long border = i < borders.size() ? borders[i].toLongLong() : 0;
+      const long align = i < aligns.size() ? aligns[i].toLongLong() : 0;
+      if (border != 2) {
+        painter.setPen(palette().color(border == 1 ? QPalette::Light : QPalette::Mid));
+        painter.drawLine(pane.left() + 1, 1, pane.right() - 1, 1);
+        painter.drawLine(pane.left() + 1, 1, pane.left() + 1, height() - 2);
+        painter.setPen(palette().color(border == 1 ? QPalette::Mid : QPalette::Light));
+        painter.drawLine(pane.left() + 1, height() - 2, pane.right() - 1, height() - 2);
+        painter.drawLine(pane.right() - 1, 1, pane.right() - 1, height() - 2);
+      }
+      const Qt::Alignment placed = align == 1 ? Qt::AlignHCenter : align == 2 ? Qt::AlignRight : Qt::AlignLeft;
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(pane.adjusted(4, 0, -4, 0), static_cast<int>(placed | Qt::AlignVCenter), text);
+      // The line at the pane's right edge.
+      painter.setPen(palette().color(QPalette::Mid));
+      if (right > 0 && right < width()) painter.drawLine(right, 1, right, height() - 2);
+      left = right;
     }
   }
+
+private:
+  static constexpr unsigned long kPaneText = 15008;
 };
 
 }  // namespace
@@ -388,7 +433,7 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       auto* frame = new QFrame(parent);
       frame->setFrameShape(QFrame::Box);
       frame->setWindowTitle(label);
-      initFrameWindow(frame, part->_get_ul_Styles(ev));
+      initFrameWindow(frame, part->_get_ul_Styles(ev), part->_get_ul_TolqaStyles(ev));
       if (part->_get_ul_Styles(ev) & partstyle::kFrameTitleBar) makeFrameTitle(ev, part, frame);
       // Its icon, as the frame is made.
       if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, frame, type, part);
@@ -415,12 +460,26 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       w = new QRadioButton(label, parent);
       break;
     case ClassEnum::PushButton:
-    case ClassEnum::GraphicPushButton:
       w = new QPushButton(label, parent);
       break;
+    case ClassEnum::GraphicPushButton:
+      // The button's picture, as the button is made.
+      w = new QPushButton(label, parent);
+      if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, w, type, part);
+      break;
     case ClassEnum::ComboBox: {
+      // A stored style of no kind becomes the simple kind, kept by the part;
+      // the drop-down kind shows as the simple one. The read-only kind takes
+      // no typing.
+      namespace st = partstyle;
+      const unsigned long kinds = st::kComboSimple | st::kComboDropDown | st::kComboReadOnly;
+      if (!(part->_get_ul_Styles(ev) & kinds)) {
+        part->_set_ul_Styles(ev, part->_get_ul_Styles(ev) | st::kComboSimple);
+        part->_set_ul_ExtStyles(ev, part->_get_ul_ExtStyles(ev));
+      }
       auto* combo = new QComboBox(parent);
-      combo->setEditable(true);
+      combo->setEditable(!(part->_get_ul_Styles(ev) & st::kComboReadOnly) ||
+                         (part->_get_ul_Styles(ev) & (st::kComboSimple | st::kComboDropDown)));
       for (const QString& value : listValues(ev, part)) combo->addItem(value);
       combo->setEditText(label);
       w = combo;
@@ -436,16 +495,20 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       w->setFixedSize(0, 0);
       break;
     case ClassEnum::GroupBox:
-    case ClassEnum::OutlineBox:
       w = new QGroupBox(label, parent);
       break;
+    case ClassEnum::OutlineBox: {
+      // A scrollable view port, without a title.
+      auto* port = new QScrollArea(parent);
+      port->setFrameShape(QFrame::Box);
+      w = port;
+      break;
+    }
     case ClassEnum::ListBox: {
+      // The part's own values, else its class's name as two items.
       auto* list = new DesignListBox(part->_get_ul_Styles(ev), parent);
       const QStringList values = listValues(ev, part);
-      if (values.isEmpty())
-        list->addItem(label.isEmpty() ? QStringLiteral("List item") : label);
-      else
-        list->addItems(values);
+      list->addItems(values.isEmpty() ? displayNameItems(ev, part) : values);
       w = list;
       break;
     }
@@ -487,8 +550,11 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       break;
     }
     case ClassEnum::Slider: {
+      // Upright when the stored style says so.
       auto* slider = dynamic_cast<KAPESSlider*>(part);
-      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, parent);
+      const bool upright = ((part->_get_ul_Styles(ev) | part->_get_ul_ExtStyles(ev)) & partstyle::kSliderVertical) != 0;
+      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, upright ? Qt::Vertical : Qt::Horizontal,
+                           parent);
       break;
     }
     case ClassEnum::SpinButton:
@@ -517,11 +583,14 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       break;
     }
     case ClassEnum::VScrollBar:
-      w = new QScrollBar(Qt::Vertical, parent);
+    case ClassEnum::HScrollBar: {
+      // A design-time scroll bar does not scroll: no range, so both arrows
+      // are off.
+      auto* bar = new QScrollBar(type == ClassEnum::VScrollBar ? Qt::Vertical : Qt::Horizontal, parent);
+      bar->setRange(0, 0);
+      w = bar;
       break;
-    case ClassEnum::HScrollBar:
-      w = new QScrollBar(Qt::Horizontal, parent);
-      break;
+    }
     case ClassEnum::Notebook:
       w = new DesignNotebook(part, ev, parent);
       break;
@@ -531,9 +600,13 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
     case ClassEnum::Subfile:
       w = makeSubfileWindow(ev, part, parent);
       break;
-    case ClassEnum::MessageSubfile:
-      w = new QTableWidget(3, 2, parent);
+    case ClassEnum::MessageSubfile: {
+      // A list box showing its class's name as two items.
+      auto* list = new DesignListBox(0, parent);
+      list->addItems(displayNameItems(ev, part));
+      w = list;
       break;
+    }
     case ClassEnum::MenuBar:
       w = new QMenuBar(parent);
       break;
@@ -1123,11 +1196,17 @@ unsigned long OmnuiControls::setStatusBarPanes(Environment* ev, PWindow* part, Q
     secondDigits[i] = code % 10;
     ++panes;
   }
-  // The live status bar draws a line at each pane's right edge.
+  // The live status bar draws each pane with its border kind and alignment.
   if (window) {
-    QList<QVariant> edges;
-    for (unsigned long i = 0; i < panes; ++i) edges.push_back(QVariant::fromValue(widths[i]));
+    QList<QVariant> edges, borders, aligns;
+    for (unsigned long i = 0; i < panes; ++i) {
+      edges.push_back(QVariant::fromValue(widths[i]));
+      borders.push_back(QVariant::fromValue(firstDigits[i]));
+      aligns.push_back(QVariant::fromValue(secondDigits[i]));
+    }
     window->setProperty("paneEdges", edges);
+    window->setProperty("paneBorders", borders);
+    window->setProperty("paneAligns", aligns);
     window->update();
   }
   (void)ev;
@@ -1535,6 +1614,15 @@ void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust
     return;
   }
   if (!noAdjust) adjustAfterFontChange(ev, part, window);
+}
+
+void OmnuiControls::showWaitPointer(bool on) {
+  // Without a GUI application there is no pointer to show.
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+  if (on)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
 }
 
 void OmnuiControls::resetIWindowFont(Environment* ev, PWindow* part) {

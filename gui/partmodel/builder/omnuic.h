@@ -263,7 +263,11 @@ public:
   // the widget: the class library's frames have no such words here).
   static unsigned long windowStyleWord(const QWidget* window, bool extended);
   // A new live frame's words and style pair from the part's styles.
-  static void initFrameWindow(QWidget* frame, unsigned long styles);
+  // `designerFlags` (the part's designer styles): with bit 24 the frame
+  // carries the context-help bits in its window style words.
+  static void initFrameWindow(QWidget* frame, unsigned long styles, unsigned long designerFlags = 0);
+  // The wait pointer on (stacked) or the one before back.
+  static void showWaitPointer(bool on);
   // The title object of a frame with a title bar, showing the part's text.
   void makeFrameTitle(ormel::Environment* ev, PWindow* part, QWidget* window);
   // Moves and sizes the window one pixel in on every side and back, so

@@ -732,6 +732,20 @@ void PWindow::restorePWindow(Environment* ev, QWidget* parentWindow, long) {
   iWindow_ = window;
   const M_PWindow* ownMeta = metaclassObject();
   if (window && !(ownMeta && ownMeta->isInternal(ev))) setIWindowColor(ev, true);
+  // The settings that are no style bits, as the control is made: a check
+  // box's or radio button's checked state, a field's text limit, an image's
+  // flags.
+  switch (window ? queryControlType(ev) : ClassEnum::NoPartType) {
+    case ClassEnum::CheckBox:
+    case ClassEnum::RadioButton:
+    case ClassEnum::EntryField:
+    case ClassEnum::StaticText:
+    case ClassEnum::Image:
+      OmnuiControls::instance()->setNonOmnuiAttributes(ev, this);
+      break;
+    default:
+      break;
+  }
   // A child of a notebook page stands on that page; a frame's client area
   // and its frame extensions are laid out by their frame.
   if (parent_ && parent_ != unattached<PWindow>() && window) {
@@ -809,7 +823,20 @@ void PWindow::deleteIWindow(Environment* ev) {
   iWindow_ = nullptr;
 }
 
+namespace {
+
+// The wait pointer while a live window is built anew.
+struct WaitPointer {
+  WaitPointer() { OmnuiControls::showWaitPointer(true); }
+  ~WaitPointer() { OmnuiControls::showWaitPointer(false); }
+  WaitPointer(const WaitPointer&) = delete;
+  WaitPointer& operator=(const WaitPointer&) = delete;
+};
+
+}  // namespace
+
 void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
+  const WaitPointer wait;
   OmnuiControls* builder = OmnuiControls::instance();
   if (settings_) builder->surfaceSettingsNotebook(settings_);
   if (!windowGone) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
@@ -212,9 +214,14 @@ namespace {
 // Counts what the builder tells a part's watcher.
 struct CountingMonitor : IWindowMonitor {
   int built = 0, going = 0, refreshed = 0;
+  bool waitPointerWhileBuilt = false;
   void nameChanged(PWindow*) override {}
   void textChanged(const IString&, const IString&) override {}
-  void liveWindowBuilt(PWindow*, QWidget*) override { ++built; }
+  void liveWindowBuilt(PWindow*, QWidget*) override {
+    ++built;
+    const QCursor* pointer = QApplication::overrideCursor();
+    waitPointerWhileBuilt = pointer && pointer->shape() == Qt::WaitCursor;
+  }
   void liveWindowGoing(PWindow*) override { ++going; }
   void settingsNotebookClosed() override {}
   void childChanged(PWindow*, unsigned long) override {}
@@ -249,6 +256,8 @@ TEST(BuilderStyles, ShownControlsWithChangedWordsAreRebuiltInTheirPlace) {
   box->setStyles(env(), styles, 0);
   EXPECT_EQ(boxWatch.going, 1);
   EXPECT_EQ(boxWatch.built, 1);
+  EXPECT_TRUE(boxWatch.waitPointerWhileBuilt) << "the wait pointer while the control is built anew";
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "and the pointer before afterwards";
   QWidget* rebuilt = box->get_pIWindow(env());
   ASSERT_NE(rebuilt, nullptr);
   EXPECT_EQ(rebuilt->parentWidget(), frame->get_pIWindow(env()));

@@ -93,6 +93,24 @@ TEST_F(Document, IdsWindowsAndTheirNames) {
   EXPECT_FALSE(doc->locateName(env(), "WIN1"));
 }
 
+// Above trace level 0 every attribute accessor writes its line first.
+std::string tracedLines;
+TEST_F(Document, AttributeAccessorsTraceAboveLevelZero) {
+  const ormel::TraceSink old = ormel::ormelSetTraceSink([](const char* text) { tracedLines += text; });
+  tracedLines.clear();
+  doc->_get_b_Dirty(env());
+  EXPECT_EQ(tracedLines, "") << "nothing at level 0";
+  ormel::Ormel_TraceLevel = 1;
+  doc->_set_b_Dirty(env(), true);
+  doc->_get_ul_PWindowID(env());
+  doc->_get_mbox(env());
+  ormel::Ormel_TraceLevel = 0;
+  ormel::ormelSetTraceSink(old);
+  for (const char* method : {"_set_b_Dirty", "_get_ul_PWindowID", "_get_mbox"})
+    EXPECT_NE(tracedLines.find(std::string(":\tIn GUIDO:") + method + " \n"), std::string::npos) << tracedLines;
+  EXPECT_EQ(tracedLines.rfind("\"odf\\common\\guido\": ", 0), 0u) << tracedLines;
+}
+
 TEST_F(Document, LinkTableKeepsSubroutinesInOrder) {
   PContainerWindow* win = window("WIN1");
   PWindow* pb1 = part("KAPESPushButton", "PB1");

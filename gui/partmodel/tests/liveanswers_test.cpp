@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QImage>
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QWidget>
@@ -404,9 +405,20 @@ TEST(LiveGeometry, AStatusBarLaysOutItsPanesForItsFramesWidth) {
   ASSERT_NE(bar->get_pIWindow(env()), nullptr);
   frame->get_pIWindow(env())->resize(600, 300);
   bar->parentFrameResized(env());
-  const QList<QVariant> edges = bar->get_pIWindow(env())->property("paneEdges").toList();
+  QWidget* live = bar->get_pIWindow(env());
+  const QList<QVariant> edges = live->property("paneEdges").toList();
   ASSERT_EQ(edges.size(), 2);
   EXPECT_EQ(edges[0].toLongLong(), 300);
+  // The second pane raised and right-aligned, the first sunken and left.
+  EXPECT_EQ(live->property("paneBorders").toList(), (QList<QVariant>{QVariant::fromValue(0L), QVariant::fromValue(1L)}));
+  EXPECT_EQ(live->property("paneAligns").toList(), (QList<QVariant>{QVariant::fromValue(0L), QVariant::fromValue(2L)}));
+  // Each pane shows the designer's pane text.
+  live->resize(600, 24);
+  OmnuiControls::setApplicationText(15008, "");
+  const QImage blank = live->grab().toImage();
+  OmnuiControls::setApplicationText(15008, "Pane text");
+  EXPECT_NE(live->grab().toImage(), blank);
+  OmnuiControls::setApplicationText(15008, "");
   EXPECT_EQ(pendingNylException(env()), nullptr);
   frame->deleteIWindow(env());
 }

@@ -3,16 +3,24 @@
 // a calendar's options, and the texts shown per type.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
@@ -102,6 +110,135 @@ TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
   EXPECT_NE(frame->get_pIWindow(env()), nullptr);
   (void)before;
   frame->deleteIWindow(env());
+}
+
+// A window read from its file is built with the settings its parts keep
+// outside their styles: the checked state (designer bit 13), the text
+// limit, the slider's orientation, the graphic push button's picture;
+// scroll bars have no range (both arrows off); an outline box is a view port.
+TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+  auto* checked = newPart("KAPESCheckBox", 3, canvas);
+  checked->_set_ul_TolqaStyles(env(), checked->_get_ul_TolqaStyles(env()) | 0x2000);
+  auto* radio = newPart("KAPESRadioButton", 4, canvas);
+  radio->_set_ul_TolqaStyles(env(), radio->_get_ul_TolqaStyles(env()) | 0x2000);
+  auto* plain = newPart("KAPESCheckBox", 5, canvas);
+  plain->_set_ul_TolqaStyles(env(), plain->_get_ul_TolqaStyles(env()) & ~0x2000ul);
+  auto* field = newPart<PFormatTextWindow>("KAPESEntryField", 6, canvas);
+  field->_set_us_DataType(env(), 1);
+  field->_set_us_DataLength(env(), 7);
+  auto* slider = newPart("KAPESSlider", 7, canvas);
+  slider->_set_ul_Styles(env(), (slider->_get_ul_Styles(env()) & ~partstyle::kSliderHorizontal) | partstyle::kSliderVertical);
+  auto* bar = newPart("KAPESVScrollBar", 8, canvas);
+  auto* graphic = newPart<PGraphicWindow>("KAPESGraphicPushButton", 9, canvas);
+  auto* outline = newPart("KAPESOutlineBox", 10, canvas);
+  graphic->_set_s_FileName(env(), pictureFile.c_str());
+  frame->restorePWindow(env(), nullptr, -1);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+
+  const auto button = [](PWindow* p) { return qobject_cast<QAbstractButton*>(p->get_pIWindow(env())); };
+  ASSERT_TRUE(button(checked) && button(radio) && button(plain));
+  EXPECT_TRUE(button(checked)->isChecked());
+  EXPECT_TRUE(button(radio)->isChecked());
+  EXPECT_FALSE(button(plain)->isChecked());
+  QWidget* fieldWindow = field->get_pIWindow(env());
+  ASSERT_NE(fieldWindow, nullptr);
+  auto* line = qobject_cast<QLineEdit*>(fieldWindow);
+  if (!line) line = fieldWindow->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->maxLength(), 7);
+  auto* sliderWindow = qobject_cast<QSlider*>(slider->get_pIWindow(env()));
+  ASSERT_NE(sliderWindow, nullptr);
+  EXPECT_EQ(sliderWindow->orientation(), Qt::Vertical);
+  auto* scroll = qobject_cast<QScrollBar*>(bar->get_pIWindow(env()));
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_EQ(scroll->minimum(), 0);
+  EXPECT_EQ(scroll->maximum(), 0);
+  auto* pictured = qobject_cast<QPushButton*>(graphic->get_pIWindow(env()));
+  ASSERT_NE(pictured, nullptr);
+  EXPECT_FALSE(pictured->icon().isNull()) << "the graphic push button shows its picture";
+  EXPECT_NE(qobject_cast<QScrollArea*>(outline->get_pIWindow(env())), nullptr) << "an outline box is a view port";
+}
+
+// A frame stored with designer bit 24 comes back with the context-help
+// bits in its window style words.
+TEST_F(LiveSettings, AFrameKeepsItsContextHelpBitsAsItIsMade) {
+  for (const bool help : {true, false}) {
+    SCOPED_TRACE(help);
+    PartPtr<KAPESFramePart> made{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
+    const unsigned long flags = made->_get_ul_TolqaStyles(env());
+    made->_set_ul_TolqaStyles(env(), help ? flags | 0x1000000ul : flags & ~0x1000000ul);
+    made->restorePWindow(env(), nullptr, -1);
+    QWidget* live = made->get_pIWindow(env());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ((OmnuiControls::windowStyleWord(live, false) & 0x2000) != 0, help);
+    EXPECT_EQ((OmnuiControls::windowStyleWord(live, true) & 0x400) != 0, help);
+  }
+}
+
+// The kinds of a combination box: none stored becomes the simple kind,
+// the drop-down kind stays as stored, only the read-only kind takes no typing.
+TEST_F(LiveSettings, ACombinationBoxIsMadeByItsKind) {
+  namespace st = partstyle;
+  const unsigned long kinds = st::kComboSimple | st::kComboDropDown | st::kComboReadOnly;
+  struct Case {
+    unsigned long kind, stored;
+    bool editable;
+  };
+  for (const Case c : {Case{0, st::kComboSimple, true}, Case{st::kComboDropDown, st::kComboDropDown, true},
+                       Case{st::kComboReadOnly, st::kComboReadOnly, false}}) {
+    SCOPED_TRACE(c.kind);
+    PartPtr<KAPESFramePart> window{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
+    auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, window.get());
+    auto* combo = newPart("KAPESComboBox", 3, canvas);
+    combo->_set_ul_Styles(env(), (combo->_get_ul_Styles(env()) & ~kinds) | c.kind);
+    window->restorePWindow(env(), nullptr, -1);
+    auto* live = qobject_cast<QComboBox*>(combo->get_pIWindow(env()));
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->isEditable(), c.editable);
+    EXPECT_EQ(combo->_get_ul_Styles(env()) & kinds, c.stored);
+  }
+}
+
+// A list box without values of its own, and a message subfile, show their
+// class's display name: its first word as one item, the rest as another.
+TEST_F(LiveSettings, ListsShowTheirClassNameAsTwoItems) {
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+  auto* list = newPart("KAPESListBox", 3, canvas);
+  auto* messages = newPart("KAPESMessageSubfile", 4, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+  ormel::ormelExceptionFree(env());
+  for (PWindow* part : {list, messages}) {
+    IString name;
+    part->metaclassObject()->getControlRealName(env(), name, part->get_ulVP(env()));
+    const std::string display(name);
+    SCOPED_TRACE(display);
+    const std::size_t blank = display.find(' ');
+    std::vector<std::string> expected{display.substr(0, blank)};
+    if (blank != std::string::npos) expected.push_back(display.substr(blank + 1));
+    auto* live = qobject_cast<QListWidget*>(part->get_pIWindow(env()));
+    ASSERT_NE(live, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < live->count(); ++i) shown.push_back(live->item(i)->text().toStdString());
+    EXPECT_EQ(shown, expected);
+  }
+}
+
+// A menu item under a part that is no menu gets no live window: the
+// builder's failure 7000/17.
+TEST_F(LiveSettings, AMenuItemOutsideAMenuIsRefused) {
+  auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+  frame->restorePWindow(env(), nullptr, -1);
+  // The part model takes no item under a canvas; such a part comes only
+  // from a file.
+  auto* item = newPart("KAPESMenuItem", 3, canvas);
+  ormel::ormelExceptionFree(env());
+  item->restorePWindow(env(), canvas->get_pIWindow(env()), -1);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 7000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 17u);
+  EXPECT_EQ(item->get_pIWindow(env()), nullptr);
+  ormel::ormelExceptionFree(env());
 }
 
 TEST_F(LiveSettings, GraphAndCalendarTakeTheirOptionsAndTexts) {

@@ -17,6 +17,10 @@ constexpr int kUniqueNameTries = 1000;
 
 void fail(unsigned long reason) { setNylException(nullptr, kClassCodeGUIDO, reason); }
 
+constexpr const char* kGuidoSource = "odf\\common\\guido";
+
+void traceGuido(int line, const char* method) { ormel::ormelTraceMethod(kGuidoSource, line, "GUIDO", method); }
+
 std::string joined(const std::vector<std::string>& list) {
   std::string out;
   for (const auto& w : list) out += w + " ";
@@ -55,6 +59,65 @@ ClassInfo guidoInfo() {
 }
 
 }  // namespace
+
+// ---- attributes
+
+unsigned long GUIDO::_get_ul_PWindowID(Environment*) const {
+  traceGuido(__LINE__, "_get_ul_PWindowID");
+  return idCounter_;
+}
+void GUIDO::_set_ul_PWindowID(Environment*, unsigned long id) {
+  traceGuido(__LINE__, "_set_ul_PWindowID");
+  idCounter_ = static_cast<std::uint32_t>(id);
+}
+unsigned long GUIDO::_get_ul_MinorVersion(Environment*) const {
+  traceGuido(__LINE__, "_get_ul_MinorVersion");
+  return minorVersion_;
+}
+void GUIDO::_set_ul_MinorVersion(Environment*, unsigned long v) {
+  traceGuido(__LINE__, "_set_ul_MinorVersion");
+  minorVersion_ = static_cast<std::uint32_t>(v);
+}
+ORMELPKAPE* GUIDO::_get_mbox(Environment*) const {
+  traceGuido(__LINE__, "_get_mbox");
+  return mbox_;
+}
+ORMELPKAPE* GUIDO::_get_mref(Environment*) const {
+  traceGuido(__LINE__, "_get_mref");
+  return mref_;
+}
+void GUIDO::_set_mbox(Environment*, ORMELPKAPE* mbox) {
+  traceGuido(__LINE__, "_set_mbox");
+  mbox_ = mbox;
+}
+void GUIDO::_set_mref(Environment*, ORMELPKAPE* mref) {
+  traceGuido(__LINE__, "_set_mref");
+  mref_ = mref;
+}
+std::vector<PWindow*> GUIDO::_get_windows(Environment*) const {
+  traceGuido(__LINE__, "_get_windows");
+  return windows_;
+}
+void GUIDO::_set_windows(Environment*, const std::vector<PWindow*>& windows) {
+  traceGuido(__LINE__, "_set_windows");
+  windows_ = windows;
+}
+bool GUIDO::_get_b_Dirty(Environment*) const {
+  traceGuido(__LINE__, "_get_b_Dirty");
+  return dirty_;
+}
+void GUIDO::_set_b_Dirty(Environment*, bool dirty) {
+  traceGuido(__LINE__, "_set_b_Dirty");
+  dirty_ = dirty;
+}
+bool GUIDO::_get_b_IGUIDO(Environment*) const {
+  traceGuido(__LINE__, "_get_b_IGUIDO");
+  return standAlone_;
+}
+void GUIDO::_set_b_IGUIDO(Environment*, bool standAlone) {
+  traceGuido(__LINE__, "_set_b_IGUIDO");
+  standAlone_ = standAlone;
+}
 
 ORMEL_DEFINE_CLASS(GUIDO, GUIDO, kDocumentModule, guidoInfo);
 

@@ -65,23 +65,24 @@ class PLAT_EXPORT GUIDO : public ORMELPKAPE {
 public:
   ~GUIDO() override;
 
-  unsigned long _get_ul_PWindowID(Environment*) const { return idCounter_; }
-  void _set_ul_PWindowID(Environment*, unsigned long id) { idCounter_ = static_cast<std::uint32_t>(id); }
-  unsigned long _get_ul_MinorVersion(Environment*) const { return minorVersion_; }
-  void _set_ul_MinorVersion(Environment*, unsigned long v) { minorVersion_ = static_cast<std::uint32_t>(v); }
-  ORMELPKAPE* _get_mbox(Environment*) const { return mbox_; }
-  ORMELPKAPE* _get_mref(Environment*) const { return mref_; }
-  void _set_mbox(Environment*, ORMELPKAPE* mbox) { mbox_ = mbox; }
-  void _set_mref(Environment*, ORMELPKAPE* mref) { mref_ = mref; }
+  // The attributes; each accessor traces its call above trace level 0.
+  unsigned long _get_ul_PWindowID(Environment*) const;
+  void _set_ul_PWindowID(Environment*, unsigned long id);
+  unsigned long _get_ul_MinorVersion(Environment*) const;
+  void _set_ul_MinorVersion(Environment*, unsigned long v);
+  ORMELPKAPE* _get_mbox(Environment*) const;
+  ORMELPKAPE* _get_mref(Environment*) const;
+  void _set_mbox(Environment*, ORMELPKAPE* mbox);
+  void _set_mref(Environment*, ORMELPKAPE* mref);
   void addMBox(Environment* ev, ORMELPKAPE* mbox);
   void addMRef(Environment* ev, ORMELPKAPE* mref);
   // The main windows in order (a copy); set, the list takes the windows.
-  std::vector<PWindow*> _get_windows(Environment*) const { return windows_; }
-  void _set_windows(Environment*, const std::vector<PWindow*>& windows) { windows_ = windows; }
-  bool _get_b_Dirty(Environment*) const { return dirty_; }
-  void _set_b_Dirty(Environment*, bool dirty) { dirty_ = dirty; }
-  bool _get_b_IGUIDO(Environment*) const { return standAlone_; }
-  void _set_b_IGUIDO(Environment*, bool standAlone) { standAlone_ = standAlone; }
+  std::vector<PWindow*> _get_windows(Environment*) const;
+  void _set_windows(Environment*, const std::vector<PWindow*>& windows);
+  bool _get_b_Dirty(Environment*) const;
+  void _set_b_Dirty(Environment*, bool dirty);
+  bool _get_b_IGUIDO(Environment*) const;
+  void _set_b_IGUIDO(Environment*, bool standAlone);
 
   const std::vector<PWindow*>& windows() const { return windows_; }
   void addPWindow(Environment* ev, PWindow* part, long position);

@@ -905,6 +905,17 @@ IBaseListControl& IBaseListControl::setItemText(unsigned long index, const IStri
   return *this;
 }
 
+IBaseListControl& IBaseListControl::setItemBitmap(unsigned long index, unsigned long bitmapId) {
+  checkIndex(this, index);
+  const QPixmap picture = bitmapId ? bitmapPicture(IResourceId(bitmapId)) : QPixmap();
+  const QIcon icon = picture.isNull() ? QIcon() : QIcon(picture);
+  if (auto* l = listOf(this))
+    l->item(int(index))->setIcon(icon);
+  else
+    comboOf(this)->setItemIcon(int(index), icon);
+  return *this;
+}
+
 IBaseListControl& IBaseListControl::select(unsigned long index, bool selected) {
   checkIndex(this, index);
   if (auto* l = listOf(this)) {

@@ -320,6 +320,9 @@ public:
   unsigned long count() const;
   IString itemText(unsigned long index) const;
   IBaseListControl& setItemText(unsigned long index, const IString& text);
+  // The item's picture: the bitmap of the id in the user resource library
+  // (none when it has no such bitmap); 0 takes the picture away.
+  IBaseListControl& setItemBitmap(unsigned long index, unsigned long bitmapId);
   // Selecting an item notifies the owner as the user's choice would.
   IBaseListControl& select(unsigned long index, bool selected = true);
   // The height in pixels of one item as the list draws it, and the height

@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QUrl>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -107,8 +108,15 @@ public:
         d->setDropAction(Qt::CopyAction);
         d->accept();
         const IString dropped = fromQ(text);
+        // The point in the control's own widget (a list takes drops on its
+        // viewport).
+        QPoint at = d->position().toPoint();
+        if (auto* w = qobject_cast<QWidget*>(watched); w && widget_ && w != widget_ && widget_->isAncestorOf(w))
+          at = w->mapTo(widget_, at);
+        const IEventData point(static_cast<unsigned short>(std::max(0, at.x())),
+                               static_cast<unsigned short>(std::max(0, at.y())));
         guarded("a drop on a control", [&] {
-          if (window_) window_->sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
+          if (window_) window_->sendEvent(ITextDragDrop::textDropped, point, IEventData(const_cast<IString*>(&dropped)));
           return true;
         });
         return true;

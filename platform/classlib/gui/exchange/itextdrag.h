@@ -4,7 +4,9 @@
 // the drag carries the text as plain text. A control with drop support takes
 // a drag that carries plain text or file names and tells its handlers with
 // an event `textDropped` whose second parameter points to the dropped text
-// (an IString, valid during the dispatch); file names come one to a line.
+// (an IString, valid during the dispatch) and whose first holds the drop
+// point in the control (x the low, y the high half); file names come one to
+// a line.
 // A drag item passes on to the window's own drop target; any other drag
 // shows the not-here indicator and is not taken.
 #pragma once

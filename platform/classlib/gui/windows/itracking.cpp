@@ -45,7 +45,16 @@ unsigned buttonNumber(Qt::MouseButton b) {
 class TrackingFilter : public QObject {
 public:
   TrackingFilter(QWidget* window, QWidget* capture, const IMouseTracker::Handler& handler, QEventLoop& loop)
-      : window_(window), capture_(capture), handler_(handler), loop_(loop) {}
+      : window_(window), capture_(capture), handler_(handler), loop_(loop) {
+    // The loop ends when the focus leaves the window that had it at the start
+    // (a window opened and activated by a timer or a posted call, say).
+    QWidget* focus = QApplication::focusWidget();
+    focusWindow_ = focus ? focus->window() : QApplication::activeWindow();
+    if (focusWindow_)
+      QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!done_ && (!now || now->window() != focusWindow_)) focusLost();
+      });
+  }
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (done_) return false;
@@ -92,15 +101,21 @@ public:
           deliver(t);
         }
         return false;
-      case QEvent::ApplicationDeactivate: {
-        ITrackingEvent t;
-        t.kind = ITrackingEvent::focusLost;
-        deliver(t);
+      case QEvent::WindowDeactivate:
+        if (watched == focusWindow_) focusLost();
         return false;
-      }
+      case QEvent::ApplicationDeactivate:
+        focusLost();
+        return false;
       default:
         return false;
     }
+  }
+
+  void focusLost() {
+    ITrackingEvent t;
+    t.kind = ITrackingEvent::focusLost;
+    deliver(t);
   }
 
   void deliver(const ITrackingEvent& t) {
@@ -112,7 +127,7 @@ public:
   }
 
 private:
-  QPointer<QWidget> window_, capture_;
+  QPointer<QWidget> window_, capture_, focusWindow_;
   const IMouseTracker::Handler& handler_;
   QEventLoop& loop_;
   bool done_ = false;
