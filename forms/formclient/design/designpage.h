@@ -680,6 +680,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
     int otherRows = 0, otherColumns = 0;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // The shift of `g` by rows and columns, a wrapping text's start carried
+  // over the display's edge onto the row above or below.
+  Shift wrappedShift(DesignGraphic* g, int dRows, int dColumns) const;
   // Moves a field by rows and columns: where its graphic is drawn in the
   // display size shown (unless `otherSizeOnly`), and by the same offset in
   // the file's other size unless moves are kept to the size shown.
