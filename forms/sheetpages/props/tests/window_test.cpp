@@ -1409,6 +1409,29 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   EXPECT_EQ(record("STKCTL")->dszInfo[0], 30u);
 }
 
+// A subfile size kept per display size takes the program field in both
+// copies, not only in the first.
+TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
+  open("dspf/STOCKHZ.dds");
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  sizes->box(SubfileSizePage::sizeSecondBoxId).click();
+  pump();
+  sizes->fieldButton().click();
+  pump();
+  sizes->fieldName().setText(IString("stkrows"));
+  leave(sizes->fieldName());
+  pump();
+  const std::string lines = linesWith(source(), "SFLSIZ");
+  size_t named = 0;
+  for (size_t at = lines.find("SFLSIZ(&STKROWS)"); at != std::string::npos; at = lines.find("SFLSIZ(&STKROWS)", at + 1))
+    ++named;
+  EXPECT_EQ(named, 2u) << lines;
+  EXPECT_EQ(lines.find("SFLSIZ(0"), std::string::npos) << lines;
+}
+
 // With one display size the second-size controls stay off.
 TEST_F(PropertiesWindowTest, OneDisplaySizeLeavesTheSecondSizeControlsOff) {
   open("dspf/ORDLIN.dds");
