@@ -268,8 +268,8 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
   }
   // A text that wraps at the display's edge goes on from its start cell to
   // the next row's start: it fits while its first cell lies on the grid and
-  // its last cell before the grid's end.
-  if (text && text->wrapAt > 0 && lineLength == 0) {
+  // its last cell before the grid's end. Any other stops at the edge.
+  if (text && text->wrapsOver() && lineLength == 0) {
     const long start = long(row - 1) * columns() + col;
     return start >= 1 && start + g.length - 1 <= long(rows()) * columns();
   }
@@ -280,7 +280,7 @@ DesignArea::Shift DesignArea::wrappedShift(DesignGraphic* g, int dRows, int dCol
   // A wrapping text moved past a row's end starts on the row below, moved
   // before a row's start on the row above.
   const auto* text = dynamic_cast<const TextGraphic*>(g);
-  if (text && text->wrapAt > 0 && text->lineLength == 0 && columns() > 0) {
+  if (text && text->wrapsOver() && text->lineLength == 0 && columns() > 0) {
     while (g->col + dColumns < 1) {
       dColumns += columns();
       --dRows;
@@ -587,8 +587,14 @@ FieldSpan spanIn(const DesignGraphic& g, unsigned short size, bool printer) {
 bool endsLater(_ROWCOL a, _ROWCOL b) { return a.row != b.row ? a.row > b.row : a.col > b.col; }
 }  // namespace
 
+void DesignArea::endEditAtCaret() {
+  if (!editor.graphic) return;
+  endPendingEdit();
+  selectAtPoint(caretRow(), caretCol(), 0);
+}
+
 int DesignArea::alignSelected(Align kind) {
-  if (editor.graphic) endPendingEdit();
+  endEditAtCaret();
   std::vector<DesignGraphic*> fields;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) fields.push_back(g);
@@ -808,7 +814,7 @@ int DesignArea::offsetSelection() {
 }
 
 int DesignArea::spreadSelected() {
-  if (editor.graphic) endPendingEdit();
+  endEditAtCaret();
   DesignModel* model = page.model();
   ND_Record* record = model ? model->currentRecord() : nullptr;
   if (!record) return 0;

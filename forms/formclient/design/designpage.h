@@ -309,6 +309,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Selects the object at the cell: alone, or added to (toggled in) the
   // selection with extend. Moves the caret there. 1 when an object is there.
   int selectAtPoint(int row, int col, int extend);
+  // Ends a pending in-place edit and selects what stands at the caret.
+  void endEditAtCaret();
   // The selection's select at a cell: the objects there that the
   // selection may hold are collected from the top down (only the topmost
   // without `all`); without `add` or `toggle` a selection that holds one of

@@ -1878,18 +1878,18 @@ TEST(DesignerRoad, TheCommentsPageCutsAndPastesItsOwnText) {
   EXPECT_EQ(occurrences(saved, "Sale items"), 1u) << saved;
 }
 
-// A field that wraps at the display's right edge moves like any other, and a
-// field moved past a row's start or end goes on on the row above or below;
-// one at the screen's first cell stays where it is.
+// A field that wraps at the display's right edge moves like any other, and
+// moved past a row's start or end it goes on on the row above or below; one
+// at the screen's first cell stays where it is.
 TEST(DesignerRoad, AWrappingFieldMovesAndAFieldMovedOverTheEdgeWraps) {
   testsupport::FreshAccount account("designer-wrap");
   const fs::path source = account.work() / "WRAP.dds";
   std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
                            "     A          R REC1\n"
                            "     A            FLDW         100A  O  5 41\n"
-                           "     A            FLDB          10A  O  8  1\n"
+                           "     A            FLDB          90A  O  8  1\n"
                            "     A            FLDC          10A  O  9 80\n"
-                           "     A            FLDE          10A  O  1  1\n";
+                           "     A            FLDE          90A  O  1  1\n";
   struct MoveCase {
     const char* at;  // a point of the field in the design area (9 x 14 cells)
     const char* key;
@@ -1897,9 +1897,9 @@ TEST(DesignerRoad, AWrappingFieldMovesAndAFieldMovedOverTheEdgeWraps) {
   };
   const MoveCase cases[] = {
       {"365 60", "Shift+Up", "FLDW         100A  O  4 41"},
-      {"5 102", "Shift+Left", "FLDB          10A  O  7 80"},
+      {"5 102", "Shift+Left", "FLDB          90A  O  7 80"},
       {"715 116", "Shift+Right", "FLDC          10A  O 10  1"},
-      {"4 4", "Shift+Left", "FLDE          10A  O  1  1"},
+      {"4 4", "Shift+Left", "FLDE          90A  O  1  1"},
   };
   std::string script = "expect WRAP.dds - Display File Designer\nclick REC1\nwait 300\n";
   for (const MoveCase& c : cases)

@@ -1344,14 +1344,15 @@ TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
   area().selectAtPoint(3, 2, 1);
   area().selectAtPoint(4, 2, 1);
   ASSERT_EQ(area().selection().graphics().size(), 3u);
-  area().moveCaret(3, 2);
+  // The caret on a constant that is not selected leaves it be.
+  area().moveCaret(5, 2);
   EXPECT_TRUE(p.commandToExecute(4375));
   pump();
   for (int row : {2, 3, 4}) EXPECT_EQ(kindAt(row), DesignGraphic::field) << row;
   EXPECT_EQ(kindAt(5), DesignGraphic::constant);
   EXPECT_TRUE(shown(DesignArea::kMsgConstantsConverted));
   EXPECT_NE(CommonView::frameMessage().str().find('3'), std::string::npos) << CommonView::frameMessage().str();
-  // The caret's constant, not the selection.
+  // No constant selected: the caret's constant.
   area().selectAtPoint(2, 2, 0);
   area().moveCaret(5, 2);
   EXPECT_TRUE(p.commandToExecute(4375));
