@@ -1547,6 +1547,17 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
   EXPECT_EQ(IndicatorSetNode::current(), FileNode().indicatorSet(2));
   EXPECT_FALSE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());  // nothing left to apply
   EXPECT_FALSE(dialog.button(NamedIndicatorDialog::deleteButton).isEnabled());  // the record uses it
+  // Apply switches to no set as well as to a named one.
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::applyButton).isEnabled());
+  for (unsigned long entry : {0ul, 2ul}) {
+    dialog.list().select(entry);
+    EXPECT_TRUE(dialog.button(NamedIndicatorDialog::applyButton).isEnabled()) << entry;
+    EXPECT_EQ(dialog.indicator(53).isEnabled(), entry == 2) << entry;
+    dialog.button(NamedIndicatorDialog::applyButton).click();
+    pump();
+    EXPECT_EQ(IndicatorSetNode::current(), entry ? FileNode().indicatorSet(2) : nullptr) << entry;
+    EXPECT_FALSE(dialog.button(NamedIndicatorDialog::applyButton).isEnabled()) << entry;
+  }
   pump();
   area().layout();
   // 53 on, 50 to 52 off: TDESC reverse, TCODE underlined and not reverse.
