@@ -4668,6 +4668,23 @@ class FocusTrail : public IObserver {
   std::vector<AnynodeViewer*> seen;
 };
 
+// Fresh viewers of one node announce it once; another node is announced.
+TEST_F(DesignPageTest, FocusOnTheSameNodeThroughAnotherViewerIsAnnouncedOnce) {
+  FocusTrail trail;
+  show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  CommonView::selectNotify(MNotifier::GotFocus, nullptr);
+  trail.seen.clear();
+  auto* mapscr = reinterpret_cast<anynode*>(record("MAPSCR"));
+  auto* file = reinterpret_cast<anynode*>(DDSModel::filePtr());
+  std::vector<std::unique_ptr<AnynodeViewer>> viewers;
+  for (anynode* node : {mapscr, mapscr, file, mapscr}) {
+    viewers.emplace_back(createViewer(node));
+    ASSERT_NE(viewers.back(), nullptr);
+    CommonView::selectNotify(MNotifier::GotFocus, viewers.back().get());
+  }
+  EXPECT_EQ(trail.seen, (std::vector<AnynodeViewer*>{viewers[0].get(), viewers[2].get(), viewers[3].get()}));
+}
+
 // A field, help area or window selected is announced with the group
 // viewer's own viewer of its node, which outlives every layout; nothing
 // selected names the current record; a quiet selection names nothing.
