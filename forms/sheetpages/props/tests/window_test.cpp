@@ -3428,6 +3428,12 @@ TEST_F(PropertiesWindowTest, TheReferencedFieldPageShowsWhatIsTakenOver) {
   EXPECT_NE(referenced->validityChecks().itemText(0).str().find("RANGE"), std::string::npos);
   EXPECT_FALSE(referenced->headings().isVisible());
   EXPECT_TRUE(referenced->referencedName().isReadOnly());
+  // The taken-over texts show in the fixed font, the name in the page's.
+  const IString fixed = CommonView::defaultFixedFont().name();
+  for (IWindow* shown : std::initializer_list<IWindow*>{&referenced->referencedText(), &referenced->referencedEditing(),
+                                                        &referenced->headings(), &referenced->validityChecks()})
+    EXPECT_EQ(shown->font().name(), fixed);
+  EXPECT_NE(referenced->referencedName().font().name(), fixed);
   keep("props-referencedfield-source.png");
   // Only a full refresh reads the reference again.
   referenced->referencedLength().setText(IString("x"));
