@@ -1361,6 +1361,24 @@ TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
   EXPECT_NE(CommonView::frameMessage().str().find('1'), std::string::npos) << CommonView::frameMessage().str();
 }
 
+// A reference the host could not give stays drawn, outlined as replaced.
+TEST_F(DesignPageTest, AFieldTheHostCouldNotGiveIsOutlinedAsReplaced) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A            NAME          10A  O  2  2\n",
+      kDisplay);
+  showLoaded(kDisplay, "PANEL");
+  ND_Field* name = field("PANEL", "NAME");
+  const DesignGraphic* before = area().graphicOf(name);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(area().itemNotified(name, 17), 0);
+  const DesignGraphic* after = area().graphicOf(name);
+  EXPECT_EQ(after, before);
+  ASSERT_NE(dynamic_cast<const NodeGraphic*>(after), nullptr);
+  EXPECT_EQ(dynamic_cast<const NodeGraphic*>(after)->outline(), NodeGraphic::replacedOutline);
+}
+
 // Converted constants keep no DFT keyword, not even a dropped one, and a
 // sample is the user's only where it differs from the field's own (case
 // aside); the design written back verifies.
