@@ -73,13 +73,6 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
   setRowHeight(9, 10);
   setRowHeight(11, 10);
   fillBeyond(7, 13);
-  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
-    FieldNode field(static_cast<ND_Field*>(f));
-    // SFLSIZ's program-to-system field holds a five-digit zoned number.
-    if (field.fieldUsage() == 'P' && field.name().length() && kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED &&
-        field.length() == 5 && field.decimals() == 0)
-      fieldList.addAsLast(field.name());
-  }
   relay.watch(&fieldList);
   nameKeys.watch(fieldList);
 
@@ -278,7 +271,18 @@ void SubfileSizePage::applySubfileSize(int numberMode) {
     setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
     return;
   }
-  if (!byField.isSelected() || checkFieldName()) return;
+  if (!byField.isSelected()) return;
+  if (checkFieldName()) {
+    // The field the record's SFLSIZ names comes back.
+    ND_Keyword* current = control.findKeyword(TK_SFLSIZ);
+    if (ND_Parm* parm = current ? current->firstParm : nullptr; parm && parm->parmType == PAR_PROGRAM_FIELD) {
+      std::string named = parameterText(parm);
+      if (!named.empty() && named[0] == '&') named.erase(0, 1);
+      Guard guard(updating);
+      fieldList.setText(IString(named));
+    }
+    return;
+  }
   IString name = fieldList.text();
   name.strip();
   name.upperCase();
@@ -313,6 +317,7 @@ void SubfileSizePage::applySubfileSize(int numberMode) {
     keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
     keyword.notifyWithData(kKeywordChanged, k, 1);
   }
+  if (fieldList.locateText(name) == IBaseListControl::notFound) fieldList.addAsLast(name);
 }
 
 void SubfileSizePage::dropMadeSizeField() {
@@ -369,8 +374,23 @@ void SubfileSizePage::showLines(ND_Keyword* lines) {
   showSizedCopy(control, lines, *rows[2].first, *rows[2].second, *rows[2].secondValue);
 }
 
+void SubfileSizePage::fillFieldList() {
+  // The typed name stays while the list is made again.
+  const IString typed = fieldList.text();
+  fieldList.removeAll();
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    // SFLSIZ's program-to-system field holds a five-digit zoned number.
+    if (field.fieldUsage() == 'P' && field.name().length() && kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED &&
+        field.length() == 5 && field.decimals() == 0)
+      fieldList.addAsLast(field.name());
+  }
+  fieldList.setText(typed);
+}
+
 void SubfileSizePage::show() {
   updating = 1;
+  fillFieldList();
   for (Row& row : rows) {
     // The values shown are the keywords': none is refused.
     showMarked(row.first.get(), false);

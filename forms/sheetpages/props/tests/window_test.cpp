@@ -1430,6 +1430,14 @@ TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
     ++named;
   EXPECT_EQ(named, 2u) << lines;
   EXPECT_EQ(lines.find("SFLSIZ(0"), std::string::npos) << lines;
+  // The new field joins the list; a name that is no field name gives way
+  // to the one the keyword holds.
+  EXPECT_NE(sizes->fieldName().locateText(IString("STKROWS")), IBaseListControl::notFound);
+  sizes->fieldName().setText(IString("1bad"));
+  leave(sizes->fieldName());
+  pump();
+  EXPECT_EQ(sizes->fieldName().text().str(), "STKROWS");
+  EXPECT_EQ(linesWith(source(), "SFLSIZ"), lines);
 }
 
 // With one display size the second-size controls stay off.
