@@ -537,6 +537,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // The resizable sides of an object (a named field's left and right
   // sides; every side of a window or help area).
   int resizableSides(const DesignGraphic& g) const;
+  // The handles of a selected window border or help area.
+  void drawFrameHandles(IPaintEvent& event, const DesignGraphic& g) const;
   // The sides of the object whose edge lies within 3 pixels of the pixel
   // (the left one before the right one, the top before the bottom), or 0.
   int hitResizeEdges(const DesignGraphic& g, const IPoint& p) const;

@@ -1361,6 +1361,22 @@ TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
   EXPECT_NE(CommonView::frameMessage().str().find('1'), std::string::npos) << CommonView::frameMessage().str();
 }
 
+// A field wrapping at the display's edge is resized from its left end on
+// the row it starts on, as from its right end on the row it ends on.
+TEST_F(DesignPageTest, AWrappingFieldIsGrabbedAtBothEnds) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A            LONG         100A  O  5 41\n",
+      kDisplay);
+  showLoaded(kDisplay, "PANEL");
+  ASSERT_EQ(area().selectAtPoint(5, 41, 0), 1);
+  const DesignGraphic& g = *area().selection().current();
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  EXPECT_EQ(area().hitResizeEdges(g, IPoint(40 * cw, 4 * ch + ch / 2)), DesignArea::left);
+  EXPECT_EQ(area().hitResizeEdges(g, IPoint(60 * cw, 5 * ch + ch / 2)), DesignArea::right);
+}
+
 // A reference the host could not give stays drawn, outlined as replaced.
 TEST_F(DesignPageTest, AFieldTheHostCouldNotGiveIsOutlinedAsReplaced) {
   loadText(
