@@ -49,7 +49,8 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
       sizeSpin(*s, 4);
       relay.watch(s);
     }
-    setFlyOverText(*row.second, kSecondSizeFlyOver);
+    // The page-size and lines switches explain themselves in a fly-over.
+    if (i.token != TK_SFLSIZ) setFlyOverText(*row.second, kSecondSizeFlyOver);
     addToCell(row.first.get(), 4, line);
     addToCell(row.second.get(), 6, line);
     addToCell(row.secondValue.get(), 7, line);
