@@ -13,7 +13,7 @@ namespace sizedkw {
 // The display size (0 or 1) the record is laid out for first.
 PLAT_EXPORT unsigned primarySize(RecordNode& record);
 // The live copy of the token on the record that follows the keyword, or null.
-ND_Keyword* copyAfter(RecordNode& record, tokens token, ND_Keyword* keyword);
+PLAT_EXPORT ND_Keyword* copyAfter(RecordNode& record, tokens token, ND_Keyword* keyword);
 // The copy in effect on the display size (0 or 1): one made for that size,
 // or on the primary size one for both; on the other size the one for both
 // only with allowShared. Null when none serves.

@@ -599,9 +599,15 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
 }
 
 int DesignArea::convertAtCaret() {
-  if (editor.graphic) endPendingEdit();
+  endEditAtCaret();
+  // Selected constants are converted; with none selected, the one at the
+  // caret.
+  const auto& chosen = selected.graphics();
+  const bool constantChosen = std::any_of(chosen.begin(), chosen.end(), [](const DesignGraphic* c) {
+    return c->kind == DesignGraphic::constant;
+  });
   DesignGraphic* g = graphicAt(caretRow(), caretCol());
-  if (g && g->kind == DesignGraphic::constant && !selected.isSelected(g)) selectAtPoint(caretRow(), caretCol(), 0);
+  if (!constantChosen && g && g->kind == DesignGraphic::constant) selectAtPoint(caretRow(), caretCol(), 0);
   if (!convertSelected()) {
     makeSound(informationSound);
     return 0;

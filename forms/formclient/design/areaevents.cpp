@@ -62,6 +62,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
         event.drawRectangle(IRectangle(cell(g->row + at.dRows, g->col + at.dColumns),
                                        ISize(long(g->length) * cw, long(g->height) * ch)),
                             designcolors::numbered(designbundles::stateColour(designbundles::ElementState::dragged)));
+      else if (isSelected && (g->kind == DesignGraphic::windowBorder || g->kind == DesignGraphic::helpArea))
+        drawFrameHandles(event, *g);
       continue;
     }
     std::string shown = text->text.str();
@@ -122,7 +124,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       }
       if (resizableSides(*g) & right)
         event.fillRectangle(IRectangle(IPoint(b.x() + cw - 3, b.y() + ch / 2 - 3), ISize(7, 7)), mark);
-      if ((resizableSides(*g) & left) && !text->wrapsOver())
+      if (resizableSides(*g) & left)
         event.fillRectangle(IRectangle(IPoint(a.x() - 3, a.y() + ch / 2 - 3), ISize(7, 7)), mark);
     }
   }
@@ -153,6 +155,26 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     }
   }
   return true;
+}
+
+void DesignArea::drawFrameHandles(IPaintEvent& event, const DesignGraphic& g) const {
+  // A handle of 7 by 7 pixels in the middle of each side that may be
+  // dragged; on a side too short for one only when the sides beside it stay.
+  using designbundles::ElementState;
+  const ElementState state = selected.size() > 1 && selected.isCurrent(&g) ? ElementState::current : ElementState::selected;
+  const IColor mark = designcolors::numbered(designbundles::stateColour(state));
+  const int sides = resizableSides(g);
+  const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const long x0 = long(g.col - 1) * cw, x1 = x0 + long(g.length) * cw;
+  const long y0 = long(g.row - 1) * ch, y1 = y0 + long(g.height) * ch;
+  constexpr long kSmallest = 18;
+  const bool alongFits = y1 - y0 >= kSmallest || !(sides & (top | bottom));
+  const bool acrossFits = x1 - x0 >= kSmallest || !(sides & (left | right));
+  auto handle = [&](long x, long y) { event.fillRectangle(IRectangle(IPoint(x - 3, y - 3), ISize(7, 7)), mark); };
+  if ((sides & left) && alongFits) handle(x0, (y0 + y1) / 2);
+  if ((sides & right) && alongFits) handle(x1, (y0 + y1) / 2);
+  if ((sides & top) && acrossFits) handle((x0 + x1) / 2, y0);
+  if ((sides & bottom) && acrossFits) handle((x0 + x1) / 2, y1);
 }
 
 int DesignArea::resizableSides(const DesignGraphic& g) const {
@@ -193,9 +215,9 @@ int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
     return hit;
   }
   auto onRow = [&p, ch](int r) { return p.y() >= long(r - 1) * ch && p.y() < long(r) * ch; };
-  // The left handle on the first cell's left edge (not on a wrapped field).
-  const TextGraphic* text = textOf(&g);
-  if ((sides & left) && !(text && text->wrapsOver()) && onRow(g.row) && near(p.x(), long(g.col - 1) * cw)) return left;
+  // The left handle on the first cell's left edge, on the row a wrapped
+  // field starts on.
+  if ((sides & left) && onRow(g.row) && near(p.x(), long(g.col - 1) * cw)) return left;
   int r, c;
   g.cellOf(g.length - 1, r, c);
   if ((sides & right) && onRow(r) && near(p.x(), long(c) * cw)) return right;

@@ -269,7 +269,31 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
         return row > border->row && row + down - 1 < border->row + border->height - 1 && col > border->col + 1 &&
                col + across - 1 < border->col + border->length - 1;
   }
+  // A text that wraps at the display's edge goes on from its start cell to
+  // the next row's start: it fits while its first cell lies on the grid and
+  // its last cell before the grid's end. Any other stops at the edge.
+  if (text && text->wrapsOver() && lineLength == 0) {
+    const long start = long(row - 1) * columns() + col;
+    return start >= 1 && start + g.length - 1 <= long(rows()) * columns();
+  }
   return row >= 1 && row + down - 1 <= rows() && col >= 1 && col + across - 1 <= columns();
+}
+
+DesignArea::Shift DesignArea::wrappedShift(DesignGraphic* g, int dRows, int dColumns) const {
+  // A wrapping text moved past a row's end starts on the row below, moved
+  // before a row's start on the row above.
+  const auto* text = dynamic_cast<const TextGraphic*>(g);
+  if (text && text->wrapsOver() && text->lineLength == 0 && columns() > 0) {
+    while (g->col + dColumns < 1) {
+      dColumns += columns();
+      --dRows;
+    }
+    while (g->col + dColumns > columns()) {
+      dColumns -= columns();
+      ++dRows;
+    }
+  }
+  return {g, dRows, dColumns};
 }
 
 short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length, const int* other) const {
@@ -484,7 +508,7 @@ int DesignArea::finishDrag(unsigned long command) {
   // Help areas are copied by the model, each kept on the screen.
   std::vector<anynode*> helps;
   for (DesignGraphic* g : selected.graphics()) {
-    if (g->isSelectable()) shifts.push_back({g, dr, dc});
+    if (g->isSelectable()) shifts.push_back(wrappedShift(g, dr, dc));
     else if (g->item && g->kind == DesignGraphic::helpArea) {
       if (!onScreen(*g, dr, dc)) return refuseAtCaret();
       helps.push_back(static_cast<anynode*>(g->item));
@@ -523,7 +547,7 @@ int DesignArea::moveSelection(int dRows, int dColumns) {
   // Help areas and windows move through the model, staying on the screen.
   std::vector<anynode*> frames;
   for (DesignGraphic* g : selected.graphics()) {
-    if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
+    if (g->isSelectable()) shifts.push_back(wrappedShift(g, dRows, dColumns));
     else if (g->item && (g->kind == DesignGraphic::helpArea || g->kind == DesignGraphic::windowBorder)) {
       if (!onScreen(*g, dRows, dColumns)) return refuseAtCaret();
       frames.push_back(static_cast<anynode*>(g->item));
@@ -576,8 +600,14 @@ FieldSpan spanIn(const DesignGraphic& g, unsigned short size, bool printer) {
 bool endsLater(_ROWCOL a, _ROWCOL b) { return a.row != b.row ? a.row > b.row : a.col > b.col; }
 }  // namespace
 
+void DesignArea::endEditAtCaret() {
+  if (!editor.graphic) return;
+  endPendingEdit();
+  selectAtPoint(caretRow(), caretCol(), 0);
+}
+
 int DesignArea::alignSelected(Align kind) {
-  if (editor.graphic) endPendingEdit();
+  endEditAtCaret();
   std::vector<DesignGraphic*> fields;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) fields.push_back(g);
@@ -799,7 +829,7 @@ int DesignArea::offsetSelection() {
 }
 
 int DesignArea::spreadSelected() {
-  if (editor.graphic) endPendingEdit();
+  endEditAtCaret();
   DesignModel* model = page.model();
   ND_Record* record = model ? model->currentRecord() : nullptr;
   if (!record) return 0;

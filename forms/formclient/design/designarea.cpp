@@ -505,7 +505,16 @@ int DesignArea::itemNotified(void* item, int kind) {
           std::count_if(drawn->begin(), drawn->end(), [item](const auto& d) { return d->draws(item); }) == 1)
         if (replaceFieldGraphic(item, g)) return 1;
       return refreshElement(item);
-    case 1: case 3: case 4: case 6: case 8: case 9: case 16: case 17: case 21:
+    case 17:
+      // The host could not give the reference or message text: the graphic
+      // stays and is outlined as replaced.
+      if (DesignGraphic* g = graphicOf(item)) {
+        g->state |= graphicstate::replaced;
+        repaintGraphic(g, 0);
+        if (selected.current() == g) announceCurrentItem(17);
+      }
+      return 0;
+    case 1: case 3: case 4: case 6: case 8: case 9: case 16: case 21:
       return refreshElement(item);
     default:
       return 0;

@@ -309,6 +309,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // Selects the object at the cell: alone, or added to (toggled in) the
   // selection with extend. Moves the caret there. 1 when an object is there.
   int selectAtPoint(int row, int col, int extend);
+  // Ends a pending in-place edit and selects what stands at the caret.
+  void endEditAtCaret();
   // The selection's select at a cell: the objects there that the
   // selection may hold are collected from the top down (only the topmost
   // without `all`); without `add` or `toggle` a selection that holds one of
@@ -535,6 +537,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // The resizable sides of an object (a named field's left and right
   // sides; every side of a window or help area).
   int resizableSides(const DesignGraphic& g) const;
+  // The handles of a selected window border or help area.
+  void drawFrameHandles(IPaintEvent& event, const DesignGraphic& g) const;
   // The sides of the object whose edge lies within 3 pixels of the pixel
   // (the left one before the right one, the top before the bottom), or 0.
   int hitResizeEdges(const DesignGraphic& g, const IPoint& p) const;
@@ -680,6 +684,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
     int otherRows = 0, otherColumns = 0;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // The shift of `g` by rows and columns, a wrapping text's start carried
+  // over the display's edge onto the row above or below.
+  Shift wrappedShift(DesignGraphic* g, int dRows, int dColumns) const;
   // Moves a field by rows and columns: where its graphic is drawn in the
   // display size shown (unless `otherSizeOnly`), and by the same offset in
   // the file's other size unless moves are kept to the size shown.

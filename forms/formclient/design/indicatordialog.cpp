@@ -161,14 +161,15 @@ void NamedIndicatorDialog::refreshControls() {
   // new name is typed.
   const bool editable = !nameTest() && sets->count() >= 3 && namedSetSelected();
   for (const auto& box : indicators) box->enable(editable);
+  modeLabel->enable(editable);
   allMode->enable(editable);
   inverseMode->enable(editable);
-  button(applyButton).enable(editable && selectionDiffers());
+  // Apply switches to the chosen entry, a named set or not.
+  button(applyButton).enable(selectionDiffers() != 0);
   button(addButton).enable(nameTest() != 0);
   button(renameButton).enable(nameTest() && namedSetSelected());
   button(deleteButton).enable(deleteTest() != 0);
   button(okButton).enable(selectionDiffers() != 0);
-  if (editable) button(applyButton).enable(selectionDiffers() != 0);
 }
 
 void NamedIndicatorDialog::clearIndicators() {

@@ -4,9 +4,18 @@
 
 #include "base/toolbase.h"
 #include "forms/formclient/views/notebookpages.h"
+#include "forms/formshell/formshell.h"
 
 namespace {
 
+// A focus notice carries a viewer; repeated notices are told apart by the
+// node the viewer shows, so fresh viewers of one node announce it once.
+void* viewedNodeOf(void* data) {
+  AnyNode* node = static_cast<AnynodeViewer*>(data)->anyNodePtr();
+  return node ? static_cast<void*>(node->pnode()) : nullptr;
+}
+
+[[maybe_unused]] const bool resolverInstalled = (CommonView::setFocusRecordResolver(&viewedNodeOf), true);
 
 const char* entryName(AnynodeViewer::Kind kind) {
   switch (kind) {

@@ -1878,4 +1878,36 @@ TEST(DesignerRoad, TheCommentsPageCutsAndPastesItsOwnText) {
   EXPECT_EQ(occurrences(saved, "Sale items"), 1u) << saved;
 }
 
+// A field that wraps at the display's right edge moves like any other, and
+// moved past a row's start or end it goes on on the row above or below; one
+// at the screen's first cell stays where it is.
+TEST(DesignerRoad, AWrappingFieldMovesAndAFieldMovedOverTheEdgeWraps) {
+  testsupport::FreshAccount account("designer-wrap");
+  const fs::path source = account.work() / "WRAP.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R REC1\n"
+                           "     A            FLDW         100A  O  5 41\n"
+                           "     A            FLDB          90A  O  8  1\n"
+                           "     A            FLDC          10A  O  9 80\n"
+                           "     A            FLDE          90A  O  1  1\n";
+  struct MoveCase {
+    const char* at;  // a point of the field in the design area (9 x 14 cells)
+    const char* key;
+    const char* saved;
+  };
+  const MoveCase cases[] = {
+      {"365 60", "Shift+Up", "FLDW         100A  O  4 41"},
+      {"5 102", "Shift+Left", "FLDB          90A  O  7 80"},
+      {"715 116", "Shift+Right", "FLDC          10A  O 10  1"},
+      {"4 4", "Shift+Left", "FLDE          90A  O  1  1"},
+  };
+  std::string script = "expect WRAP.dds - Display File Designer\nclick REC1\nwait 300\n";
+  for (const MoveCase& c : cases)
+    script += std::string("click AT ") + c.at + " IN designarea\nkey " + c.key + "\nkey Enter\nwait 200\n";
+  const testsupport::ScriptRun run = runDesigner(account, source, script + "menu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(source);
+  for (const MoveCase& c : cases) EXPECT_NE(saved.find(c.saved), std::string::npos) << c.saved << "\n" << saved;
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "forms/sheetpages/kwpages/slnopage.h"
 
+#include <cstring>
 #include <string>
 
 #include "forms/formmodel/anynode.h"
@@ -7,6 +8,7 @@
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/paramguis/pagespin.h"
@@ -175,19 +177,40 @@ unsigned long SLNO_KeywordPage::checkHelpAreas(int line, int& limit) {
   const int start = line - 1;
   const ND_File* file = static_cast<ND_File*>(DDSModel::filePtr());
   const bool windowed = (r->recWindow[0].wdwFlags & kWindowFlag) || (r->recWindow[1].wdwFlags & kWindowFlag);
-  for (ND_Help* h = r->recHelps; h; h = h->next) {
+  // Where the record's window flags and the model's window test disagree,
+  // the help areas are written again before the walk and after it.
+  const bool rewrite = windowed != (QryIsWdwRec(r) != 0);
+  if (rewrite) rewriteHelpAreas(r);
+  unsigned long result = 0;
+  for (ND_Help* h = r->recHelps; h && !result; h = h->next) {
     HelpArea area;
     QryHlpAraKwds(h, &area);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 2 && !result; ++i) {
       if (file && !file->dspSizes[i].defined) continue;
       // Only a rectangle is bound to lines; its top and bottom line move.
       if (area.areaKind[i] != HLPARA_RECT) continue;
       limit = windowed ? r->recWindow[i].wdwLines : displayLines(r);
       for (const int row : {static_cast<int>(area.areaRect[i].top), static_cast<int>(area.areaRect[i].bottom)}) {
         const int moved = start + row;
-        if (moved < 1 || moved > limit) return kwpagemsg::kStartLineOffDisplay;
+        if (moved < 1 || moved > limit) result = kwpagemsg::kStartLineOffDisplay;
       }
     }
   }
-  return 0;
+  if (rewrite) rewriteHelpAreas(r);
+  return result;
+}
+
+void SLNO_KeywordPage::rewriteHelpAreas(ND_Record* r) {
+  int sizes[2] = {0, 0};
+  QryFilDSZs(static_cast<ND_File*>(DDSModel::filePtr()), sizes);
+  for (ND_Help* h = r->recHelps; h; h = h->next) {
+    HelpArea area;
+    QryHlpAraKwds(h, &area);
+    // A second size without its own marker keeps an area of its own when
+    // the first size's differs from it.
+    if (sizes[1] && !area.areaHasNumber[1] &&
+        (area.areaHasNumber[0] || std::memcmp(&area.areaRect[0], &area.areaRect[1], sizeof area.areaRect[0]) != 0))
+      area.areaFlags = static_cast<uint8_t>(area.areaFlags & ~HelpArea::kOneArea);
+    HelpNode(h).SetHelpAreaKwds(&area, 0);
+  }
 }

@@ -39,6 +39,9 @@ class PLAT_TEST_EXPORT SLNO_KeywordPage : public KeywordInputPage {
   // message, with `limit` the last line it was measured against.
   unsigned long checkFields(int line, int& limit);
   unsigned long checkHelpAreas(int line, int& limit);
+  // Writes each help specification's areas back, the second display size
+  // kept apart where it differs.
+  static void rewriteHelpAreas(ND_Record* r);
   void startRecordAt(int line);
   ND_Record* record() const;
   std::unique_ptr<IRadioButton> variable, number;

@@ -18,6 +18,9 @@ constexpr unsigned long kNoEditingText = 10327, kEditCodeText = 10328, kExampleT
                         kEditMaskText = 10334,
                         kModifierText = 10847, kEmptyEditWord = 24201, kBadEditMask = 24202, kEditingHelp = 28057;
 constexpr MNotifier::ChangeId kEditingChanges[] = {1070, 1071, 1072};
+// A field made of another type (1063) or usage (1064), or given another
+// length, place or decimals (1054, 1058, 1061).
+constexpr MNotifier::ChangeId kShapeChanges[] = {1054, 1058, 1061, 1063, 1064};
 constexpr const char* kModifiers[] = {" ", "$", "*"};
 
 // The text of a keyword's first parameter, or empty.
@@ -163,7 +166,13 @@ char FieldEditPage::modifierChar() const {
 int FieldEditPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   const bool ours = id == kShowEveryValue || std::find(std::begin(kEditingChanges), std::end(kEditingChanges), id) !=
                                                  std::end(kEditingChanges);
-  if (!ours || !field || (updating && id != kShowEveryValue)) return 1;
+  const bool shape = std::find(std::begin(kShapeChanges), std::end(kShapeChanges), id) != std::end(kShapeChanges);
+  if ((!ours && !shape) || !field || (updating && id != kShowEveryValue)) return 1;
+  // A new usage, length or decimals gives another sample and another mask.
+  if (shape) {
+    sampleShown.clear();
+    sampleDigits.clear();
+  }
   Guard guard(refreshing);
   char code = ' ', extra = ' ';
   ND_Keyword* codeKeyword = field->EDTCDE(&code, &extra);
@@ -175,18 +184,18 @@ int FieldEditPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationD
     codes->showCode(code);
     modifiers.select(extra == '$' ? 1 : extra == '*' ? 2 : 0);
     modifiers.enable(editCodeTakesModifier(code));
-    word.disable();
+    word.setReadOnly(true);
   } else if (wordKeyword) {
     editWord.select();
     codes->disable();
     modifiers.disable();
-    word.enable();
+    word.setReadOnly(false);
     word.setText(IString(withoutShifts(firstText(wordKeyword))));
   } else {
     noEditing.select();
     codes->disable();
     modifiers.disable();
-    word.disable();
+    word.setReadOnly(true);
     word.setText(sampleEditWord(field->length(), field->decimals()));
   }
   if (maskBox) {
@@ -196,7 +205,28 @@ int FieldEditPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationD
     enableMask(!noEditing.isSelected());
   }
   showExample();
+  // Without a mask the entry offers the one the editing gives; a mask in
+  // use follows a new length.
+  if (maskBox && maskBox->isEnabled()) {
+    if (!maskKeyword)
+      showEditMask(derivedMask());
+    else if (shape)
+      deriveMaskAgain();
+  }
   return 1;
+}
+
+IString FieldEditPage::derivedMask() {
+  const IString built = editMaskText();
+  return built.length() ? IString("'" + std::string(built.c_str(), built.length()) + "'") : IString();
+}
+
+void FieldEditPage::deriveMaskAgain() {
+  if (!maskBox || !maskBox->isSelected()) return;
+  const IString built = derivedMask();
+  if (!built.length() || built == mask->text()) return;
+  showEditMask(built);
+  applyEditMask(built);
 }
 
 void FieldEditPage::enableMask(bool allowed) {
@@ -281,6 +311,7 @@ void FieldEditPage::applyEditCode() {
   Guard guard(updating);
   field->setEDTCDE(code, editCodeTakesModifier(code) ? modifierChar() : ' ');
   showExample();
+  deriveMaskAgain();
 }
 
 void FieldEditPage::applyEditWord() {
@@ -295,6 +326,7 @@ void FieldEditPage::applyEditWord() {
   Guard guard(updating);
   field->setEDTWRD(literalBody(text).c_str());
   showExample();
+  deriveMaskAgain();
 }
 
 void FieldEditPage::applyEditMask(const IString& text) {
@@ -323,19 +355,19 @@ void FieldEditPage::selected(IWindow* control) {
   if (control == &noEditing && noEditing.isSelected()) {
     codes->disable();
     modifiers.disable();
-    word.disable();
+    word.setReadOnly(true);
     enableMask(false);
     Guard changing(updating);
     field->deleteEditKeywords();
   } else if (control == &editCode && editCode.isSelected()) {
     codes->enable();
-    word.disable();
+    word.setReadOnly(true);
     enableMask(true);
     applyEditCode();
   } else if (control == &editWord && editWord.isSelected()) {
     codes->disable();
     modifiers.disable();
-    word.enable();
+    word.setReadOnly(false);
     enableMask(true);
     applyEditWord();
   } else if (maskBox && control == maskBox.get()) {
@@ -343,13 +375,12 @@ void FieldEditPage::selected(IWindow* control) {
       mask->enable();
       IString typed = mask->text();
       typed.strip();
-      const IString built = editMaskText();
+      const IString built = derivedMask();
       if (!typed.length() || !built.length()) {
         showPageMessage(kBadEditMask);
       } else {
-        const IString quoted("'" + std::string(built.c_str(), built.length()) + "'");
-        showEditMask(quoted);
-        applyEditMask(quoted);
+        showEditMask(built);
+        applyEditMask(built);
       }
     } else {
       if (ND_Keyword* present = field->findKeyword(TK_EDTMSK)) {

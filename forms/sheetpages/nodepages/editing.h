@@ -42,6 +42,11 @@ class PLAT_TEST_EXPORT FieldEditPage : public PropertyPage, public IContainerHan
   // The EDTMSK text for the edit word or edit code shown: a blank for each
   // position a digit goes to, "&" for the others; empty without either.
   IString editMaskText();
+  // That mask in apostrophes, empty when the editing gives none.
+  IString derivedMask();
+  // A mask in use is derived again from the editing and written when it
+  // differs.
+  void deriveMaskAgain();
   // Blanks for the field's length with "." before its decimal positions,
   // in apostrophes.
   static IString sampleEditWord(unsigned length, unsigned decimals);

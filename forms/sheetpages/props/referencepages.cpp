@@ -2,6 +2,7 @@
 // the reference basics with their message window.
 #include "forms/sheetpages/props/referencepages.h"
 
+#include "forms/sheetpages/props/fieldswitches.h"
 #include "forms/sheetpages/props/pageshared.h"
 
 // ---- reference definition ------------------------------------------------------
@@ -202,7 +203,7 @@ int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNot
 
 namespace {
 constexpr unsigned long kReferencedFieldLabel = 10310, kReferencedTextLabel = 10843, kReferencedLengthLabel = 10302,
-                        kReferencedTypeLabel = 11753, kHeadingsLabel = 10831, kDescriptionLabel = 10846,
+                        kReferencedTypeLabel = 10236, kHeadingsLabel = 10831, kDescriptionLabel = 10237,
                         kEditingLabel = 10839, kValidityLabel = 10840;
 
 void readOnly(IEntryField& entry, unsigned long limit, long width) {
@@ -265,6 +266,8 @@ ReferencedFieldPage::ReferencedFieldPage(IWindow* parent, FieldNode& field)
   setRowHeight(8, 7);
   setRowHeight(10, 7);
   setRowHeight(13, 7);
+  // The texts show in the fixed font, columns as the host keeps them.
+  for (IWindow* shown : std::initializer_list<IWindow*>{&text, &editing, &headingList, &checks}) useFixedFont(*shown);
   // Column headings come with a database field only.
   if (!field.isDBReferenceField()) {
     headingLabel->hide();

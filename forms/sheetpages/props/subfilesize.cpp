@@ -49,7 +49,8 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
       sizeSpin(*s, 4);
       relay.watch(s);
     }
-    setFlyOverText(*row.second, kSecondSizeFlyOver);
+    // The page-size and lines switches explain themselves in a fly-over.
+    if (i.token != TK_SFLSIZ) setFlyOverText(*row.second, kSecondSizeFlyOver);
     addToCell(row.first.get(), 4, line);
     addToCell(row.second.get(), 6, line);
     addToCell(row.secondValue.get(), 7, line);
@@ -73,13 +74,6 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
   setRowHeight(9, 10);
   setRowHeight(11, 10);
   fillBeyond(7, 13);
-  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
-    FieldNode field(static_cast<ND_Field*>(f));
-    // SFLSIZ's program-to-system field holds a five-digit zoned number.
-    if (field.fieldUsage() == 'P' && field.name().length() && kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED &&
-        field.length() == 5 && field.decimals() == 0)
-      fieldList.addAsLast(field.name());
-  }
   relay.watch(&fieldList);
   nameKeys.watch(fieldList);
 
@@ -278,17 +272,33 @@ void SubfileSizePage::applySubfileSize(int numberMode) {
     setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
     return;
   }
-  if (!byField.isSelected() || checkFieldName()) return;
+  if (!byField.isSelected()) return;
+  if (checkFieldName()) {
+    // The field the record's SFLSIZ names comes back.
+    ND_Keyword* current = control.findKeyword(TK_SFLSIZ);
+    if (ND_Parm* parm = current ? current->firstParm : nullptr; parm && parm->parmType == PAR_PROGRAM_FIELD) {
+      std::string named = parameterText(parm);
+      if (!named.empty() && named[0] == '&') named.erase(0, 1);
+      Guard guard(updating);
+      fieldList.setText(IString(named));
+    }
+    return;
+  }
   IString name = fieldList.text();
   name.strip();
   name.upperCase();
   ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
   if (!size) size = control.createKeyword(TK_SFLSIZ, 0, nullptr, 1);
   if (!size) return;
-  KeywordNode keyword(size);
   const std::string wanted = "&" + std::string(name.c_str());
-  if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted)
-    return;
+  // The record's second SFLSIZ, one kept for the other display size, takes
+  // the field too.
+  ND_Keyword* second = sizedkw::copyAfter(control, TK_SFLSIZ, size);
+  auto holdsName = [&wanted](ND_Keyword* k) {
+    ND_Parm* parm = k ? k->firstParm : nullptr;
+    return !k || (parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted);
+  };
+  if (holdsName(size) && holdsName(second)) return;
   UndoStep step;
   // A size field the record does not have is made: a five-digit zoned
   // program-to-system field (one made before for another name goes).
@@ -301,9 +311,14 @@ void SubfileSizePage::applySubfileSize(int numberMode) {
       control.notifyWithData(changeid::kFieldBack, f, 1);
     }
   }
-  keyword.stripParameters();
-  keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
-  keyword.notifyWithData(kKeywordChanged, size, 1);
+  for (ND_Keyword* k : {size, second}) {
+    if (holdsName(k)) continue;
+    KeywordNode keyword(k);
+    keyword.stripParameters();
+    keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
+    keyword.notifyWithData(kKeywordChanged, k, 1);
+  }
+  if (fieldList.locateText(name) == IBaseListControl::notFound) fieldList.addAsLast(name);
 }
 
 void SubfileSizePage::dropMadeSizeField() {
@@ -360,8 +375,23 @@ void SubfileSizePage::showLines(ND_Keyword* lines) {
   showSizedCopy(control, lines, *rows[2].first, *rows[2].second, *rows[2].secondValue);
 }
 
+void SubfileSizePage::fillFieldList() {
+  // The typed name stays while the list is made again.
+  const IString typed = fieldList.text();
+  fieldList.removeAll();
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    // SFLSIZ's program-to-system field holds a five-digit zoned number.
+    if (field.fieldUsage() == 'P' && field.name().length() && kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED &&
+        field.length() == 5 && field.decimals() == 0)
+      fieldList.addAsLast(field.name());
+  }
+  fieldList.setText(typed);
+}
+
 void SubfileSizePage::show() {
   updating = 1;
+  fillFieldList();
   for (Row& row : rows) {
     // The values shown are the keywords': none is refused.
     showMarked(row.first.get(), false);

@@ -69,6 +69,8 @@ class PLAT_TEST_EXPORT SubfileSizePage : public PropertyPage {
   };
   Row* rowOf(IWindow* control);
   void show();
+  // The record's five-digit zoned program fields, the typed name kept.
+  void fillFieldList();
   // One copy of SFLSIZ (a number or a program-to-system field), SFLPAG or
   // SFLLIN into its row: the second size's copy checks its box.
   void showSubfileSize(ND_Keyword* size);

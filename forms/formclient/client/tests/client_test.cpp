@@ -699,7 +699,8 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
     // The rest of the new constant's text goes with Delete.
     while (area.deleteAtCaret()) {
     }
-    area.endPendingEdit();
+    // Converting ends the typing and takes the constant at the caret, not
+    // the footer's constant selected before.
     area.moveCaret(c.row, c.col);
     EXPECT_EQ(client->pageToExecuteThis(4375), 1);
     TextGraphic* g = area.graphicAt(c.row, c.col);

@@ -1373,20 +1373,55 @@ TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
   area().selectAtPoint(3, 2, 1);
   area().selectAtPoint(4, 2, 1);
   ASSERT_EQ(area().selection().graphics().size(), 3u);
-  area().moveCaret(3, 2);
+  // The caret on a constant that is not selected leaves it be.
+  area().moveCaret(5, 2);
   EXPECT_TRUE(p.commandToExecute(4375));
   pump();
   for (int row : {2, 3, 4}) EXPECT_EQ(kindAt(row), DesignGraphic::field) << row;
   EXPECT_EQ(kindAt(5), DesignGraphic::constant);
   EXPECT_TRUE(shown(DesignArea::kMsgConstantsConverted));
   EXPECT_NE(CommonView::frameMessage().str().find('3'), std::string::npos) << CommonView::frameMessage().str();
-  // The caret's constant, not the selection.
+  // No constant selected: the caret's constant.
   area().selectAtPoint(2, 2, 0);
   area().moveCaret(5, 2);
   EXPECT_TRUE(p.commandToExecute(4375));
   pump();
   EXPECT_EQ(kindAt(5), DesignGraphic::field);
   EXPECT_NE(CommonView::frameMessage().str().find('1'), std::string::npos) << CommonView::frameMessage().str();
+}
+
+// A field wrapping at the display's edge is resized from its left end on
+// the row it starts on, as from its right end on the row it ends on.
+TEST_F(DesignPageTest, AWrappingFieldIsGrabbedAtBothEnds) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A            LONG         100A  O  5 41\n",
+      kDisplay);
+  showLoaded(kDisplay, "PANEL");
+  ASSERT_EQ(area().selectAtPoint(5, 41, 0), 1);
+  const DesignGraphic& g = *area().selection().current();
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  EXPECT_EQ(area().hitResizeEdges(g, IPoint(40 * cw, 4 * ch + ch / 2)), DesignArea::left);
+  EXPECT_EQ(area().hitResizeEdges(g, IPoint(60 * cw, 5 * ch + ch / 2)), DesignArea::right);
+}
+
+// A reference the host could not give stays drawn, outlined as replaced.
+TEST_F(DesignPageTest, AFieldTheHostCouldNotGiveIsOutlinedAsReplaced) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A            NAME          10A  O  2  2\n",
+      kDisplay);
+  showLoaded(kDisplay, "PANEL");
+  ND_Field* name = field("PANEL", "NAME");
+  const DesignGraphic* before = area().graphicOf(name);
+  ASSERT_NE(before, nullptr);
+  EXPECT_EQ(area().itemNotified(name, 17), 0);
+  const DesignGraphic* after = area().graphicOf(name);
+  EXPECT_EQ(after, before);
+  ASSERT_NE(dynamic_cast<const NodeGraphic*>(after), nullptr);
+  EXPECT_EQ(dynamic_cast<const NodeGraphic*>(after)->outline(), NodeGraphic::replacedOutline);
 }
 
 // Converted constants keep no DFT keyword, not even a dropped one, and a
@@ -1575,6 +1610,17 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
   EXPECT_EQ(IndicatorSetNode::current(), FileNode().indicatorSet(2));
   EXPECT_FALSE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());  // nothing left to apply
   EXPECT_FALSE(dialog.button(NamedIndicatorDialog::deleteButton).isEnabled());  // the record uses it
+  // Apply switches to no set as well as to a named one.
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::applyButton).isEnabled());
+  for (unsigned long entry : {0ul, 2ul}) {
+    dialog.list().select(entry);
+    EXPECT_TRUE(dialog.button(NamedIndicatorDialog::applyButton).isEnabled()) << entry;
+    EXPECT_EQ(dialog.indicator(53).isEnabled(), entry == 2) << entry;
+    dialog.button(NamedIndicatorDialog::applyButton).click();
+    pump();
+    EXPECT_EQ(IndicatorSetNode::current(), entry ? FileNode().indicatorSet(2) : nullptr) << entry;
+    EXPECT_FALSE(dialog.button(NamedIndicatorDialog::applyButton).isEnabled()) << entry;
+  }
   pump();
   area().layout();
   // 53 on, 50 to 52 off: TDESC reverse, TCODE underlined and not reverse.
@@ -4815,6 +4861,23 @@ class FocusTrail : public IObserver {
   AnynodeViewer* last() const { return seen.empty() ? nullptr : seen.back(); }
   std::vector<AnynodeViewer*> seen;
 };
+
+// Fresh viewers of one node announce it once; another node is announced.
+TEST_F(DesignPageTest, FocusOnTheSameNodeThroughAnotherViewerIsAnnouncedOnce) {
+  FocusTrail trail;
+  show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  CommonView::selectNotify(MNotifier::GotFocus, nullptr);
+  trail.seen.clear();
+  auto* mapscr = reinterpret_cast<anynode*>(record("MAPSCR"));
+  auto* file = reinterpret_cast<anynode*>(DDSModel::filePtr());
+  std::vector<std::unique_ptr<AnynodeViewer>> viewers;
+  for (anynode* node : {mapscr, mapscr, file, mapscr}) {
+    viewers.emplace_back(createViewer(node));
+    ASSERT_NE(viewers.back(), nullptr);
+    CommonView::selectNotify(MNotifier::GotFocus, viewers.back().get());
+  }
+  EXPECT_EQ(trail.seen, (std::vector<AnynodeViewer*>{viewers[0].get(), viewers[2].get(), viewers[3].get()}));
+}
 
 // A field, help area or window selected is announced with the group
 // viewer's own viewer of its node, which outlives every layout; nothing

@@ -54,7 +54,7 @@ TEST_F(EditingTest, CodesWordsAndMasksAreShown) {
   EXPECT_EQ(page->table().currentCode(), 'K');
   EXPECT_EQ(page->modifier().selection(), 1u);
   EXPECT_TRUE(page->modifier().isEnabled());
-  EXPECT_FALSE(page->wordEntry().isEnabled());
+  EXPECT_TRUE(page->wordEntry().isReadOnly() && page->wordEntry().isEnabled());
   ASSERT_NE(page->maskSwitch(), nullptr);
   EXPECT_FALSE(page->maskSwitch()->isEnabled());  // output only
   EXPECT_EQ(items(page->modifier()), (std::vector<std::string>{" ", "$", "*"}));
@@ -113,6 +113,24 @@ TEST_F(EditingTest, AnApostropheTypedInAnEditWordIsWrittenDoubled) {
   loadText(written, kDisplay);  // verifies with no error
 }
 
+// Without a mask the entry offers the one the editing gives, so the box
+// alone writes it; a new edit word then brings its own mask.
+TEST_F(EditingTest, TheMaskFollowsTheEditingWithoutTyping) {
+  open("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
+  const std::string offered = page->maskEntry()->text().c_str();
+  EXPECT_EQ(offered, "'" + std::string(page->editMaskText().c_str()) + "'");
+  EXPECT_NE(offered.find('&'), std::string::npos) << offered;
+  page->maskSwitch()->click();
+  EXPECT_NE(fieldLines("CRDLIM").find("EDTMSK(" + offered + ")"), std::string::npos) << fieldLines("CRDLIM");
+  page->wordEntry().setText(IString("'  /   /    '"));
+  page->choice(P::editWordId).click();
+  EXPECT_NE(fieldLines("CRDLIM").find("EDTMSK('  &   &    ')"), std::string::npos) << fieldLines("CRDLIM");
+  EXPECT_STREQ(page->maskEntry()->text().c_str(), "'  &   &    '");
+  page->wordEntry().setText(IString("'   -     '"));
+  leave(page->wordEntry());
+  EXPECT_NE(fieldLines("CRDLIM").find("EDTMSK('   &     ')"), std::string::npos) << fieldLines("CRDLIM");
+}
+
 TEST_F(EditingTest, ACodeAModifierAWordAndAMaskAreWrittenAndTheSourceVerifies) {
   open("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
   // The user picks code A in the table.
@@ -158,7 +176,7 @@ TEST_F(EditingTest, ACodeAModifierAWordAndAMaskAreWrittenAndTheSourceVerifies) {
   page->choice(P::noEditingId).click();
   const std::string plain = fieldLines("CRDLIM");
   for (const char* gone : {"EDTCDE", "EDTWRD", "EDTMSK"}) EXPECT_EQ(plain.find(gone), std::string::npos) << plain;
-  EXPECT_FALSE(page->wordEntry().isEnabled());
+  EXPECT_TRUE(page->wordEntry().isReadOnly() && page->wordEntry().isEnabled());
   EXPECT_FALSE(page->maskEntry()->isEnabled());
 
   page.reset();

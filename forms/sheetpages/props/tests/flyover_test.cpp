@@ -230,6 +230,11 @@ TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
   showWindow(reinterpret_cast<anynode*>(record("ORDLCTL")), 0);
   pump();
   expectTextOver(pageid::subfileControl, SubfileSizePage::pageSecondBoxId, 882);
+  expectTextOver(pageid::subfileControl, SubfileSizePage::linesSecondBoxId, 882);
+  // The subfile size's own switch has none.
+  IWindow* sizeSwitch = window().notebook().pageOf(pageid::subfileControl)->windowWithId(SubfileSizePage::sizeSecondBoxId);
+  ASSERT_NE(sizeSwitch, nullptr);
+  EXPECT_EQ(toolTipOf(*sizeSwitch).str(), "");
   expectTextOver(pageid::subfile, SubfileControlPage::foldId, 758);
   auto* subfile = dynamic_cast<SubfileControlPage*>(window().notebook().pageOf(pageid::subfile));
   ASSERT_NE(subfile, nullptr);

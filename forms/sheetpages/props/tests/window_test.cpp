@@ -1409,6 +1409,37 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   EXPECT_EQ(record("STKCTL")->dszInfo[0], 30u);
 }
 
+// A subfile size kept per display size takes the program field in both
+// copies, not only in the first.
+TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
+  open("dspf/STOCKHZ.dds");
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  sizes->box(SubfileSizePage::sizeSecondBoxId).click();
+  pump();
+  sizes->fieldButton().click();
+  pump();
+  sizes->fieldName().setText(IString("stkrows"));
+  leave(sizes->fieldName());
+  pump();
+  const std::string lines = linesWith(source(), "SFLSIZ");
+  size_t named = 0;
+  for (size_t at = lines.find("SFLSIZ(&STKROWS)"); at != std::string::npos; at = lines.find("SFLSIZ(&STKROWS)", at + 1))
+    ++named;
+  EXPECT_EQ(named, 2u) << lines;
+  EXPECT_EQ(lines.find("SFLSIZ(0"), std::string::npos) << lines;
+  // The new field joins the list; a name that is no field name gives way
+  // to the one the keyword holds.
+  EXPECT_NE(sizes->fieldName().locateText(IString("STKROWS")), IBaseListControl::notFound);
+  sizes->fieldName().setText(IString("1bad"));
+  leave(sizes->fieldName());
+  pump();
+  EXPECT_EQ(sizes->fieldName().text().str(), "STKROWS");
+  EXPECT_EQ(linesWith(source(), "SFLSIZ"), lines);
+}
+
 // With one display size the second-size controls stay off.
 TEST_F(PropertiesWindowTest, OneDisplaySizeLeavesTheSecondSizeControlsOff) {
   open("dspf/ORDLIN.dds");
@@ -3405,6 +3436,12 @@ TEST_F(PropertiesWindowTest, TheReferencedFieldPageShowsWhatIsTakenOver) {
   EXPECT_NE(referenced->validityChecks().itemText(0).str().find("RANGE"), std::string::npos);
   EXPECT_FALSE(referenced->headings().isVisible());
   EXPECT_TRUE(referenced->referencedName().isReadOnly());
+  // The taken-over texts show in the fixed font, the name in the page's.
+  const IString fixed = CommonView::defaultFixedFont().name();
+  for (IWindow* shown : std::initializer_list<IWindow*>{&referenced->referencedText(), &referenced->referencedEditing(),
+                                                        &referenced->headings(), &referenced->validityChecks()})
+    EXPECT_EQ(shown->font().name(), fixed);
+  EXPECT_NE(referenced->referencedName().font().name(), fixed);
   keep("props-referencedfield-source.png");
   // Only a full refresh reads the reference again.
   referenced->referencedLength().setText(IString("x"));
