@@ -7,13 +7,18 @@
 
 #include <QApplication>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace pagetest {
 
@@ -33,6 +38,25 @@ inline void ensureApplication() {
   static char* argv[] = {name, nullptr};
   if (!QApplication::instance()) new QApplication(argc, argv);
 }
+
+// The designer's help window over a library of one panel (700), the
+// designer's for as long as it lives.
+struct DesignerHelp {
+  explicit DesignerHelp(const char* file) : library(std::filesystem::path(testing::TempDir()) / file) {
+    std::ofstream(library) << ".panel 700 Settings\n<p>The settings notebook.</p>\n";
+    help.addLibraries(library.string().c_str());
+    help.setSubitemNotFoundPanel(700);
+    NylGlobal::pNylHelp = &help;
+  }
+  ~DesignerHelp() {
+    NylGlobal::pNylHelp = nullptr;
+    help.hide();
+    std::filesystem::remove(library);
+  }
+  std::filesystem::path library;
+  IFrameWindow designer{IString("designer"), 5};
+  IHTMLHelpWindow help{&designer};
+};
 
 struct PartDeleter {
   void operator()(PWindow* p) const { ormel::ormelFree(p, env()); }

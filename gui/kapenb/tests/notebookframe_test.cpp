@@ -322,25 +322,16 @@ TEST_F(NotebookFrame, ADisabledNotebookTakesNoFocusUntilEnabled) {
 // Help button shows the designer's panel, and the designer's main window
 // keeps its help window.
 TEST_F(NotebookFrame, TheDesignersHelpWindowServesTheNotebook) {
-  const std::filesystem::path library = std::filesystem::path(testing::TempDir()) / "designerhelp.hlp";
-  std::ofstream(library) << ".panel 700 Settings\n<p>The settings notebook.</p>\n";
-  IFrameWindow designer(IString("designer"), 5);
-  IHTMLHelpWindow help(&designer);
-  help.addLibraries(library.string().c_str());
-  help.setSubitemNotFoundPanel(700);
-  NylGlobal::pNylHelp = &help;
+  DesignerHelp designer("designerhelp.hlp");
   PartPtr part = makePart("KAPESPushButton");
   {
     auto notebook = open(part.get());
     auto* button = dynamic_cast<IPushButton*>(notebook->frame().windowWithId(kapenb::kCommandHelp));
     ASSERT_NE(button, nullptr);
     button->click();
-    EXPECT_EQ(help.shownPanel(), 700u);
-    EXPECT_NE(IHTMLHelpWindow::helpWindow(&designer), nullptr) << "the designer keeps its help window";
+    EXPECT_EQ(designer.help.shownPanel(), 700u);
+    EXPECT_NE(IHTMLHelpWindow::helpWindow(&designer.designer), nullptr) << "the designer keeps its help window";
   }
-  NylGlobal::pNylHelp = nullptr;
-  help.hide();
-  std::filesystem::remove(library);
 }
 
 TEST(PageConversions, ANoticeForAnotherAttributeDiffers) {

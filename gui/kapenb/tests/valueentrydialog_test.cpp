@@ -52,13 +52,7 @@ TEST_F(ValueEntry, OkTakesTheTextCancelLeavesTheValue) {
 // The dialog belongs to the notebook's frame, and F1 in it reaches the
 // designer's help window.
 TEST_F(ValueEntry, OwnedByTheNotebookAndServedByTheDesignersHelp) {
-  const std::filesystem::path library = std::filesystem::path(testing::TempDir()) / "valueentryhelp.hlp";
-  std::ofstream(library) << ".panel 700 Settings\n<p>The settings notebook.</p>\n";
-  IFrameWindow designer(IString("designer"), 5);
-  IHTMLHelpWindow help(&designer);
-  help.addLibraries(library.string().c_str());
-  help.setSubitemNotFoundPanel(700);
-  NylGlobal::pNylHelp = &help;
+  DesignerHelp designer("valueentryhelp.hlp");
   PartPtr part = makePart("KAPESTimer");
   auto notebook = open(part.get());
   std::string value;
@@ -68,11 +62,8 @@ TEST_F(ValueEntry, OwnedByTheNotebookAndServedByTheDesignersHelp) {
     IHTMLHelpWindow* served = IHTMLHelpWindow::helpWindow(dialog.control(ValueEntryDialog::kField));
     ASSERT_NE(served, nullptr);
     served->showActiveHelp();
-    EXPECT_EQ(help.shownPanel(), 700u);
+    EXPECT_EQ(designer.help.shownPanel(), 700u);
   }
-  NylGlobal::pNylHelp = nullptr;
-  help.hide();
-  std::filesystem::remove(library);
 }
 
 }  // namespace
