@@ -366,7 +366,7 @@ int DeadCode::run() {
         changed_ = true;
         keep_null_check_before(minfo_, b, k);
         make_quadruple_nop(minfo_, b, k);
-        char line[32];
+        char line[48];
         snprintf(line, sizeof line, "BB %2d %2d : DEADCODE\n", b, k);
         note(line);
       }
