@@ -245,7 +245,9 @@ void ItemAttributes::queryField() {
     std::memcpy(block + part * 11, name.c_str(), std::min(10u, name.length()));
   }
   block[44] = 1;
-  unsigned char reply[0x1B8] = {};
+  // The fields read below lie in the first 0x1B8 bytes; the query writes its
+  // whole field result (454 bytes), so the buffer takes all of it.
+  unsigned char reply[512] = {};
   const void* request[2] = {block, reply};
   void* handle = nullptr;
   rc = host.open(server.c_str(), kFieldRequest, kFieldRequestFlags, request, &handle);
