@@ -478,7 +478,12 @@ uint32_t countUpTo(methodblock* mb, uint32_t limit) {
   return __atomic_add_fetch(&mb->vm_counts, 1, __ATOMIC_RELAXED) & ~kCountFlags;
 }
 
-bool markCompileQueued(methodblock* mb) {
+// Whether the method went to the compiler thread; marking it answers true
+// the first time only.
+static bool compileQueued(const methodblock* mb) {
+  return __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & kCompileQueued;
+}
+static bool markCompileQueued(methodblock* mb) {
   return !(__atomic_fetch_or(&mb->vm_counts, kCompileQueued, __ATOMIC_RELAXED) & kCompileQueued);
 }
 
@@ -575,10 +580,6 @@ void compilerThreadRun(CompileQueue* q, int slot) {
   std::lock_guard<std::mutex> guard(q->lock);
   q->finished = true;
   q->ended.notify_all();
-}
-
-bool compileQueued(const methodblock* mb) {
-  return __atomic_load_n(&mb->vm_counts, __ATOMIC_RELAXED) & kCompileQueued;
 }
 
 }  // namespace

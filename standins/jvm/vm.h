@@ -173,8 +173,6 @@ bool loopJumpAsks(methodblock* mb);
 // transfer point at the backward jump given; true when the method now has
 // compiled code that a running invocation can continue in.
 bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump);
-// Marks the method as offered to the compiler thread: true the first time.
-bool markCompileQueued(methodblock* mb);
 // With VmOptions::compileQueue: offers the method to the machine's compiler
 // thread, once (started at the first offer), with the backward jump a running
 // invocation is to continue at (nullptr: a compile for its calls). A jump
