@@ -799,19 +799,8 @@ void check_array_keywords_after_overlay(dict_entry* ds) {
 void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
   definition_keyword_state& k = definition_keywords();
   const definition_line_fields& f = def_run().line;
-  // Keywords that belong to the main source only.
-  if (f.in_procedure) {
-    for (const int kw : {kKwAlt, kKwCtdata, kKwDtaara, kKwExport, kKwExtfmt, kKwFromfile, kKwImport, kKwPerrcd,
-                         kKwTofile}) {
-      if (keyword_given(k, kw)) reject_keyword(kw, rpgmsg::kKeywordInSubprocedure);
-    }
-  }
-  // A pointer cannot be loaded from data.
-  if (f.data_class == CLASS_POINTER) {
-    for (const int kw : {kKwAlt, kKwCtdata, kKwExtfmt, kKwFromfile, kKwPerrcd, kKwTofile}) {
-      if (keyword_given(k, kw)) reject_keyword(kw, rpgmsg::kPointerLoadKeyword);
-    }
-  }
+  // The keyword's scope and what a pointer takes are checked as each keyword
+  // is met, with its conflicts.
   if (kind == kKindSubfield && owner != nullptr) {
     const std::uint32_t marks = info_of(owner).ds_marks;
     const int role = file_ds_role(owner);
@@ -881,9 +870,6 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
     if (!sized || !textual || f.decimals_given) reject_keyword(kKwVarying, rpgmsg::kVaryingCharacterGraphicUcs2);
     else if (f.format == FMT_INDICATOR) reject_keyword(kKwVarying, rpgmsg::kVaryingIndicator);
   }
-  // The main source's fields keep their values between calls already.
-  if (!f.in_procedure && kind != kKindSubfield && keyword_given(k, kKwStatic))
-    reject_keyword(kKwStatic, rpgmsg::kStaticOutsideProcedure);
   // A subfield placed by its positions cannot overlay another.
   if (kind == kKindSubfield && f.positions && !f.special_subfield && keyword_given(k, kKwOverlay))
     reject_keyword(kKwOverlay, rpgmsg::kOverlayNotAllowedSubfieldFrom);
