@@ -144,6 +144,10 @@ dict_entry* main_procedure_prototype();
 // Whether the prototype names its procedure by EXTPROC; the name when it
 // is given as a literal ("" otherwise).
 bool prototype_by_external_name(dict_entry* prototype, std::string* external_name);
+// The literals that name the prototype's procedure outside the module:
+// EXTPROC's name, or a Java method's method and its class (none for other
+// prototypes); false when no literal names it.
+bool prototype_external_literals(dict_entry* prototype, const dict_entry*& name, const dict_entry*& java_class);
 // The program or procedure a prototype calls as the external references
 // list it (EXTPGM or EXTPROC literal, else the prototype's name); empty for
 // Java methods.
