@@ -153,7 +153,8 @@ bool prototype_external_literals(dict_entry* prototype, const dict_entry*& name,
 // Java methods.
 std::string prototype_listed_name(dict_entry* prototype);
 // The class and method a Java prototype names; false for other prototypes.
-bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method);
+bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method,
+                           const dict_entry** class_literal = nullptr);
 // A prototype of a Java method that is not STATIC (one that has an instance).
 bool prototype_is_java_instance_method(dict_entry* prototype);
 // How a call passes its argument for one parameter of a prototype (the

@@ -364,11 +364,13 @@ bool prototype_external_literals(dict_entry* prototype, const dict_entry*& name,
   return name != nullptr;
 }
 
-bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method) {
+bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method,
+                           const dict_entry** class_literal) {
   const prototype_record* r = record_of(prototype);
   if (r == nullptr || !r->java || r->java_class == nullptr || r->java_method.empty()) return false;
   class_name = r->java_class->type == CHAR_LITERAL ? literal_value(r->java_class) : std::string();
   method = r->java_method;
+  if (class_literal != nullptr) *class_literal = r->java_class;
   return !class_name.empty();
 }
 
