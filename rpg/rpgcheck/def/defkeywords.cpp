@@ -226,9 +226,9 @@ bool reject_met_keyword(int keyword, std::uint32_t message, const source_positio
 
 // On a stand-alone field, a data structure or a subfield, whose columns are
 // read before its keywords: the scope of the keyword, then its conflicts
-// with the keywords before it, then the data class. They run the moment the
-// keyword is met, so one they reject takes no part in the conflicts of the
-// keywords after it, and draws one message.
+// with the keywords before it, the kind of its data structure and the data
+// class. They run the moment the keyword is met, so one they reject takes no
+// part in the conflicts of the keywords after it, and draws one message.
 bool check_met_keyword(int kind, int keyword, const source_position& span) {
   const bool by_columns = kind == kKindStandalone || kind == kKindDataStructure || kind == kKindSubfield;
   if (!by_columns) return check_keyword_conflicts(keyword, span);
@@ -239,6 +239,8 @@ bool check_met_keyword(int kind, int keyword, const source_position& span) {
   if (!f.in_procedure && kind != kKindSubfield && keyword == kKwStatic)
     return reject_met_keyword(keyword, rpgmsg::kStaticOutsideProcedure, span);
   if (!check_keyword_conflicts(keyword, span)) return false;
+  if (const std::uint32_t message = defcol::structure_kind_message(kind, keyword))
+    return reject_met_keyword(keyword, message, span);
   if (f.data_class == CLASS_POINTER && loads_data(keyword))
     return reject_met_keyword(keyword, rpgmsg::kPointerLoadKeyword, span);
   return true;

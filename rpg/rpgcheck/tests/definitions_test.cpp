@@ -786,6 +786,10 @@ TEST(DefinitionKeywords, ARejectedKeywordTakesNoPartInLaterConflicts) {
        {d("Ptrs", "S", "", "", "*", "", "DIM(5) CTDATA INZ")}, {"RNF3470@1:51"}},
       {"STATIC in the main source, then a keyword it may not stand with",
        {d("Count", "S", "", "5", "P", "0", "STATIC DTAARA")}, {"RNF3760@1:44"}},
+      {"a keyword the based structure refuses on its subfield, then ALTSEQ",
+       {d("Ptr", "S", "", "", "*"), d("Rec", "DS", "", "", "", "", "BASED(Ptr)"),
+        d("  Codes", "", "", "3", "A", "", "DIM(5) EXTFMT(A) ALTSEQ(*NONE)")},
+       {"RNF3724@3:51"}},
       {"a conflict still stands between keywords that pass",
        {d("Codes", "S", "", "3", "A", "", "DIM(5) ASCEND DESCEND")}, {"RNF3322@1:58"}},
   };
