@@ -2353,6 +2353,22 @@ TEST_F(GeneratorTest, ElementStoresOfConstantsChooseTheirForm) {
     EXPECT_EQ(got & mask, c.value & mask);
     EXPECT_EQ(array[8], 0xEE);
   }
+  // An address constant (an object the code names) is stored as the
+  // reference itself, not the word it points at.
+  static int32_t object[2] = {0x0BADF00D, 0};
+  store.op = OPC_AASTORE;
+  buildOnLocals(words, result, [&] {
+    oprnd reference = intImmediate(int32_t(uintptr_t(object)));
+    reference.op_otype = OP_ADDRESS;
+    oprnd list[4] = {intLocal(0), intImmediate(1), reference, vacant_oprnd()};
+    gen_iastore(&st, 0, list, &slot);
+  });
+  memset(array, 0xEE, sizeof array);
+  words[0] = int32_t(uintptr_t(array));
+  run();
+  int32_t stored = 0;
+  memcpy(&stored, array + 8 + 4, 4);
+  EXPECT_EQ(stored, int32_t(uintptr_t(object)));
 }
 
 // A switch whose scratch pool cannot be made writes "JIT ERROR:" and its

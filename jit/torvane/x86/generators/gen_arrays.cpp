@@ -182,8 +182,10 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
                       uint32_t mc, bool zeroFromRegister = true) {
   const int32_t disp = e.disp + extra;
   // A constant other than 0, and any constant byte, is stored as it is; a
-  // 0 into a wider element from a cleared register (the shorter form).
-  if (is_op_immediate(value) && (value.op_offset != 0 || size == SZ_BYTE || !zeroFromRegister)) {
+  // 0 into a wider element from a cleared register (the shorter form). An
+  // address constant is the reference itself, as every other use takes it.
+  if ((is_op_immediate(value) && (value.op_offset != 0 || size == SZ_BYTE || !zeroFromRegister)) ||
+      is_op_address(value)) {
     gen_move_mm_i4(st, e.base(), e.indexReg(), e.scale, disp, value.op_offset, size, mc);
     return;
   }
@@ -191,10 +193,6 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
   if (is_op_immediate(value)) {
     r = _alloc_int_reg(st, ALL_INT_REGS & ~e.keep(), e.keep());
     gen_set_gr_i4(st, enc(r), 0);
-  } else if (is_op_address(value)) {
-    // An address constant: the word at that address.
-    r = _alloc_int_reg(st, (size == SZ_BYTE ? BYTE_REGS : ALL_INT_REGS) & ~e.keep(), e.keep());
-    gen_move_gr_mm(st, enc(r), value.op_offset, 0, 0, 0, SZ_DWORD, OPM_CLASS_ABSOLUTE);
   } else if (size == SZ_BYTE) {
     r = _set_rd_int_oprnd(st, value, BYTE_REGS & ~e.keep(), e.keep(), 0);
   } else {
@@ -202,7 +200,7 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
   }
   gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, disp, enc(r), size, mc);
   if (r != e.array && r != e.index) _free_int_reg(st, r, 0, 0, 1);
-  if (!is_op_immediate(value) && !is_op_address(value)) invalidate_lastuse_reg(st, value);
+  if (!is_op_immediate(value)) invalidate_lastuse_reg(st, value);
 }
 
 }  // namespace
