@@ -410,14 +410,12 @@ TEST_F(DialogsTest, PropertiesOfAnUnreachableServerAreReadOnly) {
 
 TEST_F(DialogsTest, FieldPropertiesShowTheDescription) {
   RecordingHost host;
-  std::string reply(0x1B8, '\0');
-  const uint16_t code = 3, length = 10, decimals = 2;
-  std::memcpy(&reply[0], &code, 2);
-  std::memcpy(&reply[2], &length, 2);
-  std::memcpy(&reply[4], &decimals, 2);
-  std::memcpy(&reply[0x80], "Amount due", 10);
-  reply[0xB3] = 'Z';
-  host.fieldReply = reply;
+  namespace f = fieldresult;
+  FieldResult reply;
+  reply.number(f::kLength, 10).number(f::kDecimals, 2).put(f::kDataType, "P").put(f::kText, "Amount due");
+  reply.put(f::kEditCode, "Z");
+  reply.bytes[f::kDataCode] = 3;
+  host.fieldReply = reply.bytes;
   std::string compare(6, '\0');
   const uint16_t dataLength = 2, keyword = 14;
   std::memcpy(&compare[0], &dataLength, 2);
