@@ -8,12 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <QFrame>
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
@@ -579,6 +583,36 @@ TEST_F(DialogsTest, OptionsKeepOddRecordValues) {
   EXPECT_EQ(options.BUILDSCOPE, 7);
   EXPECT_EQ(options.BATCHJOB, "*USRPRF");
   EXPECT_EQ(options.SERVER, "<>");
+}
+
+// The lines of a shown frame that part an extension from its client, with
+// the gap from each to the button row below it.
+std::vector<int> linesAboveButtonRow(IFrameWindow& frame) {
+  frame.show();
+  QWidget* row = frame.windowWithId(2003)->impl().widget;
+  std::vector<int> gaps;
+  for (QFrame* line : frame.impl().widget->findChildren<QFrame*>())
+    if (line->frameShape() == QFrame::HLine && line->isVisible())
+      gaps.push_back(row->mapTo(frame.impl().widget, QPoint()).y() -
+                     line->mapTo(frame.impl().widget, QPoint(0, line->height())).y());
+  return gaps;
+}
+
+// The properties part their button row from the notebook by a line; the
+// options have none.
+TEST_F(DialogsTest, APropertiesLineStandsRightAboveTheButtonRow) {
+  RecordingHost host;
+  host.fileInfo = memberInfo("RPGLE", "Invoice entry");
+  MonitorWindow owner;
+  PropertiesDialog properties(&owner, nullptr, nullptr, kindMember, "INV01", "MYLIB/QRPGLESRC",
+                              "MYLIB/QRPGLESRC(INV01)", "SYS1", "");
+  const std::vector<int> gaps = linesAboveButtonRow(properties);
+  ASSERT_EQ(gaps.size(), 1u);
+  EXPECT_GE(gaps[0], 0);
+  EXPECT_LE(gaps[0], 8);
+  ProjectOptions options = sampleOptions();
+  OptionsDialog optionsDialog(&owner, nullptr, &options, nullptr, nullptr);
+  EXPECT_TRUE(linesAboveButtonRow(optionsDialog).empty());
 }
 
 }  // namespace
