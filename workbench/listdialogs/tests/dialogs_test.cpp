@@ -602,10 +602,8 @@ std::vector<int> linesAboveButtonRow(IFrameWindow& frame) {
 // options have none.
 TEST_F(DialogsTest, APropertiesLineStandsRightAboveTheButtonRow) {
   RecordingHost host;
-  host.fileInfo = memberInfo("RPGLE", "Invoice entry");
   MonitorWindow owner;
-  PropertiesDialog properties(&owner, nullptr, nullptr, kindMember, "INV01", "MYLIB/QRPGLESRC",
-                              "MYLIB/QRPGLESRC(INV01)", "SYS1", "");
+  PropertiesDialog properties(&owner, nullptr, nullptr, kindLibrary, "MYLIB", "", "MYLIB", "SYS1", "");
   const std::vector<int> gaps = linesAboveButtonRow(properties);
   ASSERT_EQ(gaps.size(), 1u);
   EXPECT_GE(gaps[0], 0);
