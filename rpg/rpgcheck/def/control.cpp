@@ -217,19 +217,20 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
       long long v = 0;
       const bool number = whole_positive(e, &v, 5) && v <= 65535;
       // The CCSID must be of the kind it is given for.
+      const std::int32_t ccsid = static_cast<std::int32_t>(v);
       if (s.ccsid_kind == 1) {
-        if (number && ccsid_type_mismatch(static_cast<std::int32_t>(v), 'G') == 0) c.graphic_ccsid = static_cast<std::int32_t>(v);
+        if (number && ccsid_type_mismatch(ccsid, 'G') == 0) c.graphic_ccsid = ccsid;
         else if (is_word(e, "*IGNORE")) c.graphic_ccsid = -1;
         else if (is_word(e, "*SRC")) { report(rpgmsg::kCcsidSrc, at); c.graphic_ccsid = -5; }
         else { report(rpgmsg::kCcsidGraphic, at); s.skip[k] = true; return; }
         c.graphic_ccsid_given = true;
       } else if (s.ccsid_kind == 2) {
-        if (!number || ccsid_type_mismatch(static_cast<std::int32_t>(v), 'X') != 0) {
+        if (!number || ccsid_type_mismatch(ccsid, 'X') != 0) {
           report(rpgmsg::kCcsidUcs2, at);
           s.skip[k] = true;
           return;
         }
-        c.ucs2_ccsid = static_cast<std::int32_t>(v);
+        c.ucs2_ccsid = ccsid;
         c.ucs2_ccsid_given = true;
       }
       return;
