@@ -235,7 +235,8 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos) << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "LongCode");
-    for (const char* name : {"mix", "shifts", "divisions", "compares", "logic", "smallWords", "divideByZero", "intLoop"})
+    for (const char* name : {"mix", "shifts", "divisions", "compares", "logic", "smallWords", "divideByZero", "intLoop",
+                             "wideDivisors"})
       EXPECT_TRUE(compiled.count(name)) << name;
   }
 }
