@@ -992,6 +992,16 @@ TEST_F(GeneratorTest, LongDivisionByConstantZeroOnlyThrowsAndMultiplyTestsTheHig
                    "push ecx", "push edx", "push eax", "call ofs_ll_mul", "add esp, 10h"}));
 }
 
+// Storing the null constant into an array of references needs no store
+// check: nothing is emitted.
+TEST_F(GeneratorTest, StoringTheNullConstantEmitsNoStoreCheck) {
+  useFourLocals();
+  oprnd klass = intLocal(0), null = intImmediate(0);
+  listed();
+  gen_classtypecheck(&st, &klass, &null, nullptr);
+  EXPECT_EQ(listed(), Lines{});
+}
+
 // A long divided by a constant beyond 32 bits calls the helper at once
 // with the constant pushed (none of the in-line tests could pass); a
 // product by a 64-bit constant works in the high word's own register when
