@@ -369,7 +369,7 @@ int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, 
   // compiled method keeps the sites on the method's own blocks.
   MIsinfoT* root = &miainfo_of(minfo)->misinfo;
   cattr_gen g{minfo, cmi, miainfo_of(minfo)->ee, pc2bb, nullptr, &nJsr, links, &nLinks, returnBb->bb_id,
-              &extraStack, cmi == root ? nullptr : cmi->callees};
+              &extraStack, cmi == root ? nullptr : cmi->callees, mp, offset};
   const int failed = generate_cattr(g, first);
   minfo->n_bb = savedBb;
   if (failed) return 1;
