@@ -596,8 +596,11 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   uint32_t args = 0;
   for (int k = 0; k < inRegisters; ++k) {
     const oprnd entry{OP_STACK, DATA_INT, 0, k, nullptr};
-    // An entry only in its slot (spilled under pressure) is loaded from it.
-    if (search_int_reg_of_oprnd(st, entry, 0) != k) _set_rd_int_oprnd(st, entry, 1u << k, args, 0);
+    // The register manager keeps the three lowest entries in registers and
+    // cannot load an entry back from its slot.
+    const int r = search_int_reg_of_oprnd(st, entry, 0);
+    if (r < 0) return refuse("argument not in a register");
+    if (r != k) _set_rd_int_oprnd(st, entry, 1u << k, args, 0);
     args |= 1u << k;
   }
   // The callee's method block of a virtual call, in a preserved register
