@@ -15,6 +15,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/commandkeys.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
@@ -242,6 +243,16 @@ TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
   pointer(mode, true);
   EXPECT_EQ(shown().str(), userText(50766).str());
   pointer(mode, false);
+}
+
+// The command keys page: the editor's key buttons name the kind they make.
+TEST_F(FlyOverTest, TheCommandKeyButtonsNameTheKindTheyMake) {
+  open("dspf/CMDKEYS.dds", kDisplay);
+  showWindow(reinterpret_cast<anynode*>(file), 0);
+  pump();
+  expectTextOver(pageid::commandKeys, CommandKeyEditor::noKeyButton, CommandKeyEditor::noKeyText);
+  expectTextOver(pageid::commandKeys, CommandKeyEditor::attentionButton, CommandKeyEditor::attentionText);
+  expectTextOver(pageid::commandKeys, CommandKeyEditor::functionButton, CommandKeyEditor::functionText);
 }
 
 // A text the page puts into the area while the pointer is over a widget
