@@ -464,8 +464,12 @@ void kwSelectionWidget::storeParameter(ND_Parm* value, kwValueConverter*) {
 
 kwCheckBox::kwCheckBox(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                        uint32_t columnSpan, uint32_t rowSpan)
-    : kwSelectionWidget(new ICheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
-                        columnSpan, rowSpan) {}
+    : kwCheckBox(new ICheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row, columnSpan,
+                 rowSpan) {}
+
+kwCheckBox::kwCheckBox(ICheckBox* box, long value, uint32_t column, uint32_t row, uint32_t columnSpan,
+                       uint32_t rowSpan, kwHandler* handler)
+    : kwSelectionWidget(box, value, column, row, columnSpan, rowSpan, handler) {}
 
 void kwCheckBox::select(int on, int asClick) {
   if (isSelected() == (on ? 1 : 0)) return;
@@ -478,8 +482,12 @@ void kwCheckBox::select(int on, int asClick) {
 }
 
 void kwCheckBox::selectFromBits(int bits, int asClick) {
+  // The program sets the box: its handler reports no user's change.
+  const int was = settingValue;
+  settingValue = 1;
   const int mine = static_cast<int>(selectionValue());
   select((bits & mine) == mine ? 1 : 0, asClick);
+  settingValue = was;
 }
 
 void kwCheckBox::showParameter(ND_Parm* value, kwValueConverter*) {
@@ -491,8 +499,12 @@ void kwCheckBox::showParameter(ND_Parm* value, kwValueConverter*) {
 
 kwRadioButton::kwRadioButton(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column,
                              uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
-    : kwSelectionWidget(new IRadioButton(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
-                        columnSpan, rowSpan) {}
+    : kwRadioButton(new IRadioButton(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
+                    columnSpan, rowSpan) {}
+
+kwRadioButton::kwRadioButton(IRadioButton* button, long value, uint32_t column, uint32_t row, uint32_t columnSpan,
+                             uint32_t rowSpan, kwHandler* handler)
+    : kwSelectionWidget(button, value, column, row, columnSpan, rowSpan, handler) {}
 
 void kwRadioButton::select(int on, int asClick) {
   if (isSelected() == (on ? 1 : 0)) return;
@@ -525,8 +537,9 @@ void kw3StateCheckBox::setState(int s) {
   else if (s == 2) box()->select(false);
 }
 
-kwComboBox::kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
-    : kwSelectionWidget(control, 0, column, row, columnSpan, rowSpan) {
+kwComboBox::kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan,
+                       kwHandler* handler)
+    : kwSelectionWidget(control, 0, column, row, columnSpan, rowSpan, handler) {
   values.reserve(100);
 }
 

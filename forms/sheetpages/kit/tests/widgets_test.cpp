@@ -37,6 +37,27 @@ TEST(Widgets, TypeSchemeAnswersForTheClassAndItsKitBases) {
   for (const Row& r : rows) EXPECT_EQ(r.w->isA(r.id), r.expected);
 }
 
+// Controls the caller made are wrapped as the kit's own; a combination box
+// forgets its numbers without losing its texts.
+TEST(Widgets, ControlsTheCallerMadeAreWrappedAndAListsNumbersClearApart) {
+  IFrameWindow frame(IString("kit"), 0x150e);
+  IMultiCellCanvas canvas(0x150f, &frame, &frame);
+  kwCheckBox box(new ICheckBox(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), "Box"), 2, 1, 1);
+  kwRadioButton radio(new IRadioButton(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), "One"), 3, 1, 2);
+  kwComboBox combo(static_cast<IWindow*>(new IComboBox(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(),
+                                                       IComboBox::readOnlyDropDown)),
+                   1, 3);
+  EXPECT_EQ(kwWidget::ofControl(box.box()), &box);
+  EXPECT_EQ(box.selectionValue(), 2);
+  EXPECT_EQ(kwWidget::ofControl(radio.button()), &radio);
+  EXPECT_EQ(radio.selectionValue(), 3);
+  combo.addItem(IString("EQ"), 0);
+  combo.addItem(IString("NE"), 1);
+  combo.clearValues();
+  EXPECT_EQ(combo.itemCount(), 0);
+  EXPECT_EQ(combo.list()->count(), 2u);
+}
+
 TEST(Widgets, WindowIdsCycleThroughTheirRange) {
   const unsigned long first = kwWidget::nextWindowId();
   for (unsigned long i = 1; i < kwWidget::windowIdModulus; ++i) {
@@ -284,7 +305,11 @@ TEST(Handlers, CheckBoxesReportEachChangeOnceAndProgramChangesNotAtAll) {
   box->showParameter(&record, nullptr);  // the program sets it: no report
   EXPECT_TRUE(box->isSelected());
   box->box()->click();
-  EXPECT_EQ(gui.reports, (std::vector<std::string>{"selected 4", "deselected 4", "deselected 4"}));
+  box->selectFromBits(4, 1);  // a GUI sets it from its bits: no report either
+  EXPECT_TRUE(box->isSelected());
+  EXPECT_EQ(box->settingValue, 0);
+  box->box()->click();
+  EXPECT_EQ(gui.reports, (std::vector<std::string>{"selected 4", "deselected 4", "deselected 4", "deselected 4"}));
 }
 
 TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
