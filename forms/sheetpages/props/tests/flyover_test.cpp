@@ -17,6 +17,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/commandkeys.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
+#include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "platform/classlib/gui/iapp.h"
@@ -245,14 +246,18 @@ TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
   pointer(mode, false);
 }
 
-// The command keys page: the editor's key buttons name the kind they make.
-TEST_F(FlyOverTest, TheCommandKeyButtonsNameTheKindTheyMake) {
+// The command keys page: the editor's key buttons name the kind they make;
+// the styles page's name entry says what it takes.
+TEST_F(FlyOverTest, TheCommandKeyButtonsAndTheStyleNameSayWhatTheyDo) {
   open("dspf/CMDKEYS.dds", kDisplay);
   showWindow(reinterpret_cast<anynode*>(file), 0);
   pump();
   expectTextOver(pageid::commandKeys, CommandKeyEditor::noKeyButton, CommandKeyEditor::noKeyText);
   expectTextOver(pageid::commandKeys, CommandKeyEditor::attentionButton, CommandKeyEditor::attentionText);
   expectTextOver(pageid::commandKeys, CommandKeyEditor::functionButton, CommandKeyEditor::functionText);
+  showWindow(reinterpret_cast<anynode*>(field("MAINT", "TCODE")), 0);
+  pump();
+  expectTextOver(pageid::styles, StylesPage::nameId, kwPageFlyOverHelp::kFlyTextOffset + StylesPage::nameId);
 }
 
 // A text the page puts into the area while the pointer is over a widget
