@@ -174,7 +174,8 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   list->currentPanel()->attachSettings();
   auto* preview = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
+  // The text before the element is one of its attribute texts.
+  EXPECT_EQ(preview->text(), "<span ... class=\"title\"... <b>>&FieldValue</span>");
   picture(*list, "webviews-html.png");
   // The other pages load their setting when they are turned to.
   add("CUSTSFL", "SCUSNM", 7, "<i>");
@@ -502,6 +503,28 @@ TEST_F(WebViews, TheHtmlSampleShowsImageLinkAndContent) {
                              "<A href=\"...\" ... ><select ... class=\"defaultField\"...>Choose</select></A>");
 }
 
+// A record's text that refers to fields offers the references to its own
+// fields and to those of its related record; the one chosen goes into the
+// text and the setting at once.
+TEST_F(WebViews, ARecordsFieldReferencesComeFromItAndItsRelatedRecord) {
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  auto& editor = dynamic_cast<TextSettingEditor&>(open(1274, 18));
+  ASSERT_NE(editor.fieldReferences(), nullptr);
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < editor.fieldReferences()->count(); ++i)
+    offered.push_back(editor.fieldReferences()->itemText(i).str());
+  EXPECT_EQ(offered, (std::vector<std::string>{"&{RCDNBR}", "&{POSNAM}", "&{OPT}", "&{SCUSNO}", "&{SCUSNM}",
+                                               "&{SCITY}", "&{SSTATE}", "&{SBAL}"}));
+  editor.fieldReferences()->select(1);
+  EXPECT_TRUE(editor.buttonPressed(TextSettingEditor::kInsertField));
+  ASSERT_NE(record("CUSTCTL")->webSettings, nullptr);
+  EXPECT_EQ(record("CUSTCTL")->webSettings->wsType, 18u);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "&{POSNAM}");
+  list->currentPanel()->attachSettings();
+  EXPECT_EQ(editor.fieldReferences()->selection(), 1u) << "the item of the text";
+}
+
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->sizeTo(ISize(640, 360));
@@ -549,10 +572,10 @@ TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
   list->fill(1);
   WebSettingEditor& editor = open(1255, 11);
   auto& keys = dynamic_cast<KeyButtonsSettingEditor&>(editor);
-  ASSERT_GE(keys.offered()->count(), 13u);
-  EXPECT_EQ(keys.offered()->itemText(0), "CA03") << "the file's command keys first";
-  EXPECT_EQ(keys.offered()->itemText(2), "CA12");
-  EXPECT_EQ(keys.offered()->itemText(3), "CLEAR");
+  // The keys the record or its file carries: the command keys first.
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < keys.offered()->count(); ++i) offered.push_back(keys.offered()->itemText(i).str());
+  EXPECT_EQ(offered, (std::vector<std::string>{"CA03", "CA05", "CA12", "PAGEUP", "PAGEDOWN"}));
   switchOf(editor).click();
   keys.offered()->select(0);
   keys.move(KeyButtonsSettingEditor::kAdd);
