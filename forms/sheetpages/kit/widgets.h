@@ -26,6 +26,9 @@ void kwStoreValueNumber(ND_Parm* value, int number);
 void kwShowMarkColours(IWindow* window, int marked);
 // The background of a read-only entry field, the dialogs' own.
 void kwShowReadOnly(IWindow* window);
+// The designer's default font, which entry fields, spin buttons, list
+// controls and new pages take before they are shown.
+PLAT_TEST_EXPORT void kwUseDesignerFont(IWindow* window);
 // Frees what a GUI work record holds.
 void kwReleaseValue(ND_Parm* value);
 // The text of a resource id, its blanks stripped; fallback when the

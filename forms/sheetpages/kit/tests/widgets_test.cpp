@@ -2,11 +2,15 @@
 // and what a page of them looks like.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
+
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/itoolbar.h"
@@ -56,6 +60,25 @@ TEST(Widgets, ControlsTheCallerMadeAreWrappedAndAListsNumbersClearApart) {
   combo.clearValues();
   EXPECT_EQ(combo.itemCount(), 0);
   EXPECT_EQ(combo.list()->count(), 2u);
+}
+
+// Entry fields, spin buttons and list controls show the designer's font,
+// whatever font the application gives its windows.
+TEST(Widgets, EntriesSpinsAndListsTakeTheDesignersFont) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont("Monospace", 15));
+  IFrameWindow frame(IString("kit"), 0x1510);
+  IMultiCellCanvas canvas(0x1511, &frame, &frame);
+  kwTextControl text(&canvas, 1, 1);
+  kwSpinControl spin(&canvas, 1, 99, 1, 2);
+  kwComboBox combo(&canvas, 1, 3);
+  kwTextComboBox names(&canvas, 1, 4);
+  const IFont designer = CommonView::defaultFont();
+  for (kwWidget* w : std::initializer_list<kwWidget*>{&text, &spin, &combo, &names}) {
+    EXPECT_EQ(w->control()->font().name().str(), designer.name().str());
+    EXPECT_EQ(w->control()->font().pointSize(), designer.pointSize());
+  }
+  QApplication::setFont(before);
 }
 
 TEST(Widgets, WindowIdsCycleThroughTheirRange) {
