@@ -525,6 +525,42 @@ TEST_F(WebViews, ARecordsFieldReferencesComeFromItAndItsRelatedRecord) {
   EXPECT_EQ(editor.fieldReferences()->selection(), 1u) << "the item of the text";
 }
 
+// The sample's tag by the field: input for input-capable fields, a VALUES
+// list a select whatever the usage, an output field a span of its value;
+// a hidden field without either has no tag.
+TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
+  fieldList("CUSTSFL", "OPT");
+  struct Row {
+    const char* record;
+    const char* field;
+    const char* sample;
+  } rows[] = {
+      {"CUSTCTL", "POSNAM", "<input ... class=\"defaultField\"...>POSNAM</input>"},
+      {"CUSTSFL", "OPT", "<select ... class=\"defaultField\"...>OPT</select>"},
+      {"CUSTSFL", "SCUSNM", "<span ... class=\"defaultField\"...>&FieldValue</span>"},
+      {"CUSTSFL", "SBAL", "< ... class=\"defaultField\"...>SBAL</>"},
+  };
+  for (const Row& r : rows) {
+    FieldNode node(field(r.record, r.field));
+    auto panel = std::make_unique<WebSettingsPanel>(list.get(), &node, char{13});
+    auto* editor = dynamic_cast<TextSettingEditor*>(panel->editorOf(6));
+    ASSERT_NE(editor, nullptr) << r.field;
+    panel->attachSettings();
+    auto* preview = dynamic_cast<IMultiLineEdit*>(editor->windowWithId(TextSettingEditor::kPreviewId));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->text().str(), r.sample);
+  }
+  // A hidden field with a VALUES list is a select too.
+  FieldNode hidden(field("CUSTSFL", "SBAL"));
+  hidden.createKeyword(TK_VALUES, 0, nullptr, 1);
+  auto panel = std::make_unique<WebSettingsPanel>(list.get(), &hidden, char{13});
+  panel->attachSettings();
+  auto* preview =
+      dynamic_cast<IMultiLineEdit*>(panel->editorOf(6)->windowWithId(TextSettingEditor::kPreviewId));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->text().str(), "<select ... class=\"defaultField\"...>SBAL</select>");
+}
+
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->sizeTo(ISize(640, 360));
