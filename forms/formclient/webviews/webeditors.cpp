@@ -518,7 +518,8 @@ TextSettingEditor::TextSettingEditor(unsigned type, IWindow* parent, WebSettings
   }
   if (type == 18) {
     fields_ = owned_.make<IListBox>(kControlIdBase + 2, layout, this);
-    auto* insert = owned_.make<IPushButton>(kInsertField, layout, this, IRectangle(), RString::orEmpty(kInsertFieldText));
+    auto* insert =
+        owned_.make<IPushButton>(kInsertField, layout, this, IRectangle(), RString::orEmpty(kInsertFieldText));
     layout->addToCell(fields_, 3, row).addToCell(insert, 3, row + 1).setColumnWidth(3, 120);
   }
   // The text's least size: its own, wider for a field reference, and for
@@ -633,7 +634,8 @@ void TextSettingEditor::showValue() {
   IString attributes;
   for (unsigned type : {6u, 7u, 8u})
     if (typed(type).length()) attributes += IString(" ") + typed(type);
-  IString element = IString("<") + tag + " ... class=\"" + klass + "\"..." + attributes + ">" + content + "</" + tag + ">";
+  IString element =
+      IString("<") + tag + " ... class=\"" + klass + "\"..." + attributes + ">" + content + "</" + tag + ">";
   if (typed(12).length()) element = IString("<A href=\"...\" ... >") + element + "</A>";
   preview_->setText(line + element);
 }
