@@ -1580,6 +1580,7 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
 
   NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
   ASSERT_EQ(dialog.list().count(), 2u);  // no set and the file's own
+  EXPECT_EQ(dialog.button(NamedIndicatorDialog::okButton).text().str(), "OK");
   EXPECT_FALSE(dialog.indicator(53).isEnabled());
   EXPECT_FALSE(dialog.button(NamedIndicatorDialog::deleteButton).isEnabled());
   EXPECT_FALSE(dialog.button(NamedIndicatorDialog::addButton).isEnabled());

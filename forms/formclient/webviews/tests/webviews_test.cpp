@@ -174,7 +174,8 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   list->currentPanel()->attachSettings();
   auto* preview = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
+  // The text before the element is one of its attribute texts.
+  EXPECT_EQ(preview->text(), "<span ... class=\"title\"... <b>>&FieldValue</span>");
   picture(*list, "webviews-html.png");
   // The other pages load their setting when they are turned to.
   add("CUSTSFL", "SCUSNM", 7, "<i>");
@@ -502,6 +503,64 @@ TEST_F(WebViews, TheHtmlSampleShowsImageLinkAndContent) {
                              "<A href=\"...\" ... ><select ... class=\"defaultField\"...>Choose</select></A>");
 }
 
+// A record's text that refers to fields offers the references to its own
+// fields and to those of its related record; the one chosen goes into the
+// text and the setting at once.
+TEST_F(WebViews, ARecordsFieldReferencesComeFromItAndItsRelatedRecord) {
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  auto& editor = dynamic_cast<TextSettingEditor&>(open(1274, 18));
+  ASSERT_NE(editor.fieldReferences(), nullptr);
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < editor.fieldReferences()->count(); ++i)
+    offered.push_back(editor.fieldReferences()->itemText(i).str());
+  EXPECT_EQ(offered, (std::vector<std::string>{"&{RCDNBR}", "&{POSNAM}", "&{OPT}", "&{SCUSNO}", "&{SCUSNM}",
+                                               "&{SCITY}", "&{SSTATE}", "&{SBAL}"}));
+  editor.fieldReferences()->select(1);
+  EXPECT_TRUE(editor.buttonPressed(TextSettingEditor::kInsertField));
+  ASSERT_NE(record("CUSTCTL")->webSettings, nullptr);
+  EXPECT_EQ(record("CUSTCTL")->webSettings->wsType, 18u);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "&{POSNAM}");
+  list->currentPanel()->attachSettings();
+  EXPECT_EQ(editor.fieldReferences()->selection(), 1u) << "the item of the text";
+}
+
+// The sample's tag by the field: input for input-capable fields, a VALUES
+// list a select whatever the usage, an output field a span of its value;
+// a hidden field without either has no tag.
+TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
+  fieldList("CUSTSFL", "OPT");
+  struct Row {
+    const char* record;
+    const char* field;
+    const char* sample;
+  } rows[] = {
+      {"CUSTCTL", "POSNAM", "<input ... class=\"defaultField\"...>POSNAM</input>"},
+      {"CUSTSFL", "OPT", "<select ... class=\"defaultField\"...>OPT</select>"},
+      {"CUSTSFL", "SCUSNM", "<span ... class=\"defaultField\"...>&FieldValue</span>"},
+      {"CUSTSFL", "SBAL", "< ... class=\"defaultField\"...>SBAL</>"},
+  };
+  for (const Row& r : rows) {
+    FieldNode node(field(r.record, r.field));
+    auto panel = std::make_unique<WebSettingsPanel>(list.get(), &node, char{13});
+    auto* editor = dynamic_cast<TextSettingEditor*>(panel->editorOf(6));
+    ASSERT_NE(editor, nullptr) << r.field;
+    panel->attachSettings();
+    auto* preview = dynamic_cast<IMultiLineEdit*>(editor->windowWithId(TextSettingEditor::kPreviewId));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->text().str(), r.sample);
+  }
+  // A hidden field with a VALUES list is a select too.
+  FieldNode hidden(field("CUSTSFL", "SBAL"));
+  hidden.createKeyword(TK_VALUES, 0, nullptr, 1);
+  auto panel = std::make_unique<WebSettingsPanel>(list.get(), &hidden, char{13});
+  panel->attachSettings();
+  auto* preview =
+      dynamic_cast<IMultiLineEdit*>(panel->editorOf(6)->windowWithId(TextSettingEditor::kPreviewId));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->text().str(), "<select ... class=\"defaultField\"...>SBAL</select>");
+}
+
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->sizeTo(ISize(640, 360));
@@ -549,10 +608,10 @@ TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
   list->fill(1);
   WebSettingEditor& editor = open(1255, 11);
   auto& keys = dynamic_cast<KeyButtonsSettingEditor&>(editor);
-  ASSERT_GE(keys.offered()->count(), 13u);
-  EXPECT_EQ(keys.offered()->itemText(0), "CA03") << "the file's command keys first";
-  EXPECT_EQ(keys.offered()->itemText(2), "CA12");
-  EXPECT_EQ(keys.offered()->itemText(3), "CLEAR");
+  // The keys the record or its file carries: the command keys first.
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < keys.offered()->count(); ++i) offered.push_back(keys.offered()->itemText(i).str());
+  EXPECT_EQ(offered, (std::vector<std::string>{"CA03", "CA05", "CA12", "PAGEUP", "PAGEDOWN"}));
   switchOf(editor).click();
   keys.offered()->select(0);
   keys.move(KeyButtonsSettingEditor::kAdd);

@@ -1972,8 +1972,8 @@ TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
   messages->lengths(P::queueLengthId).select(1);  // OPM
   messages->lengths(P::controlQueueLengthId).select(1);
   pump();
-  // A name that another field of the record has is refused.
-  messages->entry(P::keyFieldId).setText(IString("AMPGMQ"));
+  // A name that is no field name is refused.
+  messages->entry(P::keyFieldId).setText(IString("1KEY"));
   leave(messages->entry(P::keyFieldId));
   EXPECT_GT(window().infoText().length(), 0u);
   messages->entry(P::keyFieldId).setText(IString("msgkey"));
@@ -1993,6 +1993,18 @@ TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
   EXPECT_EQ(control.find("SFLPGMQ"), std::string::npos) << control;
   EXPECT_NE(control.find("AMPGMQ"), std::string::npos) << control;
   EXPECT_FALSE(messages->entry(P::controlQueueFieldId).isEnabled());
+
+  // The name of another field of the record moves the key there.
+  messages->entry(P::keyFieldId).setText(IString("AMPGMQ"));
+  leave(messages->entry(P::keyFieldId));
+  pump();
+  EXPECT_EQ(window().infoText().length(), 0u);
+  const std::string moved = source().substr(source().find("R ADJMSG"));
+  EXPECT_NE(moved.find("AMPGMQ                    SFLPGMQ(10)\n     A                                      SFLMSGKEY"),
+            std::string::npos)
+      << moved;
+  EXPECT_EQ(moved.find("MSGKEY                    SFLMSGKEY"), std::string::npos) << moved;
+  EXPECT_EQ(messages->entry(P::keyFieldId).text().str(), "AMPGMQ");
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
