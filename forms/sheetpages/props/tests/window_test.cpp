@@ -3332,7 +3332,9 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   reference->refreshPage(1025, nullptr);
   EXPECT_EQ(window().infoText().str(), RString(24016).str().substr(2));
   EXPECT_EQ(reference->fieldList()->selection(), 0u);
-  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");  // nothing written for it
+  // The first candidate's name is offered; nothing is written for it.
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTID");
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
 }
 
 // A reference within the source: the record chosen lists its fields, a
@@ -3351,10 +3353,15 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");
   ASSERT_EQ(reference->fieldList()->count(), 2u);
   keep("props-sourcereference.png");
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).length(), 6u);
   reference->fieldList()->select(1);  // CUSTNM
   pump();
   EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNM");
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  // The field takes the attributes of the field it now refers to.
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).length(), 30u);
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).fieldType(), FieldNode(field("CUSTHDR", "CUSTNM")).fieldType());
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).fieldShift(), 'A');
   // A record the file does not have: message, nothing written.
   reference->sourceRecordBox()->setText(IString("nosuch"));
   leave(*reference->sourceRecordBox());
@@ -3367,15 +3374,17 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   leave(*reference->sourceRecordBox());
   EXPECT_EQ(window().infoText().str(), RString(24009).str().substr(2));
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
-  // Its own record: only the fields before it.
+  // Its own record: only the fields before it. CUSTNM is not among them:
+  // told, and the first one taken.
   reference->sourceRecordBox()->setText(IString("custlin"));
   leave(*reference->sourceRecordBox());
   ASSERT_EQ(reference->fieldList()->count(), 1u);
   EXPECT_EQ(reference->fieldList()->itemText(0).str(), "LINQTY     5     S");
-  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
-  reference->fieldList()->select(0);
-  pump();
+  EXPECT_EQ(reference->fieldList()->selection(), 0u);
+  EXPECT_EQ(reference->referencedName()->text().str(), "LINQTY");
+  EXPECT_EQ(window().infoText().str(), RString(24016).str().substr(2));
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTLIN/LINQTY *SRC)"), std::string::npos) << source();
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).length(), 5u);
   const std::string written = source();
   closeWindow();
   client.reset();
