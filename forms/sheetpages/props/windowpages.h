@@ -65,6 +65,9 @@ class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
   enum Align { defaultAlign, left, center, right };
   enum Place { defaultPlace, top, bottom };
   WindowTitlePage(IWindow* parent, RecordNode& record);
+  // The record's fields refilled on a change of its fields; the titles on
+  // a change of its keywords (a move too, of a title), the first shown.
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   void updateControlStates() override;
   void showTitle(unsigned long at);
   ICheckBox& title() { return hasTitle; }
@@ -83,6 +86,8 @@ class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
 
  private:
   IString entryText(ND_Keyword* keyword) override;
+  void afterRefill() override;
+  void fillFields();
   // 0 when the title's text or field name may be written, else its message
   // (shown).
   unsigned long check(IWindow* control);
@@ -98,6 +103,7 @@ class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
   IComboBox fieldList;
   std::vector<std::unique_ptr<IRadioButton>> aligns, places;
   unsigned long lastCheck = 0;
+  int showing = 0;
 };
 
 // The WINDOW keyword of a window record, one display size at a time: a

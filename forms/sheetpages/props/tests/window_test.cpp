@@ -982,10 +982,12 @@ TEST_F(PropertiesWindowTest, APrintedFieldShowsItsLineOnlyWhereItHasOne) {
 }
 
 // A message as the information line shows it (without its severity letter
-// and the blank behind it), with its first insert.
-std::string formatted(unsigned long id, const std::string& insert = std::string()) {
+// and the blank behind it), with its first and second inserts.
+std::string formatted(unsigned long id, const std::string& insert = std::string(),
+                      const std::string& second = std::string()) {
   std::string text = RString(id).str().substr(2);
   if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, insert);
+  if (const size_t at = text.find("%2"); at != std::string::npos && !second.empty()) text.replace(at, 2, second);
   return text;
 }
 
@@ -2279,34 +2281,43 @@ TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
 namespace {
 
 // The title page of CONFIRM's delete window: its two titles listed, the
-// first's text and alignment shown and changed (an apostrophe stays one
-// literal), an empty text refused.
+// first shown as the page opens and again on a refresh; its text and
+// alignment changed (an apostrophe stays one literal), an empty text
+// written as a blank title.
 TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
   open("dspf/CONFIRM.dds");  // (*TEXT 'Confirm Delete') *CENTER; (*TEXT 'F12=Cancel') *BOTTOM
   showWindow(reinterpret_cast<anynode*>(record("CNFDLT")), 0);
   pump();
   auto* titles = page<WindowTitlePage>(pageid::windowTitle);
   ASSERT_NE(titles, nullptr);
+  EXPECT_EQ(titles->helpId(), 28048ul);
   ASSERT_EQ(titles->list().count(), 2u);
   EXPECT_NE(titles->list().itemText(1).str().find("(*TEXT 'F12=Cancel') *BOTTOM"), std::string::npos)
       << titles->list().itemText(1).str();
-  titles->list().select(0);
-  pump();
-  EXPECT_TRUE(titles->title().isSelected());
-  EXPECT_TRUE(titles->source(WindowTitlePage::byTextId).isSelected());
-  EXPECT_EQ(titles->text().text().str(), "Confirm Delete");
-  EXPECT_EQ(titles->alignment(), WindowTitlePage::center);
-  EXPECT_EQ(titles->placement(), WindowTitlePage::defaultPlace);
+  for (int refreshed = 0; refreshed < 2; ++refreshed) {
+    SCOPED_TRACE(refreshed);
+    if (refreshed) {
+      titles->list().select(1);
+      pump();
+      titles->refreshPage(1025, nullptr);
+    }
+    EXPECT_EQ(titles->list().selection(), 0u);
+    EXPECT_TRUE(titles->title().isSelected());
+    EXPECT_TRUE(titles->source(WindowTitlePage::byTextId).isSelected());
+    EXPECT_EQ(titles->text().text().str(), "Confirm Delete");
+    EXPECT_EQ(titles->alignment(), WindowTitlePage::center);
+    EXPECT_EQ(titles->placement(), WindowTitlePage::defaultPlace);
+  }
   keep("props-title.png");
 
-  // An empty title is refused and nothing is written.
-  const std::string before = source();
+  // An empty title is a blank one.
   titles->text().setText(IString(""));
   leave(titles->text());
-  EXPECT_EQ(window().infoText().str(), RString(24019).str().substr(2));
+  EXPECT_EQ(window().infoText().str(), "");
+  ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
   titles->button(KeywordListPage::changeId).click();
   pump();
-  EXPECT_EQ(source(), before);
+  EXPECT_NE(linesWith(source(), "WDWTITLE").find("WDWTITLE((*TEXT ' ') *CENTER)"), std::string::npos) << source();
   titles->text().setText(IString("Delete the customer's order"));
   leave(titles->text());
   titles->align(WindowTitlePage::left);
@@ -2373,6 +2384,50 @@ TEST_F(PropertiesWindowTest, ATitleFromANewFieldIsAnnouncedAndMakesTheField) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+// The fields a title may come from are the record's character program
+// fields, offered again when its fields change; a title from a field not
+// offered is told; a window without titles offers no source to choose.
+TEST_F(PropertiesWindowTest, ATitlesFieldsAreTheRecordsCharacterProgramFields) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R TITLED                    WINDOW(&TTLN 2 8 40)\n"
+           "     A                                      WDWTITLE((*TEXT &TTLA))\n"
+           "     A                                      WDWTITLE((*TEXT 'Plain') *BOTTOM)\n"
+           "     A            TTLA          20A  P\n"
+           "     A            TTLN           3S 0P\n"
+           "     A            SHOWN         10A  O  2  2\n"
+           "     A          R BARE                      WINDOW(2 2 8 40)\n"
+           "     A                                  2  2'Nothing'\n");
+  showWindow(reinterpret_cast<anynode*>(record("TITLED")), 0);
+  pump();
+  auto* titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  ASSERT_EQ(titles->field().count(), 1u);
+  EXPECT_EQ(titles->field().itemText(0).str(), "TTLA");
+  EXPECT_TRUE(titles->source(WindowTitlePage::byFieldId).isSelected());
+  EXPECT_EQ(titles->field().text().str(), "TTLA");
+  EXPECT_EQ(window().infoText().str(), "");
+  // The field goes: no longer offered, and the title that names it is told.
+  AnyNode(reinterpret_cast<anynode*>(field("TITLED", "TTLA"))).logicallyDelete(reinterpret_cast<anynode*>(record("TITLED")), 1);
+  pump();
+  EXPECT_EQ(titles->field().count(), 0u);
+  titles->list().select(1);
+  pump();
+  titles->list().select(0);
+  pump();
+  EXPECT_EQ(titles->field().text().str(), "TTLA");
+  EXPECT_EQ(window().infoText().str(), formatted(24403, "TTLA", "TITLED"));
+  closeWindow();
+
+  showWindow(reinterpret_cast<anynode*>(record("BARE")), 0);
+  pump();
+  titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  EXPECT_EQ(titles->list().count(), 0u);
+  EXPECT_FALSE(titles->source(WindowTitlePage::byTextId).isEnabled());
+  EXPECT_FALSE(titles->source(WindowTitlePage::byFieldId).isEnabled());
+  EXPECT_EQ(titles->text().text().str(), "");
 }
 
 // Display attributes given by a program-to-system field: shown in field
