@@ -1332,6 +1332,43 @@ namespace {
 // by size come from the keywords' conditions, a spin writes its size's copy,
 // the second-size boxes split and join the copies, the record's cached sizes
 // follow, and the source verifies again.
+// The size page names what the subfile holds: records, or a message
+// subfile's messages.
+TEST_F(PropertiesWindowTest, TheSubfileSizePageNamesRecordsOrMessages) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R LINES                     SFL\n"
+           "     A            LINE          10A  O  5  2\n"
+           "     A          R LINECTL                   SFLCTL(LINES)\n"
+           "     A                                      SFLSIZ(20)\n"
+           "     A                                      SFLPAG(10)\n"
+           "     A                                      SFLDSP\n"
+           "     A          R MSGSFL                    SFL\n"
+           "     A                                      SFLMSGRCD(24)\n"
+           "     A            MSGKEY                    SFLMSGKEY\n"
+           "     A            PGMQ                      SFLPGMQ\n"
+           "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
+           "     A                                      SFLSIZ(10)\n"
+           "     A                                      SFLPAG(1)\n"
+           "     A                                      SFLDSP\n"
+           "     A                                      SFLINZ\n"
+           "     A            PGMQ                      SFLPGMQ\n");
+  showWindow(reinterpret_cast<anynode*>(record("LINECTL")), 0);
+  pump();
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(sizes->caption(0).text().str(), RString(10276).str());
+  EXPECT_EQ(sizes->caption(1).text().str(), RString(10277).str());
+  closeWindow();
+  // A message subfile's notebook shows its own pages; the size page made
+  // for its control record counts messages.
+  IFrameWindow holder(IString("Sizes"), 0x1000);
+  RecordNode messages(record("MSGCTL"));
+  ASSERT_TRUE(messages.isSFLMSGCTL());
+  SubfileSizePage made(&holder, messages);
+  EXPECT_EQ(made.caption(0).text().str(), RString(10368).str());
+  EXPECT_EQ(made.caption(1).text().str(), RString(10369).str());
+}
+
 TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   open("dspf/STOCKHZ.dds");  // SFLSIZ 200, SFLPAG 60, SFLLIN 4 on *DS3 and 2 on *DS4
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
