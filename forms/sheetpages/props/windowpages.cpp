@@ -466,8 +466,9 @@ int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData
 
 // ---- window border -----------------------------------------------------------------
 
-LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
-    : KeywordListPage(pageId, parent, node, token) {
+LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token,
+                                         unsigned long listWindowId, unsigned long indicatorsWindowId)
+    : KeywordListPage(pageId, parent, node, token, listWindowId, indicatorsWindowId) {
   attributeGroup = std::make_unique<PageButtonGroupToolBar>(*this, 1);
 }
 
@@ -627,7 +628,7 @@ constexpr MNotifier::ChangeId kTitleFieldAdded = 1027, kTitleFieldNamed = 1052, 
 }  // namespace
 
 WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
-    : LookKeywordListPage(pageid::windowTitle, parent, record, TK_WDWTITLE),
+    : LookKeywordListPage(pageid::windowTitle, parent, record, TK_WDWTITLE, titleListId, titleIndicatorsId),
       record(record),
       hasTitle(titleId, this, this, IRectangle(), pageText(kTitleSwitchText)),
       sourceRow(kwWidget::nextWindowId(), this, this),

@@ -11,7 +11,8 @@
 // attribute boxes.
 class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
  public:
-  LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
+  LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token,
+                      unsigned long listWindowId = listId, unsigned long indicatorsWindowId = indicatorsId);
   PageButtonGroupToolBar& attributes() { return *attributeGroup; }
   // The page's fly-over help and the colour buttons' tool tips.
   void enableFlyOverHelp(int on) override;
@@ -61,7 +62,8 @@ class PLAT_TEST_EXPORT WindowBorderPage : public LookKeywordListPage {
 // placement; listed, added, changed and removed one at a time.
 class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
  public:
-  static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687;
+  static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687,
+                                 titleListId = 695, titleIndicatorsId = 721;
   enum Align { defaultAlign, left, center, right };
   enum Place { defaultPlace, top, bottom };
   WindowTitlePage(IWindow* parent, RecordNode& record);

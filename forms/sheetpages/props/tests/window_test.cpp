@@ -2346,6 +2346,22 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
     EXPECT_EQ(titles->placement(), WindowTitlePage::defaultPlace);
   }
   keep("props-title.png");
+  // The page's list and indicators button are its own windows; the button
+  // opens the selected title's indicators.
+  EXPECT_EQ(titles->list().id(), WindowTitlePage::titleListId);
+  IPushButton& indicators = titles->button(WindowTitlePage::titleIndicatorsId);
+  EXPECT_EQ(indicators.id(), WindowTitlePage::titleIndicatorsId);
+  bool opened = false;
+  setModalAnswer([&](IFrameWindow& w) {
+    if (auto* dialog = dynamic_cast<IndicatorsDialog*>(&w)) {
+      opened = true;
+      dialog->button(IndicatorsDialog::cancelId).click();
+    }
+  });
+  indicators.click();
+  pump();
+  setModalAnswer({});
+  EXPECT_TRUE(opened);
 
   // An empty title is a blank one.
   titles->text().setText(IString(""));
