@@ -724,6 +724,8 @@ int WindowTitlePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
   if (moved && moved->nodeType == NT_KEYWORD &&
       reinterpret_cast<const ND_Keyword*>(moved)->token == MapKwdID(DDSModel::filePtr(), TK_WDWTITLE))
     return KeywordListPage::refreshPage(kFullRefresh, nullptr);
+  // Only a change of the record's keywords rebuilds the titles.
+  if (id != kFullRefresh && id != kKeywordCreated && id != kKeywordDeleted && id != kKeywordChanged) return 1;
   return KeywordListPage::refreshPage(id, data);
 }
 

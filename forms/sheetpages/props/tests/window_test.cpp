@@ -2345,6 +2345,24 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
     EXPECT_EQ(titles->alignment(), WindowTitlePage::center);
     EXPECT_EQ(titles->placement(), WindowTitlePage::defaultPlace);
   }
+  // A keyword moved rebuilds the titles only when it is a title.
+  titles->list().select(1);
+  pump();
+  ND_Record* cnfdlt = record("CNFDLT");
+  ND_Keyword* border = nullptr;
+  ND_Keyword* title = nullptr;
+  for (ND_Keyword* k = cnfdlt->recKeywords; k; k = k->next) {
+    if (k->token == TK_WDWBORDER && !border) border = k;
+    if (k->token == TK_WDWTITLE && !title) title = k;
+  }
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(title, nullptr);
+  MNotifier::MNotificationData movedBorder(reinterpret_cast<anynode*>(cnfdlt), 1030, border);
+  titles->refreshPage(1030, &movedBorder);
+  EXPECT_EQ(titles->list().selection(), 1u);
+  MNotifier::MNotificationData movedTitle(reinterpret_cast<anynode*>(cnfdlt), 1030, title);
+  titles->refreshPage(1030, &movedTitle);
+  EXPECT_EQ(titles->list().selection(), 0u);
   keep("props-title.png");
   // The page's list and indicators button are its own windows; the button
   // opens the selected title's indicators.
