@@ -472,12 +472,13 @@ LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, 
   attributeGroup = std::make_unique<PageButtonGroupToolBar>(*this, 1);
 }
 
-void LookKeywordListPage::placeLook(unsigned long row) {
+void LookKeywordListPage::placeLook(unsigned long row, unsigned long attributesLabel) {
   label(kColorsLabel, 2, row);
   colors = new PageColorButtons(717, *this, true);
   owned.emplace_back(colors);
   addToCell(colors, 2, row + 1, 5, 1);
-  addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
+  if (attributesLabel) label(attributesLabel, 2, row + 2);
+  addToCell(attributeGroup.get(), 2, row + (attributesLabel ? 3 : 2), 5, 1);
 }
 
 void LookKeywordListPage::enableFlyOverHelp(int on) {
@@ -621,6 +622,7 @@ namespace {
 // and placement labels, the change button; its help panel.
 constexpr unsigned long kTitleSwitchText = 10268, kTitleTextText = 10270, kTitleFieldText = 10271,
                         kTitleAlignText = 10272, kTitlePlaceText = 10306, kTitleChangeText = 10266,
+                        kTitleAttributesText = 10264,
                         kTitleHelp = 28048;
 // The record's fields were added, renamed or dropped; a keyword moved.
 constexpr MNotifier::ChangeId kTitleFieldAdded = 1027, kTitleFieldNamed = 1052, kTitleFieldDropped = 1059,
@@ -650,7 +652,7 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
   change.setText(pageText(kTitleChangeText));
   relay.watch(&textEntry);
   relay.watch(&fieldList);
-  placeLook(4);
+  placeLook(4, kTitleAttributesText);
   // Alignment and placement, each one of a group of its own.
   struct Row {
     unsigned long labelId;
@@ -658,8 +660,8 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
     std::vector<std::unique_ptr<IRadioButton>>* made;
     unsigned long line;
   };
-  const Row rows[] = {{kTitleAlignText, {{0, nullptr}, {689, "*LEFT"}, {690, "*CENTER"}, {691, "*RIGHT"}}, &aligns, 7},
-                      {kTitlePlaceText, {{0, nullptr}, {693, "*TOP"}, {694, "*BOTTOM"}}, &places, 8}};
+  const Row rows[] = {{kTitleAlignText, {{0, nullptr}, {689, "*LEFT"}, {690, "*CENTER"}, {691, "*RIGHT"}}, &aligns, 8},
+                      {kTitlePlaceText, {{0, nullptr}, {693, "*TOP"}, {694, "*BOTTOM"}}, &places, 9}};
   for (const Row& r : rows) {
     label(r.labelId, 2, r.line);
     auto* group = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
@@ -673,7 +675,7 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
     }
     addToCell(group, 3, r.line, 4, 1);
   }
-  placeList(10);
+  placeList(11);
   relay.onSelect = [this](IWindow* control) {
     // The controls a title is shown in say nothing while it is shown.
     if (showing) return 0;

@@ -22,8 +22,8 @@ class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
 
  protected:
   // The colour label, the colour row and the attribute boxes from `row` on
-  // (three rows).
-  void placeLook(unsigned long row);
+  // (three rows; four with a label of the attribute boxes, of that text).
+  void placeLook(unsigned long row, unsigned long attributesLabel = 0);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
   std::unique_ptr<PageButtonGroupToolBar> attributeGroup;
   PageColorButtons* colors = nullptr;
