@@ -765,14 +765,14 @@ int ReferenceBasicsPage::takeSourceRecord() {
   }
   {
     Guard guard(updating);
-    fillFieldList(found);
+    fillSourceFieldList(found);
   }
   if (referenceMissing) showPageMessage(kMsgReferencedFieldMissing);
   referenceMissing = false;
   return 1;
 }
 
-void ReferenceBasicsPage::fillFieldList(ND_Record* record) {
+void ReferenceBasicsPage::fillSourceFieldList(ND_Record* record) {
   if (!fields || !referenced) return;
   listFields(*fields, record, field);
   if (fields->count() == 0) return;
@@ -872,7 +872,7 @@ void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
     // A reference that names no record is to a field of the field's own.
     // The field referred to gone from the record (or following the field
     // in its own record) is told, the first candidate shown.
-    fillFieldList(rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : field.parentRecord());
+    fillSourceFieldList(rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : field.parentRecord());
   }
 }
 

@@ -150,7 +150,7 @@ class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
   // The record's fields listed, the field referred to selected (when it is
   // not listed: the first line, referenceMissing set) and its name in the
   // field entry.
-  void fillFieldList(ND_Record* record);
+  void fillSourceFieldList(ND_Record* record);
   void enableReferenceControls(bool on);
   // A database reference's name typed: checked as it stands (blanks gone,
   // upper case) and coloured by the result, the message shown or cleared
