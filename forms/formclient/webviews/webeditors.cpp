@@ -1273,8 +1273,36 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     pageTurn_->handleEventsFor(notebook_);
     return;
   }
+  // The switch texts of each page kind, one for each of its panels in
+  // order; the second of the field page names an unnamed constant's class.
+  auto switchText = [this](std::size_t index) -> unsigned {
+    switch (kind_) {
+      case 5: return 11169;
+      case 6: {
+        auto* field = dynamic_cast<FieldNode*>(node_);
+        const unsigned second = field && field->isUnnamedConstantField() ? 11197 : 11123;
+        return index == 0 ? 11121 : index == 1 ? second : 11164;
+      }
+      case 7: return index == 0 ? 11149 : 11122;
+      case 9: return 11148;
+      case 10: return 11147;
+      case 11: return 11151;
+      case 12: return 11150;
+      case 14: return 11170;
+      default: return 0;
+    }
+  };
+  // The field page's two-entry panel (the lengths) does not apply to the
+  // constants of kinds 2 to 6: built and switched, but not placed.
+  auto* shownField = dynamic_cast<FieldNode*>(node_);
+  const bool constantKind = shownField && shownField->fieldType() >= 2 && shownField->fieldType() <= 6;
+  const bool commandKeys = kind_ == 1 || kind_ == 2;
+  const bool beside = kind_ == 6 || kind_ == 7;
   unsigned long row = 1;
-  for (unsigned type : types) {
+  for (std::size_t at = 0; at < types.size(); ++at) {
+    const unsigned type = types[at];
+    // The two-panel page shows the size (type 15) first, then the position.
+    const std::size_t index = kind_ == 7 ? (type == 15 ? 0 : 1) : at;
     WebSettingEditor* editor = nullptr;
     if (type == 4 || type == 10 || type == 16 || type == 19) editor = owned_.make<PresenceSettingEditor>(type, layout_, this);
     else if (type == 6 || type == 7 || type == 8 || type == 17 || type == 18) editor = owned_.make<TextSettingEditor>(type, layout_, this);
@@ -1286,11 +1314,39 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     else editor = owned_.make<EntrySettingEditor>(type, layout_, this);
     const bool switched = type != 4 && type != 6 && type != 7 && type != 8 && type != 9 && type != 10 &&
                           type != 18 && type != 19;
+    if (commandKeys) {
+      // The command-key pages build a switch but neither place it nor give
+      // it to the panel: the panel alone, with no caption.
+      owned_.make<ICheckBox>(kSwitchIdBase + type, layout_, layout_, IRectangle(), IString())->hide();
+      layout_->addToCell(editor, 2, 2);
+      layout_->setColumnWidth(1, 14).setRowHeight(1, 14);
+      editors_.push_back(editor);
+      continue;
+    }
     if (switched) {
-      auto* box = owned_.make<ICheckBox>(kSwitchIdBase + type, layout_, layout_, IRectangle(), IString("Use this setting"));
-      layout_->addToCell(box, 2, row++);
+      auto* box = owned_.make<ICheckBox>(kSwitchIdBase + type, layout_, layout_, IRectangle(), RString(switchText(index)));
       editor->setSwitch(box);
-    } else {
+      editors_.push_back(editor);
+      if (kind_ == 6 && type == 5 && constantKind) {
+        box->hide();
+        editor->hide();
+        continue;
+      }
+      const unsigned long line = 2 * (index + 1);
+      if (beside) {
+        // Each switch in the row of its panel.
+        layout_->addToCell(box, 2, line);
+        layout_->addToCell(editor, 4, line);
+      } else if (kind_ == 9) {
+        layout_->addToCell(box, 2, 2);
+        layout_->addToCell(editor, 3, 2);
+      } else {
+        layout_->addToCell(box, 2, 2);
+        layout_->addToCell(editor, 2, 4);
+      }
+      continue;
+    }
+    {
       // The caption is the text of the setting's category.
       unsigned captionId = 0;
       switch (type) {
@@ -1310,7 +1366,20 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     row++;
     editors_.push_back(editor);
   }
-  layout_->setColumnWidth(2, 300, true).setColumnWidth(1, 10).setRowHeight(row, 10, true);
+  switch (kind_) {
+    case 1: case 2: break;
+    case 6: case 7:
+      layout_->setColumnWidth(1, 14).setColumnWidth(3, 7).setColumnWidth(5, 7);
+      layout_->setRowHeight(1, 14).setRowHeight(3, 7).setRowHeight(5, 7);
+      if (kind_ == 6) layout_->setRowHeight(7, 7);
+      break;
+    case 5: layout_->setColumnWidth(1, 7).setRowHeight(1, 7).setRowHeight(3, 14).setRowHeight(10, 7); break;
+    case 9: layout_->setColumnWidth(2, 1, true).setColumnWidth(3, 0).setRowHeight(3, 1, true); break;
+    case 10: layout_->setColumnWidth(2, 1, true).setColumnWidth(3, 14).setRowHeight(4, 1, true); break;
+    case 11: case 12: layout_->setColumnWidth(1, 7).setColumnWidth(2, 1, true).setRowHeight(1, 7).setRowHeight(3, 7).setRowHeight(4, 1, true); break;
+    case 14: layout_->setColumnWidth(1, 14).setColumnWidth(2, 1, true).setRowHeight(1, 14).setRowHeight(3, 7).setRowHeight(4, 1, true); break;
+    default: layout_->setColumnWidth(2, 300, true).setColumnWidth(1, 10).setRowHeight(row, 10, true); break;
+  }
 }
 
 WebSettingsPanel::~WebSettingsPanel() {

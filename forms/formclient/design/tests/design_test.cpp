@@ -332,6 +332,9 @@ TEST_F(DesignPageTest, WithoutTheFontFileTheFixedFontDrawsAndZoomOnlySounds) {
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   EXPECT_EQ(area().usesFixedFont(), 1);
   EXPECT_TRUE(shown(DesignArea::kMsgNoDesignFont));
+  // The message names the design face, not the file.
+  EXPECT_NE(CommonView::frameMessage().str().find("Vantrel2988"), std::string::npos) << CommonView::frameMessage().str();
+  EXPECT_EQ(CommonView::frameMessage().str().find("pcsansi"), std::string::npos);
   EXPECT_EQ(Settings::zoomType(), designzoom::fit80);
   const CellSize cell = DesignFont::cell();
   EXPECT_EQ(cell.width, int(DesignFont::font().charAdvance(' ')));

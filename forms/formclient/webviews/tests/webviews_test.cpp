@@ -133,6 +133,69 @@ TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsV
   EXPECT_NEAR(double(split->splitWindowPercentage(split->windowWithId(4))), 74, 1);
 }
 
+// Each page's switches say what they switch on; the command-key page has
+// none to see and no caption; a constant's page has no lengths panel and
+// names its style class as the constant's.
+TEST_F(WebViews, EachPagesSwitchesSayWhatTheySwitch) {
+  struct Case {
+    const char* field;
+    unsigned long item;
+    unsigned type;
+    unsigned text;
+  };
+  const Case cases[] = {{"SCUSNM", 1264, 1, 11121}, {"SCUSNM", 1264, 3, 11123}, {"SCUSNM", 1264, 5, 11164},
+                        {"SCUSNM", 1263, 15, 11149}, {"SCUSNM", 1263, 2, 11122}, {"SCUSNM", 1265, 16, 11148},
+                        {"SCUSNM", 1266, 17, 11147}, {"SCUSNM", 1267, 13, 11151}, {"SCUSNM", 1268, 12, 11150},
+                        {"OPT", 1270, 14, 11170}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.item) + " " + std::to_string(c.type));
+    fieldList("CUSTSFL", c.field).show();
+    WebSettingEditor& editor = open(c.item, c.type);
+    IApplication::current().dispatchEventsFor(20);
+    ASSERT_NE(editor.switchControl(), nullptr);
+    EXPECT_EQ(switchOf(editor).text().str(), RString(c.text).str());
+    EXPECT_TRUE(editor.isVisible());
+  }
+  // The field page: each switch in the row of its panel, beside it.
+  fieldList("CUSTSFL", "SCUSNM").show();
+  WebSettingEditor& text = open(1264, 1);
+  IApplication::current().dispatchEventsFor(20);
+  EXPECT_LE(switchOf(text).rect().maxX(), text.rect().minX());
+
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
+  list->sizeTo(ISize(640, 360));
+  list->fill(1);
+  EXPECT_EQ(switchOf(open(1255, 11)).text().str(), RString(11169).str());
+  WebSettingEditor& keys = open(1254, 9);
+  EXPECT_EQ(keys.switchControl(), nullptr);
+  EXPECT_EQ(dynamic_cast<IStaticText*>(list->currentPanel()->windowWithId(1339)), nullptr);
+
+  // A text constant, and a DATE constant (kinds 2 to 6 take no lengths).
+  struct Constant {
+    unsigned lowest, highest;
+    bool lengths;
+  };
+  for (const Constant& c : {Constant{0, 1, true}, Constant{2, 6, false}}) {
+    SCOPED_TRACE(c.lowest);
+    ND_Field* constant = nullptr;
+    for (void* r = QryFirst(file, NT_RECORD); r && !constant; r = QryNxt(r))
+      for (ND_Field* f = static_cast<ND_Record*>(r)->recFields; f && !constant; f = f->next)
+        if (FieldNode(f).isUnnamedConstantField() && FieldNode(f).fieldType() >= c.lowest &&
+            FieldNode(f).fieldType() <= c.highest)
+          constant = f;
+    ASSERT_NE(constant, nullptr);
+    list = std::make_unique<FieldWebSettingsView>(nullptr, nullptr, new FieldNode(constant, &log));
+    list->sizeTo(ISize(640, 360));
+    list->fill(1);
+    list->show();
+    ASSERT_NE(list->item(1264), nullptr);
+    EXPECT_EQ(switchOf(open(1264, 3)).text().str(), RString(11197).str());
+    WebSettingEditor& lengths = open(1264, 5);
+    IApplication::current().dispatchEventsFor(20);
+    EXPECT_EQ(lengths.isVisible(), c.lengths);
+  }
+}
+
 TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   fieldList("CUSTSFL", "SCUSNM");
   // As the user picks a category in the tree.
