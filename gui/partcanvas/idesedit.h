@@ -558,6 +558,12 @@ private:
   // Hands a command on to the designer's main window (and keeps it in
   // sentToMainWindow_).
   void sendToMainWindow(unsigned long id);
+  // Creation mode off: the designer's main window is told (15344) and
+  // nothing stays on the pointer.
+  void unloadPointer();
+  // The owner of the editor's message boxes: the designer's main window,
+  // else the editor's frame.
+  QWidget* messageBoxOwner() const;
   // The n-th main window of the document: its open design window is
   // activated, else the main window is asked (1325) to open one.
   void showListedMainWindow(unsigned long n);
@@ -575,6 +581,9 @@ private:
   // A press with Shift: the click that ends it edits the text of the part
   // of this ID (0: none).
   unsigned long clickEditsText_ = 0;
+  // A plain press on a part selected with others: the click that ends it
+  // leaves the part of this ID selected alone (0: none).
+  unsigned long clickSelectsAlone_ = 0;
   QPoint lastClick_;
   QPoint lastPoint_;
   Handle handle_ = Handle::kNone;

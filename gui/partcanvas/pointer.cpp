@@ -23,6 +23,10 @@
 #include "gui/partmodel/parts/room.h"
 
 namespace {
+// The designer's text for a command that cannot run now (its main
+// window's, in the same resource library).
+constexpr unsigned long kCommandNotAvailableNow = 16212;
+
 // A press that moves less than this far is a click.
 constexpr int kDragThreshold = 2;
 
@@ -103,7 +107,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   heldModifiers_ = modifiers;
   if (frameDisabled_ || action_ != Action::kNone) return;
   pressPoint_ = lastPoint_ = lastClick_ = point;
-  clickEditsText_ = 0;
+  clickEditsText_ = clickSelectsAlone_ = 0;
   if (button != PointerButton::kFirst) return;
   if (!loadedClasses_.empty()) {
     const std::string classes = loadedClasses_;
@@ -151,6 +155,10 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   // click (the press cursors it).
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   if (mods == kModShift && glass->part()) clickEditsText_ = glass->part()->_get_ul_ID(ev_);
+  // A plain click on a part of a larger selection selects it alone; a
+  // drag from it moves the whole selection.
+  if (!(mods & (kModCtrl | kModShift)) && glass->isSelected() && selection_.size() > 1 && glass->part())
+    clickSelectsAlone_ = glass->part()->_get_ul_ID(ev_);
   if (mods == kModCtrl) {
     if (glass->isSelected())
       deselectGlass(glass);
@@ -195,14 +203,16 @@ void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
 void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modifiers) {
   heldModifiers_ = modifiers;
   if (button != PointerButton::kFirst) {
-    // The second button asks for the pop-up menu of the glass under it.
-    if (action_ == Action::kNone && !frameDisabled_) requestPopup(glassAt(point), point);
+    // The second button asks for the pop-up menu of the glass under it;
+    // other buttons do nothing while a part is loaded.
+    if (action_ == Action::kNone && !frameDisabled_ && !stickyReady()) requestPopup(glassAt(point), point);
     return;
   }
   lastPoint_ = point;
   const Action action = action_;
   action_ = Action::kNone;
   const unsigned long editsText = std::exchange(clickEditsText_, 0ul);
+  const unsigned long selectsAlone = std::exchange(clickSelectsAlone_, 0ul);
   switch (action) {
     case Action::kMove:
       finishMove(point, modifiers);
@@ -222,6 +232,8 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
   band_ = QRect();
   if (pane_) pane_->update();
   if (editsText && !dragged(pressPoint_, point)) editText(glassOf(partWithId(editsText)));
+  if (selectsAlone && !dragged(pressPoint_, point))
+    if (IGlass* alone = glassOf(partWithId(selectsAlone))) selectGlass(alone, 1);
 }
 
 void IDesedit::finishMove(QPoint point, unsigned modifiers) {
@@ -383,6 +395,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   static const std::map<std::string, unsigned long> keys = {
       {"Del", editcmd::kClear}, {"Delete", editcmd::kClear}};
   if (sizingKey(name, modifiers)) return;
+  const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   if (action_ == Action::kBand) {
     // Escape ends the band selecting nothing, Enter completes it where the
     // pointer is; other keys leave it.
@@ -394,6 +407,26 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     } else if (name == "Return" || name == "Enter") {
       pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
     }
+    return;
+  }
+  // A character typed while a part is loaded turns creation off.
+  if (name.size() == 1 && stickyReady()) {
+    unloadPointer();
+    if (pane_) pane_->unsetCursor();
+    return;
+  }
+  // Alt+Insert makes another part like the cursored one, with Ctrl too its
+  // default child; not for a part selected with others. When the editor
+  // cannot now, it says so.
+  if ((name == "Ins" || name == "Insert") && (mods == kModAlt || mods == (kModCtrl | kModAlt))) {
+    const bool child = mods & kModCtrl;
+    const unsigned long id = child ? editcmd::kAddDefaultChild : editcmd::kCreateAnother;
+    if (!isCommandValid(id)) {
+      showEditorMessage(*this, child ? kCommandNotAvailableNow : resid::kAnotherPartLikeCannotMadeNow,
+                        messageBoxOwner(), nullptr);
+      return;
+    }
+    if (!(cursoredGlass()->isSelected() && selection_.size() > 1)) command(id, true);
     return;
   }
   // Ctrl with a character: copy, paste, cut, undo, select all ("/") and
@@ -461,17 +494,14 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     return;
   }
   // The keys of the commands: Insert with Ctrl copies, with Shift pastes at
-  // the pointer, with Alt makes another part like the cursored one (with
-  // Ctrl too its default child); Shift+Delete cuts; Alt with F4, F5, F7
-  // and F8 closes, restores, moves and sizes, with F9 and F10 it closes.
-  const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
+  // the pointer; Shift+Delete cuts; Alt with F4, F5, F7 and F8 closes,
+  // restores, moves and sizes, with F9 and F10 it closes.
   static const struct {
     const char* key;
     unsigned mods;
     unsigned long id;
   } kCommandKeys[] = {
       {"Ins", kModCtrl, editcmd::kCopy},          {"Ins", kModShift, editcmd::kPaste},
-      {"Ins", kModAlt, editcmd::kCreateAnother},  {"Ins", kModCtrl | kModAlt, editcmd::kAddDefaultChild},
       {"Del", kModShift, editcmd::kCut},          {"F4", kModAlt, editcmd::kClose},
       {"F5", kModAlt, editcmd::kRestore},         {"F7", kModAlt, editcmd::kMove},
       {"F8", kModAlt, editcmd::kSize},          {"F9", kModAlt, editcmd::kClose},
@@ -507,7 +537,8 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
       setNextControl(*this, name == "Down", 0);
     return;
   }
-  if (const auto found = keys.find(name); found != keys.end()) command(found->second, true);
+  // Delete alone clears; with other keys held it does nothing.
+  if (const auto found = keys.find(name); found != keys.end() && mods == 0) command(found->second, true);
 }
 
 void IDesedit::showPopUpMenuFromKeyboard() {

@@ -94,6 +94,13 @@ int IDesedit::stickyCreationAllowed(QPoint point) {
   return creation_.allowed;
 }
 
+void IDesedit::unloadPointer() {
+  sendToMainWindow(kUnloadPointer);
+  NylGlobal::b_IsPaletteStickyOn = 0;
+  NylGlobal::b_IsDBRefStickyOn = 0;
+  NylGlobal::str_StickyPartName.clear();
+}
+
 void IDesedit::createSticky(QPoint point) {
   const std::string classes = NylGlobal::str_StickyPartName;
   if (!stickyCreationAllowed(point)) {
@@ -104,10 +111,7 @@ void IDesedit::createSticky(QPoint point) {
   const bool databaseReference = databaseReferenceLoaded();
   if (NylGlobal::b_IsPointAndClickOn && NylGlobal::b_IsAutoOff) {
     // One creation, then the designer unloads the pointer.
-    sendToMainWindow(kUnloadPointer);
-    NylGlobal::b_IsPaletteStickyOn = 0;
-    NylGlobal::b_IsDBRefStickyOn = 0;
-    NylGlobal::str_StickyPartName.clear();
+    unloadPointer();
   }
   if (databaseReference) {
     // The database reference's parts, when its library says they are to be made.

@@ -150,11 +150,35 @@ TEST_F(Sticky, NothingIsLoadedWhileAPopUpMenuShows) {
     EXPECT_EQ(ed.stickyReady(), 0);
     EXPECT_EQ(IDesedit::popupShowing, 1);
   });
-  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
-  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("F10", kModShift);
   IDesedit::setPopupHandler(menus);
   EXPECT_EQ(IDesedit::popupShowing, 0);
   EXPECT_EQ(editor.stickyReady(), 1);
+}
+
+// While a part is loaded the second button shows no pop-up menu, and a
+// character typed turns creation off: the designer is told (15344) and
+// nothing stays loaded.
+TEST_F(Sticky, TheSecondButtonDoesNothingAndACharacterUnloads) {
+  IDesedit& editor = f.editor();
+  load("KAPESPushButton");
+  static int menus;
+  menus = 0;
+  const IDesedit::PopupHandler before = IDesedit::setPopupHandler([](IDesedit&, IGlass*, QPoint) { ++menus; });
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  EXPECT_EQ(menus, 0);
+  editor.key("Left", 0);
+  EXPECT_EQ(editor.stickyReady(), 1) << "a virtual key leaves the part loaded";
+  editor.key("a", 0);
+  EXPECT_EQ(editor.stickyReady(), 0);
+  ASSERT_FALSE(editor.sentToMainWindow().empty());
+  EXPECT_EQ(editor.sentToMainWindow().back(), 15344u);
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  EXPECT_EQ(menus, 1);
+  IDesedit::setPopupHandler(before);
 }
 
 }  // namespace
