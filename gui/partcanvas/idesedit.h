@@ -561,6 +561,8 @@ private:
   // Creation mode off: the designer's main window is told (15344) and
   // nothing stays on the pointer.
   void unloadPointer();
+  // Closes the window once the key event that asked for it is done.
+  void closeAfterTheKey();
   // The owner of the editor's message boxes: the designer's main window,
   // else the editor's frame.
   QWidget* messageBoxOwner() const;

@@ -455,6 +455,18 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     showPopUpMenuFromKeyboard();
     return;
   }
+  // The menu key: with Alt alone it maximizes the window, with Shift alone
+  // it opens the cursored part's pop-up menu, with Alt and Ctrl or Shift it
+  // closes the window; otherwise nothing.
+  if (name == "Menu") {
+    if (mods == kModAlt)
+      command(editcmd::kMaximize, true);
+    else if (mods == kModShift)
+      showPopUpMenuFromKeyboard();
+    else if ((mods & kModAlt) && (mods & (kModCtrl | kModShift)))
+      closeAfterTheKey();
+    return;
+  }
   if (name == "Return" || name == "Enter") {
     // The cursored part's settings; with Alt its text edited in place,
     // with Ctrl a duplicate.
@@ -511,8 +523,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     if (name != k.key || mods != k.mods) continue;
     if (k.id == editcmd::kPaste && getDesWin()) lastClick_ = getDesWin()->mapFromGlobal(QCursor::pos());
     if (k.id == editcmd::kClose) {
-      // After the key's event: the close takes the windows away.
-      QTimer::singleShot(0, frame_.get(), [this] { command(editcmd::kClose, true); });
+      closeAfterTheKey();
       return;
     }
     command(k.id, true);
@@ -539,6 +550,11 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   }
   // Delete alone clears; with other keys held it does nothing.
   if (const auto found = keys.find(name); found != keys.end() && mods == 0) command(found->second, true);
+}
+
+void IDesedit::closeAfterTheKey() {
+  // After the key's event: the close takes the windows away.
+  QTimer::singleShot(0, frame_.get(), [this] { command(editcmd::kClose, true); });
 }
 
 void IDesedit::showPopUpMenuFromKeyboard() {

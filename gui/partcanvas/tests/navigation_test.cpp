@@ -330,3 +330,30 @@ TEST_F(Navigation, DeleteAloneClearsAndAltInsertSaysWhenItCannot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The menu key: Alt alone maximizes the window, Shift alone opens the
+// cursored part's pop-up menu, Alt with Ctrl or Shift closes the window,
+// and without those it does nothing.
+TEST_F(Navigation, TheMenuKeyMaximizesOpensThePopUpOrCloses) {
+  IDesedit& editor = f.editor();
+  static int menus;
+  menus = 0;
+  const IDesedit::PopupHandler before = IDesedit::setPopupHandler([](IDesedit&, IGlass*, QPoint) { ++menus; });
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("Menu", 0);
+  editor.key("Menu", kModCtrl);
+  EXPECT_EQ(editor.maximized(), 0);
+  EXPECT_EQ(menus, 0);
+  editor.key("Menu", kModShift);
+  EXPECT_EQ(menus, 1);
+  editor.key("Menu", kModAlt);
+  EXPECT_EQ(editor.maximized(), 1);
+  IDesedit::setPopupHandler(before);
+  editor.key("Menu", kModAlt | kModShift);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(editor.glasses().empty());
+}
+
+}  // namespace
