@@ -284,6 +284,9 @@ public:
   void pointerPress(QPoint point, PointerButton button, unsigned modifiers);
   void pointerMove(QPoint point, unsigned modifiers);
   void pointerRelease(QPoint point, PointerButton button, unsigned modifiers);
+  // The pointer's capture went (the window lost the activation, or the grab
+  // ended) before the release: a band or a handle drag ends cancelled.
+  void cancelPointerAction();
   void key(const std::string& name, unsigned modifiers);
   // An item dropped at a point: the drop rules of the glass under it
   // decide, and an accepted drop is carried out (creation, copy) when the
@@ -561,6 +564,10 @@ private:
   // Creation mode off: the designer's main window is told (15344) and
   // nothing stays on the pointer.
   void unloadPointer();
+  // An arrow or page key while the band is drawn or a handle dragged: the
+  // pointer moves by a step (with Ctrl a larger one) and the action
+  // follows; false for another key.
+  bool movePointerByKey(const std::string& name, unsigned modifiers);
   // Closes the window once the key event that asked for it is done.
   void closeAfterTheKey();
   // The owner of the editor's message boxes: the designer's main window,

@@ -356,20 +356,17 @@ constexpr int kSizingLargeKeyStep = 23;
 
 }  // namespace
 
-bool IDesedit::sizingKey(const std::string& name, unsigned modifiers) {
-  if (action_ != Action::kSize) return false;
-  if (name == "Esc" || name == "Escape") {
-    // Cancelled: the part keeps its rectangle.
-    action_ = Action::kNone;
-    actionGlass_ = nullptr;
-    if (pane_) pane_->update();
-    return true;
-  }
-  if (name == "Return" || name == "Enter") {
-    // Completed where the pointer is, as if the button were let go.
-    pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
-    return true;
-  }
+void IDesedit::cancelPointerAction() {
+  if (action_ != Action::kBand && action_ != Action::kSize) return;
+  // The band selects nothing; the part sized keeps its rectangle.
+  action_ = Action::kNone;
+  actionGlass_ = nullptr;
+  band_ = QRect();
+  clickEditsText_ = clickSelectsAlone_ = 0;
+  if (pane_) pane_->update();
+}
+
+bool IDesedit::movePointerByKey(const std::string& name, unsigned modifiers) {
   const int step = modifiers & kModCtrl ? kSizingLargeKeyStep : kSizingKeyStep;
   // Page Up and Page Down go up and down, with Shift sideways.
   const bool sideways = (modifiers & kModShift) != 0;
@@ -383,11 +380,26 @@ bool IDesedit::sizingKey(const std::string& name, unsigned modifiers) {
   else if (name == "PgDown" || name == "PageDown")
     direction = sideways ? QPoint(1, 0) : QPoint(0, 1);
   else
-    return true;  // other keys do nothing while sizing
-  // The pointer moves and the sizing follows it.
+    return false;
+  // The pointer moves and the action under way follows it.
   const QPoint to = lastPoint_ + direction * step;
   if (pane_) QCursor::setPos(pane_->mapToGlobal(to));
   pointerMove(to, modifiers);
+  return true;
+}
+
+bool IDesedit::sizingKey(const std::string& name, unsigned modifiers) {
+  if (action_ != Action::kSize) return false;
+  if (name == "Esc" || name == "Escape") {
+    cancelPointerAction();
+    return true;
+  }
+  if (name == "Return" || name == "Enter") {
+    // Completed where the pointer is, as if the button were let go.
+    pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
+    return true;
+  }
+  movePointerByKey(name, modifiers);  // other keys do nothing while sizing
   return true;
 }
 
@@ -398,15 +410,14 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   if (action_ == Action::kBand) {
     // Escape ends the band selecting nothing, Enter completes it where the
-    // pointer is; other keys leave it.
-    if (name == "Esc" || name == "Escape") {
-      action_ = Action::kNone;
-      actionGlass_ = nullptr;
-      band_ = QRect();
-      if (pane_) pane_->update();
-    } else if (name == "Return" || name == "Enter") {
+    // pointer is, the arrow and page keys move the pointer and the band
+    // follows; other keys leave it.
+    if (name == "Esc" || name == "Escape")
+      cancelPointerAction();
+    else if (name == "Return" || name == "Enter")
       pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
-    }
+    else
+      movePointerByKey(name, modifiers);
     return;
   }
   // A character typed while a part is loaded turns creation off.

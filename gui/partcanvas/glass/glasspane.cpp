@@ -238,6 +238,13 @@ void GlassPane::paintEvent(QPaintEvent*) {
   for (const QRect& r : editor_->trackedOutlines()) painter.drawRect(r.adjusted(0, 0, -1, -1));
 }
 
+bool GlassPane::event(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::WindowDeactivate || type == QEvent::UngrabMouse || type == QEvent::Hide)
+    editor_->cancelPointerAction();
+  return QWidget::event(event);
+}
+
 void GlassPane::mousePressEvent(QMouseEvent* event) {
   const PointerButton button = event->button() == Qt::RightButton ? PointerButton::kSecond : PointerButton::kFirst;
   editor_->pointerPress(event->position().toPoint(), button, modifiersOf(event->modifiers()));

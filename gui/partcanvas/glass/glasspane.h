@@ -44,6 +44,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // A lost activation or grab ends the band or the handle drag under way.
+  bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

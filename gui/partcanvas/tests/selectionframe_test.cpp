@@ -407,6 +407,59 @@ TEST(SelectionBand, EscapeEndsItSelectingNothingAndEnterCompletesIt) {
   }
 }
 
+// The arrow keys move the pointer while the band is drawn, by 5 (with Ctrl
+// by 23), and the band follows it.
+TEST(SelectionBand, TheArrowKeysMoveThePointerAndTheBandFollows) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.deselectAll();
+  editor.pointerPress({5, 5}, PointerButton::kFirst, 0);
+  editor.pointerMove({100, 100}, 0);
+  const struct {
+    const char* key;
+    unsigned mods;
+    QSize band;
+  } cases[] = {{"Right", 0, {100, 95}}, {"Down", kModCtrl, {100, 118}}, {"PgUp", kModShift, {95, 118}}};
+  for (const auto& c : cases) {
+    editor.key(c.key, c.mods);
+    EXPECT_EQ(editor.band().size(), c.band) << c.key;
+  }
+  editor.key("Escape", 0);
+  editor.pointerRelease({5, 5}, PointerButton::kFirst, 0);
+}
+
+// The window losing the activation before the release ends the band
+// selecting nothing and the handle drag with the part where it was; the
+// next press is taken.
+TEST(SelectionBand, ALostActivationCancelsTheBandAndTheHandleDrag) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const auto deactivate = [&] {
+    QEvent lost(QEvent::WindowDeactivate);
+    QApplication::sendEvent(editor.pane(), &lost);
+  };
+  editor.deselectAll();
+  editor.pointerPress({5, 5}, PointerButton::kFirst, 0);
+  editor.pointerMove({390, 290}, 0);
+  deactivate();
+  EXPECT_TRUE(editor.band().isEmpty());
+  editor.pointerRelease({390, 290}, PointerButton::kFirst, 0);
+  EXPECT_FALSE(f.glass("OKButton")->isSelected());
+
+  IGlass* ok = f.glass("OKButton");
+  editor.selectGlass(ok, 1);
+  const QRect before = ok->rectInDesign();
+  const QPoint corner = before.bottomRight();
+  editor.pointerPress(corner, PointerButton::kFirst, 0);
+  editor.pointerMove(corner + QPoint(40, 30), 0);
+  deactivate();
+  editor.pointerRelease(corner + QPoint(40, 30), PointerButton::kFirst, 0);
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), before);
+  editor.pointerPress(f.centre("CancelButton"), PointerButton::kFirst, 0);
+  editor.pointerRelease(f.centre("CancelButton"), PointerButton::kFirst, 0);
+  EXPECT_TRUE(f.glass("CancelButton")->isSelected());
+}
+
 // Several glasses are selected together only under a canvas: under the
 // frame a second one starts the selection afresh.
 TEST(SelectionRules, SeveralGlassesOnlyUnderACanvas) {
