@@ -40,24 +40,26 @@ void AGraphicPushButton::setHighlight(bool on) {
 
 bool AGraphicPushButton::isHighlighted() const { return buttonOf(this)->isChecked(); }
 
+int AGraphicPushButton::pictureFor(const IString& name, AIcon& icons, QImage& picture) {
+  const std::string text(IString::strip(name).c_str());
+  picture = QImage();
+  if (text.empty()) return 0;
+  if (picture = loadBitmapFile(resolvePicturePath(text)); !picture.isNull()) return 1;
+  if (QImage icon; icons.setFileName(IString(text.c_str()), icon) == 1) {
+    picture = icon;
+    return 1;
+  }
+  picture = QImage();
+  return 0;
+}
+
 int AGraphicPushButton::setFileName(const IString& name) {
   const IString work = IString::strip(name);
-  const std::string text(work.c_str());
-  int result = 0;
-  if (text.empty()) {
-    setGraphic(QImage());
-    fileName_ = work;
-  } else if (const QImage bitmap = loadBitmapFile(resolvePicturePath(text)); !bitmap.isNull()) {
-    setGraphic(bitmap);
-    fileName_ = work;
-    result = 1;
-  } else if (QImage icon; icon_.setFileName(work, icon) == 1) {
-    setGraphic(icon);
-    fileName_ = work;
-    result = 1;
-  } else {
-    setGraphic(QImage());
-  }
+  QImage picture;
+  const int result = pictureFor(work, icon_, picture);
+  // A picture not found leaves the old name; an empty one is kept.
+  if (result || std::string(work.c_str()).empty()) fileName_ = work;
+  setGraphic(picture);
   sizeToGraphic();
   return result;
 }
