@@ -21,6 +21,7 @@
 #include "gui/partcanvas/navigation.h"
 #include "gui/partmodel/ormel.h"
 #include "gui/partmodel/parts/room.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 // The designer's text for a command that cannot run now (its main
@@ -458,7 +459,16 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     return;
   }
   if (name == "F1") {
-    // Help asked for in the designed window is the sizing frame's.
+    // The help of the cursored part's kind, from the designer's help
+    // library; a kind it has none for gets the designed window's.
+    if (PWindow* part = cursoredGlass() ? cursoredGlass()->part() : nullptr; part && NylGlobal::pNylHelp)
+      if (const M_PWindow* meta = part->metaclassObject()) {
+        const unsigned long panel = meta->getIconID(ev_, part->get_ulVP(ev_));
+        if (NylGlobal::pNylHelp->hasPanel(panel)) {
+          NylGlobal::showHelpPanel(panel);
+          return;
+        }
+      }
     routeFrameHelp(kSizingFrameId, frame_.get());
     return;
   }
