@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "gui/partcanvas/glass/glasspane.h"
@@ -309,6 +310,58 @@ TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
   ASSERT_EQ(editor.undo(), 1);
   editor.selectGlass(f.glass("OKButton"), 1);
   EXPECT_TRUE(strips().empty());
+}
+
+// In outline mode (the notebook selected with another part) the strips
+// draw two bands: the outer in the handle colour, the one next to the part
+// in the outline colour, the frame's own colours where it has them.
+TEST_F(NotebookFrame, OutlineStripsDrawTwoBandsInTheFramesColours) {
+  IDesedit& editor = f.editor();
+  ASSERT_NE(notebook, nullptr);
+  editor.selectGlass(f.glass("OKButton"), 1);
+  editor.selectGlass(notebook, 0);
+  ASSERT_FALSE(editor.showsHandles(notebook));
+  SelectionFrame& frame = editor.selectionFrameOf(notebook);
+  frame.setColours(QColor(Qt::red), SelectionFrame::kHandleColourMask);
+  frame.setColours(QColor(Qt::blue), SelectionFrame::kOutlineColourMask);
+  const QRect part = notebook->rectInDesign();
+  QWidget* top = nullptr;
+  for (QWidget* w : strips())
+    if (w->geometry().bottom() < part.top()) top = w;
+  ASSERT_NE(top, nullptr);
+  const QImage shown = top->grab().toImage();
+  const int middle = part.center().x() - top->x();
+  EXPECT_EQ(QColor(shown.pixel(middle, 1)), QColor(Qt::red)) << "outer band";
+  EXPECT_EQ(QColor(shown.pixel(middle, shown.height() - 2)), QColor(Qt::blue)) << "band next to the part";
+}
+
+// The frame's grey over a background: black or white by its brightness; in
+// outline mode with default colours, halfway towards a differing
+// background too close to it.
+TEST(DrawnFrame, TheMarkColourTakesTheOtherBackgroundInOutlineMode) {
+  const auto window = [](QColor back) {
+    auto w = std::make_unique<QWidget>();
+    QPalette palette = w->palette();
+    palette.setColor(w->backgroundRole(), back);
+    w->setPalette(palette);
+    return w;
+  };
+  const auto white = window(Qt::white), black = window(Qt::black);
+  const struct {
+    const char* what;
+    QWidget* on;
+    QWidget* other;
+    bool outline;
+    int grey;
+  } cases[] = {
+      {"white, handles", white.get(), black.get(), false, 0},
+      {"black, handles", black.get(), white.get(), false, 255},
+      {"white, outline, the other black", white.get(), black.get(), true, 255 / 2},
+      {"black, outline, the other white", black.get(), white.get(), true, 255 / 2},
+      {"white, outline, no other", white.get(), nullptr, true, 0},
+      {"white, outline, the same background", white.get(), white.get(), true, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frameMarkColour(c.on, c.other, c.outline), QColor(c.grey, c.grey, c.grey)) << c.what;
 }
 
 TEST_F(NotebookFrame, APopUpMenuIsFramedWithStripsWhereItStandsOnTheDesktop) {
