@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "gui/controlkit/media/picturefile.h"
 #include "platform/classlib/gui/windowimpl.h"
 
@@ -27,9 +29,20 @@ IPoint AGraphicPushButton::centred(const ISize& button, const ISize& picture) {
 
 void AGraphicPushButton::setGraphic(const QImage& picture) {
   graphic_ = picture;
+  showGraphic();
+}
+
+void AGraphicPushButton::showGraphic() {
+  // The button centres its face's picture: one larger than the button is
+  // cut to the button's size from its top left corner, so that it stands
+  // at (0, 0) as its place says.
   QPushButton* b = buttonOf(this);
-  b->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
-  b->setIconSize(picture.size());
+  const ISize button = size();
+  const QSize shown(std::min(graphic_.width(), static_cast<int>(button.width())),
+                    std::min(graphic_.height(), static_cast<int>(button.height())));
+  const QImage face = shown == graphic_.size() ? graphic_ : graphic_.copy(QRect(QPoint(0, 0), shown));
+  b->setIcon(face.isNull() ? QIcon() : QIcon(QPixmap::fromImage(face)));
+  b->setIconSize(face.size());
 }
 
 void AGraphicPushButton::setHighlight(bool on) {
@@ -77,6 +90,7 @@ void AGraphicPushButton::sizeToGraphic() {
   const ISize picture(graphic_.width(), graphic_.height());
   if (autoSize_ && !graphic_.isNull()) sizeTo(ISize(picture.width() + 2 * edge, picture.height() + 2 * edge));
   graphicPosition_ = centred(size(), picture);
+  showGraphic();
 }
 
 void AGraphicPushButton::enableAutoSize(bool on) {

@@ -44,6 +44,8 @@ public:
   void setHighlight(bool on);
   bool isHighlighted() const;
 private:
+  // Gives the button's face the part of the picture that shows.
+  void showGraphic();
   AIcon icon_;
   IString fileName_;
   QImage graphic_;
