@@ -189,16 +189,18 @@ TEST_F(LiveSettings, AFrameKeepsItsContextHelpBitsAsItIsMade) {
 }
 
 // The kinds of a combination box: none stored becomes the simple kind,
-// the drop-down kind stays as stored, only the read-only kind takes no typing.
+// the drop-down kind stays as stored, only the read-only kind takes no
+// typing; without values and text of its own, the kinds that take typing
+// show their class's name in the list and in the field.
 TEST_F(LiveSettings, ACombinationBoxIsMadeByItsKind) {
   namespace st = partstyle;
   const unsigned long kinds = st::kComboSimple | st::kComboDropDown | st::kComboReadOnly;
   struct Case {
     unsigned long kind, stored;
-    bool editable;
+    bool editable, named;
   };
-  for (const Case c : {Case{0, st::kComboSimple, true}, Case{st::kComboDropDown, st::kComboDropDown, true},
-                       Case{st::kComboReadOnly, st::kComboReadOnly, false}}) {
+  for (const Case c : {Case{0, st::kComboSimple, true, true}, Case{st::kComboDropDown, st::kComboDropDown, true, true},
+                       Case{st::kComboReadOnly, st::kComboReadOnly, false, false}}) {
     SCOPED_TRACE(c.kind);
     PartPtr<KAPESFramePart> window{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
     auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, window.get());
@@ -209,6 +211,13 @@ TEST_F(LiveSettings, ACombinationBoxIsMadeByItsKind) {
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->isEditable(), c.editable);
     EXPECT_EQ(combo->_get_ul_Styles(env()) & kinds, c.stored);
+    IString name;
+    combo->metaclassObject()->getControlRealName(env(), name, combo->get_ulVP(env()));
+    ASSERT_FALSE(std::string(name).empty());
+    EXPECT_EQ(live->count() > 0 && live->itemText(0).toStdString() == std::string(name), c.named);
+    if (c.editable) {
+      EXPECT_EQ(live->currentText().toStdString() == std::string(name), c.named);
+    }
   }
 }
 
