@@ -1,6 +1,7 @@
 #include "gui/kapenb/notebook.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -1084,6 +1085,16 @@ bool CommonNotebook::command(unsigned long id) {
       return true;
     default: return false;
   }
+}
+
+void CommonNotebook::setOwner(QWidget* owner) {
+  // In front of the owner's window, which does not take the frame with it.
+  QWidget* frame = frameWindow_ ? frameWindow_->impl().widget.data() : nullptr;
+  QWidget* top = owner ? owner->window() : nullptr;
+  if (!frame || !top || top == frame) return;
+  frame->winId();
+  top->winId();
+  if (QWindow* own = frame->windowHandle()) own->setTransientParent(top->windowHandle());
 }
 
 void CommonNotebook::setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }

@@ -146,6 +146,7 @@ public:
   bool isSingleNotebook() const { return single_; }
   void bringToFront() override { frameWindow_->bringToFront(); }
   unsigned long windowHandle() const override { return frameWindow_ ? frameWindow_->handle().asUnsigned() : 0; }
+  void setOwner(QWidget* owner) override;
 
   // The part the notebook edits; a notebook whose part went is a broken
   // invariant (the class library's assertion exception).

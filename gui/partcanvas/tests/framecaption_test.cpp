@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVariant>
+#include <QWindow>
 
 #include <map>
 #include <string>
@@ -99,7 +100,8 @@ TEST(FrameCaption, TheMinimizeAndTheCloseBoxCloseTheWindow) {
   }
 }
 
-// A double click on the title opens the window's settings notebook.
+// A double click on the title opens the window's settings notebook, in
+// front of the design window.
 TEST(FrameCaption, ADoubleClickOnTheTitleOpensTheWindowsSettings) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   FrameCaption* caption = captionOf(f.editor());
@@ -110,6 +112,13 @@ TEST(FrameCaption, ADoubleClickOnTheTitleOpensTheWindowsSettings) {
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(caption, &twice);
   EXPECT_NE(window->get_pSettings(f.ev()), nullptr);
+  // The notebook stands in front of the design window that opened it.
+  QWindow* owner = f.editor().sizingFrame()->window()->windowHandle();
+  ASSERT_NE(owner, nullptr);
+  int owned = 0;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() && top->windowHandle()->transientParent() == owner) ++owned;
+  EXPECT_EQ(owned, 1);
 }
 
 TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {

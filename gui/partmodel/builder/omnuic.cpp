@@ -2050,7 +2050,7 @@ constexpr unsigned long kNoNotebookAnswered = 22;
 constexpr unsigned long kNotebookLibraryFailed = 43;
 }  // namespace
 
-bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
+bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part, QWidget* owner) {
   const bool single = isSingleNotebook() && mainWindowEvent;
   if (single && mainWindowEvent(kMayNotebookOpen, nullptr) == 0) return false;
   try {
@@ -2064,6 +2064,7 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
       return false;
     }
     part->set_pSettings(ev, notebook);
+    static_cast<SettingsNotebook*>(notebook)->setOwner(owner);
     if (single) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
     return true;
   } catch (...) {
@@ -2086,6 +2087,7 @@ void SettingsNotebook::refresh(const char*) {}
 void SettingsNotebook::enable(bool) {}
 void SettingsNotebook::bringToFront() {}
 unsigned long SettingsNotebook::windowHandle() const { return 0; }
+void SettingsNotebook::setOwner(QWidget*) {}
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (isSingleNotebook() && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);
