@@ -1138,19 +1138,31 @@ void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert
     messageSink()(textId);
     return;
   }
+  showPageBox(pageMessageText(textId, insert), NylMessageBox::kErrorWithHelp, 1);
+}
+
+void CommonNotebook::showOwnedPageMessage(unsigned long textId, QWidget* owner) {
+  if (messageSink()) {
+    messageSink()(textId);
+    return;
+  }
+  showPageBox(pageMessageText(textId, IString()), NylMessageBox::kErrorWithHelp, 1, owner);
+}
+
+std::string CommonNotebook::pageMessageText(unsigned long textId, const IString& insert) const {
   std::string shown = text(textId).str();
   if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.replace(at, 1, insert.str());
-  showPageBox(shown, NylMessageBox::kErrorWithHelp, 1);
+  return shown;
 }
 
 // A page's own text is an error without help, of severity 4.
 void CommonNotebook::showPageText(const std::string& shown) { showPageBox(shown, NylMessageBox::kError, 4); }
 
-void CommonNotebook::showPageBox(const std::string& shown, unsigned long style, int severity) {
-  // Owned by the designer's main window when there is one, else by the
-  // notebook's frame.
-  if (NylGlobal::p_MainWin) {
-    NylMessageBox box(text(kMessageTitle).str(), NylGlobal::p_MainWin);
+void CommonNotebook::showPageBox(const std::string& shown, unsigned long style, int severity, QWidget* owner) {
+  // Owned by the window given, else by the designer's main window when
+  // there is one, else by the notebook's frame.
+  if (owner || NylGlobal::p_MainWin) {
+    NylMessageBox box(text(kMessageTitle).str(), owner ? owner : NylGlobal::p_MainWin);
     box.showWithString(shown, style, severity);
     return;
   }
