@@ -89,13 +89,16 @@ int IDesedit::stickyCreationAllowed(QPoint point) {
     if (!stickyReady())
       pane_->unsetCursor();
     else
-      pane_->setCursor(creation_.allowed ? Qt::CrossCursor : Qt::ForbiddenCursor);
+      pane_->setCursor(!creation_.allowed            ? QCursor(Qt::ForbiddenCursor)
+                       : NylGlobal::_stickyIcon ? *NylGlobal::_stickyIcon
+                                                : QCursor(Qt::CrossCursor));
   }
   return creation_.allowed;
 }
 
 void IDesedit::unloadPointer() {
   sendToMainWindow(kUnloadPointer);
+  NylGlobal::setstickyIcon(nullptr);
   NylGlobal::b_IsPaletteStickyOn = 0;
   NylGlobal::b_IsDBRefStickyOn = 0;
   NylGlobal::str_StickyPartName.clear();

@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
@@ -42,6 +43,11 @@ int NylGlobal::b_IsStickyUserDefined = 0;
 int NylGlobal::b_IsStickyTopLevel = 0;
 int NylGlobal::b_IsDBRefStickyOn = 0;
 void* NylGlobal::_pDBRef = nullptr;
+std::shared_ptr<QCursor> NylGlobal::_stickyIcon;
+
+void NylGlobal::setstickyIcon(const QCursor* pointer) {
+  _stickyIcon = pointer ? std::make_shared<QCursor>(*pointer) : nullptr;
+}
 std::string NylGlobal::str_StickyPartName;
 SrcEditor* NylGlobal::p_SrcEditor = nullptr;
 IHTMLHelpWindow* NylGlobal::pNylHelp = nullptr;

@@ -351,8 +351,10 @@ TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
   inPalette->selectionChanged(catalog.palette().container(), true);
   EXPECT_EQ(NylGlobal::str_StickyPartName, "KAPESPushButton");
   EXPECT_EQ(NylGlobal::b_IsStickyUserDefined, 0);
+  EXPECT_NE(NylGlobal::_stickyIcon, nullptr) << "the entry's icon is the pointer";
   inPalette->selectionChanged(catalog.palette().container(), false);
   EXPECT_EQ(NylGlobal::str_StickyPartName, "");
+  EXPECT_EQ(NylGlobal::_stickyIcon, nullptr);
   NylGlobal::b_IsPaletteStickyOn = 0;
   NylGlobal::_PaletteView = 0;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QPixmap>
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
@@ -96,6 +97,23 @@ TEST_F(Sticky, ThePointerTellsWhereThePartMayBeMade) {
   editor.disableFrame();
   EXPECT_EQ(editor.stickyReady(), 0);
   editor.enableFrame();
+}
+
+// Where the part may be made the pointer is the loaded part's own when it
+// has one, else the cross; where it may not, the forbidden pointer.
+TEST_F(Sticky, ThePointerIsTheLoadedPartsOwnWhereItMayBeMade) {
+  IDesedit& editor = f.editor();
+  load("KAPESPushButton");
+  QPixmap picture(16, 16);
+  picture.fill(Qt::red);
+  const QCursor own(picture);
+  NylGlobal::setstickyIcon(&own);
+  editor.pointerMove({200, 150}, 0);
+  EXPECT_EQ(editor.pane()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(editor.pane()->cursor().pixmap().size(), QSize(16, 16));
+  NylGlobal::setstickyIcon(nullptr);
+  editor.pointerMove({200, 160}, 0);
+  EXPECT_EQ(editor.pane()->cursor().shape(), Qt::CrossCursor);
 }
 
 TEST_F(Sticky, PointAndClickWithAutomaticOffMakesOnePart) {
