@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -566,6 +567,15 @@ VInfoArea::~VInfoArea() {
 void VInfoArea::showText(const std::string& text) {
   text_ = text;
   if (line_) line_->setText(QString::fromStdString(text));
+}
+
+void VInfoArea::setTextFor(unsigned long messageId, int milliseconds) {
+  const std::string before = text_, shown = NylMessageBox::messageText(messageId);
+  showText(shown);
+  // Timed on the area's own object, which goes with the area.
+  QTimer::singleShot(std::max(milliseconds, 0), filter_, [this, before, shown] {
+    if (text_ == shown) showText(before);
+  });
 }
 
 void VInfoArea::showMessagesFor(QWidget* window, int, int) {
