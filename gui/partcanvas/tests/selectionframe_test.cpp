@@ -13,6 +13,7 @@
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/glass/selectionframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/guiapplication.h"
 
 namespace {
 
@@ -339,6 +340,7 @@ TEST_F(NotebookFrame, OutlineStripsDrawTwoBandsInTheFramesColours) {
 // outline mode with default colours, halfway towards a differing
 // background too close to it.
 TEST(DrawnFrame, TheMarkColourTakesTheOtherBackgroundInOutlineMode) {
+  canvastest::guiApplication();
   const auto window = [](QColor back) {
     auto w = std::make_unique<QWidget>();
     QPalette palette = w->palette();
