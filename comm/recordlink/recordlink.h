@@ -176,6 +176,13 @@ PLAT_TEST_EXPORT int HVNR_Get_Server_Version(const char* server, uint32_t* versi
 PLAT_EXPORT int HVNR_Log_Error_Message(const char* text);
 // The workstation's CCSID (its ANSI code page). Answers 0.
 PLAT_EXPORT int HVNR_Get_Workstation_Ccsid(uint16_t* ccsid);
+// The CCSID of the DDM data stream (500) and that of the server job of the
+// connection to the host a file alias of the alias file names; the
+// connection is made when needed and stays open. 0; 16 no alias file, 15 no
+// default server, 10 sign-on cancelled, 17 host level too low, the mapped
+// code of a communication failure, 3 otherwise.
+PLAT_EXPORT int HVNR_Get_Ddm_Datastream_Ccsid(const char* fileAlias, const char* rstFile, uint16_t* ccsid);
+PLAT_EXPORT int HVNR_Get_Ddm_Job_Ccsid(const char* fileAlias, const char* rstFile, uint16_t* ccsid);
 
 // Conversions. Texts: 0, 7 when the result does not fit (the caller's memory
 // unchanged), 8 for a CCSID without converter, 18 for a failed conversion,
