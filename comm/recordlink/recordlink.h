@@ -26,13 +26,27 @@ public:
   SecurityManager();
   ~SecurityManager();
 
-  // A copy of the entries, in file order (the file is read again when it changed).
+  // The saved entries: those the logon file holds and a save writes, in file
+  // order (the file is read again when it changed). Values typed at a sign-on
+  // prompt or set by setUserPwd are not among them.
   std::vector<SMelement> requestSetofEntries();
+  // Replaces the saved entries; the entries in use are not touched.
   void resetSetofEntries(const std::vector<SMelement>& entries);
-  // Writes the entries (DEFINE_USER entries after the last user's line);
-  // passwords in the protected form, none for an entry whose no-password
-  // flag is set. Throws IAccessError when it cannot.
+  // Writes the saved entries (DEFINE_USER entries after the last user's
+  // line); passwords in the protected form, none for an entry whose
+  // no-password flag is set. The entries in use become those written, as
+  // when the file is read again. Throws IAccessError when it cannot.
   void saveLogonFile();
+
+  // The user ID and password of the first entry in use for the location;
+  // kNoEntry when there is none.
+  static constexpr const char* kNoEntry = "0";
+  std::string getUsrId(const std::string& location);
+  std::string getPwd(const std::string& location);
+  // Replaces the first entry in use for the location (or adds one) by one
+  // with these values and no text (an empty password counts as none), and
+  // marks the entries changed; the logon file is not written.
+  void setUserPwd(const std::string& location, const std::string& userId, const std::string& password);
 
   // The user ID and password of the server from the logon file. When the
   // file keeps none for it, or keeps the user ID without a password, the

@@ -32,10 +32,12 @@ protected:
                                                             std::to_string(commands_->port()));
     ddmPort_ = std::make_unique<testsupport::ScopedEnv>("OSTRIN_DDM_PORT", std::to_string(ddm_->port()));
   }
+  // The logon file holds the user's entry for the server.
   void logon(const char* user, const char* password) {
     DdmGlobal::protocolMgr().setNetworkProtocol(kServer, "*TCP");
-    HVNC_Set_UserID_and_Password(kServer, user, password);
-    DdmGlobal::securMgr().saveLogonFile();
+    SecurityManager& logonFile = DdmGlobal::securMgr();
+    logonFile.resetSetofEntries({SMelement{kServer, user, password, " ", 0}});
+    logonFile.saveLogonFile();
   }
   // The error id of the exception the first connection throws, or 0.
   unsigned long failure() {
