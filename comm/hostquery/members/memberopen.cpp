@@ -1,6 +1,5 @@
 // Opening a member, a list or a put: QreOpen (channel path) and NylOpen.
 #include "comm/hostquery/commands/cmdmode.h"
-#include "comm/hostquery/commands/cmdwindow.h"
 #include "comm/hostquery/members/dbrequests.h"
 #include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/local.h"
@@ -30,6 +29,8 @@ constexpr uint32_t kEntriesCarryType = 0x08000000;
 constexpr uint32_t kAnswerWanted = 0xC000;
 constexpr std::size_t kMemberStampOffset = 14;
 constexpr uint32_t kNoCommandLog = 0x2000;
+// The command window's lines of a command that could not be sent.
+constexpr uint32_t kLogCommand = 0x10, kLogReason = 0x20;
 // The work field the member specification of a numbered read is copied to.
 constexpr std::size_t kMemberTextMax = 259;
 
@@ -235,12 +236,11 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   if (opcode == kQreOpenCommand) {
     if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath)) {
       if (!(flags & kNoCommandLog)) {
-        // The command window of the server tells what could not be sent.
-        CmdWindowServer window(server, static_cast<const char*>(argument));
-        window.logCmdWindow(static_cast<const char*>(argument), 0, 0);
+        // The command window of the server shows what could not be sent, and why.
+        QreLog(server, kLogCommand, static_cast<const char*>(argument));
         char text[256] = {};
         QreRcText(rc, text, sizeof text);
-        window.logCmdWindow(std::strlen(text) > 2 ? text + 2 : "", 0, 0);
+        QreLog(server, kLogReason, std::strlen(text) > 2 ? text + 2 : "");
       }
       return rc;
     }

@@ -728,6 +728,25 @@ TEST_F(ChannelPathTest, AHostCommandRunsToItsEndWithItsMessagesInTheCommandWindo
             QRERC_COMM_ERR);
 }
 
+// A command for a server that cannot be reached: the command window shows
+// the command and why it was not sent, unless the caller wants no log.
+TEST_F(ChannelPathTest, ACommandThatCannotBeSentIsShownWithItsReason) {
+  const fs::path capture = work_->path() / "editor-unsent";
+  fs::create_directories(capture);
+  installEditor(work_->path() / "bin", capture);
+  char command[256] = "DLTLIB LIB(OLDLIB)";
+  void* handle = nullptr;
+  EXPECT_EQ(QreOpen("NOSUCH", kQreOpenCommand, 0x2000, command, &handle), QRERC_UNKNOWN_SERVER);
+  QreClose(handle);
+  handle = nullptr;
+  EXPECT_EQ(QreOpen("NOSUCH", kQreOpenCommand, 0, command, &handle), QRERC_UNKNOWN_SERVER);
+  QreClose(handle);
+  char reason[256] = {};
+  QreRcText(QRERC_UNKNOWN_SERVER, reason, sizeof reason);
+  // Each line in a window of its own; the open without a log wrote none.
+  EXPECT_EQ(waitForLines(capture / "logs", 4), std::string("DLTLIB LIB(OLDLIB)\n\n") + (reason + 2) + "\n\n");
+}
+
 TEST(CommandText, UpperCasedOutsideQuotesOnly) {
   struct Case {
     const char* text;
