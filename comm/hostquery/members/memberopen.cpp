@@ -265,6 +265,8 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       const std::string key = toHostText(std::string_view(queryArgs->key, kFileKeySize), connection);
       std::memcpy(p, key.data(), std::min(key.size(), kFileKeySize));
       p += kFileKeySize;
+      rc = serverPath ? hq::daemonConnectionLost(server) : int16_t{0};
+      if (rc != 0) return rc;
       rc = hq::sendMessage(*request, data.data(), int(p - data.data()), true);
       if (rc == 0) {
         rc = hq::readReply(*request, data.data(), kDataBufferSize);
