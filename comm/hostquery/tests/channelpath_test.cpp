@@ -743,8 +743,11 @@ TEST_F(ChannelPathTest, ACommandThatCannotBeSentIsShownWithItsReason) {
   QreClose(handle);
   char reason[256] = {};
   QreRcText(QRERC_UNKNOWN_SERVER, reason, sizeof reason);
-  // Each line in a window of its own; the open without a log wrote none.
-  EXPECT_EQ(waitForLines(capture / "logs", 4), std::string("DLTLIB LIB(OLDLIB)\n\n") + (reason + 2) + "\n\n");
+  // Each line in a window of its own (the two windows may come in either
+  // order); the open without a log wrote none.
+  const std::string shown = "DLTLIB LIB(OLDLIB)\n\n", why = std::string(reason + 2) + "\n\n";
+  const std::string logs = waitForLines(capture / "logs", 4);
+  EXPECT_TRUE(logs == shown + why || logs == why + shown) << logs;
 }
 
 TEST(CommandText, UpperCasedOutsideQuotesOnly) {
