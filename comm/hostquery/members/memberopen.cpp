@@ -167,8 +167,11 @@ const char* memberOf(uint8_t opcode, bool memberRequest, const void* argument) {
 // `program`: the host program on the server path, null on the channel path.
 // `openAndPut`: a put whose member text is followed by the options text and
 // the expected stamp field (the open-and-put message).
+// `listOpen`: the list open, which the local pseudo-server serves itself;
+// the general open serves no list there.
 int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const void* argument,
-                    void** handle, const char* program, const hq::OpenAndPut* openAndPut = nullptr) {
+                    void** handle, const char* program, const hq::OpenAndPut* openAndPut = nullptr,
+                    bool listOpen = false) {
   if (!handle) return QRERC_PARM_MISSING;
   const bool serverPath = program != nullptr;
   const bool memberRequest = !openAndPut && takesMemberRequest(opcode, flags);
@@ -222,7 +225,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   }
   if (hq::isLocalServer(server)) {
     if (opcode == kQreOpenCommand) return hq::runLocalCommand(static_cast<const char*>(argument));
-    if (opcode == kQreOpenList && argument) return hq::openLocalList(listText.c_str(), flags, block);
+    if (opcode == kQreOpenList && listOpen && argument) return hq::openLocalList(listText.c_str(), flags, block);
     return QRERC_NOT_SUPPORTED;
   }
   switch (opcode) {
@@ -449,7 +452,7 @@ int16_t hq::openAndPutRequest(const char* server, uint32_t flags, const char* me
 }
 
 extern "C" int16_t QreOpenList(const char* server, char* listText, uint32_t flags, void** handle) {
-  return QreOpen(server, kQreOpenList, flags, listText, handle);
+  return openRequest(server, kQreOpenList, flags, listText, handle, nullptr, nullptr, true);
 }
 
 extern "C" int16_t NylOpenList(const char* server, char* listText, uint32_t flags, void** handle) {
