@@ -60,9 +60,15 @@ public:
   // refusals in a row; DdmSmgrLogonCancel when the user cancels.
   bool retryRequestUidPwd(const std::string& server, std::string& userId, std::string& password);
   // The location of the current sign-on ("" before any).
+  // The current sign-on: its location, user ID and password. A sign-on
+  // prompt sets them; RequestUidPwd hands them out again for the same
+  // location; they outlive a new reading of the logon file.
   const std::string& getCurrRmtLoc() const { return currentLocation_; }
   void setCurrRmtLoc(const std::string& location) { currentLocation_ = location; }
-  // The password of the last sign-on to the server (in memory only).
+  const std::string& getCurrUid() const { return currentUid_; }
+  void setCurrUid(const std::string& userId) { currentUid_ = userId; }
+  // The current password when the server is the current sign-on's
+  // location, else ""; setting it makes the server that location.
   std::string getCurrPwd(const std::string& server) const;
   void setCurrPwd(const std::string& server, const std::string& password);
 
@@ -117,8 +123,7 @@ private:
   std::string storedLastUser_;
   bool entriesChanged_ = false;
   std::string loadedStamp_;
-  std::vector<std::pair<std::string, std::string>> currentPasswords_;
-  std::string currentLocation_;
+  std::string currentUid_, currentPassword_, currentLocation_;
 };
 
 namespace DdmGlobal {

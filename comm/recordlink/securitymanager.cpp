@@ -230,6 +230,18 @@ void strip(std::string& text) {
 bool SecurityManager::RequestUidPwd(const std::string& server, std::string& userId, std::string& password) {
   loadIfChanged();
   retries_.erase(server);
+  // The current sign-on serves its own location again; one of another
+  // location ends here.
+  if (!currentUid_.empty() || !currentPassword_.empty()) {
+    if (server == currentLocation_) {
+      userId = currentUid_;
+      password = currentPassword_;
+      return true;
+    }
+    currentUid_.clear();
+    currentPassword_.clear();
+    currentLocation_.clear();
+  }
   const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SMelement& e) { return e.rmtLoc == server; });
   if (it != entries_.end()) {
     userId = it->userName.substr(0, kMaxUserId);
@@ -257,7 +269,7 @@ bool SecurityManager::RequestUidPwd(const std::string& server, std::string& user
     } else {
       setCurrPwd(server, held);
     }
-    currentLocation_ = server;
+    currentUid_ = userId;
     return true;
   }
   // No entry: ask, offering the last user.
@@ -284,6 +296,9 @@ bool SecurityManager::retryRequestUidPwd(const std::string& server, std::string&
   std::string text;
   const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SMelement& e) { return e.rmtLoc == server; });
   if (it == entries_.end()) DdmGlobal::errorLog().log(recordMessage(kMsgNoLogonEntry));
+  // The refused values are no current sign-on: its user ID stays, without a password.
+  currentUid_ = userId;
+  currentPassword_.clear();
   std::string uid = userId, pwd;
   const SignonAnswer answer = askForSignon(server, uid, pwd, it == entries_.end() ? std::string() : it->text, false, true);
   if (answer == SignonAnswer::unavailable) return false;
@@ -305,22 +320,16 @@ void SecurityManager::remember(const std::string& server, const std::string& use
   lastUser_ = userId;
   entries_.push_back(SMelement{server, userId, password, text, 0});
   setCurrPwd(server, password);
-  currentLocation_ = server;
+  currentUid_ = userId;
 }
 
 std::string SecurityManager::getCurrPwd(const std::string& server) const {
-  for (const auto& [name, password] : currentPasswords_)
-    if (name == server) return password;
-  return std::string();
+  return server == currentLocation_ ? currentPassword_ : std::string();
 }
 
 void SecurityManager::setCurrPwd(const std::string& server, const std::string& password) {
-  for (auto& [name, current] : currentPasswords_)
-    if (name == server) {
-      current = password;
-      return;
-    }
-  currentPasswords_.emplace_back(server, password);
+  currentLocation_ = server;
+  currentPassword_ = password;
 }
 
 namespace DdmGlobal {

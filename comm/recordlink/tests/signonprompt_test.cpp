@@ -51,7 +51,9 @@ protected:
     static char name[] = "signontest";
     static char* argv[] = {name, nullptr};
     IApplication::current().setArgs(1, argv);
-    // The manager is process-wide: no entries or last user from an earlier test.
+    // The manager is process-wide: no entries, sign-on or last user from an
+    // earlier test.
+    forgetSignon();
     DdmGlobal::securMgr().resetSetofEntries({});
     DdmGlobal::securMgr().setLastUser("");
     setMessageBoxAnswer([this](const IMessageBoxRequest& request) {
@@ -292,6 +294,38 @@ TEST_F(SignonPrompt, AStoredPasswordComesWithoutItsBlanks) {
     EXPECT_EQ(manager.getCurrPwd(c.location), c.current);
   }
   EXPECT_TRUE(shown.empty());
+}
+
+// The values of a sign-on are handed out again for their location, also
+// after the logon file changed; a request for another location ends them,
+// and a refusal keeps only the user ID.
+TEST_F(SignonPrompt, TheCurrentSignonServesItsLocationAgain) {
+  SecurityManager& manager = DdmGlobal::securMgr();
+  answerWith({{"usera", "secret"}});
+  std::string userId, password;
+  ASSERT_TRUE(manager.RequestUidPwd("SYSA", userId, password));
+  manager.resetSetofEntries({SMelement{"SYSB", "userb", "other", " ", 0}});
+  manager.saveLogonFile();
+  userId.clear();
+  password.clear();
+  ASSERT_TRUE(manager.RequestUidPwd("SYSA", userId, password));
+  EXPECT_EQ(shown.size(), 1u) << "asked once";
+  EXPECT_EQ(userId, "usera");
+  EXPECT_EQ(password, "secret");
+  EXPECT_EQ(manager.getCurrUid(), "usera");
+  EXPECT_EQ(manager.getCurrRmtLoc(), "SYSA");
+
+  // The host refuses: the retry is cancelled, the user ID stays current.
+  EXPECT_THROW(manager.retryRequestUidPwd("SYSA", userId, password), DdmSmgrLogonCancel);
+  EXPECT_EQ(manager.getCurrUid(), "usera");
+  EXPECT_EQ(manager.getCurrPwd("SYSA"), "");
+  // Another location: its own entry, and the current sign-on is its.
+  ASSERT_TRUE(manager.RequestUidPwd("SYSB", userId, password));
+  EXPECT_EQ(userId, "userb");
+  EXPECT_EQ(password, "other");
+  EXPECT_EQ(manager.getCurrRmtLoc(), "SYSB");
+  EXPECT_EQ(manager.getCurrUid(), "userb");
+  EXPECT_EQ(shown.size(), 2u);
 }
 
 TEST_F(SignonPrompt, AWorkerThreadIsNeverAsked) {
