@@ -1,7 +1,7 @@
 // webstarter: starts the web development workbench ("gmwb") of the install
 // directory the registry names, with the install tree's system folder put in
-// front of the search path it inherits. Takes no arguments; returns at once
-// after starting the workbench, with 0 whether or not the start succeeded.
+// front of the search path it inherits. Takes no arguments; returns once the
+// workbench has started.
 #include <cctype>
 #include <cstdio>
 #include <optional>
@@ -32,8 +32,8 @@ const char kUsage[] =
     "       webstarter -h | --help | --version\n"
     "Starts the web development workbench of the install directory the\n"
     "registry names.\n"
-    "exit status: 0 the workbench was started (also when the start failed),\n"
-    "1 the install directory could not be found, 2 a wrong command line\n";
+    "exit status: 0 the workbench started, 1 it could not be found or started,\n"
+    "2 a wrong command line\n";
 const plat::ProgramUsage kProgram{"webstarter", kUsage};
 
 }  // namespace
@@ -65,11 +65,11 @@ int main(int argc, char** argv) {
   std::printf("name = %s, value = %s\n", kDirectoryValue, systemEntry.c_str());
   const std::string path = plat::getEnv("PATH").value_or("");
   if (upper(path).find(upper(systemEntry)) != std::string::npos) {
-    std::printf("Path = %s", path.c_str());
+    std::printf("Path = %s\n", path.c_str());
   } else {
     const std::string extended = systemEntry + path;
     plat::setEnv("PATH", extended);
-    std::printf("new Path = %s", extended.c_str());
+    std::printf("new Path = %s\n", extended.c_str());
   }
   std::fflush(stdout);
   try {
@@ -77,9 +77,7 @@ int main(int argc, char** argv) {
     options.workingDirectory = workbenchDir;
     plat::Process::start(workbenchDir + "/gmwb", {}, options);
   } catch (const plat::Error& e) {
-    // The start's failure is told on standard error only: the launcher's
-    // status says that it ran, not what became of the workbench.
-    std::fprintf(stderr, "webstarter: cannot start the workbench: %s\n", e.what());
+    return fail(std::string("cannot start the workbench: ") + e.what());
   }
   return 0;
 }

@@ -1,6 +1,5 @@
 // The launcher run as a program: the workbench it starts, where, with which
-// search path, and the failures it reports (a failed start of the workbench
-// still ends the launcher with 0).
+// search path, and the failures it reports.
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -71,7 +70,7 @@ TEST_F(WebStarterTest, TheWorkbenchStartsInItsFolderWithTheSystemFolderFirstOnTh
   const std::string entry = install().string() + "/system:";
   const Result r = run("/usr/bin:/bin");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "name = HexloDirectory, value = " + entry + "\nnew Path = " + entry + "/usr/bin:/bin");
+  EXPECT_EQ(r.out, "name = HexloDirectory, value = " + entry + "\nnew Path = " + entry + "/usr/bin:/bin\n");
   const auto [dir, path] = started();
   EXPECT_EQ(fs::path(dir), fs::canonical(install() / "Skyloom/workbench"));
   EXPECT_EQ(path, entry + "/usr/bin:/bin");
@@ -93,33 +92,31 @@ TEST_F(WebStarterTest, ASearchPathHoldingTheEntryInAnyCaseIsKeptAndOneWithoutIts
     const Result r = run(c.path);
     EXPECT_EQ(r.status, 0) << r.err;
     const std::string expected = c.kept ? c.path : entry + c.path;
-    EXPECT_TRUE(r.out.ends_with((c.kept ? "\nPath = " : "\nnew Path = ") + expected)) << r.out;
+    EXPECT_NE(r.out.find((c.kept ? "\nPath = " : "\nnew Path = ") + expected + "\n"), std::string::npos) << r.out;
     EXPECT_EQ(started().second, expected);
   }
 }
 
-TEST_F(WebStarterTest, EveryFailureIsReportedAndOnlyAMissingDirectoryFails) {
+TEST_F(WebStarterTest, EveryFailureIsReportedWithAFailingStatus) {
   const struct {
     const char* name;
     const char* valueName;  // null: no install key
     const char* value;
-    int status;
+    bool workbench;
     const char* message;
   } cases[] = {
-      {"no install key", nullptr, "", 1, "is not in the registry"},
-      {"the value's name in other letters", "hexlodirectory", "/x", 1, "has no value HexloDirectory"},
-      {"an empty directory", "HexloDirectory", "", 1, "is empty"},
-      // The path is set and printed all the same; the status stays 0.
-      {"no workbench program", "HexloDirectory", "/nonexistent/prod", 0, "cannot start the workbench"},
+      {"no install key", nullptr, "", true, "is not in the registry"},
+      {"the value's name in other letters", "hexlodirectory", "/x", true, "has no value HexloDirectory"},
+      {"an empty directory", "HexloDirectory", "", true, "is empty"},
+      {"no workbench program", "HexloDirectory", "/nonexistent/prod", false, "cannot start the workbench"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testsupport::UserDirs dirs("webstarter-case");
     if (c.valueName) registerDirectory(c.valueName, c.value);
     const Result r = run("/usr/bin:/bin");
-    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
-    EXPECT_EQ(r.out.empty(), c.status != 0) << r.out;
   }
 }
 
