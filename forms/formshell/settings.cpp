@@ -165,6 +165,7 @@ struct DesignerSettings {
   bool propertiesLoaded = false;
   IRectangle frameRect;
   bool frameLoaded = false;
+  plat::RegStamp frameSeen;  // the profile's stamp when the frame's place was written
 
   // Run-time values.
   int conversionRun = 0;
@@ -433,12 +434,16 @@ IRectangle Settings::framePositionSize() {
 }
 void Settings::setFramePositionSize(IRectangle r) {
   if (conversionSpecified()) return;
-  // The place kept already: nothing to write (every resize comes here).
-  if (kept.frameLoaded && kept.frameRect == r) return;
-  DesignerProfile profile;
-  profile.saveDialogPositionSize("Settings", r);
+  // The place the profile holds already: nothing to write (every resize
+  // comes here); once the profile has changed it is written again.
+  if (kept.frameLoaded && kept.frameRect == r && kept.frameSeen == profileStamp()) return;
+  {
+    DesignerProfile profile;
+    profile.saveDialogPositionSize("Settings", r);
+  }
   kept.frameRect = r;
   kept.frameLoaded = true;
+  kept.frameSeen = profileStamp();
 }
 
 const char* Settings::defaultFieldNamePrefix() { return get(kept.fieldPrefix); }

@@ -146,6 +146,14 @@ TEST_F(SettingsTest, WindowRectanglesTooSmallOrOffScreen) {
   EXPECT_EQ(frame.height(), 200);
   EXPECT_EQ(frame.minX(), screen.width() / 2 - 150);
   EXPECT_EQ(DesignerSection().integerWithKey("LEFT"), frame.minX());
+  // The frame's place is written on every resize: a place written by
+  // another hand meanwhile gives way to the frame's own.
+  const IRectangle placed(100, 100, 700, 500);
+  Settings::setFramePositionSize(placed);
+  EXPECT_EQ(DesignerSection().integerWithKey("RIGHT"), 700);
+  DesignerSection().addOrReplaceElementWithKey("RIGHT", 650LL);
+  Settings::setFramePositionSize(placed);
+  EXPECT_EQ(DesignerSection().integerWithKey("RIGHT"), 700);
 }
 
 TEST_F(SettingsTest, ConversionRunNeedsTheFeatureAndFreezesTheLayout) {
