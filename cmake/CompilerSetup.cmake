@@ -72,6 +72,14 @@ endif()
 # command-line program needs no window system though a library it links
 # is also linked by windowed ones.
 add_link_options(-Wl,--as-needed)
+# Every shared library names each symbol it needs among the libraries it
+# links: the platform layer binds the installation's libraries lazily
+# (platform/win/library.cpp), which is sound only if none can miss a symbol.
+# The sanitizers' runtimes resolve their hooks from the program instead.
+if(NOT TOOLSET_SANITIZE AND NOT TOOLSET_FUZZ)
+  string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,defs")
+  string(APPEND CMAKE_MODULE_LINKER_FLAGS " -Wl,-z,defs")
+endif()
 # The 32-bit sub-build makes static libraries and test programs only. The
 # JIT's hand-written code addresses its tables and routines absolutely, which
 # a position-independent program could hold only as relocations in its text

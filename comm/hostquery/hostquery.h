@@ -560,7 +560,9 @@ namespace fieldresult {
 constexpr std::size_t kLength = 0;          // u16: length in characters or digits
 constexpr std::size_t kDecimals = 2;        // u16: decimal positions
 constexpr std::size_t kAllocated = 4;       // u16: allocated length of a VARLEN field
-constexpr std::size_t kDataCode = 6;        // 1 byte, not converted: the type code
+constexpr std::size_t kDataCode = 6;        // 1 byte, not converted: the type code (0 binary,
+                                            //   1 float, 2 zoned, 3 packed, 4 character,
+                                            //   5 graphic, 6 open, 11 date, 12 time, 13 timestamp)
 constexpr std::size_t kAttributes = 7;      // 58 characters, see the offsets below
 constexpr std::size_t kDataType = 7;        //   the data-type letter
 constexpr std::size_t kShift = 8;           //   the keyboard-shift letter, blank for none
@@ -598,6 +600,9 @@ constexpr uint16_t kNoFormatCode = 0xFFFF;
 // and a further attribute the host passes on as it is.
 constexpr std::size_t kValidityPresent = kNumbers + 6, kAttributeFlags = kNumbers + 8,
                       kFurtherAttribute = kNumbers + 10;
+// And the length of the edit word (0: the field has none); the word's room
+// is padded with blanks, and an edit word's blanks at its end count.
+constexpr std::size_t kEditWordLength = kNumbers + 12;
 }  // namespace fieldresult
 // A further entry of the field query, one per validity check of the field
 // (at most 206 bytes): the length of the value area (u16), a number not used,

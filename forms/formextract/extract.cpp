@@ -190,7 +190,9 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
   // A referenced field's length always counts as given.
   takeEntry(to->length, to->lenMark, from->length, '=');
   takeEntry(to->decimals, to->decMark, from->decimals, markBlank(from->decMark[1]) ? ' ' : '=');
-  if (to->fieldShiftChar == ' ' || to->fieldShiftChar == '\0') to->fieldShiftChar = from->fieldShiftChar;
+  // The data type too, unless the field gives its own.
+  const bool ownType = to->fieldRef && (to->fieldRef->refOwn & REF_OWN_TAKEN) && (to->fieldRef->refOwn & REF_OWN_TYPE);
+  if (!ownType || to->fieldShiftChar == ' ' || to->fieldShiftChar == '\0') to->fieldShiftChar = from->fieldShiftChar;
   to->fieldDataCode = from->fieldDataCode;
   if (from->compFlags & FCF_NULL_CAPABLE) to->compFlags |= FCF_NULL_CAPABLE;
   if (from->fieldMarksC & FMC_VARLEN) {
@@ -291,6 +293,9 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough,
     rc = describeFromHost(file, record, field);
   } else if (ND_Field* from = findSourceField(file, record, field, ref, &rc)) {
     copyReferencedAttributes(file, field, from);
+    // The kind of field follows the referenced one's type unless the field
+    // gives its own.
+    if (!(ref->refOwn & REF_OWN_TYPE)) field->fieldKind = from->fieldKind;
     ref->refDataType = from->fieldShiftChar;
     rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, passThrough));
     // A field of the source whose own reference could not be had lends a

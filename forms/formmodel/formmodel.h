@@ -154,6 +154,10 @@ PLAT_EXPORT int QryPulldownInfo(ND_Record* record, int* noSelectionIndicator);
 PLAT_EXPORT int QryIsPullDownRec(ND_Record* record);
 PLAT_EXPORT int QryAFPRec(ND_Record* record);
 PLAT_EXPORT unsigned short QrySLNO(ND_Record* record);
+// How far the record's start line moves its rows down the display: the
+// rows of its fields and help areas are kept as the source writes them,
+// from the record's first line (SLNO - 1; 0 without a start line).
+PLAT_EXPORT unsigned short QrySLNOOffset(ND_Record* record);
 PLAT_EXPORT unsigned short QryHSListIdx(ND_Record* record);
 PLAT_EXPORT void SetHSListIdx(ND_Record* record, unsigned short index);
 PLAT_EXPORT unsigned short QryMnuWinIdx(ND_Record* record);

@@ -601,7 +601,12 @@ int HelpNode::positionsAcceptable(HelpArea& area) {
   for (unsigned short n = 0; n < 2; ++n) {
     const auto i = static_cast<unsigned short>(n == 0 ? primary : 1 - primary);
     if (!fileHas(file, i) || area.areaKind[i] != HLPARA_RECT) continue;
-    RECTRC& r = area.areaRect[i];
+    // The area's rows are the record's own; on the display the start line
+    // moves them down.
+    RECTRC r = area.areaRect[i];
+    const auto below = static_cast<int16_t>(QrySLNOOffset(record));
+    r.top = static_cast<int16_t>(r.top + below);
+    r.bottom = static_cast<int16_t>(r.bottom + below);
     _wdw_info_ window;
     _wdw_info_* w = record && QryWdwInfo(record, &window, i) ? &window : nullptr;
     const std::string size = rowsAndColumns(file, i);

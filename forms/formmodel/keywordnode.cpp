@@ -35,8 +35,6 @@ std::string enclosedValue(const std::string& text, size_t skip) {
   return rest.substr(0, close ? close - 1 : 0);
 }
 
-bool usageShown(char use) { return use != 'H' && use != 'M' && use != 'P'; }
-
 // Keywords whose change the owner hears of with 1072.
 bool announcedToOwner(const char* name, DDS_TYPES kind) {
   static const char* const display[] = {"CHGINPDFT", "CNTFLD", "COLOR", "DSPATR", "EDTCDE", "EDTWRD", "HLPARA",
@@ -532,29 +530,12 @@ int KeywordNode::moveAfter(anynode* after, int notify) {
   return moved;
 }
 
+// The rows of the record's fields and help areas are kept as the source
+// writes them, counted from the record's first line (as the compiler reads
+// them): a new start line moves them on the display, not in the record.
 void KeywordNode::applySLNO(short newLine) {
   anynode* owner = parentNode();
-  if (owner && owner->nodeType == NT_RECORD) {
-    auto* record = reinterpret_cast<ND_Record*>(owner);
-    const short oldLine = static_cast<short>(record->slno);
-    if (oldLine || newLine) {
-      auto shift = [&](int16_t& row) {
-        if (oldLine) row = static_cast<int16_t>(row - (oldLine - 1));
-        if (newLine) row = static_cast<int16_t>(row + (newLine - 1));
-      };
-      for (ND_Field* f = record->recFields; f; f = f->next)
-        if (usageShown(f->fieldUse))
-          for (int16_t& row : f->row) shift(row);
-      for (ND_Help* h = record->recHelps; h; h = h->next)
-        for (int i = 0; i < 2; ++i) {
-          ND_Keyword* area = h->helpAreaKwd[i];
-          if (!area || (i == 1 && area == h->helpAreaKwd[0])) continue;
-          for (ND_Parm* p = area->firstParm; p; p = p->next)
-            if (p->parmType == 50 || p->parmType == 52) shift(p->parmValue.num16);
-        }
-      record->slno = static_cast<uint16_t>(newLine);
-    }
-  }
+  if (owner && owner->nodeType == NT_RECORD) reinterpret_cast<ND_Record*>(owner)->slno = static_cast<uint16_t>(newLine);
   setChanged();
 }
 

@@ -201,6 +201,7 @@ int QryIsPullDownRec(ND_Record* r) {
 }
 int QryAFPRec(ND_Record* r) { return r && (r->recFlagsC & RFC_AFP) ? 1 : 0; }
 unsigned short QrySLNO(ND_Record* r) { return r ? r->slno : 0; }
+unsigned short QrySLNOOffset(ND_Record* r) { return r && r->slno > 1 ? static_cast<unsigned short>(r->slno - 1) : 0; }
 unsigned short QryHSListIdx(ND_Record* r) { return r ? r->hsListIdx : 0; }
 void SetHSListIdx(ND_Record* r, unsigned short i) {
   if (r) r->hsListIdx = static_cast<uint8_t>(i);

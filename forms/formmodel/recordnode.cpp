@@ -58,8 +58,19 @@ ND_Field* markedField(ND_Record* record, const IString& name, uint8_t mark) {
   auto* f = reinterpret_cast<ND_Field*>(AnyNode::createNode(reinterpret_cast<anynode*>(record), NT_FIELD, file));
   std::snprintf(f->fieldName, ND_NAME_LEN, "%s", name.c_str());
   f->fieldRecord = record;
-  f->fieldUse = 'P';
+  // A name only, as the source writes such a field and as it is read back:
+  // no length, data type, usage or place.
+  constexpr int32_t kNoLength = -9998;
   f->fieldKind = FT_CHARACTER;
+  f->fieldShiftChar = ' ';
+  f->fieldUse = ' ';
+  f->fldFlags2 |= FF2_USAGE_DEFAULT;
+  f->compFlags |= FCF_DATA_TYPE_BLANK;
+  f->length = kNoLength;
+  f->lenMark[0] = f->lenMark[1] = ' ';
+  f->decMark[0] = f->decMark[1] = ' ';
+  f->row[0] = f->col[0] = -2;
+  f->dspLength = 1;
   f->fieldMarksC |= mark;
   ++record->recFieldCount;
   return f;

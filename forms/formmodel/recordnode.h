@@ -188,5 +188,5 @@ class PLAT_EXPORT PRTFRecord : public RecordNode {
 
 // A field of the record with the marks of a message subfile's key or
 // program-message-queue field.
-ND_Field* SFLMSGKEYField(ND_Record* record, const IString& name);
-ND_Field* SFLPGMQField(ND_Record* record, const IString& name);
+PLAT_EXPORT ND_Field* SFLMSGKEYField(ND_Record* record, const IString& name);
+PLAT_EXPORT ND_Field* SFLPGMQField(ND_Record* record, const IString& name);

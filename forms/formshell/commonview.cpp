@@ -1,4 +1,5 @@
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
 
 #include <cstdio>
 #include <string>
@@ -108,8 +109,11 @@ IString CommonView::MessageIdTextFromId(unsigned long id) {
   return IString(text);
 }
 
+// The text is the resource library's; without it the id stands in.
 void CommonView::throwOutOfMemory() {
-  ITHROW(IOutOfMemory("24021", 24021));
+  constexpr unsigned kOutOfMemory = 24021;
+  const IString text = RString::orEmpty(kOutOfMemory);
+  ITHROW(IOutOfMemory(text.length() ? text.c_str() : "24021", kOutOfMemory));
 }
 
 UndoStack CommonView::undoStack;

@@ -114,7 +114,13 @@ struct LumoWindow::Handlers {
         return false;
       }
       if (event.eventId() != LumoLoadedFiles::showFrameEvent) return false;
+      // Another instance asked for the file this frame has open: a
+      // minimized frame comes back, any other comes to the front.
       frame.show();
+      if (frame.isMinimized())
+        frame.restore();
+      else
+        frame.bringToFront();
       frame.setFocus();
       return true;
     }

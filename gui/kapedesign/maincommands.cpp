@@ -174,6 +174,7 @@ bool MainWindow::runViewCommand(unsigned long id) {
     case kapeid::mainMenu::kPartLoadingNothingStaysLoaded:
       if (isChecked(m, id)) return true;
       NylGlobal::str_StickyPartName.clear();
+      NylGlobal::setstickyIcon(nullptr);
       checkOneOf(m, kStickyItems, id);
       profile->setLong(layoutkey::kPaletteSticky, id == kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded);
       profile->setLong(layoutkey::kDBRefSticky, id == kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded);

@@ -9,6 +9,7 @@
 #include "gui/kapedesign/base/names.h"
 #include "gui/kapedesign/commandpost.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/sharedmemory.h"
@@ -70,17 +71,19 @@ int runDesigner(int argc, char** argv) {
     // The messages then show their numbers.
   }
   std::unique_ptr<MainWindow> window;
-  if (run) {
-    try {
-      getVProfileObject();
-    } catch (...) {
-      run = 0;
+  {
+    // The wait pointer while the profile is read and the main window built.
+    const DWaitPointerManager wait;
+    if (run) {
+      try {
+        getVProfileObject();
+      } catch (...) {
+        run = 0;
+      }
     }
+    if (run) window = std::make_unique<MainWindow>(run);
   }
-  if (run) {
-    window = std::make_unique<MainWindow>(run);
-    if (run) app.run();
-  }
+  if (run && window) app.run();
   window.reset();
   instance.unlock();
   return 0;

@@ -1,6 +1,7 @@
 #include "gui/kapenb/notebook.h"
 
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <array>
@@ -33,6 +34,7 @@
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
 #include "gui/partmodel/parts/pcontainerwindow.h"
+#include "gui/partmodel/partrename.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/gui/inotebooktabs.h"
@@ -88,40 +90,17 @@ public:
   }
 
   bool apply() override {
-    // Only a name the user typed is checked and stored, in upper case.
-    if (!nameTyped_) return applyTextFields();
-    std::string typed = entryText(*this, kNameField);
-    for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (typed == currentName()) return applyTextFields();
-    // A part-model failure of the check or the write is shown; the page
-    // then lets the user go on.
-    try {
-      if (const unsigned long message = partNameMessage(part(), typed)) {
-        notebook_.showPageMessage(message);
-        setInitialFocus();
-        return false;
-      }
-      const std::string oldName = currentName();
-      part()->_set_s_Name(env(), typed.c_str());
-      CommonNotebook::checkPartModel(env());
-      part()->makeObjectDirty(env());
-      nameTyped_ = false;
-      // The program source and the event links follow the new name.
-      NylGlobal::partRenamed(part(), oldName);
-    } catch (const MgrException& e) {
-      notebook_.showPageMgrException(e);
-      return true;
-    }
+    if (nameTyped_ && !renameTo(upperCase(entryText(*this, kNameField)), true)) return false;
     return applyTextFields();
   }
 
+  // The starting name goes back into the field and into the part as it
+  // was (the part had it, so it is not checked again), asked about when it
+  // touches event links.
   void undo() override {
-    if (const std::string oldName = currentName(); oldName != startName_) {
-      part()->_set_s_Name(env(), startName_.c_str());
-      part()->makeObjectDirty(env());
-      NylGlobal::partRenamed(part(), oldName);
-    }
+    const bool renamed = currentName() != startName_;
     showName(startName_);
+    if (renamed) renameTo(startName_, false);
     for (auto* c : {text_.get(), styles_.get(), tooltip_.get()})
       if (c) c->undo();
   }
@@ -255,6 +234,57 @@ private:
   EditForwarder nameEdits_{[this](unsigned long) {
     if (!showingName_) nameTyped_ = true;
   }};
+
+  // The name becomes the part's (checked first when `check`); false when
+  // it is refused (the page keeps the user). A part whose events are
+  // linked, or a window with such parts, is renamed only when the user
+  // agrees: the program source and the links then follow the new name. A
+  // part-model failure of the check or the write is shown; the page then
+  // lets the user go on.
+  bool renameTo(const std::string& name, bool check) {
+    try {
+      const std::string oldName = currentName();
+      CommonNotebook::checkPartModel(env());
+      if (name == oldName) {
+        nameTyped_ = false;
+        return true;
+      }
+      if (const unsigned long message = check ? partNameMessage(part(), name) : 0) {
+        notebook_.showPageMessage(message);
+        setInitialFocus();
+        return false;
+      }
+      if (!agreesToMoveLinks()) {
+        attributeChanged("name");
+        setInitialFocus();
+        return false;
+      }
+      part()->_set_s_Name(env(), name.c_str());
+      CommonNotebook::checkPartModel(env());
+      part()->makeObjectDirty(env());
+      CommonNotebook::checkPartModel(env());
+      nameTyped_ = false;
+      NylGlobal::partRenamed(part(), oldName);
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+    }
+    return true;
+  }
+  static std::string upperCase(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+  }
+  // Asked only when the new name touches event links: anything but No
+  // (7) goes on.
+  bool agreesToMoveLinks() {
+    ODFManager* documents = getODFMgrObject(0);
+    GUIDOManager* parts = documents ? documents->getGUIDOMgrObject() : nullptr;
+    if (!parts || partsWithEventLinks(*parts, part()).empty()) return true;
+    IWindow* page = window();
+    NylMessageBox box("", page ? page->impl().widget : nullptr);
+    return box.showWithString(notebook_.text(nbtext::kRenameLinkedParts).str(), NylMessageBox::kQuestionNoIsSeven, 4) !=
+           NylMessageBox::kNoOfNoIsSeven;
+  }
 
   std::string currentName() const {
     const char* name = part()->_get_s_Name(env());
@@ -1057,6 +1087,16 @@ bool CommonNotebook::command(unsigned long id) {
   }
 }
 
+void CommonNotebook::setOwner(QWidget* owner) {
+  // In front of the owner's window, which does not take the frame with it.
+  QWidget* frame = frameWindow_ ? frameWindow_->impl().widget.data() : nullptr;
+  QWidget* top = owner ? owner->window() : nullptr;
+  if (!frame || !top || top == frame) return;
+  frame->winId();
+  top->winId();
+  if (QWindow* own = frame->windowHandle()) own->setTransientParent(top->windowHandle());
+}
+
 void CommonNotebook::setMessageSink(MessageSink sink) { messageSink() = std::move(sink); }
 
 void CommonNotebook::showPageMessage(unsigned long textId) { showPageMessage(textId, IString()); }
@@ -1098,19 +1138,31 @@ void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert
     messageSink()(textId);
     return;
   }
+  showPageBox(pageMessageText(textId, insert), NylMessageBox::kErrorWithHelp, 1);
+}
+
+void CommonNotebook::showOwnedPageMessage(unsigned long textId, QWidget* owner) {
+  if (messageSink()) {
+    messageSink()(textId);
+    return;
+  }
+  showPageBox(pageMessageText(textId, IString()), NylMessageBox::kErrorWithHelp, 1, owner);
+}
+
+std::string CommonNotebook::pageMessageText(unsigned long textId, const IString& insert) const {
   std::string shown = text(textId).str();
   if (const std::size_t at = shown.find('&'); at != std::string::npos) shown.replace(at, 1, insert.str());
-  showPageBox(shown, NylMessageBox::kErrorWithHelp, 1);
+  return shown;
 }
 
 // A page's own text is an error without help, of severity 4.
 void CommonNotebook::showPageText(const std::string& shown) { showPageBox(shown, NylMessageBox::kError, 4); }
 
-void CommonNotebook::showPageBox(const std::string& shown, unsigned long style, int severity) {
-  // Owned by the designer's main window when there is one, else by the
-  // notebook's frame.
-  if (NylGlobal::p_MainWin) {
-    NylMessageBox box(text(kMessageTitle).str(), NylGlobal::p_MainWin);
+void CommonNotebook::showPageBox(const std::string& shown, unsigned long style, int severity, QWidget* owner) {
+  // Owned by the window given, else by the designer's main window when
+  // there is one, else by the notebook's frame.
+  if (owner || NylGlobal::p_MainWin) {
+    NylMessageBox box(text(kMessageTitle).str(), owner ? owner : NylGlobal::p_MainWin);
     box.showWithString(shown, style, severity);
     return;
   }

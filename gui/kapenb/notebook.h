@@ -146,6 +146,7 @@ public:
   bool isSingleNotebook() const { return single_; }
   void bringToFront() override { frameWindow_->bringToFront(); }
   unsigned long windowHandle() const override { return frameWindow_ ? frameWindow_->handle().asUnsigned() : 0; }
+  void setOwner(QWidget* owner) override;
 
   // The part the notebook edits; a notebook whose part went is a broken
   // invariant (the class library's assertion exception).
@@ -202,6 +203,9 @@ public:
   void showPageMessage(unsigned long textId);
   // The same with the first "&" of the text replaced by the insert.
   void showPageMessage(unsigned long textId, const IString& insert);
+  // A page message whose box a window of the page's own (one of its
+  // dialogs) owns.
+  void showOwnedPageMessage(unsigned long textId, QWidget* owner);
   // A text of the page's own (a vendor attribute's error text): an error
   // without a Help button, severity 4 (a page message has Help, severity 1).
   void showPageText(const std::string& text);
@@ -222,8 +226,11 @@ public:
   static const IResourceLibrary& resources();
 
 private:
-  // A page message box in the style and severity given.
-  void showPageBox(const std::string& shown, unsigned long style, int severity);
+  // A page message box in the style and severity given, owned by `owner`
+  // when given.
+  void showPageBox(const std::string& shown, unsigned long style, int severity, QWidget* owner = nullptr);
+  // A page message's text, its first "&" replaced by the insert.
+  std::string pageMessageText(unsigned long textId, const IString& insert) const;
   // The texts of the notebook's push buttons.
   static constexpr unsigned long kTextUndo = 10, kTextHelp = 11, kTextOk = 15, kTextCancel = 16, kTextApply = 18;
   bool applyAll();

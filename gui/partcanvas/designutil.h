@@ -216,6 +216,9 @@ public:
   VInfoArea(const VInfoArea&) = delete;
   VInfoArea& operator=(const VInfoArea&) = delete;
   void showText(const std::string& text);
+  // The message's text for so many milliseconds, then the text shown
+  // before it again (unless another took its place meanwhile).
+  void setTextFor(unsigned long messageId, int milliseconds);
   const std::string& text() const { return text_; }
   // The two numbers say how the window's texts are found; this line takes
   // the window's own.

@@ -61,6 +61,8 @@ PLAT_EXPORT void notifyMainWindow1325(IDesedit& editor, PWindow* part);
 // project is a temporary one.
 inline constexpr unsigned long kMsgShowMainWindowMessage = 1314;
 inline constexpr unsigned long kMsgIsTemporaryProject = 1318;
+// 1124 (text id, 0) shows the text in the main window's information area.
+inline constexpr unsigned long kMsgInfoText = 1124;
 using MainWindowEventSender = unsigned long (*)(unsigned long event, unsigned long param1, unsigned long param2);
 PLAT_EXPORT void setMainWindowEventSender(MainWindowEventSender sender);
 // Sends the event; false (nothing sent, `answer` untouched) without a main window.

@@ -137,7 +137,8 @@ bool FrameCaption::click(int hitCode) {
   if (NylGlobal::readyForSticky()) return false;
   switch (hitCode) {
     case kHitMinimize:
-      editor_->hideRequested(1);
+      // A design window is not kept minimized: it closes.
+      editor_->command(editcmd::kClose, true);
       return true;
     case kHitMaximize:
       editor_->command(editor_->maximized() ? editcmd::kRestore : editcmd::kMaximize, true);
@@ -209,6 +210,12 @@ void FrameCaption::mouseReleaseEvent(QMouseEvent* event) {
   if (pressed == hitCode(event->position().toPoint())) click(pressed);
 }
 
+void FrameCaption::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton && hitCode(event->position().toPoint()) == kHitCaption &&
+      !NylGlobal::readyForSticky())
+    editor_->editSettings(editor_->pdesignGlassAsGlass());
+}
+
 void FrameCaption::showSystemMenu() {
   auto* menu = new QMenu(this);
   menu->setObjectName("designsystemmenu");
@@ -225,9 +232,10 @@ void FrameCaption::showSystemMenu() {
     });
   };
   add("Restore", maximized, [](IDesedit& e) { e.command(editcmd::kRestore, true); });
+  add("Move", !maximized, [](IDesedit& e) { moveDesignedWindow(e); });
   // Sizing from the system menu: any edge, in the tracking loop.
   add("Size", !maximized, [](IDesedit& e) { sizeDesignedWindow(e); });
-  add("Minimize", b.minimize, [](IDesedit& e) { e.hideRequested(1); });
+  add("Minimize", b.minimize, [](IDesedit& e) { e.command(editcmd::kClose, true); });
   add("Maximize", b.maximize && !maximized, [](IDesedit& e) { e.command(editcmd::kMaximize, true); });
   menu->addSeparator();
   add("Close", true, [](IDesedit& e) { e.command(editcmd::kClose, true); });

@@ -39,8 +39,8 @@ public:
   bool click(int hitCode);
   // Follows the designed window: above it, as wide as it.
   void follow();
-  // The system menu under its box: Restore, Size, Minimize, Maximize and
-  // Close of the designed window, as they apply now.
+  // The system menu under its box: Restore, Move, Size, Minimize (which
+  // closes), Maximize and Close of the designed window, as they apply now.
   void showSystemMenu();
 
 protected:
@@ -49,6 +49,8 @@ protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  // A double click on the title opens the window's settings.
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
   // The boxes the designed window's style word gives.

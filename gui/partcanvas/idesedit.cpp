@@ -1313,6 +1313,8 @@ void IDesedit::showListedMainWindow(unsigned long n) {
   setcommandWasFromBuilder(0);
 }
 
+QWidget* IDesedit::messageBoxOwner() const { return NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get(); }
+
 int IDesedit::isCommandValid(unsigned long id) const {
   if (action_ != Action::kNone || !cursoredGlass_) return 0;
   switch (id) {
@@ -1356,7 +1358,7 @@ void IDesedit::_commitEditedText() {
   if (const unsigned long refused = part->isTextValid(ev_, now.c_str(), true, false)) {
     const std::string text = resourceText(refused);
     messages_.push_back(text);
-    NylMessageBox(resourceText(resid::kPartTextTitle), NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get())
+    NylMessageBox(resourceText(resid::kPartTextTitle), messageBoxOwner())
         .show(text);
     return;
   }
@@ -1383,7 +1385,7 @@ void IDesedit::editSettings(IGlass* glass) {
     manager_.queryOrmelException();
   } catch (const MgrException&) {
     monitor->settingsFailed();
-    showEditorMessage(*this, resid::kCannotDoOnPart, NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get(),
+    showEditorMessage(*this, resid::kCannotDoOnPart, messageBoxOwner(),
                       nullptr);
   }
 }
@@ -1426,6 +1428,6 @@ void IDesedit::showMessage(unsigned long textId, const std::string& detail) {
   std::string text = resourceText(textId);
   if (!detail.empty()) text += " (" + detail + ")";
   messages_.push_back(text);
-  NylMessageBox(resourceText(resid::kMessageTitle), NylGlobal::p_MainWin ? NylGlobal::p_MainWin : frame_.get())
+  NylMessageBox(resourceText(resid::kMessageTitle), messageBoxOwner())
       .show(text);
 }

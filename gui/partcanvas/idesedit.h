@@ -284,6 +284,9 @@ public:
   void pointerPress(QPoint point, PointerButton button, unsigned modifiers);
   void pointerMove(QPoint point, unsigned modifiers);
   void pointerRelease(QPoint point, PointerButton button, unsigned modifiers);
+  // The pointer's capture went (the window lost the activation, or the grab
+  // ended) before the release: a band or a handle drag ends cancelled.
+  void cancelPointerAction();
   void key(const std::string& name, unsigned modifiers);
   // An item dropped at a point: the drop rules of the glass under it
   // decide, and an accepted drop is carried out (creation, copy) when the
@@ -558,6 +561,18 @@ private:
   // Hands a command on to the designer's main window (and keeps it in
   // sentToMainWindow_).
   void sendToMainWindow(unsigned long id);
+  // Creation mode off: the designer's main window is told (15344) and
+  // nothing stays on the pointer.
+  void unloadPointer();
+  // An arrow or page key while the band is drawn or a handle dragged: the
+  // pointer moves by a step (with Ctrl a larger one) and the action
+  // follows; false for another key.
+  bool movePointerByKey(const std::string& name, unsigned modifiers);
+  // Closes the window once the key event that asked for it is done.
+  void closeAfterTheKey();
+  // The owner of the editor's message boxes: the designer's main window,
+  // else the editor's frame.
+  QWidget* messageBoxOwner() const;
   // The n-th main window of the document: its open design window is
   // activated, else the main window is asked (1325) to open one.
   void showListedMainWindow(unsigned long n);
@@ -575,6 +590,9 @@ private:
   // A press with Shift: the click that ends it edits the text of the part
   // of this ID (0: none).
   unsigned long clickEditsText_ = 0;
+  // A plain press on a part selected with others: the click that ends it
+  // leaves the part of this ID selected alone (0: none).
+  unsigned long clickSelectsAlone_ = 0;
   QPoint lastClick_;
   QPoint lastPoint_;
   Handle handle_ = Handle::kNone;

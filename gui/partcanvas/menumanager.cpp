@@ -25,6 +25,7 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/editormessages.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/glass/sizingframe.h"
@@ -798,14 +799,23 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
       if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id, true);
     });
   });
-  // F1 on an item asks the sizing frame for its help, as for the designed window.
+  // Settings is the menu's default item.
+  if (QAction* settings = findItem(*menu, editcmd::kSettings)) menu->setDefaultAction(settings);
+  // F1 on an item asks the sizing frame for its help, as for the designed
+  // window; a highlighted item's text shows in the main window's
+  // information area until the menu ends.
   auto* help = new PartMenuHelpKey(editor.sizingFrame(), menu);
+  const auto highlighted = [](QAction* item) {
+    if (const unsigned long id = itemId(item)) sendMainWindowEvent(kMsgInfoText, id, 0);
+  };
   std::vector<QMenu*> menus{menu};
   for (std::size_t i = 0; i < menus.size(); ++i) {
     menus[i]->installEventFilter(help);
+    QObject::connect(menus[i], &QMenu::hovered, menu, highlighted);
     for (QAction* a : menus[i]->actions())
       if (a->menu()) menus.push_back(a->menu());
   }
+  QObject::connect(menu, &QMenu::aboutToHide, menu, [] { NylGlobal::setInfoText(""); });
   memory().shownMenu = menu;
   menu->popup(design ? design->mapToGlobal(point) : point);
   return menu;

@@ -21,8 +21,13 @@
 #include "gui/partcanvas/navigation.h"
 #include "gui/partmodel/ormel.h"
 #include "gui/partmodel/parts/room.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
+// The designer's text for a command that cannot run now (its main
+// window's, in the same resource library).
+constexpr unsigned long kCommandNotAvailableNow = 16212;
+
 // A press that moves less than this far is a click.
 constexpr int kDragThreshold = 2;
 
@@ -103,7 +108,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   heldModifiers_ = modifiers;
   if (frameDisabled_ || action_ != Action::kNone) return;
   pressPoint_ = lastPoint_ = lastClick_ = point;
-  clickEditsText_ = 0;
+  clickEditsText_ = clickSelectsAlone_ = 0;
   if (button != PointerButton::kFirst) return;
   if (!loadedClasses_.empty()) {
     const std::string classes = loadedClasses_;
@@ -151,6 +156,10 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   // click (the press cursors it).
   const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   if (mods == kModShift && glass->part()) clickEditsText_ = glass->part()->_get_ul_ID(ev_);
+  // A plain click on a part of a larger selection selects it alone; a
+  // drag from it moves the whole selection.
+  if (!(mods & (kModCtrl | kModShift)) && glass->isSelected() && selection_.size() > 1 && glass->part())
+    clickSelectsAlone_ = glass->part()->_get_ul_ID(ev_);
   if (mods == kModCtrl) {
     if (glass->isSelected())
       deselectGlass(glass);
@@ -195,14 +204,16 @@ void IDesedit::pointerMove(QPoint point, unsigned modifiers) {
 void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modifiers) {
   heldModifiers_ = modifiers;
   if (button != PointerButton::kFirst) {
-    // The second button asks for the pop-up menu of the glass under it.
-    if (action_ == Action::kNone && !frameDisabled_) requestPopup(glassAt(point), point);
+    // The second button asks for the pop-up menu of the glass under it;
+    // other buttons do nothing while a part is loaded.
+    if (action_ == Action::kNone && !frameDisabled_ && !stickyReady()) requestPopup(glassAt(point), point);
     return;
   }
   lastPoint_ = point;
   const Action action = action_;
   action_ = Action::kNone;
   const unsigned long editsText = std::exchange(clickEditsText_, 0ul);
+  const unsigned long selectsAlone = std::exchange(clickSelectsAlone_, 0ul);
   switch (action) {
     case Action::kMove:
       finishMove(point, modifiers);
@@ -222,6 +233,8 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
   band_ = QRect();
   if (pane_) pane_->update();
   if (editsText && !dragged(pressPoint_, point)) editText(glassOf(partWithId(editsText)));
+  if (selectsAlone && !dragged(pressPoint_, point))
+    if (IGlass* alone = glassOf(partWithId(selectsAlone))) selectGlass(alone, 1);
 }
 
 void IDesedit::finishMove(QPoint point, unsigned modifiers) {
@@ -344,20 +357,17 @@ constexpr int kSizingLargeKeyStep = 23;
 
 }  // namespace
 
-bool IDesedit::sizingKey(const std::string& name, unsigned modifiers) {
-  if (action_ != Action::kSize) return false;
-  if (name == "Esc" || name == "Escape") {
-    // Cancelled: the part keeps its rectangle.
-    action_ = Action::kNone;
-    actionGlass_ = nullptr;
-    if (pane_) pane_->update();
-    return true;
-  }
-  if (name == "Return" || name == "Enter") {
-    // Completed where the pointer is, as if the button were let go.
-    pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
-    return true;
-  }
+void IDesedit::cancelPointerAction() {
+  if (action_ != Action::kBand && action_ != Action::kSize) return;
+  // The band selects nothing; the part sized keeps its rectangle.
+  action_ = Action::kNone;
+  actionGlass_ = nullptr;
+  band_ = QRect();
+  clickEditsText_ = clickSelectsAlone_ = 0;
+  if (pane_) pane_->update();
+}
+
+bool IDesedit::movePointerByKey(const std::string& name, unsigned modifiers) {
   const int step = modifiers & kModCtrl ? kSizingLargeKeyStep : kSizingKeyStep;
   // Page Up and Page Down go up and down, with Shift sideways.
   const bool sideways = (modifiers & kModShift) != 0;
@@ -371,11 +381,26 @@ bool IDesedit::sizingKey(const std::string& name, unsigned modifiers) {
   else if (name == "PgDown" || name == "PageDown")
     direction = sideways ? QPoint(1, 0) : QPoint(0, 1);
   else
-    return true;  // other keys do nothing while sizing
-  // The pointer moves and the sizing follows it.
+    return false;
+  // The pointer moves and the action under way follows it.
   const QPoint to = lastPoint_ + direction * step;
   if (pane_) QCursor::setPos(pane_->mapToGlobal(to));
   pointerMove(to, modifiers);
+  return true;
+}
+
+bool IDesedit::sizingKey(const std::string& name, unsigned modifiers) {
+  if (action_ != Action::kSize) return false;
+  if (name == "Esc" || name == "Escape") {
+    cancelPointerAction();
+    return true;
+  }
+  if (name == "Return" || name == "Enter") {
+    // Completed where the pointer is, as if the button were let go.
+    pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
+    return true;
+  }
+  movePointerByKey(name, modifiers);  // other keys do nothing while sizing
   return true;
 }
 
@@ -383,17 +408,37 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   static const std::map<std::string, unsigned long> keys = {
       {"Del", editcmd::kClear}, {"Delete", editcmd::kClear}};
   if (sizingKey(name, modifiers)) return;
+  const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   if (action_ == Action::kBand) {
     // Escape ends the band selecting nothing, Enter completes it where the
-    // pointer is; other keys leave it.
-    if (name == "Esc" || name == "Escape") {
-      action_ = Action::kNone;
-      actionGlass_ = nullptr;
-      band_ = QRect();
-      if (pane_) pane_->update();
-    } else if (name == "Return" || name == "Enter") {
+    // pointer is, the arrow and page keys move the pointer and the band
+    // follows; other keys leave it.
+    if (name == "Esc" || name == "Escape")
+      cancelPointerAction();
+    else if (name == "Return" || name == "Enter")
       pointerRelease(lastPoint_, PointerButton::kFirst, modifiers);
+    else
+      movePointerByKey(name, modifiers);
+    return;
+  }
+  // A character typed while a part is loaded turns creation off.
+  if (name.size() == 1 && stickyReady()) {
+    unloadPointer();
+    if (pane_) pane_->unsetCursor();
+    return;
+  }
+  // Alt+Insert makes another part like the cursored one, with Ctrl too its
+  // default child; not for a part selected with others. When the editor
+  // cannot now, it says so.
+  if ((name == "Ins" || name == "Insert") && (mods == kModAlt || mods == (kModCtrl | kModAlt))) {
+    const bool child = mods & kModCtrl;
+    const unsigned long id = child ? editcmd::kAddDefaultChild : editcmd::kCreateAnother;
+    if (!isCommandValid(id)) {
+      showEditorMessage(*this, child ? kCommandNotAvailableNow : resid::kAnotherPartLikeCannotMadeNow,
+                        messageBoxOwner(), nullptr);
+      return;
     }
+    if (!(cursoredGlass()->isSelected() && selection_.size() > 1)) command(id, true);
     return;
   }
   // Ctrl with a character: copy, paste, cut, undo, select all ("/") and
@@ -414,12 +459,33 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     return;
   }
   if (name == "F1") {
-    // Help asked for in the designed window is the sizing frame's.
+    // The help of the cursored part's kind, from the designer's help
+    // library; a kind it has none for gets the designed window's.
+    if (PWindow* part = cursoredGlass() ? cursoredGlass()->part() : nullptr; part && NylGlobal::pNylHelp)
+      if (const M_PWindow* meta = part->metaclassObject()) {
+        const unsigned long panel = meta->getIconID(ev_, part->get_ulVP(ev_));
+        if (NylGlobal::pNylHelp->hasPanel(panel)) {
+          NylGlobal::showHelpPanel(panel);
+          return;
+        }
+      }
     routeFrameHelp(kSizingFrameId, frame_.get());
     return;
   }
   if (name == "F10" && (modifiers & kModShift) && !(modifiers & kModCtrl)) {
     showPopUpMenuFromKeyboard();
+    return;
+  }
+  // The menu key: with Alt alone it maximizes the window, with Shift alone
+  // it opens the cursored part's pop-up menu, with Alt and Ctrl or Shift it
+  // closes the window; otherwise nothing.
+  if (name == "Menu") {
+    if (mods == kModAlt)
+      command(editcmd::kMaximize, true);
+    else if (mods == kModShift)
+      showPopUpMenuFromKeyboard();
+    else if ((mods & kModAlt) && (mods & (kModCtrl | kModShift)))
+      closeAfterTheKey();
     return;
   }
   if (name == "Return" || name == "Enter") {
@@ -461,17 +527,14 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     return;
   }
   // The keys of the commands: Insert with Ctrl copies, with Shift pastes at
-  // the pointer, with Alt makes another part like the cursored one (with
-  // Ctrl too its default child); Shift+Delete cuts; Alt with F4, F5, F7
-  // and F8 closes, restores, moves and sizes, with F9 and F10 it closes.
-  const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
+  // the pointer; Shift+Delete cuts; Alt with F4, F5, F7 and F8 closes,
+  // restores, moves and sizes, with F9 and F10 it closes.
   static const struct {
     const char* key;
     unsigned mods;
     unsigned long id;
   } kCommandKeys[] = {
       {"Ins", kModCtrl, editcmd::kCopy},          {"Ins", kModShift, editcmd::kPaste},
-      {"Ins", kModAlt, editcmd::kCreateAnother},  {"Ins", kModCtrl | kModAlt, editcmd::kAddDefaultChild},
       {"Del", kModShift, editcmd::kCut},          {"F4", kModAlt, editcmd::kClose},
       {"F5", kModAlt, editcmd::kRestore},         {"F7", kModAlt, editcmd::kMove},
       {"F8", kModAlt, editcmd::kSize},          {"F9", kModAlt, editcmd::kClose},
@@ -481,8 +544,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     if (name != k.key || mods != k.mods) continue;
     if (k.id == editcmd::kPaste && getDesWin()) lastClick_ = getDesWin()->mapFromGlobal(QCursor::pos());
     if (k.id == editcmd::kClose) {
-      // After the key's event: the close takes the windows away.
-      QTimer::singleShot(0, frame_.get(), [this] { command(editcmd::kClose, true); });
+      closeAfterTheKey();
       return;
     }
     command(k.id, true);
@@ -507,7 +569,13 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
       setNextControl(*this, name == "Down", 0);
     return;
   }
-  if (const auto found = keys.find(name); found != keys.end()) command(found->second, true);
+  // Delete alone clears; with other keys held it does nothing.
+  if (const auto found = keys.find(name); found != keys.end() && mods == 0) command(found->second, true);
+}
+
+void IDesedit::closeAfterTheKey() {
+  // After the key's event: the close takes the windows away.
+  QTimer::singleShot(0, frame_.get(), [this] { command(editcmd::kClose, true); });
 }
 
 void IDesedit::showPopUpMenuFromKeyboard() {

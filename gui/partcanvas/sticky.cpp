@@ -89,9 +89,19 @@ int IDesedit::stickyCreationAllowed(QPoint point) {
     if (!stickyReady())
       pane_->unsetCursor();
     else
-      pane_->setCursor(creation_.allowed ? Qt::CrossCursor : Qt::ForbiddenCursor);
+      pane_->setCursor(!creation_.allowed            ? QCursor(Qt::ForbiddenCursor)
+                       : NylGlobal::_stickyIcon ? *NylGlobal::_stickyIcon
+                                                : QCursor(Qt::CrossCursor));
   }
   return creation_.allowed;
+}
+
+void IDesedit::unloadPointer() {
+  sendToMainWindow(kUnloadPointer);
+  NylGlobal::setstickyIcon(nullptr);
+  NylGlobal::b_IsPaletteStickyOn = 0;
+  NylGlobal::b_IsDBRefStickyOn = 0;
+  NylGlobal::str_StickyPartName.clear();
 }
 
 void IDesedit::createSticky(QPoint point) {
@@ -104,10 +114,7 @@ void IDesedit::createSticky(QPoint point) {
   const bool databaseReference = databaseReferenceLoaded();
   if (NylGlobal::b_IsPointAndClickOn && NylGlobal::b_IsAutoOff) {
     // One creation, then the designer unloads the pointer.
-    sendToMainWindow(kUnloadPointer);
-    NylGlobal::b_IsPaletteStickyOn = 0;
-    NylGlobal::b_IsDBRefStickyOn = 0;
-    NylGlobal::str_StickyPartName.clear();
+    unloadPointer();
   }
   if (databaseReference) {
     // The database reference's parts, when its library says they are to be made.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/win/exports.h"
@@ -13,6 +14,7 @@
 class QWidget;
 class IHTMLHelpWindow;
 class NylMessageBox;
+class QCursor;
 class Nyl_NBFileMgr;
 class SrcEditor;
 class PWindow;
@@ -34,6 +36,11 @@ public:
   // names and _pDBRef the reference object, handed on unread.
   static int b_IsDBRefStickyOn;
   static void* _pDBRef;
+  // The pointer shown while the loaded part may be made where it points
+  // (null: none of its own, the cross shows); set when a palette entry is
+  // loaded, cleared with the sticky mode.
+  static std::shared_ptr<QCursor> _stickyIcon;
+  static void setstickyIcon(const QCursor* pointer);
   // The class (or blank-separated classes) loaded on the pointer.
   static std::string str_StickyPartName;
   // Non-zero while sticky creation from the palette is armed.

@@ -42,6 +42,20 @@ std::string defaultName(const std::string& window, const std::string& part, cons
 
 }  // namespace
 
+std::vector<PWindow*> partsWithEventLinks(GUIDOManager& parts, PWindow* part) {
+  Environment* ev = parts.environment();
+  const auto linked = [&](PWindow* p) {
+    const char* events = p->_get_s_EventName(ev);
+    return events && *events;
+  };
+  std::vector<PWindow*> found;
+  if (linked(part)) found.push_back(part);
+  if (!parts.isControlFrameWindowType_E(part, nullptr)) return found;
+  for (PWindow* p = part->getNextDeepPWindow(ev, false, 0); p; p = part->getNextDeepPWindow(ev, true, 0))
+    if (linked(p)) found.push_back(p);
+  return found;
+}
+
 std::vector<MergeRename> partRenames(GUIDOManager& parts, PWindow* part, const std::string& oldName) {
   Environment* ev = parts.environment();
   const std::string newName = nameOf(part, ev);

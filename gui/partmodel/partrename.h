@@ -14,6 +14,11 @@ class PWindow;
 // The renames a new name of `part` makes, `oldName` its name before: the
 // part in its window; for a window, the window and each part in it under
 // the window's new name.
+// The parts whose event links a new name of `part` touches, in order: the
+// part when it has events linked, and for a frame window every part below
+// it that has.
+PLAT_EXPORT std::vector<PWindow*> partsWithEventLinks(GUIDOManager& parts, PWindow* part);
+
 PLAT_EXPORT std::vector<MergeRename> partRenames(GUIDOManager& parts, PWindow* part, const std::string& oldName);
 
 // Applies the renames of `part` to the program source `sourceFile` (the

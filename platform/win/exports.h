@@ -1,6 +1,6 @@
 // What a library of the tool set declares so that its callers can bind it the
-// way they bound it on Windows: by ordinal, or by a decorated C++ name of the
-// original compiler; and the marks of what it exports at all. Header only; a
+// way they bound it on Windows: by ordinal, or by a decorated C++ name they
+// know it by; and the marks of what it exports at all. Header only; a
 // library needs nothing else for it. C sources may include it for the marks.
 #pragma once
 
@@ -23,8 +23,8 @@ struct OrdinalEntry {
   extern "C" __attribute__((visibility("default"))) const plat::OrdinalEntry      \
       plat_ordinals[] = {__VA_ARGS__, {0, nullptr}};
 
-// Gives a function the exported symbol name `decorated` (a decorated name of
-// the original compiler, bound by exactly that name). Put it on a declaration
+// Gives a function the exported symbol name `decorated` (a decorated name
+// that callers bind by exactly that name). Put it on a declaration
 // before the definition:
 //   void* propWindowEntry(PropertiesWindow* w) PLAT_EXPORT_AS(propWindow__16PropertiesWindowFv);
 #define PLAT_EXPORT_AS(decorated) __asm__(#decorated) __attribute__((visibility("default"), used))

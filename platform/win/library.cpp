@@ -47,9 +47,17 @@ std::vector<std::filesystem::path> searchDirs() {
   return dirs;
 }
 
+// A library binds every function at its load, so that one missing symbol
+// fails the load with the loader's reason, as a load of a library whose
+// imports cannot be met fails. The installation's own libraries are built
+// together, each linked with every symbol it needs resolved (-z defs), and
+// bind a function at its first call: a program's start then spares the
+// binding of every function of the large run-time libraries.
 ModuleHandle openFile(const std::string& file, std::string_view asked, int extraFlags = 0) {
+  std::error_code ec;
+  const bool installed = std::filesystem::equivalent(std::filesystem::path(file).parent_path(), installDir(InstallDir::Lib), ec);
   dlerror();
-  ModuleHandle h = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | extraFlags);
+  ModuleHandle h = dlopen(file.c_str(), (installed ? RTLD_LAZY : RTLD_NOW) | RTLD_LOCAL | extraFlags);
   if (!h) throw Error("cannot load library \"" + std::string(asked) + "\": " + lastLoaderError());
   return h;
 }

@@ -26,7 +26,7 @@ PLAT_TEST_EXPORT std::vector<std::filesystem::path> applicationFolders();
 PLAT_TEST_EXPORT std::optional<std::filesystem::path> findApplicationFile(
     const std::string& name, const std::vector<std::filesystem::path>& folders);
 
-// A library named as on the original system ("PLUG.DLL", "plug") by its file
+// A library named as a definition names it ("PLUG.DLL", "plug") by its file
 // here ("libplug.so") in the folders; a path given with the name is dropped.
 PLAT_TEST_EXPORT std::optional<std::filesystem::path> findApplicationLibrary(
     const std::string& name, const std::vector<std::filesystem::path>& folders);

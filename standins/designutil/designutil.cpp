@@ -6,11 +6,13 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QCursor>
 #include <QEvent>
 #include <QFont>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -42,6 +44,11 @@ int NylGlobal::b_IsStickyUserDefined = 0;
 int NylGlobal::b_IsStickyTopLevel = 0;
 int NylGlobal::b_IsDBRefStickyOn = 0;
 void* NylGlobal::_pDBRef = nullptr;
+std::shared_ptr<QCursor> NylGlobal::_stickyIcon;
+
+void NylGlobal::setstickyIcon(const QCursor* pointer) {
+  _stickyIcon = pointer ? std::make_shared<QCursor>(*pointer) : nullptr;
+}
 std::string NylGlobal::str_StickyPartName;
 SrcEditor* NylGlobal::p_SrcEditor = nullptr;
 IHTMLHelpWindow* NylGlobal::pNylHelp = nullptr;
@@ -560,6 +567,15 @@ VInfoArea::~VInfoArea() {
 void VInfoArea::showText(const std::string& text) {
   text_ = text;
   if (line_) line_->setText(QString::fromStdString(text));
+}
+
+void VInfoArea::setTextFor(unsigned long messageId, int milliseconds) {
+  const std::string before = text_, shown = NylMessageBox::messageText(messageId);
+  showText(shown);
+  // Timed on the area's own object, which goes with the area.
+  QTimer::singleShot(std::max(milliseconds, 0), filter_, [this, before, shown] {
+    if (text_ == shown) showText(before);
+  });
 }
 
 void VInfoArea::showMessagesFor(QWidget* window, int, int) {

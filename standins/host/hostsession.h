@@ -150,6 +150,26 @@ inline int validityPresent(const std::vector<HostValidity>& checks) {
   return present;
 }
 
+// The host's type code of a field by its data-type letter: 0 binary, 1
+// floating point, 2 zoned, 3 packed, 4 character (a hexadecimal field too),
+// 5 graphic, 6 double-byte open, 11 date, 12 time, 13 timestamp; 9 for a
+// letter the host does not know.
+inline int fieldTypeCode(char type) {
+  switch (type) {
+    case 'B': return 0;
+    case 'F': return 1;
+    case 'S': return 2;
+    case 'P': return 3;
+    case 'A': case 'H': return 4;
+    case 'G': return 5;
+    case 'O': case 'J': case 'E': return 6;
+    case 'L': return 11;
+    case 'T': return 12;
+    case 'Z': return 13;
+    default: return 9;
+  }
+}
+
 }  // namespace
 
 // A session's state holds these, so they are not file-local.

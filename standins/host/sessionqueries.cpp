@@ -288,6 +288,7 @@ void HostSession::State::fieldQuery(std::string_view message, std::size_t at) {
   putNumber(r::kLength, f.length);
   putNumber(r::kDecimals, f.decimals);
   putNumber(r::kAllocated, f.allocated);
+  result[r::kDataCode] = static_cast<char>(fieldTypeCode(f.type));
   putText(r::kAttributes, std::string(r::kAttributesSize, ' '), r::kAttributesSize);
   putText(r::kDataType, std::string(1, f.type), 1);
   putText(r::kShift, std::string(1, f.shift), 1);
@@ -310,6 +311,7 @@ void HostSession::State::fieldQuery(std::string_view message, std::size_t at) {
   putNumber(r::kFormatCode, f.formatCode);
   putNumber(r::kDateTimeFlags, f.dateTimeFlags);
   putNumber(r::kValidityPresent, validityPresent(f.checks));
+  putNumber(r::kEditWordLength, static_cast<int>(std::min(f.editWord.size(), r::kEditWordSize)));
   out.push_back(reply + result);
   // Then one entry per validity check: the length of the value area, a
   // number not used, the record kind, and the values each ended by a NUL.

@@ -1,4 +1,5 @@
 // The attribute record of one project item and its query.
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -77,8 +78,12 @@ uint16_t u16At(const unsigned char* p) {
   return v;
 }
 
-IString zeroText(const unsigned char* p, size_t max) {
-  return IString(std::string(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), max)));
+// A text of the field result: up to its zero or the end of its room, the
+// blanks that pad it left off.
+IString paddedText(const unsigned char* p, size_t room) {
+  std::string s(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), room));
+  s.erase(s.find_last_not_of(' ') + 1);
+  return IString(s);
 }
 
 // The values of a validity record: its data with every zero written "_",
@@ -245,30 +250,35 @@ void ItemAttributes::queryField() {
     std::memcpy(block + part * 11, name.c_str(), std::min(10u, name.length()));
   }
   block[44] = 1;
-  // The fields read below lie in the first 0x1B8 bytes; the query writes its
-  // whole field result (454 bytes), so the buffer takes all of it.
-  unsigned char reply[512] = {};
+  // The host's field result, numbers in workstation order and texts in the
+  // workstation's code page once the request layer has converted it.
+  unsigned char reply[kFieldResultSize] = {};
   const void* request[2] = {block, reply};
   void* handle = nullptr;
   rc = host.open(server.c_str(), kFieldRequest, kFieldRequestFlags, request, &handle);
   if (rc == 328 || rc == 332) rc = 0;
   if (rc != 0) return;
-  int code = u16At(reply);
+  namespace f = fieldresult;
+  // A shift letter shows how the field is displayed; without one the
+  // data-type letter does (a hexadecimal field has no shift of its own).
+  const char shift = char(reply[f::kShift]);
+  const char display = shift != ' ' && shift != '\0' ? shift : char(reply[f::kDataType]);
+  int code = reply[f::kDataCode];
   if (code > 13) code = kTypeUnknown;
-  if (code == kTypeFloatSingle && reply[0x1E] == 'D') code = kTypeFloatDouble;
-  if (reply[0x20] == 'H') code = kTypeHex;
+  if (code == kTypeFloatSingle && reply[f::kPrecision] == 'D') code = kTypeFloatDouble;
+  if (display == 'H') code = kTypeHex;
   type = names[code];
-  text = zeroText(reply + 0x80, 0xB3 - 0x80);
-  length = u16At(reply + 2);
-  decimals = u16At(reply + 4);
-  alias = zeroText(reply + 0x22, 0x41 - 0x22);
-  heading1 = zeroText(reply + 0x41, 0x56 - 0x41);
-  heading2 = zeroText(reply + 0x56, 0x6B - 0x56);
-  heading3 = zeroText(reply + 0x6B, 0x80 - 0x6B);
-  const char editCode = char(reply[0xB3]);
-  const char modifier = char(reply[0xB4]);
-  if (u16At(reply + 0x1B6) != 0) {
-    editing = "EDTWRD(" + zeroText(reply + 0xB5, 0x1B6 - 0xB5) + ")";
+  text = paddedText(reply + f::kText, 51);
+  length = u16At(reply + f::kLength);
+  decimals = u16At(reply + f::kDecimals);
+  alias = paddedText(reply + f::kAlias, f::kAliasSize);
+  IString* headings[3] = {&heading1, &heading2, &heading3};
+  for (int i = 0; i < 3; ++i) *headings[i] = paddedText(reply + f::kHeadings + i * f::kHeadingSize, f::kHeadingSize);
+  const char editCode = char(reply[f::kEditCode]);
+  const char modifier = char(reply[f::kEditModifier]);
+  const size_t editWordLength = std::min<size_t>(u16At(reply + f::kEditWordLength), f::kEditWordSize);
+  if (editWordLength != 0) {
+    editing = "EDTWRD(" + IString(std::string(reinterpret_cast<const char*>(reply + f::kEditWord), editWordLength)) + ")";
   } else if (editCode != '\0' && editCode != ' ') {
     editing = IString("EDTCDE(") + editCode;
     if (modifier != '\0' && modifier != ' ') editing += IString(" ") + modifier;

@@ -114,6 +114,8 @@ PropertiesDialog::PropertiesDialog(ListWindow* owner, IFont* font, projDetailsOb
   c_->notebook = frame.notebook;
   c_->buttonRow = frame.buttonRow;
   c_->ok = frame.ok;
+  // A line parts the button row from the notebook.
+  separateExtension(c_->buttonRow);
 
   buildFirstPage();
   buildSecondPage();

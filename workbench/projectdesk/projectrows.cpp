@@ -23,17 +23,11 @@ std::vector<projDetailsObject*> ProjectWindow::selectedRowObjects() const {
 }
 
 int ProjectWindow::selectAllRows() {
-  int changed = 0;
-  for (int i = 0; i < w_->details->topLevelItemCount(); ++i) {
-    QTreeWidgetItem* item = w_->details->topLevelItem(i);
-    if (!item->isSelected()) {
-      item->setSelected(true);
-      ++changed;
-    }
-  }
-  if (changed) showStatusText(kTextSelected, IString(changed));
-  else w_->status->setText(QString());
-  return changed;
+  const int count = w_->details->topLevelItemCount();
+  for (int i = 0; i < count; ++i) w_->details->topLevelItem(i)->setSelected(true);
+  // The text counts the items now selected: all of them.
+  showStatusText(kTextSelected, IString(count));
+  return count;
 }
 
 int ProjectWindow::invertRowSelection() {

@@ -836,7 +836,7 @@ void ProjectWindow::showUtilityStatusText(unsigned long id, const IString& i1, c
 bool ProjectWindow::showMessage(unsigned long id, unsigned long helpId, unsigned long style,
                                 const IString& i1, const IString& i2) {
   w_->status->setText(QString());
-  return showLibraryMessage(this, id, helpId, style, i1, i2, 1231);
+  return showLibraryMessage(this, "ZOL", id, helpId, style, i1, i2, 1231);
 }
 
 void ProjectWindow::postDeferredMessage(unsigned long id, unsigned long helpId, unsigned long style,
@@ -865,6 +865,6 @@ void ProjectWindow::showDeferredMessage() {
   deferredWaits_ = 0;
   // One paint of the window first, so that it stands painted behind the box.
   if (top->isVisible()) top->repaint();
-  showLibraryMessage(this, pendingMessage_[0], pendingMessage_[1], pendingMessage_[2], pendingInserts_[0],
+  showLibraryMessage(this, "Zol", pendingMessage_[0], pendingMessage_[1], pendingMessage_[2], pendingInserts_[0],
                      pendingInserts_[1], 4852);
 }

@@ -174,9 +174,11 @@ inline std::string itemText(const QTreeWidgetItem* item) {
 constexpr unsigned long kMessageStyleBits = 0x200029;
 constexpr unsigned char kAnswerYes = 6;
 
-inline bool showLibraryMessage(IWindow* owner, unsigned long id, unsigned long helpId, unsigned long style,
-                        const IString& i1, const IString& i2, unsigned long line) {
-  MsgInfo message(MsgInfo::resourceLibrary, "ZOLUTLRC", "ZOL", id, 0, "zolplm", line,
+// `prefix` heads the message's number in the box: "ZOL" for the window's
+// messages, "Zol" for those it shows once it runs again.
+inline bool showLibraryMessage(IWindow* owner, const char* prefix, unsigned long id, unsigned long helpId,
+                               unsigned long style, const IString& i1, const IString& i2, unsigned long line) {
+  MsgInfo message(MsgInfo::resourceLibrary, "ZOLUTLRC", prefix, id, 0, "zolplm", line,
                   style | kMessageStyleBits, i1, i2);
   message.show(owner, "ZOLUTLRC.IDM", helpId ? helpId : id, "ZOLERROR.LOG");
   return (style & kMessageStyleYesNo) && message.response() == kAnswerYes;

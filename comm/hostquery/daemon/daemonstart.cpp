@@ -41,8 +41,8 @@ std::string daemonProgram() {
 
 }  // namespace
 
-// Unlike the original, the waits for the start signal and the presence block
-// are bounded, and a daemon that ends before it is up is noticed at once.
+// The waits for the start signal and the presence block are bounded, and a
+// daemon that ends before it is up is noticed at once.
 extern "C" int16_t NylInit(const char*, uint32_t flags) {
   if (flags == kFlagsNoDaemon) return 0;
   if (presenceExists()) return 0;

@@ -15,25 +15,24 @@ class LibraryBinding : public PropertiesBinding {
  public:
   void showPropertiesWindow(anynode* node, int onlyFollow) override {
     if (!window) window = reinterpret_cast<void (*)(anynode*, int)>(bind("showPropertiesWindow"));
-    window(node, onlyFollow);
+    if (window) window(node, onlyFollow);
   }
   void showNotebookPage(unsigned pageId) override {
     if (!page) page = reinterpret_cast<void (*)(unsigned)>(bind("showNotebookPage"));
-    page(pageId);
+    if (page) page(pageId);
   }
 
  private:
-  // Throws the loader's exception when the library or the entry is missing.
+  // Null while the library is not loaded (its object told the user once);
+  // throws when the entry is missing, which the next request binds again.
   void (*bind(const char* name))() {
-    // A library that does not load throws: the caller shows it in the
-    // frame's message area (no message box on every selection), and the
-    // next request tries again.
-    if (!library)
-      library = std::make_unique<DynamicLinkLibrary>(sheetpages::libraryName, 0, nullptr, IString(), 0, sheetpages::errorLog);
+    bool loaded = false;
+    DynamicLinkLibrary& library = sheetpages::library(loaded);
+    if (!loaded) return nullptr;
     void (*entry)() = nullptr;
     std::string where = sheetpages::libraryName;
     try {
-      library->LoadProc(name, entry, 0, nullptr, IString(), 0, sheetpages::errorLog);
+      library.LoadProc(name, entry, 0, nullptr, IString(), 0, sheetpages::errorLog);
     } catch (const IException& e) {
       where = e.text();
       entry = nullptr;
@@ -41,7 +40,6 @@ class LibraryBinding : public PropertiesBinding {
     if (!entry) throw IException(("The properties notebook " + where + " has no entry " + name + ".").c_str());
     return entry;
   }
-  std::unique_ptr<DynamicLinkLibrary> library;
   void (*window)(anynode*, int) = nullptr;
   void (*page)(unsigned) = nullptr;
 };

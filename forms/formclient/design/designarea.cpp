@@ -183,7 +183,7 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent)
     DesignFont::set(DesignFont::fallbackFont());
     if (Settings::zoomType() == designzoom::zoomIn || Settings::zoomType() == designzoom::zoomOut)
       Settings::setZoomType(designzoom::fit80);
-    showDesignerMessage(kMsgNoDesignFont, {DesignFont::fontFilePath().str().c_str()});
+    showDesignerMessage(kMsgNoDesignFont, {DesignFont::kDesignFace});
     makeSound(informationSound);
   }
   setFont(DesignFont::font());

@@ -59,6 +59,8 @@ class PLAT_TEST_EXPORT DesignFont {
   static void set(const IFont& font, CellSize builtFor = {});
   static CellSize cell() { return {cellWidth, cellHeight}; }
 
+  // The face the font file is made for, named when it cannot be added.
+  static constexpr const char* kDesignFace = "Vantrel2988";
   // The face that the font file gives; empty before an area added it.
   static const IString& faceName() { return face; }
   // The font for a cell of the given size: the design face at the largest

@@ -154,6 +154,8 @@ bool CommonDetailsViewPage::rowPopUp(IContainerObject* object, IPopUpMenu& menu)
   auto* row = dynamic_cast<AnynodeContainer*>(object);
   if (!row || !cnr.isSelected(row)) return false;
   row->makePopUp(&menu);
+  // The row is the menu's source while the menu is open.
+  cnr.setSourceEmphasis(row);
   cnr.setCursor(row);
   return true;
 }

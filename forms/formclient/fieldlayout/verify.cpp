@@ -40,6 +40,8 @@ Origin originOf(ND_Record* rec, unsigned short size) {
     o.rows = o.info.startLine;
     o.cols = o.info.startPos;
   }
+  // The start line moves the record's rows down the display.
+  o.rows += QrySLNOOffset(rec);
   return o;
 }
 

@@ -48,15 +48,18 @@ void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned shor
   if (!file) file = fileOf(rec);
   const int s = std::max<int>(rec->slno, 1);
   const int bottom = RCSize[dsz].row - 2 + ((wdw->wdwFlags & WDW_NO_MSG_LINE) ? 1 : 0);
+  // The record's rows count from its first line; its start line moves
+  // them down the window.
+  const int below = QrySLNOOffset(rec);
   Extent e;
 
   for (ND_Field* f = static_cast<ND_Field*>(QryFirst(rec, NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f))) {
     if (!QryIsFldDspAbl(f)) continue;
-    int row = f->row[dsz], col = f->col[dsz];
+    int row = f->row[dsz] + below, col = f->col[dsz];
     if (row <= s) row = s + 1;
     if (row > bottom) row = bottom;
     if (col < 3) col = 3;
-    moveField(f, dsz, row, col);
+    moveField(f, dsz, row - below, col);
     unsigned short len = static_cast<unsigned short>(QryDspLen(file, f)), rows = 1;
     if (QryFldDspVal(f, &len, &rows))
       e.take(row - s, col, row + rows - 1, col + len - 1);
@@ -87,7 +90,7 @@ void CalcMinWdwSiz(ND_File* file, ND_Record* rec, _wdw_info_* wdw, unsigned shor
     const ND_Parm* p = area->firstParm;
     int v[4] = {0, 0, 0, 0};
     for (int i = 0; i < 4 && p; ++i, p = p->next) v[i] = parmNumber(p);
-    int top = v[0], left = v[1], last = v[2], right = v[3];
+    int top = v[0] + below, left = v[1], last = v[2] + below, right = v[3];
     if (top <= s)
       top = s + 1;
     else
@@ -167,8 +170,9 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
     const int continued = QryFldDspVal(f, &len, &rows);
     for (int k = 0; k < order.count && !error; ++k) {
       const unsigned short i = order.sizes[k];
-      // Field positions count from the window's origin.
-      const _ROWCOL at{static_cast<uint16_t>(f->row[i] + moved[i].startLine),
+      // Field positions count from the window's origin, and the record's
+      // start line moves them down.
+      const _ROWCOL at{static_cast<uint16_t>(f->row[i] + QrySLNOOffset(rec) + moved[i].startLine),
                        static_cast<uint16_t>(f->col[i] + moved[i].startPos)};
       if (VfyWdwErrPos(at, &moved[i])) {
         error = VFP_WINDOW_BORDER;
@@ -192,6 +196,8 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
       int v[4] = {0, 0, 0, 0};
       const ND_Parm* p = area->firstParm;
       for (int n = 0; n < 4 && p; ++n, p = p->next) v[n] = parmNumber(p);
+      v[0] += QrySLNOOffset(rec);
+      v[2] += QrySLNOOffset(rec);
       const _ROWCOL topLeft{static_cast<uint16_t>(v[0] + moved[i].startLine),
                             static_cast<uint16_t>(v[1] + moved[i].startPos)};
       const int height = v[2] - v[0] + 1, width = v[3] - v[1] + 1;

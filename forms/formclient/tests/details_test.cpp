@@ -384,6 +384,11 @@ TEST_F(DetailPagesTest, RecordRowsKeepModelOrderThroughDeleteAndUndo) {
       std::vector<unsigned long> tail;
       for (unsigned long i = menu.numberOfItems(); i-- > 0 && tail.size() < 6;) tail.insert(tail.begin(), menu.itemIdAt(i));
       EXPECT_EQ(tail, (std::vector<unsigned long>{4416, 4417, 0, 4216, 0, 4306}));
+      // Asked of the selected row, the menu has the row for its source.
+      records.container().setSelected(row);
+      records.container().requestPopUp(row);
+      EXPECT_EQ(records.container().sourceEmphasis(), row);
+      EXPECT_EQ(records.container().cursoredObject(), row);
     }
 
   // A deletion and a rename in one burst: the row goes once served, the

@@ -46,6 +46,8 @@ class LumoDetailsViewPage::RowHandler : public IContainerHandler {
     auto* menu = new IPopUpMenu(IResourceId(popUpMenuId, designerResources()), owner);
     page_.makePopUpMenu(event.object(), *menu);
     shown.reset(menu);
+    // A row shown as the menu's source loses that when the menu closes.
+    if (cnr) shown->whenClosed([cnr] { cnr->setSourceEmphasis(nullptr); });
     // Where the click was, or the row the keyboard asked from.
     if (cnr) shown->show(cnr->popUpPosition(), cnr);
     else shown->show();

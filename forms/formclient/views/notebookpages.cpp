@@ -37,14 +37,14 @@ IString resourceText(unsigned long id) {
 }  // namespace
 
 IWindow* propertiesWindow() {
-  // Bound once; a failure leaves nothing behind, so the next change tries again.
-  static std::unique_ptr<DynamicLinkLibrary> library;
+  // Bound once; a missing entry is bound again at the next change.
   static IWindow* (*entry)() = nullptr;
   if (!entry) {
-    auto loaded = std::make_unique<DynamicLinkLibrary>(sheetpages::libraryName, 0, nullptr, IString(), 0, sheetpages::errorLog);
+    bool loaded = false;
+    DynamicLinkLibrary& library = sheetpages::library(loaded);
+    if (!loaded) return nullptr;
     void (*bound)() = nullptr;
-    loaded->LoadProc(kPropertiesWindowEntry, bound, 0, nullptr, IString(), 0, sheetpages::errorLog);
-    library = std::move(loaded);
+    library.LoadProc(kPropertiesWindowEntry, bound, 0, nullptr, IString(), 0, sheetpages::errorLog);
     entry = reinterpret_cast<IWindow* (*)()>(bound);
   }
   return entry ? entry() : nullptr;

@@ -32,18 +32,25 @@ const char* entryName(AnynodeViewer::Kind kind) {
 
 }  // namespace
 
+DynamicLinkLibrary& sheetpages::library(bool& loaded) {
+  // Style 1: a failed load is shown and logged by the object itself, once.
+  static auto* shared = new DynamicLinkLibrary(libraryName, 1, nullptr, IString(), 0, errorLog);
+  static const bool ok = shared->isOK() != 0;
+  loaded = ok;
+  return *shared;
+}
+
 PageSetFactory pageSetFactory(AnynodeViewer::Kind kind) {
-  // One library object for all viewers, made at the first request and kept:
-  // a load failure is shown to the user, and every binding then fails.
-  static std::unique_ptr<DynamicLinkLibrary> library;
   static PageSetFactory bound[AnynodeViewer::helpViewer + 1] = {};
   const char* name = entryName(kind);
   if (!name) ITHROW(IInvalidParameter("pageSetFactory: a viewer kind with a page set"));
   PageSetFactory& entry = bound[kind];
   if (!entry) {
-    if (!library) library = std::make_unique<DynamicLinkLibrary>(sheetpages::libraryName, 1, nullptr, IString(), 0, sheetpages::errorLog);
+    bool loaded = false;
+    DynamicLinkLibrary& library = sheetpages::library(loaded);
+    if (!loaded) return nullptr;
     void (*proc)() = nullptr;
-    library->LoadProc(name, proc, 0, nullptr, IString(), 0, sheetpages::errorLog);
+    library.LoadProc(name, proc, 0, nullptr, IString(), 0, sheetpages::errorLog);
     entry = reinterpret_cast<PageSetFactory>(proc);
   }
   return entry;

@@ -13,6 +13,7 @@
 #include "forms/formmodel/recordnode.h"
 #include "platform/win/exports.h"
 
+class DynamicLinkLibrary;
 class IWindow;
 class NotebookPages;
 
@@ -21,6 +22,11 @@ class NotebookPages;
 namespace sheetpages {
 constexpr const char* libraryName = "sheetpages.dll";
 constexpr const char* errorLog = "ZOLERROR.LOG";
+// The one object of the library for the process, shared by the properties
+// window binding and the viewers' page sets: made at the first request so
+// that a library that does not load is shown once and written to the log;
+// it is kept either way, and `loaded` tells whether entries can be bound.
+DynamicLinkLibrary& library(bool& loaded);
 }  // namespace sheetpages
 
 class PLAT_TEST_EXPORT AnynodeViewer : public AnynodeObserver {
@@ -38,9 +44,9 @@ class PLAT_TEST_EXPORT AnynodeViewer : public AnynodeObserver {
 
 // The entry of the properties notebook library that makes a page set.
 using PageSetFactory = NotebookPages* (*)(AnyNode* node, IWindow* notebook);
-// The bound factory of a viewer kind. Loads the library on first use (a
-// failure shown in a message box) and binds the entry; throws ExcInfo 103
-// when the entry is missing (bound again next time).
+// The bound factory of a viewer kind, null while the library is not
+// loaded; binds the entry and throws ExcInfo 103 when it is missing (bound
+// again next time).
 PLAT_EXPORT PageSetFactory pageSetFactory(AnynodeViewer::Kind kind);
 
 // Each viewer embeds the node object of its node, observed by itself, never
@@ -51,7 +57,10 @@ class PLAT_TEST_EXPORT NodeViewer : public AnynodeViewer {
   explicit NodeViewer(Record* record) : node(record, this, nullptr, 0) {}
   void update() override {}
   unsigned char type() override { return K; }
-  NotebookPages* getNotebookPages(IWindow* notebook) override { return pageSetFactory(K)(&node, notebook); }
+  NotebookPages* getNotebookPages(IWindow* notebook) override {
+    PageSetFactory make = pageSetFactory(K);
+    return make ? make(&node, notebook) : nullptr;
+  }
   AnyNode* anyNodePtr() override { return &node; }
   Node& viewedNode() { return node; }
 

@@ -28,7 +28,8 @@ constexpr unsigned long kEditorIdBase = 1300, kSwitchIdBase = 1330, kControlIdBa
 IString decimal(long n) { return IString(std::to_string(n).c_str()); }
 
 // Texts of the editors' buttons and titles.
-constexpr unsigned kInsertText = 11177, kBrowseText = 10356, kSampleTitle = 11174, kReferenceTitle = 11209;
+constexpr unsigned kInsertText = 11177, kBrowseText = 10356, kSampleTitle = 11174, kReferenceTitle = 11209,
+                   kInsertFieldText = 11210;
 
 // The items of a list joined by "|".
 IString joinedItems(const IListBox* list) {
@@ -392,7 +393,9 @@ void EntrySettingEditor::showValue() {
     const unsigned long sample = data && data->fieldText ? f->sampleText().length() : 0;
     first_->setLimit(std::max<unsigned long>(1, sample ? sample : f->length()));
   }
-  const IString text = webSetting_ ? webSetting_->getValue() : IString();
+  // Without a setting the entries keep what they show.
+  if (!webSetting_) return;
+  const IString text = webSetting_->getValue();
   if (second_) {
     first_->setText(word(text, 1));
     second_->setText(word(text, 2));
@@ -513,6 +516,12 @@ TextSettingEditor::TextSettingEditor(unsigned type, IWindow* parent, WebSettings
     auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), RString::orEmpty(kInsertText));
     layout->addToCell(insert, 3, row);
   }
+  if (type == 18) {
+    fields_ = owned_.make<IListBox>(kControlIdBase + 2, layout, this);
+    auto* insert =
+        owned_.make<IPushButton>(kInsertField, layout, this, IRectangle(), RString::orEmpty(kInsertFieldText));
+    layout->addToCell(fields_, 3, row).addToCell(insert, 3, row + 1).setColumnWidth(3, 120);
+  }
   // The text's least size: its own, wider for a field reference, and for
   // a sample wider and lower, shared with the HTML below it.
   const ISize own = text_->minimumSize();
@@ -560,23 +569,55 @@ void TextSettingEditor::insertToken() {
 IString TextSettingEditor::composeValueText() { return text_->text(); }
 
 bool TextSettingEditor::buttonPressed(unsigned long id) {
+  if (id == kInsertField && fields_) {
+    // The chosen reference follows the text and is taken at once.
+    const unsigned long chosen = fields_->selection();
+    if (chosen == IBaseListControl::notFound) return true;
+    text_->setText(text_->text() + fields_->itemText(chosen));
+    storeTyped();
+    return true;
+  }
   if (id != kInsert || type_ != 17) return false;
   insertToken();
   return true;
 }
 
+void TextSettingEditor::fillFieldReferences() {
+  fields_->removeAll();
+  auto* record = dynamic_cast<RecordNode*>(node_);
+  if (!record) return;
+  const auto addFieldsOf = [this](ND_Record* r) {
+    for (ND_Field* f = r ? r->recFields : nullptr; f; f = f->next) {
+      FieldNode field(f);
+      const IString name = field.name();
+      if (f->nodeFlags & ND_DROPPED || field.isUnnamedConstantField() || !name.length() ||
+          !std::strchr("OBIH", field.fieldUsage()))
+        continue;
+      fields_->addAsLast(IString("&{") + name + "}");
+    }
+  };
+  addFieldsOf(*record);
+  addFieldsOf(record->isSFL() ? record->relatedSFLCTL() : record->relatedSFL());
+  const unsigned long at = fields_->locateText(text_->text());
+  if (at != IBaseListControl::notFound) fields_->select(at);
+}
+
 void TextSettingEditor::showValue() {
-  seen_ = webSetting_ ? webSetting_->getValue() : IString();
-  text_->setText(seen_);
+  // Without a setting the text keeps what it shows.
+  if (webSetting_) text_->setText(webSetting_->getValue());
+  seen_ = text_->text();
+  if (fields_) fillFieldReferences();
   // Without a switch, typing a text is what makes the setting.
   if (type_ != 17) enableControls(1);
   if (!preview_) return;
   // One line of the element the field becomes on the page.
   FieldNode* f = fieldNode();
   const char usage = f ? f->fieldUsage() : 'O';
-  IString tag = usage == 'I' || usage == 'B' ? "input" : "span";
-  if (tag == "input" && hasKeyword(f, TK_CNTFLD)) tag = "textarea";
-  if (tag == "input" && hasKeyword(f, TK_VALUES)) tag = "select";
+  IString tag;
+  if (usage == 'I' || usage == 'B') tag = "input";
+  if (hasKeyword(f, TK_CNTFLD)) tag = "textarea";
+  if (hasKeyword(f, TK_VALUES)) tag = "select";
+  if (usage == 'O') tag = "span";
   const auto typed = [&](unsigned type) {
     std::unique_ptr<WebSettingsNode> s = findWebSetting(node_, type);
     return s ? s->getValue() : IString();
@@ -589,7 +630,12 @@ void TextSettingEditor::showValue() {
   if (typed(3).length()) content = typed(3);
   IString line;
   if (typed(13).length()) line += IString("<img src=\"/images/generated/...\" alt=\"") + typed(13) + "\"... >";
-  IString element = IString("<") + tag + " ... class=\"" + klass + "\"...>" + content + "</" + tag + ">";
+  // The three attribute texts follow the class in the element's start.
+  IString attributes;
+  for (unsigned type : {6u, 7u, 8u})
+    if (typed(type).length()) attributes += IString(" ") + typed(type);
+  IString element =
+      IString("<") + tag + " ... class=\"" + klass + "\"..." + attributes + ">" + content + "</" + tag + ">";
   if (typed(12).length()) element = IString("<A href=\"...\" ... >") + element + "</A>";
   preview_->setText(line + element);
 }
@@ -597,6 +643,10 @@ void TextSettingEditor::showValue() {
 void TextSettingEditor::lostFocus() {
   if (type_ == 17) return WebSettingEditor::lostFocus();
   releaseFocus();
+  storeTyped();
+}
+
+void TextSettingEditor::storeTyped() {
   const IString text = text_->text();
   if (text == seen_) return;
   if (!text.length()) {
@@ -695,8 +745,9 @@ void fillTokens(IListBox* tokens, FieldNode* f) {
 
 void ImageSettingEditor::showValue() {
   fillTokens(tokens_, fieldNode());
-  for (IEntryField* p : parts_) p->setText(IString());
+  // Without a setting the parts keep what they show.
   if (!webSetting_) return;
+  for (IEntryField* p : parts_) p->setText(IString());
   const std::string text = webSetting_->getValue().str();
   const std::size_t first = text.find('|'), last = text.rfind('|');
   parts_[0]->setText(IString(text.substr(0, first).c_str()));
@@ -1098,10 +1149,14 @@ void KeyButtonsSettingEditor::showValue() {
       addPresent(file.get(), token, name);
     }
   static const std::pair<tokens, const char*> others[] = {
-      {TK_CLEAR, "CLEAR"},     {TK_HELP, "HELP"},       {TK_HOME, "HOME"},       {TK_PAGEDOWN, "PAGEDOWN"},
-      {TK_PAGEUP, "PAGEUP"},   {TK_PRINT, "PRINT"},     {TK_ROLLDOWN, "ROLLDOWN"}, {TK_ROLLUP, "ROLLUP"},
+      {TK_PAGEUP, "PAGEUP"}, {TK_PAGEDOWN, "PAGEDOWN"}, {TK_ROLLUP, "ROLLUP"},   {TK_ROLLDOWN, "ROLLDOWN"},
+      {TK_HOME, "HOME"},     {TK_CLEAR, "CLEAR"},       {TK_HELP, "HELP"},       {TK_PRINT, "PRINT"},
       {TK_SFLDROP, "SFLDROP"}, {TK_SFLFOLD, "SFLFOLD"}};
-  for (const auto& [token, name] : others) keys.emplace_back(name);
+  // Like the command keys, only the keys the record or its file carries.
+  for (const auto& [token, name] : others) {
+    addPresent(own, token, name);
+    addPresent(file.get(), token, name);
+  }
   const IString named = webSetting_ ? webSetting_->getValue() : IString();
   offered_->removeAll();
   chosen_->removeAll();
@@ -1218,8 +1273,36 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     pageTurn_->handleEventsFor(notebook_);
     return;
   }
+  // The switch texts of each page kind, one for each of its panels in
+  // order; the second of the field page names an unnamed constant's class.
+  auto switchText = [this](std::size_t index) -> unsigned {
+    switch (kind_) {
+      case 5: return 11169;
+      case 6: {
+        auto* field = dynamic_cast<FieldNode*>(node_);
+        const unsigned second = field && field->isUnnamedConstantField() ? 11197 : 11123;
+        return index == 0 ? 11121 : index == 1 ? second : 11164;
+      }
+      case 7: return index == 0 ? 11149 : 11122;
+      case 9: return 11148;
+      case 10: return 11147;
+      case 11: return 11151;
+      case 12: return 11150;
+      case 14: return 11170;
+      default: return 0;
+    }
+  };
+  // The field page's two-entry panel (the lengths) does not apply to the
+  // constants of kinds 2 to 6: built and switched, but not placed.
+  auto* shownField = dynamic_cast<FieldNode*>(node_);
+  const bool constantKind = shownField && shownField->fieldType() >= 2 && shownField->fieldType() <= 6;
+  const bool commandKeys = kind_ == 1 || kind_ == 2;
+  const bool beside = kind_ == 6 || kind_ == 7;
   unsigned long row = 1;
-  for (unsigned type : types) {
+  for (std::size_t at = 0; at < types.size(); ++at) {
+    const unsigned type = types[at];
+    // The two-panel page shows the size (type 15) first, then the position.
+    const std::size_t index = kind_ == 7 ? (type == 15 ? 0 : 1) : at;
     WebSettingEditor* editor = nullptr;
     if (type == 4 || type == 10 || type == 16 || type == 19) editor = owned_.make<PresenceSettingEditor>(type, layout_, this);
     else if (type == 6 || type == 7 || type == 8 || type == 17 || type == 18) editor = owned_.make<TextSettingEditor>(type, layout_, this);
@@ -1231,11 +1314,39 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     else editor = owned_.make<EntrySettingEditor>(type, layout_, this);
     const bool switched = type != 4 && type != 6 && type != 7 && type != 8 && type != 9 && type != 10 &&
                           type != 18 && type != 19;
+    if (commandKeys) {
+      // The command-key pages build a switch but neither place it nor give
+      // it to the panel: the panel alone, with no caption.
+      owned_.make<ICheckBox>(kSwitchIdBase + type, layout_, layout_, IRectangle(), IString())->hide();
+      layout_->addToCell(editor, 2, 2);
+      layout_->setColumnWidth(1, 14).setRowHeight(1, 14);
+      editors_.push_back(editor);
+      continue;
+    }
     if (switched) {
-      auto* box = owned_.make<ICheckBox>(kSwitchIdBase + type, layout_, layout_, IRectangle(), IString("Use this setting"));
-      layout_->addToCell(box, 2, row++);
+      auto* box = owned_.make<ICheckBox>(kSwitchIdBase + type, layout_, layout_, IRectangle(), RString(switchText(index)));
       editor->setSwitch(box);
-    } else {
+      editors_.push_back(editor);
+      if (kind_ == 6 && type == 5 && constantKind) {
+        box->hide();
+        editor->hide();
+        continue;
+      }
+      const unsigned long line = 2 * (index + 1);
+      if (beside) {
+        // Each switch in the row of its panel.
+        layout_->addToCell(box, 2, line);
+        layout_->addToCell(editor, 4, line);
+      } else if (kind_ == 9) {
+        layout_->addToCell(box, 2, 2);
+        layout_->addToCell(editor, 3, 2);
+      } else {
+        layout_->addToCell(box, 2, 2);
+        layout_->addToCell(editor, 2, 4);
+      }
+      continue;
+    }
+    {
       // The caption is the text of the setting's category.
       unsigned captionId = 0;
       switch (type) {
@@ -1255,7 +1366,20 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     row++;
     editors_.push_back(editor);
   }
-  layout_->setColumnWidth(2, 300, true).setColumnWidth(1, 10).setRowHeight(row, 10, true);
+  switch (kind_) {
+    case 1: case 2: break;
+    case 6: case 7:
+      layout_->setColumnWidth(1, 14).setColumnWidth(3, 7).setColumnWidth(5, 7);
+      layout_->setRowHeight(1, 14).setRowHeight(3, 7).setRowHeight(5, 7);
+      if (kind_ == 6) layout_->setRowHeight(7, 7);
+      break;
+    case 5: layout_->setColumnWidth(1, 7).setRowHeight(1, 7).setRowHeight(3, 14).setRowHeight(10, 7); break;
+    case 9: layout_->setColumnWidth(2, 1, true).setColumnWidth(3, 0).setRowHeight(3, 1, true); break;
+    case 10: layout_->setColumnWidth(2, 1, true).setColumnWidth(3, 14).setRowHeight(4, 1, true); break;
+    case 11: case 12: layout_->setColumnWidth(1, 7).setColumnWidth(2, 1, true).setRowHeight(1, 7).setRowHeight(3, 7).setRowHeight(4, 1, true); break;
+    case 14: layout_->setColumnWidth(1, 14).setColumnWidth(2, 1, true).setRowHeight(1, 14).setRowHeight(3, 7).setRowHeight(4, 1, true); break;
+    default: layout_->setColumnWidth(2, 300, true).setColumnWidth(1, 10).setRowHeight(row, 10, true); break;
+  }
 }
 
 WebSettingsPanel::~WebSettingsPanel() {

@@ -187,11 +187,22 @@ class PLAT_TEST_EXPORT TextSettingEditor : public WebSettingEditor {
   static constexpr unsigned long kInsert = 1259;
   // The sample editors' text and the HTML it gives.
   static constexpr unsigned long kSampleTextId = 1251, kPreviewId = 1252;
+  // Type 18: the references to the record's fields, and the button that
+  // puts the chosen one into the text.
+  static constexpr unsigned long kInsertField = 1260;
+  IListBox* fieldReferences() const { return fields_; }
+  IMultiLineEdit* textControl() const { return text_; }
 
  private:
+  // "&{name}" of each named field of usage O, B, I or H of the record, then
+  // of its related record; the one the text is selected.
+  void fillFieldReferences();
+  // The typed text as the setting, or no setting for an empty text.
+  void storeTyped();
   unsigned type_;
   IMultiLineEdit* text_;
   IMultiLineEdit* preview_ = nullptr;
+  IListBox* fields_ = nullptr;
   IString seen_;
 };
 

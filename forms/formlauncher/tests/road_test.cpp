@@ -1851,6 +1851,35 @@ TEST(DesignerRoad, TheWebSettingsPageRefreshesByItsButton) {
   EXPECT_NE(run.out.find("QSplitter", second), std::string::npos) << run.out.substr(second);
 }
 
+// A record with a start line keeps its rows as the source writes them, from
+// its first line: the field page shows the row the source gives, a field
+// moves up to the record's first line, and the saved source has it there.
+TEST(DesignerRoad, AStartLinesRecordKeepsItsRowsAndItsFieldsMove) {
+  testsupport::FreshAccount account("designer-slno");
+  const fs::path source = account.work() / "SLNO.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R BOTTOM                    SLNO(5)\n"
+                           "     A                                  1  2'Top of record'\n"
+                           "     A            AMT            5Y 0B  2 10\n";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect SLNO.dds\nwait 300\nclick BOTTOM\nwait 300\n"
+                                                 "click 99999\nkey F4\nwait 800\ndump\nkey Escape\nwait 300\n"
+                                                 "click 99999\nkey Shift+Up\nkey Shift+Right\nkey Return\nwait 300\n"
+                                                 "dump\nmenu File > Save\nwait 300\nmenu File > Close\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The properties window: the field's row, 2 as written (not 2 - 4), in
+  // the spin button under the "Row" label.
+  std::smatch label;
+  ASSERT_TRUE(std::regex_search(run.out, label, std::regex("QLabel \"\" \"Row\" enabled ([0-9]+),"))) << run.out;
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("QSpinBox \"\" \"2\" enabled " + label[1].str() + ",")))
+      << run.out;
+  EXPECT_NE(run.out.find(elementLine("field", "99999", 1, 11)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("SLNO(5)"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("5Y 0B  1 11"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("  1  2'Top of record'"), std::string::npos) << saved;
+}
+
 }  // namespace
 
 namespace {

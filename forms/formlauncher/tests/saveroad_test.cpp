@@ -347,7 +347,7 @@ TEST(DesignerSaveRoad, KeysShownAsButtonsChosenOnTheWebSettingsPageAreSavedInThe
       "click Web Settings\n"
       "click Keys shown as buttons\n"
       "expect Keys of the record\n"
-      "click Use this setting\n"
+      "click Show these keys as buttons\n"
       "click CA03\n" + across +
       "click CF04\n" + across +
       "click CF04\n"

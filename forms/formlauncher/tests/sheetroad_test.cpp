@@ -292,3 +292,36 @@ TEST(PropertiesRoad, ANewComparisonKeepsTheOperatorChosenFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// The control record's queue taken away on the message page comes back
+// when the switch is set again and the field is named: the control queue
+// entry follows the switch, its length box the entry; saved as it was.
+TEST(PropertiesRoad, TheControlRecordsQueueComesBackByItsName) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R MSGSFL                    SFL\n"
+      "     A                                      SFLMSGRCD(24)\n"
+      "     A            MSGKEY                    SFLMSGKEY\n"
+      "     A            PGMQ                      SFLPGMQ(276)\n"
+      "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
+      "     A                                      OVERLAY\n"
+      "     A                                      SFLDSP\n"
+      "     A                                      SFLDSPCTL\n"
+      "     A                                      SFLINZ\n"
+      "     A                                      SFLSIZ(0010)\n"
+      "     A                                      SFLPAG(0001)\n"
+      "     A            PGMQ                      SFLPGMQ(276)\n";
+  const std::string names = "The control record names the queue too";
+  const Opened opened = openDesigner(
+      "sheet-msgqueue", "MSQ.dds", source,
+      "expect MSQ.dds\nwait 300\nclick MSQ\nkey Right\nwait 200\nclick MSGSFL\nkey F4\nexpect Record properties\n"
+      "wait 500\nclick Message\nwait 300\nclick " + names + "\nwait 300\nclick " + names + "\nwait 300\n"
+      "key Tab\ntype PGMQ\nkey Tab\nwait 300\nkey Down\nkey Down\nwait 300\ndump\n"
+      "click MSQ\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_EQ(opened.saved, std::string("     A*%%EC\n") + source) << opened.run.out;
+}
+
+}  // namespace

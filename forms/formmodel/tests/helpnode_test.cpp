@@ -109,6 +109,33 @@ TEST_F(HelpAreas, DeletingOneSizesKeywordLeavesTheOtherForBoth) {
   EXPECT_EQ(linesWith(source(), "HLPARA"), "     A                                      HLPARA(1 1 22 80)\n");
 }
 
+// A record's start line moves its help areas down the display with its
+// fields: an area from the record's first line is on the display, one
+// that the start line pushes past the last line is not.
+TEST_F(HelpAreas, AStartLineMovesTheAreasDownTheDisplay) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A                                      HELP\n"
+           "     A          R BOTTOM                    SLNO(5)\n"
+           "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+           "     A                                      HLPARA(1 1 2 80)\n"
+           "     A                                  1  2'Bottom'\n",
+           kDisplay);
+  ND_Help* h = firstHelp(record("BOTTOM"));
+  ASSERT_NE(h, nullptr);
+  ND_Parm* bottom = h->helpAreaKwd[0] && h->helpAreaKwd[0]->firstParm ? h->helpAreaKwd[0]->firstParm->next : nullptr;
+  bottom = bottom ? bottom->next : nullptr;
+  ASSERT_NE(bottom, nullptr);
+  struct Case {
+    int16_t last;
+    int accepted;
+  };
+  for (const Case& c : {Case{2, 1}, Case{20, 1}, Case{21, 0}}) {
+    SCOPED_TRACE(c.last);
+    bottom->parmValue.num16 = c.last;
+    EXPECT_EQ(HelpNode(h).verifyPaste(file), c.accepted);
+  }
+}
+
 TEST(HelpBody, AnAreaMustLieOnItsDisplay) {
   struct Case {
     RECTRC rect;

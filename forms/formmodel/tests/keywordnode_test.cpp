@@ -93,7 +93,10 @@ TEST_F(Keywords, TextForms) {
   EXPECT_EQ(library.str(), "");  // the name was written with its library
 }
 
-TEST_F(Keywords, StartLineMovesTheShownFieldsOnly) {
+// The rows of a record with a start line are kept as the source writes
+// them, from the record's first line: a start line set, taken away, or
+// its keyword deleted and brought back leaves them where they are.
+TEST_F(Keywords, AStartLineKeepsTheRecordsRows) {
   loadText(kKeywordScreen, kDisplay);
   ND_Record* panel = record("PANEL");
   AnyNodeWithKeywords owner(reinterpret_cast<anynode*>(panel));
@@ -102,12 +105,20 @@ TEST_F(Keywords, StartLineMovesTheShownFieldsOnly) {
   ND_Field* hidden = field("PANEL", "HIDDEN");
   const int16_t before = custno->row[0], hiddenBefore = hidden->row[0];
   KeywordNode(slno).applySLNO(5);
-  EXPECT_EQ(custno->row[0], before + 4);
-  EXPECT_EQ(custno->row[1], custno->row[1]);
+  EXPECT_EQ(custno->row[0], before);
   EXPECT_EQ(hidden->row[0], hiddenBefore);
   EXPECT_EQ(panel->slno, 5);
+  EXPECT_EQ(QrySLNOOffset(panel), 4);
+  KeywordNode(slno).createParameter(static_cast<par_type>(12), short{5}, 0);
+  AnyNode(reinterpret_cast<anynode*>(slno)).logicallyDelete(reinterpret_cast<anynode*>(panel), 1);
+  EXPECT_EQ(panel->slno, 0);
+  EXPECT_EQ(custno->row[0], before);
+  AnyNode(reinterpret_cast<anynode*>(slno)).logicallyUndelete(reinterpret_cast<anynode*>(panel));
+  EXPECT_EQ(panel->slno, 5);
+  EXPECT_EQ(custno->row[0], before);
   KeywordNode(slno).applySLNO(0);
   EXPECT_EQ(custno->row[0], before);
+  EXPECT_EQ(QrySLNOOffset(panel), 0);
 }
 
 TEST_F(Keywords, OwnersHearOfTheKeywordsThatMatterToThem) {

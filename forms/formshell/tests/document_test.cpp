@@ -145,7 +145,7 @@ TEST(CommonView, MessageIdTexts) {
     CommonView::throwOutOfMemory();
   } catch (const IOutOfMemory& e) {
     EXPECT_EQ(e.errorId(), 24021u);
-    EXPECT_STREQ(e.text(0), "24021");
+    EXPECT_STREQ(e.text(0), "E There is not enough memory left for the design.");
   }
 }
 

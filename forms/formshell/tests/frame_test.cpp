@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/sourcefile.h"
 #include "forms/formshell/tests/shelltestsupport.h"
 #include "platform/classlib/gui/iapp.h"
@@ -168,6 +169,24 @@ TEST_F(FrameFixture, AnotherDesignersExitRequestClosesTheFrame) {
   EXPECT_EQ(frame->getSource(), nullptr);
   // The designer asked the application to end; the next test runs on.
   clearExitRequest();
+}
+
+// Another instance that opens this frame's file brings the frame back:
+// out of its minimized state, or to the front.
+TEST_F(FrameFixture, AnotherInstanceAskingForTheFileBringsTheFrameBack) {
+  const fs::path source = corpusCopy("dspf", "CUSTINQ.dds");
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_DSPF), nullptr);
+  frame->showDesigner(true);
+  for (const bool minimized : {true, false}) {
+    SCOPED_TRACE(minimized);
+    if (minimized) frame->minimize();
+    IApplication::current().dispatchEventsFor(50);
+    EXPECT_EQ(frame->isMinimized(), minimized);
+    EXPECT_EQ(LumoLoadedFiles::showFrame(frame->handle()), 0ul);
+    IApplication::current().dispatchEventsFor(50);
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isVisible());
+  }
 }
 
 TEST_F(FrameFixture, TheEventLogFollowsTheOpenFile) {

@@ -112,11 +112,14 @@ void kwComponentRegistry::reloadAll() {
 
 KeywordPage::KeywordPage(IWindow* parent, KeywordNode* keyword)
     : PropertiesPage(keyword ? keyword->keywordId() + 22 : 22, parent, parent), keyword(keyword) {
+  kwUseDesignerFont(this);
   if (keyword) name = keyword->name();
 }
 
 KeywordPage::KeywordPage(unsigned long pageId, IWindow* parent, KeywordNode* keyword)
-    : PropertiesPage(pageId, parent, parent), keyword(keyword) {}
+    : PropertiesPage(pageId, parent, parent), keyword(keyword) {
+  kwUseDesignerFont(this);
+}
 
 void KeywordPage::applyFlyOverSetting() { flyOver_.enable(Settings::tooltipOptions() != 0 ? 1 : 0); }
 

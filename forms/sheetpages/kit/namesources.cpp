@@ -27,7 +27,7 @@ void kwNameSource::createNamed(const IString& name) {
 
 // ---- records --------------------------------------------------------------
 
-std::vector<IString>& RecordNameSource::fillNames() {
+std::vector<IString>& kwRecordNameSource::fillNames() {
   names.clear();
   FileNode file;
   for (unsigned long i = 0; i < file.numberOfRecords(); ++i) {
@@ -37,7 +37,7 @@ std::vector<IString>& RecordNameSource::fillNames() {
   return names;
 }
 
-anynode* RecordNameSource::findNode(const IString& name, int) {
+anynode* kwRecordNameSource::findNode(const IString& name, int) {
   IString copy(name);
   return reinterpret_cast<anynode*>(FileNode().record(const_cast<char*>(copy.c_str())));
 }

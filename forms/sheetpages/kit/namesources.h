@@ -33,7 +33,7 @@ class kwNameSource {
   anynode* excluded = nullptr;
 };
 
-class RecordNameSource : public kwNameSource {
+class kwRecordNameSource : public kwNameSource {
  public:
   std::vector<IString>& fillNames() override;
   anynode* findNode(const IString& name, int onlyCreated) override;

@@ -42,12 +42,23 @@ void kwComponentSelector::createSelectorControl(IMultiCellCanvas* canvas, const 
   subSelectors_.reserve(100);
   const auto c = static_cast<uint32_t>(column), r = static_cast<uint32_t>(row);
   const auto cs = static_cast<uint32_t>(columnSpan), rs = static_cast<uint32_t>(rowSpan);
-  // Radio buttons of one canvas form one group in the class library, so a
-  // button that begins a group is made as any other.
-  if (kind == 0)
+  if (kind == 0) {
     control_ = new kwCheckBox(text, 0, canvas, c, r, cs, rs);
-  else if (kind == 1 || kind == 2)
+  } else if (kind == 1 || kind == 2) {
+    // A radio button joins the latest group of its canvas; kind 2 begins a
+    // new one, which the buttons made after it join.
+    unsigned long latest = 0;
+    bool anyButton = false;
+    if (canvas)
+      for (IWindow* child : canvas->children())
+        if (auto* button = dynamic_cast<IRadioButton*>(child)) {
+          latest = std::max(latest, button->group());
+          anyButton = true;
+        }
     control_ = new kwRadioButton(text, 0, canvas, c, r, cs, rs);
+    if (auto* button = dynamic_cast<IRadioButton*>(control_->control()))
+      button->setGroup(kind == 2 && anyButton ? latest + 1 : latest);
+  }
   if (control_) add(control_);
 }
 
@@ -69,11 +80,11 @@ void kwComponentSelector::addSubSelector(kwComponentSelector* selector) {
 void kwComponentSelector::switchComponents(int on, int quiet) { switchInOrder(components_, on, quiet); }
 
 void kwComponentSelector::enableBox(int on) {
-  if (control_ && updatesCheckBox && control_->isA(kwCheckBox::kwCheckBoxkwCheckBox))
+  if (control_ && boxFollowsEnabled && control_->isA(kwCheckBox::kwCheckBoxkwCheckBox))
     control_->refreshDisabledState(on);
 }
 
-void kwComponentSelector::setEnabledState(int on, int quiet) {
+void kwComponentSelector::setAvailable(int on, int quiet) {
   if (enabled == on) return;
   enableBox(on);
   switchComponents(on && control_ && control_->isSelected() ? 1 : 0, quiet);
@@ -130,7 +141,7 @@ void kwComponentSelector::refresh(ND_Parm*, int forced) {
 void kwComponentSelector::selected(long) {
   switchComponents(1, refreshing);
   const int on = control_ && control_->isSelected() ? 1 : 0;
-  for (kwComponentSelector* s : subSelectors_) s->setEnabledState(on, refreshing);
+  for (kwComponentSelector* s : subSelectors_) s->setAvailable(on, refreshing);
   if (!ownerComponent || refreshing) return;
   // A user's choice of one alternative switches the others off, then
   // disables their boxes (switching one off enables every box again).
@@ -143,24 +154,24 @@ void kwComponentSelector::selected(long) {
 }
 
 void kwComponentSelector::deselected(long) {
-  for (kwComponentSelector* s : subSelectors_) s->setEnabledState(0, refreshing);
+  for (kwComponentSelector* s : subSelectors_) s->setAvailable(0, refreshing);
   switchComponents(0, refreshing);
   if (!ownerComponent || refreshing) return;
   for (pngGui* g : ownerComponent->guis())
     if (g->isA(kwComponentSelectorkwComponentSelector)) static_cast<kwComponentSelector*>(g)->enableBox(1);
 }
 
-// ---- MSGID_Selector --------------------------------------------
+// ---- kwMSGID_ComponentSelector --------------------------------------------
 
-MSGID_Selector::MSGID_Selector(IMultiCellCanvas* canvas, const char* text, int column, int row,
-                               KeywordNode* keyword)
+kwMSGID_ComponentSelector::kwMSGID_ComponentSelector(IMultiCellCanvas* canvas, const char* text, int column,
+                                                     int row, KeywordNode* keyword)
     : kwComponentSelector(canvas, text, column, row, 1, 1, 1), keyword(keyword) {}
 
-MSGID_Selector::MSGID_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
-                               KeywordNode* keyword)
+kwMSGID_ComponentSelector::kwMSGID_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId, int column,
+                                                     int row, KeywordNode* keyword)
     : kwComponentSelector(canvas, textId, column, row, 1, 1, 1), keyword(keyword) {}
 
-void MSGID_Selector::refresh(ND_Parm*, int) {
+void kwMSGID_ComponentSelector::refresh(ND_Parm*, int) {
   if (!enabled) return;
   refreshing = 1;
   if (firstParameterPresent()) {
@@ -175,7 +186,7 @@ void MSGID_Selector::refresh(ND_Parm*, int) {
   refreshing = 0;
 }
 
-void MSGID_Selector::selected(long) {
+void kwMSGID_ComponentSelector::selected(long) {
   if (refreshing || !keyword) return;
   // The other form's parameters go; this form writes its own.
   keyword->stripParameters();

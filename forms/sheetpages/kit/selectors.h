@@ -29,8 +29,8 @@ class PLAT_TEST_EXPORT kwComponentSelector : public kwParameterGui {
   void addSubSelector(kwComponentSelector* selector);
   void setOwnerComponent(pngComponent* component) { ownerComponent = component; }
   // 0: the selector leaves its check box's enabled state and marking alone.
-  void setUpdatesCheckBox(int flag) { updatesCheckBox = flag; }
-  void setEnabledState(int on, int quiet);
+  void setBoxFollowsEnabled(int flag) { boxFollowsEnabled = flag; }
+  void setAvailable(int on, int quiet);
   void switchComponents(int on, int quiet);
   void enableBox(int on);
   // Binds every component, here and in the sub-selectors, to keyword.
@@ -57,7 +57,7 @@ class PLAT_TEST_EXPORT kwComponentSelector : public kwParameterGui {
   std::vector<pngComponent*> components_;
   pngComponent* ownerComponent = nullptr;
   std::vector<kwComponentSelector*> subSelectors_;
-  int updatesCheckBox = 1;
+  int boxFollowsEnabled = 1;
 
  private:
   void createSelectorControl(IMultiCellCanvas* canvas, const IString& text, int column, int row, int columnSpan,
@@ -66,10 +66,12 @@ class PLAT_TEST_EXPORT kwComponentSelector : public kwParameterGui {
 
 // The two selectors of MSGID: a form in force strips the keyword and writes
 // its own parameters; the state shown comes from the first component.
-class MSGID_Selector : public kwComponentSelector {
+class kwMSGID_ComponentSelector : public kwComponentSelector {
  public:
-  MSGID_Selector(IMultiCellCanvas* canvas, const char* text, int column, int row, KeywordNode* keyword);
-  MSGID_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, KeywordNode* keyword);
+  kwMSGID_ComponentSelector(IMultiCellCanvas* canvas, const char* text, int column, int row,
+                            KeywordNode* keyword);
+  kwMSGID_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
+                            KeywordNode* keyword);
   void refresh(ND_Parm* value, int forced) override;
   void selected(long value) override;
   void deselected(long) override {}

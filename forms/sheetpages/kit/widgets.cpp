@@ -8,6 +8,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/typedtext.h"
 #include "platform/classlib/gui/itoolbar.h"
+#include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
@@ -291,10 +292,17 @@ kwTextControl::kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t
 kwTextControl::kwTextControl(IEntryField* field, uint32_t column, uint32_t row, uint32_t columnSpan,
                              uint32_t rowSpan, kwHandler* handler)
     : kwWidget(field, column, row, columnSpan, rowSpan, handler) {
+  kwUseDesignerFont(entry());
   if (entry()->isReadOnly()) kwShowReadOnly(entry());
 }
 
 void kwShowReadOnly(IWindow* window) { window->setBackgroundColor(kReadOnlyBackground); }
+
+void kwUseDesignerFont(IWindow* window) {
+  // Read once: the designer's globals give one font for its whole run.
+  static const IFont font = CommonView::defaultFont();
+  if (window) window->setFont(font);
+}
 
 IEntryField* kwTextControl::readOnlyField(IEntryField* field, bool readOnly) {
   if (readOnly) field->setReadOnly(true);
@@ -374,6 +382,7 @@ IString kwTextControl::valueAsText() { return entry()->text(); }
 kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, uint32_t column, uint32_t row,
                              uint32_t columnSpan, uint32_t rowSpan)
     : kwWidget(new ISpinButton(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan) {
+  kwUseDesignerFont(spin());
   spin()->setRange(lower, upper);
   digits = static_cast<int>(std::max(std::to_string(lower).size(), std::to_string(upper).size()));
 }
@@ -464,8 +473,12 @@ void kwSelectionWidget::storeParameter(ND_Parm* value, kwValueConverter*) {
 
 kwCheckBox::kwCheckBox(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                        uint32_t columnSpan, uint32_t rowSpan)
-    : kwSelectionWidget(new ICheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
-                        columnSpan, rowSpan) {}
+    : kwCheckBox(new ICheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row, columnSpan,
+                 rowSpan) {}
+
+kwCheckBox::kwCheckBox(ICheckBox* box, long value, uint32_t column, uint32_t row, uint32_t columnSpan,
+                       uint32_t rowSpan, kwHandler* handler)
+    : kwSelectionWidget(box, value, column, row, columnSpan, rowSpan, handler) {}
 
 void kwCheckBox::select(int on, int asClick) {
   if (isSelected() == (on ? 1 : 0)) return;
@@ -478,8 +491,12 @@ void kwCheckBox::select(int on, int asClick) {
 }
 
 void kwCheckBox::selectFromBits(int bits, int asClick) {
+  // The program sets the box: its handler reports no user's change.
+  const int was = settingValue;
+  settingValue = 1;
   const int mine = static_cast<int>(selectionValue());
   select((bits & mine) == mine ? 1 : 0, asClick);
+  settingValue = was;
 }
 
 void kwCheckBox::showParameter(ND_Parm* value, kwValueConverter*) {
@@ -491,8 +508,12 @@ void kwCheckBox::showParameter(ND_Parm* value, kwValueConverter*) {
 
 kwRadioButton::kwRadioButton(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column,
                              uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
-    : kwSelectionWidget(new IRadioButton(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
-                        columnSpan, rowSpan) {}
+    : kwRadioButton(new IRadioButton(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
+                    columnSpan, rowSpan) {}
+
+kwRadioButton::kwRadioButton(IRadioButton* button, long value, uint32_t column, uint32_t row, uint32_t columnSpan,
+                             uint32_t rowSpan, kwHandler* handler)
+    : kwSelectionWidget(button, value, column, row, columnSpan, rowSpan, handler) {}
 
 void kwRadioButton::select(int on, int asClick) {
   if (isSelected() == (on ? 1 : 0)) return;
@@ -525,8 +546,10 @@ void kw3StateCheckBox::setState(int s) {
   else if (s == 2) box()->select(false);
 }
 
-kwComboBox::kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
-    : kwSelectionWidget(control, 0, column, row, columnSpan, rowSpan) {
+kwComboBox::kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan,
+                       kwHandler* handler)
+    : kwSelectionWidget(control, 0, column, row, columnSpan, rowSpan, handler) {
+  kwUseDesignerFont(control);
   values.reserve(100);
 }
 
@@ -640,7 +663,9 @@ kwTextComboBox::kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32
     : kwWidget(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(),
                              dropDown ? IComboBox::dropDown : IComboBox::simple),
                column, row, columnSpan, rowSpan),
-      entry_(std::make_unique<IEntryField>(*combo())) {}
+      entry_(std::make_unique<IEntryField>(*combo())) {
+  kwUseDesignerFont(combo());
+}
 
 void kwTextComboBox::addItem(const IString& text) {
   combo()->addAsLast(text);

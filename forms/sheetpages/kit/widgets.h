@@ -26,6 +26,9 @@ void kwStoreValueNumber(ND_Parm* value, int number);
 void kwShowMarkColours(IWindow* window, int marked);
 // The background of a read-only entry field, the dialogs' own.
 void kwShowReadOnly(IWindow* window);
+// The designer's default font, which entry fields, spin buttons, list
+// controls and new pages take before they are shown.
+PLAT_TEST_EXPORT void kwUseDesignerFont(IWindow* window);
 // Frees what a GUI work record holds.
 void kwReleaseValue(ND_Parm* value);
 // The text of a resource id, its blanks stripped; fallback when the
@@ -235,8 +238,8 @@ class PLAT_TEST_EXPORT kwSelectionWidget : public kwWidget {
   KW_ISA(kwSelectionWidget, kwWidget)
  public:
   kwSelectionWidget(IWindow* control, long value, uint32_t column, uint32_t row, uint32_t columnSpan,
-                    uint32_t rowSpan)
-      : kwWidget(control, column, row, columnSpan, rowSpan), value_(value) {}
+                    uint32_t rowSpan, kwHandler* handler = nullptr)
+      : kwWidget(control, column, row, columnSpan, rowSpan, handler), value_(value) {}
   virtual int isSelected() = 0;
   virtual void select(int on, int asClick) {}
   virtual void selectValue(long value) {}
@@ -261,6 +264,9 @@ class PLAT_TEST_EXPORT kwCheckBox : public kwSelectionWidget {
  public:
   kwCheckBox(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
              uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  // Takes a box the caller made.
+  kwCheckBox(ICheckBox* box, long value, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+             uint32_t rowSpan = 1, kwHandler* handler = nullptr);
   ICheckBox* box() const { return static_cast<ICheckBox*>(control_); }
   int isSelected() override { return box()->isSelected() ? 1 : 0; }
   void select(int on, int asClick) override;
@@ -274,6 +280,9 @@ class PLAT_TEST_EXPORT kwRadioButton : public kwSelectionWidget {
  public:
   kwRadioButton(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                 uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  // Takes a button the caller made.
+  kwRadioButton(IRadioButton* button, long value, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+                uint32_t rowSpan = 1, kwHandler* handler = nullptr);
   IRadioButton* button() const { return static_cast<IRadioButton*>(control_); }
   int isSelected() override { return button()->isSelected() ? 1 : 0; }
   void select(int on, int asClick) override;
@@ -302,12 +311,17 @@ class PLAT_TEST_EXPORT kwComboBox : public kwSelectionWidget {
  public:
   kwComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
              uint32_t rowSpan = 1);
+  // Takes a list control the caller made.
+  kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan = 1, uint32_t rowSpan = 1,
+             kwHandler* handler = nullptr);
   IBaseListControl* list() const { return static_cast<IBaseListControl*>(control_); }
   void addItem(const IString& text, int value);
   // The text by resource id, its blanks stripped; fallback when the library has none.
   void addItem(unsigned long textId, int value, const char* fallback = "");
   void addResourceItem(unsigned long textId, int value) { addItem(textId, value); }
   void addValue(int value) { values.push_back(value); }
+  // Empties the numbers only; the list keeps its texts.
+  void clearValues() { values.clear(); }
   void removeAllItems();
   void placeInCell() override;
   int isSelected() override { return list()->selection() != IBaseListControl::notFound ? 1 : 0; }
@@ -322,7 +336,6 @@ class PLAT_TEST_EXPORT kwComboBox : public kwSelectionWidget {
   void setMarksMissing(int on) { markMissing = on; }
 
  protected:
-  kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan);
   std::vector<int> values;
   unsigned widestText = 1;
   int markMissing = 1;

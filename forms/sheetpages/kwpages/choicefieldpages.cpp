@@ -147,7 +147,7 @@ kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t 
     addWidget(record);
     return entry;
   }
-  if (!recordNames) recordNames = std::make_unique<RecordNameSource>();
+  if (!recordNames) recordNames = std::make_unique<kwRecordNameSource>();
   auto* record = new kwStringComponent(keyword, kind);
   record->setGui(new MNUBARDSP_RecordNameGui(record, recordNames.get(), nullptr, entry));
   addWidget(record);

@@ -178,12 +178,12 @@ MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
     keyword->createParameter(kMsgNoneToken, 0, 0);
 
   auto* group = new kwSelectorGroupComponent;
-  auto* noneSelector = new MSGID_Selector(this, "*NONE", 2, 2, keyword);
-  noneSelector->setUpdatesCheckBox(0);
+  auto* noneSelector = new kwMSGID_ComponentSelector(this, "*NONE", 2, 2, keyword);
+  noneSelector->setBoxFollowsEnabled(0);
   none = noneSelector;
   addHeldComponent(group, none, new kwKeywordTokenComponent(keyword, kMsgNoneToken));
 
-  selector = new MSGID_Selector(this, kMsgMessageText, 2, 4, keyword);
+  selector = new kwMSGID_ComponentSelector(this, kMsgMessageText, 2, 4, keyword);
   addCanvas(2, 5, 1);
   // Neither the identifier nor the file may be the field the keyword is on.
   auto* fields = identifierFields(keyword, "HPBO", 1);

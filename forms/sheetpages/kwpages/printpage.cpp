@@ -1,12 +1,19 @@
 #include "forms/sheetpages/kwpages/printpage.h"
 
+#include <string>
+
 #include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/paramguis/pagespin.h"
 
 namespace {
 constexpr par_type kPrintIndicator = parameterKind(23), kPrinterFile = parameterKind(31),
                    kMessageText = parameterKind(6);
+// The printer file an empty file entry stands for.
+constexpr const char* kDefaultFile = "F";
+constexpr long kLowestIndicator = 1, kHighestIndicator = 99;
 
 std::unique_ptr<IEntryField> nameEntry(IWindow* parent, IWindow* owner, unsigned long limit) {
   auto entry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), parent, owner);
@@ -46,7 +53,7 @@ PRINT_KeywordPage::PRINT_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
     canvas->addToCell(l, column, row);
     return l;
   };
-  own(label(fileCanvas.get(), 10701, "Library", 2, 1));
+  own(label(fileCanvas.get(), 10461, "Library", 2, 1));
   own(label(fileCanvas.get(), 10646, "File", 2, 2));
   library = nameEntry(fileCanvas.get(), this, 10);
   printerFile = nameEntry(fileCanvas.get(), this, 10);
@@ -58,9 +65,9 @@ PRINT_KeywordPage::PRINT_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
   choiceCanvas->addToCell(program.get(), 2, 1, 3, 1);
   choiceCanvas->addToCell(indicator.get(), 2, 2, 3, 1);
   own(label(choiceCanvas.get(), 10720, "Indicator", 3, 3));
-  spin = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), choiceCanvas.get(), this);
-  spin->setRange(1, 99);
-  spin->spinTo(1);
+  // An indicator typed beyond 1 to 99 is named, and never written.
+  spin = std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), choiceCanvas.get(), 2, kLowestIndicator,
+                                          kHighestIndicator, 1);
   spin->setMinimumSize(ISize(60, spin->font().maxCharHeight() + 10));
   choiceCanvas->addToCell(spin.get(), 4, 3);
   withText = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), choiceCanvas.get(), this, IRectangle(),
@@ -134,16 +141,36 @@ int PRINT_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotification
   return 1;
 }
 
-// The keyword holds the parameters of the one form chosen.
+// A library is a name of 10, *LIBL or *CURLIB; a file a name of 10 (an
+// empty one stands for the default file); either may be a program field
+// written with "&" before its name.
+unsigned long PRINT_KeywordPage::nameFault(IWindow* control) const {
+  const IString typed = IString::strip(control->text());
+  if (typed.length() && typed.c_str()[0] == '&') return kwAmpersandFieldNameValidation().validate(typed);
+  if (control == library.get()) return kwLibraryNameValidation(1).validate(typed);
+  return typed.length() ? kwFileNameValidation(0).validate(typed) : 0;
+}
+
+// The keyword holds the parameters of the one form chosen; a file form with
+// a name that is none keeps the keyword as it is.
 void PRINT_KeywordPage::write(Form form) {
   if (!keyword) return;
+  if (form == Form::file && (nameFault(library.get()) || nameFault(printerFile.get()))) {
+    enableForms(form);
+    return;
+  }
   keyword->stripParameters();
   switch (form) {
     case Form::none: break;
     case Form::file: {
-      const IString file = IString::upperCase(IString::strip(printerFile->text()));
-      const TarsinFileName name(file.length() ? file.c_str() : "?",
-                                IString::upperCase(IString::strip(library->text())).c_str());
+      IString file = IString::upperCase(IString::strip(printerFile->text()));
+      if (!file.length()) {
+        file = kDefaultFile;
+        refreshing = 1;
+        printerFile->setText(file);
+        refreshing = 0;
+      }
+      const TarsinFileName name(file.c_str(), IString::upperCase(IString::strip(library->text())).c_str());
       keyword->createParameter(kPrinterFile, name.c_str(), 0);
       break;
     }
@@ -185,14 +212,36 @@ void PRINT_KeywordPage::controlSelected(IWindow* control) {
   write(form);
 }
 
-// The library and the file are names; the message text stays as typed.
+// The library and the file are names, checked as they are typed; the
+// message text stays as typed.
 void PRINT_KeywordPage::controlEdited(IWindow* control) {
-  if (control == library.get() || control == printerFile.get()) raiseToUpperCase(control);
+  if (refreshing || (control != library.get() && control != printerFile.get())) return;
+  raiseToUpperCase(control);
+  pendingMessageId = nameFault(control);
+  pendingMessageIsWarning = 0;
+  showPending(control, control->text());
 }
 
-void PRINT_KeywordPage::controlLeft(IWindow* control, Leave) {
-  if (control == spin.get() && (spin->value() < 1 || spin->value() > 99)) {
+void PRINT_KeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (control == spin.get()) {
+    const unsigned long fault = kwIntegerRangeValidation(kLowestIndicator, kHighestIndicator).validate(spin->value());
+    if (fault) {
+      // The indicator stored comes back; the range stays said.
+      const IString typed(std::to_string(spin->value()).c_str());
+      refreshPage(kShowEveryValue, nullptr);
+      if (PropertiesWindow* window = PropertiesWindow::propWindow())
+        window->showMessage(fault, typed, IString(std::to_string(kLowestIndicator).c_str()),
+                            IString(std::to_string(kHighestIndicator).c_str()));
+      return;
+    }
+  }
+  if ((control == library.get() || control == printerFile.get()) && nameFault(control)) {
+    // A name that is none stays named until the focus goes; then the
+    // stored one comes back.
+    if (why != Leave::focusLoss) return;
+    pendingMessageId = 0;
     refreshPage(kShowEveryValue, nullptr);
+    showPending(control, IString());
     return;
   }
   write(shownForm());

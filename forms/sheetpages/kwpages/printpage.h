@@ -36,6 +36,8 @@ class PLAT_TEST_EXPORT PRINT_KeywordPage : public KeywordInputPage {
   Form shownForm() const;
   void enableForms(Form form);
   tokens programToken() const;
+  // 0, or the message id of what is wrong with the name in the entry.
+  unsigned long nameFault(IWindow* control) const;
   std::unique_ptr<IGroupBox> fileGroup, choiceGroup;
   std::unique_ptr<IMultiCellCanvas> fileCanvas, choiceCanvas;
   std::unique_ptr<IRadioButton> none, fileForm, choice, program, indicator;

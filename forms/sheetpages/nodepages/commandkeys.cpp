@@ -37,9 +37,9 @@ CommandKeyEditor::CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node)
       node(node),
       keyCanvas(kwWidget::nextWindowId(), this, this),
       keyBox(kwWidget::nextWindowId(), &keyCanvas, &keyCanvas, IRectangle(), "F24"),
-      none(noKeyButton, &keyCanvas, this, 0, kwResourceText(11020, "None")),
-      attention(attentionButton, &keyCanvas, this, 0, kwResourceText(11021, "CA")),
-      function(functionButton, &keyCanvas, this, 0, kwResourceText(11022, "CF")),
+      none(noKeyButton, &keyCanvas, this, 0, kwResourceText(noKeyText, "None")),
+      attention(attentionButton, &keyCanvas, this, 0, kwResourceText(attentionText, "CA")),
+      function(functionButton, &keyCanvas, this, 0, kwResourceText(functionText, "CF")),
       secondCanvas(kwWidget::nextWindowId(), this, this),
       indicatorsBox(kwWidget::nextWindowId(), &secondCanvas, &secondCanvas, IRectangle(), pageText(10878)),
       indicatorsKey(indicatorsButton, &secondCanvas, this, IRectangle(), "..."),
@@ -59,6 +59,7 @@ CommandKeyEditor::CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node)
   text.setLimit(50);
   text.setMinimumSize(ISize(220, text.font().maxCharHeight() + 10));
   indicators.setReadOnly(true);
+  kwShowReadOnly(&indicators);
   indicators.setMinimumSize(ISize(12 * indicators.font().avgCharWidth() + 10, indicators.font().maxCharHeight() + 10));
   // The key's kind: its name framing the three buttons; the keyword's
   // option indicators, chosen in their dialog.
@@ -84,8 +85,8 @@ CommandKeyEditor::CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node)
   parameterCanvas.setColumnWidth(3, 0, true);
   parameterCanvas.setColumnWidth(4, 7);
   addToCell(&parameterCanvas, 1, 2, 3, 1);
-  for (IWindow* w : std::initializer_list<IWindow*>{&none, &attention, &function, &indicatorsKey, &indicatorSwitch,
-                                                   &indicatorLabel, &indicator, &textSwitch, &text})
+  for (IWindow* w : std::initializer_list<IWindow*>{&none, &attention, &function, &indicatorsKey, &indicators,
+                                                   &indicatorSwitch, &indicatorLabel, &indicator, &textSwitch, &text})
     w->disable();
   ISelectHandler::handleEventsFor(&indicatorSwitch);
   ISelectHandler::handleEventsFor(&textSwitch);
@@ -189,9 +190,11 @@ void CommandKeyEditor::showKey(int index) {
   indicators.setText("");
   if (k) {
     KeywordNode keyword(k);
-    // A keyword is shown as it is: one without a response indicator keeps
-    // none until the user gives it one.
-    if (ND_Parm* ind = keyword.findParameterOfKind(PAR_RESPONSE_IND)) {
+    // A keyword with parameters has a response indicator: one that lacks it
+    // takes the spin's number, first as the source writes it.
+    ND_Parm* ind = keyword.findParameterOfKind(PAR_RESPONSE_IND);
+    if (!ind && k->firstParm) ind = keyword.createParameter(PAR_RESPONSE_IND, static_cast<short>(indicator.value()), 1);
+    if (ind) {
       shown = ind->parmValue.num16;
       hasIndicator = true;
     }
@@ -243,12 +246,13 @@ bool CommandKeyEditor::selected(IControlEvent& event) {
 bool CommandKeyEditor::command(ICommandEvent& event) {
   const unsigned long id = event.commandId();
   if (id == indicatorsButton) {
-    if (ND_Keyword* k = keyKeyword()) {
-      KeywordNode keyword(k);
-      IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(k), keyword.indicators());
-      dialog.showModally();
-      showKey(keyIndex);
-    }
+    // Only a keyword that takes option indicators has a set to edit.
+    if (ND_Keyword* k = keyKeyword())
+      if (IndicatorNode* set = KeywordNode(k).indicators()) {
+        IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(k), set);
+        dialog.showModally();
+        showKey(keyIndex);
+      }
     return true;
   }
   if (id != noKeyButton && id != attentionButton && id != functionButton) return false;

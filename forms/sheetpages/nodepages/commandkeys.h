@@ -19,6 +19,8 @@ class PLAT_TEST_EXPORT CommandKeyEditor : public IMultiCellCanvas, public ISelec
  public:
   static constexpr unsigned long noKeyButton = 7057, attentionButton = 7056, functionButton = 7055,
                                  indicatorsButton = 338;
+  // The texts of the three key buttons.
+  static constexpr unsigned long noKeyText = 11020, attentionText = 11021, functionText = 11022;
   CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node);
   ~CommandKeyEditor() override;
   // Shows the keyword of the key (index 0 to 23).

@@ -79,14 +79,15 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
     setRowHeight(row + 1, 7);
   }
   if (type == DDS_PF && file) {
-    // REF: the file, typed or browsed, whose fields REFFLD names.
-    reference = std::make_unique<RefKeywordGroup>(this, file);
-    addToCell(reference.get(), 2, row, 4, 2);
-    setRowHeight(row + 2, 7);
-    row += 3;
+    // The file's CCSID, then REF: the file, typed or browsed, whose fields
+    // REFFLD names.
     ccsidCanvas = std::make_unique<CcsidGroup>(this, *file);
     addToCell(ccsidCanvas.get(), 2, row, 4);
     setRowHeight(row + 1, 7);
+    row += 2;
+    reference = std::make_unique<RefKeywordGroup>(this, file);
+    addToCell(reference.get(), 2, row, 4, 2);
+    setRowHeight(row + 2, 7);
   }
   helpId_ = helpOf(type);
 }

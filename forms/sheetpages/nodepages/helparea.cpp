@@ -208,19 +208,19 @@ IString HelpAreaPage::sizeLabel(int index) const {
 
 void HelpAreaPage::showArea() {
   Guard guard(refreshing);
-  const long rows = size ? 27 : 24, columns = size ? 132 : 80;
+  // The area's rows are the record's own, from its first line: the start
+  // line leaves the display that many fewer.
+  const long rows = (size ? 27 : 24) - QrySLNOOffset(record()), columns = size ? 132 : 80;
   for (Corner k : {top, bottom}) corners[k]->setRange(1, rows);
   for (Corner k : {left, right}) corners[k]->setRange(1, columns);
   const Choice shown = choiceOf(areas.areaKind[size]);
   enableGroups(shown);
   kinds[shown]->select();
-  const unsigned short slno = record() ? QrySLNO(record()) : 0;
-  const long base = slno > 0 ? slno - 1 : 0;
   const RECTRC& r = areas.areaRect[size];
   if (shown == rectangle) {
-    corners[top]->spinTo(r.top - base);
+    corners[top]->spinTo(r.top);
     corners[left]->spinTo(r.left);
-    corners[bottom]->spinTo(r.bottom - base);
+    corners[bottom]->spinTo(r.bottom);
     corners[right]->spinTo(r.right);
   } else if (shown == field) {
     const IString name(std::string(areas.areaField[size], strnlen(areas.areaField[size], ND_NAME_LEN)));
@@ -310,12 +310,10 @@ void HelpAreaPage::markInvalid(IWindow* control, unsigned long message) {
 
 void HelpAreaPage::readAreaCorner() {
   if (areas.areaKind[size] != HLPARA_RECT) return;
-  const unsigned short slno = record() ? QrySLNO(record()) : 0;
-  const short base = static_cast<short>(slno > 0 ? slno - 1 : 0);
   RECTRC& r = areas.areaRect[size];
-  r.top = static_cast<int16_t>(corners[top]->value() + base);
+  r.top = static_cast<int16_t>(corners[top]->value());
   r.left = static_cast<int16_t>(corners[left]->value());
-  r.bottom = static_cast<int16_t>(corners[bottom]->value() + base);
+  r.bottom = static_cast<int16_t>(corners[bottom]->value());
   r.right = static_cast<int16_t>(corners[right]->value());
 }
 

@@ -129,6 +129,16 @@ CommandKeyUsagePage::CommandKeyUsagePage(IWindow* parent, AnyNode& node)
   IContainerHandler::handleEventsFor(this);
 }
 
+void CommandKeyUsagePage::connectFlyOverHelp() {
+  PropertyPage::connectFlyOverHelp();
+  // Each button's caption id is its short and long text alike.
+  using Editor = CommandKeyEditor;
+  const std::pair<unsigned long, unsigned long> buttons[] = {{Editor::noKeyButton, Editor::noKeyText},
+                                                             {Editor::attentionButton, Editor::attentionText},
+                                                             {Editor::functionButton, Editor::functionText}};
+  for (const auto& [button, text] : buttons) setFlyOverText(commandKeyGroup->keyButton(button), text);
+}
+
 CommandKeyUsagePage::~CommandKeyUsagePage() {
   IContainerHandler::stopHandlingEventsFor(this);
   container.removeAllObjects();

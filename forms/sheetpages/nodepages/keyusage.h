@@ -58,6 +58,8 @@ class PLAT_TEST_EXPORT CommandKeyUsagePage : public PropertyPage, public IContai
   CommandKeyUsagePage(IWindow* parent, AnyNode& node);
   ~CommandKeyUsagePage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The key buttons of the editor name the kind they make.
+  void connectFlyOverHelp() override;
 
   AnyNode& pageNode() { return node; }
   CommandKeyContainer& keys() { return container; }

@@ -1,5 +1,6 @@
 #include "forms/sheetpages/nodepages/styles.h"
 
+#include <algorithm>
 #include <string>
 
 #include "forms/formmodel/constants.h"
@@ -88,9 +89,16 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     nameLabel = std::make_unique<IStaticText>(724, this, this, IRectangle(), pageText(kStyleLabel));
     newStyleEntry = std::make_unique<IEntryField>(nameId, this, this);
     newStyleEntry->setLimit(30);
-    newStyleEntry->setMinimumSize(ISize(200, newStyleEntry->font().maxCharHeight() + 10));
+    // As wide as the longer of the two fixed entries, or twenty characters.
+    const IFont font = newStyleEntry->font();
+    unsigned long wide = 20 * font.avgCharWidth();
+    for (unsigned long fixed : {kInstallEntry, kCreationEntry})
+      wide = std::max(wide, font.textWidth(pageText(fixed)));
+    newStyleEntry->setMinimumSize(ISize(wide + 16, font.maxCharHeight() + 10));
     styles = std::make_unique<IListBox>(listId, this, this);
-    styles->setMinimumSize(ISize(200, 120));
+    styles->setMinimumSize(ISize(wide + 16, 8 * (font.maxCharHeight() + 2)));
+    // The pointer over the entry tells what it takes.
+    setFlyOverText(*newStyleEntry, kwPageFlyOverHelp::kFlyTextOffset + nameId);
     buttons = std::make_unique<IMultiCellCanvas>(727, this, this);
     const std::pair<unsigned long, unsigned long> made[] = {{saveId, kSaveText}, {applyId, kUseText},
                                                             {replaceId, kReplaceText}, {renameId, kRenameText},

@@ -52,7 +52,7 @@ void kwKeywordComponent::switchAll(int on, int keep) {
   }
   for (pngGui* s : selectors) {
     if (s->isA(kwComponentSelector::kwComponentSelectorkwComponentSelector))
-      static_cast<kwComponentSelector*>(s)->setEnabledState(on, keep);
+      static_cast<kwComponentSelector*>(s)->setAvailable(on, keep);
     else
       s->setEnabled(on);
   }
@@ -126,7 +126,7 @@ void kwKeywordComponent::place() {
     s->place();
     if (bound) continue;
     if (s->isA(kwComponentSelector::kwComponentSelectorkwComponentSelector))
-      static_cast<kwComponentSelector*>(s)->setEnabledState(0, 1);
+      static_cast<kwComponentSelector*>(s)->setAvailable(0, 1);
     else
       s->setEnabled(0);
   }

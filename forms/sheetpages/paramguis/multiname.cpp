@@ -286,7 +286,7 @@ int FieldNameListGui::checkKey(char character, long position) {
 // ---- record names -------------------------------------------------------------
 
 RecordNameComponent::RecordNameComponent(KeywordNode* keyword, par_type kind)
-    : kwMultiValueComponent(keyword, kind, new RecordNameSource) {}
+    : kwMultiValueComponent(keyword, kind, new kwRecordNameSource) {}
 
 int RecordNameComponent::namedElsewhere(const std::string& record) const {
   ND_Keyword* own = keyword ? static_cast<ND_Keyword*>(*keyword) : nullptr;

@@ -20,13 +20,21 @@ unsigned long TextConstantPage::toLiteral(const IString& shown, Literal kind, IS
     kwHexLiteralConverter hex;
     hex.toSource(body);
   } else if (kind == graphic) {
-    // Double-byte characters only, as the records hold them.
-    std::string held;
-    if (!typedTextForRecords(body.c_str(), held) || !DString(IString(held)).isPureDoubleByte()) return vkmsg::kNotGraphic;
+    // Double-byte characters only, as the records hold them; the literal
+    // puts the shift characters round them.
+    std::string held = doubleByteRunsForRecords(body.str());
+    std::string checked;
+    if (!typedTextForRecords(held.c_str(), checked) || !DString(IString(checked)).isPureDoubleByte())
+      return vkmsg::kNotGraphic;
+    if (held.front() == DString::shiftOut) held.erase(0, 1);
+    if (held.back() == DString::shiftIn) held.pop_back();
+    body = IString(held);
     kwGraphicLiteralConverter graphicLiteral;
     graphicLiteral.append(new kwApostropheConverter);
     graphicLiteral.toSource(body);
   } else {
+    // The double-byte runs of a plain text go between the shift characters.
+    body = IString(doubleByteRunsForRecords(body.str()));
     kwQuoteConverter quote(1);
     quote.append(new kwApostropheConverter);
     quote.toSource(body);
@@ -123,9 +131,11 @@ void TextConstantPage::writeText() {
     if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
   IString literal;
   unsigned long message = toLiteral(text.text(), kind, literal);
+  // The literal as the page shows and compares it.
+  const IString shownLiteral(textForWindows(literal.str()));
   // Only a printer file holds hexadecimal constants: a constant of another
   // file shown in that form keeps its literal rather than becoming a text.
-  if (!message && kind == hexadecimal && !DDSModel::isPRTF() && literal != written) {
+  if (!message && kind == hexadecimal && !DDSModel::isPRTF() && shownLiteral != written) {
     showPageMessage(pagemsg::notInThisFile, pageText(kHexLabel));
     makeSound(Sounds(0));
     return;
@@ -137,14 +147,14 @@ void TextConstantPage::writeText() {
     return;
   }
   clearPageMessage();
-  if (literal == written) return;
+  if (shownLiteral == written) return;
   // The DFT keyword holds the literal as the source writes it; the constant
   // shows the text.
   ND_Keyword* dft = constant.findKeyword(TK_DFT);
   if (!dft || !dft->firstParm) return;
-  written = literal;
+  written = shownLiteral;
   KeywordNode(dft).replaceParameter(literal.c_str(), dft->firstParm->parmType, 1);
-  constant.setDFTKeyword(kind == plain ? text.text().c_str() : literal.c_str(), 1);
+  constant.setDFTKeyword(kind == plain ? doubleByteRunsForRecords(text.text().str()).c_str() : literal.c_str(), 1);
 }
 
 int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

@@ -82,11 +82,10 @@ void FieldPositionGroup::placementChosen(IWindow* button) {
 
 FieldPositionGroup::~FieldPositionGroup() = default;
 
-unsigned FieldPositionGroup::slnoShift() {
-  ND_Record* record = field.parentRecord();
-  const unsigned slno = record ? QrySLNO(record) : 0;
-  return slno >= 1 ? slno - 1 : 0;
-}
+// The rows the record's start line moves it down: the rows shown are the
+// field's own (counted from the record's first line, as the source writes
+// them); the display has that many fewer for them.
+unsigned FieldPositionGroup::slnoShift() { return QrySLNOOffset(field.parentRecord()); }
 
 unsigned short FieldPositionGroup::sizeOf(IWindow* control) const {
   return control == secondaryRow.get() || control == secondaryColumn.get() ? 1 : 0;
@@ -96,12 +95,11 @@ void FieldPositionGroup::mark(IWindow* control, unsigned long message) { showMar
 
 void FieldPositionGroup::showStored() {
   refreshing = 1;
-  const unsigned shift = slnoShift();
   for (unsigned short size = 0; size < 2; ++size) {
     ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
     ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
     if (!row || !column) continue;
-    const long r = static_cast<long>(field.row(size)) - static_cast<long>(shift);
+    const long r = static_cast<long>(field.row(size));
     const long c = static_cast<long>(field.column(size));
     showOrMark(row, r);
     showOrMark(column, c);
@@ -277,11 +275,10 @@ void FieldPositionGroup::applyDisplaySize(unsigned short size) {
   ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
   ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
   if (!row || !column) return;
-  const unsigned shift = slnoShift();
   // A printed field without a line keeps none: its spin shows no line of
   // the field's, only the lowest the spin takes.
   const bool keepLine = lineless(size);
-  const unsigned newRow = static_cast<unsigned>(row->value()) + shift;
+  const unsigned newRow = static_cast<unsigned>(row->value());
   const unsigned newColumn = static_cast<unsigned>(column->value());
   if ((keepLine || newRow == field.row(size)) && newColumn == field.column(size)) return;
   UndoStep step;

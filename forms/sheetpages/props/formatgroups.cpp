@@ -140,7 +140,7 @@ tokens FormatCanvas::separatorToken(Kind kind) {
 }
 
 FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, Captions captions, Layout layout)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), kind(kind), node(node) {
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), kind(kind), captions(captions), node(node) {
   const tokens formatKeyword = formatToken(kind, DDSModel::ddsType());
   const bool side = layout == sideBySide;
   formatBox = new kwCheckBox(
@@ -218,14 +218,19 @@ ICheckBox& FormatCanvas::separatorSwitch() { return *separatorBox->box(); }
 int FormatCanvas::separatorAllowed() {
   ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
   if (!format) return 0;
-  // A time takes a separator in *HMS only; a date in every format but the
-  // four standard ones (*JOB's separator included).
+  // A time takes a separator in *HMS only. A date on the field's own page
+  // takes one in every format but the four standard ones (*JOB's separator
+  // included); a referenced field's date only in the four formats that
+  // write one: *MDY, *DMY, *YMD and *JUL.
   const std::vector<std::string> standard = {"*ISO", "*USA", "*EUR", "*JIS"};
+  const std::vector<std::string> separated = {"*MDY", "*DMY", "*YMD", "*JUL"};
   for (ND_Parm* p = format->firstParm; p; p = p->next) {
     const char* n = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(format->token), p->parmValue.token);
     if (!n) continue;
-    if (kind == time) return std::string(n) == "*HMS" ? 1 : 0;
-    return std::find(standard.begin(), standard.end(), std::string(n)) == standard.end() ? 1 : 0;
+    const std::string name(n);
+    if (kind == time) return name == "*HMS" ? 1 : 0;
+    if (captions == named) return std::find(separated.begin(), separated.end(), name) != separated.end() ? 1 : 0;
+    return std::find(standard.begin(), standard.end(), name) == standard.end() ? 1 : 0;
   }
   return 0;
 }

@@ -47,6 +47,7 @@ class PLAT_TEST_EXPORT FormatCanvas : public IMultiCellCanvas {
   void told(int user);
   tokens separatorToken() const { return separatorToken(kind); }
   Kind kind;
+  Captions captions;
   AnyNodeWithKeywords& node;
   kwCheckBox* formatBox;
   kwCheckBox* separatorBox;

@@ -19,15 +19,16 @@ constexpr MNotifier::ChangeId kFieldAdded = 1027, kFieldNamed = 1052, kFieldDrop
 
 // ---- colours ------------------------------------------------------------------
 
-KeywordListPage::KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
+KeywordListPage::KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token,
+                                 unsigned long listWindowId, unsigned long indicatorsWindowId)
     : PropertyPage(pageId, parent),
       node(node),
       token(token),
-      keywords(listId, this, this),
+      keywords(listWindowId, this, this),
       add(addId, this, this, IRectangle(), pageText(kAddLabel)),
       change(changeId, this, this, IRectangle(), pageText(kChangeLabel)),
       remove(deleteId, this, this, IRectangle(), pageText(kDeleteLabel)),
-      indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsLabel)) {
+      indicators(indicatorsWindowId, this, this, IRectangle(), pageText(kIndicatorsLabel)) {
   relay.onCommand = [this](unsigned long id) { return command(id); };
   setFlyOverText(indicators, indicatorsFlyOverText);
 }
@@ -164,7 +165,7 @@ int KeywordListPage::command(unsigned long id) {
     updateControlStates();
     return 1;
   }
-  if (id == indicatorsId && chosen) {
+  if (id == indicators.id() && chosen) {
     // The option indicators of the selected keyword, in the modal dialog.
     openIndicatorsDialog(chosen);
     fill();

@@ -11,7 +11,9 @@
 class PLAT_TEST_EXPORT KeywordListPage : public PropertyPage {
  public:
   static constexpr unsigned long addId = 718, deleteId = 719, changeId = 720, indicatorsId = 790, listId = 791;
-  KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
+  // The list and its indicators button take the window ids given.
+  KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token, unsigned long listWindowId = listId,
+                  unsigned long indicatorsWindowId = indicatorsId);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IListBox& list() { return keywords; }
   IPushButton& button(unsigned long id);

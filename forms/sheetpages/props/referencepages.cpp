@@ -477,16 +477,18 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     return 0;
   };
   relay.onCommand = [this](unsigned long command) {
-    if (command != browseId || !browse) return 0;
+    // Every command clears the message line; only the browse acts.
     PropertiesWindow* w = PropertiesWindow::propWindow();
     if (w) w->clearMessage();
+    if (command != browseId || !browse) return 0;
     const auto& services = dbBrowser::services();
-    if (!services.selectFile) return 1;
+    if (!services.selectFile) return 0;
     if (w) w->disable();
     const IString chosen = services.selectFile(4, w);
     if (w) w->enable();
     if (takeBrowsed(chosen)) applyReference();
-    return 1;
+    // The page's base sees every command too.
+    return 0;
   };
   refreshPage(kFullRefresh, nullptr);
 }
@@ -715,6 +717,8 @@ void DatabaseReferencePage::applyReference() {
   IString lib, fileName, rec;
   readNames(&lib, &fileName, &rec);
   const IString fld = hostName(fieldName->text());
+  // Without a field nothing is read, nor the file shown.
+  if (!fld.length()) return;
   if (fileName.str() != file->text().str()) {
     Guard guard(updating);
     file->setText(fileName);
@@ -723,8 +727,6 @@ void DatabaseReferencePage::applyReference() {
       rec.str() == database->referencedRecord().str() && fld.str() == database->referencedField().str())
     return;
   PropertiesWindow* w = PropertiesWindow::propWindow();
-  // A refused name writes nothing and says why; the controls show it.
-  if (!fld.length()) return;
   enableReferenceControls(false);
   if (w) w->setInfoText(pageText(kMsgReadingReference), 0);
   EXTRC rc = 0;
@@ -761,9 +763,26 @@ int ReferenceBasicsPage::takeSourceRecord() {
     messages->message(kMsgNoSuchRecord, typed);
     return 0;
   }
-  Guard guard(updating);
-  listFields(*fields, found, field);
+  {
+    Guard guard(updating);
+    fillSourceFieldList(found);
+  }
+  if (referenceMissing) showPageMessage(kMsgReferencedFieldMissing);
+  referenceMissing = false;
   return 1;
+}
+
+void ReferenceBasicsPage::fillSourceFieldList(ND_Record* record) {
+  if (!fields || !referenced) return;
+  listFields(*fields, record, field);
+  if (fields->count() == 0) return;
+  auto* reference = dynamic_cast<ReferenceField*>(&field);
+  unsigned long at = reference ? lineOfField(*fields, reference->referencedField()) : IBaseListControl::notFound;
+  referenceMissing = at == IBaseListControl::notFound;
+  if (referenceMissing) at = 0;
+  fields->select(at);
+  const std::string item = fields->itemText(at).str();
+  referenced->setText(IString(item.substr(0, item.find(' '))));
 }
 
 void SourceReferenceMessageWindow::message(unsigned long messageId, const IString& first) {
@@ -780,12 +799,14 @@ void SourceReferencePage::applyReference() {
   const IString fld = hostName(referenced->text());
   if (!fld.length() || (rec.str() == reference->referencedRecord().str() && fld.str() == reference->referencedField().str()))
     return;
-  // A record chosen alone waits for one of its fields: the field shown may
-  // belong to the record before.
-  if (fields && lineOfField(*fields, fld) == IBaseListControl::notFound) return;
   Guard guard(updating);
   UndoStep step;
-  reference->setReferencedField(rec, fld);
+  if (!reference->setReferencedField(rec, fld)) return;
+  // The field takes the attributes of the field it now refers to.
+  if (auto* source = dynamic_cast<SourceReferenceField*>(&field))
+    source->extractRefInfo();
+  else
+    SourceReferenceField(static_cast<ND_Field*>(field)).extractRefInfo();
 }
 
 IString ReferenceBasicsPage::extractMessage(DBReferenceField& database) {
@@ -849,18 +870,9 @@ void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
     }
     referenced->setText(reference->referencedField());
     // A reference that names no record is to a field of the field's own.
-    if (fields) {
-      listFields(*fields,
-                 rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : field.parentRecord(),
-                 field);
-      // The field referred to is gone from the record (or follows the
-      // field in its own record): told, the first candidate shown.
-      if (fields->count() > 0) {
-        const unsigned long at = lineOfField(*fields, reference->referencedField());
-        referenceMissing = at == IBaseListControl::notFound;
-        fields->select(at == IBaseListControl::notFound ? 0 : at);
-      }
-    }
+    // The field referred to gone from the record (or following the field
+    // in its own record) is told, the first candidate shown.
+    fillSourceFieldList(rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : field.parentRecord());
   }
 }
 

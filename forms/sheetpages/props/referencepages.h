@@ -147,6 +147,10 @@ class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
   // The record typed or chosen in the source reference's list: its fields
   // listed; 0 (and the message) when the file has no such record.
   int takeSourceRecord();
+  // The record's fields listed, the field referred to selected (when it is
+  // not listed: the first line, referenceMissing set) and its name in the
+  // field entry.
+  void fillSourceFieldList(ND_Record* record);
   void enableReferenceControls(bool on);
   // A database reference's name typed: checked as it stands (blanks gone,
   // upper case) and coloured by the result, the message shown or cleared

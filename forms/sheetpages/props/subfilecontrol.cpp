@@ -553,8 +553,8 @@ void SubfileControlPage::showReturns() {
 // ---- message subfile -------------------------------------------------------------
 
 namespace {
-constexpr unsigned long kMessageLineLabel = 11600, kMessageKeyLabel = 11601, kQueueLabel = 11602,
-                        kControlQueueLabel = 11603, kQueueLengthLabel = 11604;
+constexpr unsigned long kMessageLineLabel = 10283, kMessageKeyLabel = 10284, kQueueLabel = 10285,
+                        kControlQueueLabel = 10286, kMessagesHeading = 10288, kMessageSubfileHelp = 28052;
 constexpr par_type kMessageLineKind = 57;
 const char* const kQueueLengthTexts[] = {"", "OPM (10 bytes)", "ILE (276 bytes)"};
 constexpr int kQueueLengths[] = {0, 10, 276};
@@ -563,43 +563,65 @@ constexpr int kQueueLengths[] = {0, 10, 276};
 MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, RecordNode& subfile)
     : PropertyPage(pageId, parent),
       subfile(subfile),
-      line(lineId, this, this),
-      secondLine(secondLineId, this, this),
-      second(secondBoxId, this, this, IRectangle(), pageText(kSecondSizeLabel)),
-      controlQueue(controlQueueBoxId, this, this, IRectangle(), pageText(kControlQueueLabel)),
+      lineGroup(kwWidget::nextWindowId(), this, this),
+      line(lineId, &lineGroup, this),
+      second(secondBoxId, &lineGroup, this, IRectangle(), pageText(kSecondSizeLabel)),
+      secondLine(secondLineId, &lineGroup, this),
       keyField(keyFieldId, this, this),
       queueField(queueFieldId, this, this),
-      controlField(controlQueueFieldId, this, this),
       queueLength(queueLengthId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      controlQueue(controlQueueBoxId, this, this, IRectangle(), pageText(kControlQueueLabel)),
+      controlField(controlQueueFieldId, this, this),
       controlLength(controlQueueLengthId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
   if (ND_Record* related = subfile.relatedSFLCTL()) control = std::make_unique<RecordNode>(related);
-  label(kMessageLineLabel, 2, 2);
-  addToCell(&line, 4, 2);
-  addToCell(&second, 6, 2);
-  addToCell(&secondLine, 7, 2);
-  label(kMessageKeyLabel, 2, 3);
-  addToCell(&keyField, 4, 3);
-  label(kQueueLabel, 2, 4);
-  addToCell(&queueField, 4, 4);
-  label(kQueueLengthLabel, 6, 4);
-  addToCell(&queueLength, 7, 4);
-  addToCell(&controlQueue, 2, 5);
-  addToCell(&controlField, 4, 5);
-  addToCell(&controlLength, 7, 5);
-  setColumnWidth(3, 10);
-  setColumnWidth(5, 12);
-  fillBeyond(7, 5);
+  helpId_ = kMessageSubfileHelp;
+  // The first line, for each display size.
+  auto* lineLabel = new IStaticText(kwWidget::nextWindowId(), &lineGroup, &lineGroup, IRectangle(),
+                                    pageText(kMessageLineLabel));
+  owned.emplace_back(lineLabel);
+  lineGroup.addToCell(lineLabel, 1, 1, 6, 1);
+  lineGroup.addToCell(&line, 2, 2);
+  lineGroup.addToCell(&second, 4, 2);
+  lineGroup.addToCell(&secondLine, 6, 2);
+  lineGroup.setColumnWidth(1, 21);
+  lineGroup.setColumnWidth(3, 0, true);
+  addToCell(&lineGroup, 2, 2, 5, 1);
+  // The fields that carry the message key and the queue.
+  label(kMessagesHeading, 2, 4);
+  label(kMessageKeyLabel, 3, 6);
+  addToCell(&keyField, 5, 6);
+  label(kQueueLabel, 3, 8);
+  addToCell(&queueField, 5, 8);
+  addToCell(&queueLength, 6, 8);
+  addToCell(&controlQueue, 2, 10, 5, 1);
+  label(kQueueLabel, 3, 12);
+  addToCell(&controlField, 5, 12);
+  addToCell(&controlLength, 6, 12);
+  setColumnWidth(1, 7);
+  setColumnWidth(2, 14);
+  setColumnWidth(6, 0, true);
+  setColumnWidth(7, 7);
+  setRowHeight(1, 7);
+  setRowHeight(13, 7);
   for (ISpinButton* s : {&line, &secondLine}) {
     s->setRange(1, 27);
+    s->spinTo(24);
     sizeSpin(*s, 2);
     relay.watch(s);
   }
   for (IEntryField* e : {&keyField, &queueField, &controlField}) {
     e->setLimit(10);
+    e->setMinimumSize(ISize(10 * e->font().avgCharWidth() + 16, e->font().maxCharHeight() + 10));
     relay.watch(e);
   }
-  for (IComboBox* c : {&queueLength, &controlLength})
+  // Both length boxes as wide as the longer text needs.
+  unsigned long widest = 0;
+  for (const char* text : kQueueLengthTexts) widest = std::max(widest, queueLength.font().textWidth(IString(text)));
+  for (IComboBox* c : {&queueLength, &controlLength}) {
     for (const char* text : kQueueLengthTexts) c->addAsLast(IString(text));
+    c->select(0);
+    c->setMinimumSize(ISize(widest + 40, c->font().maxCharHeight() + 10));
+  }
   relay.onSelect = [this](IWindow* c) {
     if (updating) return 0;
     UndoStep step;
@@ -693,12 +715,56 @@ void MessageSubfilePage::applyProgramQueueField(RecordNode* record, IEntryField&
 
 void MessageSubfilePage::writeName(RecordNode* record, tokens token, IEntryField& e) {
   if (!record) return;
-  ND_Field* f = token == TK_SFLMSGKEY ? findSFLMSGKEYField() : findSFLPGMQField(*record);
-  if (!f) return;
-  FieldNode field(f);
+  IComboBox* length = token != TK_SFLPGMQ ? nullptr : &e == &queueField ? &queueLength : &controlLength;
+  ND_Field* had = firstFieldWith(*record, token);
+  IString name(e.text());
+  name.strip();
+  name.upperCase();
   UndoStep step;
-  if (!writeCheckedName(field, e.text())) showMarked(&e, true);
-  else showMarked(&e, false);
+  showMarked(&e, false);
+  clearPageMessage();
+  if (!name.length()) {
+    // No field carries the keyword any more.
+    if (length) length->select(0);
+    if (had) FieldNode(had).deleteKeywords(token);
+    return;
+  }
+  ND_Field* named = nullptr;
+  for (void* f = QryFirst(record->pnode(), NT_FIELD); f && !named; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).name() == name) named = static_cast<ND_Field*>(f);
+  if (named && named != had) {
+    // That field takes the keyword over.
+    if (had) FieldNode(had).deleteKeywords(token);
+    FieldNode field(named);
+    field.undeleteKeywords(token);
+    if (!field.findKeyword(token)) field.createKeyword(token, 0, nullptr, 1);
+  } else if (had) {
+    FieldNode field(had);
+    if (!writeCheckedName(field, name)) {
+      showMarked(&e, true);
+      return;
+    }
+  } else {
+    // A new field of the name carries it: a name only, as the source
+    // writes such fields.
+    if (ND_Field* any = static_cast<ND_Field*>(QryFirst(record->pnode(), NT_FIELD))) {
+      FieldNode other(any);
+      unsigned message = 0;
+      if (!other.isNameValid(name, &message) || !other.isNameUnique(name, &message)) {
+        if (message) showPageMessage(message, name);
+        showMarked(&e, true);
+        return;
+      }
+    }
+    ND_Field* made = token == TK_SFLMSGKEY ? SFLMSGKEYField(*record, name) : SFLPGMQField(*record, name);
+    if (!made) return;
+    FieldNode(made).createKeyword(token, 0, nullptr, 1);
+    record->notifyWithData(changeid::kFieldBack, made, 1);
+  }
+  if (length) {
+    const unsigned long at = length->selection();
+    setQueueLength(*record, at < std::size(kQueueLengths) ? kQueueLengths[at] : 0);
+  }
 }
 
 void MessageSubfilePage::show() {
@@ -731,7 +797,9 @@ void MessageSubfilePage::show() {
   updating = 0;
 }
 
-int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
-  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+// Whatever changed (a field renamed elsewhere too), the page shows the
+// record as it is now.
+int MessageSubfilePage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  show();
   return 1;
 }

@@ -42,15 +42,24 @@ class PLAT_TEST_EXPORT MessageSubfilePage : public PropertyPage {
   void applyMessageKeyField();
   void applyProgramQueueField(RecordNode* record, IEntryField& nameControl);
   void show();
+  // The typed name becomes the record's carrier of the keyword: empty, no
+  // field carries it; a field's name, that field takes it over; another
+  // name renames the carrier, or makes a new field carrying it.
   void writeName(RecordNode* record, tokens token, IEntryField& entry);
   void writeLength(IComboBox& list);
   RecordNode* controlRecord();
   RecordNode& subfile;
   std::unique_ptr<RecordNode> control;
-  ISpinButton line, secondLine;
-  ICheckBox second, controlQueue;
-  IEntryField keyField, queueField, controlField;
-  IComboBox queueLength, controlLength;
+  // In the order the page takes them, the tab order.
+  IMultiCellCanvas lineGroup;
+  ISpinButton line;
+  ICheckBox second;
+  ISpinButton secondLine;
+  IEntryField keyField, queueField;
+  IComboBox queueLength;
+  ICheckBox controlQueue;
+  IEntryField controlField;
+  IComboBox controlLength;
   int updating = 0;
 };
 

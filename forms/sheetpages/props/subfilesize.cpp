@@ -8,38 +8,57 @@
 
 // ---- subfile control record ----------------------------------------------------
 
+namespace {
+// The captions of the two size groups (a message subfile's count messages),
+// the SFLDSP label and the SFLDSPCTL and SFLLIN switches.
+constexpr unsigned long kSizeCaption = 10276, kPageCaption = 10277, kMessageSizeCaption = 10368,
+                        kMessagePageCaption = 10369, kDisplayLabel = 10278, kDisplayControlSwitch = 10279,
+                        kLinesSwitch = 10367;
+}  // namespace
+
 SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     : PropertyPage(pageid::subfileControl, parent),
       control(control),
-      byNumber(numberId, this, this, IRectangle(), pageText(kByNumberLabel)),
-      byField(fieldId, this, this, IRectangle(), pageText(kByFieldLabel)),
-      fieldList(fieldNameId, this, this, IRectangle(), IComboBox::dropDown),
-      displayControl(displayControlId, this, this, IRectangle(), pageText(kDisplayControlLabel)),
-      displayIndicators(displayIndicatorsId, this, this, IRectangle(), pageText(kDisplayIndicatorsLabel)),
-      controlIndicators(controlIndicatorsId, this, this, IRectangle(), pageText(kControlIndicatorsLabel)),
+      sizesGroup(kwWidget::nextWindowId(), this, this),
+      showGroup(kwWidget::nextWindowId(), this, this),
+      sizeCaption(kwWidget::nextWindowId(), &sizesGroup, &sizesGroup, IRectangle(),
+                  pageText(control.isSFLMSGCTL() ? kMessageSizeCaption : kSizeCaption)),
+      pageCaption(kwWidget::nextWindowId(), &sizesGroup, &sizesGroup, IRectangle(),
+                  pageText(control.isSFLMSGCTL() ? kMessagePageCaption : kPageCaption)),
+      displayLabel(kwWidget::nextWindowId(), &showGroup, &showGroup, IRectangle(), pageText(kDisplayLabel)),
+      byNumber(numberId, &sizesGroup, this, IRectangle(), pageText(kByNumberLabel)),
+      byField(fieldId, &sizesGroup, this, IRectangle(), pageText(kByFieldLabel)),
+      fieldList(fieldNameId, &sizesGroup, this, IRectangle(), IComboBox::dropDown),
+      displayControl(displayControlId, &showGroup, this, IRectangle(), pageText(kDisplayControlSwitch)),
+      displayIndicators(displayIndicatorsId, &showGroup, this, IRectangle(), pageText(kDisplayIndicatorsLabel)),
+      controlIndicators(controlIndicatorsId, &showGroup, this, IRectangle(), pageText(kControlIndicatorsLabel)),
       nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
+  // Each row's group and cells: the switch that says the keyword is there
+  // (SFLLIN), the first size's spin, the second size's box and spin.
   struct Ids {
     tokens token;
     par_type kind;
     unsigned long present, first, second, secondValue;
+    IMultiCellCanvas* group;
+    unsigned long line, presentColumn, firstColumn, secondColumn, secondValueColumn;
   };
-  const Ids ids[] = {{TK_SFLSIZ, kSizeKind, 0, sizeId, sizeSecondBoxId, sizeSecondId},
-                     {TK_SFLPAG, kPageKind, 0, pageSizeId, pageSecondBoxId, pageSecondId},
-                     {TK_SFLLIN, kLinesKind, linesBoxId, linesId, linesSecondBoxId, linesSecondId}};
-  label(kSubfileSizeLabel, 2, 2);
-  addToCell(&byNumber, 2, 3);
-  addToCell(&byField, 2, 4);
-  addToCell(&fieldList, 4, 4, 4, 1);
+  const Ids ids[] = {
+      {TK_SFLSIZ, kSizeKind, 0, sizeId, sizeSecondBoxId, sizeSecondId, &sizesGroup, 2, 0, 3, 6, 8},
+      {TK_SFLPAG, kPageKind, 0, pageSizeId, pageSecondBoxId, pageSecondId, &sizesGroup, 6, 0, 3, 6, 8},
+      {TK_SFLLIN, kLinesKind, linesBoxId, linesId, linesSecondBoxId, linesSecondId, &showGroup, 5, 1, 2, 4, 6}};
+  sizesGroup.addToCell(&sizeCaption, 1, 1, 5, 1);
+  sizesGroup.addToCell(&byNumber, 2, 2);
+  sizesGroup.addToCell(&byField, 2, 3);
+  sizesGroup.addToCell(&fieldList, 3, 3, 4, 1);
+  sizesGroup.addToCell(&pageCaption, 1, 5, 5, 1);
   fieldList.setLimit(10);
-  label(kPageSizeLabel, 2, 5);
-  unsigned long line = 3;
   for (const Ids& i : ids) {
-    Row row{i.token, i.kind, nullptr, std::make_unique<ISpinButton>(i.first, this, this),
-            std::make_unique<ICheckBox>(i.second, this, this, IRectangle(), pageText(kSecondSizeLabel)),
-            std::make_unique<ISpinButton>(i.secondValue, this, this)};
+    Row row{i.token, i.kind, nullptr, std::make_unique<ISpinButton>(i.first, i.group, this),
+            std::make_unique<ICheckBox>(i.second, i.group, this, IRectangle(), pageText(kSecondSizeLabel)),
+            std::make_unique<ISpinButton>(i.secondValue, i.group, this)};
     if (i.present) {
-      row.present = std::make_unique<ICheckBox>(i.present, this, this, IRectangle(), pageText(kLinesLabel));
-      addToCell(row.present.get(), 2, line);
+      row.present = std::make_unique<ICheckBox>(i.present, i.group, this, IRectangle(), pageText(kLinesSwitch));
+      i.group->addToCell(row.present.get(), i.presentColumn, i.line);
     }
     // SFLSIZ reaches 9999 records; how many records a page and how many
     // columns the lines take are checked against the screen when written.
@@ -51,29 +70,36 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     }
     // The page-size and lines switches explain themselves in a fly-over.
     if (i.token != TK_SFLSIZ) setFlyOverText(*row.second, kSecondSizeFlyOver);
-    addToCell(row.first.get(), 4, line);
-    addToCell(row.second.get(), 6, line);
-    addToCell(row.secondValue.get(), 7, line);
+    i.group->addToCell(row.first.get(), i.firstColumn, i.line);
+    i.group->addToCell(row.second.get(), i.secondColumn, i.line);
+    i.group->addToCell(row.secondValue.get(), i.secondValueColumn, i.line, i.token == TK_SFLLIN ? 2 : 1, 1);
     rows.push_back(std::move(row));
-    line = line == 3 ? 5 : line + 1;
   }
-  addToCell(&displayControl, 2, 8, 5, 1);
-  addToCell(&displayIndicators, 2, 10);
-  addToCell(&controlIndicators, 4, 10, 3, 1);
-  // The control record's own name and description below the sizes.
+  sizesGroup.setColumnWidth(1, 21).setColumnWidth(4, 0, true).setRowHeight(4, 7);
+  showGroup.addToCell(&displayLabel, 1, 1);
+  showGroup.addToCell(&displayIndicators, 7, 1);
+  showGroup.addToCell(&displayControl, 1, 3);
+  showGroup.addToCell(&controlIndicators, 7, 3);
+  showGroup.setColumnWidth(6, 0, true);
+  for (IPushButton* b : {&displayIndicators, &controlIndicators}) setFlyOverText(*b, indicatorsFlyOverText);
+  // The control record's own name and description above the groups.
   recordName = std::make_unique<pngNameComponent>(&control);
-  auto* nameText = new kwTextControl(this, 4, 12, 3);
+  auto* nameText = new kwTextControl(this, 4, 3);
   nameText->setLength(10, 10);
-  recordName->setGui(new pngTextGui(recordName.get(), new kwStaticText(pageText(kControlNameLabel), this, 2, 12),
+  recordName->setGui(new pngTextGui(recordName.get(), new kwStaticText(pageText(kControlNameLabel), this, 2, 3),
                                     nameText, 10, new kwWidgetEventHandler(nullptr),
                                     new kwRecordNameValidation(&control), new kwUpperCaseConverter));
   description = std::make_unique<DescriptionGroup>(this, &control, 0);
-  addToCell(description.get(), 2, 13, 6, 1);
-  setColumnWidth(3, 10);
-  setColumnWidth(5, 10);
-  setRowHeight(9, 10);
-  setRowHeight(11, 10);
-  fillBeyond(7, 13);
+  addToCell(description.get(), 2, 4, 4, 1);
+  addToCell(&sizesGroup, 2, 6, 4, 1);
+  addToCell(&showGroup, 2, 8, 4, 1);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 0, true);
+  setColumnWidth(6, 7);
+  setRowHeight(5, 7);
+  setRowHeight(7, 7);
+  setRowHeight(9, 1, true);
   relay.watch(&fieldList);
   nameKeys.watch(fieldList);
 

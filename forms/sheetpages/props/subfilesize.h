@@ -57,6 +57,8 @@ class PLAT_TEST_EXPORT SubfileSizePage : public PropertyPage {
   IRadioButton& fieldButton() { return byField; }
   IComboBox& fieldName() { return fieldList; }
   IPushButton& button(unsigned long id) { return id == displayIndicatorsId ? displayIndicators : controlIndicators; }
+  // The captions of the subfile's size (page 0) and of its page (1).
+  IStaticText& caption(int page) { return page ? pageCaption : sizeCaption; }
 
  private:
   struct Row {
@@ -107,7 +109,11 @@ class PLAT_TEST_EXPORT SubfileSizePage : public PropertyPage {
 
  private:
   RecordNode& control;
+  // The sizes (SFLSIZ and SFLPAG) and what is shown (SFLDSP, SFLDSPCTL and
+  // SFLLIN), each a group of its own; their controls go before them.
+  IMultiCellCanvas sizesGroup, showGroup;
   std::vector<Row> rows;
+  IStaticText sizeCaption, pageCaption, displayLabel;
   IRadioButton byNumber, byField;
   IComboBox fieldList;
   ICheckBox displayControl;

@@ -151,6 +151,7 @@ bool ControlRelay::dispatchHandlerEvent(IEvent& event) {
 // ---- page base ---------------------------------------------------------------
 
 PropertyPage::PropertyPage(unsigned long pageId, IWindow* parent) : PropertiesPage(pageId, parent) {
+  kwUseDesignerFont(this);
   relay.serveOwner(this);
 }
 

@@ -466,17 +466,19 @@ int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData
 
 // ---- window border -----------------------------------------------------------------
 
-LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
-    : KeywordListPage(pageId, parent, node, token) {
+LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token,
+                                         unsigned long listWindowId, unsigned long indicatorsWindowId)
+    : KeywordListPage(pageId, parent, node, token, listWindowId, indicatorsWindowId) {
   attributeGroup = std::make_unique<PageButtonGroupToolBar>(*this, 1);
 }
 
-void LookKeywordListPage::placeLook(unsigned long row) {
+void LookKeywordListPage::placeLook(unsigned long row, unsigned long attributesLabel) {
   label(kColorsLabel, 2, row);
   colors = new PageColorButtons(717, *this, true);
   owned.emplace_back(colors);
   addToCell(colors, 2, row + 1, 5, 1);
-  addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
+  if (attributesLabel) label(attributesLabel, 2, row + 2);
+  addToCell(attributeGroup.get(), 2, row + (attributesLabel ? 3 : 2), 5, 1);
 }
 
 void LookKeywordListPage::enableFlyOverHelp(int on) {
@@ -616,16 +618,24 @@ void WindowBorderPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keywor
 // ---- window title ------------------------------------------------------------------
 
 namespace {
-constexpr unsigned long kNoTitleText = 24019;
+// The title page's texts: the title switch, its two sources, the alignment
+// and placement labels, the change button; its help panel.
+constexpr unsigned long kTitleSwitchText = 10268, kTitleTextText = 10270, kTitleFieldText = 10271,
+                        kTitleAlignText = 10272, kTitlePlaceText = 10306, kTitleChangeText = 10266,
+                        kTitleAttributesText = 10264,
+                        kTitleHelp = 28048;
+// The record's fields were added, renamed or dropped; a keyword moved.
+constexpr MNotifier::ChangeId kTitleFieldAdded = 1027, kTitleFieldNamed = 1052, kTitleFieldDropped = 1059,
+                              kTitleKeywordMoved = 1030;
 }  // namespace
 
 WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
-    : LookKeywordListPage(pageid::windowTitle, parent, record, TK_WDWTITLE),
+    : LookKeywordListPage(pageid::windowTitle, parent, record, TK_WDWTITLE, titleListId, titleIndicatorsId),
       record(record),
-      hasTitle(titleId, this, this, IRectangle(), pageText(kTitleLabel)),
+      hasTitle(titleId, this, this, IRectangle(), pageText(kTitleSwitchText)),
       sourceRow(kwWidget::nextWindowId(), this, this),
-      byText(byTextId, &sourceRow, this, IRectangle(), pageText(kTitleTextLabel)),
-      byField(byFieldId, &sourceRow, this, IRectangle(), pageText(kTitleFieldLabel)),
+      byText(byTextId, &sourceRow, this, IRectangle(), pageText(kTitleTextText)),
+      byField(byFieldId, &sourceRow, this, IRectangle(), pageText(kTitleFieldText)),
       textEntry(textId, &sourceRow, this),
       fieldList(fieldId, &sourceRow, this, IRectangle(), IComboBox::dropDown) {
   addToCell(&hasTitle, 2, 2);
@@ -637,13 +647,12 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
   addToCell(&sourceRow, 2, 3, 5, 1);
   textEntry.setLimit(128);
   fieldList.setLimit(10);
-  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f)) {
-    FieldNode each(static_cast<ND_Field*>(f));
-    if (each.fieldUsage() == 'P' && each.name().length()) fieldList.addAsLast(each.name());
-  }
+  fillFields();
+  helpId_ = kTitleHelp;
+  change.setText(pageText(kTitleChangeText));
   relay.watch(&textEntry);
   relay.watch(&fieldList);
-  placeLook(4);
+  placeLook(4, kTitleAttributesText);
   // Alignment and placement, each one of a group of its own.
   struct Row {
     unsigned long labelId;
@@ -651,8 +660,8 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
     std::vector<std::unique_ptr<IRadioButton>>* made;
     unsigned long line;
   };
-  const Row rows[] = {{kAlignLabel, {{0, nullptr}, {689, "*LEFT"}, {690, "*CENTER"}, {691, "*RIGHT"}}, &aligns, 7},
-                      {kPlaceLabel, {{0, nullptr}, {693, "*TOP"}, {694, "*BOTTOM"}}, &places, 8}};
+  const Row rows[] = {{kTitleAlignText, {{0, nullptr}, {689, "*LEFT"}, {690, "*CENTER"}, {691, "*RIGHT"}}, &aligns, 8},
+                      {kTitlePlaceText, {{0, nullptr}, {693, "*TOP"}, {694, "*BOTTOM"}}, &places, 9}};
   for (const Row& r : rows) {
     label(r.labelId, 2, r.line);
     auto* group = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
@@ -666,8 +675,10 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
     }
     addToCell(group, 3, r.line, 4, 1);
   }
-  placeList(10);
+  placeList(11);
   relay.onSelect = [this](IWindow* control) {
+    // The controls a title is shown in say nothing while it is shown.
+    if (showing) return 0;
     clearPageMessage();
     if (control == &keywords) {
       showTitle(keywords.selection());
@@ -690,7 +701,48 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
   resetFormatting();
   byText.select();
   enableSource();
-  fill();
+  // A refresh of the titles shows the first one.
+  selectFirstOnRefresh = true;
+  refreshPage(kFullRefresh, nullptr);
+}
+
+// The program-to-system fields of the record that may give a title: named,
+// of data type A or none.
+void WindowTitlePage::fillFields() {
+  const IString typed = fieldList.text();
+  fieldList.removeAll();
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode each(static_cast<ND_Field*>(f));
+    const char type = each.fieldShift();
+    if (each.fieldUsage() == 'P' && each.name().length() && (type == 'A' || type == ' ' || type == '\0'))
+      fieldList.addAsLast(each.name());
+  }
+  fieldList.setText(typed);
+}
+
+int WindowTitlePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh || id == kTitleFieldAdded || id == kTitleFieldNamed || id == kTitleFieldDropped) fillFields();
+  const auto* moved = id == kTitleKeywordMoved && data ? static_cast<const anynode*>(data->data) : nullptr;
+  if (moved && moved->nodeType == NT_KEYWORD &&
+      reinterpret_cast<const ND_Keyword*>(moved)->token == MapKwdID(DDSModel::filePtr(), TK_WDWTITLE))
+    return KeywordListPage::refreshPage(kFullRefresh, nullptr);
+  // Only a change of the record's keywords rebuilds the titles.
+  if (id != kFullRefresh && id != kKeywordCreated && id != kKeywordDeleted && id != kKeywordChanged) return 1;
+  return KeywordListPage::refreshPage(id, data);
+}
+
+// The title selected shows; without a title there is no source to choose.
+void WindowTitlePage::afterRefill() {
+  const unsigned long at = keywords.selection();
+  if (at != IBaseListControl::notFound) {
+    showTitle(at);
+    return;
+  }
+  if (!sequence.empty()) return;
+  textEntry.setText(IString());
+  fieldList.setText(IString());
+  byText.disable();
+  byField.disable();
 }
 
 void WindowTitlePage::resetFormatting() {
@@ -725,6 +777,7 @@ void WindowTitlePage::enableSource() {
 
 void WindowTitlePage::showTitle(unsigned long at) {
   if (at == IBaseListControl::notFound || at >= sequence.size()) return;
+  const Guard guard(showing);
   applyFlyOverSetting();
   _wdw_ttl_ shown;
   KeywordNode(sequence[at]).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
@@ -735,6 +788,9 @@ void WindowTitlePage::showTitle(unsigned long at) {
   textEntry.setText(shown.fromField ? IString() : IString(shown.text));
   fieldList.setText(shown.fromField ? IString(shown.fieldName) : IString());
   enableSource();
+  // A title from a field the list does not offer is told.
+  if (shown.fromField && fieldList.locateText(IString(shown.fieldName)) == IBaseListControl::notFound)
+    showPageMessage(kMsgAttributeFieldUnknown, IString(shown.fieldName), record.name());
   attributeGroup->setValue(shown.attributes);
   latch(shown.color > 0 ? shown.color : 0);
   align(shown.left ? left : shown.center ? center : shown.right ? right : defaultAlign);
@@ -744,13 +800,8 @@ void WindowTitlePage::showTitle(unsigned long at) {
 
 unsigned long WindowTitlePage::check(IWindow* control) {
   clearPageMessage();
-  if (control == &textEntry) {
-    if (!textEntry.text().length()) {
-      showPageMessage(kNoTitleText);
-      return kNoTitleText;
-    }
-    return 0;
-  }
+  // An empty text is a blank title.
+  if (control == &textEntry) return 0;
   if (control != &fieldList) return 0;
   IString name = fieldList.text();
   name.strip();
@@ -780,8 +831,7 @@ unsigned long WindowTitlePage::check(IWindow* control) {
 
 int WindowTitlePage::specified() {
   const bool titled = hasTitle.isSelected() &&
-                      ((byField.isSelected() && lastCheck == 0 && fieldList.text().length()) ||
-                       (byText.isSelected() && textEntry.text().length()));
+                      ((byField.isSelected() && lastCheck == 0 && fieldList.text().length()) || byText.isSelected());
   return titled || alignment() != defaultAlign || placement() != defaultPlace || lookChosen();
 }
 
@@ -809,7 +859,7 @@ void WindowTitlePage::readTitle(_wdw_ttl_& title) {
       title.fromField = 1;
       std::snprintf(title.fieldName, sizeof title.fieldName, "%s", name.c_str());
     } else {
-      std::snprintf(title.text, sizeof title.text, "%s", textEntry.text().c_str());
+      std::snprintf(title.text, sizeof title.text, "%s", textEntry.text().length() ? textEntry.text().c_str() : " ");
     }
   }
   const Align a = alignment();

@@ -11,7 +11,8 @@
 // attribute boxes.
 class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
  public:
-  LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
+  LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token,
+                      unsigned long listWindowId = listId, unsigned long indicatorsWindowId = indicatorsId);
   PageButtonGroupToolBar& attributes() { return *attributeGroup; }
   // The page's fly-over help and the colour buttons' tool tips.
   void enableFlyOverHelp(int on) override;
@@ -21,8 +22,8 @@ class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
 
  protected:
   // The colour label, the colour row and the attribute boxes from `row` on
-  // (three rows).
-  void placeLook(unsigned long row);
+  // (three rows; four with a label of the attribute boxes, of that text).
+  void placeLook(unsigned long row, unsigned long attributesLabel = 0);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
   std::unique_ptr<PageButtonGroupToolBar> attributeGroup;
   PageColorButtons* colors = nullptr;
@@ -61,10 +62,14 @@ class PLAT_TEST_EXPORT WindowBorderPage : public LookKeywordListPage {
 // placement; listed, added, changed and removed one at a time.
 class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
  public:
-  static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687;
+  static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687,
+                                 titleListId = 695, titleIndicatorsId = 721;
   enum Align { defaultAlign, left, center, right };
   enum Place { defaultPlace, top, bottom };
   WindowTitlePage(IWindow* parent, RecordNode& record);
+  // The record's fields refilled on a change of its fields; the titles on
+  // a change of its keywords (a move too, of a title), the first shown.
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   void updateControlStates() override;
   void showTitle(unsigned long at);
   ICheckBox& title() { return hasTitle; }
@@ -83,6 +88,8 @@ class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
 
  private:
   IString entryText(ND_Keyword* keyword) override;
+  void afterRefill() override;
+  void fillFields();
   // 0 when the title's text or field name may be written, else its message
   // (shown).
   unsigned long check(IWindow* control);
@@ -98,6 +105,7 @@ class PLAT_TEST_EXPORT WindowTitlePage : public LookKeywordListPage {
   IComboBox fieldList;
   std::vector<std::unique_ptr<IRadioButton>> aligns, places;
   unsigned long lastCheck = 0;
+  int showing = 0;
 };
 
 // The WINDOW keyword of a window record, one display size at a time: a

@@ -152,6 +152,14 @@ void OCXCenter::saveAs(const IString& path, const IString& name) {
 
 void OCXCenter::closeProject() {
   if (!open_) return;
+  // In the designer the storage reaches its file by Save and Save As alone,
+  // as the design does: a project left unsaved (a part deleted, then "Do
+  // not save") keeps the states its design file's parts were saved with.
+  if (designMode_) {
+    open_ = false;
+    states_.clear();
+    return;
+  }
   // A generated application writes its project's storage back only when a
   // part's state changed: the file it read stays as it was otherwise.
   std::string current;
@@ -167,7 +175,7 @@ void OCXCenter::closeProject() {
   } catch (const AOCXException&) {
     same = false;
   }
-  if (designMode_ || !same) write(fullPath_);
+  if (!same) write(fullPath_);
   open_ = false;
   states_.clear();
 }
@@ -175,6 +183,9 @@ void OCXCenter::closeProject() {
 void OCXCenter::deleteStorage(unsigned long id) {
   for (AOCXPart* part : parts_)
     if (part->partId() == id) return part->deleteStorage();
+  // The designer's editor takes a deleted part's window, and the control in
+  // it, before the part itself goes: its stored state goes by its number.
+  if (designMode_) removePartState(id);
 }
 
 void OCXCenter::ocxPartCreated(AOCXPart* part) { parts_.push_back(part); }

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "gui/controlkit/media/picturefile.h"
 #include "platform/classlib/gui/windowimpl.h"
 
@@ -27,9 +29,20 @@ IPoint AGraphicPushButton::centred(const ISize& button, const ISize& picture) {
 
 void AGraphicPushButton::setGraphic(const QImage& picture) {
   graphic_ = picture;
+  showGraphic();
+}
+
+void AGraphicPushButton::showGraphic() {
+  // The button centres its face's picture: one larger than the button is
+  // cut to the button's size from its top left corner, so that it stands
+  // at (0, 0) as its place says.
   QPushButton* b = buttonOf(this);
-  b->setIcon(picture.isNull() ? QIcon() : QIcon(QPixmap::fromImage(picture)));
-  b->setIconSize(picture.size());
+  const ISize button = size();
+  const QSize shown(std::min(graphic_.width(), static_cast<int>(button.width())),
+                    std::min(graphic_.height(), static_cast<int>(button.height())));
+  const QImage face = shown == graphic_.size() ? graphic_ : graphic_.copy(QRect(QPoint(0, 0), shown));
+  b->setIcon(face.isNull() ? QIcon() : QIcon(QPixmap::fromImage(face)));
+  b->setIconSize(face.size());
 }
 
 void AGraphicPushButton::setHighlight(bool on) {
@@ -40,24 +53,26 @@ void AGraphicPushButton::setHighlight(bool on) {
 
 bool AGraphicPushButton::isHighlighted() const { return buttonOf(this)->isChecked(); }
 
+int AGraphicPushButton::pictureFor(const IString& name, AIcon& icons, QImage& picture) {
+  const std::string text(IString::strip(name).c_str());
+  picture = QImage();
+  if (text.empty()) return 0;
+  if (picture = loadBitmapFile(resolvePicturePath(text)); !picture.isNull()) return 1;
+  if (QImage icon; icons.setFileName(IString(text.c_str()), icon) == 1) {
+    picture = icon;
+    return 1;
+  }
+  picture = QImage();
+  return 0;
+}
+
 int AGraphicPushButton::setFileName(const IString& name) {
   const IString work = IString::strip(name);
-  const std::string text(work.c_str());
-  int result = 0;
-  if (text.empty()) {
-    setGraphic(QImage());
-    fileName_ = work;
-  } else if (const QImage bitmap = loadBitmapFile(resolvePicturePath(text)); !bitmap.isNull()) {
-    setGraphic(bitmap);
-    fileName_ = work;
-    result = 1;
-  } else if (QImage icon; icon_.setFileName(work, icon) == 1) {
-    setGraphic(icon);
-    fileName_ = work;
-    result = 1;
-  } else {
-    setGraphic(QImage());
-  }
+  QImage picture;
+  const int result = pictureFor(work, icon_, picture);
+  // A picture not found leaves the old name; an empty one is kept.
+  if (result || std::string(work.c_str()).empty()) fileName_ = work;
+  setGraphic(picture);
   sizeToGraphic();
   return result;
 }
@@ -75,6 +90,7 @@ void AGraphicPushButton::sizeToGraphic() {
   const ISize picture(graphic_.width(), graphic_.height());
   if (autoSize_ && !graphic_.isNull()) sizeTo(ISize(picture.width() + 2 * edge, picture.height() + 2 * edge));
   graphicPosition_ = centred(size(), picture);
+  showGraphic();
 }
 
 void AGraphicPushButton::enableAutoSize(bool on) {

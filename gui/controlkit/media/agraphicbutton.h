@@ -19,6 +19,10 @@ public:
   AGraphicPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect);
   // 1 when a picture was set; an empty name clears the picture (0).
   int setFileName(const IString& name);
+  // The picture a button shows for a file name: blanks stripped, found on
+  // the picture path, a bitmap file or else the first icon of an icon
+  // file; 1 when found, else 0 and no picture (an empty name finds none).
+  static int pictureFor(const IString& name, AIcon& icons, QImage& picture);
   // The icon resource `id` of the user resource library, else its bitmap
   // resource `id`, else the file `name`.
   int setFileName(unsigned long id, const IString& name);
@@ -40,6 +44,8 @@ public:
   void setHighlight(bool on);
   bool isHighlighted() const;
 private:
+  // Gives the button's face the part of the picture that shows.
+  void showGraphic();
   AIcon icon_;
   IString fileName_;
   QImage graphic_;

@@ -122,6 +122,33 @@ TEST(OcxPart, ProjectStorageKeepsEachPartsState) {
   EXPECT_FALSE(fs::exists(dir.path() / "Renamed.VCX"));
 }
 
+// In the designer the storage reaches its file by Save and Save As alone:
+// a part deleted after the save, the project then closed unsaved, keeps
+// the state the saved design's part was stored with.
+TEST(OcxPart, TheDesignersStorageIsWrittenOnlyWhenTheProjectIsSaved) {
+  testsupport::TempDir dir("ocxunsaved");
+  OCXCenter& center = *OCXCenter::getOCXCenter();
+  IFrameWindow frame(IString("ocx"), 1);
+  center.setProjectInfo(IString(dir.path().string()), IString("Shop"), 1);
+  {
+    AOCXPart gauge(1005, &frame, &frame, "Plenvo.Gauge", IRectangle(0, 0, 120, 30));
+    gauge.setProperty("Value", "40");
+    center.save();
+    const std::string saved = plat::readFileBytes(dir.path() / "Shop.VCX");
+    gauge.setProperty("Value", "41");
+    center.deleteStorage(1005);
+    center.closeProject();
+    EXPECT_EQ(plat::readFileBytes(dir.path() / "Shop.VCX"), saved);
+  }
+  // A new project closed unsaved leaves no file.
+  center.setProjectInfo(IString(dir.path().string()), IString("Fresh"), 1);
+  {
+    AOCXPart gauge(1006, &frame, &frame, "Plenvo.Gauge", IRectangle(0, 0, 120, 30));
+    center.closeProject();
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "Fresh.VCX"));
+}
+
 // A generated application leaves its project's storage as it read it
 // unless a part's state changed.
 TEST(OcxPart, AnApplicationWritesItsStorageBackOnlyWhenAStateChanged) {

@@ -265,6 +265,27 @@ TEST(GraphicPushButton, LoadsBitmapsOrIconsAndCentresThem) {
   EXPECT_EQ(AGraphicPushButton::centred(ISize(10, 10), ISize(30, 12)), IPoint(0, 0));
 }
 
+// A picture larger than the button stands at its corner: the face shows
+// the picture's top left part, as large as the button; a smaller one shows
+// whole.
+TEST(GraphicPushButton, APictureLargerThanTheButtonStandsAtItsCorner) {
+  TempDir dir("bigbutton");
+  const QImage big = gradient(60, 50);
+  ASSERT_TRUE(picturetest::writeImage(big, at(dir, "big.bmp"), "BMP"));
+  ASSERT_TRUE(picturetest::writeImage(gradient(20, 10), at(dir, "small.bmp"), "BMP"));
+  IFrameWindow frame(IString("button"), 1);
+  AGraphicPushButton button(3, &frame, &frame, IRectangle(0, 0, 40, 30));
+  auto* face = qobject_cast<QPushButton*>(button.impl().widget.data());
+  ASSERT_NE(face, nullptr);
+  ASSERT_EQ(button.setFileName(IString(at(dir, "big.bmp"))), 1);
+  EXPECT_EQ(button.graphicPosition(), IPoint(0, 0));
+  EXPECT_EQ(face->iconSize(), QSize(40, 30));
+  const QImage shown = face->icon().pixmap(face->iconSize()).toImage().convertToFormat(QImage::Format_RGB32);
+  EXPECT_EQ(shown, button.graphic().copy(0, 0, 40, 30).convertToFormat(QImage::Format_RGB32));
+  ASSERT_EQ(button.setFileName(IString(at(dir, "small.bmp"))), 1);
+  EXPECT_EQ(face->iconSize(), QSize(20, 10));
+}
+
 TEST(ColourPushButton, OverlayComesWithTheFirstColourAndGoesWithTheLast) {
   IFrameWindow frame(IString("colours"), 1);
   ColourPushButton button(4, &frame, &frame, IRectangle(0, 0, 80, 30), IString("Press"));

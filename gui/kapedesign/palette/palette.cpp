@@ -264,8 +264,11 @@ bool PartsPalette::key(unsigned long virtualKey, bool ctrl) {
         moveEntryLater(container_->cursoredEntry());
       return true;
     case IKeyboardEvent::esc:
-      if (NylGlobal::b_IsPaletteStickyOn || NylGlobal::b_IsDBRefStickyOn)
+      // Sticky mode ends, and with it its pointer.
+      if (NylGlobal::b_IsPaletteStickyOn || NylGlobal::b_IsDBRefStickyOn) {
         owner_->postEvent(IMessageId::command, partsui::kStickyOff);
+        frame_->showStandardPointer();
+      }
       return true;
     default:
       return false;

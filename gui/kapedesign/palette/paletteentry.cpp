@@ -1,6 +1,8 @@
 #include "gui/kapedesign/palette/paletteentry.h"
 
+#include <QCursor>
 #include <QImage>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 
@@ -235,14 +237,26 @@ void PaletteEntryBase::setText(const IString& label) {
 bool PaletteEntryBase::announcesSticky(PartsContainer& container, bool selected) {
   // Only the container that shows the palette (the catalog in view 6).
   if (!NylGlobal::b_IsPaletteStickyOn || container.isCatalog() != (NylGlobal::_PaletteView == 6)) return false;
-  if (!selected) NylGlobal::str_StickyPartName = "";
+  if (!selected) {
+    NylGlobal::str_StickyPartName = "";
+    NylGlobal::setstickyIcon(nullptr);
+  }
   return selected;
 }
 
-void PaletteEntryBase::setSticky(int userDefined, int topLevel, const std::string& name) {
+void PaletteEntryBase::setSticky(int userDefined, int topLevel, const std::string& name) const {
   NylGlobal::b_IsStickyUserDefined = userDefined;
   NylGlobal::b_IsStickyTopLevel = topLevel;
   NylGlobal::str_StickyPartName = name;
+  // The entry's icon is the pointer while the part may be made; an entry
+  // without a picture leaves the cross.
+  QImage picture = iconPicture();
+  if (picture.isNull() && iconLibrary() && iconLibrary()->hasResource(plat::ResourceType::Icon, iconId())) {
+    const std::string bytes = iconLibrary()->resource(plat::ResourceType::Icon, iconId());
+    picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  }
+  const QCursor pointer(QPixmap::fromImage(picture));
+  NylGlobal::setstickyIcon(picture.isNull() ? nullptr : &pointer);
 }
 
 void PaletteEntryBase::open(PartsContainer&) {

@@ -100,7 +100,8 @@ protected:
   // True when a selected entry of the container becomes the sticky part (a
   // deselection clears the sticky part's name there).
   static bool announcesSticky(PartsContainer& container, bool selected);
-  static void setSticky(int userDefined, int topLevel, const std::string& name);
+  // The entry becomes the sticky part, its icon the pointer.
+  void setSticky(int userDefined, int topLevel, const std::string& name) const;
   IString label_;
   unsigned long applicationTypes_ = 0;
 

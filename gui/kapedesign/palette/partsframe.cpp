@@ -85,8 +85,7 @@ public:
     if (id == kCancel) {
       // Sticky mode ends, and with it its pointer.
       owner_->postEvent(IMessageId::command, partsui::kStickyOff);
-      setPointerShape(frame_.impl().widget, IPointerShape::arrow);
-      if (IWindow* client = frame_.client()) setPointerShape(client->impl().widget, IPointerShape::arrow);
+      frame_.showStandardPointer();
       return false;
     }
     if (id == partsui::kStickyButton) {
@@ -296,6 +295,11 @@ void PartsFrame::hide() {
 void PartsFrame::setClient(IWindow* window) {
   client_ = window;
   IFrameWindow::setClient(window);
+}
+
+void PartsFrame::showStandardPointer() {
+  setPointerShape(impl().widget, IPointerShape::arrow);
+  if (client_) setPointerShape(client_->impl().widget, IPointerShape::arrow);
 }
 
 void PartsFrame::setStickyButton(bool on) {

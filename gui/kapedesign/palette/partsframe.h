@@ -105,6 +105,9 @@ public:
   void hide();
   IWindow* client() const { return client_; }
   void setStickyButton(bool on);
+  // The frame and its window show the system's standard pointer (sticky
+  // mode has ended).
+  void showStandardPointer();
   void setInfoText(const IString& text);
   IString infoText() const;
   // Announces the current entry (the palette's cursored one, or the top

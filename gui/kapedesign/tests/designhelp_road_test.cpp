@@ -35,6 +35,21 @@ TEST(KapedesignDesignHelpRoad, F1OnAnEntryOfTheMainWindowsListShowsTheDesignWind
   EXPECT_TRUE(fs::exists(shot));
 }
 
+// F1 in the design window shows the help of the cursored part's kind: the
+// window's own, then a push button's dropped from the palette.
+TEST(KapedesignDesignHelpRoad, F1ShowsTheHelpOfTheCursoredPartsKind) {
+  testsupport::FreshAccount account("kapedesign-parthelp-road");
+  const testsupport::ScriptStart start = helpRoadStart(account);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start, "wait 3500\nexpect Untitled\nclick AT 250 5 IN glasspane\nkey F1\n"
+             "expect GUI Designer Help - Frame window\nwait 300\n"
+             "click AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n"
+             "click AT 45 305 IN glasspane\nkey F1\nexpect GUI Designer Help - Push button\n"
+             "expect is a button the user presses\nclick WIN000000B FrameWindowCanvas\n"
+             "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
 TEST(KapedesignDesignHelpRoad, HelpInTheMessageEditorShowsItsOwnPanel) {
   testsupport::FreshAccount account("kapedesign-messagehelp-road");
   const testsupport::ScriptStart start = helpRoadStart(account);

@@ -201,6 +201,12 @@ TEST_F(PartsWindows, ThePaletteEditsItsListAndStoresItAfterEachChange) {
   EXPECT_EQ(labels(c), (std::vector<std::string>{"Entry field", "Saved\tform"}));
   EXPECT_FALSE(palette.key(IKeyboardEvent::down, false));
   EXPECT_TRUE(palette.key(IKeyboardEvent::esc, false));
+  // With a part kept loaded Esc gives the frame the standard pointer back.
+  NylGlobal::b_IsPaletteStickyOn = 1;
+  setPointerShape(palette.frame().impl().widget, IPointerShape::crossHair);
+  EXPECT_TRUE(palette.key(IKeyboardEvent::esc, false));
+  EXPECT_EQ(pointerShape(palette.frame()), IPointerShape::arrow);
+  NylGlobal::b_IsPaletteStickyOn = 0;
 
   // The menu of the only entry moves nothing; without a design window
   // nothing can be created from it.
@@ -345,8 +351,10 @@ TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
   inPalette->selectionChanged(catalog.palette().container(), true);
   EXPECT_EQ(NylGlobal::str_StickyPartName, "KAPESPushButton");
   EXPECT_EQ(NylGlobal::b_IsStickyUserDefined, 0);
+  EXPECT_NE(NylGlobal::_stickyIcon, nullptr) << "the entry's icon is the pointer";
   inPalette->selectionChanged(catalog.palette().container(), false);
   EXPECT_EQ(NylGlobal::str_StickyPartName, "");
+  EXPECT_EQ(NylGlobal::_stickyIcon, nullptr);
   NylGlobal::b_IsPaletteStickyOn = 0;
   NylGlobal::_PaletteView = 0;
 }

@@ -136,3 +136,32 @@ TEST(KapedesignPartsDropRoad, ANewOcxPartAsksForItsControlAndTheSaveKeepsIt) {
   EXPECT_EQ(storage.rfind("VCX 2\n[", 0), 0u) << storage;
   EXPECT_NE(storage.find("] Plenvo.Gauge\nValue=0\nCaption=Gauge\n"), std::string::npos) << storage;
 }
+
+// A deleted OCX part's stored state goes with it when the project is
+// saved; left with "Do not save", "SHOP.VCX" keeps the part the saved
+// design still holds.
+TEST(KapedesignPartsDropRoad, ADeletedOcxPartsStateGoesOnlyWithTheSave) {
+  for (const bool saved : {true, false}) {
+    SCOPED_TRACE(saved ? "saved" : "not saved");
+    testsupport::FreshAccount account("kapedesign-partsdrop-ocxdelete");
+    const std::string shop = (account.work() / "shop.ivg").string();
+    const std::string window = "click WIN000000B FrameWindowCanvas\n";
+    const testsupport::ScriptRun run = testsupport::runScript(
+        designerStart(account),
+        "expect Untitled\nwait 3500\n" + pickRow(7) +
+            "drag palette to glasspane AT 40 300\nexpect Insert Object\nclick Plenvo.Gauge\nclick OK\nwait 500\n" +
+            window + "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+            "\nkey Enter\nexpect shop.ivg\n"
+            "click AT 45 305 IN glasspane\nwait 300\nkey Delete\nexpect Delete the selected part?\nclick Yes\nwait 500\n" +
+            window +
+            (saved ? "menu Project > Save\nexpect The project was saved\nquit\n"
+                   : "menu Project > Exit\nexpect The project has changed. Save the changes?\nclick Do not save\n"));
+    ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+    std::ifstream file(account.work() / "SHOP.VCX", std::ios::binary);
+    const std::string storage((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(storage.rfind("VCX 2\n", 0), 0u) << storage;
+    EXPECT_EQ(storage.find("] Plenvo.Gauge\nValue=0\nCaption=Gauge\n") != std::string::npos, !saved) << storage;
+    const std::string design = savedDesign(account);
+    EXPECT_EQ(design.find("KAPESOCX") != std::string::npos, !saved) << design;
+  }
+}

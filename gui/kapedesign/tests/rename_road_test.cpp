@@ -1,7 +1,8 @@
 // A part renamed in the staged designer after its press was linked and its
-// subroutine written: the program source takes the new name in the BEGACT
-// fields and in the subroutine's SETATR and %SETATR, the editor shows it,
-// and the saved design links the press to the renamed subroutine.
+// subroutine written: the rename is asked about first (No keeps the name and
+// the notebook open), then the program source takes the new name in the
+// BEGACT fields and in the subroutine's SETATR and %SETATR, the editor shows
+// it, and the saved design links the press to the renamed subroutine.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -34,7 +35,11 @@ TEST(KapedesignRenameRoad, ALinkedPartsNewNameReachesItsActionSubroutine) {
           "click OKBUTTON PushButton\nmenu Selected > Events > PRESS\nexpect BEGACT\n"
           "key End\nkey Enter\ntype      C     'OKBUTTON'    SETATR    'LABEL'       'Saved'\n"
           "key Enter\ntype      C                   EVAL      %SETATR('WIN000000B':'OKBUTTON':'LABEL') = 'x'\n"
-          "wait 300\nclick OKBUTTON PushButton\nmenu Project > Save\nexpect The project was saved\nwait 300\n" + renamed("OKBUTTON", "SAVEBTN") +
+          "wait 300\nclick OKBUTTON PushButton\nmenu Project > Save\nexpect The project was saved\nwait 300\n" +
+          "click OKBUTTON PushButton\nmenu Selected > Settings\nexpect Push Button Settings\nclick OKBUTTON\nkey Ctrl+A\n"
+          "type SAVEBTN\nkey Alt+O\nexpect have events linked to action subroutines\nclick No\n"
+          "expect Push Button Settings\nexpect OKBUTTON\nclick OKBUTTON\nkey Ctrl+A\ntype SAVEBTN\nkey Alt+O\n"
+          "expect have events linked to action subroutines\nclick Yes\nexpect-not Push Button Settings\n"
           "expect SAVEBTN       BEGACT    PRESS\nclick SAVEBTN PushButton\nmenu Project > Save\n"
           "expect The project was saved\nwait 300\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;

@@ -430,7 +430,9 @@ void PageModalDialog::end(unsigned long result) {
 }
 
 void PageModalDialog::refuse(unsigned long fieldId, unsigned long message) const {
-  refuseField(notebook_, control(fieldId), message);
+  // The dialog owns the box that says why.
+  notebook_.showOwnedPageMessage(message, frame_->impl().widget);
+  reselectFieldContents(control(fieldId));
 }
 
 }  // namespace kapenb

@@ -2,6 +2,8 @@
 // list text, and adding and changing items from the DDE client page with
 // every other item in its place.
 #include <QApplication>
+#include <QTimer>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -100,6 +103,33 @@ TEST_F(DdeItems, HelpWithTheDesignersHelpWindowAndFieldsSelectedOnFocus) {
     }
   }
   NylGlobal::pNylHelp = nullptr;
+}
+
+// The box that says why a field is refused belongs to the dialog, also
+// while the designer's main window is there.
+TEST_F(DdeItems, TheRefusalsBoxIsTheDialogsOwn) {
+  auto notebook = open(part_.get());
+  QWidget mainWindow;
+  NylGlobal::p_MainWin = &mainWindow;
+  kapenb::CommonNotebook::setMessageSink(nullptr);
+  NylMessageBox::setQuiet(false);
+  DdeItemDialog dialog(*notebook, nbtext::kAddDDEItem, "", "", "");
+  dialog.frame().show();
+  dialog.control(DdeItemDialog::kItem)->setText("UNIT PRICE");
+  dialog.control(DdeItemDialog::kFirst)->setText("CUST");
+  dialog.control(DdeItemDialog::kSecond)->setText("NAME");
+  QWidget* owner = nullptr;
+  QTimer::singleShot(0, [&owner] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      owner = box->parentWidget();
+      box->close();
+    }
+  });
+  EXPECT_FALSE(dialog.ok());
+  EXPECT_NE(owner, nullptr);
+  EXPECT_NE(owner, &mainWindow);
+  EXPECT_EQ(owner, dialog.frame().impl().widget.data());
+  NylGlobal::p_MainWin = nullptr;
 }
 
 TEST_F(DdeItems, ANamePairIsSplitAtTheBarAndAnUnchangedEntryIsADuplicate) {

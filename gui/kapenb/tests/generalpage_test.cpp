@@ -1,6 +1,6 @@
 // The general page in a document: the part's ID, the designer's run-time
-// bits (visible, enabled) written with each click, and a new name told to
-// the designer.
+// bits (visible, enabled) written with each click, and a new name asked
+// about when it touches event links and told to the designer.
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,30 +50,75 @@ public:
   std::unique_ptr<kapenb::CommonNotebook> notebook_;
 };
 
-// A new name asks nothing: the designer is told of it (its program source
-// and event links follow the name), on apply and again when undo gives the
-// old name back; the links stay.
-TEST_F(GeneralPage, ANewNameIsToldToTheDesignerAndKeepsTheLinks) {
+// A linked part's new name is asked about: No keeps the part's name (the
+// field shows it again and the page keeps the user), Yes renames it and
+// tells the designer (its program source and event links follow the new
+// name); the links stay. Undo gives the old name back the same way.
+TEST_F(GeneralPage, ALinkedPartsNewNameIsAskedAboutAndKeepsTheLinks) {
   std::vector<std::string> told;
   NylGlobal::setPartRenameReceiver([&](PWindow* part, const std::string& oldName) {
     told.push_back(stringOf(part->_get_s_Name(env())) + " from " + oldName);
   });
   manager_->getGUIDOMgrObject()->addLink_E(button_, "Press", "PRESSED");
   notebook_ = open(button_);
-  type(notebook_->page(0), nbid::general::kNameField, "newname");
+  kapenb::PageDialog* page = notebook_->page(0);
+  type(page, nbid::general::kNameField, "newname");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(notebook_->turnToPage(1));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("have events linked to action subroutines"), std::string::npos);
+  EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "PUSH1");
+  EXPECT_EQ(text(page, nbid::general::kNameField), "PUSH1");
+  EXPECT_TRUE(told.empty());
+
+  NylMessageBox::setQuietAnswer(NylMessageBox::kYes);
+  type(page, nbid::general::kNameField, "newname");
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(notebook_->turnToPage(1));
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "NEWNAME");
+  EXPECT_EQ(events(button_), "Press ");
+  testing::internal::CaptureStderr();
+  page->undo();
+  EXPECT_NE(testing::internal::GetCapturedStderr(), "") << "undo asks too";
+  EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "PUSH1");
+  EXPECT_EQ(told, (std::vector<std::string>{"NEWNAME from PUSH1", "PUSH1 from NEWNAME"}));
+  // The same name again, in lower case, stores and asks nothing.
+  type(page, nbid::general::kNameField, "push1");
   testing::internal::CaptureStderr();
   EXPECT_TRUE(notebook_->turnToPage(1));
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "NEWNAME");
-  EXPECT_FALSE(events(button_).empty());
-  notebook_->page(0)->undo();
-  EXPECT_EQ(stringOf(button_->_get_s_Name(env())), "PUSH1");
-  EXPECT_EQ(told, (std::vector<std::string>{"NEWNAME from PUSH1", "PUSH1 from NEWNAME"}));
-  // The same name again tells nothing.
-  type(notebook_->page(0), nbid::general::kNameField, "push1");
-  EXPECT_TRUE(notebook_->turnToPage(1));
   EXPECT_EQ(told.size(), 2u);
   NylGlobal::setPartRenameReceiver({});
+}
+
+// Which renames ask: a part with events linked, and a window when it or a
+// part in it has; the answer No leaves every name as it was.
+TEST_F(GeneralPage, TheRenameAsksWhenThePartOrAPartInItsWindowIsLinked) {
+  struct Case {
+    const char* what;
+    bool linkButton, renameFrame, asks;
+  };
+  const Case cases[] = {
+      {"an unlinked button", false, false, false},
+      {"a linked button", true, false, true},
+      {"a window over a linked button", true, true, true},
+      {"a window over unlinked parts", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.linkButton) manager_->getGUIDOMgrObject()->addLink_E(button_, "Press", "PRESSED");
+    PWindow* renamed = c.renameFrame ? frame_ : button_;
+    const std::string before = stringOf(renamed->_get_s_Name(env()));
+    notebook_ = open(renamed);
+    type(notebook_->page(0), nbid::general::kNameField, "other");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(notebook_->turnToPage(1), !c.asks);
+    EXPECT_EQ(testing::internal::GetCapturedStderr() != "", c.asks);
+    EXPECT_EQ(stringOf(renamed->_get_s_Name(env())), c.asks ? before : "OTHER");
+    notebook_.reset();
+    renamed->_set_s_Name(env(), before.c_str());
+    if (c.linkButton) manager_->getGUIDOMgrObject()->removeAllLinks_E(button_);
+  }
 }
 
 TEST_F(GeneralPage, TheIdAndTheRunTimeBitsAreShownAndEachClickIsWritten) {

@@ -29,11 +29,28 @@ std::optional<IDMItem> itemOf(const QMimeData* data) {
 
 }  // namespace
 
+namespace {
+QColor backgroundOf(const QWidget* window) {
+  return window ? window->palette().color(window->backgroundRole()) : QColor(Qt::white);
+}
+int brightnessOf(const QColor& back) {
+  return static_cast<int>(ColorTriple(static_cast<std::uint16_t>(back.red()), static_cast<std::uint16_t>(back.green()),
+                                      static_cast<std::uint16_t>(back.blue()))
+                              .brightness());
+}
+}  // namespace
+
 QColor markColourOn(const QWidget* window) {
-  const QColor back = window ? window->palette().color(window->backgroundRole()) : QColor(Qt::white);
-  const ColorTriple colour(static_cast<std::uint16_t>(back.red()), static_cast<std::uint16_t>(back.green()),
-                           static_cast<std::uint16_t>(back.blue()));
-  return colour.brightness() < kBrightBackground ? QColor(Qt::white) : QColor(Qt::black);
+  return brightnessOf(backgroundOf(window)) < static_cast<int>(kBrightBackground) ? QColor(Qt::white)
+                                                                                   : QColor(Qt::black);
+}
+
+QColor frameMarkColour(const QWidget* lyingOn, const QWidget* other, bool outlineDefault) {
+  const QColor own = backgroundOf(lyingOn);
+  std::optional<int> near;
+  if (outlineDefault && other && backgroundOf(other) != own) near = brightnessOf(backgroundOf(other));
+  const int grey = frameGrey(brightnessOf(own), near);
+  return QColor(grey, grey, grey);
 }
 
 int bandGrey(int b) {
@@ -154,7 +171,9 @@ void GlassPane::syncFrames() {
     WindowSelectionFrame* frame = frameOf(glass);
     if (!frame)
       frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, onDesktop ? nullptr : this)).get();
-    frame->place(selection.anchor() == glass, !editor_->showsHandles(glass));
+    const SelectionFrame& settings = editor_->selectionFrameOf(glass);
+    frame->place(selection.anchor() == glass, !editor_->showsHandles(glass),
+                 settings.colour(SelectionFrame::kHandleColourMask), settings.colour(SelectionFrame::kOutlineColourMask));
   }
 }
 
@@ -190,13 +209,13 @@ void GlassPane::paintEvent(QPaintEvent*) {
     if (!settings.drawingEnabled()) continue;
     const QRect r = glass->rectInDesign();
     // The frame's own colours, else the grey that stands out here.
-    const QColor grey = markColourOn(glass->window());
-    const QColor handles = settings.colour(SelectionFrame::kHandleColourMask).isValid()
-                               ? settings.colour(SelectionFrame::kHandleColourMask)
-                               : grey;
-    const QColor outline = settings.colour(SelectionFrame::kOutlineColourMask).isValid()
-                               ? settings.colour(SelectionFrame::kOutlineColourMask)
-                               : grey;
+    const QColor ownHandles = settings.colour(SelectionFrame::kHandleColourMask),
+                 ownOutline = settings.colour(SelectionFrame::kOutlineColourMask);
+    const QWidget* parentWindow = glass->parent() ? glass->parent()->window() : nullptr;
+    const QColor grey = frameMarkColour(glass->window(), parentWindow,
+                                        !editor_->showsHandles(glass) && !ownHandles.isValid() && !ownOutline.isValid());
+    const QColor handles = ownHandles.isValid() ? ownHandles : grey;
+    const QColor outline = ownOutline.isValid() ? ownOutline : grey;
     painter.setPen(QPen(handles, 1));
     painter.setBrush(Qt::NoBrush);
     if (!editor_->showsHandles(glass)) {
@@ -236,6 +255,13 @@ void GlassPane::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(Qt::black, 1, Qt::DashLine));
   painter.setBrush(Qt::NoBrush);
   for (const QRect& r : editor_->trackedOutlines()) painter.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
+bool GlassPane::event(QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::WindowDeactivate || type == QEvent::UngrabMouse || type == QEvent::Hide)
+    editor_->cancelPointerAction();
+  return QWidget::event(event);
 }
 
 void GlassPane::mousePressEvent(QMouseEvent* event) {

@@ -19,6 +19,11 @@ class WindowSelectionFrame;
 // The colour of the marks over a window: black on light backgrounds,
 // white on dark ones.
 PLAT_EXPORT QColor markColourOn(const QWidget* window);
+// The grey a selection frame draws in over `lyingOn`: black or white by its
+// background's brightness; in outline mode with default colours, a grey too
+// close to the brightness of `other` (the part's parent, or the part, when
+// its background differs) is moved halfway towards it.
+PLAT_EXPORT QColor frameMarkColour(const QWidget* lyingOn, const QWidget* other, bool outlineDefault);
 // The grey level of a selection band over a background of brightness
 // `brightness` (0-255): half of a bright one, two thirds of a brighter one,
 // black on a dark one and light on the darkest.
@@ -44,6 +49,8 @@ public:
 
 protected:
   void paintEvent(QPaintEvent* event) override;
+  // A lost activation or grab ends the band or the handle drag under way.
+  bool event(QEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

@@ -234,14 +234,23 @@ protected:
     if (!ground) ground = frame_->glass()->ownWindow();
     if (!ground) return;
     painter.fillRect(rect(), ground->palette().color(ground->backgroundRole()));
-    const QColor mark = markColourOn(ground);
+    const QColor ownHandles = frame_->handleColour(), ownOutline = frame_->outlineColour();
+    const QColor grey = frameMarkColour(ground, frame_->glass()->window(),
+                                        frame_->outline() && !ownHandles.isValid() && !ownOutline.isValid());
+    const QColor mark = ownHandles.isValid() ? ownHandles : grey;
     painter.setPen(QPen(mark, 1));
     painter.setBrush(Qt::NoBrush);
     painter.translate(-pos());
     if (frame_->outline()) {
-      // Two bands, each half a strip deep, in the handle and the outline
-      // colour; the editor gives both its one mark colour.
+      // Two bands, each half a strip deep: the outer one in the handle
+      // colour, the one next to the part in the outline colour.
+      const QRect part = frame_->partRect();
+      const int w = kStripHandleSize.width(), h = kStripHandleSize.height();
+      const QRect outer = part.adjusted(-w, -h, w, h), middle = part.adjusted(-w / 2, -h / 2, w / 2, h / 2);
+      painter.setClipRegion(QRegion(outer) - QRegion(middle));
       painter.fillRect(geometry(), mark);
+      painter.setClipRegion(QRegion(middle) - QRegion(part));
+      painter.fillRect(geometry(), ownOutline.isValid() ? ownOutline : grey);
       return;
     }
     for (int i = 0; i < 8; ++i) {
@@ -269,14 +278,18 @@ WindowSelectionFrame::~WindowSelectionFrame() {
   for (QWidget* strip : strips_) delete strip;
 }
 
-void WindowSelectionFrame::place(bool filled, bool outline) {
+void WindowSelectionFrame::place(bool filled, bool outline, const QColor& handleColour,
+                                 const QColor& outlineColour) {
   // A window of its own is framed where it stands on the desktop, while it shows.
   QWidget* own = onDesktop_ ? glass_->ownWindow() : nullptr;
   const QRect part = !onDesktop_ ? glass_->rectInDesign() : own && own->isVisible() ? own->geometry() : QRect();
-  const bool changed = part != partRect_ || filled != filled_ || outline != outline_;
+  const bool changed = part != partRect_ || filled != filled_ || outline != outline_ ||
+                       handleColour != handleColour_ || outlineColour != outlineColour_;
   partRect_ = part;
   filled_ = filled;
   outline_ = outline;
+  handleColour_ = handleColour;
+  outlineColour_ = outlineColour;
   const std::array<QRect, 4> rects = stripRects(part, kStripHandleSize);
   for (std::size_t i = 0; i < strips_.size(); ++i) {
     QWidget* strip = strips_[i];

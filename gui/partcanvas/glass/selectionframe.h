@@ -126,9 +126,13 @@ public:
   // Lays the strips around the part's present rectangle (a strip moves only
   // when its rectangle changed) and repaints them; `filled` draws the
   // handles filled (the anchor's), `outline` draws two bands instead.
-  void place(bool filled, bool outline);
+  // The frame's own handle and outline colours (invalid: the grey that
+  // stands out from the background).
+  void place(bool filled, bool outline, const QColor& handleColour = QColor(), const QColor& outlineColour = QColor());
   bool filled() const { return filled_; }
   bool outline() const { return outline_; }
+  const QColor& handleColour() const { return handleColour_; }
+  const QColor& outlineColour() const { return outlineColour_; }
   const std::array<QWidget*, 4>& strips() const { return strips_; }
   // The part's rectangle: in the design window, or on the desktop.
   QRect partRect() const { return partRect_; }
@@ -139,6 +143,7 @@ private:
   IGlass* glass_;
   bool filled_ = false;
   bool outline_ = false;
+  QColor handleColour_, outlineColour_;
   bool onDesktop_ = false;
   QRect partRect_;
   std::array<QWidget*, 4> strips_{};

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QElapsedTimer>
 #include <QLabel>
 
 #include "gui/partcanvas/designutil.h"
@@ -24,6 +25,30 @@ TEST(EditorServices, InfoTextNamesTheCursoredPartOrTheWindow) {
   showPartNameInInfoArea(&f.editor(), &area);
   EXPECT_EQ(area.text(), label + "Orders");
   EXPECT_EQ(partNameInfoText(nullptr), "");
+}
+
+// A message shown for a while on the information line gives the line's
+// text back after it, unless another text took its place meanwhile.
+TEST(EditorServices, AMessageShownForAWhileGivesTheLineBack) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  QLabel line;
+  VInfoArea area(&line);
+  const auto wait = [](int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 5);
+  };
+  area.showText("Ready");
+  const std::string message = NylMessageBox::messageText(resid::kPartLabelText);
+  area.setTextFor(resid::kPartLabelText, 10);
+  EXPECT_EQ(area.text(), message);
+  EXPECT_EQ(line.text().toStdString(), message);
+  wait(50);
+  EXPECT_EQ(area.text(), "Ready");
+  area.setTextFor(resid::kPartLabelText, 10);
+  area.showText("Other");
+  wait(50);
+  EXPECT_EQ(area.text(), "Other");
 }
 
 TEST(EditorServices, NestedWaitPointerStaysUntilTheOuterUseEnds) {

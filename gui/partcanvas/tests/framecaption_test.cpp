@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVariant>
+#include <QWindow>
 
 #include <map>
 #include <string>
@@ -85,6 +86,41 @@ TEST(FrameCaption, EachAreaAnswersItsHitCode) {
   }
 }
 
+// The minimize box closes the design window as the close box does (a
+// design window is not kept minimized).
+TEST(FrameCaption, TheMinimizeAndTheCloseBoxCloseTheWindow) {
+  for (const int box : {kHitMinimize, kHitClose}) {
+    SCOPED_TRACE(box);
+    canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+    FrameCaption* caption = captionOf(f.editor());
+    ASSERT_NE(caption, nullptr);
+    giveStyleWord(f.editor());
+    ASSERT_TRUE(caption->click(box));
+    EXPECT_TRUE(f.editor().glasses().empty());
+  }
+}
+
+// A double click on the title opens the window's settings notebook, in
+// front of the design window.
+TEST(FrameCaption, ADoubleClickOnTheTitleOpensTheWindowsSettings) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  FrameCaption* caption = captionOf(f.editor());
+  ASSERT_NE(caption, nullptr);
+  PWindow* window = f.editor().getPWindow();
+  ASSERT_EQ(window->get_pSettings(f.ev()), nullptr);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(100, 9), caption->mapToGlobal(QPointF(100, 9)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(caption, &twice);
+  EXPECT_NE(window->get_pSettings(f.ev()), nullptr);
+  // The notebook stands in front of the design window that opened it.
+  QWindow* owner = f.editor().sizingFrame()->window()->windowHandle();
+  ASSERT_NE(owner, nullptr);
+  int owned = 0;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->windowHandle() && top->windowHandle()->transientParent() == owner) ++owned;
+  EXPECT_EQ(owned, 1);
+}
+
 TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   IDesedit& editor = f.editor();
@@ -106,15 +142,15 @@ TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {
   };
   using Items = std::map<std::string, bool>;
   EXPECT_EQ(systemMenu(),
-            (Items{{"Restore", false}, {"Size", true}, {"Minimize", true}, {"Maximize", true}, {"Close", true}}));
+            (Items{{"Restore", false}, {"Move", true}, {"Size", true}, {"Minimize", true}, {"Maximize", true}, {"Close", true}}));
   ASSERT_TRUE(editor.command(editcmd::kMaximize, true));
   EXPECT_EQ(systemMenu(),
-            (Items{{"Restore", true}, {"Size", false}, {"Minimize", true}, {"Maximize", false}, {"Close", true}}));
+            (Items{{"Restore", true}, {"Move", false}, {"Size", false}, {"Minimize", true}, {"Maximize", false}, {"Close", true}}));
   ASSERT_TRUE(editor.command(editcmd::kRestore, true));
   // Without the maximize button its item is greyed.
   giveStyleWord(editor, kAllBoxes & ~0x10000UL);
   EXPECT_EQ(systemMenu(),
-            (Items{{"Restore", false}, {"Size", true}, {"Minimize", true}, {"Maximize", false}, {"Close", true}}));
+            (Items{{"Restore", false}, {"Move", true}, {"Size", true}, {"Minimize", true}, {"Maximize", false}, {"Close", true}}));
   giveStyleWord(editor);
 
   ASSERT_TRUE(caption->click(kHitMaximize));
@@ -123,11 +159,6 @@ TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {
   ASSERT_TRUE(caption->click(kHitMaximize));
   EXPECT_EQ(editor.maximized(), 0);
 
-  ASSERT_TRUE(caption->click(kHitMinimize));
-  EXPECT_TRUE(editor.getDesWin()->isHidden());
-  EXPECT_TRUE(caption->isHidden());
-  ASSERT_TRUE(editor.command(editcmd::kRestore, true));
-  EXPECT_FALSE(editor.getDesWin()->isHidden());
 
   // In sticky creation the boxes are the window's.
   NylGlobal::b_IsPaletteStickyOn = 1;

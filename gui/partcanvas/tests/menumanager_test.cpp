@@ -20,6 +20,7 @@
 #include "gui/partcanvas/resourceids.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/guiapplication.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/eventlistmanager.h"
 
 namespace {
@@ -324,6 +325,28 @@ TEST_F(PartMenus, ACommandOfTheMenuRunsAfterTheMenusOwnEvent) {
   QApplication::processEvents();
   EXPECT_TRUE(shown.isNull());
   EXPECT_EQ(f.editor().getDesWin(), nullptr);
+}
+
+// The part's pop-up menu has Settings as its default item; each item
+// highlighted names itself in the main window's information area, and the
+// menu's end clears it.
+TEST_F(PartMenus, ThePopUpsDefaultIsSettingsAndAHighlightedItemIsNamed) {
+  setMainWindowEventSender(&answerMainWindowEvent);
+  std::vector<std::string> infos;
+  NylGlobal::setInfoTextReceiver([&infos](const std::string& text) { infos.push_back(text); });
+  const QPointer<QMenu> menu = MenuManager::showPartMenu(f.editor(), f.glass("OKButton"), QPoint(5, 5));
+  ASSERT_FALSE(menu.isNull());
+  ASSERT_NE(menu->defaultAction(), nullptr);
+  EXPECT_EQ(MenuManager::itemId(menu->defaultAction()), editcmd::kSettings);
+  mainWindowEvents.clear();
+  menu->defaultAction()->hover();
+  const std::vector<std::tuple<unsigned long, unsigned long, unsigned long>> named{
+      {kMsgInfoText, editcmd::kSettings, 0}};
+  EXPECT_EQ(mainWindowEvents, named);
+  menu->hide();
+  EXPECT_EQ(infos, std::vector<std::string>{""});
+  NylGlobal::setInfoTextReceiver({});
+  setMainWindowEventSender(nullptr);
 }
 
 TEST(PartMenuOfMenuBar, DefaultChildItemNamesTheChildsType) {

@@ -263,3 +263,97 @@ TEST_F(Navigation, InsertAndDeleteKeysCutPasteAndMakeAnother) {
   editor.key("Ins", kModAlt);
   EXPECT_EQ(editor.glasses().size(), parts + 1);
 }
+
+namespace {
+
+// A plain click on a part of a larger selection leaves it selected alone;
+// a drag from it moves the whole selection; Ctrl and Shift clicks keep it.
+TEST_F(Navigation, APlainClickOnASelectedPartSelectsItAloneADragMovesThemAll) {
+  IDesedit& editor = f.editor();
+  const QPoint ok = f.centre("OKButton");
+  const struct {
+    const char* what;
+    unsigned mods;
+    QPoint by;
+    bool cancelStays, moved;
+  } cases[] = {
+      {"a plain click", 0, {0, 0}, false, false},
+      {"a drag", 0, {40, 0}, true, true},
+      {"a click with Ctrl takes the part out", kModCtrl, {0, 0}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.selectGlass(f.glass("OKButton"), 1);
+    editor.selectGlass(f.glass("CancelButton"), 0);
+    const QRect cancelAt = f.glass("CancelButton")->rectInDesign();
+    editor.pointerPress(ok, PointerButton::kFirst, c.mods);
+    editor.pointerRelease(ok + c.by, PointerButton::kFirst, c.mods);
+    EXPECT_EQ(f.glass("CancelButton")->isSelected(), c.cancelStays);
+    EXPECT_EQ(f.glass("OKButton")->isSelected(), c.mods == 0);
+    EXPECT_EQ(f.glass("CancelButton")->rectInDesign() != cancelAt, c.moved);
+    if (c.moved) editor.key("Z", kModCtrl);
+  }
+}
+
+// Delete clears only with no other key held; Alt+Insert (with Ctrl: the
+// default child) says so when the editor cannot make another part now, and
+// does nothing for a part selected with others.
+TEST_F(Navigation, DeleteAloneClearsAndAltInsertSaysWhenItCannot) {
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  const std::size_t parts = editor.glasses().size();
+  for (const unsigned mods : {kModCtrl, kModAlt, kModCtrl | kModShift}) {
+    editor.selectGlass(f.glass("CancelButton"), 1);
+    editor.setcursoredGlass(f.glass("CancelButton"), 1);
+    editor.key("Del", mods);
+    EXPECT_EQ(editor.glasses().size(), parts) << mods;
+  }
+  editor.selectGlass(f.glass("OKButton"), 1);
+  editor.selectGlass(f.glass("CancelButton"), 0);
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("Ins", kModAlt);
+  EXPECT_EQ(editor.glasses().size(), parts) << "selected with another";
+  // Not while a part is being dragged.
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kFirst, 0);
+  const std::size_t said = editor.messages().size();
+  editor.key("Ins", kModAlt);
+  editor.key("Ins", kModCtrl | kModAlt);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kFirst, 0);
+  ASSERT_EQ(editor.messages().size(), said + 2);
+  EXPECT_EQ(editor.messages()[said], "Another part like it cannot be made now.");
+  EXPECT_EQ(editor.messages()[said + 1], "The command is not available now.");
+  EXPECT_EQ(editor.glasses().size(), parts);
+  editor.selectGlass(f.glass("CancelButton"), 1);
+  editor.setcursoredGlass(f.glass("CancelButton"), 1);
+  editor.key("Del", 0);
+  EXPECT_EQ(editor.glasses().size(), parts - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu key: Alt alone maximizes the window, Shift alone opens the
+// cursored part's pop-up menu, Alt with Ctrl or Shift closes the window,
+// and without those it does nothing.
+TEST_F(Navigation, TheMenuKeyMaximizesOpensThePopUpOrCloses) {
+  IDesedit& editor = f.editor();
+  static int menus;
+  menus = 0;
+  const IDesedit::PopupHandler before = IDesedit::setPopupHandler([](IDesedit&, IGlass*, QPoint) { ++menus; });
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("Menu", 0);
+  editor.key("Menu", kModCtrl);
+  EXPECT_EQ(editor.maximized(), 0);
+  EXPECT_EQ(menus, 0);
+  editor.key("Menu", kModShift);
+  EXPECT_EQ(menus, 1);
+  editor.key("Menu", kModAlt);
+  EXPECT_EQ(editor.maximized(), 1);
+  IDesedit::setPopupHandler(before);
+  editor.key("Menu", kModAlt | kModShift);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(editor.glasses().empty());
+}
+
+}  // namespace

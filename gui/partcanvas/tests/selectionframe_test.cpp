@@ -7,11 +7,13 @@
 #include <QImage>
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/glass/selectionframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partcanvas/tests/guiapplication.h"
 
 namespace {
 
@@ -311,6 +313,59 @@ TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
   EXPECT_TRUE(strips().empty());
 }
 
+// In outline mode (the notebook selected with another part) the strips
+// draw two bands: the outer in the handle colour, the one next to the part
+// in the outline colour, the frame's own colours where it has them.
+TEST_F(NotebookFrame, OutlineStripsDrawTwoBandsInTheFramesColours) {
+  IDesedit& editor = f.editor();
+  ASSERT_NE(notebook, nullptr);
+  editor.selectGlass(f.glass("OKButton"), 1);
+  editor.selectGlass(notebook, 0);
+  ASSERT_FALSE(editor.showsHandles(notebook));
+  SelectionFrame& frame = editor.selectionFrameOf(notebook);
+  frame.setColours(QColor(Qt::red), SelectionFrame::kHandleColourMask);
+  frame.setColours(QColor(Qt::blue), SelectionFrame::kOutlineColourMask);
+  const QRect part = notebook->rectInDesign();
+  QWidget* top = nullptr;
+  for (QWidget* w : strips())
+    if (w->geometry().bottom() < part.top()) top = w;
+  ASSERT_NE(top, nullptr);
+  const QImage shown = top->grab().toImage();
+  const int middle = part.center().x() - top->x();
+  EXPECT_EQ(QColor(shown.pixel(middle, 1)), QColor(Qt::red)) << "outer band";
+  EXPECT_EQ(QColor(shown.pixel(middle, shown.height() - 2)), QColor(Qt::blue)) << "band next to the part";
+}
+
+// The frame's grey over a background: black or white by its brightness; in
+// outline mode with default colours, halfway towards a differing
+// background too close to it.
+TEST(DrawnFrame, TheMarkColourTakesTheOtherBackgroundInOutlineMode) {
+  canvastest::guiApplication();
+  const auto window = [](QColor back) {
+    auto w = std::make_unique<QWidget>();
+    QPalette palette = w->palette();
+    palette.setColor(w->backgroundRole(), back);
+    w->setPalette(palette);
+    return w;
+  };
+  const auto white = window(Qt::white), black = window(Qt::black);
+  const struct {
+    const char* what;
+    QWidget* on;
+    QWidget* other;
+    bool outline;
+    int grey;
+  } cases[] = {
+      {"white, handles", white.get(), black.get(), false, 0},
+      {"black, handles", black.get(), white.get(), false, 255},
+      {"white, outline, the other black", white.get(), black.get(), true, 255 / 2},
+      {"black, outline, the other white", black.get(), white.get(), true, 255 / 2},
+      {"white, outline, no other", white.get(), nullptr, true, 0},
+      {"white, outline, the same background", white.get(), white.get(), true, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(frameMarkColour(c.on, c.other, c.outline), QColor(c.grey, c.grey, c.grey)) << c.what;
+}
+
 TEST_F(NotebookFrame, APopUpMenuIsFramedWithStripsWhereItStandsOnTheDesktop) {
   IDesedit& editor = f.editor();
   editor.setptargetGlass(f.glass("Orders"));
@@ -405,6 +460,59 @@ TEST(SelectionBand, EscapeEndsItSelectingNothingAndEnterCompletesIt) {
     editor.pointerRelease({390, 290}, PointerButton::kFirst, 0);
     EXPECT_EQ(f.glass("OKButton")->isSelected(), completed) << key;
   }
+}
+
+// The arrow keys move the pointer while the band is drawn, by 5 (with Ctrl
+// by 23), and the band follows it.
+TEST(SelectionBand, TheArrowKeysMoveThePointerAndTheBandFollows) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.deselectAll();
+  editor.pointerPress({5, 5}, PointerButton::kFirst, 0);
+  editor.pointerMove({100, 100}, 0);
+  const struct {
+    const char* key;
+    unsigned mods;
+    QSize band;
+  } cases[] = {{"Right", 0, {100, 95}}, {"Down", kModCtrl, {100, 118}}, {"PgUp", kModShift, {95, 118}}};
+  for (const auto& c : cases) {
+    editor.key(c.key, c.mods);
+    EXPECT_EQ(editor.band().size(), c.band) << c.key;
+  }
+  editor.key("Escape", 0);
+  editor.pointerRelease({5, 5}, PointerButton::kFirst, 0);
+}
+
+// The window losing the activation before the release ends the band
+// selecting nothing and the handle drag with the part where it was; the
+// next press is taken.
+TEST(SelectionBand, ALostActivationCancelsTheBandAndTheHandleDrag) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const auto deactivate = [&] {
+    QEvent lost(QEvent::WindowDeactivate);
+    QApplication::sendEvent(editor.pane(), &lost);
+  };
+  editor.deselectAll();
+  editor.pointerPress({5, 5}, PointerButton::kFirst, 0);
+  editor.pointerMove({390, 290}, 0);
+  deactivate();
+  EXPECT_TRUE(editor.band().isEmpty());
+  editor.pointerRelease({390, 290}, PointerButton::kFirst, 0);
+  EXPECT_FALSE(f.glass("OKButton")->isSelected());
+
+  IGlass* ok = f.glass("OKButton");
+  editor.selectGlass(ok, 1);
+  const QRect before = ok->rectInDesign();
+  const QPoint corner = before.bottomRight();
+  editor.pointerPress(corner, PointerButton::kFirst, 0);
+  editor.pointerMove(corner + QPoint(40, 30), 0);
+  deactivate();
+  editor.pointerRelease(corner + QPoint(40, 30), PointerButton::kFirst, 0);
+  EXPECT_EQ(f.glass("OKButton")->rectInDesign(), before);
+  editor.pointerPress(f.centre("CancelButton"), PointerButton::kFirst, 0);
+  editor.pointerRelease(f.centre("CancelButton"), PointerButton::kFirst, 0);
+  EXPECT_TRUE(f.glass("CancelButton")->isSelected());
 }
 
 // Several glasses are selected together only under a canvas: under the

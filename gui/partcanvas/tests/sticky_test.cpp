@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QPixmap>
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
@@ -98,6 +99,23 @@ TEST_F(Sticky, ThePointerTellsWhereThePartMayBeMade) {
   editor.enableFrame();
 }
 
+// Where the part may be made the pointer is the loaded part's own when it
+// has one, else the cross; where it may not, the forbidden pointer.
+TEST_F(Sticky, ThePointerIsTheLoadedPartsOwnWhereItMayBeMade) {
+  IDesedit& editor = f.editor();
+  load("KAPESPushButton");
+  QPixmap picture(16, 16);
+  picture.fill(Qt::red);
+  const QCursor own(picture);
+  NylGlobal::setstickyIcon(&own);
+  editor.pointerMove({200, 150}, 0);
+  EXPECT_EQ(editor.pane()->cursor().shape(), Qt::BitmapCursor);
+  EXPECT_EQ(editor.pane()->cursor().pixmap().size(), QSize(16, 16));
+  NylGlobal::setstickyIcon(nullptr);
+  editor.pointerMove({200, 160}, 0);
+  EXPECT_EQ(editor.pane()->cursor().shape(), Qt::CrossCursor);
+}
+
 TEST_F(Sticky, PointAndClickWithAutomaticOffMakesOnePart) {
   IDesedit& editor = f.editor();
   load("KAPESEntryField", true);
@@ -150,11 +168,35 @@ TEST_F(Sticky, NothingIsLoadedWhileAPopUpMenuShows) {
     EXPECT_EQ(ed.stickyReady(), 0);
     EXPECT_EQ(IDesedit::popupShowing, 1);
   });
-  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
-  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("F10", kModShift);
   IDesedit::setPopupHandler(menus);
   EXPECT_EQ(IDesedit::popupShowing, 0);
   EXPECT_EQ(editor.stickyReady(), 1);
+}
+
+// While a part is loaded the second button shows no pop-up menu, and a
+// character typed turns creation off: the designer is told (15344) and
+// nothing stays loaded.
+TEST_F(Sticky, TheSecondButtonDoesNothingAndACharacterUnloads) {
+  IDesedit& editor = f.editor();
+  load("KAPESPushButton");
+  static int menus;
+  menus = 0;
+  const IDesedit::PopupHandler before = IDesedit::setPopupHandler([](IDesedit&, IGlass*, QPoint) { ++menus; });
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  EXPECT_EQ(menus, 0);
+  editor.key("Left", 0);
+  EXPECT_EQ(editor.stickyReady(), 1) << "a virtual key leaves the part loaded";
+  editor.key("a", 0);
+  EXPECT_EQ(editor.stickyReady(), 0);
+  ASSERT_FALSE(editor.sentToMainWindow().empty());
+  EXPECT_EQ(editor.sentToMainWindow().back(), 15344u);
+  editor.pointerPress(f.centre("OKButton"), PointerButton::kSecond, 0);
+  editor.pointerRelease(f.centre("OKButton"), PointerButton::kSecond, 0);
+  EXPECT_EQ(menus, 1);
+  IDesedit::setPopupHandler(before);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "gui/controlkit/media/agraphicbutton.h"
 #include "gui/controlkit/media/aimage.h"
 #include "gui/controlkit/media/amediapanel.h"
 #include "gui/controlkit/calendar/room.h"
@@ -86,12 +87,16 @@ bool OmnuiControls::setFileName(Environment* ev, const char* name, QWidget* wind
       return true;
     }
     case ClassEnum::GraphicPushButton: {
+      // The picture the built button shows; an empty name or one not
+      // found leaves the button without a picture.
       auto* button = qobject_cast<QAbstractButton*>(window);
-      const QPixmap picture(file);
-      if (!button || picture.isNull()) return false;
-      button->setIcon(QIcon(picture));
+      if (!button) return false;
+      controlkit::AIcon icons;
+      QImage picture;
+      const int found = controlkit::AGraphicPushButton::pictureFor(IString(name ? name : ""), icons, picture);
+      button->setIcon(found ? QIcon(QPixmap::fromImage(picture)) : QIcon());
       button->setIconSize(picture.size());
-      return true;
+      return found != 0;
     }
     case ClassEnum::Image: {
       IWindowMonitor* monitor = part->get_pIWindowMonitor(ev);

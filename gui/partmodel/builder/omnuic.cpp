@@ -478,10 +478,20 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
         part->_set_ul_ExtStyles(ev, part->_get_ul_ExtStyles(ev));
       }
       auto* combo = new QComboBox(parent);
-      combo->setEditable(!(part->_get_ul_Styles(ev) & st::kComboReadOnly) ||
-                         (part->_get_ul_Styles(ev) & (st::kComboSimple | st::kComboDropDown)));
-      for (const QString& value : listValues(ev, part)) combo->addItem(value);
-      combo->setEditText(label);
+      const bool typed = (part->_get_ul_Styles(ev) & (st::kComboSimple | st::kComboDropDown)) != 0;
+      combo->setEditable(!(part->_get_ul_Styles(ev) & st::kComboReadOnly) || typed);
+      // The part's own values; the kinds that take typing show their
+      // class's name in the list while the part has no values, and in the
+      // field while it has no text of its own.
+      const QStringList values = listValues(ev, part);
+      QString named;
+      if (typed) {
+        IString name;
+        if (const M_PWindow* meta = part->metaclassObject()) meta->getControlRealName(ev, name, part->get_ulVP(ev));
+        named = QString::fromLocal8Bit(std::string(name).c_str());
+      }
+      combo->addItems(values.isEmpty() && !named.isEmpty() ? QStringList{named} : values);
+      combo->setEditText(label.isEmpty() ? named : label);
       w = combo;
       break;
     }
@@ -2040,7 +2050,7 @@ constexpr unsigned long kNoNotebookAnswered = 22;
 constexpr unsigned long kNotebookLibraryFailed = 43;
 }  // namespace
 
-bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
+bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part, QWidget* owner) {
   const bool single = isSingleNotebook() && mainWindowEvent;
   if (single && mainWindowEvent(kMayNotebookOpen, nullptr) == 0) return false;
   try {
@@ -2054,6 +2064,7 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part) {
       return false;
     }
     part->set_pSettings(ev, notebook);
+    static_cast<SettingsNotebook*>(notebook)->setOwner(owner);
     if (single) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
     return true;
   } catch (...) {
@@ -2076,6 +2087,7 @@ void SettingsNotebook::refresh(const char*) {}
 void SettingsNotebook::enable(bool) {}
 void SettingsNotebook::bringToFront() {}
 unsigned long SettingsNotebook::windowHandle() const { return 0; }
+void SettingsNotebook::setOwner(QWidget*) {}
 
 void OmnuiControls::closeSettingsNotebook(Environment* ev, PWindow* part) {
   if (isSingleNotebook() && mainWindowEvent) mainWindowEvent(kNotebookOpenedOrClosed, nullptr);

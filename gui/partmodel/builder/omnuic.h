@@ -115,6 +115,9 @@ public:
   // The handle of its frame window (0: none), which the designer's main
   // window asks to close before another notebook opens.
   virtual unsigned long windowHandle() const;
+  // Stays in front of the window that asked for it (null: none); it is not
+  // closed with it.
+  virtual void setOwner(QWidget* owner);
 };
 
 class PLAT_EXPORT OmnuiControls {
@@ -419,7 +422,8 @@ public:
   // the part; the notebook it answers is stored in the part. False after
   // recording the reason (22 no notebook answered, 43 the library or its
   // entry cannot be had), or when the main window refuses.
-  bool openSettingsNotebook(ormel::Environment* ev, PWindow* part);
+  // The part's notebook from the notebook library, in front of `owner`.
+  bool openSettingsNotebook(ormel::Environment* ev, PWindow* part, QWidget* owner = nullptr);
   // Tells the main window that the part's notebook closes.
   void closeSettingsNotebook(ormel::Environment* ev, PWindow* part);
   // Brings an open notebook to the front (counted, for the designer's

@@ -109,6 +109,7 @@ enum Question : std::uint32_t {
   kValidEvents = 1u << 10,
   kAccessible = 1u << 11,
   kInsertDroppedBefore = 1u << 12,
+  kTabStop = 1u << 13,
 };
 
 // The answers of a type's class where they differ from its base's: the
@@ -123,20 +124,25 @@ constexpr std::uint32_t kFrameYes = kAutoResizesChildren | kDirectEdit | kParent
 constexpr std::uint32_t kPageYes = kAutoResizesChildren | kResizeWithFontOrText | kDrawnOnParent | kDirectEdit;
 constexpr ClassAnswers kClassAnswers[] = {
     {ClassEnum::Canvas, kMultipleControls | kGrid, kDefaultChild},
-    {ClassEnum::CheckBox, kDirectEdit, 0},
-    {ClassEnum::ContainerControl, kDirectEdit, 0},
-    {ClassEnum::EntryField, kDirectEdit, 0},
+    {ClassEnum::CheckBox, kDirectEdit | kTabStop, 0},
+    {ClassEnum::ComboBox, kTabStop, 0},
+    {ClassEnum::ContainerControl, kDirectEdit | kTabStop, 0},
+    {ClassEnum::EntryField, kDirectEdit | kTabStop, 0},
     {ClassEnum::FrameWindow, kFrameYes, 0},
     {ClassEnum::FrameWindowCanvas, kFrameYes, 0},
+    {ClassEnum::GraphicPushButton, kTabStop, 0},
     {ClassEnum::GroupBox, kDirectEdit, 0},
+    {ClassEnum::ListBox, kTabStop, 0},
     {ClassEnum::MenuBar, kMenuYes | kValidEvents, 0},
     {ClassEnum::MenuItem, kDrawnOnParent | kDirectEdit, 0},
-    {ClassEnum::Notebook, kAutoResizesChildren | kChildrenDrawnOn, 0},
-    {ClassEnum::PushButton, kDirectEdit, 0},
-    {ClassEnum::RadioButton, kDirectEdit, 0},
-    {ClassEnum::SpinButton, kResizeWithFontOrText, 0},
+    {ClassEnum::MultiLineEdit, kTabStop, 0},
+    {ClassEnum::Notebook, kAutoResizesChildren | kChildrenDrawnOn | kTabStop, 0},
+    {ClassEnum::PushButton, kDirectEdit | kTabStop, 0},
+    {ClassEnum::RadioButton, kDirectEdit | kTabStop, 0},
+    {ClassEnum::Slider, kTabStop, 0},
+    {ClassEnum::SpinButton, kResizeWithFontOrText | kTabStop, 0},
     {ClassEnum::StaticText, kDirectEdit, 0},
-    {ClassEnum::Subfile, kMultipleControls, 0},
+    {ClassEnum::Subfile, kMultipleControls | kTabStop, 0},
     {ClassEnum::SubfileEntryField, 0, kValidEvents},
     {ClassEnum::Submenu, kMenuYes, kValidEvents | kAccessible | kInsertDroppedBefore},
     {ClassEnum::NotebookPage, kPageYes, 0},
@@ -146,6 +152,8 @@ constexpr ClassAnswers kClassAnswers[] = {
     {ClassEnum::Calendar, kDirectEdit, 0},
     {ClassEnum::OCX, kDirectEdit, 0},
     {ClassEnum::JavaBean, 0, kDirectEdit},
+    {ClassEnum::VScrollBar, kTabStop, 0},
+    {ClassEnum::HScrollBar, kTabStop, 0},
 };
 
 // The class's answer, or the base's when the class gives none.
@@ -179,6 +187,9 @@ KAPES_QUESTION(isResizeWhenFontOrTextChanges, kResizeWithFontOrText)
 KAPES_QUESTION(doesAutoResizeChildren, kAutoResizesChildren)
 KAPES_QUESTION(hasValidEvents, kValidEvents)
 KAPES_QUESTION(isInsertDroppedPartsBefore, kInsertDroppedBefore)
+// Whether the part may be a tab stop is its class's answer; its style bit
+// says whether it is one now.
+KAPES_QUESTION(isTabStopType, kTabStop)
 #undef KAPES_QUESTION
 
 template <class Base>
@@ -203,11 +214,6 @@ void KAPESPart<Base>::afterSettingName(Environment* ev) {
     if (PWindow* parent = this->get_pPWParentNoExceptions(ev); parent && parent != unattached<PWindow>())
       parent->refreshSettingsNotebook(ev, "name");
   Base::afterSettingName(ev);
-}
-
-template <class Base>
-bool KAPESPart<Base>::isTabStopType(Environment* ev) {
-  return (this->_get_ul_Styles(ev) & partstyle::kTabStop) != 0;
 }
 
 template <class Base>

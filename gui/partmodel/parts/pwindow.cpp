@@ -875,11 +875,11 @@ void PWindow::setExternalText(Environment* ev, const char* text, bool update) {
   OmnuiControls::instance()->setExternalText(ev, text, this, update);
 }
 
-void PWindow::showSettingsNotebook(Environment* ev, QWidget*) {
+void PWindow::showSettingsNotebook(Environment* ev, QWidget* owner) {
   if (settings_)
     OmnuiControls::instance()->surfaceSettingsNotebook(settings_);
   else
-    OmnuiControls::instance()->openSettingsNotebook(ev, this);
+    OmnuiControls::instance()->openSettingsNotebook(ev, this, owner);
 }
 
 void PWindow::notifyCloseSettingsNotebook(Environment* ev, bool keep) {

@@ -83,6 +83,31 @@ TEST(PartAnswers, EachClassAnswersItsOwnQuestionsAndTheRestAsItsBase) {
   EXPECT_TRUE(mayMultipleControlsBeAdded(env(), PartPtr<>(makePart("KAPESCanvas")).get()));
 }
 
+// Whether a part may be a tab stop is its class's answer: the part's tab
+// stop bit, on or off, does not change it.
+TEST(PartAnswers, MayBeATabStopIsTheClassesAnswerWhateverTheBit) {
+  struct Case {
+    const char* className;
+    bool tabStop;
+  };
+  const Case cases[] = {
+      {"KAPESEntryField", true},   {"KAPESComboBox", true},  {"KAPESListBox", true},
+      {"KAPESGraphicPushButton", true}, {"KAPESPushButton", true}, {"KAPESSlider", true},
+      {"KAPESHScrollBar", true},   {"KAPESStaticText", false}, {"KAPESCanvas", false},
+      {"KAPESTimer", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PartPtr<> part(makePart(c.className));
+    ASSERT_NE(part, nullptr);
+    for (const bool on : {false, true}) {
+      const unsigned long styles = part->_get_ul_Styles(env());
+      part->_set_ul_Styles(env(), on ? styles | partstyle::kTabStop : styles & ~partstyle::kTabStop);
+      EXPECT_EQ(part->isTabStopType(env()), c.tabStop) << on;
+    }
+  }
+}
+
 TEST(PartAnswers, ParentsDecideWhetherTheirChildrenSizeThemselves) {
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
   PWindow* client = newPart("KAPESCanvas", 3, frame.get());

@@ -44,6 +44,7 @@ protected:
     picture.fill(Qt::red);
     ASSERT_TRUE(picture.save(QString::fromStdString(pictureFile), "PNG"));
     ASSERT_TRUE(picture.save(QString::fromStdString(iconFile), "ICO"));
+    ASSERT_TRUE(picture.save(QString::fromStdString(bitmapFile), "BMP"));
     std::FILE* f = std::fopen(notAPicture.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("no picture here", f);
@@ -53,6 +54,9 @@ protected:
   const std::string pictureFile = (dir.path() / "APP.PNG").string();
   const std::string notAPicture = (dir.path() / "TEXT.ICO").string();
   const std::string iconFile = (dir.path() / "APP.ICO").string();
+  const std::string bitmapFile = (dir.path() / "APP.BMP").string();
+  // A name with blanks round it, as a user may type it.
+  const std::string paddedBitmap = "  " + bitmapFile + " ";
   PartPtr<KAPESFramePart> frame{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
 };
 
@@ -83,8 +87,13 @@ TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
       {"frame icon", frame.get(), &iconFile, true},
       {"frame with a picture that is no icon", frame.get(), &pictureFile, false},
       {"frame with a file that is no picture", frame.get(), &notAPicture, false},
-      {"graphic push button", button, &pictureFile, true},
+      // The graphic push button shows what the built button shows: a
+      // bitmap or an icon file's first icon, not another kind of picture;
+      // a file it cannot show leaves it without a picture.
+      {"graphic push button with an icon", button, &iconFile, true},
       {"graphic push button with no picture", button, &notAPicture, false},
+      {"graphic push button with a picture of another kind", button, &pictureFile, false},
+      {"graphic push button with a bitmap", button, &paddedBitmap, true},
       {"a type that shows no file", plain, &pictureFile, false},
   };
   for (const Case& c : cases) {
@@ -92,6 +101,9 @@ TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
     EXPECT_EQ(builder->setFileName(env(), c.file->c_str(), c.part->get_pIWindow(env()),
                                    c.part->queryControlType(env()), c.part),
               c.shown);
+    if (c.part == button) {
+      EXPECT_EQ(qobject_cast<QPushButton*>(button->get_pIWindow(env()))->icon().isNull(), !c.shown);
+    }
   }
   EXPECT_FALSE(frame->get_pIWindow(env())->windowIcon().isNull());
   EXPECT_FALSE(qobject_cast<QPushButton*>(button->get_pIWindow(env()))->icon().isNull());
@@ -132,7 +144,7 @@ TEST_F(LiveSettings, ARestoredWindowShowsWhatItsPartsKeep) {
   auto* bar = newPart("KAPESVScrollBar", 8, canvas);
   auto* graphic = newPart<PGraphicWindow>("KAPESGraphicPushButton", 9, canvas);
   auto* outline = newPart("KAPESOutlineBox", 10, canvas);
-  graphic->_set_s_FileName(env(), pictureFile.c_str());
+  graphic->_set_s_FileName(env(), bitmapFile.c_str());
   frame->restorePWindow(env(), nullptr, -1);
   ASSERT_EQ(pendingNylException(env()), nullptr);
 
@@ -177,16 +189,18 @@ TEST_F(LiveSettings, AFrameKeepsItsContextHelpBitsAsItIsMade) {
 }
 
 // The kinds of a combination box: none stored becomes the simple kind,
-// the drop-down kind stays as stored, only the read-only kind takes no typing.
+// the drop-down kind stays as stored, only the read-only kind takes no
+// typing; without values and text of its own, the kinds that take typing
+// show their class's name in the list and in the field.
 TEST_F(LiveSettings, ACombinationBoxIsMadeByItsKind) {
   namespace st = partstyle;
   const unsigned long kinds = st::kComboSimple | st::kComboDropDown | st::kComboReadOnly;
   struct Case {
     unsigned long kind, stored;
-    bool editable;
+    bool editable, named;
   };
-  for (const Case c : {Case{0, st::kComboSimple, true}, Case{st::kComboDropDown, st::kComboDropDown, true},
-                       Case{st::kComboReadOnly, st::kComboReadOnly, false}}) {
+  for (const Case c : {Case{0, st::kComboSimple, true, true}, Case{st::kComboDropDown, st::kComboDropDown, true, true},
+                       Case{st::kComboReadOnly, st::kComboReadOnly, false, false}}) {
     SCOPED_TRACE(c.kind);
     PartPtr<KAPESFramePart> window{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
     auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, window.get());
@@ -197,6 +211,13 @@ TEST_F(LiveSettings, ACombinationBoxIsMadeByItsKind) {
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->isEditable(), c.editable);
     EXPECT_EQ(combo->_get_ul_Styles(env()) & kinds, c.stored);
+    IString name;
+    combo->metaclassObject()->getControlRealName(env(), name, combo->get_ulVP(env()));
+    ASSERT_FALSE(std::string(name).empty());
+    EXPECT_EQ(live->count() > 0 && live->itemText(0).toStdString() == std::string(name), c.named);
+    if (c.editable) {
+      EXPECT_EQ(live->currentText().toStdString() == std::string(name), c.named);
+    }
   }
 }
 

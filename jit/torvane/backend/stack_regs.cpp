@@ -635,7 +635,7 @@ int BlockSimulation::step() {
       const uint32_t kind = opcodeKind(c_->op);
       if (kind == 0) return 0;
       JIT_CHECK(kind <= 6);
-      const bbattribute* base = minfo_->bb_table[c_->word[3]];
+      const bbattribute* base = minfo_->bb_table[c_->operand];
       ti_ = base->entry_trace_index;
       ii_ = base->entry_int_index;
       fi_ = base->entry_fp_index;

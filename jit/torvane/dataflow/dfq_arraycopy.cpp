@@ -103,6 +103,17 @@ bool noOverlap(const array_descriptor& src, const array_descriptor& dst, bool si
   return false;
 }
 
+// The no-overlap fact of a call made a memory copy (both chains single):
+// a fresh array against a parameter or another allocation, or first used
+// by this copy against an array of another origin; one fresh array copied
+// into itself is decided by its literal positions alone.
+bool callNoOverlap(const array_descriptor& src, const array_descriptor& dst) {
+  if (src.fresh && dst.fresh) return !sameOrigin(src, dst);
+  if (src.fresh) return !hasOrigin(dst) || src.first_use;
+  if (dst.fresh) return !hasOrigin(src) || dst.first_use;
+  return false;
+}
+
 }  // namespace
 
 const char* const* build_argument_descriptors(methodinformation* minfo) {
@@ -262,7 +273,7 @@ bool inline_arraycopy(methodinformation* minfo, int b, int k) {
   // source's type.
   if (type == int(MEMCOPY_TYPE_REFERENCE) && (!dst.fresh || strcmp(src.text, dst.text) != 0)) type = -1;
   if (type < 0) return false;
-  bool flag = noOverlap(src, dst, true, true);
+  bool flag = callNoOverlap(src, dst);
   if (!flag) flag = disjointLiterals(srcs[1]->q.first, srcs[3]->q.first, srcs[4]->q.first);
   // The operand list, built from the last operand to the first.
   unit* list = nullptr;

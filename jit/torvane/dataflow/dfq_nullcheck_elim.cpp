@@ -34,6 +34,12 @@
 #include <cstring>
 
 namespace torvane {
+
+// The big room's storage rule of the bytecode-level analyses (declared with
+// their framework, whose records this file cannot include beside the
+// quadruple chains).
+void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
+
 namespace {
 
 constexpr uint16_t kNullExceptionFree = 0x2000;
@@ -82,7 +88,7 @@ class NullCheckElimination {
     return true;
   }
   uint64_t* scratch() {
-    auto* s = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(words_) * sizeof(uint64_t)));
+    auto* s = static_cast<uint64_t*>(scratchBytes(uint32_t(words_) * sizeof(uint64_t)));
     clear(s);
     return s;
   }
@@ -131,6 +137,14 @@ class NullCheckElimination {
   uint16_t* edgeTarget_ = nullptr;  // per block: the successor on whose edge a null test proves a local
   uint16_t* edgeLocal_ = nullptr;
   bool* exits_ = nullptr;           // per block: some path from it leaves the method
+  // The word-form sets of a method of at most kFrameBlocks blocks live in
+  // the pass's own frame.
+  static constexpr int kFrameBlocks = 128;
+  uint64_t frame_[kFrameBlocks * kSets];
+  // Scratch of the run: from the top of the shared big room while it has
+  // space, else from the method's pool; nothing is freed one by one. Whole
+  // 8-byte words keep the sets aligned.
+  void* scratchBytes(uint32_t bytes) { return df_room_alloc(minfo_, dfa_, (bytes + 7) & ~7u); }
 };
 
 void NullCheckElimination::line(const char* format, ...) const {
@@ -161,7 +175,7 @@ void NullCheckElimination::checkLocal(int b, const codeattribute* c, int v, uint
     if (Get_OPC(c->op) == OPC_NULLCHECK && (c->q.flags2 & CFLAG_EXPLICIT_NULL_CHECK)) {
       if (!explicit_) {
         const uint32_t bytes = uint32_t(minfo_->n_bb) * kExplicitSets * uint32_t(words_) * sizeof(uint64_t);
-        explicit_ = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, bytes));
+        explicit_ = static_cast<uint64_t*>(scratchBytes(bytes));
         memset(explicit_, 0, bytes);
       }
       add(explicitSet(b, kGenExplicit), v);
@@ -209,7 +223,7 @@ void NullCheckElimination::recordNullTest(int b, int j) {
     return;
   if (edge == target && c->operand == JMP_EQ) return;  // both edges lead to the same block
   if (!edgeTarget_) {
-    edgeTarget_ = static_cast<uint16_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(minfo_->n_bb) * 4));
+    edgeTarget_ = static_cast<uint16_t*>(scratchBytes(uint32_t(minfo_->n_bb) * 4));
     memset(edgeTarget_, 0, size_t(minfo_->n_bb) * 4);
     edgeLocal_ = edgeTarget_ + minfo_->n_bb;
   }
@@ -327,7 +341,7 @@ bool NullCheckElimination::anticipate() {
   // A block from which no path leaves the method would keep the all-ones
   // start through the intersection: it starts empty instead, so that only
   // its own checks count.
-  exits_ = static_cast<bool*>(wmem_alloc(minfo_->wsid_local, uint32_t(n)));
+  exits_ = static_cast<bool*>(scratchBytes(uint32_t(n)));
   memset(exits_, 0, size_t(n));
   exits_[n - 1] = true;
   for (bool changed = true; changed;) {
@@ -647,7 +661,7 @@ void NullCheckElimination::run() {
   words_ = (nlocal_ + 63) / 64;
   noExceptionTable_ = minfo_->mb_back_chain->exception_table_length == 0;
   const uint32_t bytes = uint32_t(minfo_->n_bb) * kSets * uint32_t(words_) * sizeof(uint64_t);
-  sets_ = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, bytes));
+  sets_ = words_ == 1 && minfo_->n_bb <= kFrameBlocks ? frame_ : static_cast<uint64_t*>(scratchBytes(bytes));
   memset(sets_, 0, bytes);
   get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
   if (ndfs_ == 0 || !makeLocalSets()) return;
@@ -669,6 +683,7 @@ int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   dfa->flags &= ~DFA_NULLCHECK_WORTH;
   JIT_CHECK(!(dfa->flags & DFA_BIG_ROOM_USED));
   dfa->flags |= DFA_BIG_ROOM_USED;
+  dfa->left_big_room = dfa->rooms[0] ? int32_t(dfa->room_size) : 0;
   NullCheckElimination(minfo, dfa).run();
   dfa->flags &= ~DFA_BIG_ROOM_USED;
   return 0;

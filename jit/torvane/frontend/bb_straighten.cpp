@@ -376,7 +376,9 @@ int merge_bb_chain(methodinformation* minfo, bb_chain_node* head) {
       const uint32_t opc = Get_OPC(c->op);
       if (k == bb->n_code - 1 && opc == OPC_GOTO) {
         if (node->next) continue;  // the next block follows
-        make_nop_cattr(c);         // the successor is reached by the block's end
+        // The successor is reached by the block's end; a goto that sets the
+        // operand stack back for a returned value stays.
+        if (opcodeKind(c->op) == 0) make_nop_cattr(c);
       } else if (k == bb->n_code - 1 && opc == OPC_SWITCH && node->next) {
         make_nop_cattr(c);  // every case leads to the next block
       }

@@ -69,6 +69,10 @@ struct cattr_gen {
   int32_t terminal;   // the terminal block's number
   int32_t* extraStack;  // operand-stack words that inserted code needs
   MIilistT* cursor;     // the next call-site record of the method, in pc order
+  // For a callee translated to be inlined: the call's site record and the
+  // first caller local its locals take (the trace names its conversions).
+  const MIilistT* invoke = nullptr;
+  int32_t lvarOffset = 0;
 };
 // Translates every reachable block of g.mi->_mb, numbered from firstBlock,
 // into code attributes with their successor lists. 0 on success, 1 for an

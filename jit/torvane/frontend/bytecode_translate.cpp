@@ -720,6 +720,24 @@ int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
   return 0;
 }
 
+// The argument words of a callee about to be inlined: by word, its
+// conversion attribute and the caller local that stands for it, or "cnt"
+// for a constant the caller pushes.
+void traceConversions(FILE* trace, const MIilistT& mp, int32_t offset, const methodblock& mb) {
+  const MIparamInfo* info = mp.param_info_milist;
+  if (!info || !info->param_conv_attr_milist || !info->param_conv_tbl_milist) return;
+  jit_fprintf(trace, "mmmmm mp(%d,%d) lvar_offset=%d, nlocals=%d, lvar_conv_table[%d]: ", int(mp.bb_index_pos_milist),
+              int(mp.bc_index_pos_milist), int(offset), int(mb.nlocals), int(mb.args_size));
+  for (int i = 0; i <= int(mb.args_size); ++i) {
+    const unsigned attr = info->param_conv_attr_milist[i];
+    if (attr & CONV_CONSTANT)
+      jit_fprintf(trace, "%d(%02x,cnt) ", i, attr);
+    else
+      jit_fprintf(trace, "%d(%02x,%3d) ", i, attr, int(info->param_conv_tbl_milist[i]));
+  }
+  jit_fprintf(trace, "mmmmmmmmmm\n");
+}
+
 }  // namespace
 
 int generate_cattr(cattr_gen& g, int32_t firstBlock) {
@@ -731,6 +749,7 @@ int generate_cattr(cattr_gen& g, int32_t firstBlock) {
   if (trace)
     jit_fprintf(trace, "MMMMM Cattr generation: %s %s %s (code_length=%d) MMMMMMMMMM\n", mb->fb.clazz->name,
                 mb->fb.name, mb->fb.signature, int(length));
+  if (trace && g.invoke) traceConversions(trace, *g.invoke, g.lvarOffset, *mb);
   int32_t block = firstBlock - 1;
   for (uint32_t pc = 0; pc < length;) {
     if (!bv_test(mi->_reachable_bb_boundaries, pc)) {

@@ -2,6 +2,7 @@
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/jit_cha.h"
+#include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -368,7 +369,7 @@ int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, 
   // compiled method keeps the sites on the method's own blocks.
   MIsinfoT* root = &miainfo_of(minfo)->misinfo;
   cattr_gen g{minfo, cmi, miainfo_of(minfo)->ee, pc2bb, nullptr, &nJsr, links, &nLinks, returnBb->bb_id,
-              &extraStack, cmi == root ? nullptr : cmi->callees};
+              &extraStack, cmi == root ? nullptr : cmi->callees, mp, offset};
   const int failed = generate_cattr(g, first);
   minfo->n_bb = savedBb;
   if (failed) return 1;
@@ -408,10 +409,13 @@ int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, 
     JIT_CHECK(bb->n_code > 0 && bb->n_fwd_entry == 1 && bb->fwd_entry[0] == returnBb->bb_id);
     codeattribute* last = bb->code[bb->n_code - 1];
     if (isReturn(last->op)) {
-      // The value returned stays on the operand stack, where the call
-      // would have left it.
-      last->op = OPC_GOTO;
+      // The value returned goes where the call would have left it: the
+      // operand stack back at the depth the body was entered with (the
+      // callee may leave words under its value), the value on top.
+      last->op = OPC_GOTO | goto_kind_of_return(last->op) << 16;
       last->word[1] = uint32_t(returnBb->bb_id);
+      last->operand = uint16_t(first);
+      minfo->bb_table[first]->attr |= BBATTR_GOTO_STACK_BASE;
       continue;
     }
     JIT_CHECK(Get_OPC(last->op) == OPC_ATHROW);

@@ -16,13 +16,6 @@ constexpr uint32_t kTableOfDoubles = 7;   // T_DOUBLE
 
 bool isTypedReturn(uint32_t opc) { return opc >= OPC_IRETURN && opc <= OPC_ARETURN; }
 
-// The value kind a goto carries in place of a return.
-uint32_t gotoKindOfReturn(uint32_t op) {
-  const uint32_t opc = Get_OPC(op);
-  if (opc == OPC_OTHERS) return 1;       // void
-  return 2 + (opc - OPC_IRETURN);        // int, long, float, double, reference
-}
-
 // The data words of a code attribute cleared as a no-operation holds them.
 void clearAsNop(codeattribute* c) {
   c->word[1] = c->word[2] = c->word[3] = 0;
@@ -60,6 +53,12 @@ void copyConstantTable(codeattribute* c, methodinformation* minfo) {
 }
 
 }  // namespace
+
+uint32_t goto_kind_of_return(uint32_t op) {
+  const uint32_t opc = Get_OPC(op);
+  if (opc == OPC_OTHERS) return 1;  // void
+  return 2 + (opc - OPC_IRETURN);   // int, long, float, double, reference
+}
 
 void duplicate_cattrs(codeattribute** to, bbattribute* toBlock, codeattribute* const* from, int32_t n,
                       const dup_shifts& shifts, const bbattribute*, bbattribute* cont, methodinformation* minfo) {
@@ -115,7 +114,7 @@ void duplicate_cattrs(codeattribute** to, bbattribute* toBlock, codeattribute* c
     }
     const bool isReturn = isTypedReturn(opc) || (opc == OPC_OTHERS && kind == OTHERS_OP_RETURN);
     if (cont && isReturn) {
-      const uint32_t valueKind = gotoKindOfReturn(c->op);
+      const uint32_t valueKind = goto_kind_of_return(c->op);
       clearAsNop(c);
       c->op = OPC_GOTO | (valueKind << 16);
       c->word[1] = uint32_t(cont->bb_id);

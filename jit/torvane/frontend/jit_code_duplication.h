@@ -19,6 +19,11 @@ constexpr uint32_t DUP_INHERITED_BB_FLAGS = 0x3a203;
 // The stack base of a value-carrying goto.
 constexpr uint32_t BBATTR_GOTO_STACK_BASE = 0x200000;
 
+// The value kind a goto carries in place of a return (1 void, 2 int, 3
+// long, 4 float, 5 double, 6 reference); its `operand` names the block
+// whose entry depth the operand stack returns to.
+uint32_t goto_kind_of_return(uint32_t op);
+
 // The shifts of one copy of a body.
 struct dup_shifts {
   int32_t bb_offset;    // added to the block numbers inside the body

@@ -385,6 +385,9 @@ int Generation::convert(bbattribute* bb, int* index) {
     case OPC_GOTO: {
       const uint32_t kind = opcodeKind(c->op);
       JIT_CHECK(kind <= 6);
+      // The stack base served the stack mapping; the later passes may merge
+      // its block away.
+      c->operand = 0;
       if (kind <= 1) {
         none(kMotionAll);
         break;

@@ -602,7 +602,7 @@ void instructionText(const Line& l) {
     case OPC_GOTO: {
       static const char* const kinds[] = {"", "-v", "-i", "-l", "-f", "-d", "-a"};
       jit_fprintf(s, "%-4s%-6s %4d", "goto", l.sub() <= 6 ? kinds[l.sub()] : "-?", int32_t(ca->word[1]));
-      if (!l.quad) jit_fprintf(s, " (stack_base_bb=%d)", l.pre ? 0 : int32_t(ca->word[3]));
+      if (!l.quad) jit_fprintf(s, " (stack_base_bb=%d)", l.pre ? 0 : int32_t(ca->operand));
       return;
     }
     case OPC_SWITCH: switchText(l); return;

@@ -235,7 +235,8 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos) << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "LongCode");
-    for (const char* name : {"mix", "shifts", "divisions", "compares", "logic", "smallWords", "divideByZero", "intLoop"})
+    for (const char* name : {"mix", "shifts", "divisions", "compares", "logic", "smallWords", "divideByZero", "intLoop",
+                             "wideDivisors"})
       EXPECT_TRUE(compiled.count(name)) << name;
   }
 }
@@ -453,6 +454,29 @@ std::vector<uint8_t> unownedClass() {
   return c.b;
 }
 
+// A class file written by hand (javac returns with nothing under the
+// value): "static int f(int)" pushes 99, returns its argument plus 1 and
+// leaves the 99 under it; main prints 10 + f(i) for i = 0, 1, 2.
+std::vector<uint8_t> deepReturnClass() {
+  jvm_test::class_bytes c;
+  auto ref = [&](int tag, int a, int b) { c.u1(tag), c.u2(a), c.u2(b); };
+  startClass(c, {0, 49, 24, "DeepReturn", "f", "(I)I", "(I)V"});
+  ref(jvm::CONSTANT_NameAndType, 5, 6);  // 22
+  ref(jvm::CONSTANT_Methodref, 2, 22);   // 23
+  c.u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), c.u2(2), c.u2(4), c.u2(0), c.u2(0);
+  c.u2(2);  // methods
+  // bipush 99 | iload_0 | iconst_1 | iadd | ireturn
+  addMethod(c, jvm::ACC_STATIC, 5, 6, 3, 1, {0x10, 0x63, 0x1A, 0x04, 0x60, 0xAC});
+  // 0 iconst_0 | istore_1 | 2 getstatic out | bipush 10 | iload_1 |
+  // invokestatic f | iadd | invokevirtual println | iinc 1 1 | iload_1 |
+  // iconst_3 | 20 if_icmplt 2 | return
+  addMethod(c, jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 4, 2,
+            {0x03, 0x3C, 0xB2, 0x00, 0x0F, 0x10, 0x0A, 0x1B, 0xB8, 0x00, 0x17, 0x60, 0xB6, 0x00, 0x15, 0x84, 0x01,
+             0x01, 0x1B, 0x06, 0xA1, 0xFF, 0xEE, 0xB1});
+  c.u2(0);  // class attributes
+  return c.b;
+}
+
 }  // namespace
 
 // The exit of a monitor the thread does not hold (a hand-written class)
@@ -468,6 +492,23 @@ TEST(EmitRun, AnExitOfAMonitorNotHeldRaisesIllegalMonitorState) {
     EXPECT_EQ(run.result.compiled, "unowned\n");
     const std::set<std::string> compiled = compiledMethods(run.gen, "Unowned");
     for (const char* name : {"main", "release"}) EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}
+
+// A callee inlined into its caller that returns with a word left under its
+// value (a hand-written class): the caller's operand stack goes back to
+// its depth at the call with the value on top, with inlining on and off.
+TEST(EmitRun, AnInlinedReturnLeavesOnlyItsValueOnTheCallersStack) {
+  TempDir classes;
+  writeClass(classes, "DeepReturn", deepReturnClass());
+  for (const std::string& options : {std::string(kInliningLevelTwo), "NINLINING;" + std::string(kInliningLevelTwo)}) {
+    SCOPED_TRACE(options);
+    const CompiledRun run =
+        runCompiledOn({jvm::bootClassFolder(), classes.file("")}, "DeepReturn", "6", {{"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "11\n12\n13\n");
+    EXPECT_EQ(run.gen.find("\ninlined ") != std::string::npos, options == kInliningLevelTwo) << run.gen.substr(0, 2000);
+    EXPECT_TRUE(compiledMethods(run.gen, "DeepReturn").count("main"));
   }
 }
 

@@ -992,6 +992,94 @@ TEST_F(GeneratorTest, LongDivisionByConstantZeroOnlyThrowsAndMultiplyTestsTheHig
                    "push ecx", "push edx", "push eax", "call ofs_ll_mul", "add esp, 10h"}));
 }
 
+// Storing the null constant into an array of references needs no store
+// check: nothing is emitted.
+TEST_F(GeneratorTest, StoringTheNullConstantEmitsNoStoreCheck) {
+  useFourLocals();
+  oprnd klass = intLocal(0), null = intImmediate(0);
+  listed();
+  gen_classtypecheck(&st, &klass, &null, nullptr);
+  EXPECT_EQ(listed(), Lines{});
+}
+
+// A long divided by a constant beyond 32 bits calls the helper at once
+// with the constant pushed (none of the in-line tests could pass); a
+// product by a 64-bit constant works in the high word's own register when
+// that word dies there, in a fourth register otherwise; both run.
+TEST_F(GeneratorTest, WideConstantDivisorsCallTheHelperAndADyingHighWordTakesTheCrossProducts) {
+  static int32_t words[4];
+  static int32_t result[4];
+  useFourLocals();
+  auto imm = [](int32_t v) { return oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, v, nullptr}; };
+  oprnd al{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr}, ah{OP_LOCAL, DATA_LONG_HIGH, 0, 0, nullptr};
+  oprnd tl{OP_LOCAL, DATA_LONG_LOW, 0, 3, nullptr}, th{OP_LOCAL, DATA_LONG_HIGH, 0, 2, nullptr};
+  const int64_t dividends[] = {-7, INT64_MIN, INT64_MAX, 0x123456789ll, 0xFFFFFFFFll};
+  struct Case {
+    int op;
+    int64_t d;
+    Lines call;
+  } const cases[] = {
+      {OPB_DIV, 0x100000001ll, {"push 00000001h", "push 00000001h", "push edx", "push eax", "call ofs_ll_div"}},
+      {OPB_REM, -0x123456789ll, {"push fffffffeh", "push dcba9877h", "push edx", "push eax", "call ofs_ll_rem"}},
+      {OPB_DIV, 0xFFFFFFFFll, {"push 00000000h", "push ffffffffh", "push edx", "push eax", "call ofs_ll_div"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.op) + " by " + std::to_string(c.d));
+    oprnd dl = imm(lowOf(c.d)), dh = imm(highOf(c.d));
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      gen_long_muldivrem(&st, c.op, &tl, &th, &al, &ah, &dl, &dh);
+      lines = listed();
+    });
+    const auto call = std::find(lines.begin(), lines.end(), c.call.front());
+    ASSERT_NE(call, lines.end()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(Lines(call, std::min(call + 6, lines.end())),
+              [&] { Lines l = c.call; l.push_back("add esp, 10h"); return l; }()) << ::testing::PrintToString(lines);
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.rfind("div ", 0), std::string::npos) << line;
+      EXPECT_EQ(line.rfind("test ", 0), std::string::npos) << line;
+    }
+    for (int64_t a : dividends) {
+      words[1] = lowOf(a), words[0] = highOf(a);
+      run();
+      EXPECT_EQ(pairOf(result[3], result[2]), c.op == OPB_DIV ? a / c.d : a % c.d) << a;
+    }
+  }
+  const int64_t k = 0x123456789ll;
+  oprnd kl = imm(lowOf(k)), kh = imm(highOf(k));
+  for (const bool dies : {true, false}) {
+    SCOPED_TRACE(dies ? "the high word dies" : "the high word lives");
+    unit highUnit{};
+    highUnit.tag = uint16_t(TP_LONG << 4 | MC_LOCAL | (dies ? UNIT_LAST_USE : 0));
+    highUnit.data = 0;
+    oprnd high = ah;
+    high.op_dunit = &highUnit;
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      gen_long_muldivrem(&st, OPB_MUL, &tl, &th, &al, &high, &kl, &kh);
+      lines = listed();
+    });
+    // mov eax, ilo; mul hi1; mov w, eax: w is hi1 itself when it dies.
+    std::smatch m;
+    std::string hi1, w;
+    for (size_t n = 0; n + 1 < lines.size(); ++n)
+      if (std::regex_search(lines[n], m, std::regex(R"(^mul EAX, (\w+)$)")) && hi1.empty()) {
+        hi1 = m[1];
+        if (std::regex_search(lines[n + 1], m, std::regex(R"(^mov (\w+), eax$)"))) w = m[1];
+      }
+    ASSERT_FALSE(hi1.empty()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(w == hi1, dies) << ::testing::PrintToString(lines);
+    for (int64_t a : dividends) {
+      words[1] = lowOf(a), words[0] = highOf(a);
+      run();
+      EXPECT_EQ(pairOf(result[3], result[2]), int64_t(uint64_t(a) * uint64_t(k))) << a;
+      EXPECT_EQ(pairOf(result[1], result[0]), a) << "the source stays in its locals";
+    }
+  }
+}
+
 // The quadruple generators on long and double locals (arguments 0 to 3 of
 // a frame the test pushes: a in locals 1 (low) and 0, b in 3 (low) and 2),
 // run; the results are written through to the locals.
@@ -2353,6 +2441,22 @@ TEST_F(GeneratorTest, ElementStoresOfConstantsChooseTheirForm) {
     EXPECT_EQ(got & mask, c.value & mask);
     EXPECT_EQ(array[8], 0xEE);
   }
+  // An address constant (an object the code names) is stored as the
+  // reference itself, not the word it points at.
+  static int32_t object[2] = {0x0BADF00D, 0};
+  store.op = OPC_AASTORE;
+  buildOnLocals(words, result, [&] {
+    oprnd reference = intImmediate(int32_t(uintptr_t(object)));
+    reference.op_otype = OP_ADDRESS;
+    oprnd list[4] = {intLocal(0), intImmediate(1), reference, vacant_oprnd()};
+    gen_iastore(&st, 0, list, &slot);
+  });
+  memset(array, 0xEE, sizeof array);
+  words[0] = int32_t(uintptr_t(array));
+  run();
+  int32_t stored = 0;
+  memcpy(&stored, array + 8 + 4, 4);
+  EXPECT_EQ(stored, int32_t(uintptr_t(object)));
 }
 
 // A switch whose scratch pool cannot be made writes "JIT ERROR:" and its

@@ -404,6 +404,15 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
     EXPECT_NE(il.find(std::string(80, 'm') + "\n---------- result of " + step + " (Inlining squares (I)I) ----------\n"),
               std::string::npos);
   }
+  // An inlined callee's translation names the call and its argument words.
+  std::smatch conversions;
+  EXPECT_TRUE(std::regex_search(il, conversions, std::regex("MMMMM Cattr generation: Inlining square \\(I\\)I "
+                                                             "\\(code_length=\\d+\\) MMMMMMMMMM\n(mmmmm mp.*)\n")))
+      << il.substr(0, 4000);
+  EXPECT_TRUE(std::regex_match(conversions.str(1), std::regex("mmmmm mp\\(\\d+,\\d+\\) lvar_offset=\\d+, nlocals=1, "
+                                                              "lvar_conv_table\\[1\\]: 0\\([0-9a-f]{2},( *\\d+|cnt)\\) "
+                                                              "1\\([0-9a-f]{2},( *-?\\d+|cnt)\\) mmmmmmmmmm")))
+      << conversions.str(1);
   for (const char* end : {"Method Inlining Analysis Driver", "Method Inlining Execution Driver"})
     EXPECT_NE(il.find(std::string(80, 'M') + "\n---------- END of " + end + " (Inlining squares (I)I) ----------\n" +
                       std::string(80, 'M') + "\n"),

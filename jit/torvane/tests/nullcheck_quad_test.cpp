@@ -155,39 +155,52 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
 
   };
 
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.method);
-    FrontEndRun run(method(c.method));
-    dfa_attr dfa{};
-    ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
-    dfa.flags |= DFA_NULLCHECK_WORTH;
-    const int before = liveChecks(run.minfo);
-    const std::string trace = eliminate(run, dfa);
-    EXPECT_EQ(count(trace, "deleted"), c.deleted) << trace;
-    EXPECT_EQ(count(trace, "inserted"), c.inserted) << trace;
-    // An inserted check goes in front of its block's closing transfer:
-    // only other checks and quadruples that end the block follow it.
-    static const std::regex insertion("bbidx: *([0-9]+) codeidx: *([0-9]+) Insert NULLCHECK");
-    for (std::sregex_iterator at(trace.begin(), trace.end(), insertion), end; at != end; ++at) {
-      const bbattribute* bb = run.minfo.bb_table[std::stoi((*at)[1])];
-      for (int j = std::stoi((*at)[2]); j < bb->n_code; ++j) {
-        const codeattribute* q = bb->code[j];
-        EXPECT_TRUE(Get_OPC(q->op) == OPC_NULLCHECK || opcHas(q->op, QATTR_BRANCH)) << (*at)[0];
+  // Each method also with the shared big room given, its space left by an
+  // earlier pass: the run starts the room afresh and takes its scratch there.
+  static uint64_t room[4096];
+  for (const bool withRoom : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.method) + (withRoom ? " (room)" : ""));
+      FrontEndRun run(method(c.method));
+      dfa_attr dfa{};
+      ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
+      if (withRoom) {
+        dfa.rooms[0] = room;
+        dfa.room_size = sizeof room;
+        dfa.left_big_room = 0;
       }
-      const codeattribute* check = bb->code[std::stoi((*at)[2])];
-      EXPECT_EQ(Get_OPC(check->op), OPC_NULLCHECK);
-      EXPECT_FALSE(check->q.flags & 0x2000);  // it may raise
+      dfa.flags |= DFA_NULLCHECK_WORTH;
+      const int before = liveChecks(run.minfo);
+      const std::string trace = eliminate(run, dfa);
+      EXPECT_EQ(count(trace, "deleted"), c.deleted) << trace;
+      EXPECT_EQ(count(trace, "inserted"), c.inserted) << trace;
+      // An inserted check goes in front of its block's closing transfer:
+      // only other checks and quadruples that end the block follow it.
+      static const std::regex insertion("bbidx: *([0-9]+) codeidx: *([0-9]+) Insert NULLCHECK");
+      for (std::sregex_iterator at(trace.begin(), trace.end(), insertion), end; at != end; ++at) {
+        const bbattribute* bb = run.minfo.bb_table[std::stoi((*at)[1])];
+        for (int j = std::stoi((*at)[2]); j < bb->n_code; ++j) {
+          const codeattribute* q = bb->code[j];
+          EXPECT_TRUE(Get_OPC(q->op) == OPC_NULLCHECK || opcHas(q->op, QATTR_BRANCH)) << (*at)[0];
+        }
+        const codeattribute* check = bb->code[std::stoi((*at)[2])];
+        EXPECT_EQ(Get_OPC(check->op), OPC_NULLCHECK);
+        EXPECT_FALSE(check->q.flags & 0x2000);  // it may raise
+      }
+      EXPECT_EQ(count(trace, "folded"), c.folded) << trace;
+      // The global phases ran: their sets are dumped in the method's form.
+      if (c.inserted > 0) {
+        EXPECT_NE(trace.find(run.minfo.nlocals > 64 ? "=== Dataflow nullcheck_V {" : "=== Dataflow nullcheck_B {"),
+                  std::string::npos);
+      }
+      EXPECT_EQ(liveChecks(run.minfo), before - c.deleted + c.inserted);
+      EXPECT_FALSE(dfa.flags & (DFA_NULLCHECK_WORTH | DFA_BIG_ROOM_USED));
+      EXPECT_EQ((dfa.flags & DFA_CFG_CHANGED) != 0, c.folded > 0);
+      if (withRoom) {
+        EXPECT_GT(dfa.left_big_room, 0);
+        EXPECT_LT(dfa.left_big_room, int32_t(sizeof room));
+      }
     }
-    EXPECT_EQ(count(trace, "folded"), c.folded) << trace;
-    // The global phases ran: their sets are dumped in the method's form.
-    if (c.inserted > 0) {
-      EXPECT_NE(trace.find(run.minfo.nlocals > 64 ? "=== Dataflow nullcheck_V {" : "=== Dataflow nullcheck_B {"),
-                std::string::npos);
-    }
-    EXPECT_EQ(liveChecks(run.minfo), before - c.deleted + c.inserted);
-    EXPECT_FALSE(dfa.flags & (DFA_NULLCHECK_WORTH | DFA_BIG_ROOM_USED));
-    EXPECT_EQ((dfa.flags & DFA_CFG_CHANGED) != 0, c.folded > 0);
-  }
 }
 
 // An explicit check raises the exception itself, while one that emits

@@ -317,6 +317,30 @@ TEST_F(SchedulingTest, AStubReloadsTheNamedPreservedRegistersBeforeItsThrower) {
   EXPECT_EQ(st.cp, stub + sizeof expected + 4);
 }
 
+// A constant index checked against a length read from its array: cmp
+// dword [array+disp], index and jbe to the stub, which passes the index in
+// EDX and the length read again in ECX.
+TEST_F(SchedulingTest, AConstantIndexIsComparedWithTheLengthInItsArray) {
+  test_and_throw_record recs[1] = {};
+  test_and_throw_records records{recs, recs + 1, recs, recs};
+  md.tat_records = &records;
+  _gen_test_and_throw_exception(&st, JMP_BE, CMP_MM_I4, 5, EBX, 8, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS, 5,
+                                INDEX_LENGTH_IN_MEMORY | EBX);
+  // cmp dword [ebx+8], 5; jbe near
+  const uint8_t check[] = {0x83, 0x7B, 0x08, 0x05, 0x0F, 0x86};
+  ASSERT_EQ(st.cp - code, ptrdiff_t(sizeof check) + 4);
+  EXPECT_EQ(memcmp(code, check, sizeof check), 0);
+  uint8_t* const stub = st.cp;
+  gen_exception_stubs(&st, 0, 0);
+  // mov ecx, [ebx+8]; mov edx, 5; call the thrower
+  const uint8_t expected[] = {0x8B, 0x4B, 0x08, 0xBA, 0x05, 0x00, 0x00, 0x00, 0xE8};
+  ASSERT_EQ(st.cp - stub, ptrdiff_t(sizeof expected) + 4);
+  EXPECT_EQ(memcmp(stub, expected, sizeof expected), 0);
+  int32_t d;
+  memcpy(&d, code + sizeof check, 4);
+  EXPECT_EQ(code + sizeof check + 4 + d, stub);
+}
+
 // The sizing pass decides a check's short jump: a check the writing pass
 // may schedule keeps room for the window moving its jump ahead (near at a
 // distance a plain check still reaches short).

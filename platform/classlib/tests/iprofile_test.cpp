@@ -50,7 +50,7 @@ TEST_F(IProfileTest, ValuesRoundTripThroughANewObject) {
   EXPECT_EQ(profile.elementWithKey("Bytes", "Settings").length(), 5u);
   EXPECT_EQ(profile.integerWithKey("Count", "Settings"), -5);
   EXPECT_EQ(profile.elementWithKey("Count", "Settings"), "-5");
-  EXPECT_EQ(profile.integerWithKey("Flags", "Settings"), -1);  // 32-bit, as the original stored it
+  EXPECT_EQ(profile.integerWithKey("Flags", "Settings"), -1);  // a 32-bit value, as profiles store it
   EXPECT_EQ(profile.integerWithKey("Digits", "Other"), 42);
   EXPECT_THROW(profile.integerWithKey("Word", "Other"), IAccessError);
   EXPECT_THROW(profile.addOrReplaceElementWithKey("Big", 4294967296ll, "Other"), IInvalidParameter);

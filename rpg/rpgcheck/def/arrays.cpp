@@ -42,6 +42,11 @@ struct array_state {
   std::vector<dict_entry*> compile_time;
   std::vector<dict_entry*> loaded;  // compile-time and pre-run-time arrays
   std::map<std::string, dict_entry*> external_names;
+  // The names of the named constants that IMPORT and EXPORT wait for, by
+  // entry and keyword.
+  std::map<std::pair<dict_entry*, int>, std::string> pending_external_names;
+  // PERRCD counts that wait for a named constant.
+  std::vector<std::pair<dict_entry*, source_position>> pending_perrcd;
 };
 
 // One run's (a part of the run context).
@@ -146,7 +151,29 @@ bool extfmt_suits(dict_entry* e, char letter) {
   if (letter == 'F') return m.intfmt == FMT_FLOAT || refuse(rpgmsg::kExtfmtFloatNotFloat);
   if (m.intfmt == FMT_FLOAT) return refuse(rpgmsg::kExtfmtFloatNeeded);
   if (letter == 'B' && m.length > 9) return refuse(rpgmsg::kExtfmtBinaryDigits);
+  if ((letter == 'I' || letter == 'U') && m.length > 20) return refuse(rpgmsg::kExtfmtLetter);
   return true;
+}
+
+// PERRCD's count: a whole number from 1 to 65,535, which only an array
+// loaded from records can use.
+void settle_perrcd(dict_entry* operand, dict_entry* array, source_position at, source_position keyword_at,
+                   std::int32_t, std::int32_t) {
+  long double value = 0;
+  if (!whole_number(resolve_alias_entry(operand), 1, 65535, value)) {
+    issue_message(rpgmsg::kBadPerrcd, at.column, at.length, at.statement, 0, nullptr);
+    return;
+  }
+  dict_entry* a = resolve_alias_entry(array);
+  auto found = as().arrays.find(a);
+  if (found == as().arrays.end()) return;
+  if (found->second.kind == 0) {
+    const std::string word = definition_keyword_name(kKwPerrcd), name = name_of(a);
+    const char* values[] = {word.c_str(), name.c_str()};
+    issue_message(rpgmsg::kNotForKind, keyword_at.column, keyword_at.length, keyword_at.statement, 2, values);
+    return;
+  }
+  found->second.perrcd = static_cast<std::uint32_t>(value);
 }
 
 }  // namespace
@@ -155,6 +182,13 @@ bool extfmt_suits(dict_entry* e, char letter) {
 const std::vector<dict_entry*>& compile_time_arrays() { return as().compile_time; }
 const std::vector<dict_entry*>& loaded_arrays() { return as().loaded; }
 const std::map<std::string, dict_entry*>& external_field_names() { return as().external_names; }
+
+void report_undefined_perrcd() {
+  for (const auto& [constant, at] : as().pending_perrcd)
+    if (!(resolve_alias_entry(constant)->flags & DEFINED))
+      issue_message(rpgmsg::kBadPerrcd, at.column, at.length, at.statement, 0, nullptr);
+  as().pending_perrcd.clear();
+}
 
 bool find_array_facts(dict_entry* e, array_facts& out) {
   auto found = as().arrays.find(resolve_alias_entry(e));
@@ -175,27 +209,33 @@ void setup_array_keywords(dict_entry* e) {
   dict_entry* const array = resolve_alias_entry(e);
   array_record& r = as().arrays[array];
   r = array_record{};
-  if (keyword_given(k, kKwExtfmt) && k.values[kKwExtfmt][0] && k.values[kKwExtfmt][0]->namelen > 0) {
-    r.extfmt = static_cast<char>(std::toupper(static_cast<unsigned char>(k.values[kKwExtfmt][0]->name[0])));
-    if (!extfmt_suits(e, r.extfmt)) r.extfmt = 0;
-  }
+  const bool has_extfmt =
+      keyword_given(k, kKwExtfmt) && k.values[kKwExtfmt][0] && k.values[kKwExtfmt][0]->namelen > 0;
+  const char letter =
+      has_extfmt ? static_cast<char>(std::toupper(static_cast<unsigned char>(k.values[kKwExtfmt][0]->name[0]))) : 0;
+  // The array's kind decides whether its external format stands; a format
+  // that stands must then suit the array.
+  auto take_extfmt = [&] {
+    if (letter && extfmt_suits(e, letter)) r.extfmt = letter;
+  };
   if (keyword_given(k, kKwAlt)) {
     r.is_alternating = true;
+    take_extfmt();
     if (k.values[kKwAlt][0]) run_check_alt(k.values[kKwAlt][0], e, k.value_positions[kKwAlt][0], {}, 0, 0);
   } else if (keyword_given(k, kKwFromfile)) {
     r.kind = 1;
+    take_extfmt();
   } else if (keyword_given(k, kKwCtdata)) {
     r.kind = 2;
-    if (keyword_given(k, kKwExtfmt) && e->field().data_class == CLASS_NUMERIC) {
-      dict_entry* f = k.values[kKwExtfmt][0];
-      const std::string letter = f ? name_of(f) : std::string();
-      if (letter != "S" && letter != "L" && letter != "R") {
-        const std::string name = name_of(e);
-        const char* values[] = {letter.c_str(), name.c_str()};
-        const source_position& at = k.positions[kKwExtfmt];
-        issue_message(rpgmsg::kCtdataExtfmt, at.column, at.length, at.statement, 2, values);
-        r.extfmt = 0;
-      }
+    // Compile-time data is written in the source: a numeric format other
+    // than zoned or a sign of its own cannot be.
+    if (letter && std::strchr("BFIPU", letter)) {
+      const std::string format(1, letter), name = name_of(e);
+      const char* values[] = {format.c_str(), name.c_str()};
+      const source_position& at = k.positions[kKwExtfmt];
+      issue_message(rpgmsg::kCtdataExtfmt, at.column, at.length, at.statement, 2, values);
+    } else {
+      take_extfmt();
     }
   } else {
     report_keyword(kKwExtfmt, rpgmsg::kNotForKind, e);
@@ -204,14 +244,14 @@ void setup_array_keywords(dict_entry* e) {
   if (keyword_given(k, kKwAscend)) r.sequence = 1;
   if (keyword_given(k, kKwDescend)) r.sequence = 2;
   if (keyword_given(k, kKwPerrcd)) {
-    long double value = 0;
-    if (!whole_number(k.values[kKwPerrcd][0], 1, 65535, value)) {
-      const source_position& at = k.value_positions[kKwPerrcd][0];
-      issue_message(rpgmsg::kBadPerrcd, at.column, at.length, at.statement, 0, nullptr);
-    } else if (r.kind == 0) {
-      report_keyword(kKwPerrcd, rpgmsg::kNotForKind, e);
+    dict_entry* operand = resolve_alias_entry(k.values[kKwPerrcd][0]);
+    const source_position& at = k.value_positions[kKwPerrcd][0];
+    if (operand && !(operand->flags & DEFINED)) {
+      // A named constant still to come: the count waits for it.
+      queue_deferred_check(settle_perrcd, "check_perrcd", operand, array, at, &k.positions[kKwPerrcd], 0, 0);
+      as().pending_perrcd.emplace_back(operand, at);
     } else {
-      r.perrcd = static_cast<std::uint32_t>(value);
+      settle_perrcd(operand, array, at, k.positions[kKwPerrcd], 0, 0);
     }
   }
   // A UCS-2 array loaded before the run is read in its own representation.
@@ -283,23 +323,50 @@ void register_external_name(const std::string& text, const source_position& at, 
   if (inserted) return;
   const char* values[] = {text.c_str()};
   issue_message(rpgmsg::kExternalTwice, at.column, at.length, at.statement, 1, values);
-  info_of(e).marks &= ~MARK_EXPORTED;
+  info_of(e).marks &= ~(MARK_EXPORTED | MARK_IMPORTED);
 }
+
+namespace {
+
+// The external name an entry's IMPORT or EXPORT gives: a non-empty one is
+// registered, an empty one leaves the entry neither imported nor exported.
+void take_external_name(const std::string& text, const source_position& at, dict_entry* e) {
+  if (text.empty()) info_of(e).marks &= ~(MARK_EXPORTED | MARK_IMPORTED);
+  else register_external_name(text, at, e);
+}
+
+// The named constant of an IMPORT or EXPORT is defined now: a character or
+// hexadecimal value is the external name; anything else is refused and the
+// entry's own name is used.
+void settle_external_name(dict_entry* constant, dict_entry* e, source_position at, source_position name_at,
+                          std::int32_t keyword, std::int32_t) {
+  std::string text;
+  if (literal_text_value(constant, text)) return take_external_name(text, at, e);
+  auto pending = as().pending_external_names.find({e, keyword});
+  const std::string name = pending != as().pending_external_names.end() ? pending->second : std::string();
+  const char* values[] = {name.c_str()};
+  issue_message(keyword == kKwExport ? rpgmsg::kExportName : rpgmsg::kImportName, at.column, at.length,
+                at.statement, 1, values);
+  take_external_name(name_of(e), name_at, e);
+}
+
+}  // namespace
 
 void check_import_export(dict_entry* e, const source_position& name_at) {
   definition_keyword_state& k = definition_keywords();
   for (int w : {kKwImport, kKwExport}) {
     if (!keyword_given(k, w)) continue;
-    dict_entry* operand = resolve_alias_entry(k.values[w][0]);
-    std::string text;
-    source_position at = name_at;
-    if (operand && (operand->type == CHAR_LITERAL) && operand->namelen > 2) {
-      text = std::string(operand->name + 1, operand->namelen - 2);
-      at = k.value_positions[w][0];
-    } else if (!operand && e->namelen > 0) {
-      text = name_of(e);
+    dict_entry* given = k.values[w][0];
+    dict_entry* operand = resolve_alias_entry(given);
+    const source_position& at = k.value_positions[w][0];
+    if (operand && operand->type <= PLACEHOLDER_NAME && !(operand->flags & DEFINED)) {
+      as().pending_external_names[{e, w}] = name_of(given);
+      queue_deferred_check(settle_external_name, "check_import_export", operand, e, at, &name_at, w, 0);
+      continue;
     }
-    if (!text.empty()) register_external_name(text, at, e);
+    std::string text;
+    if (operand && literal_text_value(operand, text)) take_external_name(text, at, e);
+    else take_external_name(name_of(e), name_at, e);
   }
 }
 

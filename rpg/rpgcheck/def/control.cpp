@@ -19,6 +19,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
+#include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 #include "rpg/rpgcheck/source/reader.h"
@@ -215,15 +216,21 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
       }
       long long v = 0;
       const bool number = whole_positive(e, &v, 5) && v <= 65535;
+      // The CCSID must be of the kind it is given for.
+      const std::int32_t ccsid = static_cast<std::int32_t>(v);
       if (s.ccsid_kind == 1) {
-        if (number) c.graphic_ccsid = static_cast<std::int32_t>(v);
+        if (number && ccsid_type_mismatch(ccsid, 'G') == 0) c.graphic_ccsid = ccsid;
         else if (is_word(e, "*IGNORE")) c.graphic_ccsid = -1;
         else if (is_word(e, "*SRC")) { report(rpgmsg::kCcsidSrc, at); c.graphic_ccsid = -5; }
         else { report(rpgmsg::kCcsidGraphic, at); s.skip[k] = true; return; }
         c.graphic_ccsid_given = true;
       } else if (s.ccsid_kind == 2) {
-        if (!number) { report(rpgmsg::kCcsidUcs2, at); s.skip[k] = true; return; }
-        c.ucs2_ccsid = static_cast<std::int32_t>(v);
+        if (!number || ccsid_type_mismatch(ccsid, 'X') != 0) {
+          report(rpgmsg::kCcsidUcs2, at);
+          s.skip[k] = true;
+          return;
+        }
+        c.ucs2_ccsid = ccsid;
         c.ucs2_ccsid_given = true;
       }
       return;
@@ -319,7 +326,7 @@ void control_parameter(int k, int parameter, dict_entry* e, const source_positio
     case kGENLVL: {
       long long v = 0;
       ok = e && e->type == NUMERIC_LITERAL && (whole_positive(e, &v, 10) || (literal_of(e).marks & kLitZero)) && v <= 20;
-      if (ok) st.opts.generation = '0', state().opts.generation_level = static_cast<int>(v);
+      if (ok) state().opts.generation_level = static_cast<int>(v);
       break;
     }
     case kINDENT: {

@@ -177,12 +177,22 @@ bool entry_is_unsigned(dict_entry* entry);
 // The value of a numeric literal, or of a named constant standing for one;
 // false for anything else.
 bool literal_number_value(dict_entry* entry, long double& value);
+// The text between a literal's apostrophes, doubled apostrophes made single;
+// the bytes a hexadecimal literal's digits give; and the value of a
+// character or hexadecimal literal (or a named constant standing for one),
+// false for anything else.
+std::string quoted_literal_text(const std::string& text);
+std::string hex_literal_bytes(const std::string& digits);
+bool literal_text_value(dict_entry* entry, std::string& value);
 
 // ---- Arrays, tables and external names ---------------------------------------
 
 // The array keywords of the current statement for its entry (an array, or
 // a field whose array keywords then need DIM).
 void setup_array_keywords(dict_entry* e);
+// PERRCD naming a name that was never defined has no whole number: reported
+// as the definitions end.
+void report_undefined_perrcd();
 // An array whose name begins TAB is a table.
 void check_table_definition(dict_entry* e);
 // OCCURS: a whole number from 1 to 32,767.
@@ -279,6 +289,15 @@ void definition_pass(run_context& run);
 // After the last definition: data-structure lengths, pending digits,
 // LIKEDS copies still waiting.
 void finish_definitions();
+// One data area a definition names: the field or data structure, the
+// area's name ("*LDA" the local data area, "*PDA" the program's parameters)
+// and whether a data structure is the area; in the order of the definitions.
+struct definition_data_area {
+  dict_entry* entry;
+  std::string name;
+  bool structure;
+};
+const std::vector<definition_data_area>& definition_data_areas();
 // A procedure statement: its beginning makes the procedure's prototype the
 // scope of the definitions that follow, its end closes that scope.
 void note_procedure_statement();

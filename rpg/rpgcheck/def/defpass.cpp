@@ -61,6 +61,7 @@ struct definition_pass_run {
   // OCCURS naming a constant still to be defined: the constant and where
   // OCCURS named it.
   std::vector<std::pair<dict_entry*, source_position>> pending_occurs;
+  std::vector<definition_data_area> data_areas;
 };
 definition_pass_run& def_run() { return current_run().part<definition_pass_run>(); }
 
@@ -912,16 +913,44 @@ constexpr std::size_t kMaxDataAreaName = 10;
 constexpr std::int32_t kLocalDataAreaLength = 1024;
 constexpr std::int32_t kProgramDataAreaLength = 2000;
 
+// A data area a definition names, in the order the definitions come; an
+// empty name is the local data area's.
+void record_data_area(dict_entry* e, const std::string& name, bool structure) {
+  def_run().data_areas.push_back({e, name.empty() ? std::string("*LDA") : name, structure});
+}
+
+// The name DTAARA's operand gives, without the mark of the data-area name.
+std::string data_area_operand_name(const definition_keyword_state& k) {
+  const dict_entry* p = k.data_area ? k.data_area : k.values[kKwDtaara][0];
+  std::string name = p ? std::string(p->name, p->namelen) : std::string();
+  if (!name.empty() && name[0] == '!') name.erase(0, 1);
+  return name;
+}
+
+// The field with ALTSEQ has its type now: one that is not character keeps
+// no setting.
+void settle_altseq(dict_entry* e, dict_entry*, source_position at, source_position, std::int32_t, std::int32_t) {
+  if (e == nullptr || e->type != FIELD_NAME || e->field().shape == SHAPE_AGGREGATE ||
+      e->field().data_class == CLASS_CHARACTER)
+    return;
+  issue_message(rpgmsg::kAltseqNotCharacter, at.column, at.length, at.statement, 0, nullptr);
+  info_of(e).marks &= ~MARK_NO_ALTSEQ;
+}
+
 // A field with ALTSEQ is a character field. A field with DTAARA names a data
 // area (its own name without an operand) of at most 10 characters, and is
 // character or numeric and not float; *LDA and *PDA are defined once and are
 // character fields of at most their area's length.
 void check_field_data_keywords(dict_entry* e) {
-  // ALTSEQ orders character data only.
-  if (e != nullptr && e->type == FIELD_NAME && (e->flags & DEFINED) && keyword_given(definition_keywords(), kKwAltseq) &&
-      e->field().shape != SHAPE_AGGREGATE && e->field().data_class != CLASS_CHARACTER)
-    reject_keyword(kKwAltseq, rpgmsg::kAltseqNotCharacter);
   definition_keyword_state& k = definition_keywords();
+  // ALTSEQ orders character data only; a field whose type comes later is
+  // checked once it has it.
+  if (e != nullptr && e->type == FIELD_NAME && keyword_given(k, kKwAltseq) && e->field().shape != SHAPE_AGGREGATE) {
+    if (!(e->flags & DEFINED))
+      queue_deferred_check(settle_altseq, "check_altseq", e, nullptr, k.positions[kKwAltseq], nullptr, 0, 0);
+    else if (e->field().data_class != CLASS_CHARACTER)
+      reject_keyword(kKwAltseq, rpgmsg::kAltseqNotCharacter);
+  }
   // ALTSEQ(*NONE): the field is compared without the alternate sequence.
   if (e != nullptr && e->type == FIELD_NAME && keyword_given(k, kKwAltseq)) info_of(e).marks |= MARK_NO_ALTSEQ;
   if (!keyword_given(k, kKwDtaara) || e == nullptr || e->type != FIELD_NAME || !(e->flags & DEFINED)) return;
@@ -945,10 +974,11 @@ void check_field_data_keywords(dict_entry* e) {
     if (m.length > static_cast<std::uint32_t>(local ? kLocalDataAreaLength : kProgramDataAreaLength))
       return refuse(local ? rpgmsg::kLdaTooLong : rpgmsg::kPdaTooLong, "");
     defined_before = true;
-    return;
+    return record_data_area(e, local ? "*LDA" : "*PDA", false);
   }
   if (m.data_class != CLASS_CHARACTER && m.data_class != CLASS_NUMERIC) return refuse(rpgmsg::kDataAreaFieldType, name);
   if (m.intfmt == FMT_FLOAT) return refuse(rpgmsg::kDataAreaFieldFloat, name);
+  record_data_area(e, operand ? data_area_operand_name(k) : name, false);
 }
 
 // A data structure that is the local data area (U in column 23 on a
@@ -963,7 +993,13 @@ void check_data_area_ds(dict_entry* e, bool local_ds_column) {
   const bool local = k.local_data_area ||
                      (local_ds_column && e->namelen == 0 && !named_area && !k.program_data_area);
   if (!local) i.ds_marks &= ~DS_LOCAL_DATA_AREA;
-  if (!local && !k.program_data_area) return;
+  if (!local && !k.program_data_area) {
+    const std::string area = named_area && k.values[kKwDtaara][0] ? data_area_operand_name(k)
+                             : keyword_given(k, kKwDtaara)         ? std::string(e->name, e->namelen)
+                                                                   : std::string();
+    if (!area.empty()) record_data_area(e, area, true);
+    return;
+  }
   const source_position& at = k.positions[kKwDtaara];
   auto lose_area = [&](std::uint32_t message, bool at_keyword) {
     if (at_keyword) issue_message(message, at.column, at.length, at.statement, 0, nullptr);
@@ -976,6 +1012,7 @@ void check_data_area_ds(dict_entry* e, bool local_ds_column) {
     return lose_area(k.local_data_area ? rpgmsg::kLdaDefined : rpgmsg::kLdaDsDefined, k.local_data_area);
   }
   defined_before = true;
+  record_data_area(e, local ? "*LDA" : "*PDA", true);
   const std::uint32_t limit = local ? kLocalDataAreaLength : kProgramDataAreaLength;
   if (def_run().line.ds_length && i.stated_length > limit) {
     report_at(local ? rpgmsg::kLdaTooLong : rpgmsg::kPdaTooLong, kToAt, kToWidth);
@@ -1562,12 +1599,15 @@ void definition_pass(run_context& run) {
   if (def_run().pass.group != kGroupNone) close_definition_group();
 }
 
+const std::vector<definition_data_area>& definition_data_areas() { return def_run().data_areas; }
+
 void finish_definitions() {
   // OCCURS naming a name that was never defined has no whole number.
   for (const auto& [constant, at] : def_run().pending_occurs)
     if (!(resolve_alias_entry(constant)->flags & DEFINED))
       issue_message(rpgmsg::kBadOccurs, at.column, at.length, at.statement, 0, nullptr);
   def_run().pending_occurs.clear();
+  report_undefined_perrcd();
   resolve_pending_likeds();
   resolve_ds_lengths();
   release_pending_digits();

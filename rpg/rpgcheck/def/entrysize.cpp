@@ -1,6 +1,7 @@
 // Storage sizes, character lengths and decimal positions of fields and
 // literals. Every query answers for the entry that defines a name: aliases
 // and named constants are followed first.
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -169,6 +170,36 @@ bool literal_number_value(dict_entry* entry, long double& value) {
   char* end = nullptr;
   value = std::strtold(text.c_str(), &end);
   return end != text.c_str();
+}
+
+std::string quoted_literal_text(const std::string& text) {
+  const std::size_t open = text.find('\'');
+  const std::size_t close = text.rfind('\'');
+  if (open == std::string::npos || close <= open) return std::string();
+  std::string out;
+  for (std::size_t i = open + 1; i < close; ++i) {
+    out += text[i];
+    if (text[i] == '\'' && i + 1 < close && text[i + 1] == '\'') ++i;
+  }
+  return out;
+}
+
+std::string hex_literal_bytes(const std::string& digits) {
+  auto digit = [](char c) {
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return c >= 'A' ? c - 'A' + 10 : c - '0';
+  };
+  std::string out;
+  for (std::size_t i = 0; i + 1 < digits.size(); i += 2) out += static_cast<char>(digit(digits[i]) * 16 + digit(digits[i + 1]));
+  return out;
+}
+
+bool literal_text_value(dict_entry* entry, std::string& value) {
+  const dict_entry* e = resolve_alias_entry(entry);
+  if (!e || (e->type != CHAR_LITERAL && e->type != HEX_LITERAL)) return false;
+  value = quoted_literal_text(std::string(e->name, e->namelen));
+  if (e->type == HEX_LITERAL) value = hex_literal_bytes(value);
+  return true;
 }
 
 }  // namespace rpgcheck

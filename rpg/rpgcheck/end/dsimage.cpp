@@ -141,32 +141,6 @@ struct value_bytes {
   unsigned char pad[2] = {' ', ' '};  // the blank the padding repeats
 };
 
-std::uint32_t hex_digit(char c) {
-  c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return static_cast<std::uint32_t>(c >= 'A' ? c - 'A' + 10 : c - '0');
-}
-
-// The text between the apostrophes of a literal, doubled apostrophes made
-// single.
-std::string quoted_text(const std::string& text) {
-  const std::size_t open = text.find('\'');
-  const std::size_t close = text.rfind('\'');
-  if (open == std::string::npos || close <= open) return std::string();
-  std::string out;
-  for (std::size_t i = open + 1; i < close; ++i) {
-    out += text[i];
-    if (text[i] == '\'' && i + 1 < close && text[i + 1] == '\'') ++i;
-  }
-  return out;
-}
-
-std::string hex_bytes(const std::string& digits) {
-  std::string out;
-  for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
-    out += static_cast<char>(hex_digit(digits[i]) * 16 + hex_digit(digits[i + 1]));
-  return out;
-}
-
 void numeric_default(const field_member& f, std::uint32_t size, value_bytes& v) {
   switch (f.intfmt) {
     case FMT_ZONED:
@@ -196,7 +170,7 @@ void numeric_value(const field_member& f, std::uint32_t size, dict_entry* value,
     else if (name == "*LOVAL")
       zoned_text = std::string(static_cast<std::size_t>(digits - 1), '9') + "R";
     else if (name.compare(0, 4, "*ALL") == 0) {
-      std::string pattern = quoted_text(std::string(value->name, value->namelen));
+      std::string pattern = quoted_literal_text(std::string(value->name, value->namelen));
       if (pattern.empty()) pattern.push_back('0');
       // An integer of 20 digits takes 19 of them, and one fewer where the
       // digits would pass the largest value of its size.
@@ -279,16 +253,16 @@ void character_value(const field_member& f, std::uint32_t length, dict_entry* va
     v.unit.assign(b.begin(), b.end());
     v.padding = !varying && b.size() < length;
   };
-  if (value->type == CHAR_LITERAL) return literal(quoted_text(text));
-  if (value->type == HEX_LITERAL) return literal(hex_bytes(quoted_text(text)));
+  if (value->type == CHAR_LITERAL) return literal(quoted_literal_text(text));
+  if (value->type == HEX_LITERAL) return literal(hex_literal_bytes(quoted_literal_text(text)));
   if (name == "*BLANKS" || name == "*BLANK") return single(' ');
   if (name == "*HIVAL") return single(0xFF);
   if (name == "*LOVAL") return single(0x00);
   if (name == "*ZEROS" || name == "*ZERO" || name == "*OFF") return single('0');
   if (name == "*ON") return single('1');
   if (name.compare(0, 4, "*ALL") == 0) {
-    std::string pattern = quoted_text(text);
-    if (name.compare(0, 5, "*ALLX") == 0) pattern = hex_bytes(pattern);
+    std::string pattern = quoted_literal_text(text);
+    if (name.compare(0, 5, "*ALLX") == 0) pattern = hex_literal_bytes(pattern);
     if (pattern.empty()) return single(' ');
     v.unit.assign(pattern.begin(), pattern.end());
     v.repeat = length / static_cast<std::uint32_t>(pattern.size());
@@ -380,9 +354,9 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
     case CLASS_UCS2: {
       const std::string text(value->name, value->namelen);
       if (value->type == GRAPHIC_LITERAL || value->type == UCS2_LITERAL) {
-        std::string bytes = quoted_text(text);
+        std::string bytes = quoted_literal_text(text);
         if (value->type == UCS2_LITERAL)
-          bytes = hex_bytes(bytes);
+          bytes = hex_literal_bytes(bytes);
         else
           bytes.erase(std::remove_if(bytes.begin(), bytes.end(),
                                      [](char c) { return c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F; }),
@@ -393,8 +367,8 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
         // The UCS-2 blank, in the host's byte order.
         if (value->type == UCS2_LITERAL) v.pad[0] = 0x00;
       } else if (name.compare(0, 5, "*ALLG") == 0 || name.compare(0, 5, "*ALLU") == 0) {
-        std::string pattern = quoted_text(text);
-        if (name[4] == 'U') pattern = hex_bytes(pattern);
+        std::string pattern = quoted_literal_text(text);
+        if (name[4] == 'U') pattern = hex_literal_bytes(pattern);
         else
           pattern.erase(std::remove_if(pattern.begin(), pattern.end(),
                                        [](char c) { return c == 0x0E || c == 0x0F || c == 0x1E || c == 0x1F; }),
@@ -421,7 +395,7 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
       else if (name == "*LOVAL")
         text = lowest_value_text(f.data_class, f.intfmt, f.separator);
       else {
-        text = quoted_text(std::string(value->name, value->namelen));
+        text = quoted_literal_text(std::string(value->name, value->namelen));
         std::string converted;
         if (convert_datetime_text(text, f.data_class, FMT_ISO, 0, 0, converted, f.data_class, f.intfmt, f.separator) ==
                 1 &&

@@ -370,7 +370,7 @@ void complete_file_description() {
   // 9. Record-address files.
   const bool rafdata_good = s.given[kKwRafdata] && !s.errors[kKwRafdata];
   if (!rafdata_good) {
-    if (f.designation == kDesignationRecordAddress && !file_in_error(file)) {
+    if (f.designation == kDesignationRecordAddress) {
       file_report("RNF2559", s.name_span.column, s.name_span.length, s.name_span.statement);
       mark_file_in_error(file);
     }

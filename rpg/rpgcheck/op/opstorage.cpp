@@ -273,28 +273,31 @@ bool data_area(dict_entry* e) {
 }
 // The local data area: a data structure of type U, or a field DEFINE made
 // the *LDA; program initialisation parameters: a DEFINE of *PDA.
+// The name of the data area a field or data structure is: the one its
+// definition names, or the one DEFINE gave it; empty for none.
+std::string data_area_name(dict_entry* e) {
+  for (const definition_data_area& d : definition_data_areas())
+    if (d.entry == e) return d.name;
+  for (const data_area_node& n : data_area_list())
+    if (n.field == e) return std::string(n.external_name, 4);
+  return std::string();
+}
 bool local_data_area(dict_entry* e) {
   const def_info* info = ds_info(e);
   if (info != nullptr && (info->ds_marks & DS_LOCAL_DATA_AREA) != 0) return true;
-  for (const data_area_node& n : data_area_list())
-    if (n.field == e) return std::string(n.external_name, 4) == "*LDA";
-  return false;
+  return data_area_name(e) == "*LDA";
 }
 void note_data_area(dict_entry* e) {
   if (!any_data_area_found && data_area(e)) any_data_area_found = true;
 }
 bool program_defines_data_area() {
-  if (!data_area_list().empty()) return true;
+  if (!data_area_list().empty() || !definition_data_areas().empty()) return true;
   any_data_area_found = false;
   visit_entries(note_data_area);
   return any_data_area_found;
 }
 
-bool program_parameters(dict_entry* e) {
-  for (const data_area_node& n : data_area_list())
-    if (n.field == e) return std::string(n.external_name, 4) == "*PDA";
-  return false;
-}
+bool program_parameters(dict_entry* e) { return data_area_name(e) == "*PDA"; }
 
 // The use an accepted IN, OUT or UNLOCK makes of a data area: read with a
 // lock, or written without one or unlocked.

@@ -444,6 +444,47 @@ TEST(Arrays, KeywordsDimensionsAndTables) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// What waits for a name defined later is checked when it is defined: PERRCD's
+// count, IMPORT and EXPORT names, and ALTSEQ on a field whose type comes
+// later; and the external formats each kind of array takes.
+TEST(Arrays, LaterNamesAndExternalFormats) {
+  const std::string later_perrcd = "DIM(4) PERRCD(N) CTDATA";
+  const definition_case cases[] = {
+      {"PERRCD from a named constant defined later",
+       {d("Arr", "S", "", "3", "A", "", later_perrcd), d("N", "C", "", "", "", "", "2")}, {"RNF8043@1:1"}},
+      {"PERRCD from a named constant of 0 defined later",
+       {d("Arr", "S", "", "3", "A", "", later_perrcd), d("N", "C", "", "", "", "", "0")},
+       {"RNF3439@1:58", "RNF8043@1:1"}},
+      {"PERRCD from a later constant on a run-time array",
+       {d("Arr", "S", "", "3", "A", "", "DIM(4) PERRCD(N)"), d("N", "C", "", "", "", "", "2")}, {"RNF3350@1:51"}},
+      {"PERRCD naming a name never defined",
+       {d("Arr", "S", "", "3", "A", "", later_perrcd)}, {"RNF3439@1:58", "RNF8043@1:1"}},
+      {"one external name by a hexadecimal literal twice",
+       {d("A", "S", "", "5", "A", "", "EXPORT(X'C1C2')"), d("B", "S", "", "5", "A", "", "IMPORT(X'C1C2')")},
+       {"RNF3815@2:51"}},
+      {"an EXPORT name from a named constant defined later",
+       {d("A", "S", "", "5", "A", "", "EXPORT(Cn)"), d("B", "S", "", "5", "A", "", "EXPORT('LATE')"),
+        d("Cn", "C", "", "", "", "", "'LATE'")},
+       {"RNF3815@1:51"}},
+      {"an EXPORT name from a numeric constant defined later: the field's own name",
+       {d("A", "S", "", "5", "A", "", "EXPORT(Cn)"), d("B", "S", "", "5", "A", "", "EXPORT('A')"),
+        d("Cn", "C", "", "", "", "", "5")},
+       {"RNF3813@1:51", "RNF3815@1:7"}},
+      {"ALTSEQ on a field whose type comes later",
+       {d("Lg", "S", "", "", "", "", "LIKE(Later) ALTSEQ(*NONE)"), d("Later", "S", "", "5", "P", "0")},
+       {"RNF3455@1:56"}},
+      {"ALTSEQ on a character field whose type comes later",
+       {d("Lg", "S", "", "", "", "", "LIKE(Later) ALTSEQ(*NONE)"), d("Later", "S", "", "5", "A")}, {}},
+      {"a packed external format on a character compile-time array",
+       {d("Names", "S", "", "10", "A", "", "DIM(5) CTDATA EXTFMT(P)")}, {"RNF3462@1:58", "RNF8043@1:1"}},
+      {"a UCS-2 external format on a numeric compile-time array",
+       {d("Amts", "S", "", "5", "S", "0", "DIM(5) CTDATA EXTFMT(C)")}, {"RNF3464@1:58", "RNF8043@1:1"}},
+      {"an external format on a run-time array",
+       {d("Run", "S", "", "5", "P", "0", "DIM(4) EXTFMT(F)")}, {"RNF3350@1:51"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 // Structures that are arrays: a LIKEDS subfield with DIM inside a qualified
 // structure, a data structure with DIM, and the uses free-form code makes of
 // them, with a fault of each kind that still reports.

@@ -85,6 +85,28 @@ TEST(EndOfRunChecks, ParameterListsOnceEveryNameIsDefined) {
   }
 }
 
+// An entry parameter may be neither exported nor imported; a field whose
+// external name is empty or taken already is neither.
+TEST(EndOfRunChecks, AnEntryParameterWithoutItsExternalNameIsNoExternalField) {
+  auto field = [](const std::string& name, const std::string& keywords) {
+    return cols({{6, "D"}, {7, name}, {24, "S"}, {39, "5"}, {44, keywords}});
+  };
+  const end_case cases[] = {
+      {"an exported entry parameter", {field("Exp", "EXPORT('EXP')"), c("PLIST", "*ENTRY"), c("PARM", "", "", "Exp"), kLr},
+       {"RNF5365@3:1"}},
+      {"an entry parameter exported under an empty name",
+       {field("Exp", "EXPORT('')"), c("PLIST", "*ENTRY"), c("PARM", "", "", "Exp"), kLr}, {}},
+      {"an entry parameter imported under a name another field exports",
+       {field("Other", "EXPORT('SHARED')"), field("Imp", "IMPORT('SHARED')"), c("PLIST", "*ENTRY"),
+        c("PARM", "", "", "Imp"), kLr},
+       {"RNF3815@2:51"}},
+  };
+  for (const end_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    EXPECT_EQ(verify_lines(k.source).brief(), k.expected);
+  }
+}
+
 // A compile-time array whose elements per record do not fit the
 // 100-character data records: 30 elements of 4 characters need 120.
 TEST(EndOfRunChecks, CompileTimeArraysFitTheirRecords) {

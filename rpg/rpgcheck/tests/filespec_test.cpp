@@ -245,7 +245,12 @@ TEST(FileStatements, RecordAddressFilesAndTheirDataFiles) {
       {"a record-address file without RAFDATA",
        {cols({{6, "F"}, {7, "LIMITS"}, {17, "IR"}, {22, "F"}, {26, "20"}, {33, "5"}, {34, "A"}, {36, "DISK"}}), kLr},
        {"RNF2559@1:7"}},
-      {"a record-address file naming itself", {raf("5", "A", "LIMITS"), kLr}, {"RNF2341@1:52"}},
+      {"a second record-address file, in error, without RAFDATA",
+       {cols({{6, "F"}, {7, "LIMITS"}, {17, "IR"}, {22, "F"}, {26, "20"}, {33, "5"}, {34, "A"}, {36, "DISK"}}),
+        cols({{6, "F"}, {7, "LIMITS2"}, {17, "IR"}, {22, "F"}, {26, "20"}, {33, "5"}, {34, "A"}, {36, "DISK"}}), kLr},
+       {"RNF2559@1:7", "RNF2034@2:18", "RNF2559@2:7"}},
+      // Its RAFDATA in error leaves it without a data file.
+      {"a record-address file naming itself", {raf("5", "A", "LIMITS"), kLr}, {"RNF2341@1:52", "RNF2559@1:7"}},
       {"a limits file before a data file without limits processing",
        {raf("5", "A", "DATA"), fk("DATA", "IF", "80", "5", "AI", "DISK"), kLr}, {"RNF2349@1:52"}},
       {"a relative-record-number file for an indexed data file",

@@ -130,6 +130,7 @@ bool reports(const std::vector<std::string>& got, const std::string& wanted) {
 TEST(MessageSites, DefinitionKeywordsWhereTheyCannotStand) {
   const std::string info_file = rpgtest::program_file("QPRINT", "O", "132", "PRINTER", "INFDS(PrtInfo)");
   const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  const std::string table_file = rpgtest::program_file("TABLES", "IT", "80", "DISK");
   const site_case cases[] = {
       {"RNF3757", "a data area named inside a subprocedure",
        {nomain, d("Next", "PR", "", ""), cols({{6, "P"}, {7, "Next"}, {24, "B"}, {44, "EXPORT"}}),
@@ -230,14 +231,18 @@ TEST(MessageSites, DefinitionKeywordsWhereTheyCannotStand) {
        "2:22"},
       {"RNF3522", "an unnamed externally described structure without EXTNAME",
        {ds("", "E", ""), rpgtest::kCalcLine}, "1:22"},
+      // The external formats of arrays loaded from a file (compile-time data
+      // takes no packed, binary or float format).
       {"RNF3464", "a packed external format on a character array",
-       {d("Names", "S", "10", "A", "DIM(5) CTDATA EXTFMT(P)"), rpgtest::kCalcLine}, "1:"},
+       {table_file, d("Names", "S", "10", "A", "DIM(5) FROMFILE(TABLES) EXTFMT(P)"), rpgtest::kCalcLine}, "2:"},
       {"RNF3489", "a float external format on a packed array",
-       {d("Rates", "S", "7", "P", "DIM(5) CTDATA EXTFMT(F)"), rpgtest::kCalcLine}, "1:"},
-      {"RNF3490", "a float array read as packed", {d("Rates", "S", "8", "F", "DIM(5) CTDATA EXTFMT(P)"), rpgtest::kCalcLine},
-       "1:"},
+       {table_file, d("Rates", "S", "7", "P", "DIM(5) FROMFILE(TABLES) EXTFMT(F)"), rpgtest::kCalcLine}, "2:"},
+      {"RNF3490", "a float array read as packed",
+       {table_file, d("Rates", "S", "8", "F", "DIM(5) FROMFILE(TABLES) EXTFMT(P)"), rpgtest::kCalcLine}, "2:"},
       {"RNF3906", "a binary external format on 11 digits",
-       {d("Big", "S", "11", "P", "DIM(5) CTDATA EXTFMT(B)"), rpgtest::kCalcLine}, "1:"},
+       {table_file, d("Big", "S", "11", "P", "DIM(5) FROMFILE(TABLES) EXTFMT(B)"), rpgtest::kCalcLine}, "2:"},
+      {"RNF3450", "an integer external format on 21 digits",
+       {table_file, d("Big", "S", "21", "S", "DIM(5) FROMFILE(TABLES) EXTFMT(I)"), rpgtest::kCalcLine}, "2:"},
       {"RNF3540", "a UCS-2 array loaded from a file without EXTFMT(C)",
        {rpgtest::program_file("NAMES", "IT", "80", "DISK"), d("Names", "S", "10", "C", "DIM(5) FROMFILE(NAMES) PERRCD(1)"),
         rpgtest::kCalcLine},

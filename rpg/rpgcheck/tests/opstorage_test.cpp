@@ -209,6 +209,38 @@ TEST(StorageOperations, OnlyTheLocalDataAreaCannotBeLocked) {
   }
 }
 
+// A field or structure whose definition names the local data area or the
+// program's parameters is that area for the operations, as one DEFINE makes
+// it is.
+TEST(StorageOperations, ADefinitionsDataAreaIsTheAreaItNames) {
+  const struct {
+    const char* name;
+    lines source;
+    briefs expected;
+  } cases[] = {
+      {"a field of the local data area, locked and unlocked",
+       {rpgtest::standalone("Fx", "100", "A", "", "DTAARA(*LDA)"), c("IN", "*LOCK", "Fx"), c("UNLOCK", "", "Fx")},
+       {"RNF7090@2:12", "RNF7091@3:36"}},
+      {"the same field by DEFINE",
+       {rpgtest::standalone("Fy", "100", "A"), c("DEFINE", "*DTAARA", "*LDA", "Fy"), c("IN", "*LOCK", "Fy")},
+       {"RNF7090@3:12"}},
+      {"a structure of the program's parameters written",
+       {"     DPd              UDS                  DTAARA(*PDA)", cols({{6, "D"}, {8, "PdText"}, {38, "10A"}}),
+        c("OUT", "", "Pd")},
+       {"RNF7094@3:36"}},
+      {"a field of a named data area locked", {rpgtest::standalone("Fz", "10", "A", "", "DTAARA(MYAREA)"),
+                                               c("IN", "*LOCK", "Fz"), c("UNLOCK", "", "Fz")},
+       {}},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    lines source = k.source;
+    source.push_back(kLr);
+    const auto run = verify_lines(source);
+    EXPECT_EQ(run.brief(), k.expected) << run.events;
+  }
+}
+
 }  // namespace
 
 }  // namespace opstorage_test

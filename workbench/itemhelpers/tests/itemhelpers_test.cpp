@@ -130,27 +130,18 @@ TEST(CopyDate, CenturyAndDigitsGiveDateAndTime) {
   }
 }
 
-// The field description reply at its offsets.
-std::string fieldReply(uint16_t code, char precision, char display, char editCode, char modifier,
+// The field result of a field of nine digits with two decimal positions.
+std::string fieldReply(uint8_t code, char precision, char dataType, char editCode, char modifier,
                        const char* editWord) {
-  std::string r(0x1B8, '\0');
-  std::memcpy(&r[0], &code, 2);
-  const uint16_t length = 9, decimals = 2;
-  std::memcpy(&r[2], &length, 2);
-  std::memcpy(&r[4], &decimals, 2);
-  r[0x1E] = precision;
-  r[0x20] = display;
-  std::memcpy(&r[0x22], "ALTNAME", 7);
-  std::memcpy(&r[0x41], "Amount", 6);
-  std::memcpy(&r[0x80], "Invoice amount", 14);
-  r[0xB3] = editCode;
-  r[0xB4] = modifier;
-  if (editWord) {
-    std::memcpy(&r[0xB5], editWord, std::strlen(editWord));
-    const uint16_t present = 1;
-    std::memcpy(&r[0x1B6], &present, 2);
-  }
-  return r;
+  namespace f = fieldresult;
+  FieldResult r;
+  r.number(f::kLength, 9).number(f::kDecimals, 2);
+  r.bytes[f::kDataCode] = char(code);
+  r.put(f::kPrecision, {precision}).put(f::kDataType, {dataType}).put(f::kAlias, "ALTNAME");
+  r.put(f::kHeadings, "Amount").put(f::kText, "Invoice amount");
+  r.put(f::kEditCode, {editCode}).put(f::kEditModifier, {modifier});
+  if (editWord) r.put(f::kEditWord, editWord).number(f::kEditWordLength, uint16_t(std::strlen(editWord)));
+  return r.bytes;
 }
 
 std::string validity(uint16_t code, const std::string& data) {
@@ -164,22 +155,22 @@ std::string validity(uint16_t code, const std::string& data) {
 TEST(FieldQuery, DescriptionComesFromTheReply) {
   struct Case {
     const char* what;
-    uint16_t code;
-    char precision, display, editCode, modifier;
+    uint8_t code;
+    char precision, dataType, editCode, modifier;
     const char* editWord;
     const char* type;
     const char* editing;
   };
   const Case cases[] = {
-      {"float double", 1, 'D', ' ', 'J', '$', nullptr, "Float double", "EDTCDE(J $)"},
-      {"unknown code", 20, ' ', ' ', ' ', ' ', "   0", "Uknown type", "EDTWRD(   0)"},
+      {"float double", 1, 'D', 'F', 'J', '$', nullptr, "Float double", "EDTCDE(J $)"},
+      {"unknown code", 20, ' ', 'S', ' ', ' ', "   0  ", "Uknown type", "EDTWRD(   0  )"},
       {"hex whatever the code", 2, ' ', 'H', '1', ' ', nullptr, "Hex", "EDTCDE(1)"},
-      {"packed", 3, ' ', ' ', '\0', '\0', nullptr, "Packed decimal", ""},
+      {"packed", 3, ' ', 'P', '\0', '\0', nullptr, "Packed decimal", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RecordingHost host;
-    host.fieldReply = fieldReply(c.code, c.precision, c.display, c.editCode, c.modifier, c.editWord);
+    host.fieldReply = fieldReply(c.code, c.precision, c.dataType, c.editCode, c.modifier, c.editWord);
     host.openRc = 328;  // counts as success
     host.replies = {validity(1, std::string("\0", 1)),
                     validity(11, std::string("1\0" "99\0", 5)),

@@ -11,6 +11,26 @@
 #include "comm/hostquery/hostquery.h"
 #include "workbench/itemhelpers/itemhost.h"
 
+// A field result as the request layer hands it over: numbers in
+// workstation order, the fixed texts padded with blanks as the host sends
+// them, the rest zero.
+struct FieldResult {
+  FieldResult() {
+    namespace f = fieldresult;
+    bytes.replace(f::kAttributes, f::kAttributesSize, f::kAttributesSize, ' ');
+    bytes.replace(f::kHeadings, f::kHeadingsSize, f::kHeadingsSize, ' ');
+  }
+  FieldResult& number(size_t at, uint16_t v) {
+    std::memcpy(&bytes[at], &v, 2);
+    return *this;
+  }
+  FieldResult& put(size_t at, const std::string& text) {
+    bytes.replace(at, text.size(), text);
+    return *this;
+  }
+  std::string bytes = std::string(kFieldResultSize, '\0');
+};
+
 class RecordingHost : public ItemHost {
 public:
   RecordingHost() { ItemHost::install(this); }

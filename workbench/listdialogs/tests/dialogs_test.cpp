@@ -8,12 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <QFrame>
 
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/itemhelpers/tests/recordinghost.h"
@@ -410,14 +414,12 @@ TEST_F(DialogsTest, PropertiesOfAnUnreachableServerAreReadOnly) {
 
 TEST_F(DialogsTest, FieldPropertiesShowTheDescription) {
   RecordingHost host;
-  std::string reply(0x1B8, '\0');
-  const uint16_t code = 3, length = 10, decimals = 2;
-  std::memcpy(&reply[0], &code, 2);
-  std::memcpy(&reply[2], &length, 2);
-  std::memcpy(&reply[4], &decimals, 2);
-  std::memcpy(&reply[0x80], "Amount due", 10);
-  reply[0xB3] = 'Z';
-  host.fieldReply = reply;
+  namespace f = fieldresult;
+  FieldResult reply;
+  reply.number(f::kLength, 10).number(f::kDecimals, 2).put(f::kDataType, "P").put(f::kText, "Amount due");
+  reply.put(f::kEditCode, "Z");
+  reply.bytes[f::kDataCode] = 3;
+  host.fieldReply = reply.bytes;
   std::string compare(6, '\0');
   const uint16_t dataLength = 2, keyword = 14;
   std::memcpy(&compare[0], &dataLength, 2);
@@ -581,6 +583,34 @@ TEST_F(DialogsTest, OptionsKeepOddRecordValues) {
   EXPECT_EQ(options.BUILDSCOPE, 7);
   EXPECT_EQ(options.BATCHJOB, "*USRPRF");
   EXPECT_EQ(options.SERVER, "<>");
+}
+
+// The lines of a shown frame that part an extension from its client, with
+// the gap from each to the button row below it.
+std::vector<int> linesAboveButtonRow(IFrameWindow& frame) {
+  frame.show();
+  QWidget* row = frame.windowWithId(2003)->impl().widget;
+  std::vector<int> gaps;
+  for (QFrame* line : frame.impl().widget->findChildren<QFrame*>())
+    if (line->frameShape() == QFrame::HLine && line->isVisible())
+      gaps.push_back(row->mapTo(frame.impl().widget, QPoint()).y() -
+                     line->mapTo(frame.impl().widget, QPoint(0, line->height())).y());
+  return gaps;
+}
+
+// The properties part their button row from the notebook by a line; the
+// options have none.
+TEST_F(DialogsTest, APropertiesLineStandsRightAboveTheButtonRow) {
+  RecordingHost host;
+  MonitorWindow owner;
+  PropertiesDialog properties(&owner, nullptr, nullptr, kindLibrary, "MYLIB", "", "MYLIB", "SYS1", "");
+  const std::vector<int> gaps = linesAboveButtonRow(properties);
+  ASSERT_EQ(gaps.size(), 1u);
+  EXPECT_GE(gaps[0], 0);
+  EXPECT_LE(gaps[0], 8);
+  ProjectOptions options = sampleOptions();
+  OptionsDialog optionsDialog(&owner, nullptr, &options, nullptr, nullptr);
+  EXPECT_TRUE(linesAboveButtonRow(optionsDialog).empty());
 }
 
 }  // namespace

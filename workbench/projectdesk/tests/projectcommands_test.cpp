@@ -47,6 +47,7 @@ protected:
     std::ofstream(src_ / "orders.rpgle") << "     C                   RETURN\n     C   SETON   LR\n";
     setMessageBoxAnswer([this](const IMessageBoxRequest& box) {
       boxes_.push_back(box.text.str());
+      titles_.push_back(box.title.str());
       return answer_;
     });
   }
@@ -91,6 +92,7 @@ protected:
   testsupport::ScopedEnv ini_{"MERROWINIDIR", settings_.string()};
   testsupport::ScopedEnv tmp_{"MERROWTMPDIR", dirs_.path().string()};
   std::vector<std::string> boxes_;
+  std::vector<std::string> titles_;  // each box's, beside its text
   std::vector<std::string> confirmed_;
   IMessageBox::Response answer_ = IMessageBox::yes;
 };
@@ -280,8 +282,11 @@ TEST_F(ProjectCommandsTest, RowsAreFoundSelectedAndCopied) {
 
   EXPECT_EQ(window.invertRowSelection(), 1);
   EXPECT_EQ(window.selectedRows(), std::vector<int>{0});
-  EXPECT_EQ(window.selectAllRows(), 1);
-  EXPECT_EQ(window.statusText(), "1 items are selected.");
+  // Select all counts every item, those selected before too, each time.
+  for (int again = 0; again < 2; ++again) {
+    EXPECT_EQ(window.selectAllRows(), 2);
+    EXPECT_EQ(window.statusText(), "2 items are selected.");
+  }
   EXPECT_EQ(window.copySelection(), 2);
   const std::string copied = QApplication::clipboard()->text().toStdString();
   EXPECT_EQ(copied.substr(0, 13), "orders.rpgle ");
@@ -550,6 +555,8 @@ TEST_F(ProjectCommandsTest, AMalformedProjectFileIsReportedOnceTheWindowRunsAgai
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_NE(boxes_[0].find("Line 3 of the project file"), std::string::npos) << boxes_[0];
   EXPECT_NE(boxes_[0].find("BAD.WPJ"), std::string::npos) << boxes_[0];
+  // Shown once the window runs again, its number is headed "Zol".
+  EXPECT_EQ(titles_[0].substr(0, 7), "Zol1155") << titles_[0];
   EXPECT_TRUE(window.isProjectOpen());
 }
 

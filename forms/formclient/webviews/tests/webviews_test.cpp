@@ -133,6 +133,69 @@ TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsV
   EXPECT_NEAR(double(split->splitWindowPercentage(split->windowWithId(4))), 74, 1);
 }
 
+// Each page's switches say what they switch on; the command-key page has
+// none to see and no caption; a constant's page has no lengths panel and
+// names its style class as the constant's.
+TEST_F(WebViews, EachPagesSwitchesSayWhatTheySwitch) {
+  struct Case {
+    const char* field;
+    unsigned long item;
+    unsigned type;
+    unsigned text;
+  };
+  const Case cases[] = {{"SCUSNM", 1264, 1, 11121}, {"SCUSNM", 1264, 3, 11123}, {"SCUSNM", 1264, 5, 11164},
+                        {"SCUSNM", 1263, 15, 11149}, {"SCUSNM", 1263, 2, 11122}, {"SCUSNM", 1265, 16, 11148},
+                        {"SCUSNM", 1266, 17, 11147}, {"SCUSNM", 1267, 13, 11151}, {"SCUSNM", 1268, 12, 11150},
+                        {"OPT", 1270, 14, 11170}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.item) + " " + std::to_string(c.type));
+    fieldList("CUSTSFL", c.field).show();
+    WebSettingEditor& editor = open(c.item, c.type);
+    IApplication::current().dispatchEventsFor(20);
+    ASSERT_NE(editor.switchControl(), nullptr);
+    EXPECT_EQ(switchOf(editor).text().str(), RString(c.text).str());
+    EXPECT_TRUE(editor.isVisible());
+  }
+  // The field page: each switch in the row of its panel, beside it.
+  fieldList("CUSTSFL", "SCUSNM").show();
+  WebSettingEditor& text = open(1264, 1);
+  IApplication::current().dispatchEventsFor(20);
+  EXPECT_LE(switchOf(text).rect().maxX(), text.rect().minX());
+
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
+  list->sizeTo(ISize(640, 360));
+  list->fill(1);
+  EXPECT_EQ(switchOf(open(1255, 11)).text().str(), RString(11169).str());
+  WebSettingEditor& keys = open(1254, 9);
+  EXPECT_EQ(keys.switchControl(), nullptr);
+  EXPECT_EQ(dynamic_cast<IStaticText*>(list->currentPanel()->windowWithId(1339)), nullptr);
+
+  // A text constant, and a DATE constant (kinds 2 to 6 take no lengths).
+  struct Constant {
+    unsigned lowest, highest;
+    bool lengths;
+  };
+  for (const Constant& c : {Constant{0, 1, true}, Constant{2, 6, false}}) {
+    SCOPED_TRACE(c.lowest);
+    ND_Field* constant = nullptr;
+    for (void* r = QryFirst(file, NT_RECORD); r && !constant; r = QryNxt(r))
+      for (ND_Field* f = static_cast<ND_Record*>(r)->recFields; f && !constant; f = f->next)
+        if (FieldNode(f).isUnnamedConstantField() && FieldNode(f).fieldType() >= c.lowest &&
+            FieldNode(f).fieldType() <= c.highest)
+          constant = f;
+    ASSERT_NE(constant, nullptr);
+    list = std::make_unique<FieldWebSettingsView>(nullptr, nullptr, new FieldNode(constant, &log));
+    list->sizeTo(ISize(640, 360));
+    list->fill(1);
+    list->show();
+    ASSERT_NE(list->item(1264), nullptr);
+    EXPECT_EQ(switchOf(open(1264, 3)).text().str(), RString(11197).str());
+    WebSettingEditor& lengths = open(1264, 5);
+    IApplication::current().dispatchEventsFor(20);
+    EXPECT_EQ(lengths.isVisible(), c.lengths);
+  }
+}
+
 TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   fieldList("CUSTSFL", "SCUSNM");
   // As the user picks a category in the tree.
@@ -174,7 +237,8 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   list->currentPanel()->attachSettings();
   auto* preview = dynamic_cast<IMultiLineEdit*>(before.windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
+  // The text before the element is one of its attribute texts.
+  EXPECT_EQ(preview->text(), "<span ... class=\"title\"... <b>>&FieldValue</span>");
   picture(*list, "webviews-html.png");
   // The other pages load their setting when they are turned to.
   add("CUSTSFL", "SCUSNM", 7, "<i>");
@@ -502,6 +566,64 @@ TEST_F(WebViews, TheHtmlSampleShowsImageLinkAndContent) {
                              "<A href=\"...\" ... ><select ... class=\"defaultField\"...>Choose</select></A>");
 }
 
+// A record's text that refers to fields offers the references to its own
+// fields and to those of its related record; the one chosen goes into the
+// text and the setting at once.
+TEST_F(WebViews, ARecordsFieldReferencesComeFromItAndItsRelatedRecord) {
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  auto& editor = dynamic_cast<TextSettingEditor&>(open(1274, 18));
+  ASSERT_NE(editor.fieldReferences(), nullptr);
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < editor.fieldReferences()->count(); ++i)
+    offered.push_back(editor.fieldReferences()->itemText(i).str());
+  EXPECT_EQ(offered, (std::vector<std::string>{"&{RCDNBR}", "&{POSNAM}", "&{OPT}", "&{SCUSNO}", "&{SCUSNM}",
+                                               "&{SCITY}", "&{SSTATE}", "&{SBAL}"}));
+  editor.fieldReferences()->select(1);
+  EXPECT_TRUE(editor.buttonPressed(TextSettingEditor::kInsertField));
+  ASSERT_NE(record("CUSTCTL")->webSettings, nullptr);
+  EXPECT_EQ(record("CUSTCTL")->webSettings->wsType, 18u);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "&{POSNAM}");
+  list->currentPanel()->attachSettings();
+  EXPECT_EQ(editor.fieldReferences()->selection(), 1u) << "the item of the text";
+}
+
+// The sample's tag by the field: input for input-capable fields, a VALUES
+// list a select whatever the usage, an output field a span of its value;
+// a hidden field without either has no tag.
+TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
+  fieldList("CUSTSFL", "OPT");
+  struct Row {
+    const char* record;
+    const char* field;
+    const char* sample;
+  } rows[] = {
+      {"CUSTCTL", "POSNAM", "<input ... class=\"defaultField\"...>POSNAM</input>"},
+      {"CUSTSFL", "OPT", "<select ... class=\"defaultField\"...>OPT</select>"},
+      {"CUSTSFL", "SCUSNM", "<span ... class=\"defaultField\"...>&FieldValue</span>"},
+      {"CUSTSFL", "SBAL", "< ... class=\"defaultField\"...>SBAL</>"},
+  };
+  for (const Row& r : rows) {
+    FieldNode node(field(r.record, r.field));
+    auto panel = std::make_unique<WebSettingsPanel>(list.get(), &node, char{13});
+    auto* editor = dynamic_cast<TextSettingEditor*>(panel->editorOf(6));
+    ASSERT_NE(editor, nullptr) << r.field;
+    panel->attachSettings();
+    auto* preview = dynamic_cast<IMultiLineEdit*>(editor->windowWithId(TextSettingEditor::kPreviewId));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->text().str(), r.sample);
+  }
+  // A hidden field with a VALUES list is a select too.
+  FieldNode hidden(field("CUSTSFL", "SBAL"));
+  hidden.createKeyword(TK_VALUES, 0, nullptr, 1);
+  auto panel = std::make_unique<WebSettingsPanel>(list.get(), &hidden, char{13});
+  panel->attachSettings();
+  auto* preview =
+      dynamic_cast<IMultiLineEdit*>(panel->editorOf(6)->windowWithId(TextSettingEditor::kPreviewId));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->text().str(), "<select ... class=\"defaultField\"...>SBAL</select>");
+}
+
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->sizeTo(ISize(640, 360));
@@ -549,10 +671,10 @@ TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
   list->fill(1);
   WebSettingEditor& editor = open(1255, 11);
   auto& keys = dynamic_cast<KeyButtonsSettingEditor&>(editor);
-  ASSERT_GE(keys.offered()->count(), 13u);
-  EXPECT_EQ(keys.offered()->itemText(0), "CA03") << "the file's command keys first";
-  EXPECT_EQ(keys.offered()->itemText(2), "CA12");
-  EXPECT_EQ(keys.offered()->itemText(3), "CLEAR");
+  // The keys the record or its file carries: the command keys first.
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < keys.offered()->count(); ++i) offered.push_back(keys.offered()->itemText(i).str());
+  EXPECT_EQ(offered, (std::vector<std::string>{"CA03", "CA05", "CA12", "PAGEUP", "PAGEDOWN"}));
   switchOf(editor).click();
   keys.offered()->select(0);
   keys.move(KeyButtonsSettingEditor::kAdd);

@@ -163,12 +163,38 @@ TEST_F(HostingTest, NestedSelectorsAreAvailableOnlyWhileTheOuterOneIsChecked) {
   ASSERT_TRUE(inner->control()->isSelected());
   EXPECT_TRUE(inner->isEnabled());
 
-  inner->setEnabledState(0, 0);  // as the outer selector does when cleared
+  inner->setAvailable(0, 0);  // as the outer selector does when cleared
   EXPECT_FALSE(indicator->control()->isEnabled());
   EXPECT_EQ(linesWith(source(), "ERRMSG").find("41)"), std::string::npos) << source();
-  inner->setEnabledState(1, 0);  // its own box is still checked: the indicator comes back
+  inner->setAvailable(1, 0);  // its own box is still checked: the indicator comes back
   EXPECT_TRUE(indicator->control()->isEnabled());
   EXPECT_NE(linesWith(source(), "ERRMSG").find("41"), std::string::npos) << source();
+}
+
+// Radio selectors of kind 2 each begin a group of the canvas, which the
+// kind 1 selectors made after them join: choosing in one group leaves the
+// other's choice alone.
+TEST_F(HostingTest, ARadioSelectorOfKindTwoBeginsAGroupOfItsOwn) {
+  openPage(keyword(file, TK_CA03));
+  const char kinds[] = {2, 1, 2, 1};
+  IRadioButton* buttons[4] = {};
+  for (int i = 0; i < 4; ++i) {
+    auto* selector = new kwComponentSelector(page, "Form", 2 + i, 2, 1, 1, kinds[i]);
+    page->addParameterGui(selector, nullptr);
+    buttons[i] = dynamic_cast<IRadioButton*>(selector->control()->control());
+    ASSERT_NE(buttons[i], nullptr);
+  }
+  page->placeGuis();
+  EXPECT_EQ(buttons[0]->group(), buttons[1]->group());
+  EXPECT_EQ(buttons[2]->group(), buttons[3]->group());
+  EXPECT_NE(buttons[0]->group(), buttons[2]->group());
+  buttons[0]->click();
+  buttons[3]->click();
+  EXPECT_TRUE(buttons[0]->isSelected());
+  EXPECT_TRUE(buttons[3]->isSelected());
+  buttons[1]->click();
+  EXPECT_FALSE(buttons[0]->isSelected());
+  EXPECT_TRUE(buttons[3]->isSelected());
 }
 
 class GroupTest : public DesignTest {

@@ -173,7 +173,7 @@ class MultiNameKeywordTest : public DesignTest {
 TEST_F(MultiNameKeywordTest, ARecordNameIsWrittenAndReported) {
   loadCorpus("dspf/CONTRACT.dds", kDisplay);
   keywordNode = std::make_unique<KeywordNode>(keyword(record("CTRCTL"), TK_SFLCTL));
-  component = std::make_unique<RecordNameComponent>(keywordNode.get(), kwPosition{1}, new RecordNameSource);
+  component = std::make_unique<RecordNameComponent>(keywordNode.get(), kwPosition{1}, new kwRecordNameSource);
   auto* edit = new kwTextComboBox(&canvas, 2, 1);
   auto* gui = new MNUBARDSP_RecordNameGui(component.get(), component->names(),
                                                 new kwStaticText("Subfile:", &canvas, 1, 1), edit);

@@ -20,7 +20,7 @@ using NameSources = DesignTest;
 
 TEST_F(NameSources, RecordsAreListedWithoutTheOneBeingEdited) {
   loadCorpus("dspf/ORDSCRL.dds", 0);
-  RecordNameSource source;
+  kwRecordNameSource source;
   const std::string all = joined(source.fillNames());
   ASSERT_NE(all.find(' '), std::string::npos) << all;
   const std::string first = all.substr(0, all.find(' '));

@@ -2,11 +2,15 @@
 // and what a page of them looks like.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFont>
+
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/itoolbar.h"
@@ -35,6 +39,46 @@ TEST(Widgets, TypeSchemeAnswersForTheClassAndItsKitBases) {
       {&button, kwButton::kwButtonkwButton, 1},      {&button, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 0},
   };
   for (const Row& r : rows) EXPECT_EQ(r.w->isA(r.id), r.expected);
+}
+
+// Controls the caller made are wrapped as the kit's own; a combination box
+// forgets its numbers without losing its texts.
+TEST(Widgets, ControlsTheCallerMadeAreWrappedAndAListsNumbersClearApart) {
+  IFrameWindow frame(IString("kit"), 0x150e);
+  IMultiCellCanvas canvas(0x150f, &frame, &frame);
+  kwCheckBox box(new ICheckBox(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), "Box"), 2, 1, 1);
+  kwRadioButton radio(new IRadioButton(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), "One"), 3, 1, 2);
+  kwComboBox combo(static_cast<IWindow*>(new IComboBox(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(),
+                                                       IComboBox::readOnlyDropDown)),
+                   1, 3);
+  EXPECT_EQ(kwWidget::ofControl(box.box()), &box);
+  EXPECT_EQ(box.selectionValue(), 2);
+  EXPECT_EQ(kwWidget::ofControl(radio.button()), &radio);
+  EXPECT_EQ(radio.selectionValue(), 3);
+  combo.addItem(IString("EQ"), 0);
+  combo.addItem(IString("NE"), 1);
+  combo.clearValues();
+  EXPECT_EQ(combo.itemCount(), 0);
+  EXPECT_EQ(combo.list()->count(), 2u);
+}
+
+// Entry fields, spin buttons and list controls show the designer's font,
+// whatever font the application gives its windows.
+TEST(Widgets, EntriesSpinsAndListsTakeTheDesignersFont) {
+  const QFont before = QApplication::font();
+  QApplication::setFont(QFont("Monospace", 15));
+  IFrameWindow frame(IString("kit"), 0x1510);
+  IMultiCellCanvas canvas(0x1511, &frame, &frame);
+  kwTextControl text(&canvas, 1, 1);
+  kwSpinControl spin(&canvas, 1, 99, 1, 2);
+  kwComboBox combo(&canvas, 1, 3);
+  kwTextComboBox names(&canvas, 1, 4);
+  const IFont designer = CommonView::defaultFont();
+  for (kwWidget* w : std::initializer_list<kwWidget*>{&text, &spin, &combo, &names}) {
+    EXPECT_EQ(w->control()->font().name().str(), designer.name().str());
+    EXPECT_EQ(w->control()->font().pointSize(), designer.pointSize());
+  }
+  QApplication::setFont(before);
 }
 
 TEST(Widgets, WindowIdsCycleThroughTheirRange) {
@@ -284,7 +328,11 @@ TEST(Handlers, CheckBoxesReportEachChangeOnceAndProgramChangesNotAtAll) {
   box->showParameter(&record, nullptr);  // the program sets it: no report
   EXPECT_TRUE(box->isSelected());
   box->box()->click();
-  EXPECT_EQ(gui.reports, (std::vector<std::string>{"selected 4", "deselected 4", "deselected 4"}));
+  box->selectFromBits(4, 1);  // a GUI sets it from its bits: no report either
+  EXPECT_TRUE(box->isSelected());
+  EXPECT_EQ(box->settingValue, 0);
+  box->box()->click();
+  EXPECT_EQ(gui.reports, (std::vector<std::string>{"selected 4", "deselected 4", "deselected 4", "deselected 4"}));
 }
 
 TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {

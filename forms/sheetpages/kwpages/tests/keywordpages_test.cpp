@@ -618,6 +618,60 @@ TEST_F(KeywordPagesTest, PrintTakesOneOfItsFourForms) {
   reverify();
 }
 
+// The printer file's names are checked as typed: a name that is none is
+// said and never written, an empty file is the default file, a program
+// field stands for either; an indicator beyond 1 to 99 is said too.
+TEST_F(KeywordPagesTest, PrintsNamesAndIndicatorAreChecked) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* print = firstKeyword(file, TK_PRINT);
+  auto* printPage = openPage<PRINT_KeywordPage>(print, "PRINT_KeywordPages");
+  ASSERT_NE(printPage, nullptr);
+  printPage->fileButton().click();
+  pump();
+  EXPECT_EQ(printPage->fileEntry().text().str(), "F");
+  EXPECT_EQ(keywordText(print), "PRINT(F)");
+  type(printPage->libraryEntry(), "prtlib");
+  leave(printPage->libraryEntry());
+  EXPECT_EQ(keywordText(print), "PRINT(PRTLIB/F)");
+  struct Case {
+    IEntryField& entry;
+    const char* typed;
+    const char* stored;
+  };
+  for (const Case& c : {Case{printPage->libraryEntry(), "9lib", "PRTLIB"}, Case{printPage->libraryEntry(), "*all", "PRTLIB"},
+                        Case{printPage->fileEntry(), "prt-file", "F"}, Case{printPage->fileEntry(), "prt file", "F"}}) {
+    SCOPED_TRACE(c.typed);
+    type(c.entry, c.typed);
+    EXPECT_NE(printPage->pendingMessage(), 0ul);
+    EXPECT_GT(window().infoText().length(), 0u);
+    pressEnter(c.entry);
+    EXPECT_EQ(keywordText(print), "PRINT(PRTLIB/F)");
+    leave(c.entry);
+    EXPECT_EQ(c.entry.text().str(), c.stored);
+    EXPECT_EQ(printPage->pendingMessage(), 0ul);
+  }
+  type(printPage->libraryEntry(), "*libl");
+  leave(printPage->libraryEntry());
+  type(printPage->fileEntry(), "&prtfld");
+  EXPECT_EQ(printPage->pendingMessage(), 0ul);
+  leave(printPage->fileEntry());
+  EXPECT_EQ(keywordText(print), "PRINT(*LIBL/&PRTFLD)");
+  type(printPage->fileEntry(), "qsysprt");
+  leave(printPage->fileEntry());
+
+  printPage->choiceButton().click();
+  pump();
+  printPage->indicatorButton().click();
+  pump();
+  EXPECT_EQ(keywordText(print), "PRINT(01)");
+  printPage->indicatorSpin().spinTo(0);
+  leave(printPage->indicatorSpin());
+  EXPECT_NE(window().infoText().str().find("99"), std::string::npos) << window().infoText().str();
+  EXPECT_EQ(keywordText(print), "PRINT(01)");
+  EXPECT_EQ(printPage->indicatorSpin().value(), 1);
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* comp = firstKeyword(field("HEADER", "DISCNT"), TK_COMP);

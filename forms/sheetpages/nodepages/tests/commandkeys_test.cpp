@@ -6,6 +6,7 @@
 
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/nodepages/commandkeys.h"
@@ -105,6 +106,23 @@ TEST_F(CommandKeyTest, TheKeyBecomesAnotherKind) {
 
   expectShownWhole(frame, editor.get(), ISize(520, 160),
                    {&editor->keyGroup(), &editor->textField(), &editor->indicatorsField()}, "commandkeys.png");
+}
+
+// A keyword with a text but no response indicator is given the spin's
+// number, ahead of the text, when it is shown; the field of the option
+// indicators is read-only and disabled.
+TEST_F(CommandKeyTest, AShownKeyWithATextTakesAResponseIndicator) {
+  editor->showKey(2);  // CA03(03 'Exit')
+  KeywordNode ca03(editor->keyKeyword());
+  ca03.deleteParameter(ca03.findParameterOfKind(PAR_RESPONSE_IND), 0);
+  EXPECT_NE(keyLines("CA03").find("CA03('Exit')"), std::string::npos) << keyLines("CA03");
+  editor->showKey(4);  // CF05(05 'Refresh')
+  editor->showKey(2);
+  EXPECT_NE(keyLines("CA03").find("CA03(05 'Exit')"), std::string::npos) << keyLines("CA03");
+  EXPECT_EQ(editor->indicatorSpin().value(), 5);
+  EXPECT_TRUE(editor->indicatorBox().isSelected());
+  EXPECT_TRUE(editor->indicatorsField().isReadOnly());
+  EXPECT_FALSE(editor->indicatorsField().isEnabled());
 }
 
 }  // namespace

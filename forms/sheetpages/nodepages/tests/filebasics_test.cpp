@@ -112,6 +112,13 @@ TEST_F(FilePageTest, APhysicalFileNamesItsReferenceFile) {
   EXPECT_NE(text.find("REF(ORDLIB/FLDREF)"), std::string::npos) << text;
   expectShownWhole(frame, page.get(), ISize(520, 320),
                    {page->textGroup(), box->control(), reference->nameField()->control()}, "filebasics_physical.png");
+  // Below the text: the CCSID, then the reference file.
+  auto onPage = [this](IWindow* w) {
+    while (w && w->parent() != page.get()) w = w->parent();
+    return w ? w->rect().minY() : -1;
+  };
+  EXPECT_LT(onPage(page->textGroup()), onPage(page->ccsidSwitch()));
+  EXPECT_LT(onPage(page->ccsidSwitch()), onPage(box->control()));
   page.reset();
   node.reset();
   loadText(text, kPhysical);

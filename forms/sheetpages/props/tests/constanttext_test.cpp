@@ -3,6 +3,8 @@
 // display size) and the hexadecimal kind, which only printer files take.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "forms/sheetpages/paramguis/dbbrowser.h"
 #include "forms/sheetpages/props/tests/hostdouble.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
@@ -94,6 +96,51 @@ TEST_F(ConstantTextTest, AScreenConstantIsNeitherMadeHexadecimalNorASingleByteGr
   const std::string written = source();
   EXPECT_EQ(written.find("X''"), std::string::npos) << written;
   EXPECT_NE(written.find("X'C1C2'"), std::string::npos) << written;
+}
+
+// Double-byte characters typed in the plain or the graphic form go into the
+// records once between the shift characters and into the source as typed;
+// opened again, the page shows the characters alone in the form they took.
+TEST_F(ConstantTextTest, ADoubleByteTextIsHeldBetweenShiftCharactersOnce) {
+  struct Row {
+    TextConstantPage::Literal kind;
+    const char* prefix;  // of the held literal, before the shift-out
+    const char* source;
+  };
+  const Row rows[] = {{TextConstantPage::plain, "'", "'\u3042\u3044'"},
+                      {TextConstantPage::graphic, "G'", "G'\u3042\u3044'"}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.prefix);
+    openText("     A          R REC1\n"
+             "     A                                  2  3'AB'\n",
+             kDisplay);
+    TextConstantPage* page = openConstant("REC1");
+    ASSERT_NE(page, nullptr);
+    if (r.kind != TextConstantPage::plain) page->literalButton(r.kind).click();
+    page->textEntry().setText(IString("\u3042\u3044"));
+    leave(page->textEntry());
+    pump();
+    ND_Field* constant = nullptr;
+    for (void* f = QryFirst(record("REC1"), NT_FIELD); f; f = QryNxt(f)) constant = static_cast<ND_Field*>(f);
+    ASSERT_NE(constant, nullptr);
+    ND_Keyword* dft = FieldNode(constant).findKeyword(TK_DFT);
+    ASSERT_NE(dft, nullptr);
+    ASSERT_NE(dft->firstParm, nullptr);
+    const std::string held(dft->firstParm->parmValue.text, dft->firstParm->parmTextLength);
+    const std::string prefix = std::string(r.prefix) + DString::shiftOut;
+    EXPECT_EQ(held.substr(0, prefix.size()), prefix);
+    EXPECT_EQ(held.substr(held.size() - 2), std::string(1, DString::shiftIn) + "'");
+    EXPECT_EQ(std::count(held.begin(), held.end(), DString::shiftOut), 1);
+    EXPECT_EQ(held.size(), prefix.size() + 4 + 2);
+    EXPECT_NE(source().find(std::string("3") + r.source), std::string::npos) << source();
+    closeWindow();
+    page = openConstant("REC1");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->textEntry().text().str(), "\u3042\u3044");
+    EXPECT_TRUE(page->literalButton(r.kind).isSelected());
+    closeWindow();
+    client.reset();
+  }
 }
 
 }  // namespace

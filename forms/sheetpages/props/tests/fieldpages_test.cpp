@@ -214,10 +214,20 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   pump();
   EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*ISO)"), std::string::npos) << source();
   EXPECT_FALSE(dates.separatorSwitch().isEnabled());
-  dates.formatList().select(0);  // *JOB
-  pump();
-  EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*JOB)"), std::string::npos) << source();
-  // *JOB takes a separator, and *MDY keeps it.
+  // A referenced field's date takes a separator in *MDY, *DMY, *YMD and
+  // *JUL only (not in *JOB); *JUL takes one, and *MDY keeps it.
+  struct Format {
+    int item;
+    const char* written;
+    bool separated;
+  };
+  for (const Format& f : {Format{0, "DATFMT(*JOB)", false}, Format{5, "DATFMT(*ISO)", false},
+                          Format{4, "DATFMT(*JUL)", true}}) {
+    dates.formatList().select(f.item);
+    pump();
+    EXPECT_NE(fieldLines("SHIPPED", "").find(f.written), std::string::npos) << source();
+    EXPECT_EQ(dates.separatorSwitch().isEnabled(), f.separated) << f.written;
+  }
   ASSERT_TRUE(dates.separatorSwitch().isEnabled());
   dates.separatorSwitch().click();
   pump();

@@ -15,7 +15,9 @@
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/commandkeys.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
+#include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "platform/classlib/gui/iapp.h"
@@ -242,6 +244,20 @@ TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
   pointer(mode, true);
   EXPECT_EQ(shown().str(), userText(50766).str());
   pointer(mode, false);
+}
+
+// The command keys page: the editor's key buttons name the kind they make;
+// the styles page's name entry says what it takes.
+TEST_F(FlyOverTest, TheCommandKeyButtonsAndTheStyleNameSayWhatTheyDo) {
+  open("dspf/CMDKEYS.dds", kDisplay);
+  showWindow(reinterpret_cast<anynode*>(file), 0);
+  pump();
+  expectTextOver(pageid::commandKeys, CommandKeyEditor::noKeyButton, CommandKeyEditor::noKeyText);
+  expectTextOver(pageid::commandKeys, CommandKeyEditor::attentionButton, CommandKeyEditor::attentionText);
+  expectTextOver(pageid::commandKeys, CommandKeyEditor::functionButton, CommandKeyEditor::functionText);
+  showWindow(reinterpret_cast<anynode*>(field("MAINT", "TCODE")), 0);
+  pump();
+  expectTextOver(pageid::styles, StylesPage::nameId, kwPageFlyOverHelp::kFlyTextOffset + StylesPage::nameId);
 }
 
 // A text the page puts into the area while the pointer is over a widget

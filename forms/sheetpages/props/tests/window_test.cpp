@@ -982,10 +982,12 @@ TEST_F(PropertiesWindowTest, APrintedFieldShowsItsLineOnlyWhereItHasOne) {
 }
 
 // A message as the information line shows it (without its severity letter
-// and the blank behind it), with its first insert.
-std::string formatted(unsigned long id, const std::string& insert = std::string()) {
+// and the blank behind it), with its first and second inserts.
+std::string formatted(unsigned long id, const std::string& insert = std::string(),
+                      const std::string& second = std::string()) {
   std::string text = RString(id).str().substr(2);
   if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, insert);
+  if (const size_t at = text.find("%2"); at != std::string::npos && !second.empty()) text.replace(at, 2, second);
   return text;
 }
 
@@ -1330,6 +1332,43 @@ namespace {
 // by size come from the keywords' conditions, a spin writes its size's copy,
 // the second-size boxes split and join the copies, the record's cached sizes
 // follow, and the source verifies again.
+// The size page names what the subfile holds: records, or a message
+// subfile's messages.
+TEST_F(PropertiesWindowTest, TheSubfileSizePageNamesRecordsOrMessages) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R LINES                     SFL\n"
+           "     A            LINE          10A  O  5  2\n"
+           "     A          R LINECTL                   SFLCTL(LINES)\n"
+           "     A                                      SFLSIZ(20)\n"
+           "     A                                      SFLPAG(10)\n"
+           "     A                                      SFLDSP\n"
+           "     A          R MSGSFL                    SFL\n"
+           "     A                                      SFLMSGRCD(24)\n"
+           "     A            MSGKEY                    SFLMSGKEY\n"
+           "     A            PGMQ                      SFLPGMQ\n"
+           "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
+           "     A                                      SFLSIZ(10)\n"
+           "     A                                      SFLPAG(1)\n"
+           "     A                                      SFLDSP\n"
+           "     A                                      SFLINZ\n"
+           "     A            PGMQ                      SFLPGMQ\n");
+  showWindow(reinterpret_cast<anynode*>(record("LINECTL")), 0);
+  pump();
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(sizes->caption(0).text().str(), RString(10276).str());
+  EXPECT_EQ(sizes->caption(1).text().str(), RString(10277).str());
+  closeWindow();
+  // A message subfile's notebook shows its own pages; the size page made
+  // for its control record counts messages.
+  IFrameWindow holder(IString("Sizes"), 0x1000);
+  RecordNode messages(record("MSGCTL"));
+  ASSERT_TRUE(messages.isSFLMSGCTL());
+  SubfileSizePage made(&holder, messages);
+  EXPECT_EQ(made.caption(0).text().str(), RString(10368).str());
+  EXPECT_EQ(made.caption(1).text().str(), RString(10369).str());
+}
+
 TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   open("dspf/STOCKHZ.dds");  // SFLSIZ 200, SFLPAG 60, SFLLIN 4 on *DS3 and 2 on *DS4
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
@@ -1972,8 +2011,8 @@ TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
   messages->lengths(P::queueLengthId).select(1);  // OPM
   messages->lengths(P::controlQueueLengthId).select(1);
   pump();
-  // A name that another field of the record has is refused.
-  messages->entry(P::keyFieldId).setText(IString("AMPGMQ"));
+  // A name that is no field name is refused.
+  messages->entry(P::keyFieldId).setText(IString("1KEY"));
   leave(messages->entry(P::keyFieldId));
   EXPECT_GT(window().infoText().length(), 0u);
   messages->entry(P::keyFieldId).setText(IString("msgkey"));
@@ -1993,6 +2032,18 @@ TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
   EXPECT_EQ(control.find("SFLPGMQ"), std::string::npos) << control;
   EXPECT_NE(control.find("AMPGMQ"), std::string::npos) << control;
   EXPECT_FALSE(messages->entry(P::controlQueueFieldId).isEnabled());
+
+  // The name of another field of the record moves the key there.
+  messages->entry(P::keyFieldId).setText(IString("AMPGMQ"));
+  leave(messages->entry(P::keyFieldId));
+  pump();
+  EXPECT_EQ(window().infoText().length(), 0u);
+  const std::string moved = source().substr(source().find("R ADJMSG"));
+  EXPECT_NE(moved.find("AMPGMQ                    SFLPGMQ(10)\n     A                                      SFLMSGKEY"),
+            std::string::npos)
+      << moved;
+  EXPECT_EQ(moved.find("MSGKEY                    SFLMSGKEY"), std::string::npos) << moved;
+  EXPECT_EQ(messages->entry(P::keyFieldId).text().str(), "AMPGMQ");
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
@@ -2279,34 +2330,77 @@ TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
 namespace {
 
 // The title page of CONFIRM's delete window: its two titles listed, the
-// first's text and alignment shown and changed (an apostrophe stays one
-// literal), an empty text refused.
+// first shown as the page opens and again on a refresh; its text and
+// alignment changed (an apostrophe stays one literal), an empty text
+// written as a blank title.
 TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
   open("dspf/CONFIRM.dds");  // (*TEXT 'Confirm Delete') *CENTER; (*TEXT 'F12=Cancel') *BOTTOM
   showWindow(reinterpret_cast<anynode*>(record("CNFDLT")), 0);
   pump();
   auto* titles = page<WindowTitlePage>(pageid::windowTitle);
   ASSERT_NE(titles, nullptr);
+  EXPECT_EQ(titles->helpId(), 28048ul);
   ASSERT_EQ(titles->list().count(), 2u);
   EXPECT_NE(titles->list().itemText(1).str().find("(*TEXT 'F12=Cancel') *BOTTOM"), std::string::npos)
       << titles->list().itemText(1).str();
-  titles->list().select(0);
+  for (int refreshed = 0; refreshed < 2; ++refreshed) {
+    SCOPED_TRACE(refreshed);
+    if (refreshed) {
+      titles->list().select(1);
+      pump();
+      titles->refreshPage(1025, nullptr);
+    }
+    EXPECT_EQ(titles->list().selection(), 0u);
+    EXPECT_TRUE(titles->title().isSelected());
+    EXPECT_TRUE(titles->source(WindowTitlePage::byTextId).isSelected());
+    EXPECT_EQ(titles->text().text().str(), "Confirm Delete");
+    EXPECT_EQ(titles->alignment(), WindowTitlePage::center);
+    EXPECT_EQ(titles->placement(), WindowTitlePage::defaultPlace);
+  }
+  // A keyword moved rebuilds the titles only when it is a title.
+  titles->list().select(1);
   pump();
-  EXPECT_TRUE(titles->title().isSelected());
-  EXPECT_TRUE(titles->source(WindowTitlePage::byTextId).isSelected());
-  EXPECT_EQ(titles->text().text().str(), "Confirm Delete");
-  EXPECT_EQ(titles->alignment(), WindowTitlePage::center);
-  EXPECT_EQ(titles->placement(), WindowTitlePage::defaultPlace);
+  ND_Record* cnfdlt = record("CNFDLT");
+  ND_Keyword* border = nullptr;
+  ND_Keyword* title = nullptr;
+  for (ND_Keyword* k = cnfdlt->recKeywords; k; k = k->next) {
+    if (k->token == TK_WDWBORDER && !border) border = k;
+    if (k->token == TK_WDWTITLE && !title) title = k;
+  }
+  ASSERT_NE(border, nullptr);
+  ASSERT_NE(title, nullptr);
+  MNotifier::MNotificationData movedBorder(reinterpret_cast<anynode*>(cnfdlt), 1030, border);
+  titles->refreshPage(1030, &movedBorder);
+  EXPECT_EQ(titles->list().selection(), 1u);
+  MNotifier::MNotificationData movedTitle(reinterpret_cast<anynode*>(cnfdlt), 1030, title);
+  titles->refreshPage(1030, &movedTitle);
+  EXPECT_EQ(titles->list().selection(), 0u);
   keep("props-title.png");
+  // The page's list and indicators button are its own windows; the button
+  // opens the selected title's indicators.
+  EXPECT_EQ(titles->list().id(), WindowTitlePage::titleListId);
+  IPushButton& indicators = titles->button(WindowTitlePage::titleIndicatorsId);
+  EXPECT_EQ(indicators.id(), WindowTitlePage::titleIndicatorsId);
+  bool opened = false;
+  setModalAnswer([&](IFrameWindow& w) {
+    if (auto* dialog = dynamic_cast<IndicatorsDialog*>(&w)) {
+      opened = true;
+      dialog->button(IndicatorsDialog::cancelId).click();
+    }
+  });
+  indicators.click();
+  pump();
+  setModalAnswer({});
+  EXPECT_TRUE(opened);
 
-  // An empty title is refused and nothing is written.
-  const std::string before = source();
+  // An empty title is a blank one.
   titles->text().setText(IString(""));
   leave(titles->text());
-  EXPECT_EQ(window().infoText().str(), RString(24019).str().substr(2));
+  EXPECT_EQ(window().infoText().str(), "");
+  ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
   titles->button(KeywordListPage::changeId).click();
   pump();
-  EXPECT_EQ(source(), before);
+  EXPECT_NE(linesWith(source(), "WDWTITLE").find("WDWTITLE((*TEXT ' ') *CENTER)"), std::string::npos) << source();
   titles->text().setText(IString("Delete the customer's order"));
   leave(titles->text());
   titles->align(WindowTitlePage::left);
@@ -2373,6 +2467,50 @@ TEST_F(PropertiesWindowTest, ATitleFromANewFieldIsAnnouncedAndMakesTheField) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+// The fields a title may come from are the record's character program
+// fields, offered again when its fields change; a title from a field not
+// offered is told; a window without titles offers no source to choose.
+TEST_F(PropertiesWindowTest, ATitlesFieldsAreTheRecordsCharacterProgramFields) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R TITLED                    WINDOW(&TTLN 2 8 40)\n"
+           "     A                                      WDWTITLE((*TEXT &TTLA))\n"
+           "     A                                      WDWTITLE((*TEXT 'Plain') *BOTTOM)\n"
+           "     A            TTLA          20A  P\n"
+           "     A            TTLN           3S 0P\n"
+           "     A            SHOWN         10A  O  2  2\n"
+           "     A          R BARE                      WINDOW(2 2 8 40)\n"
+           "     A                                  2  2'Nothing'\n");
+  showWindow(reinterpret_cast<anynode*>(record("TITLED")), 0);
+  pump();
+  auto* titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  ASSERT_EQ(titles->field().count(), 1u);
+  EXPECT_EQ(titles->field().itemText(0).str(), "TTLA");
+  EXPECT_TRUE(titles->source(WindowTitlePage::byFieldId).isSelected());
+  EXPECT_EQ(titles->field().text().str(), "TTLA");
+  EXPECT_EQ(window().infoText().str(), "");
+  // The field goes: no longer offered, and the title that names it is told.
+  AnyNode(reinterpret_cast<anynode*>(field("TITLED", "TTLA"))).logicallyDelete(reinterpret_cast<anynode*>(record("TITLED")), 1);
+  pump();
+  EXPECT_EQ(titles->field().count(), 0u);
+  titles->list().select(1);
+  pump();
+  titles->list().select(0);
+  pump();
+  EXPECT_EQ(titles->field().text().str(), "TTLA");
+  EXPECT_EQ(window().infoText().str(), formatted(24403, "TTLA", "TITLED"));
+  closeWindow();
+
+  showWindow(reinterpret_cast<anynode*>(record("BARE")), 0);
+  pump();
+  titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  EXPECT_EQ(titles->list().count(), 0u);
+  EXPECT_FALSE(titles->source(WindowTitlePage::byTextId).isEnabled());
+  EXPECT_FALSE(titles->source(WindowTitlePage::byFieldId).isEnabled());
+  EXPECT_EQ(titles->text().text().str(), "");
 }
 
 // Display attributes given by a program-to-system field: shown in field
@@ -3332,7 +3470,9 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   reference->refreshPage(1025, nullptr);
   EXPECT_EQ(window().infoText().str(), RString(24016).str().substr(2));
   EXPECT_EQ(reference->fieldList()->selection(), 0u);
-  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");  // nothing written for it
+  // The first candidate's name is offered; nothing is written for it.
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTID");
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
 }
 
 // A reference within the source: the record chosen lists its fields, a
@@ -3351,10 +3491,15 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");
   ASSERT_EQ(reference->fieldList()->count(), 2u);
   keep("props-sourcereference.png");
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).length(), 6u);
   reference->fieldList()->select(1);  // CUSTNM
   pump();
   EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNM");
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  // The field takes the attributes of the field it now refers to.
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).length(), 30u);
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).fieldType(), FieldNode(field("CUSTHDR", "CUSTNM")).fieldType());
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).fieldShift(), 'A');
   // A record the file does not have: message, nothing written.
   reference->sourceRecordBox()->setText(IString("nosuch"));
   leave(*reference->sourceRecordBox());
@@ -3367,15 +3512,17 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   leave(*reference->sourceRecordBox());
   EXPECT_EQ(window().infoText().str(), RString(24009).str().substr(2));
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
-  // Its own record: only the fields before it.
+  // Its own record: only the fields before it. CUSTNM is not among them:
+  // told, and the first one taken.
   reference->sourceRecordBox()->setText(IString("custlin"));
   leave(*reference->sourceRecordBox());
   ASSERT_EQ(reference->fieldList()->count(), 1u);
   EXPECT_EQ(reference->fieldList()->itemText(0).str(), "LINQTY     5     S");
-  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
-  reference->fieldList()->select(0);
-  pump();
+  EXPECT_EQ(reference->fieldList()->selection(), 0u);
+  EXPECT_EQ(reference->referencedName()->text().str(), "LINQTY");
+  EXPECT_EQ(window().infoText().str(), RString(24016).str().substr(2));
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTLIN/LINQTY *SRC)"), std::string::npos) << source();
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).length(), 5u);
   const std::string written = source();
   closeWindow();
   client.reset();

@@ -665,6 +665,11 @@ void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* len
 // store-check word names, passes in line; the others are tested by the
 // run time in the miss section after the body.
 void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (is_op_rawimmediate(*s2) && s2->op_offset == 0) {
+    // Null goes into any array of references: nothing to test.
+    if (is_op_local(*s1)) invalidate_lastuse_reg(st, *s1);
+    return;
+  }
   flushCallerSaved(st);
   int heldClass, heldObject;
   const pushed klass = argumentOf(st, *s1, &heldClass, quad);

@@ -182,8 +182,10 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
                       uint32_t mc, bool zeroFromRegister = true) {
   const int32_t disp = e.disp + extra;
   // A constant other than 0, and any constant byte, is stored as it is; a
-  // 0 into a wider element from a cleared register (the shorter form).
-  if (is_op_immediate(value) && (value.op_offset != 0 || size == SZ_BYTE || !zeroFromRegister)) {
+  // 0 into a wider element from a cleared register (the shorter form). An
+  // address constant is the reference itself, as every other use takes it.
+  if ((is_op_immediate(value) && (value.op_offset != 0 || size == SZ_BYTE || !zeroFromRegister)) ||
+      is_op_address(value)) {
     gen_move_mm_i4(st, e.base(), e.indexReg(), e.scale, disp, value.op_offset, size, mc);
     return;
   }
@@ -191,10 +193,6 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
   if (is_op_immediate(value)) {
     r = _alloc_int_reg(st, ALL_INT_REGS & ~e.keep(), e.keep());
     gen_set_gr_i4(st, enc(r), 0);
-  } else if (is_op_address(value)) {
-    // An address constant: the word at that address.
-    r = _alloc_int_reg(st, (size == SZ_BYTE ? BYTE_REGS : ALL_INT_REGS) & ~e.keep(), e.keep());
-    gen_move_gr_mm(st, enc(r), value.op_offset, 0, 0, 0, SZ_DWORD, OPM_CLASS_ABSOLUTE);
   } else if (size == SZ_BYTE) {
     r = _set_rd_int_oprnd(st, value, BYTE_REGS & ~e.keep(), e.keep(), 0);
   } else {
@@ -202,7 +200,7 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
   }
   gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, disp, enc(r), size, mc);
   if (r != e.array && r != e.index) _free_int_reg(st, r, 0, 0, 1);
-  if (!is_op_immediate(value) && !is_op_address(value)) invalidate_lastuse_reg(st, value);
+  if (!is_op_immediate(value)) invalidate_lastuse_reg(st, value);
 }
 
 }  // namespace
@@ -256,16 +254,56 @@ void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute
   assocOrFree(st, t, r);
 }
 
+namespace {
+
+// What a window check compares with: the length's register, or the length
+// where it lies in the array (a folded length read), with the stub's
+// parameter naming either.
+struct window_length {
+  int kind;  // CMP_GR_GR or CMP_GR_MM
+  int base;  // the register, or the array's register
+  int32_t disp;
+  int32_t param;
+
+  void compare(instgenattribute* st, int t) const {
+    if (kind == CMP_GR_GR)
+      _gen_cmp_gr_gr(st, enc(t), base);
+    else
+      _gen_cmp_gr_mm(st, enc(t), base, disp);
+  }
+  void test(instgenattribute* st, int cond, int testKind, int t) const {
+    gen_test_and_throw_exception(st, cond, testKind, enc(t), testKind == CMP_NONE ? 0 : base, disp, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(t), param);
+  }
+  // A constant index: the length compared with it where it lies, jbe to
+  // the thrower (unsigned: the length is never negative).
+  void testConstant(instgenattribute* st, int cond, int32_t index) const {
+    if (kind == CMP_GR_GR)
+      gen_test_and_throw_exception(st, cond, CMP_GR_I4, base, 0, index, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS, index,
+                                   param);
+    else
+      gen_test_and_throw_exception(st, cond, CMP_MM_I4, index, base, disp, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   index, param);
+  }
+};
+
+}  // namespace
+
 void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
   if (quad && get_memoprnd_def(st, quad, *length)) {
     // The index compared with the length where it lies; the stub reads the
     // length again for its message.
     memop_regs m;
     get_memop_regs(st, &m, *length, quad);
+    const window_length len{CMP_GR_MM, m.breg, m.offset, INDEX_LENGTH_IN_MEMORY | m.breg};
+    if (is_op_rawimmediate(*index)) {
+      len.testConstant(st, JMP_BE, index->op_offset);
+      release_memop_regs(st, &m);
+      return;
+    }
     JIT_CHECK(is_op_local(*index));
     const int x = _get_rd_int_oprnd(st, *index, 0, -1);
-    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_MM, enc(x), m.breg, m.offset, SZ_DWORD,
-                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(x), INDEX_LENGTH_IN_MEMORY | m.breg);
+    len.test(st, JMP_AE, CMP_GR_MM, x);
     _free_int_reg(st, x, 0, 0, 1);
     release_memop_regs(st, &m);
     invalidate_lastuse_reg(st, *index);
@@ -274,9 +312,7 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
   const int l = _get_rd_int_oprnd(st, *length, 0, -1);
   const int x = is_op_rawimmediate(*index) ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
   if (x < 0) {
-    // length > index, unsigned.
-    gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, index->op_offset, SZ_DWORD,
-                                 EXCEPTION_ARRAY_OUTOFBOUNDS, index->op_offset, enc(l));
+    window_length{CMP_GR_GR, enc(l), 0, enc(l)}.testConstant(st, JMP_BE, index->op_offset);
   } else {
     gen_test_and_throw_exception(st, JMP_AE, CMP_GR_GR, enc(x), enc(l), 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
                                  enc(x), enc(l));
@@ -315,27 +351,6 @@ int windowOrder(instgenattribute* st, const codeattribute* q, int lofs, int uofs
   return m;
 }
 
-// What a window check compares with: the length's register, or the length
-// where it lies in the array (a folded length read), with the stub's
-// parameter naming either.
-struct window_length {
-  int kind;  // CMP_GR_GR or CMP_GR_MM
-  int base;  // the register, or the array's register
-  int32_t disp;
-  int32_t param;
-
-  void compare(instgenattribute* st, int t) const {
-    if (kind == CMP_GR_GR)
-      _gen_cmp_gr_gr(st, enc(t), base);
-    else
-      _gen_cmp_gr_mm(st, enc(t), base, disp);
-  }
-  void test(instgenattribute* st, int cond, int testKind, int t) const {
-    gen_test_and_throw_exception(st, cond, testKind, enc(t), testKind == CMP_NONE ? 0 : base, disp, SZ_DWORD,
-                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(t), param);
-  }
-};
-
 // The window's two tests jump to a path that tests the accesses in order
 // and throws for the first out of bounds; x and the length are untouched
 // there.
@@ -369,7 +384,7 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
   window_length len;
   if (folded) {
     get_memop_regs(st, &m, *length, quad);
-    JIT_CHECK(is_op_local(*index) && m.opm_type == OPM_MEMORY);
+    JIT_CHECK((is_op_local(*index) || is_op_rawimmediate(*index)) && m.opm_type == OPM_MEMORY);
     len = {CMP_GR_MM, m.breg, m.offset, INDEX_LENGTH_IN_MEMORY | m.breg};
   } else {
     l = _get_rd_int_oprnd(st, *length, 0, -1);
@@ -382,14 +397,11 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
   close_cs_scope(st);
   if (immediate) {
     const int32_t low = index->op_offset + lofs, high = index->op_offset + uofs;
-    if (low < 0) {
-      // A length is never negative: the thrower is always called.
-      gen_test_and_throw_exception(st, JMP_UNCOND, CMP_GR_I4, enc(l), 0, low, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
-                                   low, enc(l));
-    } else {
-      gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, high, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
-                                   high, enc(l));
-    }
+    // A length is never negative: below 0 the thrower is always called.
+    if (low < 0)
+      len.testConstant(st, JMP_UNCOND, low);
+    else
+      len.testConstant(st, JMP_BE, high);
   } else if (int8_t order[CHECK_ORDER_MAX + 2]; const int tests = windowOrder(st, *quad, lofs, uofs, order)) {
     gen_window_check_in_order(st, x, len, t, lofs, uofs, order, tests);
   } else {

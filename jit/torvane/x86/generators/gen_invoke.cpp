@@ -590,10 +590,14 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   const int inRegisters = intWords < kPassedIntRegs ? intWords : kPassedIntRegs;
   // The argument words must sit in their registers; the entries leave the
   // operand stack with the call.
+  // Every argument word has its entry in the call's stack map.
+  JIT_CHECK(nargs == 0 || (c->map && c->map->count >= nargs));
   traceArgScan(st, c, nargs);
   uint32_t args = 0;
   for (int k = 0; k < inRegisters; ++k) {
     const oprnd entry{OP_STACK, DATA_INT, 0, k, nullptr};
+    // The register manager keeps the three lowest entries in registers and
+    // cannot load an entry back from its slot.
     const int r = search_int_reg_of_oprnd(st, entry, 0);
     if (r < 0) return refuse("argument not in a register");
     if (r != k) _set_rd_int_oprnd(st, entry, 1u << k, args, 0);
@@ -769,6 +773,8 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     else
       _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - physical, SZ_DWORD);
   }
+  // The call began with every x87 register written back and free.
+  JIT_CHECK(st->hw_fp_stack_top == st->hw_fp_stack_bottom);
   if (fpResult) {
     // The call leaves the result on the otherwise empty x87 stack: the
     // register model takes it as its top, handed to its destination (a
@@ -795,6 +801,8 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   for (const auto& result : results) {
     if (!result.op || is_op_vacant(*result.op)) break;
     set_curr_int_reg_flags(st, result.reg, get_curr_int_reg_flags(st, result.reg) | RF_USED | RF_IN_USE);
+    // The result's web prefers the register it arrives in.
+    if (result.op->op_dunit) propagate_reg_web(st, result.reg, result.op->op_dunit, st->curr_bbidx);
     _assoc_int_oprnd(st, *result.op, result.reg, 0, 0);
   }
   st->argcopy_started = 0;

@@ -692,14 +692,20 @@ void deliverEaxEdx(instgenattribute* st, const oprnd* tl, const oprnd* th) {
   }
 }
 
-// push hi2; push lo2; push edx; push eax; call the helper; add esp, 16.
-void callPairHelper(instgenattribute* st, int slot, int lo2, int hi2) {
-  _gen_push_gr(st, enc(hi2));
-  _gen_push_gr(st, enc(lo2));
+// push edx; push eax; call the helper; add esp, 16 (the second operand's
+// two words pushed before).
+void callHelperOnEdxEax(instgenattribute* st, int slot) {
   _gen_push_gr(st, EDX);
   _gen_push_gr(st, EAX);
   _gen_call_helper(st, slot);
   _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, 16, SZ_DWORD);
+}
+
+// push hi2; push lo2; push edx; push eax; call the helper; add esp, 16.
+void callPairHelper(instgenattribute* st, int slot, int lo2, int hi2) {
+  _gen_push_gr(st, enc(hi2));
+  _gen_push_gr(st, enc(lo2));
+  callHelperOnEdxEax(st, slot);
 }
 
 }  // namespace
@@ -734,7 +740,11 @@ void gen_long_mul(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd*
     const int eax = _alloc_int_reg(st, 1u << IREG_EAX, first);
     const int edx = _alloc_int_reg(st, 1u << IREG_EDX, first | (1u << IREG_EAX));
     JIT_CHECK(eax == IREG_EAX && edx == IREG_EDX);
-    const int w = _alloc_int_reg(st, outside & ~first, first | kEaxEdx);
+    // The high word dies here: its register takes the cross products once
+    // the first multiply has read it.
+    const bool reuseHigh = hi1 != lo1 && atLastUse(*s1h) && !(present(tl) && same_oprnd(*s1h, *tl)) &&
+                           !same_oprnd(*s1h, *th);
+    const int w = reuseHigh ? hi1 : _alloc_int_reg(st, outside & ~first, first | kEaxEdx);
     gen_set_gr_i4(st, EAX, ilo);
     gen_mul_eax_gr(st, enc(hi1));
     gen_move_gr_gr(st, enc(w), EAX);
@@ -744,7 +754,7 @@ void gen_long_mul(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1l, oprnd*
     gen_set_gr_i4(st, EAX, ilo);
     gen_mul_eax_gr(st, enc(lo1));
     gen_arithmetic_gr_gr(st, ARITH_ADD, EDX, enc(w));
-    _free_int_reg(st, w, 0, 0, 1);
+    if (w != hi1) _free_int_reg(st, w, 0, 0, 1);
     if (hi1 != lo1) _free_int_reg(st, hi1, 0, 0, 1);
     _free_int_reg(st, lo1, 0, 0, 1);
     deliverEaxEdx(st, tl, th);
@@ -845,6 +855,22 @@ void gen_long_divrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
     return;
   }
   if (intValued(st, s2l, s2h)) return gen_long_divrem_i4(st, op, tl, th, s1l, s1h, s2l);
+  const int slot = op == OPB_DIV ? kLongDivHelper : kLongRemHelper;
+  if (is_op_immediate(*s2l) && (!present(s2h) || is_op_immediate(*s2h))) {
+    // A constant beyond 32 bits: none of the divide's tests can pass, so
+    // the helper is called at once with the constant pushed.
+    placeFirst(st, tl, th, s1l, s1h, true, nullptr, -1, nullptr, -1);
+    const int32_t ilo = long_op_immval(st, *s2l);
+    bool reopen = false;
+    leave_cs_scope_for_barrier(st, &reopen);
+    _gen_push_i4(st, present(s2h) ? long_op_immval(st, *s2h) : sign_word(ilo));
+    _gen_push_i4(st, ilo);
+    callHelperOnEdxEax(st, slot);
+    enter_cs_scope_after_barrier(st, reopen);
+    deliverEaxEdx(st, tl, th);
+    release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+    return;
+  }
   int lo2, hi2;
   placeSecond(st, s2l, s2h, true, &lo2, &hi2);
   placeFirst(st, tl, th, s1l, s1h, true, s2l, lo2, s2h, hi2);
@@ -866,7 +892,7 @@ void gen_long_divrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
   uint8_t* const end = j.jump(JMP_UNCOND);
   j.land(helper1);
   j.land(helper2);
-  callPairHelper(st, op == OPB_DIV ? kLongDivHelper : kLongRemHelper, lo2, hi2);
+  callPairHelper(st, slot, lo2, hi2);
   j.land(end);
   enter_cs_scope_after_barrier(st, reopen);
   _free_int_reg(st, hi2, 0, 0, 1);

@@ -225,10 +225,12 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   if (only >= 0 || guard) return only == opc;
   // The stored value of a store check: a reference field or static.
   if (opc == OPC_CLASSTYPECHECK) return unitType(value) == TP_OBJECT && source == &u->q.second;
-  // The index and window checks compare an index register with the length
-  // where it lies.
+  // The index and window checks compare an index register or a constant
+  // index with the length where it lies.
   if ((opc == OPC_SIZECHECK || opc == OPC_SIZECHECK_RANGE) &&
-      (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL))
+      (quad_opcode(d) != OPC_ARRAYLENGTH || (unitClass(u->q.first) != MC_LOCAL &&
+                                             unitClass(u->q.first) != MC_POS_LITERAL &&
+                                             unitClass(u->q.first) != MC_NEG_LITERAL)))
     return false;
   const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY || opc == OPC_ARETURN;
   if (objectUse != (unitType(value) == TP_OBJECT)) return false;

@@ -81,8 +81,12 @@ void indexArguments(instgenattribute* st, const test_and_throw_record& r) {
   if (length & INDEX_LENGTH_IN_MEMORY) {
     // ECX from the array, before or after the index register moves to EDX,
     // so that neither move overwrites what the other reads.
-    JIT_CHECK(!immediate);
     const int array = length & 0xFF;
+    if (immediate) {
+      _gen_move_gr_mm(st, ECX, array, 0, 0, r.disp);
+      _gen_move_gr_i4(st, EDX, r.param1);
+      return;
+    }
     if (index == ECX) {
       if (array == EDX) {
         _gen_xchg_gr_gr(st, EDX, ECX);

@@ -160,6 +160,18 @@ protected:
                                                         ':' + QByteArray::number(reinterpret_cast<quintptr>(o), 16));
     return data;
   }
+  // The row of the source emphasis gets a dotted frame over what it shows.
+  void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QTreeWidget::drawRow(painter, option, index);
+    const IContainerObject* source = control_->sourceEmphasis();
+    if (!source || objectOfItem(itemFromIndex(index)) != source) return;
+    painter->save();
+    QPen pen(option.palette.color(QPalette::Text));
+    pen.setStyle(Qt::DotLine);
+    painter->setPen(pen);
+    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+  }
   // A right click asks for the menu of the object under the pointer (none
   // over the empty area), the menu key for the cursored object's, at its
   // row; the point goes on in the control's coordinates.
@@ -272,6 +284,7 @@ struct IContainerControl::Data {
   bool dragDrop = false;
   std::unique_ptr<IEntryField> editor;  // the in-place edit under way
   IContainerObject* edited = nullptr;
+  const IContainerObject* emphasized = nullptr;  // the source of an open pop-up menu
 
   IContainerObject* objectOf(QTreeWidgetItem* item) const { return objectOfItem(item); }
   QTreeWidgetItem* itemOf(const IContainerObject* object) const {
@@ -630,6 +643,19 @@ IContainerControl& IContainerControl::setSelected(IContainerObject* object, bool
 IContainerControl& IContainerControl::deselectAll() {
   d_->tree->clearSelection();
   return *this;
+}
+
+IContainerControl& IContainerControl::setSourceEmphasis(IContainerObject* object) {
+  if (object && !d_->itemOf(object)) object = nullptr;
+  if (object == d_->emphasized) return *this;
+  d_->emphasized = object;
+  d_->tree->viewport()->update();
+  return *this;
+}
+
+IContainerObject* IContainerControl::sourceEmphasis() const {
+  // Only an object still shown: one removed since has no row to frame.
+  return d_->emphasized && d_->itemOf(d_->emphasized) ? const_cast<IContainerObject*>(d_->emphasized) : nullptr;
 }
 
 IContainerControl& IContainerControl::requestPopUp(IContainerObject* object, const IPoint& where) {

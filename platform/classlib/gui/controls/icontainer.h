@@ -167,6 +167,10 @@ public:
 
   IContainerObject* cursoredObject() const;
   IContainerControl& setCursor(IContainerObject* object);
+  // The object drawn as the source of an open pop-up menu, a dotted frame
+  // round its row; null for none.
+  IContainerControl& setSourceEmphasis(IContainerObject* object);
+  IContainerObject* sourceEmphasis() const;
   bool isSelected(const IContainerObject* object) const;
   IContainerControl& setSelected(IContainerObject* object, bool selected = true);
   IContainerControl& deselectAll();

@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QEventLoop>
 #include <QFontMetrics>
+#include <QFrame>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,6 +85,8 @@ struct IFrameWindow::FrameData {
   std::vector<std::unique_ptr<IWindow>> owned;  // client and controls of a dialog template
   unsigned long result = 0;
   bool iconSet = false;
+  // The lines that part extensions from the client, by extension.
+  std::vector<std::pair<QWidget*, QPointer<QFrame>>> separators;
 };
 
 IFrameWindow::Style IFrameWindow::defaultStyle() { return currentDefaultStyle; }
@@ -307,8 +310,38 @@ IFrameWindow& IFrameWindow::addExtension(IWindow* extension, Location location,
   return *this;
 }
 
+IFrameWindow& IFrameWindow::separateExtension(IWindow* extension) {
+  if (!extension || !extension->impl().widget) return *this;
+  QWidget* w = extension->impl().widget;
+  for (const auto& [separated, line] : frame_->separators)
+    if (separated == w && line) return *this;
+  // Below the client the line stands above the extension, above the client
+  // below it.
+  for (QVBoxLayout* l : {frame_->below, frame_->above}) {
+    const int at = l->indexOf(w);
+    if (at < 0) continue;
+    auto* line = new QFrame(frame_->area);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    l->insertWidget(l == frame_->below ? at : at + 1, line);
+    line->show();
+    frame_->separators.emplace_back(w, line);
+    break;
+  }
+  return *this;
+}
+
 IFrameWindow& IFrameWindow::removeExtension(IWindow* extension) {
   if (!extension || !extension->impl().widget) return *this;
+  auto& lines = frame_->separators;
+  for (auto it = lines.begin(); it != lines.end();) {
+    if (it->first != extension->impl().widget) {
+      ++it;
+      continue;
+    }
+    delete it->second.data();
+    it = lines.erase(it);
+  }
   for (QBoxLayout* l : {static_cast<QBoxLayout*>(frame_->above),
                         static_cast<QBoxLayout*>(frame_->below),
                         static_cast<QBoxLayout*>(frame_->left),

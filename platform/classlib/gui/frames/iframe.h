@@ -47,6 +47,9 @@ public:
   // window's own minimum.
   IFrameWindow& addExtension(IWindow* extension, Location location, unsigned long size = 0);
   IFrameWindow& removeExtension(IWindow* extension);
+  // A line between the client and an extension above or below it; nothing
+  // for a window that is no such extension.
+  IFrameWindow& separateExtension(IWindow* extension);
   // A new height (above, below) or width (left, right) for an extension of
   // the frame; nothing for a window that is none.
   IFrameWindow& setExtensionSize(IWindow* extension, unsigned long size);

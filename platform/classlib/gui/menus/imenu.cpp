@@ -453,6 +453,12 @@ IPopUpMenu& IPopUpMenu::hide() {
   return *this;
 }
 
+IPopUpMenu& IPopUpMenu::whenClosed(std::function<void()> closed) {
+  if (auto* menu = qobject_cast<QMenu*>(impl_->bar.data()))
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [closed = std::move(closed)] { closed(); });
+  return *this;
+}
+
 // ---- menus and accelerators from resources ------------------------------------------
 
 namespace {

@@ -3,6 +3,8 @@
 // events (item id and flags; both all ones when the menu closes), and opening
 // a submenu sends IMessageId::initMenuPopup with the submenu's id.
 #pragma once
+
+#include <functional>
 #include <memory>
 
 #include <string>
@@ -141,6 +143,8 @@ public:
   bool isShowing() const;
   // Closes the menu without choosing an item.
   IPopUpMenu& hide();
+  // Runs `closed` each time the menu closes, an item chosen or not.
+  IPopUpMenu& whenClosed(std::function<void()> closed);
 };
 
 // The accelerator table of a resource library on a window: each key gives

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -139,6 +140,52 @@ TEST(Containers, ARightClickOrTheMenuKeyShowsTheOwnersPopUpMenuAtThePoint) {
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   popUps.stopHandlingEventsFor(&w.frame);
   commands.stopHandlingEventsFor(&w.frame);
+}
+
+// The object a pop-up menu was asked for is framed as its source while the
+// menu is open; the frame goes when the menu closes or the object goes.
+TEST(Containers, ThePopUpsSourceRowIsFramedWhileTheMenuIsOpen) {
+  ContainerWindow w({"one", "two", "three"});
+  struct PopUps : IContainerHandler {
+    IFrameWindow* frame = nullptr;
+    std::unique_ptr<IPopUpMenu> menu;
+    bool popUpMenuRequest(IContainerEvent& e) override {
+      IContainerControl* container = e.container();
+      container->setSourceEmphasis(e.object());
+      menu = std::make_unique<IPopUpMenu>(frame);
+      menu->addText(71, IString("~Open"));
+      menu->whenClosed([container] { container->setSourceEmphasis(nullptr); });
+      menu->show(container->popUpPosition(), container);
+      return true;
+    }
+  } popUps;
+  popUps.frame = &w.frame;
+  popUps.handleEventsFor(&w.frame);
+  const QRect second = w.tree()->visualItemRect(w.tree()->topLevelItem(1));
+  const QImage plain = w.tree()->viewport()->grab().toImage();
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, second.center(),
+                               w.tree()->viewport()->mapToGlobal(second.center()));
+  QApplication::sendEvent(w.tree()->viewport(), &rightClick);
+  ASSERT_NE(popUps.menu, nullptr);
+  EXPECT_EQ(w.container.sourceEmphasis(), w.at(1));
+  // The frame: the row's top edge is drawn anew, the other rows are not.
+  const QImage framed = w.tree()->viewport()->grab().toImage();
+  int changedOnEdge = 0, changedElsewhere = 0;
+  for (int x = second.left(); x < second.right(); ++x) {
+    changedOnEdge += framed.pixel(x, second.top()) != plain.pixel(x, second.top());
+    changedElsewhere += framed.pixel(x, second.top() - 3) != plain.pixel(x, second.top() - 3);
+  }
+  EXPECT_GT(changedOnEdge, 0);
+  EXPECT_EQ(changedElsewhere, 0);
+  popUps.menu->hide();
+  EXPECT_EQ(w.container.sourceEmphasis(), nullptr);
+  // An object taken out of the control is no source any more.
+  w.container.setSourceEmphasis(w.at(2));
+  IContainerObject* third = w.at(2);
+  w.container.removeObject(third);
+  EXPECT_EQ(w.container.sourceEmphasis(), nullptr);
+  w.container.addObject(third);
+  popUps.stopHandlingEventsFor(&w.frame);
 }
 
 TEST(Containers, ADropMovesTheDraggedObjectOrCopiesItWithCtrl) {

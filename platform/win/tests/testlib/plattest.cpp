@@ -10,8 +10,8 @@ PLATTEST_EXPORT const char* plattest_name() { return "plattest"; }
 
 PLAT_ORDINAL_TABLE({1, "plattest_add"}, {2, "plattest_twice"}, {7, "plattest_name"})
 
-// Stands for a member function of the original compiler: the caller binds it
-// by its decorated name and passes the object.
+// Stands for a member function exported under a decorated name: the caller
+// binds it by that name and passes the object.
 struct PropertiesWindow {
   int propWindow() { return 42; }
 };
