@@ -30,6 +30,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "platform/win/lockfile.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -240,6 +241,56 @@ TEST(ProjectTexts, AWorkingCopyThatCannotBeRemovedGivesTheNextFreeStub) {
   }
   // The holder's end takes its working copies along.
   EXPECT_FALSE(fs::exists(dir.path() / "SHOP1.xxt"));
+}
+
+TEST(ProjectTexts, ASecondHolderOnTheSameProjectLeavesTheFirstsCopiesAlone) {
+  testsupport::TempDir dir("kproj-second");
+  const IString stub = (dir.path() / "SHOP").string();
+  writeAll(dir.path() / "SHOP.txm", "MSG\nMSG0001I: MSG0001::: saved\n");
+  auto first = std::make_unique<ProjectTextFiles>(nullptr, stub);
+  ASSERT_EQ(first->workingStub(), stub);
+  // The first holder's unsaved edits in its working copies.
+  writeAll(dir.path() / "SHOP.xxt", "MSG\nMSG0001I: MSG0001::: edited\n");
+  writeAll(dir.path() / "SHOP.xxp", "help");
+  {
+    ProjectTextFiles second(nullptr, stub);
+    EXPECT_EQ(second.workingStub(), stub + "0");
+    EXPECT_EQ(second.projectStub(), stub);
+    ProjectTextFiles third(nullptr, stub);
+    EXPECT_EQ(third.workingStub(), stub + "1");
+    // Switching the second to the same project again keeps off the first's.
+    second.setProject(stub, 0);
+    EXPECT_EQ(second.workingStub(), stub + "0");
+    EXPECT_EQ(readAll(dir.path() / "SHOP.xxt"), "MSG\nMSG0001I: MSG0001::: edited\n");
+    EXPECT_EQ(readAll(dir.path() / "SHOP.xxp"), "help");
+  }
+  // The first holder still saves its edits to the project.
+  first->setModified();
+  EXPECT_EQ(first->save(""), 1);
+  EXPECT_EQ(readAll(dir.path() / "SHOP.txm"), "MSG\nMSG0001I: MSG0001::: edited\n");
+  // Its end frees the plain stub for the next holder.
+  first.reset();
+  EXPECT_FALSE(fs::exists(dir.path() / "SHOP.xxt"));
+  ProjectTextFiles next(nullptr, stub);
+  EXPECT_EQ(next.workingStub(), stub);
+}
+
+TEST(ProjectTexts, AStubLockedByAnotherProcessIsPassedOver) {
+  testsupport::TempDir dir("kproj-locked");
+  const IString stub = (dir.path() / "SHOP").string();
+  writeAll(dir.path() / "SHOP.xxt", "theirs");
+  // Another designer process holds the plain stub; a lock file whose holder
+  // ended is taken over.
+  auto theirs = plat::LockFile::takeExclusive((stub + ProjectTextFiles::kWorkingLock).str());
+  ASSERT_NE(theirs, nullptr);
+  writeAll(dir.path() / "SHOP0.xxl", "");
+  {
+    ProjectTextFiles texts(nullptr, stub);
+    EXPECT_EQ(texts.workingStub(), stub + "0");
+    EXPECT_EQ(readAll(dir.path() / "SHOP.xxt"), "theirs");
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "SHOP0.xxl"));
+  EXPECT_TRUE(fs::exists(dir.path() / "SHOP.xxl"));
 }
 
 // A project's design with part texts that name message labels, its message

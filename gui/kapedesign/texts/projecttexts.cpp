@@ -8,6 +8,7 @@
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/texts/messagetexts.h"
 #include "gui/partcanvas/designutil.h"
+#include "platform/win/lockfile.h"
 
 namespace {
 
@@ -50,15 +51,33 @@ ProjectTextFiles::ProjectTextFiles(IWindow* owner, const IString& projectStub)
 ProjectTextFiles::~ProjectTextFiles() {
   removeWorkingCopies();
   closeEditor();
+  workLock_.reset();
 }
 
 void ProjectTextFiles::chooseWorkingStub() {
-  if (removeWorkingCopies()) return;
+  workLock_.reset();
+  if (takeWorkingStub()) return;
   const IString start = workStub_;
   for (unsigned long i = 0;; ++i) {
     workStub_ = start + IString(i);
-    if (removeWorkingCopies()) return;
+    if (takeWorkingStub()) return;
   }
+}
+
+// The working stub is this holder's while it holds the stub's lock: a stub
+// whose lock another holder (another designer on the same project) has is
+// in use, its copies are not touched. Where no lock can be made at all
+// (a folder without write access) the removal alone decides.
+int ProjectTextFiles::takeWorkingStub() {
+  if (!workStub_.empty()) {
+    const std::string lockPath = (workStub_ + kWorkingLock).str();
+    workLock_ = plat::LockFile::takeExclusive(lockPath);
+    std::error_code ec;
+    if (!workLock_ && std::filesystem::exists(lockPath, ec)) return 0;
+  }
+  if (removeWorkingCopies()) return 1;
+  workLock_.reset();
+  return 0;
 }
 
 int ProjectTextFiles::removeWorkingCopies() { return removeTextFiles(workStub_, ".xxp", ".xxt"); }

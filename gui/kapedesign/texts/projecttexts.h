@@ -10,6 +10,9 @@
 
 class IWindow;
 class MessageTextWindow;
+namespace plat {
+class LockFile;
+}
 
 class ProjectTextFiles {
 public:
@@ -35,6 +38,9 @@ public:
   // a change of project or the holder's end, once its events are over.
   void forgetEditor();
 
+  // Beside the working copies: held while this holder works on them.
+  static constexpr const char* kWorkingLock = ".xxl";
+
   const IString& workingStub() const { return workStub_; }
   const IString& projectStub() const { return projectStub_; }
   MessageTextWindow* editor() const { return editor_; }
@@ -42,6 +48,7 @@ public:
 
 private:
   void chooseWorkingStub();
+  int takeWorkingStub();
   int removeWorkingCopies();
   int removeProjectFiles(const IString& stub);
   int makeMessageCopy();
@@ -54,4 +61,5 @@ private:
   MessageTextWindow* editor_ = nullptr;
   MessageTextWindow* closedEditor_ = nullptr;
   int modified_ = 0;
+  std::unique_ptr<plat::LockFile> workLock_;
 };
