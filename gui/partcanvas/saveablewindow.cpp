@@ -57,7 +57,17 @@ SaveableWindow* SaveableWindow::windowOf(const PWindow* window) {
   return nullptr;
 }
 
-void SaveableWindow::DeleteDesignEditWindow(SaveableWindow* window) { delete window; }
+// Only an editor still in the registry is deleted: a pointer already
+// deleted (an editor that went with its top-level part's) or never
+// registered is left alone.
+void SaveableWindow::DeleteDesignEditWindow(SaveableWindow* window) {
+  if (!window) return;
+  for (IDesedit* editor : IDesedit::xAllDesignEditors()) {
+    if (static_cast<SaveableWindow*>(editor) != window) continue;
+    delete editor;
+    return;
+  }
+}
 
 unsigned SaveableWindow::NumberOfWindows() { return IDesedit::NumDesignEditors(); }
 

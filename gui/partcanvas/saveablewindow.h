@@ -33,6 +33,8 @@ public:
   static std::vector<SaveableWindow*> allWindows();
   // The editor of a top-level part; null when none.
   static SaveableWindow* windowOf(const PWindow* window);
+  // Deletes the editor when it is in the registry; null, an editor already
+  // deleted or one never registered is left alone.
   static void DeleteDesignEditWindow(SaveableWindow* window);
   static unsigned NumberOfWindows();
   // The active editor; null when none.

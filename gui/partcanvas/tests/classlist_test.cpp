@@ -204,6 +204,10 @@ TEST(EditorRegistry, WindowsAreMadeRestoredListedAndDeleted) {
   EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
   // The active one went: the other, shown, is active now.
   EXPECT_EQ(IDesedit::ActiveDesignEditor(), &f.editor());
+  // The same pointer again, and null, touch nothing.
+  SaveableWindow::DeleteDesignEditWindow(made);
+  SaveableWindow::DeleteDesignEditWindow(nullptr);
+  EXPECT_EQ(SaveableWindow::allWindows(), std::vector<SaveableWindow*>{&f.editor()});
   IDesedit::SetActiveDesignEditor(nullptr, 1);
 }
 
