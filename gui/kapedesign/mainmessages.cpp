@@ -176,16 +176,18 @@ bool MainWindow::handleMessage(IEvent& event) {
       }
       break;
     case IMessageId::systemCommand:
-      // The source editor follows the frame; the frame then changes state.
       // The source editor and the design windows follow the frame; the
-      // frame then changes state.
+      // frame then changes state. The design windows' pop-up menus hide
+      // before the minimize and show again after the restore.
       if (p1 == kMinimizeCommand || p1 == kRestoreCommand) {
         const bool minimize = p1 == kMinimizeCommand;
+        if (minimize) SaveableWindow::Minimizing();
         if (srcEditor) minimize ? srcEditor->nylMinimize() : srcEditor->nylRestore();
         for (SaveableWindow* design : SaveableWindow::allWindows())
           if (IDesedit* editor = design->editor(); editor && editor->sizingFrame()->isVisible())
             minimize ? editor->sizingFrame()->showMinimized() : editor->sizingFrame()->showNormal();
         minimize ? ownWidget()->showMinimized() : ownWidget()->showNormal();
+        if (!minimize) SaveableWindow::Restoring();
       }
       return false;
     case IMessageId::help:

@@ -29,6 +29,7 @@
 #include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/saveablewindow.h"
@@ -229,6 +230,30 @@ TEST_F(PartMenus, TheMessagesItemOpensTheProjectsMessageEditor) {
   ASSERT_NE(window->textFiles(), nullptr);
   ASSERT_NE(window->textFiles()->editor(), nullptr);
   EXPECT_TRUE(window->textFiles()->editor()->isVisible());
+}
+
+TEST_F(PartMenus, ADesignWindowsPopUpMenuHidesWhileTheDesignerIsMinimized) {
+  const std::string popup = run("part", "createchild", "11 KAPESPopUpMenu");
+  ASSERT_FALSE(popup.empty());
+  ProjectPartsList& list = window->projectPartsList();
+  IString frameId = "11", popupId = popup;
+  PartListItem* frame = list.findByIdentifier(frameId, nullptr);
+  PartListItem* menuItem = list.findByIdentifier(popupId, nullptr);
+  ASSERT_TRUE(frame && menuItem);
+  window->show();
+  window->showDesignWindow(frame->part(), true);
+  SaveableWindow* design = SaveableWindow::windowOf(frame->part());
+  ASSERT_NE(design, nullptr);
+  IGlass* glass = design->editor()->glassOf(menuItem->part());
+  ASSERT_NE(glass, nullptr);
+  ASSERT_NE(glass->ownWindow(), nullptr);
+  glass->ownWindow()->show();
+  // The system commands of the main window's frame: minimize, restore.
+  for (const auto& [command, shown] : {std::pair{0xF020ul, false}, std::pair{0xF120ul, true}}) {
+    window->sendEvent(IMessageId::systemCommand, command);
+    EXPECT_EQ(glass->ownWindow()->isVisible(), shown) << command;
+  }
+  SaveableWindow::DeleteDesignEditWindow(design);
 }
 
 TEST_F(PartMenus, TheResolutionFrameShowsTheChosenSizeAndChecksItsItem) {
