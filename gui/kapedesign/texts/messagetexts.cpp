@@ -53,8 +53,9 @@ void centreOnDesktop(IWindow& window) {
                        std::max<long>(0, (desktop.height() - window.size().height()) / 2)));
 }
 
-int askMessageQuestion(IWindow* owner, unsigned long id) {
-  return NylMessageBox(messageResource(kTextsTitle).str(), NylGlobal::p_MainWin)
+// Asked with the window that asks as the box's owner.
+int askMessageQuestion(QWidget* owner, unsigned long id) {
+  return NylMessageBox(messageResource(kTextsTitle).str(), owner ? owner : NylGlobal::p_MainWin)
       .show(id, NylMessageBox::kQuestionWithCancel, 2);
 }
 
@@ -480,7 +481,7 @@ void MessageTextWindow::changeMessage() {
 void MessageTextWindow::deleteMessage() {
   auto* selected = static_cast<MessageEntry*>(list_->cursoredObject());
   if (!selected || !list_->isSelected(selected) || !selected->label.empty()) return;
-  if (askMessageQuestion(this, kAskDelete) != NylMessageBox::kYes) return;
+  if (askMessageQuestion(ownWidget(), kAskDelete) != NylMessageBox::kYes) return;
   texts_.remove(selected->id.str());
   if (selected->helpId != 0) help_.remove(std::to_string(selected->helpId));
   if (selected->state != MessageEntry::added) removedBoxIds_.insert(selected->id.str());
@@ -549,7 +550,7 @@ void MessageTextWindow::command(unsigned long id) {
 }
 
 bool MessageTextWindow::mayClose() {
-  if (modified_ && askMessageQuestion(this, kAskClose) != NylMessageBox::kYes) return false;
+  if (modified_ && askMessageQuestion(ownWidget(), kAskClose) != NylMessageBox::kYes) return false;
   // The holder deletes the window once its events have ended.
   holder_.forgetEditor();
   return true;
@@ -749,5 +750,5 @@ void MessageEntryDialog::command(unsigned long id) {
     dismiss(kOk);
     return;
   }
-  if (working_.sameFields(unchanged_) || askMessageQuestion(this, kAskLeave) == NylMessageBox::kYes) dismiss(kCancel);
+  if (working_.sameFields(unchanged_) || askMessageQuestion(ownWidget(), kAskLeave) == NylMessageBox::kYes) dismiss(kCancel);
 }
