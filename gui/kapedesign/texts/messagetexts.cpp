@@ -193,7 +193,7 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
       help_(workStub.str(), ".xxp"),
       texts_(workStub.str(), ".xxt") {
   setObjectName("messagetexts");
-  ITitle(this).setTitleText(messageResource(kTextsTitle), messageResource(kTextHeading));
+  ITitle(this).setTitleText(messageResource(kTextsTitle));
   reconcileReferences();
   commands_ = std::make_unique<MessageWindowCommands>(*this);
   listEvents_ = std::make_unique<MessageListEvents>(*this);
