@@ -470,6 +470,25 @@ TEST_F(MessageEditor, TheHolderOpensTheEditorAndItsCloseAsksWhenUnsaved) {
   NylMessageBox::setQuietAnswer(0);
 }
 
+TEST_F(MessageEditor, TheWindowIsTitledByTheDesignerAndItsNarrowColumnsKeepTheirLeastWidths) {
+  // Entries shorter than the columns' least widths.
+  writeAll(dir.path() / "SHOP.xxt", "MSG\nMSG0001I: ::: x\n");
+  StlInfo().saveMsgBox("MSG0001", "0", 0, 0, 1, 1, "");
+  open();
+  ASSERT_TRUE(window->isValid());
+  EXPECT_EQ(window->text().str(), NylMessageBox::messageText(15000));
+  EXPECT_GE(window->list().columnWidth(0), 25u);
+  EXPECT_GE(window->list().columnWidth(2), 25u);
+  int found = 0;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top->objectName() != "messagetexts") continue;
+    ++found;
+    const int kindName = top->fontMetrics().horizontalAdvance(QString::fromStdString(NylMessageBox::messageText(14101)));
+    EXPECT_GE(static_cast<int>(window->list().columnWidth(2)), kindName);
+  }
+  EXPECT_EQ(found, 1);
+}
+
 TEST_F(MessageEditor, EntryDialogOffersTheDefaultButtonsOfTheButtonSet) {
   open();
   MessageEntry box;

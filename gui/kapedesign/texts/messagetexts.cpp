@@ -4,6 +4,8 @@
 #include "gui/kapedesign/texts/messagetexts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QString>
 #include <QWidget>
 
 #include <algorithm>
@@ -206,13 +208,13 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   for (unsigned long id : {kSortById, kSortByKind})
     if (auto* radio = dynamic_cast<IRadioButton*>(windowWithId(id))) radio->setGroup(1);
   if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kHelp))) help->setHelpButton();
+  NylGlobal::setNiceFont(ownWidget());
   resetSortButtons();
   list_->showDetailsView();
   setUpColumns();
   fillList();
   sortList();
-  // The kind column as wide as its longest name.
-  list_->fitColumn(2);
+  sizeColumns();
   commands_->handleEventsFor(this);
   listEvents_->handleEventsFor(this);
   selections_->handleEventsFor(this);
@@ -295,6 +297,20 @@ void MessageTextWindow::setUpColumns() {
     list_->addColumn(column.get());
     columns_.push_back(std::move(column));
   }
+}
+
+// The id column at least 25 wide, the kind column as wide as its longest
+// name and at least 25 or the first kind's name.
+void MessageTextWindow::sizeColumns() {
+  constexpr unsigned long kLeastWidth = 25;
+  list_->fitColumn(2);
+  // The list shows in the window's font.
+  const QWidget* shown = ownWidget();
+  const unsigned long kindName =
+      shown ? static_cast<unsigned long>(shown->fontMetrics().horizontalAdvance(QString::fromStdString(messageResource(14101).str()))) : 0;
+  const unsigned long least[] = {kLeastWidth, 0, std::max(kLeastWidth, kindName)};
+  for (unsigned long column : {0ul, 2ul})
+    if (list_->columnWidth(column) < least[column]) list_->setColumnWidth(column, least[column]);
 }
 
 void MessageTextWindow::resetSortButtons() {

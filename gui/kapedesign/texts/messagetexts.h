@@ -99,6 +99,7 @@ private:
   IString labelOf(const IString& id) const;
   long firstFreeNumber() const;
   void setUpColumns();
+  void sizeColumns();
   void resetSortButtons();
   void addSorted(MessageEntry* entry);
   void selectSortByKindForFirst();
