@@ -14,6 +14,7 @@
 #include "gui/kapedesign/base/flyover.h"
 #include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/ihelpwin.h"
@@ -23,7 +24,8 @@ namespace {
 constexpr unsigned long kTextsTitle = 15000;
 constexpr unsigned long kTextHeading = 14150, kIdHeading = 14151, kKindHeading = 14152, kLabelHeading = 14153,
                         kAddTitle = 14154, kChangeTitle = 14155, kReferenceTitle = 14156, kAliasHeading = 14222;
-constexpr unsigned long kAskClose = 14201, kNoFreeNumber = 14204, kAskDelete = 14206, kAskLeave = 14210;
+constexpr unsigned long kAskClose = 14201, kTextsUnreadable = 14203, kNoFreeNumber = 14204, kAskDelete = 14206,
+                        kAskLeave = 14210;
 constexpr int kMessageStyles = 6;
 constexpr unsigned long kMessageStyleNames[kMessageStyles] = {14105, 14109, 14110, 14111, 14112, 14113};
 constexpr int kMessageStyleButtons[kMessageStyles] = {3, 1, 2, 2, 2, 3};
@@ -208,6 +210,8 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   for (unsigned long id : {kSortById, kSortByKind})
     if (auto* radio = dynamic_cast<IRadioButton*>(windowWithId(id))) radio->setGroup(1);
   if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kHelp))) help->setHelpButton();
+  // Without its texts the window stays hidden and empty.
+  if (!loadTexts()) return;
   NylGlobal::setNiceFont(ownWidget());
   resetSortButtons();
   list_->showDetailsView();
@@ -297,6 +301,25 @@ void MessageTextWindow::setUpColumns() {
     list_->addColumn(column.get());
     columns_.push_back(std::move(column));
   }
+}
+
+// The window's headings, titles, kind and style names, read from the
+// resource module once: a module that lacks one is told (14203) and the
+// window is not filled.
+bool MessageTextWindow::loadTexts() {
+  static constexpr unsigned long kFirstKindName = 14100, kLastStyleName = 14113;
+  try {
+    const IResourceLibrary& module = IApplication::current().userResourceLibrary();
+    for (unsigned long id : {kTextHeading, kIdHeading, kAliasHeading, kKindHeading, kLabelHeading, kAddTitle,
+                             kChangeTitle, kReferenceTitle})
+      module.loadString(id);
+    for (unsigned long id = kFirstKindName; id <= kLastStyleName; ++id) module.loadString(id);
+  } catch (const IException&) {
+    NylMessageBox(messageResource(kTextsTitle).str(), ownWidget())
+        .show(kTextsUnreadable, NylMessageBox::kErrorWithHelp, 1);
+    return false;
+  }
+  return true;
 }
 
 // The id column at least 25 wide, the kind column as wide as its longest

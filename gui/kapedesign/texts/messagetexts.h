@@ -100,6 +100,7 @@ private:
   long firstFreeNumber() const;
   void setUpColumns();
   void sizeColumns();
+  bool loadTexts();
   void resetSortButtons();
   void addSorted(MessageEntry* entry);
   void selectSortByKindForFirst();
