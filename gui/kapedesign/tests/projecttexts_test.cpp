@@ -470,13 +470,14 @@ TEST_F(MessageEditor, TheHolderOpensTheEditorAndItsCloseAsksWhenUnsaved) {
   NylMessageBox::setQuietAnswer(0);
 }
 
-TEST_F(MessageEditor, TheWindowIsTitledByTheDesignerAndItsNarrowColumnsKeepTheirLeastWidths) {
+TEST_F(MessageEditor, TheWindowHasTheDesignersTitleAndIconAndItsNarrowColumnsKeepTheirLeastWidths) {
   // Entries shorter than the columns' least widths.
   writeAll(dir.path() / "SHOP.xxt", "MSG\nMSG0001I: ::: x\n");
   StlInfo().saveMsgBox("MSG0001", "0", 0, 0, 1, 1, "");
   open();
   ASSERT_TRUE(window->isValid());
   EXPECT_EQ(window->text().str(), NylMessageBox::messageText(15000));
+  EXPECT_TRUE(window->hasIcon());
   EXPECT_GE(window->list().columnWidth(0), 25u);
   EXPECT_GE(window->list().columnWidth(2), 25u);
   int found = 0;

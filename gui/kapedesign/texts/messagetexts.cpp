@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr unsigned long kTextsTitle = 15000;
+constexpr unsigned long kTextsTitle = 15000, kDesignerIcon = 15001;
 constexpr unsigned long kTextHeading = 14150, kIdHeading = 14151, kKindHeading = 14152, kLabelHeading = 14153,
                         kAddTitle = 14154, kChangeTitle = 14155, kReferenceTitle = 14156, kAliasHeading = 14222;
 constexpr unsigned long kAskClose = 14201, kTextsUnreadable = 14203, kNoFreeNumber = 14204, kAskDelete = 14206,
@@ -197,6 +197,11 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
       help_(workStub.str(), ".xxp"),
       texts_(workStub.str(), ".xxt") {
   setObjectName("messagetexts");
+  try {
+    setIcon(IResourceId(kDesignerIcon));
+  } catch (const IException&) {
+    // A module without the icon: the frame keeps the system's.
+  }
   ITitle(this).setTitleText(messageResource(kTextsTitle));
   reconcileReferences();
   commands_ = std::make_unique<MessageWindowCommands>(*this);
