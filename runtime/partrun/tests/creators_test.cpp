@@ -9,6 +9,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QCheckBox>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMimeData>
@@ -23,6 +25,7 @@
 #include "gui/controlkit/subfile/subfiletoolbar.h"
 #include "platform/classlib/gui/frames/iframe.h"
 #include "platform/classlib/gui/frames/istatusbar.h"
+#include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/controls/menuparts.h"
@@ -973,6 +976,129 @@ TEST_F(Creators, TheListBoxsPopUpNamesTheItemUnderThePointer) {
   rightClick(QPoint(5, list->viewport()->height() - 2));
   EXPECT_EQ(std::count(component.events.begin(), component.events.end(), "EVENT CITIES POPUP"), 2);
   EXPECT_EQ(component.indexes, (std::vector<std::int32_t>{2, 0}));
+}
+
+// The static text's window styles: its place across and up and down, word
+// wrap and frame from the first word; a record before major version 3
+// kept its centred and right placement in the extended word.
+TEST_F(Creators, TheStaticTextTakesItsPlacementAndDrawingFromItsStyles) {
+  const std::string older = "T2 MAIN 40 600 131072 10 30 200 20 0 0 1 %S4% 1 1 0 1 0 %&&% 0 %&Two&% 1 %&&% 0 0 9 0 0 0 0 0 "
+                            "0 0 1 0 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0";
+  const std::string newer = "T6 MAIN 41 600 393216 %&&% 10 30 200 20 0 0 %S3% %S4% 1 1 1 0 1 0 %&&% 0 %&Six&% 1 %&&% 0 "
+                            "0 9 0 0 0 0 0 0 0 1 0 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0";
+  const struct {
+    const std::string* record;
+    std::uint32_t first, extended;
+    Qt::Alignment alignment;
+    bool wrap, framed;
+  } cases[] = {
+      {&older, 1, 0x400, Qt::AlignHCenter | Qt::AlignTop, false, false},
+      {&older, 1, 0x100000, Qt::AlignRight | Qt::AlignTop, false, false},
+      {&newer, 1, 0x400, Qt::AlignLeft | Qt::AlignTop, false, false},
+      {&newer, 0x21, 0, Qt::AlignLeft | Qt::AlignVCenter, false, false},
+      {&newer, 0x2 | 0x40 | 0x100 | 0x800, 0, Qt::AlignHCenter | Qt::AlignBottom, true, true},
+  };
+  for (const auto& c : cases) {
+    std::string record = *c.record;
+    auto put = [&](const char* slot, std::uint32_t value) {
+      const auto at = record.find(slot);
+      if (at != std::string::npos) record.replace(at, std::string(slot).size(), std::to_string(value));
+    };
+    put("%S3%", c.first);
+    put("%S4%", c.extended);
+    SCOPED_TRACE(record);
+    controlkit::DControl* text = nullptr;
+    ASSERT_EQ(make("KAPESStaticText", record.c_str(), "MAIN", &text), 0);
+    auto* label = qobject_cast<QLabel*>(text->window()->impl().widget.data());
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->text().isEmpty());
+    EXPECT_EQ(label->alignment(), c.alignment);
+    EXPECT_EQ(label->wordWrap(), c.wrap);
+    EXPECT_EQ(label->frameShape() != QFrame::NoFrame, c.framed);
+    component.parts.erase(text->partName());
+  }
+}
+
+// Tab reaches a button only with its tab-stop style; a check box of three
+// states goes on to half-checked; a radio button with the group style
+// starts a group of its own, so selecting it leaves the earlier group's
+// selection alone.
+TEST_F(Creators, TheButtonsTakeTheirTabStopThreeStatesAndGroupStyles) {
+  auto record = [](const char* name, int id, std::uint32_t style, const char* label) {
+    return std::string(name) + " MAIN " + std::to_string(id) + " 600 393216 %&&% 10 " + std::to_string(40 + id * 25) +
+           " 120 20 0 0 " + std::to_string(style) + " 0 1 1 1 0 1 0 %&&% 0 %&" + label +
+           "&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0";
+  };
+  const struct {
+    const char* type;
+    std::uint32_t style;
+    bool tabStop, threeStates;
+  } cases[] = {
+      {"KAPESCheckBox", 0x20004, true, true},
+      {"KAPESCheckBox", 0, false, false},
+      {"KAPESRadioButton", 0x20000, true, false},
+      {"KAPESRadioButton", 0, false, false},
+  };
+  int id = 50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.style));
+    controlkit::DControl* part = nullptr;
+    const std::string r = record(("B" + std::to_string(id)).c_str(), id, c.style, "Choice");
+    ++id;
+    ASSERT_EQ(make(c.type, r.c_str(), "MAIN", &part), 0);
+    EXPECT_EQ(static_cast<IControl*>(part->window())->isTabStop(), c.tabStop);
+    if (auto* box = qobject_cast<QCheckBox*>(part->window()->impl().widget.data())) {
+      EXPECT_EQ(box->isTristate(), c.threeStates);
+    }
+    component.parts.erase(part->partName());
+    destroyDynamicControl(part);
+    parts.back()->object.dcontrol = nullptr;
+  }
+  controlkit::DControl* button = nullptr;
+  const std::string plain =
+      "Go MAIN 60 600 393216 %&&% 10 300 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&Go&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0 0";
+  ASSERT_EQ(make("KAPESPushButton", plain.c_str(), "MAIN", &button), 0);
+  EXPECT_FALSE(static_cast<IControl*>(button->window())->isTabStop());
+
+  controlkit::DControl* first = nullptr;
+  controlkit::DControl* second = nullptr;
+  controlkit::DControl* third = nullptr;
+  ASSERT_EQ(make("KAPESRadioButton", record("Red", 70, 0x20000, "Red").c_str(), "MAIN", &first), 0);
+  ASSERT_EQ(make("KAPESRadioButton", record("Big", 71, 0x30000, "Big").c_str(), "MAIN", &second), 0);
+  ASSERT_EQ(make("KAPESRadioButton", record("Small", 72, 0x20000, "Small").c_str(), "MAIN", &third), 0);
+  auto* red = static_cast<IRadioButton*>(first->window());
+  auto* big = static_cast<IRadioButton*>(second->window());
+  auto* small = static_cast<IRadioButton*>(third->window());
+  EXPECT_NE(red->group(), big->group());
+  EXPECT_EQ(big->group(), small->group());
+  red->click();
+  big->click();
+  EXPECT_TRUE(red->isSelected());
+  EXPECT_TRUE(big->isSelected());
+  small->click();
+  EXPECT_TRUE(red->isSelected());
+  EXPECT_FALSE(big->isSelected());
+  EXPECT_EQ(number(*third, "SELINDEX"), 2);
+}
+
+// The slider writes each tick text of its record under its tick; an entry
+// without a text writes nothing, and a text set later is written too.
+TEST_F(Creators, TheSliderWritesItsTickTextsUnderTheirTicks) {
+  controlkit::DControl* slider = nullptr;
+  ASSERT_EQ(make("KAPESSlider",
+                 "SL1 MAIN 17 0 196608 %&&% 0 100 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 -10 10 11 "
+                 "5 3 0 5 10 %&Low&% %&Mid point&% %&&% 0",
+                 "MAIN", &slider),
+            0);
+  auto* window = static_cast<ISlider*>(slider->window());
+  EXPECT_EQ(window->tickText(0).str(), "Low");
+  EXPECT_EQ(window->tickText(5).str(), "Mid point");
+  EXPECT_EQ(window->tickText(10).str(), "");
+  ASSERT_EQ(setNumber(*slider, "TICKNUMBER", 11), 0);
+  ASSERT_EQ(setText(*slider, "TICKLABELS", "High"), 0);
+  std::vector<std::string> shown;
+  for (const IDrawnElement& e : IDrawnElements::of(window->impl().widget.data())) shown.push_back(e.text.str());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Low", "Mid point", "High"}));
 }
 
 }  // namespace

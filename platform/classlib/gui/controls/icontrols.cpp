@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <memory>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -22,6 +23,7 @@
 #include <QSplitter>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -38,6 +40,7 @@
 #include "platform/classlib/gui/controls/icombolimit.h"
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/controls/inotebooktabs.h"
+#include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/resourcefile.h"
 
@@ -411,6 +414,16 @@ bool IIconControl::setIconFromFile(const IString& fileName) {
   return true;
 }
 
+IControl& IControl::enableTabStop(bool on) {
+  QWidget* w = impl().widget.data();
+  if (w && w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+  return *this;
+}
+bool IControl::isTabStop() const {
+  const QWidget* w = impl().widget.data();
+  return w && (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
 IString IStaticText::text() const { return fromQ(widgetOf<QLabel>(this)->text()); }
 IStaticText& IStaticText::setText(const IString& text) {
   QString t = toQ(text);
@@ -421,7 +434,35 @@ IStaticText& IStaticText::setText(const IString& text) {
 }
 IStaticText& IStaticText::setAlignment(Alignment a) {
   const Qt::Alignment h = a == left ? Qt::AlignLeft : a == center ? Qt::AlignHCenter : Qt::AlignRight;
-  widgetOf<QLabel>(this)->setAlignment(h | Qt::AlignVCenter);
+  auto* label = widgetOf<QLabel>(this);
+  label->setAlignment(h | (label->alignment() & Qt::AlignVertical_Mask));
+  return *this;
+}
+IStaticText& IStaticText::setAlignment(Alignment a, VerticalAlignment v) {
+  const Qt::Alignment h = a == left ? Qt::AlignLeft : a == center ? Qt::AlignHCenter : Qt::AlignRight;
+  const Qt::Alignment up = v == top ? Qt::AlignTop : v == middle ? Qt::AlignVCenter : Qt::AlignBottom;
+  widgetOf<QLabel>(this)->setAlignment(h | up);
+  return *this;
+}
+IStaticText& IStaticText::enableFrame(bool on) {
+  auto* label = widgetOf<QLabel>(this);
+  label->setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+  label->setLineWidth(1);
+  return *this;
+}
+IStaticText& IStaticText::enableFillBackground(bool on) {
+  widgetOf<QLabel>(this)->setAutoFillBackground(on);
+  return *this;
+}
+IStaticText& IStaticText::enableHalftone(bool on) {
+  auto* label = widgetOf<QLabel>(this);
+  QPalette palette = label->palette();
+  const QPalette standard = label->style()->standardPalette();
+  palette.setColor(QPalette::Active, QPalette::WindowText,
+                   on ? standard.color(QPalette::Disabled, QPalette::WindowText)
+                      : standard.color(QPalette::Active, QPalette::WindowText));
+  palette.setColor(QPalette::Inactive, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+  label->setPalette(palette);
   return *this;
 }
 IStaticText& IStaticText::setLimit(unsigned long limit) {
@@ -731,7 +772,12 @@ ICheckBox& ICheckBox::select(bool selected) {
   widgetOf<QCheckBox>(this)->setChecked(selected);
   return *this;
 }
-bool ICheckBox::isSelected() const { return widgetOf<QCheckBox>(this)->isChecked(); }
+bool ICheckBox::isSelected() const { return widgetOf<QCheckBox>(this)->checkState() == Qt::Checked; }
+ICheckBox& ICheckBox::enableThreeStates(bool on) {
+  widgetOf<QCheckBox>(this)->setTristate(on);
+  return *this;
+}
+bool ICheckBox::hasThreeStates() const { return widgetOf<QCheckBox>(this)->isTristate(); }
 ICheckBox& ICheckBox::click() {
   widgetOf<QCheckBox>(this)->click();
   return *this;
@@ -1204,9 +1250,49 @@ ITextSpinButton::Alignment ITextSpinButton::alignment() const {
   return (a & Qt::AlignHCenter) ? centered : (a & Qt::AlignRight) ? right : left;
 }
 
+namespace {
+// A slider that writes a text under some of its ticks, centred on the tick.
+class TickTextSlider : public QSlider {
+ public:
+  using QSlider::QSlider;
+  std::map<int, QString> texts;
+
+  QRect textRect(int tick) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int span = width() - handle.width();
+    const int x = QStyle::sliderPositionFromValue(minimum(), maximum(), tick, span) + handle.width() / 2;
+    const QFontMetrics metrics(font());
+    const QString& text = texts.at(tick);
+    const int textWidth = metrics.horizontalAdvance(text) + 2;
+    const int y = std::min(handle.bottom() + 1, height() - metrics.height());
+    return QRect(x - textWidth / 2, std::max(0, y), textWidth, metrics.height());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QSlider::paintEvent(event);
+    if (texts.empty()) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (const auto& [tick, text] : texts) painter.drawText(textRect(tick), Qt::AlignCenter, text);
+  }
+};
+}  // namespace
+
 ISlider::ISlider(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                  unsigned long numberOfTicks) {
-  auto* w = makeControl<QSlider>(*this, WindowKind::slider, id, parent, owner, rect, Qt::Horizontal);
+  auto* w = makeControl<TickTextSlider>(*this, WindowKind::slider, id, parent, owner, rect, Qt::Horizontal);
+  IDrawnElements::set(w, [w] {
+    std::vector<IDrawnElement> shown;
+    for (const auto& [tick, text] : w->texts) {
+      const QRect r = w->textRect(tick);
+      shown.push_back({IString("tick"), fromQ(text), IRectangle(IPoint(r.x(), r.y()), ISize(r.width(), r.height())),
+                       0, static_cast<long>(tick) + 1});
+    }
+    return shown;
+  });
   w->setRange(0, int(numberOfTicks ? numberOfTicks - 1 : 0));
   w->setTickPosition(QSlider::TicksBelow);
   QObject::connect(w, &QSlider::valueChanged, [this] { notify(*this, IControlEvent::select); });
@@ -1216,6 +1302,18 @@ unsigned long ISlider::armTickOffset() const { return widgetOf<QSlider>(this)->v
 ISlider& ISlider::moveArmToTick(unsigned long tick) {
   widgetOf<QSlider>(this)->setValue(int(tick));
   return *this;
+}
+ISlider& ISlider::setTickText(unsigned long tick, const IString& text) {
+  auto* w = widgetOf<TickTextSlider>(this);
+  if (text.empty()) w->texts.erase(int(tick));
+  else w->texts[int(tick)] = toQ(text);
+  w->update();
+  return *this;
+}
+IString ISlider::tickText(unsigned long tick) const {
+  const auto* w = widgetOf<TickTextSlider>(this);
+  const auto it = w->texts.find(int(tick));
+  return it == w->texts.end() ? IString() : fromQ(it->second);
 }
 
 IScrollBar::IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, bool vertical,

@@ -14,6 +14,10 @@ class PLAT_EXPORT IControl : public IWindow {
 public:
   // The owner of a control is its parent unless another owner is given.
   IWindow* owner() const { return IWindow::owner() ? IWindow::owner() : parent(); }
+  // A control that is no tab stop takes the focus by a click only, never
+  // by the Tab key.
+  IControl& enableTabStop(bool on = true);
+  bool isTabStop() const;
 protected:
   IControl() : IWindow(NoWidget{}) {}
 };
@@ -95,6 +99,14 @@ public:
   IString text() const override;
   IStaticText& setText(const IString& text) override;
   IStaticText& setAlignment(Alignment alignment);
+  // Across (up and down as it was: centred until set), and both.
+  enum VerticalAlignment { top, middle, bottom };
+  IStaticText& setAlignment(Alignment alignment, VerticalAlignment vertical);
+  // A thin frame round the text; the window's area filled with its
+  // background colour; the text drawn greyed.
+  IStaticText& enableFrame(bool on = true);
+  IStaticText& enableFillBackground(bool on = true);
+  IStaticText& enableHalftone(bool on = true);
   // Longest text kept (0: no limit); a longer text is cut.
   IStaticText& setLimit(unsigned long limit);
   unsigned long limit() const;
@@ -279,6 +291,10 @@ public:
   ICheckBox& deselect() { return select(false); }
   bool isSelected() const;
   ICheckBox& click();
+  // A box of three states: a click goes on from checked to half-checked
+  // (which counts as not selected) before it clears the box.
+  ICheckBox& enableThreeStates(bool on = true);
+  bool hasThreeStates() const;
 };
 
 // A check box with a third, half-checked state (neither on nor off).
@@ -467,6 +483,10 @@ public:
   unsigned long numberOfTicks() const;
   unsigned long armTickOffset() const;
   ISlider& moveArmToTick(unsigned long tick);
+  // A text written under the tick (counted from 0); an empty text takes
+  // the tick's text away.
+  ISlider& setTickText(unsigned long tick, const IString& text);
+  IString tickText(unsigned long tick) const;
 };
 
 // A scroll bar: a scroll box moving over a range of positions; the visible
