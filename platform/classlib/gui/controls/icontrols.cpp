@@ -6,9 +6,11 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <memory>
 #include <QPainter>
 #include <QPixmap>
@@ -69,10 +71,61 @@ void notify(IWindow& self, unsigned short code) {
   guarded("a control notification", [&] { return WindowAccess::notifyOwners(self, code); });
 }
 
-// A spin box whose arrows stop at the range while typing may go beyond it.
-class RangeSpinBox : public QSpinBox {
+// A spin box that tells of each step of its arrows (steps above 0: up) and,
+// with 0, of the end of the spinning: at once for a step the program takes
+// or a turn of the wheel, and for the steps taken while the user holds an
+// arrow or a stepping key, once when the user lets go of it.
+class SteppedSpinBox : public QSpinBox {
  public:
   using QSpinBox::QSpinBox;
+  std::function<void(int)> stepped;
+
+ protected:
+  void stepTold(int steps) {
+    if (stepped) stepped(steps);
+  }
+  void stepDone() {
+    if (holding_) pending_ = true;
+    else if (stepped) stepped(0);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    holding_ = true;
+    QSpinBox::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QSpinBox::mouseReleaseEvent(event);
+    letGo();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (isStepKey(event->key())) holding_ = true;
+    QSpinBox::keyPressEvent(event);
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    QSpinBox::keyReleaseEvent(event);
+    if (isStepKey(event->key()) && !event->isAutoRepeat()) letGo();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QSpinBox::focusOutEvent(event);
+    letGo();
+  }
+
+ private:
+  static bool isStepKey(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  }
+  void letGo() {
+    holding_ = false;
+    if (!pending_) return;
+    pending_ = false;
+    if (stepped) stepped(0);
+  }
+  bool holding_ = false, pending_ = false;
+};
+
+// A spin box whose arrows stop at the range while typing may go beyond it.
+class RangeSpinBox : public SteppedSpinBox {
+ public:
+  using SteppedSpinBox::SteppedSpinBox;
   long lower = 0, upper = 99;
   bool typedBeyond = false;
   // How many characters the user may type; 0 for no limit. A value set by
@@ -82,13 +135,11 @@ class RangeSpinBox : public QSpinBox {
     if (limit > 0 && input.size() > limit) return QValidator::Invalid;
     return QSpinBox::validate(input, pos);
   }
-  // Told of each press of an arrow (up: steps above 0) and of its end.
-  std::function<void(int)> stepped;
   void stepBy(int steps) override {
     const long next = std::clamp<long>(long(value()) + steps, lower, upper);
-    if (stepped) stepped(steps);
+    stepTold(steps);
     if (next != value()) setValue(int(next));
-    if (stepped) stepped(0);
+    stepDone();
   }
   StepEnabled stepEnabled() const override {
     StepEnabled on = StepNone;
@@ -100,16 +151,15 @@ class RangeSpinBox : public QSpinBox {
 
 // A spin box over a list of texts: its value is the position of the text
 // shown; a text typed or set that is not in the list stays as it is.
-class TextSpinBox : public QSpinBox {
+class TextSpinBox : public SteppedSpinBox {
  public:
-  using QSpinBox::QSpinBox;
+  using SteppedSpinBox::SteppedSpinBox;
   QStringList texts;
-  std::function<void(int)> stepped;
   QLineEdit* field() const { return lineEdit(); }
   void stepBy(int steps) override {
-    if (stepped) stepped(steps);
+    stepTold(steps);
     QSpinBox::stepBy(steps);
-    if (stepped) stepped(0);
+    stepDone();
   }
   void keepRange() {
     const QSignalBlocker quiet(this);
