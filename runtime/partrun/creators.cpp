@@ -333,7 +333,8 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   field.setReadOnly(a->readOnly != 0);
   field.setConvertToUpperCase(static_cast<int>(a->capsLock));
   field.setFieldExit(static_cast<int>(a->fieldExit));
-  if (!a->text.empty()) field.displayValue(a->text, 0);
+  // Also an empty text: a numeric field shows its formatted zero.
+  field.displayValue(a->text, 0);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   part->setValidationMessage(a->validationMessage);
@@ -520,10 +521,14 @@ std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DContr
                                                           args.ownerWindow, args.component);
   controlkit::SubfileColumnSpec spec;
   spec.name = a->fieldName;
-  IString heading = a->heading;
-  if (a->headingLines >= 2) heading = heading + IString("\n") + a->heading2;
-  if (a->headingLines >= 3) heading = heading + IString("\n") + a->heading3;
-  part->resolveText(heading);
+  // Each line is resolved on its own: a message reference names a whole line.
+  auto resolved = [&](IString line) {
+    part->resolveText(line);
+    return line;
+  };
+  IString heading = resolved(a->heading);
+  if (a->headingLines >= 2) heading = heading + IString("\n") + resolved(a->heading2);
+  if (a->headingLines >= 3) heading = heading + IString("\n") + resolved(a->heading3);
   spec.heading = heading;
   spec.hidden = a->hidden ? 1 : 0;
   spec.readOnly = a->readOnly ? 1 : 0;

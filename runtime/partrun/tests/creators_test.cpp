@@ -457,6 +457,59 @@ TEST_F(Creators, ASubfileColumnTakesItsRecordsFormatAndChecks) {
   EXPECT_EQ(spec->errorMessage, IString("Too small"));
 }
 
+// An entry field shows its record's text formatted for the field, also an
+// empty one: a numeric field shows its zero.
+TEST_F(Creators, AnEntryFieldShowsItsFormattedTextAlsoWhenEmpty) {
+  const std::string field = testing::kFieldRecord;
+  const std::string format = " 1 10 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% ";
+  ASSERT_NE(field.find(format), std::string::npos);
+  const struct {
+    const char* format;
+    const char* shown;
+  } cases[] = {
+      {" 0 5 2 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% ", "000.00"},
+      {" 1 10 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% ", ""},
+  };
+  int id = 80;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    std::string record = field;
+    record.replace(record.find(format), format.size(), c.format);
+    record.replace(0, 4, "F" + std::to_string(id++));
+    controlkit::DControl* entry = nullptr;
+    ASSERT_EQ(make("KAPESEntryField", record.c_str(), "MAIN", &entry), 0);
+    EXPECT_EQ(static_cast<IEntryField*>(entry->window())->text().str(), c.shown);
+  }
+}
+
+// A column's heading lines are resolved one by one (a message reference
+// names a whole line) and joined with line feeds, up to the record's count.
+TEST_F(Creators, ASubfileColumnResolvesEachHeadingLine) {
+  auto* subfile = dynamic_cast<VSubfile*>(made("KAPESSubfile"));
+  ASSERT_TRUE(subfile);
+  const struct {
+    const char* lines;
+    const char* heading;
+  } cases[] = {
+      {"2 %&Amount&% %&^UNIT&% %&^NOTE&%", "Amount\nresolved ^UNIT"},
+      {"3 %&^TOP&% %&Amount&% %&^NOTE&%", "resolved ^TOP\nAmount\nresolved ^NOTE"},
+      {"1 %&Amount&% %&^UNIT&% %&&%", "Amount"},
+  };
+  int id = 30;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string record = "C" + std::to_string(id) + " ORDERS " + std::to_string(id) +
+                               " 0 327680 0 7 2 1 %&J&% 0 %&&% %&&% %&.&% %&,&% %&$&% 1 3 %&100&% %&&% %&&% AMT " +
+                               c.lines + " 0 0 1 2 1 %&Too small&% 0 1 0";
+    ++id;
+    controlkit::DControl* column = nullptr;
+    ASSERT_EQ(make("KAPESSubfileEntryField", record.c_str(), "ORDERS", &column), 0);
+    const controlkit::SubfileColumnSpec* spec = subfile->columnSpec(subfile->columnCount());
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->heading.str(), c.heading);
+  }
+}
+
 // The top edge of the common window attributes, with the bottom edge the
 // top plus the height; REPAINT takes 1.
 TEST_F(Creators, TheTopAndBottomEdgesOfAWindowPartAgree) {
