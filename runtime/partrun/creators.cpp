@@ -352,7 +352,8 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
                                                 a->editParm, a->editWord, a->currencySymbol, a->decimalSymbol,
                                                 a->thousandsSymbol);
   f.currency = a->outputCurrencySym;
-  auto part = std::make_unique<StaticTextDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
+  const IString ioField(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0));
+  auto part = std::make_unique<StaticTextDControl>(settingOf(args), ioField, placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   if (auto* text = dynamic_cast<IStaticText*>(part->window()))
     applyTextStyles(*text, controlStyle(*a, "KAPESStaticText", text));

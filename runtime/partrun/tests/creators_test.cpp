@@ -1033,7 +1033,8 @@ TEST_F(Creators, TheListBoxsPopUpNamesTheItemUnderThePointer) {
 
 // The static text's window styles: its place across and up and down, word
 // wrap and frame from the first word; a record before major version 3
-// kept its centred and right placement in the extended word.
+// kept its centred and right placement in the extended word. The text
+// names its value's attribute.
 TEST_F(Creators, TheStaticTextTakesItsPlacementAndDrawingFromItsStyles) {
   const std::string older = "T2 MAIN 40 600 131072 10 30 200 20 0 0 1 %S4% 1 1 0 1 0 %&&% 0 %&Two&% 1 %&&% 0 0 9 0 0 0 0 0 "
                             "0 0 1 0 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0";
@@ -1060,15 +1061,17 @@ TEST_F(Creators, TheStaticTextTakesItsPlacementAndDrawingFromItsStyles) {
     put("%S3%", c.first);
     put("%S4%", c.extended);
     SCOPED_TRACE(record);
-    controlkit::DControl* text = nullptr;
-    ASSERT_EQ(make("KAPESStaticText", record.c_str(), "MAIN", &text), 0);
-    auto* label = qobject_cast<QLabel*>(text->window()->impl().widget.data());
+    controlkit::DControl* part = nullptr;
+    ASSERT_EQ(make("KAPESStaticText", record.c_str(), "MAIN", &part), 0);
+    auto* label = qobject_cast<QLabel*>(part->window()->impl().widget.data());
     ASSERT_TRUE(label);
     EXPECT_FALSE(label->text().isEmpty());
     EXPECT_EQ(label->alignment(), c.alignment);
     EXPECT_EQ(label->wordWrap(), c.wrap);
     EXPECT_EQ(label->frameShape() != QFrame::NoFrame, c.framed);
-    component.parts.erase(text->partName());
+    // The attribute that carries the text's value, as its record names it.
+    EXPECT_EQ(text(*part, "IOFIELD"), "LABEL");
+    component.parts.erase(part->partName());
   }
 }
 
