@@ -329,6 +329,10 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<EntryFieldDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   controlkit::AEntryField& field = part->field();
+  const std::uint32_t style = controlStyle(*a, "KAPESEntryField", &field);
+  field.enableBorder((style & kEntryBorderStyle) != 0);
+  if (style & kEntryUnreadableStyle) field.setUnreadable();
+  field.enableAutoScroll(a->autoScroll != 0);
   if (a->textLimit) field.setLimit(a->textLimit);
   field.setReadOnly(a->readOnly != 0);
   field.setConvertToUpperCase(static_cast<int>(a->capsLock));

@@ -31,6 +31,8 @@ inline constexpr std::uint32_t kTextWrapStyle = 0x0100, kTextFillStyle = 0x0200,
                                kTextFrameStyle = 0x0800;
 // The check box of three states.
 inline constexpr std::uint32_t kCheckThreeStatesStyle = 0x0004;
+// The entry field's border, and its text shown as placeholders.
+inline constexpr std::uint32_t kEntryBorderStyle = 0x00800000, kEntryUnreadableStyle = 0x0010;
 
 // The graphic push button's style of the extended word: the button takes
 // the size of its picture.

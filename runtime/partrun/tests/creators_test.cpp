@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMimeData>
@@ -479,6 +480,47 @@ TEST_F(Creators, AnEntryFieldShowsItsFormattedTextAlsoWhenEmpty) {
     controlkit::DControl* entry = nullptr;
     ASSERT_EQ(make("KAPESEntryField", record.c_str(), "MAIN", &entry), 0);
     EXPECT_EQ(static_cast<IEntryField*>(entry->window())->text().str(), c.shown);
+  }
+}
+
+// The entry field's window styles: its border, whether Tab reaches it and
+// whether it shows placeholders; without auto scroll it takes no more
+// typed text than its width shows.
+TEST_F(Creators, AnEntryFieldTakesItsBorderTabStopAndAutoScroll) {
+  const std::string field = testing::kFieldRecord;
+  const std::string place = " 10 60 120 24 0 0 0 0 ", tail = " %&&% 0 10 0 0 0 0 0 0 0 1 CHANGE";
+  ASSERT_NE(field.find(place), std::string::npos);
+  ASSERT_NE(field.find(tail), std::string::npos);
+  const struct {
+    std::uint32_t style;
+    int autoScroll;
+    bool border, tabStop, unreadable;
+  } cases[] = {
+      {0x00820001, 1, true, true, false},
+      {0x00000010, 0, false, false, true},
+  };
+  int id = 90;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    std::string record = field;
+    record.replace(record.find(place), place.size(), " 10 60 60 24 0 0 " + std::to_string(c.style) + " 0 ");
+    record.replace(record.find(tail), tail.size(),
+                   " %&&% " + std::to_string(c.autoScroll) + " 10 0 0 0 0 0 0 0 1 CHANGE");
+    record.replace(0, 4, "F" + std::to_string(id++));
+    controlkit::DControl* entry = nullptr;
+    ASSERT_EQ(make("KAPESEntryField", record.c_str(), "MAIN", &entry), 0);
+    auto* window = static_cast<IEntryField*>(entry->window());
+    EXPECT_EQ(window->hasBorder(), c.border);
+    EXPECT_EQ(window->isTabStop(), c.tabStop);
+    EXPECT_EQ(window->isUnreadable(), c.unreadable);
+    EXPECT_EQ(window->isAutoScroll(), c.autoScroll == 1);
+    auto* line = qobject_cast<QLineEdit*>(window->impl().widget.data());
+    ASSERT_TRUE(line);
+    line->insert("WWWWWWWWWW");
+    EXPECT_EQ(line->text().size() == 10, c.autoScroll == 1) << line->text().toStdString();
+    // What the program sets is shown whole.
+    window->setText("WWWWWWWWWW");
+    EXPECT_EQ(line->text().size(), 10);
   }
 }
 

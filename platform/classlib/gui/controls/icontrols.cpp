@@ -562,6 +562,36 @@ IEntryField& IEntryField::setUnreadable(bool unreadable) {
 bool IEntryField::isUnreadable() const {
   return widgetOf<QLineEdit>(this)->echoMode() != QLineEdit::Normal;
 }
+namespace {
+// Refuses a typed text wider than what the field shows of it.
+class FitsFieldWidth : public QValidator {
+ public:
+  explicit FitsFieldWidth(QLineEdit* field) : QValidator(field), field_(field) {}
+  State validate(QString& input, int&) const override {
+    const QMargins margins = field_->textMargins();
+    // The field keeps a small margin of its own on either side of the text.
+    const int shown = field_->contentsRect().width() - margins.left() - margins.right() - 4;
+    return field_->fontMetrics().horizontalAdvance(input) <= shown ? Acceptable : Invalid;
+  }
+
+ private:
+  QLineEdit* field_;
+};
+}  // namespace
+IEntryField& IEntryField::enableAutoScroll(bool on) {
+  auto* w = widgetOf<QLineEdit>(this);
+  const QValidator* old = w->validator();
+  if (on == !dynamic_cast<const FitsFieldWidth*>(old)) return *this;
+  w->setValidator(on ? nullptr : new FitsFieldWidth(w));
+  delete old;
+  return *this;
+}
+bool IEntryField::isAutoScroll() const { return !dynamic_cast<const FitsFieldWidth*>(widgetOf<QLineEdit>(this)->validator()); }
+IEntryField& IEntryField::enableBorder(bool on) {
+  widgetOf<QLineEdit>(this)->setFrame(on);
+  return *this;
+}
+bool IEntryField::hasBorder() const { return widgetOf<QLineEdit>(this)->hasFrame(); }
 unsigned long IEntryField::cursorPosition() const {
   return widgetOf<QLineEdit>(this)->cursorPosition();
 }

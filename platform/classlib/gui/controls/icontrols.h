@@ -166,6 +166,13 @@ public:
   // A field for a password: what is typed shows as placeholders.
   IEntryField& setUnreadable(bool unreadable = true);
   bool isUnreadable() const;
+  // A field without auto scroll takes no more typed text than its width
+  // shows; a text the program sets is shown whole.
+  IEntryField& enableAutoScroll(bool on = true);
+  bool isAutoScroll() const;
+  // The field's border.
+  IEntryField& enableBorder(bool on = true);
+  bool hasBorder() const;
   unsigned long cursorPosition() const;
   IEntryField& setCursorPosition(unsigned long position);
   IEntryField& selectRange(unsigned long start, unsigned long length);
