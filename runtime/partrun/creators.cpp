@@ -330,7 +330,7 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   part->window()->hide();
   controlkit::AEntryField& field = part->field();
   const std::uint32_t style = controlStyle(*a, "KAPESEntryField", &field);
-  field.enableBorder((style & kEntryBorderStyle) != 0);
+  field.enableBorder((style & kBorderStyle) != 0);
   if (style & kEntryUnreadableStyle) field.setUnreadable();
   field.enableAutoScroll(a->autoScroll != 0);
   if (a->textLimit) field.setLimit(a->textLimit);
@@ -603,6 +603,12 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
       hasData ? a->separator1[1] : ';', split ? 1 : 0, split ? a->separator2[1] : '|');
   part->window()->hide();
   part->applyStyle(style);
+  if (auto* list = dynamic_cast<IListBox*>(part->window())) {
+    const std::uint32_t shown = controlStyle(*a, "KAPESListBox", list);
+    list->enableHorizontalScroll((shown & kListHorizontalScrollStyle) != 0);
+    // Extended selection: a click chooses one item, Shift and Ctrl more.
+    if (a->extSelect != 0 || (style & 0x800u) != 0) list->setExtendedSelection();
+  }
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
@@ -858,6 +864,12 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   const std::uint32_t style = windowStyleWord(*a) | (a->extraStyle ? 0x100u : 0u);
   part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
   part->edit().setWordWrap((style & 0x80u) == 0);
+  const std::uint32_t shown = controlStyle(*a, "KAPESMultiLineEdit", &part->edit());
+  part->edit().enableBorder((shown & kBorderStyle) != 0);
+  part->edit().setTabsIgnored((shown & kEditIgnoresTabsStyle) != 0);
+  part->edit().setVerticalScrollBar(!(shown & kEditScrollBarStyle)       ? IMultiLineEdit::never
+                                    : (shown & kEditScrollAsNeededStyle) ? IMultiLineEdit::asNeeded
+                                                                         : IMultiLineEdit::always);
   // A multi-line edit takes no links.
   finish(*part, *a, IString(), 0, isTopLevel(args), args);
   *result = part.release();

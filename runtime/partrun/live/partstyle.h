@@ -31,8 +31,15 @@ inline constexpr std::uint32_t kTextWrapStyle = 0x0100, kTextFillStyle = 0x0200,
                                kTextFrameStyle = 0x0800;
 // The check box of three states.
 inline constexpr std::uint32_t kCheckThreeStatesStyle = 0x0004;
-// The entry field's border, and its text shown as placeholders.
-inline constexpr std::uint32_t kEntryBorderStyle = 0x00800000, kEntryUnreadableStyle = 0x0010;
+// The border of the entry field and the multi-line edit, and the entry
+// field's text shown as placeholders.
+inline constexpr std::uint32_t kBorderStyle = 0x00800000, kEntryUnreadableStyle = 0x0010;
+// The list box's horizontal scroll bar.
+inline constexpr std::uint32_t kListHorizontalScrollStyle = 0x0002;
+// The multi-line edit's vertical scroll bar (with the second bit only
+// while the text needs it), and Tab moving the focus on.
+inline constexpr std::uint32_t kEditScrollBarStyle = 0x0002, kEditScrollAsNeededStyle = 0x0020,
+                               kEditIgnoresTabsStyle = 0x0040;
 
 // The graphic push button's style of the extended word: the button takes
 // the size of its picture.

@@ -524,6 +524,60 @@ TEST_F(Creators, AnEntryFieldTakesItsBorderTabStopAndAutoScroll) {
   }
 }
 
+// The list box's selection kind and horizontal scroll bar, and the
+// multi-line edit's border, tab handling and vertical scroll bar, from
+// their records.
+TEST_F(Creators, TheListAndTheMultiLineEditTakeTheirSelectionBorderAndScrollStyles) {
+  const struct {
+    const char* words;  // the style words, and the list's two selection flags
+    const char* flags;
+    QAbstractItemView::SelectionMode mode;
+    Qt::ScrollBarPolicy across;
+  } lists[] = {
+      {" 0 0 2 0 ", " 0 0 1 1 1 SELECT", QAbstractItemView::ExtendedSelection, Qt::ScrollBarAsNeeded},
+      {" 0 0 0 0 ", " 0 0 0 1 1 SELECT", QAbstractItemView::MultiSelection, Qt::ScrollBarAlwaysOff},
+      {" 0 0 0 0 ", " 0 0 0 0 1 SELECT", QAbstractItemView::SingleSelection, Qt::ScrollBarAlwaysOff},
+  };
+  const std::string list = kEntryRecords[0].record;
+  int id = 100;
+  for (const auto& c : lists) {
+    SCOPED_TRACE(std::string(c.words) + c.flags);
+    std::string record = list;
+    record.replace(record.find(" 0 0 0 0 "), 9, c.words);
+    record.replace(record.find(" 0 0 0 0 1 SELECT"), 17, c.flags);
+    record.replace(0, 6, "L" + std::to_string(id++));
+    controlkit::DControl* part = nullptr;
+    ASSERT_EQ(make("KAPESListBox", record.c_str(), "MAIN", &part), 0);
+    auto* widget = qobject_cast<QListWidget*>(part->window()->impl().widget.data());
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->selectionMode(), c.mode);
+    EXPECT_EQ(widget->horizontalScrollBarPolicy(), c.across);
+  }
+  const struct {
+    std::uint32_t style;
+    bool border, tabsIgnored;
+    Qt::ScrollBarPolicy upDown;
+  } edits[] = {
+      {0x00800042, true, true, Qt::ScrollBarAlwaysOn},
+      {0x22, false, false, Qt::ScrollBarAsNeeded},
+      {0, false, false, Qt::ScrollBarAlwaysOff},
+  };
+  const std::string edit = kEntryRecords[1].record;
+  for (const auto& c : edits) {
+    SCOPED_TRACE(c.style);
+    std::string record = edit;
+    record.replace(record.find(" 0 0 0 0 "), 9, " 0 0 " + std::to_string(c.style) + " 0 ");
+    record.replace(0, 5, "M" + std::to_string(id++));
+    controlkit::DControl* part = nullptr;
+    ASSERT_EQ(make("KAPESMultiLineEdit", record.c_str(), "MAIN", &part), 0);
+    auto* widget = qobject_cast<QPlainTextEdit*>(part->window()->impl().widget.data());
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->frameShape() != QFrame::NoFrame, c.border);
+    EXPECT_EQ(widget->tabChangesFocus(), c.tabsIgnored);
+    EXPECT_EQ(widget->verticalScrollBarPolicy(), c.upDown);
+  }
+}
+
 // A column's heading lines are resolved one by one (a message reference
 // names a whole line) and joined with line feeds, up to the record's count.
 TEST_F(Creators, ASubfileColumnResolvesEachHeadingLine) {

@@ -681,6 +681,19 @@ IMultiLineEdit& IMultiLineEdit::setWordWrap(bool wrap) {
                                                        : QPlainTextEdit::NoWrap);
   return *this;
 }
+IMultiLineEdit& IMultiLineEdit::enableBorder(bool on) {
+  widgetOf<QPlainTextEdit>(this)->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+  return *this;
+}
+IMultiLineEdit& IMultiLineEdit::setTabsIgnored(bool ignored) {
+  widgetOf<QPlainTextEdit>(this)->setTabChangesFocus(ignored);
+  return *this;
+}
+IMultiLineEdit& IMultiLineEdit::setVerticalScrollBar(ScrollBarShown shown) {
+  widgetOf<QPlainTextEdit>(this)->setVerticalScrollBarPolicy(
+      shown == never ? Qt::ScrollBarAlwaysOff : shown == always ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+  return *this;
+}
 
 IMultiLineEdit& IMultiLineEdit::selectRange(unsigned long start, unsigned long end) {
   auto* w = widgetOf<QPlainTextEdit>(this);
@@ -1099,6 +1112,15 @@ unsigned long IBaseListControl::locateText(const IString& text, bool caseSensiti
 IListBox& IListBox::setMultipleSelection(bool on) {
   if (auto* l = listOf(this))
     l->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+  return *this;
+}
+IListBox& IListBox::setExtendedSelection(bool on) {
+  if (auto* l = listOf(this))
+    l->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  return *this;
+}
+IListBox& IListBox::enableHorizontalScroll(bool on) {
+  if (auto* l = listOf(this)) l->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   return *this;
 }
 

@@ -202,6 +202,13 @@ public:
   IMultiLineEdit& setReadOnly(bool readOnly = true);
   bool isReadOnly() const;
   IMultiLineEdit& setWordWrap(bool wrap = true);
+  // The edit's border; Tab moving the focus on instead of typing a tab;
+  // the vertical scroll bar never shown, always, or while the text is
+  // taller than the edit.
+  IMultiLineEdit& enableBorder(bool on = true);
+  IMultiLineEdit& setTabsIgnored(bool ignored = true);
+  enum ScrollBarShown { never, always, asNeeded };
+  IMultiLineEdit& setVerticalScrollBar(ScrollBarShown shown);
   // The most characters the text takes (0: no limit); what goes beyond is
   // cut off as it comes.
   IMultiLineEdit& setLimit(unsigned long limit);
@@ -370,6 +377,11 @@ public:
   // Several items selected at once (select adds to the selection); one
   // only while off (the default).
   IListBox& setMultipleSelection(bool on = true);
+  // A click selects one item, with Shift a range and with Ctrl one more
+  // (select adds to the selection); off: one only.
+  IListBox& setExtendedSelection(bool on = true);
+  // The horizontal scroll bar, shown while an item is wider than the list.
+  IListBox& enableHorizontalScroll(bool on = true);
   // The item under a point of the list's inside (its pointer events'
   // coordinates), notFound where there is none (icontrolops.cpp).
   unsigned long itemAt(const IPoint& point) const;
