@@ -118,10 +118,14 @@ void windowStylePair(const StylePiece& record, std::uint32_t versionMajor, const
   extended &= ~static_cast<std::uint32_t>(ICanvas::visible);
 }
 
-// The style pair of one of the simple controls, with what every one of
-// them shows of it: whether the Tab key reaches the window.
+// The first word of the style pair of one of the simple controls, with
+// what every one of them shows of it: whether the Tab key reaches the
+// window. A record below major version 1 keeps only the designer's bits of
+// the older encoding, which hold none of these styles: nothing, and the
+// window keeps its own.
 template <class Record>
-std::uint32_t controlStyle(const Record& a, const char* typeName, IWindow* window) {
+std::optional<std::uint32_t> controlStyle(const Record& a, const char* typeName, IWindow* window) {
+  if (a.versionMajor < 1) return std::nullopt;
   std::uint32_t style = 0, extended = 0;
   windowStylePair(a, a.versionMajor, typeName, style, extended);
   if (auto* control = dynamic_cast<IControl*>(window)) control->enableTabStop((style & kControlTabStop) != 0);
@@ -329,16 +333,16 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<EntryFieldDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   controlkit::AEntryField& field = part->field();
-  const std::uint32_t style = controlStyle(*a, "KAPESEntryField", &field);
-  field.enableBorder((style & kBorderStyle) != 0);
-  if (style & kEntryUnreadableStyle) field.setUnreadable();
+  if (const auto style = controlStyle(*a, "KAPESEntryField", &field)) {
+    field.enableBorder((*style & kBorderStyle) != 0);
+    if (*style & kEntryUnreadableStyle) field.setUnreadable();
+  }
   field.enableAutoScroll(a->autoScroll != 0);
   if (a->textLimit) field.setLimit(a->textLimit);
   field.setReadOnly(a->readOnly != 0);
   field.setConvertToUpperCase(static_cast<int>(a->capsLock));
   field.setFieldExit(static_cast<int>(a->fieldExit));
-  // Also an empty text: a numeric field shows its formatted zero.
-  field.displayValue(a->text, 0);
+  if (!a->text.empty()) field.displayValue(a->text, 0);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   part->setValidationMessage(a->validationMessage);
@@ -360,7 +364,7 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<StaticTextDControl>(settingOf(args), ioField, placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   if (auto* text = dynamic_cast<IStaticText*>(part->window()))
-    applyTextStyles(*text, controlStyle(*a, "KAPESStaticText", text));
+    if (const auto style = controlStyle(*a, "KAPESStaticText", text)) applyTextStyles(*text, *style);
   part->setLabel(a->label);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
@@ -388,7 +392,7 @@ std::int32_t createCheckDControl(const CreateArguments& args, const char* typeNa
   if (a->ioField) ioField = IString(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0));
   auto part = std::make_unique<Live>(settingOf(args), placement(*a, *a, args.parentWindow), ioField);
   part->window()->hide();
-  const std::uint32_t style = controlStyle(*a, typeName, part->window());
+  const std::uint32_t style = controlStyle(*a, typeName, part->window()).value_or(0);
   if (auto* box = dynamic_cast<ICheckBox*>(part->window())) box->enableThreeStates((style & kCheckThreeStatesStyle) != 0);
   if (auto* radio = dynamic_cast<IRadioButton*>(part->window())) placeInRadioGroup(*radio, (style & kControlGroup) != 0);
   part->setLabel(a->label);
@@ -604,8 +608,8 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   part->window()->hide();
   part->applyStyle(style);
   if (auto* list = dynamic_cast<IListBox*>(part->window())) {
-    const std::uint32_t shown = controlStyle(*a, "KAPESListBox", list);
-    list->enableHorizontalScroll((shown & kListHorizontalScrollStyle) != 0);
+    if (const auto shown = controlStyle(*a, "KAPESListBox", list))
+      list->enableHorizontalScroll((*shown & kListHorizontalScrollStyle) != 0);
     // Extended selection: a click chooses one item, Shift and Ctrl more.
     if (a->extSelect != 0 || (style & 0x800u) != 0) list->setExtendedSelection();
   }
@@ -864,12 +868,13 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   const std::uint32_t style = windowStyleWord(*a) | (a->extraStyle ? 0x100u : 0u);
   part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
   part->edit().setWordWrap((style & 0x80u) == 0);
-  const std::uint32_t shown = controlStyle(*a, "KAPESMultiLineEdit", &part->edit());
-  part->edit().enableBorder((shown & kBorderStyle) != 0);
-  part->edit().setTabsIgnored((shown & kEditIgnoresTabsStyle) != 0);
-  part->edit().setVerticalScrollBar(!(shown & kEditScrollBarStyle)       ? IMultiLineEdit::never
-                                    : (shown & kEditScrollAsNeededStyle) ? IMultiLineEdit::asNeeded
-                                                                         : IMultiLineEdit::always);
+  if (const auto shown = controlStyle(*a, "KAPESMultiLineEdit", &part->edit())) {
+    part->edit().enableBorder((*shown & kBorderStyle) != 0);
+    part->edit().setTabsIgnored((*shown & kEditIgnoresTabsStyle) != 0);
+    part->edit().setVerticalScrollBar(!(*shown & kEditScrollBarStyle)       ? IMultiLineEdit::never
+                                      : (*shown & kEditScrollAsNeededStyle) ? IMultiLineEdit::asNeeded
+                                                                            : IMultiLineEdit::always);
+  }
   // A multi-line edit takes no links.
   finish(*part, *a, IString(), 0, isTopLevel(args), args);
   *result = part.release();

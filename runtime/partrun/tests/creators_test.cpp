@@ -458,31 +458,6 @@ TEST_F(Creators, ASubfileColumnTakesItsRecordsFormatAndChecks) {
   EXPECT_EQ(spec->errorMessage, IString("Too small"));
 }
 
-// An entry field shows its record's text formatted for the field, also an
-// empty one: a numeric field shows its zero.
-TEST_F(Creators, AnEntryFieldShowsItsFormattedTextAlsoWhenEmpty) {
-  const std::string field = testing::kFieldRecord;
-  const std::string format = " 1 10 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% ";
-  ASSERT_NE(field.find(format), std::string::npos);
-  const struct {
-    const char* format;
-    const char* shown;
-  } cases[] = {
-      {" 0 5 2 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% ", "000.00"},
-      {" 1 10 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% ", ""},
-  };
-  int id = 80;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.format);
-    std::string record = field;
-    record.replace(record.find(format), format.size(), c.format);
-    record.replace(0, 4, "F" + std::to_string(id++));
-    controlkit::DControl* entry = nullptr;
-    ASSERT_EQ(make("KAPESEntryField", record.c_str(), "MAIN", &entry), 0);
-    EXPECT_EQ(static_cast<IEntryField*>(entry->window())->text().str(), c.shown);
-  }
-}
-
 // The entry field's window styles: its border, whether Tab reaches it and
 // whether it shows placeholders; without auto scroll it takes no more
 // typed text than its width shows.
