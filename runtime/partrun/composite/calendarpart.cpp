@@ -139,7 +139,6 @@ CalendarDControl::CalendarDControl(const PartSetting& s, const IRectangle& rect,
       workingMonth_(today.month()), workingDay_(today.day()) {
   calendar_->setObjectName(s.partName);
   setOwnWindow(calendar_.get());
-  takeHelpRequests();
   moves_->handleEventsFor(calendar_.get());
 }
 

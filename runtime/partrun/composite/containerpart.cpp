@@ -172,7 +172,6 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
       events_(std::make_unique<PartEventHandler>(router(), kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents)) {
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());
-  takeHelpRequests();
   handler_->handleEventsFor(control_.get());
   // Attached before the part's events, so it sees each press and release after them.
   press_ = std::make_unique<PressHandler>(*this);

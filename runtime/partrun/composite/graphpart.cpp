@@ -77,7 +77,6 @@ GraphDControl::GraphDControl(const PartSetting& s, const IRectangle& rect, std::
       yAxisLabel_(yAxisLabel) {
   chart_->setObjectName(s.partName);
   setOwnWindow(chart_.get());
-  takeHelpRequests();
   moves_->handleEventsFor(chart_.get());
 }
 

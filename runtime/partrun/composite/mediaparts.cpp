@@ -415,7 +415,6 @@ MediaPanelDControl::MediaPanelDControl(const PartSetting& s, const IRectangle& r
       helpKey_(std::make_unique<HelpKey>(*this)) {
   panel_->setObjectName(s.partName);
   setOwnWindow(panel_.get());
-  takeHelpRequests();
   handler_->handleEventsFor(panel_.get());
   for (IWindow* control : helpControls()) helpKey_->handleEventsFor(control);
   attachEventHandler(kMoveEvents | kPopUpEvents);

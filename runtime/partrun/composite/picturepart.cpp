@@ -173,7 +173,6 @@ ImageDControl::ImageDControl(const PartSetting& s, const IRectangle& rect, int m
       clicks_(std::make_unique<PartEventHandler>(router(), kClickEvents)) {
   image_->setObjectName(s.partName);
   setOwnWindow(image_.get());
-  takeHelpRequests();
   moves_->handleEventsFor(image_.get());
   attachInnerHandlers();
 }

@@ -123,7 +123,6 @@ VSubfile::VSubfile(TControl* descriptor, PartObject* partObject, const IString& 
                    (flag3 & kShowHeadings) ? 1 : 0, 1, 1);
   grid_->setObjectName(partName);
   setOwnWindow(grid_.get());
-  takeHelpRequests();
   gridHandler_ = std::make_unique<GridHandler>(*this);
   gridHandler_->handleEventsFor(grid_.get());
   listHandler_ = std::make_unique<ListHandler>(*this);

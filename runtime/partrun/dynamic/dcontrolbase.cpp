@@ -124,15 +124,11 @@ void DControlBase::setOwnWindow(IWindow* window) {
   linkHandler_ = std::make_unique<VLinkHandler>(router_.get());
   if (window) {
     linkHandler_->handleEventsFor(window);
+    helpHandler_ = std::make_unique<VHelpHandler>(*window, windowId_);
+    helpHandler_->handleEventsFor(window);
     createDestroy_ = std::make_unique<controlkit::VCreateDestroyHandler>(router_.get());
     createDestroy_->handleEventsFor(window);
   }
-}
-
-void DControlBase::takeHelpRequests() {
-  if (!ownWindow_ || helpHandler_) return;
-  helpHandler_ = std::make_unique<VHelpHandler>(*ownWindow_, windowId_);
-  helpHandler_->handleEventsFor(ownWindow_);
 }
 
 void DControlBase::attachEventHandler(unsigned kinds) {

@@ -141,10 +141,6 @@ protected:
   // create and destroy notifications to it are routed as "CREATE" and
   // "DESTROY".
   void setOwnWindow(IWindow* window);
-  // The part takes the help requests on its window (the help key, a menu's
-  // help) and sends them to the frame above with its id; on the windows of
-  // the other parts they go on to the frame's own help.
-  void takeHelpRequests();
 
 private:
   IString partName_;

@@ -329,11 +329,9 @@ TEST_F(FrameServicesTest, FontUnderscoreAndStrikeoutOfAPart) {
   EXPECT_TRUE(button->window()->font().isUnderscore());
 }
 
-// F1 on a drawn part, where the focus is, shows the part's panel (the
-// graphic push button takes no help request of its own: the frame's own
-// help, focus help off, shows the frame's panel); the pointer moving from
-// one drawn part to another is MOUSEEXIT of the one and MOUSEENTER of the
-// other.
+// F1 on a drawn part, where the focus is, shows the part's panel; the
+// pointer moving from one drawn part to another is MOUSEEXIT of the one and
+// MOUSEENTER of the other.
 TEST_F(FrameServicesTest, DrawnPartsTakeTheHelpKeyAndTellThePointersComingAndGoing) {
   makeFrame();
   const char* const linked = " 2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1";
@@ -351,8 +349,7 @@ TEST_F(FrameServicesTest, DrawnPartsTakeTheHelpKeyAndTellThePointersComingAndGoi
   }
   frame->window()->show();
   QApplication::setActiveWindow(frame->window()->impl().widget->window());
-  component.listed = {1, 50, 51, 52, 53};
-  const std::uint32_t panels[] = {50, 51, 1, 53};
+  component.listed = {50, 51, 52, 53};
   for (std::size_t i = 0; i < parts.size(); ++i) {
     controlkit::DControl* part = parts[i];
     SCOPED_TRACE(part->partName());
@@ -361,7 +358,7 @@ TEST_F(FrameServicesTest, DrawnPartsTakeTheHelpKeyAndTellThePointersComingAndGoi
     QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
     ASSERT_FALSE(component.shown.empty());
-    EXPECT_EQ(component.shown.back(), panels[i]) << (target ? target->metaObject()->className() : "");
+    EXPECT_EQ(component.shown.back(), static_cast<std::uint32_t>(50 + i)) << (target ? target->metaObject()->className() : "");
   }
   component.events.clear();
   for (controlkit::DControl* part : parts) {
@@ -387,10 +384,9 @@ TEST_F(FrameServicesTest, HelpRequestsShowTheirPanels) {
     QApplication::sendEvent(window->impl().widget, &press);
   };
   component.listed = {1, 5, 42};
-  // F1 on the field goes on to the frame: its own help, focus help off,
-  // shows the frame's panel (id 1) through the component's help.
+  // F1 on the field: the field's panel (its id 5) through the component's help.
   pressF1(field->window());
-  EXPECT_EQ(component.shown, (std::vector<std::uint32_t>{1}));
+  EXPECT_EQ(component.shown, (std::vector<std::uint32_t>{5}));
   EXPECT_EQ(services.lastHelp().command, 0u);
   // A menu's help for its item 42.
   frame->window()->sendEvent(IMessageId::help, 42, 1);
@@ -435,9 +431,8 @@ TEST_F(FrameServicesTest, HelpRequestsShowTheirPanels) {
   EXPECT_EQ(popUpText(), "");
 }
 
-// The frame's own help request (F1 reaching the frame, also from a field
-// that takes no help request of its own) shows the frame's panel, or with
-// focus help the panel of the window that has the focus.
+// The frame's own help request (F1 reaching the frame) shows the frame's
+// panel, or with focus help the panel of the window that has the focus.
 TEST_F(FrameServicesTest, TheFramesOwnRequestFollowsFocusHelp) {
   struct Case {
     const char* flags;  // center, context help, focus help
@@ -451,12 +446,9 @@ TEST_F(FrameServicesTest, TheFramesOwnRequestFollowsFocusHelp) {
     part.window()->show();
     QApplication::setActiveWindow(part.window()->impl().widget->window());
     field->window()->setFocus();
-    for (QWidget* target : {part.window()->impl().widget.data(), field->window()->impl().widget.data()}) {
-      component.shown.clear();
-      QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
-      QApplication::sendEvent(target, &press);
-      EXPECT_EQ(component.shown, (std::vector<std::uint32_t>{k.panel})) << k.flags << " " << target->metaObject()->className();
-    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(part.window()->impl().widget, &press);
+    EXPECT_EQ(component.shown, (std::vector<std::uint32_t>{k.panel})) << k.flags;
     part.window()->hide();
   }
 }
