@@ -1358,6 +1358,7 @@ class TickTextSlider : public QSlider {
  public:
   using QSlider::QSlider;
   std::map<int, QString> texts;
+  static constexpr int kTickMarkLength = 5;
 
   QRect textRect(int tick) const {
     QStyleOptionSlider option;
@@ -1367,9 +1368,12 @@ class TickTextSlider : public QSlider {
     const int x = QStyle::sliderPositionFromValue(minimum(), maximum(), tick, span) + handle.width() / 2;
     const QFontMetrics metrics(font());
     const QString& text = texts.at(tick);
-    const int textWidth = metrics.horizontalAdvance(text) + 2;
-    const int y = std::min(handle.bottom() + 1, height() - metrics.height());
-    return QRect(x - textWidth / 2, std::max(0, y), textWidth, metrics.height());
+    const int textWidth = std::min(metrics.horizontalAdvance(text) + 2, width());
+    // Below the arm, clear of it where the window leaves room, and within
+    // the window at its ends.
+    const int y = std::min(handle.bottom() + 1 + kTickMarkLength, height() - metrics.height());
+    const int left = std::clamp(x - textWidth / 2, 0, width() - textWidth);
+    return QRect(left, std::max(0, y), textWidth, metrics.height());
   }
 
  protected:
