@@ -164,6 +164,8 @@ void applyTextStyles(IStaticText& text, std::uint32_t style) {
   text.enableFillBackground((style & kTextFillStyle) != 0);
   text.enableHalftone((style & kTextHalftoneStyle) != 0);
   text.enableFrame((style & kTextFrameStyle) != 0);
+  text.enableMnemonic((style & kTextMnemonicStyle) != 0);
+  text.enableEllipsis((style & kTextEllipsisStyle) != 0);
 }
 
 // A part without a parent part: the run time shows it itself.

@@ -28,7 +28,7 @@ inline constexpr std::uint32_t kControlTabStop = 0x00020000, kControlGroup = 0x0
 inline constexpr std::uint32_t kTextCenterStyle = 0x0002, kTextRightStyle = 0x0004;
 inline constexpr std::uint32_t kTextMiddleStyle = 0x0020, kTextBottomStyle = 0x0040;
 inline constexpr std::uint32_t kTextWrapStyle = 0x0100, kTextFillStyle = 0x0200, kTextHalftoneStyle = 0x0400,
-                               kTextFrameStyle = 0x0800;
+                               kTextFrameStyle = 0x0800, kTextMnemonicStyle = 0x1000, kTextEllipsisStyle = 0x2000;
 // The check box of three states.
 inline constexpr std::uint32_t kCheckThreeStatesStyle = 0x0004;
 // The border of the entry field and the multi-line edit, and the entry

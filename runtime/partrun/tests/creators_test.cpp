@@ -1103,7 +1103,7 @@ TEST_F(Creators, TheListBoxsPopUpNamesTheItemUnderThePointer) {
 }
 
 // The static text's window styles: its place across and up and down, word
-// wrap and frame from the first word; a record before major version 3
+// wrap, frame, mnemonic mark and ellipsis from the first word; a record before major version 3
 // kept its centred and right placement in the extended word. The text
 // names its value's attribute.
 TEST_F(Creators, TheStaticTextTakesItsPlacementAndDrawingFromItsStyles) {
@@ -1115,13 +1115,14 @@ TEST_F(Creators, TheStaticTextTakesItsPlacementAndDrawingFromItsStyles) {
     const std::string* record;
     std::uint32_t first, extended;
     Qt::Alignment alignment;
-    bool wrap, framed;
+    bool wrap, framed, mnemonic = false, ellipsis = false;
   } cases[] = {
       {&older, 1, 0x400, Qt::AlignHCenter | Qt::AlignTop, false, false},
       {&older, 1, 0x100000, Qt::AlignRight | Qt::AlignTop, false, false},
       {&newer, 1, 0x400, Qt::AlignLeft | Qt::AlignTop, false, false},
       {&newer, 0x21, 0, Qt::AlignLeft | Qt::AlignVCenter, false, false},
       {&newer, 0x2 | 0x40 | 0x100 | 0x800, 0, Qt::AlignHCenter | Qt::AlignBottom, true, true},
+      {&newer, 0x1000 | 0x2000, 0, Qt::AlignLeft | Qt::AlignTop, false, false, true, true},
   };
   for (const auto& c : cases) {
     std::string record = *c.record;
@@ -1140,6 +1141,9 @@ TEST_F(Creators, TheStaticTextTakesItsPlacementAndDrawingFromItsStyles) {
     EXPECT_EQ(label->alignment(), c.alignment);
     EXPECT_EQ(label->wordWrap(), c.wrap);
     EXPECT_EQ(label->frameShape() != QFrame::NoFrame, c.framed);
+    auto* window = static_cast<IStaticText*>(part->window());
+    EXPECT_EQ(window->hasMnemonic(), c.mnemonic);
+    EXPECT_EQ(window->hasEllipsis(), c.ellipsis);
     // The attribute that carries the text's value, as its record names it.
     EXPECT_EQ(text(*part, "IOFIELD"), "LABEL");
     component.parts.erase(part->partName());

@@ -428,9 +428,32 @@ QPixmap bitmapPicture(const IResourceId& bitmapId) {
   return picture;
 }
 
+namespace {
+// A label that can end a text too long for its one line in an ellipsis.
+class StaticLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  bool ellipsis = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QRect area = contentsRect();
+    if (!ellipsis || wordWrap() || fontMetrics().horizontalAdvance(text()) <= area.width()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    const int flags = int(alignment()) | (buddy() ? int(Qt::TextShowMnemonic) : 0);
+    style()->drawItemText(&painter, area, flags, palette(), isEnabled(), shown, foregroundRole());
+  }
+};
+}  // namespace
+
 IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          const IString& text) {
-  makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, toQ(text));
+  makeControl<StaticLabel>(*this, WindowKind::staticText, id, parent, owner, rect, toQ(text));
 }
 IBitmapControl::IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner, const IResourceId& bitmapId,
                                const IRectangle& rect) {
@@ -514,6 +537,26 @@ IStaticText& IStaticText::enableHalftone(bool on) {
   palette.setColor(QPalette::Inactive, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
   label->setPalette(palette);
   return *this;
+}
+IStaticText& IStaticText::enableMnemonic(bool on) {
+  // The label as its own buddy: the mark is drawn; the key has no other
+  // window to give the focus to.
+  auto* label = widgetOf<QLabel>(this);
+  label->setBuddy(on ? label : nullptr);
+  return *this;
+}
+bool IStaticText::hasMnemonic() const { return widgetOf<QLabel>(this)->buddy() != nullptr; }
+IStaticText& IStaticText::enableEllipsis(bool on) {
+  auto* label = dynamic_cast<StaticLabel*>(widgetOf<QLabel>(this));
+  if (label) {
+    label->ellipsis = on;
+    label->update();
+  }
+  return *this;
+}
+bool IStaticText::hasEllipsis() const {
+  const auto* label = dynamic_cast<const StaticLabel*>(widgetOf<QLabel>(this));
+  return label && label->ellipsis;
 }
 IStaticText& IStaticText::setLimit(unsigned long limit) {
   limit_ = limit;

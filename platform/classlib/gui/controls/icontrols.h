@@ -107,6 +107,12 @@ public:
   IStaticText& enableFrame(bool on = true);
   IStaticText& enableFillBackground(bool on = true);
   IStaticText& enableHalftone(bool on = true);
+  // "&" marks the mnemonic, shown underlined (off: shown as it is); a text
+  // too long for one line ends in an ellipsis.
+  IStaticText& enableMnemonic(bool on = true);
+  bool hasMnemonic() const;
+  IStaticText& enableEllipsis(bool on = true);
+  bool hasEllipsis() const;
   // Longest text kept (0: no limit); a longer text is cut.
   IStaticText& setLimit(unsigned long limit);
   unsigned long limit() const;
