@@ -98,13 +98,74 @@ const Attrs* recordOf(const CreateArguments& args) {
 void windowStylePair(const StylePiece& record, std::uint32_t versionMajor, const char* typeName,
                      std::uint32_t& style, std::uint32_t& extended, std::uint32_t* stored = nullptr) {
   convertPartStyle(record, versionMajor, IString(typeName), style, extended);
-  // A graphic push button before major version 3 kept its picture-sized
-  // bit one place lower.
-  if (std::string_view(typeName) == "KAPESGraphicPushButton" && versionMajor < 3 && (extended & 0x1000u))
-    extended = (extended & ~0x1000u) | kGraphicAutoSizeStyle;
+  // Records before major version 3 kept some bits of the extended word
+  // elsewhere: the buttons' bit (a graphic push button's picture-sized
+  // one) a place lower, the static text's centred and right placement
+  // there instead of in the first word.
+  constexpr std::uint32_t kOlderButtonBit = 0x1000u, kButtonBit = 0x10000u;
+  constexpr std::uint32_t kOlderTextCenter = 0x400u, kOlderTextRight = 0x100000u;
+  const std::string_view type(typeName);
+  const bool button = type == "KAPESGraphicPushButton" || type == "KAPESPushButton" || type == "KAPESRadioButton" ||
+                      type == "KAPESCheckBox";
+  if (versionMajor < 3 && button && (extended & kOlderButtonBit)) extended = (extended & ~kOlderButtonBit) | kButtonBit;
+  if (versionMajor < 3 && type == "KAPESStaticText") {
+    if (extended & kOlderTextCenter) style |= kTextCenterStyle;
+    if (extended & kOlderTextRight) style |= kTextRightStyle;
+    extended &= ~(kOlderTextCenter | kOlderTextRight);
+  }
   if (stored) *stored = extended;
   style &= ~static_cast<std::uint32_t>(ICanvas::visible);
   extended &= ~static_cast<std::uint32_t>(ICanvas::visible);
+}
+
+// The first word of the style pair of one of the simple controls, with
+// what every one of them shows of it: whether the Tab key reaches the
+// window. A record below major version 1 keeps only the designer's bits of
+// the older encoding, which hold none of these styles: nothing, and the
+// window keeps its own.
+template <class Record>
+std::optional<std::uint32_t> controlStyle(const Record& a, const char* typeName, IWindow* window) {
+  if (a.versionMajor < 1) return std::nullopt;
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(a, a.versionMajor, typeName, style, extended);
+  if (auto* control = dynamic_cast<IControl*>(window)) control->enableTabStop((style & kControlTabStop) != 0);
+  return style;
+}
+
+// A radio button with the group style starts a new group among its
+// parent's radio buttons; one without it joins the group of the radio
+// button made before it.
+void placeInRadioGroup(IRadioButton& radio, bool startsGroup) {
+  IWindow* parent = radio.parent();
+  if (!parent) return;
+  bool earlier = false;
+  unsigned long last = 0, highest = 0;
+  for (IWindow* child : parent->children()) {
+    if (child == &radio) break;
+    auto* other = dynamic_cast<IRadioButton*>(child);
+    if (!other) continue;
+    earlier = true;
+    last = other->group();
+    highest = std::max(highest, last);
+  }
+  if (earlier) radio.setGroup(startsGroup ? highest + 1 : last);
+}
+
+// The static text's placement and drawing styles.
+void applyTextStyles(IStaticText& text, std::uint32_t style) {
+  const IStaticText::Alignment across = (style & kTextRightStyle)    ? IStaticText::right
+                                        : (style & kTextCenterStyle) ? IStaticText::center
+                                                                     : IStaticText::left;
+  const IStaticText::VerticalAlignment upDown = (style & kTextBottomStyle)   ? IStaticText::bottom
+                                                : (style & kTextMiddleStyle) ? IStaticText::middle
+                                                                             : IStaticText::top;
+  text.setAlignment(across, upDown);
+  text.setMultiLine((style & kTextWrapStyle) != 0);
+  text.enableFillBackground((style & kTextFillStyle) != 0);
+  text.enableHalftone((style & kTextHalftoneStyle) != 0);
+  text.enableFrame((style & kTextFrameStyle) != 0);
+  text.enableMnemonic((style & kTextMnemonicStyle) != 0);
+  text.enableEllipsis((style & kTextEllipsisStyle) != 0);
 }
 
 // A part without a parent part: the run time shows it itself.
@@ -253,6 +314,7 @@ std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** re
   VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
   part->setAttributeValue("HELPENABLE", &ulong, &help);
   part->setAttributeValue("BORDER", &ulong, &border);
+  controlStyle(*a, "KAPESPushButton", part->window());
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   *result = part.release();
   return 0;
@@ -273,6 +335,11 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   auto part = std::make_unique<EntryFieldDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
   controlkit::AEntryField& field = part->field();
+  if (const auto style = controlStyle(*a, "KAPESEntryField", &field)) {
+    field.enableBorder((*style & kBorderStyle) != 0);
+    if (*style & kEntryUnreadableStyle) field.setUnreadable();
+  }
+  field.enableAutoScroll(a->autoScroll != 0);
   if (a->textLimit) field.setLimit(a->textLimit);
   field.setReadOnly(a->readOnly != 0);
   field.setConvertToUpperCase(static_cast<int>(a->capsLock));
@@ -295,8 +362,11 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
                                                 a->editParm, a->editWord, a->currencySymbol, a->decimalSymbol,
                                                 a->thousandsSymbol);
   f.currency = a->outputCurrencySym;
-  auto part = std::make_unique<StaticTextDControl>(settingOf(args), placement(*a, *a, args.parentWindow), f);
+  const IString ioField(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0));
+  auto part = std::make_unique<StaticTextDControl>(settingOf(args), ioField, placement(*a, *a, args.parentWindow), f);
   part->window()->hide();
+  if (auto* text = dynamic_cast<IStaticText*>(part->window()))
+    if (const auto style = controlStyle(*a, "KAPESStaticText", text)) applyTextStyles(*text, *style);
   part->setLabel(a->label);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
@@ -316,7 +386,7 @@ const auto* attributesOf(const CreateArguments& args) {
 }
 
 template <class Live, class Persistent>
-std::int32_t createCheckDControl(const CreateArguments& args, DControl** result) {
+std::int32_t createCheckDControl(const CreateArguments& args, const char* typeName, DControl** result) {
   const CheckAttributes* a = attributesOf<Persistent>(args);
   if (!a) return 1;
   // An input/output part names the attribute that carries its value.
@@ -324,6 +394,9 @@ std::int32_t createCheckDControl(const CreateArguments& args, DControl** result)
   if (a->ioField) ioField = IString(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0));
   auto part = std::make_unique<Live>(settingOf(args), placement(*a, *a, args.parentWindow), ioField);
   part->window()->hide();
+  const std::uint32_t style = controlStyle(*a, typeName, part->window()).value_or(0);
+  if (auto* box = dynamic_cast<ICheckBox*>(part->window())) box->enableThreeStates((style & kCheckThreeStatesStyle) != 0);
+  if (auto* radio = dynamic_cast<IRadioButton*>(part->window())) placeInRadioGroup(*radio, (style & kControlGroup) != 0);
   part->setLabel(a->label);
   part->setChecked(a->checked == 1);
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
@@ -334,11 +407,11 @@ std::int32_t createCheckDControl(const CreateArguments& args, DControl** result)
 }  // namespace
 
 std::int32_t createCheckBoxDControl(const CreateArguments& args, DControl** result) {
-  return createCheckDControl<CheckBoxDControl, CheckBoxPControl>(args, result);
+  return createCheckDControl<CheckBoxDControl, CheckBoxPControl>(args, "KAPESCheckBox", result);
 }
 
 std::int32_t createRadioButtonDControl(const CreateArguments& args, DControl** result) {
-  return createCheckDControl<RadioButtonDControl, RadioButtonPControl>(args, result);
+  return createCheckDControl<RadioButtonDControl, RadioButtonPControl>(args, "KAPESRadioButton", result);
 }
 
 std::int32_t createGroupBoxDControl(const CreateArguments& args, DControl** result) {
@@ -459,10 +532,14 @@ std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DContr
                                                           args.ownerWindow, args.component);
   controlkit::SubfileColumnSpec spec;
   spec.name = a->fieldName;
-  IString heading = a->heading;
-  if (a->headingLines >= 2) heading = heading + IString("\n") + a->heading2;
-  if (a->headingLines >= 3) heading = heading + IString("\n") + a->heading3;
-  part->resolveText(heading);
+  // Each line is resolved on its own: a message reference names a whole line.
+  auto resolved = [&](IString line) {
+    part->resolveText(line);
+    return line;
+  };
+  IString heading = resolved(a->heading);
+  if (a->headingLines >= 2) heading = heading + IString("\n") + resolved(a->heading2);
+  if (a->headingLines >= 3) heading = heading + IString("\n") + resolved(a->heading3);
   spec.heading = heading;
   spec.hidden = a->hidden ? 1 : 0;
   spec.readOnly = a->readOnly ? 1 : 0;
@@ -532,6 +609,12 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
       hasData ? a->separator1[1] : ';', split ? 1 : 0, split ? a->separator2[1] : '|');
   part->window()->hide();
   part->applyStyle(style);
+  if (auto* list = dynamic_cast<IListBox*>(part->window())) {
+    if (const auto shown = controlStyle(*a, "KAPESListBox", list))
+      list->enableHorizontalScroll((*shown & kListHorizontalScrollStyle) != 0);
+    // Extended selection: a click chooses one item, Shift and Ctrl more.
+    if (a->extSelect != 0 || (style & 0x800u) != 0) list->setExtendedSelection();
+  }
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
@@ -548,8 +631,11 @@ std::int32_t createSliderDControl(const CreateArguments& args, DControl** result
                                                args.id, args.parentWindow, args.ownerWindow,
                                                placement(*a, *a, args.parentWindow), ticks, args.component);
   part->window()->hide();
+  controlStyle(*a, "KAPESSlider", part->window());
   part->setLimits(a->minimum, a->maximum);
+  // Each tick text stands under its tick; an entry without a text sets nothing.
   for (std::size_t i = 0; i < a->tickLabels.size() && i < a->indices.size(); ++i) {
+    if (a->tickLabels[i].empty()) continue;
     std::int32_t tick = static_cast<std::int32_t>(a->indices[i]) + 1;
     VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
     if (part->setAttributeValue("TICKNUMBER", &type, &tick) != 0) continue;
@@ -784,6 +870,13 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
   const std::uint32_t style = windowStyleWord(*a) | (a->extraStyle ? 0x100u : 0u);
   part->edit().setReadOnly(a->readOnly != 0 || (style & 0x800u) != 0);
   part->edit().setWordWrap((style & 0x80u) == 0);
+  if (const auto shown = controlStyle(*a, "KAPESMultiLineEdit", &part->edit())) {
+    part->edit().enableBorder((*shown & kBorderStyle) != 0);
+    part->edit().setTabsIgnored((*shown & kEditIgnoresTabsStyle) != 0);
+    part->edit().setVerticalScrollBar(!(*shown & kEditScrollBarStyle)       ? IMultiLineEdit::never
+                                      : (*shown & kEditScrollAsNeededStyle) ? IMultiLineEdit::asNeeded
+                                                                            : IMultiLineEdit::always);
+  }
   // A multi-line edit takes no links.
   finish(*part, *a, IString(), 0, isTopLevel(args), args);
   *result = part.release();

@@ -568,6 +568,19 @@ TEST_F(Road, ListsSlidersAndSpinButtonsReachTheSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-values.png");
 }
 
+// The tick texts saved with a slider stand under its ticks, where the user
+// reads them; an entry without a text writes nothing.
+TEST_F(Road, ASlidersSavedTickTextsStandUnderItsTicks) {
+  useComponent("VALUES", {".act"});
+  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "VALUES.DUV");
+  const std::string scale = " 100 11 5 0 1 CHANGE";
+  ASSERT_NE(definitions.find(scale), std::string::npos);
+  definitions.replace(definitions.find(scale), scale.size(), " 100 11 5 3 0 5 10 %&Quiet&% %&&% %&Loud&% 1 CHANGE");
+  write("VALUES.DUV", definitions);
+  const auto r = runScript("expect Quiet\nexpect Loud\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+}
+
 // A menu bar with a submenu made from their records: a disabled item is not
 // chosen, the chosen items run their subroutines, which enable and check
 // items and are refused a check value of 2; the choice tells its item's id.

@@ -140,6 +140,7 @@ std::int32_t SliderDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* 
   } else if (isNamed(name, "TICKLABELS")) {
     if (tickNumber_ == 0 || tickNumber_ > tickCount_) return 6;
     tickLabels_[tickNumber_ - 1] = stringAt(value);
+    slider_->setTickText(tickNumber_ - 1, tickLabels_[tickNumber_ - 1]);
   } else if (isNamed(name, "SHOWTIPS")) {
     showTipText(slider_->handle(), v);
   } else if (!setPlaceAndRefresh(*slider_, name, v)) {

@@ -75,10 +75,11 @@ unsigned long nearestColorIndex(const IColor& color) {
 
 // Colons and blanks both separate the three numbers; each word is read as
 // strtoul reads it (up to its first non-digit), a missing one is 0, and the
-// low 8 bits are the component. The caller's text is left as it was given.
-int parseRGBString(const IString& text, IColor& color) {
+// low 8 bits are the component. The caller's text keeps its colons as blanks.
+int parseRGBString(IString& text, IColor& color) {
   std::string words = text.c_str();
   std::replace(words.begin(), words.end(), ':', ' ');
+  text = IString(words);
   unsigned long part[3] = {0, 0, 0};
   std::size_t at = 0;
   for (unsigned long& value : part) {

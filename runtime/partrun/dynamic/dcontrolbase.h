@@ -28,10 +28,11 @@ inline constexpr unsigned long kSuppressEvent = 2055;
 inline IString& stringAt(void* value) { return *static_cast<IString*>(value); }
 inline std::int32_t& numberAt(void* value) { return *static_cast<std::int32_t*>(value); }
 
-// The 16 standard colours, and the "r:g:b" form of a colour.
+// The 16 standard colours, and the "r:g:b" form of a colour (reading it
+// turns the colons of the caller's text into blanks).
 PLAT_TEST_EXPORT IColor colorFromIndex(unsigned long index);
 PLAT_TEST_EXPORT unsigned long nearestColorIndex(const IColor& color);
-PLAT_TEST_EXPORT int parseRGBString(const IString& text, IColor& color);
+PLAT_TEST_EXPORT int parseRGBString(IString& text, IColor& color);
 PLAT_TEST_EXPORT void formatRGBString(const IColor& color, IString& text);
 
 // The windows a part notifies; while not enabled nothing is sent.

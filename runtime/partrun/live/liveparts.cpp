@@ -796,7 +796,7 @@ std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TY
 
 // ---- static text -----------------------------------------------------------------------
 
-StaticTextDControl::StaticTextDControl(const PartSetting& s, const IRectangle& rect,
+StaticTextDControl::StaticTextDControl(const PartSetting& s, const IString& ioField, const IRectangle& rect,
                                        const EntryFieldDControl::HostField& f)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
@@ -805,7 +805,7 @@ StaticTextDControl::StaticTextDControl(const PartSetting& s, const IRectangle& r
                                                       f.editWord.c_str(), f.placeholder.c_str(), f.decimalMark,
                                                       f.thousandsMark, f.currency.c_str())),
       dragDrop_(std::make_unique<PartDragDrop>(router(), *text_)), dataType_(f.dataType), dataLength_(f.length),
-      decimals_(f.decimals) {
+      decimals_(f.decimals), ioField_(ioField) {
   text_->setObjectName(s.partName);
   setOwnWindow(text_.get());
 }
@@ -879,7 +879,7 @@ std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (named(name, "LABEL")) stringAt(value) = text_->getValue();
-  else if (named(name, "IOFIELD")) stringAt(value) = IString();  // the record names no field
+  else if (named(name, "IOFIELD")) stringAt(value) = ioField_;
   else if (named(name, "ALIGNMENT")) numberAt(value) = static_cast<std::int32_t>(alignment_);
   else if (named(name, "DRAGENABLE")) numberAt(value) = dragDrop_->dragEnabled();
   else if (named(name, "DROPENABLE")) numberAt(value) = dragDrop_->dropEnabled();

@@ -185,7 +185,9 @@ private:
 
 class PLAT_TEST_EXPORT StaticTextDControl : public DControlBase {
 public:
-  StaticTextDControl(const PartSetting& setting, const IRectangle& rect, const EntryFieldDControl::HostField& field);
+  // `ioField` names the attribute that carries the text's value.
+  StaticTextDControl(const PartSetting& setting, const IString& ioField, const IRectangle& rect,
+                     const EntryFieldDControl::HostField& field);
   ~StaticTextDControl() override;
   IWindow* window() override { return text_.get(); }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
@@ -211,6 +213,7 @@ private:
   std::uint32_t alignment_ = 1;    // 1 left, 2 right, 3 centred
   std::int32_t showsDrops_ = 1;    // a dropped text is also shown
   std::uint32_t dataType_, dataLength_, decimals_;
+  IString ioField_;
 };
 
 }  // namespace partrun

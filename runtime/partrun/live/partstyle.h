@@ -23,6 +23,24 @@ inline constexpr std::uint32_t kToolWindowExtended = 0x0080;   // kept off the t
 // tab stop; it starts a group of controls.
 inline constexpr std::uint32_t kControlTabStop = 0x00020000, kControlGroup = 0x00010000;
 
+// The static text's styles of the first word: its place across (left is
+// none of these) and up and down (top is none), and how it is drawn.
+inline constexpr std::uint32_t kTextCenterStyle = 0x0002, kTextRightStyle = 0x0004;
+inline constexpr std::uint32_t kTextMiddleStyle = 0x0020, kTextBottomStyle = 0x0040;
+inline constexpr std::uint32_t kTextWrapStyle = 0x0100, kTextFillStyle = 0x0200, kTextHalftoneStyle = 0x0400,
+                               kTextFrameStyle = 0x0800, kTextMnemonicStyle = 0x1000, kTextEllipsisStyle = 0x2000;
+// The check box of three states.
+inline constexpr std::uint32_t kCheckThreeStatesStyle = 0x0004;
+// The border of the entry field and the multi-line edit, and the entry
+// field's text shown as placeholders.
+inline constexpr std::uint32_t kBorderStyle = 0x00800000, kEntryUnreadableStyle = 0x0010;
+// The list box's horizontal scroll bar.
+inline constexpr std::uint32_t kListHorizontalScrollStyle = 0x0002;
+// The multi-line edit's vertical scroll bar (with the second bit only
+// while the text needs it), and Tab moving the focus on.
+inline constexpr std::uint32_t kEditScrollBarStyle = 0x0002, kEditScrollAsNeededStyle = 0x0020,
+                               kEditIgnoresTabsStyle = 0x0040;
+
 // The graphic push button's style of the extended word: the button takes
 // the size of its picture.
 inline constexpr std::uint32_t kGraphicAutoSizeStyle = 0x10000;

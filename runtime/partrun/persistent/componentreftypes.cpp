@@ -45,8 +45,8 @@ void ComponentReferencePControl::read(const char* record) {
   for (std::string w; in >> w;) words.push_back(w);
   // A word past the last one is empty.
   auto word = [&](std::size_t n) { return n <= words.size() ? words[n - 1] : std::string(); };
-  auto unsignedWord = [&](std::size_t n) { return static_cast<std::uint32_t>(std::strtoul(word(n).c_str(), nullptr, 10)); };
-  auto signedWord = [&](std::size_t n) { return static_cast<std::int32_t>(std::strtol(word(n).c_str(), nullptr, 10)); };
+  auto unsignedWord = [&](std::size_t n) { return unsignedOfText(word(n).c_str()); };
+  auto signedWord = [&](std::size_t n) { return signedOfText(word(n).c_str()); };
   auto hexWord = [&](std::size_t n) { return IString(upperText(decodeHexText(word(n)))); };
   ComponentReferenceAttributes& a = attrs_;
   a.partName = IString(word(1));

@@ -54,21 +54,15 @@ std::string_view RecordReader::numberField() {
   return field;
 }
 
-std::int32_t RecordReader::signedNumber() {
-  std::string field(numberField());
-  long value = std::strtol(field.c_str(), nullptr, 10);
+std::int32_t signedOfText(const char* text) {
+  long value = std::strtol(text, nullptr, 10);
   if (value > INT32_MAX) value = INT32_MAX;
   if (value < INT32_MIN) value = INT32_MIN;
   return static_cast<std::int32_t>(value);
 }
 
-std::int32_t RecordReader::extent() { return controlkit::boundedExtent(signedNumber()); }
-
-std::uint32_t RecordReader::unsignedNumber() {
-  // As a 32-bit converter reads it: a value beyond the range gives the
-  // largest one, a minus sign wraps.
-  std::string field(numberField());
-  const char* digits = field.c_str();
+std::uint32_t unsignedOfText(const char* text) {
+  const char* digits = text;
   while (*digits == ' ' || (*digits >= '\t' && *digits <= '\r')) ++digits;
   const bool negative = *digits == '-';
   if (negative && (digits[1] == '-' || digits[1] == '+')) return 0;  // one sign only
@@ -78,6 +72,12 @@ std::uint32_t RecordReader::unsignedNumber() {
   return negative ? static_cast<std::uint32_t>(0u - static_cast<std::uint32_t>(magnitude))
                   : static_cast<std::uint32_t>(magnitude);
 }
+
+std::int32_t RecordReader::signedNumber() { return signedOfText(std::string(numberField()).c_str()); }
+
+std::int32_t RecordReader::extent() { return controlkit::boundedExtent(signedNumber()); }
+
+std::uint32_t RecordReader::unsignedNumber() { return unsignedOfText(std::string(numberField()).c_str()); }
 
 std::uint32_t RecordReader::flag() {
   if (pos_ >= length_) bad();

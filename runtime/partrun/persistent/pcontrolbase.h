@@ -16,6 +16,12 @@
 
 namespace partrun {
 
+// A number of a record's text as a 32-bit converter reads it: a signed one
+// held to the 32-bit range; an unsigned one beyond the range gives the
+// largest, a minus sign wraps. No digits read as 0.
+PLAT_TEST_EXPORT std::int32_t signedOfText(const char* text);
+PLAT_TEST_EXPORT std::uint32_t unsignedOfText(const char* text);
+
 // Reads the fields of one record from the front; it never reads past the
 // record's end, and every field that does not read raises
 // PControl::ExBadPersistentData.

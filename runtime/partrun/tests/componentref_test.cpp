@@ -144,6 +144,28 @@ TEST(ComponentReferenceRecord, ItsWordsDependOnTheMinorVersionField) {
   EXPECT_EQ(part.namedValueCount(), 0u);
 }
 
+// The numbers read as 32-bit converters read them: an unsigned word beyond
+// the range gives the largest value (a minus sign wraps), a signed one is
+// held to the range, so a huge negative count adds nothing.
+TEST(ComponentReferenceRecord, ItsNumbersReadAsThirtyTwoBitConvertersReadThem) {
+  const struct {
+    const char* record;
+    std::uint32_t id, major;
+  } cases[] = {
+      {"REF WIN 5000000000 1 196609 ###DEFAULT### 0", 4294967295u, 1},
+      {"REF WIN 7 -1 196609 ###DEFAULT### 0", 7, 4294967295u},
+      {"REF WIN 7 2 196609 ###DEFAULT### -3000000000", 7, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    ComponentReferencePControl part;
+    ASSERT_NO_THROW(part.restore(c.record));
+    EXPECT_EQ(part.queryULongAttribute("ID", 0), c.id);
+    EXPECT_EQ(part.queryULongAttribute("MAJORVERS", 0), c.major);
+    EXPECT_EQ(part.namedValueCount(), 0u);
+  }
+}
+
 TEST(ComponentReferenceRecord, HexTextsDecodeOrAreRefused) {
   EXPECT_EQ(ComponentReferencePControl::decodeHexText("616263"), "abc");
   EXPECT_EQ(ComponentReferencePControl::decodeHexText("6100"), "a");

@@ -9,6 +9,9 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QMimeData>
@@ -23,6 +26,7 @@
 #include "gui/controlkit/subfile/subfiletoolbar.h"
 #include "platform/classlib/gui/frames/iframe.h"
 #include "platform/classlib/gui/frames/istatusbar.h"
+#include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/controls/menuparts.h"
@@ -452,6 +456,129 @@ TEST_F(Creators, ASubfileColumnTakesItsRecordsFormatAndChecks) {
   EXPECT_EQ(spec->upperCase, 1);
   EXPECT_EQ(spec->autoSelect, 1);
   EXPECT_EQ(spec->errorMessage, IString("Too small"));
+}
+
+// The entry field's window styles: its border, whether Tab reaches it and
+// whether it shows placeholders; without auto scroll it takes no more
+// typed text than its width shows.
+TEST_F(Creators, AnEntryFieldTakesItsBorderTabStopAndAutoScroll) {
+  const std::string field = testing::kFieldRecord;
+  const std::string place = " 10 60 120 24 0 0 0 0 ", tail = " %&&% 0 10 0 0 0 0 0 0 0 1 CHANGE";
+  ASSERT_NE(field.find(place), std::string::npos);
+  ASSERT_NE(field.find(tail), std::string::npos);
+  const struct {
+    std::uint32_t style;
+    int autoScroll;
+    bool border, tabStop, unreadable;
+  } cases[] = {
+      {0x00820001, 1, true, true, false},
+      {0x00000010, 0, false, false, true},
+  };
+  int id = 90;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    std::string record = field;
+    record.replace(record.find(place), place.size(), " 10 60 60 24 0 0 " + std::to_string(c.style) + " 0 ");
+    record.replace(record.find(tail), tail.size(),
+                   " %&&% " + std::to_string(c.autoScroll) + " 10 0 0 0 0 0 0 0 1 CHANGE");
+    record.replace(0, 4, "F" + std::to_string(id++));
+    controlkit::DControl* entry = nullptr;
+    ASSERT_EQ(make("KAPESEntryField", record.c_str(), "MAIN", &entry), 0);
+    auto* window = static_cast<IEntryField*>(entry->window());
+    EXPECT_EQ(window->hasBorder(), c.border);
+    EXPECT_EQ(window->isTabStop(), c.tabStop);
+    EXPECT_EQ(window->isUnreadable(), c.unreadable);
+    EXPECT_EQ(window->isAutoScroll(), c.autoScroll == 1);
+    auto* line = qobject_cast<QLineEdit*>(window->impl().widget.data());
+    ASSERT_TRUE(line);
+    line->insert("WWWWWWWWWW");
+    EXPECT_EQ(line->text().size() == 10, c.autoScroll == 1) << line->text().toStdString();
+    // What the program sets is shown whole.
+    window->setText("WWWWWWWWWW");
+    EXPECT_EQ(line->text().size(), 10);
+  }
+}
+
+// The list box's selection kind and horizontal scroll bar, and the
+// multi-line edit's border, tab handling and vertical scroll bar, from
+// their records.
+TEST_F(Creators, TheListAndTheMultiLineEditTakeTheirSelectionBorderAndScrollStyles) {
+  const struct {
+    const char* words;  // the style words, and the list's two selection flags
+    const char* flags;
+    QAbstractItemView::SelectionMode mode;
+    Qt::ScrollBarPolicy across;
+  } lists[] = {
+      {" 0 0 2 0 ", " 0 0 1 1 1 SELECT", QAbstractItemView::ExtendedSelection, Qt::ScrollBarAsNeeded},
+      {" 0 0 0 0 ", " 0 0 0 1 1 SELECT", QAbstractItemView::MultiSelection, Qt::ScrollBarAlwaysOff},
+      {" 0 0 0 0 ", " 0 0 0 0 1 SELECT", QAbstractItemView::SingleSelection, Qt::ScrollBarAlwaysOff},
+  };
+  const std::string list = kEntryRecords[0].record;
+  int id = 100;
+  for (const auto& c : lists) {
+    SCOPED_TRACE(std::string(c.words) + c.flags);
+    std::string record = list;
+    record.replace(record.find(" 0 0 0 0 "), 9, c.words);
+    record.replace(record.find(" 0 0 0 0 1 SELECT"), 17, c.flags);
+    record.replace(0, 6, "L" + std::to_string(id++));
+    controlkit::DControl* part = nullptr;
+    ASSERT_EQ(make("KAPESListBox", record.c_str(), "MAIN", &part), 0);
+    auto* widget = qobject_cast<QListWidget*>(part->window()->impl().widget.data());
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->selectionMode(), c.mode);
+    EXPECT_EQ(widget->horizontalScrollBarPolicy(), c.across);
+  }
+  const struct {
+    std::uint32_t style;
+    bool border, tabsIgnored;
+    Qt::ScrollBarPolicy upDown;
+  } edits[] = {
+      {0x00800042, true, true, Qt::ScrollBarAlwaysOn},
+      {0x22, false, false, Qt::ScrollBarAsNeeded},
+      {0, false, false, Qt::ScrollBarAlwaysOff},
+  };
+  const std::string edit = kEntryRecords[1].record;
+  for (const auto& c : edits) {
+    SCOPED_TRACE(c.style);
+    std::string record = edit;
+    record.replace(record.find(" 0 0 0 0 "), 9, " 0 0 " + std::to_string(c.style) + " 0 ");
+    record.replace(0, 5, "M" + std::to_string(id++));
+    controlkit::DControl* part = nullptr;
+    ASSERT_EQ(make("KAPESMultiLineEdit", record.c_str(), "MAIN", &part), 0);
+    auto* widget = qobject_cast<QPlainTextEdit*>(part->window()->impl().widget.data());
+    ASSERT_TRUE(widget);
+    EXPECT_EQ(widget->frameShape() != QFrame::NoFrame, c.border);
+    EXPECT_EQ(widget->tabChangesFocus(), c.tabsIgnored);
+    EXPECT_EQ(widget->verticalScrollBarPolicy(), c.upDown);
+  }
+}
+
+// A column's heading lines are resolved one by one (a message reference
+// names a whole line) and joined with line feeds, up to the record's count.
+TEST_F(Creators, ASubfileColumnResolvesEachHeadingLine) {
+  auto* subfile = dynamic_cast<VSubfile*>(made("KAPESSubfile"));
+  ASSERT_TRUE(subfile);
+  const struct {
+    const char* lines;
+    const char* heading;
+  } cases[] = {
+      {"2 %&Amount&% %&^UNIT&% %&^NOTE&%", "Amount\nresolved ^UNIT"},
+      {"3 %&^TOP&% %&Amount&% %&^NOTE&%", "resolved ^TOP\nAmount\nresolved ^NOTE"},
+      {"1 %&Amount&% %&^UNIT&% %&&%", "Amount"},
+  };
+  int id = 30;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string record = "C" + std::to_string(id) + " ORDERS " + std::to_string(id) +
+                               " 0 327680 0 7 2 1 %&J&% 0 %&&% %&&% %&.&% %&,&% %&$&% 1 3 %&100&% %&&% %&&% AMT " +
+                               c.lines + " 0 0 1 2 1 %&Too small&% 0 1 0";
+    ++id;
+    controlkit::DControl* column = nullptr;
+    ASSERT_EQ(make("KAPESSubfileEntryField", record.c_str(), "ORDERS", &column), 0);
+    const controlkit::SubfileColumnSpec* spec = subfile->columnSpec(subfile->columnCount());
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->heading.str(), c.heading);
+  }
 }
 
 // The top edge of the common window attributes, with the bottom edge the
@@ -973,6 +1100,136 @@ TEST_F(Creators, TheListBoxsPopUpNamesTheItemUnderThePointer) {
   rightClick(QPoint(5, list->viewport()->height() - 2));
   EXPECT_EQ(std::count(component.events.begin(), component.events.end(), "EVENT CITIES POPUP"), 2);
   EXPECT_EQ(component.indexes, (std::vector<std::int32_t>{2, 0}));
+}
+
+// The static text's window styles: its place across and up and down, word
+// wrap, frame, mnemonic mark and ellipsis from the first word; a record before major version 3
+// kept its centred and right placement in the extended word. The text
+// names its value's attribute.
+TEST_F(Creators, TheStaticTextTakesItsPlacementAndDrawingFromItsStyles) {
+  const std::string older = "T2 MAIN 40 600 131072 10 30 200 20 0 0 1 %S4% 1 1 0 1 0 %&&% 0 %&Two&% 1 %&&% 0 0 9 0 0 0 0 0 "
+                            "0 0 1 0 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0";
+  const std::string newer = "T6 MAIN 41 600 393216 %&&% 10 30 200 20 0 0 %S3% %S4% 1 1 1 0 1 0 %&&% 0 %&Six&% 1 %&&% 0 "
+                            "0 9 0 0 0 0 0 0 0 1 0 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0";
+  const struct {
+    const std::string* record;
+    std::uint32_t first, extended;
+    Qt::Alignment alignment;
+    bool wrap, framed, mnemonic = false, ellipsis = false;
+  } cases[] = {
+      {&older, 1, 0x400, Qt::AlignHCenter | Qt::AlignTop, false, false},
+      {&older, 1, 0x100000, Qt::AlignRight | Qt::AlignTop, false, false},
+      {&newer, 1, 0x400, Qt::AlignLeft | Qt::AlignTop, false, false},
+      {&newer, 0x21, 0, Qt::AlignLeft | Qt::AlignVCenter, false, false},
+      {&newer, 0x2 | 0x40 | 0x100 | 0x800, 0, Qt::AlignHCenter | Qt::AlignBottom, true, true},
+      {&newer, 0x1000 | 0x2000, 0, Qt::AlignLeft | Qt::AlignTop, false, false, true, true},
+  };
+  for (const auto& c : cases) {
+    std::string record = *c.record;
+    auto put = [&](const char* slot, std::uint32_t value) {
+      const auto at = record.find(slot);
+      if (at != std::string::npos) record.replace(at, std::string(slot).size(), std::to_string(value));
+    };
+    put("%S3%", c.first);
+    put("%S4%", c.extended);
+    SCOPED_TRACE(record);
+    controlkit::DControl* part = nullptr;
+    ASSERT_EQ(make("KAPESStaticText", record.c_str(), "MAIN", &part), 0);
+    auto* label = qobject_cast<QLabel*>(part->window()->impl().widget.data());
+    ASSERT_TRUE(label);
+    EXPECT_FALSE(label->text().isEmpty());
+    EXPECT_EQ(label->alignment(), c.alignment);
+    EXPECT_EQ(label->wordWrap(), c.wrap);
+    EXPECT_EQ(label->frameShape() != QFrame::NoFrame, c.framed);
+    auto* window = static_cast<IStaticText*>(part->window());
+    EXPECT_EQ(window->hasMnemonic(), c.mnemonic);
+    EXPECT_EQ(window->hasEllipsis(), c.ellipsis);
+    // The attribute that carries the text's value, as its record names it.
+    EXPECT_EQ(text(*part, "IOFIELD"), "LABEL");
+    component.parts.erase(part->partName());
+  }
+}
+
+// Tab reaches a button only with its tab-stop style; a check box of three
+// states goes on to half-checked; a radio button with the group style
+// starts a group of its own, so selecting it leaves the earlier group's
+// selection alone.
+TEST_F(Creators, TheButtonsTakeTheirTabStopThreeStatesAndGroupStyles) {
+  auto record = [](const char* name, int id, std::uint32_t style, const char* label) {
+    return std::string(name) + " MAIN " + std::to_string(id) + " 600 393216 %&&% 10 " + std::to_string(40 + id * 25) +
+           " 120 20 0 0 " + std::to_string(style) + " 0 1 1 1 0 1 0 %&&% 0 %&" + label +
+           "&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0";
+  };
+  const struct {
+    const char* type;
+    std::uint32_t style;
+    bool tabStop, threeStates;
+  } cases[] = {
+      {"KAPESCheckBox", 0x20004, true, true},
+      {"KAPESCheckBox", 0, false, false},
+      {"KAPESRadioButton", 0x20000, true, false},
+      {"KAPESRadioButton", 0, false, false},
+  };
+  int id = 50;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.style));
+    controlkit::DControl* part = nullptr;
+    const std::string r = record(("B" + std::to_string(id)).c_str(), id, c.style, "Choice");
+    ++id;
+    ASSERT_EQ(make(c.type, r.c_str(), "MAIN", &part), 0);
+    EXPECT_EQ(static_cast<IControl*>(part->window())->isTabStop(), c.tabStop);
+    if (auto* box = qobject_cast<QCheckBox*>(part->window()->impl().widget.data())) {
+      EXPECT_EQ(box->isTristate(), c.threeStates);
+    }
+    component.parts.erase(part->partName());
+    destroyDynamicControl(part);
+    parts.back()->object.dcontrol = nullptr;
+  }
+  controlkit::DControl* button = nullptr;
+  const std::string plain =
+      "Go MAIN 60 600 393216 %&&% 10 300 80 24 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&Go&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 0 0";
+  ASSERT_EQ(make("KAPESPushButton", plain.c_str(), "MAIN", &button), 0);
+  EXPECT_FALSE(static_cast<IControl*>(button->window())->isTabStop());
+
+  controlkit::DControl* first = nullptr;
+  controlkit::DControl* second = nullptr;
+  controlkit::DControl* third = nullptr;
+  ASSERT_EQ(make("KAPESRadioButton", record("Red", 70, 0x20000, "Red").c_str(), "MAIN", &first), 0);
+  ASSERT_EQ(make("KAPESRadioButton", record("Big", 71, 0x30000, "Big").c_str(), "MAIN", &second), 0);
+  ASSERT_EQ(make("KAPESRadioButton", record("Small", 72, 0x20000, "Small").c_str(), "MAIN", &third), 0);
+  auto* red = static_cast<IRadioButton*>(first->window());
+  auto* big = static_cast<IRadioButton*>(second->window());
+  auto* small = static_cast<IRadioButton*>(third->window());
+  EXPECT_NE(red->group(), big->group());
+  EXPECT_EQ(big->group(), small->group());
+  red->click();
+  big->click();
+  EXPECT_TRUE(red->isSelected());
+  EXPECT_TRUE(big->isSelected());
+  small->click();
+  EXPECT_TRUE(red->isSelected());
+  EXPECT_FALSE(big->isSelected());
+  EXPECT_EQ(number(*third, "SELINDEX"), 2);
+}
+
+// The slider writes each tick text of its record under its tick; an entry
+// without a text writes nothing, and a text set later is written too.
+TEST_F(Creators, TheSliderWritesItsTickTextsUnderTheirTicks) {
+  controlkit::DControl* slider = nullptr;
+  ASSERT_EQ(make("KAPESSlider",
+                 "SL1 MAIN 17 0 196608 %&&% 0 100 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 -10 10 11 "
+                 "5 3 0 5 10 %&Low&% %&Mid point&% %&&% 0",
+                 "MAIN", &slider),
+            0);
+  auto* window = static_cast<ISlider*>(slider->window());
+  EXPECT_EQ(window->tickText(0).str(), "Low");
+  EXPECT_EQ(window->tickText(5).str(), "Mid point");
+  EXPECT_EQ(window->tickText(10).str(), "");
+  ASSERT_EQ(setNumber(*slider, "TICKNUMBER", 11), 0);
+  ASSERT_EQ(setText(*slider, "TICKLABELS", "High"), 0);
+  std::vector<std::string> shown;
+  for (const IDrawnElement& e : IDrawnElements::of(window->impl().widget.data())) shown.push_back(e.text.str());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Low", "Mid point", "High"}));
 }
 
 }  // namespace

@@ -533,7 +533,10 @@ TEST(ColourHelpers, NearestIndexAndTextFormsFollowTheTable) {
     IString text(c.text);
     IColor color(1, 2, 3);
     EXPECT_EQ(parseRGBString(text, color), 1);
-    EXPECT_EQ(std::string(text), c.text);
+    // The caller's text keeps its colons as blanks.
+    std::string blanks = c.text;
+    std::replace(blanks.begin(), blanks.end(), ':', ' ');
+    EXPECT_EQ(std::string(text), blanks);
     EXPECT_EQ(color.redMix(), c.r) << c.text;
     EXPECT_EQ(color.greenMix(), c.g) << c.text;
     EXPECT_EQ(color.blueMix(), c.b) << c.text;

@@ -6,10 +6,13 @@
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <memory>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -22,6 +25,7 @@
 #include <QSplitter>
 #include <QSpinBox>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTabBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -38,6 +42,7 @@
 #include "platform/classlib/gui/controls/icombolimit.h"
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/controls/inotebooktabs.h"
+#include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/resourcefile.h"
 
@@ -66,10 +71,61 @@ void notify(IWindow& self, unsigned short code) {
   guarded("a control notification", [&] { return WindowAccess::notifyOwners(self, code); });
 }
 
-// A spin box whose arrows stop at the range while typing may go beyond it.
-class RangeSpinBox : public QSpinBox {
+// A spin box that tells of each step of its arrows (steps above 0: up) and,
+// with 0, of the end of the spinning: at once for a step the program takes
+// or a turn of the wheel, and for the steps taken while the user holds an
+// arrow or a stepping key, once when the user lets go of it.
+class SteppedSpinBox : public QSpinBox {
  public:
   using QSpinBox::QSpinBox;
+  std::function<void(int)> stepped;
+
+ protected:
+  void stepTold(int steps) {
+    if (stepped) stepped(steps);
+  }
+  void stepDone() {
+    if (holding_) pending_ = true;
+    else if (stepped) stepped(0);
+  }
+  void mousePressEvent(QMouseEvent* event) override {
+    holding_ = true;
+    QSpinBox::mousePressEvent(event);
+  }
+  void mouseReleaseEvent(QMouseEvent* event) override {
+    QSpinBox::mouseReleaseEvent(event);
+    letGo();
+  }
+  void keyPressEvent(QKeyEvent* event) override {
+    if (isStepKey(event->key())) holding_ = true;
+    QSpinBox::keyPressEvent(event);
+  }
+  void keyReleaseEvent(QKeyEvent* event) override {
+    QSpinBox::keyReleaseEvent(event);
+    if (isStepKey(event->key()) && !event->isAutoRepeat()) letGo();
+  }
+  void focusOutEvent(QFocusEvent* event) override {
+    QSpinBox::focusOutEvent(event);
+    letGo();
+  }
+
+ private:
+  static bool isStepKey(int key) {
+    return key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+  }
+  void letGo() {
+    holding_ = false;
+    if (!pending_) return;
+    pending_ = false;
+    if (stepped) stepped(0);
+  }
+  bool holding_ = false, pending_ = false;
+};
+
+// A spin box whose arrows stop at the range while typing may go beyond it.
+class RangeSpinBox : public SteppedSpinBox {
+ public:
+  using SteppedSpinBox::SteppedSpinBox;
   long lower = 0, upper = 99;
   bool typedBeyond = false;
   // How many characters the user may type; 0 for no limit. A value set by
@@ -79,13 +135,11 @@ class RangeSpinBox : public QSpinBox {
     if (limit > 0 && input.size() > limit) return QValidator::Invalid;
     return QSpinBox::validate(input, pos);
   }
-  // Told of each press of an arrow (up: steps above 0) and of its end.
-  std::function<void(int)> stepped;
   void stepBy(int steps) override {
     const long next = std::clamp<long>(long(value()) + steps, lower, upper);
-    if (stepped) stepped(steps);
+    stepTold(steps);
     if (next != value()) setValue(int(next));
-    if (stepped) stepped(0);
+    stepDone();
   }
   StepEnabled stepEnabled() const override {
     StepEnabled on = StepNone;
@@ -97,16 +151,15 @@ class RangeSpinBox : public QSpinBox {
 
 // A spin box over a list of texts: its value is the position of the text
 // shown; a text typed or set that is not in the list stays as it is.
-class TextSpinBox : public QSpinBox {
+class TextSpinBox : public SteppedSpinBox {
  public:
-  using QSpinBox::QSpinBox;
+  using SteppedSpinBox::SteppedSpinBox;
   QStringList texts;
-  std::function<void(int)> stepped;
   QLineEdit* field() const { return lineEdit(); }
   void stepBy(int steps) override {
-    if (stepped) stepped(steps);
+    stepTold(steps);
     QSpinBox::stepBy(steps);
-    if (stepped) stepped(0);
+    stepDone();
   }
   void keepRange() {
     const QSignalBlocker quiet(this);
@@ -375,9 +428,32 @@ QPixmap bitmapPicture(const IResourceId& bitmapId) {
   return picture;
 }
 
+namespace {
+// A label that can end a text too long for its one line in an ellipsis.
+class StaticLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  bool ellipsis = false;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    const QRect area = contentsRect();
+    if (!ellipsis || wordWrap() || fontMetrics().horizontalAdvance(text()) <= area.width()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+    const int flags = int(alignment()) | (buddy() ? int(Qt::TextShowMnemonic) : 0);
+    style()->drawItemText(&painter, area, flags, palette(), isEnabled(), shown, foregroundRole());
+  }
+};
+}  // namespace
+
 IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          const IString& text) {
-  makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, toQ(text));
+  makeControl<StaticLabel>(*this, WindowKind::staticText, id, parent, owner, rect, toQ(text));
 }
 IBitmapControl::IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner, const IResourceId& bitmapId,
                                const IRectangle& rect) {
@@ -411,6 +487,16 @@ bool IIconControl::setIconFromFile(const IString& fileName) {
   return true;
 }
 
+IControl& IControl::enableTabStop(bool on) {
+  QWidget* w = impl().widget.data();
+  if (w && w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
+  return *this;
+}
+bool IControl::isTabStop() const {
+  const QWidget* w = impl().widget.data();
+  return w && (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
 IString IStaticText::text() const { return fromQ(widgetOf<QLabel>(this)->text()); }
 IStaticText& IStaticText::setText(const IString& text) {
   QString t = toQ(text);
@@ -421,8 +507,56 @@ IStaticText& IStaticText::setText(const IString& text) {
 }
 IStaticText& IStaticText::setAlignment(Alignment a) {
   const Qt::Alignment h = a == left ? Qt::AlignLeft : a == center ? Qt::AlignHCenter : Qt::AlignRight;
-  widgetOf<QLabel>(this)->setAlignment(h | Qt::AlignVCenter);
+  auto* label = widgetOf<QLabel>(this);
+  label->setAlignment(h | (label->alignment() & Qt::AlignVertical_Mask));
   return *this;
+}
+IStaticText& IStaticText::setAlignment(Alignment a, VerticalAlignment v) {
+  const Qt::Alignment h = a == left ? Qt::AlignLeft : a == center ? Qt::AlignHCenter : Qt::AlignRight;
+  const Qt::Alignment up = v == top ? Qt::AlignTop : v == middle ? Qt::AlignVCenter : Qt::AlignBottom;
+  widgetOf<QLabel>(this)->setAlignment(h | up);
+  return *this;
+}
+IStaticText& IStaticText::enableFrame(bool on) {
+  auto* label = widgetOf<QLabel>(this);
+  label->setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
+  label->setLineWidth(1);
+  return *this;
+}
+IStaticText& IStaticText::enableFillBackground(bool on) {
+  widgetOf<QLabel>(this)->setAutoFillBackground(on);
+  return *this;
+}
+IStaticText& IStaticText::enableHalftone(bool on) {
+  auto* label = widgetOf<QLabel>(this);
+  QPalette palette = label->palette();
+  const QPalette standard = label->style()->standardPalette();
+  palette.setColor(QPalette::Active, QPalette::WindowText,
+                   on ? standard.color(QPalette::Disabled, QPalette::WindowText)
+                      : standard.color(QPalette::Active, QPalette::WindowText));
+  palette.setColor(QPalette::Inactive, QPalette::WindowText, palette.color(QPalette::Active, QPalette::WindowText));
+  label->setPalette(palette);
+  return *this;
+}
+IStaticText& IStaticText::enableMnemonic(bool on) {
+  // The label as its own buddy: the mark is drawn; the key has no other
+  // window to give the focus to.
+  auto* label = widgetOf<QLabel>(this);
+  label->setBuddy(on ? label : nullptr);
+  return *this;
+}
+bool IStaticText::hasMnemonic() const { return widgetOf<QLabel>(this)->buddy() != nullptr; }
+IStaticText& IStaticText::enableEllipsis(bool on) {
+  auto* label = dynamic_cast<StaticLabel*>(widgetOf<QLabel>(this));
+  if (label) {
+    label->ellipsis = on;
+    label->update();
+  }
+  return *this;
+}
+bool IStaticText::hasEllipsis() const {
+  const auto* label = dynamic_cast<const StaticLabel*>(widgetOf<QLabel>(this));
+  return label && label->ellipsis;
 }
 IStaticText& IStaticText::setLimit(unsigned long limit) {
   limit_ = limit;
@@ -471,6 +605,36 @@ IEntryField& IEntryField::setUnreadable(bool unreadable) {
 bool IEntryField::isUnreadable() const {
   return widgetOf<QLineEdit>(this)->echoMode() != QLineEdit::Normal;
 }
+namespace {
+// Refuses a typed text wider than what the field shows of it.
+class FitsFieldWidth : public QValidator {
+ public:
+  explicit FitsFieldWidth(QLineEdit* field) : QValidator(field), field_(field) {}
+  State validate(QString& input, int&) const override {
+    const QMargins margins = field_->textMargins();
+    // The field keeps a small margin of its own on either side of the text.
+    const int shown = field_->contentsRect().width() - margins.left() - margins.right() - 4;
+    return field_->fontMetrics().horizontalAdvance(input) <= shown ? Acceptable : Invalid;
+  }
+
+ private:
+  QLineEdit* field_;
+};
+}  // namespace
+IEntryField& IEntryField::enableAutoScroll(bool on) {
+  auto* w = widgetOf<QLineEdit>(this);
+  const QValidator* old = w->validator();
+  if (on == !dynamic_cast<const FitsFieldWidth*>(old)) return *this;
+  w->setValidator(on ? nullptr : new FitsFieldWidth(w));
+  delete old;
+  return *this;
+}
+bool IEntryField::isAutoScroll() const { return !dynamic_cast<const FitsFieldWidth*>(widgetOf<QLineEdit>(this)->validator()); }
+IEntryField& IEntryField::enableBorder(bool on) {
+  widgetOf<QLineEdit>(this)->setFrame(on);
+  return *this;
+}
+bool IEntryField::hasBorder() const { return widgetOf<QLineEdit>(this)->hasFrame(); }
 unsigned long IEntryField::cursorPosition() const {
   return widgetOf<QLineEdit>(this)->cursorPosition();
 }
@@ -558,6 +722,19 @@ bool IMultiLineEdit::isReadOnly() const { return widgetOf<QPlainTextEdit>(this)-
 IMultiLineEdit& IMultiLineEdit::setWordWrap(bool wrap) {
   widgetOf<QPlainTextEdit>(this)->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth
                                                        : QPlainTextEdit::NoWrap);
+  return *this;
+}
+IMultiLineEdit& IMultiLineEdit::enableBorder(bool on) {
+  widgetOf<QPlainTextEdit>(this)->setFrameShape(on ? QFrame::StyledPanel : QFrame::NoFrame);
+  return *this;
+}
+IMultiLineEdit& IMultiLineEdit::setTabsIgnored(bool ignored) {
+  widgetOf<QPlainTextEdit>(this)->setTabChangesFocus(ignored);
+  return *this;
+}
+IMultiLineEdit& IMultiLineEdit::setVerticalScrollBar(ScrollBarShown shown) {
+  widgetOf<QPlainTextEdit>(this)->setVerticalScrollBarPolicy(
+      shown == never ? Qt::ScrollBarAlwaysOff : shown == always ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
   return *this;
 }
 
@@ -731,7 +908,12 @@ ICheckBox& ICheckBox::select(bool selected) {
   widgetOf<QCheckBox>(this)->setChecked(selected);
   return *this;
 }
-bool ICheckBox::isSelected() const { return widgetOf<QCheckBox>(this)->isChecked(); }
+bool ICheckBox::isSelected() const { return widgetOf<QCheckBox>(this)->checkState() == Qt::Checked; }
+ICheckBox& ICheckBox::enableThreeStates(bool on) {
+  widgetOf<QCheckBox>(this)->setTristate(on);
+  return *this;
+}
+bool ICheckBox::hasThreeStates() const { return widgetOf<QCheckBox>(this)->isTristate(); }
 ICheckBox& ICheckBox::click() {
   widgetOf<QCheckBox>(this)->click();
   return *this;
@@ -975,6 +1157,15 @@ IListBox& IListBox::setMultipleSelection(bool on) {
     l->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
   return *this;
 }
+IListBox& IListBox::setExtendedSelection(bool on) {
+  if (auto* l = listOf(this))
+    l->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  return *this;
+}
+IListBox& IListBox::enableHorizontalScroll(bool on) {
+  if (auto* l = listOf(this)) l->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  return *this;
+}
 
 IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<BatchedListWidget>(*this, WindowKind::listBox, id, parent, owner, rect);
@@ -1204,9 +1395,53 @@ ITextSpinButton::Alignment ITextSpinButton::alignment() const {
   return (a & Qt::AlignHCenter) ? centered : (a & Qt::AlignRight) ? right : left;
 }
 
+namespace {
+// A slider that writes a text under some of its ticks, centred on the tick.
+class TickTextSlider : public QSlider {
+ public:
+  using QSlider::QSlider;
+  std::map<int, QString> texts;
+  static constexpr int kTickMarkLength = 5;
+
+  QRect textRect(int tick) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    const QRect handle = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+    const int span = width() - handle.width();
+    const int x = QStyle::sliderPositionFromValue(minimum(), maximum(), tick, span) + handle.width() / 2;
+    const QFontMetrics metrics(font());
+    const QString& text = texts.at(tick);
+    const int textWidth = std::min(metrics.horizontalAdvance(text) + 2, width());
+    // Below the arm, clear of it where the window leaves room, and within
+    // the window at its ends.
+    const int y = std::min(handle.bottom() + 1 + kTickMarkLength, height() - metrics.height());
+    const int left = std::clamp(x - textWidth / 2, 0, width() - textWidth);
+    return QRect(left, std::max(0, y), textWidth, metrics.height());
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QSlider::paintEvent(event);
+    if (texts.empty()) return;
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (const auto& [tick, text] : texts) painter.drawText(textRect(tick), Qt::AlignCenter, text);
+  }
+};
+}  // namespace
+
 ISlider::ISlider(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                  unsigned long numberOfTicks) {
-  auto* w = makeControl<QSlider>(*this, WindowKind::slider, id, parent, owner, rect, Qt::Horizontal);
+  auto* w = makeControl<TickTextSlider>(*this, WindowKind::slider, id, parent, owner, rect, Qt::Horizontal);
+  IDrawnElements::set(w, [w] {
+    std::vector<IDrawnElement> shown;
+    for (const auto& [tick, text] : w->texts) {
+      const QRect r = w->textRect(tick);
+      shown.push_back({IString("tick"), fromQ(text), IRectangle(IPoint(r.x(), r.y()), ISize(r.width(), r.height())),
+                       0, static_cast<long>(tick) + 1});
+    }
+    return shown;
+  });
   w->setRange(0, int(numberOfTicks ? numberOfTicks - 1 : 0));
   w->setTickPosition(QSlider::TicksBelow);
   QObject::connect(w, &QSlider::valueChanged, [this] { notify(*this, IControlEvent::select); });
@@ -1216,6 +1451,18 @@ unsigned long ISlider::armTickOffset() const { return widgetOf<QSlider>(this)->v
 ISlider& ISlider::moveArmToTick(unsigned long tick) {
   widgetOf<QSlider>(this)->setValue(int(tick));
   return *this;
+}
+ISlider& ISlider::setTickText(unsigned long tick, const IString& text) {
+  auto* w = widgetOf<TickTextSlider>(this);
+  if (text.empty()) w->texts.erase(int(tick));
+  else w->texts[int(tick)] = toQ(text);
+  w->update();
+  return *this;
+}
+IString ISlider::tickText(unsigned long tick) const {
+  const auto* w = widgetOf<TickTextSlider>(this);
+  const auto it = w->texts.find(int(tick));
+  return it == w->texts.end() ? IString() : fromQ(it->second);
 }
 
 IScrollBar::IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, bool vertical,

@@ -14,6 +14,10 @@ class PLAT_EXPORT IControl : public IWindow {
 public:
   // The owner of a control is its parent unless another owner is given.
   IWindow* owner() const { return IWindow::owner() ? IWindow::owner() : parent(); }
+  // A control that is no tab stop takes the focus by a click only, never
+  // by the Tab key.
+  IControl& enableTabStop(bool on = true);
+  bool isTabStop() const;
 protected:
   IControl() : IWindow(NoWidget{}) {}
 };
@@ -95,6 +99,20 @@ public:
   IString text() const override;
   IStaticText& setText(const IString& text) override;
   IStaticText& setAlignment(Alignment alignment);
+  // Across (up and down as it was: centred until set), and both.
+  enum VerticalAlignment { top, middle, bottom };
+  IStaticText& setAlignment(Alignment alignment, VerticalAlignment vertical);
+  // A thin frame round the text; the window's area filled with its
+  // background colour; the text drawn greyed.
+  IStaticText& enableFrame(bool on = true);
+  IStaticText& enableFillBackground(bool on = true);
+  IStaticText& enableHalftone(bool on = true);
+  // "&" marks the mnemonic, shown underlined (off: shown as it is); a text
+  // too long for one line ends in an ellipsis.
+  IStaticText& enableMnemonic(bool on = true);
+  bool hasMnemonic() const;
+  IStaticText& enableEllipsis(bool on = true);
+  bool hasEllipsis() const;
   // Longest text kept (0: no limit); a longer text is cut.
   IStaticText& setLimit(unsigned long limit);
   unsigned long limit() const;
@@ -154,6 +172,13 @@ public:
   // A field for a password: what is typed shows as placeholders.
   IEntryField& setUnreadable(bool unreadable = true);
   bool isUnreadable() const;
+  // A field without auto scroll takes no more typed text than its width
+  // shows; a text the program sets is shown whole.
+  IEntryField& enableAutoScroll(bool on = true);
+  bool isAutoScroll() const;
+  // The field's border.
+  IEntryField& enableBorder(bool on = true);
+  bool hasBorder() const;
   unsigned long cursorPosition() const;
   IEntryField& setCursorPosition(unsigned long position);
   IEntryField& selectRange(unsigned long start, unsigned long length);
@@ -183,6 +208,13 @@ public:
   IMultiLineEdit& setReadOnly(bool readOnly = true);
   bool isReadOnly() const;
   IMultiLineEdit& setWordWrap(bool wrap = true);
+  // The edit's border; Tab moving the focus on instead of typing a tab;
+  // the vertical scroll bar never shown, always, or while the text is
+  // taller than the edit.
+  IMultiLineEdit& enableBorder(bool on = true);
+  IMultiLineEdit& setTabsIgnored(bool ignored = true);
+  enum ScrollBarShown { never, always, asNeeded };
+  IMultiLineEdit& setVerticalScrollBar(ScrollBarShown shown);
   // The most characters the text takes (0: no limit); what goes beyond is
   // cut off as it comes.
   IMultiLineEdit& setLimit(unsigned long limit);
@@ -279,6 +311,10 @@ public:
   ICheckBox& deselect() { return select(false); }
   bool isSelected() const;
   ICheckBox& click();
+  // A box of three states: a click goes on from checked to half-checked
+  // (which counts as not selected) before it clears the box.
+  ICheckBox& enableThreeStates(bool on = true);
+  bool hasThreeStates() const;
 };
 
 // A check box with a third, half-checked state (neither on nor off).
@@ -347,6 +383,11 @@ public:
   // Several items selected at once (select adds to the selection); one
   // only while off (the default).
   IListBox& setMultipleSelection(bool on = true);
+  // A click selects one item, with Shift a range and with Ctrl one more
+  // (select adds to the selection); off: one only.
+  IListBox& setExtendedSelection(bool on = true);
+  // The horizontal scroll bar, shown while an item is wider than the list.
+  IListBox& enableHorizontalScroll(bool on = true);
   // The item under a point of the list's inside (its pointer events'
   // coordinates), notFound where there is none (icontrolops.cpp).
   unsigned long itemAt(const IPoint& point) const;
@@ -467,6 +508,10 @@ public:
   unsigned long numberOfTicks() const;
   unsigned long armTickOffset() const;
   ISlider& moveArmToTick(unsigned long tick);
+  // A text written under the tick (counted from 0); an empty text takes
+  // the tick's text away.
+  ISlider& setTickText(unsigned long tick, const IString& text);
+  IString tickText(unsigned long tick) const;
 };
 
 // A scroll bar: a scroll box moving over a range of positions; the visible

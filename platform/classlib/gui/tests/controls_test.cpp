@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <filesystem>
@@ -274,6 +275,68 @@ TEST(Controls, ASpinButtonsStepEndsWithTheEndOfTheSpin) {
   ASSERT_NE(box, nullptr);
   box->stepUp();
   EXPECT_EQ(steps.seen, (std::vector<std::string>{"up", "end 31 at 4"}));
+  steps.stopHandlingEventsFor(&spin);
+}
+
+// Holding an arrow or a stepping key spins step by step and ends the spin
+// once, when the user lets go; a turn of the wheel is a step and its end.
+TEST(Controls, AHeldArrowOrKeyEndsTheSpinOnceWhenLetGo) {
+  IFrameWindow frame(IString("spin"), 1);
+  IMultiCellCanvas canvas(2, &frame);
+  ISpinButton spin(32, &canvas);
+  spin.setRange(1, 27).spinTo(3);
+  struct Steps : ISpinHandler {
+    std::string seen;
+    bool arrowUp(IControlEvent&) override {
+      seen += "u";
+      return false;
+    }
+    bool arrowDown(IControlEvent&) override {
+      seen += "d";
+      return false;
+    }
+    bool spinEnded(IControlEvent&) override {
+      seen += "|";
+      return false;
+    }
+  } steps;
+  steps.handleEventsFor(&spin);
+  auto* box = qobject_cast<QAbstractSpinBox*>(spin.impl().widget);
+  ASSERT_NE(box, nullptr);
+  frame.show();
+  box->setFocus();
+  auto key = [&](QEvent::Type type, int code, bool repeated) {
+    QKeyEvent event(type, code, Qt::NoModifier, QString(), repeated);
+    QApplication::sendEvent(box, &event);
+  };
+  // Up held: the first press, two repeats (each a release and a press
+  // marked as repeated), then the real release.
+  key(QEvent::KeyPress, Qt::Key_Up, false);
+  for (int i = 0; i < 2; ++i) {
+    key(QEvent::KeyRelease, Qt::Key_Up, true);
+    key(QEvent::KeyPress, Qt::Key_Up, true);
+  }
+  ASSERT_GE(steps.seen.size(), 3u);
+  EXPECT_EQ(steps.seen, std::string(steps.seen.size(), 'u'));
+  const std::string held = steps.seen;
+  key(QEvent::KeyRelease, Qt::Key_Up, false);
+  EXPECT_EQ(steps.seen, held + "|");
+  EXPECT_EQ(spin.value(), 3 + static_cast<long>(held.size()));
+  // A press of Down and its release; a key that steps nothing ends nothing.
+  steps.seen.clear();
+  key(QEvent::KeyPress, Qt::Key_Down, false);
+  key(QEvent::KeyRelease, Qt::Key_Down, false);
+  key(QEvent::KeyPress, Qt::Key_Home, false);
+  key(QEvent::KeyRelease, Qt::Key_Home, false);
+  EXPECT_EQ(steps.seen, "d|");
+  // The wheel: each turn a step and its end.
+  steps.seen.clear();
+  for (int i = 0; i < 2; ++i) {
+    QWheelEvent wheel(QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+  }
+  EXPECT_EQ(steps.seen, "u|u|");
   steps.stopHandlingEventsFor(&spin);
 }
 
