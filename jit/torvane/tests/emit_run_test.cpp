@@ -924,3 +924,22 @@ TEST(EmitRun, TheGenTraceListsTheLocalsCompaction) {
             std::string::npos)
       << run.gen.substr(0, 4000);
 }
+
+// An argument that arrives in a register and is given a new value in a loop
+// (count's n &= n - 1): the copy into its local passes eax along the local's
+// web, so the later definition prefers eax (D 01) and the loop keeps n there.
+TEST(EmitRun, AnArgumentsRegisterBecomesThePreferenceOfItsLocalsLaterDefinitions) {
+  const CompiledRun run = runCompiled("IntCode", "6");
+  ASSERT_TRUE(run.result.matches());
+  const size_t at = run.gen.find("Entering 2th pass: IntCode/count");
+  ASSERT_NE(at, std::string::npos);
+  const std::string body = run.gen.substr(at, run.gen.find("USE_REGS", at) - at);
+  const size_t copy = body.find("GEN_Q: ILOCALCOPY");
+  const size_t redefinition = body.find("GEN_Q: IOP2(&)");
+  ASSERT_NE(copy, std::string::npos) << body;
+  ASSERT_NE(redefinition, std::string::npos) << body;
+  EXPECT_LT(copy, redefinition);
+  const std::string line = body.substr(redefinition, body.find('\n', redefinition) - redefinition);
+  EXPECT_NE(line.find("(D 01)   LI5   ="), std::string::npos) << line;
+  EXPECT_NE(body.find("and eax, ecx", redefinition), std::string::npos) << body;
+}

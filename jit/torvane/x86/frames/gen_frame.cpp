@@ -43,8 +43,10 @@ bool hasExceptionTable(const instgenattribute* st) { return st->mb->exception_ta
 int32_t spOffset(const instgenattribute* st) { return st->md->current_sp_offset; }
 
 // Integer argument words and floating-point arguments of a signature,
-// the receiver of an instance method counted.
-void countArguments(const methodblock* mb, int* intWords, int* fpArgs) {
+// the receiver of an instance method counted; an unknown character is
+// printed on the gen trace before the check fails.
+void countArguments(instgenattribute* st, int* intWords, int* fpArgs) {
+  const methodblock* mb = st->mb;
   int k = (mb->fb.access & jvm::ACC_STATIC) ? 0 : 1, j = 0;
   const char* p = mb->fb.signature;
   if (*p == '(') ++p;
@@ -67,7 +69,7 @@ void countArguments(const methodblock* mb, int* intWords, int* fpArgs) {
         ++k;
         break;
       default:
-        jit_pass_gen_printf(nullptr, "%c\n", *p);
+        jit_pass_gen_printf(st, "%c\n", *p);
         JIT_CHECK(!"an unknown signature character");
     }
   }
@@ -118,7 +120,7 @@ void init_use_regs(instgenattribute* st) {
     }
   jit_pass_gen_printf(st, "\n");
   int k = 0, j = 0;
-  countArguments(st->mb, &k, &j);
+  countArguments(st, &k, &j);
   md->use_regs = uint8_t((1u << (k < 3 ? k : 3)) - 1);
   md->n_int_reg_pass = uint8_t(k);
   md->reg_pass_only = uint8_t(k <= 3 && j == 0);
