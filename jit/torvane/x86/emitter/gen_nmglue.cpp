@@ -356,7 +356,7 @@ struct glue_emitter {
     jit_pass_code_printf(st, "--- load return value\n");
     narrowResult(type);
     if (isSync) {
-      gen_sync_method_exit(st);
+      gen_sync_method_exit(st, sync_exit_return_kind(type));
       load(EBP, -12);
     }
     gen_load_callee_saved_at(st, fr.savedEbx(), 1u << IREG_EBX);

@@ -343,7 +343,7 @@ namespace {
 void returnTail(instgenattribute* st, int keepTop) {
   (void)keepTop;
   close_cs_scope(st);
-  if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_exit(st);
+  if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_exit(st, sync_exit_return_kind(char(st->mb->return_kind)));
   gen_restore_callee_saved(st);
   gen_frame_deallocate(st);
   _gen_ret(st);
