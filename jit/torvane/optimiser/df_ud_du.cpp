@@ -159,7 +159,8 @@ void dropInnerLevels(methodinformation* minfo, loopinformation* loop, int32_t le
       BBATTR_LOOP_INNERMOST_ENTRY_POINT | BBATTR_LOOP_INNERMOST_EXIT_POINT | BBATTR_WITHIN_INNERMOST_LOOP;
   for (int32_t m = 0; m < first->n_bb; ++m) {
     bbattribute* bb = first->bb[m];
-    bb->attr = (bb->attr & ~kInnermost) | BBATTR_WITHIN_INNERMOST_LOOP;
+    // An entry pad (bit 0x4) belongs to no innermost loop.
+    bb->attr = (bb->attr & ~kInnermost) | ((bb->attr & kEntryPadMark) ? 0 : BBATTR_WITHIN_INNERMOST_LOOP);
     if (bb->bb_id == first->ent) bb->attr |= BBATTR_LOOP_INNERMOST_ENTRY_POINT;
     if (bb->attr & (BBATTR_LOOP_EXIT_POINT | BBATTR_LOOP_INNER_EXIT_POINT)) {
       for (int32_t e = bb->n_fwd_entry - 1; e >= 0; --e) {
