@@ -6,6 +6,7 @@
 #include "frontend_run.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/emitter/gen_block_walk.h"
+#include "jit/torvane/x86/frames/gen_frame.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "standins/jvm/tests/class_bytes.h"
 #include "standins/jvmrun/compileoptions.h"
@@ -942,4 +943,12 @@ TEST(EmitRun, AnArgumentsRegisterBecomesThePreferenceOfItsLocalsLaterDefinitions
   const std::string line = body.substr(redefinition, body.find('\n', redefinition) - redefinition);
   EXPECT_NE(line.find("(D 01)   LI5   ="), std::string::npos) << line;
   EXPECT_NE(body.find("and eax, ecx", redefinition), std::string::npos) << body;
+}
+
+// The three integer argument words travel in EAX, EDX and ECX; there is no
+// fourth argument register.
+TEST(EmitRun, ArgumentWordsTravelInEaxEdxEcx) {
+  const int expected[] = {torvane::EAX, torvane::EDX, torvane::ECX};
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(torvane::int_arg_reg(k), expected[k]) << k;
+  EXPECT_DEATH(torvane::int_arg_reg(3), "arg_idx < N_PASSED_INT_REG");
 }

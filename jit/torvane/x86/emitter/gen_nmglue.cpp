@@ -137,10 +137,9 @@ struct glue_emitter {
       return c;
     }
     if (emit) jit_pass_code_printf(st, "-- start flushing register passed values ...\n");
-    static const int kArgRegs[3] = {EAX, EDX, ECX};
     int used = 0;
     auto pin = [&] {
-      if (emit) store(fr.pinned(c), kArgRegs[used]);
+      if (emit) store(fr.pinned(c), int_arg_reg(used));
       ++c;
       ++used;
     };

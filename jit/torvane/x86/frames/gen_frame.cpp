@@ -170,8 +170,7 @@ int gen_interpreter_entry(instgenattribute* st, int size) {
   _gen_lea_gr_mm(st, EDI, ESP, ECX, 4, 0);
   // The environment's compiled-code word: this thread runs compiled code.
   if (!(mb->fb.access & jvm::ACC_NATIVE)) gen_set_ee_word_172(st, 1);
-  static const int regs[3] = {EAX, EDX, ECX};
-  for (int k = found - 1; k >= 0; --k) _gen_move_gr_mm(st, regs[k], EDI, 0, 0, -offsets[k]);
+  for (int k = found - 1; k >= 0; --k) _gen_move_gr_mm(st, int_arg_reg(k), EDI, 0, 0, -offsets[k]);
   _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_SHORT);
   uint8_t* disp = st->cp - 1;
   uint32_t now = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
@@ -181,7 +180,18 @@ int gen_interpreter_entry(instgenattribute* st, int size) {
   return int(now - start);
 }
 
-void gen_entry_gate(instgenattribute* st) {
+int int_arg_reg(int arg_idx) {
+  static const int kRegs[] = {EAX, EDX, ECX};
+  if (arg_idx < 0 || arg_idx >= int(sizeof kRegs / sizeof kRegs[0]))
+    jit_internal_error("arg_idx < N_PASSED_INT_REG", __FILE__, __LINE__);
+  return kRegs[arg_idx];
+}
+
+void init_optlink(instgenattribute* st) { st->BB_tbl[0]->reg_info = nullptr; }
+
+void gen_entry_gate(instgenattribute* st) { gen_backpatch_gate(st); }
+
+void gen_backpatch_gate(instgenattribute* st) {
   const uint32_t start = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
   _gen_call_helper(st, kGateHelperSlot);
   if (st->pass == 1) {
