@@ -690,8 +690,17 @@ void set_jump_targets(bbattribute* bb, methodinformation* minfo);
 // exception table or by another loop's levels), or none.
 const char* loop_code_obstacle(const lopt* lo);
 
-// The version to the trace file.
+// The version to the trace file: its nodes (dump_pdgn, with their
+// statements' DAG nodes), the nodes outside (dump_dagn), the intervals
+// (dump_itvl); a node's links (dump_dagl_list) and an operand's text
+// (dump_dunit) as those lines write them.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);
+void dump_pdgn(FILE* trace, const pdgn* n);
+// first: the statement whose first node d is, or none.
+void dump_dagn(FILE* trace, const dagn* d, const stmt* first);
+void dump_itvl(FILE* trace, const itvl* i);
+void dump_dagl_list(FILE* trace, const dagl* list);
+void dump_dunit(FILE* trace, const darg* a);
 
 // ------------------------------------------------------------ the driver
 // The pass: 1 done (loops versioned, nothing to do, every loop given up or

@@ -1084,7 +1084,11 @@ std::string operandText(const darg* a) {
   return text + value;
 }
 
-void dumpLinks(FILE* trace, const dagl* list) {
+}  // namespace
+
+void dump_dunit(FILE* trace, const darg* a) { jit_fprintf(trace, "%s", operandText(a).c_str()); }
+
+void dump_dagl_list(FILE* trace, const dagl* list) {
   for (const dagl* l = list; l; l = l->next) {
     const uint16_t kind = get_dep_kind_dagl(l);
     jit_fprintf(trace, " %s%d", kind == DAGL_ANTI ? "a" : kind == DAGL_OUT ? "o" : "", l->node->id);
@@ -1093,7 +1097,7 @@ void dumpLinks(FILE* trace, const dagl* list) {
   }
 }
 
-void dumpDagn(FILE* trace, const dagn* d, const stmt* first) {
+void dump_dagn(FILE* trace, const dagn* d, const stmt* first) {
   if (first)
     jit_fprintf(trace, "        %3d", first->id);
   else
@@ -1106,8 +1110,8 @@ void dumpDagn(FILE* trace, const dagn* d, const stmt* first) {
   if (d->dst && unitClass(d->dst->u) != MC_NOT_USE) operands += "," + operandText(d->dst);
   for (int k = 0; k < d->nsrc && operands.size() <= 48; ++k) operands += "," + operandText(&d->src[k]);
   jit_fprintf(trace, "%-24s]", operands.c_str());
-  if (d->dst) dumpLinks(trace, d->dst->pred);
-  for (int k = 0; k < d->nsrc; ++k) dumpLinks(trace, d->src[k].pred);
+  if (d->dst) dump_dagl_list(trace, d->dst->pred);
+  for (int k = 0; k < d->nsrc; ++k) dump_dagl_list(trace, d->src[k].pred);
   if (d->seff_pred) {
     jit_fprintf(trace, " seff");
     for (const dagl* l = d->seff_pred; l; l = l->next)
@@ -1116,7 +1120,7 @@ void dumpDagn(FILE* trace, const dagn* d, const stmt* first) {
   jit_fprintf(trace, "\n");
 }
 
-void dumpPdgn(FILE* trace, const pdgn* n) {
+void dump_pdgn(FILE* trace, const pdgn* n) {
   if (n->itvl)
     jit_fprintf(trace, " [%3d]", n->itvl->id);
   else
@@ -1146,10 +1150,10 @@ void dumpPdgn(FILE* trace, const pdgn* n) {
   }
   jit_fprintf(trace, "\n");
   for (const stmt* s = n->stmts; s; s = s->next)
-    for (int k = 0; k < s->ndagn; ++k) dumpDagn(trace, s->dagns[k], k == 0 ? s : nullptr);
+    for (int k = 0; k < s->ndagn; ++k) dump_dagn(trace, s->dagns[k], k == 0 ? s : nullptr);
 }
 
-void dumpItvl(FILE* trace, const itvl* i) {
+void dump_itvl(FILE* trace, const itvl* i) {
   jit_fprintf(trace, " [%3d(%2d)]", i->id, i->level);
   if (i->ent) jit_fprintf(trace, " ent %d", i->ent->id);
   if (i->hdr) jit_fprintf(trace, " hdr %d", i->hdr->id);
@@ -1162,6 +1166,8 @@ void dumpItvl(FILE* trace, const itvl* i) {
   for (int k = 0; k < i->n_cfgn_scc; ++k) jit_fprintf(trace, " %d", i->cfgn_scc[k]->id);
   jit_fprintf(trace, "]\n");
 }
+
+namespace {
 
 void dumpOrder(FILE* trace, const char* name, pdgn* const* order, int n) {
   if (!order) return;
@@ -1184,11 +1190,11 @@ void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE
   jit_fprintf(trace, "]\n");
   jit_fprintf(trace, "term:\t%d\n", v->term->id);
   jit_fprintf(trace, "pdg_nodes:\n");
-  for (int k = 0; k < v->n_cfgn; ++k) dumpPdgn(trace, v->cfgn_rpo[k]);
+  for (int k = 0; k < v->n_cfgn; ++k) dump_pdgn(trace, v->cfgn_rpo[k]);
   jit_fprintf(trace, "ext_dag_nodes:\n");
-  for (const dagn* d = v->ext_dag_nodes; d; d = d->next_ext) dumpDagn(trace, d, nullptr);
+  for (const dagn* d = v->ext_dag_nodes; d; d = d->next_ext) dump_dagn(trace, d, nullptr);
   jit_fprintf(trace, "intervals:\n");
-  for (const itvl* i = v->itvls; i; i = i->next) dumpItvl(trace, i);
+  for (const itvl* i = v->itvls; i; i = i->next) dump_itvl(trace, i);
   dumpOrder(trace, "cfgn_dfs", v->cfgn_dfs, v->n_cfgn);
   dumpOrder(trace, "cfgn_rpo", v->cfgn_rpo, v->n_cfgn);
   jit_fprintf(trace, "%s\n", std::string(117, 'm').c_str());

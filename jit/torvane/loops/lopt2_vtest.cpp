@@ -12,7 +12,8 @@
 namespace torvane {
 
 dagl* unlink_dagl(const dagn* node, uint16_t kind, uint16_t argno, dagl* list) {
-  JIT_CHECK(list != nullptr);  // dagl
+  // An empty list cannot hold the link; the failure names the list.
+  if (!list) jit_internal_error("dagl", __FILE__, __LINE__);
   for (dagl** at = &list; *at; at = &(*at)->next) {
     dagl* l = *at;
     if (l->node == node && get_dep_kind_dagl(l) == kind && l->argno == argno) {

@@ -60,6 +60,7 @@ void clearToNop(codeattribute* c) {
   c->operand2 = 0;
   c->q.imm = 0;
   c->q.flags2 &= uint16_t(~QUAD_CONSTANT);
+  c->word[4] = uint32_t(-1);  // as a fresh record: no operand there
 }
 
 // The long constant 0 or 1 of lconst is held as 0 or -1, a loaded one by the
@@ -231,9 +232,11 @@ class ProducerSearch {
     codeattribute* c = at(minfo_, node->block, node->slot);
     switch (Get_OPC(c->op)) {
       case OPC_ILOAD: case OPC_LLOAD: case OPC_FLOAD: case OPC_DLOAD: case OPC_ALOAD:
-        ud_du_delete_load(minfo_, node->block, node->slot, doIt);
+        if (doIt) ud_du_delete_load(minfo_, node->block, node->slot, doIt);
         break;
-      case OPC_IINC: ud_du_delete_iinc(minfo_, node->block, node->slot, doIt); break;
+      case OPC_IINC:
+        if (doIt) ud_du_delete_iinc(minfo_, node->block, node->slot, doIt);
+        break;
       case OPC_NEW:
         if (doIt) {
           jvm::ClassClass* k = newClass(minfo_, node->block, c);
@@ -336,9 +339,9 @@ void forEachTarget(methodinformation* minfo, const du_chain& chain, F f) {
 
 }  // namespace
 
-// With MATTR_NO_UD_CHAINS the chains are not kept: only the rewrite happens.
+// The chains drop the record whatever doIt says (with MATTR_NO_UD_CHAINS
+// none are kept); doIt chooses the rewrite into a no-operation.
 void ud_du_delete_load(methodinformation* minfo, int block, int index, int doIt) {
-  if (!doIt) return;
   codeattribute* load = at(minfo, block, index);
   const uint32_t opc = Get_OPC(load->op);
   JIT_CHECK(opc == OPC_ILOAD || opc == OPC_ALOAD || opc == OPC_FLOAD || opc == OPC_LLOAD || opc == OPC_DLOAD);
@@ -346,11 +349,10 @@ void ud_du_delete_load(methodinformation* minfo, int block, int index, int doIt)
     forEachTarget(minfo, load->ud[0], [&](codeattribute* def) { chainReplace(minfo, def->du, block, index, nullptr); });
     load->ud[0] = du_chain{};
   }
-  clearToNop(load);
+  if (doIt) clearToNop(load);
 }
 
 void ud_du_delete_iinc(methodinformation* minfo, int block, int index, int doIt) {
-  if (!doIt) return;
   codeattribute* iinc = at(minfo, block, index);
   JIT_CHECK(Get_OPC(iinc->op) == OPC_IINC);
   if (!(minfo->method_attrib & MATTR_NO_UD_CHAINS)) {
@@ -362,7 +364,7 @@ void ud_du_delete_iinc(methodinformation* minfo, int block, int index, int doIt)
     iinc->ud[0] = du_chain{};
     iinc->du = du_chain{};
   }
-  clearToNop(iinc);
+  if (doIt) clearToNop(iinc);
 }
 
 int deadstore_remove_producer(methodinformation* minfo, int block, int index, int doIt) {
@@ -371,11 +373,12 @@ int deadstore_remove_producer(methodinformation* minfo, int block, int index, in
   codeattribute* c = bb->code[index];
   const uint32_t opc = Get_OPC(c->op);
   switch (opc) {
+    // Only asked: the chains stay as they are.
     case OPC_IINC:
-      ud_du_delete_iinc(minfo, block, index, doIt);
+      if (doIt) ud_du_delete_iinc(minfo, block, index, doIt);
       return 1;
     case OPC_ILOAD: case OPC_LLOAD: case OPC_FLOAD: case OPC_DLOAD: case OPC_ALOAD:
-      ud_du_delete_load(minfo, block, index, doIt);
+      if (doIt) ud_du_delete_load(minfo, block, index, doIt);
       return 1;
     case OPC_ICONST: case OPC_LCONST: case OPC_FCONST: case OPC_DCONST: case OPC_ACONST: case OPC_SCONST:
     case OPC_IGETSTATIC: case OPC_LGETSTATIC: case OPC_FGETSTATIC: case OPC_DGETSTATIC: case OPC_AGETSTATIC:

@@ -15,6 +15,8 @@
 namespace torvane {
 namespace {
 
+// The method's IL trace file, where these traces go.
+FILE* il(methodinformation* minfo) { return minfo->channels[CH_IL]; }
 bool traced() { return gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO); }
 bool tracedMore() { return gDebug.level > 20 && traced(); }
 
@@ -31,8 +33,8 @@ int32_t levelCount(const loopinformation* loop) { return nestedLevels(loop) ? lo
 loopattribute* levelAt(loopinformation* loop, int32_t k) { return nestedLevels(loop) ? loop->inner[k] : loop->outer; }
 
 void dumpLoops(methodinformation* minfo) {
-  if (tracedMore() && minfo->channels[CH_DEBUG])
-    dump_loop_table(minfo->loop_table, minfo->n_loops, minfo, minfo->channels[CH_DEBUG]);
+  if (tracedMore() && il(minfo))
+    dump_loop_table(minfo->loop_table, minfo->n_loops, minfo, il(minfo));
 }
 
 // Takes bb out of a level's block table (the others keep their order); when
@@ -159,7 +161,8 @@ void dropInnerLevels(methodinformation* minfo, loopinformation* loop, int32_t le
       BBATTR_LOOP_INNERMOST_ENTRY_POINT | BBATTR_LOOP_INNERMOST_EXIT_POINT | BBATTR_WITHIN_INNERMOST_LOOP;
   for (int32_t m = 0; m < first->n_bb; ++m) {
     bbattribute* bb = first->bb[m];
-    bb->attr = (bb->attr & ~kInnermost) | BBATTR_WITHIN_INNERMOST_LOOP;
+    // An entry pad (bit 0x4) belongs to no innermost loop.
+    bb->attr = (bb->attr & ~kInnermost) | ((bb->attr & kEntryPadMark) ? 0 : BBATTR_WITHIN_INNERMOST_LOOP);
     if (bb->bb_id == first->ent) bb->attr |= BBATTR_LOOP_INNERMOST_ENTRY_POINT;
     if (bb->attr & (BBATTR_LOOP_EXIT_POINT | BBATTR_LOOP_INNER_EXIT_POINT)) {
       for (int32_t e = bb->n_fwd_entry - 1; e >= 0; --e) {
@@ -228,14 +231,14 @@ void DecrementBackword(methodinformation* minfo, int32_t from, int32_t to) {
   if (to <= 0 || to >= minfo->n_bb) return;
   bbattribute* bb = minfo->bb_table[to];
   if (bb->n_bwd_entry <= 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) return;
-  if (traced()) jit_method_debug_printf(minfo, "DecrementBackword:%d %2d\n", from, to);
+  if (traced()) jit_method_fprintf(minfo, il(minfo), "DecrementBackword:%d %2d\n", from, to);
   --bb->n_bwd_entry;
   if (bb->attr & BBATTR_WITHIN_LOOP) check_loop(minfo, from, to);
   if (!(bb->attr & BBATTR_UNREACHABLE_CODE) && bb->n_bwd_entry == 0 && to != minfo->n_bb - 1) {
     DecrementAllForward(minfo, bb);
     remove_bb(minfo, bb);
   }
-  if (tracedMore()) jit_method_debug_printf(minfo, "return:%2d\n", to);
+  if (tracedMore()) jit_method_fprintf(minfo, il(minfo), "return:%2d\n", to);
 }
 
 void check_loop(methodinformation* minfo, int32_t from, int32_t to) {
@@ -251,7 +254,7 @@ void check_loop(methodinformation* minfo, int32_t from, int32_t to) {
       remain = loop->nest_level - i - 1;
     }
     if (tracedMore()) {
-      jit_method_debug_printf(minfo, "check_loop: from_bb%d dec_bb%d loopid%d nestid%d\n", from, to, loop->id, i);
+      jit_method_fprintf(minfo, il(minfo), "check_loop: from_bb%d dec_bb%d loopid%d nestid%d\n", from, to, loop->id, i);
       dumpLoops(minfo);
     }
     int32_t outside = 0, back = 0, kept = 0;
@@ -260,7 +263,7 @@ void check_loop(methodinformation* minfo, int32_t from, int32_t to) {
       bbattribute* pre = level->pre[p];
       bool drop = false;
       if (!stopped) {
-        if (tracedMore()) jit_method_debug_printf(minfo, "list_bbid:%d\n", pre->bb_id);
+        if (tracedMore()) jit_method_fprintf(minfo, il(minfo), "list_bbid:%d\n", pre->bb_id);
         if (pre->bb_id < level->top || pre->bb_id > level->bot) {
           ++outside;
           if (!unlinked && pre->bb_id == from) drop = outsideRemoved = true;
@@ -288,7 +291,7 @@ void check_loop(methodinformation* minfo, int32_t from, int32_t to) {
       if (i + 1 < loop->nest_level && nestedLevels(loop)) continue;
       return;
     }
-    if (traced()) jit_method_debug_printf(minfo, "delete loop %d %d (%d)\n", loop->id, i, lostEntry ? 1 : 0);
+    if (traced()) jit_method_fprintf(minfo, il(minfo), "delete loop %d %d (%d)\n", loop->id, i, lostEntry ? 1 : 0);
     // A level whose entry went but whose blocks a handler or a subroutine
     // still reaches is dissolved like one that lost its back edges.
     const bool removeBlocks = lostEntry && levelUnreached(minfo, level);
@@ -303,8 +306,8 @@ void check_loop(methodinformation* minfo, int32_t from, int32_t to) {
         dissolveOuterLevel(minfo, loop);
       dropLoop(minfo, loop);
     }
-    if (tracedMore() && minfo->channels[CH_DEBUG]) {
-      dump_method_info(minfo, minfo->channels[CH_DEBUG]);
+    if (tracedMore() && il(minfo)) {
+      dump_method_info(minfo, il(minfo));
       dumpLoops(minfo);
     }
     return;
@@ -315,7 +318,7 @@ void DecrementAllForward(methodinformation* minfo, bbattribute* bb) {
   const int32_t exitBlock = minfo->n_bb - 1;
   for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
     const int32_t t = bb->fwd_entry[k];
-    if (traced()) jit_method_debug_printf(minfo, "DecrementAllForward:%d %d\n", bb->bb_id, t);
+    if (traced()) jit_method_fprintf(minfo, il(minfo), "DecrementAllForward:%d %d\n", bb->bb_id, t);
     if (t != exitBlock) {
       DecrementBackword(minfo, bb->bb_id, t);
       continue;
@@ -331,7 +334,7 @@ void DecrementAllForward(methodinformation* minfo, bbattribute* bb) {
 }
 
 void remove_bb(methodinformation* minfo, bbattribute* bb) {
-  if (traced()) jit_method_debug_printf(minfo, "Remove bb:%2d\n", bb->bb_id);
+  if (traced()) jit_method_fprintf(minfo, il(minfo), "Remove bb:%2d\n", bb->bb_id);
   // A handler is reached from the entry block for as long as the method's
   // handler table names it, and that table is the virtual machine's own.
   JIT_CHECK(!(bb->attr & BBATTR_HANDLER_START));
@@ -350,7 +353,7 @@ void clear_rare_path(methodinformation* minfo, int32_t b) {
   if (b <= 0 || b >= minfo->n_bb) return;
   bbattribute* bb = minfo->bb_table[b];
   if (!(bb->attr2 & BBATTR2_RARE)) return;
-  if (traced()) jit_method_debug_printf(minfo, "Clear RARE PATH %d\n", b);
+  if (traced()) jit_method_fprintf(minfo, il(minfo), "Clear RARE PATH %d\n", b);
   bb->attr2 &= ~BBATTR2_RARE;
   for (int32_t k = bb->n_fwd_entry - 1; k >= 0; --k) clear_rare_path(minfo, bb->fwd_entry[k]);
 }

@@ -30,7 +30,7 @@ bool is_small_array_length(int32_t n) { return n >= 1 && n <= 3; }
 // Whether a new object of the class gets explicit zero stores: the class
 // and its superclasses have 1 to 3 non-static fields, all primitive.
 // *count is the number of those fields either way.
-bool is_small_primitive_object(const codeattribute*, const ClassClass* cb, int* count) {
+bool count_inline_init_fields(const ClassClass* cb, int* count) {
   int n = 0;
   bool primitive = true;
   for (const ClassClass* k = cb; k; k = k->superclass)
@@ -128,8 +128,9 @@ class Transformation {
   void checks(Output& out, codeattribute* c);
   void invocation(Output& out, codeattribute* c);
   void allocation(Output& out, bbattribute* bb, int k, codeattribute* c);
-  void gen_object_zero_init(Output& out, codeattribute* c, const ClassClass* cb);
-  void gen_array_zero_init(Output& out, codeattribute* c, int n);
+  // The zero stores into the new object or array in stack slot `slot`.
+  void gen_inline_field_init(Output& out, codeattribute* c, int slot, const ClassClass* cb);
+  void gen_inline_array_init(Output& out, codeattribute* c, int slot, int n);
   int stackOperation(Output& out, bbattribute* bb, codeattribute* c);
   void pops(Output& out, codeattribute* c);
   // The once-read answer of a class's state for record k of the block.
@@ -405,11 +406,11 @@ void Transformation::allocation(Output& out, bbattribute* bb, int k, codeattribu
         return;
       }
       int fields = 0;
-      const bool small = is_small_primitive_object(c, cb, &fields);
+      const bool small = count_inline_init_fields(cb, &fields);
       codeattribute* self = out.self(c);
       if (!small) return;
       self->q.flags2 |= CFLAG_INLINE_ZEROS;
-      gen_object_zero_init(out, c, cb);
+      gen_inline_field_init(out, c, o_, cb);
       return;
     }
     case OPC_NEWARRAY: {
@@ -418,7 +419,7 @@ void Transformation::allocation(Output& out, bbattribute* bb, int k, codeattribu
       codeattribute* self = out.self(c);
       if (!is_small_array_length(n)) return;
       self->q.flags2 |= CFLAG_INLINE_ZEROS;
-      gen_array_zero_init(out, c, n);
+      gen_inline_array_init(out, c, o_, n);
       return;
     }
     case OPC_ANEWARRAY:
@@ -452,7 +453,7 @@ void Transformation::allocation(Output& out, bbattribute* bb, int k, codeattribu
 
 // One zero store per non-static field of a new object, the class's own
 // fields first, then each superclass's; their operands are in place.
-void Transformation::gen_object_zero_init(Output& out, codeattribute* c, const ClassClass* cb) {
+void Transformation::gen_inline_field_init(Output& out, codeattribute* c, int slot, const ClassClass* cb) {
   for (const ClassClass* kk = cb; kk; kk = kk->superclass)
     for (int i = 0; i < kk->fields_count; ++i) {
       const jvm::fieldblock& fb = kk->fields[i];
@@ -462,14 +463,14 @@ void Transformation::gen_object_zero_init(Output& out, codeattribute* c, const C
       store->op = s == 'J' ? OPC_LPUTFIELD : s == 'F' ? OPC_FPUTFIELD : s == 'D' ? OPC_DPUTFIELD : OPC_IPUTFIELD;
       store->word[1] = 0;
       store->word[5] = uint32_t(uintptr_t(&fb));
-      store->q.first.data = uint16_t(o_);
+      store->q.first.data = uint16_t(slot);
       store->q.second.data = 0;
       store->q.flags2 |= CFLAG_INLINE_ZEROS | CFLAG_PREPARED;
     }
 }
 
 // One zero store per element of a new array of n elements, index 0 first.
-void Transformation::gen_array_zero_init(Output& out, codeattribute* c, int n) {
+void Transformation::gen_inline_array_init(Output& out, codeattribute* c, int slot, int n) {
   static const struct {
     uint32_t op;
     uint16_t valueTag;
@@ -487,10 +488,10 @@ void Transformation::gen_array_zero_init(Output& out, codeattribute* c, int n) {
     store->op = kind.op;
     store->q.flags2 |= CFLAG_PREPARED;
     store->q.list = nullptr;
-    codeattribute** slot = &out.array()[out.position() - 1];
-    add_source_unit(0x21, uint16_t(o_), slot, minfo_);
-    add_source_unit(0x13, uint16_t(i), slot, minfo_);
-    add_source_unit(kind.valueTag, 0, slot, minfo_);
+    codeattribute** at = &out.array()[out.position() - 1];
+    add_source_unit(0x21, uint16_t(slot), at, minfo_);
+    add_source_unit(0x13, uint16_t(i), at, minfo_);
+    add_source_unit(kind.valueTag, 0, at, minfo_);
   }
 }
 

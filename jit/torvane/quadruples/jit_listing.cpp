@@ -766,21 +766,34 @@ char typeLetter(const unit& u) {
   return letters[unitType(u)];
 }
 
-// The value of a floating constant at an address, with the special bit
-// patterns spelt out. A double constant is a constant-pool pair, its high
-// word first.
-std::string floatValue(uint32_t address, bool isDouble) {
+// The value of a floating constant at an address. A double constant is a
+// constant-pool pair, its high word first.
+double constantAt(uint32_t address, bool isDouble) {
+  if (!isDouble) return double(*at<float>(address));
+  const uint64_t bits = poolDoubleBits(address);
+  double value;
+  memcpy(&value, &bits, 8);
+  return value;
+}
+
+// The "%g" text of a floating constant; "???" for none.
+std::string plainFloatValue(uint32_t address, bool isDouble) {
   if (!address) return "???";
   char text[64];
+  snprintf(text, sizeof text, "%g", constantAt(address, isDouble));
+  return text;
+}
+
+// The value of a floating constant at an address, with the special bit
+// patterns spelt out.
+std::string floatValue(uint32_t address, bool isDouble) {
+  if (!address) return "???";
   if (isDouble) {
     const uint64_t bits = poolDoubleBits(address);
     if (bits == 0x8000000000000000ull) return "-0.0";
     if (bits == 0x7FF0000000000000ull) return "+INF";
     if (bits == 0xFFF0000000000000ull) return "-INF";
     if (bits == 0x7FF8000000000000ull) return "NaN";
-    double value;
-    memcpy(&value, &bits, 8);
-    snprintf(text, sizeof text, "%g", value);
   } else {
     uint32_t bits;
     memcpy(&bits, at<void>(address), 4);
@@ -788,16 +801,15 @@ std::string floatValue(uint32_t address, bool isDouble) {
     if (bits == 0x7F800000u) return "+INF";
     if (bits == 0xFF800000u) return "-INF";
     if (bits == 0x7FC00000u) return "NaN";
-    snprintf(text, sizeof text, "%g", double(*at<float>(address)));
   }
-  return text;
+  return plainFloatValue(address, isDouble);
 }
 
 }  // namespace
 
 char unit_class_letter(const unit& u) { return classLetter(u); }
 char unit_type_letter(const unit& u) { return typeLetter(u); }
-std::string unit_float_value(uint32_t address, bool isDouble) { return floatValue(address, isDouble); }
+std::string unit_float_value(uint32_t address, bool isDouble) { return plainFloatValue(address, isDouble); }
 
 const char* unit_string(methodinformation* minfo, FILE*, codeattribute** slot, const unit* u) {
   static char buffer[160];

@@ -27,8 +27,9 @@ void dump_codeattr_line(methodinformation* minfo, FILE* stream, int bbIndex, int
 // buffer the next call overwrites.
 const char* unit_string(methodinformation* minfo, FILE* stream, codeattribute** slot, const unit* u);
 
-// The letters of an operand's memory class and type, and the text of a
-// float or double constant at an address, as the listing writes them.
+// The letters of an operand's memory class and type as the listing writes
+// them, and the plain "%g" text of a float or double constant at an
+// address ("???" for none).
 char unit_class_letter(const unit& u);
 char unit_type_letter(const unit& u);
 std::string unit_float_value(uint32_t address, bool isDouble);

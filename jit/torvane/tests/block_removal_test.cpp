@@ -287,6 +287,23 @@ TEST_F(EdgeRemoval, NestedLevelsFollowTheEdgesTheyLose) {
   }
 }
 
+// When the inner level dissolves, a block of the new innermost level that
+// still carries an entry-pad mark (0x4) is no innermost-loop block; the
+// dying level's own pad loses its mark and is.
+TEST_F(EdgeRemoval, AnEntryPadLeftInTheNewInnermostLevelIsOutsideIt) {
+  for (bool padOfDyingLevel : {false, true}) {
+    SCOPED_TRACE(padOfDyingLevel);
+    LoopGraph g = twoLevels();
+    g.blocks[3].attr |= 0x4;
+    if (padOfDyingLevel) g.attrs[0].pad = &g.blocks[3];
+    g.cut(5, 4);
+    ASSERT_EQ(g.minfo.n_loops, 1);
+    EXPECT_EQ((g.blocks[3].attr & 0x4) != 0, !padOfDyingLevel);
+    EXPECT_EQ((g.blocks[3].attr & BBATTR_WITHIN_INNERMOST_LOOP) != 0, padOfDyingLevel);
+    for (int b : {2, 4, 5, 6}) EXPECT_TRUE(g.blocks[b].attr & BBATTR_WITHIN_INNERMOST_LOOP) << b;
+  }
+}
+
 // A block leaving its loop leaves the levels that hold it: for a valid loop
 // every level from the block's own outward (whatever else the loop's flags
 // say), for a loop that is no clean nest its one level.

@@ -39,7 +39,7 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
   // checks it removed.
   std::string analyse(const char* name) {
     FrontEndRun run(method(name));
-    std::istringstream trace(driverTrace(run, name));
+    std::istringstream trace(driverTrace(run, name, DEBUG_STATUS_DFAO, 21, true));
     std::string text, line;
     while (std::getline(trace, line)) {
       // The class table's lines name addresses of this run: left out.
@@ -56,17 +56,21 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
     return text;
   }
   // The trace the bytecode-level driver writes over the method of run with
-  // the dataflow dumps (or the dumps of status) on.
-  std::string driverTrace(FrontEndRun& run, const char* name, uint32_t status = DEBUG_STATUS_DFAO, int level = 21) {
+  // the dataflow dumps (or the dumps of status) on; with il the IL trace
+  // (block and loop upkeep among others) shares the file, interleaved.
+  std::string driverTrace(FrontEndRun& run, const char* name, uint32_t status = DEBUG_STATUS_DFAO, int level = 21,
+                          bool il = false) {
     EXPECT_EQ(run.run(), 0) << name;
     const std::string path = dir.file(std::string(name) + "_debug.txt");
     FILE* debug = fopen(path.c_str(), "w");
     run.minfo.channels[CH_DEBUG] = debug;
+    if (il) run.minfo.channels[CH_IL] = debug;
     gDebug.level = level;
     gDebug.status = DEBUG_STATUS_BASE | status;
     EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
     gDebug = saved_;
     run.minfo.channels[CH_DEBUG] = nullptr;
+    run.minfo.channels[CH_IL] = nullptr;
     fclose(debug);
     return readText(path);
   }

@@ -5,6 +5,7 @@
 // first execution.
 #include "emit_run.h"
 #include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/x86/objects/gen_monitor.h"
 #include "torvane_fixture.h"
 
 using namespace torvane_test;
@@ -58,4 +59,42 @@ TEST(EmitCall, SynchronizedMethodsHoldTheirLockAcrossTwoThreads) {
     for (const char* name : {"add", "work", "depth", "sdepth"}) EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_NE(run.gen.find("Gen monitorEnter for SYNCHRONIZED method"), std::string::npos);
   }
+}
+
+// A synchronized method's entry helper keeps the argument registers its
+// integer words use (the receiver counted, long two words, floating none,
+// at most three); the exit helper's kind comes from the return type. An
+// unknown signature character or return kind ends the process.
+TEST(SyncHelpers, ArgumentWordsAndReturnTypesChooseTheHelpers) {
+  struct Case {
+    const char* signature;
+    bool isStatic;
+    int words, variant;
+  };
+  const Case cases[] = {
+      {"()V", true, 0, 0},          {"()V", false, 1, 0},           {"(I)V", true, 1, 0},
+      {"(IZ)V", true, 2, 1},        {"(J)V", true, 2, 1},           {"(FD)V", false, 1, 0},
+      {"([JLjava/lang/String;)I", false, 3, 2}, {"(JJ)J", false, 3, 2}, {"([[DF[B)V", true, 2, 1},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.signature);
+    jvm::methodblock mb{};
+    mb.fb.signature = const_cast<char*>(k.signature);
+    mb.fb.access = k.isStatic ? jvm::ACC_STATIC : 0;
+    EXPECT_EQ(torvane::sync_int_arg_words(&mb), k.words);
+    EXPECT_EQ(torvane::sync_enter_arg_variant(&mb), k.variant);
+  }
+  const std::pair<char, int> kinds[] = {{'V', 0}, {'B', 1}, {'C', 1}, {'I', 1}, {'L', 1}, {'S', 1},
+                                        {'Z', 1}, {'[', 1}, {'J', 2}, {'F', 3}, {'D', 3}};
+  for (const auto& [type, index] : kinds) {
+    SCOPED_TRACE(type);
+    EXPECT_EQ(torvane::sync_exit_kind_index(torvane::sync_exit_return_kind(type)), index);
+  }
+  EXPECT_EQ(torvane::sync_exit_return_kind('F'), 'D');
+  EXPECT_EQ(torvane::sync_exit_return_kind('['), 'I');
+  jvm::methodblock bad{};
+  bad.fb.signature = const_cast<char*>("(IQ)V");
+  EXPECT_DEATH(torvane::sync_int_arg_words(&bad), "an unknown signature character");
+  EXPECT_DEATH(torvane::sync_exit_kind_index('F'), "an unknown return kind");
+  EXPECT_DEATH(torvane::sync_exit_kind_index('X'), "an unknown return kind");
 }

@@ -6,6 +6,7 @@
 #include "frontend_run.h"
 #include "jit/torvane/x86/blocks/gen_blocks.h"
 #include "jit/torvane/x86/emitter/gen_block_walk.h"
+#include "jit/torvane/x86/frames/gen_frame.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "standins/jvm/tests/class_bytes.h"
 #include "standins/jvmrun/compileoptions.h"
@@ -923,4 +924,31 @@ TEST(EmitRun, TheGenTraceListsTheLocalsCompaction) {
                          "         1             -1            0\n"),
             std::string::npos)
       << run.gen.substr(0, 4000);
+}
+
+// An argument that arrives in a register and is given a new value in a loop
+// (count's n &= n - 1): the copy into its local passes eax along the local's
+// web, so the later definition prefers eax (D 01) and the loop keeps n there.
+TEST(EmitRun, AnArgumentsRegisterBecomesThePreferenceOfItsLocalsLaterDefinitions) {
+  const CompiledRun run = runCompiled("IntCode", "6");
+  ASSERT_TRUE(run.result.matches());
+  const size_t at = run.gen.find("Entering 2th pass: IntCode/count");
+  ASSERT_NE(at, std::string::npos);
+  const std::string body = run.gen.substr(at, run.gen.find("USE_REGS", at) - at);
+  const size_t copy = body.find("GEN_Q: ILOCALCOPY");
+  const size_t redefinition = body.find("GEN_Q: IOP2(&)");
+  ASSERT_NE(copy, std::string::npos) << body;
+  ASSERT_NE(redefinition, std::string::npos) << body;
+  EXPECT_LT(copy, redefinition);
+  const std::string line = body.substr(redefinition, body.find('\n', redefinition) - redefinition);
+  EXPECT_NE(line.find("(D 01)   LI5   ="), std::string::npos) << line;
+  EXPECT_NE(body.find("and eax, ecx", redefinition), std::string::npos) << body;
+}
+
+// The three integer argument words travel in EAX, EDX and ECX; there is no
+// fourth argument register.
+TEST(EmitRun, ArgumentWordsTravelInEaxEdxEcx) {
+  const int expected[] = {torvane::EAX, torvane::EDX, torvane::ECX};
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(torvane::int_arg_reg(k), expected[k]) << k;
+  EXPECT_DEATH(torvane::int_arg_reg(3), "arg_idx < N_PASSED_INT_REG");
 }

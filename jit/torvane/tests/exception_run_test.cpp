@@ -13,6 +13,7 @@
 #include "jit/vmapi/jvmrecords.h"
 #include "torvane_fixture.h"
 
+#include <regex>
 #include <set>
 #include <string>
 
@@ -91,6 +92,12 @@ TEST(ExceptionRun, SynchronizedBlocksRunCompiledWithTheRuntimesOutput) {
     for (const char* text : {"Gen BBmonitorEnter for SYNCHRONIZED block", "Gen BBmonitorExit for SYNCHRONIZED block"})
       EXPECT_NE(run.gen.find(text), std::string::npos) << text;
     EXPECT_EQ(run.gen.find("no generator"), std::string::npos);
+    // A release tests the contention flag in the top byte of the word
+    // before the object.
+    const size_t exit = run.gen.find("Gen BBmonitorExit for SYNCHRONIZED block");
+    const std::string release = run.gen.substr(exit, run.gen.find("GEN_Q", exit) - exit);
+    EXPECT_TRUE(std::regex_search(release, std::regex("test byte ptr \\[e[a-z]{2}-01h\\], 40h"))) << release;
+    EXPECT_EQ(release.find("40000000h"), std::string::npos) << release;
   }
 }
 

@@ -263,6 +263,39 @@ TEST_F(ListingTest, UnitTextsWithoutOperandDetail) {
   }
 }
 
+// The loop optimiser's version dump writes a float or double constant with
+// plain "%g", where the listing spells the special values out.
+TEST_F(ListingTest, VersionDumpFloatConstantsArePlainG) {
+  const uint32_t negZero = 0x80000000u, inf = 0x7F800000u, negInf = 0xFF800000u, nan = 0x7FC00000u;
+  const float quarter = 0.25f;
+  // Constant-pool pairs, high word first.
+  const uint32_t dblNegZero[2] = {0x80000000u, 0}, dblInf[2] = {0x7FF00000u, 0}, dblNan[2] = {0x7FF80000u, 0},
+                 dbl[2] = {0x40040000u, 0};
+  struct Case {
+    uint32_t address;
+    bool isDouble;
+    const char* dump;
+    const char* listing;
+  };
+  const Case cases[] = {
+      {addr(&negZero), false, "-0", "  EF-0.0"},     {addr(&inf), false, "inf", "  EF+INF"},
+      {addr(&negInf), false, "-inf", "  EF-INF"},    {addr(&nan), false, "nan", "  EFNaN"},
+      {addr(&quarter), false, "0.25", "  EF0.25"},   {addr(dblNegZero), true, "-0", "  ED-0.0"},
+      {addr(dblInf), true, "inf", "  ED+INF"},       {addr(dblNan), true, "nan", "  EDNaN"},
+      {addr(dbl), true, "2.5", "  ED2.5"},           {0, true, "???", "  ED???"},
+  };
+  minfo.method_attrib = MATTR_QUADRUPLE | MATTR_NO_LIVEVAR | MATTR_NO_MEANTIME;
+  codeattribute c{};
+  codeattribute* slot = &c;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.listing);
+    EXPECT_EQ(unit_float_value(k.address, k.isDouble), k.dump);
+    const unit u = makeUnit(MC_CONSTANT, k.isDouble ? TP_DOUBLE : TP_FLOAT, 0);
+    c.q.imm = k.address;
+    EXPECT_STREQ(unit_string(&minfo, stream, &slot, &u), k.listing);
+  }
+}
+
 TEST_F(ListingTest, UnitTextsWithOperandDetail) {
   minfo.method_attrib = MATTR_QUADRUPLE;
   codeattribute c{};

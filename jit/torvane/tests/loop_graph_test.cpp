@@ -916,3 +916,31 @@ TEST_F(LoopGraphTest, FloatingPointBlocksMarkThemselvesAndTheirLoop) {
   EXPECT_EQ(made.bb.code[0]->op, OPC_OTHERS | (OTHERS_OP_NOP << 16));
   EXPECT_EQ(made.bb.attr & 0x1000, 0u);
 }
+
+// Unlinking takes the first link that matches node, kind and argument out
+// of the list; a link the list does not hold ends the process, an empty
+// list with the list's name.
+TEST(LoopGraphLinks, UnlinkingALinkTheListDoesNotHoldEndsTheProcess) {
+  dagn a{}, b{};
+  dagl second{nullptr, &b, uint16_t(DAGL_ANTI << 2), 1};
+  dagl first{&second, &a, uint16_t(DAGL_FLOW << 2), 0};
+  EXPECT_EQ(unlink_dagl(&b, DAGL_ANTI, 1, &first), &first);
+  EXPECT_EQ(first.next, nullptr);
+  EXPECT_EQ(unlink_dagl(&a, DAGL_FLOW, 0, &first), nullptr);
+  struct Case {
+    const dagn* node;
+    uint16_t kind, argno;
+    dagl* list;
+    const char* message;
+  };
+  const Case cases[] = {
+      {&a, DAGL_FLOW, 0, nullptr, "assertion 'dagl' failed"},
+      {&a, DAGL_ANTI, 0, &first, "LOPT2_THIS_MUST_NOT_HAPPEN"},
+      {&a, DAGL_FLOW, 1, &first, "LOPT2_THIS_MUST_NOT_HAPPEN"},
+      {&b, DAGL_FLOW, 0, &first, "LOPT2_THIS_MUST_NOT_HAPPEN"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.message);
+    EXPECT_DEATH(unlink_dagl(k.node, k.kind, k.argno, k.list), k.message);
+  }
+}

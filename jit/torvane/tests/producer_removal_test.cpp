@@ -86,6 +86,8 @@ TEST_F(ProducerRemovalTest, ExpressionsGoWithTheirProducersUnlessOneCanRaise) {
     EXPECT_EQ(run.listing(dir.file("asked.txt")), before);
     EXPECT_EQ(deadstore_remove_producer(&run.minfo, block, c.slot, 1), c.answer);
     EXPECT_EQ(nopSlots(bb), c.removed);
+    // A removed record reads as a fresh one: no operand in word 4.
+    for (int slot : c.removed) EXPECT_EQ(bb->code[slot]->word[4], uint32_t(-1)) << slot;
     if (!c.answer) {
       EXPECT_EQ(run.listing(dir.file("refused.txt")), before);
     }
@@ -212,3 +214,58 @@ TEST_F(ProducerRemovalTest, AnUnreachableBlockIsLeftAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether a chain names (block, slot).
+bool names(const du_chain& chain, int block, int slot) {
+  const uint16_t* pairs = (chain.flags & CHAIN_INLINE) ? chain.pair : chain.pairs;
+  for (int i = 0; i < chain.count && pairs; ++i)
+    if (pairs[2 * i] == block && pairs[2 * i + 1] == slot) return true;
+  return false;
+}
+
+}  // namespace
+
+// Deleting a load takes it out of its definition's chain whether or not it
+// is rewritten; only the rewrite makes it a no-operation. Asking the
+// producer removal changes neither. (The front end keeps no chains; the
+// test links a store and a load by hand.)
+TEST_F(ProducerRemovalTest, ADeletedLoadLeavesTheChainsAndIsRewrittenOnlyWhenAsked) {
+  for (int doIt : {0, 1}) {
+    SCOPED_TRACE(doIt);
+    FrontEndRun run(method("twoWords"));
+    ASSERT_EQ(run.run(), 0);
+    run.minfo.method_attrib &= ~MATTR_NO_UD_CHAINS;
+    bbattribute* bb = run.minfo.bb_table[1];
+    int store = -1, load = -1;
+    for (int j = 0; j < bb->n_code; ++j) {
+      const uint32_t opc = Get_OPC(bb->code[j]->op);
+      if (opc == OPC_ISTORE && store < 0) store = j;
+      if (opc == OPC_ILOAD && store >= 0 && load < 0) load = j;
+    }
+    ASSERT_GE(load, 0) << run.listing(dir.file("twoWords.txt"));
+    auto link = [](du_chain& chain, int block, int slot) {
+      chain = du_chain{};
+      chain.flags = CHAIN_INLINE;
+      chain.count = 1;
+      chain.pair[0] = uint16_t(block);
+      chain.pair[1] = uint16_t(slot);
+    };
+    codeattribute* definition = bb->code[store];
+    codeattribute* use = bb->code[load];
+    link(definition->du, 1, load);
+    link(use->ud[0], 1, store);
+    const uint32_t op = use->op;
+    EXPECT_EQ(deadstore_remove_producer(&run.minfo, 1, load, 0), 1);
+    EXPECT_TRUE(names(definition->du, 1, load));
+    ud_du_delete_load(&run.minfo, 1, load, doIt);
+    EXPECT_FALSE(names(definition->du, 1, load));
+    EXPECT_EQ(definition->du.count, 0);
+    EXPECT_EQ(use->ud[0].count, 0);
+    EXPECT_EQ(isNop(use), doIt == 1);
+    if (!doIt) {
+      EXPECT_EQ(use->op, op);
+    }
+  }
+}

@@ -35,7 +35,7 @@ class TypeFlowTest : public BytecodeDataflowTest {
   // bounds checks the ranges let go.
   std::string typeflow(const char* name) {
     FrontEndRun run(method(name));
-    const std::string raw = driverTrace(run, name);
+    const std::string raw = driverTrace(run, name, DEBUG_STATUS_DFAO, 21, true);
     if (getenv("TYPEFLOW_RAW")) fprintf(stderr, "%s", raw.c_str());
     std::istringstream trace(raw);
     static const std::regex ours(
@@ -141,7 +141,7 @@ class LoopUpkeepTest : public TypeFlowTest {
   }
   std::string upkeep(const char* name) {
     FrontEndRun run(method(name));
-    std::istringstream trace(driverTrace(run, name));
+    std::istringstream trace(driverTrace(run, name, DEBUG_STATUS_DFAO, 21, true));
     static const std::regex ours(
         R"(^(bbidx:.*cmp[12] |DecrementBackword|DecrementAllForward|Remove bb|check_loop:|list_bbid:|delete loop).*)");
     std::string text, line;
@@ -171,6 +171,18 @@ TEST_F(LoopUpkeepTest, FoldedTestsRepairTheLoopTable) {
                            "newObjectTest", "tryRangeBlockGone", "entryTestGone"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("loopfolds_") + name, upkeep(name));
+  }
+}
+
+// The block and loop upkeep writes its lines on the method's IL trace: a
+// debug trace without the IL trace beside it has none of them.
+TEST_F(LoopUpkeepTest, TheUpkeepLinesGoToTheIlTrace) {
+  for (bool il : {false, true}) {
+    SCOPED_TRACE(il);
+    FrontEndRun run(method("innerBackEdgeGone"));
+    const std::string trace = driverTrace(run, "innerBackEdgeGone", DEBUG_STATUS_DFAO, 21, il);
+    for (const char* line : {"DecrementBackword:", "check_loop: from_bb", "delete loop "})
+      EXPECT_EQ(trace.find(line) != std::string::npos, il) << line;
   }
 }
 

@@ -284,7 +284,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     if (bb->attr & BBATTR_UNREACHABLE_CODE) bb->tile_id = 0;
     JIT_CHECK(!(bb->attr & BBATTR_WITHIN_EXCEPTION_HANDLE_CODE) || bb->tile_id == 0);
   }
-  st->BB_tbl[0]->reg_info = nullptr;
+  init_optlink(st);
   st->curr_bbidx = 0;
   prepare_reg_alloc(st);
   // The frame's x87 spill area (roundings and conversions store there, not

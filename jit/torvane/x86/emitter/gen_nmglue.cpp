@@ -137,10 +137,9 @@ struct glue_emitter {
       return c;
     }
     if (emit) jit_pass_code_printf(st, "-- start flushing register passed values ...\n");
-    static const int kArgRegs[3] = {EAX, EDX, ECX};
     int used = 0;
     auto pin = [&] {
-      if (emit) store(fr.pinned(c), kArgRegs[used]);
+      if (emit) store(fr.pinned(c), int_arg_reg(used));
       ++c;
       ++used;
     };
@@ -356,7 +355,7 @@ struct glue_emitter {
     jit_pass_code_printf(st, "--- load return value\n");
     narrowResult(type);
     if (isSync) {
-      gen_sync_method_exit(st);
+      gen_sync_method_exit(st, sync_exit_return_kind(type));
       load(EBP, -12);
     }
     gen_load_callee_saved_at(st, fr.savedEbx(), 1u << IREG_EBX);

@@ -43,8 +43,10 @@ bool hasExceptionTable(const instgenattribute* st) { return st->mb->exception_ta
 int32_t spOffset(const instgenattribute* st) { return st->md->current_sp_offset; }
 
 // Integer argument words and floating-point arguments of a signature,
-// the receiver of an instance method counted.
-void countArguments(const methodblock* mb, int* intWords, int* fpArgs) {
+// the receiver of an instance method counted; an unknown character is
+// printed on the gen trace before the check fails.
+void countArguments(instgenattribute* st, int* intWords, int* fpArgs) {
+  const methodblock* mb = st->mb;
   int k = (mb->fb.access & jvm::ACC_STATIC) ? 0 : 1, j = 0;
   const char* p = mb->fb.signature;
   if (*p == '(') ++p;
@@ -67,7 +69,7 @@ void countArguments(const methodblock* mb, int* intWords, int* fpArgs) {
         ++k;
         break;
       default:
-        jit_pass_gen_printf(nullptr, "%c\n", *p);
+        jit_pass_gen_printf(st, "%c\n", *p);
         JIT_CHECK(!"an unknown signature character");
     }
   }
@@ -118,7 +120,7 @@ void init_use_regs(instgenattribute* st) {
     }
   jit_pass_gen_printf(st, "\n");
   int k = 0, j = 0;
-  countArguments(st->mb, &k, &j);
+  countArguments(st, &k, &j);
   md->use_regs = uint8_t((1u << (k < 3 ? k : 3)) - 1);
   md->n_int_reg_pass = uint8_t(k);
   md->reg_pass_only = uint8_t(k <= 3 && j == 0);
@@ -168,8 +170,7 @@ int gen_interpreter_entry(instgenattribute* st, int size) {
   _gen_lea_gr_mm(st, EDI, ESP, ECX, 4, 0);
   // The environment's compiled-code word: this thread runs compiled code.
   if (!(mb->fb.access & jvm::ACC_NATIVE)) gen_set_ee_word_172(st, 1);
-  static const int regs[3] = {EAX, EDX, ECX};
-  for (int k = found - 1; k >= 0; --k) _gen_move_gr_mm(st, regs[k], EDI, 0, 0, -offsets[k]);
+  for (int k = found - 1; k >= 0; --k) _gen_move_gr_mm(st, int_arg_reg(k), EDI, 0, 0, -offsets[k]);
   _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_SHORT);
   uint8_t* disp = st->cp - 1;
   uint32_t now = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
@@ -179,7 +180,18 @@ int gen_interpreter_entry(instgenattribute* st, int size) {
   return int(now - start);
 }
 
-void gen_entry_gate(instgenattribute* st) {
+int int_arg_reg(int arg_idx) {
+  static const int kRegs[] = {EAX, EDX, ECX};
+  if (arg_idx < 0 || arg_idx >= int(sizeof kRegs / sizeof kRegs[0]))
+    jit_internal_error("arg_idx < N_PASSED_INT_REG", __FILE__, __LINE__);
+  return kRegs[arg_idx];
+}
+
+void init_optlink(instgenattribute* st) { st->BB_tbl[0]->reg_info = nullptr; }
+
+void gen_entry_gate(instgenattribute* st) { gen_backpatch_gate(st); }
+
+void gen_backpatch_gate(instgenattribute* st) {
   const uint32_t start = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
   _gen_call_helper(st, kGateHelperSlot);
   if (st->pass == 1) {
@@ -341,7 +353,7 @@ namespace {
 void returnTail(instgenattribute* st, int keepTop) {
   (void)keepTop;
   close_cs_scope(st);
-  if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_exit(st);
+  if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_exit(st, sync_exit_return_kind(char(st->mb->return_kind)));
   gen_restore_callee_saved(st);
   gen_frame_deallocate(st);
   _gen_ret(st);

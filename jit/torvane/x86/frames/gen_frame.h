@@ -8,12 +8,21 @@
 namespace torvane {
 
 int n_callee_saved_regs(const instgenattribute* st);
+// No floating-point argument travels in a register.
+constexpr int N_PASSED_FP_REG = 0;
+// The encoder register of integer argument word arg_idx (0 EAX, 1 EDX,
+// 2 ECX); an index above 2 fails a check.
+int int_arg_reg(int arg_idx);
+// The start of each pass: block 0 keeps no saved register state.
+void init_optlink(instgenattribute* st);
 // The per-method register summary, at the start of every pass.
 void init_use_regs(instgenattribute* st);
 void align_method_entry_point(instgenattribute* st, int pre_entry_size);
 // The interpreter's entry: the register argument words loaded from the
 // interpreter's argument area, then a jump past the gate. Its length.
 int gen_interpreter_entry(instgenattribute* st, int size);
+// The 10-byte gate: the back-patching helper's call and a no-op after it.
+void gen_backpatch_gate(instgenattribute* st);
 void gen_entry_gate(instgenattribute* st);
 void gen_save_callee_saved(instgenattribute* st);
 void gen_restore_callee_saved(instgenattribute* st);

@@ -17,6 +17,7 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
@@ -901,6 +902,8 @@ void gen_localcopy(instgenattribute* st, oprnd* t, oprnd* s1) {
   const int index = s1->op_offset;
   if (index > 2) return;
   const int r = _set_rd_int_oprnd(st, *t, 1u << index, 0, 1);
+  // The local's later definitions that meet this one prefer the argument register.
+  if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
 }

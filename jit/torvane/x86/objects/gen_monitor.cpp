@@ -39,7 +39,9 @@ void frameBaseToEbp(instgenattribute* st) { _gen_lea_gr_mm(st, EBP, ESP, 0, 0, -
 constexpr int32_t kLockWord = 4;          // the thin lock in the object
 constexpr int32_t kLockCountByte = 5;     // its recursion count
 constexpr int32_t kLockOwnerHalf = 6;     // its owner's lock id
-constexpr int32_t kAllocWord = -4;        // holds the contention bit
+constexpr int32_t kContentionByte = -1;   // the byte of the word before the object with the contention bit
+constexpr int32_t kContentionFlag = int32_t(kSyncContentionBit >> 24);
+static_assert((kSyncContentionBit & 0x00FFFFFFu) == 0, "the contention bit lies in the top byte");
 constexpr int32_t kLockIdOffset = int32_t(offsetof(jvm::ExecEnv, lock_id));
 constexpr int32_t kPendingOffset = int32_t(offsetof(jvm::ExecEnv, exceptionKind));
 
@@ -99,14 +101,14 @@ uint8_t* releaseSingleHold(instgenattribute* st, int object, int word, int env, 
   } else {
     _gen_move_mm_i4(st, object, 0, 0, kLockOwnerHalf, 0, SZ_WORD);
   }
-  _gen_ARITHMETIC_xmm_i4(st, ARITH_TEST, object, 0, 0, kAllocWord, int32_t(kSyncContentionBit), SZ_DWORD);
+  _gen_ARITHMETIC_xmm_i4(st, ARITH_TEST, object, 0, 0, kContentionByte, kContentionFlag, SZ_BYTE);
   *flat = form == JMP_SHORT ? gen_short_jump_forward(st, JMP_NE) : gen_jump_ahead(st, JMP_NE);
   return more;
 }
 
 }  // namespace
 
-int sync_enter_arg_variant(const methodblock* mb) {
+int sync_int_arg_words(const methodblock* mb) {
   int words = (mb->fb.access & jvm::ACC_STATIC) ? 0 : 1;
   for (const char* p = mb->fb.signature + 1; *p && *p != ')'; ++p) {
     const bool array = *p == '[';
@@ -115,22 +117,36 @@ int sync_enter_arg_variant(const methodblock* mb) {
       while (*p && *p != ';') ++p;
       if (!*p) break;
     }
-    if (array || *p == 'L' || *p == ';' || *p == 'B' || *p == 'C' || *p == 'I' || *p == 'S' || *p == 'Z')
+    if (array || *p == ';' || *p == 'B' || *p == 'C' || *p == 'I' || *p == 'S' || *p == 'Z')
       words += 1;
     else if (*p == 'J')
       words += 2;
+    else if (*p != 'F' && *p != 'D')
+      JIT_CHECK(!"an unknown signature character");
   }
-  if (words > 3) words = 3;
+  return words > 3 ? 3 : words;
+}
+
+int sync_enter_arg_variant(const methodblock* mb) {
+  const int words = sync_int_arg_words(mb);
   return words <= 1 ? 0 : words - 1;
 }
 
-int sync_exit_kind_index(const methodblock* mb) {
-  switch (mb->return_kind) {
+char sync_exit_return_kind(char type) {
+  switch (type) {
+    case 'B': case 'C': case 'L': case 'S': case 'Z': case '[': return 'I';
+    case 'F': return 'D';
+    default: return type;
+  }
+}
+
+int sync_exit_kind_index(char kind) {
+  switch (kind) {
     case 'V': return 0;
+    case 'I': return 1;
     case 'J': return 2;
-    case 'F':
     case 'D': return 3;
-    default: return 1;  // B, C, I, S, Z and references come back in EAX
+    default: JIT_CHECK(!"an unknown return kind"); return 1;
   }
 }
 
@@ -138,7 +154,7 @@ void gen_sync_method_enter(instgenattribute* st) {
   methodblock* mb = st->mb;
   jit_pass_code_printf(st, "Gen monitorEnter for SYNCHRONIZED method\n");
   const int variant = sync_enter_arg_variant(mb);
-  jit_pass_code_printf(st, "int_argc=%d, fp_argc=%d\n", variant, 0);
+  jit_pass_code_printf(st, "int_argc=%d, fp_argc=%d\n", sync_int_arg_words(mb), 0);
   const bool isStatic = (mb->fb.access & jvm::ACC_STATIC) != 0;
   const bool keepFirst = isStatic && mb->args_size > 0;
   if (keepFirst) _gen_push_gr(st, EAX);
@@ -149,10 +165,10 @@ void gen_sync_method_enter(instgenattribute* st) {
   if (keepFirst) _gen_pop_gr(st, EAX);
 }
 
-void gen_sync_method_exit(instgenattribute* st) {
+void gen_sync_method_exit(instgenattribute* st, char kind) {
   jit_pass_code_printf(st, "Gen monitorExit for SYNCHRONIZED method\n");
   frameBaseToEbp(st);
-  _gen_call_helper(st, kSyncExitFirstSlot + 8 * manyProcessors() + 4 * withTry(st) + sync_exit_kind_index(st->mb));
+  _gen_call_helper(st, kSyncExitFirstSlot + 8 * manyProcessors() + 4 * withTry(st) + sync_exit_kind_index(kind));
 }
 
 void gen_monitorenter(instgenattribute* st, int reg) {
@@ -332,6 +348,7 @@ void gen_slow_sync(instgenattribute* st) {
       st->md->current_sp_offset = p->sp_offset;
       if (st->pass == 2) update_sp(st, p->sp_offset);
     }
+    JIT_CHECK(st->md->current_sp_offset <= 4);
     jit_pass_code_printf(st, "gen_slow_sync: %s\n", p->is_exit ? "syncexit" : "syncenter");
     const int object = p->obj_reg;
     uint8_t* woken = nullptr;

@@ -6,15 +6,22 @@
 
 namespace torvane {
 
+// The integer argument words of a signature, the receiver counted, at most
+// 3; an unknown signature character fails a check.
+int sync_int_arg_words(const methodblock* mb);
 // Which entry helper keeps the argument registers: 0 (none besides EAX), 1
 // (EDX) or 2 (EDX and ECX), from the integer argument words.
 int sync_enter_arg_variant(const methodblock* mb);
-// The exit helper's kind by the return type: 0 void, 1 int or reference,
-// 2 long, 3 floating point.
-int sync_exit_kind_index(const methodblock* mb);
-// The lock in the prologue and the release before each return.
+// The exit helper's return kind of a return type: B, C, L, S, Z and [ come
+// back as I, F as D; V, I, J and D stay.
+char sync_exit_return_kind(char type);
+// The exit helper's index of a return kind: 0 V, 1 I, 2 J, 3 D; any other
+// kind fails a check.
+int sync_exit_kind_index(char kind);
+// The lock in the prologue and the release before each return of a method
+// whose return kind is `kind`.
 void gen_sync_method_enter(instgenattribute* st);
-void gen_sync_method_exit(instgenattribute* st);
+void gen_sync_method_exit(instgenattribute* st, char kind);
 // Enter and exit of a synchronized block on the object in EAX, EDX or ECX
 // (encoder numbers). The caller has written back and released EAX, EDX,
 // ECX and the x87 stack, and closed the scheduling window.
