@@ -20,28 +20,87 @@ HostExtraction* installed = &builtIn;
 
 bool sameName(const char* a, const char* b) { return std::strncmp(a, b, ND_NAME_LEN - 1) == 0; }
 
-ND_Field* findSourceField(ND_File* file, ND_Record* own, ND_Field* field, const ND_Ref* ref,
-                          EXTRC* rc) {
+// A field of the design a source reference may name: deleted ones never, one
+// in error only when it was kept usable.
+bool usableSource(const ND_Field* f, const char* name) {
+  if (f->nodeFlags & ND_DROPPED) return false;
+  if ((f->nodeFlags & ND_IN_ERROR) && !(f->nodeFlags & ND_KEPT)) return false;
+  return sameName(f->fieldName, name);
+}
+
+struct SourceSearch {
+  ND_Field* field = nullptr;
+  ND_Field* fallback = nullptr;  // in error but kept, taken only when nothing better matched
+  ND_Record* fallbackRecord = nullptr;
+  ND_Record* foundIn = nullptr;
+  bool parsing = false;
+  // The fields of a record that count, up to the field being resolved while
+  // the source is read; true once a field was found.
+  bool look(ND_Record* r, const ND_Field* self, const char* name) {
+    for (ND_Field* f = r->recFields; f; f = f->next) {
+      if (f == self) {
+        if (parsing) break;
+        continue;
+      }
+      if (!usableSource(f, name)) continue;
+      if (parsing && (f->nodeFlags & ND_IN_ERROR)) {
+        if (!fallback) fallback = f, fallbackRecord = r;
+        continue;
+      }
+      field = f;
+      foundIn = r;
+      return true;
+    }
+    return false;
+  }
+};
+
+// The referenced field of a source reference. While the source is read
+// references resolve backwards only: the own record up to the field, then
+// the records before it; a design being edited searches all its records.
+// A reference naming no record learns the record the field was found in;
+// one that only found a field in error is marked made up.
+ND_Field* findSourceField(ND_File* file, ND_Record* own, ND_Field* field, ND_Ref* ref, EXTRC* rc) {
   const char* name = ref->refFieldName[0] ? ref->refFieldName : field->fieldName;
-  if (ref->refRecordName[0]) {
+  SourceSearch search;
+  search.parsing = (file->fileFlagsA & FFA_SOURCE_PARSING) != 0;
+  const bool named = ref->refRecordName[0] != '\0';
+  if (named) {
     ND_Record* r = QryRcdPtr(file, ref->refRecordName);
+    if (r && search.parsing && own && r != own) {
+      // A record after the current one is not read yet.
+      bool before = false;
+      for (ND_Record* at = file->firstRecord; at && at != own; at = at->next) before = before || at == r;
+      if (!before) r = nullptr;
+    }
     if (!r) {
       *rc = EXTRC_RECORD_NOT_FOUND;
       return nullptr;
     }
-    ND_Field* f = QryFldPtr(r, name);
-    if (!f || f == field) *rc = EXTRC_FIELD_NOT_FOUND;
-    return f == field ? nullptr : f;
+    search.look(r, r == own ? field : nullptr, name);
+  } else if (!own || !search.look(own, field, name)) {
+    for (ND_Record* r = file->firstRecord; r; r = r->next) {
+      if (r == own) {
+        if (search.parsing) break;
+        continue;
+      }
+      if (!(r->nodeFlags & ND_DROPPED) && search.look(r, nullptr, name)) break;
+    }
   }
-  // Without a record: the fields defined before this one, own record first.
-  for (ND_Field* f = own ? own->recFields : nullptr; f && f != field; f = f->next)
-    if (!(f->nodeFlags & ND_DROPPED) && sameName(f->fieldName, name)) return f;
-  for (ND_Record* r = file->firstRecord; r && r != own; r = r->next) {
-    if (r->nodeFlags & ND_DROPPED) continue;
-    if (ND_Field* f = QryFldPtr(r, name)) return f;
+  if (!search.field && search.fallback) {
+    search.field = search.fallback;
+    search.foundIn = search.fallbackRecord;
+    ref->refFlags |= REF_MADE_UP;
   }
-  *rc = EXTRC_FIELD_NOT_FOUND;
-  return nullptr;
+  if (!search.field) {
+    *rc = EXTRC_FIELD_NOT_FOUND;
+    return nullptr;
+  }
+  if (!named && search.foundIn) {
+    std::memset(ref->refRecordName, 0, ND_NAME_LEN);
+    std::memcpy(ref->refRecordName, search.foundIn->recName, strnlen(search.foundIn->recName, ND_NAME_LEN - 1));
+  }
+  return search.field;
 }
 
 bool markBlank(char mark) { return mark == ' ' || mark == '\0'; }

@@ -133,6 +133,62 @@ TEST_F(ExtractTest, SameSourceReferenceFailures) {
   EXPECT_EQ(ExtRef(file_, r1, target, 0), EXTRC_OK);
 }
 
+TEST_F(ExtractTest, SourceReferencesSearchBackwardsOnlyWhileTheSourceIsRead) {
+  ND_Record* r1 = addRecord("REC1");
+  auto source = [&](ND_Record* r, const char* name, int16_t length, uint8_t flags) {
+    ND_Field* f = addField(r, name);
+    f->length = length;
+    f->fieldShiftChar = 'A';
+    f->lenMark[0] = f->lenMark[1] = '=';
+    f->nodeFlags |= flags;
+  };
+  source(r1, "AMT", 5, 0);
+  source(r1, "KEPT", 6, ND_IN_ERROR | ND_KEPT);
+  source(r1, "BAD", 7, ND_IN_ERROR);
+  ND_Record* r2 = addRecord("REC2");
+  ND_Field* target = addField(r2, "TGT");
+  source(r2, "NEXT", 8, 0);
+  ND_Record* r3 = addRecord("REC3");
+  source(r3, "LATE", 9, 0);
+
+  struct Case {
+    bool parsing;
+    const char* field;
+    const char* record;
+    EXTRC rc;
+    int16_t length;     // of the target when found
+    bool madeUp;
+    const char* foundIn;  // the reference's record name afterwards
+  };
+  const Case cases[] = {
+      {true, "AMT", "", EXTRC_OK, 5, false, "REC1"},
+      {true, "NEXT", "", EXTRC_FIELD_NOT_FOUND, 0, true, ""},
+      {false, "NEXT", "", EXTRC_OK, 8, false, "REC2"},
+      {true, "LATE", "", EXTRC_FIELD_NOT_FOUND, 0, true, ""},
+      {false, "LATE", "", EXTRC_OK, 9, false, "REC3"},
+      {true, "LATE", "REC3", EXTRC_RECORD_NOT_FOUND, 0, true, "REC3"},
+      {false, "LATE", "REC3", EXTRC_OK, 9, false, "REC3"},
+      {true, "KEPT", "", EXTRC_OK, 6, true, "REC1"},
+      {false, "KEPT", "", EXTRC_OK, 6, false, "REC1"},
+      {false, "BAD", "", EXTRC_FIELD_NOT_FOUND, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.parsing ? "reading " : "editing ") + c.record + "/" + c.field);
+    target->length = 0;
+    target->lenMark[0] = target->lenMark[1] = ' ';
+    target->fieldShiftChar = ' ';
+    ND_Ref* ref = refer(target, c.field, c.record, REF_FROM_SOURCE);
+    file_->fileFlagsA = c.parsing ? FFA_SOURCE_PARSING : 0;
+    EXPECT_EQ(ExtRef(file_, r2, target, 0), c.rc);
+    if (c.rc == EXTRC_OK) {
+      EXPECT_EQ(target->length, c.length);
+    }
+    EXPECT_EQ(static_cast<bool>(ref->refFlags & REF_MADE_UP), c.madeUp);
+    EXPECT_STREQ(ref->refRecordName, c.foundIn);
+  }
+  file_->fileFlagsA = 0;
+}
+
 TEST_F(ExtractTest, HostRequestsAnswerNoHostWithoutAHostLayer) {
   ND_Record* r = addRecord("REC1");
   ND_Field* f = addField(r, "F");
