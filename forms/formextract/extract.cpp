@@ -225,7 +225,7 @@ EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field) {
   return static_cast<EXTRC>(SetRefFldInfo(file, record, field, currentExtractionCall ? currentExtractionCall->passThrough : 0));
 }
 
-void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
+bool copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
   // The reference remembers the referenced length, from which a relative
   // length ("+2") is told again.
   if (ND_Ref* ref = to->fieldRef) {
@@ -264,8 +264,9 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
     if (k->nodeFlags & (ND_DROPPED | ND_IN_ERROR)) continue;
     if (!IsInhKwd(file, to->fieldRef, k, nullptr)) continue;
     auto* copy = static_cast<ND_Keyword*>(CH_Cpy(file, k));
-    if (!copy) break;
-    copy->nodeFlags |= 0x02;
+    if (!copy) return false;
+    copy->nodeFlags |= kExtractedMark;
+    for (ND_Parm* p = copy->firstParm; p; p = p->next) p->nodeFlags |= kExtractedMark;
     copy->kwdOwner = to;
     copy->next = nullptr;
     if (after)
@@ -274,6 +275,7 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
       to->fieldKeywords = copy;
     after = copy;
   }
+  return true;
 }
 
 EXTRC HostExtraction::reference(ND_File*, ND_Record*, ND_Field*) { return EXTRC_NO_HOST; }
@@ -351,17 +353,22 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough,
   if (!(ref->refFlags & REF_FROM_SOURCE)) {
     rc = describeFromHost(file, record, field);
   } else if (ND_Field* from = findSourceField(file, record, field, ref, &rc)) {
-    copyReferencedAttributes(file, field, from);
-    // The kind of field follows the referenced one's type unless the field
-    // gives its own.
-    if (!(ref->refOwn & REF_OWN_TYPE)) field->fieldKind = from->fieldKind;
-    ref->refDataType = from->fieldShiftChar;
-    rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, passThrough));
-    // A field of the source whose own reference could not be had lends a
-    // made-up definition: so is the copy.
-    if ((from->fieldRef && (from->fieldRef->refFlags & REF_MADE_UP)) ||
-        (from->compFlags & FCF_REFERENCE_UNRESOLVED))
-      ref->refFlags |= REF_MADE_UP;
+    if (!copyReferencedAttributes(file, field, from)) {
+      // The workspace is full: the keywords copied stay, the definition is
+      // made up from the field below and the compile ends.
+      rc = EXTRC_END_COMPILE;
+    } else {
+      // The kind of field follows the referenced one's type unless the
+      // field gives its own.
+      if (!(ref->refOwn & REF_OWN_TYPE)) field->fieldKind = from->fieldKind;
+      ref->refDataType = from->fieldShiftChar;
+      rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, passThrough));
+      // A field of the source whose own reference could not be had lends a
+      // made-up definition: so is the copy.
+      if ((from->fieldRef && (from->fieldRef->refFlags & REF_MADE_UP)) ||
+          (from->compFlags & FCF_REFERENCE_UNRESOLVED))
+        ref->refFlags |= REF_MADE_UP;
+    }
   } else if (rc == EXTRC_OK) {
     rc = EXTRC_FIELD_NOT_FOUND;
   }

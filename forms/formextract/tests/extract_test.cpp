@@ -588,6 +588,8 @@ TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
   refer(copy, "CODE", "", REF_FROM_SOURCE);
   EXPECT_EQ(ExtRef(file_, r, copy, 0), EXTRC_OK);
   EXPECT_EQ(tokensOf(copy), std::to_string(TK_CHECK) + "x " + std::to_string(TK_TEXT) + "x ");
+  ASSERT_NE(copy->fieldKeywords->firstParm, nullptr);
+  EXPECT_TRUE(copy->fieldKeywords->firstParm->nodeFlags & 0x02) << "the copied parameters are extracted too";
 
   // A field that gives its own length keeps the checks out of sight.
   ND_Field* longer = addField(r, "CODE3");
@@ -597,6 +599,22 @@ TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
   EXPECT_EQ(ExtRef(file_, r, longer, 0), EXTRC_OK);
   EXPECT_EQ(tokensOf(longer), std::to_string(TK_CHECK) + "x- " + std::to_string(TK_TEXT) + "x ");
   EXPECT_EQ(longer->length, 6);
+}
+
+TEST_F(ExtractTest, AFullWorkspaceEndsTheCompileWithAMadeUpDefinition) {
+  ND_Record* r = addRecord("ENTRY");
+  ND_Field* code = addField(r, "CODE");
+  code->length = 4;
+  code->fieldShiftChar = 'A';
+  code->lenMark[0] = code->lenMark[1] = '=';
+  addKeyword(file_, code, TK_TEXT, {});
+  ND_Field* copy = addField(r, "CODE2");
+  ND_Ref* ref = refer(copy, "CODE", "", REF_FROM_SOURCE);
+  for (int i = 0; i < 1000000 && ND_Crt(file_, 16); ++i) {
+  }
+  EXPECT_EQ(ExtRef(file_, r, copy, 0), EXTRC_END_COMPILE);
+  EXPECT_TRUE(ref->refFlags & REF_MADE_UP);
+  EXPECT_EQ(copy->fieldKeywords, nullptr);
 }
 
 TEST_F(ExtractTest, ReconciliationCorrectsOverridesOutsideTheLimits) {
