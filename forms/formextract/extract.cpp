@@ -350,6 +350,11 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough,
     if (rc != EXTRC_OK && !described && !madeFromOthers) makeUpDefinition(file, field);
     return rc;
   }
+  if (ref->refFlags & REF_FROM_SOURCE) {
+    // What the inherited keywords mark comes again with each extraction.
+    ref->refFlags &= static_cast<uint8_t>(~(REF_TEXT_PRESENT | REF_ALIAS_PRESENT | REF_FLTPCN_DOUBLE));
+    ref->refValidity[0] = ref->refValidity[1] = 0;
+  }
   if (!(ref->refFlags & REF_FROM_SOURCE)) {
     rc = describeFromHost(file, record, field);
   } else if (ND_Field* from = findSourceField(file, record, field, ref, &rc)) {

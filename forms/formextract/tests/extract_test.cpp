@@ -601,6 +601,53 @@ TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
   EXPECT_EQ(longer->length, 6);
 }
 
+TEST_F(ExtractTest, InheritedKeywordsMarkTheReference) {
+  ND_Record* r = addRecord("ENTRY");
+  ND_Field* source = addField(r, "CODE");
+  source->length = 3;
+  source->fieldShiftChar = 'A';
+  source->lenMark[0] = source->lenMark[1] = '=';
+  ND_Field* copy = addField(r, "COPY");
+  struct Case {
+    src_typ kind;
+    unsigned token;
+    std::vector<unsigned> values;
+    bool inherited;
+    uint8_t refFlags;
+    uint8_t validity[2];
+  };
+  const Case cases[] = {
+      {SRC_DSPF, TK_ALIAS, {}, true, REF_ALIAS_PRESENT, {0, 0}},
+      {SRC_PF, TK_PF_TEXT, {}, true, REF_TEXT_PRESENT, {0, 0}},
+      {SRC_DSPF, TK_CHECK, {TK_VAL_ME, TK_VAL_VN}, true, 0, {0x80, 0x40}},
+      // A code that does not pass on keeps the keyword back, not the marks.
+      {SRC_DSPF, TK_CHECK, {TK_VAL_FE, TK_VAL_AB}, false, 0, {0, 0x80}},
+      {SRC_DSPF, TK_COMP, {}, true, 0, {0x20, 0}},
+      {SRC_PF, TK_PF_RANGE, {}, true, 0, {0x10, 0}},
+      {SRC_PF, TK_PF_VALUES, {}, true, 0, {0x08, 0}},
+      {SRC_DSPF, TK_CHKMSGID, {}, true, 0, {0x04, 0}},
+      // The next extraction forgets what the last one marked.
+      {SRC_DSPF, TK_DSPATR, {}, false, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.token));
+    SetFileType(file_, c.kind);
+    source->fieldKeywords = nullptr;
+    addKeyword(file_, source, c.token, c.values);
+    copy->fieldKeywords = nullptr;
+    copy->length = 0;
+    copy->lenMark[0] = copy->lenMark[1] = ' ';
+    ND_Ref* ref = refer(copy, "CODE", "", REF_FROM_SOURCE);
+    ref->refFlags |= REF_TEXT_PRESENT | REF_ALIAS_PRESENT;
+    ref->refValidity[0] = ref->refValidity[1] = 0xFF;
+    EXPECT_EQ(ExtRef(file_, r, copy, 0), EXTRC_OK);
+    EXPECT_EQ(copy->fieldKeywords != nullptr, c.inherited);
+    EXPECT_EQ(ref->refFlags & (REF_TEXT_PRESENT | REF_ALIAS_PRESENT), c.refFlags);
+    EXPECT_EQ(ref->refValidity[0], c.validity[0]);
+    EXPECT_EQ(ref->refValidity[1], c.validity[1]);
+  }
+}
+
 TEST_F(ExtractTest, AFullWorkspaceEndsTheCompileWithAMadeUpDefinition) {
   ND_Record* r = addRecord("ENTRY");
   ND_Field* code = addField(r, "CODE");
