@@ -319,7 +319,9 @@ void KeywordList::insertKeyword(const KeywordListItem& item) {
   anynode* listed = owner_.currentPNode();
   std::unique_ptr<AnyNodeWithKeywords> owner = keywordOwner(listed);
   if (item.page) {
-    // A keyword edited on a page of its owner's notebook.
+    // A keyword edited on a page of its owner's notebook: the file, a record
+    // or a field only.
+    if (kind_ != fieldList && kind_ != recordList && kind_ != fileList) return;
     if (kind_ == recordList && DDSModel::isDSPF() && isWindowKeyword(item.token)) {
       RecordNode record(reinterpret_cast<ND_Record*>(listed));
       if (!record.findKeyword(TK_WINDOW)) record.createWindow();
