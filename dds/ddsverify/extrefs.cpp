@@ -311,7 +311,11 @@ int HandleExtReference(void) {
     ref->nodeType = NT_REF;
     f->fieldRef = ref;
     const Names names = fillNames(file, f, ref);
+    // Read from source, a reference resolves against what was read before it.
+    const uint8_t flagsBefore = file->fileFlagsA;
+    file->fileFlagsA |= FFA_SOURCE_PARSING;
     result = ExtRef(file, scanRun.CurRecPtr, f, 0);
+    file->fileFlagsA = static_cast<uint8_t>((file->fileFlagsA & ~FFA_SOURCE_PARSING) | (flagsBefore & FFA_SOURCE_PARSING));
     reportResult(result, f, names);
     // Up to this answer the lookup failed before any attribute was copied.
     constexpr EXTRC kLastLookupFailure = 18;

@@ -20,28 +20,87 @@ HostExtraction* installed = &builtIn;
 
 bool sameName(const char* a, const char* b) { return std::strncmp(a, b, ND_NAME_LEN - 1) == 0; }
 
-ND_Field* findSourceField(ND_File* file, ND_Record* own, ND_Field* field, const ND_Ref* ref,
-                          EXTRC* rc) {
+// A field of the design a source reference may name: deleted ones never, one
+// in error only when it was kept usable.
+bool usableSource(const ND_Field* f, const char* name) {
+  if (f->nodeFlags & ND_DROPPED) return false;
+  if ((f->nodeFlags & ND_IN_ERROR) && !(f->nodeFlags & ND_KEPT)) return false;
+  return sameName(f->fieldName, name);
+}
+
+struct SourceSearch {
+  ND_Field* field = nullptr;
+  ND_Field* fallback = nullptr;  // in error but kept, taken only when nothing better matched
+  ND_Record* fallbackRecord = nullptr;
+  ND_Record* foundIn = nullptr;
+  bool parsing = false;
+  // The fields of a record that count, up to the field being resolved while
+  // the source is read; true once a field was found.
+  bool look(ND_Record* r, const ND_Field* self, const char* name) {
+    for (ND_Field* f = r->recFields; f; f = f->next) {
+      if (f == self) {
+        if (parsing) break;
+        continue;
+      }
+      if (!usableSource(f, name)) continue;
+      if (parsing && (f->nodeFlags & ND_IN_ERROR)) {
+        if (!fallback) fallback = f, fallbackRecord = r;
+        continue;
+      }
+      field = f;
+      foundIn = r;
+      return true;
+    }
+    return false;
+  }
+};
+
+// The referenced field of a source reference. While the source is read
+// references resolve backwards only: the own record up to the field, then
+// the records before it; a design being edited searches all its records.
+// A reference naming no record learns the record the field was found in;
+// one that only found a field in error is marked made up.
+ND_Field* findSourceField(ND_File* file, ND_Record* own, ND_Field* field, ND_Ref* ref, EXTRC* rc) {
   const char* name = ref->refFieldName[0] ? ref->refFieldName : field->fieldName;
-  if (ref->refRecordName[0]) {
+  SourceSearch search;
+  search.parsing = (file->fileFlagsA & FFA_SOURCE_PARSING) != 0;
+  const bool named = ref->refRecordName[0] != '\0';
+  if (named) {
     ND_Record* r = QryRcdPtr(file, ref->refRecordName);
+    if (r && search.parsing && own && r != own) {
+      // A record after the current one is not read yet.
+      bool before = false;
+      for (ND_Record* at = file->firstRecord; at && at != own; at = at->next) before = before || at == r;
+      if (!before) r = nullptr;
+    }
     if (!r) {
       *rc = EXTRC_RECORD_NOT_FOUND;
       return nullptr;
     }
-    ND_Field* f = QryFldPtr(r, name);
-    if (!f || f == field) *rc = EXTRC_FIELD_NOT_FOUND;
-    return f == field ? nullptr : f;
+    search.look(r, r == own ? field : nullptr, name);
+  } else if (!own || !search.look(own, field, name)) {
+    for (ND_Record* r = file->firstRecord; r; r = r->next) {
+      if (r == own) {
+        if (search.parsing) break;
+        continue;
+      }
+      if (!(r->nodeFlags & ND_DROPPED) && search.look(r, nullptr, name)) break;
+    }
   }
-  // Without a record: the fields defined before this one, own record first.
-  for (ND_Field* f = own ? own->recFields : nullptr; f && f != field; f = f->next)
-    if (!(f->nodeFlags & ND_DROPPED) && sameName(f->fieldName, name)) return f;
-  for (ND_Record* r = file->firstRecord; r && r != own; r = r->next) {
-    if (r->nodeFlags & ND_DROPPED) continue;
-    if (ND_Field* f = QryFldPtr(r, name)) return f;
+  if (!search.field && search.fallback) {
+    search.field = search.fallback;
+    search.foundIn = search.fallbackRecord;
+    ref->refFlags |= REF_MADE_UP;
   }
-  *rc = EXTRC_FIELD_NOT_FOUND;
-  return nullptr;
+  if (!search.field) {
+    *rc = EXTRC_FIELD_NOT_FOUND;
+    return nullptr;
+  }
+  if (!named && search.foundIn) {
+    std::memset(ref->refRecordName, 0, ND_NAME_LEN);
+    std::memcpy(ref->refRecordName, search.foundIn->recName, strnlen(search.foundIn->recName, ND_NAME_LEN - 1));
+  }
+  return search.field;
 }
 
 bool markBlank(char mark) { return mark == ' ' || mark == '\0'; }
@@ -166,7 +225,7 @@ EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field) {
   return static_cast<EXTRC>(SetRefFldInfo(file, record, field, currentExtractionCall ? currentExtractionCall->passThrough : 0));
 }
 
-void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
+bool copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
   // The reference remembers the referenced length, from which a relative
   // length ("+2") is told again.
   if (ND_Ref* ref = to->fieldRef) {
@@ -205,8 +264,9 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
     if (k->nodeFlags & (ND_DROPPED | ND_IN_ERROR)) continue;
     if (!IsInhKwd(file, to->fieldRef, k, nullptr)) continue;
     auto* copy = static_cast<ND_Keyword*>(CH_Cpy(file, k));
-    if (!copy) break;
-    copy->nodeFlags |= 0x02;
+    if (!copy) return false;
+    copy->nodeFlags |= kExtractedMark;
+    for (ND_Parm* p = copy->firstParm; p; p = p->next) p->nodeFlags |= kExtractedMark;
     copy->kwdOwner = to;
     copy->next = nullptr;
     if (after)
@@ -215,6 +275,7 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
       to->fieldKeywords = copy;
     after = copy;
   }
+  return true;
 }
 
 EXTRC HostExtraction::reference(ND_File*, ND_Record*, ND_Field*) { return EXTRC_NO_HOST; }
@@ -289,20 +350,30 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough,
     if (rc != EXTRC_OK && !described && !madeFromOthers) makeUpDefinition(file, field);
     return rc;
   }
+  if (ref->refFlags & REF_FROM_SOURCE) {
+    // What the inherited keywords mark comes again with each extraction.
+    ref->refFlags &= static_cast<uint8_t>(~(REF_TEXT_PRESENT | REF_ALIAS_PRESENT | REF_FLTPCN_DOUBLE));
+    ref->refValidity[0] = ref->refValidity[1] = 0;
+  }
   if (!(ref->refFlags & REF_FROM_SOURCE)) {
     rc = describeFromHost(file, record, field);
   } else if (ND_Field* from = findSourceField(file, record, field, ref, &rc)) {
-    copyReferencedAttributes(file, field, from);
-    // The kind of field follows the referenced one's type unless the field
-    // gives its own.
-    if (!(ref->refOwn & REF_OWN_TYPE)) field->fieldKind = from->fieldKind;
-    ref->refDataType = from->fieldShiftChar;
-    rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, passThrough));
-    // A field of the source whose own reference could not be had lends a
-    // made-up definition: so is the copy.
-    if ((from->fieldRef && (from->fieldRef->refFlags & REF_MADE_UP)) ||
-        (from->compFlags & FCF_REFERENCE_UNRESOLVED))
-      ref->refFlags |= REF_MADE_UP;
+    if (!copyReferencedAttributes(file, field, from)) {
+      // The workspace is full: the keywords copied stay, the definition is
+      // made up from the field below and the compile ends.
+      rc = EXTRC_END_COMPILE;
+    } else {
+      // The kind of field follows the referenced one's type unless the
+      // field gives its own.
+      if (!(ref->refOwn & REF_OWN_TYPE)) field->fieldKind = from->fieldKind;
+      ref->refDataType = from->fieldShiftChar;
+      rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, passThrough));
+      // A field of the source whose own reference could not be had lends a
+      // made-up definition: so is the copy.
+      if ((from->fieldRef && (from->fieldRef->refFlags & REF_MADE_UP)) ||
+          (from->compFlags & FCF_REFERENCE_UNRESOLVED))
+        ref->refFlags |= REF_MADE_UP;
+    }
   } else if (rc == EXTRC_OK) {
     rc = EXTRC_FIELD_NOT_FOUND;
   }

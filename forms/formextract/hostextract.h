@@ -15,7 +15,9 @@
 
 // Copies a referenced field's attributes and keywords into `to` (the
 // length and decimal entries of `to` may be relative to them).
-void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from);
+// False when a keyword could not be copied (the workspace is full); the
+// keywords copied before stay.
+bool copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from);
 // Makes up the referenced definition from the field's own keywords and
 // overrides when the real one cannot be had, and applies it; the reference
 // node is marked made up.

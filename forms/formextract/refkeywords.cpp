@@ -344,13 +344,26 @@ EXTRC addDescriptionKeywords(ND_File* file, ND_Field* field, const RefDescriptio
 namespace {
 
 // CHECK codes a referencing field inherits.
-bool inheritedCheckCode(unsigned token) {
+// The mark a CHECK code that passes on leaves in the reference's validity
+// checks (byte, bit value), as a database reference's description gives
+// them; none for any other code.
+struct CheckMark {
+  int byte = -1;
+  uint8_t bit = 0;
+};
+
+CheckMark inheritedCheckCode(unsigned token) {
   switch (token) {
-    case TK_VAL_AB: case TK_VAL_ME: case TK_VAL_MF: case TK_VAL_M10: case TK_VAL_M11:
-    case TK_VAL_M10F: case TK_VAL_M11F: case TK_VAL_VN: case TK_VAL_VNE:
-      return true;
-    default:
-      return false;
+    case TK_VAL_AB: return {1, 0x80};
+    case TK_VAL_ME: return {1, 0x40};
+    case TK_VAL_MF: return {1, 0x20};
+    case TK_VAL_M10: return {1, 0x08};
+    case TK_VAL_M11: return {1, 0x04};
+    case TK_VAL_M10F: return {1, 0x02};
+    case TK_VAL_M11F: return {1, 0x01};
+    case TK_VAL_VN: return {0, 0x80};
+    case TK_VAL_VNE: return {0, 0x40};
+    default: return {};
   }
 }
 
@@ -366,18 +379,31 @@ int IsInhKwd(ND_File* file, ND_Ref* ref, ND_Keyword* keyword, int* kind) {
     if (kind) *kind = k;
     return 1;
   };
+  auto validity = [&](int byte, uint8_t bit) {
+    if (ref) ref->refValidity[byte] |= bit;
+    return 1;
+  };
   switch (which) {
-    case RefKwd::ALIAS: return design == DDS_LF ? 0 : 1;
+    case RefKwd::ALIAS:
+      if (ref) ref->refFlags |= REF_ALIAS_PRESENT;
+      return 1;
     case RefKwd::CHECK: {
       if (!checks) return 0;
+      // Each code that passes on is marked, whether or not the keyword does;
+      // another code refuses it unless a skipped parameter follows it.
       bool inherited = true;
       for (const ND_Parm* p = keyword->firstParm; p; p = p->next) {
         if (p->nodeFlags & ND_IN_ERROR) continue;
-        if (!inheritedCheckCode(p->parmValue.token)) inherited = false;
+        const CheckMark mark = inheritedCheckCode(p->parmValue.token);
+        if (mark.byte >= 0) validity(mark.byte, mark.bit);
+        else if (!p->next || !(p->next->nodeFlags & ND_IN_ERROR)) inherited = false;
       }
       return inherited ? 1 : 0;
     }
-    case RefKwd::CHKMSGID: case RefKwd::COMP: case RefKwd::RANGE: case RefKwd::VALUES: return checks ? 1 : 0;
+    case RefKwd::CHKMSGID: return checks ? validity(0, 0x04) : 0;
+    case RefKwd::COMP: return checks ? validity(0, 0x20) : 0;
+    case RefKwd::RANGE: return checks ? validity(0, 0x10) : 0;
+    case RefKwd::VALUES: return checks ? validity(0, 0x08) : 0;
     case RefKwd::DFT: case RefKwd::ALWNULL: return design == DDS_PF ? 1 : 0;
     case RefKwd::COLHDG: return 1;
     case RefKwd::REFSHIFT: return says(4);
@@ -389,10 +415,13 @@ int IsInhKwd(ND_File* file, ND_Ref* ref, ND_Keyword* keyword, int* kind) {
       const ND_Parm* p = keyword->firstParm;
       const bool doubled = p && (p->parmValue.token == TK_STAR_DOUBLE || p->parmValue.token == TK_PF_STAR_DOUBLE);
       if (!doubled) return 0;
-      if (ref) ref->refFlags |= 0x80;
+      if (ref) ref->refFlags |= REF_FLTPCN_DOUBLE;
       return says(3);
     }
-    case RefKwd::TEXT: return design == DDS_LF ? 0 : says(1);
+    case RefKwd::TEXT:
+      if (design == DDS_LF) return 0;
+      if (ref) ref->refFlags |= REF_TEXT_PRESENT;
+      return says(1);
     default: return 0;
   }
 }

@@ -746,7 +746,15 @@ EXTRC SourceReferenceField::extractRefInfo() {
     return 1;
   }
   ND_File* file = designFile();
+  std::vector<const ND_Keyword*> before;
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next) before.push_back(k);
   const EXTRC code = extRef(file, f->fieldRecord, f, 0);
+  // Each keyword the referenced field passed on is announced as made.
+  constexpr uint8_t kInherited = 0x02;
+  for (ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+    if ((k->nodeFlags & kInherited) && !(k->nodeFlags & ND_DROPPED) &&
+        std::find(before.begin(), before.end(), k) == before.end())
+      notifyWithData(changeid::kKeywordBack, k, 1);
   lastExtraction_ = ExtractReturnCode(code);
   const DDS_TYPES kind = FileRecordKind(file);
   if (lastExtraction_.hasMessage(kind)) {

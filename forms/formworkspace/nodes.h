@@ -801,7 +801,8 @@ enum file_flags_a {
   FFA_INDARA = 0x01,
   FFA_IGCCNV_REPORTED = 0x02,
   FFA_WORKFILE = 0x08,
-  FFA_SOURCE_DROPPED = 0x10
+  FFA_SOURCE_DROPPED = 0x10,
+  FFA_SOURCE_PARSING = 0x20   /* the compiler is reading the design from source */
 };
 /* Bits of ND_File::fileFlagsB. */
 enum file_flags_b {

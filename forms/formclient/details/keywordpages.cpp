@@ -319,7 +319,9 @@ void KeywordList::insertKeyword(const KeywordListItem& item) {
   anynode* listed = owner_.currentPNode();
   std::unique_ptr<AnyNodeWithKeywords> owner = keywordOwner(listed);
   if (item.page) {
-    // A keyword edited on a page of its owner's notebook.
+    // A keyword edited on a page of its owner's notebook: the file, a record
+    // or a field only.
+    if (kind_ != fieldList && kind_ != recordList && kind_ != fileList) return;
     if (kind_ == recordList && DDSModel::isDSPF() && isWindowKeyword(item.token)) {
       RecordNode record(reinterpret_cast<ND_Record*>(listed));
       if (!record.findKeyword(TK_WINDOW)) record.createWindow();
@@ -330,18 +332,22 @@ void KeywordList::insertKeyword(const KeywordListItem& item) {
     if (ClientServices::showPage) ClientServices::showPage(item.page);
     return;
   }
+  ND_Keyword* made = nullptr;
   if (item.token == TK_CA01) {
     // Command keys belong to the file or a record.
     if (!owner || !ClientServices::chooseCommandKeys || (kind_ != fileList && kind_ != recordList)) return;
     for (unsigned short key : ClientServices::chooseCommandKeys())
-      if (!owner->findKeyword(static_cast<tokens>(key))) owner->createKeyword(static_cast<tokens>(key), 0, nullptr, 1);
-    return;
+      if (!owner->findKeyword(static_cast<tokens>(key)))
+        if (ND_Keyword* k = owner->createKeyword(static_cast<tokens>(key), 0, nullptr, 1)) made = k;
+  } else {
+    if (!owner || kind_ == joinList || kind_ == keyList) return;
+    made = item.valueToken
+               ? owner->createKeyword(static_cast<tokens>(item.token), static_cast<tokens>(item.valueToken), 0, nullptr)
+               : owner->createKeyword(static_cast<tokens>(item.token), 0, nullptr, 1);
   }
-  if (!owner || kind_ == joinList || kind_ == keyList) return;
-  ND_Keyword* made = item.valueToken
-                         ? owner->createKeyword(static_cast<tokens>(item.token), static_cast<tokens>(item.valueToken), 0, nullptr)
-                         : owner->createKeyword(static_cast<tokens>(item.token), 0, nullptr, 1);
-  if (made) showProperties(reinterpret_cast<anynode*>(made), 0);
+  // The properties of the last keyword made, for the keywords whose
+  // parameters are given there.
+  if (made && item.showParms) showProperties(reinterpret_cast<anynode*>(made), 0);
 }
 
 bool KeywordList::commandToExecute(unsigned long id) {

@@ -497,6 +497,45 @@ TEST_F(DetailPagesTest, ARecordsKeywordListOffersItsCategories) {
   EXPECT_TRUE(offeredTexts(list).empty());
 }
 
+// The properties of a keyword the list made open only for the keywords
+// whose parameters are given there.
+TEST_F(DetailPagesTest, InsertedKeywordsOpenTheirPropertiesOnlyWhenTheirItemAsks) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  std::vector<anynode*> shown;
+  const auto properties = ClientServices::showProperties;
+  ClientServices::showProperties = [&](anynode* node, int) { shown.push_back(node); };
+  struct Restore {
+    decltype(properties)& p;
+    ~Restore() { ClientServices::showProperties = p; }
+  } restore{properties};
+  auto insert = [](KeywordList& list, KeywordListRow* row) {
+    list.list().setCursor(row);
+    list.list().setSelected(row);
+    EXPECT_TRUE(list.commandToExecute(KeywordList::insertCommand));
+  };
+
+  // A field's items without a page, one that asks and one that does not.
+  ND_Field* opt = field("CUSTSFL", "OPT");
+  auto& fieldKeywords = show<FieldKeywordsDetailPage>(new FieldContainer(opt));
+  KeywordList& fieldList = *fieldKeywords.keywordList();
+  for (bool asks : {true, false}) {
+    SCOPED_TRACE(asks);
+    KeywordListRow* row = nullptr;
+    for (IContainerObject* o : fieldList.list().childrenOf(nullptr)) {
+      auto* r = static_cast<KeywordListRow*>(o);
+      if (!r->item.page && r->item.showParms == asks && !row) row = r;
+    }
+    ASSERT_NE(row, nullptr);
+    shown.clear();
+    const unsigned short token = row->item.token;
+    insert(fieldList, row);
+    pump();
+    ND_Keyword* made = QryKwdForEdit(opt, static_cast<tokens>(token), 1, nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(shown, asks ? std::vector<anynode*>{reinterpret_cast<anynode*>(made)} : std::vector<anynode*>{});
+  }
+}
+
 // Removing and restoring a window (RMVWDW, USRRSTDSP) is offered to a
 // window record only, and not where the record has it already.
 TEST_F(DetailPagesTest, ARecordsKeywordListOffersTheWindowKeywordsToAWindowRecordOnly) {

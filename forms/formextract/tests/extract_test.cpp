@@ -133,6 +133,62 @@ TEST_F(ExtractTest, SameSourceReferenceFailures) {
   EXPECT_EQ(ExtRef(file_, r1, target, 0), EXTRC_OK);
 }
 
+TEST_F(ExtractTest, SourceReferencesSearchBackwardsOnlyWhileTheSourceIsRead) {
+  ND_Record* r1 = addRecord("REC1");
+  auto source = [&](ND_Record* r, const char* name, int16_t length, uint8_t flags) {
+    ND_Field* f = addField(r, name);
+    f->length = length;
+    f->fieldShiftChar = 'A';
+    f->lenMark[0] = f->lenMark[1] = '=';
+    f->nodeFlags |= flags;
+  };
+  source(r1, "AMT", 5, 0);
+  source(r1, "KEPT", 6, ND_IN_ERROR | ND_KEPT);
+  source(r1, "BAD", 7, ND_IN_ERROR);
+  ND_Record* r2 = addRecord("REC2");
+  ND_Field* target = addField(r2, "TGT");
+  source(r2, "NEXT", 8, 0);
+  ND_Record* r3 = addRecord("REC3");
+  source(r3, "LATE", 9, 0);
+
+  struct Case {
+    bool parsing;
+    const char* field;
+    const char* record;
+    EXTRC rc;
+    int16_t length;     // of the target when found
+    bool madeUp;
+    const char* foundIn;  // the reference's record name afterwards
+  };
+  const Case cases[] = {
+      {true, "AMT", "", EXTRC_OK, 5, false, "REC1"},
+      {true, "NEXT", "", EXTRC_FIELD_NOT_FOUND, 0, true, ""},
+      {false, "NEXT", "", EXTRC_OK, 8, false, "REC2"},
+      {true, "LATE", "", EXTRC_FIELD_NOT_FOUND, 0, true, ""},
+      {false, "LATE", "", EXTRC_OK, 9, false, "REC3"},
+      {true, "LATE", "REC3", EXTRC_RECORD_NOT_FOUND, 0, true, "REC3"},
+      {false, "LATE", "REC3", EXTRC_OK, 9, false, "REC3"},
+      {true, "KEPT", "", EXTRC_OK, 6, true, "REC1"},
+      {false, "KEPT", "", EXTRC_OK, 6, false, "REC1"},
+      {false, "BAD", "", EXTRC_FIELD_NOT_FOUND, 0, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.parsing ? "reading " : "editing ") + c.record + "/" + c.field);
+    target->length = 0;
+    target->lenMark[0] = target->lenMark[1] = ' ';
+    target->fieldShiftChar = ' ';
+    ND_Ref* ref = refer(target, c.field, c.record, REF_FROM_SOURCE);
+    file_->fileFlagsA = c.parsing ? FFA_SOURCE_PARSING : 0;
+    EXPECT_EQ(ExtRef(file_, r2, target, 0), c.rc);
+    if (c.rc == EXTRC_OK) {
+      EXPECT_EQ(target->length, c.length);
+    }
+    EXPECT_EQ(static_cast<bool>(ref->refFlags & REF_MADE_UP), c.madeUp);
+    EXPECT_STREQ(ref->refRecordName, c.foundIn);
+  }
+  file_->fileFlagsA = 0;
+}
+
 TEST_F(ExtractTest, HostRequestsAnswerNoHostWithoutAHostLayer) {
   ND_Record* r = addRecord("REC1");
   ND_Field* f = addField(r, "F");
@@ -532,6 +588,8 @@ TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
   refer(copy, "CODE", "", REF_FROM_SOURCE);
   EXPECT_EQ(ExtRef(file_, r, copy, 0), EXTRC_OK);
   EXPECT_EQ(tokensOf(copy), std::to_string(TK_CHECK) + "x " + std::to_string(TK_TEXT) + "x ");
+  ASSERT_NE(copy->fieldKeywords->firstParm, nullptr);
+  EXPECT_TRUE(copy->fieldKeywords->firstParm->nodeFlags & 0x02) << "the copied parameters are extracted too";
 
   // A field that gives its own length keeps the checks out of sight.
   ND_Field* longer = addField(r, "CODE3");
@@ -541,6 +599,69 @@ TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
   EXPECT_EQ(ExtRef(file_, r, longer, 0), EXTRC_OK);
   EXPECT_EQ(tokensOf(longer), std::to_string(TK_CHECK) + "x- " + std::to_string(TK_TEXT) + "x ");
   EXPECT_EQ(longer->length, 6);
+}
+
+TEST_F(ExtractTest, InheritedKeywordsMarkTheReference) {
+  ND_Record* r = addRecord("ENTRY");
+  ND_Field* source = addField(r, "CODE");
+  source->length = 3;
+  source->fieldShiftChar = 'A';
+  source->lenMark[0] = source->lenMark[1] = '=';
+  ND_Field* copy = addField(r, "COPY");
+  struct Case {
+    src_typ kind;
+    unsigned token;
+    std::vector<unsigned> values;
+    bool inherited;
+    uint8_t refFlags;
+    uint8_t validity[2];
+  };
+  const Case cases[] = {
+      {SRC_DSPF, TK_ALIAS, {}, true, REF_ALIAS_PRESENT, {0, 0}},
+      {SRC_PF, TK_PF_TEXT, {}, true, REF_TEXT_PRESENT, {0, 0}},
+      {SRC_DSPF, TK_CHECK, {TK_VAL_ME, TK_VAL_VN}, true, 0, {0x80, 0x40}},
+      // A code that does not pass on keeps the keyword back, not the marks.
+      {SRC_DSPF, TK_CHECK, {TK_VAL_FE, TK_VAL_AB}, false, 0, {0, 0x80}},
+      {SRC_DSPF, TK_COMP, {}, true, 0, {0x20, 0}},
+      {SRC_PF, TK_PF_RANGE, {}, true, 0, {0x10, 0}},
+      {SRC_PF, TK_PF_VALUES, {}, true, 0, {0x08, 0}},
+      {SRC_DSPF, TK_CHKMSGID, {}, true, 0, {0x04, 0}},
+      // The next extraction forgets what the last one marked.
+      {SRC_DSPF, TK_DSPATR, {}, false, 0, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.token));
+    SetFileType(file_, c.kind);
+    source->fieldKeywords = nullptr;
+    addKeyword(file_, source, c.token, c.values);
+    copy->fieldKeywords = nullptr;
+    copy->length = 0;
+    copy->lenMark[0] = copy->lenMark[1] = ' ';
+    ND_Ref* ref = refer(copy, "CODE", "", REF_FROM_SOURCE);
+    ref->refFlags |= REF_TEXT_PRESENT | REF_ALIAS_PRESENT;
+    ref->refValidity[0] = ref->refValidity[1] = 0xFF;
+    EXPECT_EQ(ExtRef(file_, r, copy, 0), EXTRC_OK);
+    EXPECT_EQ(copy->fieldKeywords != nullptr, c.inherited);
+    EXPECT_EQ(ref->refFlags & (REF_TEXT_PRESENT | REF_ALIAS_PRESENT), c.refFlags);
+    EXPECT_EQ(ref->refValidity[0], c.validity[0]);
+    EXPECT_EQ(ref->refValidity[1], c.validity[1]);
+  }
+}
+
+TEST_F(ExtractTest, AFullWorkspaceEndsTheCompileWithAMadeUpDefinition) {
+  ND_Record* r = addRecord("ENTRY");
+  ND_Field* code = addField(r, "CODE");
+  code->length = 4;
+  code->fieldShiftChar = 'A';
+  code->lenMark[0] = code->lenMark[1] = '=';
+  addKeyword(file_, code, TK_TEXT, {});
+  ND_Field* copy = addField(r, "CODE2");
+  ND_Ref* ref = refer(copy, "CODE", "", REF_FROM_SOURCE);
+  for (int i = 0; i < 1000000 && ND_Crt(file_, 16); ++i) {
+  }
+  EXPECT_EQ(ExtRef(file_, r, copy, 0), EXTRC_END_COMPILE);
+  EXPECT_TRUE(ref->refFlags & REF_MADE_UP);
+  EXPECT_EQ(copy->fieldKeywords, nullptr);
 }
 
 TEST_F(ExtractTest, ReconciliationCorrectsOverridesOutsideTheLimits) {

@@ -303,6 +303,30 @@ TEST_F(ReferenceWriters, ASourceReferenceIsResolvedInTheDesign) {
             designerMessageText(ExtractReturnCode(missing).messageId(DDS_DSPF), {"", "", "SECOND", "COPY", ""}).str());
 }
 
+// The keywords a source reference inherits are announced as made, each once.
+TEST_F(ReferenceWriters, TheKeywordsASourceReferenceInheritsAreAnnounced) {
+  loadText(
+      "     A          R FIRST\n"
+      "     A            CODE           5A  B  2  2TEXT('Code')\n"
+      "     A                                      CHECK(ME)\n"
+      "     A            DESC          12A  O  2 10\n"
+      "     A          R SECOND\n"
+      "     A            COPY      R        B  3  2REFFLD(FIRST/DESC *SRC)\n",
+      0);
+  ChangeLog log;
+  SourceReferenceField node(field("SECOND", "COPY"), &log);
+  ASSERT_EQ(node.setReferencedField(IString("FIRST"), IString("CODE")), 1);
+  log.changes.clear();
+  EXPECT_EQ(node.extractRefInfo(), 0);
+  std::vector<unsigned> announced;
+  for (const auto& [id, data] : log.changes)
+    if (id == 1070u) announced.push_back(static_cast<ND_Keyword*>(data)->token);
+  std::sort(announced.begin(), announced.end());
+  std::vector<unsigned> expected{TK_TEXT, TK_CHECK};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(announced, expected);
+}
+
 // A new reference within the source refers to the first named field of the
 // records up to its own, is named after it and written as REFFLD(... *SRC);
 // the saved source verifies again with the same reference.
