@@ -9,6 +9,7 @@
 #include "forms/formclient/views/clientpage.h"
 #include "forms/formclient/views/detailsviewpage.h"
 #include "forms/formmodel/changeids.h"
+#include "forms/formmodel/fieldposition.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/typedtext.h"
@@ -857,14 +858,15 @@ int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
     case 1032: case 1033: {
       const char usage = node.fieldUsage();
       std::string position;
+      auto* f = static_cast<ND_Field*>(node);
+      // A printed line is signed (below 1: none of its own, the record's
+      // spacing places it); a position read as "+n" shows so. A display
+      // field keeps its place as written (inside its window), and a file of
+      // two display sizes adds the other size's place when it differs.
       if (usage != 'H' && usage != 'M' && usage != 'P')
-      {
-        // A printed line is signed (below 1: none of its own, the record's
-        // spacing places it); a position read as "+n" shows so.
-        auto* f = static_cast<ND_Field*>(node);
-        position = std::to_string(static_cast<int16_t>(f->row[0])) + ", " + (QryPrtRelGap(f) ? "+" : "") +
-                   std::to_string(static_cast<int16_t>(f->col[0]));
-      }
+        position = DDSModel::isPRTF() ? std::to_string(static_cast<int16_t>(f->row[0])) + ", " +
+                                            (QryPrtRelGap(f) ? "+" : "") + std::to_string(static_cast<int16_t>(f->col[0]))
+                                      : FieldPosition(f).asString(DDSModel::filePtr()).str();
       setText(positionCol, IString(position));
       break;
     }

@@ -325,6 +325,47 @@ TEST_F(DetailPagesTest, APhysicalFileListsItsRecordsAndFieldsWithKeysAndDescript
   EXPECT_EQ(rowTexts(fields, "CUSNO", 7)[0], "Ascending");
 }
 
+// The position, length and shift columns of a display file's fields: the
+// place as written in each display size, decimals only where the type has
+// them, no shift for a constant.
+TEST_F(DetailPagesTest, FieldRowsShowPlacesInBothSizesLengthsAndShifts) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R PANEL\n"
+           "     A            AMT            7Y 2O  3  2\n"
+           "     A  *DS4                            4 10\n"
+           "     A            QTY            5Y 0B  5  2\n"
+           "     A            NAME          10A  B  6  2\n"
+           "     A            CODE           4   B  7  2\n"
+           "     A                                  8  2'Hello'\n"
+           "     A          R WIN                       WINDOW(5 10 6 30)\n"
+           "     A            W              4A  O  2  3\n",
+           kDisplay);
+  struct Case {
+    const char* record;
+    const char* field;
+    const char* position;
+    const char* length;
+    const char* shift;
+  };
+  const Case cases[] = {
+      {"PANEL", "AMT", "3, 2 (*DS4  4, 10)", "7,2", "Y"},
+      {"PANEL", "QTY", "5, 2", "5,0", "Y"},
+      {"PANEL", "NAME", "6, 2", "10", "A"},
+      {"PANEL", "CODE", "7, 2", "4", "A"},
+      {"PANEL", "'Hello'", "8, 2", "5", ""},
+      {"WIN", "W", "2, 3", "4", "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    auto& fields = show<DSPFFieldsDetailPage>(new RecordContainer(record(c.record)));
+    const std::vector<std::string> texts = rowTexts(fields, c.field, 4);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[0], c.position);
+    EXPECT_EQ(texts[1], c.length);
+    EXPECT_EQ(texts[3], c.shift);
+  }
+}
+
 TEST_F(DetailPagesTest, KeyRowsShowSequenceAndSortOption) {
   loadCorpus("pf/TRANLOG.dds", kPhysical);
   ND_Record* log = static_cast<ND_Record*>(QryFirst(file, NT_RECORD));
