@@ -886,16 +886,13 @@ int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
         delete reference;
       }
       break;
-    case 1054: case changeid::kFieldMoved: case 1058: case 1061: {
-      std::string length = std::to_string(node.length());
-      if (node.decimals() || node.fieldShift() == 'Y' || node.fieldShift() == 'S' || node.fieldShift() == 'P')
-        length += "," + std::to_string(node.decimals());
-      setText(lengthCol, node.isNamed() ? IString(length) : IString());
+    case 1054: case changeid::kFieldMoved: case 1058: case 1061:
+      // A constant has no length of its own (the node's would read 0).
+      setText(lengthCol, node.isNamed() ? node.lengthAsString() : IString());
       if (DDSModel::isDSPForPRTF()) update(1032, data);
       break;
-    }
     case 1060:
-      setText(shiftCol, node.isNamed() ? IString(std::string(1, node.fieldShift())) : IString());
+      setText(shiftCol, node.shiftString());
       break;
     case 1063:
       // Database fields keep their type in the data code and letter.

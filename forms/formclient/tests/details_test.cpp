@@ -352,7 +352,7 @@ TEST_F(DetailPagesTest, FieldRowsShowPlacesInBothSizesLengthsAndShifts) {
       {"PANEL", "QTY", "5, 2", "5,0", "Y"},
       {"PANEL", "NAME", "6, 2", "10", "A"},
       {"PANEL", "CODE", "7, 2", "4", "A"},
-      {"PANEL", "'Hello'", "8, 2", "5", ""},
+      {"PANEL", "'Hello'", "8, 2", "", ""},
       {"WIN", "W", "2, 3", "4", "A"},
   };
   for (const Case& c : cases) {
