@@ -20,8 +20,8 @@ IndicatorsGrid::IndicatorsGrid(IWindow* parent) : IMultiCellCanvas(windowId, par
     }
     for (unsigned cell = 0; cell < size; ++cell) {
       Cell& c = cells[line][cell];
-      c.negate = std::make_unique<IndicatorNotEntryField>(kwWidget::nextWindowId(), this);
-      c.number = std::make_unique<IndicatorNumberEntryField>(kwWidget::nextWindowId(), this);
+      c.negate = std::make_unique<IndicatorNotEntryField>(negationId(line, cell), this);
+      c.number = std::make_unique<IndicatorNumberEntryField>(numberId(line, cell), this);
       c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
       c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
       addToCell(c.negate.get(), 4 + 4 * cell, row);

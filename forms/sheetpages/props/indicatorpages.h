@@ -15,6 +15,9 @@ class IndicatorsGrid : public IMultiCellCanvas {
  public:
   static constexpr unsigned long windowId = 509;
   static constexpr unsigned size = 9;
+  // The window ids of a cell's N field (511 to 591) and number (592 to 672).
+  static constexpr unsigned long negationId(unsigned line, unsigned cell) { return 511 + size * line + cell; }
+  static constexpr unsigned long numberId(unsigned line, unsigned cell) { return 592 + size * line + cell; }
   explicit IndicatorsGrid(IWindow* parent);
   // Shows the condition (blank cells without one) and keeps it for reset.
   void show(ConditionIndicatorNode* indicators);

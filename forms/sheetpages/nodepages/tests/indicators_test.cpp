@@ -63,6 +63,19 @@ TEST_F(IndicatorsPageTest, TheGridLabelsItsOrRowsAndSpacesItsCells) {
   EXPECT_GT(negate0.minX(), 0);                       // the labels' column before the first cell
 }
 
+// Every cell answers to its own window id: the N fields 511 + 9 x row +
+// cell, the numbers 592 + 9 x row + cell.
+TEST_F(IndicatorsPageTest, EveryCellHasTheWindowIdOfItsRowAndCell) {
+  struct Case {
+    unsigned line, cell;
+    unsigned long negation, number;
+  };
+  for (const Case& c : {Case{0, 0, 511, 592}, Case{0, 8, 519, 600}, Case{1, 0, 520, 601}, Case{8, 8, 591, 672}}) {
+    EXPECT_EQ(page->windowWithId(c.negation), &page->negation(c.line, c.cell)) << c.negation;
+    EXPECT_EQ(page->windowWithId(c.number), &page->number(c.line, c.cell)) << c.number;
+  }
+}
+
 // Any change of the model shows the condition again, not only a full
 // refresh.
 TEST_F(IndicatorsPageTest, EveryChangeShowsTheConditionAgain) {
