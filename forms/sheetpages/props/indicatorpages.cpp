@@ -85,20 +85,32 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
       node(node),
       indicators(given && given->indType() == 1 ? static_cast<ConditionIndicatorNode*>(given) : nullptr),
       cells(this),
-      buttonCanvas(683, this, this),
-      applyButton(applyId, &buttonCanvas, this, IRectangle(), pageText(10300)),
-      resetButton(resetId, &buttonCanvas, this, IRectangle(), pageText(10301)) {
+      buttonCanvas(683, this, this) {
   label(kIndicatorsLabel, 2, 2);
   addToCell(&cells, 2, 3);
-  buttonCanvas.addToCell(&applyButton, 1, 1);
-  buttonCanvas.addToCell(&resetButton, 3, 1);
-  buttonCanvas.setColumnWidth(2, 4);
-  buttonCanvas.setColumnWidth(4, 1, true);
+  // In the dialog the page holds all its buttons; the dialog takes OK,
+  // Cancel and Help, which the page passes on.
+  const bool inDialog = parent && parent->id() == dialogId;
+  struct Button {
+    unsigned long id, text;
+    bool dialogOnly;
+  };
+  constexpr Button kinds[] = {{okId, 28052, true},       {applyId, 10300, false},      {resetId, 10301, false},
+                              {cancelId, kCancelLabel, true}, {helpButtonId, kHelpLabel, true}};
+  unsigned long column = 1;
+  for (const Button& b : kinds) {
+    if (b.dialogOnly && !inDialog) continue;
+    buttons.push_back(std::make_unique<IPushButton>(b.id, &buttonCanvas, this, IRectangle(), pageText(b.text)));
+    if (b.id == helpButtonId) buttons.back()->setHelpButton();
+    if (b.id != cancelId && b.id != helpButtonId) buttons.back()->enable(indicators != nullptr);
+    buttonCanvas.addToCell(buttons.back().get(), column, 1);
+    buttonCanvas.setColumnWidth(column + 1, 4);
+    column += 2;
+  }
+  buttonCanvas.setColumnWidth(column, 1, true);
   addToCell(&buttonCanvas, 2, 5);
   setRowHeight(4, 10);
   fillBeyond(2, 5);
-  applyButton.enable(indicators != nullptr);
-  resetButton.enable(indicators != nullptr);
   helpId_ = IndicatorsDialog::helpId;
   relay.onCommand = [this](unsigned long id) {
     if (id == applyId) return apply();
@@ -112,6 +124,12 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
 }
 
 IndicatorsPage::~IndicatorsPage() = default;
+
+IPushButton* IndicatorsPage::button(unsigned long id) const {
+  for (const auto& b : buttons)
+    if (b->id() == id) return b.get();
+  return nullptr;
+}
 
 void IndicatorsPage::show() { cells.show(indicators); }
 

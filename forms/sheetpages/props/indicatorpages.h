@@ -42,6 +42,9 @@ class IndicatorsGrid : public IMultiCellCanvas {
 class PLAT_TEST_EXPORT IndicatorsPage : public PropertyPage {
  public:
   static constexpr unsigned long applyId = 681, resetId = 682;
+  // A page whose parent is the indicators dialog (876) holds the dialog's
+  // buttons too: OK, Apply, Reset, Cancel and Help, in that order.
+  static constexpr unsigned long dialogId = 876, okId = 874, cancelId = 875, helpButtonId = 28123;
   // `indicators` belongs to the caller's node object; null: none to edit.
   IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* indicators);
   ~IndicatorsPage() override;
@@ -51,6 +54,8 @@ class PLAT_TEST_EXPORT IndicatorsPage : public PropertyPage {
   bool applyChanges() override { return apply() != 0; }
   void reset();
   IndicatorsGrid& indicatorsGrid() { return cells; }
+  // The page's button of that id; null when the page has none.
+  IPushButton* button(unsigned long id) const;
   IEntryField& negation(unsigned line, unsigned cell) { return cells.negation(line, cell); }
   IEntryField& number(unsigned line, unsigned cell) { return cells.number(line, cell); }
 
@@ -60,5 +65,5 @@ class PLAT_TEST_EXPORT IndicatorsPage : public PropertyPage {
   ConditionIndicatorNode* indicators;
   IndicatorsGrid cells;
   IMultiCellCanvas buttonCanvas;
-  IPushButton applyButton, resetButton;
+  std::vector<std::unique_ptr<IPushButton>> buttons;
 };

@@ -468,19 +468,9 @@ int SubfileSizePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
 
 IndicatorsDialog::IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode* indicators)
     : BasicDialog(dialogId, owner, kIndicatorsTitle, helpId) {
-  canvas = std::make_unique<IMultiCellCanvas>(clientId + 1, this, this);
-  setClient(canvas.get());
-  grid = std::make_unique<IndicatorsPage>(canvas.get(), node, indicators);
-  canvas->addToCell(grid.get(), 1, 1, 4, 1);
-  ok = std::make_unique<IPushButton>(okId, canvas.get(), this, IRectangle(), pageText(kOkLabel));
-  cancel = std::make_unique<IPushButton>(cancelId, canvas.get(), this, IRectangle(), pageText(kCancelLabel));
-  help = std::make_unique<IPushButton>(helpId, canvas.get(), this, IRectangle(), pageText(kHelpLabel));
-  help->setHelpButton();
-  canvas->addToCell(ok.get(), 1, 2);
-  canvas->addToCell(cancel.get(), 2, 2);
-  canvas->addToCell(help.get(), 3, 2);
-  canvas->setColumnWidth(4, 0, true);
-  ok->enable(indicators != nullptr);
+  // The page, made with the dialog as its parent, holds the five buttons.
+  grid = std::make_unique<IndicatorsPage>(this, node, indicators);
+  setClient(grid.get());
 }
 
 IndicatorsDialog::~IndicatorsDialog() {
@@ -489,9 +479,7 @@ IndicatorsDialog::~IndicatorsDialog() {
   grid.reset();
 }
 
-IPushButton& IndicatorsDialog::button(unsigned long id) {
-  return id == okId ? *ok : id == cancelId ? *cancel : *help;
-}
+IPushButton& IndicatorsDialog::button(unsigned long id) { return *grid->button(id); }
 
 bool IndicatorsDialog::command(ICommandEvent& event) {
   switch (event.commandId()) {

@@ -11,7 +11,8 @@
 // was written last, Cancel closes without writing.
 class PLAT_TEST_EXPORT IndicatorsDialog : public BasicDialog {
  public:
-  static constexpr unsigned long dialogId = 876, okId = 874, cancelId = 875, helpId = 28123;
+  static constexpr unsigned long dialogId = IndicatorsPage::dialogId, okId = IndicatorsPage::okId,
+                                 cancelId = IndicatorsPage::cancelId, helpId = IndicatorsPage::helpButtonId;
   enum Result : unsigned long { accepted = 1, cancelled = 2 };
   IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode* indicators);
   ~IndicatorsDialog() override;
@@ -22,9 +23,7 @@ class PLAT_TEST_EXPORT IndicatorsDialog : public BasicDialog {
   bool command(ICommandEvent& event) override;
 
  private:
-  std::unique_ptr<IMultiCellCanvas> canvas;
   std::unique_ptr<IndicatorsPage> grid;
-  std::unique_ptr<IPushButton> ok, cancel, help;
 };
 
 // Runs the dialog on a keyword's option indicators, owned by the

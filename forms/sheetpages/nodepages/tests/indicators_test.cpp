@@ -131,6 +131,16 @@ TEST_F(IndicatorsPageTest, TheDialogHasItsFiveButtons) {
   EXPECT_TRUE(dialog.button(IndicatorsDialog::helpId).isHelpButton());
   EXPECT_EQ(dialog.page().helpId(), IndicatorsDialog::helpId);
   dialog.show();
+  IApplication::current().dispatchEventsFromQueue();
+  // One row under the grid: OK, Apply, Reset, Cancel, Help.
+  const unsigned long order[] = {IndicatorsDialog::okId, IndicatorsPage::applyId, IndicatorsPage::resetId,
+                                 IndicatorsDialog::cancelId, IndicatorsDialog::helpId};
+  for (size_t i = 1; i < std::size(order); ++i) {
+    const IRectangle before = dialog.button(order[i - 1]).rect(), after = dialog.button(order[i]).rect();
+    EXPECT_GT(after.minX(), before.maxX()) << order[i];
+    EXPECT_EQ(after.minY(), before.minY()) << order[i];
+  }
+  EXPECT_EQ(dialog.button(IndicatorsDialog::okId).text().str(), "OK");
   EXPECT_TRUE(saveWindowAsPng(dialog, "indicators.png"));
 }
 
