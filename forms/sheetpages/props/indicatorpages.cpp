@@ -86,8 +86,7 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
       indicators(given && given->indType() == 1 ? static_cast<ConditionIndicatorNode*>(given) : nullptr),
       cells(this),
       buttonCanvas(683, this, this) {
-  label(kIndicatorsLabel, 2, 2);
-  addToCell(&cells, 2, 3);
+  addToCell(&cells, 2, 2);
   // In the dialog the page holds all its buttons; the dialog takes OK,
   // Cancel and Help, which the page passes on.
   const bool inDialog = parent && parent->id() == dialogId;
@@ -108,9 +107,13 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
     column += 2;
   }
   buttonCanvas.setColumnWidth(column, 1, true);
-  addToCell(&buttonCanvas, 2, 5);
-  setRowHeight(4, 10);
-  fillBeyond(2, 5);
+  // The grid and the buttons between 7-pixel margins, 14 pixels apart.
+  addToCell(&buttonCanvas, 2, 4);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setRowHeight(3, 14);
+  setRowHeight(5, 7);
+  fillBeyond(3, 5);
   helpId_ = IndicatorsDialog::helpId;
   relay.onCommand = [this](unsigned long id) {
     if (id == applyId) return apply();
