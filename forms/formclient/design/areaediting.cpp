@@ -291,15 +291,21 @@ int DesignArea::removeTyped(int offset) {
     return refuseAtCaret();
   }
   // The last character takes the field or constant with it.
-  if (text.size() == 1 && g->item) return removeLastCharacter(*g);
-  std::string shorter = text;
-  shorter.erase(size_t(at), 1);
+  if (typing::isOneCharacter(text) && g->item) return removeLastCharacter(*g);
+  // A double-byte character goes as a whole, with the markers of a run it
+  // leaves empty.
+  typing::Edit edit{text, at + 1};
+  typing::removeCharacter(edit);
+  const std::string& shorter = edit.text;
+  // The caret comes to where the character began (it may be two cells
+  // before a backspace's column).
+  const int caretAfter = g->col + edit.index - 1;
   if (typing) {
     editor.setEditGraphicText(shorter);
   } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter, static_cast<short>(at))) {
     return refuseAtCaret();
   }
-  if (offset) moveCaret(caretRow(), caretCol() + offset);
+  if (caretAfter != caretCol()) moveCaret(caretRow(), caretAfter);
   else if (typing) refreshEditorRect();
   else refresh();
   return 1;

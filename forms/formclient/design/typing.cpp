@@ -62,6 +62,12 @@ void putText(Edit& edit, const std::string& t, bool doubleByte, bool overwrite, 
   edit.index = r;
 }
 
+void removeCharacter(Edit& edit) { removeAt(edit.text, edit.index); }
+
+bool isOneCharacter(const std::string& text) {
+  return text.size() == 1 || (text.size() == 4 && text[0] == kOut && text[3] == kIn);
+}
+
 int LeadByte::take(std::string& key, bool beginsDoubleByte) {
   if (pending()) {
     key.insert(key.begin(), lead);

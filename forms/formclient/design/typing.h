@@ -27,6 +27,15 @@ struct Edit {
 // caret goes past what was put in and over a marker it then stands on.
 PLAT_TEST_EXPORT void putText(Edit& edit, const std::string& t, bool doubleByte, bool overwrite, bool adjust = true);
 
+// Removes the character at the caret as overwriting does (a double-byte
+// character alone in its run with both markers; a single-byte character
+// between two runs with the markers around it); the caret stays on what
+// follows.
+PLAT_TEST_EXPORT void removeCharacter(Edit& edit);
+// A text of one character: one byte, or one double-byte character in its
+// markers.
+PLAT_TEST_EXPORT bool isOneCharacter(const std::string& text);
+
 // A key's byte that begins a double-byte character waits for the next
 // key; the next key's text comes with it in front.
 class PLAT_TEST_EXPORT LeadByte {

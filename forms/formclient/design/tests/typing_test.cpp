@@ -50,6 +50,32 @@ TEST(DesignTyping, PutsTextAndKeepsTheRunsMarked) {
   }
 }
 
+// Delete and Backspace take a double-byte character as a whole, with the
+// markers of a run it leaves empty.
+TEST(DesignTyping, RemovesACharacterWithItsMarkersWhereItStandsAlone) {
+  struct Case {
+    const char* before;
+    int index;
+    const char* after;
+    bool one;
+  };
+  const Case cases[] = {
+      {"abc", 2, "ac", false},
+      {"<KKLL>", 2, "<LL>", false},      // the first byte of a character
+      {"<KKLL>", 5, "<KK>", false},      // its second byte
+      {"a<KK>b", 3, "ab", false},        // alone in its run: the markers go too
+      {"<KK>x<LL>", 5, "<KKLL>", false}, // the single byte between runs joins them
+      {"<KK>", 2, "", true},
+      {"x", 1, "", true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(typing::isOneCharacter(form(c.before)), c.one) << c.before;
+    typing::Edit edit{form(c.before), c.index};
+    typing::removeCharacter(edit);
+    EXPECT_EQ(readable(edit.text), c.after) << c.before;
+  }
+}
+
 TEST(DesignTyping, WithoutAdjustmentsTheMarkersAreLeftAlone) {
   typing::Edit edit{"ab", 2};
   typing::putText(edit, "KK", true, false, false);
