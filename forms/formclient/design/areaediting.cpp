@@ -117,8 +117,8 @@ int DesignArea::typeAtCaret(const std::string& key, bool doubleByte) {
     return 0;
   }
   std::string typed = editor.editGraphicText();
-  const int at = caretCol() - g->col;
-  if (caretRow() != g->row || at < 0 || at > static_cast<int>(typed.size())) {
+  const int at = g->indexAt(caretRow(), caretCol());
+  if (at < 0 || at > static_cast<int>(typed.size())) {
     return refuseAtCaret();
   }
   // An edited number takes characters on its digits only.
@@ -285,7 +285,7 @@ int DesignArea::removeTyped(int offset) {
   const bool typing = editor.graphic != nullptr;
   TextGraphic* g = typing ? editor.graphic.get() : graphicAt(caretRow(), caretCol() + offset);
   const std::string text = typing ? editor.editGraphicText() : g ? g->text.str() : std::string();
-  const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
+  const int at = g ? g->indexAt(caretRow(), caretCol() + offset) : -1;
   if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
       at >= static_cast<int>(text.size())) {
     return refuseAtCaret();
@@ -298,14 +298,15 @@ int DesignArea::removeTyped(int offset) {
   typing::removeCharacter(edit);
   const std::string& shorter = edit.text;
   // The caret comes to where the character began (it may be two cells
-  // before a backspace's column).
-  const int caretAfter = g->col + edit.index - 1;
+  // before a backspace's column, or on the row above).
+  int rowAfter = 0, colAfter = 0;
+  g->cellOf(edit.index - 1, rowAfter, colAfter);
   if (typing) {
     editor.setEditGraphicText(shorter);
   } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter, static_cast<short>(at))) {
     return refuseAtCaret();
   }
-  if (caretAfter != caretCol()) moveCaret(caretRow(), caretAfter);
+  if (rowAfter != caretRow() || colAfter != caretCol()) moveCaret(rowAfter, colAfter);
   else if (typing) refreshEditorRect();
   else refresh();
   return 1;

@@ -156,6 +156,14 @@ void TextGraphic::cellOf(int i, int& r, int& c) const {
     }
 }
 
+int TextGraphic::indexAt(int r, int c) const {
+  if (r < row) return -1;
+  if (lineLength > 0) return c < col || c >= col + lineLength ? -1 : (r - row) * lineLength + c - col;
+  // A text wrapping at the display's columns goes on at the next row's start.
+  if (wrapAt > 0 && r > row) return (r - row) * wrapAt + c - col;
+  return r == row ? c - col : -1;
+}
+
 bool TextGraphic::sameDrawing(const DesignGraphic& other) const {
   const auto* b = dynamic_cast<const TextGraphic*>(&other);
   return b && DesignGraphic::sameDrawing(other) && repeats == b->repeats && conditionedOff == b->conditionedOff &&

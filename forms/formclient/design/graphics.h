@@ -187,6 +187,10 @@ class PLAT_TEST_EXPORT TextGraphic : public NodeGraphic {
   bool draws(const void* object) const override;
   int covers(int r, int c) const override;
   void cellOf(int i, int& r, int& c) const override;
+  // The index in the text (from 0) of the cell (r, c), the inverse of
+  // cellOf over the rows a wrapping text goes on to; -1 off its rows or
+  // columns.
+  int indexAt(int r, int c) const;
   // Whether the text goes on at the next row's start.
   bool wrapsOver() const { return wrapAt > 0 && col + length - 1 > wrapAt; }
   void draw(const GraphicCanvas& canvas) const override;

@@ -3694,6 +3694,26 @@ TEST(TextClasses, DoubleByteRunsAlternateLeadAndTrailAndSeparatorsSkipTheirMiddl
   EXPECT_EQ(textclass::separators(""), "|");
 }
 
+// Delete reaches every row of a continued-entry field: the caret's index
+// runs on over the rows below its first.
+TEST_F(DesignPageTest, DeleteReachesTheRowsOfAContinuedEntryField) {
+  show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
+  ND_Field* ntext = field("NOTEPAD", "NTEXT");  // 300A 6 5 CNTFLD(060): rows 6-10, columns 5-64
+  struct Case {
+    int row, col;
+    int deleted;
+    unsigned lengthAfter;
+  };
+  const Case cases[] = {{10, 64, 1, 299}, {7, 5, 1, 298}, {6, 5, 1, 297}, {11, 5, 0, 297}, {7, 65, 0, 297}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col));
+    area().moveCaret(c.row, c.col);
+    EXPECT_EQ(area().deleteAtCaret(), c.deleted);
+    pump();
+    EXPECT_EQ(FieldNode(ntext).length(), c.lengthAfter);
+  }
+}
+
 // A continued-entry field is dragged and key-moved by the cells it covers
 // (its width across, its rows down), not by its whole length across one
 // row; a drag past the edge is stepped back to the last fitting offset,
