@@ -315,7 +315,8 @@ void KeywordList::chooseCategory(const IString& entryText) {
   rebuild();
 }
 
-void KeywordList::insertKeyword(const KeywordListItem& item) {
+// The item is a copy: making a keyword rebuilds the list and its rows.
+void KeywordList::insertKeyword(KeywordListItem item) {
   anynode* listed = owner_.currentPNode();
   std::unique_ptr<AnyNodeWithKeywords> owner = keywordOwner(listed);
   if (item.page) {

@@ -43,7 +43,7 @@ class PLAT_TEST_EXPORT KeywordList : public UtilityNotebookPage, public AnynodeO
   // display sizes and the record's windows on them.
   void resetValidationContext();
   void fillCategories();
-  void insertKeyword(const KeywordListItem& item);
+  void insertKeyword(KeywordListItem item);
   // The category entry chosen in the box (by its text).
   void chooseCategory(const IString& entryText);
 
