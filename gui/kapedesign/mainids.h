@@ -422,4 +422,5 @@ inline constexpr unsigned long kHelpButton = 4910;  // "Help"
 inline constexpr unsigned long kPartsProjectCannotRead = 4920;  // "The parts of the project cannot be read."
 inline constexpr unsigned long kListFileCannotWritten = 4921;  // "The list file cannot be written:"
 inline constexpr unsigned long kPictureProductinfo = 11101;  // BITMAP "pictures/productinfo.xpm"
+inline constexpr unsigned long kPictureDesigner = 15001;  // ICON "pictures/designer.xpm"
 }  // namespace kapetext

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "gui/kapedesign/base/flyover.h"
+#include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/iapp.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr unsigned long kTextsTitle = 15000, kDesignerIcon = 15001;
+constexpr unsigned long kTextsTitle = 15000, kDesignerIcon = kapetext::kPictureDesigner;
 constexpr unsigned long kTextHeading = 14150, kIdHeading = 14151, kKindHeading = 14152, kLabelHeading = 14153,
                         kAddTitle = 14154, kChangeTitle = 14155, kReferenceTitle = 14156, kAliasHeading = 14222;
 constexpr unsigned long kAskClose = 14201, kTextsUnreadable = 14203, kNoFreeNumber = 14204, kAskDelete = 14206,
