@@ -5,6 +5,9 @@
 // values to bring them back.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/keywordnode.h"
@@ -178,9 +181,10 @@ TEST_F(HostingTest, ARadioSelectorOfKindTwoBeginsAGroupOfItsOwn) {
   openPage(keyword(file, TK_CA03));
   const char kinds[] = {2, 1, 2, 1};
   IRadioButton* buttons[4] = {};
+  // Selectors without a component are the test's own: the page keeps none.
+  std::vector<std::unique_ptr<kwComponentSelector>> selectors;
   for (int i = 0; i < 4; ++i) {
-    auto* selector = new kwComponentSelector(page, "Form", 2 + i, 2, 1, 1, kinds[i]);
-    page->addParameterGui(selector, nullptr);
+    auto* selector = selectors.emplace_back(std::make_unique<kwComponentSelector>(page, "Form", 2 + i, 2, 1, 1, kinds[i])).get();
     buttons[i] = dynamic_cast<IRadioButton*>(selector->control()->control());
     ASSERT_NE(buttons[i], nullptr);
   }
