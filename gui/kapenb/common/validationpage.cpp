@@ -1,5 +1,6 @@
 #include "gui/kapenb/common/validationpage.h"
 
+#include <optional>
 #include <sstream>
 
 #include "gui/controlkit/fields/fieldattrs.h"
@@ -76,13 +77,26 @@ private:
     if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
     return ormel::ormelCall<R, A...>(ormel::ormelResolveByName(part_, name), part_, ev_, args...);
   }
+  // The part's refusal is kept as the manager's exception, shown by the
+  // page that asked.
   bool refused() {
     if (ev_->_major == ormel::NO_EXCEPTION) return false;
-    ormel::ormelExceptionFree(ev_);
+    try {
+      CommonNotebook::checkPartModel(ev_);
+    } catch (const MgrException& e) {
+      refusal_ = e;
+    }
+    if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
     return true;
   }
+
+public:
+  const std::optional<MgrException>& refusal() const { return refusal_; }
+
+private:
   PWindow* part_;
   ormel::Environment* ev_;
+  std::optional<MgrException> refusal_;
 };
 
 class ValidationPageDialog : public ControlsPage {
@@ -174,7 +188,7 @@ public:
         internal.push_back(stored.str());
       }
       if (!replaceValueList(*values_, internal)) {
-        notebook_.showPageMessage(kMessageValuesNotStored);
+        showValuesRefusal();
         return false;
       }
       part_->makeObjectDirty(env());
@@ -208,7 +222,7 @@ public:
         check.isCompValueValid(IString(shown.c_str()), stored);
         internal.push_back(stored.str());
       }
-      if (!replaceValueList(*values_, internal)) notebook_.showPageMessage(kMessageValuesNotStored);
+      if (!replaceValueList(*values_, internal)) showValuesRefusal();
       const Quiet quiet(quiet_);
       fillValueLists(savedValues_);
     }
@@ -240,10 +254,14 @@ public:
     const unsigned short op = part_->_get_us_CompareOp(env());
     if (IBaseListControl* ops = listControl(kOperator); ops && op < kOperators) ops->select(op);
     if (hasValueList()) {
-      // The stored values as they are, never shortened to the data length.
+      // What is shown is cut to the current data length; the part keeps
+      // its texts until apply stores the list.
+      const auto type = part_->_get_us_DataType(env());
+      const std::size_t length = part_->_get_us_DataLength(env());
       savedValues_.clear();
       for (long i = 0; i < values_->count(0); ++i)
-        savedValues_.push_back(check.displayToExternalForm(IString(values_->at(i, 0).c_str())).str());
+        savedValues_.push_back(
+            check.displayToExternalForm(IString(shortenedValue(values_->at(i, 0), type, length).c_str())).str());
       fillValueLists(savedValues_);
     }
   }
@@ -309,6 +327,10 @@ private:
     const bool chosen = l && l->selection() != IBaseListControl::notFound;
     for (unsigned long id : {kChange, kRemove})
       if (IWindow* w = control(id)) w->enable(chosen);
+  }
+
+  void showValuesRefusal() {
+    if (const auto& e = values_->refusal()) notebook_.showPageMgrException(*e);
   }
 
   bool refuseValue(unsigned long message, unsigned long field) {
@@ -417,7 +439,7 @@ private:
   }
 
   PFormatEntryWindow* part_;
-  std::unique_ptr<ValueList> values_;
+  std::unique_ptr<PartValueList> values_;
   std::string savedMessage_, savedCompare_, savedMinimum_, savedMaximum_;
   unsigned short savedOperator_ = 0;
   unsigned short savedKind_ = 0;
@@ -448,6 +470,13 @@ bool replaceValueList(ValueList& list, const std::vector<std::string>& values) {
   for (long k = old - 1; k >= 0; --k)
     if (!list.remove(k)) return false;
   return true;
+}
+
+std::string shortenedValue(std::string value, unsigned short dataType, std::size_t length) {
+  const bool negative = dataType == 0 && !value.empty() && value.front() == '-';
+  if (negative) value.erase(0, 1);
+  if (value.size() > length) value.erase(0, value.size() - length);
+  return negative ? "-" + value : value;
 }
 
 std::string dataTypeInsert(const std::string& typeName, unsigned short length, unsigned short decimals) {
