@@ -30,6 +30,7 @@
 #include "gui/kapenb/typepages/vendornotebook.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
@@ -704,7 +705,13 @@ ormel::Environment* PageDialog::env() const { return notebook_.env(); }
 // ---------------------------------------------------------------- notebook
 
 const IResourceLibrary& CommonNotebook::resources() {
-  static IResourceLibrary library("KAPENBP");
+  // The notebooks' texts and templates: the designer's module code (without
+  // its padding blanks) followed by "NBP".
+  static IResourceLibrary library([] {
+    std::string code = OmnuiControls::moduleCode();
+    while (!code.empty() && code.back() == ' ') code.pop_back();
+    return code + "NBP";
+  }().c_str());
   return library;
 }
 
