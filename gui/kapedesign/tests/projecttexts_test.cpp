@@ -474,13 +474,16 @@ TEST(BeanArchives, AreCopiedIntoTheRunTimeBeansDirectoryOnce) {
   writeAll(dir.path() / "proj" / "last.jar", "L");
   writeAll(run / "beans" / "there.jar", "T");
   // In the beans directory already (another letter case), a missing one,
-  // and the last entry without its line feed.
+  // and the last entry without its line feed, which is no entry.
   std::string upperBeans = (run / "BEANS").string();
   const std::string list = (dir.path() / "proj" / "a.jar").string() + "\n" + upperBeans + "/there.jar\n\n" +
                            (dir.path() / "proj" / "none.jar").string() + "\n" +
                            (dir.path() / "proj" / "last.jar").string();
   const std::vector<std::string> copied = kapedesign::copyBeanArchives(list, run.string());
-  EXPECT_EQ(copied, (std::vector<std::string>{(run / "beans" / "a.jar").string(), (run / "beans" / "last.jar").string()}));
+  EXPECT_EQ(copied, std::vector<std::string>{(run / "beans" / "a.jar").string()});
+  EXPECT_FALSE(fs::exists(run / "beans" / "last.jar"));
+  // With its line feed the last entry is copied too.
+  EXPECT_EQ(kapedesign::copyBeanArchives(list + "\n", run.string()).back(), (run / "beans" / "last.jar").string());
   EXPECT_EQ(readAll(run / "beans" / "last.jar"), "L");
   EXPECT_EQ(readAll(run / "beans" / "there.jar"), "T");
   // Without a run-time directory nothing is written anywhere.
