@@ -536,7 +536,17 @@ TEST(ResourceDialog, AnswersAndCancelsAndTellsTheOwnerOnce) {
     SCOPED_TRACE(c.command);
     ResourceDialog dialog(16100, &owner);
     QTimer::singleShot(50, [&dialog, c] {
-      if (c.command == ResourceDialog::kFirstAnswer) picture(dialog, "kapedesign-resource-dialog.png");
+      if (c.command == ResourceDialog::kFirstAnswer) {
+        picture(dialog, "kapedesign-resource-dialog.png");
+        // In the designer's font, in the middle of the desktop.
+        QWidget* widget = dialog.impl().widget;
+        QWidget nice;
+        NylGlobal::setNiceFont(&nice);
+        EXPECT_EQ(widget->font(), nice.font());
+        // Centred before it was shown, so the window frame added afterwards
+        // may shift it by its border.
+        EXPECT_LE((widget->pos() - centredPosOnDesktop(widget)).manhattanLength(), 8);
+      }
       // Help leaves the dialog open; a command it does not know too.
       dialog.postEvent(IMessageId::command, ResourceDialog::kHelp);
       dialog.postEvent(IMessageId::command, 16108);
