@@ -57,7 +57,16 @@ SaveableWindow* SaveableWindow::windowOf(const PWindow* window) {
   return nullptr;
 }
 
-void SaveableWindow::DeleteDesignEditWindow(SaveableWindow* window) { delete window; }
+// Only an editor of the registry goes: null, an unknown or an already
+// deleted pointer is left alone.
+void SaveableWindow::DeleteDesignEditWindow(SaveableWindow* window) {
+  if (!window) return;
+  for (IDesedit* e : IDesedit::xAllDesignEditors())
+    if (static_cast<SaveableWindow*>(e) == window) {
+      delete e;
+      return;
+    }
+}
 
 unsigned SaveableWindow::NumberOfWindows() { return IDesedit::NumDesignEditors(); }
 

@@ -204,6 +204,10 @@ TEST(EditorRegistry, WindowsAreMadeRestoredListedAndDeleted) {
   EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
   // The active one went: the other, shown, is active now.
   EXPECT_EQ(IDesedit::ActiveDesignEditor(), &f.editor());
+  // Null and a pointer no longer in the registry are left alone.
+  SaveableWindow::DeleteDesignEditWindow(nullptr);
+  SaveableWindow::DeleteDesignEditWindow(made);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
   IDesedit::SetActiveDesignEditor(nullptr, 1);
 }
 
