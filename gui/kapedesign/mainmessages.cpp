@@ -181,11 +181,14 @@ bool MainWindow::handleMessage(IEvent& event) {
       // frame then changes state.
       if (p1 == kMinimizeCommand || p1 == kRestoreCommand) {
         const bool minimize = p1 == kMinimizeCommand;
+        // Pop-up menu parts hide with the designer and show again with it.
+        if (minimize) SaveableWindow::Minimizing();
         if (srcEditor) minimize ? srcEditor->nylMinimize() : srcEditor->nylRestore();
         for (SaveableWindow* design : SaveableWindow::allWindows())
           if (IDesedit* editor = design->editor(); editor && editor->sizingFrame()->isVisible())
             minimize ? editor->sizingFrame()->showMinimized() : editor->sizingFrame()->showNormal();
         minimize ? ownWidget()->showMinimized() : ownWidget()->showNormal();
+        if (!minimize) SaveableWindow::Restoring();
       }
       return false;
     case IMessageId::help:
