@@ -503,8 +503,26 @@ TEST(ResolutionGrid, BarsMarkTheRightAndBottomEdgeOrHide) {
   grid.show(40, 30);
   picture(grid.horizontalBar(), "kapedesign-grid-bar.png");
   grid.show(800, 600);
-  // Closing a bar does nothing.
-  grid.horizontalBar().sendEvent(IMessageId::close);
+  // The bars are bare windows of their own drawing, out of the task list.
+  for (IFrameWindow* bar : {&grid.verticalBar(), &grid.horizontalBar()}) {
+    const Qt::WindowFlags flags = bar->impl().widget->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  }
+  // A bar that became active gives the activation back to its owner's
+  // window; so does a close, which does nothing else.
+  owner.show();
+  for (const bool command : {true, false}) {
+    SCOPED_TRACE(command);
+    grid.horizontalBar().impl().widget->activateWindow();
+    IApplication::current().dispatchEventsFor(20);
+    if (command)
+      grid.horizontalBar().sendEvent(IMessageId::command, 1001);
+    else
+      grid.horizontalBar().sendEvent(IMessageId::close);
+    IApplication::current().dispatchEventsFor(20);
+    EXPECT_EQ(QApplication::activeWindow(), owner.impl().widget->window());
+  }
   EXPECT_TRUE(grid.horizontalBar().isVisible());
   grid.show(640, 0);
   EXPECT_FALSE(grid.verticalBar().isVisible());
