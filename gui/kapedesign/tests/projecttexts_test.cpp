@@ -242,6 +242,27 @@ TEST(ProjectTexts, AWorkingCopyThatCannotBeRemovedGivesTheNextFreeStub) {
   EXPECT_FALSE(fs::exists(dir.path() / "SHOP1.xxt"));
 }
 
+// A second designer on the same project leaves the first one's working
+// copies alone and takes the next stub; the stub is free again after.
+TEST(ProjectTexts, AWorkingStubInUseIsNotTakenByASecondHolder) {
+  testsupport::TempDir dir("kproj-held");
+  const IString stub = (dir.path() / "SHOP").string();
+  {
+    ProjectTextFiles first(nullptr, stub);
+    EXPECT_EQ(first.workingStub(), stub);
+    writeAll(dir.path() / "SHOP.xxt", "unsaved");
+    {
+      ProjectTextFiles second(nullptr, stub);
+      EXPECT_EQ(second.workingStub(), stub + "0");
+      EXPECT_EQ(readAll(dir.path() / "SHOP.xxt"), "unsaved");
+    }
+    EXPECT_EQ(readAll(dir.path() / "SHOP.xxt"), "unsaved");
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "SHOP.xxt"));
+  ProjectTextFiles again(nullptr, stub);
+  EXPECT_EQ(again.workingStub(), stub);
+}
+
 // A project's design with part texts that name message labels, its message
 // file's working copy and the editor window on them.
 class MessageEditor : public ::testing::Test {

@@ -53,12 +53,24 @@ ProjectTextFiles::~ProjectTextFiles() {
 }
 
 void ProjectTextFiles::chooseWorkingStub() {
-  if (removeWorkingCopies()) return;
+  if (holdWorkingStub()) return;
   const IString start = workStub_;
   for (unsigned long i = 0;; ++i) {
     workStub_ = start + IString(i);
-    if (removeWorkingCopies()) return;
+    if (holdWorkingStub()) return;
   }
+}
+
+bool ProjectTextFiles::holdWorkingStub() {
+  const std::string lock = (workStub_ + ".xxl").str();
+  workLock_ = plat::LockFile::takeExclusive(lock);
+  // A lock file that cannot be made at all (a folder without write access)
+  // protects nothing: the copies alone decide then.
+  std::error_code ec;
+  if (!workLock_ && std::filesystem::exists(lock, ec)) return false;
+  if (removeWorkingCopies()) return true;
+  workLock_.reset();
+  return false;
 }
 
 int ProjectTextFiles::removeWorkingCopies() { return removeTextFiles(workStub_, ".xxp", ".xxt"); }

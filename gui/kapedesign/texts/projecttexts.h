@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/classlib/istring.h"
+#include "platform/win/lockfile.h"
 
 class IWindow;
 class MessageTextWindow;
@@ -42,6 +43,9 @@ public:
 
 private:
   void chooseWorkingStub();
+  // The working stub becomes this designer's: no other process holds its
+  // lock and its old copies are gone.
+  bool holdWorkingStub();
   int removeWorkingCopies();
   int removeProjectFiles(const IString& stub);
   int makeMessageCopy();
@@ -49,6 +53,9 @@ private:
   void closeEditor();
 
   IString workStub_;
+  // Held while the working stub is in use, so that a second designer on the
+  // same project neither removes these copies nor takes this stub.
+  std::unique_ptr<plat::LockFile> workLock_;
   IString projectStub_;
   IWindow* owner_;
   MessageTextWindow* editor_ = nullptr;
