@@ -304,6 +304,17 @@ protected:
   std::unique_ptr<MessageTextWindow> window;
 };
 
+// The window is titled by the product's name alone, in the designer's font.
+TEST_F(MessageEditor, TheWindowHasTheProductsTitleAndTheDesignersFont) {
+  open();
+  ASSERT_TRUE(window->isValid());
+  QWidget* widget = window->impl().widget;
+  EXPECT_EQ(widget->windowTitle().toStdString(), std::string(NylMessageBox::messageText(15000)));
+  QWidget nice;
+  NylGlobal::setNiceFont(&nice);
+  EXPECT_EQ(widget->font(), nice.font());
+}
+
 TEST_F(MessageEditor, ReferencesFollowTheDesignsLabelsAndBoxesAreKept) {
   // A box with an empty alias, and a reference whose label no part uses.
   writeAll(dir.path() / "SHOP.xxt", "MSG\nMSG0001E: ::: Out of stock\nMSG0002I: ^GONE::: GONE\n");

@@ -12,13 +12,16 @@
 #include "gui/kapedesign/base/flyover.h"
 #include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/windowimpl.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
-constexpr unsigned long kTextsTitle = 15000;
+constexpr unsigned long kTextsTitle = 15000, kTextsUnreadable = 14203;
 constexpr unsigned long kTextHeading = 14150, kIdHeading = 14151, kKindHeading = 14152, kLabelHeading = 14153,
                         kAddTitle = 14154, kChangeTitle = 14155, kReferenceTitle = 14156, kAliasHeading = 14222;
 constexpr unsigned long kAskClose = 14201, kNoFreeNumber = 14204, kAskDelete = 14206, kAskLeave = 14210;
@@ -54,8 +57,22 @@ void centreOnDesktop(IWindow& window) {
 }
 
 int askMessageQuestion(IWindow* owner, unsigned long id) {
-  return NylMessageBox(messageResource(kTextsTitle).str(), NylGlobal::p_MainWin)
-      .show(id, NylMessageBox::kQuestionWithCancel, 2);
+  QWidget* box = owner && owner->impl().widget ? owner->impl().widget.data() : NylGlobal::p_MainWin;
+  return NylMessageBox(messageResource(kTextsTitle).str(), box).show(id, NylMessageBox::kQuestionWithCancel, 2);
+}
+
+// Every text the window shows can be read from the resource module: its
+// headings and titles, the kind names and the style names.
+bool messageWindowTextsReadable() {
+  try {
+    const IResourceLibrary& library = IApplication::current().userResourceLibrary();
+    for (unsigned long id = 14100; id <= 14113; ++id) library.loadString(id);
+    for (unsigned long id = kTextHeading; id <= kReferenceTitle; ++id) library.loadString(id);
+    library.loadString(kAliasHeading);
+    return true;
+  } catch (const IException&) {
+    return false;
+  }
 }
 
 class MessageWindowCommands : public ICommandHandler {
@@ -192,7 +209,7 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
       help_(workStub.str(), ".xxp"),
       texts_(workStub.str(), ".xxt") {
   setObjectName("messagetexts");
-  ITitle(this).setTitleText(messageResource(kTextsTitle), messageResource(kTextHeading));
+  ITitle(this).setTitleText(messageResource(kTextsTitle));
   reconcileReferences();
   commands_ = std::make_unique<MessageWindowCommands>(*this);
   listEvents_ = std::make_unique<MessageListEvents>(*this);
@@ -205,6 +222,12 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   for (unsigned long id : {kSortById, kSortByKind})
     if (auto* radio = dynamic_cast<IRadioButton*>(windowWithId(id))) radio->setGroup(1);
   if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kHelp))) help->setHelpButton();
+  if (!messageWindowTextsReadable()) {
+    // The window stays hidden and empty.
+    NylMessageBox(messageResource(kTextsTitle).str(), impl().widget).show(kTextsUnreadable, NylMessageBox::kErrorWithHelp, 1);
+    return;
+  }
+  NylGlobal::setNiceFont(impl().widget);
   resetSortButtons();
   list_->showDetailsView();
   setUpColumns();
