@@ -291,7 +291,6 @@ private:
     showGroup({kMinimum, kMaximum, kRangeLabelA, kRangeLabelB, kDbMinimum, kDbMaximum}, kind == 2);
     showGroup({kValueList, kDbValueList, kAddAfter, kAddBefore, kChange, kRemove, kMoveUp}, kind == 3);
     for (unsigned long id : {kCommonLabelA, kCommonLabelB}) showControl(id, kind != 0);
-    if (kind == 3) updateValueButtons();
   }
 
   void refreshDatabaseColumn() const {
@@ -359,6 +358,9 @@ private:
           notebook_.writeAttribute(part_, [&] { part_->_set_us_ValidityCheck(env(), kind); });
         const Quiet quiet(quiet_);
         kindSwitch(kind);
+        // Change and Remove keep the template's state until the first
+        // click on the list kind, selection or list command.
+        if (kind == 3) updateValueButtons();
         if (kind != 0) changed_ = true;
         return;
       }
@@ -410,6 +412,8 @@ private:
       case kRemove:
         if (!chosen) break;
         l->remove(at);
+        // Nothing is selected afterwards, not the value that moved up.
+        l->deselectAll();
         changed_ = true;
         break;
       case kMoveUp:

@@ -351,6 +351,36 @@ TEST_F(SubfilePages, AValueThePartRefusesKeepsTheOldListAndApplyRefuses) {
   EXPECT_FALSE(notebook->isClosed());
 }
 
+// With the list kind stored, Change and Remove keep the template's state
+// until the first selection; the arrows sit right of the values.
+TEST_F(SubfilePages, AStoredListKindLeavesChangeAndRemoveToTheFirstSelection) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  field.typed->_set_us_DataType(env(), 1);
+  field.typed->_set_us_DataLength(env(), 3);
+  field.typed->_set_us_ValidityCheck(env(), 3);
+  field.typed->lists[0] = {"A", "B"};
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::validation::kPage);
+  ASSERT_NE(page, nullptr);
+  IWindow* change = page->control(nbid::validation::kChangeButton);
+  IWindow* remove = page->control(nbid::validation::kRemoveButton);
+  ASSERT_TRUE(change && remove);
+  EXPECT_TRUE(change->isEnabled());
+  EXPECT_TRUE(remove->isEnabled());
+  auto* values = controlOf<IBaseListControl>(page, nbid::validation::kItemsList);
+  values->select(1);
+  values->deselectAll();
+  values->select(0);
+  EXPECT_TRUE(change->isEnabled());
+  dynamic_cast<IPushButton*>(remove)->click();
+  EXPECT_FALSE(change->isEnabled()) << "nothing selected after a remove";
+  EXPECT_FALSE(remove->isEnabled());
+  IWindow* arrows = page->control(nbid::validation::kArrowsUpDown);
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(arrows->position().x(), values->position().x() + values->size().width() + 1);
+  EXPECT_EQ(arrows->position().y(), values->position().y());
+}
+
 // Turning to the page shows the stored values cut to the current data
 // length (a numeric value keeps its sign); the part keeps its texts.
 TEST_F(SubfilePages, TheValuesShownOnTurningToThePageAreCutToTheDataLength) {
