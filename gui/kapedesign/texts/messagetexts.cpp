@@ -233,8 +233,17 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   setUpColumns();
   fillList();
   sortList();
-  // The kind column as wide as its longest name.
+  // The kind column as wide as its longest name; the id column and the
+  // kind column at least 25 pixels, the kind column at least as wide as the
+  // first kind's name.
   list_->fitColumn(2);
+  unsigned long kindWidth = 25;
+  if (QWidget* shown = list_->impl().widget)
+    kindWidth = std::max<unsigned long>(
+        kindWidth, static_cast<unsigned long>(shown->fontMetrics().horizontalAdvance(
+                       QString::fromStdString(messageResource(14101).str()))));
+  list_->setColumnWidth(0, std::max<unsigned long>(list_->columnWidth(0), 25));
+  list_->setColumnWidth(2, std::max(list_->columnWidth(2), kindWidth));
   commands_->handleEventsFor(this);
   listEvents_->handleEventsFor(this);
   selections_->handleEventsFor(this);
