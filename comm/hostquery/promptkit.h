@@ -513,6 +513,7 @@ public:
 private:
   friend class UIparm;
   void place(UIparm* control);
+  void frameGroup(IGroupBox* box, int first, int last);
   MrwNotebook* notebook_;
   int placed_ = 0;
   std::vector<std::pair<IString, std::pair<int, int>>> groups_;

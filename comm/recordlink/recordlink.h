@@ -26,13 +26,27 @@ public:
   SecurityManager();
   ~SecurityManager();
 
-  // A copy of the entries, in file order (the file is read again when it changed).
+  // The saved entries: those the logon file holds and a save writes, in file
+  // order (the file is read again when it changed). Values typed at a sign-on
+  // prompt or set by setUserPwd are not among them.
   std::vector<SMelement> requestSetofEntries();
+  // Replaces the saved entries; the entries in use are not touched.
   void resetSetofEntries(const std::vector<SMelement>& entries);
-  // Writes the entries (DEFINE_USER entries after the last user's line);
-  // passwords in the protected form, none for an entry whose no-password
-  // flag is set. Throws IAccessError when it cannot.
+  // Writes the saved entries (DEFINE_USER entries after the last user's
+  // line); passwords in the protected form, none for an entry whose
+  // no-password flag is set. The entries in use become those written, as
+  // when the file is read again. Throws IAccessError when it cannot.
   void saveLogonFile();
+
+  // The user ID and password of the first entry in use for the location;
+  // kNoEntry when there is none.
+  static constexpr const char* kNoEntry = "0";
+  std::string getUsrId(const std::string& location);
+  std::string getPwd(const std::string& location);
+  // Replaces the first entry in use for the location (or adds one) by one
+  // with these values and no text (an empty password counts as none), and
+  // marks the entries changed; the logon file is not written.
+  void setUserPwd(const std::string& location, const std::string& userId, const std::string& password);
 
   // The user ID and password of the server from the logon file. When the
   // file keeps none for it, or keeps the user ID without a password, the
@@ -46,9 +60,15 @@ public:
   // refusals in a row; DdmSmgrLogonCancel when the user cancels.
   bool retryRequestUidPwd(const std::string& server, std::string& userId, std::string& password);
   // The location of the current sign-on ("" before any).
+  // The current sign-on: its location, user ID and password. A sign-on
+  // prompt sets them; RequestUidPwd hands them out again for the same
+  // location; they outlive a new reading of the logon file.
   const std::string& getCurrRmtLoc() const { return currentLocation_; }
   void setCurrRmtLoc(const std::string& location) { currentLocation_ = location; }
-  // The password of the last sign-on to the server (in memory only).
+  const std::string& getCurrUid() const { return currentUid_; }
+  void setCurrUid(const std::string& userId) { currentUid_ = userId; }
+  // The current password when the server is the current sign-on's
+  // location, else ""; setting it makes the server that location.
   std::string getCurrPwd(const std::string& server) const;
   void setCurrPwd(const std::string& server, const std::string& password);
 
@@ -103,8 +123,7 @@ private:
   std::string storedLastUser_;
   bool entriesChanged_ = false;
   std::string loadedStamp_;
-  std::vector<std::pair<std::string, std::string>> currentPasswords_;
-  std::string currentLocation_;
+  std::string currentUid_, currentPassword_, currentLocation_;
 };
 
 namespace DdmGlobal {
@@ -176,6 +195,13 @@ PLAT_TEST_EXPORT int HVNR_Get_Server_Version(const char* server, uint32_t* versi
 PLAT_EXPORT int HVNR_Log_Error_Message(const char* text);
 // The workstation's CCSID (its ANSI code page). Answers 0.
 PLAT_EXPORT int HVNR_Get_Workstation_Ccsid(uint16_t* ccsid);
+// The CCSID of the DDM data stream (500) and that of the server job of the
+// connection to the host a file alias of the alias file names; the
+// connection is made when needed and stays open. 0; 16 no alias file, 15 no
+// default server, 10 sign-on cancelled, 17 host level too low, the mapped
+// code of a communication failure, 3 otherwise.
+PLAT_EXPORT int HVNR_Get_Ddm_Datastream_Ccsid(const char* fileAlias, const char* rstFile, uint16_t* ccsid);
+PLAT_EXPORT int HVNR_Get_Ddm_Job_Ccsid(const char* fileAlias, const char* rstFile, uint16_t* ccsid);
 
 // Conversions. Texts: 0, 7 when the result does not fit (the caller's memory
 // unchanged), 8 for a CCSID without converter, 18 for a failed conversion,

@@ -135,19 +135,48 @@ void SecurityManager::loadIfChanged() {
 
 std::vector<SMelement> SecurityManager::requestSetofEntries() {
   loadIfChanged();
-  return entries_;
+  return stored_;
 }
 
 void SecurityManager::resetSetofEntries(const std::vector<SMelement>& entries) {
   loadIfChanged();
-  entries_ = entries;
+  stored_ = entries;
 }
 
 void SecurityManager::saveLogonFile() {
-  writeLogonFile(entries_);
-  stored_ = entries_;
+  loadIfChanged();
+  writeLogonFile(stored_);
+  // What the file now holds is what a new reading would give.
+  entries_ = stored_;
   storedLastUser_ = lastUser_;
   entriesChanged_ = false;
+}
+
+std::string SecurityManager::getUsrId(const std::string& location) {
+  loadIfChanged();
+  for (const SMelement& e : entries_)
+    if (e.rmtLoc == location) return e.userName;
+  return SecurityManager::kNoEntry;
+}
+
+std::string SecurityManager::getPwd(const std::string& location) {
+  loadIfChanged();
+  for (const SMelement& e : entries_)
+    if (e.rmtLoc == location) return e.password;
+  return SecurityManager::kNoEntry;
+}
+
+void SecurityManager::setUserPwd(const std::string& location, const std::string& userId, const std::string& password) {
+  loadIfChanged();
+  // No password given: the user is asked for one at the sign-on, rather
+  // than an empty one being sent.
+  SMelement entry{location, userId, password, std::string(), password.empty() ? 1u : 0u};
+  const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SMelement& e) { return e.rmtLoc == location; });
+  if (it != entries_.end())
+    *it = std::move(entry);
+  else
+    entries_.push_back(std::move(entry));
+  entriesChanged_ = true;
 }
 
 void SecurityManager::saveLastUser() {
@@ -187,18 +216,41 @@ namespace {
   throw cancel;
 }
 
-bool allBlanks(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+void strip(std::string& text) {
+  const std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    text.clear();
+    return;
+  }
+  text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 
 }  // namespace
 
 bool SecurityManager::RequestUidPwd(const std::string& server, std::string& userId, std::string& password) {
   loadIfChanged();
   retries_.erase(server);
+  // The current sign-on serves its own location again; one of another
+  // location ends here.
+  if (!currentUid_.empty() || !currentPassword_.empty()) {
+    if (server == currentLocation_) {
+      userId = currentUid_;
+      password = currentPassword_;
+      return true;
+    }
+    currentUid_.clear();
+    currentPassword_.clear();
+    currentLocation_.clear();
+  }
   const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SMelement& e) { return e.rmtLoc == server; });
   if (it != entries_.end()) {
     userId = it->userName.substr(0, kMaxUserId);
-    password = it->password;
-    if (allBlanks(password) && it->pwdMissing) {
+    // The current sign-on keeps the password as held; the caller gets it
+    // without its leading and trailing blanks.
+    const std::string held = it->password;
+    password = held;
+    strip(password);
+    if (password.empty() && it->pwdMissing) {
       // The file keeps the user ID only: ask for the password.
       std::string uid = userId, pwd;
       switch (askForSignon(server, uid, pwd, it->text, false, false)) {
@@ -213,9 +265,11 @@ bool SecurityManager::RequestUidPwd(const std::string& server, std::string& user
         case SignonAnswer::unavailable:
           break;
       }
+      setCurrPwd(server, password);
+    } else {
+      setCurrPwd(server, held);
     }
-    setCurrPwd(server, password);
-    currentLocation_ = server;
+    currentUid_ = userId;
     return true;
   }
   // No entry: ask, offering the last user.
@@ -242,6 +296,9 @@ bool SecurityManager::retryRequestUidPwd(const std::string& server, std::string&
   std::string text;
   const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const SMelement& e) { return e.rmtLoc == server; });
   if (it == entries_.end()) DdmGlobal::errorLog().log(recordMessage(kMsgNoLogonEntry));
+  // The refused values are no current sign-on: its user ID stays, without a password.
+  currentUid_ = userId;
+  currentPassword_.clear();
   std::string uid = userId, pwd;
   const SignonAnswer answer = askForSignon(server, uid, pwd, it == entries_.end() ? std::string() : it->text, false, true);
   if (answer == SignonAnswer::unavailable) return false;
@@ -263,22 +320,16 @@ void SecurityManager::remember(const std::string& server, const std::string& use
   lastUser_ = userId;
   entries_.push_back(SMelement{server, userId, password, text, 0});
   setCurrPwd(server, password);
-  currentLocation_ = server;
+  currentUid_ = userId;
 }
 
 std::string SecurityManager::getCurrPwd(const std::string& server) const {
-  for (const auto& [name, password] : currentPasswords_)
-    if (name == server) return password;
-  return std::string();
+  return server == currentLocation_ ? currentPassword_ : std::string();
 }
 
 void SecurityManager::setCurrPwd(const std::string& server, const std::string& password) {
-  for (auto& [name, current] : currentPasswords_)
-    if (name == server) {
-      current = password;
-      return;
-    }
-  currentPasswords_.emplace_back(server, password);
+  currentLocation_ = server;
+  currentPassword_ = password;
 }
 
 namespace DdmGlobal {
@@ -294,40 +345,28 @@ extern "C" int HVNC_GetUidPwd(const char* server, char* userId, char* password) 
   if (!server || !userId || !password) return -1;
   userId[0] = '\0';
   try {
-    for (const SMelement& e : DdmGlobal::securMgr().requestSetofEntries()) {
-      if (e.rmtLoc != server) continue;
-      const std::string uid = e.userName.substr(0, kMaxUserId);
-      const std::string pwd = e.password.substr(0, kMaxPassword);
-      std::memcpy(userId, uid.c_str(), uid.size() + 1);
-      std::memcpy(password, pwd.c_str(), pwd.size() + 1);
-      return 0;
-    }
+    SecurityManager& manager = DdmGlobal::securMgr();
+    const std::string uid = manager.getUsrId(server).substr(0, kMaxUserId);
+    if (uid == SecurityManager::kNoEntry) return -1;  // the password is left as it was
+    std::string pwd = manager.getPwd(server);
+    if (pwd == SecurityManager::kNoEntry) pwd.clear();
+    pwd = pwd.substr(0, kMaxPassword);
+    std::memcpy(userId, uid.c_str(), uid.size() + 1);
+    std::memcpy(password, pwd.c_str(), pwd.size() + 1);
+    std::fill(pwd.begin(), pwd.end(), '\0');
+    return 0;
   } catch (...) {
     // The logon file could not be read: no user ID, and the caller learns why it failed.
     userId[0] = '\0';
     return kRcLookupFailed;
   }
-  return -1;  // no entry: the password is left as it was
 }
 
 extern "C" int HVNC_Set_UserID_and_Password(const char* server, const char* userId,
                                             const char* password) {
   if (!server) return 0;
   try {
-    SecurityManager& manager = DdmGlobal::securMgr();
-    std::vector<SMelement> entries = manager.requestSetofEntries();
-    SMelement entry{server, userId ? userId : "", password ? password : "", " ", 0};
-    entry.pwdMissing = entry.password.empty() ? 1 : 0;
-    auto it = std::find_if(entries.begin(), entries.end(),
-                           [&](const SMelement& e) { return e.rmtLoc == server; });
-    if (it != entries.end()) {
-      entry.text = it->text;
-      *it = entry;
-    } else {
-      entries.push_back(entry);
-    }
-    manager.resetSetofEntries(entries);
-    manager.noteEntriesChanged();
+    DdmGlobal::securMgr().setUserPwd(server, userId ? userId : "", password ? password : "");
     return 0;
   } catch (const IException& e) {
     DdmGlobal::errorLog().logException(e);

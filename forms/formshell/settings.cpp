@@ -1,11 +1,13 @@
 #include "forms/formshell/settings.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
 #include "base/toolbase.h"
 #include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/win/registry.h"
 
 namespace {
 
@@ -18,21 +20,39 @@ public:
   bool has(const char* key) const { return containsApplication() && containsKeyName(key); }
 };
 
-// A stored option of type T: read from the profile once, then served from
-// the cache (the default when the profile has no such key, so that a fresh
-// account does not read the profile at every paint); every write goes to
-// the profile first and then to the cache.
+// The profile's stamp as last seen: this process's writes at once, another
+// process's by the store's file, looked at no more than every 50 ms (a
+// fresh account asks for its missing keys at every paint).
+plat::RegStamp profileStamp() {
+  static plat::RegStamp known;
+  static std::chrono::steady_clock::time_point next;
+  const auto now = std::chrono::steady_clock::now();
+  if (now >= next) {
+    known = plat::storeStamp(plat::RegRoot::CurrentUser);
+    next = now + std::chrono::milliseconds(50);
+  } else {
+    known.writes = plat::storeWrites();
+  }
+  return known;
+}
+
+// A stored option of type T: read from the profile until it holds the key,
+// then served from the cache. While the key is missing the default is
+// served and the profile asked again only once it has changed; every write
+// goes to the profile first and then to the cache.
 template <class T>
 struct Option {
   const char* key;
   T value;
-  bool loaded = false;  // value holds the profile's key, or the default where it has none
+  bool loaded = false;  // value holds the profile's key, or the default where it had none
   bool found = false;   // the profile holds the key (or it was written)
+  plat::RegStamp seen{};  // the profile's stamp when the key was found missing
 
   // read(profile) converts the stored key; write(profile, v) stores v.
   template <class Read>
   const T& get(Read read) {
-    if (loaded) return value;
+    if (loaded && (found || seen == profileStamp())) return value;
+    seen = profileStamp();
     DesignerProfile profile;
     found = profile.has(key);
     if (found) value = read(profile, key);
@@ -124,7 +144,8 @@ struct DesignerSettings {
   Option<unsigned long> sequenceIncrement{"Sequence Increment", 100};
   Option<ZoomType> zoomTypeOption{"Zoom Type", 0};
   ISize zoomFont{9, 14};
-  bool zoomFontLoaded = false;
+  bool zoomFontLoaded = false, zoomFontFound = false;
+  plat::RegStamp zoomFontSeen;
 
   Text fieldPrefix{"Default Field Prefix", "FIELD"};
   Text recordPrefix{"Default Record Prefix", "RECORD"};
@@ -144,6 +165,7 @@ struct DesignerSettings {
   bool propertiesLoaded = false;
   IRectangle frameRect;
   bool frameLoaded = false;
+  plat::RegStamp frameSeen;  // the profile's stamp when the frame's place was written
 
   // Run-time values.
   int conversionRun = 0;
@@ -335,9 +357,11 @@ ZoomType Settings::zoomType() {
 }
 ZoomType Settings::setZoomType(ZoomType t) { return kept.zoomTypeOption.set(t, writeInteger<ZoomType>); }
 ISize Settings::zoomFontSize() {
-  if (!kept.zoomFontLoaded) {
+  if (!kept.zoomFontLoaded || (!kept.zoomFontFound && kept.zoomFontSeen != profileStamp())) {
+    kept.zoomFontSeen = profileStamp();
     DesignerProfile profile;
-    if (profile.has("Zoom Font Width") && profile.has("Zoom Font Height"))
+    kept.zoomFontFound = profile.has("Zoom Font Width") && profile.has("Zoom Font Height");
+    if (kept.zoomFontFound)
       kept.zoomFont = ISize(profile.integerWithKey("Zoom Font Width"), profile.integerWithKey("Zoom Font Height"));
     kept.zoomFontLoaded = true;
   }
@@ -348,7 +372,7 @@ ISize Settings::setZoomFontSize(ISize size) {
   profile.addOrReplaceElementWithKey("Zoom Font Width", static_cast<long long>(size.width()));
   profile.addOrReplaceElementWithKey("Zoom Font Height", static_cast<long long>(size.height()));
   kept.zoomFont = size;
-  kept.zoomFontLoaded = true;
+  kept.zoomFontLoaded = kept.zoomFontFound = true;
   return kept.zoomFont;
 }
 
@@ -410,12 +434,16 @@ IRectangle Settings::framePositionSize() {
 }
 void Settings::setFramePositionSize(IRectangle r) {
   if (conversionSpecified()) return;
-  // The place kept already: nothing to write (every resize comes here).
-  if (kept.frameLoaded && kept.frameRect == r) return;
-  DesignerProfile profile;
-  profile.saveDialogPositionSize("Settings", r);
+  // The place the profile holds already: nothing to write (every resize
+  // comes here); once the profile has changed it is written again.
+  if (kept.frameLoaded && kept.frameRect == r && kept.frameSeen == profileStamp()) return;
+  {
+    DesignerProfile profile;
+    profile.saveDialogPositionSize("Settings", r);
+  }
   kept.frameRect = r;
   kept.frameLoaded = true;
+  kept.frameSeen = profileStamp();
 }
 
 const char* Settings::defaultFieldNamePrefix() { return get(kept.fieldPrefix); }

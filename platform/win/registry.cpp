@@ -14,6 +14,7 @@
 #include "platform/win/lockfile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -23,6 +24,7 @@
 #include <sstream>
 #include <unordered_map>
 #include <unordered_set>
+#include <sys/stat.h>
 
 namespace plat {
 namespace {
@@ -76,6 +78,9 @@ std::string registryFile(RegRoot root, const char* extension, bool make) {
                  std::string(extension)))
       .string();
 }
+
+// Writes of this process, for the stores' stamps.
+std::atomic<std::uint64_t> writesSoFar{0};
 
 // The registry of one root as it is in its file.
 class Hive {
@@ -356,6 +361,7 @@ void Hive::save() const {
   if (!file.isOpen() || (!shared_ && !file.setMode(0600)) || std::fwrite(data.data(), 1, data.size(), file.stream()) != data.size() ||
       !file.commit())
     throwSystemError("cannot write " + file_, file.error() != 0 ? file.error() : errno);
+  ++writesSoFar;
 }
 
 // Holds the root's lock file for one read-change-write.
@@ -546,6 +552,23 @@ std::vector<std::string> RegKey::valueNames() const {
       for (const NamedValue& v : key->values) names.push_back(v.name);
     return names;
   });
+}
+
+std::uint64_t storeWrites() { return writesSoFar.load(); }
+
+RegStamp storeStamp(RegRoot root) {
+  RegStamp stamp;
+  stamp.writes = writesSoFar.load();
+  struct stat st {};
+  if (::stat(registryFile(root, ".reg", false).c_str(), &st) == 0) {
+    // Mixed into one word: a change of any part changes it.
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint64_t part : {std::uint64_t(st.st_mtim.tv_sec), std::uint64_t(st.st_mtim.tv_nsec),
+                               std::uint64_t(st.st_size), std::uint64_t(st.st_ino)})
+      h = (h ^ part) * 1099511628211ull;
+    stamp.file = h ? h : 1;
+  }
+  return stamp;
 }
 
 }  // namespace plat

@@ -56,4 +56,17 @@ private:
   std::string path_;
 };
 
+// A stamp of a root's store: it changes when this process writes the store
+// and, for another process's write, when the store's file changes (its
+// change time, size or identity). Cheap enough to ask often; equal stamps
+// mean the store read before is still what a read would give.
+struct RegStamp {
+  std::uint64_t writes = 0;  // this process's writes of any store
+  std::uint64_t file = 0;    // the file's change time, size and identity, 0 when there is none
+  bool operator==(const RegStamp&) const = default;
+};
+PLAT_EXPORT RegStamp storeStamp(RegRoot root);
+// The writes part of the stamps alone, with no look at a file.
+PLAT_EXPORT std::uint64_t storeWrites();
+
 }  // namespace plat

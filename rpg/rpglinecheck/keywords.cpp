@@ -318,10 +318,12 @@ private:
       mark_error_below_minimum();
     } else {
       std::string text(state.line_image + t_.pos.start, t_.pos.length);
+      // The text blank-padded to the list's width is compared over that
+      // width; columns beyond it are reported below.
       std::string padded = text;
       if (padded.size() < d.width) padded.resize(d.width, ' ');
       int match = -1;
-      for (std::uint32_t i = 0; i < d.count && text.size() <= d.width; ++i) {
+      for (std::uint32_t i = 0; i < d.count; ++i) {
         if (std::memcmp(padded.data(), d.values + i * d.width, d.width) == 0) {
           match = static_cast<int>(i);
           break;

@@ -167,17 +167,23 @@ void MrwPageNotebook::initPageNotebook() {
 }
 
 void MrwPageNotebook::groupLayout(const char* title, int first, int last) {
-  groups_.push_back({IString(title ? title : ""), {first, last}});
-  auto* heading = new IStaticText(0, this, this, IRectangle(), IString(title ? title : ""));
-  owned_.emplace_back(heading);
-  if (title && *title) {
-    IFont bold = heading->font();
-    bold.setBold();
-    heading->setFont(bold);
+  const IString text(title ? title : "");
+  groups_.push_back({text, {first, last}});
+  IWindow* window = nullptr;
+  if (title) {
+    auto* box = new IGroupBox(0, this, this, IRectangle(), text);
+    owned_.emplace_back(box);
+    frameGroup(box, first, last);
+    window = box;
+  } else {
+    // An invisible group: a narrow gap above its first control.
+    auto* gap = new IStaticText(0, this, this, IRectangle(), text);
+    owned_.emplace_back(gap);
+    addToCell(gap, 2, unsigned(2 * first + 2));
+    setRowHeight(unsigned(2 * first + 2), 6);
+    window = gap;
   }
-  addToCell(heading, 2, unsigned(2 * first + 2));
-  setRowHeight(unsigned(2 * first + 2), title && *title ? 0 : 6);
-  if (groupWindows_.size() < size_t(kMaxGroups)) groupWindows_.push_back(heading);
+  if (groupWindows_.size() < size_t(kMaxGroups)) groupWindows_.push_back(window);
 }
 
 void MrwPageNotebook::groupNoBox(int first, int last) { groupLayout(nullptr, first, last); }

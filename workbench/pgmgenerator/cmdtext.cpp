@@ -121,9 +121,16 @@ std::string substituteVariables(int kind, const std::string& system, const std::
   return out;
 }
 
+// An apostrophe and a double quote each switch their own state, the other
+// one's notwithstanding; only what stands outside both is upper-cased.
 std::string upperCaseOutsideQuotes(const std::string& command) {
   std::string out = command;
-  upperOutsideQuotes(out.data());
+  bool apostrophes = false, doubleQuotes = false;
+  for (char& c : out) {
+    if (c == '\'') apostrophes = !apostrophes;
+    else if (c == '"') doubleQuotes = !doubleQuotes;
+    else if (!apostrophes && !doubleQuotes) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
   return out;
 }
 

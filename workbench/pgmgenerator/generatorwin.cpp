@@ -161,6 +161,14 @@ std::string proposeOptionSet(const std::string& source, int kind, bool compileAn
   return label;
 }
 
+// A Browse dialog and what it was made with; the open parameters are flag 0
+// and the dialog's help resource.
+struct ProgramGeneratorWin::BrowseDialog {
+  BsurDialogParms parameters{0, 501};
+  IFileTarsinDialog::Settings settings;
+  std::unique_ptr<IFileTarsinDialog> dialog;
+};
+
 // ---------------------------------------------------------------------------
 // The start-request event
 
@@ -620,16 +628,23 @@ void ProgramGeneratorWin::showHelp(unsigned long commandId) {
 void ProgramGeneratorWin::browse() {
   const std::string cmd = trimmed(command_->text());
   const bool objects = isBindCommand(cmd) || isUpdateCommand(cmd);
-  std::unique_ptr<IFileTarsinDialog>& dialog = objects ? objectDialog_ : localDialog_;
-  if (!dialog) {
-    auto* settings = new IFileTarsinDialog::Settings();
-    if (objects) settings->listObjects("*PGM", IString());
-    dialog = std::make_unique<IFileTarsinDialog>(this, settings, IFileTarsinDialog::DialogStyle{}, nullptr);
+  std::unique_ptr<BrowseDialog>& slot = objects ? objectDialog_ : localDialog_;
+  if (!slot) {
+    slot = std::make_unique<BrowseDialog>();
+    // The local dialog opens a file (or a host member by its name); the
+    // object dialog lists the host's programs.
+    if (objects)
+      slot->settings.listObjects("*PGM", IString());
+    else
+      slot->settings.setOpenDialog(IString(), 0);
+    slot->dialog = std::make_unique<IFileTarsinDialog>(this, &slot->settings, IFileTarsinDialog::defaultStyle(),
+                                                       &slot->parameters);
   }
-  dialog->showModally();
-  if (dialog->pressedOK()) {
+  IFileTarsinDialog& dialog = *slot->dialog;
+  dialog.showModally();
+  if (dialog.pressedOK()) {
     try {
-      const std::string s = dialog->selection(0).c_str();
+      const std::string s = dialog.selection(0).c_str();
       std::string system = kLocal, source = s;
       if (const std::size_t close = s.find('>'); close != std::string::npos && close >= 1 && s[0] == '<') {
         system = s.substr(1, close - 1);

@@ -142,7 +142,9 @@ private:
   IEntryField* command_ = nullptr;
   IComboBox* language_ = nullptr;
   std::vector<bool> ownSets_;
-  std::unique_ptr<IFileTarsinDialog> localDialog_, objectDialog_;
+  // The Browse dialogs, each made on first use with its settings.
+  struct BrowseDialog;
+  std::unique_ptr<BrowseDialog> localDialog_, objectDialog_;
   int interactiveDefault_ = 0, compileBindDefault_ = 0, notify_ = 1, interactive_ = 0;
   std::string lastActionKey_, modules_;
   bool sourceChanged_ = false;

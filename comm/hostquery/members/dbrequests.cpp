@@ -57,6 +57,10 @@ int16_t fieldQuery(Request& request, const QueryRequest& query, unsigned char* d
   std::memcpy(p, key.data(), std::min(key.size(), kFieldKeySize - 1));
   p[kFieldKeySize - 1] = static_cast<unsigned char>(query.key[kFieldKeyOption]);
   p += kFieldKeySize;
+  // The key was translated with the connection's code pages: a daemon that
+  // dropped the connection meanwhile answers with its status.
+  if (request.daemon)
+    if (const int16_t lost = daemonConnectionLost(request.cb.serverName)) return lost;
   if (int16_t rc = sendMessage(request, data, int(p - data), true)) return rc;
   int16_t rc = readReply(request, data, static_cast<uint16_t>(capacity));
   if (rc != 0) return rc;

@@ -1,6 +1,5 @@
 // Opening a member, a list or a put: QreOpen (channel path) and NylOpen.
 #include "comm/hostquery/commands/cmdmode.h"
-#include "comm/hostquery/commands/cmdwindow.h"
 #include "comm/hostquery/members/dbrequests.h"
 #include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/local.h"
@@ -30,6 +29,8 @@ constexpr uint32_t kEntriesCarryType = 0x08000000;
 constexpr uint32_t kAnswerWanted = 0xC000;
 constexpr std::size_t kMemberStampOffset = 14;
 constexpr uint32_t kNoCommandLog = 0x2000;
+// The command window's lines of a command that could not be sent.
+constexpr uint32_t kLogCommand = 0x10, kLogReason = 0x20;
 // The work field the member specification of a numbered read is copied to.
 constexpr std::size_t kMemberTextMax = 259;
 
@@ -166,8 +167,11 @@ const char* memberOf(uint8_t opcode, bool memberRequest, const void* argument) {
 // `program`: the host program on the server path, null on the channel path.
 // `openAndPut`: a put whose member text is followed by the options text and
 // the expected stamp field (the open-and-put message).
+// `listOpen`: the list open, which the local pseudo-server serves itself;
+// the general open serves no list there.
 int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const void* argument,
-                    void** handle, const char* program, const hq::OpenAndPut* openAndPut = nullptr) {
+                    void** handle, const char* program, const hq::OpenAndPut* openAndPut = nullptr,
+                    bool listOpen = false) {
   if (!handle) return QRERC_PARM_MISSING;
   const bool serverPath = program != nullptr;
   const bool memberRequest = !openAndPut && takesMemberRequest(opcode, flags);
@@ -221,7 +225,7 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   }
   if (hq::isLocalServer(server)) {
     if (opcode == kQreOpenCommand) return hq::runLocalCommand(static_cast<const char*>(argument));
-    if (opcode == kQreOpenList && argument) return hq::openLocalList(listText.c_str(), flags, block);
+    if (opcode == kQreOpenList && listOpen && argument) return hq::openLocalList(listText.c_str(), flags, block);
     return QRERC_NOT_SUPPORTED;
   }
   switch (opcode) {
@@ -235,12 +239,11 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
   if (opcode == kQreOpenCommand) {
     if (const int16_t rc = hq::prepareServer(*request, server, static_cast<uint8_t>(flags), serverPath)) {
       if (!(flags & kNoCommandLog)) {
-        // The command window of the server tells what could not be sent.
-        CmdWindowServer window(server, static_cast<const char*>(argument));
-        window.logCmdWindow(static_cast<const char*>(argument), 0, 0);
+        // The command window of the server shows what could not be sent, and why.
+        QreLog(server, kLogCommand, static_cast<const char*>(argument));
         char text[256] = {};
         QreRcText(rc, text, sizeof text);
-        window.logCmdWindow(std::strlen(text) > 2 ? text + 2 : "", 0, 0);
+        QreLog(server, kLogReason, std::strlen(text) > 2 ? text + 2 : "");
       }
       return rc;
     }
@@ -265,6 +268,8 @@ int16_t openRequest(const char* server, uint8_t opcode, uint32_t flags, const vo
       const std::string key = toHostText(std::string_view(queryArgs->key, kFileKeySize), connection);
       std::memcpy(p, key.data(), std::min(key.size(), kFileKeySize));
       p += kFileKeySize;
+      rc = serverPath ? hq::daemonConnectionLost(server) : int16_t{0};
+      if (rc != 0) return rc;
       rc = hq::sendMessage(*request, data.data(), int(p - data.data()), true);
       if (rc == 0) {
         rc = hq::readReply(*request, data.data(), kDataBufferSize);
@@ -447,7 +452,7 @@ int16_t hq::openAndPutRequest(const char* server, uint32_t flags, const char* me
 }
 
 extern "C" int16_t QreOpenList(const char* server, char* listText, uint32_t flags, void** handle) {
-  return QreOpen(server, kQreOpenList, flags, listText, handle);
+  return openRequest(server, kQreOpenList, flags, listText, handle, nullptr, nullptr, true);
 }
 
 extern "C" int16_t NylOpenList(const char* server, char* listText, uint32_t flags, void** handle) {

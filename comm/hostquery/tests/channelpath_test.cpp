@@ -728,6 +728,28 @@ TEST_F(ChannelPathTest, AHostCommandRunsToItsEndWithItsMessagesInTheCommandWindo
             QRERC_COMM_ERR);
 }
 
+// A command for a server that cannot be reached: the command window shows
+// the command and why it was not sent, unless the caller wants no log.
+TEST_F(ChannelPathTest, ACommandThatCannotBeSentIsShownWithItsReason) {
+  const fs::path capture = work_->path() / "editor-unsent";
+  fs::create_directories(capture);
+  installEditor(work_->path() / "bin", capture);
+  char command[256] = "DLTLIB LIB(OLDLIB)";
+  void* handle = nullptr;
+  EXPECT_EQ(QreOpen("NOSUCH", kQreOpenCommand, 0x2000, command, &handle), QRERC_UNKNOWN_SERVER);
+  QreClose(handle);
+  handle = nullptr;
+  EXPECT_EQ(QreOpen("NOSUCH", kQreOpenCommand, 0, command, &handle), QRERC_UNKNOWN_SERVER);
+  QreClose(handle);
+  char reason[256] = {};
+  QreRcText(QRERC_UNKNOWN_SERVER, reason, sizeof reason);
+  // Each line in a window of its own (the two windows may come in either
+  // order); the open without a log wrote none.
+  const std::string shown = "DLTLIB LIB(OLDLIB)\n\n", why = std::string(reason + 2) + "\n\n";
+  const std::string logs = waitForLines(capture / "logs", 4);
+  EXPECT_TRUE(logs == shown + why || logs == why + shown) << logs;
+}
+
 TEST(CommandText, UpperCasedOutsideQuotesOnly) {
   struct Case {
     const char* text;

@@ -69,6 +69,14 @@ TEST_F(LocalServerTest, AListNamesTheMatchingFilesWithTheirSizes) {
   std::string none = path("*.none");
   EXPECT_EQ(QreOpenList("LOCAL", none.data(), 0, &handle), QRERC_FILE_NF);
   EXPECT_EQ(QreClose(handle), 0);
+  // Only the list open serves lists here: the general open and its server
+  // path twin serve none.
+  EXPECT_EQ(QreOpen("LOCAL", kQreOpenList, 0, pattern.c_str(), &handle), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(QreClose(handle), 0);
+  EXPECT_EQ(NylOpen("LOCAL", kQreOpenList, 0, pattern.c_str(), &handle), QRERC_NOT_SUPPORTED);
+  EXPECT_EQ(NylClose(handle), 0);
+  EXPECT_EQ(NylOpenList("LOCAL", pattern.data(), 0, &handle), 0);
+  EXPECT_EQ(NylClose(handle), 0);
 
   // A list of several member types is handed on as the host gets it: for
   // all types, the caller's text unchanged.

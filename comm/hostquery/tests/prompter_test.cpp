@@ -536,6 +536,46 @@ TEST_F(PrompterTest, EditingAFieldTrimsItAndFlagsItOnceWhenEmptied) {
   guiPrompt(n.get(), nullptr);
 }
 
+// A titled group is a box with its title around its own controls and no
+// other, in the dialog font; a group without a box draws none.
+TEST_F(PrompterTest, AGroupsBoxFramesItsControlsAndNoOthers) {
+  const struct {
+    const char* command;
+    int page;
+    std::vector<std::string> boxes;  // the titles of the page's boxes
+  } cases[] = {
+      {"CRTLIB", 0, {"Library", "Authorities and storage"}},
+      {"CALL", 0, {"Program"}},
+      {"CRTSRCPF", 2, {}},
+      {"CRTSRCPF", 4, {"Waiting"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::unique_ptr<PromptNotebook> n = open(c.command);
+    ASSERT_NE(n, nullptr);
+    MrwPageNotebook* page = n->pageList().at(size_t(c.page));
+    setModalAnswer([&](IFrameWindow&) {
+      n->pageArea()->turnToPage(unsigned(c.page));
+      std::vector<std::string> titles;
+      for (int slot = 0; slot < MrwPageNotebook::kMaxGroups; ++slot) {
+        auto* box = dynamic_cast<IGroupBox*>(page->groupWindow(slot));
+        if (!box) continue;
+        titles.emplace_back(box->text());
+        EXPECT_EQ(box->font().name(), font_.name());
+        const QRect frame = box->impl().widget->geometry();
+        for (int i = 0; i < page->controlCount(); ++i) {
+          const QRect cell = page->controls_[i]->impl().widget->geometry();
+          EXPECT_EQ(frame.contains(cell), page->groupTitle(i) == box->text())
+              << box->text() << " " << page->controls_[i]->keyword();
+        }
+      }
+      EXPECT_EQ(titles, c.boxes);
+      press(*n, 2);
+    });
+    guiPrompt(n.get(), nullptr);
+  }
+}
+
 TEST_F(PrompterTest, PagesAsPictures) {
   testsupport::TempDir dir("prompter");
   struct Shot {

@@ -65,7 +65,7 @@ TEST_F(AssistantRoad, TheTestedValuesAreSavedSealedAndSignOnTheNextRun) {
       "shot " + picture("assistant-road-typed.png") + "\n"
       "click Test Connection\n"
       "expect Connection successful!\nexpect Tarsin name LOCALHOST successfully saved.\n"
-      "expect Your user ID and password are already saved.\nwait 300\n"
+      "expect Your user ID and password have been successfully saved.\nwait 300\n"
       "shot " + picture("assistant-road-success.png") + "\n"
       "quit\n");
   ASSERT_EQ(testsupport::scriptProblems(first, 0), "") << first.err << first.out;
@@ -102,7 +102,7 @@ TEST_F(AssistantRoad, ASavedPasswordAlteredByOneCharacterIsRefused) {
       "expect Merrow Assistant\n"
       "click AT 20 8 IN hostname\ntype localhost\nclick AT 20 8 IN userid\ntype QUSER\n"
       "click AT 20 8 IN password\ntype SECRET\nclick Save User ID and Password\n"
-      "click Test Connection\nexpect Your user ID and password are already saved.\nquit\n");
+      "click Test Connection\nexpect Your user ID and password have been successfully saved.\nquit\n");
   ASSERT_EQ(testsupport::scriptProblems(first, 0), "") << first.err << first.out;
   const std::string saved = logonFile();
   const std::size_t at = saved.find("(S1:");

@@ -137,7 +137,10 @@ TEST_F(Assistant, HostListsSplitTheServerTableIntoNamesAndAddresses) {
 
 TEST_F(Assistant, ConfirmingAHostFillsItsKeptUserIdAndPassword) {
   writeTable("SYSA\r\nSYSB\r\n");
-  HVNC_Set_UserID_and_Password("SYSA", "JOE", "PW1");
+  // Kept: in the logon file. Values only set in memory are not offered.
+  DdmGlobal::securMgr().resetSetofEntries({SMelement{"SYSA", "JOE", "PW1", " ", 0}});
+  DdmGlobal::securMgr().saveLogonFile();
+  HVNC_Set_UserID_and_Password("SYSB", "ANN", "PW2");
   SetupAssistant assistant(1, IWindow::desktopWindow());
   IComboBox& names = control<IComboBox>(assistant, SetupAssistant::kHostNameListId);
   names.setText("SYSA");
@@ -211,8 +214,9 @@ TEST_F(Assistant, TheAnalysisReportsFixLevelAndCurrentLibrary) {
     if (!*c.ptfShown && !*c.libraryAdvice) {
       EXPECT_NE(summary.find("Connection successful!"), std::string::npos) << summary;
       EXPECT_NE(summary.find("Tarsin name LOCALHOST successfully saved."), std::string::npos) << summary;
-      // The test itself has put them into the logon entries already.
-      EXPECT_NE(summary.find("Your user ID and password are already saved."), std::string::npos) << summary;
+      // The test put them into the entries in use only: the save is what
+      // puts them into the logon file.
+      EXPECT_NE(summary.find("Your user ID and password have been successfully saved."), std::string::npos) << summary;
       EXPECT_NE(fresh.windowWithId(SetupAssistant::kLaunchEditorId), nullptr);
       fresh.show();
       IApplication::current().dispatchEventsFor(50);

@@ -1,10 +1,12 @@
 // Information for other tools: an alias resolved into host names, loading a
-// server alias file, and the version of a host server.
+// server alias file, the version of a host server and the CCSIDs of the DDM
+// connection a file alias leads to.
 #include <cstring>
 #include <mutex>
 
 #include "comm/recordlink/aliases/aliasfile.h"
 #include "comm/recordlink/api/recordfile.h"
+#include "comm/recordlink/link/ddmconnection.h"
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/hostsystem.h"
@@ -35,6 +37,22 @@ int aliasCall(const char* signature, Body body) {
 }
 
 bool fits(const std::string& value, int size) { return size > 0 && value.size() < static_cast<std::size_t>(size); }
+
+// A CCSID of the DDM connection to the host of a file alias; the connection
+// (made and signed on when needed) stays open for later record access.
+int ddmCcsid(const char* signature, const char* fileAlias, const char* rstFile, U2* ccsid, bool job) {
+  return recordCall(kHandleComm | kHandleLogonCancel | kHandleDownlevel | kHandleAliasFile | kHandleNoDefault,
+                    signature, [&] {
+                      std::string remoteFile, remoteLocation;
+                      DdmGlobal::aliasMgr()
+                          .file(rstFile ? rstFile : "")
+                          .requestRfnRloc(fileAlias ? fileAlias : "", remoteFile, remoteLocation);
+                      DdmConnection& connection = DdmGlobal::connMgr().connection(remoteLocation);
+                      const U2 value = job ? connection.jobCcsid() : connection.dataStreamCcsid();
+                      if (ccsid) *ccsid = value;
+                      return kRecordOk;
+                    });
+}
 
 std::mutex versionLock;
 std::string lastVersionServer;
@@ -76,6 +94,14 @@ int HVNR_Get_Alias_Info(const char* alias, const char* rstFile, uint8_t type, ch
     std::memcpy(location, where.c_str(), where.size() + 1);
     return kRecordOk;
   });
+}
+
+int HVNR_Get_Ddm_Datastream_Ccsid(const char* fileAlias, const char* rstFile, U2* ccsid) {
+  return ddmCcsid("HVNR_Get_Ddm_Datastream_Ccsid(char*,char*,U2*)", fileAlias, rstFile, ccsid, false);
+}
+
+int HVNR_Get_Ddm_Job_Ccsid(const char* fileAlias, const char* rstFile, U2* ccsid) {
+  return ddmCcsid("HVNR_Get_Ddm_Job_Ccsid(char*,char*,U2*)", fileAlias, rstFile, ccsid, true);
 }
 
 int HVNR_Load_RST_File(const char* rstFile) {

@@ -48,13 +48,11 @@ int HVNC_GetUsrId(const char* server, char* userId) {
   if (!userId) return kRcNotFound;
   userId[0] = '\0';
   try {
-    for (const SMelement& e : DdmGlobal::securMgr().requestSetofEntries())
-      if (server && e.rmtLoc == server) {
-        const std::string uid = e.userName.substr(0, 10);
-        std::memcpy(userId, uid.c_str(), uid.size() + 1);
-        return 0;
-      }
-    return kRcNotFound;
+    if (!server) return kRcNotFound;
+    const std::string uid = DdmGlobal::securMgr().getUsrId(server).substr(0, 10);
+    if (uid == SecurityManager::kNoEntry) return kRcNotFound;
+    std::memcpy(userId, uid.c_str(), uid.size() + 1);
+    return 0;
   } catch (...) {
     userId[0] = '\0';
     return kRcUnexpectedLookup;

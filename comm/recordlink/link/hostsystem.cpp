@@ -199,8 +199,11 @@ bool renewExpiredPassword(const std::string& serverName, const std::string& user
   std::fill(newPassword.begin(), newPassword.end(), '\0');
   SecurityManager& logon = DdmGlobal::securMgr();
   logon.setCurrPwd(serverName, password);
-  // The old password is gone at the host: the entry takes the new one, and
-  // the logon file too when the user asked to save it.
+  // The old password is gone at the host: the entry in use and the saved
+  // one take the new one, and the logon file too when the user asked to
+  // save it.
+  if (const std::string inUse = logon.getUsrId(serverName); inUse != SecurityManager::kNoEntry)
+    logon.setUserPwd(serverName, inUse, password);
   std::vector<SMelement> entries = logon.requestSetofEntries();
   const auto entry = std::find_if(entries.begin(), entries.end(), [&](const SMelement& e) { return e.rmtLoc == serverName; });
   if (entry != entries.end()) {

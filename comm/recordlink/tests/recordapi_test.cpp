@@ -349,6 +349,42 @@ TEST_F(Commitment, CommandsThroughTheDdmConversationAndTheAliasForms) {
   EXPECT_EQ(version, 0x050400u);
 }
 
+// The CCSIDs of the connection a file alias leads to: the data stream's
+// fixed one and the server job's, asked from the host; the alias file's
+// failures give their codes and leave the answer alone.
+TEST_F(Commitment, TheCcsidsOfTheConnectionOfAFileAlias) {
+  const std::string file = (dirs_.path() / "files.rst").string();
+  std::ofstream(file) << "DEFINE_SERVER SERVER_ALIAS_NAME(BOOKS) REMOTE_LOCATION_NAME(" << kServer << ") NETWORK_PROTOCOL(*TCP)\n"
+                      << "DEFINE_FILE FILE_ALIAS_NAME(LEDGERS) REMOTE_FILE_NAME(LEDGER) SERVER_ALIAS_NAME(BOOKS)\n";
+  const std::string noServer = (dirs_.path() / "noserver.rst").string();
+  std::ofstream(noServer) << "DEFINE_FILE FILE_ALIAS_NAME(LEDGERS) REMOTE_FILE_NAME(LEDGER)\n";
+  const std::string missing = (dirs_.path() / "nosuch.rst").string();
+  using Query = int (*)(const char*, const char*, uint16_t*);
+  const struct {
+    Query query;
+    const std::string& rstFile;
+    int rc;
+    uint16_t ccsid;  // 1: unchanged
+  } cases[] = {
+      {HVNR_Get_Ddm_Job_Ccsid, file, 0, 273},
+      {HVNR_Get_Ddm_Datastream_Ccsid, file, 0, 500},
+      {HVNR_Get_Ddm_Job_Ccsid, missing, 16, 1},
+      {HVNR_Get_Ddm_Datastream_Ccsid, noServer, 15, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rstFile + " " + std::to_string(c.rc));
+    uint16_t ccsid = 1;
+    EXPECT_EQ(c.query("LEDGERS", c.rstFile.c_str(), &ccsid), c.rc) << logText();
+    EXPECT_EQ(ccsid, c.ccsid);
+  }
+  // The connection stays for the records that follow: the open signs on no more.
+  const int signOns = ddm_->securityChecks();
+  ControlBlock cb("LEDGER", true, false, false);
+  ASSERT_EQ(HVNR_Open(cb.data(), cb.size(), kServer), 0);
+  EXPECT_EQ(ddm_->securityChecks(), signOns);
+  EXPECT_EQ(HVNR_Close(cb.data()), 0);
+}
+
 }  // namespace
 
 namespace {

@@ -393,22 +393,27 @@ TEST_F(Signon, ConversionTableComesFromTheCentralServer) {
   auto key = plat::RegKey::create(plat::RegRoot::LocalMachine, "SOFTWARE\\Vantrel\\Brightloom for RPG Applications\\Run-Time");
   key.setValue("Data", (dirs_.path() / "runtime").string() + "  ");
   std::filesystem::create_directories(dirs_.path() / "runtime" / "TSNTBL");
-  HVNC_Set_UserID_and_Password("127.0.0.1", "usera", "secret");
+  // The program's values become the current sign-on (an earlier current
+  // one of the location would be handed out again first).
   std::string user, password;
-  ASSERT_TRUE(DdmGlobal::securMgr().RequestUidPwd("127.0.0.1", user, password));  // the current sign-on
+  auto signOnWith = [&](const char* value) {
+    HVNC_Set_UserID_and_Password("127.0.0.1", "usera", value);
+    DdmGlobal::securMgr().setCurrUid("");
+    DdmGlobal::securMgr().setCurrPwd("127.0.0.1", "");
+    return DdmGlobal::securMgr().RequestUidPwd("127.0.0.1", user, password);
+  };
+  ASSERT_TRUE(signOnWith("secret"));
   ASSERT_EQ(HVNC_Get_ConvTable(37, 850), 0);
   const std::string table = testsupport::readFile(dirs_.path() / "runtime" / "TSNTBL" / "00370850.tbl");
   ASSERT_EQ(table.size(), 262u);
   EXPECT_EQ(table.substr(0, 6), std::string("\x06\x01\x00\x00\x04\x00", 6));  // 262 and the code point, low byte first
   EXPECT_EQ(table[6 + 0xC1], 'A');  // EBCDIC A is A in the PC code page
   // A refused password ends without a file.
-  HVNC_Set_UserID_and_Password("127.0.0.1", "usera", "wrong");
-  ASSERT_TRUE(DdmGlobal::securMgr().RequestUidPwd("127.0.0.1", user, password));
+  ASSERT_TRUE(signOnWith("wrong"));
   EXPECT_EQ(HVNC_Get_ConvTable(37, 500), 3);
   EXPECT_FALSE(std::filesystem::exists(dirs_.path() / "runtime" / "TSNTBL" / "00370500.tbl"));
   // A central server that takes no connection: the transport text names the host.
-  HVNC_Set_UserID_and_Password("127.0.0.1", "usera", "secret");
-  ASSERT_TRUE(DdmGlobal::securMgr().RequestUidPwd("127.0.0.1", user, password));
+  ASSERT_TRUE(signOnWith("secret"));
   testsupport::ScopedEnv nowhere("OSTRIN_CENTRAL_PORT", "1");
   EXPECT_EQ(HVNC_Get_ConvTable(37, 850), 3);
   EXPECT_NE(DdmGlobal::errorLog().lastErrorText().find("127.0.0.1"), std::string::npos);

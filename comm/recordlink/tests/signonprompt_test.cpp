@@ -18,6 +18,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -50,7 +51,9 @@ protected:
     static char name[] = "signontest";
     static char* argv[] = {name, nullptr};
     IApplication::current().setArgs(1, argv);
-    // The manager is process-wide: no entries or last user from an earlier test.
+    // The manager is process-wide: no entries, sign-on or last user from an
+    // earlier test.
+    forgetSignon();
     DdmGlobal::securMgr().resetSetofEntries({});
     DdmGlobal::securMgr().setLastUser("");
     setMessageBoxAnswer([this](const IMessageBoxRequest& request) {
@@ -241,6 +244,88 @@ TEST_F(SignonPrompt, AnEntryWithoutPasswordAsksForThePasswordOnly) {
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].user, "usera");
   EXPECT_TRUE(shown[0].passwordFocused);
+}
+
+// Values typed at the prompt or set by a program are in use, but reach the
+// logon file only when a caller copies them into the saved entries.
+TEST_F(SignonPrompt, TypedOrSetValuesStayOutOfTheLogonFile) {
+  startHost({{"usera", "secret"}}, {{"usera", "secret"}});
+  DdmGlobal::protocolMgr().setNetworkProtocol(kServer, "*TCP");
+  answerWith({{"usera", "secret"}});
+  EXPECT_EQ(failure(), 0u);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(HVNC_Set_UserID_and_Password("SYSB", "userb", "other"), 0);
+  char uid[11], pwd[257];
+  ASSERT_EQ(HVNC_GetUidPwd("SYSB", uid, pwd), 0);
+  EXPECT_STREQ(pwd, "other");
+  SecurityManager& manager = DdmGlobal::securMgr();
+  EXPECT_TRUE(manager.requestSetofEntries().empty());
+  // A settings tool saves its own change.
+  std::vector<SMelement> saved = manager.requestSetofEntries();
+  saved.push_back(SMelement{"SYSC", "userc", "third", " ", 0});
+  manager.resetSetofEntries(saved);
+  manager.saveLogonFile();
+  const std::string file = testsupport::readFile(sharedFilePath("KAPCSEC.TXT"));
+  EXPECT_NE(file.find("REMOTE_LOCATION_NAME(SYSC)"), std::string::npos) << file;
+  for (const char* absent : {"(usera)\r\n ", "userb", "SYSB", kServer})
+    EXPECT_EQ(file.find(absent), std::string::npos) << absent << "\n" << file;
+  EXPECT_EQ(manager.getCurrPwd(kServer), "secret") << "the sign-on is still the current one";
+}
+
+// A stored password is handed out without its surrounding blanks, the
+// current sign-on keeps it as stored; an empty one is never asked for.
+TEST_F(SignonPrompt, AStoredPasswordComesWithoutItsBlanks) {
+  SecurityManager& manager = DdmGlobal::securMgr();
+  manager.resetSetofEntries({SMelement{"SYSA", "usera", "  abc ", " ", 0}});
+  manager.saveLogonFile();
+  std::ofstream(sharedFilePath("KAPCSEC.TXT"), std::ios::app)
+      << "DEFINE_USER REMOTE_USER_NAME(userb) REMOTE_LOGON_PASSWORD() REMOTE_LOCATION_NAME(SYSB)\r\n";
+  answerWith({});  // a prompt would be cancelled
+  const struct {
+    const char* location;
+    const char* password;
+    const char* current;
+  } cases[] = {{"SYSA", "abc", "  abc "}, {"SYSB", "", " "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.location);
+    std::string userId, password;
+    ASSERT_TRUE(manager.RequestUidPwd(c.location, userId, password));
+    EXPECT_EQ(password, c.password);
+    EXPECT_EQ(manager.getCurrPwd(c.location), c.current);
+  }
+  EXPECT_TRUE(shown.empty());
+}
+
+// The values of a sign-on are handed out again for their location, also
+// after the logon file changed; a request for another location ends them,
+// and a refusal keeps only the user ID.
+TEST_F(SignonPrompt, TheCurrentSignonServesItsLocationAgain) {
+  SecurityManager& manager = DdmGlobal::securMgr();
+  answerWith({{"usera", "secret"}});
+  std::string userId, password;
+  ASSERT_TRUE(manager.RequestUidPwd("SYSA", userId, password));
+  manager.resetSetofEntries({SMelement{"SYSB", "userb", "other", " ", 0}});
+  manager.saveLogonFile();
+  userId.clear();
+  password.clear();
+  ASSERT_TRUE(manager.RequestUidPwd("SYSA", userId, password));
+  EXPECT_EQ(shown.size(), 1u) << "asked once";
+  EXPECT_EQ(userId, "usera");
+  EXPECT_EQ(password, "secret");
+  EXPECT_EQ(manager.getCurrUid(), "usera");
+  EXPECT_EQ(manager.getCurrRmtLoc(), "SYSA");
+
+  // The host refuses: the retry is cancelled, the user ID stays current.
+  EXPECT_THROW(manager.retryRequestUidPwd("SYSA", userId, password), DdmSmgrLogonCancel);
+  EXPECT_EQ(manager.getCurrUid(), "usera");
+  EXPECT_EQ(manager.getCurrPwd("SYSA"), "");
+  // Another location: its own entry, and the current sign-on is its.
+  ASSERT_TRUE(manager.RequestUidPwd("SYSB", userId, password));
+  EXPECT_EQ(userId, "userb");
+  EXPECT_EQ(password, "other");
+  EXPECT_EQ(manager.getCurrRmtLoc(), "SYSB");
+  EXPECT_EQ(manager.getCurrUid(), "userb");
+  EXPECT_EQ(shown.size(), 2u);
 }
 
 TEST_F(SignonPrompt, AWorkerThreadIsNeverAsked) {

@@ -23,6 +23,7 @@ protected:
   void startHost(const std::map<std::string, std::string>& commandUsers,
                  const std::map<std::string, std::string>& ddmUsers, U4 version = 0x050400,
                  const std::string& release = "V05R04M00", U2 jobCcsid = 273) {
+    forgetSignon();
     // The old settings go back first, so the new ones stay.
     commandPort_.reset();
     ddmPort_.reset();
@@ -32,10 +33,19 @@ protected:
                                                             std::to_string(commands_->port()));
     ddmPort_ = std::make_unique<testsupport::ScopedEnv>("OSTRIN_DDM_PORT", std::to_string(ddm_->port()));
   }
+  // The current sign-on is process-wide: none from an earlier test.
+  static void forgetSignon() {
+    SecurityManager& manager = DdmGlobal::securMgr();
+    manager.setCurrUid("");
+    manager.setCurrPwd("", "");
+  }
+  // The logon file holds the user's entry for the server.
   void logon(const char* user, const char* password) {
+    forgetSignon();
     DdmGlobal::protocolMgr().setNetworkProtocol(kServer, "*TCP");
-    HVNC_Set_UserID_and_Password(kServer, user, password);
-    DdmGlobal::securMgr().saveLogonFile();
+    SecurityManager& logonFile = DdmGlobal::securMgr();
+    logonFile.resetSetofEntries({SMelement{kServer, user, password, " ", 0}});
+    logonFile.saveLogonFile();
   }
   // The error id of the exception the first connection throws, or 0.
   unsigned long failure() {

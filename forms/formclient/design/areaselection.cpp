@@ -333,7 +333,9 @@ int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
   ND_Record* control = node.isSFL() ? node.relatedSFLCTL() : nullptr;
   if (!control) return 1;
   // One page of the subfile: SFLPAG records of the subfile record's rows,
-  // the moved field's row included.
+  // the moved field's row included, from the first row its fields take
+  // after the move (a field moved below the others takes the record's first
+  // row with it); the page may end on the display's last row.
   const unsigned short dsz = DesignModel::displaySize();
   WindowGeometry geometry;
   windowGeometry(control, geometry);

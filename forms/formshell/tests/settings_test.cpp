@@ -45,33 +45,39 @@ TEST_F(SettingsTest, FlagsReadOnlyExactlyOneAndMissingKeysAreNotWritten) {
   EXPECT_EQ(DesignerSection().integerWithKey("Details Container View"), 7);
 }
 
-// What a design page asks at every paint is read from the profile once,
-// whether the profile holds it or not: a fresh account's default is kept for
-// the process (a value another process writes later is not read again), and
-// what this process writes is what it answers.
-TEST_F(SettingsTest, AMissingKeyIsReadOnceAndItsDefaultKept) {
+// What a design page asks at every paint is served from the cache: a key
+// the profile holds once it has been read, a missing key's default until the
+// profile changes (a write of this process, or of another one to the
+// profile's file); then the profile is asked again. What this process writes
+// is what it answers.
+TEST_F(SettingsTest, AMissingKeyIsAskedAgainOnceTheProfileChanged) {
   EXPECT_EQ(Settings::halftoneInactiveRecords(), 1);
   EXPECT_EQ(Settings::emulateMonochromeDisplay(), 0);
   EXPECT_EQ(Settings::autosaveDelay(), 600);
   EXPECT_STREQ(Settings::defaultFieldNamePrefix(), "FIELD");
+  EXPECT_EQ(Settings::zoomFontSize(), ISize(9, 14));
   {
     DesignerSection section;
     section.addOrReplaceElementWithKey("Halftone Inactive Records", 0LL);
     section.addOrReplaceElementWithKey("Emulate Monochrome Display", 1LL);
     section.addOrReplaceElementWithKey("Autosave Delay", 30LL);
     section.addOrReplaceElementWithKey("Default Field Prefix", IString("FLD"));
+    section.addOrReplaceElementWithKey("Zoom Font Width", 7LL);
+    section.addOrReplaceElementWithKey("Zoom Font Height", 12LL);
   }
-  EXPECT_EQ(Settings::halftoneInactiveRecords(), 1);
-  EXPECT_EQ(Settings::emulateMonochromeDisplay(), 0);
-  EXPECT_EQ(Settings::autosaveDelay(), 600);
-  EXPECT_STREQ(Settings::defaultFieldNamePrefix(), "FIELD");
-  Settings::setEmulateMonochromeDisplay(1);
-  EXPECT_EQ(Settings::emulateMonochromeDisplay(), 1);
-  // A new process reads what the profile holds.
-  forgetDesignerSettings();
   EXPECT_EQ(Settings::halftoneInactiveRecords(), 0);
+  EXPECT_EQ(Settings::emulateMonochromeDisplay(), 1);
   EXPECT_EQ(Settings::autosaveDelay(), 30);
   EXPECT_STREQ(Settings::defaultFieldNamePrefix(), "FLD");
+  EXPECT_EQ(Settings::zoomFontSize(), ISize(7, 12));
+  // A key read once is the cache's: a later change of it is not read again.
+  DesignerSection().addOrReplaceElementWithKey("Autosave Delay", 45LL);
+  EXPECT_EQ(Settings::autosaveDelay(), 30);
+  Settings::setEmulateMonochromeDisplay(0);
+  EXPECT_EQ(Settings::emulateMonochromeDisplay(), 0);
+  // A new process reads what the profile holds.
+  forgetDesignerSettings();
+  EXPECT_EQ(Settings::autosaveDelay(), 45);
 }
 
 TEST_F(SettingsTest, KeysWrittenBackWhenMissing) {
@@ -140,6 +146,14 @@ TEST_F(SettingsTest, WindowRectanglesTooSmallOrOffScreen) {
   EXPECT_EQ(frame.height(), 200);
   EXPECT_EQ(frame.minX(), screen.width() / 2 - 150);
   EXPECT_EQ(DesignerSection().integerWithKey("LEFT"), frame.minX());
+  // The frame's place is written on every resize: a place written by
+  // another hand meanwhile gives way to the frame's own.
+  const IRectangle placed(100, 100, 700, 500);
+  Settings::setFramePositionSize(placed);
+  EXPECT_EQ(DesignerSection().integerWithKey("RIGHT"), 700);
+  DesignerSection().addOrReplaceElementWithKey("RIGHT", 650LL);
+  Settings::setFramePositionSize(placed);
+  EXPECT_EQ(DesignerSection().integerWithKey("RIGHT"), 700);
 }
 
 TEST_F(SettingsTest, ConversionRunNeedsTheFeatureAndFreezesTheLayout) {

@@ -61,9 +61,10 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     addToCell(nameAlias.get(), 2, 4, 1, nameRows);
   }
   auto box = [&](unsigned long textId, const char* fallback, unsigned long row) {
-    auto made = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                            kwResourceText(textId, fallback));
-    addToCell(made.get(), 4, row);
+    // The kit's check box: the page's fly-over help reaches it as the
+    // other widgets.
+    auto made = std::make_unique<kwCheckBox>(kwResourceText(textId, fallback), 0, this, 4, static_cast<uint32_t>(row));
+    made->placeInCell();
     return made;
   };
   if (type == DDS_PF) {
@@ -118,22 +119,22 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   relay.onSelect = [this](IWindow* control) {
     if (refreshing || handling || !this->field) return 0;
     Guard guard(handling);
-    if (fieldSwitch && control == fieldSwitch.get()) {
+    if (fieldSwitch && control == fieldSwitch->box()) {
       // The field's key made, or dropped and kept for a switch back.
-      key->setActive(fieldSwitch->isSelected() ? 1 : 0, 0);
+      key->setActive(fieldSwitch->box()->isSelected() ? 1 : 0, 0);
       showKeyPage();
       return 1;
     }
-    if (allowNullSwitch && control == allowNullSwitch.get()) {
-      switchKeyword(this->field, TK_PF_ALWNULL, allowNullSwitch->isSelected());
+    if (allowNullSwitch && control == allowNullSwitch->box()) {
+      switchKeyword(this->field, TK_PF_ALWNULL, allowNullSwitch->box()->isSelected());
       return 1;
     }
-    if (mapValues && control == mapValues.get()) {
-      switchKeyword(this->field, TK_MAPVAL, mapValues->isSelected());
+    if (mapValues && control == mapValues->box()) {
+      switchKeyword(this->field, TK_MAPVAL, mapValues->box()->isSelected());
       // The page's own change: the default value and the special page
       // follow as they do for a change made elsewhere.
       if (ND_Keyword* made = this->field->findKeyword(TK_MAPVAL)) giveMapValuesItsDefault(made);
-      specialPage(kMapValuesSpecialPage, mapValues->isSelected());
+      specialPage(kMapValuesSpecialPage, mapValues->box()->isSelected());
       return 1;
     }
     return 0;
@@ -141,6 +142,10 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
 }
 
 DateTimeBasicsPage::~DateTimeBasicsPage() = default;
+
+ICheckBox* DateTimeBasicsPage::nullValuesBox() { return allowNullSwitch ? allowNullSwitch->box() : nullptr; }
+ICheckBox* DateTimeBasicsPage::mapValuesBox() { return mapValues ? mapValues->box() : nullptr; }
+ICheckBox* DateTimeBasicsPage::keyBox() { return fieldSwitch ? fieldSwitch->box() : nullptr; }
 
 void DateTimeBasicsPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
@@ -213,9 +218,9 @@ void DateTimeBasicsPage::followSeparatorInDefaults() {
 
 void DateTimeBasicsPage::showSwitches() {
   Guard guard(refreshing);
-  if (allowNullSwitch) allowNullSwitch->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
-  if (mapValues) mapValues->select(field->findKeyword(TK_MAPVAL) != nullptr);
-  if (fieldSwitch) fieldSwitch->select(field->isKeyed() != 0);
+  if (allowNullSwitch) allowNullSwitch->box()->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
+  if (mapValues) mapValues->box()->select(field->findKeyword(TK_MAPVAL) != nullptr);
+  if (fieldSwitch) fieldSwitch->box()->select(field->isKeyed() != 0);
   if (key) key->load(nullptr);
 }
 

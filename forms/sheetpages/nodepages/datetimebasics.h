@@ -19,6 +19,7 @@ class FieldPositionGroup;
 class FieldUsageButtons;
 class FieldNameGroup;
 class FormatCanvas;
+class kwCheckBox;
 class kwKeyFieldComponent;
 
 class DateTimeBasicsPage;
@@ -55,9 +56,9 @@ class PLAT_TEST_EXPORT DateTimeBasicsPage : public PropertyPage {
   FieldNameGroup& nameAliasGroup() { return *nameAlias; }
   IEntryField& sampleEntry() { return sampleField; }
   IStaticText& sampleNoteText() { return sampleNote; }
-  ICheckBox* nullValuesBox() { return allowNullSwitch.get(); }
-  ICheckBox* mapValuesBox() { return mapValues.get(); }
-  ICheckBox* keyBox() { return fieldSwitch.get(); }
+  ICheckBox* nullValuesBox();
+  ICheckBox* mapValuesBox();
+  ICheckBox* keyBox();
   // The lists of the format and separator; none on a timestamp page.
   FormatCanvas* formatCanvas() { return formats.get(); }
   FieldPositionGroup* positionGroup() { return position.get(); }
@@ -88,7 +89,7 @@ class PLAT_TEST_EXPORT DateTimeBasicsPage : public PropertyPage {
   std::unique_ptr<IStaticText> usageLabel;
   std::unique_ptr<FieldUsageButtons> usage;
   std::unique_ptr<FormatCanvas> formats;
-  std::unique_ptr<ICheckBox> allowNullSwitch, mapValues, fieldSwitch;
+  std::unique_ptr<kwCheckBox> allowNullSwitch, mapValues, fieldSwitch;
   std::unique_ptr<DefaultValueGroup> defaultGroup;
   std::unique_ptr<kwKeyFieldComponent> key;
 };

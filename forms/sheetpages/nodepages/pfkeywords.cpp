@@ -16,7 +16,8 @@
 #include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
-constexpr unsigned long kDatabaseFileHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10979;
+constexpr unsigned long kDatabaseFileHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10979,
+                        kTableLibraryText = 10708;
 struct SequenceItem {
   tokens token;
   unsigned long text;
@@ -69,7 +70,8 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
 
   // ALTSEQ: the qualified name of the collating table, typed or browsed.
   altseqGroup = std::make_unique<QualifiedNameSwitch>(
-      file, TK_PF_ALTSEQ, QualifiedNameSwitch::Texts{kAltSeqText, "Alternative collating sequence", kTableText, "Table:"},
+      file, TK_PF_ALTSEQ, QualifiedNameSwitch::Texts{kAltSeqText, "Alternative collating sequence", kTableText, "Table:",
+                                                    kTableLibraryText, "Library:"},
       this, 3, 4, &nameCanvas, static_cast<par_type>(31), "F");
   addToCell(&altSeqFrame, 2, 4, 4, 4);
   addToCell(&nameCanvas, 3, 6, 2);

@@ -14,7 +14,7 @@
 #include "forms/sheetpages/props/keywordswitch.h"
 
 namespace {
-constexpr unsigned long kLibraryText = 10833, kBrowseText = 10356, kRefSwitchText = 10967, kRefFileText = 10968,
+constexpr unsigned long kBrowseText = 10356, kRefSwitchText = 10967, kRefFileText = 10968,
                         kFormatSwitchText = 10969, kRecordFormatText = 10992;
 constexpr int kBrowseFiles = 6;  // the selection mode of database files
 }  // namespace
@@ -30,7 +30,7 @@ QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token
   auto* nameLabel = new kwStaticText(kwResourceText(texts.nameText, texts.nameFallback), nameCanvas, 2, 1);
   name = new kwTextControl(nameCanvas, 4, 1);
   name->setLength(10, 10);
-  auto* libraryLabel = new kwStaticText(kwResourceText(kLibraryText, "Library:"), nameCanvas, 2, 2);
+  auto* libraryLabel = new kwStaticText(kwResourceText(texts.libraryText, texts.libraryFallback), nameCanvas, 2, 2);
   library = new kwTextControl(nameCanvas, 4, 2);
   library->setLength(10, 10);
   auto* nameGui = new kwTextParameterGui(nullptr, name, new kwWidgetEventHandler(nullptr),

@@ -23,6 +23,9 @@ class QualifiedNameSwitch {
     const char* switchFallback;
     unsigned long nameText;
     const char* nameFallback;
+    // The library's label.
+    unsigned long libraryText = 10833;
+    const char* libraryFallback = "Library:";
   };
   // The check box goes to (column, row) of `switchCanvas`, the name, the
   // library and the browse button to `nameCanvas`; `kind` is the

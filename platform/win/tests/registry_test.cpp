@@ -163,6 +163,27 @@ TEST_F(RegistryTest, SettingTheValueItHoldsLeavesTheFile) {
   EXPECT_EQ(RegKey::open(RegRoot::CurrentUser, "Software\\Tool")->queryString("Count"), "1");
 }
 
+// The stamp moves with every write, this process's at once and another
+// process's through the file, and stays put while nothing is written.
+TEST_F(RegistryTest, TheStoresStampMovesWithEveryWriteAndOnlyThen) {
+  const plat::RegStamp none = plat::storeStamp(RegRoot::CurrentUser);
+  EXPECT_EQ(plat::storeStamp(RegRoot::CurrentUser), none);
+  auto key = RegKey::create(RegRoot::CurrentUser, "Stamped");
+  key.setValue("v", std::uint32_t{1});
+  const plat::RegStamp mine = plat::storeStamp(RegRoot::CurrentUser);
+  EXPECT_NE(mine, none);
+  EXPECT_NE(mine.file, 0u);
+  EXPECT_EQ(plat::storeWrites(), mine.writes);
+  // The value it holds already: nothing written, the stamp unchanged.
+  key.setValue("v", std::uint32_t{1});
+  EXPECT_EQ(plat::storeStamp(RegRoot::CurrentUser), mine);
+  auto child = plat::Process::start(CHILD_REGISTRY, {"Stamped", "c", "1"});
+  EXPECT_EQ(child.wait(plat::Timeout(60000)), 0);
+  const plat::RegStamp theirs = plat::storeStamp(RegRoot::CurrentUser);
+  EXPECT_EQ(theirs.writes, mine.writes);
+  EXPECT_NE(theirs.file, mine.file);
+}
+
 TEST_F(RegistryTest, FileIsReadableTextAndOwnerOnly) {
   auto key = RegKey::create(RegRoot::CurrentUser, "Software\\Tool");
   key.setValue("Name", std::string("a \"b\""));

@@ -56,6 +56,10 @@ source_position columns(int at, int width);
 void report_at(std::uint32_t message, int at, int width);
 void report_name(std::uint32_t message, const source_position& at, const dict_entry* e);
 bool inside_procedure();
+// The message the kind of the current definition's data structure (a data
+// structure's own, a subfield's owner's) gives a keyword it does not allow;
+// 0 when it allows it.
+std::uint32_t structure_kind_message(int kind, int keyword);
 
 enum name_result : int { kNameGiven = 1, kNameBlank = 2, kNameBad = 3, kNameReserved = 4 };
 // The name in columns 7-21, upper-cased.

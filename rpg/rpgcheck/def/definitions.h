@@ -144,12 +144,17 @@ dict_entry* main_procedure_prototype();
 // Whether the prototype names its procedure by EXTPROC; the name when it
 // is given as a literal ("" otherwise).
 bool prototype_by_external_name(dict_entry* prototype, std::string* external_name);
+// The literals that name the prototype's procedure outside the module:
+// EXTPROC's name, or a Java method's method and its class (none for other
+// prototypes); false when no literal names it.
+bool prototype_external_literals(dict_entry* prototype, const dict_entry*& name, const dict_entry*& java_class);
 // The program or procedure a prototype calls as the external references
 // list it (EXTPGM or EXTPROC literal, else the prototype's name); empty for
 // Java methods.
 std::string prototype_listed_name(dict_entry* prototype);
 // The class and method a Java prototype names; false for other prototypes.
-bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method);
+bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method,
+                           const dict_entry** class_literal = nullptr);
 // A prototype of a Java method that is not STATIC (one that has an instance).
 bool prototype_is_java_instance_method(dict_entry* prototype);
 // How a call passes its argument for one parameter of a prototype (the

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "rpg/rpgcheck/def/defcolumns.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/scan/keywords.h"
@@ -204,6 +205,47 @@ bool check_keyword_conflicts(int keyword, const source_position& span) {
   return true;
 }
 
+// The keywords that belong to the main source only, and those that load an
+// array or table from data (which a pointer cannot take).
+bool main_source_only(int keyword) {
+  for (const int kw : {kKwAlt, kKwCtdata, kKwDtaara, kKwExport, kKwExtfmt, kKwFromfile, kKwImport, kKwPerrcd, kKwTofile})
+    if (kw == keyword) return true;
+  return false;
+}
+bool loads_data(int keyword) {
+  for (const int kw : {kKwAlt, kKwCtdata, kKwExtfmt, kKwFromfile, kKwPerrcd, kKwTofile})
+    if (kw == keyword) return true;
+  return false;
+}
+
+bool reject_met_keyword(int keyword, std::uint32_t message, const source_position& span) {
+  issue_message(message, span.column, span.length, span.statement, 0, nullptr);
+  keywords_run().state.rejected[keyword] = 1;
+  return false;
+}
+
+// On a stand-alone field, a data structure or a subfield, whose columns are
+// read before its keywords: the scope of the keyword, then its conflicts
+// with the keywords before it, the kind of its data structure and the data
+// class. They run the moment the keyword is met, so one they reject takes no
+// part in the conflicts of the keywords after it, and draws one message.
+bool check_met_keyword(int kind, int keyword, const source_position& span) {
+  const bool by_columns = kind == kKindStandalone || kind == kKindDataStructure || kind == kKindSubfield;
+  if (!by_columns) return check_keyword_conflicts(keyword, span);
+  const defcol::definition_line_fields& f = defcol::line_fields();
+  if (f.in_procedure && main_source_only(keyword))
+    return reject_met_keyword(keyword, rpgmsg::kKeywordInSubprocedure, span);
+  // The main source's fields keep their values between calls already.
+  if (!f.in_procedure && kind != kKindSubfield && keyword == kKwStatic)
+    return reject_met_keyword(keyword, rpgmsg::kStaticOutsideProcedure, span);
+  if (!check_keyword_conflicts(keyword, span)) return false;
+  if (const std::uint32_t message = defcol::structure_kind_message(kind, keyword))
+    return reject_met_keyword(keyword, message, span);
+  if (f.data_class == CLASS_POINTER && loads_data(keyword))
+    return reject_met_keyword(keyword, rpgmsg::kPointerLoadKeyword, span);
+  return true;
+}
+
 void on_keyword(int keyword, const source_position& span) {
   definition_keywords_run& kw_run = keywords_run();
   if (keyword < 0 || keyword >= kDefinitionKeywordCount) return;
@@ -222,7 +264,7 @@ void on_keyword(int keyword, const source_position& span) {
     s.rejected[keyword] = 1;
     return;
   }
-  check_keyword_conflicts(keyword, span);
+  check_met_keyword(kw_run.kind, keyword, span);
 }
 
 

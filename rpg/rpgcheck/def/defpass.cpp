@@ -736,15 +736,69 @@ void reject_keyword(int keyword, std::uint32_t message) {
   k.rejected[keyword] = 1;
 }
 
-// Every keyword given that is not in the allowed list gets the message. DIM,
-// LIKEDS and TEMPLATE pass: the structures of later releases use them (arrays
-// of structures, nested structures, templates).
-void reject_unlisted(std::uint32_t message, keyword_list allowed) {
-  const definition_keyword_state& k = definition_keywords();
-  for (int kw = 0; kw < kDefinitionKeywordCount; ++kw) {
-    if (!keyword_given(k, kw) || kw == kKwDim || kw == kKwLikeds || kw == kKwTemplate) continue;
-    if (!listed(kw, allowed)) reject_keyword(kw, message);
+// The message of a keyword that is not in the allowed list, 0 for one that
+// is. DIM, LIKEDS and TEMPLATE pass: the structures of later releases use
+// them (arrays of structures, nested structures, templates).
+std::uint32_t unlisted(int keyword, std::uint32_t message, keyword_list allowed) {
+  if (keyword == kKwDim || keyword == kKwLikeds || keyword == kKwTemplate || listed(keyword, allowed)) return 0;
+  return message;
+}
+
+// What the kind of the data structure allows: on a subfield the first rule
+// of its owner's kind that applies, on a data structure its own; the message
+// for a keyword it does not allow, else 0.
+std::uint32_t structure_kind_message(int kind, int keyword) {
+  dict_entry* e = def_run().line.entry;
+  if (kind == kKindSubfield && e != nullptr && e->field().owner != nullptr) {
+    dict_entry* owner = e->field().owner;
+    const std::uint32_t marks = info_of(owner).ds_marks;
+    const int role = file_ds_role(owner);
+    const std::uint32_t keywords = def_run().pass.owner_keywords;
+    if (keywords & kOwnerDtaara)
+      return unlisted(keyword, rpgmsg::kKeywordUnderDtaaraDs,
+                      {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld, kKwInz, kKwLike, kKwOverlay,
+                       kKwPackeven, kKwProcptr, kKwTimfmt, kKwVarying});
+    if (keywords & kOwnerBased)
+      return unlisted(keyword, rpgmsg::kKeywordUnderBasedDs,
+                      {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld, kKwLike, kKwOverlay,
+                       kKwPackeven, kKwProcptr, kKwTimfmt, kKwVarying});
+    if (role == kFileInformationDs)
+      return unlisted(keyword, rpgmsg::kKeywordUnderInfoDs,
+                      {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike, kKwOverlay, kKwTimfmt, kKwVarying});
+    if (marks & DS_PROGRAM_STATUS)
+      return unlisted(keyword, rpgmsg::kKeywordUnderStatusDs,
+                      {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike, kKwOverlay, kKwTimfmt, kKwVarying});
+    if (marks & DS_LOCAL_DATA_AREA)
+      return unlisted(keyword, rpgmsg::kKeywordUnderDataAreaDs,
+                      {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld, kKwLike, kKwOverlay,
+                       kKwPackeven, kKwTimfmt, kKwVarying});
+    if (keywords & kOwnerImported)
+      return unlisted(keyword, rpgmsg::kKeywordUnderImportedDs,
+                      {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike, kKwOverlay, kKwPackeven, kKwProcptr,
+                       kKwTimfmt, kKwVarying});
+    if (e->namelen == 0)
+      return unlisted(keyword, rpgmsg::kKeywordOnUnnamedSubfield,
+                      {kKwCcsid, kKwDatfmt, kKwInz, kKwLike, kKwOverlay, kKwProcptr, kKwTimfmt, kKwVarying});
+    return 0;
   }
+  if (kind == kKindDataStructure && e != nullptr) {
+    const std::uint32_t marks = info_of(e).ds_marks;
+    const int role = file_ds_role(e);
+    if (role == kFileInformationDs)
+      return unlisted(keyword, rpgmsg::kKeywordOnInfoDs, {kKwAltseq, kKwExtname, kKwNoopt, kKwPrefix, kKwQualified});
+    if (marks & DS_PROGRAM_STATUS)
+      return unlisted(keyword, rpgmsg::kKeywordOnStatusDs, {kKwAltseq, kKwExtname, kKwNoopt, kKwPrefix, kKwQualified});
+    if (marks & DS_LOCAL_DATA_AREA)
+      return unlisted(keyword, rpgmsg::kKeywordOnDataAreaDs,
+                      {kKwAlign, kKwAltseq, kKwDtaara, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwQualified});
+    if (role == kSaveDs)
+      return unlisted(keyword, rpgmsg::kKeywordOnSaveDs,
+                      {kKwAlign, kKwAltseq, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwQualified});
+    if (e->namelen == 0)
+      return unlisted(keyword, rpgmsg::kKeywordOnUnnamedDs,
+                      {kKwAlign, kKwBased, kKwDtaara, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwStatic});
+  }
+  return 0;
 }
 
 // A name that an earlier statement defined already (BASED its pointer, a
@@ -800,64 +854,10 @@ void check_array_keywords_after_overlay(dict_entry* ds) {
 void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
   definition_keyword_state& k = definition_keywords();
   const definition_line_fields& f = def_run().line;
-  // Keywords that belong to the main source only.
-  if (f.in_procedure) {
-    for (const int kw : {kKwAlt, kKwCtdata, kKwDtaara, kKwExport, kKwExtfmt, kKwFromfile, kKwImport, kKwPerrcd,
-                         kKwTofile}) {
-      if (keyword_given(k, kw)) reject_keyword(kw, rpgmsg::kKeywordInSubprocedure);
-    }
-  }
-  // A pointer cannot be loaded from data.
-  if (f.data_class == CLASS_POINTER) {
-    for (const int kw : {kKwAlt, kKwCtdata, kKwExtfmt, kKwFromfile, kKwPerrcd, kKwTofile}) {
-      if (keyword_given(k, kw)) reject_keyword(kw, rpgmsg::kPointerLoadKeyword);
-    }
-  }
-  if (kind == kKindSubfield && owner != nullptr) {
-    const std::uint32_t marks = info_of(owner).ds_marks;
-    const int role = file_ds_role(owner);
-    if (def_run().pass.owner_keywords & kOwnerDtaara) {
-      reject_unlisted(rpgmsg::kKeywordUnderDtaaraDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld,
-                                                      kKwInz, kKwLike, kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt,
-                                                      kKwVarying});
-    } else if (def_run().pass.owner_keywords & kOwnerBased) {
-      reject_unlisted(rpgmsg::kKeywordUnderBasedDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend, kKwExtfld,
-                                                     kKwLike, kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt, kKwVarying});
-    } else if (role == kFileInformationDs) {
-      reject_unlisted(rpgmsg::kKeywordUnderInfoDs,
-                      {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike, kKwOverlay, kKwTimfmt, kKwVarying});
-    } else if (marks & DS_PROGRAM_STATUS) {
-      reject_unlisted(rpgmsg::kKeywordUnderStatusDs,
-                      {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike, kKwOverlay, kKwTimfmt, kKwVarying});
-    } else if (marks & DS_LOCAL_DATA_AREA) {
-      reject_unlisted(rpgmsg::kKeywordUnderDataAreaDs, {kKwAltseq, kKwAscend, kKwCcsid, kKwDatfmt, kKwDescend,
-                                                        kKwExtfld, kKwLike, kKwOverlay, kKwPackeven, kKwTimfmt,
-                                                        kKwVarying});
-    } else if (def_run().pass.owner_keywords & kOwnerImported) {
-      reject_unlisted(rpgmsg::kKeywordUnderImportedDs, {kKwAltseq, kKwCcsid, kKwDatfmt, kKwExtfld, kKwLike,
-                                                        kKwOverlay, kKwPackeven, kKwProcptr, kKwTimfmt, kKwVarying});
-    } else if (e != nullptr && e->namelen == 0) {
-      reject_unlisted(rpgmsg::kKeywordOnUnnamedSubfield,
-                      {kKwCcsid, kKwDatfmt, kKwInz, kKwLike, kKwOverlay, kKwProcptr, kKwTimfmt, kKwVarying});
-    }
-  }
+  // The keyword's scope, the kind of its data structure and what a pointer
+  // takes are checked as each keyword is met, with its conflicts.
   if (kind == kKindDataStructure && e != nullptr) {
     const std::uint32_t marks = info_of(e).ds_marks;
-    const int role = file_ds_role(e);
-    if (role == kFileInformationDs) {
-      reject_unlisted(rpgmsg::kKeywordOnInfoDs, {kKwAltseq, kKwExtname, kKwNoopt, kKwPrefix, kKwQualified});
-    } else if (marks & DS_PROGRAM_STATUS) {
-      reject_unlisted(rpgmsg::kKeywordOnStatusDs, {kKwAltseq, kKwExtname, kKwNoopt, kKwPrefix, kKwQualified});
-    } else if (marks & DS_LOCAL_DATA_AREA) {
-      reject_unlisted(rpgmsg::kKeywordOnDataAreaDs,
-                      {kKwAlign, kKwAltseq, kKwDtaara, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwQualified});
-    } else if (role == kSaveDs) {
-      reject_unlisted(rpgmsg::kKeywordOnSaveDs,
-                      {kKwAlign, kKwAltseq, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwQualified});
-    } else if (e->namelen == 0) {
-      reject_unlisted(rpgmsg::kKeywordOnUnnamedDs,
-                      {kKwAlign, kKwBased, kKwDtaara, kKwExtname, kKwInz, kKwNoopt, kKwPrefix, kKwStatic});
-    }
     if (!(marks & DS_EXTERNAL)) {
       for (const int kw : {kKwExtname, kKwPrefix}) {
         if (keyword_given(k, kw)) reject_keyword(kw, rpgmsg::kKeywordNeedsExternalDs);
@@ -882,9 +882,6 @@ void check_keyword_rules(int kind, dict_entry* e, dict_entry* owner) {
     if (!sized || !textual || f.decimals_given) reject_keyword(kKwVarying, rpgmsg::kVaryingCharacterGraphicUcs2);
     else if (f.format == FMT_INDICATOR) reject_keyword(kKwVarying, rpgmsg::kVaryingIndicator);
   }
-  // The main source's fields keep their values between calls already.
-  if (!f.in_procedure && kind != kKindSubfield && keyword_given(k, kKwStatic))
-    reject_keyword(kKwStatic, rpgmsg::kStaticOutsideProcedure);
   // A subfield placed by its positions cannot overlay another.
   if (kind == kKindSubfield && f.positions && !f.special_subfield && keyword_given(k, kKwOverlay))
     reject_keyword(kKwOverlay, rpgmsg::kOverlayNotAllowedSubfieldFrom);
@@ -1184,6 +1181,7 @@ void define_data_structure(std::uint32_t message) {
     def_run().line.ds_length = true;
     i.stated_length = kIndicatorAreaLength;
   }
+  def_run().line.entry = e;
   parse_definition_keywords(kKindDataStructure);
   check_keyword_rules(kKindDataStructure, e, nullptr);
   check_self_reference(e);

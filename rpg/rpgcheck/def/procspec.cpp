@@ -9,6 +9,7 @@
 
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/scan/fieldparse.h"
 #include "rpg/rpgcheck/scan/keywords.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -38,6 +39,9 @@ struct procedure_state {
   std::set<std::string> begun;      // names that began a procedure in this run
   struct exported_procedure {
     std::string name, external_name;
+    // The literals of the external name (the name, a Java method's class).
+    const dict_entry* name_literal = nullptr;
+    const dict_entry* class_literal = nullptr;
   };
   std::vector<exported_procedure> exported;  // in source order
   std::string pending_name;  // leading parts of a long name from lines ending with "..."
@@ -130,16 +134,23 @@ void export_procedure(bool export_given) {
   if (s.prototype == nullptr) return;
   std::string external;
   const bool by_external = prototype_by_external_name(s.prototype, &external);
+  const dict_entry* name_literal = nullptr;
+  const dict_entry* class_literal = nullptr;
+  prototype_external_literals(s.prototype, name_literal, class_literal);
   if (!export_given) {
     if (by_external) {
       issue_message(rpgmsg::kExportedByExternalName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
-      s.exported.push_back({s.name, external});
+      s.exported.push_back({s.name, external, name_literal, class_literal});
     }
     return;
   }
-  if (by_external && !external.empty()) {
+  // A Java method by its class and method is the procedure "Java_" class
+  // "_" method.
+  if (name_literal != nullptr) {
     for (const auto& other : s.exported) {
-      if (other.external_name != external) continue;
+      if (other.name_literal == nullptr ||
+          !external_names_equal_entries(other.name_literal, other.class_literal, name_literal, class_literal))
+        continue;
       const char* values[] = {s.name.c_str(), other.name.c_str()};
       issue_message(rpgmsg::kSameExternalName, kNameAt, kNameWidth, s.begin_statement, 2, values);
       return;
@@ -149,7 +160,7 @@ void export_procedure(bool export_given) {
     issue_message(rpgmsg::kExportHasModuleName, kNameAt, kNameWidth, s.begin_statement, 0, nullptr);
     return;
   }
-  s.exported.push_back({s.name, external});
+  s.exported.push_back({s.name, external, name_literal, class_literal});
 }
 
 void end_open_procedure() {

@@ -59,6 +59,9 @@ struct prototype_record {
   bool is_static = false;    // STATIC: a Java method without an instance
   bool constructor = false;  // a Java constructor (*CONSTRUCTOR)
   dict_entry* java_class = nullptr;  // the class literal of a Java method
+  // The literal naming the procedure outside the module: EXTPROC's name, or
+  // a Java method's method (with java_class).
+  const dict_entry* external_literal = nullptr;
   bool has_interface = false;
   bool main_interface = false;   // the main procedure's interface names it
   bool interface_given = false;  // a PI statement came in the procedure, even one refused
@@ -354,11 +357,20 @@ bool prototype_by_external_name(dict_entry* prototype, std::string* external_nam
   return true;
 }
 
-bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method) {
+bool prototype_external_literals(dict_entry* prototype, const dict_entry*& name, const dict_entry*& java_class) {
+  const prototype_record* r = record_of(prototype);
+  name = r != nullptr ? r->external_literal : nullptr;
+  java_class = name != nullptr && r->java ? r->java_class : nullptr;
+  return name != nullptr;
+}
+
+bool prototype_java_method(dict_entry* prototype, std::string& class_name, std::string& method,
+                           const dict_entry** class_literal) {
   const prototype_record* r = record_of(prototype);
   if (r == nullptr || !r->java || r->java_class == nullptr || r->java_method.empty()) return false;
   class_name = r->java_class->type == CHAR_LITERAL ? literal_value(r->java_class) : std::string();
   method = r->java_method;
+  if (class_literal != nullptr) *class_literal = r->java_class;
   return !class_name.empty();
 }
 
@@ -586,6 +598,9 @@ void define_prototype(std::uint32_t message) {
     dict_entry* method = k.values[kKwExtproc][2] ? resolve_alias_entry(k.values[kKwExtproc][2]) : nullptr;
     if (rec.constructor) rec.java_method = "<init>";
     else if (method != nullptr && method->type == CHAR_LITERAL) rec.java_method = literal_value(method);
+    if (!rec.constructor && method != nullptr && method->type == CHAR_LITERAL && rec.java_class != nullptr &&
+        rec.java_class->type == CHAR_LITERAL)
+      rec.external_literal = method;
     if (keyword_given(k, kKwOpdesc)) report_keyword(rpgmsg::kJavaOpdesc, kKwOpdesc);
   }
   if (keyword_given(k, kKwExtproc) && !rec.java && k.extproc_linkage != 3) {
@@ -594,7 +609,10 @@ void define_prototype(std::uint32_t message) {
     const int at = k.extproc_linkage == 2 ? 1 : 0;
     const dict_entry* value = k.counts[kKwExtproc] > at ? k.values[kKwExtproc][at] : nullptr;
     if (value != nullptr) value = resolve_alias_entry(const_cast<dict_entry*>(value));
-    if (value != nullptr && value->type == CHAR_LITERAL) rec.external_name = literal_value(value);
+    if (value != nullptr && value->type == CHAR_LITERAL) {
+      rec.external_name = literal_value(value);
+      rec.external_literal = value;
+    }
   }
   // What the prototype calls: the literal of EXTPGM or EXTPROC, else its
   // own name; a Java method is named by its class.

@@ -505,8 +505,8 @@ std::vector<std::uint32_t> calls_of(const dict_entry* e) {
 
 // One name of the external references with its references; a long one on
 // a line of its own.
-void list_external_name(const external_name_node* n) {
-  const std::string name = n->name == "<init>" ? std::string("*CONSTRUCTOR") : n->name;
+void list_external_name(const std::string& external, const xref_reference* references) {
+  const std::string name = external == "<init>" ? std::string("*CONSTRUCTOR") : external;
   blank_listing_line();
   if (name.size() >= 37) {
     put_listing_text(kNameColumn, name.substr(0, 122));
@@ -516,7 +516,7 @@ void list_external_name(const external_name_node* n) {
   } else {
     put_listing_text(kNameColumn, name);
   }
-  list_references(n->references, {});
+  list_references(references, {});
 }
 
 // The exported or imported fields: name, attributes and the statement that
@@ -556,28 +556,25 @@ void list_external_references() {
   // The programs and procedures the prototypes call, each with the
   // statements that call it; procedures of this module are not external.
   external_name_list externals;
-  // The Java classes (in the name order of their first called prototype),
-  // each with its methods.
-  std::vector<std::pair<std::string, std::unique_ptr<external_name_list>>> classes;
+  // The Java classes are the run's external-name groups (made in the name
+  // order of their first called prototype), each with its methods.
   for (dict_entry* e = sorted_dictionary(); e != nullptr; e = e->next) {
     if (e->type != PROTOTYPE_NAME || prototype_has_interface(e)) continue;
     const std::vector<std::uint32_t> calls = calls_of(e);
     if (calls.empty()) continue;
-    external_name_node* node = nullptr;
+    xref_reference** references = nullptr;
     std::string class_name, method;
-    if (prototype_java_method(e, class_name, method)) {
-      auto group = std::find_if(classes.begin(), classes.end(), [&](const auto& c) { return c.first == class_name; });
-      if (group == classes.end()) {
-        classes.emplace_back(class_name, std::make_unique<external_name_list>());
-        group = classes.end() - 1;
-      }
-      node = group->second->find_or_add(method);
+    const dict_entry* class_literal = nullptr;
+    if (prototype_java_method(e, class_name, method, &class_literal)) {
+      method_node* node = add_group_method(find_external_group(class_literal, true), method);
+      if (node == nullptr) continue;
+      references = &node->references;
     } else {
       const std::string name = prototype_listed_name(e);
       if (name.empty()) continue;
-      node = externals.find_or_add(name);
+      references = &externals.find_or_add(name)->references;
     }
-    for (std::uint32_t statement : calls) append_xref_record(&node->references, statement, XREF_PLAIN);
+    for (std::uint32_t statement : calls) append_xref_record(references, statement, XREF_PLAIN);
   }
   // Procedures a CALLB names by a literal.
   for (const auto& [name, statement] : bound_calls())
@@ -586,11 +583,12 @@ void list_external_references() {
   list_section_lines(kMsgExternalHeading[0], kMsgExternalHeading[1]);
   bool any = false;
   for (const external_name_node* n = externals.first(); n != nullptr; n = n->next) {
-    list_external_name(n);
+    list_external_name(n->name, n->references);
     any = true;
   }
   if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);
-  for (const auto& [class_name, methods] : classes) {
+  for (const external_group* group = external_groups(); group != nullptr; group = group->next) {
+    const std::string class_name = literal_value(group->class_literal);
     // The class name two columns after the title, continued over further
     // lines ("+" in the last column) when it does not fit.
     const std::string title = listing_message_text(rpgmsg::kJavaClass);
@@ -610,7 +608,8 @@ void list_external_references() {
       blank_listing_line();
     }
     list_text_line(1, rpgmsg::kMethodHeading, nullptr);
-    for (const external_name_node* n = methods->first(); n != nullptr; n = n->next) list_external_name(n);
+    for (const method_node* m = group->methods; m != nullptr; m = m->next)
+      if (!m->left_out) list_external_name(m->name, m->references);
   }
   list_external_fields(rpgmsg::kExportedTitle, MARK_EXPORTED);
   list_external_fields(rpgmsg::kImportedTitle, MARK_IMPORTED);
@@ -624,7 +623,7 @@ void list_external_references(const external_name_list& externals) {
   list_section_lines(kMsgExternalHeading[0], kMsgExternalHeading[1]);
   bool any = false;
   for (const external_name_node* n = externals.first(); n != nullptr; n = n->next) {
-    list_external_name(n);
+    list_external_name(n->name, n->references);
     any = true;
   }
   if (!any) list_text_line(1, rpgmsg::kNoEntries, nullptr);

@@ -124,7 +124,15 @@ int operand_sink(dict_entry* entry, const verifier_token* token) {
     }
     if (s.modification_check && entry->type == FIELD_NAME) {
       field_member& f = entry->field();
-      if ((f.item_flags & ITEM_NAMED_INDICATOR) != 0 && (entry->flags & DEFINED) == 0) complete_definition(entry);
+      if ((f.item_flags & ITEM_NAMED_INDICATOR) != 0) {
+        // The first statement that sets the indicator is where it is defined.
+        if (entry->def_stmt == 0 && token != nullptr) {
+          entry->def_stmt = token->statement != 0 ? token->statement : s.context->statement;
+          entry->def_col = token->position;
+          entry->def_len = token->length;
+        }
+        if ((entry->flags & DEFINED) == 0) complete_definition(entry);
+      }
       if (entry_code(entry) == 1) define_indicators(entry);
       if (s.context->statement_kind == 1 && entry->namelen >= 4 && entry->name[3] == 'L') {
         s.context->l_indicator_assigned = true;
@@ -268,14 +276,16 @@ int action_routine(int action, const verifier_token& token) {
     case 16: {
       dict_entry* e = token.entry;
       if (e == nullptr || (e->flags & (DEFINED | REFERENCED)) == 0) return 0;
-      // Null values are the program's to handle only under ALWNULL(*USRCTL),
-      // and only the described fields that allow them have an indicator.
-      // The argument is refused, the expression goes on.
+      // A name that is no field is a syntax error of the expression. For a
+      // field: null values are the program's to handle only under
+      // ALWNULL(*USRCTL), and only the described fields that allow them have
+      // an indicator; the argument is refused, the expression goes on.
+      if (e->type != FIELD_NAME) return error_routine(rpgmsg::kNullindOperand, 0, token, nullptr);
       const std::string name(e->name, e->namelen);
       const char* values[] = {name.c_str()};
       if (state().opts.null_values != '3')
         issue_message(rpgmsg::kNullindOption, token.position, token.length, token.statement, 0, nullptr);
-      else if (e->type != FIELD_NAME || !is_null_capable(e))
+      else if (!is_null_capable(e))
         issue_message(rpgmsg::kNullindOperand, token.position, token.length, token.statement, 1, values);
       return 0;
     }

@@ -316,22 +316,33 @@ external_group* find_external_group(const dict_entry* class_literal, bool create
   return g;
 }
 
-method_node* find_group_method(external_group* group, const dict_entry* method_literal) {
-  if (group == nullptr || !is_char_literal(method_literal)) return nullptr;
-  const std::string value = literal_value(method_literal);
+namespace {
+
+method_node* find_method_named(external_group* group, const std::string& value) {
   for (method_node* m = group->methods; m != nullptr && m->name.size() <= value.size(); m = m->next) {
     if (m->name == value) return m;
   }
   return nullptr;
 }
 
+}  // namespace
+
+method_node* find_group_method(external_group* group, const dict_entry* method_literal) {
+  if (group == nullptr || !is_char_literal(method_literal)) return nullptr;
+  return find_method_named(group, literal_value(method_literal));
+}
+
 method_node* add_group_method(external_group* group, const dict_entry* method_literal) {
   if (group == nullptr || !is_char_literal(method_literal)) return nullptr;
-  if (method_node* found = find_group_method(group, method_literal)) return found;
-  const std::string value = literal_value(method_literal);
+  return add_group_method(group, literal_value(method_literal));
+}
+
+method_node* add_group_method(external_group* group, const std::string& value) {
+  if (group == nullptr) return nullptr;
+  if (method_node* found = find_method_named(group, value)) return found;
   method_node** link = &group->methods;
   while (*link != nullptr && (*link)->name.size() <= value.size()) link = &(*link)->next;
-  auto* node = new method_node{value, *link, false};
+  auto* node = new method_node{value, *link, false, nullptr};
   *link = node;
   return node;
 }

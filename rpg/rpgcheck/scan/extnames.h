@@ -83,6 +83,7 @@ struct method_node {
   std::string name;
   method_node* next = nullptr;
   bool left_out = false;
+  xref_reference* references = nullptr;  // the calls, circular, the newest kept
 };
 struct external_group {
   external_group* next = nullptr;
@@ -93,6 +94,8 @@ PLAT_TEST_EXPORT external_group* find_external_group(const dict_entry* class_lit
 PLAT_TEST_EXPORT method_node* find_group_method(external_group* group, const dict_entry* method_literal);
 // Adds a method to a group (kept in ascending order of length); gives its node.
 PLAT_TEST_EXPORT method_node* add_group_method(external_group* group, const dict_entry* method_literal);
+// The same by the method's name ("<init>" for a constructor, which has no literal).
+method_node* add_group_method(external_group* group, const std::string& method);
 external_group* external_groups();
 // Empties the groups for a new run.
 PLAT_TEST_EXPORT void reset_external_groups();

@@ -183,6 +183,9 @@ namespace {
 
 // %NULLIND names a field of a described file whose description allows the
 // null value, and only when the program handles null values (ALWNULL(*USRCTL)).
+// A name that is no field is a syntax error of the expression whatever the
+// option: the name stays to be read, and what the call expects after its
+// argument is missed there.
 TEST(NullIndicators, OnlyNullCapableDescribedFields) {
   const lines description{
       "     A          R CUSTREC",
@@ -195,15 +198,17 @@ TEST(NullIndicators, OnlyNullCapableDescribedFields) {
   struct Case {
     std::string control;
     std::string statement;
-    std::string id;        // empty: valid
+    std::vector<std::string> ids;  // none: valid
     std::string argument;  // where the message stands
   };
   const Case cases[] = {
-      {"ALWNULL(*USRCTL)", "if not %nullind(CUSTPHONE) and %nullind(LASTORDER);", "", ""},
-      {"ALWNULL(*USRCTL)", "if %nullind(CUSTNAME);", "RNF0342", "CUSTNAME"},
-      {"ALWNULL(*USRCTL)", "if %nullind(Flag);", "RNF0342", "Flag"},
-      {"ALWNULL(*INPUTONLY)", "if %nullind(CUSTPHONE);", "RNF7420", "CUSTPHONE"},
-      {"", "if %nullind(CUSTPHONE);", "RNF7420", "CUSTPHONE"},
+      {"ALWNULL(*USRCTL)", "if not %nullind(CUSTPHONE) and %nullind(LASTORDER);", {}, ""},
+      {"ALWNULL(*USRCTL)", "if %nullind(CUSTNAME);", {"RNF0342"}, "CUSTNAME"},
+      {"ALWNULL(*USRCTL)", "if %nullind(Flag);", {"RNF0342"}, "Flag"},
+      {"ALWNULL(*INPUTONLY)", "if %nullind(CUSTPHONE);", {"RNF7420"}, "CUSTPHONE"},
+      {"", "if %nullind(CUSTPHONE);", {"RNF7420"}, "CUSTPHONE"},
+      {"", "if %nullind(MaxNo);", {"RNF0342", "RNF0312", "RNF5377"}, "MaxNo"},
+      {"ALWNULL(*USRCTL)", "if %nullind(CUSTREC);", {"RNF0342", "RNF0312", "RNF5377"}, "CUSTREC"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.control + " " + c.statement);
@@ -211,6 +216,7 @@ TEST(NullIndicators, OnlyNullCapableDescribedFields) {
     if (!c.control.empty()) source.push_back(cols({{6, "H"}, {7, c.control}}));
     source.push_back(cols({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {36, "DISK"}}));
     source.push_back(cols({{6, "D"}, {7, "Flag"}, {24, "S"}, {40, "N"}}));
+    source.push_back(cols({{6, "D"}, {7, "MaxNo"}, {24, "C"}, {44, "5"}}));
     source.push_back(cols({{7, "/FREE"}}));
     source.push_back(cols({{8, "read CUSTREC;"}}));
     const int line = static_cast<int>(source.size()) + 1;
@@ -220,10 +226,10 @@ TEST(NullIndicators, OnlyNullCapableDescribedFields) {
     source.push_back(cols({{8, "*inlr = *on;"}}));
     source.push_back(cols({{7, "/END-FREE"}}));
     const auto run = verify_lines(source, {{"CUSTMAST.pf", description}});
-    const briefs expected =
-        c.id.empty() ? briefs{}
-                     : briefs{c.id + "@" + std::to_string(line) + ":" +
-                              std::to_string(8 + static_cast<int>(c.statement.find(c.argument)))};
+    briefs expected;
+    for (const std::string& id : c.ids)
+      expected.push_back(id + "@" + std::to_string(line) + ":" +
+                         std::to_string(8 + static_cast<int>(c.statement.find(c.argument))));
     EXPECT_EQ(run.brief(), expected) << run.events;
   }
 }

@@ -812,6 +812,31 @@ TEST(DefinitionKeywords, VaryingStaticAndOverlayNeedTheirColumns) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A keyword's scope and data class are checked the moment it is met, with
+// its conflicts: a keyword they reject draws one message and takes no part in
+// the conflicts of the keywords after it.
+TEST(DefinitionKeywords, ARejectedKeywordTakesNoPartInLaterConflicts) {
+  const std::string p_begin = cols({{6, "P"}, {7, "Calc"}, {24, "B"}});
+  const std::string p_end = cols({{6, "P"}, {7, "Calc"}, {24, "E"}});
+  const definition_case cases[] = {
+      {"a data area inside a subprocedure, then OCCURS",
+       {d("Calc", "PR", "", ""), p_begin, d("Calc", "PI", "", ""), d("Area", "DS", "", "", "", "", "DTAARA OCCURS(2)"),
+        d("  A", "", "", "5", "A"), p_end},
+       {"RNF3757@4:44"}},
+      {"a pointer array loaded at compile time, then INZ",
+       {d("Ptrs", "S", "", "", "*", "", "DIM(5) CTDATA INZ")}, {"RNF3470@1:51"}},
+      {"STATIC in the main source, then a keyword it may not stand with",
+       {d("Count", "S", "", "5", "P", "0", "STATIC DTAARA")}, {"RNF3760@1:44"}},
+      {"a keyword the based structure refuses on its subfield, then ALTSEQ",
+       {d("Ptr", "S", "", "", "*"), d("Rec", "DS", "", "", "", "", "BASED(Ptr)"),
+        d("  Codes", "", "", "3", "A", "", "DIM(5) EXTFMT(A) ALTSEQ(*NONE)")},
+       {"RNF3724@3:51"}},
+      {"a conflict still stands between keywords that pass",
+       {d("Codes", "S", "", "3", "A", "", "DIM(5) ASCEND DESCEND")}, {"RNF3322@1:58"}},
+  };
+  run_cases(std::begin(cases), std::end(cases));
+}
+
 // The listing of a run: each definition's messages follow its own lines,
 // also when its keyword area read the next statement ahead.
 TEST(DefinitionListing, MessagesFollowTheirDefinition) {

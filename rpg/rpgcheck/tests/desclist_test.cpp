@@ -498,6 +498,42 @@ TEST(ExternalReferenceListing, JavaMethodsUnderTheirClass) {
   EXPECT_EQ(at(listing[static_cast<std::size_t>(constructor)], 47, 6), "    11");
 }
 
+// Each class is listed once, in the name order of its first called
+// prototype, with its methods shortest first.
+TEST(ExternalReferenceListing, EachClassOnceWithItsMethodsShortestFirst) {
+  const listed_run run = run_listed(
+      {"     H DFTACTGRP(*NO) THREAD(*SERIALIZE)",
+       "     D aTrim           PR              O   EXTPROC(*JAVA:'java.lang.String':",
+       "     D                                     'trim')",
+       "     D                                     CLASS(*JAVA:'java.lang.String')",
+       "     D bHash           PR            10I 0 EXTPROC(*JAVA:'java.lang.Object':",
+       "     D                                     'hashCode')",
+       "     D cLength         PR            10I 0 EXTPROC(*JAVA:'java.lang.String':",
+       "     D                                     'length')",
+       "     D Str             S               O   CLASS(*JAVA:'java.lang.String')",
+       "     D Len             S             10I 0",
+       "      /FREE",
+       "        Len = cLength(Str);",
+       "        Len = bHash(Str);",
+       "        Str = aTrim(Str);",
+       "        *inlr = *on;",
+       "      /END-FREE"},
+      {}, false, false, true);
+  EXPECT_TRUE(run.outcome.messages.empty()) << run.outcome.events;
+  const std::vector<std::string>& listing = run.listing;
+  const int string_class = line_with(listing, 1, "Java class  java.lang.String");
+  const int object_class = line_with(listing, 1, "Java class  java.lang.Object");
+  ASSERT_GE(string_class, 0);
+  ASSERT_GT(object_class, string_class);
+  EXPECT_EQ(line_with(listing, 1, "Java class  java.lang.String", string_class + 1), -1);
+  const int trim = line_with(listing, 10, "trim", string_class);
+  const int length = line_with(listing, 10, "length", string_class);
+  EXPECT_GT(trim, string_class);
+  EXPECT_GT(length, trim);
+  EXPECT_LT(length, object_class);
+  EXPECT_GT(line_with(listing, 10, "hashCode", object_class), object_class);
+}
+
 }  // namespace
 
 namespace {

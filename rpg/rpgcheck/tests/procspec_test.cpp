@@ -147,6 +147,10 @@ TEST(ProcedureSpecs, ExportedNamesAreUniqueAndNotTheModules) {
   const auto extproc = [](const std::string& name, const std::string& external) {
     return cols({{6, "D"}, {7, name}, {24, "PR"}, {44, "EXTPROC('" + external + "')"}});
   };
+  const auto pi = [](const std::string& name) { return cols({{6, "D"}, {7, name}, {24, "PI"}}); };
+  const auto java = [](const std::string& name, const std::string& cls, const std::string& method) {
+    return cols({{6, "D"}, {7, name}, {24, "PR"}, {44, "EXTPROC(*JAVA:'" + cls + "':'" + method + "')"}});
+  };
   struct export_case {
     const char* name;
     lines source;
@@ -168,6 +172,25 @@ TEST(ProcedureSpecs, ExportedNamesAreUniqueAndNotTheModules) {
       {"external names that differ in case",
        {extproc("GETA", "get_x"), extproc("GETB", "GET_X"), kMainCalc, begin("GETA", "EXPORT"), kReturn, end(),
         begin("GETB", "EXPORT"), kReturn, end()},
+       {}},
+      // A Java method by its class and method is the procedure the native
+      // interface names "Java_" class "_" method.
+      {"a Java method and its procedure name",
+       {java("GETA", "Cls", "meth"), extproc("GETB", "Java_Cls_meth"), kMainCalc, begin("GETA", "EXPORT"), pi("GETA"),
+        kReturn, end(), begin("GETB", "EXPORT"), pi("GETB"), kReturn, end()},
+       {"RNF1517@8:7"}},
+      {"a procedure name and its Java method",
+       {extproc("GETA", "Java_Cls_meth"), java("GETB", "Cls", "meth"), kMainCalc, begin("GETA", "EXPORT"), pi("GETA"),
+        kReturn, end(), begin("GETB", "EXPORT"), pi("GETB"), kReturn, end()},
+       {"RNF1517@8:7"}},
+      {"one Java method twice",
+       {java("GETA", "Cls", "meth"), java("GETB", "Cls", "meth"), kMainCalc, begin("GETA", "EXPORT"), pi("GETA"),
+        kReturn, end(), begin("GETB", "EXPORT"), pi("GETB"), kReturn, end()},
+       {"RNF1517@8:7"}},
+      {"Java methods of other classes or names",
+       {java("GETA", "Cls", "meth"), extproc("GETB", "Java_Cls_other"), java("GETC", "Other", "meth"), kMainCalc,
+        begin("GETA", "EXPORT"), pi("GETA"), kReturn, end(), begin("GETB", "EXPORT"), pi("GETB"), kReturn, end(),
+        begin("GETC", "EXPORT"), pi("GETC"), kReturn, end()},
        {}},
       {"exported under the module's name", {proto("MAIN"), kMainCalc, begin("MAIN", "EXPORT"), kReturn, end()},
        {"RNF1514@3:7"}},

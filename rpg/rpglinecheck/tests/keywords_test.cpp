@@ -101,7 +101,10 @@ TEST_F(KeywordArea, GrammarMessagesAndRecovery) {
       {"NOMAIN(1)", {"502@1:12+1", "502@1:13+1", "456@1:14+1"}, {}},
       {"DEBUG(*MAYBE) DATFMT(*ISO)", {"487@1:12+6", "434@1:18+1"}, {"DATFMT#0=*ISO"}},
       {"DEBUG()", {"441@1:6+5"}, {}},
-      {"DEBUG(*YESX)", {"487@1:12+5", "434@1:17+1"}, {}},
+      // A value longer than the list's width is taken by its first columns;
+      // the columns beyond are reported.
+      {"DEBUG(*YESX)", {"487@1:16+1"}, {"DEBUG#0=v1"}},
+      {"DEBUG(*NOPE) DATFMT(*ISO)", {"487@1:12+5", "434@1:17+1"}, {"DATFMT#0=*ISO"}},
       {"DIM(+) DATFMT(*ISO)", {"600@1:10+1", "434@1:11+1"}, {"DATFMT#0=*ISO"}},
   };
   for (const auto& c : cases) {

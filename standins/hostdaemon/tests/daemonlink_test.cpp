@@ -161,6 +161,8 @@ protected:
     Signoff("localhost");
     NylExitProc(kServer);
     HVNC_Set_UserID_and_Password("localhost", "", "");
+    DdmGlobal::securMgr().setCurrUid("");
+    DdmGlobal::securMgr().setCurrPwd("", "");
     stopDaemon();
   }
 

@@ -45,9 +45,17 @@ TEST(PgVariables, AValueBetweenApostrophesStaysOneQuotedValue) {
 }
 
 TEST(PgHelpers, UpperCaseSqlCommandsAndObjectNames) {
-  EXPECT_EQ(upperCaseOutsideQuotes("crtlib a text('Mixed \"q') x"), "CRTLIB A TEXT('Mixed \"q') X");
-  EXPECT_EQ(upperCaseOutsideQuotes("a \"b 'c\" d"), "A \"b 'c\" D");
-  EXPECT_EQ(upperCaseOutsideQuotes("a 'x\"y' b"), "A 'x\"y' B");
+  // Apostrophes and double quotes each switch their own state: a lone one
+  // of either kind inside the other's pair keeps its state on beyond it.
+  const std::pair<const char*, const char*> cases[] = {
+      {"crtpgm pgm(a) text('My Pgm') dbgview(*all)", "CRTPGM PGM(A) TEXT('My Pgm') DBGVIEW(*ALL)"},
+      {"a \"/home/Me/x.c\" b", "A \"/home/Me/x.c\" B"},
+      {"a 'b\"c\"' d", "A 'b\"c\"' D"},
+      {"crtlib a text('Mixed \"q') x", "CRTLIB A TEXT('Mixed \"q') x"},
+      {"a \"b 'c\" d", "A \"b 'c\" d"},
+      {"a 'x\"y' b \"z", "A 'x\"y' b \"Z"},
+  };
+  for (const auto& [command, upper] : cases) EXPECT_EQ(upperCaseOutsideQuotes(command), upper) << command;
   EXPECT_TRUE(isSqlIleCommand("CRTSQLRPGI OBJ(A/B)"));
   EXPECT_TRUE(isSqlIleCommand("SBMMERROWJOB CMD(CRTSQLCI OBJ(A/B))"));
   EXPECT_FALSE(isSqlIleCommand("CRTBNDRPG PGM(A/CRTSQLRPGI)"));

@@ -204,4 +204,32 @@ TEST(GeneratorRoad, HelpOnTheCommandLineShowsTheGeneralHelpPanel) {
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-generator-help.png");
 }
 
+// Browse offers the file dialog unless the command binds or updates a
+// program, which lists the host's programs; a file chosen in the first
+// becomes the source on the workstation.
+TEST(GeneratorRoad, BrowseOpensAFileUnlessTheCommandBindsOrUpdatesAProgram) {
+  struct Case {
+    const char* command;  // typed into the command field first ("" none)
+    const char* label;    // the dialog's label of what it lists
+    const char* answer;   // the lines that end the dialog, and what follows
+  };
+  const Case cases[] = {
+      {"", "File to open:", "type prog1.rpgle\nclick OK\nexpect prog1.rpgle\nexpect LOCAL\n"},
+      {"CRTRPGMOD", "File to open:", "click Cancel\n"},
+      {"CRTPGM", "Objects of type *PGM:", "click Cancel\n"},
+      {"UPDSRVPGM", "Objects of type *PGM:", "click Cancel\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    testsupport::FreshAccount account("generator-browse");
+    std::string script;
+    // The command field is the fifth stop from the window's first focus.
+    if (*c.command) script += "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\ntype " + std::string(c.command) + "\n";
+    script += std::string("click Browse...\nexpect ") + c.label + "\nexpect-not Host names:\n" + c.answer + "quit\n";
+    const testsupport::ScriptRun run =
+        testsupport::runScript(account.start((kStage / "bin" / "pgmgenerator").string(), {}), script);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  }
+}
+
 }  // namespace

@@ -2369,6 +2369,46 @@ TEST_F(DesignPageTest, ASubfileFieldMovedDownKeepsTheSubfilePageOnTheScreen) {
   EXPECT_EQ(litem.row(0), 6u);
 }
 
+// A subfile record of two rows: its page is SFLPAG copies of the rows its
+// fields take after the move, counted from the first of them, so a field
+// moved below the others takes the record's first row with it.
+TEST_F(DesignPageTest, ASubfileRecordOfTwoRowsFitsByTheRowsItsFieldsTakeAfterTheMove) {
+  struct Case {
+    const char* field;
+    int row, down;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"LOWER", 7, 3, false},  // rows 6 to 10: 6 x 5 rows from row 6 pass row 24
+      {"LOWER", 7, 1, true},   // rows 6 to 8: the sixth copy ends on row 23
+      {"UPPER", 6, 3, true},   // rows 7 to 9: the sixth copy ends on row 24
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " down " + std::to_string(c.down));
+    loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+             "     A          R PAIRS                     SFL\n"
+             "     A            UPPER          5A  O  6  2\n"
+             "     A            LOWER          5A  O  7  2\n"
+             "     A          R PAIRCTL                   SFLCTL(PAIRS)\n"
+             "     A                                      SFLSIZ(0100)\n"
+             "     A                                      SFLPAG(0006)\n"
+             "     A                                      SFLDSP\n"
+             "     A                                      SFLDSPCTL\n"
+             "     A                                  1  2'Pairs'\n",
+             kDisplay);
+    showLoaded(kDisplay, "PAIRS PAIRCTL");
+    FieldNode moved(field("PAIRS", c.field));
+    area().selectAtPoint(c.row, 2, 0);
+    ASSERT_NE(area().selection().current(), nullptr);
+    ASSERT_EQ(area().selection().current()->item, static_cast<void*>(field("PAIRS", c.field)));
+    EXPECT_EQ(area().moveSelection(c.down, 0), c.fits ? 1 : 0);
+    EXPECT_EQ(moved.row(0), static_cast<unsigned>(c.fits ? c.row + c.down : c.row));
+    if (!c.fits) {
+      EXPECT_TRUE(shown(DesignArea::kMsgSubfileDoesNotFit));
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
