@@ -103,7 +103,8 @@ bool IDesedit::handleMessage(unsigned long message, unsigned long number, QWidge
   const std::string text = resourceText(number);
   messages_.push_back(text);
   // 1045 is a message with help, 1044 a notice; both as errors.
-  const unsigned long style = message == editcmd::kMsgShowMessage2 ? NylMessageBox::kErrorWithHelp : NylMessageBox::kError;
+  const unsigned long style =
+      message == editcmd::kMsgShowMessage2 ? NylMessageBox::kErrorWithHelp : NylMessageBox::kError;
   NylMessageBox(resourceText(resid::kMessageTitle), owner ? owner : frame_.get()).showWithString(text, style, 4);
   return true;
 }

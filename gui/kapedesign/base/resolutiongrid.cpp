@@ -67,7 +67,8 @@ private:
 };
 
 std::unique_ptr<IFrameWindow> makeGridBar(IWindow* owner, const char* name) {
-  auto bar = std::make_unique<IFrameWindow>(0, nullptr, owner, IRectangle(), IFrameWindow::noMoveWithOwner | IFrameWindow::noSystemFrame);
+  auto bar = std::make_unique<IFrameWindow>(0, nullptr, owner, IRectangle(),
+                                            IFrameWindow::noMoveWithOwner | IFrameWindow::noSystemFrame);
   bar->setObjectName(name);
   return bar;
 }

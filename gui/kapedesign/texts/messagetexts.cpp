@@ -224,7 +224,8 @@ MessageTextWindow::MessageTextWindow(IWindow* owner, const IString& workStub, Pr
   if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kHelp))) help->setHelpButton();
   if (!messageWindowTextsReadable()) {
     // The window stays hidden and empty.
-    NylMessageBox(messageResource(kTextsTitle).str(), impl().widget).show(kTextsUnreadable, NylMessageBox::kErrorWithHelp, 1);
+    NylMessageBox(messageResource(kTextsTitle).str(), impl().widget)
+        .show(kTextsUnreadable, NylMessageBox::kErrorWithHelp, 1);
     return;
   }
   NylGlobal::setNiceFont(impl().widget);
