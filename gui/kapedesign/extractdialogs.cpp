@@ -36,6 +36,8 @@ void hearMainWindowEvent(QWidget*, unsigned long event, unsigned long p1, unsign
   if (event == kNotebookClosed) extractListener->postEvent(event, p1, p2);
   if (event == ImportDialog::kHostOperationStarted) extractListener->disableForExtract(1);
   if (event == ImportDialog::kHostOperationEnded) extractListener->enableForExtract(1);
+  if (event == MainWindowEvent::kDBRefExtractStarts) extractListener->disableForExtract(0);
+  if (event == MainWindowEvent::kDBRefExtractEnded) extractListener->enableForExtract(0);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "gui/kapenb/typepages/vendornotebook.h"
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/windowimpl.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
@@ -704,7 +705,13 @@ ormel::Environment* PageDialog::env() const { return notebook_.env(); }
 // ---------------------------------------------------------------- notebook
 
 const IResourceLibrary& CommonNotebook::resources() {
-  static IResourceLibrary library("KAPENBP");
+  // The notebooks' texts and templates: the designer's module code (without
+  // its padding blanks) followed by "NBP".
+  static IResourceLibrary library([] {
+    std::string code = OmnuiControls::moduleCode();
+    while (!code.empty() && code.back() == ' ') code.pop_back();
+    return code + "NBP";
+  }().c_str());
   return library;
 }
 
@@ -830,15 +837,31 @@ void CommonNotebook::initNotebook() {
   NylGlobal::setNiceFont(frameWindow_->impl().widget);
 }
 
+const char* CommonNotebook::partLibraryName() const {
+  const M_PWindow* meta = part_ ? part_->metaclassObject() : nullptr;
+  const char* library = meta ? meta->getRCDLLName(ev_, part_->get_ulVP(ev_)) : nullptr;
+  return library && *library ? library : nullptr;
+}
+
+IString CommonNotebook::partText(unsigned long id) const {
+  if (const char* library = partLibraryName()) {
+    try {
+      return IResourceLibrary(library).loadString(id);
+    } catch (const IException&) {
+      // No such library or text: the number stands in.
+    }
+  }
+  return IString(std::to_string(id).c_str());
+}
+
 void CommonNotebook::setPartIcon() {
   // The icon of the part's class from its class's resource library; a
   // class without one leaves the frame's own.
-  const M_PWindow* meta = part_ ? part_->metaclassObject() : nullptr;
-  const char* library = meta ? meta->getRCDLLName(ev_, part_->get_ulVP(ev_)) : nullptr;
-  if (!library || !*library) return;
+  const char* library = partLibraryName();
+  if (!library) return;
   try {
     const IResourceLibrary icons(library);
-    const unsigned long id = meta->getIconID(ev_, part_->get_ulVP(ev_));
+    const unsigned long id = part_->metaclassObject()->getIconID(ev_, part_->get_ulVP(ev_));
     if (icons.hasResource(plat::ResourceType::Icon, id)) frameWindow_->setIcon(IResourceId(id, icons));
   } catch (const IException&) {
     // No such library or icon: the frame keeps its own.

@@ -223,9 +223,15 @@ public:
   static void setMessageSink(MessageSink sink);
 
   IString text(unsigned long id) const;
+  // A text of the edited part's own resource library (its class names the
+  // library), such as the names of its colour and font areas; the number
+  // when the library or the text is missing.
+  IString partText(unsigned long id) const;
   static const IResourceLibrary& resources();
 
 private:
+  // The name of the edited part's resource library; null without one.
+  const char* partLibraryName() const;
   // A page message box in the style and severity given, owned by `owner`
   // when given.
   void showPageBox(const std::string& shown, unsigned long style, int severity, QWidget* owner = nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/kapenb/notebook.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -64,6 +65,8 @@ int main(int argc, char** argv) {
     if (argv[i][0] == '-') return plat::unknownOption(program, argv[i]);
   if (argc != 5) return plat::badCommandLine(program, "a design file, a window, a part and a folder are needed");
   QApplication app(argc, argv);
+  // The designer's notebooks, whatever this program is called.
+  OmnuiControls::setModuleCode("KAPE");
   const std::string design = argv[1];
   const std::filesystem::path out = argv[4];
   std::string image;

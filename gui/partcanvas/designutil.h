@@ -92,6 +92,10 @@ struct PLAT_EXPORT HierarchyChangeMessage {
 struct PLAT_EXPORT MainWindowEvent {
   static constexpr unsigned long kModalDialogStarts = 1315;
   static constexpr unsigned long kModalDialogEnded = 1316;
+  // The database-reference module's dialog starts and ends an extraction
+  // of its own: the designer holds its other windows meanwhile.
+  static constexpr unsigned long kDBRefExtractStarts = 1321;
+  static constexpr unsigned long kDBRefExtractEnded = 1322;
   static bool send(unsigned long event, unsigned long param1 = 0, unsigned long param2 = 0);
   using Receiver = void (*)(QWidget* window, unsigned long event, unsigned long param1, unsigned long param2);
   static void setReceiver(Receiver receiver);

@@ -102,6 +102,9 @@ bool IDesedit::handleMessage(unsigned long message, unsigned long number, QWidge
   if (message != editcmd::kMsgShowMessage && message != editcmd::kMsgShowMessage2) return handleMessage(message);
   const std::string text = resourceText(number);
   messages_.push_back(text);
-  NylMessageBox(resourceText(resid::kMessageTitle), owner ? owner : frame_.get()).show(text);
+  // 1045 is a message with help, 1044 a notice; both as errors.
+  const unsigned long style =
+      message == editcmd::kMsgShowMessage2 ? NylMessageBox::kErrorWithHelp : NylMessageBox::kError;
+  NylMessageBox(resourceText(resid::kMessageTitle), owner ? owner : frame_.get()).showWithString(text, style, 4);
   return true;
 }

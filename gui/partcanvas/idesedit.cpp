@@ -1429,5 +1429,5 @@ void IDesedit::showMessage(unsigned long textId, const std::string& detail) {
   if (!detail.empty()) text += " (" + detail + ")";
   messages_.push_back(text);
   NylMessageBox(resourceText(resid::kMessageTitle), messageBoxOwner())
-      .show(text);
+      .showWithString(text, NylMessageBox::kErrorWithHelp, 4);
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
@@ -59,9 +60,13 @@ extern "C" PLAT_EXPORT void disableFromBuilder(IFrameWindow* dialog, int value) 
 extern "C" PLAT_EXPORT void disableFromOtherExtract(IFrameWindow* dialog, int value) {
   if (DBRefDialog* d = dialogOf(dialog)) d->fromOtherExtract = value != 0;
 }
-// The dialog's own extraction, as a test of the module drives it.
+// The dialog's own extraction, as a test of the module drives it: the
+// designer hears of its start and its end.
 extern "C" PLAT_EXPORT void disableFromOwnExtract(IFrameWindow* dialog, int value) {
-  if (DBRefDialog* d = dialogOf(dialog)) d->fromOwnExtract = value != 0;
+  DBRefDialog* d = dialogOf(dialog);
+  if (!d || d->fromOwnExtract == (value != 0)) return;
+  d->fromOwnExtract = value != 0;
+  MainWindowEvent::send(value ? MainWindowEvent::kDBRefExtractStarts : MainWindowEvent::kDBRefExtractEnded);
 }
 extern "C" PLAT_EXPORT int IsDisabledFromBuilder(IFrameWindow* dialog) {
   const DBRefDialog* d = dialogOf(dialog);

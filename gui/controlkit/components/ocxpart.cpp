@@ -418,6 +418,24 @@ protected:
 private:
   AOCXPart& part_;
 };
+
+// The control's extent follows the part's size, in both modes.
+class OCXPartResize : public IResizeHandler {
+public:
+  explicit OCXPartResize(AOCXPart& part) : part_(part) {}
+
+protected:
+  bool windowResize(IResizeEvent& event) override {
+    OCXDocument* document = part_.document();
+    if (!document) return false;
+    const ISize size = event.newSize();
+    document->lResizeDoc(IRectangle(0, 0, size.width(), size.height()));
+    return true;
+  }
+
+private:
+  AOCXPart& part_;
+};
 }  // namespace
 
 AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std::string& progId, const IRectangle& rect,
@@ -444,6 +462,8 @@ AOCXPart::AOCXPart(unsigned long id, IWindow* parent, IWindow* owner, const std:
     paintHandler_ = std::make_unique<OCXPartPaint>(*this);
     paintHandler_->handleEventsFor(this);
   }
+  resizeHandler_ = std::make_unique<OCXPartResize>(*this);
+  resizeHandler_->handleEventsFor(this);
   openObject();
   center.ocxPartCreated(this);
 }
@@ -453,6 +473,7 @@ AOCXPart::~AOCXPart() {
   if (!storageDeleted_ && center.hasStorage()) terminate();
   stopHandlingClicks();
   if (paintHandler_) paintHandler_->stopHandlingEventsFor(this);
+  resizeHandler_->stopHandlingEventsFor(this);
   unloadControl();
   center.ocxPartRemoved(this);
 }

@@ -249,6 +249,7 @@ private:
   IString methodResult_;
   std::unique_ptr<IHandler> mouseHandler_;
   std::unique_ptr<IHandler> paintHandler_;
+  std::unique_ptr<IHandler> resizeHandler_;
 };
 
 }  // namespace controlkit

@@ -78,6 +78,27 @@ TEST(OcxPart, TypeInformationAndCallsByName) {
   center.closeProject();
 }
 
+// The control's extent and its window follow a resized part.
+TEST(OcxPart, TheControlFollowsTheSizeOfThePart) {
+  testsupport::TempDir dir("ocx");
+  OCXCenter& center = *OCXCenter::getOCXCenter();
+  center.setProjectInfo(IString(dir.path().string()), IString("Sizes"), 1);
+  IFrameWindow frame(IString("ocx"), 1);
+  {
+    AOCXPart gauge(1005, &frame, &frame, "Plenvo.Gauge", IRectangle(0, 0, 120, 30));
+    ASSERT_NE(gauge.document(), nullptr);
+    ASSERT_NE(gauge.document()->site(), nullptr);
+    frame.show();
+    IApplication::current().dispatchEventsFor(20);
+    gauge.sizeTo(ISize(200, 50));
+    IApplication::current().dispatchEventsFor(20);
+    const IRectangle shown = gauge.document()->site()->getObjRect();
+    EXPECT_NEAR(shown.width(), 200, 1);
+    EXPECT_NEAR(shown.height(), 50, 1);
+  }
+  center.closeProject();
+}
+
 TEST(OcxPart, ProjectStorageKeepsEachPartsState) {
   testsupport::TempDir dir("ocx");
   OCXCenter& center = *OCXCenter::getOCXCenter();

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <sstream>
 
 #include "gui/controlkit/components/beancenter.h"
 #include "gui/kapedesign/base/classpath.h"
@@ -27,8 +26,9 @@ std::vector<std::string> copyBeanArchives(const std::string& jarList, const std:
   const std::filesystem::path beans = std::filesystem::path(runDirectory) / "beans";
   std::error_code ec;
   std::filesystem::create_directories(beans, ec);
-  std::istringstream lines(jarList);
-  for (std::string path; std::getline(lines, path);) {
+  // One archive a line; text after the last line feed is not an entry.
+  for (std::size_t start = 0, end; (end = jarList.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string path = jarList.substr(start, end - start);
     if (!path.empty() && path.back() == '\r') path.pop_back();
     if (path.empty()) continue;
     const std::filesystem::path archive(path);

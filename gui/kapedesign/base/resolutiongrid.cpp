@@ -2,7 +2,10 @@
 // themselves, handing the focus back to their owner.
 #include "gui/kapedesign/base/resolutiongrid.h"
 
+#include <QWidget>
+
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -34,15 +37,15 @@ public:
         if (event.parameter1().asUnsignedLong() != 0) bar->postEvent(IMessageId::command, kGridGiveFocusBack);
         return true;
       case IMessageId::command:
-        if (event.parameter1().number1() == kGridGiveFocusBack && grid_.owner()) grid_.owner()->setFocus();
+        if (event.parameter1().number1() == kGridGiveFocusBack) giveFocusBack();
         bar->refresh();
         return true;
       case IMessageId::close:
         // The bars cannot be closed by the user.
-        if (grid_.owner()) grid_.owner()->setFocus();
+        giveFocusBack();
         return true;
       case IMessageId::systemCommand:
-        if (grid_.owner()) grid_.owner()->setFocus();
+        giveFocusBack();
         bar->refresh();
         return false;
       default:
@@ -51,11 +54,21 @@ public:
   }
 
 private:
+  // The owner's window becomes the active one again, and the owner gets the
+  // keyboard: a bar never keeps it.
+  void giveFocusBack() {
+    IWindow* owner = grid_.owner();
+    if (!owner) return;
+    if (QWidget* widget = owner->impl().widget) widget->window()->activateWindow();
+    owner->setFocus();
+  }
+
   ResolutionGrid& grid_;
 };
 
 std::unique_ptr<IFrameWindow> makeGridBar(IWindow* owner, const char* name) {
-  auto bar = std::make_unique<IFrameWindow>(0, nullptr, owner, IRectangle(), IFrameWindow::noMoveWithOwner);
+  auto bar = std::make_unique<IFrameWindow>(0, nullptr, owner, IRectangle(),
+                                            IFrameWindow::noMoveWithOwner | IFrameWindow::noSystemFrame);
   bar->setObjectName(name);
   return bar;
 }

@@ -1,6 +1,8 @@
 // The resource dialog: its title, its answers and its help button.
 #include "gui/kapedesign/base/resourcedialog.h"
 
+#include <QLayout>
+
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -60,6 +62,7 @@ ResourceDialog::ResourceDialog(unsigned long templateId, IWindow* owner)
   setObjectName("resourcedialog");
   // The product's name, a dash and the dialog's own title.
   ITitle(this).setTitleText(NylMessageBox::messageText(15000), text());
+  if (QWidget* widget = impl().widget) NylGlobal::setNiceFont(widget);
   if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kHelp))) help->setHelpButton();
   handler_ = std::make_unique<ResourceDialogHandler>(*this, templateId);
   handler_->handleEventsFor(this);
@@ -69,6 +72,12 @@ ResourceDialog::~ResourceDialog() { handler_->stopHandlingEventsFor(this); }
 
 unsigned long ResourceDialog::runModal() {
   if (owner_) owner_->sendEvent(MainWindowEvent::kModalDialogStarts, 0, 0);
+  // In the middle of the desktop, for the size the dialog is shown with.
+  if (QWidget* widget = impl().widget) {
+    widget->ensurePolished();
+    if (QLayout* layout = widget->layout()) layout->activate();
+    widget->move(centredPosOnDesktop(widget));
+  }
   setFocus();
   const unsigned long result = showModally();
   if (owner_) owner_->sendEvent(MainWindowEvent::kModalDialogEnded, 0, 0);

@@ -9,7 +9,9 @@
 #include "gui/kapedesign/import/importdialog.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/tests/testwindow.h"
+#include "gui/partcanvas/resources.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/library.h"
 
 namespace {
 
@@ -89,6 +91,22 @@ TEST_F(ExtractDialogs, EachFlagHoldsTheImportDialogOnItsOwn) {
   EXPECT_FALSE(import().isEnabled());
   window->enableForExtract(0);
   EXPECT_TRUE(import().isEnabled());
+}
+
+// The database-reference dialog's own extraction, as its module tells the
+// designer, holds the import dialog until it ends.
+TEST_F(ExtractDialogs, TheDatabaseReferenceModulesExtractionHoldsTheImportDialog) {
+  const plat::ModuleHandle module = plat::loadLibrary(moduleLibraryName("DBRF"));
+  using SetFlag = void (*)(IFrameWindow*, int);
+  auto ownExtract = reinterpret_cast<SetFlag>(plat::procAddress(module, "disableFromOwnExtract"));
+  ASSERT_NE(ownExtract, nullptr);
+  ownExtract(&dbRef(), 1);
+  EXPECT_TRUE(importDialog().disabledFromOtherExtract);
+  EXPECT_FALSE(import().isEnabled());
+  ownExtract(&dbRef(), 0);
+  EXPECT_FALSE(importDialog().disabledFromOtherExtract);
+  EXPECT_TRUE(import().isEnabled());
+  plat::freeLibrary(module);
 }
 
 TEST(ExtractDialogsClosed, WithNeitherDialogTheOperationsTouchOnlyTheDesignersWindows) {

@@ -26,9 +26,9 @@ constexpr unsigned long kDefaultRadio = nbid::colour::kDefaultColour, kPaletteRa
 constexpr unsigned long kChooser = nbid::colour::kChooseButton;
 constexpr unsigned long kFirstPaletteText = nbtext::kPaletteBlack;
 constexpr unsigned long kChooserTitle = nbtext::kSettings2;
-// The names of the areas: background, foreground, then the type's own.
-constexpr unsigned long kBackgroundText = nbtext::kAreaBackground, kForegroundText = nbtext::kAreaForeground,
-                        kExtraAreaText = nbtext::kAreaFurtherArea1;
+// The names of the areas, texts of the part's own resource library:
+// background, foreground, then the type's own from its first id on.
+constexpr unsigned long kBackgroundText = 6000, kForegroundText = 6001;
 constexpr std::size_t kMaxAreas = 20;
 
 // The list's entries: the palette code and the text of each.
@@ -215,7 +215,8 @@ private:
     if (part()->getColorAreaIndex(env(), 0) != -1) texts.push_back(kBackgroundText);
     if (part()->getColorAreaIndex(env(), 1) != -1) texts.push_back(kForegroundText);
     const unsigned long extra = part()->extraColorAreas(env());
-    for (unsigned long k = 0; k < extra; ++k) texts.push_back(kExtraAreaText + k);
+    const unsigned long firstExtra = extra ? part()->extraColorAreaStartID(env()) : 0;
+    for (unsigned long k = 0; k < extra; ++k) texts.push_back(firstExtra + k);
     if (texts.size() > kMaxAreas) texts.resize(kMaxAreas);
     for (std::size_t i = 0; i < texts.size(); ++i) {
       Area a;
@@ -230,7 +231,7 @@ private:
       else if (!a.isDefault)
         a.mode = 2;
       working_.push_back(a);
-      if (IBaseListControl* l = areaList()) l->addAsLast(notebook_.text(a.textId));
+      if (IBaseListControl* l = areaList()) l->addAsLast(notebook_.partText(a.textId));
     }
     start_ = working_;
   }

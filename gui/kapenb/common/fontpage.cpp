@@ -18,7 +18,6 @@ constexpr unsigned long kAreaLabel = nbid::font::kFontAreaLabel, kFontAreaList =
                         kOwnFont = nbid::font::kOwnFont, kDefaultFont = nbid::font::kDefaultFont;
 constexpr unsigned long kFontDialogTitle = nbtext::kPartFont, kAppTitle = nbtext::kSettings2;
 // The names of the areas of a part with several.
-constexpr unsigned long kFirstAreaName = nbtext::kFontAreaText;
 constexpr unsigned long kMaxFontAreas = 10;
 
 struct FontArea {
@@ -62,7 +61,9 @@ public:
       showControl(kAreaLabel, false);
       showControl(kFontAreaList, false);
     } else if (IBaseListControl* names = listControl(kFontAreaList)) {
-      for (unsigned long i = 0; i < count; ++i) names->addAsLast(notebook_.text(kFirstAreaName + i));
+      // The names are texts of the part's own resource library.
+      const unsigned long first = part_->extraFontAreaStartID(env());
+      for (unsigned long i = 0; i < count; ++i) names->addAsLast(notebook_.partText(first + i));
     }
     for (unsigned long i = 0; i < std::max<unsigned long>(count, 1); ++i) {
       FontArea a;

@@ -1,5 +1,6 @@
 #include "gui/kapenb/common/validationpage.h"
 
+#include <optional>
 #include <sstream>
 
 #include "gui/controlkit/fields/fieldattrs.h"
@@ -76,13 +77,26 @@ private:
     if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
     return ormel::ormelCall<R, A...>(ormel::ormelResolveByName(part_, name), part_, ev_, args...);
   }
+  // The part's refusal is kept as the manager's exception, shown by the
+  // page that asked.
   bool refused() {
     if (ev_->_major == ormel::NO_EXCEPTION) return false;
-    ormel::ormelExceptionFree(ev_);
+    try {
+      CommonNotebook::checkPartModel(ev_);
+    } catch (const MgrException& e) {
+      refusal_ = e;
+    }
+    if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
     return true;
   }
+
+public:
+  const std::optional<MgrException>& refusal() const { return refusal_; }
+
+private:
   PWindow* part_;
   ormel::Environment* ev_;
+  std::optional<MgrException> refusal_;
 };
 
 class ValidationPageDialog : public ControlsPage {
@@ -174,7 +188,7 @@ public:
         internal.push_back(stored.str());
       }
       if (!replaceValueList(*values_, internal)) {
-        notebook_.showPageMessage(kMessageValuesNotStored);
+        showValuesRefusal();
         return false;
       }
       part_->makeObjectDirty(env());
@@ -208,7 +222,7 @@ public:
         check.isCompValueValid(IString(shown.c_str()), stored);
         internal.push_back(stored.str());
       }
-      if (!replaceValueList(*values_, internal)) notebook_.showPageMessage(kMessageValuesNotStored);
+      if (!replaceValueList(*values_, internal)) showValuesRefusal();
       const Quiet quiet(quiet_);
       fillValueLists(savedValues_);
     }
@@ -240,10 +254,14 @@ public:
     const unsigned short op = part_->_get_us_CompareOp(env());
     if (IBaseListControl* ops = listControl(kOperator); ops && op < kOperators) ops->select(op);
     if (hasValueList()) {
-      // The stored values as they are, never shortened to the data length.
+      // What is shown is cut to the current data length; the part keeps
+      // its texts until apply stores the list.
+      const auto type = part_->_get_us_DataType(env());
+      const std::size_t length = part_->_get_us_DataLength(env());
       savedValues_.clear();
       for (long i = 0; i < values_->count(0); ++i)
-        savedValues_.push_back(check.displayToExternalForm(IString(values_->at(i, 0).c_str())).str());
+        savedValues_.push_back(
+            check.displayToExternalForm(IString(shortenedValue(values_->at(i, 0), type, length).c_str())).str());
       fillValueLists(savedValues_);
     }
   }
@@ -273,7 +291,6 @@ private:
     showGroup({kMinimum, kMaximum, kRangeLabelA, kRangeLabelB, kDbMinimum, kDbMaximum}, kind == 2);
     showGroup({kValueList, kDbValueList, kAddAfter, kAddBefore, kChange, kRemove, kMoveUp}, kind == 3);
     for (unsigned long id : {kCommonLabelA, kCommonLabelB}) showControl(id, kind != 0);
-    if (kind == 3) updateValueButtons();
   }
 
   void refreshDatabaseColumn() const {
@@ -311,6 +328,10 @@ private:
       if (IWindow* w = control(id)) w->enable(chosen);
   }
 
+  void showValuesRefusal() {
+    if (const auto& e = values_->refusal()) notebook_.showPageMgrException(*e);
+  }
+
   bool refuseValue(unsigned long message, unsigned long field) {
     showDataTypeMessage(message);
     if (IWindow* w = control(field)) w->setFocus();
@@ -337,6 +358,9 @@ private:
           notebook_.writeAttribute(part_, [&] { part_->_set_us_ValidityCheck(env(), kind); });
         const Quiet quiet(quiet_);
         kindSwitch(kind);
+        // Change and Remove keep the template's state until the first
+        // click on the list kind, selection or list command.
+        if (kind == 3) updateValueButtons();
         if (kind != 0) changed_ = true;
         return;
       }
@@ -388,6 +412,8 @@ private:
       case kRemove:
         if (!chosen) break;
         l->remove(at);
+        // Nothing is selected afterwards, not the value that moved up.
+        l->deselectAll();
         changed_ = true;
         break;
       case kMoveUp:
@@ -417,7 +443,7 @@ private:
   }
 
   PFormatEntryWindow* part_;
-  std::unique_ptr<ValueList> values_;
+  std::unique_ptr<PartValueList> values_;
   std::string savedMessage_, savedCompare_, savedMinimum_, savedMaximum_;
   unsigned short savedOperator_ = 0;
   unsigned short savedKind_ = 0;
@@ -448,6 +474,13 @@ bool replaceValueList(ValueList& list, const std::vector<std::string>& values) {
   for (long k = old - 1; k >= 0; --k)
     if (!list.remove(k)) return false;
   return true;
+}
+
+std::string shortenedValue(std::string value, unsigned short dataType, std::size_t length) {
+  const bool negative = dataType == 0 && !value.empty() && value.front() == '-';
+  if (negative) value.erase(0, 1);
+  if (value.size() > length) value.erase(0, value.size() - length);
+  return negative ? "-" + value : value;
 }
 
 std::string dataTypeInsert(const std::string& typeName, unsigned short length, unsigned short decimals) {

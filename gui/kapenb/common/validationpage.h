@@ -3,6 +3,7 @@
 // and message, beside the check the database field brings along.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +17,6 @@ namespace kapenb {
 inline constexpr unsigned long kMessageValueNotOfType = nbtext::kValueDoesNotFit;
 inline constexpr unsigned long kMessageBadMinimum = nbtext::kMinimumDoesNotFit;
 inline constexpr unsigned long kMessageBadMaximum = nbtext::kMaximumDoesNotFit;
-// The list of values could not be stored: the part keeps its list.
-inline constexpr unsigned long kMessageValuesNotStored = nbtext::kListValuesCouldNot;
 
 // A part's two lists of values: 0 the user's, 1 the database field's.
 class PLAT_TEST_EXPORT ValueList {
@@ -34,6 +33,10 @@ public:
 // ones first, and the old ones go only when every new one was stored; a
 // refusal takes the new ones out again, so the part keeps its old list.
 PLAT_TEST_EXPORT bool replaceValueList(ValueList& list, const std::vector<std::string>& values);
+
+// A stored value as the page shows it for a data length: the first
+// characters go until it fits; a numeric (type 0) value keeps its sign.
+PLAT_TEST_EXPORT std::string shortenedValue(std::string value, unsigned short dataType, std::size_t length);
 
 // The texts of a type-mismatch message: "type name, length, decimals".
 PLAT_TEST_EXPORT std::string dataTypeInsert(const std::string& typeName, unsigned short length,

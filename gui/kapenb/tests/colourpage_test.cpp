@@ -93,6 +93,36 @@ TEST_F(ColourPage, ShowsEachAreaByItsKind) {
   }
 }
 
+// The area names are texts of the part type's own resource library: its
+// own areas start at the id the type gives.
+TEST_F(ColourPage, TheAreaNamesComeFromThePartTypesLibrary) {
+  struct Case {
+    const char* className;
+    std::vector<std::string> names;  // the first names, then the last one
+    unsigned long count;
+  };
+  const Case cases[] = {
+      {"KAPESPushButton", {"Background", "Foreground"}, 2},
+      {"KAPESSubfile", {"Background", "Foreground", "Heading background", "Heading foreground"}, 4},
+      {"KAPESGraph", {"Chart area 1", "Chart area 2", "Chart area 8"}, 8},
+      {"KAPESCalendar", {"Calendar area 1", "Calendar area 17"}, 17},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    auto part = pagetest::newPart(c.className);
+    auto* page = openOn(part.get(), nbid::colour::kPage);
+    ASSERT_NE(page, nullptr);
+    auto* areas = controlOf<IBaseListControl>(page, kAreas);
+    if (!areas) areas = controlOf<IBaseListControl>(page, 17052);
+    ASSERT_NE(areas, nullptr);
+    ASSERT_EQ(areas->count(), c.count);
+    std::vector<std::string> shown;
+    for (unsigned long i = 0; i + 1 < c.names.size(); ++i) shown.push_back(areas->itemText(i).str());
+    shown.push_back(areas->itemText(c.count - 1).str());
+    EXPECT_EQ(shown, c.names);
+  }
+}
+
 TEST_F(ColourPage, EveryChoiceIsWrittenAtOnceAndUndone) {
   auto part = button(0x123456);
   auto* page = openOn(part.get(), nbid::colour::kPage);

@@ -77,6 +77,9 @@ TEST_F(FontPage, SeveralAreasEachKeepTheirChoice) {
   auto* areas = controlOf<IBaseListControl>(page, kFontAreas);
   ASSERT_NE(areas, nullptr);
   ASSERT_EQ(areas->count(), 4u);
+  // The names are texts of the part type's own library.
+  EXPECT_EQ(areas->itemText(0).str(), "Title");
+  EXPECT_EQ(areas->itemText(3).str(), "Legend");
   EXPECT_TRUE(on(page, kDefaultFont));
   areas->select(2);
   answerFontDialog(9, false, IFontDialog::kOK);

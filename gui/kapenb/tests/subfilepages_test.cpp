@@ -347,8 +347,64 @@ TEST_F(SubfilePages, AValueThePartRefusesKeepsTheOldListAndApplyRefuses) {
   dynamic_cast<IPushButton*>(page->control(nbid::validation::kRemoveButton))->click();
   EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
   EXPECT_EQ(field.typed->lists[0], (std::vector<std::string>{"A", "B"})) << "the old list stays";
-  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageValuesNotStored});
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed}) << "the part's own refusal is shown";
   EXPECT_FALSE(notebook->isClosed());
+}
+
+// With the list kind stored, Change and Remove keep the template's state
+// until the first selection; the arrows sit right of the values.
+TEST_F(SubfilePages, AStoredListKindLeavesChangeAndRemoveToTheFirstSelection) {
+  auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+  field.typed->_set_us_DataType(env(), 1);
+  field.typed->_set_us_DataLength(env(), 3);
+  field.typed->_set_us_ValidityCheck(env(), 3);
+  field.typed->lists[0] = {"A", "B"};
+  auto notebook = open(field.part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::validation::kPage);
+  ASSERT_NE(page, nullptr);
+  IWindow* change = page->control(nbid::validation::kChangeButton);
+  IWindow* remove = page->control(nbid::validation::kRemoveButton);
+  ASSERT_TRUE(change && remove);
+  EXPECT_TRUE(change->isEnabled());
+  EXPECT_TRUE(remove->isEnabled());
+  auto* values = controlOf<IBaseListControl>(page, nbid::validation::kItemsList);
+  values->select(1);
+  values->deselectAll();
+  values->select(0);
+  EXPECT_TRUE(change->isEnabled());
+  dynamic_cast<IPushButton*>(remove)->click();
+  EXPECT_FALSE(change->isEnabled()) << "nothing selected after a remove";
+  EXPECT_FALSE(remove->isEnabled());
+  IWindow* arrows = page->control(nbid::validation::kArrowsUpDown);
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(arrows->position().x(), values->position().x() + values->size().width() + 1);
+  EXPECT_EQ(arrows->position().y(), values->position().y());
+}
+
+// Turning to the page shows the stored values cut to the current data
+// length (a numeric value keeps its sign); the part keeps its texts.
+TEST_F(SubfilePages, TheValuesShownOnTurningToThePageAreCutToTheDataLength) {
+  struct Case {
+    unsigned short type;
+    std::vector<std::string> stored, shown;
+  };
+  const Case cases[] = {{0, {"-12345", "12", "4567"}, {"-345", "12", "567"}}, {1, {"-12345", "ABC"}, {"345", "ABC"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    auto field = makeOwn<KapenbTestSubfileField>(&KapenbTestSubfileFieldNewClass);
+    field.typed->_set_us_DataType(env(), c.type);
+    field.typed->_set_us_DataLength(env(), 3);
+    field.typed->lists[0] = c.stored;
+    auto notebook = open(field.part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::validation::kPage);
+    ASSERT_NE(page, nullptr);
+    auto* values = controlOf<IBaseListControl>(page, nbid::validation::kItemsList);
+    ASSERT_NE(values, nullptr);
+    std::vector<std::string> shown;
+    for (unsigned long i = 0; i < values->count(); ++i) shown.push_back(values->itemText(i).str());
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(field.typed->lists[0], c.stored) << "only what is shown is cut";
+  }
 }
 
 // The part model's own subfile classes keep the style word, the tips, the

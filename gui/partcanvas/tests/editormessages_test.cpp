@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -57,6 +59,29 @@ TEST(EditorMessages, TheEditorTakesOnlyItsOwnMessages) {
   EXPECT_TRUE(editor.handleMessage(editcmd::kMsgShowMessage, resid::kTooManyParts, nullptr));
   ASSERT_EQ(editor.messages().size(), 1u);
   EXPECT_EQ(editor.messages()[0], resourceText(resid::kTooManyParts));
+}
+
+// Messages (1045) and notices (1044) show as errors, with OK alone.
+TEST(EditorMessages, MessagesAndNoticesShowAsErrors) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const bool wasQuiet = NylMessageBox::quiet();
+  NylMessageBox::setQuiet(false);
+  std::vector<QMessageBox::Icon> icons;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&icons] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      icons.push_back(box->icon());
+      EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+      box->accept();
+    }
+  });
+  closer.start(10);
+  for (unsigned long message : {editcmd::kMsgShowMessage, editcmd::kMsgShowMessage2})
+    EXPECT_TRUE(editor.handleMessage(message, resid::kTooManyParts, editor.sizingFrame()));
+  closer.stop();
+  NylMessageBox::setQuiet(wasQuiet);
+  EXPECT_EQ(icons, (std::vector<QMessageBox::Icon>{QMessageBox::Critical, QMessageBox::Critical}));
 }
 
 TEST(EditorMessages, HierarchyNoticesCarryTheirKindAndTheEditorsWindow) {

@@ -17,7 +17,10 @@ public:
                          maximizeButton = 0x8, sizingBorder = 0x10, dialogBorder = 0x20,
                          border = 0x40, dialogBackground = 0x80, visible = 0x100,
                          shellPosition = 0x200, menuBar = 0x400, noMoveWithOwner = 0x800,
-                         contextHelpButton = 0x1000;
+                         contextHelpButton = 0x1000,
+                         // A bare window of its own drawing: no system frame,
+                         // no task list entry, never the keyboard's.
+                         noSystemFrame = 0x2000;
   static Style defaultStyle();
   static void setDefaultStyle(Style style);
   // The style of a dialog frame: a title, a system menu, a dialog border.
