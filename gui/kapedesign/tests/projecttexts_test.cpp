@@ -545,13 +545,16 @@ TEST(BeanArchives, AreCopiedIntoTheRunTimeBeansDirectoryOnce) {
   writeAll(dir.path() / "proj" / "last.jar", "L");
   writeAll(run / "beans" / "there.jar", "T");
   // In the beans directory already (another letter case), a missing one,
-  // and the last entry without its line feed.
+  // and the last entry without its line feed, which is no entry.
   std::string upperBeans = (run / "BEANS").string();
   const std::string list = (dir.path() / "proj" / "a.jar").string() + "\n" + upperBeans + "/there.jar\n\n" +
                            (dir.path() / "proj" / "none.jar").string() + "\n" +
                            (dir.path() / "proj" / "last.jar").string();
   const std::vector<std::string> copied = kapedesign::copyBeanArchives(list, run.string());
-  EXPECT_EQ(copied, (std::vector<std::string>{(run / "beans" / "a.jar").string(), (run / "beans" / "last.jar").string()}));
+  EXPECT_EQ(copied, std::vector<std::string>{(run / "beans" / "a.jar").string()});
+  EXPECT_FALSE(fs::exists(run / "beans" / "last.jar"));
+  // With its line feed the last entry is copied too.
+  EXPECT_EQ(kapedesign::copyBeanArchives(list + "\n", run.string()).back(), (run / "beans" / "last.jar").string());
   EXPECT_EQ(readAll(run / "beans" / "last.jar"), "L");
   EXPECT_EQ(readAll(run / "beans" / "there.jar"), "T");
   // Without a run-time directory nothing is written anywhere.
@@ -571,8 +574,26 @@ TEST(ResolutionGrid, BarsMarkTheRightAndBottomEdgeOrHide) {
   grid.show(40, 30);
   picture(grid.horizontalBar(), "kapedesign-grid-bar.png");
   grid.show(800, 600);
-  // Closing a bar does nothing.
-  grid.horizontalBar().sendEvent(IMessageId::close);
+  // The bars are bare windows of their own drawing, out of the task list.
+  for (IFrameWindow* bar : {&grid.verticalBar(), &grid.horizontalBar()}) {
+    const Qt::WindowFlags flags = bar->impl().widget->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Tool);
+  }
+  // A bar that became active gives the activation back to its owner's
+  // window; so does a close, which does nothing else.
+  owner.show();
+  for (const bool command : {true, false}) {
+    SCOPED_TRACE(command);
+    grid.horizontalBar().impl().widget->activateWindow();
+    IApplication::current().dispatchEventsFor(20);
+    if (command)
+      grid.horizontalBar().sendEvent(IMessageId::command, 1001);
+    else
+      grid.horizontalBar().sendEvent(IMessageId::close);
+    IApplication::current().dispatchEventsFor(20);
+    EXPECT_EQ(QApplication::activeWindow(), owner.impl().widget->window());
+  }
   EXPECT_TRUE(grid.horizontalBar().isVisible());
   grid.show(640, 0);
   EXPECT_FALSE(grid.verticalBar().isVisible());
@@ -604,7 +625,17 @@ TEST(ResourceDialog, AnswersAndCancelsAndTellsTheOwnerOnce) {
     SCOPED_TRACE(c.command);
     ResourceDialog dialog(16100, &owner);
     QTimer::singleShot(50, [&dialog, c] {
-      if (c.command == ResourceDialog::kFirstAnswer) picture(dialog, "kapedesign-resource-dialog.png");
+      if (c.command == ResourceDialog::kFirstAnswer) {
+        picture(dialog, "kapedesign-resource-dialog.png");
+        // In the designer's font, in the middle of the desktop.
+        QWidget* widget = dialog.impl().widget;
+        QWidget nice;
+        NylGlobal::setNiceFont(&nice);
+        EXPECT_EQ(widget->font(), nice.font());
+        // Centred before it was shown, so the window frame added afterwards
+        // may shift it by its border.
+        EXPECT_LE((widget->pos() - centredPosOnDesktop(widget)).manhattanLength(), 8);
+      }
       // Help leaves the dialog open; a command it does not know too.
       dialog.postEvent(IMessageId::command, ResourceDialog::kHelp);
       dialog.postEvent(IMessageId::command, 16108);
