@@ -139,10 +139,16 @@ int16_t readProjectFile(ProjectFilters& tree, ProjectOptions& options, const ISt
   const std::vector<std::string> header = wordsOf(file.lineRead());
   if (file.fail() || header.size() != 2 || header[0] != "TYPE:") result = kProjectBadHeader;
 
-  while (result == 0) {
-    const std::string line = file.lineRead();
+  // The reader hands a last line without its line end over as it stands
+  // (uncounted, its CR and blanks kept): read as any other line.
+  bool lastLine = false;
+  while (result == 0 && !lastLine) {
+    std::string line = file.lineRead();
     if (file.fail()) break;
+    lastLine = file.eof();
+    if (lastLine && !line.empty() && line.back() == '\r') line.pop_back();
     const std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) continue;
     if (words[0] == "FILTER:") {
       FilterType kind = kFilterUnk;
       if (words.size() < 2 || !filterKindOf(words[1], kind)) {
@@ -164,7 +170,7 @@ int16_t readProjectFile(ProjectFilters& tree, ProjectOptions& options, const ISt
   }
   if (!sawFilter) addNewItem(tree, tree.newItemText);
   if (result != 0) {
-    tree.errorLine = result == kProjectBadHeader ? 1 : file.getLineNumber();
+    tree.errorLine = result == kProjectBadHeader ? 1 : file.getLineNumber() + (lastLine ? 1 : 0);
     return result;
   }
   if (showMode == "CURRENT") options.SHOW = 1;

@@ -95,6 +95,11 @@ TEST_F(ProjectReader, MalformedFilesGiveTheirCodeAndLine) {
     {"lower.wpj", "TYPE: P\nOPTION: SHOW ALL\nfilter: LIB <A>L\n", kProjectBadLine, 3, 1},
     {"nokind.wpj", "TYPE: P\nFILTER:\n", kProjectBadLine, 2, 1},
     {"empty.wpj", "", kProjectBadHeader, 1, 1},
+    // A last line without its line end is read as any other: a blank one
+    // is no entry, a bad one is told with its own number.
+    {"lastblank.wpj", "TYPE: P\nFILTER: LIB <A>L\n   ", 0, 0, 2},
+    {"lastbad.wpj", "TYPE: P\nFILTER: LIB <A>L\nFILTER: UNK <A>X", kProjectBadLine, 3, 2},
+    {"lastgood.wpj", "TYPE: P\nFILTER: LIB <A>L\r\nFILTER: LIB <A>M\r", 0, 0, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
