@@ -79,7 +79,10 @@ void Rule218(void) {
   ND_Record* record = scanRun.Gsem_RecdPtr;
   if (!cur || !field || !record || QueryKwd(recordKeywords(), TK_SFLMSGRCD)) return;
   const int primary = primaryIndex(scanRun.Gsem_FilePtr);
-  if (field->row[primary] != kNoLocation || field->col[primary] != kNoLocation) {
+  // A hidden or program-to-system field has no location (its columns are
+  // refused apart); the scanner leaves its row and column at 0.
+  const bool hidden = field->fieldUse == 'H' || field->fieldUse == 'P';
+  if (!hidden && (field->row[primary] != kNoLocation || field->col[primary] != kNoLocation)) {
     reportOnLocation(ddsmsg::kMsgNoLocationWithoutSflmsgrcd, field->linenum);
     softFlag(field);
   }

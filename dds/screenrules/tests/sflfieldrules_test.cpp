@@ -116,6 +116,8 @@ TEST_F(SflFieldRules, RollValueWhenPageEqualsSize) {
 }
 
 TEST_F(SflFieldRules, MessageKeyNeedsSflmsgrcd) {
+  // A field shown at a location (only a hidden field has none).
+  field->fieldUse = 'B';
   ND_Keyword* k = kwd(field, TK_SFLMSGKEY);
   run(Rule218, k);
   auto f = findings();
@@ -130,7 +132,15 @@ TEST_F(SflFieldRules, MessageKeyNeedsSflmsgrcd) {
   EXPECT_FALSE(checkable(k));
 
   SetUp();
+  field->fieldUse = 'B';
   field->row[0] = field->col[0] = -2;
+  run(Rule218, kwd(field, TK_SFLMSGKEY));
+  EXPECT_EQ(ids(), std::vector<unsigned long>{7837});
+
+  // A hidden field, whose row and column the scanner leaves at 0, has no
+  // location to refuse.
+  SetUp();
+  field->row[0] = field->col[0] = 0;
   run(Rule218, kwd(field, TK_SFLMSGKEY));
   EXPECT_EQ(ids(), std::vector<unsigned long>{7837});
 
