@@ -50,6 +50,14 @@ protected:
     f->decMark[1] = ' ';
     return f;
   }
+  // A character field of the given length, as the source states it.
+  ND_Field* addCharField(ND_Record* r, const char* name, int16_t length) {
+    ND_Field* f = addField(r, name);
+    f->length = length;
+    f->fieldShiftChar = 'A';
+    f->lenMark[0] = f->lenMark[1] = '=';
+    return f;
+  }
   ND_Ref* refer(ND_Field* f, const char* field, const char* record, uint8_t flags) {
     auto* ref = static_cast<ND_Ref*>(ND_Add(file_, nullptr, NT_REF));
     std::strcpy(ref->refFieldName, field);
@@ -88,10 +96,7 @@ TEST_F(ExtractTest, SameSourceReferenceCopiesAttributesAndKeywords) {
 
 TEST_F(ExtractTest, SameSourceReferenceKeepsWhatTheStatementGives) {
   ND_Record* r = addRecord("REC1");
-  ND_Field* name = addField(r, "CUSTNM");
-  name->length = 30;
-  name->fieldShiftChar = 'A';
-  name->lenMark[0] = name->lenMark[1] = '=';
+  addCharField(r, "CUSTNM", 30);
   ND_Field* amount = addField(r, "AMOUNT");
   amount->length = 7;
   amount->decimals = 2;
@@ -136,10 +141,7 @@ TEST_F(ExtractTest, SameSourceReferenceFailures) {
 TEST_F(ExtractTest, SourceReferencesSearchBackwardsOnlyWhileTheSourceIsRead) {
   ND_Record* r1 = addRecord("REC1");
   auto source = [&](ND_Record* r, const char* name, int16_t length, uint8_t flags) {
-    ND_Field* f = addField(r, name);
-    f->length = length;
-    f->fieldShiftChar = 'A';
-    f->lenMark[0] = f->lenMark[1] = '=';
+    ND_Field* f = addCharField(r, name, length);
     f->nodeFlags |= flags;
   };
   source(r1, "AMT", 5, 0);
@@ -576,10 +578,7 @@ std::string tokensOf(const ND_Field* f) {
 
 TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
   ND_Record* r = addRecord("ENTRY");
-  ND_Field* code = addField(r, "CODE");
-  code->length = 4;
-  code->fieldShiftChar = 'A';
-  code->lenMark[0] = code->lenMark[1] = '=';
+  ND_Field* code = addCharField(r, "CODE", 4);
   addKeyword(file_, code, TK_CHECK, {TK_VAL_ME});
   addKeyword(file_, code, TK_CHECK, {TK_VAL_FE});  // field exit: not a property of the data
   addKeyword(file_, code, TK_DSPATR, {});
@@ -603,10 +602,7 @@ TEST_F(ExtractTest, SourceReferencesInheritOnlyTheKeywordsThatPassOn) {
 
 TEST_F(ExtractTest, InheritedKeywordsMarkTheReference) {
   ND_Record* r = addRecord("ENTRY");
-  ND_Field* source = addField(r, "CODE");
-  source->length = 3;
-  source->fieldShiftChar = 'A';
-  source->lenMark[0] = source->lenMark[1] = '=';
+  ND_Field* source = addCharField(r, "CODE", 3);
   ND_Field* copy = addField(r, "COPY");
   struct Case {
     src_typ kind;
@@ -650,10 +646,7 @@ TEST_F(ExtractTest, InheritedKeywordsMarkTheReference) {
 
 TEST_F(ExtractTest, AFullWorkspaceEndsTheCompileWithAMadeUpDefinition) {
   ND_Record* r = addRecord("ENTRY");
-  ND_Field* code = addField(r, "CODE");
-  code->length = 4;
-  code->fieldShiftChar = 'A';
-  code->lenMark[0] = code->lenMark[1] = '=';
+  ND_Field* code = addCharField(r, "CODE", 4);
   addKeyword(file_, code, TK_TEXT, {});
   ND_Field* copy = addField(r, "CODE2");
   ND_Ref* ref = refer(copy, "CODE", "", REF_FROM_SOURCE);
