@@ -332,9 +332,10 @@ int open_instance(void** slot) {
     show_dialog(kMsgNoInstance, 16419, 1);
     return 1;
   }
+  // A stored record carries its own save_as_default; the defaults give 0.
   std::memset(instance->options, 0, sizeof(verify_options));
-  if (!load_verify_options(*instance->options)) set_default_options(*instance->options);
   instance->options->save_as_default = 0;
+  if (!load_verify_options(*instance->options)) set_default_options(*instance->options);
   *slot = instance;
   return 0;
 }

@@ -38,8 +38,9 @@ TEST(PluginEntry, OptionsRecordComesFromTheProfileOnlyWhenWhole) {
   struct profile_case {
     unsigned length;
     unsigned short lines_per_page;
+    int save_as_default;
   };
-  for (const profile_case c : {profile_case{2803, 60}, profile_case{2805, 60}, profile_case{2804, 42}}) {
+  for (const profile_case c : {profile_case{2803, 60, 0}, profile_case{2805, 60, 0}, profile_case{2804, 42, 1}}) {
     SCOPED_TRACE(c.length);
     std::string bytes(reinterpret_cast<const char*>(&stored), sizeof stored);
     bytes.resize(c.length, '\0');
@@ -52,7 +53,7 @@ TEST(PluginEntry, OptionsRecordComesFromTheProfileOnlyWhenWhole) {
     const auto* options = *static_cast<rpgcheck::verify_options**>(slot);
     EXPECT_EQ(options->lines_per_page, c.lines_per_page);
     EXPECT_STREQ(options->listing_file, "VERIFY.LST");
-    EXPECT_EQ(options->save_as_default, 0);
+    EXPECT_EQ(options->save_as_default, c.save_as_default);
     call(3, nullptr, &slot);
   }
 }
