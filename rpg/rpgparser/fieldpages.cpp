@@ -195,11 +195,22 @@ const PromptField kOutputRecordAddDelFields[6] = {
 
 namespace {
 
+// The page's push buttons, in the order Help asks them for the focus.
+constexpr unsigned long kPageButtons[] = {kPromptOk, kPromptHelp, kPromptCancel, kPromptSelectLayout, kPromptNext};
+
 // Help asked with the focus on one of the page's push buttons.
 bool buttonHasFocus(const IFrameWindow& page) {
-  for (unsigned long button : {kPromptOk, kPromptHelp, kPromptCancel, kPromptSelectLayout, kPromptNext})
+  for (unsigned long button : kPageButtons)
     if (IWindow* w = page.windowWithId(button); w && w->hasFocus()) return true;
   return false;
+}
+
+// Help comes to the page, which knows the operation: a click on a button
+// leaves the focus in the field, so Help asks about that field's page.
+void takeHelpToPage(IFrameWindow& page) {
+  if (auto* help = dynamic_cast<IPushButton*>(page.windowWithId(kPromptHelp))) help->setHelpButton(false);
+  for (unsigned long button : kPageButtons)
+    if (auto* b = dynamic_cast<IPushButton*>(page.windowWithId(button))) b->enableClickFocus(false);
 }
 
 }  // namespace
@@ -355,8 +366,7 @@ FreeEndPage::FreeEndPage(IWindow* owner, PromptArea* area)
 
 FreeCalcPage::FreeCalcPage(IWindow* owner, PromptArea* area)
     : FieldPage(kFreeCalcPage, owner, area, 0, NextTest::beforeEndFree) {
-  // Help comes to the page, which knows the statement's operation.
-  if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kPromptHelp))) help->setHelpButton(false);
+  takeHelpToPage(*this);
 }
 
 bool FreeCalcPage::command(unsigned long id) {
@@ -376,8 +386,7 @@ bool FreeCalcPage::command(unsigned long id) {
 CalcPage::CalcPage(unsigned long dialogId, IWindow* owner, PromptArea* area, NextTest nextTest, unsigned firstOpcode,
                    unsigned lastOpcode, unsigned helpPanel)
     : FieldPage(dialogId, owner, area, rpid::calcSpec::kCommentsField, nextTest), helpPanel_(helpPanel) {
-  // Help comes to the page, which knows the operation code.
-  if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kPromptHelp))) help->setHelpButton(false);
+  takeHelpToPage(*this);
   if (!opcodeBox() || !promptResources()) return;
   const IString shown = opcodeBox()->text();
   for (unsigned id = firstOpcode; id <= lastOpcode; ++id) {

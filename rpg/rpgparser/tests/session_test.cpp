@@ -2,6 +2,7 @@
 // layout selection window first) edits the line, OK writes it back into the
 // member and checks it, and the checker's messages are listed while the page
 // stays open.
+#include <QPushButton>
 #include <QWidget>
 #include <deque>
 #include <functional>
@@ -16,6 +17,11 @@
 #include "rpg/rpgparser/tests/parserfixture.h"
 #include "rpg/rpgparser/tests/promptanswers.h"
 
+// Qt GUI's entry for synthetic input (exported for its test library).
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button, QEvent::Type type,
+                                      Qt::KeyboardModifiers mods, int timestamp);
+
 using editor::View;
 using namespace prompttest;
 
@@ -27,6 +33,26 @@ namespace {
 void activateModal() {
   if (QWidget* w = QApplication::activeModalWidget()) w->activateWindow();
   QApplication::processEvents();
+}
+
+// Clicks the active window's push button of that text with the mouse, as a
+// user does, through the window system's entry for synthetic input: the
+// press gives the focus as the button's focus policy says.
+void clickWithMouse(const QString& text) {
+  QWidget* window = QApplication::activeModalWidget();
+  ASSERT_NE(window, nullptr);
+  for (QPushButton* b : window->findChildren<QPushButton*>()) {
+    if (b->text().remove('&') != text) continue;
+    const QPoint at = b->rect().center();
+    const QPointF local = b->mapTo(window, at), global = b->mapToGlobal(at);
+    qt_handleMouseEvent(window->windowHandle(), local, global, Qt::LeftButton, Qt::LeftButton,
+                        QEvent::MouseButtonPress, Qt::NoModifier, 10);
+    qt_handleMouseEvent(window->windowHandle(), local, global, Qt::NoButton, Qt::LeftButton,
+                        QEvent::MouseButtonRelease, Qt::NoModifier, 20);
+    QApplication::processEvents();
+    return;
+  }
+  ADD_FAILURE() << "no button " << text.toStdString();
 }
 
 IRadioButton* radio(IFrameWindow& frame, unsigned long id) { return dynamic_cast<IRadioButton*>(frame.windowWithId(id)); }
@@ -739,7 +765,7 @@ TEST_F(RpgParserTestSession, FreeFormStatementsAreEditedWithTheHelpOfTheirOperat
   Answers answers({[&](IFrameWindow& page) {
                      activateModal();
                      entry(page, rpid::freeCalc::kStatementField)->setFocus();
-                     press(page, rpid::kHelp);  // in the statement: its operation (none: an assignment)
+                     clickWithMouse("Help");  // in the statement: its operation (none: an assignment)
                      page.windowWithId(rpid::kCancel)->setFocus();
                      QApplication::processEvents();
                      EXPECT_TRUE(page.windowWithId(rpid::kCancel)->hasFocus());
@@ -822,7 +848,8 @@ TEST_F(RpgParserTestSession, CalculationsChooseTheirOperationCodeFromAListAndKee
     activateModal();
     ed().commandLog.clear();
     entry(page, rpid::calcSpec::kFactor1Field)->setFocus();
-    press(page, rpid::kHelp);
+    clickWithMouse("Help");  // the click leaves the focus in the field: the operation's help
+    EXPECT_TRUE(page.windowWithId(rpid::calcSpec::kFactor1Field)->hasFocus());
     page.windowWithId(rpid::kCancel)->setFocus();
     QApplication::processEvents();
     press(page, rpid::kHelp);

@@ -492,6 +492,12 @@ IControl& IControl::enableTabStop(bool on) {
   if (w && w->focusPolicy() != Qt::NoFocus) w->setFocusPolicy(on ? Qt::StrongFocus : Qt::ClickFocus);
   return *this;
 }
+IControl& IControl::enableClickFocus(bool on) {
+  QWidget* w = impl().widget.data();
+  // Only a tab stop changes: a control without one keeps its click focus.
+  if (w && (w->focusPolicy() & Qt::TabFocus)) w->setFocusPolicy(on ? Qt::StrongFocus : Qt::TabFocus);
+  return *this;
+}
 bool IControl::isTabStop() const {
   const QWidget* w = impl().widget.data();
   return w && (w->focusPolicy() & Qt::TabFocus) != 0;

@@ -18,6 +18,9 @@ public:
   // by the Tab key.
   IControl& enableTabStop(bool on = true);
   bool isTabStop() const;
+  // A tab stop without click focus leaves the focus where it is when it is
+  // clicked; the Tab key still reaches it.
+  IControl& enableClickFocus(bool on = true);
 protected:
   IControl() : IWindow(NoWidget{}) {}
 };
