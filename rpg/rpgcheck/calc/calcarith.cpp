@@ -177,13 +177,13 @@ void check_mvr() {
   div_memory& m = div_mem();
   const bool after_div = m.held && m.sequence + 1 == statement_sequence();
   m.held = false;
-  if (!after_div) return;
-  if (m.float_operand) {
+  // Without a DIV right before, only the result's check applies.
+  if (after_div && m.float_operand) {
     calc_report_statement("RNF7549");
     mark_block_erroneous();
     return;
   }
-  if (m.whole_array) {
+  if (after_div && m.whole_array) {
     calc_report_statement("RNF5089");
     mark_block_erroneous();
     return;
@@ -192,7 +192,7 @@ void check_mvr() {
     set_calc_error(calc_error::kResult);
     mark_block_erroneous();
   }
-  if (cur().erroneous != 0) return;
+  if (!after_div || cur().erroneous != 0) return;
   set_statement_kind(m.block, kDivWithMvr);
   rewrite_record_at(m.block, m.record);
 }
@@ -222,54 +222,12 @@ void check_sqrt_xfoot() {
     drop_half_adjust();
 }
 
-void check_movea() {
+namespace {
+
+// MOVEA steps of a sound block: the classes, lengths and literals that a
+// move between factor 2 and the result needs.
+void check_movea_move(dict_entry* f2, dict_entry* r, std::uint32_t f2_classes, std::uint32_t r_classes) {
   calc_now& c = cur();
-  if (!valid(kGroupFactor2) || !valid(kGroupResult)) return;
-  dict_entry* f2 = operand(kGroupFactor2);
-  dict_entry* r = operand(kGroupResult);
-  const bool f2_array = is_array_field(f2), r_array = is_array_field(r);
-  if (!f2_array && !r_array) {
-    calc_report("RNF5176", -1);
-    mark_block_erroneous();
-    return;
-  }
-  if (f2 == r) {
-    calc_report("RNF5107", -1);
-    mark_block_erroneous();
-    return;
-  }
-  // An array inside an array of data structures is no run of elements that
-  // MOVEA could move as one (it is no whole array by reference either).
-  for (int group : {kGroupFactor2, kGroupResult}) {
-    dict_entry* e = operand(group);
-    if (is_array_field(e) && outermost_array_base(e) != resolve_alias_entry(e)) {
-      const std::string name = name_of(group);
-      calc_report("RNF7552", -1, name.c_str());
-      mark_block_erroneous();
-      break;
-    }
-  }
-  constexpr std::uint32_t kMovable = kClassBitNumeric | kClassBitCharacter | kClassBitGraphic | kClassBitUcs2;
-  const std::uint32_t f2_classes = type_class_mask(f2), r_classes = type_class_mask(r);
-  if (f2_classes != 0 && (f2_classes & kMovable) == 0) {
-    const std::string name = name_of(kGroupFactor2);
-    calc_report("RNF7260", kGroupFactor2, name.c_str());
-    mark_block_erroneous();
-  }
-  if (r_classes != 0 && (r_classes & kMovable) == 0) {
-    const std::string name = name_of(kGroupResult);
-    calc_report("RNF7261", kGroupResult, name.c_str());
-    mark_block_erroneous();
-  }
-  for (int group : {kGroupFactor2, kGroupResult}) {
-    dict_entry* e = operand(group);
-    if (is_data_item(e) && is_array_field(e) && e->field().intfmt == FMT_VARYING) {
-      const std::string name = name_of(group);
-      calc_report("RNF7561", group, name.c_str());
-      mark_block_erroneous();
-    }
-  }
-  if (c.erroneous != 0) return;
   const std::string f2_name = name_of(kGroupFactor2), r_name = name_of(kGroupResult);
   if ((r_classes & kClassBitNumeric) == 0) {
     if (f2_classes == 0 || r_classes == 0 || (f2_classes & r_classes) != 0) {
@@ -310,6 +268,57 @@ void check_movea() {
       }
     }
   }
+}
+
+}  // namespace
+
+void check_movea() {
+  calc_now& c = cur();
+  if (!valid(kGroupFactor2) || !valid(kGroupResult)) return;
+  dict_entry* f2 = operand(kGroupFactor2);
+  dict_entry* r = operand(kGroupResult);
+  const bool f2_array = is_array_field(f2), r_array = is_array_field(r);
+  if (!f2_array && !r_array) {
+    calc_report("RNF5176", -1);
+    mark_block_erroneous();
+  } else if (f2 == r) {
+    calc_report("RNF5107", -1);
+    mark_block_erroneous();
+  }
+  // An array inside an array of data structures is no run of elements that
+  // MOVEA could move as one (it is no whole array by reference either).
+  for (int group : {kGroupFactor2, kGroupResult}) {
+    dict_entry* e = operand(group);
+    if (is_array_field(e) && outermost_array_base(e) != resolve_alias_entry(e)) {
+      const std::string name = name_of(group);
+      calc_report("RNF7552", -1, name.c_str());
+      mark_block_erroneous();
+      break;
+    }
+  }
+  constexpr std::uint32_t kMovable = kClassBitNumeric | kClassBitCharacter | kClassBitGraphic | kClassBitUcs2;
+  const std::uint32_t f2_classes = type_class_mask(f2), r_classes = type_class_mask(r);
+  if (f2_classes != 0 && (f2_classes & kMovable) == 0) {
+    const std::string name = name_of(kGroupFactor2);
+    calc_report("RNF7260", kGroupFactor2, name.c_str());
+    mark_block_erroneous();
+  }
+  if (r_classes != 0 && (r_classes & kMovable) == 0) {
+    const std::string name = name_of(kGroupResult);
+    calc_report("RNF7261", kGroupResult, name.c_str());
+    mark_block_erroneous();
+  }
+  for (int group : {kGroupFactor2, kGroupResult}) {
+    dict_entry* e = operand(group);
+    if (is_data_item(e) && is_array_field(e) && e->field().intfmt == FMT_VARYING) {
+      const std::string name = name_of(group);
+      calc_report("RNF7561", group, name.c_str());
+      mark_block_erroneous();
+    }
+  }
+  // The moves' own checks need a sound block; the overlap is checked
+  // whenever both operands are valid.
+  if (c.erroneous == 0) check_movea_move(f2, r, f2_classes, r_classes);
   overlap(kGroupFactor2, kGroupResult, false);
 }
 

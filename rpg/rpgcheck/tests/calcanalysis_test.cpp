@@ -139,7 +139,7 @@ namespace {
 
 const std::set<std::string> kArithmeticIds = {"RNF7552", "RNF7057", "RNF7548", "RNF7559", "RNF7549", "RNF5089",
                                               "RNF7538", "RNF5176", "RNF5107", "RNF7013", "RNF7050", "RNF7045", "RNF7044",
-                                              "RNF7022", "RNF7550", "RNF7262", "RNF7109", "RNF7053"};
+                                              "RNF7022", "RNF7550", "RNF7262", "RNF7109", "RNF7053", "RNF7017"};
 
 TEST(ArithmeticChecks, HalfAdjustAndFloats) {
   const analysis_case cases[] = {
@@ -196,6 +196,8 @@ TEST(ArithmeticChecks, RemainderAfterDivide) {
        {d("A", "7", "", "0"), d("Arr", "7", "", "0", "DIM(3)"), d("R", "7", "", "0"), c("DIV", "A", "3", "ARR"),
         c("MVR", "", "", "R"), kLr},
        {"RNF5089@5:26"}},
+      {"MVR with no DIV before it still wants a numeric result",
+       {d("C1", "1"), d("R", "7", "", "0"), c("MVR", "", "", "C1"), c("MVR", "", "", "R"), kLr}, {"RNF7044@3:50"}},
   };
   run_cases(std::begin(cases), std::end(cases), {}, {"RNF7549", "RNF5089", "RNF7044"});
 }
@@ -212,6 +214,10 @@ TEST(ArithmeticChecks, ArrayMovesZonesBitsAndTests) {
        {"RNF5176@3:1"}},
       {"MOVEA of an array onto itself", {d("Arr", "1", "", "", "DIM(10)"), c("MOVEA", "", "ARR", "ARR"), kLr},
        {"RNF5107@2:1"}},
+      {"MOVEA between overlapping single fields: in error, and the overlap still told",
+       {cols({{6, "D"}, {7, "Rec"}, {24, "DS"}}), cols({{6, "D"}, {8, "Left"}, {32, "1"}, {39, "5"}}),
+        cols({{6, "D"}, {8, "Right"}, {32, "3"}, {39, "7"}}), c("MOVEA", "", "LEFT", "RIGHT"), kLr},
+       {"RNF5176@4:1", "RNF7017@4:50"}},
       {"TESTN of one character with a low indicator", {d("Flag", "1"), c("TESTN", "", "", "FLAG", "", "", "  51"), kLr},
        {"RNF7013@2:1"}},
       {"BITON into two characters", {d("Two", "2"), c("BITON", "", "'01'", "TWO"), kLr}, {"RNF7050@2:50"}},
