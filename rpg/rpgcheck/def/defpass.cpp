@@ -505,8 +505,12 @@ void apply_type_or_like(dict_entry*& e, const source_position& at) {
   const bool like = keyword_given(k, kKwLike);
   if (f.length_form == 2 || (f.length_by_type && !like)) {
     // Positions give the digits of a packed or binary subfield from its byte
-    // count already, so the length is stored whole.
-    apply_def_attributes(e, at, f.data_class, f.format, f.separator, f.length, f.decimals, 0);
+    // count, so a name defined before with other digits in as many bytes
+    // agrees. A first definition keeps the digits its bytes give.
+    const bool by_bytes = f.positions && f.to > f.from && !keyword_given(k, kKwPackeven) &&
+                          (f.format == FMT_PACKED || f.format == FMT_BINARY) &&
+                          (resolve_alias_entry(e)->flags & DEFINED) != 0;
+    apply_def_attributes(e, at, f.data_class, f.format, f.separator, f.length, f.decimals, by_bytes ? 1 : 0);
     return;
   }
   if (like) {
