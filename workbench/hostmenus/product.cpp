@@ -43,7 +43,8 @@ int productReport(QuilletCONTEXT* ctx) {
   if (vendor.containsKeyName(kMacroPathKey, kEditorApplication))
     showMessageText(ctx, "LPATH = \"" + vendor.elementWithKey(kMacroPathKey, kEditorApplication).str() + "\"");
   char dir[261] = {};
-  if (UtilGetEnv("MERROWINIDIR", dir, sizeof dir - 1) != 0) return 0;
+  // A folder set empty counts as none set.
+  if (UtilGetEnv("MERROWINIDIR", dir, sizeof dir - 1) != 0 || !dir[0]) return 0;
   showMessageText(ctx, "MERROWINIDIR = \"" + std::string(dir) + "\"");
   const std::string version = UtilGetCurrentVersionInfo(2).str();
   showMessageText(ctx, "VERSION = \"" + version + "\"");

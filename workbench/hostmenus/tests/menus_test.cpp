@@ -199,6 +199,12 @@ TEST_F(HostMenusEntry, TheDebugMenuTheMacroPathAndTheProductReport) {
                            return c.find("libhostmenus.so = ") != std::string::npos;
                          }),
             log.end());
+  // A settings folder set empty is none: the report ends after the macro path.
+  MerrowProfile().addOrReplaceElementWithKey("MERROWINIDIR", "", "Environment");
+  ed().commandLog.clear();
+  ASSERT_EQ(ed().command("MERROW ?"), 0);
+  EXPECT_EQ(ed().commandLog, std::vector<std::string>{"MSG LPATH = \"/opt/macros\""});
+  MerrowProfile().deleteElementWithKey("MERROWINIDIR", "Environment");
 }
 
 TEST_F(HostMenusEntry, AnOpenInstallsTheWorkbenchEntriesAndThePopUpListsTheWorkstation) {
