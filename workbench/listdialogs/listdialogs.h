@@ -478,23 +478,26 @@ private:
   std::vector<std::unique_ptr<IWindow>> owned_;
 };
 
-// The options of one open project, owned by the project window.
+// The options of one open project, owned by the project window; a record
+// made anew holds the defaults of a new project.
 struct ProjectOptions {
-  int32_t SHOWCONTEXT = 0;
+  int32_t SHOWCONTEXT = 1;
   int32_t SHOWDATE = 0;
   int32_t USECACHE = 0;
   uint8_t SHOW = 1;  // 1 CURRENT, 2 CUMULATIVE, 3 ALL
   int32_t REPLACE = 0;
-  int32_t BATCHCOMP = 0;
+  int32_t BATCHCOMP = 1;
   int32_t BATCHRUN = 0;
-  IString LOCALDIR;
-  IString BATCHJOB;   // library "/" name, or "*USRPRF"
-  IString SERVER;     // "<" server ">", or "<>"
-  IString OBJECTLIB;
+  // A new project's local folder holds the user's own files: in the data
+  // home. A project written with the settings folder's name keeps it.
+  IString LOCALDIR = "%MERROWDATADIR%/local";
+  IString BATCHJOB = "*LIBL/QBATCH";  // library "/" name, or "*USRPRF"
+  IString SERVER = "<>";              // "<" server ">", or "<>"
+  IString OBJECTLIB = "*SRCLIB";
   IString further;
   int32_t REFRESHLIST = 0;
   uint8_t BUILDSCOPE = 0;  // 0 NORMAL, 1 LIMITED, 2 EXTENDED, 3 DIRECT
-  IString SEARCHPATH;
+  IString SEARCHPATH = "*DFT";
 };
 
 // The project options on three pages; OK writes them into the caller's

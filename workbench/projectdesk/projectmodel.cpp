@@ -2,9 +2,9 @@
 #include "workbench/projectdesk/projectmodel.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "workbench/projectdesk/detailscolumns.h"
-#include "platform/win/paths.h"
 
 namespace {
 const char* const kKindNames[kFilterKinds] = {"UNK", "LOC", "LIB", "OBJ", "MBR", "REC",
@@ -50,22 +50,10 @@ IString levelIndented(const IString& text, const std::string& level) {
 }
 
 void resetProjectOptions(ProjectOptions& options) {
-  options.SHOWCONTEXT = 1;
-  options.SHOWDATE = 0;
-  options.USECACHE = 0;
-  options.SHOW = 1;
-  options.REPLACE = 0;
-  options.BATCHCOMP = 1;
-  options.BATCHRUN = 0;
-  // A new project's local folder holds the user's own files: in the data
-  // home. A project written with the settings folder's name keeps it.
-  options.LOCALDIR = IString(plat::joinPath("%MERROWDATADIR%", "local"));
-  options.BATCHJOB = "*LIBL/QBATCH";
-  options.SERVER = "<>";
-  options.OBJECTLIB = "*SRCLIB";
-  options.REFRESHLIST = 0;
-  options.BUILDSCOPE = 0;
-  options.SEARCHPATH = "*DFT";
+  // Every default but the collected-names file, which stays.
+  IString further = options.further;
+  options = ProjectOptions{};
+  options.further = std::move(further);
 }
 
 const char* buildScopeWord(unsigned scope) {

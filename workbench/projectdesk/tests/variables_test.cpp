@@ -197,18 +197,31 @@ TEST(ActionVariables, AValueInsideAQuotedStringStaysInIt) {
   });
 }
 
-TEST(ProjectOptionsDefaults, AFreshResetGivesTheDocumentedDefaults) {
-  ProjectOptions o;
-  o.further = "keep";
-  resetProjectOptions(o);
-  EXPECT_EQ(o.SHOW, 1);
-  EXPECT_EQ(o.BUILDSCOPE, 0);
-  EXPECT_EQ(o.SHOWCONTEXT, 1);
-  EXPECT_EQ(o.BATCHCOMP, 1);
-  EXPECT_EQ(o.SHOWDATE + o.USECACHE + o.REPLACE + o.BATCHRUN + o.REFRESHLIST, 0);
-  EXPECT_EQ(std::string(o.OBJECTLIB), "*SRCLIB");
-  EXPECT_EQ(std::string(o.SEARCHPATH), "*DFT");
-  EXPECT_EQ(std::string(o.further), "keep");
+TEST(ProjectOptionsDefaults, ANewRecordAndAResetOneHoldTheDefaults) {
+  ProjectOptions fresh;
+  ProjectOptions reset;
+  reset.SHOW = 3;
+  reset.SHOWCONTEXT = reset.BATCHCOMP = 0;
+  reset.SHOWDATE = reset.REFRESHLIST = 1;
+  reset.SERVER = "<DESKSRV>";
+  reset.LOCALDIR = "/elsewhere";
+  reset.further = "keep";
+  resetProjectOptions(reset);
+  for (const ProjectOptions* o : {&fresh, &reset}) {
+    SCOPED_TRACE(o == &fresh ? "new" : "reset");
+    EXPECT_EQ(o->SHOW, 1);
+    EXPECT_EQ(o->BUILDSCOPE, 0);
+    EXPECT_EQ(o->SHOWCONTEXT, 1);
+    EXPECT_EQ(o->BATCHCOMP, 1);
+    EXPECT_EQ(o->SHOWDATE + o->USECACHE + o->REPLACE + o->BATCHRUN + o->REFRESHLIST, 0);
+    EXPECT_EQ(std::string(o->OBJECTLIB), "*SRCLIB");
+    EXPECT_EQ(std::string(o->SEARCHPATH), "*DFT");
+    EXPECT_EQ(std::string(o->BATCHJOB), "*LIBL/QBATCH");
+    EXPECT_EQ(std::string(o->SERVER), "<>");
+    EXPECT_EQ(std::string(o->LOCALDIR), "%MERROWDATADIR%/local");
+  }
+  EXPECT_EQ(std::string(fresh.further), "");
+  EXPECT_EQ(std::string(reset.further), "keep");  // the collected-names file stays
 }
 
 }  // namespace
