@@ -479,6 +479,9 @@ int16_t ProjectWindow::openProject(const IString& path) {
   showContextColumn(context_.options.SHOWCONTEXT != 0);
   showDateColumn(context_.options.SHOWDATE != 0);
   setProjectOpen(true);
+  // A project that shows all its filters lists them as it opens; the file
+  // is not written again for it.
+  if (rc == 0 && context_.options.SHOW == 3) setShowMode(3, false);
   return rc;
 }
 

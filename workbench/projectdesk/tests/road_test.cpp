@@ -213,6 +213,27 @@ TEST_F(OrganizerRoad, TheProjectNamedNewStartsANewProjectWhoseListingIsTitledAnd
   keep("titled.png", "road-organizer-titled.png");
 }
 
+TEST_F(OrganizerRoad, AProjectThatShowsAllListsEveryFilterAsItOpens) {
+  const fs::path work = account_.work();
+  for (const char* folder : {"one", "two"}) {
+    fs::create_directories(work / folder);
+    std::ofstream(work / folder / (std::string(folder) + ".rpgle")) << "     C                   EVAL      *INLR = *ON\n";
+  }
+  fs::create_directories(projects());
+  const std::string project = "TYPE: MERROW_PROJECT\nOPTION: SHOW        ALL\nFILTER: LOC " + (work / "one").string() +
+                              "\\*\nFILTER: LOC " + (work / "two").string() + "\\*\n";
+  std::ofstream(projects() / "EVERY.WPJ") << project;
+  const testsupport::ScriptRun run = desk({"EVERY"},
+                                          "expect EVERY - Project Organizer\n"
+                                          "expect one.rpgle\n"
+                                          "expect two.rpgle\n"
+                                          "shot " + picture("all.png") + "\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_EQ(testsupport::readFile(projects() / "EVERY.WPJ"), project);
+  keep("all.png", "road-organizer-all.png");
+}
+
 // The Filters commands on a project of local folders: a filter added or
 // pasted goes right after the current filter; a folder listed under a
 // filter offers neither Change nor Remove, in the menu bar as in its pop-up
