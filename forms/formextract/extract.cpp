@@ -444,7 +444,13 @@ EXTRC VfyCCSID(ND_File* file, short ccsid) {
 
 EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
                 const char* messageFile) {
-  return installed->messageText(file, textBuffer, length, messageId, messageFile);
+  const EXTRC rc = installed->messageText(file, textBuffer, length, messageId, messageFile);
+  // A usable text of the constant's length all the same, also without a host.
+  if (textBuffer && rc != EXTRC_OK && rc != 25 && rc != 63 && rc != 64) {
+    std::memset(textBuffer, 'M', length);
+    textBuffer[length] = '\0';
+  }
+  return rc;
 }
 
 int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, char* text3,

@@ -409,12 +409,8 @@ EXTRC RequestLayerExtraction::messageText(ND_File* file, char* textBuffer, unsig
                                 : requestLayer()->qreMsgText(alias.c_str(), message.c_str(), options, answer, sizeof answer);
   });
   EXTRC result = rc == 0 ? EXTRC{EXTRC_OK} : MapRetCode(rc);
-  if (result != 0 && result != 63 && result != 64) {
-    // A usable text of the constant's length all the same.
-    std::memset(textBuffer, 'M', length);
-    textBuffer[length] = '\0';
-    return result;
-  }
+  // ExtMsgCon fills the text after a failure.
+  if (result != 0 && result != 63 && result != 64) return result;
   const std::size_t n = strnlen(answer, sizeof answer);
   if (n > length) result = 25;
   std::memset(textBuffer, ' ', length);

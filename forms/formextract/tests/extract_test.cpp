@@ -210,6 +210,7 @@ TEST_F(ExtractTest, HostRequestsAnswerNoHostWithoutAHostLayer) {
   EXPECT_EQ(VfyCCSID(file_, 0), EXTRC_CCSID_NOT_VALID);
   char buffer[32] = "";
   EXPECT_EQ(ExtMsgCon(file_, buffer, 10, "MSG0001", "QUSRMSG"), EXTRC_NO_HOST);
+  EXPECT_STREQ(buffer, "MMMMMMMMMM") << "a usable text of the constant's length";
   char text[] = "@$#";
   EXPECT_EQ(LUMO_SpecialCharsXlate(nullptr, 1, text, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
 }
