@@ -868,6 +868,7 @@ TEST_F(ExtractTest, DoubleByteTextCutInsideARunIsClosed) {
       {"AB\x1E", "AB ", 0},
       {"\x1E" "XX\x1F" "CD", "\x1E" "XX\x1F" "CD", 1},  // complete: nothing to do
       {"PLAIN", "PLAIN", 0},
+      {"\x1E" "XX\x1F" "\x1E", "\x1E" "XX\x1F" "\x1E", 1},  // a shift-in second-to-last: complete
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.repaired);
