@@ -253,16 +253,17 @@ void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resour
 }
 
 int SheetNotebook::setPageSet(AnynodeViewer* viewer, unsigned long page) {
+  if (!viewer) return 0;
   const unsigned long before = topPageId();
   removeAllPages();
-  if (!viewer) return 0;
   NotebookPages* made = nullptr;
   guarded([&] {
     made = viewer->getNotebookPages(this);
     return 1;
   });
-  if (!made) return 0;
+  // A node without pages leaves the notebook empty, and no set to add to.
   current.reset(made);
+  if (!made) return 1;
   filling = 1;
   guarded([&] {
     current->addPages();
