@@ -20,6 +20,8 @@ extern "C" int DBCSTrunc(char* text) {
     std::size_t i = start + 1;
     while (i < length && text[i] != ND_SHIFT_IN) i += 2;
     if (i < length) {
+      // A shift-in second-to-last ends the string as it is.
+      if (i == length - 2) break;
       at = i + 1;
       continue;
     }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/toolbase.h"
 
@@ -287,8 +288,6 @@ EXTRC HostExtraction::jobAttributes(ND_File* file) {
   return EXTRC_NO_HOST;
 }
 
-EXTRC HostExtraction::editLength(ND_File*, ND_Field*, char, char, short*) { return EXTRC_NO_HOST; }
-
 EXTRC HostExtraction::ccsid(ND_File*, short) { return EXTRC_NO_HOST; }
 
 EXTRC HostExtraction::messageText(ND_File*, char*, unsigned short, const char*, const char*) {
@@ -405,9 +404,23 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough)
 
 EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,
               short* length) {
-  if (request == EXTEDIT_JOB_ATTRIBUTES) return installed->jobAttributes(file);
-  if (request == EXTEDIT_EDIT_CODE) return installed->editLength(file, field, code, option, length);
-  return EXTRC_NO_HOST;
+  // The compiler's form: the full form's set-up, defaults and trace, the
+  // edit code applied to a sample of nines.
+  if (request == EXTEDIT_JOB_ATTRIBUTES)
+    return ExtEdit(file, field, char{EXTEDIT_JOB_ATTRIBUTES}, nullptr, ' ', ' ', nullptr, nullptr, nullptr);
+  if (request != EXTEDIT_EDIT_CODE || !field) return EXTRC_NO_HOST;
+  const auto digits = static_cast<std::size_t>(std::clamp<int32_t>(field->length, 1, 63));
+  std::string value(digits, '9');
+  std::vector<char> out(digits * 2 + 80, '\0');
+  short edited = 0;
+  const EXTRC rc =
+      ExtEdit(file, field, char{EXTEDIT_EDIT_CODE}, value.data(), code, option, nullptr, out.data(), &edited);
+  if (length) *length = edited;
+  // A user-defined code edits by the host's description alone: without the
+  // host's values there is no host to say what it edits to.
+  if (rc == 22 && code >= '5' && code <= '9' && file && file->sysInfo && !(file->sysInfo->state & SYSINFO_FROM_HOST))
+    return EXTRC_NO_HOST;
+  return rc;
 }
 
 EXTRC VfyCCSID(ND_File* file, short ccsid) {
@@ -431,7 +444,13 @@ EXTRC VfyCCSID(ND_File* file, short ccsid) {
 
 EXTRC ExtMsgCon(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
                 const char* messageFile) {
-  return installed->messageText(file, textBuffer, length, messageId, messageFile);
+  const EXTRC rc = installed->messageText(file, textBuffer, length, messageId, messageFile);
+  // A usable text of the constant's length all the same, also without a host.
+  if (textBuffer && rc != EXTRC_OK && rc != 25 && rc != 63 && rc != 64) {
+    std::memset(textBuffer, 'M', length);
+    textBuffer[length] = '\0';
+  }
+  return rc;
 }
 
 int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, char* text3,

@@ -121,10 +121,11 @@ PLAT_TEST_EXPORT unsigned short SetRefFldInfo(ND_File* file, ND_Record* record, 
 PLAT_TEST_EXPORT short VfyRefShift(ND_Field* field, char shift);
 /* A referenced length converted between graphic and double-byte types. */
 PLAT_TEST_EXPORT short CvtDBCSLen(char fieldLetter, char referencedLetter, short referencedLength);
-/* Request 2: display length of the field edited with the code and option;
- * request 4: the job attributes of the file's host (date format, edit
- * descriptions). Without a host, request 4 clears the file's job-attributes
- * mark and stores the default formats. */
+/* The full form below for the compiler. Request 2: display length of the
+ * field edited with the code and option (a user-defined code without the
+ * host's values: 1); request 4: the job attributes of the file's host (date
+ * format, edit descriptions). Without a host, request 4 clears the file's
+ * job-attributes mark and stores the default formats. */
 PLAT_EXPORT EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,
                           short* length);
 /* 0 valid (always for -1), 62 not valid (always for 0), 1 no host to ask,
@@ -215,7 +216,6 @@ public:
   virtual ~HostExtraction() = default;
   virtual EXTRC reference(ND_File* file, ND_Record* record, ND_Field* field);
   virtual EXTRC jobAttributes(ND_File* file);
-  virtual EXTRC editLength(ND_File* file, ND_Field* field, char code, char option, short* length);
   virtual EXTRC ccsid(ND_File* file, short ccsid);
   virtual EXTRC messageText(ND_File* file, char* textBuffer, unsigned short length,
                             const char* messageId, const char* messageFile);

@@ -365,20 +365,6 @@ EXTRC RequestLayerExtraction::jobAttributes(ND_File* file) {
   return stored;
 }
 
-EXTRC RequestLayerExtraction::editLength(ND_File* file, ND_Field* field, char code, char option,
-                                         short* length) {
-  const std::string alias = aliasOf(file);
-  if (alias.empty() || pathOf(alias) == Path::none || !field || !length) return EXTRC_NO_HOST;
-  _sysinfo* info = fileSystemInfo(file);
-  if (!info) return EXTRC_END_COMPILE;
-  if (!(info->state & SYSINFO_FROM_HOST))
-    if (const EXTRC rc = jobAttributes(file); rc != EXTRC_OK) return rc;
-  const short digits = static_cast<short>(std::clamp<int32_t>(field->length, 1, 63));
-  std::string value(std::size_t(digits), '9');
-  std::vector<char> out(std::size_t(digits) * 2 + 80, '\0');
-  return applyEditCode(file, info, value.data(), digits, field->decimals, code, option, out.data(), length);
-}
-
 EXTRC RequestLayerExtraction::ccsid(ND_File* file, short ccsid) {
   // The design's own host, else the workbench's default one.
   char target[sizeof file->hostInfo.alias + 1] = {};
@@ -423,12 +409,8 @@ EXTRC RequestLayerExtraction::messageText(ND_File* file, char* textBuffer, unsig
                                 : requestLayer()->qreMsgText(alias.c_str(), message.c_str(), options, answer, sizeof answer);
   });
   EXTRC result = rc == 0 ? EXTRC{EXTRC_OK} : MapRetCode(rc);
-  if (result != 0 && result != 63 && result != 64) {
-    // A usable text of the constant's length all the same.
-    std::memset(textBuffer, 'M', length);
-    textBuffer[length] = '\0';
-    return result;
-  }
+  // ExtMsgCon fills the text after a failure.
+  if (result != 0 && result != 63 && result != 64) return result;
   const std::size_t n = strnlen(answer, sizeof answer);
   if (n > length) result = 25;
   std::memset(textBuffer, ' ', length);

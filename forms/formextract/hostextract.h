@@ -87,7 +87,6 @@ public:
   int16_t fieldQuery(const char* alias, const char* key, unsigned char* result,
                      std::vector<std::pair<int, std::string>>* checks) override;
   EXTRC jobAttributes(ND_File* file) override;
-  EXTRC editLength(ND_File* file, ND_Field* field, char code, char option, short* length) override;
   EXTRC ccsid(ND_File* file, short ccsid) override;
   EXTRC messageText(ND_File* file, char* textBuffer, unsigned short length, const char* messageId,
                     const char* messageFile) override;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr MNotifier::ChangeId kTextChanged = 1062, kExtractionFailed = 1056;
 constexpr par_type kTextLiteralKind = 6, kDbcsLiteralKind = 9, kHexLiteralKind = 24;
-constexpr unsigned short kMessageTextLength = 132;
 
 bool hexLiteral(const std::string& t, bool printer) {
   return printer && t.size() > 4 && t[0] == 'X' && t[1] == '\'' && t.back() == '\'';
@@ -356,9 +356,11 @@ void MessageConstant::spawnExtractMessageString(std::chrono::milliseconds limit)
   ND_File* file = designFile();
   // The worker writes only its own buffer; the field takes the text here,
   // after the worker has ended.
-  char text[kMessageTextLength + 1] = {};
+  // The text comes padded or marked to the constant's length.
+  const auto length = static_cast<unsigned short>(settings.length());
+  std::vector<char> text(length + 1u, '\0');
   const EXTRC code = runCooperatively(
-      [&](const std::atomic<bool>&) { return extract(file, text, kMessageTextLength, id.c_str(), messageFile.c_str()); },
+      [&](const std::atomic<bool>&) { return extract(file, text.data(), length, id.c_str(), messageFile.c_str()); },
       limit);
   lastExtraction_ = ExtractReturnCode(code);
   f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
@@ -371,7 +373,7 @@ void MessageConstant::spawnExtractMessageString(std::chrono::milliseconds limit)
   if (lastExtraction_.isHardError(kind))
     notifyWithData(kExtractionFailed, reinterpret_cast<void*>(uintptr_t{code}), 1);
   else
-    setMessageString(text, 1);
+    setMessageString(text.data(), 1);
 }
 
 IString MessageConstant::extractErrorString() {

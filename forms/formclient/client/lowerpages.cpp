@@ -74,23 +74,6 @@ bool ShownNodeWatch::deletes(MNotifier::ChangeId change, const MNotifier::MNotif
   return object && data && data->data == object->pnode() && deleted && change == deleted;
 }
 
-// ---- pages that follow the selection -------------------------------------------------------
-
-FollowingTextPage::FollowingTextPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : IMultiLineEdit(id, parent, owner) {
-  CommonView::observeSelectNotificationsWith(*this);
-}
-
-FollowingTextPage::~FollowingTextPage() {
-  CommonView::stopObservingSelectNotificationsWith(*this);
-  if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
-}
-
-IObserver& FollowingTextPage::dispatchNotificationEvent(const INotificationEvent& event) {
-  if (anynode* node = selectedNodeOf(event)) selected(node);
-  return *this;
-}
-
 // ---- node text page -------------------------------------------------------------------------
 
 NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner)

@@ -55,19 +55,6 @@ struct ShownNodeWatch {
   std::unique_ptr<NodeObserver> retiredParent;
 };
 
-// A text page of the lower notebook that hears of every node selected in
-// the outline.
-class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public LowerPage, public IObserver {
- public:
-  FollowingTextPage(unsigned long id, IWindow* parent, IWindow* owner);
-  ~FollowingTextPage() override;
-  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
-
- protected:
-  // Another node was selected (never null).
-  virtual void selected(anynode* node) = 0;
-};
-
 // The one-line text form of the selected node, read-only, in an edit
 // control below the page's refresh button. A change of the shown node
 // refreshes it once the change's notices are all out; a node deleted while
@@ -108,7 +95,10 @@ class PLAT_TEST_EXPORT NodeTextPage : public EditablePage, public LowerPage, pub
 };
 
 // The comment lines of the selected file, record, field or group as free
-// text in a multi-line edit; the edited text goes back as comment lines,
+// text in a multi-line edit. The page owns the node object of the node it
+// shows; another node selected empties the page, and only a file, record,
+// field or group gets an object (and the edit) again; the node shown
+// selected again changes nothing. The edited text goes back as comment lines,
 // split at line ends and wrapped at the node's comment width, when the
 // edit loses the focus, the page is left or another node is selected. The
 // designer's edit commands work on the edit's text.

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <string>
 #include <vector>
@@ -197,7 +199,8 @@ TEST_F(ExtractTest, HostRequestsAnswerNoHostWithoutAHostLayer) {
   refer(f, "F", "", 0);
   EXPECT_EQ(ExtRef(file_, r, f, 0), EXTRC_NO_HOST);
   short length = 0;
-  EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, '5', ' ', &length), EXTRC_NO_HOST);
+  EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, '5', ' ', &length), EXTRC_NO_HOST)
+      << "a user-defined code without the host's values";
   file_->jobDateFormat = 26;
   EXPECT_EQ(ExtEdit(file_, nullptr, EXTEDIT_JOB_ATTRIBUTES, ' ', ' ', nullptr), EXTRC_NO_HOST);
   EXPECT_EQ(file_->jobAttrs, 0);
@@ -207,6 +210,7 @@ TEST_F(ExtractTest, HostRequestsAnswerNoHostWithoutAHostLayer) {
   EXPECT_EQ(VfyCCSID(file_, 0), EXTRC_CCSID_NOT_VALID);
   char buffer[32] = "";
   EXPECT_EQ(ExtMsgCon(file_, buffer, 10, "MSG0001", "QUSRMSG"), EXTRC_NO_HOST);
+  EXPECT_STREQ(buffer, "MMMMMMMMMM") << "a usable text of the constant's length";
   char text[] = "@$#";
   EXPECT_EQ(LUMO_SpecialCharsXlate(nullptr, 1, text, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
 }
@@ -217,10 +221,6 @@ public:
   EXTRC ccsid(ND_File*, short value) override {
     ++asked;
     return value == 37 ? EXTRC_OK : value == 99 ? 17 : EXTRC_CCSID_NOT_VALID;
-  }
-  EXTRC editLength(ND_File*, ND_Field*, char, char, short* length) override {
-    *length = 12;
-    return EXTRC_OK;
   }
   EXTRC reference(ND_File*, ND_Record*, ND_Field*) override { return 5; }
   int asked = 0;
@@ -280,9 +280,6 @@ TEST_F(ExtractTest, HostPathsGoThroughTheInstalledExtraction) {
   ND_Field* f = addField(r, "F");
   refer(f, "X", "", 0);
   EXPECT_EQ(ExtRef(file_, r, f, 0), 5);
-  short length = 0;
-  EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, '5', ' ', &length), EXTRC_OK);
-  EXPECT_EQ(length, 12);
 }
 
 // A host double whose job answer is the test's: the date format letters,
@@ -294,18 +291,21 @@ public:
     EDOUT out{};
     std::memset(out.text, ' ', kEditAnswerHead);
     std::memcpy(out.text + editanswer::kDateFormat, dateFormat, 3);
-    out.text[editanswer::kCurrency] = '$';
+    out.text[editanswer::kCurrency] = currency;
     out.text[editanswer::kDecimalFormat] = decimalFormat;
-    out.text[editanswer::kDateSeparator] = '-';
+    out.text[editanswer::kDateSeparator] = dateSeparator;
     out.text[editanswer::kTimeSeparator] = '.';
     std::memcpy(out.text + editanswer::kUser, "QUSER     ", 10);
     std::memcpy(out.text + editanswer::kJob, "QPADEV0001", 10);
     std::memcpy(out.text + editanswer::kLibrary, "QGPL      ", 10);
     out.length = static_cast<int16_t>(codes.size());
     for (std::size_t i = 0; i < codes.size(); ++i) out.text[kEditAnswerHead + i * kEditDescriptionSize] = codes[i];
-    return storeJobValues(file, fileSystemInfo(file), out);
+    const EXTRC stored = storeJobValues(file, fileSystemInfo(file), out);
+    return answer ? answer : stored;
   }
   const char* dateFormat = "MDY";
+  char currency = '$', dateSeparator = '-';
+  EXTRC answer = EXTRC_OK;  // what the host says besides its values
   char decimalFormat = ' ';
   std::string codes;
   int asked = 0;
@@ -417,6 +417,65 @@ TEST_F(ExtractTest, WithoutAHostTheSystemValuesComeFromTheLocaleAndTheLogin) {
       << "no job defines code 5, and no host says it is missing";
   EXPECT_EQ(ExtEdit(file_, f, 2, value, 'J', ' ', nullptr, out, &length), EXTRC_OK);
   EXPECT_EQ(std::string(out, std::size_t(length)), "12,345 ");
+}
+
+// The compiler's form: its first call sets the record up (traced), so a
+// later refresh from the host keeps the currency and separators; edit codes
+// are applied with the defaults when no host answers, and after a host read
+// that gave a soft answer.
+TEST_F(ExtractTest, TheCompilersFormSetsTheRecordUpOnceAndAppliesTheCodeWhateverTheHost) {
+  testsupport::TempDir dir("extedit");
+  testsupport::ScopedEnv trace("OSTRIN_TRACE", (dir.path() / "trace.log").string());
+  testsupport::ScopedEnv locale("LC_ALL", "C");
+  ND_Field* f = addField(addRecord("REC1"), "AMOUNT");
+  f->length = 5;
+  struct Case {
+    char code, option;
+    EXTRC expected;
+  };
+  const Case noHost[] = {
+      {'J', '$', EXTRC_OK},        // the default currency
+      {'J', '&', EXTRC_NO_HOST},   // a modifier judged without the host's values
+      {'5', ' ', EXTRC_NO_HOST},   // only the host defines code 5
+      {'R', ' ', 22},              // no such code
+  };
+  for (const Case& c : noHost) {
+    SCOPED_TRACE(std::string(1, c.code) + c.option);
+    short length = 0;
+    EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, c.code, c.option, &length), c.expected);
+    if (c.expected == EXTRC_OK) {
+      EXPECT_EQ(length, 8) << "$99,999 and the sign place";
+    }
+  }
+  ASSERT_NE(file_->sysInfo, nullptr);
+  EXPECT_EQ(file_->sysInfo->state & (SYSINFO_FROM_HOST | SYSINFO_SET_UP), SYSINFO_SET_UP);
+  std::ifstream log(dir.path() / "trace.log");
+  const std::string traced((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(traced.find("Hostinfo date format '0 /  /  '"), std::string::npos) << traced;
+
+  // A design of a host: the first read takes the host's values, a refresh
+  // keeps them.
+  file_->sysInfo = nullptr;
+  std::strcpy(file_->hostInfo.alias, "HOST1");
+  JobHost host;
+  setHostExtraction(&host);
+  ASSERT_EQ(ExtEdit(file_, nullptr, EXTEDIT_JOB_ATTRIBUTES, ' ', ' ', nullptr), EXTRC_OK);
+  EXPECT_EQ(file_->sysInfo->state, SYSINFO_FROM_HOST | SYSINFO_SET_UP);
+  host.currency = '#';
+  host.dateSeparator = '.';
+  host.dateFormat = "ISO";
+  ASSERT_EQ(ExtEdit(file_, nullptr, EXTEDIT_JOB_ATTRIBUTES, ' ', ' ', nullptr), EXTRC_OK);
+  EXPECT_EQ(file_->sysInfo->currency, '$');
+  EXPECT_EQ(file_->sysInfo->dateSeparator, '-');
+  EXPECT_STREQ(file_->sysInfo->dateFormat, "YYYYMMDD") << "the date format follows every refresh";
+  short length = 0;
+  EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, '5', ' ', &length), 20) << "the host defines no code 5";
+
+  // A host read with a soft answer: the code is applied all the same.
+  file_->sysInfo = nullptr;
+  host.answer = 63;
+  EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, 'J', '#', &length), EXTRC_OK) << "the host's currency";
+  EXPECT_EQ(length, 8);
 }
 
 // A host double that leaves its field request open, as an extraction cut
@@ -809,6 +868,7 @@ TEST_F(ExtractTest, DoubleByteTextCutInsideARunIsClosed) {
       {"AB\x1E", "AB ", 0},
       {"\x1E" "XX\x1F" "CD", "\x1E" "XX\x1F" "CD", 1},  // complete: nothing to do
       {"PLAIN", "PLAIN", 0},
+      {"\x1E" "XX\x1F" "\x1E", "\x1E" "XX\x1F" "\x1E", 1},  // a shift-in second-to-last: complete
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.repaired);

@@ -297,6 +297,13 @@ TEST_F(Constants, MessageConstantReadsItsKeywordAndKeepsItsText) {
   node.spawnExtractMessageString(std::chrono::milliseconds(100));
   EXPECT_EQ(node.messageString().str(), "Account inquiry");
   EXPECT_EQ(node.lastExtraction().code(), 0);
+
+  // Without a host the text is marked to the constant's length.
+  first->fieldMarksB &= static_cast<uint8_t>(~FMB_EXTRACTING);
+  node.spawnExtractMessageString(std::chrono::milliseconds(2000));
+  EXPECT_EQ(node.lastExtraction().code(), 1);
+  EXPECT_EQ(node.messageString().str(), std::string(25, 'M'));
+  EXPECT_EQ(first->dspLength, 25);
 }
 
 }  // namespace

@@ -184,8 +184,9 @@ class PLAT_TEST_EXPORT SheetNotebook : public PropertiesNotebook {
   SheetNotebook(unsigned long id, IWindow* parent);
   ~SheetNotebook() override;
   // Shows the viewer's page set turned to `page` (0: the page on top before
-  // when the set has it, else the set's initial page); 0 when the viewer
-  // gives no page set.
+  // when the set has it, else the set's initial page); 0 for no viewer,
+  // leaving the notebook as it was; a viewer without a page set leaves it
+  // empty.
   int setPageSet(AnynodeViewer* viewer, unsigned long page);
   NotebookPages* currentPageSet() const { return current.get(); }
   void removeAllPages();
@@ -238,6 +239,9 @@ class PLAT_TEST_EXPORT PropertiesWindow : public IFrameWindow, public IObserver 
   IStaticText* infoArea() { return &info; }
   anynode* shownRecord() const { return shown; }
   IMerrowHelpWindow* helpWindow() const { return help.get(); }
+  // The variable part of the title, after the window's own text.
+  void setViewTitle(const IString& text);
+  IString titleText() const { return title.text(); }
   IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
 
  private:
@@ -245,6 +249,7 @@ class PLAT_TEST_EXPORT PropertiesWindow : public IFrameWindow, public IObserver 
   class Handlers;
   std::unique_ptr<Handlers> handlers;
   std::unique_ptr<IMerrowHelpWindow> help;
+  ITitle title;
   SheetNotebook book;
   myInfoArea info;
   anynode* shown = nullptr;

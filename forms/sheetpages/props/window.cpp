@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr unsigned long kWindowId = 375, kClientId = 10228, kNotebookId = 366;
+constexpr unsigned long kWindowId = 375, kTitleId = 10228, kNotebookId = 366, kIconId = 365;
 constexpr MNotifier::ChangeId kShowField = 1053, kFitTopPage = 1083, kRefreshTopPage = 1084;
 constexpr unsigned long kRefreshAll = 1025;
 
@@ -253,16 +253,17 @@ void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resour
 }
 
 int SheetNotebook::setPageSet(AnynodeViewer* viewer, unsigned long page) {
+  if (!viewer) return 0;
   const unsigned long before = topPageId();
   removeAllPages();
-  if (!viewer) return 0;
   NotebookPages* made = nullptr;
   guarded([&] {
     made = viewer->getNotebookPages(this);
     return 1;
   });
-  if (!made) return 0;
+  // A node without pages leaves the notebook empty, and no set to add to.
   current.reset(made);
+  if (!made) return 1;
   filling = 1;
   guarded([&] {
     current->addPages();
@@ -280,7 +281,14 @@ int SheetNotebook::setPageSet(AnynodeViewer* viewer, unsigned long page) {
   else
     turnToPage(current->initialDisplayPage());
   filling = 0;
-  if (current->titleResourceId() && parent()) parent()->setText(resourceText(current->titleResourceId()));
+  if (current->titleResourceId()) {
+    // The set's title is the variable part of the window's title.
+    const IString title = resourceText(current->titleResourceId());
+    if (auto* window = dynamic_cast<PropertiesWindow*>(parent()))
+      window->setViewTitle(title);
+    else if (parent())
+      parent()->setText(title);
+  }
   // The window fits the page on top once the notebook has laid out the set.
   if (parent()) parent()->postEvent(kFitTopPage);
   return 1;
@@ -419,11 +427,18 @@ class PropertiesWindow::Handlers : public IHandler {
 
 PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)
     : IFrameWindow(kWindowId, nullptr, CommonView::frame(), IRectangle(100, 100, 520, 560),
-                   titleBar | systemMenu | sizingBorder | border),
+                   titleBar | systemMenu | sizingBorder | border | contextHelpButton),
+      title(this, resourceText(kTitleId)),
       book(kNotebookId, this),
       info(this, 0) {
   if (viewer && viewer->anyNodePtr()) shown = viewer->anyNodePtr()->pnode();
   instance = this;
+  setFont(CommonView::defaultFont());
+  guarded([&] {
+    if (designerResources().hasResource(plat::ResourceType::Icon, kIconId))
+      setIcon(IResourceId(kIconId, designerResources()));
+    return 1;
+  });
   handlers = std::make_unique<Handlers>(*this);
   CommonView::observeSelectNotificationsWith(*this);
   setAutoDeleteObject(true);
@@ -441,15 +456,23 @@ PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)
   });
   pngGui::setDialogOwner(this);
   book.setPageSet(viewer, page);
-  // The help of the pages: help table 1 of the designer's resources and the
-  // help file of the properties window (a file not found adds nothing).
+  // The help of the pages: help table 1 of the designer's resources, the
+  // designer's title and the help files of the designer and of this window
+  // (a file not found adds nothing). A failure leaves the window without help.
   try {
-    help = std::make_unique<IMerrowHelpWindow>(IResourceId(1, designerResources()), this);
-  } catch (const IException&) {
-    help = std::make_unique<IMerrowHelpWindow>(this);
+    try {
+      help = std::make_unique<IMerrowHelpWindow>(IResourceId(1, designerResources()), this);
+    } catch (const IException&) {
+      help = std::make_unique<IMerrowHelpWindow>(this);
+    }
+    help->setTitle(resourceText(1));
+    help->addLibraries("ZOLDH400.IDM ZOLDHLP.IDM");
+  } catch (...) {
+    help.reset();
   }
-  help->addLibraries("ZOLDHLP.IDM");
 }
+
+void PropertiesWindow::setViewTitle(const IString& text) { title.setViewText(text); }
 
 PropertiesWindow::~PropertiesWindow() {
   pngGui::setMessageSink(nullptr);

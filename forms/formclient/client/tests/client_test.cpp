@@ -1318,6 +1318,47 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   EXPECT_EQ(text->edit().text().str(), "");
 }
 
+// The comments page keeps a node object for a file, record, field or group
+// only: a keyword selected empties it and leaves nothing to write to; the
+// node shown selected again leaves the page as it is.
+TEST_F(ClientTest, TheCommentsPageFollowsFilesRecordsFieldsAndGroupsOnly) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  LowerNotebook& lower = *client->rightLower();
+  auto* notes = dynamic_cast<CommentsPage*>(lower.pageWindow(2));
+  ASSERT_NE(notes, nullptr);
+  lower.turnToPage(2);
+  pump();
+  ND_Record* linctl = record("LINCTL");
+  ASSERT_NE(linctl->recKeywords, nullptr);
+  struct Step {
+    const char* what;
+    std::unique_ptr<AnynodeViewer> viewer;
+    bool enabled;
+  };
+  Step steps[] = {
+      {"a record", std::make_unique<RecordViewer>(linctl), true},
+      {"a keyword", std::make_unique<KeywordViewer>(linctl->recKeywords), false},
+      {"the file", std::make_unique<FileViewer>(file), true},
+      {"a field", std::make_unique<FieldViewer>(linctl->recFields), true},
+  };
+  for (Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    CommonView::selectNotify(MNotifier::GotFocus, step.viewer.get());
+    pump();
+    EXPECT_EQ(notes->edit().isEnabled(), step.enabled);
+    if (!step.enabled) {
+      EXPECT_EQ(notes->edit().text().str(), "");
+      EXPECT_EQ(notes->applyComments(), 0);
+    }
+  }
+  // The field again: no refresh, the text typed stays as typed.
+  notes->edit().setText(IString("typed, not yet applied"));
+  FieldViewer again(linctl->recFields);
+  CommonView::selectNotify(MNotifier::GotFocus, &again);
+  pump();
+  EXPECT_EQ(notes->edit().text().str(), "typed, not yet applied");
+}
+
 // The comments edit writes its text back when it loses the focus and shows
 // the stored (wrapped) form when it takes the focus after a rewrite; the
 // width counts the records' bytes, not the window's; the designer's Cut

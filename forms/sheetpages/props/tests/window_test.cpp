@@ -447,6 +447,41 @@ TEST_F(PropertiesWindowTest, TheWindowFitsThePageOnTop) {
   keep("props-file-fitted.png");
 }
 
+// A viewer whose node has no pages.
+class ViewerWithoutPages : public FileViewer {
+ public:
+  using FileViewer::FileViewer;
+  NotebookPages* getNotebookPages(IWindow*) override { return nullptr; }
+};
+
+TEST_F(PropertiesWindowTest, ThePageSetSwitchLeavesTheNotebookWithoutAViewerAndEmptiesItWithoutASet) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(record("HEADER")), 0);
+  pump();
+  SheetNotebook& book = window().notebook();
+  const Ids shown = tabs();
+  ASSERT_FALSE(shown.empty());
+  NotebookPages* set = book.currentPageSet();
+  EXPECT_EQ(book.setPageSet(nullptr, 0), 0);
+  EXPECT_EQ(tabs(), shown) << "no viewer: the notebook as it was";
+  EXPECT_EQ(book.currentPageSet(), set);
+  // The set's title is the variable part of the window's title.
+  EXPECT_EQ(window().titleText().str(), RString(10223).str());
+
+  ViewerWithoutPages bare(file);
+  EXPECT_EQ(book.setPageSet(&bare, 0), 1);
+  EXPECT_TRUE(tabs().empty());
+  EXPECT_EQ(book.currentPageSet(), nullptr);
+  book.insertPageAfter(3, 7, 10250);
+  EXPECT_TRUE(tabs().empty()) << "no set to add a page to";
+
+  // The frame carries the designer's font, its icon and the help title.
+  EXPECT_TRUE(window().hasIcon());
+  EXPECT_EQ(window().font().name(), CommonView::defaultFont().name());
+  ASSERT_NE(window().helpWindow(), nullptr);
+  EXPECT_EQ(window().helpWindow()->title().str(), RString(1).str());
+}
+
 TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), 0);

@@ -97,6 +97,20 @@ void showActiveHelpOf(IWindow& button) {
 }
 [[maybe_unused]] const bool helpButtonsShowHelp = (setActiveHelpShower(&showActiveHelpOf), true);
 
+// A window clicked in "what's this" mode shows its own panel, or its
+// nearest parent's.
+bool showHelpOfClicked(IWindow& window) {
+  IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(&window);
+  if (!help || !help->helpPanelFor(window)) return false;
+  try {
+    help->showHelpFor(window);
+    return true;
+  } catch (const IException&) {
+    return false;
+  }
+}
+[[maybe_unused]] const bool clickedWindowsShowHelp = (setWindowHelpShower(&showHelpOfClicked), true);
+
 }  // namespace
 
 struct IHTMLHelpWindow::Impl : IObserver {

@@ -1,10 +1,15 @@
 // Help tables: the help window finds the panel of a window by its id.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QWhatsThis>
+
 #include <filesystem>
 #include <fstream>
 
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/resourcefile.h"
 #include "platform/win/resourcescript.h"
@@ -81,6 +86,46 @@ TEST_F(HelpTables, HelpButtonShowsThePanelOfTheFocusWindow) {
   helpButton.click();  // takes no focus, so the entry field keeps it
   EXPECT_EQ(help.shownPanel(), 9002u);
   EXPECT_TRUE(help.isVisible());
+}
+
+// The context-help button's "what's this" mode: a window clicked shows its
+// own panel or its nearest parent's and the mode ends; a window whose frame
+// has no help leaves the mode on.
+TEST_F(HelpTables, AWindowClickedInWhatsThisModeShowsItsPanel) {
+  IFrameWindow frame(kFrame, nullptr, nullptr, IRectangle(0, 0, 300, 200),
+                     IFrameWindow::defaultStyle() | IFrameWindow::contextHelpButton, IString("dialog"));
+  ICanvas canvas(kCanvas, &frame, &frame);
+  frame.setClient(&canvas);
+  IEntryField entry(kEntry, &canvas, &frame);
+  IStaticText label(kLabel, &canvas, &frame);
+  IHTMLHelpWindow help(IResourceId(900, lib_), &frame);
+  help.addLibraries((dir_ / "test.hlp").string().c_str());
+  frame.show();
+  auto click = [](IWindow& window) {
+    QWhatsThis::enterWhatsThisMode();
+    QWidget* widget = window.impl().widget;
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+  };
+  struct Case {
+    IWindow* window;
+    unsigned long panel;
+  } cases[] = {{&entry, 9002}, {&label, 9001}, {&frame, 9000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.panel);
+    click(*c.window);
+    EXPECT_EQ(help.shownPanel(), c.panel);
+    EXPECT_FALSE(QWhatsThis::inWhatsThisMode());
+  }
+  IFrameWindow bare(IString("bare"), 302);
+  IEntryField lone(kEntry, &bare, &bare);
+  bare.show();
+  click(lone);
+  EXPECT_EQ(help.shownPanel(), 9000u);
+  EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+  QWhatsThis::leaveWhatsThisMode();
+  help.hide();
 }
 
 // A further window served by a frame's help window: its help button looks

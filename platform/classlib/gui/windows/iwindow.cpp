@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QThread>
 #include <QTimerEvent>
+#include <QWhatsThis>
 
 #include <algorithm>
 #include <functional>
@@ -624,6 +625,12 @@ unsigned long modifierBits(Qt::KeyboardModifiers m, bool repeated) {
 
 unsigned long virtualKeyOfQtKey(int key) { return virtualKeyOf(key); }
 
+namespace {
+WindowHelpShower windowHelpShower = nullptr;
+}  // namespace
+
+void setWindowHelpShower(WindowHelpShower show) { windowHelpShower = show; }
+
 bool WindowBridge::eventFilter(QObject* watched, QEvent* e) {
   return guarded("a window event", [&] { return translate(watched, e); });
 }
@@ -636,6 +643,12 @@ bool WindowBridge::translate(QObject* watched, QEvent* e) {
     if (!pointer || !w.impl().pointerArea || watched != w.impl().pointerArea) return false;
   }
   switch (e->type()) {
+    case QEvent::WhatsThis:
+      // Not shown here: the event goes on to the window's parent.
+      if (!windowHelpShower || !windowHelpShower(w)) return false;
+      e->accept();
+      QWhatsThis::leaveWhatsThisMode();
+      return true;
     case QEvent::KeyPress:
     case QEvent::KeyRelease: {
       if (w.impl().handlers.empty()) return false;

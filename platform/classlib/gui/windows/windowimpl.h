@@ -80,6 +80,12 @@ struct WindowAccess {
                            const IEventData& p2);
 };
 
+// A window clicked in the "what's this" mode of a frame's context-help
+// button shows its help panel: the help windows, which stand above the
+// windows, name the function that does it (true when a panel was shown).
+using WindowHelpShower = bool (*)(IWindow& window);
+void setWindowHelpShower(WindowHelpShower show);
+
 // The platform's virtual-key number of a Qt key; 0 for a key it has none for.
 unsigned long virtualKeyOfQtKey(int key);
 
