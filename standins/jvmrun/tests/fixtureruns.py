@@ -84,6 +84,7 @@ PROGRAMS = [
     ("torvane", "LateCalls", None),
     ("torvane", "LateSites", None),
     ("torvane", "LongCode", None),
+    ("torvane", "LongPairs", None),
     ("torvane", "LoopFolds", None),
     ("torvane", "LoopVersions", None),
     ("torvane", "Loops", None),
