@@ -139,8 +139,9 @@ void df_dump_to(methodinformation* minfo, df_flow* flow, df_ops* ops, void* stre
   fflush(s);
 }
 
+// The dumps go wherever the method's debug file is open: the callers
+// choose when to dump.
 void df_dump(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t, df_ops* ops) {
-  if (gDebug.level < 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return;
   df_dump_to(minfo, flow, ops, minfo->channels[CH_DEBUG]);
 }
 
@@ -346,10 +347,7 @@ void insertValue(methodinformation* minfo, dfa_attr* dfa, df_ref** head, uint32_
   at->next = newRef(minfo, dfa, value, at->next);
 }
 
-FILE* dumpStream(methodinformation* minfo) {
-  if (gDebug.level < 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return nullptr;
-  return minfo->channels[CH_DEBUG];
-}
+FILE* dumpStream(methodinformation* minfo) { return minfo->channels[CH_DEBUG]; }
 
 void dumpHead(methodinformation* minfo, FILE* s) {
   const methodblock* mb = minfo->mb_back_chain;
