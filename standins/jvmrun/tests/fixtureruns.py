@@ -116,6 +116,7 @@ PROGRAMS = [
     ("torvane", "Straightening", None),
     ("torvane", "SwapLoops", None),
     ("torvane", "Switches", None),
+    ("torvane", "SwitchEntries", None),
     ("torvane", "SwitchForms", None),
     ("torvane", "SyncCode", None),
     ("torvane", "SyncInlining", None),
