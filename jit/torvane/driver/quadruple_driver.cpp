@@ -119,6 +119,7 @@ int QuadruplePhase::run() {
   const uint32_t word1 = compileOptWord(1);
   const_table_init(minfo_);
   if (generate_quadruple(minfo_) != 0) return fail(QFAIL_GENERATE);
+  check_quad_operands(minfo_);
   check_loop_table(minfo_, minfo_->channels[CH_IL]);
   minfo_->method_attrib |= MATTR_STALE_UD_CHAINS;
   int changed = 0;

@@ -996,8 +996,6 @@ int Generation::run() {
   minfo_->method_attrib |= MATTR_QUADRUPLE;
   dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
   dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
-  // Every local operand lies below the final local count.
-  check_quad_operands(minfo_);
   jit_method_debug_printf(minfo_, "Leaving Generate Quadruple\n");
   return 0;
 }
