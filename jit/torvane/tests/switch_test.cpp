@@ -111,16 +111,13 @@ namespace {
 TEST(SwitchFormsRun, CaseBlocksOnlyTheSwitchEntersAreJumpedToStraight) {
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
-    TempDir dir;
-    const CompiledRun run = runCompiled("SwitchEntries", type,
-                                        {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"},
-                                         {"DARU_CODEFILE", dir.file("code.txt")}});
+    const CompiledRun run =
+        runCompiled("SwitchEntries", type, {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_EQ(run.result.compiled, "sum -25179729\n");
-    const std::string code = readText(dir.file("code.txt"));
     const std::regex entry("Switch Entry Linkage from BB");
-    EXPECT_EQ(std::distance(std::sregex_iterator(code.begin(), code.end(), entry), std::sregex_iterator()), 4 + 5 + 13)
-        << code.substr(0, 4000);
+    EXPECT_EQ(std::distance(std::sregex_iterator(run.gen.begin(), run.gen.end(), entry), std::sregex_iterator()),
+              4 + 5 + 13);
   }
 }
 
