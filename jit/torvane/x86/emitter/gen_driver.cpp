@@ -101,7 +101,8 @@ void JITbackPatch0(instgenattribute* st, branch_patch* first) {
 }
 
 // Writes each record's displacement at its place: 8 bits for a short jump,
-// 32 bits otherwise. The place must hold the placeholder of the form the
+// 32 bits otherwise (relative jumps only: a switch's table entries are
+// absolute and the switch patches them itself). The place must hold the placeholder of the form the
 // record names, and a short jump's distance must fit its byte; otherwise
 // the record and the code disagree and the reason is returned (null when
 // every record is written).
