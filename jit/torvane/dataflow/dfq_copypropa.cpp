@@ -476,6 +476,9 @@ void CopyPropa::quadruple(int b, int k) {
     }
     if (attrs & QATTR_COMPUTE) fold_cmove_const(minfo_, b, k);
   } else if (operandForm(c) != OPERANDS_NONE) {
+    // A known constant becomes a literal source only in plain moves, int
+    // compares and int operations; elsewhere the source stays its local,
+    // and the constant still counts for evaluation, which folds by the fact.
     bool constSeen = false;
     const bool move = isPlainMove(opc);
     const bool iop2 = opc == OPC_IOP2, icmp2 = opc == OPC_ICMP2;
