@@ -476,6 +476,9 @@ void CopyPropa::quadruple(int b, int k) {
     }
     if (attrs & QATTR_COMPUTE) fold_cmove_const(minfo_, b, k);
   } else if (operandForm(c) != OPERANDS_NONE) {
+    // A known constant becomes a literal source only in plain moves, int
+    // compares and int operations; elsewhere the source stays its local,
+    // and the constant still counts for evaluation, which folds by the fact.
     bool constSeen = false;
     const bool move = isPlainMove(opc);
     const bool iop2 = opc == OPC_IOP2, icmp2 = opc == OPC_ICMP2;
@@ -978,12 +981,21 @@ int CopyPropa::run() {
   tbl_.assign(size_t(nlocal_), local_record{});
   dependents_.assign(size_t(nlocal_), {});
   get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
-  const bool traced = copypropa_trace_on(minfo_);
+  // The dumps follow the debug level and status; the thread filter holds
+  // back only the header and the tables, and the header reaches an open
+  // debug file whatever the level.
+  FILE* const trace = minfo_->channels[CH_DEBUG];
+  const bool dumps = gDebug.level > 19 && (gDebug.status & DEBUG_STATUS_DFAO) && trace;
+  const bool traced = dumps && jit_thread_filter_passes();
+  if (dumps) {
+    dump_method_info(minfo_, trace);
+    dump_codeattr(minfo_, trace);
+  }
   if (traced) {
-    dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
-    dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
-    jit_fprintf(minfo_->channels[CH_DEBUG], "===== COPY PROPAGATION =====\n");
-    fflush(minfo_->channels[CH_DEBUG]);
+    jit_fprintf(trace, "===== COPY PROPAGATION =====\n");
+    fflush(trace);
+  } else if (trace) {
+    jit_method_debug_printf(minfo_, "===== COPY PROPAGATION =====\n");
   }
   if (localPhase()) {
     JIT_CHECK(!gcopy_.empty());
@@ -1002,16 +1014,17 @@ int CopyPropa::run() {
     }
   }
   dfa_->flags &= ~(DFA_BIG_ROOM_USED | DFA_COPYPROPA_AGAIN);
-  if (traced) {
+  if (dumps) {
     const const_hash_table* gen = minfo_->lit_const_table;
-    if (gen && gen->n_words > 0) {
+    if (traced && gen && gen->n_words > 0) {
       const uintptr_t start = uintptr_t(gen->value_words);
-      jit_fprintf(minfo_->channels[CH_DEBUG], "Generated Constant Table : %08x - %08x %d items\n", unsigned(start),
+      jit_fprintf(trace, "Generated Constant Table : %08x - %08x %d items\n", unsigned(start),
                   unsigned(start + 4u * gen->n_words - 1), int(gen->n_words));
-      fflush(minfo_->channels[CH_DEBUG]);
+      fflush(trace);
     }
-    dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+    dump_codeattr(minfo_, trace);
   }
+  dump_codeattr(minfo_, minfo_->channels[CH_GEN]);
   return 0;
 }
 

@@ -139,8 +139,9 @@ void df_dump_to(methodinformation* minfo, df_flow* flow, df_ops* ops, void* stre
   fflush(s);
 }
 
+// The dumps go wherever the method's debug file is open: the callers
+// choose when to dump.
 void df_dump(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t, df_ops* ops) {
-  if (gDebug.level < 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return;
   df_dump_to(minfo, flow, ops, minfo->channels[CH_DEBUG]);
 }
 
@@ -204,8 +205,10 @@ int transferBackwardB(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   df_flow& f = flow[b];
   const bbattribute* bb = minfo->bb_table[b];
   const uint64_t old = flow[0].in = f.in;  // block 0's in is the scratch copy
-  if (unite && endsInJsr(bb) && dfa && dfa->jsr_live) {
-    f.out = dfa->jsr_live[0];
+  if (unite && endsInJsr(bb)) {
+    // What the subroutine's return needs: the live set the liveness pass
+    // left, or nothing when it left none.
+    f.out = dfa && dfa->jsr_live ? dfa->jsr_live[0] : 0;
   } else if (bb->n_fwd_entry > 0) {
     uint64_t out = unite ? 0 : ~uint64_t(0);
     for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
@@ -226,11 +229,14 @@ int transferBackwardV(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, in
   uint64_t* out = df_vec(f.out);
   uint64_t* old = df_vec(flow[0].in);  // block 0's in is the scratch copy
   memcpy(old, in, size_t(nb) * 8);
-  if (unite && endsInJsr(bb) && dfa && dfa->jsr_live) {
+  if (unite && endsInJsr(bb)) {
+    // The live set's words, as far as they go; nothing when there is none.
     memset(out, 0, size_t(nb) * 8);
-    const int32_t live = dfa->nbits_live < ops->nbits ? dfa->nbits_live : ops->nbits;
-    for (int32_t k = 0; k < live; ++k)
-      if (df_vec_test(dfa->jsr_live, k)) df_vec_add(out, k);
+    if (dfa && dfa->jsr_live) {
+      const int32_t words = NBASES_NBITS(dfa->nbits_live) < nb ? NBASES_NBITS(dfa->nbits_live) : nb;
+      memcpy(out, dfa->jsr_live, size_t(words) * 8);
+      if (ops->nbits % 64) out[nb - 1] &= (uint64_t(1) << (ops->nbits % 64)) - 1;
+    }
   } else if (bb->n_fwd_entry > 0) {
     for (int32_t w = 0; w < nb; ++w) out[w] = unite ? 0 : ~uint64_t(0);
     for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
@@ -346,10 +352,7 @@ void insertValue(methodinformation* minfo, dfa_attr* dfa, df_ref** head, uint32_
   at->next = newRef(minfo, dfa, value, at->next);
 }
 
-FILE* dumpStream(methodinformation* minfo) {
-  if (gDebug.level < 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return nullptr;
-  return minfo->channels[CH_DEBUG];
-}
+FILE* dumpStream(methodinformation* minfo) { return minfo->channels[CH_DEBUG]; }
 
 void dumpHead(methodinformation* minfo, FILE* s) {
   const methodblock* mb = minfo->mb_back_chain;

@@ -95,6 +95,47 @@ class CopyPropaTest : public FrontEndFixtureTest {
   }
 };
 
+// The pass's header reaches an open debug file at any debug level, the
+// listings before and after only with the dataflow dumps on; the method's
+// second trace file gets the listing after the pass either way.
+TEST_F(CopyPropaTest, TheHeaderReachesTheDebugFileAndTheListingTheSecondTraceFile) {
+  struct Case {
+    int level;
+    bool dumps;
+  } const cases[] = {{0, false}, {19, false}, {20, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    FrontEndRun run(method("chain"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    FILE* debug = fopen(dir.file("debug.txt").c_str(), "w");
+    FILE* gen = fopen(dir.file("gen.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = debug;
+    run.minfo.channels[CH_GEN] = gen;
+    gDebug.level = c.level;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    run.minfo.channels[CH_DEBUG] = run.minfo.channels[CH_GEN] = nullptr;
+    fclose(debug);
+    fclose(gen);
+    const std::string trace = readText(dir.file("debug.txt")), second = readText(dir.file("gen.txt"));
+    const std::string header = "===== COPY PROPAGATION =====\n";
+    const size_t at = trace.find(header);
+    ASSERT_NE(at, std::string::npos) << trace;
+    EXPECT_EQ(trace.find(header, at + 1), std::string::npos) << trace;
+    if (c.dumps)
+      EXPECT_GT(trace.size(), header.size() * 4) << trace;
+    else
+      EXPECT_EQ(trace, header);
+    EXPECT_FALSE(second.empty());
+    EXPECT_EQ(second.find(header), std::string::npos);
+  }
+}
+
 // Before and after the pass: copies of copies read the first local, constant
 // arithmetic is folded into constants, branches on constants become gotos
 // or disappear, a new array's length is known, and on the first run a sum

@@ -103,30 +103,34 @@ TEST_F(DataflowTest, ReachingDefinitionsLinkEveryReadToItsDefinitions) {
   }
 }
 
-// With the dataflow dumps on, the sets of every block are dumped after the
-// initialisation (out is what each block defines) and after solving: the
-// parameters reach block 1 from the method's entry, a loop's locals reach
-// its head by both of their definitions.
+// While the method's debug file is open, at any debug level, the sets of
+// every block are dumped after the initialisation (out is what each block
+// defines) and after solving: the parameters reach block 1 from the
+// method's entry, a loop's locals reach its head by both of their
+// definitions.
 TEST_F(DataflowTest, ReachingDefinitionsDumpTheirSetsBeforeAndAfterSolving) {
-  FrontEndRun run(method("sum"));
-  ASSERT_EQ(run.toQuadruples(), 0);
-  ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
-  gDebug.level = 20;
-  gDebug.status |= DEBUG_STATUS_DFAO;
-  const std::string path = dir.file("reachdef_trace.txt");
-  FILE* trace = fopen(path.c_str(), "w");
-  run.minfo.channels[CH_DEBUG] = trace;
-  EXPECT_EQ(ReachDef_Q_DataFlow(&run.minfo, nullptr), 0);
-  run.minfo.channels[CH_DEBUG] = nullptr;
-  fclose(trace);
-  gDebug.level = 0;
-  gDebug.status &= ~DEBUG_STATUS_DFAO;
-  const std::string text = readText(path);
-  const size_t init = text.find("Leaving ReachDef_Q_Init_DataFlow_R\n");
-  const size_t final = text.find("Entering ReachDef_Q_Final_DataFlow_R\n");
-  ASSERT_NE(init, std::string::npos);
-  ASSERT_NE(final, std::string::npos);
-  compareGolden("sum_reachdef_dump", text.substr(init, final - init));
+  for (int level : {0, 20}) {
+    SCOPED_TRACE(level);
+    FrontEndRun run(method("sum"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
+    gDebug.level = level;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    const std::string path = dir.file("reachdef_trace.txt");
+    FILE* trace = fopen(path.c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    EXPECT_EQ(ReachDef_Q_DataFlow(&run.minfo, nullptr), 0);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    const std::string text = readText(path);
+    const size_t init = text.find("Leaving ReachDef_Q_Init_DataFlow_R\n");
+    const size_t final = text.find("Entering ReachDef_Q_Final_DataFlow_R\n");
+    ASSERT_NE(init, std::string::npos);
+    ASSERT_NE(final, std::string::npos);
+    compareGolden("sum_reachdef_dump", text.substr(init, final - init));
+  }
 }
 
 // Deleting a definition takes it out of its uses' chains (a list of two

@@ -2108,7 +2108,8 @@ TEST_F(GeneratorTest, ALongPairReadsEachWordBeforeItsAddressIsOverwritten) {
       {IREG_ECX, IREG_EBX, {"mov ecx, [eax+edx*8+08h]", "mov ebx, [eax+edx*8+0ch]"}},
       {IREG_EAX, IREG_EBX, {"mov ebx, [eax+edx*8+0ch]", "mov eax, [eax+edx*8+08h]"}},
       {IREG_ECX, IREG_EDX, {"mov ecx, [eax+edx*8+08h]", "mov edx, [eax+edx*8+0ch]"}},
-      {IREG_EDX, IREG_EAX, {"lea edx, [eax+edx*8+08h]", "mov eax, [edx+04h]", "mov edx, [edx]"}},
+      {IREG_EDX, IREG_EAX, {"lea eax, [eax+edx*8+08h]", "mov edx, [eax]", "mov eax, [eax+04h]"}},
+      {IREG_EAX, IREG_EDX, {"lea edx, [eax+edx*8+08h]", "mov eax, [edx]", "mov edx, [edx+04h]"}},
   };
   memop_regs m{};
   m.breg = EAX;

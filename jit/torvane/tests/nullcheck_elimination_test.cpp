@@ -193,6 +193,41 @@ TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionAndIntersection) {
   }
 }
 
+// A block that ends in a subroutine jump takes for its out the live set the
+// liveness pass left for subroutine returns, and nothing when there is none:
+// its successor's uses do not reach it.
+TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionTakesTheSubroutineLiveSetAtAJump) {
+  for (int32_t nbits : {3, 65}) {
+    for (bool withLiveSet : {false, true}) {
+      SCOPED_TRACE(testing::Message() << nbits << (withLiveSet ? " with" : " without") << " a live set");
+      SixBlocks g(nbits);
+      codeattribute jsr{};
+      jsr.op = OPC_JSR;
+      codeattribute* code[] = {&jsr};
+      g.blocks[2].n_code = 1;
+      g.blocks[2].code = code;
+      uint64_t live[2] = {0, 0};
+      df_vec_add(live, 2);
+      if (withLiveSet) {
+        g.dfa.jsr_live = live;
+        g.dfa.nbits_live = nbits;
+      }
+      df_ops& ops = g.ops;
+      ops.iterate_B = df_solve_backward_B;
+      ops.iterate_V = df_solve_backward_V;
+      ops.transfer_B = df_transfer_bwd_or_B;
+      ops.transfer_V = df_transfer_bwd_or_V;
+      ASSERT_EQ(df_alloc_flow(&g.m, &g.dfa, g.flow, 6, &ops), 1);
+      df_vec_add(g.set(g.flow[4].gen), 1);  // used after the jump's successor
+      df_iterate(&g.m, &g.dfa, g.flow, 6, &ops);
+      const uint64_t* out2 = g.set(g.flow[2].out);
+      EXPECT_FALSE(df_vec_test(out2, 1));
+      EXPECT_EQ(df_vec_test(out2, 2), withLiveSet);
+      EXPECT_TRUE(df_vec_test(g.set(g.flow[3].out), 1));
+    }
+  }
+}
+
 // Reference lists stay sorted as unsigned values without duplicates (a
 // marker with high half 0xFFFF last); copies are fresh nodes, merges add
 // what is missing; single references and lists are never equal.

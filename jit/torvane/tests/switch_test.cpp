@@ -102,6 +102,25 @@ TEST(SwitchTableRun, TableLoadsRunCompiled) {
 
 namespace {
 
+// Each case block that only its switch enters is jumped to straight from
+// the compare chain or tree, and starts from the register state saved at
+// the switch (its entry linkage): three cases and the default of a table
+// switch, four pairs and the default of a lookup switch, twelve pairs and
+// the default of a compare tree, with the bytecode patterns on, on each
+// processor model; the program answers as interpreted.
+TEST(SwitchFormsRun, CaseBlocksOnlyTheSwitchEntersAreJumpedToStraight) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run =
+        runCompiled("SwitchEntries", type, {{"DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "sum -25179729\n");
+    const std::regex entry("Switch Entry Linkage from BB");
+    EXPECT_EQ(std::distance(std::sregex_iterator(run.gen.begin(), run.gen.end(), entry), std::sregex_iterator()),
+              4 + 5 + 13);
+  }
+}
+
 // A lookup switch of 25 sparse keys is a compare tree split at its middle
 // pairs by word index (two words a pair) until fewer than 10 pairs lie
 // below the middle; each leaf's jump to its upper part is short when its

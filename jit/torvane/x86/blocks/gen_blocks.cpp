@@ -85,6 +85,17 @@ void resetToLink(instgenattribute* st, int source) {
   reset_sp_offset(st, link.initial_sp_offset);
 }
 
+// The link of bbidx leads to target: its stack-pointer offset is the
+// current one (the same as before when it was set already).
+void setLinkOffset(instgenattribute* st, int bbidx, int target) {
+  bb_link& link = st->BB_link[bbidx];
+  jit_pass_code_printf(st, "  lnk_bb(src=%d,dst=%d)'s initial_sp_offset is being updated by %d\n", bbidx, target,
+                       int(st->md->current_sp_offset));
+  JIT_CHECK(!link.sp_offset_initialized || link.initial_sp_offset == st->md->current_sp_offset);
+  link.sp_offset_initialized = 1;
+  link.initial_sp_offset = st->md->current_sp_offset;
+}
+
 void pointRecordsAt(bb_link& link, int target) {
   if (link.jumps[0]) link.jumps[0]->target_bb = target;
   if (link.jumps[1]) link.jumps[1]->target_bb = target;
@@ -196,11 +207,7 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
       tb->link_bb = bbidx;
       link.jumps[0] = is_chapatch ? nullptr : st->bpNext;
       link.jumps[1] = nullptr;
-      jit_pass_code_printf(st, "  lnk_bb(src=%d,dst=%d)'s initial_sp_offset is being updated by %d\n", bbidx, target,
-                           int(st->md->current_sp_offset));
-      JIT_CHECK(!link.sp_offset_initialized || link.initial_sp_offset == st->md->current_sp_offset);
-      link.sp_offset_initialized = 1;
-      link.initial_sp_offset = st->md->current_sp_offset;
+      setLinkOffset(st, bbidx, target);
       jit_pass_code_printf(st, "  GOTO target_bb(bb_link)=%d\n", nBB(st) + bbidx);
     }
     if (!is_chapatch) jumpWithRecord(st, cond, is_switch ? target : nBB(st) + bbidx);
@@ -241,6 +248,31 @@ int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs) {
 
 void gen_bb_jump(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb) {
   jmpAndPatch(st, cond, target, bbidx, next_dfs, end_of_bb, false, false);
+}
+
+bool is_switch_entry_target(instgenattribute* st, int bbidx, int target) {
+  const bbattribute* tb = bbOf(st, target);
+  if (!(tb->attr & ATTR_SWITCH_SINGLE_ENTRY) || (tb->attr & BBATTR_GENERATED) || tb->reg_info || target == bbidx)
+    return false;
+  // Every entry of the target is an edge of this switch.
+  const bbattribute* bb = bbOf(st, bbidx);
+  int edges = 0;
+  for (int k = 0; k < bb->n_fwd_entry; ++k) edges += bb->fwd_entry[k] == target;
+  return edges > 0 && tb->n_bwd_entry == edges;
+}
+
+void gen_switch_jmp(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb) {
+  // All the switch's direct targets start from the one state the link
+  // keeps; the target's entry linkage takes it up.
+  bb_link& link = st->BB_link[bbidx];
+  if (!link.reg_info) link.reg_info = save_register_info(st);
+  link.target_bb = target;
+  st->BB_link[target].link_bb = bbidx;
+  bbattribute* tb = bbOf(st, target);
+  tb->link_bb = bbidx;
+  setLinkOffset(st, bbidx, target);
+  JIT_CHECK(tb->reg_info == nullptr);
+  jmpAndPatch(st, cond, target, bbidx, next_dfs, end_of_bb, true, false);
 }
 
 void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_bb) {

@@ -14,6 +14,13 @@ namespace torvane {
 // unconditional transfer at the block's end into next_dfs). A conditional
 // branch to next_dfs is reversed to branch to the other successor.
 void gen_bb_jump(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb);
+// Whether a switch in bbidx jumps straight to target: a block whose every
+// entry is an edge of the switch and that has no register state yet.
+bool is_switch_entry_target(instgenattribute* st, int bbidx, int target);
+// A switch's jump straight to such a target: the block's link keeps the
+// register state at the switch (the first such jump saves it) and the
+// stack-pointer offset, and the target's entry linkage starts from them.
+void gen_switch_jmp(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb);
 // Negates cond and exchanges the block's two successors; answers the new
 // condition.
 int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs);

@@ -1,7 +1,10 @@
 // Switches: a compare chain for a few cases, a jump table for dense ones,
-// a compare tree for sparse ones. Every successor is reached through a
-// linkage sequence after the dispatch code that restores the register
-// state saved at the switch and jumps to the successor with the usual
+// a compare tree for sparse ones. A successor that only the switch enters
+// is jumped to straight from the compare chain or tree, and takes the
+// register state saved at the switch at its own entry; every other
+// successor (and every successor of a table, whose entries the switch
+// patches itself) is reached through a linkage sequence after the dispatch
+// code that restores that state and jumps to the successor with the usual
 // adaptation.
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -41,6 +44,7 @@ struct Switch {
   instgenattribute* st;
   int bbidx;
   std::vector<int> targets;  // position 0 the default
+  std::vector<bool> direct;  // by position: a target jumped to straight
   struct LocalJump {
     uint8_t* place;  // the displacement or the table entry
     uint8_t* base;   // the jump's end; null for a table entry
@@ -83,6 +87,17 @@ struct Switch {
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
     if (emitting()) record({st->cp - (isShort ? 1 : 4), st->cp, isShort ? 1 : 4, position});
   }
+  // A jump of the compare chain or tree: straight to a target only the
+  // switch enters, from the state saved at the switch; else to the
+  // position's linkage sequence.
+  void caseJump(int cond, int position) {
+    if (!direct.empty() && direct[size_t(position)]) {
+      gen_switch_jmp(st, cond, targets[size_t(position)], bbidx, -1, 0);
+      restore_register_info(st, saved);
+      return;
+    }
+    jumpTo(cond, position, false);
+  }
 
   // The table entry of a position, patched with the absolute address of
   // its linkage sequence.
@@ -96,6 +111,7 @@ struct Switch {
     int lastTarget = -1;
     uint8_t* lastAddress = nullptr;
     for (size_t p = 0; p < targets.size(); ++p) {
+      if (!direct.empty() && direct[p]) continue;
       if (targets[p] == lastTarget) {
         linkage[p] = lastAddress;
         continue;
@@ -135,9 +151,9 @@ void compareChain(Switch& sw, int key, const std::vector<std::pair<int32_t, int>
   instgenattribute* st = sw.st;
   for (const auto& [value, position] : cases) {
     _gen_cmp_gr_i4(st, ireg_to_encoder(key), value);
-    sw.jumpTo(JMP_EQ, position, false);
+    sw.caseJump(JMP_EQ, position);
   }
-  sw.jumpTo(JMP_UNCOND, 0, false);
+  sw.caseJump(JMP_UNCOND, 0);
 }
 
 // A compare tree over the pairs, by word index into the pair block (two
@@ -159,9 +175,9 @@ void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, 
     auto part = [&](int first, int last) {
       for (int i = first; i <= last; ++i) {
         _gen_cmp_gr_i4(st, ireg_to_encoder(key), keys[size_t(i - 1)]);
-        sw.jumpTo(JMP_EQ, i, false);
+        sw.caseJump(JMP_EQ, i);
       }
-      sw.jumpTo(JMP_UNCOND, 0, false);
+      sw.caseJump(JMP_UNCOND, 0);
     };
     part(lo / 2 + 1, mid / 2 + 1);
     if (sw.emitting()) {
@@ -291,6 +307,9 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   _free_int_reg(st, key, 0, 0, 1);
   invalidate_lastuse_reg(st, *s1);
   sw.saved = save_register_info(st);
+  if (!table) {
+    for (int t : sw.targets) sw.direct.push_back(is_switch_entry_target(st, sw.bbidx, t));
+  }
   if (chain) {
     std::vector<std::pair<int32_t, int>> cases;
     for (int i = 0; i < n; ++i) cases.push_back({keys[size_t(i)], i + 1});

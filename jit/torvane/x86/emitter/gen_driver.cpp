@@ -101,16 +101,22 @@ void JITbackPatch0(instgenattribute* st, branch_patch* first) {
 }
 
 // Writes each record's displacement at its place: 8 bits for a short jump,
-// 32 bits otherwise. The place must hold the placeholder of the form the
-// record names; false when one does not (the record and the code disagree).
-bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* start, const uint8_t* end) {
+// 32 bits otherwise (relative jumps only: a switch's table entries are
+// absolute and the switch patches them itself). The place must hold the placeholder of the form the
+// record names, and a short jump's distance must fit its byte; otherwise
+// the record and the code disagree and the reason is returned (null when
+// every record is written).
+const char* JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* start, const uint8_t* end) {
   jit_pass_code_printf(st, "Entering JITbackPatch bpNext=0x%x\n", unsigned(uintptr_t(st->bpNext)));
   for (branch_patch* r = first; r < st->bpNext; ++r) {
     const int width = r->is_short ? 1 : 4;
-    if (r->place < start || r->place + width > end) return false;
+    if (r->place < start || r->place + width > end) return "patch site without its placeholder";
     if (r->is_short ? *r->place != uint8_t(TARGET_PLACEHOLDER) : memcmp(r->place, &TARGET_PLACEHOLDER, 4) != 0)
-      return false;
+      return "patch site without its placeholder";
     const int32_t disp = int32_t(st->bb_addr[r->target_bb] - r->base);
+    // Pass 1 chose the short form on its estimates; a distance pass 2 made
+    // longer would be cut to its low byte and jump elsewhere.
+    if (r->is_short && (disp < -128 || disp > 127)) return "short jump beyond 8 bits";
     jit_pass_code_printf(st, "    bpNext->cp: 0x%x bpNext->destbb: %d\n", unsigned(uintptr_t(r->base)), r->target_bb);
     jit_pass_code_printf(st, "    base: 0x%x dest: 0x%x short?: %d\n", unsigned(uintptr_t(r->base)),
                          unsigned(uintptr_t(st->bb_addr[r->target_bb])), int(r->is_short));
@@ -125,7 +131,7 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
     for (placeholder_site* s = st->md ? st->md->placeholders : nullptr; s; s = s->next)
       if (s->place == r->place) s->width = 0;
   }
-  return true;
+  return nullptr;
 }
 
 // The window is open by default on the processors it is tuned for (unless
@@ -563,12 +569,12 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
 
   uint8_t* end = st.cp;
   uint8_t* spMap = create_sp(&st, uint32_t(end - buffer));
-  const bool patched = JITbackPatch(&st, patches, buffer, end);
+  const char* unpatched = JITbackPatch(&st, patches, buffer, end);
   jit_method_code_printf(minfo, "CodeBuffer : cur=%x, top=%x\n", unsigned(uintptr_t(end)),
                          unsigned(uintptr_t(buffer)));
   // A compile whose code breaks its own invariants fails and the method
   // stays interpreted; the process goes on.
-  const char* broken = patched ? check_emitted_code(&st, buffer, end, size) : "patch site without its placeholder";
+  const char* broken = unpatched ? unpatched : check_emitted_code(&st, buffer, end, size);
   if (broken) {
     if (md.overflow || uint32_t(end - buffer) > size)
       fprintf(stderr, "Code buffer is not enough at %s.%s%s. Allocated=%x, Needed=%x\n", className(minfo),

@@ -51,6 +51,13 @@ int_attr mem_attr(uint32_t rd, int base, int index, int scale, int32_t disp, uin
   return {rd, cs_address_regs(base, index, scale), wt, memClass, recorded_disp(base, disp), latency, latencyPro, pipe};
 }
 
+// The compares with memory and the lea fit one decoder slot: at most
+// 7 bytes.
+int within_7_bytes(int len) {
+  JIT_CHECK(len <= 7);
+  return len;
+}
+
 bool no_free_register(instgenattribute* st) { return count_free_int_regs(st, ALL_INT_REGS) == 0; }
 
 // The sizing pass leaves room for a compare or operation with memory to be
@@ -138,7 +145,7 @@ int gen_move_gr_mm_extend(instgenattribute* st, int dst, int base, int index, in
 
 int gen_lea_gr_mm(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp) {
   return scheduled(st, {0, cs_address_regs(base, index, scale), R(dst), Mem_None_OP, 0, 1, 1, 0x10001},
-                   [&] { return _gen_lea_gr_mm(st, dst, base, index, scale, disp); });
+                   [&] { return within_7_bytes(_gen_lea_gr_mm(st, dst, base, index, scale, disp)); });
 }
 
 int gen_push_gr(instgenattribute* st, int src, int32_t slotOffset, uint32_t memClass) {
@@ -179,7 +186,10 @@ int gen_cmp_gr_mm(instgenattribute* st, int reg, int base, int index, int scale,
     disp = 0;
   }
   const int n = scheduled(st, mem_attr(R(reg) | T(memClass), base, index, scale, disp, FLAGS_REG, memClass, 1, 1, 1),
-                          [&] { return _gen_ARITHMETIC_gr_xmm(st, ARITH_CMP, reg, base, index, scale, disp, size); });
+                          [&] {
+                            return within_7_bytes(
+                                _gen_ARITHMETIC_gr_xmm(st, ARITH_CMP, reg, base, index, scale, disp, size));
+                          });
   sizing_slack(st, memClass);
   return n;
 }
@@ -192,7 +202,7 @@ int gen_cmp_xmm_gr(instgenattribute* st, int base, int index, int scale, int32_t
     disp = 0;
   }
   const int n = scheduled(st, mem_attr(R(reg) | T(memClass), base, index, scale, disp, FLAGS_REG, memClass, 2, 2, 1),
-                          [&] { return _gen_cmp_xmm_gr(st, base, index, scale, disp, reg, size); });
+                          [&] { return within_7_bytes(_gen_cmp_xmm_gr(st, base, index, scale, disp, reg, size)); });
   sizing_slack(st, memClass);
   return n;
 }

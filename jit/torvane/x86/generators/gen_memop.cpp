@@ -434,10 +434,16 @@ void gen_load_memop_pair(instgenattribute* st, const memop_regs& m, int lo, int 
   const uint32_t used = memop_used_regs(m);
   const bool loAddr = (used >> lo) & 1, hiAddr = (used >> hi) & 1;
   const int l = ireg_to_encoder(lo), h = ireg_to_encoder(hi);
+  JIT_CHECK(l != 0);
+  JIT_CHECK(l != h);
   if (loAddr && hiAddr) {
-    gen_lea_gr_mm(st, l, m.breg, m.ireg, m.scale, m.offset);
-    gen_move_gr_mm(st, h, l, 0, 0, 4, SZ_DWORD, m.mem_class);
-    gen_move_gr_mm(st, l, l, 0, 0, 0, SZ_DWORD, m.mem_class);
+    // Both targets form the address: the high register takes the address,
+    // the low word is read through it, the high word last, at the distance
+    // between the words (an absolute base's high word is an address itself).
+    const int32_t apart = hb >= 1 && hb <= 8 ? hd - m.offset : hb - (m.breg + m.offset);
+    gen_lea_gr_mm(st, h, m.breg, m.ireg, m.scale, m.offset);
+    gen_move_gr_mm(st, l, h, 0, 0, 0, SZ_DWORD, m.mem_class);
+    gen_move_gr_mm(st, h, h, 0, 0, apart, SZ_DWORD, m.mem_class);
   } else if (loAddr) {
     gen_move_gr_mm(st, h, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
     gen_move_gr_mm(st, l, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
