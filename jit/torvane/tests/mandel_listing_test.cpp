@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <vector>
 
 namespace {
@@ -25,6 +26,13 @@ std::string innerLoopListing(const std::string& code, const std::string& method 
   return methodListing(code, "MandelLoop", method);
 }
 
+// The listing without the filler after its last instruction: its length
+// follows the address the code was placed at, which differs between runs.
+std::string withoutTrailingFill(std::string listing) {
+  static const std::regex fill(R"((?:(?:lea (?:esp, \[esp\+[^\]\n]*\]|eax, \[eax\])|nop)\n)+$)");
+  return std::regex_replace(listing, fill, "");
+}
+
 // The code trace shares the generation trace's file, which the run keeps.
 TEST(MandelListing, TheInnerLoopIsEmittedAsTheGoldenListing) {
   const CompiledRun run = runCompiled("MandelLoop", "6", {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
@@ -35,7 +43,7 @@ TEST(MandelListing, TheInnerLoopIsEmittedAsTheGoldenListing) {
     std::ofstream(goldenFile()) << listing;
     GTEST_SKIP() << "wrote " << goldenFile();
   }
-  EXPECT_EQ(listing, readText(goldenFile()));
+  EXPECT_EQ(withoutTrailingFill(listing), withoutTrailingFill(readText(goldenFile())));
 }
 
 }  // namespace
