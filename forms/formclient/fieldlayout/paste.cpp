@@ -86,25 +86,27 @@ PasteAnswers pasteAnswers;
 ND_Field* fieldOf(ND_NodeList* item) { return item ? item->nlField : nullptr; }
 
 // Where a pasted field lands in display sizes 0 and 1, by paste mode; a
-// column past the end of the line goes on at the next row.
+// column past the end of the line goes on at the next row. `fromRelative`:
+// the fields were copied from a relative printer record (their rows are
+// marks, not rows); `lineMode`: they go onto a printer page's layout line.
 void pastePositions(const ND_Field* f, unsigned mode, const short* dRow, const short* dCol, unsigned short srcSize,
-                    int rowMode, short atCursor, const ND_Field* anchor, int limitCol, _ROWCOL* position) {
+                    int fromRelative, short lineMode, const ND_Field* anchor, int limitCol, _ROWCOL* position) {
   for (unsigned short i = 0; i < 2; ++i) {
     int row = f->row[i], col = f->col[i];
     switch (mode) {
       case 1: case 3: case 4: row = col = 0; break;
       case 5: row = f->row[srcSize] + dRow[i]; col = f->col[srcSize] + dCol[i]; break;
       case 6: case 9:
-        if (rowMode == 0 && f->row[0] >= 0)
+        if (fromRelative == 0 && f->row[0] >= 0)
           row = dRow[0] + f->row[0];
-        else if (atCursor == 1)
+        else if (lineMode == 1)
           row = f->row[0] > 0 ? f->row[0] + dRow[0] : dRow[0];
         else
           row = anchor ? anchor->row[i] : 2;
         col = dCol[0] + f->col[0];
         break;
       case 7: case 10:
-        if (atCursor == 0) {
+        if (lineMode == 0) {
           row = anchor ? anchor->row[i] : 2;
           col = anchor ? anchor->col[i] : 1;
         } else {
@@ -353,8 +355,10 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       dCol[i] = origin[i].col != 999 && origin[i].col ? static_cast<short>(col - origin[i].col) : 0;
     }
   }
-  if (VfyPasteFlds(rec, clipboard->cbFirst, line, dRow, dCol, count, dsz, atPosition ? 1 : 0, &source, primary, after,
-                   lineMode ? 1 : 0)) {
+  // The check takes the line mode as its at-cursor flag and the relative
+  // source as its row mode.
+  if (VfyPasteFlds(rec, clipboard->cbFirst, line, dRow, dCol, count, dsz, lineMode ? 1 : 0, &source, primary, after,
+                   fromRelative ? 1 : 0)) {
     Resetsfd();
     makeSound(warningSound);
     return nullptr;
@@ -369,7 +373,7 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       continue;
     }
     _ROWCOL position[2];
-    pastePositions(f, mode, dRow, dCol, primary, lineMode ? 1 : 0, atPosition ? 1 : 0, after,
+    pastePositions(f, mode, dRow, dCol, primary, fromRelative ? 1 : 0, lineMode ? 1 : 0, after,
                    target == DDS_DSPF ? limit.col : 0, position);
 
     auto* copy = static_cast<ND_Field*>(CH_Cpy(file, f));

@@ -1782,6 +1782,68 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
   }
 }
 
+// Fields copied in a design of another kind (the design closed, the other
+// opened in the same designer) and pasted at the caret: a physical file's
+// go to row 2, column 1 of a display page and to the caret's column of a
+// spaced printer record's line; a printer file's keep their rows moved by
+// the caret's onto a display page, or go to row 2 when their record is
+// spaced (its rows are no rows).
+TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem) {
+  const char* display =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  5  2\n";
+  const char* spaced =
+      "     A          R HDR                       SKIPB(1)\n"
+      "     A                                     2'Title'\n"
+      "     A                                      SPACEA(2)\n"
+      "     A          R DTL                       SPACEA(1)\n"
+      "     A            F1            10A        5\n"
+      "     A            F2             5A       20\n";
+  const char* physical =
+      "     A          R PFREC\n"
+      "     A            PFLD1         10A\n"
+      "     A            PFLD2          5S 0\n";
+  const char* fixedRows =
+      "     A          R DTL\n"
+      "     A            F3             5A     6 20\n";
+  struct KindCase {
+    const char* name;
+    const char* from;
+    const char* fromSource;
+    const char* copy;  // selects the fields to copy
+    const char* to;
+    const char* toSource;
+    const char* caret;  // puts the caret where they go
+    const char* pasted;
+  };
+  const KindCase cases[] = {
+      {"physical to display", "PF.pf", physical, "click PFLD1\n", "TD.dds", display,
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "PFLD1         10A  B  2  1\n"},
+      {"physical to a spaced printer record", "PF.pf", physical, "click PFLD1\n", "TP.prtf", spaced,
+       "click AT 400 34 IN designarea\n", "PFLD1         10A  O    45\n"},
+      {"spaced printer record to display", "SP.prtf", spaced, "click AT 180 34 IN designarea\n", "TD.dds", display,
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F2             5A     2  7\n"},
+      {"printer rows to display", "FR.prtf", fixedRows, "click AT 180 76 IN designarea\n", "TD.dds", display,
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F3             5A    19  7\n"},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-paste-kinds");
+    const fs::path from = account.work() / c.from, to = account.work() / c.to;
+    std::ofstream(from) << c.fromSource;
+    std::ofstream(to) << c.toSource;
+    const testsupport::ScriptRun run = runDesigner(
+        account, from,
+        std::string("expect ") + c.from + "\nwait 300\n" + c.copy + "key Ctrl+C\nwait 200\nmenu File > Close\nwait 300\n" +
+            "menu File > Open...\nexpect File to open:\ntype " + to.string() + "\nkey Enter\nexpect " + c.to +
+            "\nwait 300\n" + c.caret + "key Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(to);
+    EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
+  }
+}
+
 // The File pull-down offers the two checkpoint dialogs and Tools the program
 // generator's items, no placeholder: an untitled design takes no checkpoint,
 // a named one does; neither a local file nor an untitled one is generated.
