@@ -350,9 +350,10 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
     _ROWCOL origin[2] = {{999, 999}, {999, 999}};
     QryClpOrigin(static_cast<unsigned short>(mode), clipboard->cbFirst, primary, origin);
     for (int i = 0; i < 2; ++i) {
-      dRow[i] = origin[i].row != 999 && origin[i].row ? static_cast<short>(row - origin[i].row)
-                                                      : static_cast<short>(fromRelative ? row : 0);
-      dCol[i] = origin[i].col != 999 && origin[i].col ? static_cast<short>(col - origin[i].col) : 0;
+      // 999: no field has a positive row (column); an origin of 0 (fields
+      // of a physical file) moves them by the whole target position.
+      dRow[i] = origin[i].row != 999 ? static_cast<short>(row - origin[i].row) : static_cast<short>(fromRelative ? row : 0);
+      dCol[i] = origin[i].col != 999 ? static_cast<short>(col - origin[i].col) : 0;
     }
   }
   // The check takes the line mode as its at-cursor flag and the relative
