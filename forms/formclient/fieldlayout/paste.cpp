@@ -65,15 +65,37 @@ bool usageFitsFile(char usage, unsigned file) {
   return true;
 }
 
-std::string kindName(unsigned kind) {
-  try {
-    const std::string name = RString(10400 + kind).str();
-    if (!name.empty()) return name.substr(0, 31);
-  } catch (...) {
-    // No resource library: the number names the kind.
-  }
-  return decimal(kind);
+// The names of the field kinds 0-18 in the paste messages, read once from
+// the designer's texts: kind 1 has none, kinds 10 and 11 share a name, so
+// the kinds after them take the texts one below their own number.
+constexpr unsigned kFieldKindTexts = 10400;
+constexpr std::size_t kFieldKindNames = 19;
+
+unsigned fieldKindTextId(std::size_t kind) {
+  if (kind <= 10) return static_cast<unsigned>(kFieldKindTexts + kind);
+  return static_cast<unsigned>(kFieldKindTexts + kind - 1);
 }
+
+const std::vector<std::string>& fieldKindNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> loaded(kFieldKindNames);
+    for (std::size_t kind = 0; kind < kFieldKindNames; ++kind) {
+      if (kind == 1) continue;
+      // The first name has room for 61 characters, the others for 30.
+      const std::size_t room = kind == 0 ? 61 : 30;
+      try {
+        loaded[kind] = RString(fieldKindTextId(kind)).str().substr(0, room);
+      } catch (...) {
+        // No resource library: the number names the kind.
+      }
+      if (loaded[kind].empty()) loaded[kind] = decimal(static_cast<long>(kind));
+    }
+    return loaded;
+  }();
+  return names;
+}
+
+std::string kindName(unsigned kind) { return kind < kFieldKindNames ? fieldKindNames()[kind] : decimal(kind); }
 
 // The paste answers, one per pasted field.
 struct PasteAnswers {
