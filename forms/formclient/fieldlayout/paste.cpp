@@ -310,6 +310,10 @@ tokens mappedToken(unsigned token, ND_File* target) {
   return static_cast<tokens>(to && std::strcmp(to, name) == 0 ? mapped : 0);
 }
 
+// The node flag of a keyword the field inherited from its reference (the
+// extraction's mark; walks of the field's own keywords pass it by).
+constexpr uint8_t kInheritedMark = ND_CHAIN_END;
+
 bool named(const ND_Keyword* k, std::initializer_list<const char*> names) {
   const char* name = keywordName(static_cast<tokens>(k->token));
   for (const char* n : names)
@@ -365,6 +369,8 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
   _ROWCOL limit{};
   QryFilDSZLimits(file, dsz, &limit);
   const bool atPosition = row && col;
+  const bool sameDesign =
+      std::strncmp(clipboard->cbSourceName, file->sourceName ? file->sourceName : "", ND_CB_NAME_LEN - 1) == 0;
   const bool lineMode = line != nullptr;
 
   short dRow[2] = {0, 0}, dCol[2] = {0, 0};
@@ -424,10 +430,12 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
              QryEdtKwds(copy, 0, nullptr, nullptr, nullptr, nullptr))
       givenShift(copy, 'Y');
 
-    // A reference to a database field does not travel to another design.
+    // A reference to a field of the source design does not travel to
+    // another design: what the field inherited through it becomes its own.
     bool referenceDropped = false;
-    if (copy->fieldRef && (copy->fieldRef->refFlags & 0x01)) {
+    if (copy->fieldRef && (copy->fieldRef->refFlags & REF_FROM_SOURCE) && !sameDesign) {
       message(FLMSG_PASTE_REFERENCE, 0, {copy->fieldName});
+      for (ND_Keyword* k = copy->fieldKeywords; k; k = k->next) k->nodeFlags &= static_cast<uint8_t>(~kInheritedMark);
       CH_Dlt(file, copy->fieldRef, nullptr, 1);
       copy->fieldRef = nullptr;
       copy->reference = ' ';

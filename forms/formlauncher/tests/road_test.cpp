@@ -1766,6 +1766,14 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
        "     A            F1            10A        5\n"
        "     A            F2             5A       20\n",
        "click AT 180 34 IN designarea\nkey Ctrl+C\nclick AT 400 34 IN designarea\n", " 5A       45"},
+      // In its own design a field keeps its reference to a field of the source.
+      {"reference to the source", "PR.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n"
+       "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n",
+       "click REC1\nwait 300\nclick AT 20 90 IN designarea\nkey Ctrl+C\nclick AT 60 265 IN designarea\n",
+       "FLD21     R        B 19  7REFFLD(FLD1 *SRC)\n"},
   };
   for (const PasteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1824,6 +1832,14 @@ TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem
        "click AT 400 34 IN designarea\n", "PFLD1         10A  O    45\n"},
       {"spaced printer record to display", "SP.prtf", spaced, "click AT 180 34 IN designarea\n", "TD.dds", display,
        "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F2             5A     2  7\n"},
+      // Another design has no field of the source to refer to: the reference goes.
+      {"reference to the source to another display", "RF.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n"
+       "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n",
+       "click REC1\nwait 300\nclick AT 20 90 IN designarea\n", "TD.dds", display,
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "FLD2          10   B 19  7\n"},
       {"printer rows to display", "FR.prtf", fixedRows, "click AT 180 76 IN designarea\n", "TD.dds", display,
        "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F3             5A    19  7\n"},
   };
