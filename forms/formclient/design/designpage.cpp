@@ -706,21 +706,32 @@ void DesignPage::propertiesSubmenu(IMenu& menu, int withRecord) {
     if (id != 4423 || withRecord) LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
 }
 
-void DesignPage::showPopUp() {
+void DesignPage::showPopUp(const IPoint& at) {
   guardedHandler([&] {
-    popUp = std::make_unique<IPopUpMenu>(this);
+    newPopUp();
     fillPopUp(*popUp);
+    popUp->show(at, drawing.get());
   });
 }
 
-void DesignPage::showTransferPopUp() {
+void DesignPage::showTransferPopUp(const IPoint& at) {
   guardedHandler([&] {
-    popUp = std::make_unique<IPopUpMenu>(this);
+    newPopUp();
     for (unsigned long id : {DesignArea::kTransferMove, DesignArea::kTransferCopy})
       LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
     LumoMenu::addSeparatorToMenu(*popUp, 0);
     LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(DesignArea::kTransferCancel), 0, 0, 0, 0);
+    popUp->show(at, drawing.get());
   });
+}
+
+void DesignPage::newPopUp() {
+  // The items are the frame's commands, which it offers to the focused page
+  // (this one: the click focused it) before its own; the last pop-up goes
+  // when the next one comes.
+  IWindow* frame = CommonView::frame();
+  if (!frame || frame == IWindow::desktopWindow()) frame = this;
+  popUp = std::make_unique<IPopUpMenu>(frame);
 }
 
 bool DesignPage::updateViewMenu(IMenu& menu) {

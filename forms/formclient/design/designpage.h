@@ -913,9 +913,10 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   void designAreaWindowPopUp(IMenu& menu);
   void designPagePopUp(IMenu& menu);
   void designPageNoRecordsPopUp(IMenu& menu);
-  void showPopUp();
+  // Shows the pop-up at the point of the design area.
+  void showPopUp(const IPoint& at = IPoint());
   // Move here, Copy here and Cancel after a second-button drag.
-  void showTransferPopUp();
+  void showTransferPopUp(const IPoint& at = IPoint());
   IPopUpMenu* lastPopUp() const { return popUp.get(); }
   // The display attribute bit of a command (0 for none).
   unsigned short attributeOfCommand(unsigned long command) const;
@@ -977,6 +978,8 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // The properties submenu: the file's, the group's and (withRecord) the
   // current record's.
   void propertiesSubmenu(IMenu& menu, int withRecord);
+  // A new pop-up menu in place of the last one.
+  void newPopUp();
   static bool knownCommand(unsigned long command);
   std::unique_ptr<DesignGroupViewer> groupWatch;
   void watchRecords();

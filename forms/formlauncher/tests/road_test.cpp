@@ -1790,6 +1790,27 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
   }
 }
 
+// A right click on a design page opens the pop-up of what it hit, at the
+// pointer, and its items run: Delete on a constant removes it from the
+// saved source.
+TEST(DesignerRoad, TheDesignPagesPopUpComesAtTheClickAndItsItemsRun) {
+  testsupport::FreshAccount account("road-design-popup");
+  const fs::path path = account.work() / "PU.dds";
+  std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                         "     A          R REC1\n"
+                         "     A            FLD1          10A  B  5  2\n"
+                         "     A                                  7  2'City'\n";
+  const testsupport::ScriptRun run = runDesigner(account, path,
+                                                 "expect PU.dds\nwait 300\nclick REC1\nwait 300\n"
+                                                 "popup City\nexpect Properties...\ndump\nclick Delete\nwait 300\n"
+                                                 "menu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- menu \"Convert to a field\""), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(path);
+  EXPECT_EQ(saved.find("'City'"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("FLD1          10A  B  5  2"), std::string::npos) << saved;
+}
+
 // Fields copied in a design of another kind (the design closed, the other
 // opened in the same designer) and pasted at the caret: a physical file's
 // go to row 2, column 1 of a display page and to the caret's column of a
