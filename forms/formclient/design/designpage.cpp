@@ -616,14 +616,9 @@ int DesignPage::designPageEditMenuItems(IMenu& menu, int selected, int flag) {
     for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<M>(id), selected, flag);
     // Fields paste into the current record, help specifications into a
     // display file's plain or subfile control record; records not here.
-    DDSClipBoard board(this);
-    ND_Record* record = shown ? shown->currentRecord() : nullptr;
-    const uint8_t held = !board.isEmpty() && board.copyFromSystemClipBoard() && board.clipboard()
-                             ? board.clipboard()->cbObjectType
-                             : 0;
-    const bool helpInto = held == ClipBoardNode::kHelpSpecs && shown && !shown->isPrinter() && record &&
-                          (RecordNode(record).rcdType() == REC_RECORD || RecordNode(record).rcdType() == REC_SFLCTL);
-    if (held == ClipBoardNode::kFields || helpInto) LumoMenu::addEditItemToMenu(menu, static_cast<M>(4212), selected, flag);
+    const uint8_t held = clipboardHolds();
+    if (held == ClipBoardNode::kFields || takesHelpSpecs(held))
+      LumoMenu::addEditItemToMenu(menu, static_cast<M>(4212), selected, flag);
     LumoMenu::addSeparatorToMenu(menu, 0);
     for (unsigned long id : {4213ul, 4214ul}) LumoMenu::addItemToMenu(menu, static_cast<M>(id), 0, 0, 0, 0);
   } catch (...) {
@@ -689,9 +684,7 @@ void DesignPage::designPageNoRecordsPopUp(IMenu& menu) {
   // A page without records: a new record, pasting records the clipboard
   // holds, the file's and the group's properties.
   LumoMenu::designPageInsertRecordMenu(menu, 4263);
-  DDSClipBoard board(this);
-  if (!board.isEmpty() && board.copyFromSystemClipBoard() && board.clipboard() &&
-      board.clipboard()->cbObjectType == ClipBoardNode::kRecords) {
+  if (clipboardHolds() == ClipBoardNode::kRecords) {
     LumoMenu::addSeparatorToMenu(menu, 0);
     LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(4212), 1, 0);
   }
@@ -941,9 +934,30 @@ bool DesignPage::updateEditMenu(IMenu& menu) {
   auto enable = [&menu](unsigned long id, bool on) {
     if (menu.containsItem(id)) menu.enableItem(id, on);
   };
+  if (!shown || !shown->hasCurrentRecord()) {
+    // Nothing to cut, copy, paste into or select on a page without records.
+    for (unsigned long id : {4210ul, 4211ul, 4212ul, 4213ul, 4214ul, 4216ul, 4217ul}) enable(id, false);
+    return true;
+  }
   for (unsigned long id : {4210ul, 4211ul, 4213ul, 4214ul, 4332ul, 4333ul}) enable(id, selected > 0);
   for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) enable(id, selected > 1);
+  // Records and fields paste onto the page; help specifications only where
+  // the current record takes them.
+  const uint8_t held = clipboardHolds();
+  enable(4212, held == ClipBoardNode::kRecords || held == ClipBoardNode::kFields || takesHelpSpecs(held));
   return true;
+}
+
+uint8_t DesignPage::clipboardHolds() {
+  DDSClipBoard board(this);
+  return board.isEmpty() ? 0 : static_cast<uint8_t>(board.copiedObjectType());
+}
+
+bool DesignPage::takesHelpSpecs(uint8_t held) const {
+  ND_Record* record = shown ? shown->currentRecord() : nullptr;
+  if (held != ClipBoardNode::kHelpSpecs || !record || !DDSModel::isDSPF()) return false;
+  const unsigned kind = RecordNode(record).rcdType();
+  return kind == REC_RECORD || kind == REC_SFLCTL;
 }
 
 bool DesignPage::commandToExecute(unsigned long command) {

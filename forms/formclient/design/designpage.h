@@ -980,6 +980,11 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   void propertiesSubmenu(IMenu& menu, int withRecord);
   // A new pop-up menu in place of the last one.
   void newPopUp();
+  // What the node clipboard holds (ClipBoardNode's object type), 0 when
+  // nothing of the designer's; whether help specifications of that kind go
+  // into the current record (a display file's plain or subfile control record).
+  uint8_t clipboardHolds();
+  bool takesHelpSpecs(uint8_t held) const;
   static bool knownCommand(unsigned long command);
   std::unique_ptr<DesignGroupViewer> groupWatch;
   void watchRecords();

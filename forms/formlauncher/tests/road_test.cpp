@@ -1790,6 +1790,43 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
   }
 }
 
+// The Edit pull-down of a design page: Paste only with something of the
+// designer's on the clipboard; on a page without records nothing to cut,
+// copy, paste or select.
+TEST(DesignerRoad, TheDesignPagesEditPullDownOffersWhatThePageAndTheClipboardHold) {
+  const char* withRecord =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  5  2\n"
+      "     A                                  7  2'City'\n";
+  struct EditCase {
+    const char* name;
+    const char* source;
+    const char* steps;
+    std::vector<const char*> items;
+  };
+  const EditCase cases[] = {
+      {"nothing copied", withRecord, "click REC1\nwait 300\n",
+       {"- menu \"Paste\" disabled", "- menu \"Select all\"\n"}},
+      {"a constant copied", withRecord, "click REC1\nwait 300\nclick City\nkey Ctrl+C\nwait 200\n",
+       {"- menu \"Paste\"\n"}},
+      {"no records", "     A                                      DSPSIZ(24 80 *DS3)\n", "",
+       {"- menu \"Cut\" disabled", "- menu \"Copy\" disabled", "- menu \"Paste\" disabled",
+        "- menu \"Delete\" disabled", "- menu \"Select all\" disabled", "- menu \"Deselect all\" disabled"}},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-edit-menu");
+    const fs::path path = account.work() / "EM.dds";
+    std::ofstream(path) << c.source;
+    const testsupport::ScriptRun run =
+        runDesigner(account, path, std::string("expect EM.dds\nwait 300\n") + c.steps + "menu Edit\ndump\nkey Escape\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string menu = run.out.substr(std::min(run.out.rfind("\nQMenu "), run.out.size()));
+    for (const char* item : c.items) EXPECT_NE(menu.find(item), std::string::npos) << item << "\n" << menu;
+  }
+}
+
 // A right click on a design page opens the pop-up of what it hit, at the
 // pointer, and its items run: Delete on a constant removes it from the
 // saved source.
