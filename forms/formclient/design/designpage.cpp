@@ -668,16 +668,51 @@ void DesignPage::designAreaWindowPopUp(IMenu& menu) {
   adjustRecordInsertItems(menu, border ? border->record : nullptr);
 }
 
-void DesignPage::designPagePopUp(IMenu& menu) {
-  // An empty place: the page's own items.
-  LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
-  LumoMenu::addSeparatorToMenu(menu, 0);
-  for (unsigned long id : {4216ul, 4217ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
-  LumoMenu::addSeparatorToMenu(menu, 0);
-  designPageViewMenuItems(menu, 0);
-  LumoMenu::addSeparatorToMenu(menu, 0);
+void DesignPage::designPagePopUp(IMenu& menu, int full) {
+  // An empty place: the page's own items, sorting the fields, new records,
+  // fields and help, the outline, selecting, the view, the alignment and
+  // the properties.
+  using M = LumoMenu::menuId;
+  auto add = [&menu](unsigned long id) { LumoMenu::addItemToMenu(menu, static_cast<M>(id), 0, 0, 0, 0); };
+  auto edit = [&menu](unsigned long id) { LumoMenu::addEditItemToMenu(menu, static_cast<M>(id), 1, 0); };
+  auto separator = [&menu] { LumoMenu::addSeparatorToMenu(menu, 0); };
+  const bool designed = DDSModel::isDSPForPRTF() != 0;
+  add(4377);
+  separator();
+  if (designed && !currentRecordIsRelativePRTF()) {
+    add(4276);
+    separator();
+  }
+  if (full && shown && shown->isPrinter()) {
+    add(4359);
+    add(4360);
+    separator();
+  }
+  LumoMenu::designPageInsertRecordMenu(menu, 4263);
+  LumoMenu::designPageInsertFieldMenu(menu, 4275);
+  LumoMenu::designPageInsertHelpSpecMenu(menu, 4293);
+  if (designed) add(4311);
+  if (full) {
+    separator();
+    edit(4210);
+    edit(4211);
+    if (full == 1 && pastesOntoPage(clipboardHolds())) edit(4212);
+  }
+  separator();
+  edit(4216);
+  edit(4217);
+  separator();
+  designPageViewMenuItems(menu, 4219);
+  separator();
   designPageSelectedMenuItems(menu, 0, 0, 0);
   propertiesSubmenu(menu, 1);
+  if (full) menu.setDefaultItem(4423);
+  disableMenuItems(menu);
+}
+
+bool DesignPage::currentRecordIsRelativePRTF() const {
+  ND_Record* record = shown ? shown->currentRecord() : nullptr;
+  return record && RecordNode(record).isRelativePRTF();
 }
 
 void DesignPage::designPageNoRecordsPopUp(IMenu& menu) {
@@ -943,9 +978,12 @@ bool DesignPage::updateEditMenu(IMenu& menu) {
   for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) enable(id, selected > 1);
   // Records and fields paste onto the page; help specifications only where
   // the current record takes them.
-  const uint8_t held = clipboardHolds();
-  enable(4212, held == ClipBoardNode::kRecords || held == ClipBoardNode::kFields || takesHelpSpecs(held));
+  enable(4212, pastesOntoPage(clipboardHolds()));
   return true;
+}
+
+bool DesignPage::pastesOntoPage(uint8_t held) const {
+  return held == ClipBoardNode::kRecords || held == ClipBoardNode::kFields || takesHelpSpecs(held);
 }
 
 uint8_t DesignPage::clipboardHolds() {

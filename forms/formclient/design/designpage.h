@@ -911,7 +911,9 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // selected, `groupB` of them text constants (which may be made fields).
   void designAreaFieldPopUp(IMenu& menu, unsigned long count, int groupB, int groupC);
   void designAreaWindowPopUp(IMenu& menu);
-  void designPagePopUp(IMenu& menu);
+  // `full` 1 adds the printer lines, cut, copy and paste, 2 all but paste;
+  // the area's pop-up is the short one (0).
+  void designPagePopUp(IMenu& menu, int full = 0);
   void designPageNoRecordsPopUp(IMenu& menu);
   // Shows the pop-up at the point of the design area.
   void showPopUp(const IPoint& at = IPoint());
@@ -985,6 +987,10 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // into the current record (a display file's plain or subfile control record).
   uint8_t clipboardHolds();
   bool takesHelpSpecs(uint8_t held) const;
+  // Whether Edit > Paste pastes what the clipboard holds onto the page:
+  // records, fields, or help specifications the current record takes.
+  bool pastesOntoPage(uint8_t held) const;
+  bool currentRecordIsRelativePRTF() const;
   static bool knownCommand(unsigned long command);
   std::unique_ptr<DesignGroupViewer> groupWatch;
   void watchRecords();

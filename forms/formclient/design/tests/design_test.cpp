@@ -5086,7 +5086,9 @@ TEST_F(DesignPageTest, TheRowCommandsMoveTheSelectionOrTheCaretByARow) {
 
 // The second button on a page without records offers a new record and the
 // file's and group's properties; with records, an empty place offers the
-// page's items and the current record's properties too.
+// page's items, sorting the fields, new records, fields and help and the
+// current record's properties too. What a subfile record cannot take, and
+// the message subfile record, are disabled in both.
 TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "");
   ASSERT_FALSE(p.model()->hasCurrentRecord());
@@ -5102,8 +5104,13 @@ TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   area().sendEvent(IMessageId::button2Down, 0, at(24, 80));
   area().sendEvent(IMessageId::button2Up, 0, at(24, 80));
   ASSERT_NE(with.lastPopUp(), nullptr);
-  for (unsigned long id : {4377ul, 4216ul, 4421ul, 4422ul, 4423ul}) EXPECT_TRUE(with.lastPopUp()->containsItem(id)) << id;
-  EXPECT_FALSE(with.lastPopUp()->containsItem(4263));
+  IPopUpMenu& shownMenu = *with.lastPopUp();
+  for (unsigned long id : {4377ul, 4276ul, 4263ul, 4275ul, 4293ul, 4311ul, 4216ul, 4219ul, 4327ul, 4421ul, 4422ul, 4423ul})
+    EXPECT_TRUE(shownMenu.containsItem(id)) << id;
+  // Cut, copy and paste are the short pop-up's to leave out.
+  for (unsigned long id : {4210ul, 4211ul, 4212ul}) EXPECT_FALSE(shownMenu.containsItem(id)) << id;
+  ASSERT_EQ(RecordNode(with.model()->currentRecord()).recordType(), 1u);
+  for (unsigned long id : {4268ul, 4278ul, 4293ul}) EXPECT_FALSE(shownMenu.isItemEnabled(id)) << id;
 }
 
 // A page whose group has no records shows it: the other background, no
