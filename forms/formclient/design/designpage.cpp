@@ -725,6 +725,7 @@ void DesignPage::designPageNoRecordsPopUp(IMenu& menu) {
   }
   LumoMenu::addSeparatorToMenu(menu, 0);
   propertiesSubmenu(menu, 0);
+  disableMenuItems(menu);
 }
 
 void DesignPage::propertiesSubmenu(IMenu& menu, int withRecord) {

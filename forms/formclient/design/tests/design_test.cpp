@@ -5097,6 +5097,7 @@ TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   ASSERT_NE(p.lastPopUp(), nullptr);
   for (unsigned long id : {4263ul, 4420ul, 4421ul, 4422ul}) EXPECT_TRUE(p.lastPopUp()->containsItem(id)) << id;
   for (unsigned long id : {4377ul, 4423ul, 4216ul}) EXPECT_FALSE(p.lastPopUp()->containsItem(id)) << id;
+  EXPECT_FALSE(p.lastPopUp()->isItemEnabled(4268));
 
   this->page.reset();
   model.reset();
