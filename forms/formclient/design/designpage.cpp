@@ -338,9 +338,9 @@ void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
     LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), check, disabled, 0);
   };
   const bool hasRecord = shown && shown->hasCurrentRecord();
-  // The menu given is the pop-up or the View menu itself: the items that go
-  // under the parent go to its top.
-  const unsigned long under = 0;
+  // The View pull-down (parent 0) takes the items that go under the parent
+  // at its top, a pop-up under its submenu 4219.
+  const unsigned long under = parent;
   add(4219, 0, 0, 0);
   menu.setSubmenu(4219);
   if (hasRecord) {
@@ -767,7 +767,8 @@ bool DesignPage::updateViewMenu(IMenu& menu) {
   bool done = false;
   guardedHandler([&] {
     LumoMenu::setDefaultViewMenu(menu);
-    designPageViewMenuItems(menu, 1);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    designPageViewMenuItems(menu, 0);
     done = true;
   });
   return done;

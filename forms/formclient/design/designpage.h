@@ -885,7 +885,8 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // Makes the record before (previous set) or after the current one
   // current; 0 when there is no other record.
   int previousOrNextRecord(int previous);
-  // Adds the page's View items under the parent (0: the top of a pop-up).
+  // Adds the page's View items: parent 0 for the View pull-down (the tool
+  // bar and palette switches among them), else under that submenu of a pop-up.
   void designPageViewMenuItems(IMenu& menu, unsigned long parent);
   bool updateViewMenu(IMenu& menu) override;
   bool updateSelectedMenu(IMenu& menu) override;

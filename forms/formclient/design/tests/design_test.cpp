@@ -5114,6 +5114,39 @@ TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   for (unsigned long id : {4268ul, 4278ul, 4293ul}) EXPECT_FALSE(shownMenu.isItemEnabled(id)) << id;
 }
 
+// The View pull-down takes the page's items at its top, after the frame's
+// own and a separator, with the tool bar and palette switches; the
+// pop-up of an empty place holds them under its view item, without those.
+TEST_F(DesignPageTest, TheViewItemsGoToThePullDownsTopAndUnderThePopUpsViewItem) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  auto items = [](const IMenu& menu, unsigned long submenu) {
+    std::vector<unsigned long> ids;
+    for (unsigned long i = 0; i < menu.numberOfItems(submenu); ++i) ids.push_back(menu.itemIdAt(i, submenu));
+    return ids;
+  };
+  auto holds = [](const std::vector<unsigned long>& ids, unsigned long id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  IPopUpMenu view(frame.get());
+  ASSERT_TRUE(p.updateViewMenu(view));
+  const std::vector<unsigned long> top = items(view, 0);
+  ASSERT_GE(top.size(), 3u);
+  EXPECT_EQ(top[0], 4232u);
+  EXPECT_EQ(top[1], 0u) << "a separator after the frame's item";
+  for (unsigned long id : {4219ul, 4227ul, 4228ul, 4229ul}) EXPECT_TRUE(holds(top, id)) << id;
+  for (unsigned long id : {4168ul, 4169ul}) EXPECT_TRUE(holds(items(view, 4219), id)) << id;
+
+  area().sendEvent(IMessageId::button2Down, 0, at(24, 80));
+  area().sendEvent(IMessageId::button2Up, 0, at(24, 80));
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  const std::vector<unsigned long> popUpTop = items(*p.lastPopUp(), 0), under = items(*p.lastPopUp(), 4219);
+  for (unsigned long id : {4227ul, 4228ul, 4229ul}) {
+    EXPECT_FALSE(holds(popUpTop, id)) << id;
+    EXPECT_TRUE(holds(under, id)) << id;
+  }
+  for (unsigned long id : {4168ul, 4169ul}) EXPECT_FALSE(p.lastPopUp()->containsItem(id)) << id;
+}
+
 // A page whose group has no records shows it: the other background, no
 // grid and no caret; once the group holds a record the page is as usual.
 TEST_F(DesignPageTest, APageWithoutRecordsIsClearedAndShowsNoCaretOrGrid) {
