@@ -571,18 +571,34 @@ void DesignPage::disableMenuItems(IMenu& menu) {
 bool DesignPage::updateSelectedMenu(IMenu& menu) {
   guardedHandler([&] {
     if (menu.containsItem(LumoMenu::placeholder)) menu.deleteItem(LumoMenu::placeholder);
+    using M = LumoMenu::menuId;
+    auto add = [&menu](unsigned long id, unsigned long under) {
+      LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), 0, 0, 0);
+    };
     const unsigned long count = drawing->selection().graphics().size();
     const FieldKindCounts counts = drawing->selection().fieldKindCounts();
-    if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, counts.total(), counts.a, 0);
+    const bool hasRecord = shown && shown->hasCurrentRecord();
+    // Whether the items so far want a separator before the next ones.
+    int added = 0;
+    if (hasRecord) {
+      if (shown->isPrinter()) {
+        add(4359, 0);
+        add(4360, 0);
+        added = 1;
+      }
+      added = designPageSelectedMenuItems(menu, counts.total(), counts.a, added);
+    }
     if (count) {
-      LumoMenu::addSeparatorToMenu(menu, 0);
-      LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0);
+      if (added) LumoMenu::addSeparatorToMenu(menu, 0);
+      add(4306, 0);
+      if (SelectList::fieldOf(drawing->selection().current())) add(4235, 0);
     } else {
-      LumoMenu::addSeparatorToMenu(menu, 0);
-      LumoMenu::addItemToMenu(menu, 4420, 0, 0, 0, 0);
+      if (added) LumoMenu::addSeparatorToMenu(menu, 0);
+      add(4420, 0);
       menu.setSubmenu(4420);
-      for (unsigned long id : {4421ul, 4422ul, 4423ul})
-        LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
+      for (unsigned long id : {4421ul, 4422ul}) add(id, 4420);
+      if (hasRecord && DDSModel::isDSPForPRTF() && !currentRecordIsRelativePRTF()) add(4276, 0);
+      add(4423, 4420);
     }
   });
   return true;

@@ -2560,6 +2560,48 @@ TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirComm
   EXPECT_FALSE(p.lastPopUp()->containsItem(4336));
 }
 
+// The Selected pull-down: a printer page's line items first; with a field
+// selected its properties and its field page, else the properties of the
+// file, group and record, and sorting the fields unless the record is
+// spaced relatively (its fields print in their order).
+TEST_F(DesignPageTest, TheSelectedPullDownFollowsTheFileTheRecordAndTheSelection) {
+  auto top = [](const IMenu& menu) {
+    std::vector<unsigned long> ids;
+    for (unsigned long i = 0; i < menu.numberOfItems(0); ++i) ids.push_back(menu.itemIdAt(i, 0));
+    return ids;
+  };
+  auto has = [](const std::vector<unsigned long>& ids, unsigned long id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  {
+    DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+    IPopUpMenu none(frame.get());
+    p.updateSelectedMenu(none);
+    EXPECT_TRUE(has(top(none), 4276));
+    for (unsigned long id : {4421ul, 4422ul, 4423ul}) EXPECT_TRUE(none.containsItem(id)) << id;
+    EXPECT_FALSE(none.containsItem(4359));
+    area().selectAtPoint(6, 16, 0);  // TACT
+    IPopUpMenu one(frame.get());
+    p.updateSelectedMenu(one);
+    const std::vector<unsigned long> items = top(one);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), 4327u) << "no separator before the alignment";
+    for (unsigned long id : {4306ul, 4235ul}) EXPECT_TRUE(has(items, id)) << id;
+    for (unsigned long id : {4276ul, 4420ul}) EXPECT_FALSE(has(items, id)) << id;
+  }
+  page.reset();
+  model.reset();
+  DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR");
+  IPopUpMenu lines(frame.get());
+  printed.updateSelectedMenu(lines);
+  const std::vector<unsigned long> items = top(lines);
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(items[0], 4359u);
+  EXPECT_EQ(items[1], 4360u);
+  EXPECT_EQ(items[2], 0u) << "a separator before the alignment";
+  EXPECT_FALSE(has(items, 4276)) << "a relatively spaced record";
+}
+
 // The pop-up of fields and constants offers the conversion only while a
 // text constant is selected (a date constant or a named field is no text),
 // Paste only while the clipboard holds fields, and the source and the
