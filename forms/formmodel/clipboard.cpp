@@ -636,6 +636,8 @@ anynode* AnyNode::paste(ND_ClipBoard* clipboard, ND_Line* line, unsigned short r
           auto* record = reinterpret_cast<ND_Record*>(self);
           const unsigned short size = file ? (file->primaryDspsiz & 1) : 0;
           ND_NodeList* placed = PasteFlds(line, record, clipboard, row, column, size, reinterpret_cast<ND_Field*>(at));
+          // The first placed field answers: the outline and details pages
+          // sound when a paste gives nothing.
           anynode* first = placed ? reinterpret_cast<anynode*>(placed->nlField) : nullptr;
           for (ND_NodeList* e = placed; e;) {
             ND_NodeList* next = e->next;

@@ -647,7 +647,7 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
         // After a drag the pop-up is the current object's; none when the
         // rectangle left nothing selected.
         if (moved) selectInside(pulled, -1);
-        if (!moved || selected.current()) page.showPopUp();
+        if (!moved || selected.current()) page.showPopUp(p);
       });
       return true;
     }
@@ -659,10 +659,10 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
       dragStarted = 0;
       if (!transferDr && !transferDc) {
         dragMode = idle;
-        page.showPopUp();
+        page.showPopUp(p);
         return;
       }
-      page.showTransferPopUp();
+      page.showTransferPopUp(p);
     });
     return true;
   }

@@ -338,9 +338,9 @@ void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
     LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), check, disabled, 0);
   };
   const bool hasRecord = shown && shown->hasCurrentRecord();
-  // The menu given is the pop-up or the View menu itself: the items that go
-  // under the parent go to its top.
-  const unsigned long under = 0;
+  // The View pull-down (parent 0) takes the items that go under the parent
+  // at its top, a pop-up under its submenu 4219.
+  const unsigned long under = parent;
   add(4219, 0, 0, 0);
   menu.setSubmenu(4219);
   if (hasRecord) {
@@ -571,18 +571,34 @@ void DesignPage::disableMenuItems(IMenu& menu) {
 bool DesignPage::updateSelectedMenu(IMenu& menu) {
   guardedHandler([&] {
     if (menu.containsItem(LumoMenu::placeholder)) menu.deleteItem(LumoMenu::placeholder);
+    using M = LumoMenu::menuId;
+    auto add = [&menu](unsigned long id, unsigned long under) {
+      LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), 0, 0, 0);
+    };
     const unsigned long count = drawing->selection().graphics().size();
     const FieldKindCounts counts = drawing->selection().fieldKindCounts();
-    if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, counts.total(), counts.a, 0);
+    const bool hasRecord = shown && shown->hasCurrentRecord();
+    // Whether the items so far want a separator before the next ones.
+    int added = 0;
+    if (hasRecord) {
+      if (shown->isPrinter()) {
+        add(4359, 0);
+        add(4360, 0);
+        added = 1;
+      }
+      added = designPageSelectedMenuItems(menu, counts.total(), counts.a, added);
+    }
     if (count) {
-      LumoMenu::addSeparatorToMenu(menu, 0);
-      LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0);
+      if (added) LumoMenu::addSeparatorToMenu(menu, 0);
+      add(4306, 0);
+      if (SelectList::fieldOf(drawing->selection().current())) add(4235, 0);
     } else {
-      LumoMenu::addSeparatorToMenu(menu, 0);
-      LumoMenu::addItemToMenu(menu, 4420, 0, 0, 0, 0);
+      if (added) LumoMenu::addSeparatorToMenu(menu, 0);
+      add(4420, 0);
       menu.setSubmenu(4420);
-      for (unsigned long id : {4421ul, 4422ul, 4423ul})
-        LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
+      for (unsigned long id : {4421ul, 4422ul}) add(id, 4420);
+      if (hasRecord && DDSModel::isDSPForPRTF() && !currentRecordIsRelativePRTF()) add(4276, 0);
+      add(4423, 4420);
     }
   });
   return true;
@@ -616,14 +632,9 @@ int DesignPage::designPageEditMenuItems(IMenu& menu, int selected, int flag) {
     for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<M>(id), selected, flag);
     // Fields paste into the current record, help specifications into a
     // display file's plain or subfile control record; records not here.
-    DDSClipBoard board(this);
-    ND_Record* record = shown ? shown->currentRecord() : nullptr;
-    const uint8_t held = !board.isEmpty() && board.copyFromSystemClipBoard() && board.clipboard()
-                             ? board.clipboard()->cbObjectType
-                             : 0;
-    const bool helpInto = held == ClipBoardNode::kHelpSpecs && shown && !shown->isPrinter() && record &&
-                          (RecordNode(record).rcdType() == REC_RECORD || RecordNode(record).rcdType() == REC_SFLCTL);
-    if (held == ClipBoardNode::kFields || helpInto) LumoMenu::addEditItemToMenu(menu, static_cast<M>(4212), selected, flag);
+    const uint8_t held = clipboardHolds();
+    if (held == ClipBoardNode::kFields || takesHelpSpecs(held))
+      LumoMenu::addEditItemToMenu(menu, static_cast<M>(4212), selected, flag);
     LumoMenu::addSeparatorToMenu(menu, 0);
     for (unsigned long id : {4213ul, 4214ul}) LumoMenu::addItemToMenu(menu, static_cast<M>(id), 0, 0, 0, 0);
   } catch (...) {
@@ -673,30 +684,64 @@ void DesignPage::designAreaWindowPopUp(IMenu& menu) {
   adjustRecordInsertItems(menu, border ? border->record : nullptr);
 }
 
-void DesignPage::designPagePopUp(IMenu& menu) {
-  // An empty place: the page's own items.
-  LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
-  LumoMenu::addSeparatorToMenu(menu, 0);
-  for (unsigned long id : {4216ul, 4217ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
-  LumoMenu::addSeparatorToMenu(menu, 0);
-  designPageViewMenuItems(menu, 0);
-  LumoMenu::addSeparatorToMenu(menu, 0);
+void DesignPage::designPagePopUp(IMenu& menu, int full) {
+  // An empty place: the page's own items, sorting the fields, new records,
+  // fields and help, the outline, selecting, the view, the alignment and
+  // the properties.
+  using M = LumoMenu::menuId;
+  auto add = [&menu](unsigned long id) { LumoMenu::addItemToMenu(menu, static_cast<M>(id), 0, 0, 0, 0); };
+  auto edit = [&menu](unsigned long id) { LumoMenu::addEditItemToMenu(menu, static_cast<M>(id), 1, 0); };
+  auto separator = [&menu] { LumoMenu::addSeparatorToMenu(menu, 0); };
+  const bool designed = DDSModel::isDSPForPRTF() != 0;
+  add(4377);
+  separator();
+  if (designed && !currentRecordIsRelativePRTF()) {
+    add(4276);
+    separator();
+  }
+  if (full && shown && shown->isPrinter()) {
+    add(4359);
+    add(4360);
+    separator();
+  }
+  LumoMenu::designPageInsertRecordMenu(menu, 4263);
+  LumoMenu::designPageInsertFieldMenu(menu, 4275);
+  LumoMenu::designPageInsertHelpSpecMenu(menu, 4293);
+  if (designed) add(4311);
+  if (full) {
+    separator();
+    edit(4210);
+    edit(4211);
+    if (full == 1 && pastesOntoPage(clipboardHolds())) edit(4212);
+  }
+  separator();
+  edit(4216);
+  edit(4217);
+  separator();
+  designPageViewMenuItems(menu, 4219);
+  separator();
   designPageSelectedMenuItems(menu, 0, 0, 0);
   propertiesSubmenu(menu, 1);
+  if (full) menu.setDefaultItem(4423);
+  disableMenuItems(menu);
+}
+
+bool DesignPage::currentRecordIsRelativePRTF() const {
+  ND_Record* record = shown ? shown->currentRecord() : nullptr;
+  return record && RecordNode(record).isRelativePRTF();
 }
 
 void DesignPage::designPageNoRecordsPopUp(IMenu& menu) {
   // A page without records: a new record, pasting records the clipboard
   // holds, the file's and the group's properties.
   LumoMenu::designPageInsertRecordMenu(menu, 4263);
-  DDSClipBoard board(this);
-  if (!board.isEmpty() && board.copyFromSystemClipBoard() && board.clipboard() &&
-      board.clipboard()->cbObjectType == ClipBoardNode::kRecords) {
+  if (clipboardHolds() == ClipBoardNode::kRecords) {
     LumoMenu::addSeparatorToMenu(menu, 0);
     LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(4212), 1, 0);
   }
   LumoMenu::addSeparatorToMenu(menu, 0);
   propertiesSubmenu(menu, 0);
+  disableMenuItems(menu);
 }
 
 void DesignPage::propertiesSubmenu(IMenu& menu, int withRecord) {
@@ -706,28 +751,40 @@ void DesignPage::propertiesSubmenu(IMenu& menu, int withRecord) {
     if (id != 4423 || withRecord) LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
 }
 
-void DesignPage::showPopUp() {
+void DesignPage::showPopUp(const IPoint& at) {
   guardedHandler([&] {
-    popUp = std::make_unique<IPopUpMenu>(this);
+    newPopUp();
     fillPopUp(*popUp);
+    popUp->show(at, drawing.get());
   });
 }
 
-void DesignPage::showTransferPopUp() {
+void DesignPage::showTransferPopUp(const IPoint& at) {
   guardedHandler([&] {
-    popUp = std::make_unique<IPopUpMenu>(this);
+    newPopUp();
     for (unsigned long id : {DesignArea::kTransferMove, DesignArea::kTransferCopy})
       LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
     LumoMenu::addSeparatorToMenu(*popUp, 0);
     LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(DesignArea::kTransferCancel), 0, 0, 0, 0);
+    popUp->show(at, drawing.get());
   });
+}
+
+void DesignPage::newPopUp() {
+  // The items are the frame's commands, which it offers to the focused page
+  // (this one: the click focused it) before its own; the last pop-up goes
+  // when the next one comes.
+  IWindow* frame = CommonView::frame();
+  if (!frame || frame == IWindow::desktopWindow()) frame = this;
+  popUp = std::make_unique<IPopUpMenu>(frame);
 }
 
 bool DesignPage::updateViewMenu(IMenu& menu) {
   bool done = false;
   guardedHandler([&] {
     LumoMenu::setDefaultViewMenu(menu);
-    designPageViewMenuItems(menu, 1);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    designPageViewMenuItems(menu, 0);
     done = true;
   });
   return done;
@@ -930,9 +987,33 @@ bool DesignPage::updateEditMenu(IMenu& menu) {
   auto enable = [&menu](unsigned long id, bool on) {
     if (menu.containsItem(id)) menu.enableItem(id, on);
   };
+  if (!shown || !shown->hasCurrentRecord()) {
+    // Nothing to cut, copy, paste into or select on a page without records.
+    for (unsigned long id : {4210ul, 4211ul, 4212ul, 4213ul, 4214ul, 4216ul, 4217ul}) enable(id, false);
+    return true;
+  }
   for (unsigned long id : {4210ul, 4211ul, 4213ul, 4214ul, 4332ul, 4333ul}) enable(id, selected > 0);
   for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) enable(id, selected > 1);
+  // Records and fields paste onto the page; help specifications only where
+  // the current record takes them.
+  enable(4212, pastesOntoPage(clipboardHolds()));
   return true;
+}
+
+bool DesignPage::pastesOntoPage(uint8_t held) const {
+  return held == ClipBoardNode::kRecords || held == ClipBoardNode::kFields || takesHelpSpecs(held);
+}
+
+uint8_t DesignPage::clipboardHolds() {
+  DDSClipBoard board(this);
+  return board.isEmpty() ? 0 : static_cast<uint8_t>(board.copiedObjectType());
+}
+
+bool DesignPage::takesHelpSpecs(uint8_t held) const {
+  ND_Record* record = shown ? shown->currentRecord() : nullptr;
+  if (held != ClipBoardNode::kHelpSpecs || !record || !DDSModel::isDSPF()) return false;
+  const unsigned kind = RecordNode(record).rcdType();
+  return kind == REC_RECORD || kind == REC_SFLCTL;
 }
 
 bool DesignPage::commandToExecute(unsigned long command) {

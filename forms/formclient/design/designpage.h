@@ -885,7 +885,8 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // Makes the record before (previous set) or after the current one
   // current; 0 when there is no other record.
   int previousOrNextRecord(int previous);
-  // Adds the page's View items under the parent (0: the top of a pop-up).
+  // Adds the page's View items: parent 0 for the View pull-down (the tool
+  // bar and palette switches among them), else under that submenu of a pop-up.
   void designPageViewMenuItems(IMenu& menu, unsigned long parent);
   bool updateViewMenu(IMenu& menu) override;
   bool updateSelectedMenu(IMenu& menu) override;
@@ -911,11 +912,14 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // selected, `groupB` of them text constants (which may be made fields).
   void designAreaFieldPopUp(IMenu& menu, unsigned long count, int groupB, int groupC);
   void designAreaWindowPopUp(IMenu& menu);
-  void designPagePopUp(IMenu& menu);
+  // `full` 1 adds the printer lines, cut, copy and paste, 2 all but paste;
+  // the area's pop-up is the short one (0).
+  void designPagePopUp(IMenu& menu, int full = 0);
   void designPageNoRecordsPopUp(IMenu& menu);
-  void showPopUp();
+  // Shows the pop-up at the point of the design area.
+  void showPopUp(const IPoint& at = IPoint());
   // Move here, Copy here and Cancel after a second-button drag.
-  void showTransferPopUp();
+  void showTransferPopUp(const IPoint& at = IPoint());
   IPopUpMenu* lastPopUp() const { return popUp.get(); }
   // The display attribute bit of a command (0 for none).
   unsigned short attributeOfCommand(unsigned long command) const;
@@ -977,6 +981,17 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // The properties submenu: the file's, the group's and (withRecord) the
   // current record's.
   void propertiesSubmenu(IMenu& menu, int withRecord);
+  // A new pop-up menu in place of the last one.
+  void newPopUp();
+  // What the node clipboard holds (ClipBoardNode's object type), 0 when
+  // nothing of the designer's; whether help specifications of that kind go
+  // into the current record (a display file's plain or subfile control record).
+  uint8_t clipboardHolds();
+  bool takesHelpSpecs(uint8_t held) const;
+  // Whether Edit > Paste pastes what the clipboard holds onto the page:
+  // records, fields, or help specifications the current record takes.
+  bool pastesOntoPage(uint8_t held) const;
+  bool currentRecordIsRelativePRTF() const;
   static bool knownCommand(unsigned long command);
   std::unique_ptr<DesignGroupViewer> groupWatch;
   void watchRecords();

@@ -356,6 +356,10 @@ PLAT_EXPORT void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble);
 PLAT_TEST_EXPORT void QryClpOrigin(unsigned short mode, ND_NodeList* first, unsigned short srcSize, _ROWCOL* origin);
 /* The paste mode of a source and target file kind (0: not allowed). */
 unsigned short QryPasteMode(unsigned short sourceKind, unsigned short targetKind);
+/* Whether the clipboard's fields may be pasted into `rec`, moved by dRow,
+ * dCol: `atCursor` 1 when they go onto a printer page's layout line (line
+ * mode), `rowMode` non-zero when they were copied from a relative printer
+ * record. */
 PLAT_TEST_EXPORT short VfyPasteFlds(ND_Record* rec, ND_NodeList* first, ND_Line* line, short* dRow, short* dCol,
                                     unsigned short count, unsigned short dsz, short atCursor, ND_File* srcFile,
                                     unsigned short srcSize, ND_Field* anchor, int rowMode);

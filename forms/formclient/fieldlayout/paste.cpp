@@ -65,15 +65,37 @@ bool usageFitsFile(char usage, unsigned file) {
   return true;
 }
 
-std::string kindName(unsigned kind) {
-  try {
-    const std::string name = RString(10400 + kind).str();
-    if (!name.empty()) return name.substr(0, 31);
-  } catch (...) {
-    // No resource library: the number names the kind.
-  }
-  return decimal(kind);
+// The names of the field kinds 0-18 in the paste messages, read once from
+// the designer's texts: kind 1 has none, kinds 10 and 11 share a name, so
+// the kinds after them take the texts one below their own number.
+constexpr unsigned kFieldKindTexts = 10400;
+constexpr std::size_t kFieldKindNames = 19;
+
+unsigned fieldKindTextId(std::size_t kind) {
+  if (kind <= 10) return static_cast<unsigned>(kFieldKindTexts + kind);
+  return static_cast<unsigned>(kFieldKindTexts + kind - 1);
 }
+
+const std::vector<std::string>& fieldKindNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> loaded(kFieldKindNames);
+    for (std::size_t kind = 0; kind < kFieldKindNames; ++kind) {
+      if (kind == 1) continue;
+      // The first name has room for 61 characters, the others for 30.
+      const std::size_t room = kind == 0 ? 61 : 30;
+      try {
+        loaded[kind] = RString(fieldKindTextId(kind)).str().substr(0, room);
+      } catch (...) {
+        // No resource library: the number names the kind.
+      }
+      if (loaded[kind].empty()) loaded[kind] = decimal(static_cast<long>(kind));
+    }
+    return loaded;
+  }();
+  return names;
+}
+
+std::string kindName(unsigned kind) { return kind < kFieldKindNames ? fieldKindNames()[kind] : decimal(kind); }
 
 // The paste answers, one per pasted field.
 struct PasteAnswers {
@@ -86,25 +108,27 @@ PasteAnswers pasteAnswers;
 ND_Field* fieldOf(ND_NodeList* item) { return item ? item->nlField : nullptr; }
 
 // Where a pasted field lands in display sizes 0 and 1, by paste mode; a
-// column past the end of the line goes on at the next row.
+// column past the end of the line goes on at the next row. `fromRelative`:
+// the fields were copied from a relative printer record (their rows are
+// marks, not rows); `lineMode`: they go onto a printer page's layout line.
 void pastePositions(const ND_Field* f, unsigned mode, const short* dRow, const short* dCol, unsigned short srcSize,
-                    int rowMode, short atCursor, const ND_Field* anchor, int limitCol, _ROWCOL* position) {
+                    int fromRelative, short lineMode, const ND_Field* anchor, int limitCol, _ROWCOL* position) {
   for (unsigned short i = 0; i < 2; ++i) {
     int row = f->row[i], col = f->col[i];
     switch (mode) {
       case 1: case 3: case 4: row = col = 0; break;
       case 5: row = f->row[srcSize] + dRow[i]; col = f->col[srcSize] + dCol[i]; break;
       case 6: case 9:
-        if (rowMode == 0 && f->row[0] >= 0)
+        if (fromRelative == 0 && f->row[0] >= 0)
           row = dRow[0] + f->row[0];
-        else if (atCursor == 1)
+        else if (lineMode == 1)
           row = f->row[0] > 0 ? f->row[0] + dRow[0] : dRow[0];
         else
           row = anchor ? anchor->row[i] : 2;
         col = dCol[0] + f->col[0];
         break;
       case 7: case 10:
-        if (atCursor == 0) {
+        if (lineMode == 0) {
           row = anchor ? anchor->row[i] : 2;
           col = anchor ? anchor->col[i] : 1;
         } else {
@@ -286,6 +310,10 @@ tokens mappedToken(unsigned token, ND_File* target) {
   return static_cast<tokens>(to && std::strcmp(to, name) == 0 ? mapped : 0);
 }
 
+// The node flag of a keyword the field inherited from its reference (the
+// extraction's mark; walks of the field's own keywords pass it by).
+constexpr uint8_t kInheritedMark = ND_CHAIN_END;
+
 bool named(const ND_Keyword* k, std::initializer_list<const char*> names) {
   const char* name = keywordName(static_cast<tokens>(k->token));
   for (const char* n : names)
@@ -341,6 +369,8 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
   _ROWCOL limit{};
   QryFilDSZLimits(file, dsz, &limit);
   const bool atPosition = row && col;
+  const bool sameDesign =
+      std::strncmp(clipboard->cbSourceName, file->sourceName ? file->sourceName : "", ND_CB_NAME_LEN - 1) == 0;
   const bool lineMode = line != nullptr;
 
   short dRow[2] = {0, 0}, dCol[2] = {0, 0};
@@ -348,13 +378,16 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
     _ROWCOL origin[2] = {{999, 999}, {999, 999}};
     QryClpOrigin(static_cast<unsigned short>(mode), clipboard->cbFirst, primary, origin);
     for (int i = 0; i < 2; ++i) {
-      dRow[i] = origin[i].row != 999 && origin[i].row ? static_cast<short>(row - origin[i].row)
-                                                      : static_cast<short>(fromRelative ? row : 0);
-      dCol[i] = origin[i].col != 999 && origin[i].col ? static_cast<short>(col - origin[i].col) : 0;
+      // 999: no field has a positive row (column); an origin of 0 (fields
+      // of a physical file) moves them by the whole target position.
+      dRow[i] = origin[i].row != 999 ? static_cast<short>(row - origin[i].row) : static_cast<short>(fromRelative ? row : 0);
+      dCol[i] = origin[i].col != 999 ? static_cast<short>(col - origin[i].col) : 0;
     }
   }
-  if (VfyPasteFlds(rec, clipboard->cbFirst, line, dRow, dCol, count, dsz, atPosition ? 1 : 0, &source, primary, after,
-                   lineMode ? 1 : 0)) {
+  // The check takes the line mode as its at-cursor flag and the relative
+  // source as its row mode.
+  if (VfyPasteFlds(rec, clipboard->cbFirst, line, dRow, dCol, count, dsz, lineMode ? 1 : 0, &source, primary, after,
+                   fromRelative ? 1 : 0)) {
     Resetsfd();
     makeSound(warningSound);
     return nullptr;
@@ -369,7 +402,7 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       continue;
     }
     _ROWCOL position[2];
-    pastePositions(f, mode, dRow, dCol, primary, lineMode ? 1 : 0, atPosition ? 1 : 0, after,
+    pastePositions(f, mode, dRow, dCol, primary, fromRelative ? 1 : 0, lineMode ? 1 : 0, after,
                    target == DDS_DSPF ? limit.col : 0, position);
 
     auto* copy = static_cast<ND_Field*>(CH_Cpy(file, f));
@@ -397,10 +430,12 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
              QryEdtKwds(copy, 0, nullptr, nullptr, nullptr, nullptr))
       givenShift(copy, 'Y');
 
-    // A reference to a database field does not travel to another design.
+    // A reference to a field of the source design does not travel to
+    // another design: what the field inherited through it becomes its own.
     bool referenceDropped = false;
-    if (copy->fieldRef && (copy->fieldRef->refFlags & 0x01)) {
+    if (copy->fieldRef && (copy->fieldRef->refFlags & REF_FROM_SOURCE) && !sameDesign) {
       message(FLMSG_PASTE_REFERENCE, 0, {copy->fieldName});
+      for (ND_Keyword* k = copy->fieldKeywords; k; k = k->next) k->nodeFlags &= static_cast<uint8_t>(~kInheritedMark);
       CH_Dlt(file, copy->fieldRef, nullptr, 1);
       copy->fieldRef = nullptr;
       copy->reference = ' ';

@@ -1766,6 +1766,14 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
        "     A            F1            10A        5\n"
        "     A            F2             5A       20\n",
        "click AT 180 34 IN designarea\nkey Ctrl+C\nclick AT 400 34 IN designarea\n", " 5A       45"},
+      // In its own design a field keeps its reference to a field of the source.
+      {"reference to the source", "PR.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n"
+       "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n",
+       "click REC1\nwait 300\nclick AT 20 90 IN designarea\nkey Ctrl+C\nclick AT 60 265 IN designarea\n",
+       "FLD21     R        B 19  7REFFLD(FLD1 *SRC)\n"},
   };
   for (const PasteCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1778,6 +1786,134 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
                         "key Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     const std::string saved = testsupport::readFile(path);
+    EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
+  }
+}
+
+// The Edit pull-down of a design page: Paste only with something of the
+// designer's on the clipboard; on a page without records nothing to cut,
+// copy, paste or select.
+TEST(DesignerRoad, TheDesignPagesEditPullDownOffersWhatThePageAndTheClipboardHold) {
+  const char* withRecord =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  5  2\n"
+      "     A                                  7  2'City'\n";
+  struct EditCase {
+    const char* name;
+    const char* source;
+    const char* steps;
+    std::vector<const char*> items;
+  };
+  const EditCase cases[] = {
+      {"nothing copied", withRecord, "click REC1\nwait 300\n",
+       {"- menu \"Paste\" disabled", "- menu \"Select all\"\n"}},
+      {"a constant copied", withRecord, "click REC1\nwait 300\nclick City\nkey Ctrl+C\nwait 200\n",
+       {"- menu \"Paste\"\n"}},
+      {"no records", "     A                                      DSPSIZ(24 80 *DS3)\n", "",
+       {"- menu \"Cut\" disabled", "- menu \"Copy\" disabled", "- menu \"Paste\" disabled",
+        "- menu \"Delete\" disabled", "- menu \"Select all\" disabled", "- menu \"Deselect all\" disabled"}},
+  };
+  for (const EditCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-edit-menu");
+    const fs::path path = account.work() / "EM.dds";
+    std::ofstream(path) << c.source;
+    const testsupport::ScriptRun run =
+        runDesigner(account, path, std::string("expect EM.dds\nwait 300\n") + c.steps + "menu Edit\ndump\nkey Escape\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string menu = run.out.substr(std::min(run.out.rfind("\nQMenu "), run.out.size()));
+    for (const char* item : c.items) EXPECT_NE(menu.find(item), std::string::npos) << item << "\n" << menu;
+  }
+}
+
+// A right click on a design page opens the pop-up of what it hit, at the
+// pointer, and its items run: Delete on a constant removes it from the
+// saved source.
+TEST(DesignerRoad, TheDesignPagesPopUpComesAtTheClickAndItsItemsRun) {
+  testsupport::FreshAccount account("road-design-popup");
+  const fs::path path = account.work() / "PU.dds";
+  std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                         "     A          R REC1\n"
+                         "     A            FLD1          10A  B  5  2\n"
+                         "     A                                  7  2'City'\n";
+  const testsupport::ScriptRun run = runDesigner(account, path,
+                                                 "expect PU.dds\nwait 300\nclick REC1\nwait 300\n"
+                                                 "popup City\nexpect Properties...\ndump\nclick Delete\nwait 300\n"
+                                                 "menu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- menu \"Convert to a field\""), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(path);
+  EXPECT_EQ(saved.find("'City'"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("FLD1          10A  B  5  2"), std::string::npos) << saved;
+}
+
+// Fields copied in a design of another kind (the design closed, the other
+// opened in the same designer) and pasted at the caret: a physical file's
+// go to row 2, column 1 of a display page and to the caret's column of a
+// spaced printer record's line; a printer file's keep their rows moved by
+// the caret's onto a display page, or go to row 2 when their record is
+// spaced (its rows are no rows).
+TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem) {
+  const char* display =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  5  2\n";
+  const char* spaced =
+      "     A          R HDR                       SKIPB(1)\n"
+      "     A                                     2'Title'\n"
+      "     A                                      SPACEA(2)\n"
+      "     A          R DTL                       SPACEA(1)\n"
+      "     A            F1            10A        5\n"
+      "     A            F2             5A       20\n";
+  const char* physical =
+      "     A          R PFREC\n"
+      "     A            PFLD1         10A\n"
+      "     A            PFLD2          5S 0\n";
+  const char* fixedRows =
+      "     A          R DTL\n"
+      "     A            F3             5A     6 20\n";
+  struct KindCase {
+    const char* name;
+    const char* from;
+    const char* fromSource;
+    const char* copy;  // selects the fields to copy
+    const char* to;
+    const char* toSource;
+    const char* caret;  // puts the caret where they go
+    const char* pasted;
+  };
+  const KindCase cases[] = {
+      {"physical to display", "PF.pf", physical, "click PFLD1\n", "TD.dds", display,
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "PFLD1         10A  B  2  1\n"},
+      {"physical to a spaced printer record", "PF.pf", physical, "click PFLD1\n", "TP.prtf", spaced,
+       "click AT 400 34 IN designarea\n", "PFLD1         10A  O    45\n"},
+      {"spaced printer record to display", "SP.prtf", spaced, "click AT 180 34 IN designarea\n", "TD.dds", display,
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F2             5A     2  7\n"},
+      // Another design has no field of the source to refer to: the reference goes.
+      {"reference to the source to another display", "RF.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n"
+       "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n",
+       "click REC1\nwait 300\nclick AT 20 90 IN designarea\n", "TD.dds", display,
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "FLD2          10   B 19  7\n"},
+      {"printer rows to display", "FR.prtf", fixedRows, "click AT 180 76 IN designarea\n", "TD.dds", display,
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F3             5A    19  7\n"},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-paste-kinds");
+    const fs::path from = account.work() / c.from, to = account.work() / c.to;
+    std::ofstream(from) << c.fromSource;
+    std::ofstream(to) << c.toSource;
+    const testsupport::ScriptRun run = runDesigner(
+        account, from,
+        std::string("expect ") + c.from + "\nwait 300\n" + c.copy + "key Ctrl+C\nwait 200\nmenu File > Close\nwait 300\n" +
+            "menu File > Open...\nexpect File to open:\ntype " + to.string() + "\nkey Enter\nexpect " + c.to +
+            "\nwait 300\n" + c.caret + "key Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(to);
     EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
   }
 }

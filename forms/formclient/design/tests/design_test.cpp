@@ -2560,6 +2560,48 @@ TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirComm
   EXPECT_FALSE(p.lastPopUp()->containsItem(4336));
 }
 
+// The Selected pull-down: a printer page's line items first; with a field
+// selected its properties and its field page, else the properties of the
+// file, group and record, and sorting the fields unless the record is
+// spaced relatively (its fields print in their order).
+TEST_F(DesignPageTest, TheSelectedPullDownFollowsTheFileTheRecordAndTheSelection) {
+  auto top = [](const IMenu& menu) {
+    std::vector<unsigned long> ids;
+    for (unsigned long i = 0; i < menu.numberOfItems(0); ++i) ids.push_back(menu.itemIdAt(i, 0));
+    return ids;
+  };
+  auto has = [](const std::vector<unsigned long>& ids, unsigned long id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  {
+    DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+    IPopUpMenu none(frame.get());
+    p.updateSelectedMenu(none);
+    EXPECT_TRUE(has(top(none), 4276));
+    for (unsigned long id : {4421ul, 4422ul, 4423ul}) EXPECT_TRUE(none.containsItem(id)) << id;
+    EXPECT_FALSE(none.containsItem(4359));
+    area().selectAtPoint(6, 16, 0);  // TACT
+    IPopUpMenu one(frame.get());
+    p.updateSelectedMenu(one);
+    const std::vector<unsigned long> items = top(one);
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.front(), 4327u) << "no separator before the alignment";
+    for (unsigned long id : {4306ul, 4235ul}) EXPECT_TRUE(has(items, id)) << id;
+    for (unsigned long id : {4276ul, 4420ul}) EXPECT_FALSE(has(items, id)) << id;
+  }
+  page.reset();
+  model.reset();
+  DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR");
+  IPopUpMenu lines(frame.get());
+  printed.updateSelectedMenu(lines);
+  const std::vector<unsigned long> items = top(lines);
+  ASSERT_GE(items.size(), 3u);
+  EXPECT_EQ(items[0], 4359u);
+  EXPECT_EQ(items[1], 4360u);
+  EXPECT_EQ(items[2], 0u) << "a separator before the alignment";
+  EXPECT_FALSE(has(items, 4276)) << "a relatively spaced record";
+}
+
 // The pop-up of fields and constants offers the conversion only while a
 // text constant is selected (a date constant or a named field is no text),
 // Paste only while the clipboard holds fields, and the source and the
@@ -5086,7 +5128,9 @@ TEST_F(DesignPageTest, TheRowCommandsMoveTheSelectionOrTheCaretByARow) {
 
 // The second button on a page without records offers a new record and the
 // file's and group's properties; with records, an empty place offers the
-// page's items and the current record's properties too.
+// page's items, sorting the fields, new records, fields and help and the
+// current record's properties too. What a subfile record cannot take, and
+// the message subfile record, are disabled in both.
 TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "");
   ASSERT_FALSE(p.model()->hasCurrentRecord());
@@ -5095,6 +5139,7 @@ TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   ASSERT_NE(p.lastPopUp(), nullptr);
   for (unsigned long id : {4263ul, 4420ul, 4421ul, 4422ul}) EXPECT_TRUE(p.lastPopUp()->containsItem(id)) << id;
   for (unsigned long id : {4377ul, 4423ul, 4216ul}) EXPECT_FALSE(p.lastPopUp()->containsItem(id)) << id;
+  EXPECT_FALSE(p.lastPopUp()->isItemEnabled(4268));
 
   this->page.reset();
   model.reset();
@@ -5102,8 +5147,46 @@ TEST_F(DesignPageTest, APageWithoutRecordsOffersANewRecordOnItsPopUp) {
   area().sendEvent(IMessageId::button2Down, 0, at(24, 80));
   area().sendEvent(IMessageId::button2Up, 0, at(24, 80));
   ASSERT_NE(with.lastPopUp(), nullptr);
-  for (unsigned long id : {4377ul, 4216ul, 4421ul, 4422ul, 4423ul}) EXPECT_TRUE(with.lastPopUp()->containsItem(id)) << id;
-  EXPECT_FALSE(with.lastPopUp()->containsItem(4263));
+  IPopUpMenu& shownMenu = *with.lastPopUp();
+  for (unsigned long id : {4377ul, 4276ul, 4263ul, 4275ul, 4293ul, 4311ul, 4216ul, 4219ul, 4327ul, 4421ul, 4422ul, 4423ul})
+    EXPECT_TRUE(shownMenu.containsItem(id)) << id;
+  // Cut, copy and paste are the short pop-up's to leave out.
+  for (unsigned long id : {4210ul, 4211ul, 4212ul}) EXPECT_FALSE(shownMenu.containsItem(id)) << id;
+  ASSERT_EQ(RecordNode(with.model()->currentRecord()).recordType(), 1u);
+  for (unsigned long id : {4268ul, 4278ul, 4293ul}) EXPECT_FALSE(shownMenu.isItemEnabled(id)) << id;
+}
+
+// The View pull-down takes the page's items at its top, after the frame's
+// own and a separator, with the tool bar and palette switches; the
+// pop-up of an empty place holds them under its view item, without those.
+TEST_F(DesignPageTest, TheViewItemsGoToThePullDownsTopAndUnderThePopUpsViewItem) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  auto items = [](const IMenu& menu, unsigned long submenu) {
+    std::vector<unsigned long> ids;
+    for (unsigned long i = 0; i < menu.numberOfItems(submenu); ++i) ids.push_back(menu.itemIdAt(i, submenu));
+    return ids;
+  };
+  auto holds = [](const std::vector<unsigned long>& ids, unsigned long id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  IPopUpMenu view(frame.get());
+  ASSERT_TRUE(p.updateViewMenu(view));
+  const std::vector<unsigned long> top = items(view, 0);
+  ASSERT_GE(top.size(), 3u);
+  EXPECT_EQ(top[0], 4232u);
+  EXPECT_EQ(top[1], 0u) << "a separator after the frame's item";
+  for (unsigned long id : {4219ul, 4227ul, 4228ul, 4229ul}) EXPECT_TRUE(holds(top, id)) << id;
+  for (unsigned long id : {4168ul, 4169ul}) EXPECT_TRUE(holds(items(view, 4219), id)) << id;
+
+  area().sendEvent(IMessageId::button2Down, 0, at(24, 80));
+  area().sendEvent(IMessageId::button2Up, 0, at(24, 80));
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  const std::vector<unsigned long> popUpTop = items(*p.lastPopUp(), 0), under = items(*p.lastPopUp(), 4219);
+  for (unsigned long id : {4227ul, 4228ul, 4229ul}) {
+    EXPECT_FALSE(holds(popUpTop, id)) << id;
+    EXPECT_TRUE(holds(under, id)) << id;
+  }
+  for (unsigned long id : {4168ul, 4169ul}) EXPECT_FALSE(p.lastPopUp()->containsItem(id)) << id;
 }
 
 // A page whose group has no records shows it: the other background, no

@@ -573,14 +573,22 @@ TEST_F(LayoutTest, PasteChecks) {
   ASSERT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PASTE_FILE_KINDS});
   EXPECT_EQ(shown[0].texts, (std::vector<std::string>{"LF", "DSPF"}));
 
-  // Kind rules: a packed field never goes on a display, a date constant
-  // never into a subfile record.
+  // Kind rules: a packed, binary or hexadecimal field never goes on a
+  // display (the message names its kind: the kinds after the two floating
+  // point ones, which share a name, take the text one below their number),
+  // a date constant never into a subfile record.
   ND_Field* dcusnm = field("DETAIL", "DCUSNM");
   const uint8_t kind = dcusnm->fieldKind;
-  dcusnm->fieldKind = FT_PACKED;
-  shown.clear();
-  EXPECT_EQ(VfyPasteFlds(detail, one.data(), nullptr, dRow, dCol, 1, 0, 0, file, 0, nullptr, 0), 1);
-  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PASTE_KIND});
+  const std::pair<FldTypes, const char*> refused[] = {
+      {FT_PACKED, "Packed"}, {FT_BINARY, "Binary"}, {FT_HEXADECIMAL, "Hexadecimal"}};
+  for (const auto& [refusedKind, name] : refused) {
+    SCOPED_TRACE(name);
+    dcusnm->fieldKind = refusedKind;
+    shown.clear();
+    EXPECT_EQ(VfyPasteFlds(detail, one.data(), nullptr, dRow, dCol, 1, 0, 0, file, 0, nullptr, 0), 1);
+    ASSERT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PASTE_KIND});
+    EXPECT_EQ(shown[0].texts, (std::vector<std::string>{name, "DSPF", "DCUSNM"}));
+  }
   dcusnm->fieldKind = kind;
   auto date = items({nth("TITLE", 2)});
   shown.clear();
