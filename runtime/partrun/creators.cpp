@@ -367,7 +367,9 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   part->window()->hide();
   if (auto* text = dynamic_cast<IStaticText*>(part->window()))
     if (const auto style = controlStyle(*a, "KAPESStaticText", text)) applyTextStyles(*text, *style);
-  part->setLabel(a->label);
+  // The record's label is shown as the field formats it even when longer
+  // than the field.
+  part->setLabel(a->label, false);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);

@@ -517,6 +517,14 @@ IStaticText& IStaticText::setAlignment(Alignment a, VerticalAlignment v) {
   widgetOf<QLabel>(this)->setAlignment(h | up);
   return *this;
 }
+IStaticText::Alignment IStaticText::alignment() const {
+  const Qt::Alignment a = widgetOf<QLabel>(this)->alignment();
+  return (a & Qt::AlignRight) ? right : (a & Qt::AlignHCenter) ? center : left;
+}
+IStaticText::VerticalAlignment IStaticText::verticalAlignment() const {
+  const Qt::Alignment a = widgetOf<QLabel>(this)->alignment();
+  return (a & Qt::AlignTop) ? top : (a & Qt::AlignBottom) ? bottom : middle;
+}
 IStaticText& IStaticText::enableFrame(bool on) {
   auto* label = widgetOf<QLabel>(this);
   label->setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
@@ -567,6 +575,7 @@ IStaticText& IStaticText::setMultiLine(bool multiLine) {
   widgetOf<QLabel>(this)->setWordWrap(multiLine);
   return *this;
 }
+bool IStaticText::isMultiLine() const { return widgetOf<QLabel>(this)->wordWrap(); }
 
 // ---- entry field, multi-line edit ------------------------------------------------------
 
