@@ -483,7 +483,7 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
       args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
       placement(*a, *a, args.parentWindow), IString(persistent->queryStringAttribute("IOFIELD", 0)),
       a->columnTable, args.component, a->styles, static_cast<unsigned char>(a->selection), VSubfile::kShowButtons, 1,
-      headings, 0, static_cast<std::int32_t>(a->versionMajor));
+      headings, a->horizontal ? 1 : 0, static_cast<std::int32_t>(a->versionMajor));
   part->window()->hide();
   controlkit::AContainerControl& grid = part->grid();
   if (a->styles3 & 0x10000u) part->enableTabStop();
@@ -500,7 +500,7 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   // The record's font for the rows and, from major version 2, the headings;
   // from version 3 the headings take the record's second font when it names
-  // one.
+  // one, and on a canvas the canvas's font when it does not.
   if (const std::optional<IFont> font = fontOfRecord(*a, a->versionMajor)) {
     grid.setNonDefaultFont(2);
     grid.setFont(*font, 2);
@@ -509,11 +509,14 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
       grid.setFont(*font, 1);
     }
   }
-  if (a->versionMajor >= 3)
+  if (a->versionMajor >= 3) {
     if (const std::optional<IFont> headings = fontOfRecord(a->secondFont, 0)) {
       grid.setNonDefaultFont(1);
       grid.setFont(*headings, 1);
+    } else if (a->secondFont.defaultFont != 0 && onCanvas(args)) {
+      grid.setFont(args.parentWindow->font(), 1);
     }
+  }
   if (a->integralHeight) part->fitIntegralHeight();
   const std::array<IString, 6> tips = a->buttonTexts();
   for (unsigned long button = 1; button <= tips.size(); ++button)
@@ -711,9 +714,12 @@ std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl*
   auto part = std::make_unique<MessageSubfileDControl>(args.descriptor, args.partObject, args.parentName,
                                                        args.partName, args.id, args.parentWindow, args.component);
   IWindow* w = part->window();
-  // Below the client of its frame, as high as the record says.
-  if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow))
-    frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
+  // Below the client of its frame, set off by a line, as high as the record
+  // says (a height of 0 leaves the strip its own).
+  if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow)) {
+    frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(std::max<std::int32_t>(a->height, 0)));
+    frame->separateExtension(w);
+  }
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   // Records before major version 3 keep no background colour.
