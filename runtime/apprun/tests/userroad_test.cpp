@@ -100,8 +100,8 @@ const Case kCases[] = {
      "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '4'\nEVENT NAME LINK\nEVENT NAME CHANGE\n"
      "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '8'\nEVENT NAME LINK\nEVENT NAME CHANGE\n",
      {}},
-    // A value outside the spin button's range is refused and not taken.
-    {"ASpinButtonRefusesAValueOutsideItsRange", "2 3 5", std::string(kShow) + kCopies,
+    // A value outside the spin button's range is taken as its nearest end.
+    {"ASpinButtonTakesAValueOutsideItsRangeAsItsNearestEnd", "2 3 5", std::string(kShow) + kCopies,
      "     D Value           S            256A\n"
      "     C     SHOWSR        BEGACT\n"
      "     C     'COPIES'      SETATR    'VALUE'       3\n"
@@ -114,8 +114,7 @@ const Case kCases[] = {
      "     C                   ENDACT\n",
      "click SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT COPIES CREATE\nEVENT MAIN CREATE\n"
-     "EVENT SHOW PRESS\n'COPIES' SETATR 'VALUE' 3: 39\nVALUE COPIES VALUE '0'\nVALUE COPIES VALUE '3'\n"
-     "'COPIES' SETATR 'VALUE' -1: 39\nVALUE COPIES VALUE '3'\n",
+     "EVENT SHOW PRESS\nVALUE COPIES VALUE '1'\nVALUE COPIES VALUE '3'\nVALUE COPIES VALUE '0'\n",
      {}},
     // A push button takes a hover text, and its border is switched off and
     // on again by the program.
