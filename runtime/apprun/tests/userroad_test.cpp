@@ -372,6 +372,36 @@ TEST(PasteRoad, ANumericFieldsOwnMenuPastesOnlyANumber) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-paste-refused.png");
 }
 
+// A static text's label that names a message box shows the box's text, as
+// at the start so when a subroutine sets it; a label longer than the text's
+// field is refused and the text stays.
+TEST(StaticTextRoad, ALabelNamingAMessageBoxShowsItsTextAndOneTooLongIsRefused) {
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nMessageBox 2 8 0 0 1 1 1 AskAgain\n"
+                  "PartDefinitions\nKAPESFrameWindow x 1 0 2 3 4\nMAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Parts&% 1 0\n") +
+          kShow +
+          "KAPESStaticText x 4 1 0\n"
+          "NOTE MAIN 4 0 0 10 120 300 30 0 1 1 0 1 0 %&&% 0 %&askagain&% 1 %&&% 0 0 0 0 0 0 0 1 10 0 0 %&&% 0 %&&% "
+          "%&&% %&&% %&&% 0\n",
+      "     D Value           S            256A\n"
+      "     C     SHOWSR        BEGACT\n"
+      "     C     'NOTE'        GETATR    'LABEL'       Value\n"
+      "     C     'NOTE'        SETATR    'LABEL'       'Plain'\n"
+      "     C     'NOTE'        GETATR    'LABEL'       Value\n"
+      "     C     'NOTE'        SETATR    'LABEL'       'ASKAGAIN'\n"
+      "     C     'NOTE'        GETATR    'LABEL'       Value\n"
+      "     C     'NOTE'        SETATR    'LABEL'       'Far too long'\n"
+      "     C     'NOTE'        GETATR    'LABEL'       Value\n"
+      "     C                   ENDACT\n");
+  std::ofstream(app.work() / "PARTS.txm", std::ios::binary) << "8 \"Ask again?\"\n";
+  const auto r = app.run("expect Ask again?\nclick Show\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(r, {"EVENT SHOW PRESS\nVALUE NOTE LABEL 'Ask again?'\nVALUE NOTE LABEL 'Plain'\n"
+                                      "VALUE NOTE LABEL 'Ask again?'\n'NOTE' SETATR 'LABEL' 'Far too long': 39\n"
+                                      "VALUE NOTE LABEL 'Ask again?'\n"});
+}
+
 }  // namespace
 
 // A second start of an application while the first runs: *COMPONENT's
