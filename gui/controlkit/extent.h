@@ -1,8 +1,8 @@
 // The bound of a part's place and size, in pixels, shared by the design
 // editor and the run time: the design editor sizes no designed window
-// beyond it, and the run time clamps each position and size it reads from
-// a part's record into it, so no window is made larger than one the
-// designer can make.
+// beyond it, and the run time clamps into it each position and size of a
+// part's record it makes a window from (the record keeps its own), so no
+// window is made larger than one the designer can make.
 #pragma once
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "gui/controlkit/extent.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -64,21 +65,23 @@ IColor colorOfWord(std::int32_t word) {
 // designer writes it; older records measure it up from the parent's bottom
 // edge.
 IRectangle placement(const VersionPiece& version, const Placement& place, IWindow* parent) {
-  long height = std::labs(place.height);
-  long top = place.bottom - height;
-  if (version.versionMajor < 3 && parent)
-    top = static_cast<long>(parent->size().height()) - place.bottom - height;
+  // The record keeps what it holds; the window stands within the bound the
+  // designer sizes windows to.
+  const long left = controlkit::boundedExtent(place.left), bottom = controlkit::boundedExtent(place.bottom);
+  const long width = controlkit::boundedExtent(place.width), height = std::labs(controlkit::boundedExtent(place.height));
+  long top = bottom - height;
+  if (version.versionMajor < 3 && parent) top = static_cast<long>(parent->size().height()) - bottom - height;
   if (top < 0) top = 0;
-  return IRectangle(IPoint(place.left, top), ISize(place.width, height));
+  return IRectangle(IPoint(left, top), ISize(width, height));
 }
 
 // The point where a part without a size stands (a timer, a DDE client): y
 // as stored from major version 3, older records counting it from the
 // parent's height (no height to subtract).
-IRectangle pointPlacement(const VersionPiece& version, long left, long bottom, IWindow* parent) {
-  long y = bottom;
-  if (version.versionMajor < 3 && parent) y = static_cast<long>(parent->size().height()) - bottom;
-  return IRectangle(IPoint(left, y), ISize(0, 0));
+IRectangle pointPlacement(const VersionPiece& version, std::int32_t left, std::int32_t bottom, IWindow* parent) {
+  long y = controlkit::boundedExtent(bottom);
+  if (version.versionMajor < 3 && parent) y = static_cast<long>(parent->size().height()) - y;
+  return IRectangle(IPoint(controlkit::boundedExtent(left), y), ISize(0, 0));
 }
 
 template <class Attrs>
@@ -367,7 +370,9 @@ std::int32_t createStaticTextDControl(const CreateArguments& args, DControl** re
   part->window()->hide();
   if (auto* text = dynamic_cast<IStaticText*>(part->window()))
     if (const auto style = controlStyle(*a, "KAPESStaticText", text)) applyTextStyles(*text, *style);
-  part->setLabel(a->label);
+  // The record's label is shown as the field formats it even when longer
+  // than the field.
+  part->setLabel(a->label, false);
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
@@ -481,7 +486,7 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
       args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
       placement(*a, *a, args.parentWindow), IString(persistent->queryStringAttribute("IOFIELD", 0)),
       a->columnTable, args.component, a->styles, static_cast<unsigned char>(a->selection), VSubfile::kShowButtons, 1,
-      headings, 0, static_cast<std::int32_t>(a->versionMajor));
+      headings, a->horizontal ? 1 : 0, static_cast<std::int32_t>(a->versionMajor));
   part->window()->hide();
   controlkit::AContainerControl& grid = part->grid();
   if (a->styles3 & 0x10000u) part->enableTabStop();
@@ -498,7 +503,7 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
   // The record's font for the rows and, from major version 2, the headings;
   // from version 3 the headings take the record's second font when it names
-  // one.
+  // one, and on a canvas the canvas's font when it does not.
   if (const std::optional<IFont> font = fontOfRecord(*a, a->versionMajor)) {
     grid.setNonDefaultFont(2);
     grid.setFont(*font, 2);
@@ -507,11 +512,14 @@ std::int32_t createSubfileDControl(const CreateArguments& args, DControl** resul
       grid.setFont(*font, 1);
     }
   }
-  if (a->versionMajor >= 3)
+  if (a->versionMajor >= 3) {
     if (const std::optional<IFont> headings = fontOfRecord(a->secondFont, 0)) {
       grid.setNonDefaultFont(1);
       grid.setFont(*headings, 1);
+    } else if (a->secondFont.defaultFont != 0 && onCanvas(args)) {
+      grid.setFont(args.parentWindow->font(), 1);
     }
+  }
   if (a->integralHeight) part->fitIntegralHeight();
   const std::array<IString, 6> tips = a->buttonTexts();
   for (unsigned long button = 1; button <= tips.size(); ++button)
@@ -709,9 +717,13 @@ std::int32_t createMessageSubfileDControl(const CreateArguments& args, DControl*
   auto part = std::make_unique<MessageSubfileDControl>(args.descriptor, args.partObject, args.parentName,
                                                        args.partName, args.id, args.parentWindow, args.component);
   IWindow* w = part->window();
-  // Below the client of its frame, as high as the record says.
-  if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow))
-    frame->addExtension(w, IFrameWindow::belowClient, static_cast<unsigned long>(a->height > 0 ? a->height : 60));
+  // Below the client of its frame, set off by a line, as high as the record
+  // says (a height of 0 leaves the strip its own).
+  if (auto* frame = dynamic_cast<IFrameWindow*>(args.parentWindow)) {
+    frame->addExtension(w, IFrameWindow::belowClient,
+                        static_cast<unsigned long>(std::max(controlkit::boundedExtent(a->height), 0)));
+    frame->separateExtension(w);
+  }
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   // Records before major version 3 keep no background colour.
@@ -965,13 +977,15 @@ std::int32_t createProgressBarDControl(const CreateArguments& args, DControl** r
 std::int32_t createAudioDControl(const CreateArguments& args, DControl** result) {
   const AudioAttributes* a = attributesOf<AudioPControl>(args);
   if (!a) return 1;
-  long y = a->bottom;
+  const long left = controlkit::boundedExtent(a->left), width = controlkit::boundedExtent(a->width);
+  const long height = controlkit::boundedExtent(a->height);
+  long y = controlkit::boundedExtent(a->bottom);
   if (a->versionMajor < 3) {
     if (!args.parentWindow) return 1;
-    y = static_cast<long>(args.parentWindow->size().height()) - a->bottom;
+    y = static_cast<long>(args.parentWindow->size().height()) - y;
   }
-  const IRectangle rect(IPoint(std::min<long>(a->left, a->left + a->width), std::min<long>(y, y + a->height)),
-                        ISize(std::labs(a->width), std::labs(a->height)));
+  const IRectangle rect(IPoint(std::min(left, left + width), std::min(y, y + height)),
+                        ISize(std::labs(width), std::labs(height)));
   auto part = std::make_unique<AudioDControl>(settingOf(args), rect);
   part->show(false);
   part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
@@ -1010,7 +1024,8 @@ std::int32_t createMediaPanelDControl(const CreateArguments& args, DControl** re
 std::int32_t createAnimationControlDControl(const CreateArguments& args, DControl** result) {
   const AnimationControlAttributes* a = attributesOf<AnimationControlPControl>(args);
   if (!a) return 1;
-  auto part = std::make_unique<AnimationControlDControl>(settingOf(args), IRectangle(IPoint(a->left, a->bottom), ISize(0, 0)),
+  const IPoint at(controlkit::boundedExtent(a->left), controlkit::boundedExtent(a->bottom));
+  auto part = std::make_unique<AnimationControlDControl>(settingOf(args), IRectangle(at, ISize(0, 0)),
                                                          AnimationControlDControl::styleWordOf(a->styles));
   part->window()->hide();
   if (!isTopLevel(args)) part->window()->show(a->visible != 0);

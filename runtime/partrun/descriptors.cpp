@@ -439,13 +439,14 @@ constexpr AttributeEntry kPushButtonAttributes[] = {
     {"TIPTEXT", kTextAttr, kSet},      {"REFRESH", kULongAttr, kSet},     {"TOP", kLongAttr, kBoth},
     {"HANDLE", kULongAttr, kQuery},    {"SHOWTIPS", kULongAttr, kSet},
 };
-// A static text takes no focus and no input: it has no enabled state.
+// A static text takes no focus; REPAINT 1 repaints it and the place it
+// covers; DROPSHOW 0 keeps a dropped text from being shown.
 constexpr AttributeEntry kStaticTextAttributes[] = {
-    PARTRUN_COMMON_ATTRIBUTES,          {"ALLOWLINK", kULongAttr, kBoth},   {"REPAINT", kULongAttr, kSet},
-    {"LABEL", kTextAttr, kBoth},
+    PARTRUN_COMMON_ATTRIBUTES,          PARTRUN_INPUT_ATTRIBUTES,           {"REMOVELINK", kTextAttr, kSet},
+    {"TIPTEXT", kTextAttr, kSet},       {"REPAINT", kULongAttr, kSet},      {"LABEL", kTextAttr, kBoth},
     {"ALIGNMENT", kULongAttr, kBoth},   {"DATATYPE", kULongAttr, kQuery},   {"DRAGENABLE", kULongAttr, kBoth},
     {"DROPENABLE", kULongAttr, kBoth},  {"IOFIELD", kTextAttr, kQuery},     {"DATALENGTH", kULongAttr, kQuery},
-    {"DECIMALS", kULongAttr, kQuery},   {"REFRESH", kULongAttr, kSet},      {"SHOWTIPS", kULongAttr, kSet},
+    {"DECIMALS", kULongAttr, kQuery},   {"SHOWTIPS", kULongAttr, kSet},     {"DROPSHOW", kULongAttr, kBoth},
 };
 #define PARTRUN_CHECK_ATTRIBUTES                                                                                  \
   PARTRUN_COMMON_ATTRIBUTES, PARTRUN_INPUT_ATTRIBUTES, {"FOCUS", kULongAttr, kBoth}, {"REPAINT", kULongAttr, kBoth}, \

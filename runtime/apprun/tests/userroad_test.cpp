@@ -100,8 +100,8 @@ const Case kCases[] = {
      "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '4'\nEVENT NAME LINK\nEVENT NAME CHANGE\n"
      "EVENT LEVEL CHANGE\nVALUE LEVEL VALUE '8'\nEVENT NAME LINK\nEVENT NAME CHANGE\n",
      {}},
-    // A value outside the spin button's range is refused and not taken.
-    {"ASpinButtonRefusesAValueOutsideItsRange", "2 3 5", std::string(kShow) + kCopies,
+    // A value outside the spin button's range is taken as its nearest end.
+    {"ASpinButtonTakesAValueOutsideItsRangeAsItsNearestEnd", "2 3 5", std::string(kShow) + kCopies,
      "     D Value           S            256A\n"
      "     C     SHOWSR        BEGACT\n"
      "     C     'COPIES'      SETATR    'VALUE'       3\n"
@@ -114,8 +114,7 @@ const Case kCases[] = {
      "     C                   ENDACT\n",
      "click SHOW\n", {}, 0, "",
      "EVENT SHOW CREATE\nEVENT COPIES CREATE\nEVENT MAIN CREATE\n"
-     "EVENT SHOW PRESS\n'COPIES' SETATR 'VALUE' 3: 39\nVALUE COPIES VALUE '0'\nVALUE COPIES VALUE '3'\n"
-     "'COPIES' SETATR 'VALUE' -1: 39\nVALUE COPIES VALUE '3'\n",
+     "EVENT SHOW PRESS\nVALUE COPIES VALUE '1'\nVALUE COPIES VALUE '3'\nVALUE COPIES VALUE '0'\n",
      {}},
     // A push button takes a hover text, and its border is switched off and
     // on again by the program.
@@ -371,6 +370,36 @@ TEST(PasteRoad, ANumericFieldsOwnMenuPastesOnlyANumber) {
                                       "EVENT SHOW PRESS\nVALUE AMOUNT TEXT '742'\n"});
   EXPECT_EQ(r.out.find("abc"), std::string::npos) << r.out;
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-paste-refused.png");
+}
+
+// A static text's label that names a message box shows the box's text, as
+// at the start so when a subroutine sets it; a label longer than the text's
+// field is refused and the text stays.
+TEST(StaticTextRoad, ALabelNamingAMessageBoxShowsItsTextAndOneTooLongIsRefused) {
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nMessageBox 2 8 0 0 1 1 1 AskAgain\n"
+                  "PartDefinitions\nKAPESFrameWindow x 1 0 2 3 4\nMAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Parts&% 1 0\n") +
+          kShow +
+          "KAPESStaticText x 4 1 0\n"
+          "NOTE MAIN 4 0 0 10 120 300 30 0 1 1 0 1 0 %&&% 0 %&askagain&% 1 %&&% 0 0 0 0 0 0 0 1 10 0 0 %&&% 0 %&&% "
+          "%&&% %&&% %&&% 0\n",
+      "     D Value           S            256A\n"
+      "     C     SHOWSR        BEGACT\n"
+      "     C     'NOTE'        GETATR    'LABEL'       Value\n"
+      "     C     'NOTE'        SETATR    'LABEL'       'Plain'\n"
+      "     C     'NOTE'        GETATR    'LABEL'       Value\n"
+      "     C     'NOTE'        SETATR    'LABEL'       'ASKAGAIN'\n"
+      "     C     'NOTE'        GETATR    'LABEL'       Value\n"
+      "     C     'NOTE'        SETATR    'LABEL'       'Far too long'\n"
+      "     C     'NOTE'        GETATR    'LABEL'       Value\n"
+      "     C                   ENDACT\n");
+  std::ofstream(app.work() / "PARTS.txm", std::ios::binary) << "8 \"Ask again?\"\n";
+  const auto r = app.run("expect Ask again?\nclick Show\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(r, {"EVENT SHOW PRESS\nVALUE NOTE LABEL 'Ask again?'\nVALUE NOTE LABEL 'Plain'\n"
+                                      "VALUE NOTE LABEL 'Ask again?'\n'NOTE' SETATR 'LABEL' 'Far too long': 39\n"
+                                      "VALUE NOTE LABEL 'Ask again?'\n"});
 }
 
 }  // namespace

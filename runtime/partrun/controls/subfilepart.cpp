@@ -113,14 +113,14 @@ VSubfile::VSubfile(TControl* descriptor, PartObject* partObject, const IString& 
     : DControlBase(descriptor, partObject, parentName, partName, windowId, parentWindow, ownerWindow, component),
       ASubfile(nullptr, router(), this), version_(persistentVersion), ioField_(ioField), subfileField_(subfileField) {
   (void)flag2;
-  (void)flag4;
   (void)style;
   const unsigned long buttons = (flag1 & kShowButtons) ? 0x3F : 0;
   // The grid takes input and drags its columns; it is shown until the
-  // creator places the part.
+  // creator places the part. `flag4` draws the separators under the
+  // headings.
   grid_ = makeGrid(windowId, parentWindow, ownerWindow, rect, buttons,
                    selectionMode <= extended ? static_cast<SELECTION>(selectionMode) : single, 1, 1,
-                   (flag3 & kShowHeadings) ? 1 : 0, 1, 1);
+                   (flag3 & kShowHeadings) ? 1 : 0, flag4 != 0 ? 1 : 0, 1);
   grid_->setObjectName(partName);
   setOwnWindow(grid_.get());
   gridHandler_ = std::make_unique<GridHandler>(*this);

@@ -23,7 +23,7 @@ TextSpinButtonDControl::~TextSpinButtonDControl() {
 
 void TextSpinButtonDControl::attachOptionalHandlers() {
   handler_->changes = true;
-  attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents);
+  attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
 }
 
 std::int32_t TextSpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {

@@ -225,7 +225,7 @@ SpinButtonDControl::~SpinButtonDControl() {
 
 void SpinButtonDControl::attachOptionalHandlers() {
   handler_->changes = true;
-  attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents);
+  attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
 }
 
 std::int32_t SpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
@@ -254,8 +254,7 @@ std::int32_t SpinButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TY
       spin_->setRange(minimum_, maximum_);
     }
   } else if (isNamed(name, "VALUE")) {
-    // A number outside the range is not taken: the button keeps its value.
-    if (v < spin_->lower() || v > spin_->upper()) return 39;
+    // The button keeps a number outside its range within it.
     spin_->spinTo(v);
   } else if (isNamed(name, "TEXT") || isNamed(name, "ADDTEXT") || isNamed(name, "REMOVETEXT")) {
     // A numeric spin button has no list of texts.

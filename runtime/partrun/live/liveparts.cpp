@@ -697,7 +697,9 @@ void EntryFieldDControl::attachOptionalHandlers() {
 
 void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents); }
 
-void StaticTextDControl::attachOptionalHandlers() { attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents); }
+void StaticTextDControl::attachOptionalHandlers() {
+  attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
+}
 
 std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"TEXT",       "STOREDVAL",  "READONLY", "MASKED",     "AUTOSELECT", "CAPSLOCK",
@@ -855,15 +857,12 @@ void StaticTextDControl::linkReceived(controlkit::DEvent* event) {
 StaticTextDControl::~StaticTextDControl() {
 }
 
-std::int32_t StaticTextDControl::setLabel(const IString& text) {
-  IString shown = text;
-  std::string trimmed = text.str();
-  trimmed.erase(0, trimmed.find_first_not_of(' '));
-  if (!trimmed.empty() && trimmed[0] == '*' && component()) shown = component()->resolveText(text);
+std::int32_t StaticTextDControl::setLabel(const IString& text, bool checked) {
+  // The component turns a message reference or a message box's name into
+  // its text.
+  const IString shown = component() ? component()->resolveText(text) : text;
   const IString before = text_->text();
-  // Shown as the field formats it, not refused by its length: records keep
-  // labels longer than their field.
-  const int done = text_->displayValue(shown, 0);
+  const int done = text_->displayValue(shown, checked ? 1 : 0);
   if (text_->text() != before) {
     notifyLinks(reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(this)));
     text_->refresh(IWindow::immediate);
@@ -872,17 +871,21 @@ std::int32_t StaticTextDControl::setLabel(const IString& text) {
 }
 
 std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  static const char* const kOwn[] = {"LABEL",   "ALIGNMENT",  "DRAGENABLE", "DROPENABLE", "IOFIELD",
-                                     "DATATYPE", "DATALENGTH", "DECIMALS"};
+  static const char* const kOwn[] = {"LABEL",    "ALIGNMENT",  "DRAGENABLE", "DROPENABLE", "IOFIELD",
+                                     "DATATYPE", "DATALENGTH", "DECIMALS",   "DROPSHOW"};
   if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* own) { return named(name, own); }))
     return queryWindowAttribute(name, type, value);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (named(name, "LABEL")) stringAt(value) = text_->getValue();
   else if (named(name, "IOFIELD")) stringAt(value) = ioField_;
-  else if (named(name, "ALIGNMENT")) numberAt(value) = static_cast<std::int32_t>(alignment_);
+  else if (named(name, "ALIGNMENT")) {
+    const IStaticText::Alignment across = text_->alignment();
+    numberAt(value) = across == IStaticText::right ? 2 : across == IStaticText::center ? 3 : 1;
+  }
   else if (named(name, "DRAGENABLE")) numberAt(value) = dragDrop_->dragEnabled();
   else if (named(name, "DROPENABLE")) numberAt(value) = dragDrop_->dropEnabled();
+  else if (named(name, "DROPSHOW")) numberAt(value) = showsDrops_;
   else if (named(name, "DATATYPE")) numberAt(value) = static_cast<std::int32_t>(dataType_);
   else if (named(name, "DATALENGTH")) numberAt(value) = static_cast<std::int32_t>(dataLength_);
   else numberAt(value) = static_cast<std::int32_t>(decimals_);
@@ -891,19 +894,22 @@ std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_
 
 std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE") ||
-      named(name, "REFRESH")) {
+      named(name, "REPAINT") || named(name, "DROPSHOW")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
     if (named(name, "LABEL")) {
       if (setLabel(stringAt(value)) == 0) return 39;
       repaint();
     } else if (named(name, "ALIGNMENT")) {
-      // 1 left, 2 right, 3 centred.
-      alignment_ = static_cast<std::uint32_t>(numberAt(value));
-      text_->setAlignment(alignment_ == 2 ? IStaticText::right : alignment_ == 3 ? IStaticText::center : IStaticText::left);
+      // 1 left, 2 right, 3 centred, in the row the text stands in; in the
+      // top row a left text wraps, the others keep to one line.
+      const std::int32_t across = numberAt(value);
+      text_->setAlignment(across == 2 ? IStaticText::right : across == 3 ? IStaticText::center : IStaticText::left);
+      if (text_->verticalAlignment() == IStaticText::top) text_->setMultiLine(across == 1);
       repaint();
     } else if (named(name, "DRAGENABLE")) enableDrag();
     else if (named(name, "DROPENABLE")) enableDrop();
+    else if (named(name, "DROPSHOW")) setAuxiliaryFlag(numberAt(value));
     else if (numberAt(value) == 1) repaint();
     return 0;
   }

@@ -192,9 +192,9 @@ public:
   IWindow* window() override { return text_.get(); }
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  // 0 when the text does not read as the part's field; a changed text
-  // tells the linked parts.
-  std::int32_t setLabel(const IString& text);
+  // 0 when the text does not read as the part's field (unless not
+  // `checked`); a changed text tells the linked parts.
+  std::int32_t setLabel(const IString& text, bool checked = true);
   void attachOptionalHandlers() override;
   // As a link source the text offers "STRING"; a new target hears of it at
   // once; as a target it takes the source's text.
@@ -204,13 +204,14 @@ public:
   void linkReceived(controlkit::DEvent* event) override;
   void enableDrag();
   void enableDrop();
+  // Not 0: a text dropped on the part is also shown.
+  void setAuxiliaryFlag(std::int32_t value) { showsDrops_ = value; }
 
 private:
   // Refreshes the text and the place it covers in its parent.
   void repaint();
   std::unique_ptr<controlkit::AStaticText> text_;
   std::unique_ptr<PartDragDrop> dragDrop_;
-  std::uint32_t alignment_ = 1;    // 1 left, 2 right, 3 centred
   std::int32_t showsDrops_ = 1;    // a dropped text is also shown
   std::uint32_t dataType_, dataLength_, decimals_;
   IString ioField_;

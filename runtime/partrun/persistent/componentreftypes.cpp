@@ -7,7 +7,6 @@
 #include <sstream>
 #include <vector>
 
-#include "gui/controlkit/extent.h"
 
 namespace partrun {
 
@@ -65,8 +64,8 @@ void ComponentReferencePControl::read(const char* record) {
     const std::size_t read = a.minorVersionField > 100 ? 9 : 6;
     for (std::size_t i = 0; i < read; ++i) *texts[i] = hexWord(6 + i);
     if (a.minorVersionField > 100) {
-      a.left = controlkit::boundedExtent(signedWord(15));
-      a.bottom = controlkit::boundedExtent(signedWord(16));
+      a.left = signedWord(15);
+      a.bottom = signedWord(16);
       a.visible = unsignedWord(17);
       next = 18;
     } else {

@@ -29,7 +29,6 @@ inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32
 inline void readLineItem(RecordReader& r, controlkit::LineItem kind, std::uint32_t major, std::uint32_t since,
                          std::int32_t& member, std::int32_t fallback = 0) {
   if (major < since) member = fallback;
-  else if (kind == controlkit::LineItem::E) member = r.extent();
   else if (kind == controlkit::LineItem::K) member = static_cast<std::int32_t>(r.unsignedNumber());
   else member = r.signedNumber();
 }

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "gui/controlkit/definitionstext.h"
-#include "gui/controlkit/extent.h"
 #include "runtime/partrun/persistent/lineitems.h"
 
 namespace partrun {
@@ -74,8 +73,6 @@ std::uint32_t unsignedOfText(const char* text) {
 }
 
 std::int32_t RecordReader::signedNumber() { return signedOfText(std::string(numberField()).c_str()); }
-
-std::int32_t RecordReader::extent() { return controlkit::boundedExtent(signedNumber()); }
 
 std::uint32_t RecordReader::unsignedNumber() { return unsignedOfText(std::string(numberField()).c_str()); }
 

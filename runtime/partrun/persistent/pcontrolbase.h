@@ -33,9 +33,6 @@ public:
   // A number up to its blank (within 12 characters; the record's end also
   // ends it).
   std::int32_t signedNumber();
-  // A number of a part's place or size, clamped to the bound of a part's
-  // extent (gui/controlkit/extent.h).
-  std::int32_t extent();
   std::uint32_t unsignedNumber();
   // One character and its blank.
   std::uint32_t flag();

@@ -95,7 +95,7 @@ struct MessageSubfileTraits {
   static void read(RecordReader& r, A& a) {
     const std::uint32_t major = a.versionMajor;
     readTipText(r, a);
-    a.height = r.extent();
+    a.height = r.signedNumber();
     CONTROLKIT_ENABLED_LINE(PARTRUN_LINE_READ, _)
     a.defaultBackColor = 1;
     if (major >= 3) readColorPair(r, a.defaultBackColor, a.backColor);

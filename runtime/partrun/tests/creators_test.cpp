@@ -311,6 +311,8 @@ TEST_F(Creators, TheSubfileTakesItsGridSwitchesFromItsRecord) {
   EXPECT_EQ(grid.getHeadingColor(0), IColor(0, 0, 255));
   EXPECT_TRUE(grid.isItemHSeparatorVisible());
   EXPECT_TRUE(grid.isVSeparatorVisible());
+  // HORIZONTAL draws the separators under the headings.
+  EXPECT_EQ(subfile->isHeadingSeparators(), 1);
   // Its record names Arial for the rows and the headings; its second font
   // (the headings' from version 3) is the default one.
   EXPECT_EQ(grid.isDefaultFont(2), 0);
@@ -324,8 +326,35 @@ TEST_F(Creators, TheSubfileTakesItsGridSwitchesFromItsRecord) {
   EXPECT_EQ(plainGrid.getSubfileToolbar()->isActivationEnabled(), 0);
   EXPECT_FALSE(plainGrid.isItemHSeparatorVisible());
   EXPECT_TRUE(plainGrid.isVSeparatorVisible());
+  EXPECT_EQ(dynamic_cast<VSubfile*>(plain)->isHeadingSeparators(), 0);
+  // The columns follow it.
+  for (auto* part : {subfile, dynamic_cast<VSubfile*>(plain)}) {
+    part->addColumn({"NUM", "Number", 0, 1, 1, 5, 0, "", ""});
+    ASSERT_GT(part->grid().columnCount(), 0u);
+    EXPECT_EQ(part->grid().columnAt(0)->hasSeparators(), part->isHeadingSeparators()) << part->partName();
+  }
   EXPECT_EQ(plainGrid.isDefaultFont(2), 1);
   EXPECT_EQ(plainGrid.isDefaultFont(1), 1);
+}
+
+// On a canvas a subfile whose record names a font for its rows alone gives
+// its headings the canvas's font.
+TEST_F(Creators, OnACanvasTheSubfilesHeadingsWithoutAFontOfTheirOwnTakeTheCanvassFont) {
+  controlkit::DControl* canvas = nullptr;
+  ASSERT_EQ(make("KAPESCanvas", "CV MAIN 20 0 327680 0 0 400 300 1 0 255 1 %&&% 0 0 9 0 0 0 0 0 %&&% 0 0 0", "MAIN",
+                 &canvas),
+            0);
+  canvas->window()->setFont(IFont("Serif", 12));
+  const char* const record =
+      "SF3 CV 41 0 262144 %&&% 0 0 300 200 0 0 65536 0 1 1 1 0 1 0 0 255 1 0 %&&% 1 2 1 1 3 0 1 1 0 5 "
+      "%&Top&% %&&% %&&% %&&% %&&% %&Bottom&% 0 %&Arial&% 1 0 10 0 0 0 0 0 1 %&&% 0 0 9 0 0 0 0 0 0";
+  controlkit::DControl* made = nullptr;
+  ASSERT_EQ(make("KAPESSubfile", record, "CV", &made), 0);
+  controlkit::AContainerControl& grid = dynamic_cast<VSubfile*>(made)->grid();
+  EXPECT_EQ(grid.headingFont().family().toStdString(), "Serif");
+  EXPECT_EQ(grid.headingFont().pointSize(), 12);
+  grid.setFontArea(2);
+  EXPECT_EQ(grid.getCurFont().name(), IString("Arial"));
 }
 
 // The message strip's background counts from major version 3; its
@@ -346,6 +375,33 @@ TEST_F(Creators, TheMessageSubfileTakesItsColoursByVersionAndItsFont) {
     EXPECT_EQ(w->foregroundColor(), IColor(0, 0, 255)) << c.record;
     EXPECT_EQ(w->font().name(), IString("Serif")) << c.record;
     EXPECT_EQ(w->font().pointSize(), 11u) << c.record;
+  }
+}
+
+// The strip stands below the frame's client with a line above it, as high
+// as its record says; a height of 0 leaves it its own.
+TEST_F(Creators, TheMessageSubfileStandsBelowALineAsHighAsItsRecordSays) {
+  QWidget* frameWidget = frame->window()->impl().widget;
+  const auto lines = [&] {
+    int n = 0;
+    for (const QFrame* f : frameWidget->findChildren<QFrame*>())
+      if (f->frameShape() == QFrame::HLine) ++n;
+    return n;
+  };
+  const struct {
+    const char* record;
+    int height;  // 0: no height of its own
+  } cases[] = {
+      {"MS4 MAIN 46 0 196608 %&&% 40 1 0 65280 0 255 0 %&Serif&% 0 0 11 0 0 0 0 0 0 0 0", 40},
+      {"MS5 MAIN 47 0 196608 %&&% 0 1 0 65280 0 255 0 %&Serif&% 0 0 11 0 0 0 0 0 0 0 0", 0},
+  };
+  for (const auto& c : cases) {
+    const int before = lines();
+    controlkit::DControl* strip = nullptr;
+    ASSERT_EQ(make("KAPESMessageSubfile", c.record, "MAIN", &strip), 0) << c.record;
+    EXPECT_EQ(lines(), before + 1) << c.record;
+    QWidget* w = strip->window()->impl().widget;
+    EXPECT_EQ(w->maximumHeight(), c.height ? c.height : QWIDGETSIZE_MAX) << c.record;
   }
 }
 

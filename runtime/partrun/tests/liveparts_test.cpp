@@ -559,7 +559,7 @@ TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   }
   EXPECT_EQ(queryText(name, "TEXT"), "Smith");
   EXPECT_EQ(queryText(button, "LABEL"), "Save");
-  EXPECT_EQ(queryText(title, "LABEL"), "Customer data");
+  EXPECT_EQ(queryText(title, "LABEL"), "resolved Customer data");
   EXPECT_EQ(queryText(frame, "LABEL"), "Customers");
   EXPECT_EQ(queryText(name, "PARTTYPE"), "KAPESEntryField");
   EXPECT_EQ(queryText(name, "PARENTNAME"), "Win1");
@@ -659,14 +659,114 @@ TEST_F(PartWindow, AStaticTextAnswersItsAlignmentFieldAndLinks) {
   ASSERT_EQ(setNumber(*title, "ALIGNMENT", 3), 0);
   EXPECT_TRUE(label->alignment() & Qt::AlignHCenter);
   EXPECT_EQ(number(*title, "DATATYPE"), 1);  // as the record gives them
-  EXPECT_EQ(number(*title, "DATALENGTH"), 0);
+  EXPECT_EQ(number(*title, "DATALENGTH"), 255);
   EXPECT_EQ(number(*title, "DRAGENABLE"), 0);
   ASSERT_EQ(setNumber(*title, "DRAGENABLE", 1), 0);
   EXPECT_EQ(number(*title, "DRAGENABLE"), 1);
   IString shown;
   VUV_ATTR_TYPE type = controlkit::VUV_STRING;
   ASSERT_EQ(title->queryLinkAttributeValue("STRING", &type, &shown), 1);
-  EXPECT_EQ(shown.str(), "Customer");
+  EXPECT_EQ(shown.str(), "resolved Customer");
+}
+
+// The alignment is read from the text as it stands, whatever set it; in
+// the top row left wraps the text and right or centred keep it to one
+// line; the middle and bottom rows stay as they are.
+TEST_F(PartWindow, AStaticTextsAlignmentIsTheTextsOwnAndKeepsItsRow) {
+  using testing::number;
+  using testing::setNumber;
+  struct Case {
+    const char* style;  // the record's first style word
+    std::int32_t read;
+    Qt::Alignment row;
+  };
+  const Case cases[] = {{"0", 1, Qt::AlignTop}, {"4", 2, Qt::AlignTop}, {"2", 3, Qt::AlignTop},
+                        {"36", 2, Qt::AlignVCenter}, {"66", 3, Qt::AlignBottom}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    std::string record = testing::kTextRecord;
+    record.replace(record.find(" 200 20 0 "), 10, std::string(" 200 20 ") + c.style + " ");
+    controlkit::DControl* text = make("KAPESStaticText", record.c_str(), frame);
+    ASSERT_NE(text, nullptr);
+    auto* label = qobject_cast<QLabel*>(text->window()->impl().widget.data());
+    EXPECT_EQ(number(*text, "ALIGNMENT"), c.read);
+    for (const std::int32_t across : {1, 3, 2, 1}) {
+      ASSERT_EQ(setNumber(*text, "ALIGNMENT", across), 0);
+      EXPECT_EQ(number(*text, "ALIGNMENT"), across);
+      EXPECT_EQ(label->alignment() & Qt::AlignVertical_Mask, c.row);
+      EXPECT_EQ(label->wordWrap(), c.row == Qt::AlignTop && across == 1) << across;
+    }
+    EXPECT_EQ(setNumber(*text, "ALIGNMENT", 0), 39);
+    EXPECT_EQ(setNumber(*text, "ALIGNMENT", 4), 39);
+  }
+}
+
+// The pointer coming onto a static text with actions is its MOUSEENTER,
+// leaving it for another part its MOUSEEXIT.
+TEST_F(PartWindow, AStaticTextTellsThePointersComingAndGoing) {
+  std::vector<controlkit::DControl*> texts;
+  for (const char* name : {"Left", "Right"}) {
+    std::string record = testing::kTextRecord;
+    record.replace(0, 12, std::string(name) + " Win1 " + (texts.empty() ? "7" : "8"));
+    record.replace(record.size() - 2, 2, " 2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1");
+    texts.push_back(make("KAPESStaticText", record.c_str(), frame));
+    ASSERT_NE(texts.back(), nullptr);
+  }
+  component.events.clear();
+  for (controlkit::DControl* text : texts) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(text->window()->impl().widget.data(), &move);
+    QApplication::sendEvent(text->window()->impl().widget.data(), &move);
+  }
+  std::vector<std::string> seen;
+  for (const std::string& e : component.events)
+    if (e.find("MOUSEMOVE") == std::string::npos) seen.push_back(e);
+  EXPECT_EQ(seen, (std::vector<std::string>{"EVENT Left MOUSEENTER", "EVENT Left MOUSEEXIT", "EVENT Right MOUSEENTER"}));
+}
+
+// The static text takes the attributes of its table: enabled, its hover
+// text, a link taken away, the repaint command and whether a dropped text
+// is shown; a label goes through the component and must fit the field.
+TEST_F(PartWindow, AStaticTextIsEnabledHoveredUnlinkedAndShowsDropsAsTold) {
+  using testing::number;
+  using testing::setNumber;
+  using testing::setText;
+  using testing::textOf;
+  ASSERT_EQ(setNumber(*title, "ENABLED", 0), 0);
+  EXPECT_EQ(number(*title, "ENABLED"), 0);
+  EXPECT_FALSE(title->window()->isEnabled());
+  EXPECT_EQ(setNumber(*title, "ENABLED", 2), 39);
+  ASSERT_EQ(setNumber(*title, "ENABLED", 1), 0);
+  EXPECT_TRUE(title->window()->isEnabled());
+  auto* framePart = static_cast<FrameWindowDControl*>(frame);
+  ASSERT_EQ(setText(*title, "TIPTEXT", "Who buys"), 0);
+  EXPECT_EQ(framePart->tipTextFor(title->window()->handle()), "Who buys");
+  ASSERT_EQ(setText(*title, "ADDLINK", "Win1|City"), 0);
+  EXPECT_EQ(title->linkCount(), 1u);
+  ASSERT_EQ(setText(*title, "REMOVELINK", "Win1|City"), 0);
+  EXPECT_EQ(title->linkCount(), 0u);
+  EXPECT_EQ(setNumber(*title, "REPAINT", 1), 0);
+  EXPECT_EQ(setNumber(*title, "REPAINT", 0), 0);
+
+  // A plain label goes through the component too (the double marks it).
+  ASSERT_EQ(setText(*title, "LABEL", "ASKAGAIN"), 0);
+  EXPECT_EQ(textOf(*title, "LABEL"), "resolved ASKAGAIN");
+  // A label longer than the field (255) is refused and the text stays.
+  EXPECT_EQ(setText(*title, "LABEL", std::string(256, 'x')), 39);
+  EXPECT_EQ(textOf(*title, "LABEL"), "resolved ASKAGAIN");
+
+  ASSERT_EQ(setNumber(*title, "DROPENABLE", 1), 0);
+  EXPECT_EQ(number(*title, "DROPSHOW"), 1);
+  const auto drop = [&](const char* text) {
+    const IString dropped(text);
+    title->window()->sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
+  };
+  drop("Oslo");
+  EXPECT_EQ(textOf(*title, "LABEL"), "resolved Oslo");
+  ASSERT_EQ(setNumber(*title, "DROPSHOW", 0), 0);
+  EXPECT_EQ(number(*title, "DROPSHOW"), 0);
+  drop("Bergen");
+  EXPECT_EQ(textOf(*title, "LABEL"), "resolved Oslo");
 }
 
 TEST_F(PartWindow, LinksLeaveWithTheirTargetAndNotifyAsLinkEvents) {

@@ -43,6 +43,8 @@ protected:
       boxes.push_back(box.title.str());
       return IMessageBox::ok;
     });
+    // The bound texts are the rows' values, not texts of the component.
+    component.marksTexts = false;
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
     name = make("KAPESEntryField", testing::kFieldRecord, frame);
     title = make("KAPESStaticText", testing::kTextRecord, frame);

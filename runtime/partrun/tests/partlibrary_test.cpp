@@ -160,7 +160,7 @@ TEST(PartDescriptors, EveryTypesTableHasItsEntriesByTypeAndAccess) {
       {"KAPESSubfileEntryField", 8, {3, 0, 0}, {0, 0, 0}, {3, 0, 2}},
       {"KAPESSlider", 34, {3, 3, 5}, {0, 0, 10}, {1, 2, 10}},
       {"KAPESSpinButton", 34, {3, 2, 5}, {0, 0, 10}, {1, 3, 10}},
-      {"KAPESStaticText", 34, {4, 1, 5}, {0, 0, 7}, {4, 3, 10}},
+      {"KAPESStaticText", 37, {4, 3, 5}, {0, 0, 7}, {4, 2, 12}},
       {"KAPESStatusBar", 9, {3, 1, 1}, {0, 0, 0}, {2, 0, 2}},
       {"KAPESSubfile", 98, {10, 5, 13}, {1, 1, 16}, {13, 12, 25}},
       {"KAPESSubmenu", 4, {3, 0, 1}, {0, 0, 0}, {0, 0, 0}},

@@ -242,6 +242,13 @@ const std::vector<Golden>& goldenRecords() {
         {'L', "BACKCOLOR", 0, "16711680"}, {'U', "VISIBLE", 0, "0"}, {'S', "PARTTYPE", 0, "KAPESContainerControl"}}},
       {"KAPESCanvas", "CV6 Win 50 0 327680 0 0 400 300 0 0 65280 0 %&Courier&% 0 1 12 0 0 0 0 0 %&tile.bmp&% 1 1 0",
        {{'U', "VISIBLE", 0, "0"}, {'L', "BACKCOLOR", 0, "65280"}, {'S', "FONTNAME", 0, "Courier"}}},
+      // A place and a size past any screen are answered as saved (the window
+      // made from them is clamped).
+      {"KAPESPushButton",
+       "PB9 Win 53 600 393216 %&&% -5000 140 10000000 16777215 0 0 0 0 1 1 1 0 1 0 %&&% 1 %&OK&% 1 %&&% 0 0 9 0 0 0 "
+       "0 0 0 0 0 0",
+       {{'L', "LEFT", 0, "-5000"}, {'L', "BOTTOM", 0, "140"}, {'L', "WIDTH", 0, "10000000"},
+        {'L', "HEIGHT", 0, "16777215"}}},
       // The data type and the validity check are one character and its
       // blank each: the next field starts two characters later, whatever
       // stands behind the character.

@@ -63,7 +63,7 @@ public:
     *part = it->second;
     return 1;
   }
-  IString resolveText(const IString& text) override { return IString("resolved ") + text; }
+  IString resolveText(const IString& text) override { return marksTexts ? IString("resolved ") + text : text; }
   IString messageText(std::uint32_t number) override { return IString("message " + std::to_string(number)); }
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override {
     if (throwOnLink) throw std::runtime_error("link registration failed");
@@ -100,6 +100,7 @@ public:
   bool takesClose = false;
   bool throwOnLink = false;
   bool boxShown = false;
+  bool marksTexts = true;  // false: a text comes back as given, as a plain text does from the run time
   std::string helpFile;  // the path of the component's help library
 };
 
@@ -111,7 +112,7 @@ inline const char* kButtonRecord =
     "0 0 0 1 PRESS 0 OKPRESSED -1";
 inline const char* kTextRecord =
     "Title Win1 4 600 393216 %&&% 10 30 200 20 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&Customer&% 1 %&&% 0 0 9 0 0 0 0 0 "
-    "0 0 1 0 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0";
+    "0 0 1 255 0 0 %&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0";
 inline const char* kFieldRecord =
     "Name Win1 5 600 393216 %&&% 10 60 120 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 1 10 0 0 "
     "%&&% 0 %&&% %&&% %&.&% %&,&% %&&% 0 0 %&&% %&&% %&&% %&&% 0 10 0 0 0 0 0 0 0 1 CHANGE 0 NAMECHANGED -1";

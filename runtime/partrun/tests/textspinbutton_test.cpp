@@ -6,6 +6,8 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,10 +24,10 @@ using testing::ComponentDouble;
 using testing::PartDouble;
 
 // Version 2 spin button records ending in the kind (0 texts, 1 numbers) and
-// a SPINEND subroutine.
-std::string spinRecord(const char* name, int kind) {
+// a SPINEND subroutine, or the subroutines given.
+std::string spinRecord(const char* name, int kind, const char* links = "1 SPINEND 0 CHOSEN -1") {
   return std::string(name) + " Win1 8 0 131072 440 440 80 24 0 0 0 0 1 1 0 128 %&&% 0 1 %&&% 0 0 9 0 0 0 0 0 0 " +
-         std::to_string(kind) + " 1 SPINEND 0 CHOSEN -1";
+         std::to_string(kind) + " " + links;
 }
 
 class TextSpinButton : public ::testing::Test {
@@ -111,6 +113,31 @@ TEST_F(TextSpinButton, TheKindPicksTheSpinButtonAndTheTextOneRefusesAValue) {
   ASSERT_EQ(setNumber(colours, "READONLY", 1), 0);
   EXPECT_EQ(number(colours, "READONLY"), 1);
   EXPECT_TRUE(box().isReadOnly());
+}
+
+// The field fills the spin button: the pointer moving over it, coming and
+// going, and a right click on it are the part's, for both kinds.
+TEST_F(TextSpinButton, ThePointerOverTheFieldIsOverThePart) {
+  const char* const links = "3 MOUSEENTER 0 IN -1 MOUSEEXIT 0 OUT -1 POPUP 0 MENU -1";
+  std::vector<controlkit::DControl*> spins;
+  for (const auto& [name, kind] : {std::pair{"Texts", 0}, std::pair{"Numbers", 1}}) {
+    spins.push_back(make("KAPESSpinButton", spinRecord(name, kind, links), frame));
+    ASSERT_NE(spins.back(), nullptr);
+  }
+  component.events.clear();
+  for (controlkit::DControl* spin : spins) {
+    auto* field = spin->window()->impl().widget->findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &move);
+    QMouseEvent right(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::RightButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(field, &right);
+  }
+  EXPECT_EQ(component.events,
+            (std::vector<std::string>{"EVENT Texts MOUSEENTER", "EVENT Texts MOUSEMOVE", "EVENT Texts POPUP",
+                                      "EVENT Texts MOUSEEXIT", "EVENT Numbers MOUSEENTER", "EVENT Numbers MOUSEMOVE",
+                                      "EVENT Numbers POPUP"}));
 }
 
 TEST_F(TextSpinButton, SpinsThroughItsTextsAndRemovesThemByPosition) {

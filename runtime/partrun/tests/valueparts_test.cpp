@@ -165,6 +165,11 @@ TEST_F(ValueParts, TheSpinButtonKeepsItsRangeAndRefusesTexts) {
   EXPECT_EQ(field->text(), "-10");
   ASSERT_EQ(setLong(*spin, "VALUE", -1000), 0);
   EXPECT_EQ(box->text(), "-1000");
+  // A value beyond the range is taken as the nearest end of it.
+  for (const auto& [set, kept] : {std::pair{9000, 500}, std::pair{-5000, -1000}, std::pair{7, 7}}) {
+    ASSERT_EQ(setLong(*spin, "VALUE", set), 0) << set;
+    EXPECT_EQ(getLong(*spin, "VALUE"), kept) << set;
+  }
   // A maximum below the minimum is only stored.
   ASSERT_EQ(setLong(*spin, "MINIMUM", 10), 0);
   ASSERT_EQ(setLong(*spin, "MAXIMUM", 5), 0);

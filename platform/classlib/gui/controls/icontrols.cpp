@@ -79,6 +79,7 @@ class SteppedSpinBox : public QSpinBox {
  public:
   using QSpinBox::QSpinBox;
   std::function<void(int)> stepped;
+  QLineEdit* field() const { return lineEdit(); }
 
  protected:
   void stepTold(int steps) {
@@ -155,7 +156,6 @@ class TextSpinBox : public SteppedSpinBox {
  public:
   using SteppedSpinBox::SteppedSpinBox;
   QStringList texts;
-  QLineEdit* field() const { return lineEdit(); }
   void stepBy(int steps) override {
     stepTold(steps);
     QSpinBox::stepBy(steps);
@@ -523,6 +523,14 @@ IStaticText& IStaticText::setAlignment(Alignment a, VerticalAlignment v) {
   widgetOf<QLabel>(this)->setAlignment(h | up);
   return *this;
 }
+IStaticText::Alignment IStaticText::alignment() const {
+  const Qt::Alignment a = widgetOf<QLabel>(this)->alignment();
+  return (a & Qt::AlignRight) ? right : (a & Qt::AlignHCenter) ? center : left;
+}
+IStaticText::VerticalAlignment IStaticText::verticalAlignment() const {
+  const Qt::Alignment a = widgetOf<QLabel>(this)->alignment();
+  return (a & Qt::AlignTop) ? top : (a & Qt::AlignBottom) ? bottom : middle;
+}
 IStaticText& IStaticText::enableFrame(bool on) {
   auto* label = widgetOf<QLabel>(this);
   label->setFrameStyle(on ? QFrame::Box | QFrame::Plain : QFrame::NoFrame);
@@ -573,6 +581,7 @@ IStaticText& IStaticText::setMultiLine(bool multiLine) {
   widgetOf<QLabel>(this)->setWordWrap(multiLine);
   return *this;
 }
+bool IStaticText::isMultiLine() const { return widgetOf<QLabel>(this)->wordWrap(); }
 
 // ---- entry field, multi-line edit ------------------------------------------------------
 
@@ -1295,6 +1304,8 @@ IUpDown& IUpDown::press(Arrow arrow) {
 
 ISpinButton::ISpinButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<RangeSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);
+  // The field fills the window: the pointer over it is over the spin button.
+  WindowAccess::takePointerEventsOf(*this, w->field());
   w->setRange(int(w->lower), int(w->upper));
   QObject::connect(w, &QSpinBox::valueChanged, [this] { notify(*this, IControlEvent::edit); });
   w->stepped = [this](int steps) {
@@ -1336,6 +1347,7 @@ ISpinButton& ISpinButton::spinTo(long value) {
 
 ITextSpinButton::ITextSpinButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<TextSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);
+  WindowAccess::takePointerEventsOf(*this, w->field());
   w->keepRange();
   QObject::connect(w, &QSpinBox::textChanged, [this] { notify(*this, IControlEvent::edit); });
   w->stepped = [this](int steps) {

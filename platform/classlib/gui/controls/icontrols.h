@@ -105,6 +105,8 @@ public:
   // Across (up and down as it was: centred until set), and both.
   enum VerticalAlignment { top, middle, bottom };
   IStaticText& setAlignment(Alignment alignment, VerticalAlignment vertical);
+  Alignment alignment() const;
+  VerticalAlignment verticalAlignment() const;
   // A thin frame round the text; the window's area filled with its
   // background colour; the text drawn greyed.
   IStaticText& enableFrame(bool on = true);
@@ -121,6 +123,7 @@ public:
   unsigned long limit() const;
   // More than one line: the text wraps.
   IStaticText& setMultiLine(bool multiLine = true);
+  bool isMultiLine() const;
 private:
   unsigned long limit_ = 0;
 };
