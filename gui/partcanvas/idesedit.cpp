@@ -1228,17 +1228,19 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       return true;
     }
     case editcmd::kSnapToGrid: {
+      const DWaitPointerManager wait;
       // From the editor, the cursored part alone unless it is one of several selected.
       std::vector<IGlass*> toSnap = selection_.glasses();
       if (fromEditor && cursoredGlass_ && !(cursoredGlass_->isSelected() && areMultipleWindowsSelected()))
         toSnap = {cursoredGlass_};
       std::vector<std::pair<IGlass*, QRect>> moves;
       for (IGlass* g : toSnap) {
-        if (!g->isMoveable()) continue;
+        // A glass without a parent glass has no grid to snap to.
+        if (!g->isMoveable() || !g->parent()) continue;
         const QRect r = g->rectInDesign();
         GridSettings snapping = grid_;
         snapping.setSnapControlsToGrid(1);
-        const QRect area = g->parent() ? g->parent()->rectInDesign() : QRect();
+        const QRect area = g->parent()->rectInDesign();
         const QRect bounds(QPoint(0, 0), area.size());
         // Onto the grid and kept inside the parent as far as the grid allows.
         const QPoint at = area.topLeft() +
