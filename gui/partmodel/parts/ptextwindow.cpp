@@ -212,9 +212,8 @@ void PTextWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
 
 void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   PWindow::initializeAttributesFromFile(ev, r);
-  // A "D" keeps the text the defaults gave: the stored definitions and the
-  // designs made from them have their parts labelled so.
-  if (!r.readDefinitionString()) _set_s_Text(ev, r.restoreDefinitionBlanks().c_str());
+  // A default text is empty, not the class's control name the defaults gave.
+  _set_s_Text(ev, r.readDefinitionString() ? "" : r.restoreDefinitionBlanks().c_str());
   std::string name;
   unsigned long flags = kFontDefault, size = 0;
   if (!r.readDefinitionString()) name = r.restoreDefinitionBlanks();

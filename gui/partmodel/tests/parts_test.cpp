@@ -442,6 +442,21 @@ TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
             kFlagDragEnabled | kFlagDropEnabled);
 }
 
+// A "D" for the text leaves it empty: the class's control name, which the
+// defaults gave the new part, is no text of the definition.
+TEST_F(Parts, DefinitionTextWithDefaultTextLeavesTheTextEmpty) {
+  for (const char* cls : {"KAPESPushButton", "KAPESCheckBox", "KAPESStaticText"}) {
+    SCOPED_TRACE(cls);
+    PartPtr<PTextWindow> part(newPart<PTextWindow>(cls, 9));
+    ASSERT_STRNE(part->_get_s_Text(env()), "");
+    std::string defaults;
+    for (int i = 0; i < 60; ++i) defaults += "D ";
+    TokenReader reader(defaults.c_str());
+    part->initializeAttributesFromFile(env(), reader);
+    EXPECT_STREQ(part->_get_s_Text(env()), "");
+  }
+}
+
 // The format's and the input check's fields of a definition each reach their
 // own attribute, in the definition's order (which is not the stream's).
 TEST_F(Parts, DefinitionTextFieldsOfTheFormatAndTheCheckTakeTheirOwnAttributes) {
