@@ -475,9 +475,20 @@ void IDesedit::refreshGlasses() {
   if (pane_) {
     pane_->cover();
     pane_->update();
-    // The grid over the client area, once for every refresh until it runs.
-    if (clientAreaGlass_) queueGridPaint(gridPainter_.get(), clientAreaGlass_->rectInDesign(), this, pane_);
+    // The grid over its parts, once for every refresh until it runs.
+    for (IGlass* glass : gridGlasses()) queueGridPaint(gridPainter_.get(), glass->rectInDesign(), this, pane_);
   }
+}
+
+std::vector<IGlass*> IDesedit::gridGlasses() const {
+  std::vector<IGlass*> out;
+  if (clientAreaGlass_) out.push_back(clientAreaGlass_);
+  for (const auto& glass : glasses_) {
+    if (glass.get() == clientAreaGlass_ || glass.get() == designGlass_ || !glass->part()) continue;
+    const QWidget* shown = glass->window();
+    if (shown && shown->isVisible() && glass->part()->mayHaveGrid(ev_)) out.push_back(glass.get());
+  }
+  return out;
 }
 
 void IDesedit::disableFrame() {
