@@ -11,7 +11,13 @@
 
 namespace {
 
-enum TextReason : unsigned long { kNullText = 1, kNoFontArray = 3, kNullFaceName = 11, kNullTextOnly = 12 };
+enum TextReason : unsigned long {
+  kNullText = 1,
+  kNoFontArray = 3,
+  kNullFont = 9,
+  kNullFaceName = 11,
+  kNullTextOnly = 12
+};
 
 ormel::ClassInfo pTextWindowInfo() {
   ormel::ClassInfo info{"PTextWindow", kPartModule, &PWindowNewClass, nullptr, nullptr, nullptr, nullptr, {}, {},
@@ -21,7 +27,7 @@ ormel::ClassInfo pTextWindowInfo() {
       ORMEL_METHOD(PTextWindow, _set_s_Text),
       ORMEL_METHOD(PTextWindow, setIWindowText),
       ORMEL_METHOD(PTextWindow, initDefaultText),
-      {"queryIFont", nullptr},
+      ORMEL_METHOD(PTextWindow, queryIFont),
       ORMEL_METHOD(PTextWindow, afterSettingText),
       ORMEL_METHOD(PTextWindow, setFontInfoFromIFont),
       ORMEL_METHOD(PTextWindow, setFontInfoFromData),
@@ -156,6 +162,30 @@ unsigned long PTextWindow::setFontInfoFromData(Environment* ev, const char* name
   f[area].flags = flags;
   f[area].pointSize = size;
   return changes;
+}
+
+bool PTextWindow::queryIFont(Environment* ev, IFont* font, unsigned long area) {
+  if (!font) {
+    setNylException(this, kTextWindowGroup, kNullFont);
+    return false;
+  }
+  const std::vector<FontRecord>& records = fonts(ev);
+  if (area >= records.size() || (records[area].flags & kFontDefault)) {
+    font->setPointSize(OmnuiControls::defaultFontSize());
+    font->setName(IString(OmnuiControls::defaultFontName().c_str()));
+    return false;
+  }
+  const FontRecord& r = records[area];
+  IFont made(IString(r.faceName.c_str()), r.pointSize);
+  made.setPrefersBitmap((r.flags & kFontOther3) != 0);
+  made.setAntialiased((r.flags & kFontOther2) == 0);
+  made.setBold((r.flags & kFontBold) != 0);
+  made.setItalic((r.flags & kFontItalic) != 0);
+  made.setUnderscore((r.flags & kFontUnderline) != 0);
+  made.setStrikeout((r.flags & kFontStrikeOut) != 0);
+  made.setOverscore((r.flags & kFontOther1) != 0);
+  *font = made;
+  return true;
 }
 
 unsigned long PTextWindow::setFontInfoFromIFont(Environment* ev, const IFont& font, bool isDefault,
