@@ -47,7 +47,10 @@ void writeFontRecord(CosPersistenceStream::Stream& s, const FontRecord& r) {
   PARTMODEL_RECORD_WRITE_ALL(s, r, CONTROLKIT_FONT_RECORD);
 }
 
-void readFontRecord(CosPersistenceStream::Stream& s, FontRecord& r) { CONTROLKIT_FONT_RECORD(PARTMODEL_RECORD_READ, r) }
+void readFontRecord(CosPersistenceStream::Stream& s, FontRecord& r) {
+  CONTROLKIT_FONT_RECORD(PARTMODEL_RECORD_READ, r)
+  r.named = true;
+}
 
 void describeFontRecord(const FontRecord& r, const std::string& area,
                         std::vector<std::pair<std::string, std::string>>& out) {
@@ -120,7 +123,7 @@ void PTextWindow::initDefaultText(Environment* ev) {
 
 std::vector<FontRecord>& PTextWindow::fonts(Environment* ev) {
   if (!fontsSized_) {
-    fonts_.resize(fontAreas(ev));
+    fonts_.assign(fontAreas(ev), FontRecord{0, 0, "", false});
     fontsSized_ = true;
   }
   return fonts_;
@@ -147,9 +150,11 @@ bool PTextWindow::setFontName(Environment* ev, const char* name, unsigned long a
     setNylException(this, kTextWindowGroup, kNullFaceName);
     return false;
   }
-  if (area >= f.size() || f[area].faceName == name) return false;
+  if (area >= f.size()) return false;
+  const bool changed = f[area].named && f[area].faceName != name;
   f[area].faceName = name;
-  return true;
+  f[area].named = true;
+  return changed;
 }
 
 unsigned long PTextWindow::setFontInfoFromData(Environment* ev, const char* name, unsigned long flags,

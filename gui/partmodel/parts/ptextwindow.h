@@ -9,11 +9,14 @@
 
 class IFont;
 
-// One font area: the point size, the flags and the face name.
+// One font area: the point size, the flags and the face name. `named` is
+// false only while no face name was ever given (a new part's records
+// before its defaults): a first name then is no change of the name.
 struct FontRecord {
   unsigned long pointSize = 0;
   unsigned long flags = 0;
   std::string faceName;
+  bool named = true;
 };
 
 enum FontFlag : unsigned long {

@@ -528,6 +528,14 @@ TEST_F(Parts, FontRecordChangesAnswerChangedAndBecameDefault) {
   EXPECT_EQ(button->setFontInfoFromData(env(), "Serif", 0x1, 10, 0), kFontChanged) << "the face name alone";
   EXPECT_EQ(button->setFontInfoFromData(env(), "Serif", 0x1, 10, 0), 0u);
   EXPECT_EQ(button->setFontInfoFromData(env(), "", kFontDefault, 0, 0), kFontChanged | kFontBecameDefault);
+
+  // A record never named (a part before its defaults): its first name is no
+  // change of the name, the next one is.
+  PartPtr<PTextWindow> fresh(makePart<PTextWindow>("KAPESPushButton"));
+  EXPECT_FALSE(fresh->setFontName(env(), "Serif", 0));
+  EXPECT_TRUE(fresh->setFontName(env(), "Sans", 0));
+  PartPtr<PTextWindow> other(makePart<PTextWindow>("KAPESPushButton"));
+  EXPECT_EQ(other->setFontInfoFromData(env(), "Serif", 0, 0, 0), 0u);
 }
 
 // An area's font as a class-library font: the record's face, size and each
