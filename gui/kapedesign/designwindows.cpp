@@ -282,6 +282,11 @@ void MainWindow::connectPartsList() {
   partsList->setMessageSink([this](unsigned long id) { messageBox->show(id, NylMessageBox::kErrorWithHelp, 4); });
   partsList->setTopLevelCreator(
       [this](const std::string& name, bool paletteClass) { createTopLevelPart(name, paletteClass); });
+  // A part added or removed in a design window: the source editor's action
+  // dialog lists the parts anew, when the editor link exists.
+  partsList->setNoticeListener([this] {
+    if (srcEditor) srcEditor->nylRefresh();
+  });
 }
 
 void MainWindow::partsListCommand(unsigned long id, int requester) {

@@ -19,6 +19,7 @@
 #include "gui/kapedesign/partslist/partslist.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/pluginhost.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -275,4 +276,6 @@ void MainWindow::helpForItem(unsigned long itemId) {
   if (itemId >= 15701 && itemId <= 15798) panel = kWindowListHelpPanel;
   if (itemId >= 15121 && itemId <= 15130) panel = kRecentProjectsHelpPanel;
   if (panel && help && help->hasPanel(panel)) help->show(panel);
+  // A plug-in's own menu items have their help with the plug-in.
+  PluginManager::PMainPluginManager()->showHelpForPlugin(itemId, ownWidget());
 }

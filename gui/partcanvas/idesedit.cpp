@@ -475,9 +475,20 @@ void IDesedit::refreshGlasses() {
   if (pane_) {
     pane_->cover();
     pane_->update();
-    // The grid over the client area, once for every refresh until it runs.
-    if (clientAreaGlass_) queueGridPaint(gridPainter_.get(), clientAreaGlass_->rectInDesign(), this, pane_);
+    // The grid over its parts, once for every refresh until it runs.
+    for (IGlass* glass : gridGlasses()) queueGridPaint(gridPainter_.get(), glass->rectInDesign(), this, pane_);
   }
+}
+
+std::vector<IGlass*> IDesedit::gridGlasses() const {
+  std::vector<IGlass*> out;
+  if (clientAreaGlass_) out.push_back(clientAreaGlass_);
+  for (const auto& glass : glasses_) {
+    if (glass.get() == clientAreaGlass_ || glass.get() == designGlass_ || !glass->part()) continue;
+    const QWidget* shown = glass->window();
+    if (shown && shown->isVisible() && glass->part()->mayHaveGrid(ev_)) out.push_back(glass.get());
+  }
+  return out;
 }
 
 void IDesedit::disableFrame() {
@@ -1228,17 +1239,19 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       return true;
     }
     case editcmd::kSnapToGrid: {
+      const DWaitPointerManager wait;
       // From the editor, the cursored part alone unless it is one of several selected.
       std::vector<IGlass*> toSnap = selection_.glasses();
       if (fromEditor && cursoredGlass_ && !(cursoredGlass_->isSelected() && areMultipleWindowsSelected()))
         toSnap = {cursoredGlass_};
       std::vector<std::pair<IGlass*, QRect>> moves;
       for (IGlass* g : toSnap) {
-        if (!g->isMoveable()) continue;
+        // A glass without a parent glass has no grid to snap to.
+        if (!g->isMoveable() || !g->parent()) continue;
         const QRect r = g->rectInDesign();
         GridSettings snapping = grid_;
         snapping.setSnapControlsToGrid(1);
-        const QRect area = g->parent() ? g->parent()->rectInDesign() : QRect();
+        const QRect area = g->parent()->rectInDesign();
         const QRect bounds(QPoint(0, 0), area.size());
         // Onto the grid and kept inside the parent as far as the grid allows.
         const QPoint at = area.topLeft() +

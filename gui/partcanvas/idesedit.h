@@ -191,6 +191,9 @@ public:
   GridPainter& gridPainter() const { return *gridPainter_; }
   IGlass* pdesignGlassAsGlass() const { return designGlass_; }
   IGlass* pclientAreaGlass() const { return clientAreaGlass_; }
+  // The glasses the grid is drawn on while it is on: the client area's and
+  // every shown part's that may have a grid (a canvas in the client area).
+  std::vector<IGlass*> gridGlasses() const;
   IGlass* cursoredGlass() const { return cursoredGlass_; }
   // The cursor to a glass (the design glass for null). A new cursored glass
   // sets the region it lies in (0 frame, 1 frame extension, 2 menu, 3 client

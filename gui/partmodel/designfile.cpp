@@ -59,6 +59,33 @@ std::string writtenContent(const CosPersistenceStream::MemoryStream& stream) {
   return buffer ? std::string(buffer.get(), static_cast<std::size_t>(stream.get_position())) : std::string();
 }
 
+// A text design file's content without its last line when that is the
+// plain-strings mark; true when the mark was there.
+bool takePlainStringsMark(std::string_view& content) {
+  std::string_view rest = content;
+  if (rest.ends_with('\n')) rest.remove_suffix(1);
+  if (rest.ends_with('\r')) rest.remove_suffix(1);
+  if (!rest.ends_with(kPlainStringsMark)) return false;
+  rest.remove_suffix(kPlainStringsMark.size());
+  if (!rest.empty() && !rest.ends_with('\n')) return false;
+  content = rest;
+  return true;
+}
+
+// True when every backslash of a text design file begins one of the escapes
+// that files written before the plain-strings mark hold ("\\", "\r", "\n"):
+// a file with any other backslash cannot be one of those.
+bool mayHoldBackslashEscapes(std::string_view content) {
+  using CosPersistenceStream::MemoryStream;
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    if (content[i] != MemoryStream::kBackslash) continue;
+    const char next = i + 1 < content.size() ? content[i + 1] : '\0';
+    if (next != MemoryStream::kBackslash && next != 'r' && next != 'n') return false;
+    ++i;
+  }
+  return true;
+}
+
 }  // namespace
 
 char getObjectType() { return objectType; }
@@ -72,6 +99,8 @@ bool buildDesignImage(StreamHost& host, StreamedObject& root, char type, std::st
     root.externalize_to_stream(stream);
     if (host.exceptionPending()) return false;
     image = withLineEnds(writtenContent(stream));
+    image += kPlainStringsMark;
+    image += "\r\n";
     return true;
   }
   const std::string name = root.streamClassName();
@@ -151,6 +180,8 @@ StreamedObject* readDesignImage(StreamHost& host, const std::string& rootClass, 
     report(host, designfilereason::kRestoreCreate);
     return nullptr;
   }
+  if (isTextForm(type) && !takePlainStringsMark(content) && mayHoldBackslashEscapes(content))
+    stream->readBackslashEscapes(true);
   stream->set_buffer(content.data(), static_cast<long>(content.size()));
   root->internalize_from_stream(*stream);
   return root;

@@ -27,6 +27,12 @@ constexpr long kStoreExternalize = 38;
 constexpr long kStoreWrite = 39;
 }  // namespace designfilereason
 
+// The last line of every text design file written: the file's strings are
+// kept as they are. Files written before it was set escape their strings
+// with a backslash; a text file without it is read that way, unless some
+// backslash in it begins none of those escapes.
+constexpr std::string_view kPlainStringsMark = "[Strings]=plain";
+
 // The process-wide form of design files: 'A' the keyword text form, any
 // other value (0 before anything was read or set, 'B', or 'S') the binary
 // form. Restoring a file sets it to that file's form.

@@ -36,19 +36,15 @@ std::uint32_t leadingNumber(const std::string& text) {
   return negative ? static_cast<std::uint32_t>(0u - low) : low;
 }
 
+// A string of the text form: carriage return and line feed (and the escape
+// character itself) behind MemoryStream::kLineEscape, everything else as it is.
 std::string escapeText(const std::string& text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
-    if (c == '\r') {
-      out += MemoryStream::kEscape;
-      out += 'r';
-    } else if (c == '\n') {
-      out += MemoryStream::kEscape;
-      out += 'n';
-    } else if (c == MemoryStream::kEscape) {
-      out += MemoryStream::kEscape;
-      out += MemoryStream::kEscape;
+    if (c == '\r' || c == '\n' || c == MemoryStream::kLineEscape) {
+      out += MemoryStream::kLineEscape;
+      out += c == '\r' ? 'r' : c == '\n' ? 'n' : MemoryStream::kLineEscape;
     } else {
       out += c;
     }
@@ -56,18 +52,17 @@ std::string escapeText(const std::string& text) {
   return out;
 }
 
-// Reverses escapeText; an escape character before any other character (or
-// at the end) stands for itself, so older texts without escapes read as
-// they were written.
-std::string unescapeText(const std::string& text) {
+// Reverses an escape of `escape` before "r", "n" or itself; the escape
+// character before any other character (or at the end) stands for itself.
+std::string unescapeText(const std::string& text, char escape) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == MemoryStream::kEscape && i + 1 < text.size()) {
+    if (c == escape && i + 1 < text.size()) {
       const char n = text[i + 1];
-      if (n == 'r' || n == 'n' || n == MemoryStream::kEscape) {
-        out += n == 'r' ? '\r' : n == 'n' ? '\n' : MemoryStream::kEscape;
+      if (n == 'r' || n == 'n' || n == escape) {
+        out += n == 'r' ? '\r' : n == 'n' ? '\n' : escape;
         ++i;
         continue;
       }
@@ -321,6 +316,7 @@ bool MemoryStream::transfer_out_ASCII(void* value, AsciiValueType type, long cou
   std::size_t next = end;
   if (buffer_[next] == '\r') ++next;
   if (next < size && buffer_[next] == '\n') ++next;
+  const char escape = backslashEscapes_ ? kBackslash : kLineEscape;
 
   switch (type) {
     case AsciiValueType::Short:
@@ -342,12 +338,12 @@ bool MemoryStream::transfer_out_ASCII(void* value, AsciiValueType type, long cou
       *static_cast<bool*>(value) = static_cast<std::uint8_t>(leadingNumber(raw)) != 0;
       break;
     case AsciiValueType::Char: {
-      const std::string text = unescapeText(raw);
+      const std::string text = unescapeText(raw, escape);
       *static_cast<char*>(value) = text.empty() ? '\0' : text[0];
       break;
     }
     case AsciiValueType::String:
-      *static_cast<std::string*>(value) = unescapeText(raw);
+      *static_cast<std::string*>(value) = unescapeText(raw, escape);
       break;
     case AsciiValueType::UnsignedLongArray: {
       auto* values = static_cast<std::uint32_t*>(value);

@@ -198,9 +198,17 @@ public:
   void setKeywordTable(const char* const* table) override;
   void initASCII() override;
 
-  // The escape character of strings in the text form: carriage return, line
-  // feed and the escape character itself are written as "\r", "\n", "\\".
-  static constexpr char kEscape = '\\';
+  // Strings and chars of the text form are written as they are; only a
+  // carriage return and a line feed, which would end the value, are written
+  // as kLineEscape and "r" or "n" (and kLineEscape itself doubled). Plain
+  // texts never hold that control character, and a backslash is always
+  // itself.
+  static constexpr char kLineEscape = '\x10';
+  // Files written before strings were kept as they are escape with a
+  // backslash: "\r", "\n" and "\\" stand for a carriage return, a line
+  // feed and one backslash. A reading stream set to that form decodes them.
+  static constexpr char kBackslash = '\\';
+  void readBackslashEscapes(bool on) { backslashEscapes_ = on; }
 
 private:
   void appendText(const std::string& text);
@@ -211,6 +219,7 @@ private:
   long keywordIndex_ = 0;
   long indentation_ = 0;
   bool ascii_ = false;
+  bool backslashEscapes_ = false;
 };
 
 }  // namespace CosPersistenceStream

@@ -27,7 +27,9 @@ constexpr unsigned long kUnknownPartIcon = kapeid::mainMenu::kPage;
 // The list that takes the design editors' hierarchy notices.
 ProjectPartsList* noticeTarget = nullptr;
 void receiveHierarchyNotice(QWidget*, unsigned long, const HierarchyChangeMessage& notice) {
-  if (noticeTarget) noticeTarget->hierarchyChanged(&notice);
+  if (!noticeTarget) return;
+  noticeTarget->noticeArrived();
+  noticeTarget->hierarchyChanged(&notice);
 }
 void receiveEditorsChanged() {
   if (noticeTarget) noticeTarget->showOpenWindows();

@@ -194,6 +194,12 @@ public:
   }
   // Messages of the list go there (id and insert); a box by default.
   void setMessageSink(std::function<void(unsigned long id)> sink) { messages_ = std::move(sink); }
+  // Called with each notice of the design editors before the list takes it
+  // (the main window lets the source editor read the parts again).
+  void setNoticeListener(std::function<void()> listener) { noticeListener_ = std::move(listener); }
+  void noticeArrived() const {
+    if (noticeListener_) noticeListener_();
+  }
   bool suppressSelectionEcho() const { return suppressSelectionEcho_; }
 
 private:
@@ -238,6 +244,7 @@ private:
   std::function<void(unsigned long)> messages_;
   std::function<void(const std::string&, bool)> topLevelCreator_;
   std::function<void(const std::string&)> info_;
+  std::function<void()> noticeListener_;
   std::unique_ptr<IHandler> handlers_;
   std::unique_ptr<IHandler> editKeys_;
   std::vector<std::unique_ptr<PartListItem>> owned_;

@@ -309,6 +309,57 @@ TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   EXPECT_NE(recent.out.find("menu \"1 " + shop + "\""), std::string::npos) << recent.out;
 }
 
+// A design's strings come back from the designer's open and save as they
+// were: a backslash is itself in a file the designer writes now, and a file
+// written when strings escaped their backslashes still reads them right.
+TEST(KapedesignRoad, ADesignsStringsSurviveTheDesignersOpenAndSave) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const fs::path odf = account.work() / "SHOP.ODF";
+  const ScriptRun made = testsupport::runScript(
+      account.designer("new"), "expect Untitled\nclick WIN000000B FrameWindowCanvas\n"
+                               "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " +
+                                   shop + "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+  const fs::path text = account.work() / "text.odf";
+  const ScriptRun converted =
+      testsupport::runScript(account.start(DESIGNDOC, {"convert", odf.string(), text.string(), "--text"}), "");
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  const std::string written = testsupport::readFile(text);
+  const std::string mark = "[Strings]=plain\r\n";
+  ASSERT_TRUE(written.ends_with(mark)) << written;
+  const std::string icon = "[IconFilePath]=\r\n";
+  ASSERT_NE(written.find(icon), std::string::npos) << written;
+
+  struct Case {
+    const char* name;
+    std::string iconLine;  // the frame's icon path in the file opened
+    bool marked;
+    std::string saved;     // its line in the file the designer saves
+  };
+  const Case cases[] = {
+      {"written now", "[IconFilePath]=C:\\new\\rates.ico\r\n", true, "[IconFilePath]=C:\\new\\rates.ico\r\n"},
+      {"written with backslash escapes", "[IconFilePath]=C:\\\\ICONS\\\\A.ICO\r\n", false,
+       "[IconFilePath]=C:\\ICONS\\A.ICO\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string file = written;
+    file.replace(file.find(icon), icon.size(), c.iconLine);
+    if (!c.marked) file.resize(file.size() - mark.size());
+    std::ofstream(odf, std::ios::binary | std::ios::trunc) << file;
+    const ScriptRun saved = testsupport::runScript(
+        account.designer("open", {shop}),
+        "expect shop.ivg\nclick WIN000000B FrameWindowCanvas\nmenu Project > Save\n"
+        "expect The project was saved\nwait 300\nquit\n");
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    const std::string after = testsupport::readFile(odf);
+    EXPECT_NE(after, file);  // saved: the file's version went up
+    EXPECT_NE(after.find(c.saved), std::string::npos) << after;
+    EXPECT_TRUE(after.ends_with(mark)) << after;
+  }
+}
+
 // A project whose design file an older release wrote is refused: the
 // message box tells the failure, and the information line behind it why.
 TEST(KapedesignRoad, ADesignOfAnOlderReleaseIsRefusedAndTheInformationLineSaysWhy) {

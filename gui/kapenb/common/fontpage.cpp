@@ -27,21 +27,6 @@ struct FontArea {
   bool isDefault = true;
 };
 
-// The part's record of an area as a font; false when the area is default.
-bool queryFont(PTextWindow* part, ormel::Environment* ev, IFont& font, unsigned long area) {
-  std::vector<FontRecord>& records = part->fonts(ev);
-  if (area >= records.size()) return false;
-  const FontRecord& r = records[area];
-  if ((r.flags & kFontDefault) || r.faceName.empty()) {
-    font = IFont();
-    return false;
-  }
-  font = IFont(IString(r.faceName.c_str()), r.pointSize ? r.pointSize : IFont().pointSize());
-  font.setBold((r.flags & kFontBold) != 0);
-  font.setItalic((r.flags & kFontItalic) != 0);
-  return true;
-}
-
 class FontPageDialog : public ControlsPage {
 public:
   FontPageDialog(CommonNotebook& notebook, const PageEntry& entry, PTextWindow* part)
@@ -67,7 +52,7 @@ public:
     }
     for (unsigned long i = 0; i < std::max<unsigned long>(count, 1); ++i) {
       FontArea a;
-      a.isDefault = !queryFont(part_, env(), a.font, i);
+      a.isDefault = !part_->queryIFont(env(), &a.font, i);
       a.originalIsDefault = a.isDefault;
       a.originalFont = a.font;
       areas_.push_back(a);
@@ -93,7 +78,7 @@ public:
   // goes back to stay those the page was built with.
   void attributeChanged(const std::string& name) override {
     if (textDiffers(name.c_str(), "font")) return;
-    for (unsigned long i = 0; i < areas_.size(); ++i) areas_[i].isDefault = !queryFont(part_, env(), areas_[i].font, i);
+    for (unsigned long i = 0; i < areas_.size(); ++i) areas_[i].isDefault = !part_->queryIFont(env(), &areas_[i].font, i);
     showCurrentArea();
   }
 
@@ -180,7 +165,7 @@ private:
         if (!radioOn(kDefaultFont)) return;
         a.isDefault = true;
         store(current_);
-        queryFont(part_, env(), a.font, current_);  // the default font the area has now
+        part_->queryIFont(env(), &a.font, current_);  // the default font the area has now
         showFontText();
         enableControl(kFontField, false);
         return;

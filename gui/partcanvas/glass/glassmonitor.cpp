@@ -71,6 +71,24 @@ void GlassMonitor::settingsNotebookClosed() {
   editor_->addDoableOperation(std::make_unique<AttributeChangeOperation>(
       editor_, part->_get_ul_ID(ev), savedText_, text, flags != savedFlags_ ? 1 : 0, savedFlags_, flags));
 }
+bool GlassMonitor::windowRectChanged(int, long left, long bottom, long width, long height, int record) {
+  if (record == 0) return true;
+  IGlass* g = glass();
+  if (!g || !g->part()) return false;
+  PWindow* part = g->part();
+  ormel::Environment* ev = editor_->environment();
+  const PartRect stored{part->_get_l_Left(ev), part->_get_l_Bottom(ev), part->_get_l_Width(ev), part->_get_l_Height(ev)};
+  const PartRect now{left, bottom, width, height};
+  if (stored == now) return true;
+  if (!editor_->undoList().replaying())
+    editor_->addDoableOperation(std::make_unique<MoveOperation>(editor_, part->_get_ul_ID(ev), stored, now));
+  part->setSizeAndPosition(ev, width, height, left, bottom);
+  part->copyAttributesPM2Ormel(ev, 3);
+  part->makeObjectDirty(ev);
+  repaint();
+  return true;
+}
+
 void GlassMonitor::childChanged(PWindow*, unsigned long) { repaint(); }
 
 void GlassMonitor::liveWindowBuilt(PWindow*, QWidget*) {

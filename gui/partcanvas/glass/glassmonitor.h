@@ -34,6 +34,9 @@ public:
   void settingsNotebookClosed() override;
   void childChanged(PWindow* child, unsigned long code) override;
   void refresh() override;
+  // Records a move from the part's stored rectangle to the new one (unless
+  // an undo or redo runs) and keeps the new one in the part.
+  bool windowRectChanged(int, long left, long bottom, long width, long height, int record) override;
 
 private:
   void repaint() const;

@@ -179,13 +179,14 @@ void GlassPane::syncFrames() {
 
 void GlassPane::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  // The grid over the client area, behind its parts and the marks: the
-  // pane stands above every part, so the parts' rectangles are left out.
+  // The grid over the client area and every part that may have one, behind
+  // their parts and the marks: the pane stands above every part, so the
+  // children's rectangles are left out.
   if (editor_->isGridOn())
-    if (IGlass* client = editor_->pclientAreaGlass()) {
-      const QRect area = client->rectInDesign();
+    for (IGlass* gridded : editor_->gridGlasses()) {
+      const QRect area = gridded->rectInDesign();
       QRegion open(area);
-      for (IGlass* child : client->children())
+      for (IGlass* child : gridded->children())
         if (QWidget* shown = child->window(); shown && shown->isVisible()) open -= child->rectInDesign();
       painter.save();
       painter.setClipRegion(open);

@@ -594,6 +594,31 @@ TEST(DesignEditPictures, SelectionFramesTheBandAndTheGrid) {
   EXPECT_EQ(band.pixelColor(60, 110), band.pixelColor(61, 111));
 }
 
+// A notebook lays its page out itself: sized by its handle, and back by
+// Undo, the page keeps the size its window took.
+TEST(DesignEditSession, ANotebookSizedOrSizedBackTakesItsPagesNewSizeIntoTheDesign) {
+  const std::string sizing = "drop KAPESNotebook 40 80\ndrop KAPESNotebookPage 100 150\nkey Up ctrl\nkey Space\n"
+                             "press 165 76\nmove 165 36\nrelease 165 36\n";
+  const struct {
+    const char* what;
+    std::string script;
+    const char* notebookHeight;
+    const char* pageHeight;
+  } cases[] = {{"sized", sizing, "290", "262"}, {"sized back", sizing + "undo\n", "250", "222"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Session s;
+    const ScriptRun run = s.run(c.script);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Document after = s.document();
+    const Part* notebook = lastOfClass(after, "KAPESNotebook");
+    const Part* page = lastOfClass(after, "KAPESNotebookPage");
+    ASSERT_TRUE(notebook && page);
+    EXPECT_EQ((*notebook)["Height"], c.notebookHeight);
+    EXPECT_EQ((*page)["Height"], c.pageHeight);
+  }
+}
+
 TEST(DesignEditPictures, ANotebooksHandlesStandInStripsAroundItAndSizeIt) {
   Session s;
   // A new notebook of 250 x 250 at (40, 80) is selected; its outer top

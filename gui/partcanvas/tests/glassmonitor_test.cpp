@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 #include "gui/partcanvas/glass/glassmonitor.h"
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/tests/editorfixture.h"
@@ -38,6 +40,36 @@ TEST(GlassMonitor, AWindowBuiltAnewStaysUnderTheGlasses) {
   EXPECT_EQ(cancel->get_pIWindowMonitor(f.ev()), &watch);
   EXPECT_EQ(monitorObjectOfPWindow(cancel, f.ev()), nullptr);
   cancel->set_pIWindowMonitor(f.ev(), nullptr);
+}
+
+// The part model sized a part's live window itself: reported with `record`
+// 0 nothing changes; with 1 the part keeps the new rectangle and one undo
+// entry takes it back.
+TEST(GlassMonitor, AWindowSizedByThePartModelIsKeptAndUndoable) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  PWindow* ok = f.glass("OKButton")->part();
+  ormel::Environment* ev = f.ev();
+  IWindowMonitor* monitor = ok->get_pIWindowMonitor(ev);
+  ASSERT_NE(monitor, nullptr);
+  const auto rect = [&] {
+    return std::vector<long>{ok->_get_l_Left(ev), ok->_get_l_Bottom(ev), ok->_get_l_Width(ev), ok->_get_l_Height(ev)};
+  };
+  const std::vector<long> before = rect();
+  const std::size_t entries = editor.undoList().countUndoable();
+  EXPECT_TRUE(monitor->windowRectChanged(0, 20, 230, 90, 40, 0));
+  EXPECT_EQ(rect(), before);
+  EXPECT_EQ(editor.undoList().countUndoable(), entries);
+  // The same rectangle again is no change.
+  EXPECT_TRUE(monitor->windowRectChanged(0, before[0], before[1], before[2], before[3], 1));
+  EXPECT_EQ(editor.undoList().countUndoable(), entries);
+
+  EXPECT_TRUE(monitor->windowRectChanged(0, 20, 230, 90, 40, 1));
+  EXPECT_EQ(rect(), (std::vector<long>{20, 230, 90, 40}));
+  EXPECT_EQ(ok->get_pIWindow(ev)->size(), QSize(90, 40));
+  EXPECT_EQ(editor.undoList().countUndoable(), entries + 1);
+  ASSERT_NE(editor.undoList().undo(), 0);
+  EXPECT_EQ(rect(), before);
 }
 
 }  // namespace

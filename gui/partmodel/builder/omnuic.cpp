@@ -1685,6 +1685,21 @@ unsigned long OmnuiControls::defaultFontSize() {
   return points > 0 ? static_cast<unsigned long>(points) : 0;
 }
 
+namespace {
+
+// The part's live window was sized to `width` x `height` by the builder:
+// the part's monitor records the change and keeps it in the part, or,
+// without one that takes it, the part keeps it here.
+void grownLiveWindow(Environment* ev, PWindow* part, long width, long height) {
+  OmnuiControls::instance()->placeIWindowAt(ev, part, part->_get_l_Left(ev), part->_get_l_Bottom(ev), width, height);
+  IWindowMonitor* monitor = part->get_pIWindowMonitor(ev);
+  if (monitor && monitor->windowRectChanged(0, part->_get_l_Left(ev), part->_get_l_Bottom(ev), width, height, 1)) return;
+  part->setSize(ev, width, height);
+  part->copyAttributesPM2Ormel(ev, 3);
+}
+
+}  // namespace
+
 void OmnuiControls::adjustAfterFontChange(Environment* ev, PWindow* part, QWidget* window) {
   switch (part->queryControlType(ev)) {
     case ClassEnum::Canvas:
@@ -1696,10 +1711,9 @@ void OmnuiControls::adjustAfterFontChange(Environment* ev, PWindow* part, QWidge
     case ClassEnum::ComboBox: {
       // A combination box grows to its new least size.
       const QSize least = window->minimumSizeHint();
-      if (window->width() < least.width() || window->height() < least.height()) {
-        part->setSize(ev, std::max<long>(window->width(), least.width()), std::max<long>(window->height(), least.height()));
-        part->copyAttributesPM2Ormel(ev, 3);
-      }
+      if (window->width() < least.width() || window->height() < least.height())
+        grownLiveWindow(ev, part, std::max<long>(window->width(), least.width()),
+                        std::max<long>(window->height(), least.height()));
       break;
     }
     case ClassEnum::FrameWindow:
@@ -1710,10 +1724,7 @@ void OmnuiControls::adjustAfterFontChange(Environment* ev, PWindow* part, QWidge
       // Whole items of the new font: one at least.
       if (auto* list = dynamic_cast<DesignListBox*>(window); list && list->wholeItems()) {
         list->measureItems();
-        if (window->height() < list->itemHeight()) {
-          part->setSize(ev, window->width(), list->itemHeight());
-          part->copyAttributesPM2Ormel(ev, 3);
-        }
+        if (window->height() < list->itemHeight()) grownLiveWindow(ev, part, window->width(), list->itemHeight());
       }
       break;
     case ClassEnum::Notebook:

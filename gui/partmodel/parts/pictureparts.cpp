@@ -571,6 +571,11 @@ void KAPESFramePart::internalize_from_stream(CosPersistenceStream::Stream& strea
   Environment* ev = ormel::ormelGetGlobalEnvironment();
   const unsigned long stored = storedMinorVersion();
   readSchemaAttributes(stream);
+  // Frames recorded below the text part's version hold the older layout's
+  // three fields; frames recorded at it and below the frame's own version
+  // were written before the icon path was kept and hold no frame field at
+  // all (stored designs of this product have such frames), so nothing is
+  // read for them.
   if (stored < kTextWindowMinorVersion) {
     if (stream.read_boolean()) addFlag(this, ev, kOldFrameFlagA);
     _set_s_IconFilePath(ev, stream.read_string().c_str());

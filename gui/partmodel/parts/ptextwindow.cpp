@@ -11,7 +11,13 @@
 
 namespace {
 
-enum TextReason : unsigned long { kNullText = 1, kNoFontArray = 3, kNullFaceName = 11, kNullTextOnly = 12 };
+enum TextReason : unsigned long {
+  kNullText = 1,
+  kNoFontArray = 3,
+  kNullFont = 9,
+  kNullFaceName = 11,
+  kNullTextOnly = 12
+};
 
 ormel::ClassInfo pTextWindowInfo() {
   ormel::ClassInfo info{"PTextWindow", kPartModule, &PWindowNewClass, nullptr, nullptr, nullptr, nullptr, {}, {},
@@ -21,7 +27,7 @@ ormel::ClassInfo pTextWindowInfo() {
       ORMEL_METHOD(PTextWindow, _set_s_Text),
       ORMEL_METHOD(PTextWindow, setIWindowText),
       ORMEL_METHOD(PTextWindow, initDefaultText),
-      {"queryIFont", nullptr},
+      ORMEL_METHOD(PTextWindow, queryIFont),
       ORMEL_METHOD(PTextWindow, afterSettingText),
       ORMEL_METHOD(PTextWindow, setFontInfoFromIFont),
       ORMEL_METHOD(PTextWindow, setFontInfoFromData),
@@ -41,7 +47,10 @@ void writeFontRecord(CosPersistenceStream::Stream& s, const FontRecord& r) {
   PARTMODEL_RECORD_WRITE_ALL(s, r, CONTROLKIT_FONT_RECORD);
 }
 
-void readFontRecord(CosPersistenceStream::Stream& s, FontRecord& r) { CONTROLKIT_FONT_RECORD(PARTMODEL_RECORD_READ, r) }
+void readFontRecord(CosPersistenceStream::Stream& s, FontRecord& r) {
+  CONTROLKIT_FONT_RECORD(PARTMODEL_RECORD_READ, r)
+  r.named = true;
+}
 
 void describeFontRecord(const FontRecord& r, const std::string& area,
                         std::vector<std::pair<std::string, std::string>>& out) {
@@ -114,7 +123,7 @@ void PTextWindow::initDefaultText(Environment* ev) {
 
 std::vector<FontRecord>& PTextWindow::fonts(Environment* ev) {
   if (!fontsSized_) {
-    fonts_.resize(fontAreas(ev));
+    fonts_.assign(fontAreas(ev), FontRecord{0, 0, "", false});
     fontsSized_ = true;
   }
   return fonts_;
@@ -141,9 +150,11 @@ bool PTextWindow::setFontName(Environment* ev, const char* name, unsigned long a
     setNylException(this, kTextWindowGroup, kNullFaceName);
     return false;
   }
-  if (area >= f.size() || f[area].faceName == name) return false;
+  if (area >= f.size()) return false;
+  const bool changed = f[area].named && f[area].faceName != name;
   f[area].faceName = name;
-  return true;
+  f[area].named = true;
+  return changed;
 }
 
 unsigned long PTextWindow::setFontInfoFromData(Environment* ev, const char* name, unsigned long flags,
@@ -156,6 +167,30 @@ unsigned long PTextWindow::setFontInfoFromData(Environment* ev, const char* name
   f[area].flags = flags;
   f[area].pointSize = size;
   return changes;
+}
+
+bool PTextWindow::queryIFont(Environment* ev, IFont* font, unsigned long area) {
+  if (!font) {
+    setNylException(this, kTextWindowGroup, kNullFont);
+    return false;
+  }
+  const std::vector<FontRecord>& records = fonts(ev);
+  if (area >= records.size() || (records[area].flags & kFontDefault)) {
+    font->setPointSize(OmnuiControls::defaultFontSize());
+    font->setName(IString(OmnuiControls::defaultFontName().c_str()));
+    return false;
+  }
+  const FontRecord& r = records[area];
+  IFont made(IString(r.faceName.c_str()), r.pointSize);
+  made.setPrefersBitmap((r.flags & kFontOther3) != 0);
+  made.setAntialiased((r.flags & kFontOther2) == 0);
+  made.setBold((r.flags & kFontBold) != 0);
+  made.setItalic((r.flags & kFontItalic) != 0);
+  made.setUnderscore((r.flags & kFontUnderline) != 0);
+  made.setStrikeout((r.flags & kFontStrikeOut) != 0);
+  made.setOverscore((r.flags & kFontOther1) != 0);
+  *font = made;
+  return true;
 }
 
 unsigned long PTextWindow::setFontInfoFromIFont(Environment* ev, const IFont& font, bool isDefault,
@@ -212,9 +247,8 @@ void PTextWindow::copyAttributes(Environment* ev, PWindow* target, bool flag) {
 
 void PTextWindow::initializeAttributesFromFile(Environment* ev, PartDefinitionReader& r) {
   PWindow::initializeAttributesFromFile(ev, r);
-  // A "D" keeps the text the defaults gave: the stored definitions and the
-  // designs made from them have their parts labelled so.
-  if (!r.readDefinitionString()) _set_s_Text(ev, r.restoreDefinitionBlanks().c_str());
+  // A default text is empty, not the class's control name the defaults gave.
+  _set_s_Text(ev, r.readDefinitionString() ? "" : r.restoreDefinitionBlanks().c_str());
   std::string name;
   unsigned long flags = kFontDefault, size = 0;
   if (!r.readDefinitionString()) name = r.restoreDefinitionBlanks();

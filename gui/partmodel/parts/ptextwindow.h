@@ -9,11 +9,14 @@
 
 class IFont;
 
-// One font area: the point size, the flags and the face name.
+// One font area: the point size, the flags and the face name. `named` is
+// false only while no face name was ever given (a new part's records
+// before its defaults): a first name then is no change of the name.
 struct FontRecord {
   unsigned long pointSize = 0;
   unsigned long flags = 0;
   std::string faceName;
+  bool named = true;
 };
 
 enum FontFlag : unsigned long {
@@ -54,6 +57,10 @@ public:
   bool isFontAreaDefault(Environment* ev, unsigned long area);
   bool areAllFontAreasDefault(Environment* ev);
   bool setFontName(Environment* ev, const char* name, unsigned long area);
+  // The font of `area` as a class-library font: true with the record's face,
+  // size and styles; false for a default area (the builder's default font
+  // then) and, reason 9, for a null font.
+  bool queryIFont(Environment* ev, IFont* font, unsigned long area);
   unsigned long setFontInfoFromData(Environment* ev, const char* name, unsigned long flags, unsigned long size,
                                     unsigned long area);
   // The record of `area` from a class-library font (or, `isDefault`, the

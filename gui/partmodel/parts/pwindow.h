@@ -54,6 +54,12 @@ public:
   virtual void settingsNotebookClosed() = 0;
   virtual void childChanged(PWindow* child, unsigned long code) = 0;  // 1 renamed, 2 added, 4 deleted
   virtual void refresh() = 0;
+  // The part model moved or sized the part's live window itself (a
+  // combination box grown to the least height of its new font) to the
+  // rectangle given (left, bottom, width, height, as stored). With `record`
+  // set the monitor keeps it in the part and may record the change; false
+  // when it took nothing, and the part model keeps the rectangle itself.
+  virtual bool windowRectChanged(int, long, long, long, long, int) { return false; }
   // Asked, with (1, 1), to activate the part's window when its editor goes
   // and no other editor can become active; by default nothing happens.
   virtual void activate(int frame, int window) {}

@@ -90,7 +90,7 @@ TEST_F(DesignFileObject, BothFormsThroughTheMetaclass) {
     const std::string bytes = plat::readFileBytes(file);
     if (form == 'A') {
       EXPECT_EQ(bytes, "[MinorVersion]=00050000\r\n[FileVersion]=-1\r\n  BEGIN_OBJECT=TDocument\r\n"
-                       "    [Title]=Orders\\r\\nand more\r\n  END_OBJECT=TDocument\r\n");
+                       "    [Title]=Orders\x10r\x10nand more\r\n  END_OBJECT=TDocument\r\n[Strings]=plain\r\n");
     } else {
       EXPECT_EQ(bytes.substr(0, 46), "B" + std::string(27, ' ') + "1" + "3 ODF" + "2" + std::string(10, ' ') + "2");
     }

@@ -413,6 +413,45 @@ TEST(LiveGeometry, ACombinationBoxIsNeverLowerThanItsLeastHeight) {
   frame->deleteIWindow(env());
 }
 
+// A list box of whole items that grows with a larger font tells its monitor
+// the new rectangle (the editor records it); without a monitor that takes
+// it the part keeps the new size itself.
+TEST(LiveGeometry, AListBoxGrownByItsFontTellsItsMonitorTheNewRectangle) {
+  struct Watcher : RecordingMonitor {
+    std::vector<long> rect;
+    bool takes = true;
+    bool windowRectChanged(int, long left, long bottom, long width, long height, int record) override {
+      EXPECT_EQ(record, 1);
+      rect = {left, bottom, width, height};
+      return takes;
+    }
+  };
+  for (const bool takes : {true, false}) {
+    SCOPED_TRACE(takes);
+    ensureApplication();
+    std::unique_ptr<TestDocument, PartDeleterOf> doc(newDocument());
+    PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+    frame->_set_p_GUIDO(env(), asGUIDO(doc.get()));
+    PWindow* canvas = newPart("KAPESCanvas", 2, frame.get());
+    auto* list = dynamic_cast<PTextWindow*>(newPart("KAPESListBox", 3, canvas));
+    ASSERT_NE(list, nullptr);
+    frame->restorePWindow(env(), nullptr, -1);
+    list->setSizeAndPosition(env(), 100, 1, 10, 10);  // one item high
+    const long height = list->_get_l_Height(env());
+    Watcher watcher;
+    watcher.takes = takes;
+    list->set_pIWindowMonitor(env(), &watcher);
+    list->setFontInfoFromIFontAndUpdateIWindow(env(), IFont(IString("Serif"), 40), false, 0);
+    const long grown = list->get_pIWindow(env())->height();
+    ASSERT_GT(grown, height);
+    ASSERT_EQ(watcher.rect, (std::vector<long>{10, 10, 100, grown}));
+    // Taken by the monitor, the part is the monitor's to change.
+    EXPECT_EQ(list->_get_l_Height(env()), takes ? height : grown);
+    list->set_pIWindowMonitor(env(), nullptr);
+    frame->deleteIWindow(env());
+  }
+}
+
 TEST(LiveGeometry, AStatusBarLaysOutItsPanesForItsFramesWidth) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));

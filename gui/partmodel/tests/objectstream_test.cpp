@@ -123,10 +123,10 @@ TEST(DesignFileText, KeywordLinesIndentationAndNumbers) {
       "    [Children]=0\r\n";
   const std::string expected =
       "[MinorVersion]=00050000\r\n[FileVersion]=-1\r\n[Short]=-2\r\n[UShort]=65535\r\n[Bool]=1\r\n"
-      "[Char]=Q\r\n[Text]=a\\rb\\nc\\\\d\r\n[Empty]=\r\n[Array]=1 2 3\r\n[Children]=2\r\n"
+      "[Char]=Q\r\n[Text]=a\x10rb\x10nc\\d\r\n[Empty]=\r\n[Array]=1 2 3\r\n[Children]=2\r\n"
       "  BEGIN_OBJECT=NULL\r\n  END_OBJECT=NULL\r\n"
       "  BEGIN_OBJECT=Node\r\n" +
-      child + "  END_OBJECT=Node\r\n";
+      child + "  END_OBJECT=Node\r\n[Strings]=plain\r\n";
   EXPECT_EQ(image(*root, 'A'), expected);
 }
 
@@ -147,6 +147,73 @@ TEST(DesignFileForms, BothFormsReadBackWhatWasWritten) {
     EXPECT_EQ(back->children[1]->parent, back.get());
     // Only the text form tells an object it was read.
     EXPECT_EQ(back->children[1]->activated, form == 'A');
+  }
+}
+
+// Strings of the text form are written as they are; only a carriage return
+// and a line feed (and the control character that escapes them) are escaped.
+TEST(DesignFileText, StringsAreWrittenAsTheyAreAndReadBack) {
+  struct Case {
+    std::string text;
+    std::string written;
+  };
+  const Case cases[] = {
+      {"C:\\ICONS\\A.ICO", "C:\\ICONS\\A.ICO"},
+      {"C:\\new\\rates.ico", "C:\\new\\rates.ico"},
+      {"\\\\server\\share\\", "\\\\server\\share\\"},
+      {"two\r\nlines", "two\x10r\x10nlines"},
+      {"\x10r stays", "\x10\x10r stays"},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.written);
+    auto root = sampleTree();
+    root->text = c.text;
+    const std::string img = image(*root, 'A');
+    EXPECT_NE(img.find("\r\n[Text]=" + c.written + "\r\n"), std::string::npos) << img;
+    TestHost host;
+    char type = 0;
+    auto back = readBack(host, img, type);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(host.pending);
+    EXPECT_EQ(back->text, c.text);
+  }
+}
+
+// A text file without the plain-strings mark was written when strings were
+// escaped with a backslash, unless a backslash in it begins no such escape.
+TEST(DesignFileText, FilesWrittenBeforeThePlainStringsMarkReadTheirEscapes) {
+  struct Case {
+    const char* name;
+    std::string value;  // the [Text]= line's value in the file
+    std::string last;   // what follows the root's values
+    std::string text;   // the string read
+  };
+  const std::string mark = std::string(kPlainStringsMark) + "\r\n";
+  const Case cases[] = {
+      {"marked: as it is", "C:\\new\\rates.ico", mark, "C:\\new\\rates.ico"},
+      {"marked, lines ending in LF alone", "C:\\new", std::string(kPlainStringsMark) + "\n", "C:\\new"},
+      {"marked: a line end escaped", "a\x10rb\x10nc", mark, "a\rb\nc"},
+      {"unmarked: backslash escapes", "C:\\\\ICONS\\\\A.ICO", "", "C:\\ICONS\\A.ICO"},
+      {"unmarked: escaped line ends", "a\\rb\\nc\\\\d", "", "a\rb\nc\\d"},
+      {"unmarked, a backslash escaping nothing", "C:\\ICONS\\new", "", "C:\\ICONS\\new"},
+      {"unmarked, a backslash at a value's end", "C:\\new\\", "", "C:\\new\\"},
+  };
+  auto root = sampleTree();
+  root->text = "@";
+  const std::string written = image(*root, 'A');
+  const std::string body = written.substr(0, written.size() - mark.size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string img = body + c.last;
+    img.replace(img.find("[Text]=@"), 8, "[Text]=" + c.value);
+    TestHost host;
+    char type = 0;
+    auto back = readBack(host, img, type);
+    ASSERT_TRUE(back);
+    EXPECT_FALSE(host.pending);
+    EXPECT_EQ(back->text, c.text);
+    EXPECT_EQ(back->children.size(), 2u);
   }
 }
 
@@ -178,8 +245,10 @@ TEST(DesignFileForms, EveryTruncationIsAReportedFailure) {
   auto root = sampleTree();
   for (char form : {'B', 'A'}) {
     const std::string whole = image(*root, form);
-    // A text file that lost only its last line feed still holds every value.
-    const std::size_t complete = form == 'A' ? whole.size() - 1 : whole.size();
+    // A text file that lost only its last line (the plain-strings mark) and
+    // the line feed before it still holds every value.
+    const std::size_t mark = kPlainStringsMark.size() + 2;
+    const std::size_t complete = form == 'A' ? whole.size() - mark - 1 : whole.size();
     for (std::size_t n = 0; n < complete; ++n) {
       SCOPED_TRACE(std::string(1, form) + " " + std::to_string(n));
       TestHost host;

@@ -442,6 +442,21 @@ TEST_F(Parts, DefinitionTextKeepsDefaultsForDAndNeverTouchesIdEventsOrTooltip) {
             kFlagDragEnabled | kFlagDropEnabled);
 }
 
+// A "D" for the text leaves it empty: the class's control name, which the
+// defaults gave the new part, is no text of the definition.
+TEST_F(Parts, DefinitionTextWithDefaultTextLeavesTheTextEmpty) {
+  for (const char* cls : {"KAPESPushButton", "KAPESCheckBox", "KAPESStaticText"}) {
+    SCOPED_TRACE(cls);
+    PartPtr<PTextWindow> part(newPart<PTextWindow>(cls, 9));
+    ASSERT_STRNE(part->_get_s_Text(env()), "");
+    std::string defaults;
+    for (int i = 0; i < 60; ++i) defaults += "D ";
+    TokenReader reader(defaults.c_str());
+    part->initializeAttributesFromFile(env(), reader);
+    EXPECT_STREQ(part->_get_s_Text(env()), "");
+  }
+}
+
 // The format's and the input check's fields of a definition each reach their
 // own attribute, in the definition's order (which is not the stream's).
 TEST_F(Parts, DefinitionTextFieldsOfTheFormatAndTheCheckTakeTheirOwnAttributes) {
@@ -513,6 +528,63 @@ TEST_F(Parts, FontRecordChangesAnswerChangedAndBecameDefault) {
   EXPECT_EQ(button->setFontInfoFromData(env(), "Serif", 0x1, 10, 0), kFontChanged) << "the face name alone";
   EXPECT_EQ(button->setFontInfoFromData(env(), "Serif", 0x1, 10, 0), 0u);
   EXPECT_EQ(button->setFontInfoFromData(env(), "", kFontDefault, 0, 0), kFontChanged | kFontBecameDefault);
+
+  // A record never named (a part before its defaults): its first name is no
+  // change of the name, the next one is.
+  PartPtr<PTextWindow> fresh(makePart<PTextWindow>("KAPESPushButton"));
+  EXPECT_FALSE(fresh->setFontName(env(), "Serif", 0));
+  EXPECT_TRUE(fresh->setFontName(env(), "Sans", 0));
+  PartPtr<PTextWindow> other(makePart<PTextWindow>("KAPESPushButton"));
+  EXPECT_EQ(other->setFontInfoFromData(env(), "Serif", 0, 0, 0), 0u);
+}
+
+// An area's font as a class-library font: the record's face, size and each
+// style and option flag; a default area gives the builder's default font
+// and false; a null font is refused with reason 9.
+TEST_F(Parts, QueryIFontGivesTheRecordsFontWithEveryStyle) {
+  PartPtr<PTextWindow> button(newPart<PTextWindow>("KAPESPushButton", 9));
+  IFont font(IString("Courier"), 33);
+  EXPECT_FALSE(button->queryIFont(env(), &font, 0));
+  EXPECT_EQ(font.name().str(), OmnuiControls::defaultFontName());
+  EXPECT_EQ(font.pointSize(), OmnuiControls::defaultFontSize());
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+
+  struct Case {
+    unsigned long flags;
+    bool bold, italic, underline, strikeout, overscore, antialiased, bitmap;
+  };
+  const Case cases[] = {
+      {0, false, false, false, false, false, true, false},
+      {kFontBold | kFontItalic, true, true, false, false, false, true, false},
+      {kFontUnderline | kFontStrikeOut, false, false, true, true, false, true, false},
+      {kFontOther1, false, false, false, false, true, true, false},
+      {kFontOther2, false, false, false, false, false, false, false},
+      {kFontOther3, false, false, false, false, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    button->setFontInfoFromData(env(), "Serif", c.flags, 14, 0);
+    IFont got;
+    ASSERT_TRUE(button->queryIFont(env(), &got, 0));
+    EXPECT_EQ(got.name().str(), "Serif");
+    EXPECT_EQ(got.pointSize(), 14u);
+    EXPECT_EQ(got.isBold(), c.bold);
+    EXPECT_EQ(got.isItalic(), c.italic);
+    EXPECT_EQ(got.isUnderscore(), c.underline);
+    EXPECT_EQ(got.isStrikeout(), c.strikeout);
+    EXPECT_EQ(got.isOverscore(), c.overscore);
+    EXPECT_EQ(got.isAntialiased(), c.antialiased);
+    EXPECT_EQ(got.prefersBitmap(), c.bitmap);
+    // Read back into the record, the font gives the same flags.
+    button->setFontInfoFromIFont(env(), got, false, 0);
+    EXPECT_EQ(button->fonts(env())[0].flags, c.flags);
+  }
+
+  EXPECT_FALSE(button->queryIFont(env(), nullptr, 0));
+  const NylExceptionRecord* failure = pendingNylException(env());
+  ASSERT_NE(failure, nullptr);
+  EXPECT_EQ(failure->classCode, 8000u);
+  EXPECT_EQ(failure->reason, 9u);
 }
 
 // The line of the model's source file (under gui/partmodel) that first
