@@ -12,8 +12,8 @@ RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keywo
   frames.emplace_back(recordCanvas);
   frames.emplace_back(windowCanvas);
 
-  auto* formComponent = new RTNCSRLOC_Component(keyword);
-  form = new RTNCSRLOC_Gui(formComponent, this);
+  auto* formComponent = new kwRTNCSRLOC_FormComponent(keyword);
+  form = new kwRTNCSRLOC_FormGui(formComponent, this);
   formComponent->setGui(form);
   addWidget(formComponent);
 
@@ -65,7 +65,7 @@ RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keywo
       addWidget(component);
       continue;
     }
-    auto* selector = new RTNCSRLOC_Selector(canvas, n.label, 2, static_cast<int>(row), 1, 1, keyword,
+    auto* selector = new kwRTNCSRLOC_ComponentSelector(canvas, n.label, 2, static_cast<int>(row), 1, 1, keyword,
                                                        n.formToken, n.selector == 2 ? 1 : 0);
     if (n.selector == 2 && last)
       addNestedSelector(last, selector, component);
