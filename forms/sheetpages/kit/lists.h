@@ -131,6 +131,8 @@ class kwRecordContainer : public kwContainerControl {
   // rows there are take the new values, missing ones are added, the rest
   // removed.
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  // A widget's check: no mark, never a refusal.
+  int checkValue(kwValidation* validation) override { return kwWidget::checkValue(validation); }
   std::vector<kwContainerRecord*> records() const;
 
  private:
