@@ -451,8 +451,10 @@ KeywordNode::DisplaySize KeywordNode::displaySizeCondition() {
 
 void KeywordNode::setDisplaySizeCondition(DisplaySize size) {
   if (size == kAllSizes) {
+    // A display size shares its place with the indicators: it stays, so
+    // that the size once chosen is still there when the condition returns.
+    if (keyword->condKind != COND_DSPSIZ) keyword->condition.ind = nullptr;
     keyword->condKind = COND_NONE;
-    keyword->condition.ind = nullptr;
   } else {
     // The name node goes with the condition: the source names the size.
     SetKwdDSZCond(designFile(), keyword, size);

@@ -145,8 +145,12 @@ void NamedField::setFieldType(FldTypes asked, int notify) {
     case FT_TIMESTAMP: f->fieldDataCode = 9; break;
     default: break;
   }
+  // A date, time or timestamp is as long as its format shows it: the old
+  // kind's length goes, and the display length is worked out again from
+  // the format, as for a new field of the kind.
+  if (fieldkind::date(kind)) f->dspLength = 0;
   if (notify) {
-    if (maxLength() < length()) setLength(maxLength());
+    if (!fieldkind::date(kind) && maxLength() < length()) setLength(maxLength());
     updateFieldTextChain();
     notifyWithData(kTypeSet, f, 1);
   }

@@ -47,6 +47,10 @@ bool OutlineContainerHandler::selectedChanged(IContainerEvent& event) {
       }
     }
   } catch (const IException&) {
+  } catch (...) {
+    // Any other failure passes on, without leaving the wait pointer up.
+    CommonView::resetPointer();
+    throw;
   }
   CommonView::resetPointer();
   return true;
@@ -66,6 +70,7 @@ bool OutlineContainerHandler::popUpMenuRequest(IContainerEvent& event) {
     cursored->makePopUp(menu.get());
     for (IContainerObject* object : cnr.allObjects())
       if (object != cursored && cnr.isSelected(object)) cnr.setSelected(object, false);
+    cnr.scrollToObject(cursored);
   } else {
     LumoMenu::treePopUp(*menu);
     cursored = nullptr;

@@ -82,8 +82,10 @@ void rebuildWebSettings(AnyNodeWithDescription* field, char usage, WebSettingsTa
     ND_WebSetting* next = s->next;
     auto* wrapper = new WebSettingsNode(s);
     const unsigned type = wrapper->getType();
-    IString* entry = update && type >= 1 && type <= 19 ? &(*update)[type] : nullptr;
-    if (!entry || entry->length() == 0) {
+    if (update && (type < 1 || type > 19)) {
+      // The tables have no place for such a type: the setting stays.
+      delete wrapper;
+    } else if (IString* entry = update ? &(*update)[type] : nullptr; !entry || entry->length() == 0) {
       deleteWSNode(field, wrapper, getChangeID(wrapper));
     } else {
       updateWebSettingFromText(wrapper, *entry);

@@ -372,6 +372,13 @@ void FieldWebSettingsView::updateItemIcons() {
   iconByTypes(1275, {19});
 }
 
+namespace {
+// A table entry for a setting: its type, a blank and its value.
+IString tableEntry(const ND_WebSetting* s) {
+  return IString(std::to_string(s->wsType).c_str()) + " " + IString(s->wsValue ? s->wsValue : "");
+}
+}  // namespace
+
 void FieldWebSettingsView::saveSettingsForUsage(char usage) {
   WebSettingsTable* table = saved_.forUsage(usage);
   if (!table) return;
@@ -384,8 +391,7 @@ void FieldWebSettingsView::saveSettingsForUsage(char usage) {
     else if (type == 5 || type == 12 || type == 13) keep = usage == 'O';
     else if (type == 14) keep = usage == 'I' || usage == 'B';
     else if (type == 19) keep = usage == 'H';
-    if (keep && type < table->size())
-      (*table)[type] = IString(std::to_string(type).c_str()) + " " + IString(s->wsValue ? s->wsValue : "");
+    if (keep && type < table->size()) (*table)[type] = tableEntry(s);
   }
 }
 
@@ -416,13 +422,17 @@ void FieldWebSettingsView::closePanelOfKinds(std::initializer_list<char> kinds) 
 }
 
 void FieldWebSettingsView::restore(char usage) {
-  WebSettingsTable* table = saved_.forUsage(usage);
-  if (!table) return;
-  // A type the field kept through the change keeps its value: brought back
-  // again it would stand twice.
-  for (unsigned type = 1; type < table->size(); ++type)
-    if ((*table)[type].length() && !hasType(type))
-      buildLastWSNode(field_.get(), static_cast<int>(type), webSettingValue((*table)[type]));
+  WebSettingsTable* saved = saved_.forUsage(usage);
+  if (!saved) return;
+  // The field is rebuilt from the usage's saved table; a type the field
+  // kept through the change keeps its value (it is updated in place with
+  // it, not brought back a second time). The saved table stays as it is.
+  WebSettingsTables tables;
+  WebSettingsTable& table = *tables.forUsage(usage);
+  table = *saved;
+  for (const ND_WebSetting* s = field_->getWebSettings(); s; s = s->next)
+    if (s->wsType >= 1 && s->wsType < table.size()) table[s->wsType] = tableEntry(s);
+  rebuildWebSettings(field_.get(), usage, tables);
 }
 
 void FieldWebSettingsView::usageChanged() {

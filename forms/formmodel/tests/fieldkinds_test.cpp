@@ -3,9 +3,12 @@
 // source, checked through the source the designer writes back.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "forms/formmodel/tests/filekinds.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/namedfield.h"
@@ -51,6 +54,38 @@ TEST_F(NamedFields, ZonedKindTakesAnEditCodeUnlessItHasAnEditWord) {
   price.setFieldType(FT_ZONED, 1);
   EXPECT_EQ(keyword(field("ENTRY", "PRICE"), TK_EDTCDE), nullptr);
   EXPECT_NE(keyword(field("ENTRY", "PRICE"), TK_EDTWRD), nullptr);
+}
+
+// A character field made a date, time or timestamp shows as long as its
+// format, as a new field of that kind does, whatever its old length was.
+TEST_F(NamedFields, ADateTimeOrTimestampKindShowsItsFormatsLength) {
+  loadText(kEntry, kDisplay);
+  FieldPosition where;
+  where.inDisplaySize(0).set(12, 2);
+  struct Case {
+    FldTypes kind;
+    size_t shown;  // the width of the kind's sample in its default format
+  } const cases[] = {{FT_DATE, 10}, {FT_TIME, 8}, {FT_TIMESTAMP, 26}};
+  for (const char* name : {"CODE", "NAME"})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(name) + " kind " + std::to_string(c.kind));
+      loadText(kEntry, kDisplay);
+      std::unique_ptr<NamedField> fresh;
+      if (c.kind == FT_DATE) fresh = std::make_unique<DateField>(record("ENTRY"), where);
+      if (c.kind == FT_TIME) fresh = std::make_unique<TimeField>(record("ENTRY"), where);
+      if (c.kind == FT_TIMESTAMP) fresh = std::make_unique<TimestampField>(record("ENTRY"), where);
+      ND_Field* made = static_cast<ND_Field*>(*fresh);
+      NamedField changed(field("ENTRY", name));
+      CrtFldTextChain(file, field("ENTRY", name));  // the sample the design shows
+      changed.setFieldType(c.kind, 1);
+      ND_Field* f = field("ENTRY", name);
+      EXPECT_EQ(f->dspLength, made->dspLength);
+      EXPECT_EQ(changed.length(), fresh->length());
+      ASSERT_NE(QryFldConsPtr(f), nullptr);
+      ASSERT_NE(QryFldConsPtr(made), nullptr);
+      EXPECT_STREQ(QryFldConsPtr(f), QryFldConsPtr(made));
+      EXPECT_EQ(std::strlen(QryFldConsPtr(f)), c.shown);
+    }
 }
 
 TEST_F(NamedFields, DoublePrecisionReplacesTheSinglePrecisionKeyword) {

@@ -122,7 +122,7 @@ class kwContainerControl : public kwWidget {
 // A container that shows a keyword's list of items, one row for each pair
 // of parameters (the item and the text that goes with it), in the details
 // view. The container's records are its own.
-class kwRecordContainer : public kwContainerControl {
+class PLAT_TEST_EXPORT kwRecordContainer : public kwContainerControl {
  public:
   kwRecordContainer(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
                     uint32_t rowSpan = 1);
@@ -131,6 +131,8 @@ class kwRecordContainer : public kwContainerControl {
   // rows there are take the new values, missing ones are added, the rest
   // removed.
   void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  // A widget's check: no mark, never a refusal.
+  int checkValue(kwValidation* validation) override { return kwWidget::checkValue(validation); }
   std::vector<kwContainerRecord*> records() const;
 
  private:

@@ -20,7 +20,7 @@ IString buttonText(unsigned long id) { return IString(kwResourceText(id)).change
 
 // ---- the character grid ------------------------------------------------------------
 
-kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, kwDFNCHR_TextControl& code,
+kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, kwRecordContainer& list, kwDFNCHR_TextControl& code,
                                              kwDFNCHR_TextControl& pattern, IMultiCellCanvas& grid, IWindow* owner)
     : keyword(keyword),
       list(list),
@@ -38,9 +38,32 @@ kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& li
   grid.setColumnWidth(11, 0, true);
   this->code.setLimit(kCodeDigits);
   this->pattern.setLimit(kPatternDigits);
+  selection.handleEventsFor(list.container());
 }
 
-kwDFNCHR_ParameterGui::~kwDFNCHR_ParameterGui() = default;
+kwDFNCHR_ParameterGui::~kwDFNCHR_ParameterGui() { selection.stopHandlingEventsFor(list.container()); }
+
+bool kwDFNCHR_ParameterGui::Selection::selectedChanged(IContainerEvent&) {
+  if (!gui.showing) gui.showSelected();
+  return false;
+}
+
+size_t kwDFNCHR_ParameterGui::selectedAt() const {
+  IContainerControl& rows = *list.container();
+  const std::vector<kwContainerRecord*> all = list.records();
+  for (size_t at = 0; at < all.size(); ++at)
+    if (all[at] == rows.cursoredObject() && rows.isSelected(all[at])) return at;
+  return std::string::npos;
+}
+
+void kwDFNCHR_ParameterGui::select(size_t at) {
+  const std::vector<kwContainerRecord*> all = list.records();
+  if (at >= all.size()) return;
+  IContainerControl& rows = *list.container();
+  rows.deselectAll();
+  rows.setCursor(all[at]);
+  rows.setSelected(all[at]);
+}
 
 bool kwDFNCHR_ParameterGui::isDot(const IWindow* control) const {
   for (const auto& d : dots)
@@ -68,17 +91,26 @@ std::vector<kwDFNCHR_ParameterGui::Definition> kwDFNCHR_ParameterGui::definition
 }
 
 void kwDFNCHR_ParameterGui::show() {
-  const unsigned long selected = list.selection();
-  list.removeAll();
-  for (const Definition& d : definitions()) list.addAsLast(shown(d.code) + "  " + shown(d.pattern));
-  if (!list.count()) return;
-  list.select(selected != IBaseListControl::notFound && selected < list.count() ? selected : 0);
-  showSelected();
+  const size_t selected = selectedAt();
+  // The rows follow the keyword's pairs of code and pattern.
+  showing = 1;
+  const std::vector<Definition> all = definitions();
+  list.showParameter(all.empty() ? nullptr : all.front().code, &literal);
+  if (count() > all.size()) {
+    // A code without its pattern at the end makes no row.
+    kwContainerRecord* last = list.records().back();
+    list.container()->removeObject(last);
+    delete last;
+  }
+  list.container()->fitAllColumns();
+  if (count()) select(selected < count() ? selected : 0);
+  showing = 0;
+  if (count()) showSelected();
 }
 
 void kwDFNCHR_ParameterGui::showSelected() {
   const std::vector<Definition> all = definitions();
-  const unsigned long at = list.selection();
+  const size_t at = selectedAt();
   if (at >= all.size()) return;
   code.setText(shown(all[at].code));
   showPattern(shown(all[at].pattern));
@@ -150,13 +182,13 @@ kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::addCharacter() {
   keyword->createParameter(kDefinitionKind, written(codeDigits).c_str(), 0);
   keyword->createParameter(kDefinitionKind, written(patternDigits).c_str(), 0);
   show();
-  list.select(list.count() - 1);
+  select(count() - 1);
   return {};
 }
 
 kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::changeCharacter() {
   const std::vector<Definition> all = definitions();
-  const unsigned long at = list.selection();
+  const size_t at = selectedAt();
   IString codeDigits, patternDigits;
   if (at >= all.size()) return {0, nullptr, IString("-")};
   if (Fault fault = typedDefinition(codeDigits, patternDigits); fault.message) return fault;
@@ -170,7 +202,7 @@ kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::changeCharacter() {
 
 kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::deleteCharacter() {
   const std::vector<Definition> all = definitions();
-  const unsigned long at = list.selection();
+  const size_t at = selectedAt();
   // The keyword keeps at least one character.
   if (at >= all.size() || all.size() < 2) return {0, nullptr, IString("-")};
   keyword->deleteParameter(all[at].pattern, 0);
@@ -189,7 +221,7 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
                                               kwResourceText(kCodeText))),
       patternLabel(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                                  kwResourceText(kPatternText))),
-      characters(std::make_unique<IListBox>(kwWidget::nextWindowId(), this, this)),
+      characters(std::make_unique<kwRecordContainer>(this, 2, 3, 1, 6)),
       codeControl(std::make_unique<kwDFNCHR_TextControl>(new IEntryField(kwWidget::nextWindowId(), this, this), 10, 3)),
       patternControl(
           std::make_unique<kwDFNCHR_TextControl>(new IEntryField(kwWidget::nextWindowId(), this, this), 10, 4)),
@@ -213,7 +245,7 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
   code->setMinimumSize(ISize(code->font().textWidth(IString("DDD")) + frame, code->minimumSize().height()));
 
   addToCell(listLabel.get(), 2, 2);
-  addToCell(characters.get(), 2, 3, 1, 6);
+  characters->placeInCell();
   addToCell(buttonCanvas.get(), 4, 3, 1, 6);
   addToCell(group.get(), 6, 2, 7, 7);
   addToCell(codeLabel.get(), 8, 3);
@@ -226,7 +258,8 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
   buttonCanvas->setRowHeight(5, 7);
   buttonCanvas->setRowHeight(7, 14, true);
   setColumnWidth(1, 7);
-  setColumnWidth(2, 170);
+  // The rows show a code and a pattern side by side.
+  setColumnWidth(2, pattern->font().textWidth(IString(std::string(kCodeDigits + kPatternDigits + 4, 'D'))) + 2 * frame);
   for (unsigned long column : {3ul, 5ul, 7ul, 9ul, 11ul, 13ul}) setColumnWidth(column, 7);
   for (unsigned long row : {1ul, 5ul, 7ul, 9ul}) setRowHeight(row, 7);
   fillBeyond(13, 9);
@@ -234,6 +267,8 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
 }
 
 DFNCHR_KeywordPage::~DFNCHR_KeywordPage() = default;
+
+void DFNCHR_KeywordPage::selectCharacter(size_t at) { gui->select(at); }
 
 int DFNCHR_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;
@@ -245,10 +280,6 @@ int DFNCHR_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificatio
 
 void DFNCHR_KeywordPage::controlSelected(IWindow* control) {
   if (gui->isShowing()) return;
-  if (control == characters.get()) {
-    if (!refreshing) gui->showSelected();
-    return;
-  }
   if (gui->isDot(control)) gui->dotChanged();
 }
 
@@ -277,8 +308,8 @@ void DFNCHR_KeywordPage::controlCommand(unsigned long command) {
   }
   // A fault without a message: the button had nothing to act on.
   if (fault.text.length()) return;
-  const unsigned long selected = characters->selection();
+  const size_t selected = gui->selectedAt();
   notifyKeywordChange();
   refreshPage(kShowEveryValue, nullptr);
-  if (selected < characters->count()) characters->select(selected);
+  if (selected < gui->count()) gui->select(selected);
 }

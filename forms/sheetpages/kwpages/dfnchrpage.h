@@ -1,7 +1,7 @@
 // DFNCHR of a printer file: the characters it defines, each a code of two
 // hexadecimal digits and a dot pattern of nine bytes (eighteen digits),
-// edited in a grid of 9 columns by 8 dots; the list's New, Change and
-// Delete buttons write the keyword.
+// listed as rows of a container and edited in a grid of 9 columns by 8
+// dots; the New, Change and Delete buttons write the keyword.
 #pragma once
 
 #include <array>
@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/classlib/gui/icontainer.h"
 #include "platform/win/exports.h"
 
 class DFNCHR_Component;
 
-// The parameter GUI of DFNCHR: the list of the characters the keyword
-// defines, the code and pattern entries and the grid of 9 x 8 dots (column
+// The parameter GUI of DFNCHR: the container of the characters the keyword
+// defines (a row for each, its code and its pattern), the code and pattern
+// entries and the grid of 9 x 8 dots (column
 // i is byte i of the pattern, row j its bit 0x80 >> (j - 1)). It shows the
 // keyword's pairs of hexadecimal literals and writes them back; a value
 // that does not pass is answered with its message and the entry it is in.
@@ -33,7 +36,7 @@ class kwDFNCHR_ParameterGui {
   // The dots are made on the grid canvas, owned by `owner`. The code and
   // the pattern are read as their controls give them to the source: padded
   // with zeros to their full number of digits.
-  kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, kwDFNCHR_TextControl& code,
+  kwDFNCHR_ParameterGui(KeywordNode*& keyword, kwRecordContainer& list, kwDFNCHR_TextControl& code,
                         kwDFNCHR_TextControl& pattern, IMultiCellCanvas& grid, IWindow* owner);
   ~kwDFNCHR_ParameterGui();
 
@@ -41,8 +44,12 @@ class kwDFNCHR_ParameterGui {
   bool isDot(const IWindow* control) const;
   // Lists the keyword's characters and shows the selected one.
   void show();
-  // Shows the character selected in the list.
+  // Shows the character selected in the container.
   void showSelected();
+  // The row of the selected character (npos for none), and a row selected.
+  size_t selectedAt() const;
+  void select(size_t at);
+  size_t count() const { return list.records().size(); }
   // The grid follows a changed dot: the pattern entry shows it.
   void dotChanged();
   // The check while typing in the code or the pattern entry (the grid
@@ -60,6 +67,17 @@ class kwDFNCHR_ParameterGui {
     ND_Parm* code;
     ND_Parm* pattern;
   };
+  // A character chosen in the container is shown.
+  class Selection : public IContainerHandler {
+   public:
+    explicit Selection(kwDFNCHR_ParameterGui& gui) : gui(gui) {}
+
+   protected:
+    bool selectedChanged(IContainerEvent&) override;
+
+   private:
+    kwDFNCHR_ParameterGui& gui;
+  };
   std::vector<Definition> definitions();
   void showPattern(const IString& digits);
   IString gridDigits() const;
@@ -69,7 +87,7 @@ class kwDFNCHR_ParameterGui {
   IString written(const IString& digits);
 
   KeywordNode*& keyword;
-  IListBox& list;
+  kwRecordContainer& list;
   kwDFNCHR_TextControl &codeControl, &patternControl;
   IEntryField &code, &pattern;
   std::vector<std::unique_ptr<ICheckBox>> dots;
@@ -77,6 +95,7 @@ class kwDFNCHR_ParameterGui {
   kwHexLiteralConverter literal;
   // Writes a changed definition, a code and its pattern, into the keyword.
   std::unique_ptr<DFNCHR_Component> definitionWriter;
+  Selection selection{*this};
   int showing = 0;
 };
 
@@ -89,7 +108,9 @@ class PLAT_TEST_EXPORT DFNCHR_KeywordPage : public KeywordInputPage {
   ~DFNCHR_KeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
-  IListBox& characterList() { return *characters; }
+  kwRecordContainer& characterList() { return *characters; }
+  // A character's row chosen, as a click on it chooses it.
+  void selectCharacter(size_t at);
   IStaticText& characterListLabel() { return *listLabel; }
   IEntryField& codeEntry() { return *code; }
   IEntryField& patternEntry() { return *pattern; }
@@ -106,7 +127,7 @@ class PLAT_TEST_EXPORT DFNCHR_KeywordPage : public KeywordInputPage {
 
  private:
   std::unique_ptr<IStaticText> listLabel, codeLabel, patternLabel;
-  std::unique_ptr<IListBox> characters;
+  std::unique_ptr<kwRecordContainer> characters;
   std::unique_ptr<kwDFNCHR_TextControl> codeControl, patternControl;
   IEntryField *code, *pattern;  // the controls' entries
   std::unique_ptr<IGroupBox> group;

@@ -12,8 +12,8 @@ RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keywo
   frames.emplace_back(recordCanvas);
   frames.emplace_back(windowCanvas);
 
-  auto* formComponent = new RTNCSRLOC_Component(keyword);
-  form = new RTNCSRLOC_Gui(formComponent, this);
+  auto* formComponent = new kwRTNCSRLOC_FormComponent(keyword);
+  form = new kwRTNCSRLOC_FormGui(formComponent, this);
   formComponent->setGui(form);
   addWidget(formComponent);
 
@@ -25,16 +25,17 @@ RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keywo
     char data;
     int length;
     unsigned long label;
+    const char* normalText;  // written until a name is typed
     int selector;  // 0 none, 1 a selector, 2 a selector under the one before
   };
   const Name table[] = {
-      {2, rtncsrloc::kRecordForm, FT_CHARACTER, 'A', 10, 10638, 0},
-      {3, rtncsrloc::kRecordForm, FT_CHARACTER, 'A', 10, 10617, 0},
-      {4, rtncsrloc::kRecordForm, FT_ZONED, 'S', 4, 10618, 1},
-      {2, rtncsrloc::kWindowForm, FT_ZONED, 'S', 3, 10619, 0},
-      {3, rtncsrloc::kWindowForm, FT_ZONED, 'S', 3, 10620, 0},
-      {4, rtncsrloc::kWindowForm, FT_ZONED, 'S', 3, 10621, 1},
-      {5, rtncsrloc::kWindowForm, FT_ZONED, 'S', 3, 10622, 2},
+      {2, rtncsrloc::kRecordForm, FT_CHARACTER, 'A', 10, 10638, "$NEW$REC$", 0},
+      {3, rtncsrloc::kRecordForm, FT_CHARACTER, 'A', 10, 10617, "$NEW$FLD$", 0},
+      {4, rtncsrloc::kRecordForm, FT_ZONED, 'S', 4, 10618, "$NEW$POS$", 1},
+      {2, rtncsrloc::kWindowForm, FT_ZONED, 'S', 3, 10619, "$NEW$ROW$", 0},
+      {3, rtncsrloc::kWindowForm, FT_ZONED, 'S', 3, 10620, "$NEW$COL$", 0},
+      {4, rtncsrloc::kWindowForm, FT_ZONED, 'S', 3, 10621, "$NEW$RROW$", 1},
+      {5, rtncsrloc::kWindowForm, FT_ZONED, 'S', 3, 10622, "$NEW$RCOL$", 2},
   };
   kwComponentSelector* last = nullptr;
   for (const Name& n : table) {
@@ -46,6 +47,12 @@ RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keywo
                                                              static_cast<unsigned short>(n.length));
     kwMultiNameParameterGui::Parts parts;
     parts.nameSource = names;
+    // Without mode buttons both modes name a field: the placeholder is
+    // written as a field reference and its hidden field takes the name
+    // typed later.
+    parts.normalText = parts.initialText = IString(n.normalText);
+    parts.converter = new kwAmpersandConverter;
+    parts.converter->append(new kwUpperCaseConverter);
     if (!n.selector) parts.label = new kwStaticText(kwResourceText(n.label), canvas, 2, row);
     parts.edit = new kwTextComboBox(canvas, 4, row);
     parts.alternateConverter = new kwAmpersandConverter;
@@ -58,8 +65,8 @@ RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keywo
       addWidget(component);
       continue;
     }
-    auto* selector = new RTNCSRLOC_Selector(canvas, n.label, 2, static_cast<int>(row), 1, 1, keyword,
-                                                       n.formToken, 0);
+    auto* selector = new kwRTNCSRLOC_ComponentSelector(canvas, n.label, 2, static_cast<int>(row), 1, 1, keyword,
+                                                       n.formToken, n.selector == 2 ? 1 : 0);
     if (n.selector == 2 && last)
       addNestedSelector(last, selector, component);
     else

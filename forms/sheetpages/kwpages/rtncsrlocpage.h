@@ -9,7 +9,7 @@
 #include "forms/sheetpages/kit/hosting.h"
 #include "platform/win/exports.h"
 
-class RTNCSRLOC_Gui;
+class kwRTNCSRLOC_FormGui;
 class kwRTNCSRLOC_NameParameterComponent;
 
 class PLAT_TEST_EXPORT RTNCSRLOC_KeywordPage : public KeywordWidgetPage {
@@ -17,13 +17,13 @@ class PLAT_TEST_EXPORT RTNCSRLOC_KeywordPage : public KeywordWidgetPage {
   static constexpr unsigned long helpPanel = 28187;
   RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~RTNCSRLOC_KeywordPage() override;
-  RTNCSRLOC_Gui* formGui() const { return form; }
+  kwRTNCSRLOC_FormGui* formGui() const { return form; }
   // The name components in the order: record, field, position, row,
   // column, window row, window column.
   const std::vector<kwRTNCSRLOC_NameParameterComponent*>& names() const { return nameComponents; }
 
  private:
-  RTNCSRLOC_Gui* form = nullptr;
+  kwRTNCSRLOC_FormGui* form = nullptr;
   std::vector<kwRTNCSRLOC_NameParameterComponent*> nameComponents;
   std::vector<std::unique_ptr<IWindow>> frames;
 };

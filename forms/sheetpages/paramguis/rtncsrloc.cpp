@@ -67,7 +67,7 @@ ND_Parm* kwRTNCSRLOC_NameParameterComponent::createParameter() {
 
 // ---- selectors ----------------------------------------------------------------
 
-RTNCSRLOC_Selector::RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
+kwRTNCSRLOC_ComponentSelector::kwRTNCSRLOC_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
                                        int columnSpan, int rowSpan, KeywordNode* keyword, int formToken,
                                        int onlyWhenAvailable)
     : kwComponentSelector(canvas, textId, column, row, columnSpan, rowSpan, 0),
@@ -75,7 +75,7 @@ RTNCSRLOC_Selector::RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long t
       keyword(keyword),
       onlyWhenAvailable(onlyWhenAvailable) {}
 
-void RTNCSRLOC_Selector::refresh(ND_Parm* value, int forced) {
+void kwRTNCSRLOC_ComponentSelector::refresh(ND_Parm* value, int forced) {
   if (onlyWhenAvailable && !enabled) return;
   if (rtncsrloc::formInForce(keyword, formToken)) {
     if (control_) control_->refreshDisabledState(1);
@@ -91,7 +91,7 @@ void RTNCSRLOC_Selector::refresh(ND_Parm* value, int forced) {
 
 // ---- the form choice ------------------------------------------------------------
 
-RTNCSRLOC_Gui::RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas)
+kwRTNCSRLOC_FormGui::kwRTNCSRLOC_FormGui(pngComponent* owner, IMultiCellCanvas* canvas)
     : kwSelectionParameterGui(owner, rtncsrloc::kRecordForm) {
   buttons[0] = new kwRadioButton("*RECNAME", rtncsrloc::kRecordForm, canvas, 4, 5);
   buttons[1] = new kwRadioButton("*WINDOW", rtncsrloc::kWindowForm, canvas, 11, 4);
@@ -102,31 +102,31 @@ RTNCSRLOC_Gui::RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas)
   kwStoreValueNumber(valueRecord_, rtncsrloc::kRecordForm);
 }
 
-kwRadioButton* RTNCSRLOC_Gui::button(int formToken) const {
+kwRadioButton* kwRTNCSRLOC_FormGui::button(int formToken) const {
   for (kwRadioButton* b : buttons)
     if (b->selectionValue() == formToken) return b;
   return nullptr;
 }
 
-void RTNCSRLOC_Gui::showValue(ND_Parm* value) {
+void kwRTNCSRLOC_FormGui::showValue(ND_Parm* value) {
   if (!value) return;
   if (kwRadioButton* b = button(value->parmValue.token)) b->select(1, 0);
 }
 
-void RTNCSRLOC_Gui::selected(long) {
+void kwRTNCSRLOC_FormGui::selected(long) {
   if (!refreshing) changed(nullptr, 0);
 }
 
-RTNCSRLOC_Component::RTNCSRLOC_Component(KeywordNode* keyword)
+kwRTNCSRLOC_FormComponent::kwRTNCSRLOC_FormComponent(KeywordNode* keyword)
     : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)) {
   createWhenMissing = 1;
 }
 
-ND_Parm* RTNCSRLOC_Component::findParameter(int) {
+ND_Parm* kwRTNCSRLOC_FormComponent::findParameter(int) {
   return keyword ? keyword->findParameterOfKind(static_cast<par_type>(PAR_SPECIAL_VALUE)) : nullptr;
 }
 
-ND_Parm* RTNCSRLOC_Component::findOrCreateParameter() {
+ND_Parm* kwRTNCSRLOC_FormComponent::findOrCreateParameter() {
   // Written with its names but without *RECNAME, the keyword is in the
   // record form, its default, and stays as it was written.
   if (gui && keyword && !findParameter(1) && keyword->findParameter(static_cast<unsigned short>(1))) {
@@ -139,12 +139,12 @@ ND_Parm* RTNCSRLOC_Component::findOrCreateParameter() {
   return gui->valueRecord();
 }
 
-ND_Parm* RTNCSRLOC_Component::createParameter() {
+ND_Parm* kwRTNCSRLOC_FormComponent::createParameter() {
   if (!keyword || !gui) return nullptr;
   return keyword->createParameter(static_cast<tokens>(gui->value()->parmValue.num16), 1, 0);
 }
 
-int RTNCSRLOC_Component::store(pngGui*) {
+int kwRTNCSRLOC_FormComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
   const int chosen = gui->value()->parmValue.num16;
   ND_Parm* special = findParameter(1);

@@ -42,9 +42,9 @@ class kwRTNCSRLOC_NameParameterComponent : public kwMultiNameComponent {
   unsigned char written_;
 };
 
-class RTNCSRLOC_Selector : public kwComponentSelector {
+class kwRTNCSRLOC_ComponentSelector : public kwComponentSelector {
  public:
-  RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, int columnSpan,
+  kwRTNCSRLOC_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, int columnSpan,
                      int rowSpan, KeywordNode* keyword, int formToken, int onlyWhenAvailable);
   void refresh(ND_Parm* value, int forced) override;
 
@@ -56,9 +56,9 @@ class RTNCSRLOC_Selector : public kwComponentSelector {
 
 // The form buttons: the value is the chosen button's token, *RECNAME
 // until one is chosen.
-class PLAT_TEST_EXPORT RTNCSRLOC_Gui : public kwSelectionParameterGui {
+class PLAT_TEST_EXPORT kwRTNCSRLOC_FormGui : public kwSelectionParameterGui {
  public:
-  RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas);
+  kwRTNCSRLOC_FormGui(pngComponent* owner, IMultiCellCanvas* canvas);
   void showValue(ND_Parm* value) override;
   void selected(long value) override;
   kwRadioButton* button(int formToken) const;
@@ -69,9 +69,9 @@ class PLAT_TEST_EXPORT RTNCSRLOC_Gui : public kwSelectionParameterGui {
 
 // Writes the special value; a move between the record and the window form
 // empties the keyword first.
-class RTNCSRLOC_Component : public kwValueComponent {
+class kwRTNCSRLOC_FormComponent : public kwValueComponent {
  public:
-  explicit RTNCSRLOC_Component(KeywordNode* keyword);
+  explicit kwRTNCSRLOC_FormComponent(KeywordNode* keyword);
   ND_Parm* findParameter(int exact) override;
   ND_Parm* findOrCreateParameter() override;
   ND_Parm* createParameter() override;

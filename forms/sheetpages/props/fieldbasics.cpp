@@ -2,6 +2,9 @@
 // keyboard shift) and the page itself.
 #include "forms/sheetpages/props/fieldbasics.h"
 
+#include <cstdlib>
+#include <string>
+
 #include "forms/sheetpages/props/pageshared.h"
 
 // ---- position group -----------------------------------------------------------
@@ -16,6 +19,8 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
   auto spin = [this](long low, long high) {
     auto s = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
     s->setRange(low, high);
+    // As many characters as the longer bound has digits.
+    s->setLimit(std::to_string(std::max(std::abs(low), std::abs(high))).size());
     sizeSpin(*s, 3);
     relay.watch(s.get());
     return s;
@@ -36,7 +41,7 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
       addToCell(secondaryRow.get(), 4, 4);
       addToCell(secondaryColumn.get(), 6, 4);
     }
-  } else {
+  } else if (DDSModel::isPRTF()) {
     // A file that names no page size prints on the printer's 66 by 132,
     // as the design page draws it.
     FileNode file(nullptr);

@@ -49,6 +49,7 @@ TEST_F(WebSettings, RebuildUpdatesInPlaceDeletesWhatTheTableLacksAndAppendsTheRe
   FieldNode field(f);
   buildLastWSNode(&field, 2, "old");
   buildLastWSNode(&field, 3, "style");
+  buildLastWSNode(&field, 20, "kept");  // a type the tables have no place for
   WebSettingsTables tables;
   tables.input[2] = "label abc";
   tables.input[5] = "image";  // one word: an empty value
@@ -56,7 +57,7 @@ TEST_F(WebSettings, RebuildUpdatesInPlaceDeletesWhatTheTableLacksAndAppendsTheRe
   ChangeLog log;
   FieldNode watched(f, &log);
   rebuildWebSettings(&watched, f->fieldUse, tables);
-  EXPECT_EQ(settings(f), (std::vector<std::pair<unsigned, std::string>>{{2, "abc"}, {5, ""}}));
+  EXPECT_EQ(settings(f), (std::vector<std::pair<unsigned, std::string>>{{2, "abc"}, {20, "kept"}, {5, ""}}));
   // The update is announced (to the parent and with the setting), the
   // deletion once; the appended setting is not.
   std::vector<unsigned> ids = log.ids();

@@ -336,10 +336,19 @@ TEST_F(WebViews, AUsageChangeSavesTheSettingsOfTheOldUsageAndRestoresThoseOfTheN
   EXPECT_EQ(settings(f), (Settings{{1, "name"}})) << "output-only settings go";
   EXPECT_EQ(l.savedSettings().output[5], "5 1 30");
   EXPECT_EQ(l.savedSettings().output[13], "13 a|b|c");
+  // Changed while the field takes input, the setting both usages have
+  // keeps that value; it is updated in place and announced.
+  WebSettingsNode(f->webSettings).setValue("new name");
+  ND_WebSetting* kept = f->webSettings;
+  log.changes.clear();
   f->fieldUse = 'O';
   l.fill(1);
-  EXPECT_EQ(settings(f), (Settings{{1, "name"}, {5, "1 30"}, {12, "1 link"}, {13, "a|b|c"}}))
+  EXPECT_EQ(settings(f), (Settings{{1, "new name"}, {5, "1 30"}, {12, "1 link"}, {13, "a|b|c"}}))
       << "the output table brings back what it saved; what stayed is not doubled";
+  EXPECT_EQ(f->webSettings, kept);
+  const std::vector<unsigned> ids = log.ids();
+  EXPECT_NE(std::find(ids.begin(), ids.end(), 1086u), ids.end());
+  EXPECT_EQ(l.savedSettings().output[1], "1 name") << "the saved table stays as it was";
   // A panel open on a setting that the change deletes lets go of it.
   list->selectionChanged(list->item(1264));
   WebSettingEditor* length = list->currentPanel()->editorOf(5);
@@ -349,7 +358,7 @@ TEST_F(WebViews, AUsageChangeSavesTheSettingsOfTheOldUsageAndRestoresThoseOfTheN
   l.fill(1);
   EXPECT_EQ(length->webSetting(), nullptr);
   list->selectionChanged(list->item(1263));  // commits the panel it leaves
-  EXPECT_EQ(settings(f), (Settings{{1, "name"}}));
+  EXPECT_EQ(settings(f), (Settings{{1, "new name"}}));
   f->fieldUse = 'O';
   l.fill(1);
   // Hidden: everything goes, the hidden table's settings come back.

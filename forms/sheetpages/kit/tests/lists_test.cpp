@@ -109,21 +109,36 @@ struct NotEmpty : kwValidation {
 TEST(Lists, AContainerChecksOnlyTheEditUnderWayAndShowsAListAsRows) {
   IFrameWindow frame(IString("kit"), 0x1584);
   IMultiCellCanvas canvas(0x1585, &frame, &frame);
-  kwRecordContainer rows(&canvas, 1, 1);
   NotEmpty check;
+  // A container checks the text being edited in it, and marks the edit.
+  kwContainerControl values(&canvas, 1, 1);
+  IContainerColumn column(1);
+  values.container()->addColumn(&column);
+  values.container()->showDetailsView();
+  kwContainerRecord value(0, {IString("'A'"), IString("'Active'")});
+  values.container()->addObject(&value);
+  EXPECT_EQ(values.checkValue(&check), 0);  // nothing edited: whatever the check says
+  values.container()->editObject(&value, 1);
+  ASSERT_NE(values.container()->editField(), nullptr);
+  values.container()->editField()->setText("  ");
+  EXPECT_EQ(values.checkValue(&check), 24017);
+  EXPECT_EQ(values.disabledMark(), 0);  // the edit field shows the mark
+  EXPECT_EQ(values.checkValue(nullptr), 0);
+  values.container()->editField()->setText("Inactive");
+  EXPECT_EQ(values.checkValue(&check), 0);
+  values.container()->removeObject(&value);
+  values.container()->removeColumn(&column);
+
+  // The list container shows pairs as rows and checks as any widget does.
+  kwRecordContainer rows(&canvas, 1, 1);
   ParmChain three({"'A'", "'Active'", "'I'", "'Inactive'", "'X'", "'Cancelled'"});
   rows.showParameter(three.first(), nullptr);
   ASSERT_EQ(rows.records().size(), 3u);
   EXPECT_STREQ(rows.records()[2]->columnText(1).c_str(), "'Cancelled'");
   EXPECT_STREQ(rows.records()[0]->iconText().c_str(), "      ");
-  EXPECT_EQ(rows.checkValue(&check), 0);  // nothing edited: whatever the check says
   rows.container()->editObject(rows.records()[1], 1);
   ASSERT_NE(rows.container()->editField(), nullptr);
   rows.container()->editField()->setText("  ");
-  EXPECT_EQ(rows.checkValue(&check), 24017);
-  EXPECT_EQ(rows.disabledMark(), 0);  // the edit field shows the mark
-  EXPECT_EQ(rows.checkValue(nullptr), 0);
-  rows.container()->editField()->setText("Inactive");
   EXPECT_EQ(rows.checkValue(&check), 0);
   // A shorter list keeps the rows it has (with their new values) and drops the rest.
   kwContainerRecord* firstRow = rows.records()[0];

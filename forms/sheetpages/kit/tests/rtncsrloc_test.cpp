@@ -25,8 +25,8 @@ class RtncsrlocTest : public DesignTest {
   void SetUp() override {
     loadCorpus("dspf/CONTRACT.dds", kDisplay);
     keywordNode = std::make_unique<KeywordNode>(keyword(record("DETAIL"), TK_RTNCSRLOC));
-    form = std::make_unique<RTNCSRLOC_Component>(keywordNode.get());
-    formGui = new RTNCSRLOC_Gui(form.get(), &canvas);
+    form = std::make_unique<kwRTNCSRLOC_FormComponent>(keywordNode.get());
+    formGui = new kwRTNCSRLOC_FormGui(form.get(), &canvas);
     form->setGui(formGui);
     form->place();
     struct Name { unsigned char at; int form; FldTypes type; char data; int length; bool selected; } names[] = {
@@ -49,7 +49,7 @@ class RtncsrlocTest : public DesignTest {
       components.push_back(c.get());
       if (n.selected) {
         // The selector owns the components it switches.
-        auto s = std::make_unique<RTNCSRLOC_Selector>(&canvas, 10618, 3, row, 1, 1, keywordNode.get(),
+        auto s = std::make_unique<kwRTNCSRLOC_ComponentSelector>(&canvas, 10618, 3, row, 1, 1, keywordNode.get(),
                                                                   n.form, 0);
         s->addComponent(c.release());
         s->place();
@@ -88,11 +88,11 @@ class RtncsrlocTest : public DesignTest {
   IFrameWindow frame{IString("kit"), 0x1600};
   IMultiCellCanvas canvas{0x1601, &frame, &frame};
   std::unique_ptr<KeywordNode> keywordNode;
-  std::unique_ptr<RTNCSRLOC_Component> form;
-  RTNCSRLOC_Gui* formGui = nullptr;
+  std::unique_ptr<kwRTNCSRLOC_FormComponent> form;
+  kwRTNCSRLOC_FormGui* formGui = nullptr;
   std::vector<kwRTNCSRLOC_NameParameterComponent*> components;  // in the table's order
   std::vector<std::unique_ptr<kwRTNCSRLOC_NameParameterComponent>> owned;
-  std::vector<std::unique_ptr<RTNCSRLOC_Selector>> selectors;
+  std::vector<std::unique_ptr<kwRTNCSRLOC_ComponentSelector>> selectors;
 };
 
 TEST_F(RtncsrlocTest, TheRecordFormLoadsAndTheWindowFormIsOutOfForce) {

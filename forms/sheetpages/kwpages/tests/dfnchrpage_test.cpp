@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "forms/sheetpages/kwpages/dfnchrpage.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
@@ -29,14 +30,20 @@ class DefinedCharactersTest : public KeywordPagesTest {
     button.click();
     pump();
   }
+  // The rows of the container: each character's code and pattern.
+  static std::vector<std::string> rows(DFNCHR_KeywordPage& page) {
+    std::vector<std::string> out;
+    for (kwContainerRecord* r : page.characterList().records())
+      out.push_back(r->columnText(0).str() + "  " + r->columnText(1).str());
+    return out;
+  }
   ND_Keyword* dfnchr = nullptr;
 };
 
 TEST_F(DefinedCharactersTest, TheGridShowsAndMakesTheDotPattern) {
   auto* page = openCharacters();
   ASSERT_NE(page, nullptr);
-  ASSERT_EQ(page->characterList().count(), 2u);
-  EXPECT_EQ(page->characterList().itemText(0).str(), "8A  001C2262A2A2221C00");
+  EXPECT_EQ(rows(*page), (std::vector<std::string>{"8A  001C2262A2A2221C00", "8B  00FE000000000000FE"}));
   EXPECT_EQ(page->characterListLabel().text().str(), "Defined characters");  // not the font page's label
   // The first character shown: byte 2 (1C) has dots 4, 5 and 6.
   EXPECT_EQ(page->codeEntry().text().str(), "8A");
@@ -47,7 +54,7 @@ TEST_F(DefinedCharactersTest, TheGridShowsAndMakesTheDotPattern) {
   keep("kw-dfnchr.png");
 
   // The second one chosen: its bars top and bottom.
-  page->characterList().select(1);
+  page->selectCharacter(1);
   pump();
   EXPECT_EQ(page->patternEntry().text().str(), "00FE000000000000FE");
   EXPECT_TRUE(page->dot(2, 1).isSelected());
@@ -89,16 +96,16 @@ TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {
     page->patternEntry().setText(IString(c.patternDigits));
     click(page->newButton());
     EXPECT_NE(page->pendingMessage(), 0u);
-    EXPECT_EQ(page->characterList().count(), 3u);
+    EXPECT_EQ(rows(*page).size(), 3u);
   }
   // A short pattern, blanks round it, reaches the source with all its
   // digits: zeros after the typed ones.
   page->codeEntry().setText(IString("8d"));
   page->patternEntry().setText(IString(" 00ff "));
   click(page->newButton());
-  EXPECT_EQ(page->characterList().count(), 4u);
+  EXPECT_EQ(rows(*page).size(), 4u);
   // The first one deleted.
-  page->characterList().select(0);
+  page->selectCharacter(0);
   pump();
   click(page->deleteButton());
   const char* const left = "DFNCHR(X'8B' X'00FE000000000000FE' X'8C' X'FF818181818181FF00' X'8D' X'00FF00000000000000')";

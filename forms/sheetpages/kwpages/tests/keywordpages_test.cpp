@@ -211,6 +211,40 @@ TEST_F(KeywordPagesTest, PrinterSpacingStaysWithinThePage) {
   }
 }
 
+// A file of both sizes: the message line bound to the second size and
+// released keeps that size stored; bound again it takes the first size.
+TEST_F(KeywordPagesTest, AReleasedMessageLineKeepsItsSizeUntilBoundAgain) {
+  loadText("     A                                      DSPSIZ(*DS3 *DS4)\n"
+           "     A                                      MSGLOC(24)\n"
+           "     A          R PANEL\n"
+           "     A                                  1  2'Panel'\n",
+           kDisplay);
+  ND_Keyword* msgloc = firstKeyword(file, TK_MSGLOC);
+  open(msgloc);
+  window().notebook().turnToPage(MSGLOC_LocationPage::pageId);
+  pump();
+  auto* location = dynamic_cast<MSGLOC_LocationPage*>(window().notebook().topPageWindow());
+  ASSERT_NE(location, nullptr);
+  location->sizeCheckBox().click();
+  pump();
+  EXPECT_TRUE(location->smallSizeButton().isSelected());
+  location->largeSizeButton().click();
+  pump();
+  EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kSecondSize);
+  EXPECT_NE(linesWith(source(), "MSGLOC(24)").find("*DS4"), std::string::npos) << source();
+  location->sizeCheckBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kAllSizes);
+  EXPECT_EQ(msgloc->condition.dsz, 1);
+  EXPECT_EQ(linesWith(source(), "MSGLOC(24)").find("*DS"), std::string::npos) << source();
+  EXPECT_FALSE(location->largeSizeButton().isEnabled());
+  location->sizeCheckBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kFirstSize);
+  EXPECT_TRUE(location->smallSizeButton().isSelected());
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOfAFile) {
   loadCorpus("dspf/CONTRACT.dds", kDisplay);
   ND_Keyword* msgloc = firstKeyword(file, TK_MSGLOC);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/rtncsrlocpage.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
@@ -43,9 +44,24 @@ TEST_F(CursorLocationPageTest, TheRecordFormShownTheWindowFormWritten) {
 
   page->formGui()->button(rtncsrloc::kWindowForm)->button()->click();
   pump();
-  // The window form's two names stand empty until they are typed.
-  EXPECT_EQ(keywordText(rtncsrloc).rfind("RTNCSRLOC(*WINDOW", 0), 0u) << keywordText(rtncsrloc);
+  // The window form's two names stand as placeholders with hidden fields
+  // of their own until names are typed.
+  EXPECT_EQ(keywordText(rtncsrloc), "RTNCSRLOC(*WINDOW &$NEW$ROW$ &$NEW$COL$)");
+  ND_Field* placeholder = field("DETAIL", "$NEW$ROW$");
+  ASSERT_NE(placeholder, nullptr);
+  EXPECT_EQ(FieldNode(placeholder).fieldUsage(), 'H');
+  EXPECT_EQ(FieldNode(placeholder).length(), 3u);
   EXPECT_EQ(page->names()[3]->isActive(), 1);
+  // The window's own row and column are optional, the column only with
+  // the row: its box stays disabled while the row's is clear.
+  kwComponentSelector* windowRow = nullptr;
+  for (pngGui* g : page->registeredSelectors())
+    if (auto* s = static_cast<kwComponentSelector*>(g); !s->subSelectors().empty()) windowRow = s;
+  ASSERT_NE(windowRow, nullptr);
+  kwComponentSelector* windowColumn = windowRow->subSelectors().front();
+  EXPECT_EQ(windowRow->control()->isEnabled(), 1);
+  EXPECT_EQ(windowRow->control()->isSelected(), 0);
+  EXPECT_EQ(windowColumn->control()->isEnabled(), 0);
   for (const auto& [i, name] : {std::pair{3, "currow"}, std::pair{4, "curcol"}}) {
     edit(i)->combo()->setText(IString(name));
     leave(*edit(i)->combo());
@@ -55,6 +71,8 @@ TEST_F(CursorLocationPageTest, TheRecordFormShownTheWindowFormWritten) {
   ND_Field* row = field("DETAIL", "CURROW");
   ASSERT_NE(row, nullptr);
   EXPECT_EQ(FieldNode(row).fieldUsage(), 'H');
+  EXPECT_EQ(field("DETAIL", "$NEW$ROW$"), nullptr);  // the placeholder took the name
+  EXPECT_EQ(field("DETAIL", "$NEW$COL$"), nullptr);
   // A name of a field that does not fit (the contract number, 8A input)
   // is written, and that field stays as it is: no second field of its name.
   edit(3)->combo()->setText(IString("dnbr"));

@@ -151,6 +151,48 @@ TEST_F(FieldPagesTest, APrintedReferenceFieldHasNoUsage) {
 }
 
 
+// A field's place on its first page: each spin takes as many digits as its
+// longer bound has; a logical file's field has no place to give.
+TEST_F(FieldPagesTest, ThePlaceGroupFitsTheFilesKind) {
+  const char* const logical =
+      "     A          R CUSTR                     PFILE(CUSTMAST)\n"
+      "     A            CUSNAM        30A\n";
+  struct Case {
+    const char* design;  // a corpus file, or the lines of one
+    uint8_t kind;
+    const char *record, *field;
+    unsigned long limits[4];  // first row and column, second row and column; 0: no spin
+    bool printer;
+  } const cases[] = {
+      {"dspf/WIDEINQ.dds", kDisplay, "WIDESCR", "WITEM", {2, 3, 2, 2}, false},
+      {"prtf/PAYSTUB.dds", kPrinter, "STUBHDR", "EMPNAM", {2, 3, 0, 0}, true},
+      {logical, 3, "CUSTR", "CUSNAM", {0, 0, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.design);
+    closeWindow();
+    client.reset();
+    if (std::string(c.design).find('\n') == std::string::npos)
+      open(c.design, c.kind);
+    else
+      openText(c.design, c.kind);
+    showField(c.record, c.field);
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    FieldPositionGroup& place = general->positionGroup();
+    for (unsigned short order = 0; order < 2; ++order) {
+      const auto size = static_cast<unsigned short>(order == 0 ? place.isWide() : 1 - place.isWide());
+      ISpinButton* row = place.rowOf(size);
+      ISpinButton* column = place.columnOf(size);
+      EXPECT_EQ(row ? row->limit() : 0ul, c.limits[2 * order]) << "size order " << order;
+      EXPECT_EQ(column ? column->limit() : 0ul, c.limits[2 * order + 1]) << "size order " << order;
+    }
+    EXPECT_EQ(place.absolute() != nullptr, c.printer);
+    EXPECT_EQ(place.relative() != nullptr, c.printer);
+    EXPECT_EQ(place.spacing() != nullptr, c.printer);
+  }
+}
+
 // A database reference field's own default value on its definition page:
 // switched on it holds a placeholder text; a typed text replaces it; the
 // date, time and timestamp kinds are offered with all seven.
