@@ -250,7 +250,7 @@ void runtimeSearch(Switch& sw, oprnd* s1, const uint8_t* pairs, int n) {
 int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool lookup) {
   const codeattribute* c = *quad;
   bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  Switch sw{st, st->curr_bbidx, {}};
+  Switch sw{st, st->curr_bbidx, {}, {}};
   for (int i = 0; i < bb->n_fwd_entry; ++i) sw.targets.push_back(bb->fwd_entry[i]);
 
   std::vector<int32_t> keys;
