@@ -166,6 +166,7 @@ int open_host_member(const std::string& server, std::string library, const std::
   if (status != kHostOk) return refuse(status);
   source.kind = kInputMember;
   source.path = text;
+  if (!streamed) source.changed = stack.top()->change_stamp;
   source.library = upper(library);
   source.file = upper(file);
   source.member = upper(member);

@@ -1,5 +1,6 @@
 #include "rpg/rpgcheck/listing/infoblocks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -81,6 +82,13 @@ std::string hex2(unsigned value) {
 }
 
 }  // namespace
+
+std::string change_fields(const std::string& stamp) {
+  if (stamp.size() != 14 || !std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  return stamp.substr(2, 2) + "/" + stamp.substr(4, 2) + "/" + stamp.substr(6, 2) + "  " + stamp.substr(8, 2) + ":" +
+         stamp.substr(10, 2) + ":" + stamp.substr(12, 2);
+}
 
 void list_copy_member_block(const copy_member_info& member) {
   if (!current_listing_options().showcpy || !begin_block()) return;
@@ -294,6 +302,7 @@ void list_copy_member_table() {
       put_listing_text(24, std::string_view(e->library, strnlen(e->library, sizeof e->library)));
       put_listing_text(35, std::string_view(e->file, strnlen(e->file, sizeof e->file)));
       put_listing_text(46, std::string_view(e->member, strnlen(e->member, sizeof e->member)));
+      put_listing_text(64, change_fields(e->changed));
     }
     write_listing_line(1);
   }
