@@ -3,9 +3,7 @@
 // control specification of the workstation.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
@@ -123,27 +121,17 @@ TEST(ControlKeywords, TheDefaultFileIsFramedInTheListingAsTheDefaultsDataArea) {
   testsupport::ScopedEnv env("MERROWINIDIR", ini.string());
   rpgtest::fixture_dir d;
   d.write("main.rpgle", {d_inz("D1", "D", "D'99/12/31'")});
-  rpgcheck::verify_options options;
-  rpgcheck::set_default_options(options);
-  options.output_listing = 1;
-  options.listing_file[0] = '\0';
-  std::strcpy(options.listing_dir, d.path().string().c_str());
-  d.verify("main.rpgle", &options);
-  const std::string listing = testsupport::readFile(d.path() / "main.LST");
-  std::istringstream in(listing);
-  std::vector<std::string> rows;
-  for (std::string row; std::getline(in, row);) rows.push_back(row);
-  // Each row starts with its form control, so column n is at index n.
+  const std::vector<std::string> rows = d.listing("main.rpgle");
   std::size_t at = rows.size();
   for (std::size_t i = 0; i < rows.size(); ++i)
     if (rows[i].find("DTAARA . . . . . . . . . . :") == 11) at = i;
-  ASSERT_LT(at + 3, rows.size()) << listing;
+  ASSERT_LT(at + 3, rows.size()) << ::testing::PrintToString(rows);
   const std::string path = (ini / "ILEHSPEC.IRP").string();
   EXPECT_EQ(rows[at].substr(41, path.size()), path.substr(0, 61));
   EXPECT_EQ(rows[at - 1].substr(9, 3), "*--");
   EXPECT_EQ(rows[at + 1].substr(9, 3), "*--");
   EXPECT_EQ(rows[at].substr(121, 4), "   1");  // the defaults file's source id
-  EXPECT_EQ(rows[at + 3].substr(7, 14), "&HDATFMT(*YMD)") << listing;  // then the file's record
+  EXPECT_EQ(rows[at + 3].substr(7, 14), "&HDATFMT(*YMD)") << ::testing::PrintToString(rows);  // then the file's record
 }
 
 }  // namespace

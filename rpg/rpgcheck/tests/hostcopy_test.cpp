@@ -7,10 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <regex>
-#include <sstream>
 
 namespace {
 
@@ -88,30 +86,20 @@ TEST_F(HostCopyMembers, ShownMembersGetTheirBlockAndTheirLastChange) {
     SCOPED_TRACE(show ? "*SHOWCPY" : "no *SHOWCPY");
     rpgtest::fixture_dir d;
     d.write("main.rpgle", {copy_line("PROTOS"), rpgtest::kCalcLine});
-    rpgcheck::verify_options options;
-    rpgcheck::set_default_options(options);
-    options.output_listing = 1;
-    options.list_copy = show ? 1 : 0;
-    options.listing_file[0] = '\0';
-    std::strcpy(options.listing_dir, d.path().string().c_str());
-    d.verify("main.rpgle", &options, kHostServer);
-    std::istringstream in(testsupport::readFile(d.path() / "main.LST"));
-    std::vector<std::string> lines;
-    // Each line starts with its form control, so column n is at index n.
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const std::vector<std::string> lines = d.listing("main.rpgle", show, kHostServer);
     const std::regex changed(R"(\d\d/\d\d/\d\d  \d\d:\d\d:\d\d)");
     std::size_t block = lines.size(), table = lines.size();
     for (std::size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].find("Member . . . . . . . . . . :") == 11) block = i;
       if (lines[i].find(" PROTOS     MYLIB      QRPGLESRC  PROTOS") == 12) table = i;
     }
-    ASSERT_LT(table, lines.size()) << testsupport::readFile(d.path() / "main.LST");
+    ASSERT_LT(table, lines.size()) << ::testing::PrintToString(lines);
     EXPECT_TRUE(std::regex_match(lines[table].substr(64, 18), changed)) << lines[table];
     if (!show) {
       EXPECT_EQ(block, lines.size());
       continue;
     }
-    ASSERT_LT(block + 2, lines.size()) << testsupport::readFile(d.path() / "main.LST");
+    ASSERT_LT(block + 2, lines.size()) << ::testing::PrintToString(lines);
     EXPECT_EQ(lines[block - 1].substr(9, 3), "*--");
     EXPECT_EQ(lines[block].substr(41, 6), "PROTOS");
     EXPECT_EQ(lines[block + 1].substr(41, 23), "MYLIB/QRPGLESRC(PROTOS)");
