@@ -267,7 +267,22 @@ void list_note_block(std::uint32_t message) {
   if (!begin_block()) return;
   block b(kNarrowRight, 0);
   b.border();
-  b.label_line(message);
+  // A text wider than the frame goes on on further lines, broken at a blank.
+  const std::string text = listing_message_text(message);
+  std::string_view rest = text;
+  constexpr std::size_t kRoom = kNarrowRight - kLabelColumn - 1;
+  do {
+    std::size_t cut = rest.size();
+    if (cut > kRoom) {
+      cut = rest.rfind(' ', kRoom);
+      if (cut == std::string_view::npos || cut == 0) cut = kRoom;
+    }
+    b.start_line();
+    b.put(kLabelColumn, rest.substr(0, cut));
+    b.write();
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  } while (!rest.empty());
   b.border();
 }
 
