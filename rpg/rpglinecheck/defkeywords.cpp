@@ -25,8 +25,9 @@ const char* const kNames[kDefinitionKeywords] = {
 
 // Sets a keyword belongs to.
 enum : std::uint8_t { S = 1, C = 2, DS = 4, PR = 8, PI = 16, SUB = 32, SOP = 64, EXT = 128 };
-// DIM on a data structure, DIM with LIKEDS, LIKEDS with OVERLAY and TEMPLATE
-// are accepted as the host's later releases accept them.
+// DIM on a data structure (with QUALIFIED and LIKEDS, not ALIGN), LIKEDS
+// with OVERLAY and TEMPLATE are accepted as the host's later releases accept
+// them: real programs use them.
 const std::uint8_t kMembership[kDefinitionKeywords] = {
     DS,                                   // ALIGN
     S | SUB | SOP | EXT,                  // ALT
@@ -96,7 +97,7 @@ const compat_row kCompat[] = {
                "OVERLAY PACKEVEN PERRCD STATIC TIMFMT TOFILE VALUE VARYING"},
     {kDim, "ALT ALTSEQ ASCEND BASED CCSID CLASS CONST CTDATA DATFMT DESCEND EXPORT EXTFLD EXTFMT EXTPROC FROMFILE IMPORT "
            "INZ LIKE NOOPT OPDESC OPTIONS OVERLAY PACKEVEN PERRCD PROCPTR STATIC TIMFMT TOFILE VALUE VARYING "
-           "LIKEDS QUALIFIED ALIGN"},
+           "LIKEDS QUALIFIED"},
     {kDtaara, "ALIGN ALTSEQ EXPORT EXTNAME INZ LIKE LIKEDS NOOPT OVERLAY PACKEVEN PREFIX QUALIFIED"},
     {kExport, "ALIGN ALT ALTSEQ ASCEND CCSID CLASS CTDATA DATFMT DESCEND DIM DTAARA EXTFMT EXTNAME FROMFILE INZ LIKE "
               "LIKEDS NOOPT OCCURS PERRCD PREFIX PROCPTR QUALIFIED TIMFMT TOFILE VARYING"},

@@ -96,6 +96,8 @@ TEST_F(DefinitionLines, KeywordsTogether) {
       {def("Orders", "DS", {}, "QUALIFIED DIM(20)"), {}},
       {def("Batch", "DS", {}, "LIKEDS(Order_t) DIM(5)"), {}},
       {def("Order_t", "DS", {}, "QUALIFIED TEMPLATE"), {}},
+      {def("Orders", "DS", {}, "DIM(5) ALIGN"), {"951@1:50+5"}},
+      {def("Orders", "DS", {}, "ALIGN DIM(5)"), {"1011@1:49+3"}},
       {def("Pgm", "PR", {}, "EXTPROC(*JAVA:'cls':'meth') OPDESC"), {"1313@1:71+6"}},
       {def("Pgm", "PR", {"", "10", "A", ""}, "EXTPGM('PGM')"), {"1226@1:43+6"}},
       {def("Pgm", "PR", {}, "DIM(5)"), {"1258@1:43+3"}},
