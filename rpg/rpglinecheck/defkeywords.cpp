@@ -446,7 +446,7 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
         if (v && v->kind == kTokenName && v->length <= 4095) return;
         if (v && v->kind == kTokenCharLiteral) {
           const std::string text = literal_value(v);
-          if (check_name(text.data(), static_cast<int>(text.size()), true, false, nullptr) == 0) return;
+          if (check_name(text.data(), static_cast<int>(text.size()), true, false, &at) == 0) return;
         }
         fault(k, linemsg::kPrefixNameCharacterLiteral, at);
         return;
@@ -673,14 +673,14 @@ void raw_parameter(int k, int index, const source_pos& at) {
         }
       } else if (!text.empty() && text[0] == '*') {
         fault(k, linemsg::kLdaOrParametersNotCharacter, at);
-      } else if (check_name(text.data(), n, true, false, nullptr) != 0) {
+      } else if (check_name(text.data(), n, true, false, &at) != 0) {
         fault(k, linemsg::kDtaaraName, at);
       }
       return;
     case kExtfld: {
       const bool indicator = n == 5 && text.compare(0, 3, "*IN") == 0 && text[3] >= '0' && text[3] <= '9' &&
                              text[4] >= '0' && text[4] <= '9' && text != "*IN00";
-      if (!indicator && check_name(text.data(), n, true, false, nullptr) != 0) fault(k, linemsg::kExtfldNameInvalid, at);
+      if (!indicator && check_name(text.data(), n, true, false, &at) != 0) fault(k, linemsg::kExtfldNameInvalid, at);
       return;
     }
     case kExtfmt: {
@@ -711,8 +711,8 @@ void raw_parameter(int k, int index, const source_pos& at) {
       if (slash != std::string::npos) file.erase(0, slash + 1);
       const bool library_ok =
           slash == std::string::npos ||
-          (!library.empty() && check_name(library.data(), static_cast<int>(library.size()), true, false, nullptr) == 0);
-      if (file.empty() || !library_ok || check_name(file.data(), static_cast<int>(file.size()), true, false, nullptr) != 0)
+          (!library.empty() && check_name(library.data(), static_cast<int>(library.size()), true, false, &at) == 0);
+      if (file.empty() || !library_ok || check_name(file.data(), static_cast<int>(file.size()), true, false, &at) != 0)
         fault(k, linemsg::kExtnameFileInvalid, at);
       return;
     }

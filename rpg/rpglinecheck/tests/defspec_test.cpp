@@ -181,6 +181,10 @@ TEST_F(DefinitionLines, ParameterValues) {
       // A data area named by a literal is a later form the verifier reports too.
       {def("Fld", "S", {"", "10", "A", ""}, "DTAARA('LASTORDNO')"), {"971@1:50+11"}},
       {def("Ds", "DS", {}, "PREFIX(XY_:2)"), {"1148@1:43+6"}},
+      // A name in a literal that is not left-adjusted is a warning; the name
+      // is still taken.
+      {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(CUST) PREFIX(' XY')"}}), {"95@1:64+5"}},
+      {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(CUST) PREFIX('X Y')"}}), {"1152@1:64+5"}},
       {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(F) PREFIX(XY_:12)"}}), {"1284@1:65+2"}},
   });
 }
