@@ -172,8 +172,10 @@ void list_external_descriptions() {
       write_listing_line(1);
       continue;
     }
+    // INCLUDE selects some formats; the others are left off the file's list.
+    const bool selected = (details_of(file).flags & kFlagInclude) != 0;
     blank_listing_line();
-    put_listing_text(12, listing_message_text(rpgmsg::kAllFormats));
+    put_listing_text(12, listing_message_text(selected ? rpgmsg::kSelectedFormats : rpgmsg::kAllFormats));
     write_listing_line(1);
     for (dict_entry* format = f.formats; format != nullptr; format = format_of(format).next_format) {
       list_format_fields(format, true, true);

@@ -270,6 +270,42 @@ TEST(ExternalDescriptionListing, FormatsAndFieldsOfTheDescribedFiles) {
   EXPECT_LT(line_with(plain.listing, 1, "E x t e r n a l   D e s c r i p t i o n s"), 0);
 }
 
+// A file's formats: INCLUDE lists the selected ones under "Selected
+// formats", otherwise those in use stand under "All formats in use" (an
+// ignored one left out).
+TEST(ExternalDescriptionListing, SelectedFormatsStandUnderTheirOwnHeading) {
+  const lines description = {
+      "     A          R ORDHDR",
+      "     A            ONOTE         50A         VARLEN",
+      "     A            ODUE            L         DATFMT(*MDY)",
+      "     A            OTIME           T         TIMFMT(*HMS)",
+      "     A          R ORDLIN",
+      "     A            LQTY           5P 0",
+  };
+  struct Case {
+    const char* name;
+    const char* keywords;
+    const char* heading;
+    bool header_listed, line_listed;
+  };
+  const Case cases[] = {
+      {"every format", "", "All formats in use:", true, true},
+      {"one format ignored", "IGNORE(ORDLIN)", "All formats in use:", true, false},
+      {"one format included", "INCLUDE(ORDHDR)", "Selected formats:", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = cols({{6, "F"}, {7, "ORDERS"}, {17, "IF"}, {22, "E"}, {36, "DISK"}, {44, c.keywords}});
+    const listed_run run = run_listed({file, rpgtest::kCalcLine}, {{"orders.pf", description}}, false, true);
+    const int section = line_with(run.listing, 1, "E x t e r n a l   D e s c r i p t i o n s");
+    ASSERT_GE(section, 0) << "no external description section";
+    const int heading = line_with(run.listing, 12, c.heading, section);
+    ASSERT_GE(heading, 0) << ::testing::PrintToString(run.listing);
+    EXPECT_EQ(line_with(run.listing, 12, "ORDHDR", heading) >= 0, c.header_listed);
+    EXPECT_EQ(line_with(run.listing, 12, "ORDLIN", heading) >= 0, c.line_listed);
+  }
+}
+
 // The key fields are marked for a file the program accesses by its keys (K
 // in column 34); a keyed description read in arrival order shows none.
 TEST(ExternalDescriptionListing, KeyFieldsOfFilesAccessedByKey) {
