@@ -272,13 +272,15 @@ TEST(ExternalDescriptionListing, FormatsAndFieldsOfTheDescribedFiles) {
 
 // A file's formats: INCLUDE lists the selected ones under "Selected
 // formats", otherwise those in use stand under "All formats in use" (an
-// ignored one left out).
-TEST(ExternalDescriptionListing, SelectedFormatsStandUnderTheirOwnHeading) {
+// ignored one left out); a field shows its varying type and its own date or
+// time format.
+TEST(ExternalDescriptionListing, SelectedFormatsAndTheFieldsOwnTypesAndFormats) {
   const lines description = {
       "     A          R ORDHDR",
       "     A            ONOTE         50A         VARLEN",
       "     A            ODUE            L         DATFMT(*MDY)",
       "     A            OTIME           T         TIMFMT(*HMS)",
+      "     A            OGRPH         10G         VARLEN",
       "     A          R ORDLIN",
       "     A            LQTY           5P 0",
   };
@@ -303,6 +305,26 @@ TEST(ExternalDescriptionListing, SelectedFormatsStandUnderTheirOwnHeading) {
     ASSERT_GE(heading, 0) << ::testing::PrintToString(run.listing);
     EXPECT_EQ(line_with(run.listing, 12, "ORDHDR", heading) >= 0, c.header_listed);
     EXPECT_EQ(line_with(run.listing, 12, "ORDLIN", heading) >= 0, c.line_listed);
+  }
+  const listed_run run = run_listed({cols({{6, "F"}, {7, "ORDERS"}, {17, "IF"}, {22, "E"}, {36, "DISK"}}),
+                                     rpgtest::kCalcLine},
+                                    {{"orders.pf", description}}, false, true);
+  const struct {
+    const char* name;
+    const char* columns;  // columns 49 to 82: type, length, usage
+  } rows[] = {
+      {"ONOTE", "VCHR       50 BOTH"},
+      {"ODUE", "DATE *MDY   8 BOTH"},
+      {"OTIME", "TIME *HMS   8 BOTH"},
+      {"OGRPH", "VGRP       10 BOTH"},
+  };
+  const int section = line_with(run.listing, 1, "E x t e r n a l   D e s c r i p t i o n s");
+  ASSERT_GE(section, 0);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int i = line_with(run.listing, 25, std::string(r.name) + " ", section);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(i)], 49, 34)), r.columns);
   }
 }
 
