@@ -33,7 +33,8 @@ std::string word_of(std::uint32_t message, int n, std::size_t width) {
 }
 
 int type_word_of(const format_field_node& f) {
-  const bool varying = f.format_code == FMT_VARYING;
+  // A varying field the conversion options make fixed-length is shown so.
+  const bool varying = f.format_code == FMT_VARYING && (f.field_flags & kFieldConverted) == 0;
   switch (f.data_class) {
     case 1:
       switch (f.intfmt) {
