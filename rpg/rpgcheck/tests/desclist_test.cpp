@@ -387,8 +387,9 @@ TEST(ExternalDescriptionListing, DataStructureBlockStandsBeforeItsGeneratedSubfi
   ASSERT_LT(static_cast<std::size_t>(title + 4), run.listing.size());
   EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(title + 2)], 11, 50)), "External file . . . . . . . : CUSTMAST");
   EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(title + 3)], 11, 50)), "Record format . . . . . . . : CUSTREC");
-  // The first generated subfield follows the frame.
-  EXPECT_NE(run.listing[static_cast<std::size_t>(title + 5)].find("CNUM"), std::string::npos);
+  // The format's text, then the first generated subfield after the frame.
+  EXPECT_EQ(at(run.listing[static_cast<std::size_t>(title + 4)], 41, 8), "CUSTOMER");
+  EXPECT_NE(run.listing[static_cast<std::size_t>(title + 6)].find("CNUM"), std::string::npos);
   // Without *EXPDDS: no block.
   const listed_run plain = run_listed(source, {{"custmast.pf", kCustomerDescription}}, false, false);
   EXPECT_LT(line_with(plain.listing, 1, "Data structure"), 0);
