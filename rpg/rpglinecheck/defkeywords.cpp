@@ -414,7 +414,8 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     case kFromfile:
     case kTofile: {
       const std::uint16_t message = k == kFromfile ? linemsg::kFromfileNotFile : linemsg::kTofileNotFile;
-      if (!is_name(v) || v->length > 10 || !take_role(v, kRoleFile)) fault(k, message, at);
+      // Only FROMFILE's file is limited to 10 characters.
+      if (!is_name(v) || (k == kFromfile && v->length > 10) || !take_role(v, kRoleFile)) fault(k, message, at);
       return;
     }
     case kLike:

@@ -117,6 +117,9 @@ TEST_F(DefinitionLines, KeywordsTogether) {
       {def("Fld", "S", {"", "10", "P", "0"}, "VARYING"), {"999@1:43+7"}},
       {def("Fld", "S", {"", "10", "A", ""}, "LIKE(Other)"), {"1037@1:43+4"}},
       {def("Fld", "S", {}, "LIKE(Fld)"), {"1070@1:48+3"}},
+      // Only FROMFILE limits its file name to 10 characters.
+      {def("Arr", "S", {"", "10", "A", ""}, "DIM(10) FROMFILE(ARRAYFILE01)"), {"1050@1:60+11"}},
+      {def("Arr", "S", {"", "10", "A", ""}, "DIM(9) CTDATA TOFILE(ARRAYFILE01)"), {}},
       {def("Ds", "DS", {}, "LIKEDS(Ds)"), {"1012@1:50+2"}},
       // A parameter or subfield may take the item of its own name, and a
       // subfield may take a structure and overlay another.
