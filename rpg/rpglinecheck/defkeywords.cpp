@@ -421,7 +421,7 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     case kLike:
       // Indicator, PAGE and date names are names here: the definition
       // takes their attributes.
-      if (!v || v->kind != kTokenName) fault(k, linemsg::kLikeNotField, at);
+      if (!v || v->kind != kTokenName) fault(k, linemsg::kLikeNameFieldDataStructure, at);
       else if (likes_itself(v)) fault(k, linemsg::kLikeItself, at);
       else if (!take_role(v, kRoleUsed)) fault(k, linemsg::kLikeNameFieldDataStructure, at);
       else ds.like = v;

@@ -213,7 +213,7 @@ TEST_F(DefinitionLines, LikeOfIndicatorPageAndDateNames) {
       {def("Pg", "S", {"", "", "", ""}, "LIKE(PAGE) DTAARA(MYAREA)"), {}},
       {def("Copy", "S", {"", "", "", ""}, "LIKE(Amount) DTAARA(*LDA)"), {}},
       {def("Copy", "S", {"", "", "", ""}, "LIKE(Amount) INZ('text')"), {}},
-      {def("Copy", "S", {"", "", "", ""}, "LIKE('Amount')"), {"295@1:48+8"}},
+      {def("Copy", "S", {"", "", "", ""}, "LIKE('Amount')"), {"1038@1:48+8"}},
   });
 }
 
