@@ -29,3 +29,14 @@ extern "C" {
 PLAT_EXPORT int VfyCdxName(const char* system, const char* name, int kind, short* detail);
 
 }  // extern "C"
+
+extern "C" {
+
+// Translates in place the national characters "@", "$" and "#" of the first
+// `count` texts (1 to 3; the others are not read) into the characters the
+// named host system uses for them; each text keeps its length and its other
+// characters. 0; 1 when count is out of range. This host set uses @ $ #, so
+// the texts stay as they are.
+PLAT_EXPORT int SpecialCharsXlate(const char* system, int count, char* text1, char* text2, char* text3);
+
+}  // extern "C"

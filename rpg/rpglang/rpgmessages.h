@@ -344,6 +344,7 @@ constexpr MessageNumber kSecondNameKind2 = 865;  // RNT2513
 constexpr MessageNumber kNoteControlKeywords = 866;  // RNT2514
 constexpr MessageNumber kDescriptionHeading1 = 883;  // RNT2600
 constexpr MessageNumber kDescriptionHeading2 = 884;  // RNT2601
+constexpr MessageNumber kSelectedFormats = 885;  // RNT2602
 constexpr MessageNumber kAllFormats = 886;  // RNT2603
 constexpr MessageNumber kFormatRenamed = 887;  // RNT2604
 constexpr MessageNumber kDescriptionNotRead = 888;  // RNT2605

@@ -270,7 +270,7 @@ void control_parameter(int k, int index, name_record* v, const source_pos& at) {
     }
     case kDftactgrp: words({kWordNo, kWordYes}); break;
     case kDftname:
-      if (!v || v->kind != kTokenName || check_name(v->text, v->length, true, false, nullptr) != 0) fault(k, m, at);
+      if (!v || v->kind != kTokenName || check_name(v->text, v->length, true, false, &at) != 0) fault(k, m, at);
       break;
     case kEnbpfrcol: words({kWordPep, kWordEntryexit, kWordFull}); break;
     case kExpropts: words({kWordMaxdigits, kWordResdecpos}); break;

@@ -25,8 +25,9 @@ const char* const kNames[kDefinitionKeywords] = {
 
 // Sets a keyword belongs to.
 enum : std::uint8_t { S = 1, C = 2, DS = 4, PR = 8, PI = 16, SUB = 32, SOP = 64, EXT = 128 };
-// DIM on a data structure, DIM with LIKEDS, LIKEDS with OVERLAY and TEMPLATE
-// are accepted as the host's later releases accept them.
+// DIM on a data structure (with QUALIFIED and LIKEDS, not ALIGN), LIKEDS
+// with OVERLAY and TEMPLATE are accepted as the host's later releases accept
+// them: real programs use them.
 const std::uint8_t kMembership[kDefinitionKeywords] = {
     DS,                                   // ALIGN
     S | SUB | SOP | EXT,                  // ALT
@@ -96,7 +97,7 @@ const compat_row kCompat[] = {
                "OVERLAY PACKEVEN PERRCD STATIC TIMFMT TOFILE VALUE VARYING"},
     {kDim, "ALT ALTSEQ ASCEND BASED CCSID CLASS CONST CTDATA DATFMT DESCEND EXPORT EXTFLD EXTFMT EXTPROC FROMFILE IMPORT "
            "INZ LIKE NOOPT OPDESC OPTIONS OVERLAY PACKEVEN PERRCD PROCPTR STATIC TIMFMT TOFILE VALUE VARYING "
-           "LIKEDS QUALIFIED ALIGN"},
+           "LIKEDS QUALIFIED"},
     {kDtaara, "ALIGN ALTSEQ EXPORT EXTNAME INZ LIKE LIKEDS NOOPT OVERLAY PACKEVEN PREFIX QUALIFIED"},
     {kExport, "ALIGN ALT ALTSEQ ASCEND CCSID CLASS CTDATA DATFMT DESCEND DIM DTAARA EXTFMT EXTNAME FROMFILE INZ LIKE "
               "LIKEDS NOOPT OCCURS PERRCD PREFIX PROCPTR QUALIFIED TIMFMT TOFILE VARYING"},
@@ -413,13 +414,14 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
     case kFromfile:
     case kTofile: {
       const std::uint16_t message = k == kFromfile ? linemsg::kFromfileNotFile : linemsg::kTofileNotFile;
-      if (!is_name(v) || v->length > 10 || !take_role(v, kRoleFile)) fault(k, message, at);
+      // Only FROMFILE's file is limited to 10 characters.
+      if (!is_name(v) || (k == kFromfile && v->length > 10) || !take_role(v, kRoleFile)) fault(k, message, at);
       return;
     }
     case kLike:
       // Indicator, PAGE and date names are names here: the definition
       // takes their attributes.
-      if (!v || v->kind != kTokenName) fault(k, linemsg::kLikeNotField, at);
+      if (!v || v->kind != kTokenName) fault(k, linemsg::kLikeNameFieldDataStructure, at);
       else if (likes_itself(v)) fault(k, linemsg::kLikeItself, at);
       else if (!take_role(v, kRoleUsed)) fault(k, linemsg::kLikeNameFieldDataStructure, at);
       else ds.like = v;
@@ -445,7 +447,7 @@ void typed_parameter(int k, int index, name_record* v, const source_pos& at) {
         if (v && v->kind == kTokenName && v->length <= 4095) return;
         if (v && v->kind == kTokenCharLiteral) {
           const std::string text = literal_value(v);
-          if (check_name(text.data(), static_cast<int>(text.size()), true, false, nullptr) == 0) return;
+          if (check_name(text.data(), static_cast<int>(text.size()), true, false, &at) == 0) return;
         }
         fault(k, linemsg::kPrefixNameCharacterLiteral, at);
         return;
@@ -672,14 +674,14 @@ void raw_parameter(int k, int index, const source_pos& at) {
         }
       } else if (!text.empty() && text[0] == '*') {
         fault(k, linemsg::kLdaOrParametersNotCharacter, at);
-      } else if (check_name(text.data(), n, true, false, nullptr) != 0) {
+      } else if (check_name(text.data(), n, true, false, &at) != 0) {
         fault(k, linemsg::kDtaaraName, at);
       }
       return;
     case kExtfld: {
       const bool indicator = n == 5 && text.compare(0, 3, "*IN") == 0 && text[3] >= '0' && text[3] <= '9' &&
                              text[4] >= '0' && text[4] <= '9' && text != "*IN00";
-      if (!indicator && check_name(text.data(), n, true, false, nullptr) != 0) fault(k, linemsg::kExtfldNameInvalid, at);
+      if (!indicator && check_name(text.data(), n, true, false, &at) != 0) fault(k, linemsg::kExtfldNameInvalid, at);
       return;
     }
     case kExtfmt: {
@@ -710,8 +712,8 @@ void raw_parameter(int k, int index, const source_pos& at) {
       if (slash != std::string::npos) file.erase(0, slash + 1);
       const bool library_ok =
           slash == std::string::npos ||
-          (!library.empty() && check_name(library.data(), static_cast<int>(library.size()), true, false, nullptr) == 0);
-      if (file.empty() || !library_ok || check_name(file.data(), static_cast<int>(file.size()), true, false, nullptr) != 0)
+          (!library.empty() && check_name(library.data(), static_cast<int>(library.size()), true, false, &at) == 0);
+      if (file.empty() || !library_ok || check_name(file.data(), static_cast<int>(file.size()), true, false, &at) != 0)
         fault(k, linemsg::kExtnameFileInvalid, at);
       return;
     }

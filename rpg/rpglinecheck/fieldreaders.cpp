@@ -320,15 +320,8 @@ int read_signed_number(int start, int width, std::uint16_t message, std::int32_t
       if (message) report_at(message, start, width);
       return 2;
     }
-    // The message of the rest covers the whole field.
-    std::int32_t v = 0;
-    const int n = read_digits(i, end - i, 0, v, true);
-    if (n == 2) {
-      if (message) report_at(message, start, width);
-      return 2;
-    }
-    value = v;
-    return 0;
+    // The rest is a number of its own: its messages mark the rest.
+    return read_number(i, end - i, message, value);
   }
   return read_digits(start, width, message, value, true);
 }

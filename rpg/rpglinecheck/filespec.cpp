@@ -614,7 +614,7 @@ void ignore_include_parameter(int k, int, const source_pos& at) {
   if (skip_parameter(k)) return;
   const std::string text = trimmed_upper(at);
   const bool ignore = k == kIgnore;
-  if (check_name(text.data(), static_cast<int>(text.size()), true, ignore, nullptr) != 0) {
+  if (check_name(text.data(), static_cast<int>(text.size()), true, ignore, &at) != 0) {
     keyword_fault(k, linemsg::kRecordFormatNameNotValid, at);
     return;
   }
@@ -729,9 +729,9 @@ void prefix_parameter(int k, int index, name_record* v, const source_pos& at) {
       const std::string value = literal_value(v);
       length = static_cast<int>(value.size());
       if (!value.empty() && value.back() == '.')
-        good = check_name(value.data(), length - 1, true, false, nullptr) == 0;
+        good = check_name(value.data(), length - 1, true, false, &at) == 0;
       else
-        good = check_name(value.data(), length, true, true, nullptr) == 0;
+        good = check_name(value.data(), length, true, true, &at) == 0;
     }
     if (!good || length >= 14) keyword_fault(k, linemsg::kPrefixPrefixOptionallyNumberCharacters, at);
     return;
@@ -785,7 +785,7 @@ void rename_parameter(int k, int index, const source_pos& at) {
   if (skip_parameter(k)) return;
   const std::string text = trimmed_upper(at);
   if (index == 0) {
-    if (check_name(text.data(), static_cast<int>(text.size()), true, true, nullptr) != 0) {
+    if (check_name(text.data(), static_cast<int>(text.size()), true, true, &at) != 0) {
       keyword_fault(k, linemsg::kRecordFormatNameNotValid, at);
       return;
     }
@@ -802,7 +802,7 @@ void rename_parameter(int k, int index, const source_pos& at) {
     keyword_fault(k, linemsg::kReservedName, at);
     return;
   }
-  if (check_name(text.data(), static_cast<int>(text.size()), true, false, nullptr) != 0) {
+  if (check_name(text.data(), static_cast<int>(text.size()), true, false, &at) != 0) {
     keyword_fault(k, linemsg::kNewNameRenameKeywordNot, at);
     return;
   }

@@ -217,7 +217,7 @@ void check_format_name_constant(field_line& f) {
       line_message(linemsg::kFormatNameLength, 46, 5);
       f.k_length = value_length;
     }
-    if (f.k_length > 10 || check_name(state.line_image + 53, f.k_length, true, false, nullptr) != 0)
+    if (f.k_length > 10 || check_name(state.line_image + 53, f.k_length, true, false, &constant.pos) != 0)
       line_message(linemsg::kFormatNameInvalid, 52, 52);
   } else if (t->kind == kTokenHexLiteral) {
     const int digits = t->length > 3 ? t->length - 3 : 0;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "comm/hostquery/verifyhost.h"
 #include "rpg/rpglinecheck/builtins.h"
 #include "rpg/rpglinecheck/datetime.h"
 #include "rpg/rpglinecheck/linemessages.h"
@@ -867,13 +868,16 @@ int scan_item(const scan_switches& sw, scan_result& r) {
 
 }  // namespace
 
-void build_char_classes(const char*) {
+void build_char_classes(const char* system_name) {
   std::uint16_t* t = state.char_classes;
   for (int c = 0; c < 256; ++c) t[c] = 0;
   for (int c = 'A'; c <= 'Z'; ++c) t[c] |= kNameStart | kNameChar;
   for (int c = 'a'; c <= 'z'; ++c) t[c] |= kNameStart | kNameChar;
-  // The host's national characters; this host set uses @ $ #.
-  for (unsigned char c : {'@', '$', '#'}) t[c] |= kNameStart | kNameChar;
+  // The host system's national characters, as it writes @ $ #.
+  char national[] = "@$#";
+  char none[] = "";
+  SpecialCharsXlate(system_name ? system_name : "", 1, national, none, none);
+  for (int i = 0; i < 3; ++i) t[static_cast<unsigned char>(national[i])] |= kNameStart | kNameChar;
   for (int c = '0'; c <= '9'; ++c) t[c] |= kNameChar | kNumericStart;
   t[static_cast<unsigned char>('_')] |= kNameChar;
   t[static_cast<unsigned char>('.')] |= kNameChar | kNumericStart | kOperatorStart;

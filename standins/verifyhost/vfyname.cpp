@@ -1,4 +1,5 @@
-// Object-name check under the host's naming rules.
+// Object-name check under the host's naming rules, and the host system's
+// national characters.
 #include <cctype>
 #include <cstring>
 
@@ -37,4 +38,13 @@ extern "C" int VfyCdxName(const char*, const char* name, int kind, short* detail
       return answer(detail, 3);
   }
   return answer(detail, 0);
+}
+
+extern "C" int SpecialCharsXlate(const char*, int count, char* text1, char* text2, char* text3) {
+  if (count < 1 || count > 3) return 1;
+  // The stand-in's host systems use @ $ # themselves: nothing to replace.
+  (void)text1;
+  (void)text2;
+  (void)text3;
+  return 0;
 }

@@ -279,9 +279,8 @@ int ProjectWindow::deleteItems() {
   if (confirmActions_) {
     WBXactionsDialog dialog(this, dialogFont(), removeItems, IString(), IString(), nullptr);
     openActionsDialog_ = &dialog;
-    for (projDetailsObject* row : selected)
-      dialog.getSelectedContainer()->addObject(
-          new selectedObject(dialog.getSelectedContainer(), row->displayName(), row, row->type, row->objectName()));
+    // The dialog asks this window (command 1361) for the selected rows.
+    dialog.addListItems();
     dialog.showModally();
     openActionsDialog_ = nullptr;
     if (!dialog.pressedOK()) {

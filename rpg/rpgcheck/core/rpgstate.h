@@ -49,6 +49,7 @@ struct open_source {
   std::uint32_t included_at = 0;  // statement of the /COPY that brought it in
   bool eof_directive = false;     // /EOF seen in this source
   std::uint64_t bytes_left = 0;   // what more may be read of a member file; 0: no bound
+  std::string changed;           // last change as YYYYMMDDhhmmss, empty when unknown
 };
 
 // An open /IF.

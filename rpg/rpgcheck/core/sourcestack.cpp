@@ -275,6 +275,10 @@ void record_source_line_count(int source_number, std::uint32_t count) {
   if (source_table_entry* e = table_slot(source_number)) e->final_line_count = count;
 }
 
+void record_source_change(int source_number, const std::string& changed) {
+  if (source_table_entry* e = table_slot(source_number)) e->changed = changed;
+}
+
 int register_member_source(std::uint32_t statement, int source_id, const std::string& name, const char* description) {
   source_stack_state& s = st();
   source_table_entry* e = table_slot(s.table_count);

@@ -121,8 +121,11 @@ struct source_table_entry {
   char member[11] = {};
   // The name as given when the source was opened (a local member's path).
   std::string path;
+  // The member's last change as YYYYMMDDhhmmss, empty when unknown.
+  std::string changed;
 };
 void record_source_line_count(int source_number, std::uint32_t count);
+void record_source_change(int source_number, const std::string& changed);
 int register_member_source(std::uint32_t statement, int source_id, const std::string& name,
                            const char* description);
 PLAT_TEST_EXPORT const source_table_entry* source_table_at(int source_number);

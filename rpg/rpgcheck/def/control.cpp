@@ -13,6 +13,7 @@
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/scan/extnames.h"
 #include "rpg/rpgcheck/scan/keywords.h"
+#include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -563,7 +564,8 @@ void read_default_control_spec() {
   if (d.kept.empty()) return;
   run_state& st = state();
   const std::uint32_t saved_statement = st.statement;
-  open_local_file_source(path, saved_statement);
+  const source_entry* defaults = open_local_file_source(path, saved_statement);
+  list_data_area_block(path, defaults->source_id);
   default_control_next_line();
   init_line_scanner(d.pseudo.c_str(), default_control_next_line, 6, 74, kScanContinued);
   parse_control_keywords();

@@ -35,6 +35,7 @@ struct external_ds {
   format_field_node* fields = nullptr;
   std::string file;
   std::string format;
+  std::string format_text;  // the description's text of the format
   std::string prefix;
   int replace = 0;
   source_position at{};
@@ -59,16 +60,19 @@ std::string object_part(std::string text) {
 // The fields of a record format (the first one when none is named): of a
 // file whose description the file statements brought in, or else asked for
 // by the file's name (a structure may describe itself by any file).
-format_field_node* record_format_fields(const std::string& file, const std::string& format) {
+format_field_node* record_format_fields(const std::string& file, const std::string& format, std::string& text) {
   dict_entry* f = find_global_symbol(file.c_str(), static_cast<std::uint16_t>(file.size()), FILE_NAME);
   f = f ? resolve_alias_entry(f) : nullptr;
   if (f != nullptr && f->type == FILE_NAME && (f->flags & DEFINED) && file_of(f).formats != nullptr) {
     for (dict_entry* r = file_of(f).formats; r != nullptr; r = format_of(r).next_format) {
-      if (format.empty() || name_of(r) == format) return format_of(r).fields;
+      if (!format.empty() && name_of(r) != format) continue;
+      const format_member& m = format_of(r);
+      text = m.text != nullptr ? m.text : "";
+      return m.fields;
     }
     return nullptr;
   }
-  return read_format_fields(file, format, nullptr);
+  return read_format_fields(file, format, nullptr, &text);
 }
 
 // The name of the first record format of a file the file statements described.
@@ -402,7 +406,7 @@ int load_external_fields(dict_entry* ds, const source_position& name_at) {
     s.prefix = k.prefix;
     s.replace = k.prefix_replace;
   }
-  s.fields = s.file.empty() ? nullptr : record_format_fields(s.file, s.format);
+  s.fields = s.file.empty() ? nullptr : record_format_fields(s.file, s.format, s.format_text);
   if (s.fields == nullptr) {
     report_values(rpgmsg::kExternalDescriptionMissing, s.at, {s.file});
     s.ds = nullptr;
@@ -462,7 +466,7 @@ void note_external_subfield(dict_entry* subfield, dict_entry* ds, const source_p
 bool generate_external_subfields(dict_entry* ds) {
   external_ds& s = ext();
   if (s.ds != ds || s.fields == nullptr) return false;
-  list_external_ds_block(name_of(ds), s.file, s.format.empty() ? first_format_name(s.file) : s.format, "",
+  list_external_ds_block(name_of(ds), s.file, s.format.empty() ? first_format_name(s.file) : s.format, s.format_text,
                          top_source_id());
   for (format_field_node* x = s.fields; x != nullptr; x = x->next) {
     if (x->end_position == 0) continue;

@@ -136,6 +136,7 @@ struct format_member {
   std::uint8_t has_program_fields;
   format_key* keys;               // the format's key fields
   std::uint8_t description_flags; // format_description_flag bits
+  const char* text;               // the description's text of the format, in run memory
 };
 enum format_description_flag : std::uint8_t {
   kFormatNullCapable = 0x01, kFormatUnsupported = 0x02, kFormatUnsupportedKey = 0x04, kFormatInError = 0x08,
@@ -149,9 +150,10 @@ inline format_member& format_of(dict_entry* e) { return *static_cast<format_memb
 // The run's files in definition order.
 dict_entry* first_file();
 // The fields of one record format of a file's description ("" for the
-// first format), in run memory; none and found false when the description
-// or the format is not delivered.
-format_field_node* read_format_fields(const std::string& file, const std::string& format, bool* found);
+// first format), in run memory, and the format's text when asked; none and
+// found false when the description or the format is not delivered.
+format_field_node* read_format_fields(const std::string& file, const std::string& format, bool* found,
+                                      std::string* text = nullptr);
 // Whether a file's COMMIT keyword names the field.
 bool named_by_commit(const dict_entry* field);
 // Whether a file's OFLIND keyword names the field (a named overflow flag).

@@ -427,14 +427,16 @@ bool read_file_description(dict_entry* file) {
   return file_of(file).formats != nullptr;
 }
 
-format_field_node* read_format_fields(const std::string& file, const std::string& format, bool* found) {
+format_field_node* read_format_fields(const std::string& file, const std::string& format, bool* found,
+                                      std::string* text) {
   if (found) *found = false;
   // A data structure described by the first record format of a file.
   if (format.empty()) {
-    std::string format_name, qualified_name, text;
+    std::string format_name, qualified_name, format_text;
     format_field_node* fields = nullptr;
-    const bool described = describe_external_ds(upper(file), format_name, qualified_name, text, fields) != 0;
+    const bool described = describe_external_ds(upper(file), format_name, qualified_name, format_text, fields) != 0;
     if (found) *found = described;
+    if (text) *text = format_text;
     return fields;
   }
   described_format_list list;
@@ -443,6 +445,7 @@ format_field_node* read_format_fields(const std::string& file, const std::string
   for (int i = 0; i < list.count; ++i) {
     if (list.names[i] != upper(format)) continue;
     if (found) *found = true;
+    if (text && i < static_cast<int>(list.texts.size())) *text = list.texts[i];
     return list.fields[i];
   }
   return nullptr;

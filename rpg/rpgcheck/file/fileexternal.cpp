@@ -146,6 +146,7 @@ void select_record_formats() {
     dict_entry* e = n->entry;
     format_member& m = format_of(e);
     m.fields = n->fields;
+    m.text = n->text;
     m.next_format = nullptr;
     if (last) format_of(last).next_format = e;
     else file_of(file).formats = e;

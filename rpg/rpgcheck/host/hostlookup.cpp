@@ -122,6 +122,23 @@ int open_host_member(const std::string& server, std::string library, const std::
     stack.free_top();
     return code;
   };
+  // The source reads the member's records from the stack.
+  auto opened = [&](const std::string& text) {
+    source.kind = kInputMember;
+    source.path = text;
+    source.library = upper(library);
+    source.file = upper(file);
+    source.member = upper(member);
+    source.first_line = true;
+    source.at_end = false;
+    source.read_error = false;
+  };
+  // With host steps skipped the member opens without asking the host; it
+  // has no records, so its read ends at once.
+  if (stack.top()->skip_host_steps) {
+    opened(library + "/" + file + "(" + member + ")");
+    return kHostOk;
+  }
   std::uint32_t attributes = 0;
   status = check_source_member(server, library, file, member, attributes);
   if (status != kHostOk) return refuse(status);
@@ -164,14 +181,8 @@ int open_host_member(const std::string& server, std::string library, const std::
   const bool streamed = year == 0;
   status = stack.load(records, announced, streamed);
   if (status != kHostOk) return refuse(status);
-  source.kind = kInputMember;
-  source.path = text;
-  source.library = upper(library);
-  source.file = upper(file);
-  source.member = upper(member);
-  source.first_line = true;
-  source.at_end = false;
-  source.read_error = false;
+  opened(text);
+  if (!streamed) source.changed = stack.top()->change_stamp;
   return final_status;
 }
 

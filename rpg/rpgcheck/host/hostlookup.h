@@ -38,7 +38,7 @@ void close_local_source(open_source& source);
 // The next record of a member opened from the host (kind kInputMember), as
 // read_local_line; close_member_source frees its records, drop_host_members
 // those of every member still open.
-bool read_member_line(open_source& source, std::string& out, std::size_t max);
+PLAT_TEST_EXPORT bool read_member_line(open_source& source, std::string& out, std::size_t max);
 PLAT_TEST_EXPORT void close_member_source(open_source& source);
 PLAT_TEST_EXPORT void drop_host_members();
 // Whether the run skips host steps, as the main source's member record
@@ -51,7 +51,7 @@ PLAT_TEST_EXPORT bool host_steps_skipped();
 void refuse_outputs_over_member(const std::string& path, open_source& source);
 
 // Looks for a /COPY member and opens it into source (kind, path, names).
-int open_copy_member(const std::string& library, const std::string& file, const std::string& member,
-                     open_source& source);
+PLAT_TEST_EXPORT int open_copy_member(const std::string& library, const std::string& file,
+                                      const std::string& member, open_source& source);
 
 }  // namespace rpgcheck

@@ -22,6 +22,7 @@
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/file/filespec.h"
 #include "rpg/rpgcheck/core/intermediate.h"
+#include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/operandblocks.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
@@ -301,7 +302,16 @@ void end_match_group() {
   input_state& s = g();
   if (s.matching_active) {
     if (!s.matching_defined) {
+      // The first group defines the program's matching fields: the listing
+      // shows their lengths.
       s.matching_defined = true;
+      match_field shown[9] = {};
+      for (int l = 1; l <= 9; ++l) {
+        const int c = s.match_class[l];
+        shown[l - 1].length = static_cast<int>(s.match_first_length[l]);
+        shown[l - 1].data_class = c == CLASS_DATE ? 'D' : c == CLASS_TIME ? 'T' : c == CLASS_TIMESTAMP ? 'Z' : ' ';
+      }
+      list_match_fields_block(shown, top_source_id());
     } else {
       for (int l = 1; l <= 9; ++l) {
         if (s.match_first_length[l] == 0 || s.matches[l].given) continue;

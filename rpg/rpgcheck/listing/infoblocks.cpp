@@ -1,5 +1,6 @@
 #include "rpg/rpgcheck/listing/infoblocks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -81,6 +82,13 @@ std::string hex2(unsigned value) {
 }
 
 }  // namespace
+
+std::string change_fields(const std::string& stamp) {
+  if (stamp.size() != 14 || !std::all_of(stamp.begin(), stamp.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return {};
+  return stamp.substr(2, 2) + "/" + stamp.substr(4, 2) + "/" + stamp.substr(6, 2) + "  " + stamp.substr(8, 2) + ":" +
+         stamp.substr(10, 2) + ":" + stamp.substr(12, 2);
+}
 
 void list_copy_member_block(const copy_member_info& member) {
   if (!current_listing_options().showcpy || !begin_block()) return;
@@ -259,7 +267,22 @@ void list_note_block(std::uint32_t message) {
   if (!begin_block()) return;
   block b(kNarrowRight, 0);
   b.border();
-  b.label_line(message);
+  // A text wider than the frame goes on on further lines, broken at a blank.
+  const std::string text = listing_message_text(message);
+  std::string_view rest = text;
+  constexpr std::size_t kRoom = kNarrowRight - kLabelColumn - 1;
+  do {
+    std::size_t cut = rest.size();
+    if (cut > kRoom) {
+      cut = rest.rfind(' ', kRoom);
+      if (cut == std::string_view::npos || cut == 0) cut = kRoom;
+    }
+    b.start_line();
+    b.put(kLabelColumn, rest.substr(0, cut));
+    b.write();
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+  } while (!rest.empty());
   b.border();
 }
 
@@ -294,6 +317,7 @@ void list_copy_member_table() {
       put_listing_text(24, std::string_view(e->library, strnlen(e->library, sizeof e->library)));
       put_listing_text(35, std::string_view(e->file, strnlen(e->file, sizeof e->file)));
       put_listing_text(46, std::string_view(e->member, strnlen(e->member, sizeof e->member)));
+      put_listing_text(64, change_fields(e->changed));
     }
     write_listing_line(1);
   }

@@ -21,6 +21,9 @@ struct copy_member_info {
   int source_id = 0;
 };
 PLAT_TEST_EXPORT void list_copy_member_block(const copy_member_info& member);
+// The change date and time fields of a change stamp YYYYMMDDhhmmss, as
+// "YY/MM/DD  hh:mm:ss"; blank when the stamp is not 14 digits.
+PLAT_TEST_EXPORT std::string change_fields(const std::string& stamp);
 void list_data_area_block(const std::string& name, int source_id);
 
 // The external description of a data structure (with *EXPDDS): the

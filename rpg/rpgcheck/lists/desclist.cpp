@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "rpg/rpgcheck/core/datetime.h"
+#include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/file/filedetails.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
@@ -17,7 +19,8 @@ constexpr std::uint32_t kMsgDescriptionHeading[2] = {rpgmsg::kDescriptionHeading
 enum type_word : int {
   kWordCharacter = 0, kWordZoned = 1, kWordBinaryLong = 2, kWordBinaryShort = 3, kWordPacked = 4,
   kWordFloat4 = 5, kWordFloat8 = 6, kWordDate = 7, kWordTime = 8, kWordTimestamp = 9, kWordGraphic = 10,
-  kWordUcs2 = 14, kWordInteger8 = 16, kWordNone = -1,
+  kWordVaryingCharacter = 12, kWordVaryingGraphic = 13, kWordUcs2 = 14, kWordVaryingUcs2 = 15, kWordInteger8 = 16,
+  kWordNone = -1,
 };
 enum usage_word : int { kUsageInput = 0, kUsageKey = 1, kUsageBoth = 2, kUsageOutput = 3, kUsageNeither = 4 };
 
@@ -30,6 +33,8 @@ std::string word_of(std::uint32_t message, int n, std::size_t width) {
 }
 
 int type_word_of(const format_field_node& f) {
+  // A varying field the conversion options make fixed-length is shown so.
+  const bool varying = f.format_code == FMT_VARYING && (f.field_flags & kFieldConverted) == 0;
   switch (f.data_class) {
     case 1:
       switch (f.intfmt) {
@@ -40,12 +45,12 @@ int type_word_of(const format_field_node& f) {
         case 6: return f.length >= 20 ? kWordInteger8 : (f.length >= 5 ? kWordBinaryLong : kWordBinaryShort);
         default: return kWordNone;
       }
-    case 2: return kWordCharacter;
-    case 3: return kWordGraphic;
+    case 2: return varying ? kWordVaryingCharacter : kWordCharacter;
+    case 3: return varying ? kWordVaryingGraphic : kWordGraphic;
     case 5: return kWordDate;
     case 6: return kWordTime;
     case 7: return kWordTimestamp;
-    case 9: return kWordUcs2;
+    case 9: return varying ? kWordVaryingUcs2 : kWordUcs2;
     default: return kWordNone;
   }
 }
@@ -105,7 +110,8 @@ void format_field_columns(int column, const format_field_node& field) {
     }
     case 5:
     case 6:
-      put_listing_text(54 + shift, "*ISO");
+      // The field's own format word; five columns leave the length clear.
+      put_listing_text(54 + shift, format_name_text(field.format_code).substr(0, 5));
       put_listing_text(60 + shift, right_aligned(field.length, 2));
       break;
     default:
@@ -172,8 +178,10 @@ void list_external_descriptions() {
       write_listing_line(1);
       continue;
     }
+    // INCLUDE selects some formats; the others are left off the file's list.
+    const bool selected = (details_of(file).flags & kFlagInclude) != 0;
     blank_listing_line();
-    put_listing_text(12, listing_message_text(rpgmsg::kAllFormats));
+    put_listing_text(12, listing_message_text(selected ? rpgmsg::kSelectedFormats : rpgmsg::kAllFormats));
     write_listing_line(1);
     for (dict_entry* format = f.formats; format != nullptr; format = format_of(format).next_format) {
       list_format_fields(format, true, true);

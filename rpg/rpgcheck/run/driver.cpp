@@ -480,7 +480,7 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
       // Keywords of the creation commands on the control specifications:
       // the options in force are listed again.
       if (st.listing) {
-        list_section_title(rpgmsg::kNoteControlKeywords);
+        list_note_block(rpgmsg::kNoteControlKeywords);
         list_compile_options();
         list_blank_line(1);
       }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 
 #include "editor/editorcore.h"
 #include "rpg/rpgcheck/core/editorcalls.h"
 #include "rpg/rpgcheck/message/eventsfile.h"
+#include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/host/hostlookup.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -277,6 +279,15 @@ void push_source(open_source source) {
             : open_member_source(source.member, nullptr, kSourceLineLength, source.included_at,
                                  source.library, source.file, source.member);
   source.number = entry->source_number;
+  record_source_change(entry->source_number, source.changed);
+  copy_member_info shown;
+  shown.name_entry = local ? std::filesystem::path(source.path).stem().string().substr(0, 10) : source.member;
+  shown.library = source.library;
+  shown.file = source.file;
+  shown.member = source.member;
+  shown.changed = change_fields(source.changed);
+  shown.source_id = entry->source_id;
+  list_copy_member_block(shown);
   st.sources.push_back(std::move(source));
 }
 

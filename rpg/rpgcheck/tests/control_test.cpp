@@ -110,6 +110,52 @@ TEST(ControlKeywords, DefaultControlSpecificationIsReadOnlyWithoutControlStateme
   EXPECT_EQ(verify_lines({d_inz("D1", "D", "D'99/12/31'")}).brief(), (briefs{"RNF1302@2/3:7"}));
 }
 
+TEST(ControlKeywords, TheDefaultFileIsFramedInTheListingAsTheDefaultsDataArea) {
+  testsupport::UserDirs dirs("rpgcontrol");
+  const auto ini = dirs.path() / "ini";
+  std::filesystem::create_directories(ini);
+  {
+    std::ofstream out(ini / "ILEHSPEC.IRP");
+    out << h("DATFMT(*YMD)") << "\n";
+  }
+  testsupport::ScopedEnv env("MERROWINIDIR", ini.string());
+  rpgtest::fixture_dir d;
+  d.write("main.rpgle", {d_inz("D1", "D", "D'99/12/31'")});
+  const std::vector<std::string> rows = d.listing("main.rpgle");
+  std::size_t at = rows.size();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].find("DTAARA . . . . . . . . . . :") == 11) at = i;
+  ASSERT_LT(at + 3, rows.size()) << ::testing::PrintToString(rows);
+  const std::string path = (ini / "ILEHSPEC.IRP").string();
+  EXPECT_EQ(rows[at].substr(41, path.size()), path.substr(0, 61));
+  EXPECT_EQ(rows[at - 1].substr(9, 3), "*--");
+  EXPECT_EQ(rows[at + 1].substr(9, 3), "*--");
+  EXPECT_EQ(rows[at].substr(121, 4), "   1");  // the defaults file's source id
+  EXPECT_EQ(rows[at + 3].substr(7, 14), "&HDATFMT(*YMD)") << ::testing::PrintToString(rows);  // then the file's record
+}
+
+TEST(ControlKeywords, CommandKeywordsGetTheFramedNoteBeforeTheOptionsAreListedAgain) {
+  rpgtest::fixture_dir d;
+  d.write("main.rpgle", {h("DFTACTGRP(*NO)"), d_inz("D1", "D", "D'2024-02-29'")});
+  const std::vector<std::string> rows = d.listing("main.rpgle");
+  std::size_t at = rows.size();
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].find("The keywords of the control specification override") == 11) at = i;
+  ASSERT_LT(at + 2, rows.size()) << ::testing::PrintToString(rows);
+  const std::string border = std::string(9, ' ') + "*" + std::string(68, '-') + "*";
+  EXPECT_EQ(rows[at - 1].substr(0, 79), border);
+  EXPECT_EQ(rows[at].substr(9, 2), "* ");
+  EXPECT_EQ(rows[at].substr(78, 1), "*");
+  // The text is wider than the frame: its end follows on the next line.
+  EXPECT_EQ(rows[at + 1].substr(9, 30), "* the verify request.         ");
+  EXPECT_EQ(rows[at + 1].substr(78, 1), "*");
+  EXPECT_EQ(rows[at + 2].substr(0, 79), border);
+  // Without such a keyword there is no note.
+  d.write("main.rpgle", {h("DATFMT(*ISO)"), d_inz("D1", "D", "D'2024-02-29'")});
+  for (const std::string& row : d.listing("main.rpgle"))
+    EXPECT_EQ(row.find("The keywords of the control specification override"), std::string::npos);
+}
+
 }  // namespace
 
 }  // namespace control_test

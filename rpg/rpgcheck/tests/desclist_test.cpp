@@ -270,6 +270,64 @@ TEST(ExternalDescriptionListing, FormatsAndFieldsOfTheDescribedFiles) {
   EXPECT_LT(line_with(plain.listing, 1, "E x t e r n a l   D e s c r i p t i o n s"), 0);
 }
 
+// A file's formats: INCLUDE lists the selected ones under "Selected
+// formats", otherwise those in use stand under "All formats in use" (an
+// ignored one left out); a field shows its varying type and its own date or
+// time format.
+TEST(ExternalDescriptionListing, SelectedFormatsAndTheFieldsOwnTypesAndFormats) {
+  const lines description = {
+      "     A          R ORDHDR",
+      "     A            ONOTE         50A         VARLEN",
+      "     A            ODUE            L         DATFMT(*MDY)",
+      "     A            OTIME           T         TIMFMT(*HMS)",
+      "     A            OGRPH         10G         VARLEN",
+      "     A          R ORDLIN",
+      "     A            LQTY           5P 0",
+  };
+  struct Case {
+    const char* name;
+    const char* keywords;
+    const char* heading;
+    bool header_listed, line_listed;
+  };
+  const Case cases[] = {
+      {"every format", "", "All formats in use:", true, true},
+      {"one format ignored", "IGNORE(ORDLIN)", "All formats in use:", true, false},
+      {"one format included", "INCLUDE(ORDHDR)", "Selected formats:", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = cols({{6, "F"}, {7, "ORDERS"}, {17, "IF"}, {22, "E"}, {36, "DISK"}, {44, c.keywords}});
+    const listed_run run = run_listed({file, rpgtest::kCalcLine}, {{"orders.pf", description}}, false, true);
+    const int section = line_with(run.listing, 1, "E x t e r n a l   D e s c r i p t i o n s");
+    ASSERT_GE(section, 0) << "no external description section";
+    const int heading = line_with(run.listing, 12, c.heading, section);
+    ASSERT_GE(heading, 0) << ::testing::PrintToString(run.listing);
+    EXPECT_EQ(line_with(run.listing, 12, "ORDHDR", heading) >= 0, c.header_listed);
+    EXPECT_EQ(line_with(run.listing, 12, "ORDLIN", heading) >= 0, c.line_listed);
+  }
+  const listed_run run = run_listed({cols({{6, "F"}, {7, "ORDERS"}, {17, "IF"}, {22, "E"}, {36, "DISK"}}),
+                                     rpgtest::kCalcLine},
+                                    {{"orders.pf", description}}, false, true);
+  const struct {
+    const char* name;
+    const char* columns;  // columns 49 to 82: type, length, usage
+  } rows[] = {
+      {"ONOTE", "VCHR       50 BOTH"},
+      {"ODUE", "DATE *MDY   8 BOTH"},
+      {"OTIME", "TIME *HMS   8 BOTH"},
+      {"OGRPH", "VGRP       10 BOTH"},
+  };
+  const int section = line_with(run.listing, 1, "E x t e r n a l   D e s c r i p t i o n s");
+  ASSERT_GE(section, 0);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.name);
+    const int i = line_with(run.listing, 25, std::string(r.name) + " ", section);
+    ASSERT_GE(i, 0);
+    EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(i)], 49, 34)), r.columns);
+  }
+}
+
 // The key fields are marked for a file the program accesses by its keys (K
 // in column 34); a keyed description read in arrival order shows none.
 TEST(ExternalDescriptionListing, KeyFieldsOfFilesAccessedByKey) {
@@ -329,8 +387,9 @@ TEST(ExternalDescriptionListing, DataStructureBlockStandsBeforeItsGeneratedSubfi
   ASSERT_LT(static_cast<std::size_t>(title + 4), run.listing.size());
   EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(title + 2)], 11, 50)), "External file . . . . . . . : CUSTMAST");
   EXPECT_EQ(trimmed(at(run.listing[static_cast<std::size_t>(title + 3)], 11, 50)), "Record format . . . . . . . : CUSTREC");
-  // The first generated subfield follows the frame.
-  EXPECT_NE(run.listing[static_cast<std::size_t>(title + 5)].find("CNUM"), std::string::npos);
+  // The format's text, then the first generated subfield after the frame.
+  EXPECT_EQ(at(run.listing[static_cast<std::size_t>(title + 4)], 41, 8), "CUSTOMER");
+  EXPECT_NE(run.listing[static_cast<std::size_t>(title + 6)].find("CNUM"), std::string::npos);
   // Without *EXPDDS: no block.
   const listed_run plain = run_listed(source, {{"custmast.pf", kCustomerDescription}}, false, false);
   EXPECT_LT(line_with(plain.listing, 1, "Data structure"), 0);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace {
 
@@ -75,6 +76,39 @@ TEST_F(HostCopyMembers, AMemberMayNotCopyItself) {
   outcome.read_events();
   EXPECT_EQ(outcome.brief(), (briefs{"RNF0273@1:13"})) << outcome.events;
   EXPECT_NE(result, rpgcheck::kRunHostMissing);
+}
+
+// With *SHOWCPY the listing frames each member under its /COPY line and the
+// table of members gives its last change.
+TEST_F(HostCopyMembers, ShownMembersGetTheirBlockAndTheirLastChange) {
+  library_.putMemberText("MYLIB", "QRPGLESRC", "PROTOS", "RPGLE", text_of({rpgtest::kDefinitionLine}));
+  for (const bool show : {true, false}) {
+    SCOPED_TRACE(show ? "*SHOWCPY" : "no *SHOWCPY");
+    rpgtest::fixture_dir d;
+    d.write("main.rpgle", {copy_line("PROTOS"), rpgtest::kCalcLine});
+    const std::vector<std::string> lines = d.listing("main.rpgle", show, kHostServer);
+    const std::regex changed(R"(\d\d/\d\d/\d\d  \d\d:\d\d:\d\d)");
+    std::size_t block = lines.size(), table = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find("Member . . . . . . . . . . :") == 11) block = i;
+      if (lines[i].find(" PROTOS     MYLIB      QRPGLESRC  PROTOS") == 12) table = i;
+    }
+    ASSERT_LT(table, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(std::regex_match(lines[table].substr(64, 18), changed)) << lines[table];
+    if (!show) {
+      EXPECT_EQ(block, lines.size());
+      continue;
+    }
+    ASSERT_LT(block + 2, lines.size()) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines[block - 1].substr(9, 3), "*--");
+    EXPECT_EQ(lines[block].substr(41, 6), "PROTOS");
+    EXPECT_EQ(lines[block + 1].substr(41, 23), "MYLIB/QRPGLESRC(PROTOS)");
+    EXPECT_EQ(lines[block + 2].substr(11, 11), "Last change");
+    EXPECT_TRUE(std::regex_match(lines[block + 2].substr(41, 18), changed)) << lines[block + 2];
+    EXPECT_EQ(lines[block + 2].substr(41, 18), lines[table].substr(64, 18));
+    EXPECT_EQ(lines[block + 3].substr(9, 3), "*--");  // no text line: the member has none
+    EXPECT_EQ(lines[block].substr(121, 4), "   1");
+  }
 }
 
 }  // namespace

@@ -245,6 +245,18 @@ TEST(HostLookups, ARunThatSkipsHostStepsAsksNothing) {
   EXPECT_EQ(host_edit_length("NOSUCH", '5', 7, 2, "", edited), kHostOk);
   EXPECT_EQ(edited, 7);
   EXPECT_EQ(main_member_record().qualified_name, "MYLIB/QRPGLESRC(MAIN)");
+  // A /COPY member opens without the host and ends at once.
+  state().system_name = "NOSUCH";
+  open_source member;
+  EXPECT_EQ(open_copy_member("*LIBL", "QRPGLESRC", "PROTOS", member), kCopyOpened);
+  EXPECT_EQ(member.kind, kInputMember);
+  EXPECT_EQ(member.path, "*LIBL/QRPGLESRC(PROTOS)");
+  std::string line;
+  EXPECT_FALSE(read_member_line(member, line, 100));
+  EXPECT_TRUE(member.at_end);
+  EXPECT_FALSE(member.read_error);
+  close_member_source(member);
+  state().system_name.clear();
 
   // The record lives for the run: a new run reads its own options again.
   state().opts.skip_host_steps = 0;

@@ -443,6 +443,28 @@ TEST(InputFields, MessagesNameTheFieldAndCarryTheirSeverity) {
   }
 }
 
+// The matching fields the first record group defines are framed in the
+// listing once: their lengths, and (D) for a date.
+TEST(InputFields, TheFirstMatchingFieldsAreListedWithTheirLengths) {
+  rpgtest::fixture_dir d;
+  d.write("main.rpgle", {file("TRANS", "IP"), file("MASTER", "IS"), rec("TRANS", "AA", "01"),
+                         fld({"", "1", "6", "", "CUST", "", "M1"}),
+                         fld({"D", "7", "16", "", "DUE", "", "M3", "", "", "*ISO"}), rec("MASTER", "AA", "02"),
+                         fld({"", "1", "6", "", "MCUST", "", "M1"}),
+                         fld({"D", "7", "16", "", "MDUE", "", "M3", "", "", "*ISO"}), kEnd});
+  const std::vector<std::string> rows = d.listing("main.rpgle");
+  std::vector<std::string> levels;
+  std::size_t blocks = 0;
+  for (const std::string& row : rows) {
+    if (row.size() > 120 && row.compare(9, 1, "*") == 0 && row.compare(102, 1, "*") == 0) {
+      if (row.compare(15, 1, "M") == 0) levels.push_back(row.substr(15, 2) + row.substr(46, 8));
+      if (row.compare(10, 3, "---") == 0) ++blocks;
+    }
+  }
+  EXPECT_EQ(levels, (std::vector<std::string>{"M1    6   ", "M3   10(D)"})) << ::testing::PrintToString(rows);
+  EXPECT_EQ(blocks, 2u);  // one block: the later record's fields only agree with it
+}
+
 }  // namespace
 
 }  // namespace inputspec_test

@@ -1,5 +1,6 @@
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -71,6 +72,21 @@ run_outcome fixture_dir::verify(const std::string& name, rpgcheck::verify_option
   outcome.events = testsupport::readFile(events);
   outcome.read_events();
   return outcome;
+}
+
+std::vector<std::string> fixture_dir::listing(const std::string& name, bool show_copy, const std::string& system) {
+  rpgcheck::verify_options options;
+  rpgcheck::set_default_options(options);
+  options.output_listing = 1;
+  options.list_copy = show_copy ? 1 : 0;
+  options.listing_file[0] = '\0';
+  std::snprintf(options.listing_dir, sizeof options.listing_dir, "%s", dir_.path().string().c_str());
+  verify(name, &options, system);
+  const std::filesystem::path file = dir_.path() / (std::filesystem::path(name).stem().string() + ".LST");
+  std::istringstream in(testsupport::readFile(file));
+  std::vector<std::string> rows;
+  for (std::string row; std::getline(in, row);) rows.push_back(row);
+  return rows;
 }
 
 std::vector<event_message> parse_events(const std::string& text) {

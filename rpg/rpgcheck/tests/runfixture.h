@@ -52,6 +52,11 @@ public:
   // Verifies the named file of the folder.
   run_outcome verify(const std::string& name, rpgcheck::verify_options* options = nullptr,
                      const std::string& system = "LOCAL");
+  // Verifies the named file with a listing in the folder (and with
+  // *SHOWCPY when asked) and gives the listing's lines. Each line starts
+  // with its form control, so column n of the listing is at index n.
+  std::vector<std::string> listing(const std::string& name, bool show_copy = false,
+                                   const std::string& system = "LOCAL");
 
 private:
   testsupport::TempDir dir_;

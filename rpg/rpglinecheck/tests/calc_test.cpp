@@ -184,6 +184,9 @@ TEST_F(CalcCheck, ResultLengthAndDecimalPositions) {
       {{.opcode = "SETON", .length = "5", .indicators = "50"}, {"1528@1:63+5"}},
       {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Old", .result = "New", .length = "3"}, {"1719@1:63+5"}},
       {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Old", .result = "New", .length = "-"}, {"1719@1:63+5"}},
+      // After the sign the rest is a number of its own, marked by itself.
+      {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Old", .result = "New", .length = "+2X"}, {"1719@1:66+2"}},
+      {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Old", .result = "New", .length = "-3  "}, {"96@1:65+3"}},
       {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Old", .result = "New", .decimals = "2"},
        {"1565@1:68+2"}},
   };

@@ -96,6 +96,8 @@ TEST_F(DefinitionLines, KeywordsTogether) {
       {def("Orders", "DS", {}, "QUALIFIED DIM(20)"), {}},
       {def("Batch", "DS", {}, "LIKEDS(Order_t) DIM(5)"), {}},
       {def("Order_t", "DS", {}, "QUALIFIED TEMPLATE"), {}},
+      {def("Orders", "DS", {}, "DIM(5) ALIGN"), {"951@1:50+5"}},
+      {def("Orders", "DS", {}, "ALIGN DIM(5)"), {"1011@1:49+3"}},
       {def("Pgm", "PR", {}, "EXTPROC(*JAVA:'cls':'meth') OPDESC"), {"1313@1:71+6"}},
       {def("Pgm", "PR", {"", "10", "A", ""}, "EXTPGM('PGM')"), {"1226@1:43+6"}},
       {def("Pgm", "PR", {}, "DIM(5)"), {"1258@1:43+3"}},
@@ -115,6 +117,9 @@ TEST_F(DefinitionLines, KeywordsTogether) {
       {def("Fld", "S", {"", "10", "P", "0"}, "VARYING"), {"999@1:43+7"}},
       {def("Fld", "S", {"", "10", "A", ""}, "LIKE(Other)"), {"1037@1:43+4"}},
       {def("Fld", "S", {}, "LIKE(Fld)"), {"1070@1:48+3"}},
+      // Only FROMFILE limits its file name to 10 characters.
+      {def("Arr", "S", {"", "10", "A", ""}, "DIM(10) FROMFILE(ARRAYFILE01)"), {"1050@1:60+11"}},
+      {def("Arr", "S", {"", "10", "A", ""}, "DIM(9) CTDATA TOFILE(ARRAYFILE01)"), {}},
       {def("Ds", "DS", {}, "LIKEDS(Ds)"), {"1012@1:50+2"}},
       // A parameter or subfield may take the item of its own name, and a
       // subfield may take a structure and overlay another.
@@ -179,6 +184,10 @@ TEST_F(DefinitionLines, ParameterValues) {
       // A data area named by a literal is a later form the verifier reports too.
       {def("Fld", "S", {"", "10", "A", ""}, "DTAARA('LASTORDNO')"), {"971@1:50+11"}},
       {def("Ds", "DS", {}, "PREFIX(XY_:2)"), {"1148@1:43+6"}},
+      // A name in a literal that is not left-adjusted is a warning; the name
+      // is still taken.
+      {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(CUST) PREFIX(' XY')"}}), {"95@1:64+5"}},
+      {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(CUST) PREFIX('X Y')"}}), {"1152@1:64+5"}},
       {at({{6, "D"}, {7, "Ds"}, {22, "E"}, {24, "DS"}, {44, "EXTNAME(F) PREFIX(XY_:12)"}}), {"1284@1:65+2"}},
   });
 }
@@ -204,7 +213,7 @@ TEST_F(DefinitionLines, LikeOfIndicatorPageAndDateNames) {
       {def("Pg", "S", {"", "", "", ""}, "LIKE(PAGE) DTAARA(MYAREA)"), {}},
       {def("Copy", "S", {"", "", "", ""}, "LIKE(Amount) DTAARA(*LDA)"), {}},
       {def("Copy", "S", {"", "", "", ""}, "LIKE(Amount) INZ('text')"), {}},
-      {def("Copy", "S", {"", "", "", ""}, "LIKE('Amount')"), {"295@1:48+8"}},
+      {def("Copy", "S", {"", "", "", ""}, "LIKE('Amount')"), {"1038@1:48+8"}},
   });
 }
 

@@ -85,6 +85,7 @@ TEST_F(FileLines, Keywords) {
       {file("QPRINT", "O    E             PRINTER", "OFLIND(*INOA)"), {"582@1:50+5"}},
       {file("CUSTMAS", "IF   E           K DISK", "INFSR(SR1) INFDS(SR1)"), {"757@1:60+3"}},
       {file("CUSTMAS", "IF   E           K DISK", "RENAME(CUSTR:UDATE)"), {"775@1:56+5"}},
+      {file("CUSTMAS", "IF   E           K DISK", "PREFIX(' CM_')"), {"95@1:50+6"}},
   });
 }
 

@@ -356,14 +356,19 @@ TEST_F(Listing, NoteBlocksAreFramedUnderThePendingMessages) {
   written.clear();
   list_note_block(rpgmsg::kNoteControlKeywords);
   const std::vector<std::string> lines = body();
-  ASSERT_EQ(lines.size(), 5u);  // marker line, message line, then the block
+  // Marker line, message line, then the block; the note is wider than the
+  // frame and takes two lines.
+  ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].substr(0, 7), "======>");
   const std::string border = std::string(8, ' ') + "*" + std::string(68, '-') + "*";
   EXPECT_EQ(lines[2], border);
-  EXPECT_EQ(lines[3].substr(0, 10), std::string(8, ' ') + "* ");
-  EXPECT_EQ(lines[3].size(), 78u);
-  EXPECT_EQ(lines[3].back(), '*');
-  EXPECT_EQ(lines[4], border);
+  for (const std::string& text : {lines[3], lines[4]}) {
+    EXPECT_EQ(text.substr(0, 10), std::string(8, ' ') + "* ");
+    EXPECT_EQ(text.size(), 78u);
+    EXPECT_EQ(text.back(), '*');
+  }
+  EXPECT_EQ(lines[4].substr(10, 20), "the verify request. ");
+  EXPECT_EQ(lines[5], border);
 }
 
 TEST_F(Listing, AlternateSequenceBlockShowsOnlyTheEntriesThatDiffer) {
