@@ -1918,6 +1918,34 @@ TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem
   }
 }
 
+// A physical file's field copied in the outline and pasted onto its record
+// is a field of its kind there, as it was read: the paste takes it under a
+// name of its own and the save writes it behind the record's fields.
+TEST(DesignerRoad, APhysicalFieldPastedIntoItsOwnFileIsSaved) {
+  struct Case {
+    const char* field;
+    const char* pasted;
+  };
+  const Case cases[] = {{"CUSTNAM", "     A            CUSTNAM1      30A\n     A          K CUSTNO\n"},
+                        {"CUSTNO", "     A            CUSTNO1        6S 0\n     A          K CUSTNO\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    testsupport::FreshAccount account("road-paste-pf");
+    const fs::path path = account.work() / "CUST.pf";
+    std::ofstream(path) << "     A          R PFREC\n"
+                           "     A            CUSTNO         6S 0\n"
+                           "     A            CUSTNAM       30A\n"
+                           "     A          K CUSTNO\n";
+    const testsupport::ScriptRun run =
+        runDesigner(account, path,
+                    std::string("expect CUST.pf\nwait 300\nclick PFREC\nkey Right\nwait 300\nclick ") + c.field +
+                        "\nkey Ctrl+C\nclick PFREC\nkey Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(path);
+    EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
+  }
+}
+
 // The File pull-down offers the two checkpoint dialogs and Tools the program
 // generator's items, no placeholder: an untitled design takes no checkpoint,
 // a named one does; neither a local file nor an untitled one is generated.
