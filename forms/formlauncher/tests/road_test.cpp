@@ -1946,6 +1946,31 @@ TEST(DesignerRoad, APhysicalFieldPastedIntoItsOwnFileIsSaved) {
   }
 }
 
+// A physical file's field pasted onto a display record from the outline
+// lands at row 2, column 1 with its usage made B: it is drawn there as a
+// field of its own length, and saved so.
+TEST(DesignerRoad, APhysicalFieldPastedOntoADisplayRecordIsDrawnAtItsPlace) {
+  testsupport::FreshAccount account("road-paste-pf-dspf");
+  const fs::path physical = account.work() / "CUST.pf", display = account.work() / "SCR.dds";
+  std::ofstream(physical) << "     A          R PFREC\n"
+                             "     A            CUSTNAM       30A\n";
+  std::ofstream(display) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                            "     A          R REC1\n"
+                            "     A            FLD1          10A  B  5  2\n";
+  const testsupport::ScriptRun run = runDesigner(
+      account, physical,
+      "expect CUST.pf\nwait 300\nclick PFREC\nkey Right\nwait 300\nclick CUSTNAM\nkey Ctrl+C\n"
+      "menu File > Close\nwait 300\nmenu File > Open...\nexpect File to open:\ntype " + display.string() +
+          "\nkey Tab\nkey Tab\nkey Tab\ntype DSPF\nclick OK\nexpect SCR.dds\nwait 300\n"
+          // The outline's cursor to the record (after File keywords), the paste there.
+          "click SCR\nkey Right\nkey Down\nkey Down\nwait 200\nkey Ctrl+V\nwait 300\n"
+          "click SCREEN1\nwait 300\ndump\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("- element field \"[A-Z]{30}\" row 2 column 1 "))) << run.out;
+  const std::string saved = testsupport::readFile(display);
+  EXPECT_NE(saved.find("     A            CUSTNAM       30A  B  2  1\n"), std::string::npos) << saved;
+}
+
 // The File pull-down offers the two checkpoint dialogs and Tools the program
 // generator's items, no placeholder: an untitled design takes no checkpoint,
 // a named one does; neither a local file nor an untitled one is generated.
