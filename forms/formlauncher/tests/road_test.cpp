@@ -119,7 +119,7 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
                                                  "key Escape\n"
                                                  "key Down\n"
                                                  "key Menu\n"
-                                                 "expect Design lines...\n"
+                                                 "expect Sort fields\n"
                                                  "shot " +
                                                      picture +
                                                      "\n"
@@ -1665,7 +1665,7 @@ TEST(DesignerRoad, TheRecordsPageShowsDatesAndPopUpsByWhatTheRecordTakes) {
                                                  "dump\n"
                                                  "key Escape\n"
                                                  "popup SCREEN\n"
-                                                 "expect Design lines...\n"
+                                                 "expect Sort fields\n"
                                                  "dump\n"
                                                  "key Escape\n"
                                                  "quit\n");
@@ -1677,7 +1677,7 @@ TEST(DesignerRoad, TheRecordsPageShowsDatesAndPopUpsByWhatTheRecordTakes) {
   auto has = [](const std::vector<std::string>& menu, const char* item) {
     return std::find(menu.begin(), menu.end(), item) != menu.end();
   };
-  for (const char* item : {"Design lines...", "New field", "Help area"}) {
+  for (const char* item : {"Sort fields", "New field", "Help area"}) {
     SCOPED_TRACE(item);
     EXPECT_FALSE(has(menus[0], item)) << "a message subfile takes no fields";
     EXPECT_TRUE(has(menus[1], item));
@@ -1969,6 +1969,34 @@ TEST(DesignerRoad, APhysicalFieldPastedOntoADisplayRecordIsDrawnAtItsPlace) {
   EXPECT_TRUE(std::regex_search(run.out, std::regex("- element field \"[A-Z]{30}\" row 2 column 1 "))) << run.out;
   const std::string saved = testsupport::readFile(display);
   EXPECT_NE(saved.find("     A            CUSTNAM       30A  B  2  1\n"), std::string::npos) << saved;
+}
+
+// The items of a record's pop-up and of a field's Selected pull-down say
+// what they do: "Sort fields" puts the record's fields in the order of their
+// places, "Duplicate" stands beside "Delete", and "Field properties..."
+// opens the field's properties window.
+TEST(DesignerRoad, TheSortDuplicateAndFieldPropertiesItemsDoWhatTheySay) {
+  testsupport::FreshAccount account("road-menu-texts");
+  const fs::path path = account.work() / "SORT.dds";
+  std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                         "     A          R REC1\n"
+                         "     A            FLD2          10A  B  8  2\n"
+                         "     A            FLD1          10A  O  3  2\n";
+  const testsupport::ScriptRun run = runDesigner(
+      account, path,
+      "expect SORT.dds\nwait 300\nclick SORT\nkey Right\nwait 200\npopup REC1\nexpect Sort fields\ndump\n"
+      "click Sort fields\nwait 300\nmenu File > Save\nwait 300\nclick REC1\nkey Right\nwait 300\nclick FLD1\n"
+      "menu Selected > Field properties...\nexpect Field properties\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::vector<std::vector<std::string>> menus = popUpItems(run.out);
+  ASSERT_EQ(menus.size(), 1u) << run.out;
+  const std::vector<std::string>& items = menus[0];
+  const auto at = [&items](const char* item) { return std::find(items.begin(), items.end(), item) - items.begin(); };
+  EXPECT_LT(at("Sort fields"), static_cast<long>(items.size())) << run.out;
+  EXPECT_EQ(at("Duplicate"), at("Delete") + 1) << run.out;
+  EXPECT_EQ(at("Delete all"), static_cast<long>(items.size())) << run.out;
+  const std::string saved = testsupport::readFile(path);
+  EXPECT_LT(saved.find("FLD1"), saved.find("FLD2")) << saved;
 }
 
 // The File pull-down offers the two checkpoint dialogs and Tools the program
