@@ -1946,29 +1946,56 @@ TEST(DesignerRoad, APhysicalFieldPastedIntoItsOwnFileIsSaved) {
   }
 }
 
-// A physical file's field pasted onto a display record from the outline
-// lands at row 2, column 1 with its usage made B: it is drawn there as a
-// field of its own length, and saved so.
-TEST(DesignerRoad, APhysicalFieldPastedOntoADisplayRecordIsDrawnAtItsPlace) {
-  testsupport::FreshAccount account("road-paste-pf-dspf");
-  const fs::path physical = account.work() / "CUST.pf", display = account.work() / "SCR.dds";
-  std::ofstream(physical) << "     A          R PFREC\n"
-                             "     A            CUSTNAM       30A\n";
-  std::ofstream(display) << "     A                                      DSPSIZ(24 80 *DS3)\n"
-                            "     A          R REC1\n"
-                            "     A            FLD1          10A  B  5  2\n";
-  const testsupport::ScriptRun run = runDesigner(
-      account, physical,
-      "expect CUST.pf\nwait 300\nclick PFREC\nkey Right\nwait 300\nclick CUSTNAM\nkey Ctrl+C\n"
-      "menu File > Close\nwait 300\nmenu File > Open...\nexpect File to open:\ntype " + display.string() +
-          "\nkey Tab\nkey Tab\nkey Tab\ntype DSPF\nclick OK\nexpect SCR.dds\nwait 300\n"
-          // The outline's cursor to the record (after File keywords), the paste there.
-          "click SCR\nkey Right\nkey Down\nkey Down\nwait 200\nkey Ctrl+V\nwait 300\n"
-          "click SCREEN1\nwait 300\ndump\nmenu File > Save\nwait 300\nquit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  EXPECT_TRUE(std::regex_search(run.out, std::regex("- element field \"[A-Z]{30}\" row 2 column 1 "))) << run.out;
-  const std::string saved = testsupport::readFile(display);
-  EXPECT_NE(saved.find("     A            CUSTNAM       30A  B  2  1\n"), std::string::npos) << saved;
+// A physical file's field pasted into a display or printer file: onto a
+// display record (from the outline, or on its design page where the field
+// has no place to keep) it lands at row 2, column 1, with its usage made B
+// and drawn there as a field of its own length; on a printer page's line
+// at the caret's column.
+TEST(DesignerRoad, APhysicalFieldPastedIntoADisplayOrPrinterFileLandsAtItsPlace) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* type;
+    const char* source;
+    const char* paste;
+    const char* drawn;  // the element drawn for it
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"outline of a display file", "SCR.dds", "DSPF",
+       "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n",
+       // The outline's cursor to the record (after File keywords), the paste there.
+       "click SCR\nkey Right\nkey Down\nkey Down\nwait 200\nkey Ctrl+V\nwait 300\nclick SCREEN1\n",
+       "- element field \"[A-Z]{30}\" row 2 column 1 ", "     A            CUSTNAM       30A  B  2  1\n"},
+      {"design page of a display file", "SCR.dds", "DSPF",
+       "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n",
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\nkey Ctrl+V\n",
+       "- element field \"[A-Z]{30}\" row 2 column 1 ", "     A            CUSTNAM       30A  B  2  1\n"},
+      {"printer line", "PP.prtf", "PRTF",
+       "     A          R DTL                       SPACEA(1)\n     A            F1            10A        5\n",
+       "click AT 400 7 IN designarea\nkey Ctrl+V\n", "- element field \"[A-Z]{30}\" row 1 column 45 ",
+       "     A            CUSTNAM       30A  O    45\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshAccount account("road-paste-pf-into");
+    const fs::path physical = account.work() / "CUST.pf", target = account.work() / c.file;
+    std::ofstream(physical) << "     A          R PFREC\n"
+                               "     A            CUSTNAM       30A\n";
+    std::ofstream(target) << c.source;
+    const testsupport::ScriptRun run = runDesigner(
+        account, physical,
+        "expect CUST.pf\nwait 300\nclick PFREC\nkey Right\nwait 300\nclick CUSTNAM\nkey Ctrl+C\n"
+        "menu File > Close\nwait 300\nmenu File > Open...\nexpect File to open:\ntype " + target.string() +
+            "\nkey Tab\nkey Tab\nkey Tab\ntype " + c.type + "\nclick OK\nexpect " + c.file + "\nwait 500\n" +
+            c.paste + "wait 300\ndump\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(c.drawn))) << run.out;
+    const std::string saved = testsupport::readFile(target);
+    EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+  }
 }
 
 // The items of a record's pop-up and of a field's Selected pull-down say
