@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dds/ddsverify/checkmarks.h"
 #include "dds/ddsverify/commonchecks.h"
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/diagnostics.h"
+#include "dds/ddsverify/fieldchecks.h"
 #include "dds/ddsverify/indicators.h"
+#include "dds/ddsverify/kwdhandlers.h"
+#include "dds/ddsverify/kwdqueries.h"
 #include "dds/ddsverify/namecheck.h"
 #include "dds/ddsverify/scancore.h"
 #include "dds/ddsverify/sourcereader.h"
@@ -94,6 +98,26 @@ void checkKeywordsAgainstType(ND_Field* field) {
       k->kwdStatus |= KS_CHECKABLE;
     }
   }
+}
+
+void setFieldKind(ND_Field* field, tokens precision, const par_table* values) {
+  if (!field) return;
+  switch (field->fieldShiftChar) {
+    case ' ': case '\0': case static_cast<char>(0xFF):
+      field->fieldKind = hasDecimals(field) ? FT_PACKED : FT_CHARACTER;
+      return;
+    case 'A': field->fieldKind = FT_CHARACTER; return;
+    case 'S': field->fieldKind = FT_ZONED; return;
+    case 'F': {
+      const ND_Keyword* k = QueryKwd(field->fieldKeywords, precision);
+      const par_table* doubled = Schpmtab("*DOUBLE", values);
+      if (k && k->firstParm && doubled && k->firstParm->parmValue.token == doubled->token)
+        field->fieldMarksA |= FMA_DOUBLE_FLOAT;
+      break;
+    }
+    default: break;
+  }
+  SetFieldKind(field);
 }
 
 bool startScan(ND_File* file, const char** rootName, int* rootLength, bool emptyMessage) {

@@ -46,6 +46,12 @@ PLAT_EXPORT void setHardError(void* node);
 PLAT_EXPORT void setSoftError(void* node);
 // Every usable keyword of the field against the field's data type.
 PLAT_EXPORT void checkKeywordsAgainstType(ND_Field* field);
+// The field kind of a named field of a physical or logical file, once its
+// data type is settled: a blank data type is the file's default (packed
+// with decimal positions, character without), a float whose FLTPCN keyword
+// (`precision`, values `values`) says *DOUBLE has double precision; the
+// other types as in a display or printer file.
+PLAT_EXPORT void setFieldKind(ND_Field* field, tokens precision, const par_table* values);
 
 // Starts the scan of `file`: the scanner's current nodes cleared and the
 // first statement read. False (the file in error) for a source without

@@ -143,6 +143,9 @@ bool scanFieldStatement(bool notAllowed) {
   if (field->fieldShiftChar != ' ' && field->fieldShiftChar != '\0') checkKeywordsAgainstType(field);
   checkFloatPrecision(field);
   if (hostExtractionRuns()) describeFromBasedOnFile(field);
+  // The kind follows the data type, the based-on field's when it has none
+  // of its own; the designer tells fields apart by it.
+  dbscan::setFieldKind(field, TK_LF_FLTPCN, LF_fltpcn_par);
   ++scan.fieldCount;
   return true;
 }

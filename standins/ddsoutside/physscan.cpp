@@ -173,6 +173,8 @@ void scanFieldStatement(bool notAllowed) {
   SetDataType();
   resolveReference(field);
   if (field->fieldShiftChar != ' ' && field->fieldShiftChar != '\0') checkKeywordsAgainstType(field);
+  // The designer tells fields apart by their kind.
+  dbscan::setFieldKind(field, TK_PF_FLTPCN, PF_fltpcn_par);
 }
 
 void scanFields() {

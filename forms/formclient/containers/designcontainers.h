@@ -179,7 +179,7 @@ void addPhysicalFileMenuItem(IMenu& menu, LumoMenu::menuId item, LumoMenu::menuI
 // are keyFieldItems on in field order.
 inline constexpr unsigned long keyFieldItems = 4600, keyFieldItemCount = 400;
 void addKeyFieldsSubmenu(IMenu& menu, LumoMenu::menuId id, ND_Record* record);
-// A record's design items: Design (4261) and Design lines (4276) where its
+// A record's design items: Design (4261) and Sort fields (4276) where its
 // kind has a design page (`needFields`: only a record that can have fields).
 void addRecordDesignItems(IMenu& menu, ND_Record* record, bool needFields);
 // The Selected menu of a record.

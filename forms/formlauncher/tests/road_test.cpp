@@ -119,7 +119,7 @@ TEST(DesignerRoad, TheOutlinesPopUpComesByMouseAndKeyboardAndItsItemsRun) {
                                                  "key Escape\n"
                                                  "key Down\n"
                                                  "key Menu\n"
-                                                 "expect Design lines...\n"
+                                                 "expect Sort fields\n"
                                                  "shot " +
                                                      picture +
                                                      "\n"
@@ -1665,7 +1665,7 @@ TEST(DesignerRoad, TheRecordsPageShowsDatesAndPopUpsByWhatTheRecordTakes) {
                                                  "dump\n"
                                                  "key Escape\n"
                                                  "popup SCREEN\n"
-                                                 "expect Design lines...\n"
+                                                 "expect Sort fields\n"
                                                  "dump\n"
                                                  "key Escape\n"
                                                  "quit\n");
@@ -1677,7 +1677,7 @@ TEST(DesignerRoad, TheRecordsPageShowsDatesAndPopUpsByWhatTheRecordTakes) {
   auto has = [](const std::vector<std::string>& menu, const char* item) {
     return std::find(menu.begin(), menu.end(), item) != menu.end();
   };
-  for (const char* item : {"Design lines...", "New field", "Help area"}) {
+  for (const char* item : {"Sort fields", "New field", "Help area"}) {
     SCOPED_TRACE(item);
     EXPECT_FALSE(has(menus[0], item)) << "a message subfile takes no fields";
     EXPECT_TRUE(has(menus[1], item));
@@ -1916,6 +1916,114 @@ TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem
     const std::string saved = testsupport::readFile(to);
     EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
   }
+}
+
+// A physical file's field copied in the outline and pasted onto its record
+// is a field of its kind there, as it was read: the paste takes it under a
+// name of its own and the save writes it behind the record's fields.
+TEST(DesignerRoad, APhysicalFieldPastedIntoItsOwnFileIsSaved) {
+  struct Case {
+    const char* field;
+    const char* pasted;
+  };
+  const Case cases[] = {{"CUSTNAM", "     A            CUSTNAM1      30A\n     A          K CUSTNO\n"},
+                        {"CUSTNO", "     A            CUSTNO1        6S 0\n     A          K CUSTNO\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    testsupport::FreshAccount account("road-paste-pf");
+    const fs::path path = account.work() / "CUST.pf";
+    std::ofstream(path) << "     A          R PFREC\n"
+                           "     A            CUSTNO         6S 0\n"
+                           "     A            CUSTNAM       30A\n"
+                           "     A          K CUSTNO\n";
+    const testsupport::ScriptRun run =
+        runDesigner(account, path,
+                    std::string("expect CUST.pf\nwait 300\nclick PFREC\nkey Right\nwait 300\nclick ") + c.field +
+                        "\nkey Ctrl+C\nclick PFREC\nkey Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(path);
+    EXPECT_NE(saved.find(c.pasted), std::string::npos) << saved;
+  }
+}
+
+// A physical file's field pasted into a display or printer file: onto a
+// display record (from the outline, or on its design page where the field
+// has no place to keep) it lands at row 2, column 1, with its usage made B
+// and drawn there as a field of its own length; on a printer page's line
+// at the caret's column.
+TEST(DesignerRoad, APhysicalFieldPastedIntoADisplayOrPrinterFileLandsAtItsPlace) {
+  struct Case {
+    const char* what;
+    const char* file;
+    const char* type;
+    const char* source;
+    const char* paste;
+    const char* drawn;  // the element drawn for it
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"outline of a display file", "SCR.dds", "DSPF",
+       "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n",
+       // The outline's cursor to the record (after File keywords), the paste there.
+       "click SCR\nkey Right\nkey Down\nkey Down\nwait 200\nkey Ctrl+V\nwait 300\nclick SCREEN1\n",
+       "- element field \"[A-Z]{30}\" row 2 column 1 ", "     A            CUSTNAM       30A  B  2  1\n"},
+      {"design page of a display file", "SCR.dds", "DSPF",
+       "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n"
+       "     A            FLD1          10A  B  5  2\n",
+       "click REC1\nwait 300\nclick AT 60 265 IN designarea\nkey Ctrl+V\n",
+       "- element field \"[A-Z]{30}\" row 2 column 1 ", "     A            CUSTNAM       30A  B  2  1\n"},
+      {"printer line", "PP.prtf", "PRTF",
+       "     A          R DTL                       SPACEA(1)\n     A            F1            10A        5\n",
+       "click AT 400 7 IN designarea\nkey Ctrl+V\n", "- element field \"[A-Z]{30}\" row 1 column 45 ",
+       "     A            CUSTNAM       30A  O    45\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshAccount account("road-paste-pf-into");
+    const fs::path physical = account.work() / "CUST.pf", target = account.work() / c.file;
+    std::ofstream(physical) << "     A          R PFREC\n"
+                               "     A            CUSTNAM       30A\n";
+    std::ofstream(target) << c.source;
+    const testsupport::ScriptRun run = runDesigner(
+        account, physical,
+        "expect CUST.pf\nwait 300\nclick PFREC\nkey Right\nwait 300\nclick CUSTNAM\nkey Ctrl+C\n"
+        "menu File > Close\nwait 300\nmenu File > Open...\nexpect File to open:\ntype " + target.string() +
+            "\nkey Tab\nkey Tab\nkey Tab\ntype " + c.type + "\nclick OK\nexpect " + c.file + "\nwait 500\n" +
+            c.paste + "wait 300\ndump\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(c.drawn))) << run.out;
+    const std::string saved = testsupport::readFile(target);
+    EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+  }
+}
+
+// The items of a record's pop-up and of a field's Selected pull-down say
+// what they do: "Sort fields" puts the record's fields in the order of their
+// places, "Duplicate" stands beside "Delete", and "Field properties..."
+// opens the field's properties window.
+TEST(DesignerRoad, TheSortDuplicateAndFieldPropertiesItemsDoWhatTheySay) {
+  testsupport::FreshAccount account("road-menu-texts");
+  const fs::path path = account.work() / "SORT.dds";
+  std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                         "     A          R REC1\n"
+                         "     A            FLD2          10A  B  8  2\n"
+                         "     A            FLD1          10A  O  3  2\n";
+  const testsupport::ScriptRun run = runDesigner(
+      account, path,
+      "expect SORT.dds\nwait 300\nclick SORT\nkey Right\nwait 200\npopup REC1\nexpect Sort fields\ndump\n"
+      "click Sort fields\nwait 300\nmenu File > Save\nwait 300\nclick REC1\nkey Right\nwait 300\nclick FLD1\n"
+      "menu Selected > Field properties...\nexpect Field properties\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::vector<std::vector<std::string>> menus = popUpItems(run.out);
+  ASSERT_EQ(menus.size(), 1u) << run.out;
+  const std::vector<std::string>& items = menus[0];
+  const auto at = [&items](const char* item) { return std::find(items.begin(), items.end(), item) - items.begin(); };
+  EXPECT_LT(at("Sort fields"), static_cast<long>(items.size())) << run.out;
+  EXPECT_EQ(at("Duplicate"), at("Delete") + 1) << run.out;
+  EXPECT_EQ(at("Delete all"), static_cast<long>(items.size())) << run.out;
+  const std::string saved = testsupport::readFile(path);
+  EXPECT_LT(saved.find("FLD1"), saved.find("FLD2")) << saved;
 }
 
 // The File pull-down offers the two checkpoint dialogs and Tools the program

@@ -323,3 +323,71 @@ TEST_F(SourceImageTest, APrintedPositionIsReadAsItsOwnKeyword) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every field of a physical or logical file read from its source carries the
+// kind its data type gives (a blank type is the file's default, packed with
+// decimal positions, character without): the design pages, the paste and
+// the properties pages tell fields apart by it, as they do a display
+// file's.
+TEST_F(SourceImageTest, DatabaseFieldsCarryTheKindOfTheirDataType) {
+  struct Case {
+    const char* field;
+    uint8_t kind;
+  };
+  const std::string physical =
+      "     A          R PFREC\n"
+      "     A            CHR           10\n"
+      "     A            PKDFLT         7  2\n"
+      "     A            ALPHA         10A\n"
+      "     A            ZONED          6S 0\n"
+      "     A            PACKED         9P 2\n"
+      "     A            BINARY         4B 0\n"
+      "     A            SINGLE         8F 2\n"
+      "     A            DOUBLE        15F 4       FLTPCN(*DOUBLE)\n"
+      "     A            HEX            8H\n"
+      "     A            DAY             L\n"
+      "     A            TIME            T\n"
+      "     A            STAMP           Z\n"
+      "     A            GRAPH         10G\n"
+      "     A            OPEN          10O\n"
+      "     A          K ZONED\n";
+  const Case physicalKinds[] = {{"CHR", FT_CHARACTER},     {"PKDFLT", FT_PACKED},  {"ALPHA", FT_CHARACTER},
+                                {"ZONED", FT_ZONED},       {"PACKED", FT_PACKED},  {"BINARY", FT_BINARY},
+                                {"SINGLE", FT_FLOAT_SINGLE}, {"DOUBLE", FT_FLOAT_DOUBLE}, {"HEX", FT_HEXADECIMAL},
+                                {"DAY", FT_DATE},          {"TIME", FT_TIME},      {"STAMP", FT_TIMESTAMP},
+                                {"GRAPH", FT_GRAPHIC},     {"OPEN", FT_DBCS_CAPABLE}};
+  // A logical field that gives no type of its own, with no host to describe
+  // it, is a character field until its based-on field is known.
+  const std::string logical =
+      "     A          R PFREC                     PFILE(CUST)\n"
+      "     A            ALPHA\n"
+      "     A            ZONED          6S 0\n"
+      "     A            PACKED         9P 2\n"
+      "     A            DAY             L\n"
+      "     A          K ZONED\n";
+  const Case logicalKinds[] = {{"ALPHA", FT_CHARACTER}, {"ZONED", FT_ZONED}, {"PACKED", FT_PACKED}, {"DAY", FT_DATE}};
+  struct File {
+    const char* name;
+    const std::string& text;
+    src_typ type;
+    const Case* begin;
+    const Case* end;
+  };
+  const File files[] = {{"CUST.pf", physical, SRC_PF, std::begin(physicalKinds), std::end(physicalKinds)},
+                        {"CUSTL.lf", logical, SRC_LF, std::begin(logicalKinds), std::end(logicalKinds)}};
+  for (const File& file : files) {
+    SCOPED_TRACE(file.name);
+    ReadDesign design(dirs.path(), file.name, file.text, file.type);
+    ASSERT_EQ(design.read, 0);
+    for (const Case* c = file.begin; c != file.end; ++c) {
+      SCOPED_TRACE(c->field);
+      ND_Field* f = design.field(c->field);
+      ASSERT_NE(f, nullptr);
+      EXPECT_EQ(f->fieldKind, c->kind);
+    }
+  }
+}
+
+}  // namespace

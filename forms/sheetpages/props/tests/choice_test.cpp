@@ -112,11 +112,13 @@ TEST_F(PageSetChoice, PrinterFilesGetThePrinterPages) {
 TEST_F(PageSetChoice, PhysicalFieldsGetKeyValidityAndHeadingPages) {
   loadCorpus("pf/CUSTMAST.dds", kPhysical);
   EXPECT_EQ(show(reinterpret_cast<anynode*>(file)).pages, (Ids{1, 36}));
-  // A keyed packed field: key page behind 10, validity checks behind the
-  // headings.
+  // A keyed packed field with its edit code: key page behind 10, the
+  // editing page behind the headings, then the validity checks.
   const Shown number = show(reinterpret_cast<anynode*>(field("CUSTREC", "CUSNO")));
   EXPECT_EQ(number.set, nameOf(typeid(NamedFieldPages)));
-  EXPECT_EQ(number.pages, (Ids{10, 34, 35, 38, 25}));
+  EXPECT_EQ(number.pages, (Ids{10, 34, 35, 13, 38, 25}));
+  // A character field has no editing page.
+  EXPECT_EQ(show(reinterpret_cast<anynode*>(field("CUSTREC", "CUSNAM"))).pages, (Ids{10, 35, 38, 25}));
 }
 
 TEST_F(PageSetChoice, AWindowRecordLosesAndRegainsItsWindowPagesAndKeywords) {
