@@ -202,6 +202,9 @@ bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* e, 
       e->opc2 = int16_t(c->operand);
       encodings();
       operandTypes();
+      // A strictfp operation rounds differently: it is never the same
+      // expression as the plain one.
+      if ((opc == OPC_FOP2 || opc == OPC_DOP2) && (c->word[1] & 1)) e->attr |= EATTR_FP_FLAG;
       return CANDIDATE;
     case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: case OPC_AALOAD:
     case OPC_TARGETTYPELOAD:

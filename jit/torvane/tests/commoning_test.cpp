@@ -12,6 +12,7 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -286,6 +287,52 @@ TEST_F(CommoningTest, ANullCheckOfACopyOfTheReceiverGoes) {
     EXPECT_EQ(Commoning_Q_Optimize(&run.minfo, &dfa), 0);
     EXPECT_EQ((bb->code[at + 1]->q.flags & QUAD_REMOVED) != 0, c.removed);
   }
+}
+
+// The expression key of one quadruple of `area`'s loop (block 4), changed
+// as the case says: a strictfp floating operation is not the plain one, and
+// a field access marked unresolved by either bit is no candidate.
+TEST_F(CommoningTest, ExpressionKeysFollowTheQuadruplesMarks) {
+  constexpr int kLoop = 4, kWidth = 2, kMul = 5;
+  auto floating = [](uint32_t opc, bool strict) {
+    return [opc, strict](codeattribute* c) {
+      c->op = (c->op & ~0xFFu) | opc;
+      if (strict) c->word[1] |= 1;
+    };
+  };
+  auto marked = [](uint32_t bits) { return [bits](codeattribute* c) { c->op |= bits; }; };
+  struct Case {
+    const char* what;
+    int index;
+    std::function<void(codeattribute*)> change;
+    bool candidate;
+    bool fpFlag;
+  };
+  const Case cases[] = {
+      {"plain float multiply", kMul, floating(OPC_FOP2, false), true, false},
+      {"strictfp float multiply", kMul, floating(OPC_FOP2, true), true, true},
+      {"strictfp double multiply", kMul, floating(OPC_DOP2, true), true, true},
+      {"int multiply with the mark's bit", kMul, floating(OPC_IOP2, true), true, false},
+      {"resolved field load", kWidth, [](codeattribute*) {}, true, false},
+      {"field load not resolved", kWidth, marked(0x80000000u), false, false},
+  };
+  std::vector<expr_entry> keys;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrontEndRun run(method("area"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    c.change(run.minfo.bb_table[kLoop]->code[c.index]);
+    expr_entry key{};
+    bool record = false;
+    ASSERT_EQ(expr_key_of(&run.minfo, kLoop, c.index, &key, &record, true), c.candidate);
+    if (c.candidate) {
+      EXPECT_EQ((key.attr & EATTR_FP_FLAG) != 0, c.fpFlag);
+    }
+    key.hash_key = expr_hash_key(key);
+    keys.push_back(key);
+  }
+  EXPECT_FALSE(same_expr(keys[0], keys[1]));
 }
 
 TEST_F(CommoningTest, SwitchedOffOrBeforeQuadruplesNothingChanges) {
