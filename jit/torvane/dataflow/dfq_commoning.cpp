@@ -138,8 +138,11 @@ bool encode(const quadruple& q, const unit& u, int32_t* value, bool* constant) {
   }
 }
 
+// Either mark says the field reference is not to be trusted as resolved.
+constexpr uint32_t kUnresolvedMarks = CATTR_UNRESOLVED | 0x40000000u;
+
 const jvm::fieldblock* fieldOf(const codeattribute* c) {
-  if (c->op & CATTR_UNRESOLVED) return nullptr;
+  if (c->op & kUnresolvedMarks) return nullptr;
   const auto* fb = reinterpret_cast<const jvm::fieldblock*>(uintptr_t(c->word[5]));
   return fb && !(fb->access & jvm::ACC_VOLATILE) ? fb : nullptr;
 }

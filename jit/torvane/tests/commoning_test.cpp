@@ -315,6 +315,7 @@ TEST_F(CommoningTest, ExpressionKeysFollowTheQuadruplesMarks) {
       {"int multiply with the mark's bit", kMul, floating(OPC_IOP2, true), true, false},
       {"resolved field load", kWidth, [](codeattribute*) {}, true, false},
       {"field load not resolved", kWidth, marked(0x80000000u), false, false},
+      {"field load first resolved by the code", kWidth, marked(0x40000000u), false, false},
   };
   std::vector<expr_entry> keys;
   for (const Case& c : cases) {
