@@ -249,11 +249,10 @@ class NullCheckWalk {
       c->op |= CATTR_NO_NULLCHECK;
       return;
     }
+    // A refused fold leaves the comparison as it was, unmarked.
     if (NullCheck_FoldAcmp1(minfo_, bb_, &bb_->code[index_], bbidx_, producer, c->operand == JMP_NE ? 1 : 0) == 1) {
       dfa_->flags |= DFA_CFG_CHANGED | DFA_NOPS_TO_REMOVE;
       tostop_ = 0;  // the block ends here
-    } else {
-      c->op |= CATTR_NO_NULLCHECK;
     }
   }
 

@@ -397,4 +397,9 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
     HandMethod hand(method("twice"), c.body, c.test);
     EXPECT_EQ(hand.run(), c.expected);
   }
+  // In a block of an invalid loop the fold is refused: the test stays
+  // whole and unmarked.
+  HandMethod looped(method("twice"), cases[0].body, true);
+  looped.blocks[1].attr |= BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
+  EXPECT_EQ(looped.run(), "kept: OPC_ICONST OPC_ALOAD OPC_ACMP1 ->2");
 }
