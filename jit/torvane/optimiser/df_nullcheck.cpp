@@ -444,19 +444,21 @@ bool gUnknownCode = false;
 
 int initDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
   jit_method_debug_printf(minfo, "Entering NullCheck_Init_DataFlow\n");
-  if (!(dfa->flags & DFA_ARRAYINFO)) {
-    JIT_CHECK(minfo->nlocals > 0);
-    dfa->flags |= DFA_ARRAYINFO;
-    const uint32_t words = (uint32_t(minfo->nlocals) + 31) / 32;
-    dfa->aindex = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
-    dfa->objref = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
-    memset(dfa->aindex, 0, words * 4);
-    memset(dfa->objref, 0, words * 4);
-  }
-  dfa->flags &= ~(DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS);
-  dfa->n_walked_bb = 0;
   gUnknownCode = false;
+  // Without an operand stack nothing is walked, and the array records, the
+  // marks and the walked-block count of an earlier run stay.
   if (minfo->maxstack > 0) {
+    if (!(dfa->flags & DFA_ARRAYINFO)) {
+      JIT_CHECK(minfo->nlocals > 0);
+      dfa->flags |= DFA_ARRAYINFO;
+      const uint32_t words = (uint32_t(minfo->nlocals) + 31) / 32;
+      dfa->aindex = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
+      dfa->objref = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
+      memset(dfa->aindex, 0, words * 4);
+      memset(dfa->objref, 0, words * 4);
+    }
+    dfa->flags &= ~(DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS);
+    dfa->n_walked_bb = 0;
     NullCheckWalk walk(minfo, dfa, flow, ops, false);
     gUnknownCode = !walk.walk() || walk.unknown_;
   }

@@ -397,6 +397,17 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
     HandMethod hand(method("twice"), c.body, c.test);
     EXPECT_EQ(hand.run(), c.expected);
   }
+  // Without an operand stack nothing is walked: the counts, marks and
+  // array records of an earlier run stay as they were.
+  HandMethod stackless(method("twice"), cases[0].body, true);
+  stackless.m.maxstack = 0;
+  dfa_attr dfa{};
+  dfa.flags = DFA_BYTECODE_PHASE | DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS;
+  dfa.n_walked_bb = 7;
+  EXPECT_EQ(NullCheck_Optimize(&stackless.m, &dfa), 0);
+  EXPECT_EQ(dfa.n_walked_bb, 7);
+  EXPECT_EQ(dfa.flags & (DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS | DFA_ARRAYINFO), DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS);
+  EXPECT_EQ(dfa.aindex, nullptr);
   // In a block of an invalid loop the fold is refused: the test stays
   // whole and unmarked.
   HandMethod looped(method("twice"), cases[0].body, true);
