@@ -15,8 +15,8 @@ struct bbattribute;
 struct codeattribute;
 
 // 0 when the pass ran or is switched off ("DISABLE_NULLCHECK", request bit
-// clear); 1 when the sets could not be had or the method holds code the
-// walk does not know (nothing changed then).
+// clear); 1 when the sets could not be had (nothing changed then). Code the
+// walk does not know stops the compilation as an internal error.
 int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 // 1 when the invocation performs the null check of a receiver.

@@ -397,6 +397,27 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
     HandMethod hand(method("twice"), c.body, c.test);
     EXPECT_EQ(hand.run(), c.expected);
   }
+  // Code the walk does not know stops the compilation.
+  struct Stop {
+    const char* name;
+    std::vector<codeattribute> body;
+    bool test;
+    const char* message;
+  } stops[] = {
+      {"OPC_OTHERS sub-operation 6", {op(OPC_OTHERS | 6u << 16)}, false, "known OPC_OTHERS sub-operation"},
+      {"goto with two successors", {op(OPC_GOTO)}, true, "N_FWD\\(bbidx\\) == 1"},
+      {"null test of another kind", {op(OPC_ALOAD, 0), op(OPC_ACMP1, 0, 4)}, true, "JMP_EQ or JMP_NE"},
+      {"quadruple operation", {op(OPC_NULLCHECK)}, false, "bytecode-phase opcode"},
+  };
+  for (auto& c : stops) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(
+        {
+          HandMethod hand(method("twice"), c.body, c.test);
+          hand.run();
+        },
+        c.message);
+  }
   // Without an operand stack nothing is walked: the counts, marks and
   // array records of an earlier run stay as they were.
   HandMethod stackless(method("twice"), cases[0].body, true);
