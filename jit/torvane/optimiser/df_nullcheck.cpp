@@ -12,6 +12,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -104,12 +105,25 @@ class NullCheckWalk {
 
   // The abstract stack; an inconsistency makes every value unknown.
   void reset() { tostop_ = 0; }
+  // The in-line pushes of the transfer table: the walk never holds more
+  // than verified bytecode's depth, so a full stack is an internal error.
   void push(int32_t tag, int32_t value) {
+    if (tostop_ >= tosmax_) {
+      const uint32_t opc = Get_OPC(bb_->code[index_]->op);
+      if (!final_ && (opc == OPC_ILOAD || opc == OPC_ALOAD))
+        fprintf(stderr, "top=%d, max=%d, bbidx=%d, idx=%d\n", int(tostop_), int(tosmax_), int(bbidx_), int(index_));
+      jit_internal_error("ts < (ccb)->tosmax", __FILE__, __LINE__);
+    }
+    tos_[tostop_++] = Slot{tag, kSingle, value, index_, kPushed, bbidx_};
+  }
+  // The stack operation PushSingle (the offset rule's push): a full stack
+  // is reset instead.
+  void pushSingle(int32_t value) {
     if (tostop_ >= tosmax_) {
       reset();
       return;
     }
-    tos_[tostop_++] = Slot{tag, kSingle, value, index_, kPushed, bbidx_};
+    push(kTagOrigin, value);
   }
   void pushUnknown() { push(kTagPlain, kUnknown); }
   void pushOrigin(int32_t value) { push(kTagOrigin, value); }
@@ -313,11 +327,9 @@ class NullCheckWalk {
         const int32_t a = pop();
         const uint16_t op = c->operand;
         if (!final_ && isLocal(a) && !isLocal(b) && (op == SUBOP_ADD || op == SUBOP_SUB)) {
-          pushOrigin(a);
-          tos_[tostop_ > 0 ? tostop_ - 1 : 0].flag = 2;
+          pushSingle(a);
         } else if (!final_ && isLocal(b) && !isLocal(a) && op == SUBOP_ADD) {
-          pushOrigin(b);
-          tos_[tostop_ > 0 ? tostop_ - 1 : 0].flag = 2;
+          pushSingle(b);
         } else {
           pushUnknown();
         }

@@ -408,6 +408,9 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
       {"goto with two successors", {op(OPC_GOTO)}, true, "N_FWD\\(bbidx\\) == 1"},
       {"null test of another kind", {op(OPC_ALOAD, 0), op(OPC_ACMP1, 0, 4)}, true, "JMP_EQ or JMP_NE"},
       {"quadruple operation", {op(OPC_NULLCHECK)}, false, "bytecode-phase opcode"},
+      {"load onto a full stack",
+       {op(OPC_ALOAD, 0), op(OPC_ALOAD, 0), op(OPC_ILOAD, 1), op(OPC_ALOAD, 0), op(OPC_ALOAD, 1)}, false,
+       "top=4, max=4, bbidx=1, idx=4\n.*ts < \\(ccb\\)->tosmax"},
   };
   for (auto& c : stops) {
     SCOPED_TRACE(c.name);
