@@ -211,8 +211,9 @@ bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* e, 
       return CANDIDATE;
     case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: case OPC_AALOAD:
     case OPC_TARGETTYPELOAD:
-      if (unitClass(q.first) != MC_LOCAL || !encode(q, q.second, &e->src[1], &c1)) return NONE;
-      if (!keptInLocal(block, index)) return NONE;
+      // The destination rule comes before the index's encoding.
+      if (unitClass(q.first) != MC_LOCAL || !keptInLocal(block, index)) return NONE;
+      if (!encode(q, q.second, &e->src[1], &c1)) return NONE;
       e->src[0] = q.first.data;
       e->expr_kind = EXPR_KIND_ARRAY;
       e->opc2 = opc == OPC_TARGETTYPELOAD ? 1 : arraySubType(opc, c->op);
@@ -287,8 +288,8 @@ bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* e, 
       operandTypes();
       return CANDIDATE;
     case OPC_METHODBLOCKLOAD:
-      if (unitClass(q.first) != MC_LOCAL || !encode(q, q.second, &e->src[1], &c1)) return NONE;
-      if (!keptInLocal(block, index)) return NONE;
+      if (unitClass(q.first) != MC_LOCAL || !keptInLocal(block, index)) return NONE;
+      if (!encode(q, q.second, &e->src[1], &c1)) return NONE;
       e->src[0] = q.first.data;
       e->expr_kind = EXPR_KIND_MBLOAD;
       encodings();
