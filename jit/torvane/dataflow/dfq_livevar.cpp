@@ -47,6 +47,7 @@ class Liveness : FlowSets {
   bool usable(const bbattribute* bb) const { return bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE); }
   bool endsInJsr(const bbattribute* bb) const;
   void init();
+  void dump() { flow_sets_dump(minfo_, bits_, sets_); }
   void iterate();
   void final();
   void reached();
@@ -366,7 +367,9 @@ int Liveness::run() {
     dfa_->jsr_live = jsrLive_;
   }
   init();
+  dump();
   iterate();
+  dump();
   final();
   reached();
   return 0;
