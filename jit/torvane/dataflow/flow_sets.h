@@ -11,10 +11,6 @@
 
 namespace torvane {
 
-// The dataflow framework's "Dump DataFlow" of sets laid out as FlowSets
-// keeps them (of bits elements), wherever the method's debug file is open.
-void flow_sets_dump(methodinformation* minfo, int bits, uint64_t* sets);
-
 class FlowSets {
  protected:
   enum { kIn, kOut, kGen, kKill, kSets };
