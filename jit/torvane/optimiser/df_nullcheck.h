@@ -25,8 +25,10 @@ int NullCheck_HasReceiver(codeattribute** invoke);
 // Rewrites the null test *cmp of block bb whose outcome is known (taken: 1
 // the branch is always taken, 0 never), removing its producer at producerIndex
 // of block producerBlock where it can; 1 when rewritten. The edge that can no
-// longer be taken goes; a fold that would leave a block without predecessors
-// or change a loop is not made (0).
+// longer be taken goes, and a block it leaves without predecessors may go
+// with it. In a block of an invalid loop, with a producer other than a load
+// or store-and-load, or with a producer outside the block when the branch is
+// always taken, nothing changes (0).
 int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute** cmp, int32_t producerBlock,
                         int32_t producerIndex, int taken);
 
