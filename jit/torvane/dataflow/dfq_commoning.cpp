@@ -138,8 +138,11 @@ bool encode(const quadruple& q, const unit& u, int32_t* value, bool* constant) {
   }
 }
 
+// Either mark says the field reference is not to be trusted as resolved.
+constexpr uint32_t kUnresolvedMarks = CATTR_UNRESOLVED | 0x40000000u;
+
 const jvm::fieldblock* fieldOf(const codeattribute* c) {
-  if (c->op & CATTR_UNRESOLVED) return nullptr;
+  if (c->op & kUnresolvedMarks) return nullptr;
   const auto* fb = reinterpret_cast<const jvm::fieldblock*>(uintptr_t(c->word[5]));
   return fb && !(fb->access & jvm::ACC_VOLATILE) ? fb : nullptr;
 }
@@ -202,11 +205,15 @@ bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* e, 
       e->opc2 = int16_t(c->operand);
       encodings();
       operandTypes();
+      // A strictfp operation rounds differently: it is never the same
+      // expression as the plain one.
+      if ((opc == OPC_FOP2 || opc == OPC_DOP2) && (c->word[1] & 1)) e->attr |= EATTR_FP_FLAG;
       return CANDIDATE;
     case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: case OPC_AALOAD:
     case OPC_TARGETTYPELOAD:
-      if (unitClass(q.first) != MC_LOCAL || !encode(q, q.second, &e->src[1], &c1)) return NONE;
-      if (!keptInLocal(block, index)) return NONE;
+      // The destination rule comes before the index's encoding.
+      if (unitClass(q.first) != MC_LOCAL || !keptInLocal(block, index)) return NONE;
+      if (!encode(q, q.second, &e->src[1], &c1)) return NONE;
       e->src[0] = q.first.data;
       e->expr_kind = EXPR_KIND_ARRAY;
       e->opc2 = opc == OPC_TARGETTYPELOAD ? 1 : arraySubType(opc, c->op);
@@ -281,8 +288,8 @@ bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* e, 
       operandTypes();
       return CANDIDATE;
     case OPC_METHODBLOCKLOAD:
-      if (unitClass(q.first) != MC_LOCAL || !encode(q, q.second, &e->src[1], &c1)) return NONE;
-      if (!keptInLocal(block, index)) return NONE;
+      if (unitClass(q.first) != MC_LOCAL || !keptInLocal(block, index)) return NONE;
+      if (!encode(q, q.second, &e->src[1], &c1)) return NONE;
       e->src[0] = q.first.data;
       e->expr_kind = EXPR_KIND_MBLOAD;
       encodings();

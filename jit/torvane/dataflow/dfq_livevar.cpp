@@ -7,6 +7,7 @@
 
 #include "jit/torvane/dataflow/flow_sets.h"
 #include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
@@ -47,6 +48,7 @@ class Liveness : FlowSets {
   bool usable(const bbattribute* bb) const { return bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE); }
   bool endsInJsr(const bbattribute* bb) const;
   void init();
+  void dump() { df_dump_block_sets(minfo_, bits_, sets_); }
   void iterate();
   void final();
   void reached();
@@ -366,7 +368,9 @@ int Liveness::run() {
     dfa_->jsr_live = jsrLive_;
   }
   init();
+  dump();
   iterate();
+  dump();
   final();
   reached();
   return 0;

@@ -197,7 +197,12 @@ bool Scan::call(uint8_t op, const uint8_t s[4], uint32_t pc) {
   const int index = byteIndex ? s[2] : (s[1] << 8 | s[2]);
   const bool interface = op == bc::kInvokeinterface || op == bc::kInvokeinterfaceQuick;
   methodblock* target = nullptr;
-  if (op != bc::kInvokesuperQuick && index >= 1 && index < cb_->constantpool_count && jvm::cp_resolved(cp, index)) {
+  if (op == bc::kInvokesuperQuick) {
+    // The quick super call names its callee by the slot in the superclass's
+    // method table; the call is bound to that method.
+    const ClassClass* super = cb_->superclass;
+    if (super && super->methodtable && index < super->methodtable_size) target = super->methodtable->methods[index];
+  } else if (index >= 1 && index < cb_->constantpool_count && jvm::cp_resolved(cp, index)) {
     const uint8_t tag = jvm::cp_tag(cp, index);
     if (tag == (interface ? jvm::CONSTANT_InterfaceMethodref : jvm::CONSTANT_Methodref)) target = cp[index].mb;
   }

@@ -12,6 +12,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,24 +62,20 @@ class NullCheckWalk {
     preds_ = countPredecessors(minfo);
   }
 
-  // Walks the blocks in depth-first order; false when the method holds
-  // code the walk does not know.
-  bool walk() {
-    bool known = true;
+  // Walks the blocks in depth-first order.
+  void walk() {
     df_walk_blocks(minfo_, [&](int32_t b) { return preds_[b]; }, [&](int32_t b, bbattribute* bb, bool carried) {
       if (!carried) tostop_ = 0;
       bbidx_ = b;
       bb_ = bb;
       beginBlock(b);
-      for (int32_t k = 0; k < bb->n_code && known; ++k) {
+      for (int32_t k = 0; k < bb->n_code; ++k) {
         index_ = k;
-        known = step(bb->code[k]);
+        step(bb->code[k]);
       }
-      return known;
+      return true;
     });
-    if (!known) return false;
     if (!final_ && (fieldWeight_ >= 2 || staticWeight_ >= 2)) dfa_->flags |= DFA_FIELD_LOADS;
-    return true;
   }
 
  private:
@@ -108,12 +105,25 @@ class NullCheckWalk {
 
   // The abstract stack; an inconsistency makes every value unknown.
   void reset() { tostop_ = 0; }
+  // The in-line pushes of the transfer table: the walk never holds more
+  // than verified bytecode's depth, so a full stack is an internal error.
   void push(int32_t tag, int32_t value) {
+    if (tostop_ >= tosmax_) {
+      const uint32_t opc = Get_OPC(bb_->code[index_]->op);
+      if (!final_ && (opc == OPC_ILOAD || opc == OPC_ALOAD))
+        fprintf(stderr, "top=%d, max=%d, bbidx=%d, idx=%d\n", int(tostop_), int(tosmax_), int(bbidx_), int(index_));
+      jit_internal_error("ts < (ccb)->tosmax", __FILE__, __LINE__);
+    }
+    tos_[tostop_++] = Slot{tag, kSingle, value, index_, kPushed, bbidx_};
+  }
+  // The stack operation PushSingle (the offset rule's push): a full stack
+  // is reset instead.
+  void pushSingle(int32_t value) {
     if (tostop_ >= tosmax_) {
       reset();
       return;
     }
-    tos_[tostop_++] = Slot{tag, kSingle, value, index_, kPushed, bbidx_};
+    push(kTagOrigin, value);
   }
   void pushUnknown() { push(kTagPlain, kUnknown); }
   void pushOrigin(int32_t value) { push(kTagOrigin, value); }
@@ -238,10 +248,7 @@ class NullCheckWalk {
   void nullTest(codeattribute* c) {
     int32_t producer;
     const int32_t r = pop(&producer);
-    if (!final_) {
-      if (c->operand != JMP_EQ && c->operand != JMP_NE && opcodeKind(c->op) == 0) unknown_ = true;
-      return;
-    }
+    if (!final_) return;
     const uint32_t kind = opcodeKind(c->op);
     if (kind == 1 || kind == 2 || !known(r)) return;
     jit_method_debug_printf(minfo_, "BB=%d idx=%d ACMP1 %d was tested.\n", bbidx_, index_, r);
@@ -249,11 +256,11 @@ class NullCheckWalk {
       c->op |= CATTR_NO_NULLCHECK;
       return;
     }
+    if (c->operand != JMP_EQ && c->operand != JMP_NE) jit_internal_error("Get_XCMP_OP is JMP_EQ or JMP_NE", __FILE__, __LINE__);
+    // A refused fold leaves the comparison as it was, unmarked.
     if (NullCheck_FoldAcmp1(minfo_, bb_, &bb_->code[index_], bbidx_, producer, c->operand == JMP_NE ? 1 : 0) == 1) {
       dfa_->flags |= DFA_CFG_CHANGED | DFA_NOPS_TO_REMOVE;
       tostop_ = 0;  // the block ends here
-    } else {
-      c->op |= CATTR_NO_NULLCHECK;
     }
   }
 
@@ -285,8 +292,8 @@ class NullCheckWalk {
     dereference(c, r, false);
   }
 
-  // One instruction; false for code the walk does not know.
-  bool step(codeattribute* c) {
+  // One instruction.
+  void step(codeattribute* c) {
     const uint32_t opc = Get_OPC(c->op);
     switch (opc) {
       case OPC_OTHERS: {
@@ -294,100 +301,98 @@ class NullCheckWalk {
         if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) reset();
         else if (kind < 3 || kind > OTHERS_OP_NOP) {
           jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
-          return false;
+          jit_internal_error("known OPC_OTHERS sub-operation", __FILE__, __LINE__);
         }
-        return true;
+        return;
       }
-      case OPC_ILOAD: final_ ? pushUnknown() : pushOrigin(c->local); return true;
-      case OPC_ALOAD: pushOrigin(c->local); return true;
-      case OPC_ICONST: case OPC_FLOAD: case OPC_FCONST: case OPC_ELOAD: case OPC_EALOAD: pushUnknown(); return true;
-      case OPC_IGETSTATIC: case OPC_FGETSTATIC: weigh(&staticWeight_); pushUnknown(); return true;
-      case OPC_AGETSTATIC: weigh(&staticWeight_); final_ ? pushOrigin(kUnknown) : pushUnknown(); return true;
-      case OPC_LGETSTATIC: case OPC_DGETSTATIC: weigh(&staticWeight_); pushDouble(); return true;
-      case OPC_LLOAD: case OPC_LCONST: case OPC_DLOAD: case OPC_DCONST: pushDouble(); return true;
-      case OPC_ACONST: pushOrigin(kUnknown); return true;
-      case OPC_NEW: case OPC_SCONST: pushOrigin(kNew); return true;
-      case OPC_NEWARRAY: case OPC_ANEWARRAY: pop(); pushOrigin(kNew); return true;
-      case OPC_MULTIANEWARRAY: popN(int32_t(c->operand2)); pushOrigin(kNew); return true;
+      case OPC_ILOAD: final_ ? pushUnknown() : pushOrigin(c->local); return;
+      case OPC_ALOAD: pushOrigin(c->local); return;
+      case OPC_ICONST: case OPC_FLOAD: case OPC_FCONST: case OPC_ELOAD: case OPC_EALOAD: pushUnknown(); return;
+      case OPC_IGETSTATIC: case OPC_FGETSTATIC: weigh(&staticWeight_); pushUnknown(); return;
+      case OPC_AGETSTATIC: weigh(&staticWeight_); final_ ? pushOrigin(kUnknown) : pushUnknown(); return;
+      case OPC_LGETSTATIC: case OPC_DGETSTATIC: weigh(&staticWeight_); pushDouble(); return;
+      case OPC_LLOAD: case OPC_LCONST: case OPC_DLOAD: case OPC_DCONST: pushDouble(); return;
+      case OPC_ACONST: pushOrigin(kUnknown); return;
+      case OPC_NEW: case OPC_SCONST: pushOrigin(kNew); return;
+      case OPC_NEWARRAY: case OPC_ANEWARRAY: pop(); pushOrigin(kNew); return;
+      case OPC_MULTIANEWARRAY: popN(int32_t(c->operand2)); pushOrigin(kNew); return;
       case OPC_ISTORE: case OPC_FSTORE: case OPC_ESTORE: case OPC_EASTORE: case OPC_ICMP1: case OPC_SWITCH:
       case OPC_IPUTSTATIC: case OPC_FPUTSTATIC: case OPC_APUTSTATIC: case OPC_POP:
         pop();
-        return true;
-      case OPC_LSTORE: case OPC_DSTORE: case OPC_LPUTSTATIC: case OPC_DPUTSTATIC: case OPC_POP2: pop2(); return true;
-      case OPC_ICMP2: case OPC_ACMP2: pop(); pop(); return true;
+        return;
+      case OPC_LSTORE: case OPC_DSTORE: case OPC_LPUTSTATIC: case OPC_DPUTSTATIC: case OPC_POP2: pop2(); return;
+      case OPC_ICMP2: case OPC_ACMP2: pop(); pop(); return;
       case OPC_IOP2: {
         const int32_t b = pop();
         const int32_t a = pop();
         const uint16_t op = c->operand;
         if (!final_ && isLocal(a) && !isLocal(b) && (op == SUBOP_ADD || op == SUBOP_SUB)) {
-          pushOrigin(a);
-          tos_[tostop_ > 0 ? tostop_ - 1 : 0].flag = 2;
+          pushSingle(a);
         } else if (!final_ && isLocal(b) && !isLocal(a) && op == SUBOP_ADD) {
-          pushOrigin(b);
-          tos_[tostop_ > 0 ? tostop_ - 1 : 0].flag = 2;
+          pushSingle(b);
         } else {
           pushUnknown();
         }
-        return true;
+        return;
       }
-      case OPC_FOP2: case OPC_FCMP2: pop(); pop(); pushUnknown(); return true;
+      case OPC_FOP2: case OPC_FCMP2: pop(); pop(); pushUnknown(); return;
       case OPC_IOP1: case OPC_FOP1: case OPC_I2F: case OPC_F2I: case OPC_LDCTABLE: case OPC_INSTANCEOF:
         pop();
         pushUnknown();
-        return true;
-      case OPC_I2L: case OPC_I2D: case OPC_F2L: case OPC_F2D: pop(); pushDouble(); return true;
-      case OPC_L2I: case OPC_L2F: case OPC_D2I: case OPC_D2F: pop2(); pushUnknown(); return true;
-      case OPC_LOP1: case OPC_DOP1: case OPC_L2D: case OPC_D2L: pop2(); pushDouble(); return true;
-      case OPC_LOP2: case OPC_DOP2: pop2(); pop2(); pushDouble(); return true;
-      case OPC_LOP15: pop(); pop2(); pushDouble(); return true;
-      case OPC_LCMP2: case OPC_DCMP2: pop2(); pop2(); pushUnknown(); return true;
+        return;
+      case OPC_I2L: case OPC_I2D: case OPC_F2L: case OPC_F2D: pop(); pushDouble(); return;
+      case OPC_L2I: case OPC_L2F: case OPC_D2I: case OPC_D2F: pop2(); pushUnknown(); return;
+      case OPC_LOP1: case OPC_DOP1: case OPC_L2D: case OPC_D2L: pop2(); pushDouble(); return;
+      case OPC_LOP2: case OPC_DOP2: pop2(); pop2(); pushDouble(); return;
+      case OPC_LOP15: pop(); pop2(); pushDouble(); return;
+      case OPC_LCMP2: case OPC_DCMP2: pop2(); pop2(); pushUnknown(); return;
       case OPC_IALOAD: case OPC_FALOAD: case OPC_AALOAD: case OPC_LALOAD: case OPC_DALOAD: {
         const int32_t x = pop();
         const int32_t r = pop();
         arrayAccess(c, x, r);
         (opc == OPC_LALOAD || opc == OPC_DALOAD) ? pushDouble() : pushUnknown();
-        return true;
+        return;
       }
       case OPC_IASTORE: case OPC_FASTORE: case OPC_AASTORE: case OPC_LASTORE: case OPC_DASTORE: {
         (opc == OPC_LASTORE || opc == OPC_DASTORE) ? pop2() : (void)pop();
         const int32_t x = pop();
         const int32_t r = pop();
         arrayAccess(c, x, r);
-        return true;
+        return;
       }
       case OPC_IGETFIELD: case OPC_FGETFIELD: case OPC_AGETFIELD: case OPC_LGETFIELD: case OPC_DGETFIELD:
         weigh(&fieldWeight_);
         dereference(c, pop(), false);
         (opc == OPC_LGETFIELD || opc == OPC_DGETFIELD) ? pushDouble() : pushUnknown();
-        return true;
-      case OPC_ARRAYLENGTH: dereference(c, pop(), false); pushUnknown(); return true;
+        return;
+      case OPC_ARRAYLENGTH: dereference(c, pop(), false); pushUnknown(); return;
       case OPC_IPUTFIELD: case OPC_FPUTFIELD: case OPC_APUTFIELD: case OPC_LPUTFIELD: case OPC_DPUTFIELD:
         (opc == OPC_LPUTFIELD || opc == OPC_DPUTFIELD) ? pop2() : (void)pop();
         dereference(c, pop(), false);
-        return true;
-      case OPC_EADDR: pop(); dereference(c, pop(), false); pushUnknown(); return true;
-      case OPC_MONITOR: dereference(c, pop(), false); return true;
+        return;
+      case OPC_EADDR: pop(); dereference(c, pop(), false); pushUnknown(); return;
+      case OPC_MONITOR: dereference(c, pop(), false); return;
       case OPC_IINVOKE: case OPC_FINVOKE: case OPC_LINVOKE: case OPC_DINVOKE: case OPC_AINVOKE: case OPC_VINVOKE:
       case OPC_ANYINVOKE: {
-        const uint32_t kind = opcodeKind(c->op);
-        if (kind == 0 || kind > 12) return false;
-        const int32_t r = popN(int32_t(c->operand2 & 0xFF));
+        // The receiver test stops the compilation on a kind outside the table.
         codeattribute* self = c;
-        if (NullCheck_HasReceiver(&self)) dereference(c, r, false);
+        const bool receiver = NullCheck_HasReceiver(&self) != 0;
+        const int32_t r = popN(int32_t(c->operand2 & 0xFF));
+        if (receiver) dereference(c, r, false);
         if (opc == OPC_IINVOKE || opc == OPC_FINVOKE) pushUnknown();
         else if (opc == OPC_LINVOKE || opc == OPC_DINVOKE) pushDouble();
         else if (opc == OPC_AINVOKE) pushOrigin(kUnknown);
-        return true;
+        return;
       }
       case OPC_ASTORE: {
         const int32_t r = pop();
         store(c->local, known(r), r == kNew);
-        return true;
+        return;
       }
       case OPC_STLD: {
         const int32_t k = c->local;
         forgetStackCopies(k);
-        if (!isLocal(k)) return true;
+        if (!isLocal(k)) return;
         if (final_) {
           df_vec_remove(s_, k);
           if (tostop_ > 0) tos_[tostop_ - 1].index = index_;
@@ -395,29 +400,34 @@ class NullCheckWalk {
           df_vec_remove(gen_, k);
           df_vec_add(kill_, k);
         }
-        return true;
+        return;
       }
-      case OPC_ACMP1: nullTest(c); return true;
-      case OPC_POPN: nullCheckingPop(c); return true;
-      case OPC_IRETURN: case OPC_FRETURN: case OPC_ARETURN: pop(); reset(); return true;
-      case OPC_LRETURN: case OPC_DRETURN: pop2(); reset(); return true;
+      case OPC_ACMP1: nullTest(c); return;
+      case OPC_POPN: nullCheckingPop(c); return;
+      case OPC_IRETURN: case OPC_FRETURN: case OPC_ARETURN: pop(); reset(); return;
+      case OPC_LRETURN: case OPC_DRETURN: pop2(); reset(); return;
       case OPC_ATHROW:
         if (final_) dereference(c, pop(), false);
         reset();
-        return true;
-      case OPC_JSR: pushUnknown(); killAll(); reset(); return true;
-      case OPC_GOTO: return bb_->n_fwd_entry == 1;
+        return;
+      case OPC_JSR: pushUnknown(); killAll(); reset(); return;
+      case OPC_GOTO:
+        if (bb_->n_fwd_entry != 1) jit_internal_error("N_FWD(bbidx) == 1", __FILE__, __LINE__);
+        return;
       case OPC_DUP: case OPC_DUP2: case OPC_DUPX1: case OPC_DUP2X1: case OPC_DUPX2: case OPC_DUP2X2: case OPC_SWAP:
         shuffle(opc);
-        return true;
+        return;
       case OPC_CHECKCAST:
         // The cast consumes the value too: its producer stays.
         if (tostop_ > 0) tos_[tostop_ - 1].flag |= kCopied;
-        return true;
-      case OPC_IINC: case OPC_CHA_PATCH: case OPC_SYNCENTER: case OPC_SYNCEXIT: return true;
-      case OPC_ACMOVE_I: case OPC_ICMOVE_I: case OPC_FCMOVE_I: pop(); pop(); pop(); pop(); pushUnknown(); return true;
-      case OPC_LCMOVE_I: case OPC_DCMOVE_I: pop2(); pop2(); pop(); pop(); pushUnknown(); return true;
-      default: return false;
+        return;
+      case OPC_IINC: case OPC_CHA_PATCH: case OPC_SYNCENTER: case OPC_SYNCEXIT: return;
+      case OPC_ACMOVE_I: case OPC_ICMOVE_I: case OPC_FCMOVE_I: pop(); pop(); pop(); pop(); pushUnknown(); return;
+      case OPC_LCMOVE_I: case OPC_DCMOVE_I: pop2(); pop2(); pop(); pop(); pushUnknown(); return;
+      default:
+        // Every bytecode-form operation has its case: this one only comes
+        // from quadruple generation or later.
+        jit_internal_error("bytecode-phase opcode", __FILE__, __LINE__);
     }
   }
 
@@ -434,32 +444,25 @@ class NullCheckWalk {
   bbattribute* bb_ = nullptr;
   uint64_t *gen_ = nullptr, *kill_ = nullptr, *s_ = nullptr;
   int32_t arrayAccesses_ = 0, fieldWeight_ = 0, staticWeight_ = 0;
-
- public:
-  bool unknown_ = false;
 };
-
-// Set when the initialisation met code it does not know: the final walk
-// then changes nothing (one method is compiled at a time).
-bool gUnknownCode = false;
 
 int initDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
   jit_method_debug_printf(minfo, "Entering NullCheck_Init_DataFlow\n");
-  if (!(dfa->flags & DFA_ARRAYINFO)) {
-    JIT_CHECK(minfo->nlocals > 0);
-    dfa->flags |= DFA_ARRAYINFO;
-    const uint32_t words = (uint32_t(minfo->nlocals) + 31) / 32;
-    dfa->aindex = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
-    dfa->objref = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
-    memset(dfa->aindex, 0, words * 4);
-    memset(dfa->objref, 0, words * 4);
-  }
-  dfa->flags &= ~(DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS);
-  dfa->n_walked_bb = 0;
-  gUnknownCode = false;
+  // Without an operand stack nothing is walked, and the array records, the
+  // marks and the walked-block count of an earlier run stay.
   if (minfo->maxstack > 0) {
-    NullCheckWalk walk(minfo, dfa, flow, ops, false);
-    gUnknownCode = !walk.walk() || walk.unknown_;
+    if (!(dfa->flags & DFA_ARRAYINFO)) {
+      JIT_CHECK(minfo->nlocals > 0);
+      dfa->flags |= DFA_ARRAYINFO;
+      const uint32_t words = (uint32_t(minfo->nlocals) + 31) / 32;
+      dfa->aindex = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
+      dfa->objref = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, words * 4));
+      memset(dfa->aindex, 0, words * 4);
+      memset(dfa->objref, 0, words * 4);
+    }
+    dfa->flags &= ~(DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS);
+    dfa->n_walked_bb = 0;
+    NullCheckWalk(minfo, dfa, flow, ops, false).walk();
   }
   // Nothing is known at the entry of a block that the method entry leads to
   // (the first block, the handlers), whatever its other predecessors say.
@@ -474,10 +477,7 @@ int initDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t
 
 int finalDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, df_ops* ops) {
   jit_method_debug_printf(minfo, "Entering NullCheck_Final_DataFlow\n");
-  if (minfo->maxstack > 0 && !gUnknownCode) {
-    NullCheckWalk walk(minfo, dfa, flow, ops, true);
-    walk.walk();
-  }
+  if (minfo->maxstack > 0) NullCheckWalk(minfo, dfa, flow, ops, true).walk();
   jit_method_debug_printf(minfo, "Leaving NullCheck_Final_DataFlow\n");
   return 0;
 }
@@ -566,7 +566,7 @@ int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   df_final(minfo, dfa, flow, n_bb, &ops);
   df_release(minfo, dfa, flow, n_bb, &ops);
   dfa->flags &= ~DFA_BIG_ROOM_USED;
-  return gUnknownCode ? 1 : 0;
+  return 0;
 }
 
 }  // namespace torvane

@@ -15,8 +15,8 @@ struct bbattribute;
 struct codeattribute;
 
 // 0 when the pass ran or is switched off ("DISABLE_NULLCHECK", request bit
-// clear); 1 when the sets could not be had or the method holds code the
-// walk does not know (nothing changed then).
+// clear); 1 when the sets could not be had (nothing changed then). Code the
+// walk does not know stops the compilation as an internal error.
 int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 // 1 when the invocation performs the null check of a receiver.
@@ -25,8 +25,10 @@ int NullCheck_HasReceiver(codeattribute** invoke);
 // Rewrites the null test *cmp of block bb whose outcome is known (taken: 1
 // the branch is always taken, 0 never), removing its producer at producerIndex
 // of block producerBlock where it can; 1 when rewritten. The edge that can no
-// longer be taken goes; a fold that would leave a block without predecessors
-// or change a loop is not made (0).
+// longer be taken goes, and a block it leaves without predecessors may go
+// with it. In a block of an invalid loop, with a producer other than a load
+// or store-and-load, or with a producer outside the block when the branch is
+// always taken, nothing changes (0).
 int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute** cmp, int32_t producerBlock,
                         int32_t producerIndex, int taken);
 

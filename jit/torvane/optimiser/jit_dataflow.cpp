@@ -2,6 +2,7 @@
 #include "jit/torvane/optimiser/jit_dataflow.h"
 
 #include "jit/torvane/optimiser/df_ref_dump.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/vm/gencode_driver.h"
@@ -137,6 +138,25 @@ void df_dump_to(methodinformation* minfo, df_flow* flow, df_ops* ops, void* stre
     jit_fprintf(s, "\n");
   }
   fflush(s);
+}
+
+void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets) {
+  if (!minfo->channels[CH_DEBUG]) return;
+  const size_t words = bits > 64 ? size_t(bits + 63) / 64 : 1;
+  std::vector<df_flow> flow(size_t(minfo->n_bb));
+  for (size_t b = 0; b < flow.size(); ++b) {
+    uint64_t* records[4] = {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill};
+    for (size_t k = 0; k < 4; ++k) {
+      uint64_t* set = sets + (b * 4 + k) * words;
+      if (words == 1)
+        *records[k] = set[0];
+      else
+        df_set_vec(*records[k], set);
+    }
+  }
+  df_ops ops{};
+  ops.nbits = bits;
+  df_dump(minfo, nullptr, flow.data(), minfo->n_bb, &ops);
 }
 
 // The dumps go wherever the method's debug file is open: the callers

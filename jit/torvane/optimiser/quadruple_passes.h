@@ -20,6 +20,11 @@ struct dfa_attr;
 // address is asked as 0x789ABCDE): x86 takes one anywhere, always 1.
 int can_take_imm32(const codeattribute* cattr, uint32_t value, int source);
 
+// The dataflow framework's "Dump DataFlow" of a pass's own sets of bits
+// elements, laid out per block as in, out, gen and kill of (bits + 63) / 64
+// words each, wherever the method's debug file is open.
+void df_dump_block_sets(methodinformation* minfo, int bits, uint64_t* sets);
+
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 

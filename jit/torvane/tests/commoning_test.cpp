@@ -12,6 +12,7 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -286,6 +287,69 @@ TEST_F(CommoningTest, ANullCheckOfACopyOfTheReceiverGoes) {
     EXPECT_EQ(Commoning_Q_Optimize(&run.minfo, &dfa), 0);
     EXPECT_EQ((bb->code[at + 1]->q.flags & QUAD_REMOVED) != 0, c.removed);
   }
+}
+
+// The expression key of one quadruple of `area`'s loop (block 4), changed
+// as the case says: a strictfp floating operation is not the plain one, a
+// field access marked unresolved by either bit is no candidate, and an
+// element load that cannot throw and whose value no local keeps goes,
+// whatever its index.
+TEST_F(CommoningTest, ExpressionKeysFollowTheQuadruplesMarks) {
+  constexpr int kLoop = 4, kWidth = 2, kMul = 5, kElement = 11;
+  auto floating = [](uint32_t opc, bool strict) {
+    return [opc, strict](codeattribute* c) {
+      c->op = (c->op & ~0xFFu) | opc;
+      if (strict) c->word[1] |= 1;
+    };
+  };
+  auto marked = [](uint32_t bits) { return [bits](codeattribute* c) { c->op |= bits; }; };
+  // The element load's value dropped, its index in a register.
+  auto unkept = [](bool exceptionFree) {
+    return [exceptionFree](codeattribute* c) {
+      c->q.destination.tag = uint16_t(MC_NOT_USE | TP_INT << 4);
+      c->q.second.tag = uint16_t(MC_REGISTER | TP_INT << 4);
+      c->q.flags = uint16_t(exceptionFree ? c->q.flags | QUAD_ALL_EXCEPTION_FREE : c->q.flags & ~QUAD_ALL_EXCEPTION_FREE);
+    };
+  };
+  struct Case {
+    const char* what;
+    int index;
+    std::function<void(codeattribute*)> change;
+    bool candidate;
+    bool fpFlag;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"plain float multiply", kMul, floating(OPC_FOP2, false), true, false, false},
+      {"strictfp float multiply", kMul, floating(OPC_FOP2, true), true, true, false},
+      {"strictfp double multiply", kMul, floating(OPC_DOP2, true), true, true, false},
+      {"int multiply with the mark's bit", kMul, floating(OPC_IOP2, true), true, false, false},
+      {"resolved field load", kWidth, [](codeattribute*) {}, true, false, false},
+      {"field load not resolved", kWidth, marked(0x80000000u), false, false, false},
+      {"field load first resolved by the code", kWidth, marked(0x40000000u), false, false, false},
+      {"element load kept", kElement, [](codeattribute*) {}, true, false, false},
+      {"dropped element load that cannot throw", kElement, unkept(true), false, false, true},
+      {"dropped element load that may throw", kElement, unkept(false), false, false, false},
+  };
+  std::vector<expr_entry> keys;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrontEndRun run(method("area"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    codeattribute* q = run.minfo.bb_table[kLoop]->code[c.index];
+    c.change(q);
+    expr_entry key{};
+    bool record = false;
+    ASSERT_EQ(expr_key_of(&run.minfo, kLoop, c.index, &key, &record, true), c.candidate);
+    EXPECT_EQ((q->q.flags & QUAD_REMOVED) != 0, c.removed);
+    if (c.candidate) {
+      EXPECT_EQ((key.attr & EATTR_FP_FLAG) != 0, c.fpFlag);
+    }
+    key.hash_key = expr_hash_key(key);
+    keys.push_back(key);
+  }
+  EXPECT_FALSE(same_expr(keys[0], keys[1]));
 }
 
 TEST_F(CommoningTest, SwitchedOffOrBeforeQuadruplesNothingChanges) {

@@ -133,6 +133,26 @@ TEST_F(DataflowTest, ReachingDefinitionsDumpTheirSetsBeforeAndAfterSolving) {
   }
 }
 
+// Liveness dumps the sets the framework's way before and after solving:
+// first each block's own gen and kill, then the solved in and out, with
+// the total, the counter and the array's copy live around the loop.
+TEST_F(DataflowTest, LivenessDumpsItsSetsBeforeAndAfterSolving) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  const std::string path = dir.file("livevar_trace.txt");
+  FILE* trace = fopen(path.c_str(), "w");
+  run.minfo.channels[CH_DEBUG] = trace;
+  EXPECT_EQ(LiveVar_Q_DataFlow(&run.minfo, nullptr), 0);
+  run.minfo.channels[CH_DEBUG] = nullptr;
+  fclose(trace);
+  const std::string text = readText(path);
+  const size_t init = text.find("Leaving LiveVar_Q_Init_DataFlow_B\n");
+  const size_t final = text.find("Entering LiveVar_Q_Final_DataFlow_B\n");
+  ASSERT_NE(init, std::string::npos) << text;
+  ASSERT_NE(final, std::string::npos) << text;
+  compareGolden("sum_livevar_dump", text.substr(init, final - init));
+}
+
 // Deleting a definition takes it out of its uses' chains (a list of two
 // falls back to the single form) and out of its own definition's uses (a
 // single chain empties); with stale chains only the quadruple goes.

@@ -71,6 +71,27 @@ TEST_F(IpaTest, EachMethodsSummaryNamesWhatItAndItsCalleesMayStore) {
   EXPECT_EQ(summaryOf("readAround"), IPA_ALL);
   setter->flags |= jvm::CCF_Initialized;
   EXPECT_EQ(summaryOf("readAround"), 0x80000000u);
+  // The super call in its quick form (the slot of Shape.area in the
+  // superclass's method table) is bound, not dispatched: its callee's
+  // summary is taken.
+  jvm::ClassClass* square = vm.findClass("IpaSummaries$Square");
+  ASSERT_NE(square, nullptr);
+  jvm::ClassClass* saved = cb;
+  cb = square;
+  jvm::methodblock* twice = method("twiceBase");
+  cb = saved;
+  uint8_t* code = twice->code;
+  ASSERT_EQ(code[1], 183);  // aload_0, then invokespecial
+  const jvm::ClassClass* shape = square->superclass;
+  int slot = 0;
+  while (slot < shape->methodtable_size && std::string(shape->methodtable->methods[slot]->fb.name) != "area") ++slot;
+  ASSERT_LT(slot, shape->methodtable_size);
+  code[1] = 216;
+  code[2] = uint8_t(slot >> 8);
+  code[3] = uint8_t(slot);
+  parseCompileOpt("IPA_PRECISE");
+  FrontEndRun run(method("sumWithPure"));
+  EXPECT_EQ(ipa_get_summary(&run.minfo, twice, 0), 0x80000000u);
 }
 
 // The commoning's query: the mask narrowed by the callee's summary, all of

@@ -397,4 +397,44 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
     HandMethod hand(method("twice"), c.body, c.test);
     EXPECT_EQ(hand.run(), c.expected);
   }
+  // Code the walk does not know stops the compilation.
+  struct Stop {
+    const char* name;
+    std::vector<codeattribute> body;
+    bool test;
+    const char* message;
+  } stops[] = {
+      {"OPC_OTHERS sub-operation 6", {op(OPC_OTHERS | 6u << 16)}, false, "known OPC_OTHERS sub-operation"},
+      {"goto with two successors", {op(OPC_GOTO)}, true, "N_FWD\\(bbidx\\) == 1"},
+      {"null test of another kind", {op(OPC_ALOAD, 0), op(OPC_ACMP1, 0, 4)}, true, "JMP_EQ or JMP_NE"},
+      {"quadruple operation", {op(OPC_NULLCHECK)}, false, "bytecode-phase opcode"},
+      {"load onto a full stack",
+       {op(OPC_ALOAD, 0), op(OPC_ALOAD, 0), op(OPC_ILOAD, 1), op(OPC_ALOAD, 0), op(OPC_ALOAD, 1)}, false,
+       "top=4, max=4, bbidx=1, idx=4\n.*ts < \\(ccb\\)->tosmax"},
+  };
+  for (auto& c : stops) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(
+        {
+          HandMethod hand(method("twice"), c.body, c.test);
+          hand.run();
+        },
+        c.message);
+  }
+  // Without an operand stack nothing is walked: the counts, marks and
+  // array records of an earlier run stay as they were.
+  HandMethod stackless(method("twice"), cases[0].body, true);
+  stackless.m.maxstack = 0;
+  dfa_attr dfa{};
+  dfa.flags = DFA_BYTECODE_PHASE | DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS;
+  dfa.n_walked_bb = 7;
+  EXPECT_EQ(NullCheck_Optimize(&stackless.m, &dfa), 0);
+  EXPECT_EQ(dfa.n_walked_bb, 7);
+  EXPECT_EQ(dfa.flags & (DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS | DFA_ARRAYINFO), DFA_ARRAY_ACCESSES | DFA_FIELD_LOADS);
+  EXPECT_EQ(dfa.aindex, nullptr);
+  // In a block of an invalid loop the fold is refused: the test stays
+  // whole and unmarked.
+  HandMethod looped(method("twice"), cases[0].body, true);
+  looped.blocks[1].attr |= BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
+  EXPECT_EQ(looped.run(), "kept: OPC_ICONST OPC_ALOAD OPC_ACMP1 ->2");
 }
