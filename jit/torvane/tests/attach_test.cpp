@@ -3,6 +3,7 @@
 // invokers.
 #include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/vm/frame_operations.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_interface.h"
 #include "jit/torvane/vm/string_equals.h"
@@ -146,6 +147,31 @@ TEST(Attach, RefusesAMachineItCannotServe) {
     ASSERT_NE(cb, nullptr);
     EXPECT_EQ(vm.findMethod(cb, "main", "([Ljava/lang/String;)V")->invoker, &jvm_interpreter_invoker);
   }
+}
+
+// A machine the compiler finds no memory for (not even for its compile lock)
+// is refused as well: its vectors stay the machine's own, so the stack walk
+// of an uncaught exception's trace is the machine's, and the program gives
+// the output and status it gives without the compiler.
+TEST(Attach, AMachineWithoutMemoryForTheCompileLockIsRefused) {
+  std::string plain;
+  const int plainStatus = jvm::Vm(machineOptions(&plain)).runMain("Uncaught");
+  std::string output;
+  jvm::Vm vm(machineOptions(&output));
+  torvane::jit_mem_set_heap_limit(1);  // the heap gives no piece at all
+  testing::internal::CaptureStderr();
+  const int started = java_lang_Compiler_start(vm.linkVector());
+  const std::string err = testing::internal::GetCapturedStderr();
+  torvane::jit_mem_set_heap_limit(0);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(err, "\"Just-in-Time Compiler version 3.5+-JDK1.2\" cannot allocate its compile lock.\n");
+  for (int w : {4, 16, 17, 101, int(jvm::XV_COMPILE_ENTRY_A), int(jvm::XV_COMPILE_LOCK_ENTER)})
+    EXPECT_EQ(written(w), 0u) << w;
+  EXPECT_EQ(jvm::compilerHooks().compiledFrameHandler, nullptr);
+  EXPECT_EQ(reinterpret_cast<uint32_t*>(uintptr_t(vm.extendedLinkVector()[jvm::XV_FRAME_OPERATIONS]))[jvm::FO_INIT], 0u);
+  EXPECT_EQ(vm.runMain("Uncaught"), plainStatus);
+  EXPECT_EQ(output, plain);
+  EXPECT_NE(output.find("IllegalArgumentException"), std::string::npos);
 }
 
 TEST(Attach, BannerAndReloadLineInTheDebugTrace) {
