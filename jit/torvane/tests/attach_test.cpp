@@ -214,11 +214,10 @@ TEST(Attach, ProcessorTypeFromTheOption) {
                         {"5", torvane::PROCESSOR_PENTIUM},
                         {"6", torvane::PROCESSOR_PENTIUM_PRO},
                         {"9", torvane::PROCESSOR_UNKNOWN}};
-  jvm::Vm vm(machineOptions());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     ScopedEnv env{{"DARU_PROCESSOR_TYPE", c.value}};
-    jvm::compilerHooks().written[jvm::LV_CLASS_PREPARE] = 0;  // a first start each time
+    jvm::Vm vm(machineOptions());  // a first start each time
     ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
     EXPECT_EQ(torvane::gStart.processorType, c.type);
     bool mmx = (torvane::gStart.cpuSignature >> 23) & 1;
