@@ -6,6 +6,7 @@
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/string_equals.h"
 #include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/invokers.h"
@@ -172,6 +173,28 @@ TEST(Attach, AMachineWithoutMemoryForTheCompileLockIsRefused) {
   EXPECT_EQ(vm.runMain("Uncaught"), plainStatus);
   EXPECT_EQ(output, plain);
   EXPECT_NE(output.find("IllegalArgumentException"), std::string::npos);
+}
+
+// Machines made one after another in a process: each attachment starts as
+// if it were the first, without the settings or the memory of the one before,
+// and compiles and runs its program as the first did.
+TEST(Attach, EachMachineStartsAsIfAlone) {
+  const std::string expected = readText(std::string(JVM_FIXTURE_DIR) + "/expected/IntArith.txt");
+  size_t held = 0;
+  for (const char* depth : {"1", "", ""}) {
+    SCOPED_TRACE(std::string("depth '") + depth + "'");
+    ScopedEnv env{{"DARU_INLINEDEPTH", depth}};
+    std::string output;
+    jvm::Vm vm(machineOptions(&output));
+    ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+    EXPECT_EQ(torvane::inline_limit(torvane::kInlineDepth), *depth ? 1 : 4);
+    if (!held) held = torvane::jit_mem_heap_used();
+    EXPECT_EQ(torvane::jit_mem_heap_used(), held);
+    EXPECT_EQ(vm.runMain("IntArith"), 0);
+    EXPECT_EQ(output, expected);
+    EXPECT_NE(vm.findMethod(vm.findClass("IntArith"), "main", "([Ljava/lang/String;)V")->invoker,
+              &jvm_compile_invoker);
+  }
 }
 
 TEST(Attach, BannerAndReloadLineInTheDebugTrace) {
