@@ -327,7 +327,6 @@ int start(uint32_t* lv) {
     return 1;
   }
 
-  writeExtendedVector(lv);
   gStart.classJavaLangObject = *reinterpret_cast<ClassClass**>(uintptr_t(gInterface.lv[LV_CLASS_OBJECT]));
   jit_debug_init();
   debug_control_start_log(nullptr);
@@ -347,6 +346,9 @@ int start(uint32_t* lv) {
     gInterface = jit_interface_table{};
     return 1;
   }
+  // Accepted: only now do the machine's vectors lead into the compiler, so
+  // that a machine refused for want of memory walks its frames as before.
+  writeExtendedVector(lv);
   // The emitter's tables.
   gen_util_init();
   cha_init();

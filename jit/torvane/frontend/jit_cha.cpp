@@ -317,8 +317,8 @@ struct cha_locked {
 
 bool cha_enabled() { return !(compileOptWord(2) & OPT2_NCHA); }
 
+// The lock lives in the attachment's memory: each attachment makes its own.
 void cha_init() {
-  if (gLock) return;
   const uint32_t size = lvEntry<uint32_t()>(jvm::LV_SYSMON_SIZE)();
   gLock = jit_mem_alloc(size, MEM_ATTACH);
   if (gLock) xvEntry<void(void*)>(jvm::XV_SYSMON_INIT)(gLock);

@@ -3,8 +3,10 @@
 // invokers.
 #include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/vm/frame_operations.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_interface.h"
+#include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/string_equals.h"
 #include "jit/torvane/driver/torvane.h"
 #include "standins/jvm/invokers.h"
@@ -148,6 +150,53 @@ TEST(Attach, RefusesAMachineItCannotServe) {
   }
 }
 
+// A machine the compiler finds no memory for (not even for its compile lock)
+// is refused as well: its vectors stay the machine's own, so the stack walk
+// of an uncaught exception's trace is the machine's, and the program gives
+// the output and status it gives without the compiler.
+TEST(Attach, AMachineWithoutMemoryForTheCompileLockIsRefused) {
+  std::string plain;
+  const int plainStatus = jvm::Vm(machineOptions(&plain)).runMain("Uncaught");
+  std::string output;
+  jvm::Vm vm(machineOptions(&output));
+  torvane::jit_mem_set_heap_limit(1);  // the heap gives no piece at all
+  testing::internal::CaptureStderr();
+  const int started = java_lang_Compiler_start(vm.linkVector());
+  const std::string err = testing::internal::GetCapturedStderr();
+  torvane::jit_mem_set_heap_limit(0);
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(err, "\"Just-in-Time Compiler version 3.5+-JDK1.2\" cannot allocate its compile lock.\n");
+  for (int w : {4, 16, 17, 101, int(jvm::XV_COMPILE_ENTRY_A), int(jvm::XV_COMPILE_LOCK_ENTER)})
+    EXPECT_EQ(written(w), 0u) << w;
+  EXPECT_EQ(jvm::compilerHooks().compiledFrameHandler, nullptr);
+  EXPECT_EQ(reinterpret_cast<uint32_t*>(uintptr_t(vm.extendedLinkVector()[jvm::XV_FRAME_OPERATIONS]))[jvm::FO_INIT], 0u);
+  EXPECT_EQ(vm.runMain("Uncaught"), plainStatus);
+  EXPECT_EQ(output, plain);
+  EXPECT_NE(output.find("IllegalArgumentException"), std::string::npos);
+}
+
+// Machines made one after another in a process: each attachment starts as
+// if it were the first, without the settings or the memory of the one before,
+// and compiles and runs its program as the first did.
+TEST(Attach, EachMachineStartsAsIfAlone) {
+  const std::string expected = readText(std::string(JVM_FIXTURE_DIR) + "/expected/IntArith.txt");
+  size_t held = 0;
+  for (const char* depth : {"1", "", ""}) {
+    SCOPED_TRACE(std::string("depth '") + depth + "'");
+    ScopedEnv env{{"DARU_INLINEDEPTH", depth}};
+    std::string output;
+    jvm::Vm vm(machineOptions(&output));
+    ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+    EXPECT_EQ(torvane::inline_limit(torvane::kInlineDepth), *depth ? 1 : 4);
+    if (!held) held = torvane::jit_mem_heap_used();
+    EXPECT_EQ(torvane::jit_mem_heap_used(), held);
+    EXPECT_EQ(vm.runMain("IntArith"), 0);
+    EXPECT_EQ(output, expected);
+    EXPECT_NE(vm.findMethod(vm.findClass("IntArith"), "main", "([Ljava/lang/String;)V")->invoker,
+              &jvm_compile_invoker);
+  }
+}
+
 TEST(Attach, BannerAndReloadLineInTheDebugTrace) {
   TempDir dir;
   ScopedEnv env{{"DARU_DEBUGFILE", dir.file("debug.txt")}, {"DARU_PROCESSOR_TYPE", "5"}};
@@ -188,11 +237,10 @@ TEST(Attach, ProcessorTypeFromTheOption) {
                         {"5", torvane::PROCESSOR_PENTIUM},
                         {"6", torvane::PROCESSOR_PENTIUM_PRO},
                         {"9", torvane::PROCESSOR_UNKNOWN}};
-  jvm::Vm vm(machineOptions());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
     ScopedEnv env{{"DARU_PROCESSOR_TYPE", c.value}};
-    jvm::compilerHooks().written[jvm::LV_CLASS_PREPARE] = 0;  // a first start each time
+    jvm::Vm vm(machineOptions());  // a first start each time
     ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
     EXPECT_EQ(torvane::gStart.processorType, c.type);
     bool mmx = (torvane::gStart.cpuSignature >> 23) & 1;

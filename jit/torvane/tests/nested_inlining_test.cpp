@@ -233,8 +233,7 @@ std::vector<RunSetting> runSettings() {
           {std::string(kNestedOptions) + ";NCHA", nullptr, "5"}};
 }
 
-// One option set per test process: a process that has made many machines
-// loses the current environment on a later machine's first compile.
+// One option set per test.
 class NestedInliningRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(NestedInliningRun, ResultsEqualTheInterpretersAndJavasAtEveryDepth) {

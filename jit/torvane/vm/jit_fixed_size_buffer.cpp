@@ -75,11 +75,32 @@ m_block* lastBlockOf(char* chunk) {
   return b;
 }
 
+// Every piece taken from the process heap carries a header linking it to
+// the attachment's other pieces: the next attachment gives them all back.
+struct piece_header {
+  piece_header* next;
+  size_t bytes;
+  uint32_t pad[2];  // keeps the piece 16-byte aligned as the heap gave it
+};
+static_assert(sizeof(piece_header) == 16);
+piece_header* gPieces = nullptr;
+
 void* obtainPiece(size_t bytes) {
   if (gHeapLimit && gHeapUsed + bytes > gHeapLimit) return nullptr;
-  void* p = malloc(bytes);
-  if (p) gHeapUsed += bytes;
-  return p;
+  auto* h = static_cast<piece_header*>(malloc(sizeof(piece_header) + bytes));
+  if (!h) return nullptr;
+  *h = piece_header{gPieces, bytes, {}};
+  gPieces = h;
+  gHeapUsed += bytes;
+  return h + 1;
+}
+
+void releasePieces() {
+  while (piece_header* h = gPieces) {
+    gPieces = h->next;
+    gHeapUsed -= h->bytes;
+    free(h);
+  }
 }
 
 void mem_dump_locked();
@@ -372,8 +393,11 @@ void jit_mem_init() {
     }
   }
   gAssertionSeen = false;
-  // Memory of an earlier attachment stays with the process; this one starts
-  // a list of its own.
+  // The memory of an earlier attachment goes back to the process heap (its
+  // machine is gone, and with it every record kept there), and so do the
+  // calling thread's pools in it: each attachment starts as if alone.
+  releasePieces();
+  threadMemory().pools = nullptr;
   gChunks = gCodeMarker = nullptr;
   m_block_list_anchor = m_block_list_bottom = fl_anchor = fl_bottom = nullptr;
   for (int i = 0; i < 2; ++i) {

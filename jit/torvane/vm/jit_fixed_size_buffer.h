@@ -61,8 +61,9 @@ void jit_mem_shrink(void* payload, void* end);
 // Walks and checks the whole block list (and prints it after a failed
 // check).
 void mem_dump();
-// Bytes of the process heap obtained so far; and a ceiling on it (0: none)
-// beyond which the heap refuses further pieces, as an exhausted heap does.
+// Bytes of the process heap the attachment holds; and a ceiling on it (0:
+// none) beyond which the heap refuses further pieces, as an exhausted heap
+// does.
 size_t jit_mem_heap_used();
 void jit_mem_set_heap_limit(size_t bytes);
 

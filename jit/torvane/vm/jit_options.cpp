@@ -209,6 +209,7 @@ void resetOptions() {
 
 namespace {
 
+constexpr int kBuiltInInlineLimits[4] = {4, 10, 10, 128};
 int gInlineLimits[4] = {4, 10, 10, 128};
 
 }  // namespace
@@ -216,9 +217,12 @@ int gInlineLimits[4] = {4, 10, 10, 128};
 int inline_limit(InlineLimit which) { return gInlineLimits[which]; }
 
 void read_inline_limits() {
+  // An earlier attachment's values do not carry over to this one.
   const char* names[4] = {"DARU_INLINEDEPTH", "DARU_EMPTYDEPTH", "DARU_SMCDEPTH", "DARU_SMCBCSIZE"};
-  for (int i = 0; i < 4; ++i)
-    if (const char* v = getenv(names[i]); v && atoi(v) > 0) gInlineLimits[i] = atoi(v);
+  for (int i = 0; i < 4; ++i) {
+    const char* v = getenv(names[i]);
+    gInlineLimits[i] = v && atoi(v) > 0 ? atoi(v) : kBuiltInInlineLimits[i];
+  }
 }
 
 }  // namespace torvane
