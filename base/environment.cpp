@@ -140,10 +140,26 @@ constexpr const char* kCommServer = "MERROWSRV";
 constexpr const char* kCommServerShutdown = "SHUTDOWN";
 constexpr const char* kServerConsole = "serverconsole";
 
+// The tool set's programs that callers start by another name than the one
+// they are staged under.
+struct ProgramAlias {
+  const char* name;
+  const char* staged;
+};
+constexpr ProgramAlias kProgramAliases[] = {
+    {"MERROWLUMO", "formlauncher"},  // the display-file designer
+    {"MERROWPROJ", "projectdesk"},   // the project organizer
+};
+
 // A program of the tool set is found in its bin/ folder (without regard to
-// case, ".EXE" optional); anything else along PATH.
+// case, ".EXE" optional, by its staged name for an alias); anything else
+// along PATH.
 std::string locateProgram(const std::string& program) {
-  if (auto found = plat::findToolProgram(program)) return found->string();
+  std::string name = program;
+  if (plat::equalsNoCase(plat::extensionOf(name), ".exe")) name = plat::withoutExtension(name);
+  for (const ProgramAlias& alias : kProgramAliases)
+    if (plat::equalsNoCase(name, alias.name)) name = alias.staged;
+  if (auto found = plat::findToolProgram(name)) return found->string();
   return plat::toLinuxPath(program);
 }
 

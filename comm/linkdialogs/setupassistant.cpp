@@ -13,7 +13,6 @@
 #include "platform/classlib/gui/imsgbox.h"
 #include "comm/hostquery/hostapi.h"
 #include "platform/win/paths.h"
-#include "platform/win/process.h"
 
 #include <algorithm>
 #include <cctype>
@@ -227,24 +226,16 @@ void SetupAssistant::launchSample(const char* program, const char* file) {
   // The sample's path is one argument, blanks and all.
   if (UtilGetShrDir(directory, sizeof directory) == 0)
     arguments.push_back(plat::joinPath(plat::toLinuxPath(directory), file));
-  try {
-    plat::Process::start(program, arguments);
-  } catch (const std::exception&) {
-    // Whether the program started is not looked at.
-  }
+  // The tool set's program from its bin/ folder; whether it started is not
+  // looked at.
+  UtilStartProcessArgs(IString(program), arguments);
   close();
 }
 
 int SetupAssistant::launchProgram(const std::string& commandLine) {
-  std::istringstream words(commandLine);
-  std::vector<std::string> arguments;
-  for (std::string word; words >> word;) arguments.push_back(word);
-  if (arguments.empty()) return 1;
-  try {
-    plat::Process::start(arguments.front(), std::vector<std::string>(arguments.begin() + 1, arguments.end()));
-  } catch (const std::exception&) {
-    // Whether the program started is not looked at.
-  }
+  // The first word is the program, found as the tool set finds its
+  // programs; the outcome is not looked at.
+  UtilStartProcess(IString(commandLine.c_str()), IString());
   return 1;
 }
 

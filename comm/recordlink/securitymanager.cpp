@@ -85,6 +85,10 @@ void SecurityManager::loadIfChanged() {
   const std::string path = sharedFilePath(kLogonFile);
   const std::string stamp = fileStamp(path);
   if (!loadedStamp_.empty() && stamp == loadedStamp_) return;
+  // A logon file that went away after a reading keeps what is in memory
+  // (entries set by a program and not yet saved included) and its stamp:
+  // only a file that exists with a new stamp is read afresh.
+  if (stamp == "-" && !loadedStamp_.empty()) return;
   entries_.clear();
   stored_.clear();
   loadedStamp_ = stamp;

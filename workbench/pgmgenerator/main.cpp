@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include "base/toolbase.h"
-#include "comm/hostquery/commands/cmdwindow.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/programoptions.h"
 #include "workbench/pgmgenerator/generatorwin.h"
@@ -53,8 +52,6 @@ int main(int argc, char** argv) {
     IApplication::current().run();
     // Nothing of the process goes while a run's thread may still use it.
     endHostRuns(kRunsEndMs);
-    // The command windows of its runs end with the generator.
-    endCmdWindows();
   } catch (const ProgramGeneratorWin::ProcessInfo& running) {
     // The running instance copies the request while this send waits.
     ForwardedRequest forwarded(*request);

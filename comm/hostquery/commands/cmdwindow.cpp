@@ -11,34 +11,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
 
 namespace {
 
-// The editors this process started for its command windows and the logs
-// handed to them; never destroyed, so that the end of the process finds them.
-struct StartedWindows {
-  std::mutex lock;
-  std::vector<plat::Process> editors;
-  std::vector<std::string> documents;
-};
-StartedWindows& started() {
-  static StartedWindows* windows = new StartedWindows;
-  return *windows;
-}
-
 // The editor's command interface: server, command and (for a log) the file.
-// False when the editor cannot be started (not reported).
+// False when the editor cannot be started (not reported). The editor is a
+// window of its own: it runs on after the program that started it ends.
 bool startEditor(const std::string& server, const std::string& command, const std::string& file) {
   std::vector<std::string> arguments{"/C", "MERROW", "D", server, command, " "};
   if (!file.empty()) arguments.back() = file;
   try {
-    plat::Process editor = plat::Process::start(hq::kLocalCommandProgram, arguments, {});
-    StartedWindows& windows = started();
-    std::lock_guard<std::mutex> hold(windows.lock);
-    windows.editors.push_back(std::move(editor));
-    if (!file.empty()) windows.documents.push_back(file);
+    plat::Process::start(hq::kLocalCommandProgram, arguments, {});
     return true;
   } catch (const std::exception&) {
     return false;
@@ -46,18 +30,6 @@ bool startEditor(const std::string& server, const std::string& command, const st
 }
 
 }  // namespace
-
-void endCmdWindows() {
-  StartedWindows& windows = started();
-  std::lock_guard<std::mutex> hold(windows.lock);
-  for (plat::Process& editor : windows.editors) {
-    if (editor.running()) editor.kill();
-    editor.wait();
-  }
-  windows.editors.clear();
-  for (const std::string& file : windows.documents) ::unlink(file.c_str());
-  windows.documents.clear();
-}
 
 CmdWindowServer::CmdWindowServer(const char* server, const char* command)
     : command_(command && *command ? command : " "), server_(server ? server : "") {}

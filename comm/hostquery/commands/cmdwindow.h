@@ -34,7 +34,3 @@ private:
   std::FILE* log_ = nullptr;
   bool handedOver_ = false;
 };
-
-// The end of a program whose host requests showed command windows: the
-// editors it started for them end, and the logs it handed to them go.
-PLAT_EXPORT void endCmdWindows();

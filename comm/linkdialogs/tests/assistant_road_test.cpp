@@ -5,11 +5,14 @@
 // password altered by one character is refused and never sent.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/testsupport/scriptrun.h"
 #include "standins/host/commandserver.h"
@@ -134,6 +137,37 @@ TEST_F(AssistantRoad, ASavedPasswordAlteredByOneCharacterIsRefused) {
               std::string::npos)
         << told;
   }
+}
+
+// The success page's designer button starts the tool set's display-file
+// designer from its bin/ folder, with nothing of its name on the path, and
+// the assistant ends; the designer runs on (the account ends it).
+TEST_F(AssistantRoad, TheDesignerButtonStartsTheStagedDesigner) {
+  testsupport::ScriptStart start = account_.start(MERROWSRV, {"ASSISTANT"});
+  start.timeoutSeconds = 120;
+  start.environment.push_back({"PATH", "/usr/bin:/bin"});
+  start.environment.push_back({"OSTRIN_HOST_ROOT", hostRoot_.string()});
+  start.environment.push_back({"OSTRIN_SIGNON_PORT", std::to_string(signon_.port())});
+  start.environment.push_back({"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commands_.port())});
+  start.environment.push_back({"OSTRIN_TCP_WAIT", "5"});
+  const testsupport::ScriptRun run = testsupport::runScript(
+      start,
+      "expect Merrow Assistant\n"
+      "click AT 20 8 IN hostname\ntype localhost\nclick AT 20 8 IN userid\ntype QUSER\n"
+      "click AT 20 8 IN password\ntype SECRET\n"
+      "click Test Connection\nexpect Connection successful!\n"
+      "click Launch Merrow Designer (NKA/GMO)\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const fs::path designer = fs::path(MERROWSRV).parent_path() / "formlauncher";
+  std::vector<int> designers;
+  for (int i = 0; i < 100 && designers.empty(); ++i) {
+    for (int pid : account_.programs()) {
+      std::error_code ec;
+      if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec) == designer) designers.push_back(pid);
+    }
+    if (designers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(designers.size(), 1u) << run.err << run.out;
 }
 
 }  // namespace

@@ -11,12 +11,19 @@
 #include "standins/host/hostapis.h"
 #include "standins/host/signonserver.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/install.h"
+#include "platform/win/process.h"
+#include "platform/win/registry.h"
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -56,10 +63,50 @@ protected:
     });
   }
   void TearDown() override {
+    endStarted();
     setMessageBoxAnswer({});
     setModalAnswer({});
     // The sign-ons of this test's host end with it.
     DdmGlobal::systemMgr().deleteAll();
+  }
+
+  // This process's children that run a program of the tool set's bin/.
+  static std::vector<int> toolChildren(const std::string& program = "") {
+    const std::filesystem::path bin = plat::installDir(plat::InstallDir::Bin);
+    std::vector<int> found;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ec)) {
+      const std::string stat = testsupport::readFile(entry.path() / "stat");
+      const std::size_t close = stat.rfind(')');
+      if (close == std::string::npos || close + 2 >= stat.size() || stat[close + 2] == 'Z') continue;
+      std::istringstream rest(stat.substr(close + 4));
+      int parent = 0;
+      if (!(rest >> parent) || parent != ::getpid()) continue;
+      const std::filesystem::path exe = std::filesystem::read_symlink(entry.path() / "exe", ec);
+      if (ec || exe.parent_path() != bin || (!program.empty() && exe.filename() != program)) continue;
+      found.push_back(std::stoi(entry.path().filename().string()));
+    }
+    return found;
+  }
+  // The arguments of each run of the program this process started.
+  static std::vector<std::vector<std::string>> started(const std::string& program) {
+    std::vector<std::vector<std::string>> runs;
+    for (int pid : toolChildren(program)) {
+      const std::string line = testsupport::readFile("/proc/" + std::to_string(pid) + "/cmdline");
+      std::vector<std::string> arguments;
+      for (std::size_t at = line.find('\0'); at != std::string::npos && at + 1 < line.size();) {
+        const std::size_t end = line.find('\0', at + 1);
+        arguments.push_back(line.substr(at + 1, end - at - 1));
+        at = end;
+      }
+      runs.push_back(arguments);
+    }
+    return runs;
+  }
+  // The programs a launch started end with the test.
+  static void endStarted() {
+    for (int pid : toolChildren()) ::kill(pid, SIGKILL);
+    for (int i = 0; i < 100 && !toolChildren().empty(); ++i) plat::sleep(std::chrono::milliseconds(20));
   }
 
   void writeTable(const std::string& table) {
@@ -253,28 +300,44 @@ TEST_F(Assistant, TheAnalysisReportsFixLevelAndCurrentLibrary) {
   }
 }
 
-TEST_F(Assistant, TheEditorIsLaunchedOnTheSampleAndTheWindowCloses) {
-  // A stand-in editor that notes the file it was given.
-  const std::filesystem::path bin = dirs_.path() / "bin", shared = dirs_.path() / "shared dir";
-  std::filesystem::create_directories(bin);
+// Each launch button of the success page starts the tool set's own program
+// from its bin/ folder (nothing of the kind on the path) with the sample,
+// its path one argument blanks and all, and the window closes.
+TEST_F(Assistant, TheLaunchButtonsStartTheToolSetsProgramsAndTheWindowCloses) {
+  const std::filesystem::path shared = dirs_.path() / "shared dir";
   std::filesystem::create_directories(shared);
-  const std::filesystem::path marker = dirs_.path() / "launched.txt";
-  std::ofstream(bin / "MERROWEDIT") << "#!/bin/sh\nprintf '%s' \"$1\" > \"$EDITOR_MARKER\"\n";
-  std::filesystem::permissions(bin / "MERROWEDIT", std::filesystem::perms::owner_all);
-  ScopedEnv path("PATH", bin.string() + ":/usr/bin:/bin");
-  ScopedEnv markerEnv("EDITOR_MARKER", marker.string());
+  ScopedEnv path("PATH", "/usr/bin:/bin");
   ScopedEnv sharedEnv("MERROWSHRDIR", shared.string());
-
+  struct Case {
+    unsigned long button;
+    const char* program;  // as staged in bin/
+    std::string argument;
+  };
+  const Case cases[] = {
+      {SetupAssistant::kLaunchEditorId, "merrowedit", (shared / "SAMPLE.IRP").string()},
+      {SetupAssistant::kLaunchDesignerId, "formlauncher", (shared / "SAMPLE.DSP").string()},
+      {SetupAssistant::kLaunchOrganizerId, "projectdesk", "QMERROWLAB"},
+  };
+  // The designer and the organizer are installed: their buttons show.
+  const std::string components = "SOFTWARE\\Vantrel\\Ostrin Client Server for Tarsin\\Components\\";
+  for (const char* component : {"Designer", "Project Organizer"})
+    plat::RegKey::create(plat::RegRoot::LocalMachine, components + component);
   writeTable("");
   describe("V04R04M00", "SF60670", "MYLIB");
-  SetupAssistant assistant(1, IWindow::desktopWindow());
-  test(assistant, "localhost", "QUSER", "SECRET", false);
-  ASSERT_EQ(page(assistant), SetupAssistant::kAnalysisPageId);
-  assistant.show();
-  control<IPushButton>(assistant, SetupAssistant::kLaunchEditorId).click();
-  EXPECT_TRUE(IApplication::current().waitUntil([&] { return !testsupport::readFile(marker).empty(); }, 5000));
-  EXPECT_EQ(testsupport::readFile(marker), (shared / "SAMPLE.IRP").string());
-  EXPECT_TRUE(IApplication::current().waitUntil([&] { return !assistant.isVisible(); }, 2000));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    SetupAssistant assistant(1, IWindow::desktopWindow());
+    test(assistant, "localhost", "QUSER", "SECRET", false);
+    ASSERT_EQ(page(assistant), SetupAssistant::kAnalysisPageId);
+    assistant.show();
+    control<IPushButton>(assistant, c.button).click();
+    std::vector<std::vector<std::string>> runs;
+    IApplication::current().waitUntil([&] { return !(runs = started(c.program)).empty(); }, 5000);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0], std::vector<std::string>{c.argument});
+    EXPECT_TRUE(IApplication::current().waitUntil([&] { return !assistant.isVisible(); }, 2000));
+    endStarted();
+  }
 }
 
 TEST_F(Assistant, RequiredFixAndAllowableLibraryRules) {

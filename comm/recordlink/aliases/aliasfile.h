@@ -144,7 +144,7 @@ private:
 
 // ---- the register of loaded alias files -----------------------------------------
 
-class PLAT_TEST_EXPORT AliasManager {
+class PLAT_EXPORT AliasManager {
 public:
   // Upper case, ".RST" when the file's own name (behind its folders) has no
   // dot.
@@ -167,5 +167,5 @@ private:
 };
 
 namespace DdmGlobal {
-AliasManager& aliasMgr();
+PLAT_EXPORT AliasManager& aliasMgr();
 }

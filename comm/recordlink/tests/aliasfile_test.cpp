@@ -1,6 +1,8 @@
 // Server alias files: what the reader makes of the texts users write, the
 // resolutions of aliases, the layout a save writes, and the register of
 // loaded files.
+#include <dlfcn.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -238,6 +240,26 @@ TEST_F(AliasFile, EnvironmentSettingsComeFromTheProfileThenTheEnvironment) {
       {"RLNOWHERE", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(HVNR_getEnv(c.name), c.value) << c.name;
+}
+
+// The other libraries of the tool set reach the process's alias manager and
+// security manager through the shipped library: the accessors and what the
+// alias manager's own calls need are exported from it.
+TEST(ShippedRecordLink, ExportsTheAliasAndSecurityManagers) {
+  void* library = ::dlopen(SHIPPED_RECORDLINK, RTLD_LAZY | RTLD_LOCAL);
+  ASSERT_NE(library, nullptr) << ::dlerror();
+  const char* symbols[] = {
+      "_ZN9DdmGlobal8aliasMgrEv",
+      "_ZN9DdmGlobal8securMgrEv",
+      "_ZN12AliasManager11loadRstFileENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+      "_ZN12AliasManager11saveRstFileENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+      "_ZN12AliasManager18prepareRstFileNameERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+      "_ZN12AliasManager4fileENSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+      "_ZNK10DdmRstFile13requestRemLocERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
+      "_ZNK10DdmRstFile24requestCommitControlInfoERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_",
+  };
+  for (const char* symbol : symbols) EXPECT_NE(::dlsym(library, symbol), nullptr) << symbol;
+  ::dlclose(library);
 }
 
 }  // namespace

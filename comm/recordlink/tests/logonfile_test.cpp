@@ -222,6 +222,30 @@ TEST_F(LogonFile, ReadsTheEntriesUsersHaveAndWritesThemBack) {
   EXPECT_EQ(again.requestSetofEntries()[2].password, "pass1");  // now in the current form
 }
 
+// A logon file removed after it was read leaves the entries in memory as
+// they are, also one a program set and did not save; a file that comes
+// back is read afresh.
+TEST_F(LogonFile, AFileThatGoesAwayKeepsTheEntriesInMemory) {
+  const std::string path = sharedFilePath("KAPCSEC.TXT");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "DEFINE_LAST_USER(USERA)\n\nDEFINE_USER REMOTE_USER_NAME(USERA) REMOTE_LOCATION_NAME(SYSA)\n";
+  SecurityManager manager;
+  ASSERT_EQ(manager.requestSetofEntries().size(), 1u);
+  manager.setUserPwd("SYSB", "USERB", "pwb");
+  std::filesystem::remove(path);
+  const std::size_t logged = logText().size();
+  EXPECT_EQ(manager.requestSetofEntries().size(), 1u);
+  EXPECT_EQ(manager.getUsrId("SYSA"), "USERA");
+  EXPECT_EQ(manager.getPwd("SYSB"), "pwb");
+  EXPECT_EQ(manager.lastUser(), "USERA");
+  EXPECT_EQ(logText().size(), logged) << logText();  // no "not read" for a file that is gone
+
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << "DEFINE_USER REMOTE_USER_NAME(USERC) REMOTE_LOCATION_NAME(SYSC)\n";
+  const std::vector<SMelement> fresh = manager.requestSetofEntries();
+  ASSERT_EQ(fresh.size(), 1u);
+  EXPECT_EQ(fresh[0].rmtLoc, "SYSC");
+  EXPECT_EQ(manager.getUsrId("SYSB"), SecurityManager::kNoEntry);
+}
+
 }  // namespace
 
 namespace {

@@ -86,11 +86,20 @@ TEST(GeneratorRoad, ARunAsksTheOptionLibraryOfItsLanguageAndTheHostGetsTheWholeC
         "quit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     EXPECT_EQ(run.err.find("could not be loaded"), std::string::npos) << run.err;
-    // No command window of the run outlives the generator, nor its document.
-    EXPECT_EQ(commandWindows(account), 0);
+    // The run's command windows (its command, and the log of its host
+    // messages) are windows of their own: they stay open after the
+    // generator has ended (the account ends them with the test). The editor
+    // removes the log it was handed once it has read it.
+    EXPECT_EQ(commandWindows(account), 2);
     std::error_code ec;
-    for (const auto& entry : fs::recursive_directory_iterator(account.path() / "tmp", ec))
-      if (entry.path().filename().string().rfind("cmdwin", 0) == 0) ADD_FAILURE() << "left behind: " << entry.path();
+    const auto logsLeft = [&] {
+      std::vector<fs::path> left;
+      for (const auto& entry : fs::recursive_directory_iterator(account.path() / "tmp", ec))
+        if (entry.path().filename().string().rfind("cmdwin", 0) == 0) left.push_back(entry.path());
+      return left;
+    };
+    for (int i = 0; i < 100 && !logsLeft().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const fs::path& left : logsLeft()) ADD_FAILURE() << "left behind: " << left;
     testsupport::keepPicture(shot, TEST_OUTPUT_DIR, std::string("road-generator-") + c.verb + ".png");
     testsupport::runScript(account.start((kStage / "bin" / "hostdaemon").string(), {"/exit"}), "");
     host.stop();
