@@ -149,6 +149,8 @@ struct ProgramAlias {
 constexpr ProgramAlias kProgramAliases[] = {
     {"MERROWLUMO", "formlauncher"},  // the display-file designer
     {"MERROWPROJ", "projectdesk"},   // the project organizer
+    {"MERROWGEN", "pgmgenerator"},   // the program generator
+    {"MERROWACTS", "actioneditor"},  // the actions editor
 };
 
 // A program of the tool set is found in its bin/ folder (without regard to

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -47,6 +48,30 @@ TEST_F(EnvironmentTest, StartedProgramsGetTheirArgumentsWithoutAShell) {
   std::filesystem::permissions(tools / "mark", std::filesystem::perms::owner_all);
   EXPECT_EQ(UtilStartProcess((tools / "mark").string(), "marked"), 0);
   EXPECT_TRUE(appears(ini / "SYSTEM" / "marked"));
+}
+
+// The tool set's programs started by the names the menus use, whatever
+// their case, are the staged programs of the tool set.
+TEST_F(EnvironmentTest, ProgramsStartedByTheirMenuNamesAreTheStagedOnes) {
+  const std::filesystem::path ini = dir.path() / "ini", home = dir.path() / "home";
+  std::filesystem::create_directories(ini / "SYSTEM");
+  std::filesystem::create_directories(home / "bin");
+  set("MERROWINIDIR", ini.string());
+  set("OSTRIN_HOME", home.string());
+  const struct {
+    const char* started;
+    const char* staged;
+  } cases[] = {{"MERROWGEN", "pgmgenerator"}, {"MERROWACTS", "actioneditor"}, {"MERROWLUMO ", "formlauncher"},
+               {"merrowproj", "projectdesk"},  {"MERROWEDIT.EXE", "merrowedit"}};
+  for (const auto& c : cases) {
+    std::ofstream(home / "bin" / c.staged) << "#!/bin/sh\ntouch \"" << c.staged << "-$1\"\n";
+    std::filesystem::permissions(home / "bin" / c.staged, std::filesystem::perms::owner_all);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.started);
+    EXPECT_EQ(UtilStartProcess(c.started, "ran"), 0);
+    EXPECT_TRUE(appears(ini / "SYSTEM" / (std::string(c.staged) + "-ran")));
+  }
 }
 
 TEST_F(EnvironmentTest, InstalledComponentsAndVersion) {
