@@ -289,8 +289,9 @@ void IFileDialog::pressedOk() {
     p.name->setText(IString((p.directory / p.pattern).string()));
     return;
   }
-  // A pattern typed lists the names it matches in its directory.
-  if (hasWildcard(chosen.filename().string()) && fs::is_directory(chosen.parent_path(), ec)) {
+  // Where only files are taken, a pattern typed lists the names it
+  // matches in its directory (elsewhere it is the caller's choice).
+  if (mustExist_ && hasWildcard(chosen.filename().string()) && fs::is_directory(chosen.parent_path(), ec)) {
     list(IString(chosen.parent_path().string()), IString(chosen.filename().string()));
     return;
   }
