@@ -121,9 +121,12 @@ IWindow*& mainWindowOfEntries() {
 }
 
 // The part a creation without a parent goes into: the main window's
-// requesting part, else the cursored part of the active design window.
+// requesting part, else the cursored part of the active design window (a
+// design window with nothing selected still takes the part where its
+// cursor is).
 PWindow* requestingPart() {
-  if (requestingPartHook()) return requestingPartHook()();
+  if (requestingPartHook())
+    if (PWindow* asked = requestingPartHook()()) return asked;
   IDesedit* editor = IDesedit::ActiveDesignEditor();
   return editor ? editor->pcursoredPWindow() : nullptr;
 }

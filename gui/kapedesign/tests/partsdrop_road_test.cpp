@@ -114,8 +114,6 @@ TEST(KapedesignPartsDropRoad, DeleteAfterAClickOnTheSelectedItemTakesThatItemsPa
   EXPECT_NE(design.find("KAPESCanvas"), std::string::npos) << design;
 }
 
-}
-
 // An entry opened (double click) while no design window is open makes its
 // part in the part the parts list has selected.
 TEST(KapedesignPartsDropRoad, AnEntryOpenedWithNoDesignWindowMakesItsPartInTheListsSelection) {
@@ -136,6 +134,23 @@ TEST(KapedesignPartsDropRoad, AnEntryOpenedWithNoDesignWindowMakesItsPartInTheLi
   EXPECT_NE(run.out.find("- item \"ENT000000D\" row 0 column 0 level 2"), std::string::npos) << run.out;
   const std::string design = savedDesign(account);
   EXPECT_NE(design.find("KAPESEntryField\n"), std::string::npos) << design;
+}
+
+// With the design window open and nothing chosen in it, an entry opened
+// makes its part where the design window's cursor is.
+TEST(KapedesignPartsDropRoad, AnEntryOpenedWithTheDesignWindowOpenMakesItsPartThere) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-openwindow");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account), "expect Untitled\nwait 3500\ndouble AT 30 10 IN palette\nwait 1000\n"
+                              "click AT 250 5 IN glasspane\nwait 300\ndump\n"
+                              "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\n"
+                              "expect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t design = run.out.find("QWidget \"designframe\"");
+  ASSERT_NE(design, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QLineEdit", design), std::string::npos) << run.out.substr(design);
+}
+
 }  // namespace
 
 // An OCX part dropped on the design window asks for its control with the
