@@ -125,6 +125,9 @@ MainWindow::MainWindow(int& ok)
     palette = &catalog->palette();
     PaletteEntryBase::setTopLevelCreator(
         [this](const std::string& name, bool isClass) { createTopLevelPart(name, isClass); });
+    // A part made without a parent goes into the part the main window
+    // asks for: the parts list's selection, or the design window's.
+    PaletteEntryBase::setRequestingPart([this] { return partsList ? requestingPart(0) : nullptr; });
   } catch (const MgrException&) {
     stopProgressWindow();
     messageBox->show(msgid::kStartFailed, NylMessageBox::kErrorWithHelp, 1);
@@ -226,6 +229,7 @@ MainWindow::~MainWindow() {
   projectTextFiles.reset();
   closeDesignWindows();
   PaletteEntryBase::setTopLevelCreator(nullptr);
+  PaletteEntryBase::setRequestingPart(nullptr);
   palette = nullptr;
   catalog.reset();
   partsList.reset();

@@ -1124,11 +1124,24 @@ void CommonNotebook::setMessageSink(MessageSink sink) { messageSink() = std::mov
 
 void CommonNotebook::showPageMessage(unsigned long textId) { showPageMessage(textId, IString()); }
 
-void CommonNotebook::showPageMgrException(const MgrException& e) {
+std::string CommonNotebook::mgrExceptionDetails(const MgrException& e) const {
   std::string details = "\n" + std::string(text(kMessageMgrDetails)) + " " + std::to_string(e.errorNumber()) + " (" +
                         std::to_string(e.majorError()) + ", " + std::to_string(e.minorError()) + ")";
   if (!e.partName().empty()) details += " " + e.partName().str();
-  showPageMessage(kMessageStoreFailed, IString(details.c_str()));
+  return details;
+}
+
+void CommonNotebook::showPageMgrException(const MgrException& e) {
+  showPageMessage(kMessageStoreFailed, IString(mgrExceptionDetails(e).c_str()));
+}
+
+void CommonNotebook::showOwnedMgrException(const MgrException& e, QWidget* owner) {
+  if (messageSink()) {
+    messageSink()(kMessageStoreFailed);
+    return;
+  }
+  showPageBox(pageMessageText(kMessageStoreFailed, IString(mgrExceptionDetails(e).c_str())),
+              NylMessageBox::kErrorWithHelp, 1, owner);
 }
 
 void CommonNotebook::checkPartModel(ormel::Environment* ev) {

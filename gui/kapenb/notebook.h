@@ -212,6 +212,8 @@ public:
   // A document manager's failure: message 18063 with the failure's
   // number, codes and part.
   void showPageMgrException(const MgrException& e);
+  // The same in a box that a window of the page's own owns.
+  void showOwnedMgrException(const MgrException& e, QWidget* owner);
   // A failure the part model left pending in the environment, raised as
   // the document manager's exception (and cleared).
   static void checkPartModel(ormel::Environment* ev);
@@ -237,6 +239,9 @@ private:
   void showPageBox(const std::string& shown, unsigned long style, int severity, QWidget* owner = nullptr);
   // A page message's text, its first "&" replaced by the insert.
   std::string pageMessageText(unsigned long textId, const IString& insert) const;
+  // The number, codes and part of a document manager's failure, as message
+  // 18063 shows them.
+  std::string mgrExceptionDetails(const MgrException& e) const;
   // The texts of the notebook's push buttons.
   static constexpr unsigned long kTextUndo = 10, kTextHelp = 11, kTextOk = 15, kTextCancel = 16, kTextApply = 18;
   bool applyAll();

@@ -63,10 +63,14 @@ private:
 
 }  // namespace
 
+unsigned long ChartWindow::partWindowId = 0;
+
 ChartWindow::ChartWindow(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
                          const IString& yAxisLabel)
-    : IWindow([](QWidget* container) { return new ChartWidget(container); }, id, parent, owner, rect) {
+    : IWindow([](QWidget* container) { return new ChartWidget(container); }, partWindowId ? partWindowId : id, parent,
+              owner, rect) {
+  if (!partWindowId) partWindowId = id;
   graph_ = std::make_unique<Graph>(graphStyles, title, xAxisLabel, yAxisLabel, size());
   static_cast<ChartWidget*>(ownWidget())->chart = this;
   graph_->setRepaintRequest([this](const IRectangle* area) {

@@ -25,6 +25,9 @@ public:
               unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
               const IString& yAxisLabel);
   ~ChartWindow() override;
+  // The window id of every chart once the first one is built: that
+  // chart's id (0 until then). Later charts share it, whatever id they are given.
+  static unsigned long partWindowId;
 
   // The part's set-up once built: its observers are told of clicks and moves.
   ChartWindow& initializePart();

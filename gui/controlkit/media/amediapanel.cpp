@@ -1,6 +1,7 @@
 #include "gui/controlkit/media/amediapanel.h"
 
 #include "gui/controlkit/media/aimage.h"
+#include "gui/controlkit/media/picturefile.h"
 #include "platform/classlib/iexception.h"
 
 namespace controlkit {
@@ -27,18 +28,7 @@ constexpr ModeEffect kModes[9][4] = {
 };
 }  // namespace
 
-QImage AMediaPanel::picture(unsigned long number) const {
-  QImage image;
-  try {
-    if (library_ && library_->hasResource(plat::ResourceType::Bitmap, number)) {
-      const std::string& bytes = library_->resource(plat::ResourceType::Bitmap, number);
-      image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-    }
-  } catch (const IAccessError&) {
-    // No library: no picture.
-  }
-  return image;
-}
+QImage AMediaPanel::picture(unsigned long number) const { return loadLibraryBitmap(library_.get(), number); }
 
 void AMediaPanel::openLibrary() { library_ = std::make_unique<IResourceLibrary>(kPictureLibrary); }
 

@@ -88,6 +88,19 @@ QImage loadPictureResource(PictureResource kind, unsigned long id) {
   }
 }
 
+QImage loadLibraryBitmap(const IResourceLibrary* library, unsigned long id) {
+  QImage image;
+  try {
+    if (library && library->hasResource(plat::ResourceType::Bitmap, id)) {
+      const std::string& bytes = library->resource(plat::ResourceType::Bitmap, id);
+      image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+    }
+  } catch (const IAccessError&) {
+    // No library: no picture.
+  }
+  return image;
+}
+
 RgbPixels JpegFileToRGB(const std::string& path, std::string* message) {
   const auto fail = [&](const std::string& why) {
     if (message) *message = why;

@@ -10,6 +10,8 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class IResourceLibrary;
+
 namespace controlkit {
 
 // The file a picture name stands for: the name as given when it exists, else
@@ -31,6 +33,10 @@ PLAT_EXPORT QImage loadIconFile(const std::string& path);
 // bytes that are no picture of that kind.
 enum class PictureResource { bitmap, icon };
 PLAT_EXPORT QImage loadPictureResource(PictureResource kind, unsigned long id);
+
+// The bitmap `id` of a resource library; a null image without the library,
+// the resource or a picture in its bytes.
+PLAT_EXPORT QImage loadLibraryBitmap(const IResourceLibrary* library, unsigned long id);
 
 // Decoded pixels: 3 bytes (R, G, B) a pixel, rows top-down without padding.
 struct PLAT_EXPORT RgbPixels {

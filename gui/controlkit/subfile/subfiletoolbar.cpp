@@ -2,50 +2,25 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QPolygon>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
 
+#include "gui/controlkit/media/picturefile.h"
 #include "gui/controlkit/subfile/acontainer.h"
 
 namespace controlkit {
 
 const std::array<SubfileToolbar::Button, 6> SubfileToolbar::buttonTable = {{
-    {1, 0x01, 110, GridEvent::firstRecord},
-    {2, 0x02, 107, GridEvent::pageUp},
-    {3, 0x04, 112, GridEvent::previousRecord},
-    {4, 0x08, 113, GridEvent::nextRecord},
-    {5, 0x10, 108, GridEvent::pageDown},
-    {6, 0x20, 111, GridEvent::lastRecord},
+    {1, 0x01, 110, GridEvent::firstRecord, 2013},
+    {2, 0x02, 107, GridEvent::pageUp, 2011},
+    {3, 0x04, 112, GridEvent::previousRecord, 2015},
+    {4, 0x08, 113, GridEvent::nextRecord, 2016},
+    {5, 0x10, 108, GridEvent::pageDown, 2012},
+    {6, 0x20, 111, GridEvent::lastRecord, 2014},
 }};
 
 namespace {
-
-// The button faces: up or down arrows, one or two, with a bar for the
-// first and the last record.
-QImage arrowPicture(unsigned long type) {
-  QImage image(9, 9, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
-  QPainter p(&image);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
-  const bool up = type <= 3;
-  const auto arrow = [&](int y) {
-    // A 7-wide, 4-high triangle whose base or point is at y.
-    const QPolygon tip = up ? QPolygon({QPoint(4, y), QPoint(8, y + 4), QPoint(0, y + 4)})
-                            : QPolygon({QPoint(0, y), QPoint(8, y), QPoint(4, y + 4)});
-    p.drawPolygon(tip);
-  };
-  switch (type) {
-    case 1: p.fillRect(1, 1, 7, 1, Qt::black); arrow(3); break;
-    case 2: arrow(0); arrow(4); break;
-    case 3: case 4: arrow(2); break;
-    case 5: arrow(0); arrow(4); break;
-    default: arrow(2); p.fillRect(1, 7, 7, 1, Qt::black); break;
-  }
-  return image;
-}
 
 class StripWidget : public QWidget {
 public:
@@ -95,8 +70,10 @@ private:
 
 void SubfileToolbar::createButtons() {
   for (const Button& b : buttonTable) {
+    const QImage face = loadLibraryBitmap(library_.get(), b.bitmapId);
+    if (face.isNull()) continue;
     auto button = std::make_unique<AGraphicPushButton>(b.commandId, this, this, IRectangle());
-    button->setGraphic(arrowPicture(b.type));
+    button->setGraphic(face);
     buttons_[b.type - 1] = std::move(button);
   }
 }
@@ -105,6 +82,7 @@ SubfileToolbar::SubfileToolbar(unsigned long id, IWindow* parent, IWindow* owner
                                unsigned long buttons)
     : IWindow([](QWidget* container) { return new StripWidget(container); }, id, parent, owner, rect),
       owner_(owner),
+      library_(std::make_unique<IResourceLibrary>(kPictureLibrary)),
       handlers_(std::make_unique<Handlers>(*this)),
       mask_(buttons),
       fullWidth_(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) * 3 / 2) {

@@ -10,6 +10,7 @@
 #include "gui/controlkit/media/agraphicbutton.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/exports.h"
 
 namespace controlkit {
@@ -23,10 +24,12 @@ constexpr unsigned long pageUp = 2042, pageDown = 2043, pageTop = 2044, pageEnd 
 
 class PLAT_EXPORT SubfileToolbar : public IWindow {
 public:
-  // One navigation button: its type (1-6), mask bit, command id and event.
+  // One navigation button: its type (1-6), mask bit, command id, event and
+  // the bitmap of the picture library that is its face.
   struct Button {
-    unsigned long type, bit, commandId, eventId;
+    unsigned long type, bit, commandId, eventId, bitmapId;
   };
+  static constexpr char kPictureLibrary[] = "KAPNARES";
   static const std::array<Button, 6> buttonTable;
 
   SubfileToolbar(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, unsigned long buttons);
@@ -57,10 +60,12 @@ public:
   unsigned long layoutRequests() const { return layoutRequests_; }
 
 private:
-  // A picture button for every row of the button table, under its type.
+  // A picture button for every row of the button table whose bitmap
+  // loads, under its type; a button without its bitmap stays absent.
   void createButtons();
   class Handlers;
   IWindow* owner_;
+  std::unique_ptr<IResourceLibrary> library_;
   std::unique_ptr<Handlers> handlers_;
   std::array<std::unique_ptr<AGraphicPushButton>, 6> buttons_;
   unsigned long buttonIndex_ = 0, mask_;

@@ -429,6 +429,21 @@ struct ChartObserver : IObserver {
   }
 };
 
+// Every chart built after the first carries the first chart's window id.
+TEST(ChartWindow, LaterChartsTakeTheFirstChartsWindowId) {
+  ChartWindow::partWindowId = 0;
+  IFrameWindow frame{IString("charts"), 1};
+  const auto make = [&](unsigned long id) {
+    return std::make_unique<ChartWindow>(id, &frame, &frame, IRectangle(0, 0, 100, 100), controlkit::GraphStyle::bar,
+                                         "T", "X", "Y");
+  };
+  const auto first = make(7);
+  const auto second = make(9);
+  EXPECT_EQ(first->id(), 7u);
+  EXPECT_EQ(second->id(), 7u);
+  EXPECT_EQ(ChartWindow::partWindowId, 7u);
+}
+
 TEST(ChartWindow, ClicksAndMovesNotifyAndTheBarUnderThePointerBecomesCurrent) {
   ShownChart shown;
   ChartWindow& chart = shown.chart;

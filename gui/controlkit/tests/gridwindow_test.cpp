@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gui/controlkit/events/eventrouter.h"
+#include "gui/controlkit/media/picturefile.h"
 #include "gui/controlkit/tests/subfiledoubles.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
@@ -185,6 +186,24 @@ TEST_F(GridWindowTest, LaysOutHeadingRowsAndStripAndFollowsTheStripWidth) {
   grid->showDetailsViewTitles(0);
   EXPECT_EQ(grid->headingHeight(), 3u);
   EXPECT_EQ(grid->listRect().minY(), 3);
+}
+
+// Each navigation button shows its bitmap of the picture library, in the
+// table's order: first record 2013, page up 2011, previous 2015, next 2016,
+// page down 2012, last record 2014.
+TEST_F(GridWindowTest, TheNavigationButtonsShowThePictureLibrarysBitmaps) {
+  controlkit::SubfileToolbar& bar = *grid->getSubfileToolbar();
+  IResourceLibrary pictures(controlkit::SubfileToolbar::kPictureLibrary);
+  const unsigned long bitmaps[] = {2013, 2011, 2015, 2016, 2012, 2014};
+  for (unsigned long type = 1; type <= 6; ++type) {
+    SCOPED_TRACE(type);
+    const QImage face = controlkit::loadLibraryBitmap(&pictures, bitmaps[type - 1]);
+    ASSERT_FALSE(face.isNull());
+    ASSERT_NE(bar.getNavButton(type), nullptr);
+    EXPECT_EQ(bar.getNavButton(type)->graphic(), face);
+  }
+  EXPECT_TRUE(controlkit::loadLibraryBitmap(&pictures, 2017).isNull()) << "no such bitmap";
+  EXPECT_TRUE(controlkit::loadLibraryBitmap(nullptr, 2013).isNull()) << "no library";
 }
 
 TEST_F(GridWindowTest, StripButtonsAndPageKeysSendTheNavigationEvents) {

@@ -121,9 +121,12 @@ IWindow*& mainWindowOfEntries() {
 }
 
 // The part a creation without a parent goes into: the main window's
-// requesting part, else the cursored part of the active design window.
+// requesting part, else the cursored part of the active design window (a
+// design window with nothing selected still takes the part where its
+// cursor is).
 PWindow* requestingPart() {
-  if (requestingPartHook()) return requestingPartHook()();
+  if (requestingPartHook())
+    if (PWindow* asked = requestingPartHook()()) return asked;
   IDesedit* editor = IDesedit::ActiveDesignEditor();
   return editor ? editor->pcursoredPWindow() : nullptr;
 }
@@ -244,17 +247,22 @@ bool PaletteEntryBase::announcesSticky(PartsContainer& container, bool selected)
   return selected;
 }
 
+QImage PaletteEntryBase::entryPicture() const {
+  QImage picture = iconPicture();
+  if (picture.isNull() && iconLibrary() && iconLibrary()->hasResource(plat::ResourceType::Icon, iconId())) {
+    const std::string bytes = iconLibrary()->resource(plat::ResourceType::Icon, iconId());
+    picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
+  }
+  return picture;
+}
+
 void PaletteEntryBase::setSticky(int userDefined, int topLevel, const std::string& name) const {
   NylGlobal::b_IsStickyUserDefined = userDefined;
   NylGlobal::b_IsStickyTopLevel = topLevel;
   NylGlobal::str_StickyPartName = name;
   // The entry's icon is the pointer while the part may be made; an entry
   // without a picture leaves the cross.
-  QImage picture = iconPicture();
-  if (picture.isNull() && iconLibrary() && iconLibrary()->hasResource(plat::ResourceType::Icon, iconId())) {
-    const std::string bytes = iconLibrary()->resource(plat::ResourceType::Icon, iconId());
-    picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size()));
-  }
+  const QImage picture = entryPicture();
   const QCursor pointer(QPixmap::fromImage(picture));
   NylGlobal::setstickyIcon(picture.isNull() ? nullptr : &pointer);
 }

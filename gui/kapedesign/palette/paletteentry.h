@@ -76,6 +76,9 @@ public:
   virtual unsigned long applicationTypes() = 0;
   virtual bool mayBeCreatedIn(PWindow* parent) = 0;
   virtual void createPart(PWindow* parent) = 0;
+  // The entry's icon: its own picture, else its icon resource; null when
+  // it has neither. The sticky pointer and the drag image show it.
+  QImage entryPicture() const;
   // A copy for another container (the palette: without icon text).
   virtual std::unique_ptr<PaletteEntryBase> copy(bool showText) const = 0;
   // The record of the object list after its kind word: the page word (for

@@ -145,6 +145,10 @@ PartsContainer::PartsContainer(bool isCatalog, IWindow* parent, unsigned long id
     if (item) partsdrop::noteDraggedEntry(entry, item->name());
     return item;
   });
+  ITextDragDrop::setDragImage(*this, [this] {
+    const PaletteEntryBase* entry = cursoredEntry();
+    return entry ? entry->entryPicture() : QImage();
+  });
 }
 
 PartsContainer::~PartsContainer() {

@@ -4,6 +4,7 @@
 #include "gui/kapedesign/base/names.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ AutosaveOptionsDialog::AutosaveOptionsDialog(IWindow* owner, unsigned long& inte
   control<IPushButton>(*this, kHelpId).setHelpButton();
   if (focusInterval) spin.setFocus();
   kapedesign::placeDialog(*this, kPositionKey);
+  NylGlobal::setNiceFont(impl().widget);
   ICommandHandler::handleEventsFor(this);
 }
 
@@ -49,7 +51,7 @@ void AutosaveOptionsDialog::savePosition() { kapedesign::keepDialogPlace(*this, 
 bool AutosaveOptionsDialog::apply() {
   ISpinButton& spin = control<ISpinButton>(*this, kIntervalId);
   if (!spin.isInRange() || spin.value() < 1 || spin.value() > kLongestInterval) {
-    NylMessageBox(std::string(), nullptr).show(kBadInterval, NylMessageBox::kErrorWithHelp, 1);
+    NylMessageBox(std::string(), impl().widget).show(kBadInterval, NylMessageBox::kErrorWithHelp, 1);
     spin.setFocus();
     return false;
   }

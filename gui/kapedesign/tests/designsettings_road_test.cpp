@@ -68,6 +68,33 @@ TEST(KapedesignDesignSettingsRoad, ANotebooksChangeIsUndoneAndRedoneInTheDesignW
   EXPECT_NE(run.out.find("QLabel \"\" \"Hello there\"", redone), std::string::npos) << run.out.substr(redone);
 }
 
+// The bitmap page's Browse... opens the file dialog with its one filter;
+// the pattern offered lists the bitmaps only, a name of no file is refused
+// with a message and the dialog stays, and the file chosen is the field's.
+TEST(KapedesignDesignSettingsRoad, TheBitmapFileDialogTakesOnlyAFileThatExists) {
+  testsupport::FreshAccount account("kapedesign-designsettings-browse");
+  for (const char* name : {"logo.bmp", "notes.txt"}) std::ofstream(account.work() / name) << "x";
+  const std::string logo = (account.work() / "logo.bmp").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 10 9 IN partslist\nwait 300\npopup CNV000000C\nmenu Settings\n"
+      "expect Bitmap\nclick Bitmap\nwait 300\nclick Browse...\nexpect Bitmap File - Settings\nwait 300\ndump\nshot " +
+          settingsPicture("kapedesign-bitmap-filedialog.png") +
+          "\nkey Ctrl+A\ntype nosuchfile.bmp\nkey Enter\nexpect File not found.\ndump\nclick OK\nwait 300\n"
+          "key Ctrl+A\ntype logo.bmp\nkey Enter\nexpect-not All files(*.*)\nclick Bitmap\nwait 300\ndump\nclick Cancel\nwait 500\n" +
+          kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t dialog = run.out.find("\"Bitmap File - Settings\"");
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QComboBox \"\" \"All files(*.*)\"", dialog), std::string::npos) << run.out;
+  const std::size_t refused = run.out.find("File not found.", dialog);
+  ASSERT_NE(refused, std::string::npos) << run.out;
+  const std::string listed = run.out.substr(dialog, refused - dialog);
+  EXPECT_NE(listed.find("- item \"logo.bmp\""), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("notes.txt"), std::string::npos) << listed;
+  EXPECT_NE(run.out.find("\"" + logo + "\"", refused), std::string::npos) << run.out.substr(refused);
+}
+
 // A new title given in the window's settings shows in the design window's
 // title bar only: the top of its client area stays the canvas's colour.
 TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {

@@ -573,6 +573,9 @@ TEST_F(CommandInterpreter, TheAutosaveOptionsDialog) {
     auto& spin = *dynamic_cast<ISpinButton*>(frame.windowWithId(AutosaveOptionsDialog::kIntervalId));
     auto& folder = *dynamic_cast<IEntryField*>(frame.windowWithId(AutosaveOptionsDialog::kDirectoryId));
     if (shown == 1) {
+      QWidget nice;
+      NylGlobal::setNiceFont(&nice);
+      EXPECT_EQ(frame.impl().widget->font(), nice.font()) << "the designer's font";
       const char* png = std::getenv("KAPEDESIGN_PNG_DIR");
       if (png) saveWindowAsPng(frame, (std::string(png) + "/kapedesign-autosave-options.png").c_str());
       spin.spinTo(0);  // typed below the range: refused, the dialog stays

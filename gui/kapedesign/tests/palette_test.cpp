@@ -26,6 +26,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/gui/itracking.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -357,6 +358,24 @@ TEST_F(PartsWindows, TheStickyPartFollowsTheEntrySelectedWhereThePaletteShows) {
   EXPECT_EQ(NylGlobal::_stickyIcon, nullptr);
   NylGlobal::b_IsPaletteStickyOn = 0;
   NylGlobal::_PaletteView = 0;
+}
+
+// A drag out of the palette shows the icon of the entry it starts on; an
+// entry without a picture, or no entry, shows none.
+TEST_F(PartsWindows, ADragShowsTheIconOfTheEntryItStartsOn) {
+  profile->setPaletteObjectList(" S KAPESPushButton kapectrr Push 1022 U Gone <default> /none/GONE.ODF 0");
+  PartsPalette palette(owner.get());
+  PartsContainer& c = palette.container();
+  const std::vector<PaletteEntryBase*> e = c.entries();
+  ASSERT_EQ(e.size(), 2u);
+  c.setCursor(e[0]);
+  const QImage image = ITextDragDrop::dragImage(c);
+  ASSERT_FALSE(image.isNull());
+  EXPECT_EQ(image, e[0]->entryPicture());
+  c.setCursor(e[1]);
+  EXPECT_EQ(ITextDragDrop::dragImage(c), e[1]->entryPicture());
+  c.setCursor(nullptr);
+  EXPECT_TRUE(ITextDragDrop::dragImage(c).isNull());
 }
 
 TEST_F(PartsWindows, ATurnedCatalogPageMakesItsCursoredEntryTheStickyPart) {

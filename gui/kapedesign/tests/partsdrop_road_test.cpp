@@ -114,6 +114,43 @@ TEST(KapedesignPartsDropRoad, DeleteAfterAClickOnTheSelectedItemTakesThatItemsPa
   EXPECT_NE(design.find("KAPESCanvas"), std::string::npos) << design;
 }
 
+// An entry opened (double click) while no design window is open makes its
+// part in the part the parts list has selected.
+TEST(KapedesignPartsDropRoad, AnEntryOpenedWithNoDesignWindowMakesItsPartInTheListsSelection) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-open");
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3500\n"
+      // The close box at the caption's right end; the canvas chosen in the list.
+      "click AT 495 9 IN designcaption\nwait 500\n"
+      "click AT 10 9 IN partslist\nwait 300\nclick CNV000000C\nwait 300\n"
+      // The palette's first entry, the entry field.
+      "double AT 30 10 IN palette\nwait 1000\nclick AT 30 27 IN partslist\nwait 300\ndump\n"
+      "click WIN000000B FrameWindowCanvas\n"
+      "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+          "\nkey Enter\nexpect shop.ivg\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("- item \"ENT000000D\" row 0 column 0 level 2"), std::string::npos) << run.out;
+  const std::string design = savedDesign(account);
+  EXPECT_NE(design.find("KAPESEntryField\n"), std::string::npos) << design;
+}
+
+// With the design window open and nothing chosen in it, an entry opened
+// makes its part where the design window's cursor is.
+TEST(KapedesignPartsDropRoad, AnEntryOpenedWithTheDesignWindowOpenMakesItsPartThere) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-openwindow");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account), "expect Untitled\nwait 3500\ndouble AT 30 10 IN palette\nwait 1000\n"
+                              "click AT 250 5 IN glasspane\nwait 300\ndump\n"
+                              "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\n"
+                              "expect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t design = run.out.find("QWidget \"designframe\"");
+  ASSERT_NE(design, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("QLineEdit", design), std::string::npos) << run.out.substr(design);
+}
+
 }  // namespace
 
 // An OCX part dropped on the design window asks for its control with the

@@ -25,9 +25,14 @@ FileField::Chooser& chooser() {
   return chosen;
 }
 
-std::optional<std::string> runFileDialog(const std::string& initial, const std::string& title, IWindow* owner) {
+// The file dialog, or the tests' answer. With an all-files text the
+// dialog offers that one filter ("*.*") and takes only existing files.
+std::optional<std::string> runFileDialog(const std::string& initial, const std::string& title, IWindow* owner,
+                                         const std::string& allFiles = std::string()) {
+  if (chooser()) return chooser()(initial, title);
   IFileDialog::Settings settings;
   settings.setFileName(IString(initial.c_str())).setTitle(IString(title.c_str()));
+  if (!allFiles.empty()) settings.setFilter(IString((allFiles + "(*.*)").c_str()), "*.*").setFileMustExist();
   IFileDialog dialog(nullptr, owner, settings);
   if (!dialog.pressedOK()) return std::nullopt;
   return std::string(dialog.fileName());
@@ -54,6 +59,7 @@ FileField::FileField(PageDialog& page, CommonNotebook& notebook, Ids ids)
   start_ = partFileName();
   if (auto* field = dynamic_cast<IEntryField*>(page_.control(ids_.entryField))) field->setLimit(kFileNameLimit);
   show(start_);
+  if (IWindow* field = page_.control(ids_.entryField)) field->setFocus();
   if (IWindow* button = page_.control(ids_.browseButton)) browseHandler_.handleEventsFor(button);
   if (IWindow* field = page_.control(ids_.entryField)) selectOnFocus_.handleEventsFor(field);
 }
@@ -146,7 +152,7 @@ ModalDialogNotice::~ModalDialogNotice() { MainWindowEvent::send(MainWindowEvent:
 
 std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner) {
   const ModalDialogNotice notice;
-  return chooser() ? chooser()(initial, title) : runFileDialog(initial, title, owner);
+  return runFileDialog(initial, title, owner);
 }
 
 std::string FileField::partFileName() const {
@@ -157,8 +163,12 @@ std::string FileField::partFileName() const {
 void FileField::store(const std::string& name) {
   if (name == partFileName()) return;
   PWindow* part = notebook_.editedControl();
-  part->setFileName(notebook_.env(), name.c_str());
-  part->makeObjectDirty(notebook_.env());
+  ormel::Environment* ev = notebook_.env();
+  // The write starts with no failure pending, so that what it finds is its own.
+  if (ev && ev->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev);
+  part->setFileName(ev, name.c_str());
+  CommonNotebook::checkPartModel(ev);
+  part->makeObjectDirty(ev);
 }
 
 void FileField::show(const std::string& name) const {
@@ -170,11 +180,19 @@ void FileField::apply() {
   if (!field) return;
   const std::string typed = stripBlanks(std::string(field->text()));
   show(typed);
-  store(typed);
+  try {
+    store(typed);
+  } catch (const MgrException& e) {
+    notebook_.showPageMgrException(e);
+  }
 }
 
 void FileField::undo() {
-  store(start_);
+  try {
+    store(start_);
+  } catch (const MgrException& e) {
+    notebook_.showPageMgrException(e);
+  }
   show(start_);
 }
 
@@ -182,13 +200,25 @@ void FileField::browse() {
   const std::string title =
       std::string(notebook_.text(ids_.fileTypeText)) + " - " + std::string(notebook_.text(kOpenTitleText));
   IWindow* field = page_.control(ids_.entryField);
-  std::string initial = field ? stripBlanks(std::string(field->text())) : std::string();
-  if (initial.empty()) initial = ids_.pattern;
+  // The field's text as it stands, unless it holds nothing but blanks.
+  std::string initial = field ? std::string(field->text()) : std::string();
+  if (stripBlanks(initial).empty()) initial = ids_.pattern;
   if (initial.size() > kInitialNameLimit) initial.resize(kInitialNameLimit);
-  const std::optional<std::string> picked = chooseFile(initial, title, page_.window());
-  if (picked) {
-    store(*picked);
-    show(partFileName());
+  {
+    const ModalDialogNotice notice;
+    // The main window took input from every notebook: this one, which owns
+    // the dialog, takes it again.
+    notebook_.enable(true);
+    const std::optional<std::string> picked =
+        runFileDialog(initial, title, page_.window(), std::string(notebook_.text(nbtext::kAllFiles)));
+    try {
+      if (picked) {
+        store(*picked);
+        show(partFileName());
+      }
+    } catch (const MgrException& e) {
+      notebook_.showOwnedMgrException(e, page_.window() ? page_.window()->impl().widget.data() : nullptr);
+    }
   }
   if (IWindow* button = page_.control(ids_.browseButton)) button->setFocus();
 }

@@ -90,6 +90,39 @@ TEST_F(MainWindowEvents, EveryModalDialogOfAPageIsBracketedBy1315And1316) {
   }
 }
 
+// The main window takes input from every notebook on 1315; the notebook
+// whose page runs the file dialog takes it again before the dialog runs.
+// After the dialog, chosen or cancelled, 1316.
+TEST_F(MainWindowEvents, TheFileDialogsNotebookTakesInputAgainWhileTheDialogRuns) {
+  PartPtr part = makePart("KAPESImage");
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::image::kPage);
+  ASSERT_NE(page, nullptr);
+  static kapenb::CommonNotebook* disabled = nullptr;
+  disabled = notebook.get();
+  MainWindowEvent::setReceiver([](QWidget*, unsigned long event, unsigned long, unsigned long) {
+    heard().push_back(event);
+    if (event == 1315 && disabled) disabled->enable(false);
+    if (event == 1316 && disabled) disabled->enable(true);
+  });
+  for (const std::optional<std::string>& picked : {std::optional<std::string>("/pics/new.bmp"),
+                                                  std::optional<std::string>()}) {
+    SCOPED_TRACE(picked.value_or("cancelled"));
+    heard().clear();
+    bool enabledDuringDialog = false;
+    kapenb::FileField::setChooser([&](const std::string&, const std::string&) {
+      enabledDuringDialog = notebook->frame().isEnabled();
+      return picked;
+    });
+    auto* browse = controlOf<IPushButton>(page, nbid::image::kBrowseButton);
+    browse->click();
+    EXPECT_TRUE(enabledDuringDialog);
+    EXPECT_EQ(heard(), (std::vector<unsigned long>{1315, 1316}));
+  }
+  disabled = nullptr;
+  notebook->command(kapenb::kCommandUndoAndClose);
+}
+
 TEST_F(MainWindowEvents, WithoutAMainWindowNothingIsSent) {
   NylGlobal::p_MainWin = nullptr;
   PartPtr part = makePart("KAPESAudio");

@@ -194,8 +194,9 @@ TEST_F(PicturePages, BrowseStartsFromTheFieldOrThePatternAndStoresThePickedFile)
        nbid::animation::kBrowseButton, "", "*.avi", "/films/spin.avi", "Animation File - Settings"},
       {"KAPESAudio", nbid::audio::kPage, nbid::audio::kSoundFileField, nbid::audio::kBrowseButton, "", "*.wav",
        "/sounds/ding.wav", "Sound File - Settings"},
-      {"KAPESCanvas", nbid::canvas::kPage, nbid::canvas::kBitmapFileField, nbid::canvas::kBrowseButton, " back.bmp",
-       "back.bmp", std::nullopt, "Bitmap File - Settings"},
+      // A name with blanks around it is offered as it stands.
+      {"KAPESCanvas", nbid::canvas::kPage, nbid::canvas::kBitmapFileField, nbid::canvas::kBrowseButton, " back.bmp ",
+       " back.bmp ", std::nullopt, "Bitmap File - Settings"},
       {"KAPESGraphicPushButton", nbid::graphicButton::kPage, nbid::graphicButton::kBitmapFileField,
        nbid::graphicButton::kBrowseButton, "", "*.bmp", "old.bmp", "Bitmap File - Settings"},
   };

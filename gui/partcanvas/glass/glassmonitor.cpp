@@ -108,6 +108,11 @@ void GlassMonitor::liveWindowGoing(PWindow*) {
   repaint();
 }
 
+void GlassMonitor::partGoing(PWindow*) {
+  // The glass must not outlive its part: it goes, with one hierarchy notice.
+  if (editor_) editor_->deleteMonitor(this);
+}
+
 void GlassMonitor::refresh() {
   if (editor_) editor_->refreshGlasses();
 }

@@ -31,6 +31,7 @@ public:
   void textChanged(const IString& oldText, const IString& newText) override;
   void liveWindowBuilt(PWindow* part, QWidget* window) override;
   void liveWindowGoing(PWindow* part) override;
+  void partGoing(PWindow* part) override;
   void settingsNotebookClosed() override;
   void childChanged(PWindow* child, unsigned long code) override;
   void refresh() override;

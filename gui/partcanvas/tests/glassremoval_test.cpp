@@ -101,6 +101,37 @@ TEST_F(GlassRemoval, DeletingPartsTellsOfEachGlassAndUndoBringsThemBack) {
   EXPECT_EQ(f.glass(field)->parent(), f.glass("Orders"));
 }
 
+// A part deleted by the part model itself (a settings page's Delete, a
+// clipboard command from outside the editor) takes its glass and those of
+// its descendants with it, the deepest first, one notice each: no glass is
+// left over a freed part.
+TEST_F(GlassRemoval, APartDeletedByThePartModelTakesItsGlassesWithIt) {
+  const std::string field = nestAPart();
+  IDesedit& editor = f.editor();
+  const std::vector<unsigned long> expected = {id(field), id("Orders")};
+  const std::size_t before = editor.glasses().size();
+  PWindow* orders = f.glass("Orders")->part();
+  editor.selectGlass(f.glass("Orders"), 1);
+  auto* client = dynamic_cast<PContainerWindow*>(f.glass("Client")->part());
+  ASSERT_NE(client, nullptr);
+  client->deleteChild(f.ev(), orders);
+  ASSERT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);
+
+  std::vector<unsigned long> removed;
+  for (const auto& n : notices()) {
+    EXPECT_EQ(n.windowId, editor.windowID());
+    removed.push_back(n.partId);
+  }
+  EXPECT_EQ(removed, expected);
+  EXPECT_EQ(editor.glasses().size(), before - expected.size());
+  for (const auto& g : editor.glasses()) EXPECT_NE(g->part(), orders);
+  EXPECT_TRUE(editor.selection().empty());
+  EXPECT_EQ(f.glass("Client")->children().size(), 1u);
+  // The glasses are built again over what is left.
+  editor.refreshGlasses();
+  EXPECT_NE(f.glass("OKButton"), nullptr);
+}
+
 TEST_F(GlassRemoval, TheListFormWalksACopyAndSendsNoNotice) {
   nestAPart();
   IDesedit& editor = f.editor();

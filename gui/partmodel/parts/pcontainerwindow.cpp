@@ -279,6 +279,8 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   if (IWindowMonitor* monitor = get_pIWindowMonitor(ev); monitor && !child->hasGlass(ev))
     monitor->childChanged(child, 4);
   deleteStoredControlData(ev, child);
+  // The editor that shows the child lets its glass go with it.
+  if (IWindowMonitor* own = child->get_pIWindowMonitor(ev)) own->partGoing(child);
   // The live window goes while the child is whole and still a child: a page
   // leaves its notebook, a menu item its menu, each by its own type.
   child->deleteIWindow(ev);

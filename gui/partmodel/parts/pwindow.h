@@ -51,6 +51,9 @@ public:
   virtual void textChanged(const IString& oldText, const IString& newText) = 0;
   virtual void liveWindowBuilt(PWindow* part, QWidget* window) = 0;
   virtual void liveWindowGoing(PWindow* part) = 0;
+  // The part leaves the model (deleted or cut, not rebuilt): told while it
+  // is whole, after its descendants went; by default nothing happens.
+  virtual void partGoing(PWindow* part) {}
   virtual void settingsNotebookClosed() = 0;
   virtual void childChanged(PWindow* child, unsigned long code) = 0;  // 1 renamed, 2 added, 4 deleted
   virtual void refresh() = 0;

@@ -413,7 +413,8 @@ std::int32_t DDEClientDControl::queryLinkAttributeValue(const char* name, VUV_AT
 std::int32_t DDEClientDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
-  IWindow& w = *window_;
+  // The place and the visibility are the picture's (the window face stays hidden).
+  const controlkit::ANonVisualControl& w = *window_;
   if (isNamed(name, "APPNAME")) stringAt(value) = application_;
   else if (isNamed(name, "TOPIC")) stringAt(value) = topic_;
   else if (isNamed(name, "ITEM")) stringAt(value) = item_;
@@ -431,7 +432,7 @@ std::int32_t DDEClientDControl::queryAttributeValue(const char* name, VUV_ATTR_T
 std::int32_t DDEClientDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
-  IWindow& w = *window_;
+  const controlkit::ANonVisualControl& w = *window_;
   const IPoint at = w.position();
   if (isNamed(name, "APPNAME")) application_ = stringAt(value);
   else if (isNamed(name, "TOPIC")) topic_ = stringAt(value);

@@ -186,9 +186,8 @@ MenuItemDControl::MenuItemDControl(TControl* descriptor, PartObject* partObject,
                                    const IString& partName, std::uint32_t itemId, IWindow* menuWindow,
                                    MenuHolder& holder, ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, itemId, menuWindow, menuWindow, component),
-      itemId_(itemId), menuWindow_(menuWindow), holder_(holder),
-      window_(std::make_unique<IWindow>(itemId, menuWindow, menuWindow, IRectangle(IPoint(0, 0), ISize(0, 0)))) {
-  window_->hide();
+      itemId_(itemId), holder_(holder),
+      window_(std::make_unique<controlkit::AMenuItem>(itemId, menuWindow, IMenuItem::text, IMenuItem::noAttribute)) {
   setOwnWindow(window_.get());
   menuItems()[window_.get()] = this;
   // A full menu takes no further item: the part lives, its entry is not shown.
@@ -199,14 +198,14 @@ MenuItemDControl::MenuItemDControl(TControl* descriptor, PartObject* partObject,
 
 MenuItemDControl::~MenuItemDControl() {
   menuItems().erase(window_.get());
-  if (select_ && menuWindow_) select_->stopHandlingEventsFor(menuWindow_);
+  if (select_ && menuWindow()) select_->stopHandlingEventsFor(menuWindow());
   if (placed_ && visible_ && holder_.menu().containsItem(itemId_)) holder_.menu().deleteItem(itemId_);
 }
 
 void MenuItemDControl::attachOptionalHandlers() {
-  if (!menuWindow_ || select_) return;
+  if (!menuWindow() || select_) return;
   select_ = std::make_unique<SelectHandler>(*this);
-  select_->handleEventsFor(menuWindow_);
+  select_->handleEventsFor(menuWindow());
 }
 
 IString MenuItemDControl::resolved(const IString& text) const {

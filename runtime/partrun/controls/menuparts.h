@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "gui/controlkit/components/nonvisual.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
@@ -157,10 +158,14 @@ private:
   void hide();
   void show();
 
+  // The window of the menu that holds the item: the entry's parent.
+  IWindow* menuWindow() const { return window_->parent(); }
+
   std::uint32_t itemId_;
-  IWindow* menuWindow_;
   MenuHolder& holder_;
-  std::unique_ptr<IWindow> window_;
+  // The item's entry as a window object (a hidden face), its parent the
+  // menu's window.
+  std::unique_ptr<controlkit::AMenuItem> window_;
   std::unique_ptr<SelectHandler> select_;
   IString label_, accelerator_, imageFile_;
   std::uint32_t position_ = 0;

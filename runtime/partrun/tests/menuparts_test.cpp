@@ -107,6 +107,12 @@ TEST_F(MenuParts, ChoicesOfEnabledItemsAreRoutedAndCheckedItemsOfferTheirState) 
   MenuItemDControl& open = item("Open", 201, *submenu, "~Open...");
   MenuItemDControl& save = item("Save", 202, *submenu, "~Save");
   item("Help", 102, *bar, "Help");
+  // Each item's window is its menu entry, whose parent is the menu's window.
+  auto* entry = dynamic_cast<controlkit::AMenuItem*>(open.window());
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->parent(), frameWindow);
+  EXPECT_EQ(entry->IMenuItem::id(), 201u);
+  EXPECT_EQ(MenuItemDControl::of(open.window()), &open);
   EXPECT_EQ(bar->menu().itemText(101).str(), "&File");
   EXPECT_EQ(order(*bar), (std::vector<unsigned long>{101, 102}));
   EXPECT_EQ(order(*submenu), (std::vector<unsigned long>{201, 202}));

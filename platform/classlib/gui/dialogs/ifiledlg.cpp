@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/dialogs/imsgbox.h"
 #include "platform/classlib/gui/windows/ihandler.h"
 #include "platform/win/dirs.h"
 
@@ -35,11 +36,23 @@ IFileDialog::Settings& IFileDialog::Settings::setSaveAsDialog() {
   return *this;
 }
 
+IFileDialog::Settings& IFileDialog::Settings::setFilter(const IString& description, const IString& pattern) {
+  filterDescription_ = description;
+  filterPattern_ = pattern;
+  return *this;
+}
+
+IFileDialog::Settings& IFileDialog::Settings::setFileMustExist(bool on) {
+  mustExist_ = on;
+  return *this;
+}
+
 namespace {
 
 constexpr unsigned long kClientId = 100;
 constexpr unsigned long kDirectoryText = 102;
 constexpr unsigned long kNameLabel = 104;
+constexpr unsigned long kFilterLabel = 106;
 
 struct Entry {
   std::string name;
@@ -55,10 +68,11 @@ std::string lowered(std::string s) {
   return s;
 }
 
+// The choices of one list of the dialog: a selection, or Enter (entered).
 class ListChoice : public ISelectHandler {
 public:
-  ListChoice(IListBox* list, std::function<void(unsigned long, bool)> fn)
-      : list_(list), fn_(std::move(fn)) {}
+  ListChoice(IBaseListControl* list, unsigned long id, std::function<void(unsigned long, bool)> fn)
+      : list_(list), id_(id), fn_(std::move(fn)) {}
 
 protected:
   bool selected(IControlEvent& event) override { return take(event, false); }
@@ -66,12 +80,13 @@ protected:
 
 private:
   bool take(IControlEvent& event, bool entered) {
-    if (event.controlId() != IFileDialog::kList) return false;
+    if (event.controlId() != id_) return false;
     const unsigned long index = list_->selection();
     if (index != IBaseListControl::notFound) fn_(index, entered);
     return true;
   }
-  IListBox* list_;
+  IBaseListControl* list_;
+  unsigned long id_;
   std::function<void(unsigned long, bool)> fn_;
 };
 
@@ -83,8 +98,10 @@ struct IFileDialog::Parts {
   IStaticText* directoryText = nullptr;
   IEntryField* name = nullptr;
   IListBox* list = nullptr;
+  IComboBox* filter = nullptr;  // none without a filter
   std::unique_ptr<ICommandHandler> buttons;
   std::unique_ptr<ISelectHandler> choice;
+  std::unique_ptr<ISelectHandler> filterChoice;
   fs::path directory;
   std::string pattern = "*";
   std::vector<Entry> entries;  // as the list shows them
@@ -130,11 +147,26 @@ IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settin
   c.setColumnWidth(4, 100, true);
   c.setRowHeight(6, 10);
   c.setColumnWidth(5, 8);
-  c.addToCell(ok, 6, 7);
+  // With a filter its row comes below the name's, the buttons below it.
+  const std::string filterPattern = settings.filterPattern().str();
+  unsigned long buttonRow = 7;
+  if (!filterPattern.empty()) {
+    auto* filterLabel = add(new IStaticText(kFilterLabel, p.client, p.client, IRectangle(), "Files of type:"));
+    p.filter = static_cast<IComboBox*>(
+        add(new IComboBox(kFilterList, p.client, p.client, IRectangle(), IComboBox::readOnlyDropDown)));
+    p.filter->addAsLast(settings.filterDescription());
+    c.setRowHeight(6, 6);
+    c.addToCell(filterLabel, 2, 7);
+    c.addToCell(p.filter, 4, 7, 5, 1);
+    buttonRow = 9;
+  }
+  c.setRowHeight(buttonRow - 1, 10);
+  c.addToCell(ok, 6, buttonRow);
   c.setColumnWidth(7, 8);
-  c.addToCell(cancel, 8, 7);
+  c.addToCell(cancel, 8, buttonRow);
   c.setColumnWidth(9, 10);
-  c.setRowHeight(8, 10);
+  c.setRowHeight(buttonRow + 1, 10);
+  mustExist_ = settings.isFileMustExist();
   setClient(p.client);
   setDefaultButton(ok);
 
@@ -145,7 +177,7 @@ IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settin
   p.buttons->handleEventsFor(p.client);
   // Esc gives the frame the cancel command.
   p.buttons->handleEventsFor(this);
-  p.choice = std::make_unique<ListChoice>(p.list, [this](unsigned long index, bool entered) {
+  p.choice = std::make_unique<ListChoice>(p.list, kList, [this](unsigned long index, bool entered) {
     picked(index, entered);
   });
   p.choice->handleEventsFor(p.client);
@@ -154,17 +186,27 @@ IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settin
   const std::string given = IString(settings.fileName()).strip().str();
   std::error_code ec;
   fs::path start = fs::current_path(ec);
-  std::string pattern = "*";
+  std::string pattern = filterPattern.empty() ? std::string("*") : filterPattern;
   if (!given.empty()) {
     const fs::path asked(given);
     if (fs::is_directory(asked, ec)) {
       start = asked;
-    } else if (fs::is_directory(asked.parent_path(), ec)) {
-      start = asked.parent_path();
+    } else if (!asked.has_parent_path() || fs::is_directory(asked.parent_path(), ec)) {
+      // A bare name or pattern lies in the current directory.
+      if (asked.has_parent_path()) start = asked.parent_path();
       if (hasWildcard(asked.filename().string())) pattern = asked.filename().string();
     }
   }
   list(IString(start.string()), IString(pattern));
+  if (p.filter) {
+    p.filter->select(0);
+    // Choosing the filter lists the names of its pattern.
+    p.filterChoice = std::make_unique<ListChoice>(p.filter, kFilterList, [this, filterPattern](unsigned long, bool) {
+      list(IString(parts_->directory.string()), IString(filterPattern));
+      parts_->name->setText(IString((parts_->directory / filterPattern).string()));
+    });
+    p.filterChoice->handleEventsFor(p.client);
+  }
   p.name->setText(IString(given));
   moveSizeToClient(IRectangle(IPoint(200, 150), p.client->minimumSize()));
   p.name->setFocus();
@@ -175,6 +217,7 @@ IFileDialog::~IFileDialog() {
   parts_->buttons->stopHandlingEventsFor(parts_->client);
   parts_->buttons->stopHandlingEventsFor(this);
   parts_->choice->stopHandlingEventsFor(parts_->client);
+  if (parts_->filterChoice) parts_->filterChoice->stopHandlingEventsFor(parts_->client);
   while (!parts_->owned.empty()) parts_->owned.pop_back();
 }
 
@@ -244,6 +287,19 @@ void IFileDialog::pressedOk() {
     // OK on a directory opens it, as a file is what the dialog chooses.
     list(IString(chosen.string()), IString(p.pattern));
     p.name->setText(IString((p.directory / p.pattern).string()));
+    return;
+  }
+  // Where only files are taken, a pattern typed lists the names it
+  // matches in its directory (elsewhere it is the caller's choice).
+  if (mustExist_ && hasWildcard(chosen.filename().string()) && fs::is_directory(chosen.parent_path(), ec)) {
+    list(IString(chosen.parent_path().string()), IString(chosen.filename().string()));
+    return;
+  }
+  if (mustExist_ && !fs::exists(chosen, ec)) {
+    IMessageBox(this).setTitle(text()).show(
+        IString(chosen.string() + "\nFile not found.\nCheck the file name and try again."),
+        IMessageBox::okButton | IMessageBox::warningIcon);
+    p.name->setFocus();
     return;
   }
   chosen_ = IString(chosen.string());

@@ -15,7 +15,7 @@ public:
   class Settings {
   public:
     // (No member initialisers: the dialog's default argument builds one.)
-    Settings() : saveAs_(false) {}
+    Settings() : saveAs_(false), mustExist_(false) {}
     // The name the dialog starts with: a file, a directory, or a directory
     // and a pattern of names ("*.rpg"); empty starts in the current directory.
     Settings& setFileName(const IString& name);
@@ -25,19 +25,33 @@ public:
     // no file has yet.
     Settings& setOpenDialog();
     Settings& setSaveAsDialog();
+    // The filter the dialog offers under "Files of type:": its description
+    // and the pattern of the names it lists (used when the starting name
+    // holds no pattern of its own).
+    Settings& setFilter(const IString& description, const IString& pattern);
+    // Only the name of a file that exists is taken; any other is refused
+    // with a message and the dialog stays.
+    Settings& setFileMustExist(bool on = true);
     bool isSaveAsDialog() const { return saveAs_; }
+    bool isFileMustExist() const { return mustExist_; }
     IString fileName() const { return fileName_; }
     IString title() const { return title_; }
+    IString filterDescription() const { return filterDescription_; }
+    IString filterPattern() const { return filterPattern_; }
 
   private:
     IString fileName_;
     IString title_;
+    IString filterDescription_;
+    IString filterPattern_;
     bool saveAs_;
+    bool mustExist_;
   };
 
   // Ids of the controls, for callers that answer the dialog themselves.
   static constexpr unsigned long kNameField = 101;
   static constexpr unsigned long kList = 103;
+  static constexpr unsigned long kFilterList = 105;
   static constexpr unsigned long kOK = 1;
   static constexpr unsigned long kCancel = 2;
 
@@ -56,6 +70,7 @@ private:
   void picked(unsigned long index, bool entered);
   void pressedOk();
   bool ok_ = false;
+  bool mustExist_ = false;
   IString chosen_;
   std::unique_ptr<Parts> parts_;
 };

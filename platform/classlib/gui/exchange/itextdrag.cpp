@@ -8,10 +8,12 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextCursor>
@@ -76,6 +78,7 @@ public:
   DragDropFilter(IWindow* window, QWidget* widget) : window_(window), widget_(widget) {}
   ITextDragDrop::TextSource source;
   ITextDragDrop::ItemSource itemSource;
+  ITextDragDrop::ImageSource imageSource;
   bool drop = false;
 
   bool eventFilter(QObject* watched, QEvent* e) override {
@@ -141,6 +144,9 @@ private:
     if (!data) return false;
     auto* drag = new QDrag(widget_.data());
     drag->setMimeData(data);
+    // The image's corner stands at the pointer.
+    if (const QImage image = imageSource ? imageSource() : QImage(); !image.isNull())
+      drag->setPixmap(QPixmap::fromImage(image));
     drag->exec(Qt::CopyAction);
     return true;
   }
@@ -240,6 +246,15 @@ void ITextDragDrop::enableItemDrag(IWindow& window, ItemSource item) {
 
 void ITextDragDrop::enableItemDrag(QWidget* widget, ItemSource item) {
   if (DragDropFilter* f = filterOf(nullptr, widget, true)) f->itemSource = std::move(item);
+}
+
+void ITextDragDrop::setDragImage(IWindow& window, ImageSource image) {
+  if (DragDropFilter* f = filterOf(window, true)) f->imageSource = std::move(image);
+}
+
+QImage ITextDragDrop::dragImage(const IWindow& window) {
+  const DragDropFilter* f = filterOf(window, false);
+  return f && f->imageSource ? f->imageSource() : QImage();
 }
 
 bool ITextDragDrop::isDragEnabled(const IWindow& window) {

@@ -11,6 +11,8 @@
 // shows the not-here indicator and is not taken.
 #pragma once
 
+#include <QImage>
+
 #include <functional>
 #include <optional>
 
@@ -42,6 +44,11 @@ public:
   static void enableItemDrag(IWindow& window, ItemSource item);
   // The same for a widget of another library that is no class-library window.
   static void enableItemDrag(QWidget* widget, ItemSource item);
+  // The image a drag out of the window shows under the pointer: the
+  // source answers it when the drag starts (a null image: none).
+  using ImageSource = std::function<QImage()>;
+  static void setDragImage(IWindow& window, ImageSource image);
+  static QImage dragImage(const IWindow& window);
 
   // The script player's drag: the pointer pressed on `source`, moved onto
   // `target` and let go there (in its middle, or at `at` of the target
