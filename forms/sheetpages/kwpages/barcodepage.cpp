@@ -122,6 +122,7 @@ BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword)
   const ND_Field* f = owner && owner->nodeType == NT_FIELD ? reinterpret_cast<const ND_Field*>(owner) : nullptr;
   const BarCodeData data = dataOf(f);
   if (data == BarCodeData::none) return;
+  setHelpId(helpPanel);
   const tokens id = keyword->keywordId();
   auto token = [id](const char* name) { return kwpages::valueToken(id, name); };
 

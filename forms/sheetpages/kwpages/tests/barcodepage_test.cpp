@@ -60,6 +60,7 @@ TEST_F(BarcodePageTest, TheTypesOfferedFollowTheFieldsDataAndLength) {
     SCOPED_TRACE(c.fieldName);
     auto* page = openBarcode(c.fieldName);
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->helpId(), BARCODE_KeywordPage::helpPanel);
     ASSERT_NE(page->typeList(), nullptr);
     EXPECT_EQ(items(page->typeList()), c.offered);
     closeWindow();
