@@ -12,6 +12,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
       field(field),
       dates(this, field),
       times(this, field) {
+  helpId_ = DDSModel::isPF() ? 28255 : 28064;
   if (auto* named = dynamic_cast<NamedField*>(&field)) {
     types = std::make_unique<FieldTypeButtons>(this, *named, 1);
     addToCell(types.get(), 2, 2);

@@ -201,6 +201,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
   showField("ORDDREC", "ODITEM");
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->helpId(), 28255u);
   DefaultValueGroup* defaults = definition->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
@@ -711,6 +712,7 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   showField("DATES", "TODT");
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->helpId(), 28064u);
   ASSERT_NE(definition->mapValuesBox(), nullptr);
   EXPECT_TRUE(definition->mapValuesBox()->control()->isVisible());
   EXPECT_FALSE(definition->mapValuesBox()->isSelected());
