@@ -72,6 +72,8 @@ class PLAT_TEST_EXPORT KeywordPage : public PropertiesPage {
   void notifyKeywordChange();
   KeywordNode* keywordNode() const { return keyword; }
   const IString& pageName() const { return name; }
+  // The control that takes the focus first; null for the page itself.
+  IWindow* firstFocus() const { return firstFocus_; }
 
   // Writers of one text parameter from an entry field; a quoted text is
   // enclosed in apostrophes, its end blanks removed first when strip is 1.
@@ -94,6 +96,7 @@ class PLAT_TEST_EXPORT KeywordPage : public PropertiesPage {
 
  protected:
   kwPageFlyOverHelp flyOver_{*this};
+  IWindow* firstFocus_ = nullptr;
   int ownChange = 0;
   int updating = 0;
   KeywordNode* keyword;

@@ -627,6 +627,7 @@ void TextNumberKeywordPage::preparePage() {
   spin = createSpinControl(digits, lowerLimit, upperLimit, initialValue);
   text = createTextControl();
   watch(text);
+  firstFocus_ = text;
   groupBox->disable();
   groupBox->hide();
   addToCell(label, 2, 2);

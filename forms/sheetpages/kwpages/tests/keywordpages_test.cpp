@@ -56,6 +56,7 @@ TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsg
   auto* errmsgPage = keywordPage<ERRMSG_KeywordPage>(errmsg);
   ASSERT_NE(errmsgPage, nullptr);
   EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer not found");
+  EXPECT_EQ(errmsgPage->firstFocus(), errmsgPage->textControl());
   EXPECT_TRUE(errmsgPage->parametersCheckBox()->isSelected());
   EXPECT_EQ(errmsgPage->spinControl()->value(), 41);
   keep("kw-errmsg.png");
