@@ -241,4 +241,28 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
   return result;
 }
 
+short VfyWdwMove(ND_Record* rec, unsigned short dsz, short dTop, short dLeft, short dLines, short dWidth) {
+  if (!rec) return 1;
+  const int allSizes = dsz > 1 ? 1 : 0;
+  const unsigned short first = allSizes ? QryFilDftDSZ(fileOf(rec), nullptr) : dsz;
+  short top[2] = {0, 0}, left[2] = {0, 0}, lines[2] = {0, 0}, width[2] = {0, 0};
+  const SizeOrder order = sizesToVisit(fileOf(rec), first, allSizes != 0);
+  for (int k = 0; k < order.count; ++k) {
+    const unsigned short i = order.sizes[k];
+    // A window the program places (line or position from a field, or the
+    // default place) has no place on the screen to check here.
+    const uint8_t f = rec->recWindow[i].wdwFlags;
+    if ((f & WDW_DEFAULT_POS) || !(f & WDW_LINE_IS_NUMBER) || !(f & WDW_POS_IS_NUMBER)) return 0;
+    top[i] = dTop;
+    left[i] = dLeft;
+    lines[i] = dLines;
+    width[i] = dWidth;
+  }
+  const short box = VfyWdwPos(rec, allSizes, first, rec->recWindow, top, left, lines, width);
+  if (box) return box;
+  return VfyWdwFldPos(rec, allSizes, first, rec->recWindow, rec->recWindow, top, left, lines, width);
+}
+
+int WdwMoveRefused(short result) { return result == 1 || result == 2 || result == VFP_OUTSIDE ? 1 : 0; }
+
 }  // extern "C"
