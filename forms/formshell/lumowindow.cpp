@@ -11,6 +11,7 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/notifier.h"
 #include "forms/formshell/lumoaccelerators.h"
 #include "forms/formshell/settingsdialog.h"
 #include "forms/formshell/sourcefile.h"
@@ -109,7 +110,7 @@ struct LumoWindow::Handlers {
       if (event.eventId() == IMessageId::close) {
         // Stays open when the user cancels the save question; otherwise
         // the designer ends with its frame.
-        if (!frame.shutdown()) return true;
+          if (!frame.shutdown()) return true;
         IApplication::current().exit(0);
         return false;
       }
@@ -638,6 +639,8 @@ void LumoWindow::fileClosedLayout() {
   statusArea_->messages().setText(IString());
   CommonView::clearInsertRowColumn();
   refresh();
+  // The closed file's node notifiers go with it.
+  MNotifier::deleteChained();
 }
 
 bool LumoWindow::shutdown() {

@@ -13,6 +13,7 @@
 
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/notifier.h"
 #include "forms/formshell/sourcefile.h"
 #include "forms/formshell/tests/shelltestsupport.h"
 #include "platform/classlib/gui/iapp.h"
@@ -88,6 +89,7 @@ TEST_F(FrameFixture, OpensADisplayFileAndSavesItBack) {
 
   // An unsaved change asks; "no" resets the counter and the file closes.
   DDSModel::incrementChanges();
+  new MNotifier(1);  // a node's notifier, chained
   int asked = 0;
   setMessageBoxAnswer([&](const IMessageBoxRequest&) {
     ++asked;
@@ -97,6 +99,8 @@ TEST_F(FrameFixture, OpensADisplayFileAndSavesItBack) {
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(DDSModel::changes(), 0u);
   EXPECT_EQ(frame->getSource(), nullptr);
+  // The closed file's node notifiers are freed with it.
+  EXPECT_EQ(MNotifier::count(), 0u);
   EXPECT_EQ(DDSModel::ddsType(), DDS_NONE);
   EXPECT_FALSE(frame->menuBar().containsItem(LumoWindow::cmdSave));
   EXPECT_EQ(readAll(source), original);
