@@ -84,6 +84,7 @@ struct LumoWindow::Handlers {
     }
     bool systemCommand(ICommandEvent& event) override {
       if (event.commandId() != IMessageId::close) return false;
+      frame.endFocusedTyping();
       if (!frame.shutdown()) return true;
       IApplication::current().exit(0);
       return false;
@@ -110,7 +111,8 @@ struct LumoWindow::Handlers {
       if (event.eventId() == IMessageId::close) {
         // Stays open when the user cancels the save question; otherwise
         // the designer ends with its frame.
-          if (!frame.shutdown()) return true;
+        frame.endFocusedTyping();
+        if (!frame.shutdown()) return true;
         IApplication::current().exit(0);
         return false;
       }
@@ -641,6 +643,10 @@ void LumoWindow::fileClosedLayout() {
   refresh();
   // The closed file's node notifiers go with it.
   MNotifier::deleteChained();
+}
+
+void LumoWindow::endFocusedTyping() {
+  if (auto* client = dynamic_cast<LumoFrameClient*>(clientWindowPtr())) client->passToFocusedPage(16);
 }
 
 bool LumoWindow::shutdown() {

@@ -133,6 +133,9 @@ public:
   bool closeFile();
   // Closes the file and the frame's shared entries; false when cancelled.
   bool shutdown();
+  // Sends the client's focused page message 16, which ends typing still
+  // in progress so that it is in the design before a close asks to save.
+  void endFocusedTyping();
   // Takes the files of a conversion run (owned from now on; null or an
   // empty list: none) and opens the first one when no file is open.
   virtual void setExportList(ExportList* list);

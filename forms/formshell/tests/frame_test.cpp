@@ -175,6 +175,34 @@ TEST_F(FrameFixture, AnotherDesignersExitRequestClosesTheFrame) {
   clearExitRequest();
 }
 
+// A client that records what its focused page is sent.
+struct FocusedPageClient : ICanvas, LumoFrameClient {
+  explicit FocusedPageClient(IWindow* frame, std::vector<std::string>& log) : ICanvas(0x8008, frame), log(log) {}
+  void passToFocusedPage(unsigned long message) override { log.push_back("page " + std::to_string(message)); }
+  std::vector<std::string>& log;
+};
+
+// Closing the frame first sends the focused page message 16 (the design page
+// ends typing still in progress), then asks about the unsaved changes.
+TEST_F(FrameFixture, ClosingTheFrameEndsTheFocusedPagesTypingFirst) {
+  const fs::path source = corpusCopy("dspf", "CUSTINQ.dds");
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_DSPF), nullptr);
+  std::vector<std::string> log;
+  frame->setClientWindow(std::make_unique<FocusedPageClient>(frame.get(), log));
+  frame->showDesigner(true);
+  DDSModel::incrementChanges();
+  setMessageBoxAnswer([&](const IMessageBoxRequest&) {
+    log.push_back("question");
+    return IMessageBox::cancel;
+  });
+  frame->handle().postEvent(IMessageId::close);
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_EQ(log, (std::vector<std::string>{"page 16", "question"}));
+  EXPECT_TRUE(frame->isVisible());
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+  EXPECT_TRUE(frame->closeFile());
+}
+
 // Another instance that opens this frame's file brings the frame back:
 // out of its minimized state, or to the front.
 TEST_F(FrameFixture, AnotherInstanceAskingForTheFileBringsTheFrameBack) {
