@@ -100,8 +100,21 @@ struct LumoWindow::Handlers {
         frame.sourceEditView(event.eventId() == sourceEditBegins);
         return true;
       }
-      if (event.eventId() == 1196) return frame.executeCommand(cmdExit);
-      if (event.eventId() == 1197) return frame.executeCommand(cmdFastExit);
+      // The frame's user messages: an exit request is posted as the close
+      // or the immediate end, 1198 selects the outline's first active
+      // node, and 1192 to 1195 come back as commands of the same id.
+      if (event.eventId() == 1196 || event.eventId() == 1197) {
+        frame.postCommand(event.eventId() == 1196 ? cmdExit : cmdFastExit);
+        return true;
+      }
+      if (event.eventId() == 1198) {
+        if (auto* client = dynamic_cast<LumoFrameClient*>(frame.clientWindowPtr())) client->selectFirstActiveInTree();
+        return true;
+      }
+      if (event.eventId() >= 1192 && event.eventId() <= 1195) {
+        frame.postCommand(event.eventId());
+        return true;
+      }
       if (event.eventId() == IMessageId::menuSelect) {
         // The focused page hears of it too (the design page ends its typing).
         if (auto* client = dynamic_cast<LumoFrameClient*>(frame.clientWindowPtr()))

@@ -179,6 +179,12 @@ TEST_F(FrameFixture, AnotherDesignersExitRequestClosesTheFrame) {
 struct FocusedPageClient : ICanvas, LumoFrameClient {
   explicit FocusedPageClient(IWindow* frame, std::vector<std::string>& log) : ICanvas(0x8008, frame), log(log) {}
   void passToFocusedPage(unsigned long message) override { log.push_back("page " + std::to_string(message)); }
+  void selectFirstActiveInTree() override { log.push_back("first active"); }
+  int pageToExecuteThis(unsigned long command) override {
+    if (command < 1192 || command > 1195) return 0;
+    log.push_back("command " + std::to_string(command));
+    return 1;
+  }
   std::vector<std::string>& log;
 };
 
@@ -201,6 +207,17 @@ TEST_F(FrameFixture, ClosingTheFrameEndsTheFocusedPagesTypingFirst) {
   EXPECT_TRUE(frame->isVisible());
   setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
   EXPECT_TRUE(frame->closeFile());
+}
+
+// The frame's user messages: 1198 selects the outline's first active node,
+// 1192 to 1195 come back later as commands of their own id, the menu
+// selection goes to the focused page at once.
+TEST_F(FrameFixture, TheFramesUserMessagesReachTheClient) {
+  std::vector<std::string> log;
+  frame->setClientWindow(std::make_unique<FocusedPageClient>(frame.get(), log));
+  for (unsigned long id : {1198ul, 1192ul, 1195ul, IMessageId::menuSelect}) frame->handle().postEvent(id);
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_EQ(log, (std::vector<std::string>{"first active", "page 287", "command 1192", "command 1195"}));
 }
 
 // Another instance that opens this frame's file brings the frame back:
