@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/formmodel/keynode.h"
+#include "forms/formmodel/namedfield.h"
 #include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
@@ -738,6 +739,14 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
   EXPECT_FALSE(definition->mapValuesBox()->control()->isVisible());
+  // The type changed elsewhere (the design page's tool bar): the page shows
+  // the date's format group, its type and the MAPVAL switch.
+  ASSERT_FALSE(definition->dateFormat().isVisible());
+  NamedField(field("DATES", "NAME2")).setFieldType(FT_DATE, 1);
+  pump();
+  EXPECT_TRUE(definition->dateFormat().isVisible());
+  EXPECT_TRUE(definition->typeButtons()->button(3115)->isSelected());
+  EXPECT_TRUE(definition->mapValuesBox()->control()->isVisible());
 }
 
 // A display field's date default switched on starts as a date of the
