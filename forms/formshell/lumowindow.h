@@ -143,6 +143,9 @@ public:
   void postCommand(unsigned long id);
   // The file the user picks (empty when cancelled).
   IString selectFile(selectFileMode mode, IWindow* owner);
+  // The frame's file-selection message (a copy of the text; null clears it).
+  void setSelectFileMsg(const char* text) { selectFileMsg_ = IString(text ? text : ""); }
+  const IString& selectFileMsg() const { return selectFileMsg_; }
   // 1 when the name is a file loaded by a designer (shown when show is 1).
   IWindowHandle isFileLoaded(const IString& name, int show);
   // Shows the frame where the settings placed it last (not in a conversion
@@ -231,6 +234,7 @@ private:
   bool aboutPicture_ = false;
   std::array<IString, recentFiles> recent_;
   bool shuttingDown_ = false;
+  IString selectFileMsg_;
   std::unique_ptr<ExportList> exportList_;
 };
 
