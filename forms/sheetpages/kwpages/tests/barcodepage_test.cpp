@@ -65,6 +65,14 @@ TEST_F(BarcodePageTest, TheTypesOfferedFollowTheFieldsDataAndLength) {
     EXPECT_EQ(items(page->typeList()), c.offered);
     closeWindow();
   }
+  // A packed or binary number has no bar code: the page stays empty.
+  for (uint8_t code : {uint8_t{3}, uint8_t{4}}) {
+    field("SHIPTO", "SKU")->fieldDataCode = code;
+    auto* page = openBarcode("SKU");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->typeList(), nullptr) << int{code};
+    closeWindow();
+  }
 }
 
 TEST_F(BarcodePageTest, TypeHeightReadableLineAndBarWidthAreWritten) {
