@@ -11,6 +11,7 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/notifier.h"
 #include "forms/formshell/lumoaccelerators.h"
 #include "forms/formshell/settingsdialog.h"
 #include "forms/formshell/sourcefile.h"
@@ -83,6 +84,7 @@ struct LumoWindow::Handlers {
     }
     bool systemCommand(ICommandEvent& event) override {
       if (event.commandId() != IMessageId::close) return false;
+      frame.endFocusedTyping();
       if (!frame.shutdown()) return true;
       IApplication::current().exit(0);
       return false;
@@ -98,8 +100,21 @@ struct LumoWindow::Handlers {
         frame.sourceEditView(event.eventId() == sourceEditBegins);
         return true;
       }
-      if (event.eventId() == 1196) return frame.executeCommand(cmdExit);
-      if (event.eventId() == 1197) return frame.executeCommand(cmdFastExit);
+      // The frame's user messages: an exit request is posted as the close
+      // or the immediate end, 1198 selects the outline's first active
+      // node, and 1192 to 1195 come back as commands of the same id.
+      if (event.eventId() == 1196 || event.eventId() == 1197) {
+        frame.postCommand(event.eventId() == 1196 ? cmdExit : cmdFastExit);
+        return true;
+      }
+      if (event.eventId() == 1198) {
+        if (auto* client = dynamic_cast<LumoFrameClient*>(frame.clientWindowPtr())) client->selectFirstActiveInTree();
+        return true;
+      }
+      if (event.eventId() >= 1192 && event.eventId() <= 1195) {
+        frame.postCommand(event.eventId());
+        return true;
+      }
       if (event.eventId() == IMessageId::menuSelect) {
         // The focused page hears of it too (the design page ends its typing).
         if (auto* client = dynamic_cast<LumoFrameClient*>(frame.clientWindowPtr()))
@@ -109,6 +124,7 @@ struct LumoWindow::Handlers {
       if (event.eventId() == IMessageId::close) {
         // Stays open when the user cancels the save question; otherwise
         // the designer ends with its frame.
+        frame.endFocusedTyping();
         if (!frame.shutdown()) return true;
         IApplication::current().exit(0);
         return false;
@@ -638,6 +654,12 @@ void LumoWindow::fileClosedLayout() {
   statusArea_->messages().setText(IString());
   CommonView::clearInsertRowColumn();
   refresh();
+  // The closed file's node notifiers go with it.
+  MNotifier::deleteChained();
+}
+
+void LumoWindow::endFocusedTyping() {
+  if (auto* client = dynamic_cast<LumoFrameClient*>(clientWindowPtr())) client->passToFocusedPage(16);
 }
 
 bool LumoWindow::shutdown() {

@@ -133,6 +133,9 @@ public:
   bool closeFile();
   // Closes the file and the frame's shared entries; false when cancelled.
   bool shutdown();
+  // Sends the client's focused page message 16, which ends typing still
+  // in progress so that it is in the design before a close asks to save.
+  void endFocusedTyping();
   // Takes the files of a conversion run (owned from now on; null or an
   // empty list: none) and opens the first one when no file is open.
   virtual void setExportList(ExportList* list);
@@ -140,6 +143,9 @@ public:
   void postCommand(unsigned long id);
   // The file the user picks (empty when cancelled).
   IString selectFile(selectFileMode mode, IWindow* owner);
+  // The frame's file-selection message (a copy of the text; null clears it).
+  void setSelectFileMsg(const char* text) { selectFileMsg_ = IString(text ? text : ""); }
+  const IString& selectFileMsg() const { return selectFileMsg_; }
   // 1 when the name is a file loaded by a designer (shown when show is 1).
   IWindowHandle isFileLoaded(const IString& name, int show);
   // Shows the frame where the settings placed it last (not in a conversion
@@ -228,6 +234,7 @@ private:
   bool aboutPicture_ = false;
   std::array<IString, recentFiles> recent_;
   bool shuttingDown_ = false;
+  IString selectFileMsg_;
   std::unique_ptr<ExportList> exportList_;
 };
 

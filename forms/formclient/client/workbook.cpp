@@ -18,7 +18,13 @@ class Workbook::PageHandler : public ISelectHandler {
     if (event.controlId() != Workbook::windowId || book.building) return false;
     // A switch that throws on the way is abandoned: no insert position and
     // the normal pointer are left behind, and the turn counts as not handled.
-    if (guardedHandler([&] { book.pageSelected(book.topPage()); })) return true;
+    bool done = false;
+    try {
+      done = guardedHandler([&] { book.pageSelected(book.topPage()); });
+    } catch (...) {
+      // Any other failure abandons the switch the same way.
+    }
+    if (done) return true;
     CommonView::clearInsertRowColumn();
     CommonView::resetPointer();
     return false;

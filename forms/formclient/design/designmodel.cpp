@@ -82,6 +82,8 @@ int DesignModel::moveObject(anynode* object, short rows, short columns, short he
   auto* record = reinterpret_cast<ND_Record*>(object);
   if (object->nodeType != NT_RECORD || !QryIsWdwRec(record)) return 0;
   const unsigned short size = Settings::moveInCurrentDisplaySizeOnly() ? displaySize() : 99;
+  // A window that would leave the screen or cut what it holds stays.
+  if (WdwMoveRefused(VfyWdwMove(record, size, rows, columns, height, width))) return 0;
   RecordNode(record).updateWindowDefinitionForDSZ(size, rows, columns, width, height);
   return 1;
 }

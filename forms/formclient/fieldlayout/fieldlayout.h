@@ -314,6 +314,14 @@ PLAT_TEST_EXPORT short VfyWdwPos(ND_Record* rec, int allSizes, unsigned short ds
                                  short* dLeft, short* dLines, short* dWidth);
 PLAT_TEST_EXPORT short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_* oldWdw,
                                     _wdw_info_* newWdw, short* dTop, short* dLeft, short* dLines, short* dWidth);
+/* A move or resize of a window record's own window in size dsz (99: every
+ * size the file uses): the box by VfyWdwPos, then what it holds by
+ * VfyWdwFldPos, each message shown. 0 or a warning code: the move may be
+ * made; 1, 2 (declined) or 4: it must not. */
+PLAT_EXPORT short VfyWdwMove(ND_Record* rec, unsigned short dsz, short dTop, short dLeft, short dLines,
+                                  short dWidth);
+/* 1 when VfyWdwMove's result refuses the move. */
+PLAT_EXPORT int WdwMoveRefused(short result);
 
 /* ------------------------------------------------------------------------ */
 /* Field texts                                                              */

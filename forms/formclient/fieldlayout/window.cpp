@@ -5,6 +5,7 @@
 #include "forms/formclient/fieldlayout/layoutcommon.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formshell/notifier.h"
 
 using namespace fieldlayout;
@@ -188,29 +189,26 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
     }
   }
 
+  // Help areas, by their own rules: the unmoved rectangle (relative to the
+  // window) against the moved window, for each size the area does not
+  // leave out.
+  const unsigned short defaultSize = QryFilDftDSZ(file, nullptr);
   for (ND_Help* h = static_cast<ND_Help*>(QryFirst(rec, NT_HELP)); h && !error; h = static_cast<ND_Help*>(QryNxt(h))) {
+    HelpArea area;
+    QryHlpAraKwds(h, &area);
+    const int oneArea = (area.areaFlags & HelpArea::kOneArea) ? 1 : 0;
     for (int k = 0; k < order.count && !error; ++k) {
       const unsigned short i = order.sizes[k];
-      ND_Keyword* area = h->helpAreaKwd[i];
-      if (!area || !area->firstParm || area->firstParm->parmType == PAR_SPECIAL_VALUE) continue;
-      int v[4] = {0, 0, 0, 0};
-      const ND_Parm* p = area->firstParm;
-      for (int n = 0; n < 4 && p; ++n, p = p->next) v[n] = parmNumber(p);
-      v[0] += QrySLNOOffset(rec);
-      v[2] += QrySLNOOffset(rec);
-      const _ROWCOL topLeft{static_cast<uint16_t>(v[0] + moved[i].startLine),
-                            static_cast<uint16_t>(v[1] + moved[i].startPos)};
-      const int height = v[2] - v[0] + 1, width = v[3] - v[1] + 1;
-      if (VfyWdwErrPos(topLeft, &moved[i])) {
+      if (area.areaKind[i] != HLPARA_RECT) continue;
+      RECTRC rect = area.areaRect[i];
+      if (VfyHlpWdwErrPos(&rect, &moved[i])) {
         error = VFP_WINDOW_BORDER;
-      } else if (VfyFldSLNOPos(rec->slno, static_cast<unsigned short>(v[0]))) {
+      } else if (VfyHlpSLNOPos(&rect, rec->slno)) {
         error = VFP_ABOVE_SLNO;
         slnoMessage = FLMSG_HELP_ABOVE_SLNO;
       } else {
-        if (VfyWdwWrnPos(topLeft, &moved[i], static_cast<unsigned short>(width), static_cast<unsigned short>(height)))
-          windowWarning[i] = true;
-        const short r = VfyFldBdyPos(topLeft, dft, i, static_cast<unsigned short>(width),
-                                     static_cast<unsigned short>(height), 0);
+        if (VfyHlpWdwWrnPos(&rect, &moved[i])) windowWarning[i] = true;
+        const int r = VfyHlpBdyPos(&rect, oneArea, i, defaultSize, &moved[i]);
         if (r == VFP_OUTSIDE) error = VFP_OUTSIDE;
         if (r == VFP_SIZE_WARNING) sizeWarning[i] = true;
       }
@@ -240,5 +238,29 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
       return VfyWdwFldPos(subfile, allSizes, dsz, oldWdw, newWdw, dTop, dLeft, dLines, dWidth);
   return result;
 }
+
+short VfyWdwMove(ND_Record* rec, unsigned short dsz, short dTop, short dLeft, short dLines, short dWidth) {
+  if (!rec) return 1;
+  const int allSizes = dsz > 1 ? 1 : 0;
+  const unsigned short first = allSizes ? QryFilDftDSZ(fileOf(rec), nullptr) : dsz;
+  short top[2] = {0, 0}, left[2] = {0, 0}, lines[2] = {0, 0}, width[2] = {0, 0};
+  const SizeOrder order = sizesToVisit(fileOf(rec), first, allSizes != 0);
+  for (int k = 0; k < order.count; ++k) {
+    const unsigned short i = order.sizes[k];
+    // A window the program places (line or position from a field, or the
+    // default place) has no place on the screen to check here.
+    const uint8_t f = rec->recWindow[i].wdwFlags;
+    if ((f & WDW_DEFAULT_POS) || !(f & WDW_LINE_IS_NUMBER) || !(f & WDW_POS_IS_NUMBER)) return 0;
+    top[i] = dTop;
+    left[i] = dLeft;
+    lines[i] = dLines;
+    width[i] = dWidth;
+  }
+  const short box = VfyWdwPos(rec, allSizes, first, rec->recWindow, top, left, lines, width);
+  if (box) return box;
+  return VfyWdwFldPos(rec, allSizes, first, rec->recWindow, rec->recWindow, top, left, lines, width);
+}
+
+int WdwMoveRefused(short result) { return result == 1 || result == 2 || result == VFP_OUTSIDE ? 1 : 0; }
 
 }  // extern "C"

@@ -13,6 +13,7 @@
 
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
+#include "forms/formshell/notifier.h"
 #include "forms/formshell/sourcefile.h"
 #include "forms/formshell/tests/shelltestsupport.h"
 #include "platform/classlib/gui/iapp.h"
@@ -88,6 +89,7 @@ TEST_F(FrameFixture, OpensADisplayFileAndSavesItBack) {
 
   // An unsaved change asks; "no" resets the counter and the file closes.
   DDSModel::incrementChanges();
+  new MNotifier(1);  // a node's notifier, chained
   int asked = 0;
   setMessageBoxAnswer([&](const IMessageBoxRequest&) {
     ++asked;
@@ -97,6 +99,8 @@ TEST_F(FrameFixture, OpensADisplayFileAndSavesItBack) {
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(DDSModel::changes(), 0u);
   EXPECT_EQ(frame->getSource(), nullptr);
+  // The closed file's node notifiers are freed with it.
+  EXPECT_EQ(MNotifier::count(), 0u);
   EXPECT_EQ(DDSModel::ddsType(), DDS_NONE);
   EXPECT_FALSE(frame->menuBar().containsItem(LumoWindow::cmdSave));
   EXPECT_EQ(readAll(source), original);
@@ -169,6 +173,51 @@ TEST_F(FrameFixture, AnotherDesignersExitRequestClosesTheFrame) {
   EXPECT_EQ(frame->getSource(), nullptr);
   // The designer asked the application to end; the next test runs on.
   clearExitRequest();
+}
+
+// A client that records what its focused page is sent.
+struct FocusedPageClient : ICanvas, LumoFrameClient {
+  explicit FocusedPageClient(IWindow* frame, std::vector<std::string>& log) : ICanvas(0x8008, frame), log(log) {}
+  void passToFocusedPage(unsigned long message) override { log.push_back("page " + std::to_string(message)); }
+  void selectFirstActiveInTree() override { log.push_back("first active"); }
+  int pageToExecuteThis(unsigned long command) override {
+    if (command < 1192 || command > 1195) return 0;
+    log.push_back("command " + std::to_string(command));
+    return 1;
+  }
+  std::vector<std::string>& log;
+};
+
+// Closing the frame first sends the focused page message 16 (the design page
+// ends typing still in progress), then asks about the unsaved changes.
+TEST_F(FrameFixture, ClosingTheFrameEndsTheFocusedPagesTypingFirst) {
+  const fs::path source = corpusCopy("dspf", "CUSTINQ.dds");
+  ASSERT_NE(frame->openInto(source.string().c_str(), DDS_DSPF), nullptr);
+  std::vector<std::string> log;
+  frame->setClientWindow(std::make_unique<FocusedPageClient>(frame.get(), log));
+  frame->showDesigner(true);
+  DDSModel::incrementChanges();
+  setMessageBoxAnswer([&](const IMessageBoxRequest&) {
+    log.push_back("question");
+    return IMessageBox::cancel;
+  });
+  frame->handle().postEvent(IMessageId::close);
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_EQ(log, (std::vector<std::string>{"page 16", "question"}));
+  EXPECT_TRUE(frame->isVisible());
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+  EXPECT_TRUE(frame->closeFile());
+}
+
+// The frame's user messages: 1198 selects the outline's first active node,
+// 1192 to 1195 come back later as commands of their own id, the menu
+// selection goes to the focused page at once.
+TEST_F(FrameFixture, TheFramesUserMessagesReachTheClient) {
+  std::vector<std::string> log;
+  frame->setClientWindow(std::make_unique<FocusedPageClient>(frame.get(), log));
+  for (unsigned long id : {1198ul, 1192ul, 1195ul, IMessageId::menuSelect}) frame->handle().postEvent(id);
+  IApplication::current().dispatchEventsFor(200);
+  EXPECT_EQ(log, (std::vector<std::string>{"first active", "page 287", "command 1192", "command 1195"}));
 }
 
 // Another instance that opens this frame's file brings the frame back:

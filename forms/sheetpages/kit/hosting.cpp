@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/typedtext.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/selectors.h"
@@ -144,26 +145,29 @@ int KeywordWidgetPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificat
 // ---- text writers -------------------------------------------------------------
 
 IString KeywordPage::quotedText(const IString& text, int quote, int strip) {
-  if (!quote) return text;
   IString body(text);
-  if (strip) body.strip();
-  return IString("'") + body + "'";
+  if (quote) {
+    if (strip) body.strip();
+    body = IString("'") + body + "'";
+  }
+  // Double-byte characters go back between the records' shift markers.
+  return IString(doubleByteRunsForRecords(body.str()));
 }
 
-void KeywordPage::createTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify) {
+void KeywordPage::createTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify) {
   if (!keyword || !control) return;
   keyword->createParameter(kind, quotedText(control->text(), quote, strip).c_str(), 1);
   if (notify) notifyKeywordChange();
 }
 
-void KeywordPage::appendTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify) {
+void KeywordPage::appendTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify) {
   if (!keyword || !control) return;
   keyword->createParameter(kind, quotedText(control->text(), quote, strip).c_str(), 0);
   if (notify) notifyKeywordChange();
 }
 
-void KeywordPage::replaceTextParameter(IEntryField* control, par_type kind, int quote, int deleteWhenEmpty,
-                                       int strip, int notify) {
+void KeywordPage::replaceTextParameter(IWindow* control, par_type kind, int quote, int deleteWhenEmpty, int strip,
+                                       int notify) {
   if (!keyword || !control) return;
   if (!control->text().length() && deleteWhenEmpty)
     keyword->deleteParameterOfKind(kind, 0);
@@ -172,8 +176,8 @@ void KeywordPage::replaceTextParameter(IEntryField* control, par_type kind, int 
   if (notify) notifyKeywordChange();
 }
 
-void KeywordPage::replaceTextParameterAt(IEntryField* control, unsigned short position, int quote,
-                                         int deleteWhenEmpty, int strip, int notify) {
+void KeywordPage::replaceTextParameterAt(IWindow* control, unsigned short position, int quote, int deleteWhenEmpty,
+                                         int strip, int notify) {
   if (!keyword || !control) return;
   if (!control->text().length() && deleteWhenEmpty) {
     if (keyword->findParameter(position)) keyword->deleteParameter(position, 0);
@@ -183,6 +187,24 @@ void KeywordPage::replaceTextParameterAt(IEntryField* control, unsigned short po
   if (notify) notifyKeywordChange();
 }
 
+void KeywordPage::writeTextAt(IWindow* control, unsigned short position, par_type kind, par_type& stored, int quote,
+                              int required, int strip) {
+  if (!control || !keyword) return;
+  // A text typed into an emptied optional slot has no parameter to replace:
+  // it is written anew like one of another kind.
+  const bool missing = !keyword->findParameter(position) && control->text().length();
+  if (kind == stored && !missing) {
+    replaceTextParameterAt(control, position, quote, required ? 0 : 1, strip, 1);
+    return;
+  }
+  if (!missing) keyword->deleteParameter(position, 0);
+  stored = kind;
+  if (position == 1)
+    createTextParameter(control, kind, quote, strip, 1);
+  else
+    appendTextParameter(control, kind, quote, strip, 1);
+}
+
 void KeywordPage::storeQualifiedNameParameter(IEntryField* library, IEntryField* object, par_type kind) {
   if (!keyword || !library || !object) return;
   const TarsinFileName name(object->text().c_str(), library->text().c_str());
@@ -190,23 +212,11 @@ void KeywordPage::storeQualifiedNameParameter(IEntryField* library, IEntryField*
   notifyKeywordChange();
 }
 
-void TextTextKeywordPage::textChanged(IEntryField* control) {
+void TextTextKeywordPage::textChanged(IWindow* control) {
   if (!control || !keyword) return;
   const int second = control == slots[0].control ? 0 : 1;
   TextSlot& slot = slots[second];
   const auto position = static_cast<unsigned short>(second + 1);
-  const par_type kind = classify(control->text(), position);
-  // A text typed into an emptied optional slot has no parameter to replace:
-  // it is written anew like one of another kind.
-  const bool missing = !keyword->findParameter(position) && control->text().length();
-  if (kind == slot.kind && !missing) {
-    replaceTextParameterAt(control, position, slot.quote, slot.required ? 0 : 1, slot.strip, 1);
-    return;
-  }
-  if (!missing) keyword->deleteParameter(position, 0);
-  slot.kind = kind;
-  if (second)
-    appendTextParameter(control, kind, slot.quote, slot.strip, 1);
-  else
-    createTextParameter(control, kind, slot.quote, slot.strip, 1);
+  writeTextAt(control, position, classify(control->text(), position), slot.kind, slot.quote, slot.required,
+              slot.strip);
 }

@@ -72,16 +72,23 @@ class PLAT_TEST_EXPORT KeywordPage : public PropertiesPage {
   void notifyKeywordChange();
   KeywordNode* keywordNode() const { return keyword; }
   const IString& pageName() const { return name; }
+  // The control that takes the focus first; null for the page itself.
+  IWindow* firstFocus() const { return firstFocus_; }
 
-  // Writers of one text parameter from an entry field; a quoted text is
-  // enclosed in apostrophes, its end blanks removed first when strip is 1.
+  // Writers of one text parameter from a control's text; a quoted text is
+  // enclosed in apostrophes, its end blanks removed first when strip is 1,
+  // and double-byte characters go between the records' shift markers.
   // Each announces the change when notify is 1, also when nothing changed.
-  void createTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify);
-  void appendTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify);
-  void replaceTextParameter(IEntryField* control, par_type kind, int quote, int deleteWhenEmpty, int strip,
-                            int notify);
-  void replaceTextParameterAt(IEntryField* control, unsigned short position, int quote, int deleteWhenEmpty,
-                              int strip, int notify);
+  void createTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify);
+  void appendTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify);
+  void replaceTextParameter(IWindow* control, par_type kind, int quote, int deleteWhenEmpty, int strip, int notify);
+  void replaceTextParameterAt(IWindow* control, unsigned short position, int quote, int deleteWhenEmpty, int strip,
+                              int notify);
+  // The text at `position` (1 or 2) in the kind it must have: the same kind
+  // replaces it (an emptied optional one goes), another kind or a missing
+  // parameter is written anew in its place; `stored` holds the kind written.
+  void writeTextAt(IWindow* control, unsigned short position, par_type kind, par_type& stored, int quote,
+                   int required, int strip);
   // library/object (object alone without a library) into the parameter of
   // the kind, announced.
   void storeQualifiedNameParameter(IEntryField* library, IEntryField* object, par_type kind);
@@ -94,6 +101,7 @@ class PLAT_TEST_EXPORT KeywordPage : public PropertiesPage {
 
  protected:
   kwPageFlyOverHelp flyOver_{*this};
+  IWindow* firstFocus_ = nullptr;
   int ownChange = 0;
   int updating = 0;
   KeywordNode* keyword;
@@ -113,7 +121,7 @@ class TextTextKeywordPage : public KeywordPage {
   TextTextKeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordPage(parent, keyword) {}
   // The kind a text at position 1 or 2 must be written with.
   virtual par_type classify(const IString& text, int position) = 0;
-  void textChanged(IEntryField* control);
+  void textChanged(IWindow* control);
   TextSlot slots[2];
 };
 

@@ -23,15 +23,15 @@ constexpr unsigned long kTypeText = 10494, kNoAsteriskText = 10495, kAsteriskTex
 constexpr par_type kHeightKind = 61, kCheckDigitKind = 62, kBarWidthKind = 63, kRatioKind = 64;
 constexpr int kLongestCharacterCode = 50, kLongestNumericCode = 31;
 
-// Character fields take the character codes; zoned, packed and binary ones
-// the numeric codes.
+// Character fields take the character codes, zoned ones the numeric codes;
+// a field of any other data has no bar code to offer.
 enum class BarCodeData { none, character, numeric };
 
 BarCodeData dataOf(const ND_Field* f) {
   if (!f) return BarCodeData::none;
   switch (f->fieldDataCode) {
     case 0: return BarCodeData::character;
-    case 1: case 3: case 4: return BarCodeData::numeric;
+    case 1: return BarCodeData::numeric;
     default: return BarCodeData::none;
   }
 }
@@ -122,6 +122,7 @@ BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword)
   const ND_Field* f = owner && owner->nodeType == NT_FIELD ? reinterpret_cast<const ND_Field*>(owner) : nullptr;
   const BarCodeData data = dataOf(f);
   if (data == BarCodeData::none) return;
+  setHelpId(helpPanel);
   const tokens id = keyword->keywordId();
   auto token = [id](const char* name) { return kwpages::valueToken(id, name); };
 

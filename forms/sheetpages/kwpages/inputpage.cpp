@@ -228,12 +228,6 @@ void KeywordInputPage::linkSpacingKeyword() {
   owner.updateSKIPSPACEFastpath(*keyword, id);
 }
 
-IString KeywordInputPage::parameterSource(IWindow* control, int quotedText, int strip) {
-  const IString typed = textOf(control);
-  // Double-byte characters go back between the records' shift markers.
-  return IString(doubleByteRunsForRecords((quotedText ? QuotableText(typed.c_str(), strip).quoted() : typed).str()));
-}
-
 IString KeywordInputPage::shownText(ND_Parm* parameter, int quotedText, int strip) {
   // The records' code page as its characters, a double-byte run too.
   const std::string value = textForWindows(parameterText(parameter));
@@ -249,7 +243,7 @@ void KeywordInputPage::loadTextParameter(IWindow* control, par_type kind, int qu
   }
   if (!createIfMissing) return;
   setTextOf(control, defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
-  createTextParameterAt(control, kind, quotedText, strip, 1, 0);
+  appendTextParameter(control, kind, quotedText, strip, 1);
 }
 
 void KeywordInputPage::loadTextParameterAt(IWindow* control, unsigned short position, int quotedText,
@@ -262,36 +256,10 @@ void KeywordInputPage::loadTextParameterAt(IWindow* control, unsigned short posi
   }
   if (!createIfMissing) return;
   setTextOf(control, defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
-  createTextParameterAt(control, kind, quotedText, strip, 1, position == 1);
-}
-
-void KeywordInputPage::storeTextParameter(IWindow* control, par_type kind, int quotedText, int deleteIfEmpty,
-                                          int strip, int notify) {
-  if (!keyword || !control) return;
-  if (!textOf(control).length() && deleteIfEmpty)
-    keyword->deleteParameterOfKind(kind, 0);
+  if (position == 1)
+    createTextParameter(control, kind, quotedText, strip, 1);
   else
-    keyword->replaceParameter(parameterSource(control, quotedText, strip).c_str(), kind, 0);
-  if (notify) notifyKeywordChange();
-}
-
-void KeywordInputPage::storeTextParameterAt(IWindow* control, unsigned short position, int quotedText,
-                                            int deleteIfEmpty, int strip, int notify) {
-  if (!keyword || !control) return;
-  if (!textOf(control).length() && deleteIfEmpty) {
-    if (keyword->findParameter(position)) keyword->deleteParameter(position, 0);
-  } else {
-    keyword->replaceParameterAt(parameterSource(control, quotedText, strip).c_str(), position, 0);
-  }
-  if (notify) notifyKeywordChange();
-}
-
-void KeywordInputPage::createTextParameterAt(IWindow* control, par_type kind, int quotedText, int strip, int notify,
-                                        int first) {
-  if (!keyword || !control) return;
-  keyword->createParameter(kind, parameterSource(control, quotedText, strip).c_str(),
-                           static_cast<unsigned short>(first ? 1 : 0));
-  if (notify) notifyKeywordChange();
+    appendTextParameter(control, kind, quotedText, strip, 1);
 }
 
 // ---- TextKeywordPage -----------------------------------------------------------------
@@ -333,7 +301,7 @@ int TextKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
 }
 
 void TextKeywordPage::storeText() {
-  storeTextParameter(text, parmType, quoted, parmRequired ? 0 : 1, stripBlanks, 1);
+  replaceTextParameter(text, parmType, quoted, parmRequired ? 0 : 1, stripBlanks, 1);
 }
 
 void TextKeywordPage::controlLeft(IWindow* control, Leave why) {
@@ -431,22 +399,9 @@ int TwoTextKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificatio
 void TwoTextKeywordPage::storeText(IWindow* control) {
   if (!keyword || !control) return;
   const int index = control == second.get() ? 2 : 1;
-  const auto position = static_cast<unsigned short>(index);
-  const int isQuoted = index == 1 ? quoted : secondQuoted;
-  const int strip = index == 1 ? stripBlanks : secondStripBlanks;
-  const int required = index == 1 ? parmRequired : secondParmRequired;
-  const par_type kind = parameterTypeFor(control->text(), index);
-  par_type& stored = index == 1 ? parmType : secondParmType;
-  // A text typed into an emptied optional part has no parameter to
-  // replace: it is written anew, as one of another kind is.
-  const bool missing = !keyword->findParameter(position) && control->text().length();
-  if (kind == stored && !missing) {
-    storeTextParameterAt(control, position, isQuoted, required ? 0 : 1, strip, 1);
-    return;
-  }
-  if (!missing) keyword->deleteParameter(position, 0);
-  stored = kind;
-  createTextParameterAt(control, kind, isQuoted, strip, 1, index == 1);
+  writeTextAt(control, static_cast<unsigned short>(index), parameterTypeFor(control->text(), index),
+              index == 1 ? parmType : secondParmType, index == 1 ? quoted : secondQuoted,
+              index == 1 ? parmRequired : secondParmRequired, index == 1 ? stripBlanks : secondStripBlanks);
 }
 
 void TwoTextKeywordPage::controlLeft(IWindow* control, Leave why) {
@@ -597,7 +552,7 @@ void SpinTextKeywordPage::controlSelected(IWindow* control) {
   if (box->isSelected()) {
     enableParameters(true);
     storeNumberParameter(spin.get(), spinParmType, 0);
-    storeTextParameter(text, parmType, quoted, parmRequired && parametersRequired ? 0 : 1, stripBlanks, 0);
+    replaceTextParameter(text, parmType, quoted, parmRequired && parametersRequired ? 0 : 1, stripBlanks, 0);
   } else {
     enableParameters(false);
     keyword->stripParameters();
@@ -627,6 +582,7 @@ void TextNumberKeywordPage::preparePage() {
   spin = createSpinControl(digits, lowerLimit, upperLimit, initialValue);
   text = createTextControl();
   watch(text);
+  firstFocus_ = text;
   groupBox->disable();
   groupBox->hide();
   addToCell(label, 2, 2);

@@ -63,16 +63,9 @@ class KeywordInputPage : public KeywordPage {
                          unsigned long defaultTextId);
   void loadTextParameterAt(IWindow* control, unsigned short position, int quoted, int createIfMissing,
                            int stripBlanks, par_type kind, unsigned long defaultTextId);
-  // Empty and deleteIfEmpty: the parameter of the kind goes; else it is
-  // replaced (or added) with the control's text.
-  void storeTextParameter(IWindow* control, par_type kind, int quoted, int deleteIfEmpty, int stripBlanks,
-                          int notify);
-  void storeTextParameterAt(IWindow* control, unsigned short position, int quoted, int deleteIfEmpty,
-                            int stripBlanks, int notify);
-  // A new parameter of the control's text, after the others or first.
-  void createTextParameterAt(IWindow* control, par_type kind, int quoted, int stripBlanks, int notify, int first);
-  // The control's text as the source writes it, and a parameter as shown.
-  static IString parameterSource(IWindow* control, int quoted, int stripBlanks);
+  // The text writers are the keyword page's (createTextParameter,
+  // appendTextParameter, replaceTextParameter, replaceTextParameterAt,
+  // writeTextAt); a parameter as the page shows it:
   static IString shownText(ND_Parm* parameter, int quoted, int stripBlanks);
 
   // Shows the pending message with the text as first insert (or clears the

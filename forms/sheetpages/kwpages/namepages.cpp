@@ -121,7 +121,7 @@ int QualifiedNameKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotif
     second->setText(name.fileName());
   } else {
     second->setText(defaultNameId ? kwResourceText(defaultNameId, "?") : IString("?"));
-    storeTextParameter(second.get(), parmType, 0, 0, 1, 1);
+    replaceTextParameter(second.get(), parmType, 0, 0, 1, 1);
   }
   refreshing = 0;
   return 1;

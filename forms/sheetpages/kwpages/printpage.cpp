@@ -180,7 +180,7 @@ void PRINT_KeywordPage::write(Form form) {
     case Form::indicator:
       keyword->createParameter(kPrintIndicator, static_cast<short>(spin->value()), 0);
       if (withText->isSelected() && text->text().length())
-        keyword->createParameter(kMessageText, parameterSource(text.get(), 1, 0).c_str(), 0);
+        keyword->createParameter(kMessageText, quotedText(text->text(), 1, 0).c_str(), 0);
       break;
   }
   notifyKeywordChange();

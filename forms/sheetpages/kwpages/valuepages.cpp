@@ -29,8 +29,10 @@ RANGE_KeywordPage::RANGE_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
     auto* component = new kwStringComponent(keyword, kwPosition{static_cast<unsigned char>(i + 1)});
     entries[i] = new kwTextControl(this, 4, i + 2u);
     entries[i]->setLength(30, 12);
-    component->setGui(
-        new kwTextParameterGui(component, entries[i], new kwWidgetEventHandler(nullptr), nullptr, nullptr));
+    // The field's type gives the kind, the check and the literal form of
+    // the value; a character value is written between apostrophes.
+    component->setGui(new kwRANGE_ParameterGui(component, entries[i], new kwWidgetEventHandler(nullptr),
+                                               new kwQuoteConverter(1)));
     addParameterGui(nullptr, component);
   }
   low = entries[0];
@@ -52,8 +54,11 @@ RANGE_KeywordPage::~RANGE_KeywordPage() = default;
 
 namespace {
 constexpr unsigned long kValuesLabel = 10657;
-// Values are literals or numbers, as the source has them.
-constexpr par_type kValueKind = parameterKind(6);
+// Values are numbers for a numeric field, literals for any other.
+par_type valueKind(KeywordNode* keyword) {
+  return kwVALUES_ParameterGui::holdsNumbers(keyword) ? kwValueListParameterGui::kNumber
+                                                      : kwValueListParameterGui::kCharacter;
+}
 
 // A button's text without the mark of its mnemonic.
 IString buttonText(unsigned long id, const char* fallback) {
@@ -64,7 +69,7 @@ IString buttonText(unsigned long id, const char* fallback) {
 }  // namespace
 
 VALUES_KeywordPage::VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : KeywordInputPage(parent, keyword), valueWriter(std::make_unique<kwVALUES_Component>(nullptr, kValueKind)) {
+    : KeywordInputPage(parent, keyword), valueWriter(std::make_unique<kwVALUES_Component>(nullptr, valueKind(keyword))) {
   setHelpId(helpPanel);
   addLabel(kValuesLabel, 2, 2)->setText(kwResourceText(kValuesLabel, "Values"));
   list = std::make_unique<IListBox>(kwWidget::nextWindowId(), this, this, IRectangle(0, 0, 150, 150));
@@ -144,7 +149,8 @@ void VALUES_KeywordPage::write(const std::vector<std::string>& values, bool reor
       valueWriter->replaceParameterTextAt(static_cast<unsigned short>(n + 1), values[n].c_str(), 0);
   } else {
     keyword->stripParameters();
-    for (const std::string& v : values) keyword->createParameter(kValueKind, v.c_str(), 0);
+    const par_type kind = valueKind(keyword);
+    for (const std::string& v : values) keyword->createParameter(kind, v.c_str(), 0);
   }
   kwVALUES_ParameterGui::followValueTexts(keyword);
   notifyKeywordChange();
@@ -233,8 +239,12 @@ void VALUES_KeywordPage::controlCommand(unsigned long command) {
 namespace {
 // The value stands behind the operator; read from source it may carry no
 // kind of its own, so it is found by its place.
-constexpr par_type kComparedKind = parameterKind(15);
-constexpr unsigned short kComparedPlace = 2;
+constexpr unsigned char kComparedPlace = 2;
+class PlacedValueComponent : public kwStringComponent {
+ public:
+  using kwStringComponent::kwStringComponent;
+  ND_Parm* findParameter(int) override { return kwStringComponent::findParameter(0); }
+};
 // The operators by the model's codes (0 EQ ... 7 GE): their texts and cells,
 // EQ NE LT NL down the first column, GT NG LE GE down the second.
 constexpr struct {
@@ -258,10 +268,15 @@ COMP_KeywordPage::COMP_KeywordPage(IWindow* parent, KeywordNode* keyword) : Keyw
   relation->setGui(relationGui);
   parts.addComponent(relation);
   addLabel(10436, 2, 7)->setText(kwResourceText(10436, "Value"));
-  value = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
-  value->setMinimumSize(ISize(200, value->font().maxCharHeight() + 10));
-  watch(value.get());
-  addToCell(value.get(), 4, 7);
+  // The value behind the operator, by its place: a number for a numeric
+  // field, a literal of the field's length for a character one.
+  auto* compared = new PlacedValueComponent(keyword, kwPosition{kComparedPlace});
+  value = new kwTextControl(this, 4, 7);
+  value->setLength(30, 12);
+  value->entry()->setMinimumSize(ISize(200, value->entry()->font().maxCharHeight() + 10));
+  compared->setGui(
+      new kwCOMP_ParameterGui(compared, value, new kwWidgetEventHandler(nullptr), new kwQuoteConverter(1)));
+  parts.addComponent(compared);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {6, 7}, {8, 7}});
   fillBeyond(6, 9);
   parts.placeAll();
@@ -270,34 +285,14 @@ COMP_KeywordPage::COMP_KeywordPage(IWindow* parent, KeywordNode* keyword) : Keyw
 
 COMP_KeywordPage::~COMP_KeywordPage() = default;
 
+IEntryField& COMP_KeywordPage::valueEntry() { return *value->entry(); }
+
 int COMP_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;
   refreshing = 1;
   parts.reloadAll();
-  if (ND_Parm* compared = keyword->findParameter(kComparedPlace)) value->setText(IString(parameterText(compared)));
   refreshing = 0;
   return 1;
-}
-
-void COMP_KeywordPage::controlLeft(IWindow* control, Leave) {
-  if (control != value.get() || !keyword) return;
-  const IString typed = IString::strip(value->text());
-  // A comparison needs its value: an empty one brings the stored one back.
-  if (!typed.length()) {
-    refreshPage(kShowEveryValue, nullptr);
-    return;
-  }
-  // A numeric field is compared with a number of its digits and decimals;
-  // anything else is refused and not written.
-  pendingMessageId =
-      kwVALUES_ParameterGui::holdsNumbers(keyword) ? kwVALUES_ParameterGui::checkValue(keyword, typed) : 0;
-  showPending(value.get(), typed);
-  if (pendingMessageId) return;
-  if (ND_Parm* compared = keyword->findParameter(kComparedPlace))
-    keyword->replaceParameter(compared, typed.c_str(), 0);
-  else
-    keyword->createParameter(kComparedKind, typed.c_str(), 0);
-  notifyKeywordChange();
 }
 
 namespace kwpages {

@@ -69,8 +69,8 @@ class PLAT_TEST_EXPORT VALUES_KeywordPage : public KeywordInputPage {
 };
 
 // COMP: a relational operator, one of eight radio buttons written by the
-// kit's operator component, and the value a field is compared with,
-// written as typed when the user leaves its entry.
+// kit's operator component, and the value a field is compared with, in the
+// form the field's type wants, written when the user leaves its entry.
 class PLAT_TEST_EXPORT COMP_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28172;
@@ -79,15 +79,12 @@ class PLAT_TEST_EXPORT COMP_KeywordPage : public KeywordInputPage {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The button of an operator by the model's code (0 EQ ... 7 GE).
   kwRadioButton& operatorButton(int code) { return *operators[static_cast<size_t>(code)]; }
-  IEntryField& valueEntry() { return *value; }
-
- protected:
-  void controlLeft(IWindow* control, Leave why) override;
+  IEntryField& valueEntry();
 
  private:
   kwComponentRegistry parts;
   kwRadioButton* operators[8] = {};
-  std::unique_ptr<IEntryField> value;
+  kwTextControl* value = nullptr;
 };
 
 namespace kwpages {

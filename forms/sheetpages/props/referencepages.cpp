@@ -2,6 +2,8 @@
 // the reference basics with their message window.
 #include "forms/sheetpages/props/referencepages.h"
 
+#include <algorithm>
+
 #include "forms/sheetpages/props/fieldswitches.h"
 #include "forms/sheetpages/props/pageshared.h"
 
@@ -12,6 +14,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
       field(field),
       dates(this, field),
       times(this, field) {
+  helpId_ = DDSModel::isPF() ? 28255 : 28064;
   if (auto* named = dynamic_cast<NamedField*>(&field)) {
     types = std::make_unique<FieldTypeButtons>(this, *named, 1);
     addToCell(types.get(), 2, 2);
@@ -191,6 +194,19 @@ int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNot
     // A new MAPVAL maps the current value to itself; its page comes and goes
     // with it.
     if (id == kKeywordCreated) giveMapValuesTheirDefault(const_cast<ND_Keyword*>(reinterpret_cast<const ND_Keyword*>(node)));
+    refreshSpecialPages();
+  }
+  // A full refresh takes the tool-tip setting again and brings the special
+  // pages in line with the field (an undo, a change made elsewhere).
+  if (id == kFullRefresh) {
+    applyFlyOverSetting();
+    refreshSpecialPages();
+  }
+  // The field's decimals, shift, length, type or usage changed elsewhere
+  // (the design page's tool bar, another page): the page follows.
+  constexpr MNotifier::ChangeId kFieldChanges[] = {1054, 1058, 1060, 1061, 1063, 1064};
+  if (std::find(std::begin(kFieldChanges), std::end(kFieldChanges), id) != std::end(kFieldChanges)) {
+    show();
     refreshSpecialPages();
   }
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();

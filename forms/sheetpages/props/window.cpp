@@ -412,6 +412,9 @@ class PropertiesWindow::Handlers : public IHandler {
           window.book.fitTopPage();
           if (PropertyPage* top = window.book.pageOf(window.book.topPageId()); top && window.active)
             top->takeFocus();
+          // A keyword page gives the focus to its first control.
+          else if (auto* page = dynamic_cast<KeywordPage*>(window.book.topPageWindow()); page && window.active)
+            page->firstFocus() ? page->firstFocus()->setFocus() : page->setFocus();
           return 1;
         });
       return false;

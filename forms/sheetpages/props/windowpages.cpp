@@ -1,6 +1,7 @@
 // The window record pages: the window page, its border and its title.
 #include "forms/sheetpages/props/windowpages.h"
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/sheetpages/props/pageshared.h"
 
 // ---- window record -----------------------------------------------------------------
@@ -314,9 +315,15 @@ void WindowPage::spinEnded(ISpinButton& s) {
   UndoStep step;
   // One definition shared by both sizes moves in both.
   const unsigned short target = info.sameWindow ? 99 : size;
+  const short dLine = &s == &line ? delta : 0, dPos = &s == &position ? delta : 0;
+  const short dWidth = &s == &positions ? delta : 0, dHeight = &s == &lines ? delta : 0;
+  // A window that would leave the screen or cut what it holds stays.
+  if (WdwMoveRefused(VfyWdwMove(static_cast<ND_Record*>(record), target, dLine, dPos, dHeight, dWidth))) {
+    show();
+    return;
+  }
   record.stopHandlingNotifications();
-  record.updateWindowDefinitionForDSZ(target, &s == &line ? delta : 0, &s == &position ? delta : 0,
-                                      &s == &positions ? delta : 0, &s == &lines ? delta : 0);
+  record.updateWindowDefinitionForDSZ(target, dLine, dPos, dWidth, dHeight);
   record.handleNotifications();
   *held = value;
   show();

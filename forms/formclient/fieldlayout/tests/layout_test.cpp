@@ -1,6 +1,8 @@
 // The field layout routines over designs loaded from realistic DDS sources:
 // field information, position checks, placement, display order, windows,
 // samples and the paste check.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -513,6 +515,40 @@ TEST_F(LayoutTest, WindowSizeAndMoves) {
   dLines[0] = 0;
   EXPECT_EQ(VfyWdwFldPos(typwin, 0, 0, info, info, dTop, dLeft, dLines, dWidth), VFP_OK);
   EXPECT_TRUE(shown.empty());
+}
+
+// A window's help area is checked by the help rules: relative to the
+// window, it stays put when the window moves and warns once the window
+// shrinks below it; a move or resize through VfyWdwMove sees the same.
+TEST_F(LayoutTest, AWindowsHelpAreaFollowsTheHelpRules) {
+  std::ifstream corpus(std::string(DDS_CORPUS) + "/dspf/CONTRACT.dds");
+  std::string text((std::istreambuf_iterator<char>(corpus)), std::istreambuf_iterator<char>());
+  const std::string title = "     A                                      WDWTITLE((*TEXT 'Contract types'))\n";
+  const size_t at = text.find(title);
+  ASSERT_NE(at, std::string::npos);
+  text.insert(at + title.size(), "     A          H                           HLPPNLGRP(TYPES CTRHLP)\n"
+                                 "     A                                      HLPARA(2 1 7 30)\n");
+  loadText(text, 0);
+  ND_Record* typwin = record("TYPWIN");
+  _wdw_info_ info[2] = {};
+  QryWdwInfo(typwin, &info[0], 0);
+  struct Change {
+    short top, lines, width;
+    short result;
+  } changes[] = {{3, 0, 0, VFP_OK}, {0, 0, -1, VFP_WINDOW_WARNING}, {0, -1, 0, VFP_OK}, {0, -2, 0, VFP_WINDOW_WARNING}};
+  for (const Change& c : changes) {
+    SCOPED_TRACE(std::to_string(c.top) + " " + std::to_string(c.lines) + " " + std::to_string(c.width));
+    shown.clear();
+    short dTop[2] = {c.top, 0}, dLeft[2] = {0, 0}, dLines[2] = {c.lines, 0}, dWidth[2] = {c.width, 0};
+    EXPECT_EQ(VfyWdwFldPos(typwin, 0, 0, info, info, dTop, dLeft, dLines, dWidth), c.result);
+    EXPECT_EQ(shownIds(), c.result ? std::vector<unsigned long>{FLMSG_WDW_FIELDS_WARNING} : std::vector<unsigned long>{});
+    shown.clear();
+    EXPECT_EQ(VfyWdwMove(typwin, 0, c.top, 0, c.lines, c.width), c.result);
+  }
+  // Off the screen: the box is refused before what it holds is looked at.
+  shown.clear();
+  EXPECT_EQ(WdwMoveRefused(VfyWdwMove(typwin, 0, 10, 0, 0, 0)), 1);
+  EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_WDW_OUTSIDE});
 }
 
 TEST_F(LayoutTest, SamplesFollowTheField) {

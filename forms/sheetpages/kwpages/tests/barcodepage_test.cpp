@@ -60,8 +60,17 @@ TEST_F(BarcodePageTest, TheTypesOfferedFollowTheFieldsDataAndLength) {
     SCOPED_TRACE(c.fieldName);
     auto* page = openBarcode(c.fieldName);
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->helpId(), BARCODE_KeywordPage::helpPanel);
     ASSERT_NE(page->typeList(), nullptr);
     EXPECT_EQ(items(page->typeList()), c.offered);
+    closeWindow();
+  }
+  // A packed or binary number has no bar code: the page stays empty.
+  for (uint8_t code : {uint8_t{3}, uint8_t{4}}) {
+    field("SHIPTO", "SKU")->fieldDataCode = code;
+    auto* page = openBarcode("SKU");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->typeList(), nullptr) << int{code};
     closeWindow();
   }
 }

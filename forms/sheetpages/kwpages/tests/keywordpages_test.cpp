@@ -56,6 +56,7 @@ TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsg
   auto* errmsgPage = keywordPage<ERRMSG_KeywordPage>(errmsg);
   ASSERT_NE(errmsgPage, nullptr);
   EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer not found");
+  EXPECT_EQ(errmsgPage->firstFocus(), errmsgPage->textControl());
   EXPECT_TRUE(errmsgPage->parametersCheckBox()->isSelected());
   EXPECT_EQ(errmsgPage->spinControl()->value(), 41);
   keep("kw-errmsg.png");
@@ -564,6 +565,68 @@ TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
   reverify();
 }
 
+// The validity values take the form of the field's type: a character
+// field's RANGE and COMP values are written as literals, a numeric field's
+// must be numbers of its digits, and VALUES of a numeric field are numbers.
+TEST_F(KeywordPagesTest, ValidityValuesTakeTheFormOfTheFieldsType) {
+  std::ifstream corpus(std::string(DDS_CORPUS) + "/dspf/ORDHDR.dds");
+  const std::string original((std::istreambuf_iterator<char>(corpus)), std::istreambuf_iterator<char>());
+  struct Row {
+    const char *was, *now, *field;
+    tokens keyword;
+    int slot;  // 0 low, 1 high, 2 COMP's value
+    const char *typed, *written;
+    bool refused;
+  } rows[] = {
+      {nullptr, nullptr, "PRIOR", TK_RANGE, 1, "ABC", "RANGE(1 9)", true},
+      {nullptr, nullptr, "PRIOR", TK_RANGE, 1, "12", "RANGE(1 9)", true},
+      {"PRIOR          1S 0B  8 22RANGE(1 9)", "PRIOR          3A  B  8 22RANGE('A' 'M')", "PRIOR", TK_RANGE, 1, "Z",
+       "RANGE('A' 'Z')", false},
+      {"PRIOR          1S 0B  8 22RANGE(1 9)", "PRIOR          3A  B  8 22RANGE('A' 'M')", "PRIOR", TK_RANGE, 0,
+       "ABCD", "RANGE('A' 'M')", true},
+      {"PRIOR          1S 0B  8 22RANGE(1 9)", "PRIOR         10A  B  8 22COMP(LE 'AB')", "PRIOR", TK_COMP, 2, "X",
+       "COMP(LE 'X')", false},
+      {nullptr, nullptr, "DISCNT", TK_COMP, 2, "12.345", "COMP(LE 50.00)", true},
+  };
+  for (const Row& r : rows) {
+    std::string text = original;
+    if (r.was) text.replace(text.find(r.was), std::strlen(r.was), r.now);
+    loadText(text, kDisplay);
+    ND_Keyword* kw = firstKeyword(field("HEADER", r.field), r.keyword);
+    ASSERT_NE(kw, nullptr) << r.typed;
+    IEntryField* entry = nullptr;
+    if (r.keyword == TK_RANGE) {
+      auto* page = openPage<RANGE_KeywordPage>(kw, "RANGE_KeywordPages");
+      ASSERT_NE(page, nullptr);
+      entry = (r.slot ? page->highValue() : page->lowValue()).entry();
+    } else {
+      auto* page = openPage<COMP_KeywordPage>(kw, "COMP_KeywordPages");
+      ASSERT_NE(page, nullptr);
+      entry = &page->valueEntry();
+    }
+    window().clearMessage();
+    type(*entry, r.typed);
+    leave(*entry);
+    EXPECT_EQ(keywordText(kw), r.written) << r.typed;
+    EXPECT_EQ(!window().infoText().str().empty(), r.refused) << r.typed << ": " << window().infoText().str();
+    EXPECT_NE(linesWith(source(), r.field).find(r.written), std::string::npos) << source();
+  }
+
+  // A numeric field's new value is a number parameter.
+  std::string text = original;
+  const std::string was = "ORDTYP         1A  B  6 22VALUES('N' 'R' 'S')";
+  text.replace(text.find(was), was.size(), "ORDTYP         2S 0B  6 22VALUES(3 5)");
+  loadText(text, kDisplay);
+  ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
+  auto* valuesPage = openPage<VALUES_KeywordPage>(values, "VALUES_KeywordPages");
+  ASSERT_NE(valuesPage, nullptr);
+  type(valuesPage->valueEntry(), "7");
+  valuesPage->button(VALUES_KeywordPage::addId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES(3 5 7)");
+  for (ND_Parm* p = values->firstParm; p; p = p->next) EXPECT_EQ(p->parmType, 15) << parameterText(p);
+}
+
 TEST_F(KeywordPagesTest, AHelpRecordAndItsFile) {
   loadCorpus("dspf/INVADJ.dds", kDisplay);
   ND_Keyword* help = nullptr;
@@ -746,7 +809,7 @@ TEST_F(KeywordPagesTest, APhysicalFieldsComparisonTakesOnlyANumber) {
   EXPECT_NE(linesWith(source(), "COMP(").find("COMP(LT 12.50)"), std::string::npos) << source();
   type(value, "cheap");
   leave(value);
-  EXPECT_NE(compPage->pendingMessage(), 0u);
+  EXPECT_FALSE(window().infoText().str().empty());
   EXPECT_NE(linesWith(source(), "COMP(").find("COMP(LT 12.50)"), std::string::npos) << source();
   reverify();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "forms/formmodel/keynode.h"
+#include "forms/formmodel/namedfield.h"
 #include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
@@ -201,6 +202,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
   showField("ORDDREC", "ODITEM");
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->helpId(), 28255u);
   DefaultValueGroup* defaults = definition->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
@@ -711,6 +713,7 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   showField("DATES", "TODT");
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(definition->helpId(), 28064u);
   ASSERT_NE(definition->mapValuesBox(), nullptr);
   EXPECT_TRUE(definition->mapValuesBox()->control()->isVisible());
   EXPECT_FALSE(definition->mapValuesBox()->isSelected());
@@ -736,6 +739,14 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
   EXPECT_FALSE(definition->mapValuesBox()->control()->isVisible());
+  // The type changed elsewhere (the design page's tool bar): the page shows
+  // the date's format group, its type and the MAPVAL switch.
+  ASSERT_FALSE(definition->dateFormat().isVisible());
+  NamedField(field("DATES", "NAME2")).setFieldType(FT_DATE, 1);
+  pump();
+  EXPECT_TRUE(definition->dateFormat().isVisible());
+  EXPECT_TRUE(definition->typeButtons()->button(3115)->isSelected());
+  EXPECT_TRUE(definition->mapValuesBox()->control()->isVisible());
 }
 
 // A display field's date default switched on starts as a date of the

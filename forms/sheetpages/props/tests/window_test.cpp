@@ -16,6 +16,7 @@
 #include <memory>
 #include <sstream>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/referencefield.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/gui.h"
@@ -1947,6 +1948,48 @@ TEST_F(PropertiesWindowTest, TheWindowPageSharesOneDefinitionBetweenTheSizesOrNo
   closeWindow();
   client.reset();
   loadText(own, kDisplay);  // verifies
+}
+
+// A window moved by the window page's spins stays on the screen: a box that
+// would pass the last row is refused with its message; one that would start
+// in the screen's first cell is asked about, and a "no" keeps it.
+std::vector<unsigned long> layoutMessages;
+int answerNo(unsigned long id, unsigned long, unsigned, const char* const*) {
+  layoutMessages.push_back(id);
+  return 7;
+}
+
+TEST_F(PropertiesWindowTest, AWindowMovedByItsSpinsStaysOnTheScreen) {
+  using P = WindowPage;
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R POPUP                     WINDOW(3 10 5 30)\n"
+           "     A                                  1  2'Choose'\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  const FldLayoutMessageBox before = SetFldLayoutMessageBox(answerNo);
+  struct Row {
+    unsigned long spin;
+    int value;
+    unsigned long message;  // 0: none
+    const char* keyword;
+  } rows[] = {
+      {P::lineId, 18, 0, "WINDOW(18 10 5 30)"},                   // its box ends on the last row
+      {P::lineId, 19, FLMSG_WDW_OUTSIDE, "WINDOW(18 10 5 30)"},   // one row further
+      {P::lineId, 1, 0, "WINDOW(1 10 5 30)"},
+      {P::positionId, 1, FLMSG_WDW_AT_ORIGIN, "WINDOW(1 10 5 30)"},  // declined
+  };
+  for (const Row& r : rows) {
+    layoutMessages.clear();
+    window->spin(r.spin).spinTo(r.value);
+    leave(window->spin(r.spin));
+    EXPECT_EQ(layoutMessages, r.message ? std::vector<unsigned long>{r.message} : std::vector<unsigned long>{})
+        << r.keyword;
+    EXPECT_NE(linesWith(source(), "R POPUP ").find(r.keyword), std::string::npos) << source();
+  }
+  SetFldLayoutMessageBox(before);
 }
 
 // A window placed by program fields keeps them when its size changes; a
