@@ -281,13 +281,23 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
     }
     return false;
   }
-  if ((entry->flags & DEFINED) == 0 || entry->type != FIELD_NAME || node->attributes_unknown) return false;
+  if (entry->type != FIELD_NAME || node->attributes_unknown) return false;
+  if (entry->field().shape == SHAPE_AGGREGATE) {
+    // A data structure takes the length of a character field, no other.
+    if (node->data_class != 2) {
+      issue_message(rpgmsg::kExternalType, 51, 1, statement, 0, nullptr);
+      return true;
+    }
+    redef_ds_len(entry, source_position{statement, kFieldNameAt, kFieldNameWidth}, length);
+    return false;
+  }
+  if ((entry->flags & DEFINED) == 0) return false;
   const field_member& f = entry->field();
   if (f.shape == 1 || f.shape == 2) {
     issue_message(rpgmsg::kExternalKind, kFieldNameAt, kFieldNameWidth, statement, 0, nullptr);
     return true;
   }
-  if (f.data_class == 0 || f.shape == 3) return false;
+  if (f.data_class == 0) return false;
   if (f.data_class != node->data_class && !(node->usage == 'B' && f.data_class == 2)) {
     issue_message(rpgmsg::kExternalType, 51, 1, statement, 0, nullptr);
     return true;
