@@ -22,6 +22,7 @@
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
@@ -221,7 +222,14 @@ dict_entry* bind_external_field(dict_entry* file, format_field_node* node) {
   dict_entry* e = lookup_symbol(name.c_str(), static_cast<std::uint16_t>(name.size()), FIELD_NAME);
   e = resolve_named_entry(e);
   if ((e->flags & DEFINED) == 0 && e->type != FIELD_NAME) e = change_entry_kind(e, FIELD_NAME);
-  if (e->type == FIELD_NAME && (e->flags & DEFINED) == 0 && !node->attributes_unknown) {
+  if (e->type == FIELD_NAME && (e->flags & DEFINED) == 0 && !node->attributes_unknown && is_page_name(name)) {
+    // A page number keeps the attributes of its word.
+    apply_page_word(e);
+    e->def_stmt = output_state().record_statement;
+    e->def_col = kFieldNameAt;
+    e->def_len = kFieldNameWidth;
+    complete_definition(e);
+  } else if (e->type == FIELD_NAME && (e->flags & DEFINED) == 0 && !node->attributes_unknown) {
     field_member& f = e->field();
     f.data_class = node->data_class;
     f.intfmt = node->intfmt;

@@ -315,6 +315,25 @@ TEST(OutputSpecs, FieldsOfExternallyDescribedFormats) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(verify_lines(c.source, members).brief(), c.expected);
   }
+  // A page number of the format keeps the four digits of its word.
+  const struct {
+    const char* name;
+    const char* length;
+    const char* type;
+    briefs expected;
+  } page_cases[] = {
+      {"four zoned digits", "4", "S", {"RNF7602@4:30"}},
+      {"five packed digits", "5", "P", {"RNF6033@4:62", "RNF7602@4:30"}},
+  };
+  for (const auto& c : page_cases) {
+    SCOPED_TRACE(c.name);
+    const std::map<std::string, lines> paged = {
+        {"custmast.pf",
+         {cols({{6, "A"}, {17, "R"}, {19, "CUSTREC"}}), cols({{6, "A"}, {19, "CNUM"}, {34, "7"}, {35, "P"}, {37, "0"}}),
+          cols({{6, "A"}, {19, "PAGE"}, {34, c.length}, {35, c.type}, {37, "0"}}), cols({{6, "A"}, {17, "K"}, {19, "CNUM"}})}}};
+    const lines source = {output_only, cols({{6, "C"}, {26, "EVAL"}, {36, "PAGE = 1"}}), kLr, write, o("PAGE")};
+    EXPECT_EQ(verify_lines(source, paged).brief(), c.expected);
+  }
 }
 
 TEST(OutputSpecs, ExternallyDescribedRecordWithoutItsDescription) {
