@@ -29,6 +29,11 @@ IWindow* ownerWindowOf(QuilletCONTEXT* context) {
       if (IWindow* window = IWindow::windowWithHandle(IWindowHandle(handle))) return window;
     return IWindow::desktopWindow();
   } catch (...) {
+  }
+  // The class library failed: the open's message boxes belong to the desktop.
+  try {
+    return IWindow::desktopWindow();
+  } catch (...) {
     return nullptr;
   }
 }

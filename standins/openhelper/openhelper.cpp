@@ -97,6 +97,10 @@ Settings& Settings::setFilterGroup(const IString& name, const IString& group) {
   filterGroup = group;
   return *this;
 }
+Settings& Settings::withDescription() {
+  describe = true;
+  return *this;
+}
 
 // --- the frame the dialogs share: labelled rows, then OK and Cancel ----------
 
@@ -471,15 +475,16 @@ void IFileTarsinDialog::build(IWindow*) {
       parts_->browse->select(mode == Settings::browse);
       client->addToCell(parts_->browse, 2, row++, 5, 1);
     }
-    if (mode == Settings::saveAs) {
-      auto* descriptionLabel = new IStaticText(108, client, client, IRectangle(), "Description:");
-      own(descriptionLabel);
-      parts_->description = new IEntryField(kDescriptionField, client, client);
-      own(parts_->description);
-      parts_->description->setLimit(50);
-      client->addToCell(descriptionLabel, 2, row);
-      client->addToCell(parts_->description, 4, row++, 3, 1);
-    }
+  }
+  if (mode == Settings::saveAs || settings_->describe) {
+    auto* descriptionLabel = new IStaticText(108, client, client, IRectangle(), "Description:");
+    own(descriptionLabel);
+    parts_->description = new IEntryField(kDescriptionField, client, client);
+    own(parts_->description);
+    parts_->description->setLimit(50);
+    client->setRowHeight(row++, 4);
+    client->addToCell(descriptionLabel, 2, row);
+    client->addToCell(parts_->description, 4, row++, 3, 1);
   }
   client->setRowHeight(row++, 10);
   auto* ok = new IPushButton(kOK, client, client, IRectangle(), "OK");

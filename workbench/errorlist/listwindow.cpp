@@ -497,11 +497,24 @@ void ListWindow::setDefaultSettings() {
   m.uncheckItem(listid::menuBar::kButtonsTextOnly);
 }
 
+namespace {
+// A key's integer, 0 for a value of another form; a missing key throws
+// and so ends the load.
+long integerOrZero(MerrowProfile& profile, const char* key) {
+  profile.elementWithKey(key);
+  try {
+    return profile.integerWithKey(key);
+  } catch (const IException&) {
+    return 0;
+  }
+}
+}  // namespace
+
 void ListWindow::loadSettings(MerrowProfile& profile) {
   IMenuBar& m = *menuBar_;
   profile.setDefaultApplicationName(sectionOf(kind_));
-  const long left = profile.integerWithKey("LEFT"), bottom = profile.integerWithKey("BOTTOM");
-  const long right = profile.integerWithKey("RIGHT"), top = profile.integerWithKey("TOP");
+  const long left = integerOrZero(profile, "LEFT"), bottom = integerOrZero(profile, "BOTTOM");
+  const long right = integerOrZero(profile, "RIGHT"), top = integerOrZero(profile, "TOP");
   const IRectangle r(std::min(left, right), std::min(bottom, top), std::max(left, right), std::max(bottom, top));
   if (r.width() > 0 && r.height() > 0) moveSizeTo(r);
   std::string filter;
@@ -522,11 +535,11 @@ void ListWindow::loadSettings(MerrowProfile& profile) {
     for (unsigned long id = listid::menuBar::kMarkOnly; id <= listid::menuBar::kInsertAllMessages; ++id)
       m.checkItem(id, id == chosen);
     container_->setChangedMessageInsertion(static_cast<MessageInsertionOption>(chosen - listid::menuBar::kMarkOnly));
-    m.checkItem(listid::menuBar::kShowOnUpdate, profile.integerWithKey("Show on update") == 1);
+    m.checkItem(listid::menuBar::kShowOnUpdate, integerOrZero(profile, "Show on update") == 1);
   } else {
     filter = "IWEST";
     if (m.containsItem(listid::menuBar::kSubmitInBatch))
-      m.checkItem(listid::menuBar::kSubmitInBatch, profile.integerWithKey("Submit in batch") == 1);
+      m.checkItem(listid::menuBar::kSubmitInBatch, integerOrZero(profile, "Submit in batch") == 1);
   }
   openedEventsFiles = profile.elementWithKey("Opened files");
   const IString toolBar = profile.elementWithKey("Toolbar Options");
@@ -537,7 +550,7 @@ void ListWindow::loadSettings(MerrowProfile& profile) {
                                                       : listid::menuBar::kButtonsTextOnly;
   for (unsigned long id = listid::menuBar::kButtonsPicturesAndText; id <= listid::menuBar::kButtonsTextOnly; ++id)
     m.checkItem(id, id == view);
-  m.checkItem(listid::menuBar::kAutoDeleteEventsFiles, profile.integerWithKey("Auto Delete") == 1);
+  m.checkItem(listid::menuBar::kAutoDeleteEventsFiles, integerOrZero(profile, "Auto Delete") == 1);
   container_->setSeverityFilter(IString(filter));
 }
 

@@ -62,6 +62,8 @@ public:
     // dialog shows them under the name.
     Settings& setSourceTypes(const IString& types);
     Settings& setFilterGroup(const IString& name, const IString& group);
+    // A description field below the name (setDescription, description).
+    Settings& withDescription();
 
     enum Listing { nothing, members, objects };
     // fields: a host file's database fields are chosen, several at a time.
@@ -86,6 +88,7 @@ public:
     // The fields mode choosing one host object: with no field chosen, the
     // name typed or picked (a file, or a record of it) is the choice.
     bool nameIsChoice = false;
+    bool describe = false;
   };
   struct DialogStyle {};
 

@@ -84,8 +84,15 @@ std::string serverPrefix(const char* server) {
   return prefix;
 }
 
-std::string upperOutsideQuotes(const std::string& text) {
-  return upperCaseFileName(IString(text)).str();
+// Each double quote switches between outside and inside; what stands
+// inside, also behind a quote that never closes, keeps its case.
+std::string upperOutsideQuotes(std::string text) {
+  bool inside = false;
+  for (char& c : text) {
+    if (c == '"') inside = !inside;
+    else if (!inside) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  return text;
 }
 
 std::string optionLine(const char* key, const std::string& value) {

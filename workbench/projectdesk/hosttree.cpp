@@ -303,10 +303,14 @@ TreeChildListing listTreeChildren(const std::string& text, FilterType kind, cons
       QRELIBIN in{type, call.infoFlags, 0, "PLX", call.listText.c_str()};
       return NylOpenList2(host.c_str(), &in, &handle);
     }
-    return NylOpenList(host.c_str(), listText.data(), type, &handle);
+    if (!(type & kFromCache)) return NylOpenList(host.c_str(), listText.data(), type, &handle);
+    // From the cache: a server that is not active cannot refresh it.
+    std::vector<char> servers(4096, '\0');
+    if (NylAlias(host.c_str(), 0, servers.data()) <= 0) type &= ~kCacheRefresh;
+    return NylOpen(host.c_str(), kQreOpenList, type, listText.data(), &handle);
   };
   int16_t rc = open(call.listType);
-  if ((call.listType & kFromCache) && (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT))
+  if (call.plx && (call.listType & kFromCache) && (rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT))
     rc = open(call.listType & ~kCacheRefresh);
   if (opened) opened();
   const std::string serverPart = text.size() > 1 && text[0] == '<' ? text.substr(1, text.find('>') - 1) : std::string();

@@ -302,7 +302,13 @@ bool ProjectWindow::command(unsigned long id) {
       return true;
     }
     case kReload:
-      if (!guarded() && projectOpen_) reloadProject();
+    case kClose:
+    case kDelete:
+      if (guarded()) return true;
+      if (!projectOpen_) w_->status->setText(" ");  // nothing to act on
+      else if (id == kReload) reloadProject();
+      else if (id == kClose) closeProject();
+      else deleteProject();
       return true;
     case kImport:
     case kExport: {
@@ -314,22 +320,20 @@ bool ProjectWindow::command(unsigned long id) {
       w_->status->setText(" ");
       IFileTarsinDialog::Settings settings;
       settings.listMembers("WPJ", 0).startName("*.WPJ").titleText(id == kImport ? 1207 : 1208, programLibrary());
+      // The copy carries a description the user may change; the import has none.
+      if (id == kExport) settings.withDescription();
       IFileTarsinDialog dialog(this, &settings, IFileTarsinDialog::DialogStyle(), nullptr);
+      if (dialogFont()) dialog.setFont(*dialogFont());
+      if (id == kExport) dialog.setDescription(programText(1209));
       dialog.showModally();
       if (!dialog.pressedOK()) {
         showStatusText(kTextCancelled);
         return true;
       }
       if (id == kImport) importProject(dialog.selection(0));
-      else exportProject(dialog.selection(0), programText(1209));
+      else exportProject(dialog.selection(0), dialog.description());
       return true;
     }
-    case kClose:
-      if (!guarded() && projectOpen_) closeProject();
-      return true;
-    case kDelete:
-      if (!guarded() && projectOpen_) deleteProject();
-      return true;
     case kOptions: {
       if (guarded() || !projectOpen_) return true;
       const ProjectOptions before = context_.options;

@@ -179,6 +179,7 @@ std::string asProjectFile(const std::string& path) {
 }  // namespace
 
 bool ProjectWindow::exportProject(const IString& chosen, const IString& description) {
+  w_->status->setText(toQ(chosen));
   std::string server;
   std::string target;
   splitChosenName(chosen, server, target);
@@ -198,23 +199,23 @@ bool ProjectWindow::exportProject(const IString& chosen, const IString& descript
       rc = NylPutFile(server.c_str(), local.c_str(), member.data(), kTransferOptions, nullptr);
     }
     std::filesystem::remove(temp, ec);  // whatever the transfer did
-    if (rc == 0) {
-      std::string info = "WPJ";
-      info += '\0';
-      info += description.str();
-      info += '\0';
-      NylSetFileInfo(server.c_str(), target.c_str(), info.c_str(), kProjectFileInfo);
-    }
   }
   if (rc != 0) {
     showStatusText(1163, IString(target), IString(rc));
     return false;
   }
+  // The copy's type and description, for a workstation file as for a member.
+  std::string info = "WPJ";
+  info += '\0';
+  info += description.str();
+  info += '\0';
+  NylSetFileInfo(server.c_str(), target.c_str(), info.c_str(), kProjectFileInfo);
   showStatusText(1162, IString(target));
   return true;
 }
 
 bool ProjectWindow::importProject(const IString& chosen) {
+  w_->status->setText(toQ(chosen));
   std::string server;
   std::string source;
   splitChosenName(chosen, server, source);

@@ -22,6 +22,7 @@
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/scan/literals.h"
+#include "rpg/rpgcheck/scan/scanclass.h"
 #include "rpg/rpgcheck/core/sourcestack.h"
 
 namespace rpgcheck {
@@ -201,6 +202,28 @@ bool is_reserved_field(const std::string& name) {
   return false;
 }
 
+// A new field's attributes from its external field; a size over the
+// limits of its class is reported.
+void give_external_attributes(field_member& f, const format_field_node* node) {
+  f.data_class = node->data_class;
+  f.intfmt = node->intfmt;
+  f.decimals = node->decimals;
+  f.length = node->length;
+  if (node->data_class == 1 && node->intfmt == 2 && node->decimals == 0 && compile_options().extbinint) {
+    f.intfmt = 6;
+    f.length = node->length < 5 ? 5 : 10;
+  }
+  const output_pass_state& s = output_state();
+  if (node->data_class == kClassDate) f.length = static_cast<std::uint32_t>(date_length(s.date_format, s.date_separator));
+  if (node->data_class == kClassTime) f.length = static_cast<std::uint32_t>(time_length(s.time_format, s.time_separator));
+  if (node->data_class == kClassTimestamp) f.length = 26;
+  const std::uint32_t statement = output_state().record_statement;
+  if (node->data_class == 1 && f.length >= 31) issue_message(rpgmsg::kNumericTooLong, 61, 5, statement, 0, nullptr);
+  if (node->data_class == 2 && f.length >= 65536) issue_message(rpgmsg::kCharacterTooLong, 61, 5, statement, 0, nullptr);
+  if (node->data_class == 3 && f.length >= 16384) issue_message(rpgmsg::kOutputGraphicTooLong, 61, 5, statement, 0, nullptr);
+  if (node->data_class == 9 && f.length >= 16384) issue_message(rpgmsg::kOutputUcs2TooLong, 61, 5, statement, 0, nullptr);
+}
+
 // Finds the program's entry of an external field, giving a new field the
 // external attributes.
 dict_entry* bind_external_field(dict_entry* file, format_field_node* node) {
@@ -222,25 +245,10 @@ dict_entry* bind_external_field(dict_entry* file, format_field_node* node) {
   e = resolve_named_entry(e);
   if ((e->flags & DEFINED) == 0 && e->type != FIELD_NAME) e = change_entry_kind(e, FIELD_NAME);
   if (e->type == FIELD_NAME && (e->flags & DEFINED) == 0 && !node->attributes_unknown) {
-    field_member& f = e->field();
-    f.data_class = node->data_class;
-    f.intfmt = node->intfmt;
-    f.decimals = node->decimals;
-    f.length = node->length;
-    if (node->data_class == 1 && node->intfmt == 2 && node->decimals == 0 && compile_options().extbinint) {
-      f.intfmt = 6;
-      f.length = node->length < 5 ? 5 : 10;
-    }
-    const output_pass_state& s = output_state();
-    if (node->data_class == kClassDate) f.length = static_cast<std::uint32_t>(date_length(s.date_format, s.date_separator));
-    if (node->data_class == kClassTime) f.length = static_cast<std::uint32_t>(time_length(s.time_format, s.time_separator));
-    if (node->data_class == kClassTimestamp) f.length = 26;
-    const std::uint32_t statement = output_state().record_statement;
-    if (node->data_class == 1 && f.length >= 31) issue_message(rpgmsg::kNumericTooLong, 61, 5, statement, 0, nullptr);
-    if (node->data_class == 2 && f.length >= 65536) issue_message(rpgmsg::kCharacterTooLong, 61, 5, statement, 0, nullptr);
-    if (node->data_class == 3 && f.length >= 16384) issue_message(rpgmsg::kOutputGraphicTooLong, 61, 5, statement, 0, nullptr);
-    if (node->data_class == 9 && f.length >= 16384) issue_message(rpgmsg::kOutputUcs2TooLong, 61, 5, statement, 0, nullptr);
-    e->def_stmt = statement;
+    // A page number keeps the attributes of its word.
+    if (is_page_name(name)) apply_page_word(e);
+    else give_external_attributes(e->field(), node);
+    e->def_stmt = output_state().record_statement;
     e->def_col = kFieldNameAt;
     e->def_len = kFieldNameWidth;
     complete_definition(e);
@@ -281,13 +289,23 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
     }
     return false;
   }
-  if ((entry->flags & DEFINED) == 0 || entry->type != FIELD_NAME || node->attributes_unknown) return false;
+  if (entry->type != FIELD_NAME || node->attributes_unknown) return false;
+  if (entry->field().shape == SHAPE_AGGREGATE) {
+    // A data structure takes the length of a character field, no other.
+    if (node->data_class != 2) {
+      issue_message(rpgmsg::kExternalType, 51, 1, statement, 0, nullptr);
+      return true;
+    }
+    redef_ds_len(entry, source_position{statement, kFieldNameAt, kFieldNameWidth}, length);
+    return false;
+  }
+  if ((entry->flags & DEFINED) == 0) return false;
   const field_member& f = entry->field();
   if (f.shape == 1 || f.shape == 2) {
     issue_message(rpgmsg::kExternalKind, kFieldNameAt, kFieldNameWidth, statement, 0, nullptr);
     return true;
   }
-  if (f.data_class == 0 || f.shape == 3) return false;
+  if (f.data_class == 0) return false;
   if (f.data_class != node->data_class && !(node->usage == 'B' && f.data_class == 2)) {
     issue_message(rpgmsg::kExternalType, 51, 1, statement, 0, nullptr);
     return true;

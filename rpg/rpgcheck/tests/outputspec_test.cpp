@@ -251,6 +251,10 @@ TEST(OutputSpecs, FieldsOfExternallyDescribedFormats) {
     return extra_column.empty() ? cols({{6, "O"}, {30, name}}) : cols({{6, "O"}, {30, name}, {std::stoi(extra_column), extra}});
   };
   const std::string update = cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {30, "UPDBAL"}});
+  auto ds = [](const std::string& name, const std::string& length) {
+    return length.empty() ? cols({{6, "D"}, {7, name}, {24, "DS"}}) : cols({{6, "D"}, {7, name}, {24, "DS"}, {40 - int(length.size()), length}});
+  };
+  auto part = [](const char* length) { return cols({{6, "D"}, {7, "CFIRST"}, {38, length}, {40, "A"}}); };
   struct ext_case {
     const char* name;
     lines source;
@@ -268,6 +272,15 @@ TEST(OutputSpecs, FieldsOfExternallyDescribedFormats) {
       {"a program field whose length differs from the external one",
        {described, cols({{6, "D"}, {7, "CBAL"}, {24, "S"}, {39, "9"}, {40, "P"}, {42, "2"}}), kLr, update, o("CBAL")},
        {"RNF6033@4:62", "RNF7408@1:37", "RNF7602@4:30"}},
+      // A data structure takes the length of a character field (20 is too short), and no other.
+      {"a data structure written as a character field", {described, ds("CNAME", ""), part("30"), kLr, update, o("CNAME")},
+       {"RNF7602@5:30"}},
+      {"a data structure longer than its subfields", {described, ds("CNAME", ""), part("10"), kLr, update, o("CNAME")},
+       {"RNF0510@5:30", "RNF7408@1:37", "RNF7602@5:30"}},
+      {"a data structure shorter than its character field", {described, ds("CNAME", "20"), part("10"), kLr, update, o("CNAME")},
+       {"RNF0510@5:30", "RNF7408@1:37", "RNF7602@5:30"}},
+      {"a data structure written as a packed field", {described, ds("CBAL", ""), part("10"), kLr, update, o("CBAL")},
+       {"RNF6043@5:52", "RNF7406@1:49", "RNF7602@5:30"}},
       {"an overflow indicator on an externally described record",
        {described, kLr, cols({{6, "O"}, {7, "CUSTREC"}, {17, "E"}, {22, "OA"}, {30, "UPDBAL"}})}, {"RNF6270@3:22", "RNF7602@3:30"}},
   };
@@ -301,6 +314,25 @@ TEST(OutputSpecs, FieldsOfExternallyDescribedFormats) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(verify_lines(c.source, members).brief(), c.expected);
+  }
+  // A page number of the format keeps the four digits of its word.
+  const struct {
+    const char* name;
+    const char* length;
+    const char* type;
+    briefs expected;
+  } page_cases[] = {
+      {"four zoned digits", "4", "S", {"RNF7602@4:30"}},
+      {"five packed digits", "5", "P", {"RNF6033@4:62", "RNF7602@4:30"}},
+  };
+  for (const auto& c : page_cases) {
+    SCOPED_TRACE(c.name);
+    const std::map<std::string, lines> paged = {
+        {"custmast.pf",
+         {cols({{6, "A"}, {17, "R"}, {19, "CUSTREC"}}), cols({{6, "A"}, {19, "CNUM"}, {34, "7"}, {35, "P"}, {37, "0"}}),
+          cols({{6, "A"}, {19, "PAGE"}, {34, c.length}, {35, c.type}, {37, "0"}}), cols({{6, "A"}, {17, "K"}, {19, "CNUM"}})}}};
+    const lines source = {output_only, cols({{6, "C"}, {26, "EVAL"}, {36, "PAGE = 1"}}), kLr, write, o("PAGE")};
+    EXPECT_EQ(verify_lines(source, paged).brief(), c.expected);
   }
 }
 

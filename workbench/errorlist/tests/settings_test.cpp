@@ -50,6 +50,22 @@ TEST_F(ListTest, TheErrorListKeepsItsOptionsInTheProfileBetweenRuns) {
   EXPECT_TRUE(checked(listid::menuBar::kButtonsPicturesAndText));
   ASSERT_EQ(QuilletEntry("CLOSE"), 0);
 
+  // Values of the wrong form are no error: their item stays unchecked, a
+  // malformed edge leaves the frame where it is, and the rest is read.
+  {
+    MerrowProfile profile("Application settings", "ZOLCMERROW.INI");
+    profile.addOrReplaceElementWithKey("Auto Delete", IString("yes"), "Error List");
+    profile.addOrReplaceElementWithKey("Show on update", IString(""), "Error List");
+    profile.addOrReplaceElementWithKey("LEFT", IString("wide"), "Error List");
+  }
+  ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
+  EXPECT_FALSE(checked(listid::menuBar::kAutoDeleteEventsFiles));
+  EXPECT_FALSE(checked(listid::menuBar::kShowOnUpdate));
+  EXPECT_EQ(errors()->container()->getSeverityFilter().str(), "IWEST");
+  EXPECT_TRUE(checked(listid::menuBar::kMarkOnly));
+  EXPECT_EQ(errors()->infoArea()->inactiveText().str().find("defaults"), std::string::npos);
+  ASSERT_EQ(QuilletEntry("CLOSE"), 0);
+
   // A section without some of its keys: the defaults over what was read,
   // and the frame says so.
   {

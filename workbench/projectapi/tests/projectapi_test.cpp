@@ -171,6 +171,13 @@ TEST_F(ProjectApiTest, FiltersAreIdentifiedByTheirTextInAnyCase) {
   EXPECT_EQ(RmvMbrFilter("p", "", "LIB", "SRC", "MBR", "RPG"), 15);
   EXPECT_EQ(RmvGenFilter("p", 0, ""), 15);
   EXPECT_EQ(RmvGenFilter("nofile", 0, "x"), 14);
+  // Behind a quote that never closes the text keeps its case.
+  EXPECT_EQ(AddLibFilter("p", "S", "\"abc"), 0);
+  EXPECT_EQ(AddLibFilter("p", "S", "\"ABC"), 0);
+  EXPECT_EQ(AddLibFilter("p", "s", "\"abc"), 4);
+  EXPECT_NE(readFile(file("p.WPJ")).find("FILTER: LIB <S>\"abc\n"), std::string::npos) << readFile(file("p.WPJ"));
+  EXPECT_EQ(RmvLibFilter("p", "S", "\"ABC"), 0);
+  EXPECT_NE(readFile(file("p.WPJ")).find("\"abc"), std::string::npos);
 }
 
 TEST_F(ProjectApiTest, RemovalDropsEveryEqualFilterAndKeepsOptions) {

@@ -1,6 +1,7 @@
 // Member listings of the stand-in host: the rows of the details view and a
 // compile run on one of them, whose events file the host writes.
 #include "workbench/projectdesk/actionrun.h"
+#include "workbench/projectdesk/hosttree.h"
 #include "workbench/projectdesk/listing.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,27 @@ TEST_F(HostListing, CompileOnAChosenMemberRunsTheVerifierOnTheHost) {
   EXPECT_NE(monitor.text().find("<LISTSRV> CRTDSPF FILE(MYLIB/BADSCR) SRCFILE(MYLIB/QDDSSRC) SRCMBR(BADSCR)"),
             std::string::npos) << monitor.text();
   EXPECT_TRUE(library_.readMember("MYLIB", "EVFEVENT", "BADSCR")) << monitor.text();
+}
+
+TEST_F(HostListing, TheTreeListsTheSameChildrenWithTheCacheInUse) {
+  // The cached list is a request of its own; on an active server it is
+  // filled from the host and gives what the plain list gives, then and
+  // when it is read again.
+  testsupport::TempDir cacheDir{"desk-cache"};
+  const testsupport::ScopedEnv cacheEnv("MERROWCACHEDIR", cacheDir.path().string());
+  const std::string item = "<LISTSRV>MYLIB/*ALL";
+  std::vector<std::vector<std::string>> seen;
+  for (bool cache : {false, true, true}) {
+    SCOPED_TRACE(cache ? "cache" : "no cache");
+    const TreeChildListing listing = listTreeChildren(item, kFilterMbr, kListServer, cache, nullptr);
+    ASSERT_EQ(listing.rc, 0) << listing.errorText;
+    std::vector<std::string> texts;
+    for (const TreeChild& c : listing.children) texts.push_back(c.text);
+    seen.push_back(texts);
+  }
+  EXPECT_FALSE(seen[0].empty());
+  EXPECT_EQ(seen[1], seen[0]);
+  EXPECT_EQ(seen[2], seen[0]);
 }
 
 }  // namespace

@@ -13,11 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "base/toolbase.h"
+#include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/tests/daemonserver.h"
 #include "comm/linkconfig/linkconfig.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
+#include "workbench/listdialogs/openhelper.h"
 
 namespace {
 
@@ -187,6 +189,46 @@ TEST_F(ProjectCommandsTest, AWorkstationCopyReplacesAProjectOnlyWhenTheUserSaysS
   ASSERT_TRUE(window.importProject(IString((dirs_.path() / "ORDERS.WPJ").string())));
   EXPECT_NE(file("ORDERS.WPJ").find("*.rpgle"), std::string::npos);
   EXPECT_EQ(window.treeTexts().size(), 2u);
+}
+
+TEST_F(ProjectCommandsTest, TheExportDialogCarriesTheDescriptionTheUserGives) {
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.newProject("ORDERS"));
+  const fs::path copy = dirs_.path() / "ORDERS.old";
+  std::vector<std::string> shown;  // each dialog's description on showing, "-" without the field
+  const char* description = nullptr;  // nullptr: Cancel
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = static_cast<IFileTarsinDialog&>(frame);  // the only modal window here
+    shown.push_back(frame.windowWithId(IFileTarsinDialog::kDescriptionField) ? dialog.description().str() : "-");
+    if (description) {
+      dialog.setFileName(IString(copy.string()));
+      dialog.setDescription(description);
+    }
+    dynamic_cast<IPushButton*>(frame.windowWithId(description ? IFileTarsinDialog::kOK : IFileTarsinDialog::kCancel))
+        ->click();
+  });
+  ASSERT_TRUE(window.command(deskcmd::kImport));
+  ASSERT_TRUE(window.command(deskcmd::kExport));
+  EXPECT_EQ(window.statusText(), "Nothing was chosen from the list.");
+  EXPECT_FALSE(fs::exists(dirs_.path() / "ORDERS.WPJ"));
+  description = "Payroll before the move";
+  ASSERT_TRUE(window.command(deskcmd::kExport));
+  EXPECT_EQ(shown, (std::vector<std::string>{"-", "Project copy", "Project copy"}));
+  const fs::path written = dirs_.path() / "ORDERS.WPJ";
+  EXPECT_EQ(window.statusText(), "The project was copied to " + written.string() + ".");
+  // The workstation copy keeps its type and the user's description.
+  char info[300] = {};
+  ASSERT_EQ(NylGetFileInfo("LOCAL", written.string().c_str(), 0x0A000000, info, sizeof info), 0);
+  const std::string text(info, sizeof info);
+  EXPECT_NE(text.find("WPJ"), std::string::npos);
+  EXPECT_NE(text.find("Payroll before the move"), std::string::npos);
+  // Without a project, Reload, Close and Delete only clear the status text.
+  window.closeProject();
+  for (unsigned long id : {deskcmd::kReload, deskcmd::kClose, deskcmd::kDelete}) {
+    window.showStatusText(1162, IString("x"));
+    ASSERT_TRUE(window.command(id));
+    EXPECT_EQ(window.statusText(), " ") << id;
+  }
 }
 
 TEST_F(ProjectCommandsTest, AProjectThatCannotBeWrittenIsNotOpened) {
