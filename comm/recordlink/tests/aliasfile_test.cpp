@@ -1,8 +1,8 @@
 // Server alias files: what the reader makes of the texts users write, the
 // resolutions of aliases, the layout a save writes, and the register of
 // loaded files.
-#include <dlfcn.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -246,8 +246,16 @@ TEST_F(AliasFile, EnvironmentSettingsComeFromTheProfileThenTheEnvironment) {
 // security manager through the shipped library: the accessors and what the
 // alias manager's own calls need are exported from it.
 TEST(ShippedRecordLink, ExportsTheAliasAndSecurityManagers) {
-  void* library = ::dlopen(SHIPPED_RECORDLINK, RTLD_LAZY | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << ::dlerror();
+  // Read from the library's dynamic symbol table: loading a second copy of
+  // the library into this process would define its classes twice.
+  std::string defined;
+  const std::string command = std::string("nm -D --defined-only '") + SHIPPED_RECORDLINK + "'";
+  if (FILE* nm = ::popen(command.c_str(), "r")) {
+    char line[1024];
+    while (std::fgets(line, sizeof line, nm)) defined += line;
+    ASSERT_EQ(::pclose(nm), 0) << command;
+  }
+  ASSERT_FALSE(defined.empty()) << command;
   const char* symbols[] = {
       "_ZN9DdmGlobal8aliasMgrEv",
       "_ZN9DdmGlobal8securMgrEv",
@@ -258,8 +266,7 @@ TEST(ShippedRecordLink, ExportsTheAliasAndSecurityManagers) {
       "_ZNK10DdmRstFile13requestRemLocERKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE",
       "_ZNK10DdmRstFile24requestCommitControlInfoERNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEES6_",
   };
-  for (const char* symbol : symbols) EXPECT_NE(::dlsym(library, symbol), nullptr) << symbol;
-  ::dlclose(library);
+  for (const char* symbol : symbols) EXPECT_NE(defined.find(std::string(" ") + symbol + "\n"), std::string::npos) << symbol;
 }
 
 }  // namespace
