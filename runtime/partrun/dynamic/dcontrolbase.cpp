@@ -152,6 +152,7 @@ DControlBase::DControlBase(TControl* descriptor, PartObject* partObject, const I
 
 DControlBase::~DControlBase() {
   liveParts().erase(this);
+  forgetPointerPart(router_.get());
   // The part's window may stand in other parts' link lists; take it out
   // of every one before the window goes.
   if (ownWindow_) {

@@ -133,6 +133,12 @@ IWindowHandle gPointerWindow;
 
 }  // namespace
 
+void forgetPointerPart(const controlkit::EventRouter* router) {
+  if (!router || gPointerPart != router) return;
+  gPointerPart = nullptr;
+  gPointerWindow = IWindowHandle();
+}
+
 bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
   const unsigned long id = event.eventId();
   if (id == kMouseExitEvent) {
@@ -180,6 +186,7 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
         if (left && left != event.window()) left->sendEvent(kMouseExitEvent);
         if (kinds_ & kEnterExitEvents) {
           VValueEvent entered("MOUSEENTER", event);
+          withPosition(entered);
           route(entered);
         }
       }

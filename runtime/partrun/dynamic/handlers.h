@@ -110,6 +110,10 @@ private:
   unsigned kinds_;
 };
 
+// Forgets the part the pointer last moved over when it is `router`'s: a
+// part made later at the same address then hears the pointer enter.
+PLAT_TEST_EXPORT void forgetPointerPart(const controlkit::EventRouter* router);
+
 inline constexpr unsigned long kHelpRequestEvent = 2056;
 
 // Turns a help request on a part's window (F1, or a menu's help for one of
