@@ -411,6 +411,7 @@ std::int32_t DDEClientDControl::queryLinkAttributeValue(const char* name, VUV_AT
 }
 
 std::int32_t DDEClientDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   IWindow& w = *window_;
@@ -429,6 +430,7 @@ std::int32_t DDEClientDControl::queryAttributeValue(const char* name, VUV_ATTR_T
 }
 
 std::int32_t DDEClientDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   IWindow& w = *window_;

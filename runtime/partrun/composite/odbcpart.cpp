@@ -387,6 +387,7 @@ void ODBCInterfaceDControl::insertRow() {
 }
 
 std::int32_t ODBCInterfaceDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const std::string n(name);
@@ -453,6 +454,7 @@ std::int32_t ODBCInterfaceDControl::queryAttributeValue(const char* name, VUV_AT
 }
 
 std::int32_t ODBCInterfaceDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::string n(name);

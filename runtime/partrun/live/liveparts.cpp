@@ -200,6 +200,7 @@ void FrameWindowDControl::centerWindow() {
 IString FrameWindowDControl::tipTextFor(IWindowHandle window) const { return services_->tipTextFor(window); }
 
 std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (named(name, "SBPOSITION")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code == 0 && value) numberAt(value) = static_cast<std::int32_t>(services_->statusPosition());
@@ -238,6 +239,7 @@ std::int32_t FrameWindowDControl::titleBarHeight() const {
 }
 
 std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (std::int32_t code = 0; setFrameServiceAttribute(*this, *services_, name, type, value, code)) return code;
   if (named(name, "HEIGHT") && value) {
     std::int32_t below = std::max<std::int32_t>(0, numberAt(value) - titleBarHeight());
@@ -414,6 +416,7 @@ PushButtonDControl::~PushButtonDControl() {
 }
 
 std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -427,6 +430,7 @@ std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t PushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
@@ -702,6 +706,7 @@ void StaticTextDControl::attachOptionalHandlers() {
 }
 
 std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static const char* const kOwn[] = {"TEXT",       "STOREDVAL",  "READONLY", "MASKED",     "AUTOSELECT", "CAPSLOCK",
                                      "FIELDEXIT",  "TEXTLIMIT",  "DATATYPE", "DATALENGTH", "DECIMALS",   "DRAGENABLE",
                                      "DROPENABLE", "ALIGNMENT",  "SELSTART", "SELEND",     "SELTEXT",    "CURSORPOS",
@@ -750,6 +755,7 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static const char* const kOwn[] = {"TEXT",      "READONLY",  "MASKED",    "AUTOSELECT", "CAPSLOCK", "FIELDEXIT",
                                      "TEXTLIMIT", "CSRATEND",  "DRAGENABLE", "DROPENABLE", "ALIGNMENT", "SELSTART",
                                      "SELEND",    "CUT",       "COPY",       "DELETE",     "PASTE"};
@@ -873,6 +879,7 @@ std::int32_t StaticTextDControl::setLabel(const IString& text, bool checked) {
 }
 
 std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static const char* const kOwn[] = {"LABEL",    "ALIGNMENT",  "DRAGENABLE", "DROPENABLE", "IOFIELD",
                                      "DATATYPE", "DATALENGTH", "DECIMALS",   "DROPSHOW"};
   if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* own) { return named(name, own); }))
@@ -895,6 +902,7 @@ std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE") ||
       named(name, "REPAINT") || named(name, "DROPSHOW")) {
     std::int32_t code = checkSetAccess(name, type, value);

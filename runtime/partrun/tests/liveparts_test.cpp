@@ -608,6 +608,31 @@ TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   EXPECT_EQ(framePart->tipTextFor(button->window()->handle()), "Press me");
 }
 
+// A name that agrees with an attribute in its first 10 characters is that
+// attribute: the checks find its row and the part answers and sets it.
+TEST_F(PartWindow, ANameLongerThanTenCharactersIsTheAttributeOfItsFirstTen) {
+  EXPECT_EQ(queryText(name, "PARENTNAMEX"), "Win1");
+  // Only the first 10 count, and "PARTTYPEXY" is no attribute.
+  std::int32_t code = 0;
+  queryText(name, "PARTTYPEXYZ", &code);
+  EXPECT_EQ(code, 2);
+  std::int32_t number = 0;
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  EXPECT_EQ(name->queryAttributeValue("DATALENGTHS", &type, &number), 0);
+  EXPECT_EQ(number, 10);
+  std::int32_t on = 1;
+  EXPECT_EQ(name->setAttributeValue("AUTOSELECTED", &type, &on), 0);
+  EXPECT_EQ(name->queryAttributeValue("AUTOSELECT", &type, &number), 0);
+  EXPECT_EQ(number, 1);
+  // A link taken away by its longer name is gone.
+  IString link("Win1|City");
+  type = controlkit::VUV_STRING;
+  ASSERT_EQ(name->setAttributeValue("ADDLINK", &type, &link), 0);
+  const std::uint32_t linked = name->linkCount();
+  ASSERT_EQ(name->setAttributeValue("REMOVELINKS", &type, &link), 0);
+  EXPECT_EQ(name->linkCount(), linked - 1);
+}
+
 // A click tells the button's linked parts, pressed or refused; the button
 // offers its text and 0, takes a linked text, and shows a "*" reference
 // as the component resolves it.
