@@ -39,7 +39,8 @@
 //   X(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access[, rtDefault])
 //   Name, letter  the designer's accessor the item's value comes from
 //                 (also an inherited one, as the text's Text)
-//   bit           0: the value itself; else the item is the flag of that bit
+//   bit           0: the value itself; else the item is the flag of that bit,
+//                 written 0 or 1 whatever the run time reads it as
 //   rtName        the run time's attribute name the persistent part answers;
 //                 nullptr: read, never answered
 //   rtRead        how the run time reads it: T a text item, F a flag, U an
@@ -630,7 +631,7 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
 
 // The database interface's visibility after its rectangle, from record
 // major 4 on (an older record's part shows).
-#define CONTROLKIT_ODBCINTERFACE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
+#define CONTROLKIT_ODBCINTERFACE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", S, visible, 4, 3, 1)
 
 // --- the audio part and the animation control
 
@@ -650,7 +651,7 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // Its visibility (after its point), its options and its file, all held
 // from record major 4 on: an older record takes a visible part, the
 // options 8 and no file.
-#define CONTROLKIT_ANIMATIONCONTROL_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
+#define CONTROLKIT_ANIMATIONCONTROL_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", S, visible, 4, 3, 1)
 #define CONTROLKIT_ANIMATIONCONTROL_LINE(X, C)             \
   X(C, Flags, ul, 0, nullptr, U, styles, 4, 0, 8)          \
   X(C, FileName, s, 0, "FILENAME", T, fileName, 4, 3)
@@ -677,7 +678,7 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // held from record major 4 on (an older record takes a visible bar, 100
 // and 10); the scroll bars' range and page size after their style flags
 // (their orientation follows).
-#define CONTROLKIT_PROGRESSBAR_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
+#define CONTROLKIT_PROGRESSBAR_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", S, visible, 4, 3, 1)
 #define CONTROLKIT_PROGRESSBAR_LINE(X, C)                               \
   X(C, ProgressRange, ul, 0, "PBRANGE", N, range, 4, 2, 100)            \
   X(C, StepSize, ul, 0, "PBSTEPSIZE", N, stepSize, 4, 2, 10)

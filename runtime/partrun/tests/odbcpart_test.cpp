@@ -94,7 +94,10 @@ TEST_F(DatabasePart, RecordsOfEachVersionAnswerTheirPlacementAndVisibility) {
     std::uint32_t entries;
   };
   const Case cases[] = {{"DB Win1 20 0 196608 10 300 32 32 1 CREATE 0 DBUP -1", 1, 1},
-                        {"DB Win1 20 0 262144 -10 300 32 32 0 0", 0, 0}};
+                        {"DB Win1 20 0 262144 -10 300 32 32 0 0", 0, 0},
+                        // The visibility is a signed number of any width.
+                        {"DB Win1 20 0 262144 10 300 32 32 -1 1 CREATE 0 DBUP -1", 0xFFFFFFFFu, 1},
+                        {"DB Win1 20 0 262144 10 300 32 32 12 0", 12, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
     PControl* part = nullptr;
