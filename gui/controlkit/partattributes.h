@@ -839,7 +839,7 @@ inline constexpr unsigned long kMenuItemFlag = 0x2000;
 // each, from the first) and their six tips. Its two fonts follow.
 #define CONTROLKIT_SUBFILE_LINE(X, C)                                                  \
   X(C, selection, 0, "SELECTION", U, selection, 0)                                     \
-  X(C, styles, subfilestyle::kSelectionOption1, "COLUMNHEAD", F, columnHeadings, 0)    \
+  X(C, styles, subfilestyle::kSelectionOption1, "COLUMNHEAD", U, columnHeadings, 0)    \
   X(C, styles, subfilestyle::kSelectionOption2, "HORIZONTAL", F, horizontal, 0)        \
   X(C, separators, 0, nullptr, U, separators, 2, 1)                                    \
   X(C, styles, subfilestyle::kLeadingColSpace, nullptr, F, leadingColumnSpace, 2, 1)   \
