@@ -971,7 +971,7 @@ inline constexpr unsigned long kMenuItemFlag = 0x2000;
 // The bean's visibility after its rectangle (the run time keeps it as its
 // first style word, which STYLES answers), then its archive.
 #define CONTROLKIT_JAVABEAN_LINE(X, C)                           \
-  X(C, TolqaStyles, ul, 0x2, nullptr, F, styles, 0, 0)           \
+  X(C, TolqaStyles, ul, 0x2, nullptr, U, styles, 0, 0)           \
   X(C, JarName, s, 0, nullptr, T, jarName, 0, 0)
 
 // --- the status bar

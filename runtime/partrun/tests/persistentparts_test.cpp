@@ -190,6 +190,8 @@ const std::vector<Golden>& goldenRecords() {
        {{'U', "STYLES", 0, "0"}, {'L', "WIDTH", 0, "300"}, {'L', "BACKCOLOR", 0, "?"}}},
       {"KAPESJavaBean", "JB1 Win 38 0 393216 1 2 30 40 1 %&beans.jar&% 0",
        {{'U', "STYLES", 0, "1"}, {'L', "HEIGHT", 0, "40"}, {'U', "VISIBLE", 0, "?"}, {'U', "ENABLED", 0, "?"}}},
+      // The styles word is a number of any width, the archive after it.
+      {"KAPESJavaBean", "JB2 Win 53 0 393216 1 2 30 40 10 %&beans.jar&% 0", {{'U', "STYLES", 0, "10"}}},
       // Major 0: no colours, separators, buttons or fonts.
       {"KAPESSubfile", "SF1 Win 39 0 0 0 0 300 200 0 1 1 %&&% 0 1 1 0 0",
        {{'U', "SELECTION", 0, "1"}, {'U', "COLUMNHEAD", 0, "1"}, {'S', "SUBFILEFLD", 0, ""},
