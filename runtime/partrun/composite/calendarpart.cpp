@@ -135,7 +135,7 @@ CalendarDControl::CalendarDControl(const PartSetting& s, const IRectangle& rect,
       calendar_(std::make_unique<controlkit::CalendarWindow>(s.id, s.parentWindow, s.ownerWindow, rect,
                                                              calendarAttributes, &client_, today, today)),
       changes_(std::make_unique<Changes>(*this)),
-      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterExitEvents)), workingYear_(today.year()),
+      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterEvents)), workingYear_(today.year()),
       workingMonth_(today.month()), workingDay_(today.day()) {
   calendar_->setObjectName(s.partName);
   setOwnWindow(calendar_.get());
@@ -149,7 +149,7 @@ CalendarDControl::~CalendarDControl() {
 }
 
 void CalendarDControl::attachOptionalHandlers() {
-  attachEventHandler(kClickEvents);
+  attachEventHandler(kClickEvents | kExitEvents);
   changes_->stopHandlingEventsFor(calendar_.get());
   changes_->handleEventsFor(calendar_.get());
 }

@@ -92,9 +92,12 @@ enum PartEventKinds : unsigned {
   kClickEvents = 4,
   kMoveEvents = 8,
   kPopUpEvents = 16,
-  // MOUSEENTER when the pointer comes from another part, MOUSEEXIT when it
-  // leaves for another (window event 2057, sent to the part left).
-  kEnterExitEvents = 32,
+  // MOUSEENTER when the pointer comes from another part (with the move
+  // events), MOUSEEXIT when it leaves for another (window event 2057, sent
+  // to the part left); a part may take each through its own handler.
+  kEnterEvents = 32,
+  kExitEvents = 64,
+  kEnterExitEvents = kEnterEvents | kExitEvents,
 };
 
 inline constexpr unsigned long kMouseExitEvent = 2057;

@@ -255,6 +255,18 @@ TEST_F(DrawnParts, CalendarCurrentAndWorkingDates) {
   EXPECT_EQ(number(*cal, "BORDER"), 1);
 }
 
+// The pointer's leaving is routed only once the optional handlers are on.
+TEST_F(DrawnParts, ACalendarTellsThePointerLeavingOnlyWithItsOptionalHandlers) {
+  auto* cal = static_cast<CalendarDControl*>(make("KAPESCalendar", "CAL4 Win1 57 0 0 0 0 100 100 0 0 0 0 %&&% 0", frame));
+  ASSERT_TRUE(cal);
+  cal->enableActions(1);
+  cal->calendar().sendEvent(kMouseExitEvent);
+  EXPECT_TRUE(eventsOf("CAL4").empty());
+  cal->attachOptionalHandlers();
+  cal->calendar().sendEvent(kMouseExitEvent);
+  EXPECT_EQ(eventsOf("CAL4"), std::vector<std::string>{"MOUSEEXIT"});
+}
+
 TEST_F(DrawnParts, AttributeCallsAreCheckedAgainstTheDescriptors) {
   controlkit::DControl* cal = make("KAPESCalendar", kCalendarRecord, frame);
   controlkit::DControl* graph = make("KAPESGraph", kGraphRecord, frame);
