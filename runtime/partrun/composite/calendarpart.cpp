@@ -155,14 +155,14 @@ void CalendarDControl::attachOptionalHandlers() {
 }
 
 void CalendarDControl::setAreaFont(const IFont& font, std::uint32_t area) {
+  // The first area shows the calendar window's font (which a canvas below
+  // hands on); the others are the control's own.
   if (area == 1) calendar_->setFont(font);
-  else areaFonts_.insert_or_assign(area, font);
+  else calendar_->setAreasFont(font, area);
 }
 
 IFont CalendarDControl::areaFont(std::uint32_t area) const {
-  const auto it = areaFonts_.find(area);
-  if (area == 1 || it == areaFonts_.end()) return calendar_->font();
-  return it->second;
+  return area == 1 ? calendar_->font() : calendar_->areasFont(area);
 }
 
 bool CalendarDControl::setWorkingDate(int year, int month, int day) {
