@@ -651,7 +651,7 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // Its visibility (after its point), its options and its file, all held
 // from record major 4 on: an older record takes a visible part, the
 // options 8 and no file.
-#define CONTROLKIT_ANIMATIONCONTROL_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", S, visible, 4, 3, 1)
+#define CONTROLKIT_ANIMATIONCONTROL_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
 #define CONTROLKIT_ANIMATIONCONTROL_LINE(X, C)             \
   X(C, Flags, ul, 0, nullptr, U, styles, 4, 0, 8)          \
   X(C, FileName, s, 0, "FILENAME", T, fileName, 4, 3)
@@ -678,7 +678,7 @@ inline constexpr unsigned long kAnimationMinorVersion = 0x50000;
 // held from record major 4 on (an older record takes a visible bar, 100
 // and 10); the scroll bars' range and page size after their style flags
 // (their orientation follows).
-#define CONTROLKIT_PROGRESSBAR_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", S, visible, 4, 3, 1)
+#define CONTROLKIT_PROGRESSBAR_VISIBLE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
 #define CONTROLKIT_PROGRESSBAR_LINE(X, C)                               \
   X(C, ProgressRange, ul, 0, "PBRANGE", N, range, 4, 2, 100)            \
   X(C, StepSize, ul, 0, "PBSTEPSIZE", N, stepSize, 4, 2, 10)
