@@ -39,7 +39,8 @@
 //   X(C, Name, letter, bit, rtName, rtRead, rtMember, rtSince, access[, rtDefault])
 //   Name, letter  the designer's accessor the item's value comes from
 //                 (also an inherited one, as the text's Text)
-//   bit           0: the value itself; else the item is the flag of that bit
+//   bit           0: the value itself; else the item is the flag of that bit,
+//                 written 0 or 1 whatever the run time reads it as
 //   rtName        the run time's attribute name the persistent part answers;
 //                 nullptr: read, never answered
 //   rtRead        how the run time reads it: T a text item, F a flag, U an
@@ -630,7 +631,7 @@ inline constexpr unsigned long kGraphColorAreas = 8, kGraphFontAreas = 4;
 
 // The database interface's visibility after its rectangle, from record
 // major 4 on (an older record's part shows).
-#define CONTROLKIT_ODBCINTERFACE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", F, visible, 4, 3, 1)
+#define CONTROLKIT_ODBCINTERFACE_LINE(X, C) X(C, TolqaStyles, ul, 0x2, "VISIBLE", S, visible, 4, 3, 1)
 
 // --- the audio part and the animation control
 
@@ -838,7 +839,7 @@ inline constexpr unsigned long kMenuItemFlag = 0x2000;
 // each, from the first) and their six tips. Its two fonts follow.
 #define CONTROLKIT_SUBFILE_LINE(X, C)                                                  \
   X(C, selection, 0, "SELECTION", U, selection, 0)                                     \
-  X(C, styles, subfilestyle::kSelectionOption1, "COLUMNHEAD", F, columnHeadings, 0)    \
+  X(C, styles, subfilestyle::kSelectionOption1, "COLUMNHEAD", U, columnHeadings, 0)    \
   X(C, styles, subfilestyle::kSelectionOption2, "HORIZONTAL", F, horizontal, 0)        \
   X(C, separators, 0, nullptr, U, separators, 2, 1)                                    \
   X(C, styles, subfilestyle::kLeadingColSpace, nullptr, F, leadingColumnSpace, 2, 1)   \
@@ -970,7 +971,7 @@ inline constexpr unsigned long kMenuItemFlag = 0x2000;
 // The bean's visibility after its rectangle (the run time keeps it as its
 // first style word, which STYLES answers), then its archive.
 #define CONTROLKIT_JAVABEAN_LINE(X, C)                           \
-  X(C, TolqaStyles, ul, 0x2, nullptr, F, styles, 0, 0)           \
+  X(C, TolqaStyles, ul, 0x2, nullptr, U, styles, 0, 0)           \
   X(C, JarName, s, 0, nullptr, T, jarName, 0, 0)
 
 // --- the status bar

@@ -351,6 +351,7 @@ std::int32_t createEntryFieldDControl(const CreateArguments& args, DControl** re
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();
   part->setValidationMessage(a->validationMessage);
+  part->setIoField(IString(args.partObject->persistentPart()->queryStringAttribute("IOFIELD", 0)));
   part->setAutoSelect(static_cast<std::int32_t>(a->autoSelect));
   part->setLeaveChecks(a->validateOnExit != 0 ? 1 : 0, a->formatOnExit != 0 ? 1 : 0);
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);

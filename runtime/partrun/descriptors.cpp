@@ -389,10 +389,10 @@ std::int32_t SubfileTControl::validateAttributeValuePacked(std::uint32_t word1, 
 
 constexpr AttributeEntry kEntryFieldAttributes[] = {
     PARTRUN_COMMON_ATTRIBUTES,           PARTRUN_INPUT_ATTRIBUTES,
-    {"REMOVELINK", kTextAttr, kSet},     {"TIPTEXT", kTextAttr, kSet},        {"FOCUS", kULongAttr, kSet},
+    {"REMOVELINK", kTextAttr, kSet},     {"TIPTEXT", kTextAttr, kSet},        {"FOCUS", kULongAttr, kBoth},
     {"REPAINT", kULongAttr, kSet},       {"TEXT", kTextAttr, kBoth},          {"READONLY", kULongAttr, kBoth},
     {"MASKED", kULongAttr, kBoth},       {"AUTOSELECT", kULongAttr, kBoth},   {"CAPSLOCK", kULongAttr, kBoth},
-    {"FIELDEXIT", kULongAttr, kBoth},    {"TEXTLIMIT", kULongAttr, kBoth},    {"INSERTMODE", kULongAttr, kBoth},
+    {"FIELDEXIT", kULongAttr, kBoth},    {"TEXTLIMIT", kULongAttr, kBoth},    {"IOFIELD", kTextAttr, kQuery},
     {"DATATYPE", kULongAttr, kQuery},    {"DATALENGTH", kULongAttr, kQuery},  {"DECIMALS", kULongAttr, kQuery},
     {"STOREDVAL", kTextAttr, kQuery},    {"CSRATEND", kULongAttr, kSet},      {"DRAGENABLE", kULongAttr, kBoth},
     {"DROPENABLE", kULongAttr, kBoth},

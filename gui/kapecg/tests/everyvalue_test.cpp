@@ -23,6 +23,7 @@
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/pwindow.h"
+#include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/buildpath.h"
 #include "platform/testsupport/scriptrun.h"
 #include "platform/testsupport/testsupport.h"
@@ -286,18 +287,23 @@ std::optional<std::string> persistentAnswer(partrun::PControl& part, const char*
   return std::nullopt;
 }
 
-// The value the run time answers for a stored text: an entry field's live
-// control holds as many characters as its data length.
+// The value the run time answers for a stored text. An entry field's live
+// part answers its value in stored form: the design's text is no number of
+// its numeric field, so the query shows the run time's message and answers 39.
 std::string expectedValue(const Expectation& e, const StoredPart& part, bool live) {
   if (e.value) return e.value;
-  std::string text = stored(part, e.keyword);
-  if (live && part.className == "KAPESEntryField" && std::string(e.attribute) == "TEXT")
-    text = text.substr(0, std::stoul(stored(part, "[DataLength]")));
-  return text;
+  if (live && part.className == "KAPESEntryField" && std::string(e.attribute) == "TEXT") return "rc 39";
+  return stored(part, e.keyword);
 }
 
 TEST(CodeLibrary, EveryAttributeOfEveryPartTypeReachesTheRunTime) {
   testsupport::FreshAccount account("kapecg");
+  // The run time's messages are answered, and counted.
+  std::vector<std::string> boxes;
+  setMessageBoxAnswer([&](const IMessageBoxRequest& box) {
+    boxes.push_back(box.text.str());
+    return IMessageBox::ok;
+  });
   // The part library's pictures are those of the install tree.
   testsupport::ScopedEnv home("OSTRIN_HOME", testsupport::buildPath("stage"));
   fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "everypart.def", account.work() / "everypart.def");
@@ -416,7 +422,9 @@ TEST(CodeLibrary, EveryAttributeOfEveryPartTypeReachesTheRunTime) {
   for (const auto& [className, record] : records)
     if (!answered.count(className) && className != "KAPESOCX" && className != "KAPESJavaBean") silent += className + " ";
   EXPECT_EQ(silent, "KAPESMenuBar KAPESSubmenu KAPESPopUpMenu KAPESVComponentReference KAPESODBCInterface ");
+  EXPECT_EQ(boxes.size(), 1u);  // the entry field's invalid value
   VuvRtTerminate();
+  setMessageBoxAnswer({});
 }
 
 }  // namespace

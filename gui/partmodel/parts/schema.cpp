@@ -74,8 +74,10 @@ void appendSchemaItem(IString& text, LineItem kind, const char* v, unsigned long
 }
 
 void appendSchemaItem(IString& text, LineItem kind, unsigned long v, unsigned long bit) {
-  if (kind == LineItem::F) appendFlag(text, bit ? (v & bit) != 0 : v != 0);
-  else appendNumber(text, static_cast<long long>(bit ? v & bit : v));
+  // The item of a bit is its flag, also where the run time reads a number.
+  if (bit) appendFlag(text, (v & bit) != 0);
+  else if (kind == LineItem::F) appendFlag(text, v != 0);
+  else appendNumber(text, static_cast<long long>(v));
 }
 
 void appendSchemaItem(IString& text, LineItem kind, bool v, unsigned long bit) {

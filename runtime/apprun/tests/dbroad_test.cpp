@@ -79,8 +79,9 @@ TEST(DatabaseRoad, SubroutinesFillMoveThroughAndChangeRowsOfADatabase) {
   start.timeoutSeconds = 60;
   const auto r = testsupport::runScript(start, "");
   EXPECT_EQ(r.status, 0) << r.err;
+  // A binding that names no part binds nothing and is no error.
+  EXPECT_EQ(r.out.find("SETATR 'BINDPART'"), std::string::npos) << r.out;
   for (const char* line : {"VALUE DB CONNECTRC '1'\n", "VALUE DB COLCOUNT '2'\n",
-                           "'DB' SETATR 'BINDPART' 'MAIN|NOWHERE': 39\n",
                            // Two rows, then past the last one the parts keep the last.
                            "VALUE DB SUCCESS '1'\nVALUE NAME TEXT 'bolt'\nVALUE ID LABEL '1'\n",
                            "VALUE DB SUCCESS '1'\nVALUE NAME TEXT 'it's'\nVALUE ID LABEL '2'\n",

@@ -366,8 +366,9 @@ TEST(PasteRoad, ANumericFieldsOwnMenuPastesOnlyANumber) {
                          "click AT 5 5 IN NAME\nkey Ctrl+A\ntype 42\nkey Ctrl+A\nkey Ctrl+C\n"
                          "popup 7\nmenu Paste\nclick Show\nquit\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  apprun::testing::expectInOutput(r, {"EVENT SHOW PRESS\nVALUE AMOUNT TEXT '7'\n",
-                                      "EVENT SHOW PRESS\nVALUE AMOUNT TEXT '742'\n"});
+  // The program reads the field's value in its stored form, five digits.
+  apprun::testing::expectInOutput(r, {"EVENT SHOW PRESS\nVALUE AMOUNT TEXT '00007'\n",
+                                      "EVENT SHOW PRESS\nVALUE AMOUNT TEXT '00742'\n"});
   EXPECT_EQ(r.out.find("abc"), std::string::npos) << r.out;
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-paste-refused.png");
 }

@@ -135,7 +135,7 @@ CalendarDControl::CalendarDControl(const PartSetting& s, const IRectangle& rect,
       calendar_(std::make_unique<controlkit::CalendarWindow>(s.id, s.parentWindow, s.ownerWindow, rect,
                                                              calendarAttributes, &client_, today, today)),
       changes_(std::make_unique<Changes>(*this)),
-      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterExitEvents)), workingYear_(today.year()),
+      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterEvents)), workingYear_(today.year()),
       workingMonth_(today.month()), workingDay_(today.day()) {
   calendar_->setObjectName(s.partName);
   setOwnWindow(calendar_.get());
@@ -149,20 +149,20 @@ CalendarDControl::~CalendarDControl() {
 }
 
 void CalendarDControl::attachOptionalHandlers() {
-  attachEventHandler(kClickEvents);
+  attachEventHandler(kClickEvents | kExitEvents);
   changes_->stopHandlingEventsFor(calendar_.get());
   changes_->handleEventsFor(calendar_.get());
 }
 
 void CalendarDControl::setAreaFont(const IFont& font, std::uint32_t area) {
+  // The first area shows the calendar window's font (which a canvas below
+  // hands on); the others are the control's own.
   if (area == 1) calendar_->setFont(font);
-  else areaFonts_.insert_or_assign(area, font);
+  else calendar_->setAreasFont(font, area);
 }
 
 IFont CalendarDControl::areaFont(std::uint32_t area) const {
-  const auto it = areaFonts_.find(area);
-  if (area == 1 || it == areaFonts_.end()) return calendar_->font();
-  return it->second;
+  return area == 1 ? calendar_->font() : calendar_->areasFont(area);
 }
 
 bool CalendarDControl::setWorkingDate(int year, int month, int day) {
@@ -218,6 +218,7 @@ bool CalendarDControl::setDisplayFlag(const char* name, std::int32_t value) {
 }
 
 std::int32_t CalendarDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const QDate current = calendar_->currentDate();
@@ -262,6 +263,7 @@ std::int32_t CalendarDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
 }
 
 std::int32_t CalendarDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t n = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

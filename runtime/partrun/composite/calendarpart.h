@@ -7,7 +7,6 @@
 
 #include <QDate>
 #include <cstdint>
-#include <map>
 #include <memory>
 
 #include "gui/controlkit/calendar/calendarwindow.h"
@@ -41,7 +40,8 @@ public:
   void attachOptionalHandlers() override;
 
   void setMonthYearFormat(const IString& format) { calendar_->setmonthYearFormatString(format); }
-  // The font of a font area (1 to 4); area 1 is the calendar window's own.
+  // The font of a font area (1 to 4) of the calendar control; area 1 is
+  // the calendar window's own.
   void setAreaFont(const IFont& font, std::uint32_t area);
   IFont areaFont(std::uint32_t area) const;
   bool setWorkingDate(int year, int month, int day);
@@ -60,7 +60,6 @@ private:
   std::unique_ptr<PartEventHandler> moves_;
   std::uint32_t fontArea_ = 1, colorArea_ = 1;
   int workingYear_ = 0, workingMonth_ = 0, workingDay_ = 0;
-  std::map<std::uint32_t, IFont> areaFonts_;
   AreaFontFlags fontFlags_;
 };
 

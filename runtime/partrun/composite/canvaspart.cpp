@@ -128,6 +128,7 @@ void CanvasDControl::lockInput(std::int32_t lock) {
 }
 
 std::int32_t CanvasDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool own = isNamed(name, "FILENAME") || isNamed(name, "TILE") || isNamed(name, "INPUTLOCK") ||
                    isNamed(name, "CANVASINFO") || isNamed(name, "TOP");
   if (!own) return queryWindowAttribute(name, type, value);
@@ -141,6 +142,7 @@ std::int32_t CanvasDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE
 }
 
 std::int32_t CanvasDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool own = isNamed(name, "FILENAME") || isNamed(name, "TILE") || isNamed(name, "INPUTLOCK") ||
                    isNamed(name, "REPAINT");
   if (!own) {

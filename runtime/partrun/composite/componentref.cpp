@@ -289,6 +289,7 @@ std::int32_t ComponentReferenceDControl::setText(const std::string& n, const ISt
 }
 
 std::int32_t ComponentReferenceDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (!name) return 2;
   const VUV_ATTR_TYPE t = type ? *type : controlkit::VUV_NONE;
   const std::string n(name);
@@ -326,6 +327,7 @@ std::int32_t ComponentReferenceDControl::queryAttributeValue(const char* name, V
 }
 
 std::int32_t ComponentReferenceDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (!name) return 2;
   const VUV_ATTR_TYPE t = type ? *type : controlkit::VUV_NONE;
   const std::string n(name);

@@ -430,6 +430,7 @@ std::string ContainerControlDControl::idList(const std::vector<IContainerObject*
 }
 
 std::int32_t ContainerControlDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static constexpr const char* kWindowNames[] = {"PARTNAME", "PARENTNAME", "PARTTYPE", "USERDATA", "VISIBLE",
                                                  "BOTTOM", "LEFT", "WIDTH", "HEIGHT", "FOCUS", "ENABLED",
                                                  "BACKCOLOR", "FORECOLOR", "BACKMIX", "FOREMIX", "FONTBOLD",
@@ -479,6 +480,7 @@ std::int32_t ContainerControlDControl::queryAttributeValue(const char* name, VUV
 }
 
 std::int32_t ContainerControlDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static constexpr const char* kWindowNames[] = {"USERDATA", "VISIBLE", "BOTTOM", "LEFT", "WIDTH", "HEIGHT",
                                                  "FOCUS", "ENABLED", "BACKCOLOR", "FORECOLOR", "BACKMIX",
                                                  "FOREMIX", "FONTBOLD", "FONTITALIC", "FONTNAME", "FONTSIZE",

@@ -411,6 +411,7 @@ std::int32_t DDEClientDControl::queryLinkAttributeValue(const char* name, VUV_AT
 }
 
 std::int32_t DDEClientDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   // The place and the visibility are the picture's (the window face stays hidden).
@@ -430,6 +431,7 @@ std::int32_t DDEClientDControl::queryAttributeValue(const char* name, VUV_ATTR_T
 }
 
 std::int32_t DDEClientDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const controlkit::ANonVisualControl& w = *window_;

@@ -162,6 +162,7 @@ bool GraphDControl::setChart(const char* name, void* value) {
 }
 
 std::int32_t GraphDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   controlkit::Graph& g = graph();
@@ -177,6 +178,7 @@ std::int32_t GraphDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
 }
 
 std::int32_t GraphDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   controlkit::Graph& g = graph();

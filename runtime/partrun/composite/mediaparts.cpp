@@ -288,6 +288,7 @@ void AudioDControl::linkReceived(controlkit::DEvent* event) {
 }
 
 std::int32_t AudioDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const IPoint at = at_;
@@ -311,6 +312,7 @@ std::int32_t AudioDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
 }
 
 std::int32_t AudioDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const IPoint at = at_;
@@ -550,6 +552,7 @@ void MediaPanelDControl::linkReceived(controlkit::DEvent* event) {
 }
 
 std::int32_t MediaPanelDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (isNamed(name, "TOP") || isNamed(name, "HANDLE") || isNamed(name, "VOLUME") || isNamed(name, "POSITION") ||
       isNamed(name, "PANELITEM")) {
     const std::int32_t code = checkQueryAccess(name, type);
@@ -564,6 +567,7 @@ std::int32_t MediaPanelDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t MediaPanelDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool own = isNamed(name, "TOP") || isNamed(name, "VOLUME") || isNamed(name, "POSITION") ||
                    isNamed(name, "PANELMODE");
   if (!own) return setWindowAttribute(name, type, value);
@@ -665,6 +669,7 @@ void AnimationControlDControl::showPicture(int width, int height, const std::uin
 }
 
 std::int32_t AnimationControlDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (isNamed(name, "TOP") || isNamed(name, "HANDLE") || isNamed(name, "FILENAME")) {
     const std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -676,6 +681,7 @@ std::int32_t AnimationControlDControl::queryAttributeValue(const char* name, VUV
 }
 
 std::int32_t AnimationControlDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool own = isNamed(name, "TOP") || isNamed(name, "FILENAME") || isNamed(name, "ANIMATE") ||
                    isNamed(name, "AUTOPLAY") || isNamed(name, "TRANSPARNT");
   if (!own) {

@@ -135,6 +135,7 @@ void NotebookDControl::pageChanged() {
 }
 
 std::int32_t NotebookDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool own = isNamed(name, "COUNT") || isNamed(name, "PAGENUMBER") || isNamed(name, "ALIGNMENT") ||
                    isNamed(name, "TABSHAPE") || isNamed(name, "BINDING") || isNamed(name, "TOP") ||
                    isNamed(name, "HANDLE");
@@ -152,6 +153,7 @@ std::int32_t NotebookDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
 }
 
 std::int32_t NotebookDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool own = isNamed(name, "PAGENUMBER") || isNamed(name, "ALIGNMENT") || isNamed(name, "TABSHAPE") ||
                    isNamed(name, "BINDING") || isNamed(name, "TOP") || isNamed(name, "REFRESH") ||
                    isNamed(name, "TABSIZE");
@@ -303,6 +305,7 @@ std::int32_t NotebookPageDControl::firePageSelect(long leftIndex) {
 }
 
 std::int32_t NotebookPageDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "TABLABEL")) stringAt(value) = tabLabel_;
@@ -318,6 +321,7 @@ std::int32_t NotebookPageDControl::queryAttributeValue(const char* name, VUV_ATT
 }
 
 std::int32_t NotebookPageDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (isNamed(name, "TABLABEL")) {

@@ -283,6 +283,7 @@ std::int32_t OCXDControl::setPropertyIndex(const IString& text) {
 }
 
 std::int32_t OCXDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   IWindow& w = *part_;
@@ -304,6 +305,7 @@ std::int32_t OCXDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* t
 }
 
 std::int32_t OCXDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   IWindow& w = *part_;

@@ -333,8 +333,9 @@ void ODBCInterfaceDControl::connect() {
     connectResult_ = connection_->driverConnect(window_.get(), text.c_str());
     std::fill(text.begin(), text.end(), '\0');
     connectionString_ = connection_->connectionString();
-    // A cancelled connect leaves nothing to run statements on.
-    if (connectResult_) statement_ = std::make_unique<ODBCStatement>(connection_->handle());
+    // Made also after a cancelled connect: what the unconnected connection
+    // refuses is shown as a connect error.
+    statement_ = std::make_unique<ODBCStatement>(connection_->handle());
   } catch (const IException& error) {
     IMessageBox box(window_.get());
     box.setTitle("Error connecting");
@@ -386,6 +387,7 @@ void ODBCInterfaceDControl::insertRow() {
 }
 
 std::int32_t ODBCInterfaceDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const std::string n(name);
@@ -452,6 +454,7 @@ std::int32_t ODBCInterfaceDControl::queryAttributeValue(const char* name, VUV_AT
 }
 
 std::int32_t ODBCInterfaceDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::string n(name);
@@ -475,8 +478,11 @@ std::int32_t ODBCInterfaceDControl::setAttributeValue(const char* name, VUV_ATTR
     else if (n == "EXECUTE" || n == "TABLES") {
       lastResult_ = 0;
       if (!statement_) return 0;
-      lastResult_ = n == "EXECUTE" ? statement_->executeDirect(statementText_, window_.get())
-                                   : statement_->tables(window_.get());
+      if (n == "EXECUTE") lastResult_ = statement_->executeDirect(statementText_, window_.get());
+      else {
+        statement_->tables(window_.get());
+        lastResult_ = 1;
+      }
     } else if (n == "FETCH") fetch(numberAt(value));
     else if (n == "FETCHNEXT") fetch(-1);
     else if (n == "FETCHPRIOR") fetch(-2);
@@ -500,10 +506,8 @@ std::int32_t ODBCInterfaceDControl::setAttributeValue(const char* name, VUV_ATTR
       } else {
         binding.firstName = text.word(1);
       }
-      // A name that finds no part is refused: the program would never see
-      // the column otherwise.
-      if (!boundPart(binding)) return kBadValue;
-      partBindings_.push_back(binding);
+      // A name that finds no part binds nothing, silently.
+      if (boundPart(binding)) partBindings_.push_back(binding);
     } else if (n == "RESETBIND") {
       fieldBindings_.clear();
       partBindings_.clear();
@@ -523,8 +527,8 @@ std::int32_t ODBCInterfaceDControl::setAttributeValue(const char* name, VUV_ATTR
       return 2;
     }
   } catch (const IException& error) {
-    // Errors of the statement's own execution come back as a code.
-    if (statement_) statement_->_errorOccurred = 1;
+    // An error that leaves a statement run comes back as a code; the
+    // statement's error flag is the row operations' own.
     lastResult_ = 0;
     return kBadValue;
   }

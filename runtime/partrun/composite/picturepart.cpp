@@ -129,6 +129,7 @@ void GraphicPushButtonDControl::linkReceived(controlkit::DEvent* event) {
 }
 
 std::int32_t GraphicPushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "FILENAME")) stringAt(value) = button_->filename();
@@ -142,6 +143,7 @@ std::int32_t GraphicPushButtonDControl::queryAttributeValue(const char* name, VU
 }
 
 std::int32_t GraphicPushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t n = *type == controlkit::VUV_STRING ? 0 : numberAt(value);
@@ -252,6 +254,7 @@ void ImageDControl::linkReceived(controlkit::DEvent* event) {
 }
 
 std::int32_t ImageDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "FILENAME")) stringAt(value) = fileName_;
@@ -263,6 +266,7 @@ std::int32_t ImageDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
 }
 
 std::int32_t ImageDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t n = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

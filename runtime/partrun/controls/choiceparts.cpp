@@ -95,6 +95,7 @@ void CheckDControl<Control>::setChecked(bool on) {
 
 template <class Control>
 std::int32_t CheckDControl<Control>::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool asText = !ioField_.empty() && isAttribute(name, ioField_.c_str());
   if (isAttribute(name, "CHECKED") || isAttribute(name, "LABEL") || isAttribute(name, "CHECKEDTXT") || asText || isAttribute(name, "DATATYPE") ||
       isAttribute(name, "DATALENGTH") || isAttribute(name, "DECIMALS") || isAttribute(name, "IOFIELD") ||
@@ -115,6 +116,7 @@ std::int32_t CheckDControl<Control>::queryAttributeValue(const char* name, VUV_A
 
 template <class Control>
 std::int32_t CheckDControl<Control>::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool asText = !ioField_.empty() && isAttribute(name, ioField_.c_str());
   if (isAttribute(name, "CHECKEDTXT") || asText) {
     std::int32_t code = checkSetAccess(name, type, value);
@@ -193,6 +195,7 @@ GroupBoxDControl::~GroupBoxDControl() {
 }
 
 std::int32_t GroupBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (isAttribute(name, "LABEL")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -203,6 +206,7 @@ std::int32_t GroupBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
 }
 
 std::int32_t GroupBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (isAttribute(name, "LABEL")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;

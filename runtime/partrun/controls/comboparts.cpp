@@ -215,6 +215,7 @@ void ComboBoxDControl::entered() {
 }
 
 std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static const char* const kOwn[] = {"SEQUENCE", "INDEX",      "COUNT",    "FIRSTSEL",   "GETITEM",
                                      "ITEMDATA", "TEXT",       "SEARCHTYPE", "MULTIITEMS", "ITEMDELIM",
                                      "FIELDEXIT", "READONLY",  "DRAGENABLE", "DROPENABLE", "DATATYPE",
@@ -261,6 +262,7 @@ std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
 }
 
 std::int32_t ComboBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static const char* const kOwn[] = {"ADDITEMEND", "ADDITEM",   "SEQUENCE",   "INDEX",      "SETITEM",
                                      "SELECTITEM", "DELETEITEM", "TEXT",      "SEARCH",     "SEARCHTYPE",
                                      "MULTIITEMS", "ITEMDELIM",  "FIELDEXIT", "READONLY",   "DRAGENABLE",

@@ -230,6 +230,7 @@ std::int32_t listSelectionLinkValue(const IBaseListControl& list, const char* na
 }
 
 std::int32_t ListBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   auto number = [&](auto v) {
@@ -285,6 +286,7 @@ std::int32_t ListBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYP
 }
 
 std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

@@ -109,6 +109,7 @@ VPopUpMenu::~VPopUpMenu() {
 }
 
 std::int32_t VPopUpMenu::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "VISIBLE")) numberAt(value) = isOpen() ? 1 : 0;
@@ -118,6 +119,7 @@ std::int32_t VPopUpMenu::queryAttributeValue(const char* name, VUV_ATTR_TYPE* ty
 }
 
 std::int32_t VPopUpMenu::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (!isNamed(name, "VISIBLE")) return DControlBase::setAttributeValue(name, type, value);
@@ -250,6 +252,7 @@ void MenuItemDControl::show() {
 }
 
 std::int32_t MenuItemDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = DControlBase::queryAttributeValue(name, type, value);
   if (code != 0 || !value) return code;
   const bool present = placed_ && visible_;
@@ -261,6 +264,7 @@ std::int32_t MenuItemDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
 }
 
 std::int32_t MenuItemDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = DControlBase::setAttributeValue(name, type, value);
   if (code != 0) return code;
   const bool present = placed_ && visible_;

@@ -43,6 +43,7 @@ ProgressBarDControl::~ProgressBarDControl() {
 }
 
 std::int32_t ProgressBarDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (isNamed(name, "TOP") || isNamed(name, "HANDLE")) {
     const std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -53,6 +54,7 @@ std::int32_t ProgressBarDControl::queryAttributeValue(const char* name, VUV_ATTR
 }
 
 std::int32_t ProgressBarDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool own = isNamed(name, "TOP") || isNamed(name, "PBRANGE") || isNamed(name, "PBPOSITION") ||
                    isNamed(name, "PBSTEPSIZE") || isNamed(name, "PBSTEP");
   if (!own) {

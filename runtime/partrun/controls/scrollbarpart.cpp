@@ -66,6 +66,7 @@ std::int32_t ScrollBarDControl::checkValue(const char* name, VUV_ATTR_TYPE type,
 }
 
 std::int32_t ScrollBarDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (isNamed(name, "RANGE") || isNamed(name, "PAGESIZE") || isNamed(name, "POSITION") || isNamed(name, "TOP") ||
       isNamed(name, "HANDLE")) {
     const std::int32_t code = checkQueryAccess(name, type);
@@ -80,6 +81,7 @@ std::int32_t ScrollBarDControl::queryAttributeValue(const char* name, VUV_ATTR_T
 }
 
 std::int32_t ScrollBarDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const bool own = isNamed(name, "RANGE") || isNamed(name, "PAGESIZE") || isNamed(name, "POSITION") ||
                    isNamed(name, "TOP") || isNamed(name, "NEXTPAGE") || isNamed(name, "PREVPAGE") ||
                    isNamed(name, "NEXTLINE") || isNamed(name, "PREVLINE");

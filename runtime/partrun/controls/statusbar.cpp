@@ -93,6 +93,7 @@ void VStatusBar::show(bool shown) {
 }
 
 std::int32_t VStatusBar::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "VISIBLE")) {
@@ -107,6 +108,7 @@ std::int32_t VStatusBar::queryAttributeValue(const char* name, VUV_ATTR_TYPE* ty
 }
 
 std::int32_t VStatusBar::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (isNamed(name, "VISIBLE")) {

@@ -357,6 +357,7 @@ std::int32_t VSubfile::setColor(const char* name, void* value) {
 }
 
 std::int32_t VSubfile::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   controlkit::AContainerControl& g = *grid_;
@@ -443,6 +444,7 @@ std::int32_t VSubfile::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type
 }
 
 std::int32_t VSubfile::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   controlkit::AContainerControl& g = *grid_;
@@ -568,6 +570,7 @@ bool fieldSetting(const char* name) {
 }  // namespace
 
 std::int32_t SubfileEntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (!fieldSetting(name)) return DControlBase::queryAttributeValue(name, type, value);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
@@ -583,6 +586,7 @@ std::int32_t SubfileEntryFieldDControl::queryAttributeValue(const char* name, VU
 }
 
 std::int32_t SubfileEntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (fieldSetting(name)) return 38;

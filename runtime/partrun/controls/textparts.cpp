@@ -153,6 +153,7 @@ void MultiLineEditDControl::selectRequested() {
 }
 
 std::int32_t MultiLineEditDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const std::string text = edit_->text().str();
@@ -200,6 +201,7 @@ std::int32_t MultiLineEditDControl::queryAttributeValue(const char* name, VUV_AT
 }
 
 std::int32_t MultiLineEditDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const bool isText = *type == controlkit::VUV_STRING;
@@ -273,6 +275,7 @@ OutlineBoxDControl::~OutlineBoxDControl() {
 }
 
 std::int32_t OutlineBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (queryTopAndHandle(*box_, name, value)) return 0;
@@ -280,6 +283,7 @@ std::int32_t OutlineBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t OutlineBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (*type != controlkit::VUV_STRING && isNamed(name, "REFRESH")) {

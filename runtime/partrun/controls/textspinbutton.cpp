@@ -27,6 +27,7 @@ void TextSpinButtonDControl::attachOptionalHandlers() {
 }
 
 std::int32_t TextSpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "MINIMUM")) numberAt(value) = minimum_;
@@ -40,6 +41,7 @@ std::int32_t TextSpinButtonDControl::queryAttributeValue(const char* name, VUV_A
 }
 
 std::int32_t TextSpinButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

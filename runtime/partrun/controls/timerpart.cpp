@@ -129,6 +129,7 @@ void TimerDControl::linkReceived(controlkit::DEvent* event) {
 }
 
 std::int32_t TimerDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "VISIBLE")) numberAt(value) = timer_->isVisible() ? 1 : 0;
@@ -144,6 +145,7 @@ std::int32_t TimerDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
 }
 
 std::int32_t TimerDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const IPoint at = timer_->position();

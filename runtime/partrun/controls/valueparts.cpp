@@ -109,6 +109,7 @@ void SliderDControl::changed(IEvent& event) {
 }
 
 std::int32_t SliderDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "MINIMUM")) numberAt(value) = minimum_;
@@ -124,6 +125,7 @@ std::int32_t SliderDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE
 }
 
 std::int32_t SliderDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);
@@ -229,6 +231,7 @@ void SpinButtonDControl::attachOptionalHandlers() {
 }
 
 std::int32_t SpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "MINIMUM")) numberAt(value) = minimum_;
@@ -242,6 +245,7 @@ std::int32_t SpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t SpinButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

@@ -11,6 +11,7 @@
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/dynamic/deferred.h"
 #include "runtime/partrun/dynamic/handlers.h"
+#include "runtime/partrun/dynamic/namepack.h"
 
 namespace partrun {
 
@@ -152,6 +153,7 @@ DControlBase::DControlBase(TControl* descriptor, PartObject* partObject, const I
 
 DControlBase::~DControlBase() {
   liveParts().erase(this);
+  forgetPointerPart(router_.get());
   // The part's window may stand in other parts' link lists; take it out
   // of every one before the window goes.
   if (ownWindow_) {
@@ -182,10 +184,23 @@ constexpr AttributeEntry kLinkRows[] = {
 
 const AttributeEntry* linkRow(const char* name) {
   for (const AttributeEntry& row : kLinkRows)
-    if (name && std::strcmp(row.name, name) == 0) return &row;
+    if (name && sameAttributeName(row.name, name)) return &row;
   return nullptr;
 }
 }  // namespace
+
+const char* DControlBase::attributeRowName(const char* name) const {
+  if (!name) return name;
+  if (auto* rules = dynamic_cast<const TControlBase*>(descriptor_)) {
+    // The window handle's older name stays itself.
+    const AttributeEntry* row = rules->findAttribute(name);
+    if (row && sameAttributeName(name, row->name)) return row->name;
+    if (row) return name;
+  }
+  if (servesLinkRows())
+    if (const AttributeEntry* row = linkRow(name)) return row->name;
+  return name;
+}
 
 std::int32_t DControlBase::attributeInfo(const char* name, unsigned char* access, unsigned char* type) {
   unsigned char a = 0, t = 0;
@@ -243,6 +258,7 @@ std::int32_t DControlBase::checkSetAccess(const char* name, VUV_ATTR_TYPE* type,
 }
 
 std::int32_t DControlBase::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (std::strcmp(name, "PARTNAME") == 0) stringAt(value) = partName_;
@@ -253,6 +269,7 @@ std::int32_t DControlBase::queryAttributeValue(const char* name, VUV_ATTR_TYPE* 
 }
 
 std::int32_t DControlBase::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (std::strcmp(name, "USERDATA") == 0 && value) userData_ = stringAt(value);

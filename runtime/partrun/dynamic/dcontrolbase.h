@@ -100,6 +100,10 @@ public:
   // any part of the library: the database part brings the parts bound to
   // it up to its last fetched row there.
   static void (*beforeAttributeAccess)(const DControlBase& part, const char* name);
+  // The name of the attribute row `name` finds (the two agree in their first
+  // 10 characters), else `name`: each part picks its branch by it, so a
+  // name the checks take reaches the row they found.
+  const char* attributeRowName(const char* name) const;
   // Read check of `name`: 0, 2, 38 or 28 (a window handle reads as LONG or ULONG).
   virtual std::int32_t checkQueryAccess(const char* name, VUV_ATTR_TYPE* type);
   // Write and value check of `name`: 0, 2, 38, 28 or 39.

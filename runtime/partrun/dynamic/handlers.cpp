@@ -133,10 +133,16 @@ IWindowHandle gPointerWindow;
 
 }  // namespace
 
+void forgetPointerPart(const controlkit::EventRouter* router) {
+  if (!router || gPointerPart != router) return;
+  gPointerPart = nullptr;
+  gPointerWindow = IWindowHandle();
+}
+
 bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
   const unsigned long id = event.eventId();
   if (id == kMouseExitEvent) {
-    if (!(kinds_ & kEnterExitEvents)) return false;
+    if (!(kinds_ & kExitEvents)) return false;
     VValueEvent part("MOUSEEXIT", event);
     route(part);
     return true;
@@ -178,8 +184,9 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
         gPointerPart = router_;
         gPointerWindow = event.window() ? event.window()->handle() : IWindowHandle();
         if (left && left != event.window()) left->sendEvent(kMouseExitEvent);
-        if (kinds_ & kEnterExitEvents) {
+        if (kinds_ & kEnterEvents) {
           VValueEvent entered("MOUSEENTER", event);
+          withPosition(entered);
           route(entered);
         }
       }

@@ -92,9 +92,12 @@ enum PartEventKinds : unsigned {
   kClickEvents = 4,
   kMoveEvents = 8,
   kPopUpEvents = 16,
-  // MOUSEENTER when the pointer comes from another part, MOUSEEXIT when it
-  // leaves for another (window event 2057, sent to the part left).
-  kEnterExitEvents = 32,
+  // MOUSEENTER when the pointer comes from another part (with the move
+  // events), MOUSEEXIT when it leaves for another (window event 2057, sent
+  // to the part left); a part may take each through its own handler.
+  kEnterEvents = 32,
+  kExitEvents = 64,
+  kEnterExitEvents = kEnterEvents | kExitEvents,
 };
 
 inline constexpr unsigned long kMouseExitEvent = 2057;
@@ -109,6 +112,10 @@ private:
   controlkit::EventRouter* router_;
   unsigned kinds_;
 };
+
+// Forgets the part the pointer last moved over when it is `router`'s: a
+// part made later at the same address then hears the pointer enter.
+PLAT_TEST_EXPORT void forgetPointerPart(const controlkit::EventRouter* router);
 
 inline constexpr unsigned long kHelpRequestEvent = 2056;
 

@@ -200,6 +200,7 @@ void FrameWindowDControl::centerWindow() {
 IString FrameWindowDControl::tipTextFor(IWindowHandle window) const { return services_->tipTextFor(window); }
 
 std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (named(name, "SBPOSITION")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code == 0 && value) numberAt(value) = static_cast<std::int32_t>(services_->statusPosition());
@@ -238,6 +239,7 @@ std::int32_t FrameWindowDControl::titleBarHeight() const {
 }
 
 std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (std::int32_t code = 0; setFrameServiceAttribute(*this, *services_, name, type, value, code)) return code;
   if (named(name, "HEIGHT") && value) {
     std::int32_t below = std::max<std::int32_t>(0, numberAt(value) - titleBarHeight());
@@ -346,10 +348,10 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
              message.find_first_not_of("0123456789", 4) == std::string::npos) {
     component->showText(component->resolveText(IString(message)));
   } else if (message.front() == '*') {
-    const IString resolved = component->resolveText(text);
-    component->showText(resolved.empty() ? text : resolved);
+    const IString resolved = component->resolveText(IString(message));
+    component->showText(resolved.empty() ? IString(message) : resolved);
   } else {
-    component->showText(text);
+    component->showText(IString(message));
   }
   field.setFocus();
   field.setBackgroundColor(back);
@@ -414,6 +416,7 @@ PushButtonDControl::~PushButtonDControl() {
 }
 
 std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -427,6 +430,7 @@ std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t PushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
@@ -692,7 +696,7 @@ void EntryFieldDControl::selectAsked() {
 }
 
 void EntryFieldDControl::attachOptionalHandlers() {
-  attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents);
+  attachEventHandler(kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
 }
 
 void PushButtonDControl::attachOptionalHandlers() { attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents); }
@@ -702,17 +706,19 @@ void StaticTextDControl::attachOptionalHandlers() {
 }
 
 std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static const char* const kOwn[] = {"TEXT",       "STOREDVAL",  "READONLY", "MASKED",     "AUTOSELECT", "CAPSLOCK",
                                      "FIELDEXIT",  "TEXTLIMIT",  "DATATYPE", "DATALENGTH", "DECIMALS",   "DRAGENABLE",
                                      "DROPENABLE", "ALIGNMENT",  "SELSTART", "SELEND",     "SELTEXT",    "CURSORPOS",
-                                     "TEXTLENGTH"};
+                                     "TEXTLENGTH", "IOFIELD"};
   for (const char* own : kOwn) {
     if (!named(name, own)) continue;
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     std::string n(name);
-    if (n == "TEXT") stringAt(value) = field_->text();
-    else if (n == "STOREDVAL") {
+    // The value is the field's stored form (an edited number without its
+    // edit characters), the same text a set of it hands in.
+    if (n == "TEXT" || n == "STOREDVAL") {
       IString stored;
       if (!field_->getValue(stored)) {
         // The user sees why and is back in the field.
@@ -731,6 +737,7 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
     else if (n == "DATALENGTH") numberAt(value) = host_.length;
     else if (n == "DRAGENABLE") numberAt(value) = dragDrop_->dragEnabled();
     else if (n == "DROPENABLE") numberAt(value) = dragDrop_->dropEnabled();
+    else if (n == "IOFIELD") stringAt(value) = ioField_;
     else if (n == "ALIGNMENT") numberAt(value) = kAlignmentNumbers[field_->alignment()];
     else if (n == "SELSTART" || n == "SELEND") {
       // 0 without a selection, else the first or last selected character from 1.
@@ -748,6 +755,7 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static const char* const kOwn[] = {"TEXT",      "READONLY",  "MASKED",    "AUTOSELECT", "CAPSLOCK", "FIELDEXIT",
                                      "TEXTLIMIT", "CSRATEND",  "DRAGENABLE", "DROPENABLE", "ALIGNMENT", "SELSTART",
                                      "SELEND",    "CUT",       "COPY",       "DELETE",     "PASTE"};
@@ -758,8 +766,8 @@ std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TY
     std::string n(name);
     const auto number = static_cast<std::uint32_t>(n == "TEXT" ? 0 : numberAt(value));
     if (n == "TEXT") {
-      // A value the field's check refuses is not shown.
-      if (!field_->displayValue(stringAt(value), host_.validity != 0 ? 1 : 0)) return 39;
+      // Shown as given: the field's checks are for what the user enters.
+      field_->displayValue(stringAt(value), 0);
       notifyWhenChanged();
       field_->refresh(IWindow::immediate);
     } else if (n == "ALIGNMENT") {
@@ -871,6 +879,7 @@ std::int32_t StaticTextDControl::setLabel(const IString& text, bool checked) {
 }
 
 std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   static const char* const kOwn[] = {"LABEL",    "ALIGNMENT",  "DRAGENABLE", "DROPENABLE", "IOFIELD",
                                      "DATATYPE", "DATALENGTH", "DECIMALS",   "DROPSHOW"};
   if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* own) { return named(name, own); }))
@@ -893,6 +902,7 @@ std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_
 }
 
 std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  name = attributeRowName(name);
   if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE") ||
       named(name, "REPAINT") || named(name, "DROPSHOW")) {
     std::int32_t code = checkSetAccess(name, type, value);

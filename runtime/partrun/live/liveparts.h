@@ -144,6 +144,8 @@ public:
   // The message shown when a button's check finds the field's value
   // invalid: empty for the run time's own, "*MSGnnnn" a message reference.
   void setValidationMessage(const IString& text) { validationMessage_ = text; }
+  // The attribute that carries the field's value, answered for "IOFIELD".
+  void setIoField(const IString& name) { ioField_ = name; }
   const IString& validationMessage() const { return validationMessage_; }
   // Once each: a drag carries the field's text; a drop fires "DROP".
   void enableDrag();
@@ -170,6 +172,7 @@ private:
   // time's message.
   std::unique_ptr<QObject> pasteCheck_;
   IString validationMessage_;
+  IString ioField_;
   std::int32_t autoSelect_ = 0, cursorAtEnd_ = 0, checkOnLeave_ = 0, redisplayOnLeave_ = 0;
   // Set by event 2027 with 1, cleared with 2: the field's leaving checks nothing.
   bool ignoreLeaving_ = false;

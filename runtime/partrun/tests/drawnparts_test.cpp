@@ -255,6 +255,39 @@ TEST_F(DrawnParts, CalendarCurrentAndWorkingDates) {
   EXPECT_EQ(number(*cal, "BORDER"), 1);
 }
 
+// The font attributes address the control's font areas, each its own (the
+// first is the calendar window's).
+TEST_F(DrawnParts, CalendarFontAttributesReachTheirArea) {
+  controlkit::DControl* cal = make("KAPESCalendar", kCalendarRecord, frame);
+  ASSERT_TRUE(cal);
+  auto& window = static_cast<CalendarDControl*>(cal)->calendar();
+  for (std::int32_t area : {2, 3, 4, 1}) {
+    SCOPED_TRACE(area);
+    ASSERT_EQ(setNumber(*cal, "FONTAREA", area), 0);
+    ASSERT_EQ(setNumber(*cal, "FONTSIZE", 20 + area), 0);
+    ASSERT_EQ(setNumber(*cal, "FONTBOLD", area % 2), 0);
+    const IFont shown = area == 1 ? window.font() : window.areasFont(static_cast<unsigned long>(area));
+    EXPECT_EQ(shown.pointSize(), 20u + static_cast<unsigned>(area));
+    EXPECT_EQ(shown.isBold(), area % 2 == 1);
+    EXPECT_EQ(number(*cal, "FONTSIZE"), 20 + area);
+  }
+  ASSERT_EQ(setNumber(*cal, "FONTAREA", 2), 0);
+  EXPECT_EQ(number(*cal, "FONTSIZE"), 22);
+  EXPECT_EQ(number(*cal, "FONTBOLD"), 0);
+}
+
+// The pointer's leaving is routed only once the optional handlers are on.
+TEST_F(DrawnParts, ACalendarTellsThePointerLeavingOnlyWithItsOptionalHandlers) {
+  auto* cal = static_cast<CalendarDControl*>(make("KAPESCalendar", "CAL4 Win1 57 0 0 0 0 100 100 0 0 0 0 %&&% 0", frame));
+  ASSERT_TRUE(cal);
+  cal->enableActions(1);
+  cal->calendar().sendEvent(kMouseExitEvent);
+  EXPECT_TRUE(eventsOf("CAL4").empty());
+  cal->attachOptionalHandlers();
+  cal->calendar().sendEvent(kMouseExitEvent);
+  EXPECT_EQ(eventsOf("CAL4"), std::vector<std::string>{"MOUSEEXIT"});
+}
+
 TEST_F(DrawnParts, AttributeCallsAreCheckedAgainstTheDescriptors) {
   controlkit::DControl* cal = make("KAPESCalendar", kCalendarRecord, frame);
   controlkit::DControl* graph = make("KAPESGraph", kGraphRecord, frame);

@@ -23,6 +23,7 @@
 #include "runtime/partrun/controls/comboparts.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
 #include "runtime/partrun/live/liveparts.h"
+#include "runtime/partrun/live/parthelpers.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
@@ -306,6 +307,34 @@ TEST_F(PartWindow, ANumericFieldRefusesAPasteThatHoldsNoNumber) {
   EXPECT_EQ(edit->text(), "42");
 }
 
+// "TEXT" is the field's value in stored form: an edited number reads back
+// unedited, the window showing it edited; the field names that attribute
+// as its host field and answers its focus; a name it does not serve is
+// unknown.
+TEST_F(PartWindow, AnEntryFieldsTextIsItsStoredValue) {
+  std::string record = testing::kFieldRecord;
+  record.replace(0, 11, "Amnt Win1 7");
+  record.replace(record.find(" 0 0 1 10 0 0 %&&% 0 "), 21, " 0 0 0 7 2 1 %&J&% 0 ");
+  controlkit::DControl* amount = make("KAPESEntryField", record.c_str(), frame);
+  ASSERT_NE(amount, nullptr);
+  IString value("12345");
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  ASSERT_EQ(amount->setAttributeValue("TEXT", &type, &value), 0);
+  EXPECT_EQ(strippedText(amount->window()->text()), "123.45");
+  EXPECT_EQ(queryText(amount, "TEXT"), "0012345");
+  EXPECT_EQ(queryText(amount, "STOREDVAL"), "0012345");
+  // Set back, the stored form shows the same.
+  value = IString(queryText(amount, "TEXT"));
+  ASSERT_EQ(amount->setAttributeValue("TEXT", &type, &value), 0);
+  EXPECT_EQ(strippedText(amount->window()->text()), "123.45");
+  EXPECT_EQ(queryText(amount, "IOFIELD"), "TEXT");
+  std::int32_t focused = -1;
+  type = controlkit::VUV_ULONG;
+  EXPECT_EQ(amount->queryAttributeValue("FOCUS", &type, &focused), 0);
+  EXPECT_EQ(focused, 0);
+  EXPECT_EQ(amount->queryAttributeValue("INSERTMODE", &type, &focused), 2);
+}
+
 TEST_F(PartWindow, FocusMovesAfterTheSettingReturns) {
   QWidget* top = frame->window()->impl().widget->window();
   top->show();
@@ -579,6 +608,31 @@ TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   EXPECT_EQ(framePart->tipTextFor(button->window()->handle()), "Press me");
 }
 
+// A name that agrees with an attribute in its first 10 characters is that
+// attribute: the checks find its row and the part answers and sets it.
+TEST_F(PartWindow, ANameLongerThanTenCharactersIsTheAttributeOfItsFirstTen) {
+  EXPECT_EQ(queryText(name, "PARENTNAMEX"), "Win1");
+  // Only the first 10 count, and "PARTTYPEXY" is no attribute.
+  std::int32_t code = 0;
+  queryText(name, "PARTTYPEXYZ", &code);
+  EXPECT_EQ(code, 2);
+  std::int32_t number = 0;
+  VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
+  EXPECT_EQ(name->queryAttributeValue("DATALENGTHS", &type, &number), 0);
+  EXPECT_EQ(number, 10);
+  std::int32_t on = 1;
+  EXPECT_EQ(name->setAttributeValue("AUTOSELECTED", &type, &on), 0);
+  EXPECT_EQ(name->queryAttributeValue("AUTOSELECT", &type, &number), 0);
+  EXPECT_EQ(number, 1);
+  // A link taken away by its longer name is gone.
+  IString link("Win1|City");
+  type = controlkit::VUV_STRING;
+  ASSERT_EQ(name->setAttributeValue("ADDLINK", &type, &link), 0);
+  const std::uint32_t linked = name->linkCount();
+  ASSERT_EQ(name->setAttributeValue("REMOVELINKS", &type, &link), 0);
+  EXPECT_EQ(name->linkCount(), linked - 1);
+}
+
 // A click tells the button's linked parts, pressed or refused; the button
 // offers its text and 0, takes a linked text, and shows a "*" reference
 // as the component resolves it.
@@ -705,23 +759,57 @@ TEST_F(PartWindow, AStaticTextsAlignmentIsTheTextsOwnAndKeepsItsRow) {
 // leaving it for another part its MOUSEEXIT.
 TEST_F(PartWindow, AStaticTextTellsThePointersComingAndGoing) {
   std::vector<controlkit::DControl*> texts;
+  const char* const kEnterExit = " 2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1";
   for (const char* name : {"Left", "Right"}) {
     std::string record = testing::kTextRecord;
     record.replace(0, 12, std::string(name) + " Win1 " + (texts.empty() ? "7" : "8"));
-    record.replace(record.size() - 2, 2, " 2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1");
+    record.replace(record.size() - 2, 2, kEnterExit);
     texts.push_back(make("KAPESStaticText", record.c_str(), frame));
     ASSERT_NE(texts.back(), nullptr);
   }
+  // An entry field hears the pointer come and go as well.
+  std::string fieldRecord = testing::kFieldRecord;
+  fieldRecord.replace(0, 11, "Note Win1 9");
+  fieldRecord.replace(fieldRecord.find(" 1 CHANGE 0 NAMECHANGED -1"), 26, kEnterExit);
+  texts.push_back(make("KAPESEntryField", fieldRecord.c_str(), frame));
+  ASSERT_NE(texts.back(), nullptr);
+  std::vector<std::string> entered;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    if (std::string(event.queryEventName()) != "MOUSEENTER") return;
+    std::int32_t x = -1, y = -1;
+    event.queryAttributeValue("MOUSEX", controlkit::VUV_LONG, &x);
+    event.queryAttributeValue("MOUSEY", controlkit::VUV_LONG, &y);
+    entered.push_back(std::to_string(x) + "," + std::to_string(y));
+  };
   component.events.clear();
-  for (controlkit::DControl* text : texts) {
-    QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(text->window()->impl().widget.data(), &move);
-    QApplication::sendEvent(text->window()->impl().widget.data(), &move);
-  }
-  std::vector<std::string> seen;
-  for (const std::string& e : component.events)
-    if (e.find("MOUSEMOVE") == std::string::npos) seen.push_back(e);
-  EXPECT_EQ(seen, (std::vector<std::string>{"EVENT Left MOUSEENTER", "EVENT Left MOUSEEXIT", "EVENT Right MOUSEENTER"}));
+  auto moveOver = [](controlkit::DControl* part) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), QPointF(3, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(part->window()->impl().widget.data(), &move);
+    QApplication::sendEvent(part->window()->impl().widget.data(), &move);
+  };
+  for (controlkit::DControl* text : texts) moveOver(text);
+  auto seen = [&] {
+    std::vector<std::string> kept;
+    for (const std::string& e : component.events)
+      if (e.find("MOUSEMOVE") == std::string::npos) kept.push_back(e);
+    component.events.clear();
+    return kept;
+  };
+  EXPECT_EQ(seen(), (std::vector<std::string>{"EVENT Left MOUSEENTER", "EVENT Left MOUSEEXIT", "EVENT Right MOUSEENTER",
+                                              "EVENT Right MOUSEEXIT", "EVENT Note MOUSEENTER"}));
+  // The entering move's position goes with MOUSEENTER.
+  EXPECT_EQ(entered, (std::vector<std::string>{"3,4", "3,4", "3,4"}));
+
+  // The part last entered goes; one made in its place (often at the same
+  // address) hears the pointer enter.
+  component.parts.erase("Note");
+  destroyDynamicControl(parts.back()->object.dcontrol);
+  destroyPersistentControl(parts.back()->persistent);
+  parts.pop_back();
+  controlkit::DControl* again = make("KAPESEntryField", fieldRecord.c_str(), frame);
+  ASSERT_NE(again, nullptr);
+  moveOver(again);
+  EXPECT_EQ(seen(), (std::vector<std::string>{"EVENT Note MOUSEENTER"}));
 }
 
 // The static text takes the attributes of its table: enabled, its hover

@@ -94,7 +94,10 @@ TEST_F(DatabasePart, RecordsOfEachVersionAnswerTheirPlacementAndVisibility) {
     std::uint32_t entries;
   };
   const Case cases[] = {{"DB Win1 20 0 196608 10 300 32 32 1 CREATE 0 DBUP -1", 1, 1},
-                        {"DB Win1 20 0 262144 -10 300 32 32 0 0", 0, 0}};
+                        {"DB Win1 20 0 262144 -10 300 32 32 0 0", 0, 0},
+                        // The visibility is a signed number of any width.
+                        {"DB Win1 20 0 262144 10 300 32 32 -1 1 CREATE 0 DBUP -1", 0xFFFFFFFFu, 1},
+                        {"DB Win1 20 0 262144 10 300 32 32 12 0", 12, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.record);
     PControl* part = nullptr;
@@ -128,7 +131,8 @@ TEST_F(DatabasePart, RowsReachBoundPartsAndRegisteredFieldsAndNothingBeyond) {
   EXPECT_EQ(text(*db, "COLNAME"), "name");
   EXPECT_EQ(number(*db, "COLTYPE"), 1);
   ASSERT_EQ(setText(*db, "BINDPART", "win1|name"), 0);
-  EXPECT_EQ(setText(*db, "BINDPART", "Win1|NoSuchPart"), 39);
+  // A name that finds no part binds nothing and is no error.
+  EXPECT_EQ(setText(*db, "BINDPART", "Win1|NoSuchPart"), 0);
   ASSERT_EQ(setNumber(*db, "COLUMN", 1), 0);
   ASSERT_EQ(setText(*db, "BINDPART", "Win1 | Title"), 0);
 
@@ -191,6 +195,13 @@ TEST_F(DatabasePart, RowsReachBoundPartsAndRegisteredFieldsAndNothingBeyond) {
     names.push_back(text(*db, "COLDATA"));
   }
   EXPECT_EQ(names, (std::vector<std::string>{"BOLT", "washer", "screw"}));
+  // The tables action succeeds with 1 and opens the list of tables.
+  ASSERT_EQ(setNumber(*db, "TABLES", 1), 0);
+  EXPECT_EQ(number(*db, "SUCCESS"), 1);
+  ASSERT_EQ(setNumber(*db, "FETCHNEXT", 1), 0);
+  ASSERT_EQ(setNumber(*db, "COLUMN", 3), 0);
+  EXPECT_EQ(text(*db, "COLDATA"), "parts");
+  ASSERT_EQ(setNumber(*db, "COLUMN", 1), 0);
   run("select qty from parts where id = 4");
   ASSERT_EQ(setNumber(*db, "FETCHNEXT", 1), 0);
   EXPECT_EQ(text(*db, "COLDATA"), "42");

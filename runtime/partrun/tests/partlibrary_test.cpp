@@ -136,7 +136,7 @@ TEST(PartDescriptors, EveryTypesTableHasItsEntriesByTypeAndAccess) {
       {"KAPESComboBox", 56, {6, 5, 6}, {0, 0, 7}, {7, 6, 19}},
       {"KAPESCalendar", 54, {4, 1, 7}, {0, 0, 6}, {3, 5, 28}},
       {"KAPESDDEClient", 19, {3, 5, 5}, {0, 0, 3}, {0, 1, 2}},
-      {"KAPESEntryField", 53, {5, 3, 5}, {0, 0, 7}, {6, 7, 20}},
+      {"KAPESEntryField", 53, {6, 3, 5}, {0, 0, 7}, {6, 6, 20}},
       {"KAPESFrameWindow", 39, {3, 5, 3}, {2, 0, 5}, {0, 11, 10}},
       {"KAPESGraph", 48, {3, 2, 9}, {0, 0, 9}, {2, 5, 18}},
       {"KAPESGraphicPushButton", 22, {3, 1, 2}, {0, 0, 5}, {1, 2, 8}},

@@ -190,11 +190,16 @@ const std::vector<Golden>& goldenRecords() {
        {{'U', "STYLES", 0, "0"}, {'L', "WIDTH", 0, "300"}, {'L', "BACKCOLOR", 0, "?"}}},
       {"KAPESJavaBean", "JB1 Win 38 0 393216 1 2 30 40 1 %&beans.jar&% 0",
        {{'U', "STYLES", 0, "1"}, {'L', "HEIGHT", 0, "40"}, {'U', "VISIBLE", 0, "?"}, {'U', "ENABLED", 0, "?"}}},
+      // The styles word is a number of any width, the archive after it.
+      {"KAPESJavaBean", "JB2 Win 53 0 393216 1 2 30 40 10 %&beans.jar&% 0", {{'U', "STYLES", 0, "10"}}},
       // Major 0: no colours, separators, buttons or fonts.
       {"KAPESSubfile", "SF1 Win 39 0 0 0 0 300 200 0 1 1 %&&% 0 1 1 0 0",
        {{'U', "SELECTION", 0, "1"}, {'U', "COLUMNHEAD", 0, "1"}, {'S', "SUBFILEFLD", 0, ""},
         {'S', "IOFIELD", 0, "SUBFILEFLD"}, {'L', "LEFT", 0, "0"}, {'U', "LEFT", 0, "?"},
         {'U', "DEFAULTFONT", 0, "?"}}},
+      // The heading setting is a number of any width; the flag after it.
+      {"KAPESSubfile", "SF3 Win 54 0 0 0 0 300 200 0 1 1 %&&% 0 1 12 1 0",
+       {{'U', "COLUMNHEAD", 0, "12"}, {'U', "HORIZONTAL", 0, "1"}}},
       {"KAPESSubfile",
        "SF2 Win 40 0 262144 %&&% 0 0 300 200 0 0 65536 0 1 1 1 0 1 0 0 255 1 0 %&Win|PB1&% 1 2 1 1 3 1 1 1 1 5 "
        "%&Top&% %&&% %&&% %&&% %&&% %&Bottom&% 0 %&Arial&% 1 0 10 0 0 0 0 0 1 %&&% 0 0 9 0 0 0 0 0 0",
