@@ -17,6 +17,7 @@
 
 #include "gui/controlkit/components/beancenter.h"
 #include "gui/controlkit/components/ocxpart.h"
+#include "gui/partcanvas/arrange/bulkselect.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
@@ -1185,17 +1186,12 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       return true;
     }
     case editcmd::kSelectAll: {
-      if (!cursoredGlass_) return true;
-      IGlass* last = nullptr;
-      selection_.clear();
-      for (IGlass* child : cursoredGlass_->children()) {
-        if (child->isDesignGlass() || child->isClientArea() ||
-            (kindsOfPart(ev_, child->part()) & controlkit::kFrameExtension))
-          continue;
-        selection_.select(child);
-        last = child;
-      }
-      if (last) setcursoredGlass(last, 1);
+      // The children of the cursored part; on the window itself, those of
+      // its client area (the frame's own children are never selected in bulk).
+      IGlass* within = cursoredGlass_;
+      if (!within) return true;
+      if (within == designGlass_ && clientAreaGlass_) within = clientAreaGlass_;
+      if (within->part()) selectAllGlasses(*this, within->part());
       return true;
     }
     case editcmd::kSelectDesignGlass:
