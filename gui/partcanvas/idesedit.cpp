@@ -1072,9 +1072,11 @@ void IDesedit::fitSizingFrame() {
   refreshGlasses();
 }
 
-void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index) {
+void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index,
+                         const IGlass* cursored) {
   if (!target || glasses.empty()) return;
   std::vector<PWindow*> made;
+  PWindow* cursoredCopy = nullptr;
   try {
     for (IGlass* g : glasses) {
       const QRect moved = g->rectInDesign().translated(delta);
@@ -1094,6 +1096,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       clone->setPosition(ev_, r.left, r.bottom);
       if (QWidget* live = clone->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
       made.push_back(clone);
+      if (g == cursored) cursoredCopy = clone;
     }
   } catch (const MgrException& e) {
     showMessage(resid::kCopyPartsFailed, std::to_string(e.errorNumber()));
@@ -1104,7 +1107,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
   rebuildGlasses();
   selection_.clear();
   for (PWindow* part : made) selection_.select(glassOf(part));
-  setcursoredGlass(glassOf(made.front()), 1);
+  setcursoredGlass(glassOf(cursoredCopy ? cursoredCopy : made.front()), 1);
   addDoableOperation(std::make_unique<PartLifeOperation>(this, true, std::move(saved)));
 }
 
