@@ -101,9 +101,10 @@ public:
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
-  // Items recorded at this version carry their attribute word; those at
-  // the container's version were written before it was kept and hold none;
-  // below that, the word and an older boolean (designer flag 0x2000).
+  // Items recorded at this version carry their attribute word in the
+  // schema's place; every older layout holds the word and then a boolean
+  // (designer flag 0x2000). This designer has always written its items at
+  // this version.
   static constexpr unsigned long kMenuItemMinorVersion = 0x60000;
 
 private:
