@@ -84,8 +84,9 @@ public:
   // The live item takes the word first, then the part keeps it.
   void setAttributes(Environment* ev, unsigned long value) override;
   void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
-  // Whether the item's top menu has its live window.
-  bool isMenuItemInstantiated(Environment* ev);
+  // Whether the item's top menu has its live window (the item lives in it);
+  // false without a top menu, a failure to find one freed.
+  bool isIWindowInstantiated(Environment* ev) const override;
   bool isMoveable(Environment*) override { return false; }
   unsigned long sizingDirections(Environment*) override { return 0; }
   unsigned long getMinorVersion(Environment*) override { return kMenuItemMinorVersion; }

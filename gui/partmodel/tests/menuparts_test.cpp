@@ -174,7 +174,9 @@ TEST(MenuParts, LiveItemsTakeTheirAttributesAndKindInTheirMenuBar) {
   auto* bar = qobject_cast<QMenuBar*>(m.bar->get_pIWindow(env()));
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->actions().size(), 1);
-  EXPECT_TRUE(m.item->isMenuItemInstantiated(env()));
+  // The item has no window of its own: it is live while its menu bar is.
+  PWindow* item = m.item;
+  EXPECT_TRUE(item->isIWindowInstantiated(env()));
 
   m.item->setAttributes(env(), partstyle::kMenuItemChecked | partstyle::kMenuItemDisabled);
   QAction* action = bar->actions()[0];
@@ -193,7 +195,11 @@ TEST(MenuParts, LiveItemsTakeTheirAttributesAndKindInTheirMenuBar) {
   m.bar->setStyles(env(), 0x80000000, 0);
   EXPECT_EQ(m.bar->_get_ul_Styles(env()), 0x80000000u);
   m.frame->deleteIWindow(env());
-  EXPECT_FALSE(m.item->isMenuItemInstantiated(env()));
+  EXPECT_FALSE(item->isIWindowInstantiated(env()));
+  // Without a top menu above it, it is not live and no failure stays.
+  PartPtr<KAPESMenuItem> alone(makePart<KAPESMenuItem>("KAPESMenuItem"));
+  EXPECT_FALSE(static_cast<PWindow*>(alone.get())->isIWindowInstantiated(env()));
+  EXPECT_EQ(failure(), "");
 }
 
 // The failed check a call raises, as "TEXT at SOURCE"; "" when none.
