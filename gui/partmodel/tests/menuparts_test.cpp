@@ -63,6 +63,13 @@ TEST(MenuParts, EachMenuStandsOnlyWhereItsKindMay) {
     EXPECT_EQ(part->checkMakeIWindowPreconditions(env(), c.parent), c.failure[0] == '\0');
     EXPECT_EQ(failure(), c.failure);
   }
+  // A submenu whose item stands in no top menu gets no live menu.
+  ensureApplication();
+  PartPtr<KAPESMenuItem> loose(newPart<KAPESMenuItem>("KAPESMenuItem", 40));
+  PWindow* submenu = newPart("KAPESSubmenu", 41, loose.get());
+  submenu->restorePWindow(env(), nullptr, -1);
+  EXPECT_EQ(submenu->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(failure(), "26000/2");
 }
 
 TEST(MenuParts, AMenuItemHoldsOneSubmenuAndMenusHoldOnlyItems) {
