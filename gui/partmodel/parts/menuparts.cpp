@@ -174,8 +174,12 @@ void KAPESMenuItem::internalize_from_stream(CosPersistenceStream::Stream& s) {
   const unsigned long stored = storedMinorVersion();
   readSchemaAttributes(s);
   if (stored >= kMenuItemMinorVersion) return;
-  attributes_ = s.read_unsigned_long_hex();
-  if (s.read_boolean()) _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | kMenuItemFlag);
+  if (stored < kTextWindowMinorVersion) {
+    attributes_ = s.read_unsigned_long_hex();
+    if (s.read_boolean()) _set_ul_TolqaStyles(ev, _get_ul_TolqaStyles(ev) | kMenuItemFlag);
+  } else {
+    attributes_ = OmnuiControls::defaultControlAttributes(ClassEnum::MenuItem);
+  }
   _set_ul_MinorVersion(ev, kMenuItemMinorVersion);
 }
 

@@ -102,10 +102,11 @@ public:
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
-  // Items recorded at this version carry their attribute word in the
-  // schema's place; every older layout holds the word and then a boolean
-  // (designer flag 0x2000). This designer has always written its items at
-  // this version.
+  // Items recorded at this version carry their attribute word. Items at
+  // the text window's layout (up to this version) were written by this
+  // designer before the item kept its word and hold none (the controls
+  // fixture has one), so they take the default word. Below the text
+  // window's layout: the word and an older boolean (designer flag 0x2000).
   static constexpr unsigned long kMenuItemMinorVersion = 0x60000;
 
 private:

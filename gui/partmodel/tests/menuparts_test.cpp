@@ -129,9 +129,7 @@ TEST(MenuParts, TheItemsAttributeWordIsStoredAndOlderItemsAreUpgraded) {
   };
   const Case cases[] = {
       {"current", current, 0x5, false},
-      // Every layout below the item's own holds the word and the boolean.
-      {"the text window's layout", recorded(0x50000, older.content()), 0x7, true},
-      {"just below the item's layout", recorded(0x5FFFF, older.content()), 0x7, true},
+      {"written before the word was kept", recorded(0x50000, ""), 0, false},
       {"older layout", recorded(0x40000, older.content()), 0x7, true},
   };
   for (const Case& c : cases) {
