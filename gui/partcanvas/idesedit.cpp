@@ -17,6 +17,7 @@
 
 #include "gui/controlkit/components/beancenter.h"
 #include "gui/controlkit/components/ocxpart.h"
+#include "gui/partcanvas/arrange/bulkselect.h"
 #include "gui/partcanvas/clipboard/clipboard.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
@@ -1071,9 +1072,11 @@ void IDesedit::fitSizingFrame() {
   refreshGlasses();
 }
 
-void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index) {
+void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index,
+                         const IGlass* cursored) {
   if (!target || glasses.empty()) return;
   std::vector<PWindow*> made;
+  PWindow* cursoredCopy = nullptr;
   try {
     for (IGlass* g : glasses) {
       const QRect moved = g->rectInDesign().translated(delta);
@@ -1093,6 +1096,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       clone->setPosition(ev_, r.left, r.bottom);
       if (QWidget* live = clone->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
       made.push_back(clone);
+      if (g == cursored) cursoredCopy = clone;
     }
   } catch (const MgrException& e) {
     showMessage(resid::kCopyPartsFailed, std::to_string(e.errorNumber()));
@@ -1103,7 +1107,7 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
   rebuildGlasses();
   selection_.clear();
   for (PWindow* part : made) selection_.select(glassOf(part));
-  setcursoredGlass(glassOf(made.front()), 1);
+  setcursoredGlass(glassOf(cursoredCopy ? cursoredCopy : made.front()), 1);
   addDoableOperation(std::make_unique<PartLifeOperation>(this, true, std::move(saved)));
 }
 
@@ -1185,17 +1189,12 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       return true;
     }
     case editcmd::kSelectAll: {
-      if (!cursoredGlass_) return true;
-      IGlass* last = nullptr;
-      selection_.clear();
-      for (IGlass* child : cursoredGlass_->children()) {
-        if (child->isDesignGlass() || child->isClientArea() ||
-            (kindsOfPart(ev_, child->part()) & controlkit::kFrameExtension))
-          continue;
-        selection_.select(child);
-        last = child;
-      }
-      if (last) setcursoredGlass(last, 1);
+      // The children of the cursored part; on the window itself, those of
+      // its client area (the frame's own children are never selected in bulk).
+      IGlass* within = cursoredGlass_;
+      if (!within) return true;
+      if (within == designGlass_ && clientAreaGlass_) within = clientAreaGlass_;
+      if (within->part()) selectAllGlasses(*this, within->part());
       return true;
     }
     case editcmd::kSelectDesignGlass:

@@ -393,7 +393,10 @@ public:
   // The glasses may be another editor's; `index` places the copies among
   // the target's children (-1: at the end); each copy gets its own copy of
   // the help text of the part it copies.
-  void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index = -1);
+  // The copy of `cursored` (of the first part when it is not among them)
+  // becomes the cursored glass.
+  void copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QPoint delta, long index = -1,
+                 const IGlass* cursored = nullptr);
 
   // --- glass removal: the glasses of parts whose live windows go. The
   // glasses of a part's descendants go before its own; each glass removed

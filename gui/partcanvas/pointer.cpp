@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "gui/partcanvas/arrange/bulkselect.h"
 #include "gui/partcanvas/arrange/framesizing.h"
 #include "gui/partcanvas/arrange/trackstep.h"
 #include "gui/partcanvas/commandids.h"
@@ -161,10 +162,7 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   if (!(mods & (kModCtrl | kModShift)) && glass->isSelected() && selection_.size() > 1 && glass->part())
     clickSelectsAlone_ = glass->part()->_get_ul_ID(ev_);
   if (mods == kModCtrl) {
-    if (glass->isSelected())
-      deselectGlass(glass);
-    else
-      selectGlass(glass, 0);
+    toggleGlassSelection(*this, glass);
   } else if (!glass->isSelected()) {
     selectGlass(glass, 1);
   }
@@ -339,13 +337,7 @@ void IDesedit::finishBand() {
   IGlass* within = actionGlass_;
   if (within == designGlass_ && clientAreaGlass_ && clientAreaGlass_->rectInDesign().contains(pressPoint_))
     within = clientAreaGlass_;
-  IGlass* last = nullptr;
-  for (IGlass* child : within->children())
-    if (child->window() && band_.contains(child->rectInDesign())) {
-      selection_.select(child);
-      last = child;
-    }
-  if (last) setcursoredGlass(last, 1);
+  selectGlassesInBand(*this, within, band_);
 }
 
 namespace {
@@ -514,10 +506,8 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     if (IGlass* glass = cursoredGlass()) {
       if (!(modifiers & kModCtrl))
         selectGlass(glass, 1);
-      else if (glass->isSelected())
-        deselectGlass(glass);
       else
-        selectGlass(glass, 0);
+        toggleGlassSelection(*this, glass);
     }
     return;
   }

@@ -560,4 +560,19 @@ TEST(KapedesignRoad, ACanvasColourFromAPlugInChangesTheProject) {
   EXPECT_GT(lightShare(image, QRect(20, bottom - 24, 100, 8)), 0.6);
 }
 
+// Select All (Ctrl+/) in a window that holds no part leaves the window
+// selected: its handles stay at its edges (the one in the middle of the top).
+TEST(KapedesignRoad, SelectAllInAnEmptyWindowKeepsTheWindowSelected) {
+  DesignerAccount account;
+  const std::string shot = picture("kapedesign-select-all.png");
+  const ScriptRun run = testsupport::runScript(account.designer("selectall"),
+                                               "expect Untitled\nwait 3500\nclick AT 100 100 IN glasspane\nwait 300\n"
+                                               "key Ctrl+/\nwait 300\nshot " + shot + "\nquit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const QImage image(QString::fromStdString(shot));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_LT(lightShare(image, QRect(image.width() / 2 - 2, 28, 4, 4)), 0.2);
+  EXPECT_GT(lightShare(image, QRect(image.width() / 2 - 2, 60, 4, 4)), 0.8) << "the window's inside";
+}
+
 }  // namespace

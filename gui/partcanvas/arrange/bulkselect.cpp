@@ -78,6 +78,15 @@ void selectGlassesInRectangle(IDesedit& editor, PWindow* parent, const IRectangl
   if (!editor.selection().empty()) editor.setcursoredGlass(editor.selection().glasses().front(), 1);
 }
 
+void selectGlassesInBand(IDesedit& editor, IGlass* within, const QRect& band) {
+  if (!within || !within->part()) return;
+  // The band in the stored coordinates of the glass's children.
+  const PartRect stored = editor.storedRect(within, band);
+  selectGlassesInRectangle(editor, within->part(),
+                           IRectangle(stored.left, stored.bottom, stored.left + stored.width,
+                                      stored.bottom + stored.height));
+}
+
 void selectAllGlasses(IDesedit& editor, PWindow* parent) {
   ormel::Environment* ev = editor.environment();
   std::vector<IGlass*> all;
@@ -144,11 +153,7 @@ bool markInside(IDesedit& editor, unsigned long id, bool) {
   const QRect band = trackInDesignWindow(editor, QRect(start, QSize(kTrackLeastSize, kTrackLeastSize)), area,
                                          kTrackRight | kTrackBottom, editor.grid().cellSizeFor(area));
   if (band.isNull()) return true;
-  // The band in the stored coordinates of the container's children.
-  const PartRect stored = editor.storedRect(within, band);
-  selectGlassesInRectangle(editor, within->part(),
-                           IRectangle(stored.left, stored.bottom, stored.left + stored.width,
-                                      stored.bottom + stored.height));
+  selectGlassesInBand(editor, within, band);
   return true;
 }
 

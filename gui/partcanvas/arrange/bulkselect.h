@@ -22,6 +22,8 @@ class QWidget;
 // coordinates of the parent, y up) lie wholly inside `marked`, edges
 // included; a rectangle holding none leaves the selection as it was.
 PLAT_EXPORT void selectGlassesInRectangle(IDesedit& editor, PWindow* parent, const IRectangle& marked);
+// The same for a band drawn in the design window over `within`'s children.
+PLAT_EXPORT void selectGlassesInBand(IDesedit& editor, IGlass* within, const QRect& band);
 // Every glass that may be selected in bulk (of the parent's children, when
 // a parent is given).
 PLAT_EXPORT void selectAllGlasses(IDesedit& editor, PWindow* parent);

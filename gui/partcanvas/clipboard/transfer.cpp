@@ -55,7 +55,7 @@ void IDesedit::carryOutTransfer(IDesedit& source, IGlass* target, PWindow* befor
   const QPoint delta = snapped(point - source.dragHotSpot_, target) - corner;
   long index = before ? target->part()->getIndexOfPWindow(ev_, before) : -1;
   if (copy) {
-    copyParts(glasses, target, delta, index);
+    copyParts(glasses, target, delta, index, cursored);
     return;
   }
   IGlass* from = glasses.front()->parent();

@@ -73,4 +73,50 @@ TEST_F(BulkSelection, TogglingTheLastSelectedPartSelectsTheDesignGlass) {
   EXPECT_TRUE(selected().empty());
 }
 
+// The editor's own entries keep the bulk rules: Select All (Ctrl+/), a
+// click or Space with Ctrl, and the band drawn with the mouse.
+TEST_F(BulkSelection, TheEditorsKeysClicksAndBandKeepTheBulkRules) {
+  IDesedit& editor = f.editor();
+  // Select All on the window takes its client area's parts, the last one
+  // cursored; on a part without children it leaves the design glass.
+  editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+  editor.key("/", kModCtrl);
+  EXPECT_EQ(selected(), (std::set<std::string>{"OKButton", "CancelButton"}));
+  EXPECT_EQ(editor.cursoredGlass(), f.glass("CancelButton"));
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  editor.key("/", kModCtrl);
+  EXPECT_EQ(selected(), (std::set<std::string>{"<design>"}));
+
+  // Taking the only selected part out, by click or by key, selects the window.
+  const auto click = [&](QPoint at, unsigned mods) {
+    editor.pointerPress(at, PointerButton::kFirst, mods);
+    editor.pointerRelease(at, PointerButton::kFirst, mods);
+  };
+  click(f.centre("OKButton"), 0);
+  click(f.centre("OKButton"), kModCtrl);
+  EXPECT_EQ(selected(), (std::set<std::string>{"<design>"}));
+  click(f.centre("OKButton"), 0);
+  editor.key("Space", kModCtrl);
+  EXPECT_EQ(selected(), (std::set<std::string>{"<design>"}));
+
+  // The band replaces the selection (Shift keeps it while drawing) by the
+  // parts wholly inside, the first one cursored; the frame's client area is
+  // never taken; a band over nothing leaves the selection.
+  const QRect ok = f.glass("OKButton")->rectInDesign(), cancel = f.glass("CancelButton")->rectInDesign();
+  const auto band = [&](QPoint from, QPoint to, unsigned mods) {
+    editor.pointerPress(from, PointerButton::kFirst, mods);
+    editor.pointerMove(to, mods);
+    editor.pointerRelease(to, PointerButton::kFirst, mods);
+  };
+  editor.selectGlass(f.glass("CancelButton"), 1);
+  band(ok.topLeft() - QPoint(4, 4), ok.bottomRight() + QPoint(4, 4), kModShift);
+  EXPECT_EQ(selected(), (std::set<std::string>{"OKButton"}));
+  EXPECT_EQ(editor.cursoredGlass(), f.glass("OKButton"));
+  band(ok.topLeft() - QPoint(4, 4), cancel.bottomRight() + QPoint(4, 4), 0);
+  EXPECT_EQ(selected(), (std::set<std::string>{"OKButton", "CancelButton"}));
+  EXPECT_EQ(editor.cursoredGlass(), f.glass("OKButton"));
+  band(ok.bottomLeft() + QPoint(0, 8), ok.bottomLeft() + QPoint(40, 40), kModShift);
+  EXPECT_EQ(selected(), (std::set<std::string>{"OKButton", "CancelButton"}));
+}
+
 }  // namespace

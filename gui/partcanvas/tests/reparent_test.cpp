@@ -176,6 +176,20 @@ TEST(Transfer, PartsDroppedOnAnotherEditorAreCopiedOrMovedThere) {
   EXPECT_EQ(to.cursoredGlass()->rectInDesign().topLeft(), QPoint(200, 150));
   EXPECT_NE(f.glass("OKButton"), nullptr);
   EXPECT_EQ(IDesedit::DEDragSource(), nullptr);
+  // Of two parts copied, the copy of the source's cursored one (not the
+  // first selected) is cursored, its corner at the drop point.
+  from.selectGlass(f.glass("OKButton"), 1);
+  from.selectGlass(f.glass("CancelButton"), 0);
+  from.setcursoredGlass(f.glass("CancelButton"), 1);
+  IDesedit::setDEDragSource(&from);
+  ASSERT_TRUE(to.drop(IDMItem("1 KAPESPushButton", {rendering::kTransferPart}, IDMItem::kOpCopy), {250, 150})
+                  .accepted());
+  QApplication::processEvents();
+  ASSERT_EQ(to.glasses().size(), before + 3);
+  EXPECT_EQ(to.selection().size(), 2u);
+  EXPECT_EQ(to.cursoredGlass()->rectInDesign().topLeft(), QPoint(250, 150));
+  EXPECT_STREQ(to.cursoredGlass()->part()->queryWindowText(ev), "Cancel");
+  const std::size_t copied = to.glasses().size();
 
   // A step of the source's that names Cancel.
   from.moveParts({{f.glass("CancelButton"), f.glass("CancelButton")->rectInDesign().translated(1, 0)}});
@@ -192,7 +206,7 @@ TEST(Transfer, PartsDroppedOnAnotherEditorAreCopiedOrMovedThere) {
   EXPECT_TRUE(to.selection().contains(moved));
   // The other window's own Cancel keeps its name; the one that came is renamed.
   EXPECT_EQ(count(to, "CancelButton"), 1);
-  EXPECT_EQ(to.glasses().size(), before + 2);
+  EXPECT_EQ(to.glasses().size(), copied + 1);
   bool left = false;
   for (const HierarchyChangeMessage& n : recorder.notices())
     left = left || (n.kind == 1 && n.partId == id && n.windowId == from.windowID());

@@ -28,6 +28,7 @@ namespace {
 
 constexpr unsigned long kMenuFormGroup = 7000;
 constexpr unsigned long kItemWithoutMenu = 17;  // a menu item whose parent is no menu
+constexpr unsigned long kSubmenuWithoutTopMenu = 2;  // of the submenu's group
 constexpr unsigned long kMenuFailed = 25;
 
 // The window bits the frame form writes.
@@ -132,7 +133,12 @@ QWidget* OmnuiControls::buildMenuWindow(Environment* ev, PWindow* part, QWidget*
       return nullptr;
     }
     case ClassEnum::Submenu: {
-      // The menu that the live item of the submenu's menu item opens.
+      // The menu that the live item of the submenu's menu item opens; it is
+      // refused when no top menu stands above the submenu.
+      if (!part->findPWindowParentOfTopMenuType(ev)) {
+        setNylException(part, kSubmenuGroup, kSubmenuWithoutTopMenu);
+        return nullptr;
+      }
       PWindow* item = part->get_pPWParentNoExceptions(ev);
       QAction* action = item && item != unattached<PWindow>() ? liveMenuItem(ev, item) : nullptr;
       if (!action) return nullptr;

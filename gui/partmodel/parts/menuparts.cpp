@@ -99,8 +99,12 @@ void KAPESMenuItem::setStyles(Environment* ev, unsigned long styles, unsigned lo
   OmnuiControls::instance()->setMenuStyles(ev, styles, extStyles, this);
 }
 
-bool KAPESMenuItem::isMenuItemInstantiated(Environment* ev) {
-  PWindow* top = findPWindowParentOfTopMenuType(ev);
+bool KAPESMenuItem::isIWindowInstantiated(Environment* ev) const {
+  PWindow* top = const_cast<KAPESMenuItem*>(this)->findPWindowParentOfTopMenuType(ev);
+  if (ev && ev->_major != ormel::NO_EXCEPTION) {
+    ormel::ormelExceptionFree(ev);
+    return false;
+  }
   return top != nullptr && top->get_pIWindow(ev) != nullptr;
 }
 

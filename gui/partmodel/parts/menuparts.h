@@ -84,8 +84,9 @@ public:
   // The live item takes the word first, then the part keeps it.
   void setAttributes(Environment* ev, unsigned long value) override;
   void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
-  // Whether the item's top menu has its live window.
-  bool isMenuItemInstantiated(Environment* ev);
+  // Whether the item's top menu has its live window (the item lives in it);
+  // false without a top menu, a failure to find one freed.
+  bool isIWindowInstantiated(Environment* ev) const override;
   bool isMoveable(Environment*) override { return false; }
   unsigned long sizingDirections(Environment*) override { return 0; }
   unsigned long getMinorVersion(Environment*) override { return kMenuItemMinorVersion; }
@@ -101,9 +102,11 @@ public:
   void internalize_from_stream(CosPersistenceStream::Stream& stream) override;
   void describeAttributes(Environment* ev, std::vector<std::pair<std::string, std::string>>& out) override;
 
-  // Items recorded at this version carry their attribute word; those at
-  // the container's version were written before it was kept and hold none;
-  // below that, the word and an older boolean (designer flag 0x2000).
+  // Items recorded at this version carry their attribute word. Items at
+  // the text window's layout (up to this version) were written by this
+  // designer before the item kept its word and hold none (the controls
+  // fixture has one), so they take the default word. Below the text
+  // window's layout: the word and an older boolean (designer flag 0x2000).
   static constexpr unsigned long kMenuItemMinorVersion = 0x60000;
 
 private:

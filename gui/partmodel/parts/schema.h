@@ -45,6 +45,17 @@ struct SchemaClass;
     static constexpr unsigned long kGroup = group;     \
   };
 
+// The module and class name an accessor's trace line gives: its class's,
+// unless the class names them per part (a class serving two types).
+template <class C>
+const char* schemaTraceFile(const C*) {
+  return SchemaClass<C>::kFile;
+}
+template <class C>
+const char* schemaTraceName(const C*) {
+  return SchemaClass<C>::kName;
+}
+
 inline const char* schemaValue(const SchemaText& v) { return v.set ? v.text.c_str() : nullptr; }
 inline unsigned long schemaValue(unsigned long v) { return v; }
 inline bool schemaValue(bool v) { return v; }
@@ -191,7 +202,7 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 // a reason keeps the old text on null and records the class's reason;
 // without one it keeps null.
 #define PARTMODEL_SCHEMA_TRACE(C, method, traced) \
-  if (traced) ormel::ormelTraceMethod(SchemaClass<C>::kFile, __LINE__, SchemaClass<C>::kName, method)
+  if (traced) ormel::ormelTraceMethod(schemaTraceFile(this), __LINE__, schemaTraceName(this), method)
 #define PARTMODEL_SCHEMA_SET_s(C, member, v, method, reason, traced)                     \
   PARTMODEL_SCHEMA_TRACE(C, method, traced);                                             \
   if (reason) setOwnedText(member.text, member.set, v, SchemaClass<C>::kGroup, reason); \
@@ -212,7 +223,7 @@ PLAT_EXPORT std::vector<const char*> schemaLabels(std::initializer_list<const ch
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSOR_false PARTMODEL_SCHEMA_DEFINE_ACCESSOR_true
 #define PARTMODEL_SCHEMA_DEFINE_ACCESSOR_true(C, Name, letter, member, reason, traced)                           \
   PARTMODEL_SCHEMA_VALUE_##letter C::_get_##letter##_##Name(ormel::Environment*) const {                 \
-    ormel::ormelTraceMethod(SchemaClass<C>::kFile, __LINE__, SchemaClass<C>::kName, "_get_" #letter "_" #Name); \
+    ormel::ormelTraceMethod(schemaTraceFile(this), __LINE__, schemaTraceName(this), "_get_" #letter "_" #Name); \
     return schemaValue(member##_);                                                                       \
   }                                                                                                      \
   void C::_set_##letter##_##Name(ormel::Environment*, PARTMODEL_SCHEMA_VALUE_##letter v) {               \

@@ -6,8 +6,20 @@
 
 namespace {
 
+bool horizontalBar(const KAPESScrollBar* bar) {
+  const M_PWindow* meta = bar->metaclassObject();
+  return meta && meta->getControlID(ormel::ormelGetGlobalEnvironment()) == ClassEnum::HScrollBar;
+}
 
 }  // namespace
+
+const char* schemaTraceFile(const KAPESScrollBar* bar) {
+  return horizontalBar(bar) ? "control\\common\\shscrbar" : "control\\common\\svscrbar";
+}
+
+const char* schemaTraceName(const KAPESScrollBar* bar) {
+  return horizontalBar(bar) ? "KAPESHScrollBar" : "KAPESVScrollBar";
+}
 
 // --- slider
 

@@ -71,6 +71,9 @@ private:
   CONTROLKIT_SCROLLBAR_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
   PARTMODEL_SCHEMA_STORED
 };
+// The two scroll bars trace their accessors under their own modules and names.
+PLAT_EXPORT const char* schemaTraceFile(const KAPESScrollBar* bar);
+PLAT_EXPORT const char* schemaTraceName(const KAPESScrollBar* bar);
 
 class PLAT_EXPORT KAPESStatusBar : public KAPESDBPart {
 public:

@@ -63,6 +63,13 @@ TEST(MenuParts, EachMenuStandsOnlyWhereItsKindMay) {
     EXPECT_EQ(part->checkMakeIWindowPreconditions(env(), c.parent), c.failure[0] == '\0');
     EXPECT_EQ(failure(), c.failure);
   }
+  // A submenu whose item stands in no top menu gets no live menu.
+  ensureApplication();
+  PartPtr<KAPESMenuItem> loose(newPart<KAPESMenuItem>("KAPESMenuItem", 40));
+  PWindow* submenu = newPart("KAPESSubmenu", 41, loose.get());
+  submenu->restorePWindow(env(), nullptr, -1);
+  EXPECT_EQ(submenu->get_pIWindow(env()), nullptr);
+  EXPECT_EQ(failure(), "26000/2");
 }
 
 TEST(MenuParts, AMenuItemHoldsOneSubmenuAndMenusHoldOnlyItems) {
@@ -172,7 +179,9 @@ TEST(MenuParts, LiveItemsTakeTheirAttributesAndKindInTheirMenuBar) {
   auto* bar = qobject_cast<QMenuBar*>(m.bar->get_pIWindow(env()));
   ASSERT_NE(bar, nullptr);
   ASSERT_EQ(bar->actions().size(), 1);
-  EXPECT_TRUE(m.item->isMenuItemInstantiated(env()));
+  // The item has no window of its own: it is live while its menu bar is.
+  PWindow* item = m.item;
+  EXPECT_TRUE(item->isIWindowInstantiated(env()));
 
   m.item->setAttributes(env(), partstyle::kMenuItemChecked | partstyle::kMenuItemDisabled);
   QAction* action = bar->actions()[0];
@@ -191,7 +200,11 @@ TEST(MenuParts, LiveItemsTakeTheirAttributesAndKindInTheirMenuBar) {
   m.bar->setStyles(env(), 0x80000000, 0);
   EXPECT_EQ(m.bar->_get_ul_Styles(env()), 0x80000000u);
   m.frame->deleteIWindow(env());
-  EXPECT_FALSE(m.item->isMenuItemInstantiated(env()));
+  EXPECT_FALSE(item->isIWindowInstantiated(env()));
+  // Without a top menu above it, it is not live and no failure stays.
+  PartPtr<KAPESMenuItem> alone(makePart<KAPESMenuItem>("KAPESMenuItem"));
+  EXPECT_FALSE(static_cast<PWindow*>(alone.get())->isIWindowInstantiated(env()));
+  EXPECT_EQ(failure(), "");
 }
 
 // The failed check a call raises, as "TEXT at SOURCE"; "" when none.

@@ -12,6 +12,7 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/parts/containerpart.h"
+#include "gui/partmodel/parts/valueparts.h"
 #include "gui/partmodel/tests/partfixtures.h"
 #include "platform/win/filedata.h"
 
@@ -634,6 +635,20 @@ TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
                              ":\tIn PWindow:_get_s_Name \n"),
             std::string::npos)
       << tracedLines;
+  // The two scroll bars, one class, trace under their own modules and names.
+  const std::string barLine =
+      std::to_string(sourceLineOf("parts/valueparts.cpp", "PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESScrollBar,"));
+  for (const auto& [cls, module] : {std::pair{"KAPESVScrollBar", "svscrbar"}, std::pair{"KAPESHScrollBar", "shscrbar"}}) {
+    PartPtr<KAPESScrollBar> bar(makePart<KAPESScrollBar>(cls));
+    tracedLines.clear();
+    ormel::ormelSetTraceSink([](const char* text) { tracedLines += text; });
+    ormel::Ormel_TraceLevel = 1;
+    bar->_get_ul_Range(env());
+    ormel::Ormel_TraceLevel = 0;
+    ormel::ormelSetTraceSink(old);
+    EXPECT_EQ(tracedLines, "\"control\\common\\" + std::string(module) + "\": " + barLine + ":\tIn " + cls +
+                               ":_get_ul_Range \n");
+  }
   ormel::Method get = ormel::ormelResolveByName(field.get(), "_get_s_RangeMin");
   ASSERT_NE(get, nullptr);
   EXPECT_STREQ(ormel::ormelCall<const char*>(get, field.get(), env()), "5");
