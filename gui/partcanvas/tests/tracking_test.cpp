@@ -20,9 +20,15 @@
 namespace {
 
 // Runs the steps one after the other from the event loop.
+// The steps still to be played: a test that ends before its last steps ran
+// plays them while its window still exists.
+int pendingSteps = 0;
+
 void playLater(std::vector<std::function<void()>> steps, std::size_t next = 0) {
   if (next >= steps.size()) return;
+  ++pendingSteps;
   QTimer::singleShot(0, [steps, next] {
+    --pendingSteps;
     steps[next]();
     playLater(steps, next + 1);
   });
@@ -36,6 +42,9 @@ struct Tracked : ::testing::Test {
     // The pointer where the tracking grabs the part.
     QCursor::setPos(window.mapToGlobal(QPoint(30, 25)));
     QApplication::processEvents();
+  }
+  ~Tracked() override {
+    for (int i = 0; i < 100 && pendingSteps > 0; ++i) QApplication::processEvents();
   }
   std::function<void()> key(int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
     return [this, k, m] { QApplication::postEvent(&window, new QKeyEvent(QEvent::KeyPress, k, m)); };
