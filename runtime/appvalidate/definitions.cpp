@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "gui/controlkit/definitionstext.h"
+#include "platform/win/error.h"
 #include "platform/win/paths.h"
 #include "runtime/apprun/definitions.h"
 #include "runtime/apprun/registry.h"
@@ -18,7 +19,6 @@ namespace appvalidate {
 namespace {
 
 constexpr std::size_t kTableLineBuffer = 5120;
-constexpr int kMaxIncludeDepth = 16;
 
 std::vector<std::string> whiteWords(const std::string& line) {
   std::istringstream in(line);
@@ -83,7 +83,7 @@ void VendorRegistry::read(const std::string& fileName, std::vector<std::string>&
   const auto path = apprun::findApplicationFile(fileName, definitionFolders());
   if (!path) throw DuvExBadRegTable("vendreg", __LINE__);
   const std::string canonical = std::filesystem::weakly_canonical(*path).string();
-  if (std::find(open.begin(), open.end(), canonical) != open.end() || open.size() >= kMaxIncludeDepth)
+  if (std::find(open.begin(), open.end(), canonical) != open.end())
     throw DuvExBadRegTable("vendreg", __LINE__);
   std::unique_ptr<apprun::AsciiFile> file;
   try {
@@ -153,12 +153,17 @@ VendorCppLibrary::VendorCppLibrary(const std::string& name) : name_(name) {
     library_.reset();
     throw DuvExBadVendorDLL("vendllcp", __LINE__);
   }
-  createStatic_ = library_->proc<CreateStaticControlFn>("createStaticControl");
-  destroyStatic_ = library_->proc<DestroyStaticControlFn>("destroyStaticControl");
-  createPersistent_ = library_->proc<CreatePersistentControlFn>("createPersistentControl");
-  destroyPersistent_ = library_->proc<DestroyPersistentControlFn>("destroyPersistentControl");
-  createDynamic_ = library_->proc("createDynamicControl");
-  destroyDynamic_ = library_->proc("destroyDynamicControl");
+  // A missing entry is a bad library, as a null one is.
+  try {
+    createStatic_ = library_->proc<CreateStaticControlFn>("createStaticControl");
+    destroyStatic_ = library_->proc<DestroyStaticControlFn>("destroyStaticControl");
+    createPersistent_ = library_->proc<CreatePersistentControlFn>("createPersistentControl");
+    destroyPersistent_ = library_->proc<DestroyPersistentControlFn>("destroyPersistentControl");
+    createDynamic_ = library_->proc("createDynamicControl");
+    destroyDynamic_ = library_->proc("destroyDynamicControl");
+  } catch (const plat::Error&) {
+    createStatic_ = nullptr;
+  }
   if (!createStatic_ || !destroyStatic_ || !createPersistent_ || !destroyPersistent_ || !createDynamic_ ||
       !destroyDynamic_) {
     library_.reset();
@@ -201,7 +206,12 @@ std::int32_t VendorCppLibrary::destroyPControl(PControl* part) {
 
 void* VendorCppLibrary::entryPoint(const char* name) {
   if (!name) throw DuvExBadVendorDLLProcName("vendllcp", __LINE__);
-  return library_ ? library_->proc(name) : nullptr;
+  if (!library_) return nullptr;
+  try {
+    return library_->proc(name);
+  } catch (const plat::Error&) {
+    return nullptr;
+  }
 }
 
 VendorQpxLibrary::VendorQpxLibrary(const std::string& className, const std::string& interfaceText,
@@ -215,7 +225,12 @@ VendorQpxLibrary::VendorQpxLibrary(const std::string& className, const std::stri
   } catch (...) {
     throw DuvExBadVendorDLL("vendqpx", __LINE__);
   }
-  const auto make = module_->proc<NewPartInterfaceFn>("newPartInterface");
+  NewPartInterfaceFn make = nullptr;
+  try {
+    make = module_->proc<NewPartInterfaceFn>("newPartInterface");
+  } catch (const plat::Error&) {
+    throw DuvExBadVendorDLL("vendqpx", __LINE__);
+  }
   if (make) interface_.reset(make(className_.c_str(), interfaceText_.c_str(), name_.c_str(), 0));
   if (!interface_) throw DuvExBadVendorDLL("vendqpx", __LINE__);
 }
