@@ -469,6 +469,31 @@ TEST(PointerRoad, PartsTellThePointersComingAndGoingAndTheEditItsFocusAndKeys) {
             "EVENT MEMO MOUSEENTER\nEVENT MEMO GOTFOCUS\nEVENT MEMO KEYPRESS\nEVENT MEMO MOUSEEXIT\n");
 }
 
+// A radio button double clicked is selected, then tells its ENTER; its tip
+// text is set where other parts take ADDLINK, which it refuses.
+TEST(RadioRoad, ADoubleClickIsTheButtonsEnterAndItTakesATipText) {
+  const std::string definitions =
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 1 4\n"
+      "MAIN MAIN 1 0 0 10 10 420 300 0 1 1 %&Radio&% 1 0\n"
+      "KAPESRadioButton x 4 1 0\n"
+      "FAST MAIN 4 0 393216 %&&% 20 100 120 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&Fast&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 2"
+      " SELECT 2 PICKED -1 ENTER 2 PICKED -1\n";
+  apprun::testing::StagedApplication app("RADIO", definitions,
+                                         "     D Value           S            256A\n"
+                                         "     C     PICKED        BEGACT\n"
+                                         "     C     '*EVENT'      GETATR    'EVENTNAME'   Value\n"
+                                         "     C     'FAST'        SETATR    'TIPTEXT'     'The fast way'\n"
+                                         "     C     'FAST'        SETATR    'ADDLINK'     'MAIN|MAIN'\n"
+                                         "     C                   ENDACT\n");
+  const auto r = app.run("double Fast\nwait 200\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  apprun::testing::expectInOutput(r, {"EVENT FAST SELECT\nVALUE EVENT EVENTNAME 'SELECT'\n"
+                                      "'FAST' SETATR 'ADDLINK' 'MAIN|MAIN': 2\n"
+                                      "EVENT FAST ENTER\nVALUE EVENT EVENTNAME 'ENTER'\n"
+                                      "'FAST' SETATR 'ADDLINK' 'MAIN|MAIN': 2\n"});
+  EXPECT_EQ(r.out.find("TIPTEXT"), std::string::npos) << r.out;
+}
+
 // The status bar at the foot of a window the user can size has the grip
 // that sizes it; one at the top of the window has none.
 TEST(StatusBarRoad, TheBarAtTheFootOfASizableWindowHasTheSizeGrip) {
