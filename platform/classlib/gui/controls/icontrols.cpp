@@ -1501,6 +1501,10 @@ IScrollBar::IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const 
   w->setPageStep(int(std::min(visibleCount, 0x7fffffful)));
   w->setSingleStep(1);
   w->setValue(int(std::min(position, 0x7fffffful)));
+  // The user's moves only (the program's set no action); told once the
+  // bar took the new position.
+  QObject::connect(w, &QAbstractSlider::actionTriggered, w, [this] { notify(*this, IControlEvent::scrolled); },
+                   Qt::QueuedConnection);
 }
 IScrollBar& IScrollBar::enableTabStop(bool on) {
   widgetOf<QScrollBar>(this)->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
