@@ -53,6 +53,8 @@ const char* const kCanvasActions =
     "     C     'CANVAS'      GETATR    'TILE'        Value\n"
     "     C     'CANVAS'      GETATR    'FILENAME'    Value\n"
     "     C     'CANVAS'      GETATR    'WIDTH'       Value\n"
+    "     C     'FAR'         SETATR    'LEFT'        700\n"
+    "     C     'CANVAS'      GETATR    'WIDTH'       Value\n"
     "     C     'CANVAS'      SETATR    'BOTTOM'      5\n"
     "     C                   EVAL      %SETATR('MAIN':'MAIN':'PRINTSCALE') =\n"
     "     C                             'Canvas window'\n"
@@ -87,6 +89,9 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
       r, {"EVENT LOCK PRESS\nVALUE CANVAS TILE '1'\nVALUE CANVAS FILENAME 'tile.bmp'\n",
           // The canvas grew to hold the button beyond its edge: 560 + 80.
           "VALUE CANVAS WIDTH '640'\n",
+          // Moved further out at run time, the button is still in the
+          // scroll bars' reach: 700 + 80.
+          "VALUE CANVAS WIDTH '780'\n",
           // The geometry is the frame's to give: read only.
           "'CANVAS' SETATR 'BOTTOM' 5: 38\n",
           // What was typed after the lock was not taken.

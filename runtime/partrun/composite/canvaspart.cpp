@@ -120,6 +120,16 @@ void CanvasDControl::created() {
   canvas_->show();
 }
 
+void CanvasDControl::growTo(long width, long height) {
+  if (!view_) return;
+  const ISize kept = canvas_->size();
+  if (width <= static_cast<long>(kept.width()) && height <= static_cast<long>(kept.height())) return;
+  const ISize grown(std::max<long>(width, static_cast<long>(kept.width())),
+                    std::max<long>(height, static_cast<long>(kept.height())));
+  canvas_->sizeTo(grown);
+  view_->setViewWindowSize(grown);
+}
+
 void CanvasDControl::nudgeParent() {
   IWindow* parent = view_ ? view_->parent() : canvas_->parent();
   if (!parent) return;
