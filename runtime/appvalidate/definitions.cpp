@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "gui/controlkit/definitionstext.h"
+#include "gui/controlkit/events/eventrouter.h"
 #include "platform/win/error.h"
 #include "platform/win/paths.h"
 #include "runtime/apprun/definitions.h"
@@ -159,8 +160,8 @@ VendorCppLibrary::VendorCppLibrary(const std::string& name) : name_(name) {
     destroyStatic_ = library_->proc<DestroyStaticControlFn>("destroyStaticControl");
     createPersistent_ = library_->proc<CreatePersistentControlFn>("createPersistentControl");
     destroyPersistent_ = library_->proc<DestroyPersistentControlFn>("destroyPersistentControl");
-    createDynamic_ = library_->proc("createDynamicControl");
-    destroyDynamic_ = library_->proc("destroyDynamicControl");
+    createDynamic_ = library_->proc<CreateDynamicControlFn>("createDynamicControl");
+    destroyDynamic_ = library_->proc<DestroyDynamicControlFn>("destroyDynamicControl");
   } catch (const plat::Error&) {
     createStatic_ = nullptr;
   }
@@ -192,6 +193,19 @@ PControl* VendorCppLibrary::createPControl(const std::string& className) {
   PControl* made = nullptr;
   const std::int32_t rc = createPersistent_(className.c_str(), &made);
   return created(rc, made);
+}
+
+controlkit::DControl* VendorCppLibrary::createDControl(const std::string& className,
+                                                      const DynamicPartArguments& a) {
+  controlkit::DControl* made = nullptr;
+  const std::int32_t rc = createDynamic_(className.c_str(), a.partObject, a.parentName.c_str(), a.parent, a.owner,
+                                         a.component, &made, a.options);
+  return created(rc, made);
+}
+
+std::int32_t VendorCppLibrary::destroyDControl(controlkit::DControl* part) {
+  destroyDynamic_(part);
+  return 0;
 }
 
 std::int32_t VendorCppLibrary::destroyTControl(TControl* descriptor) {
@@ -249,6 +263,22 @@ PControl* VendorQpxLibrary::createPControl(const std::string&) {
   const std::int32_t rc = interface_->createPControl(&made);
   return created(rc, made);
 }
+
+// The part's name and number come from its persistent part.
+controlkit::DControl* VendorQpxLibrary::createDControl(const std::string&, const DynamicPartArguments& a) {
+  PControl* persistent = a.partObject ? a.partObject->persistentPart() : nullptr;
+  if (!persistent) throw DuvExBadVendorType("vendqpx", __LINE__);
+  const char* partName = persistent->queryStringAttribute("PARTNAME", 0);
+  std::string window = a.parentName, part = partName ? partName : "";
+  controlkit::DControl* made = nullptr;
+  const std::int32_t rc =
+      interface_->createDControl(a.partObject, persistent, window.data(), part.data(),
+                                 persistent->queryULongAttribute("ID", 0), a.parent, a.owner, a.component, a.options,
+                                 &made);
+  return created(rc, made);
+}
+
+std::int32_t VendorQpxLibrary::destroyDControl(controlkit::DControl* part) { return interface_->destroyDControl(part); }
 
 std::int32_t VendorQpxLibrary::destroyTControl(TControl* descriptor) { return interface_->destroyTControl(descriptor); }
 std::int32_t VendorQpxLibrary::destroyPControl(PControl* part) { return interface_->destroyPControl(part); }

@@ -182,6 +182,9 @@ TEST(AppValidateLibraries, AMissingEntryIsABadType) {
   EXPECT_NE(good.entryPoint("createStaticControl"), nullptr);
   EXPECT_EQ(good.entryPoint("noSuchEntry"), nullptr);
   EXPECT_THROW(good.entryPoint(nullptr), DuvExBadVendorDLLProcName);
+  // A dynamic part without its part object is a type the library refuses.
+  EXPECT_THROW(good.createDControl("KAPESRadioButton", {}), DuvExBadVendorType);
+  EXPECT_EQ(good.destroyDControl(nullptr), 0);
 }
 
 // One question to the open component: its code, and what it answered as
