@@ -382,9 +382,6 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
   else if (n == "BOTTOM") w->moveTo(IPoint(w->position().x(), numberAt(value) - static_cast<long>(w->size().height())));
   else if (n == "WIDTH") w->sizeTo(ISize(numberAt(value), w->size().height()));
   else if (n == "HEIGHT") w->sizeTo(ISize(w->size().width(), numberAt(value)));
-  if (w && (n == "LEFT" || n == "TOP" || n == "BOTTOM" || n == "WIDTH" || n == "HEIGHT")) {
-    if (DControlBase* holder = partOfWindow(w->parent())) holder->growTo(w->rect().maxX(), w->rect().maxY());
-  }
   else if (n == "BACKCOLOR") w->setBackgroundColor(colorFromIndex(static_cast<unsigned long>(numberAt(value))));
   else if (n == "FORECOLOR") w->setForegroundColor(colorFromIndex(static_cast<unsigned long>(numberAt(value))));
   else if (n == "BACKMIX" || n == "FOREMIX") {
@@ -412,6 +409,9 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
     IString text = stringAt(value);
     setTipText(w->handle(), text, 1);
   } else return 2;
+  if (n == "LEFT" || n == "TOP" || n == "BOTTOM" || n == "WIDTH" || n == "HEIGHT") {
+    if (DControlBase* holder = partOfWindow(w->parent())) holder->growTo(w->rect().maxX(), w->rect().maxY());
+  }
   return 0;
 }
 
