@@ -148,7 +148,7 @@ const Case kCases[] = {
      {{386, 428, 60, 14, Look::ink}, {5, 428, 300, 14, Look::noInk}}},
     // Lines by message number, four digits or five, their variables filled
     // from the substitution text (what follows a variable's number is
-    // dropped); a number the files lack shows as its reference.
+    // dropped); a number the files lack shows the files' own text for it.
     {"AMessageLineIsAddedByItsNumber", "2 3 5", std::string(kShow) + kMessages,
      "     D Value           S            256A\n"
      "     C     SHOWSR        BEGACT\n"
@@ -168,7 +168,7 @@ const Case kCases[] = {
      "EVENT SHOW CREATE\nEVENT MSGS CREATE\nEVENT MAIN CREATE\n"
      "EVENT SHOW PRESS\n'MSGS' SETATR 'ADDMSGID' 100000: 39\nVALUE MSGS COUNT '3'\n"
      "VALUE MSGS GETITEM 'Order A0042 went North'\nVALUE MSGS GETITEM 'Forty-two'\n"
-     "VALUE MSGS GETITEM 'MSG99999'\n",
+     "VALUE MSGS GETITEM 'Message not found'\n",
      {}},
     // A range past 16 bits keeps its low 16: 70000 is 0 to 4464, so 2232
     // fills half the bar.
