@@ -1,7 +1,6 @@
 // Message texts of a component: by number from its message files, by a
 // "*MSG" or caret reference or a message box name, and the message boxes it
 // shows with the run time's button and result codes.
-#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <utility>
 
 #include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/win/messagefile.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/componentpart.h"
@@ -74,17 +74,31 @@ std::uint32_t resultOf(IMessageBox::Response response) {
   }
 }
 
-// The box is owned by `owner`; the window that had the focus gets it back,
-// when it is still there.
+// The window with the focus gets it back at the end of a box, when it is
+// still there.
+class FocusBack {
+public:
+  FocusBack() {
+    if (const IWindow* focus = IWindow::focusWindow()) handle_ = focus->handle();
+  }
+  ~FocusBack() {
+    if (IWindow* back = IWindow::windowWithHandle(handle_)) back->setFocus();
+  }
+  FocusBack(const FocusBack&) = delete;
+  FocusBack& operator=(const FocusBack&) = delete;
+
+private:
+  IWindowHandle handle_;
+};
+
+// The box is owned by `owner`; the window that had the focus gets it back.
 std::uint32_t show(IWindow* owner, const std::string& text, const std::string& title, IMessageBox::Style style,
                    unsigned long helpPanel = 0) {
-  const IWindow* focus = IWindow::focusWindow();
-  const IWindowHandle focusHandle = focus ? focus->handle() : IWindowHandle();
+  const FocusBack focus;
   IMessageBox box(owner);
   if (!title.empty()) box.setTitle(title.c_str());
   const std::uint32_t answer =
       resultOf(box.show(text.c_str(), style | IMessageBox::moveable | IMessageBox::applicationModal, helpPanel));
-  if (IWindow* back = IWindow::windowWithHandle(focusHandle)) back->setFocus();
   return answer;
 }
 
@@ -166,9 +180,12 @@ const char* Component::messageTextOf(const char* reference) {
   return lastText_.c_str();
 }
 
-// As the reference "*MSGnnnn" of that number: a message the files lack
-// shows as the reference without its '*'.
-IString Component::messageText(std::uint32_t number) { return IString(messageTextOf(msgReference(number).c_str())); }
+// The text of the number as the files give it, kept as the last text: a
+// message the files lack answers their own "not found" text.
+IString Component::messageText(std::uint32_t number) {
+  lastText_ = queryMessageText(number);
+  return IString(lastText_.c_str());
+}
 
 IString Component::resolveText(const IString& given) {
   const std::string text = trimBlanks(std::string(given));
@@ -298,14 +315,17 @@ std::int32_t Component::systemSelectionBox(const std::string& file, std::uint32_
   data.secondInformation = messageText("kapert.txm", 1096, {std::to_string(number)});
   data.title = messageText("kapert.txm", 1097, {});
   data.buttonText = messageText("kapert.txm", 1031, {});
-  QWidget* owner = QApplication::activeWindow();
+  const FocusBack focus;
+  IWindow* frame = root_->activeFrame();
+  QWidget* owner = frame && frame->impl().widget ? frame->impl().widget->window() : nullptr;
   root_->modalDialogShowing_ = true;
   try {
     *result = showSelectionBox(data, owner);
   } catch (const std::exception&) {
-    // The box could not be built: the user is told, the answer is the first item.
+    // The box could not be built: the user is told in a box of the desktop,
+    // the answer is the first item.
     *result = 0;
-    show(activeFrame(), messageText("kapert.msg", 1069, {}), {}, IMessageBox::errorIcon | IMessageBox::enterButton);
+    show(nullptr, messageText("kapert.msg", 1069, {}), {}, IMessageBox::errorIcon | IMessageBox::enterButton);
   }
   root_->modalDialogShowing_ = false;
   return VUVRT_RC_OK;

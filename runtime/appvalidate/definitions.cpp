@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "gui/controlkit/definitionstext.h"
+#include "gui/controlkit/events/eventrouter.h"
+#include "platform/win/error.h"
 #include "platform/win/paths.h"
 #include "runtime/apprun/definitions.h"
 #include "runtime/apprun/registry.h"
@@ -18,7 +20,6 @@ namespace appvalidate {
 namespace {
 
 constexpr std::size_t kTableLineBuffer = 5120;
-constexpr int kMaxIncludeDepth = 16;
 
 std::vector<std::string> whiteWords(const std::string& line) {
   std::istringstream in(line);
@@ -83,7 +84,7 @@ void VendorRegistry::read(const std::string& fileName, std::vector<std::string>&
   const auto path = apprun::findApplicationFile(fileName, definitionFolders());
   if (!path) throw DuvExBadRegTable("vendreg", __LINE__);
   const std::string canonical = std::filesystem::weakly_canonical(*path).string();
-  if (std::find(open.begin(), open.end(), canonical) != open.end() || open.size() >= kMaxIncludeDepth)
+  if (std::find(open.begin(), open.end(), canonical) != open.end())
     throw DuvExBadRegTable("vendreg", __LINE__);
   std::unique_ptr<apprun::AsciiFile> file;
   try {
@@ -153,12 +154,17 @@ VendorCppLibrary::VendorCppLibrary(const std::string& name) : name_(name) {
     library_.reset();
     throw DuvExBadVendorDLL("vendllcp", __LINE__);
   }
-  createStatic_ = library_->proc<CreateStaticControlFn>("createStaticControl");
-  destroyStatic_ = library_->proc<DestroyStaticControlFn>("destroyStaticControl");
-  createPersistent_ = library_->proc<CreatePersistentControlFn>("createPersistentControl");
-  destroyPersistent_ = library_->proc<DestroyPersistentControlFn>("destroyPersistentControl");
-  createDynamic_ = library_->proc("createDynamicControl");
-  destroyDynamic_ = library_->proc("destroyDynamicControl");
+  // A missing entry is a bad library, as a null one is.
+  try {
+    createStatic_ = library_->proc<CreateStaticControlFn>("createStaticControl");
+    destroyStatic_ = library_->proc<DestroyStaticControlFn>("destroyStaticControl");
+    createPersistent_ = library_->proc<CreatePersistentControlFn>("createPersistentControl");
+    destroyPersistent_ = library_->proc<DestroyPersistentControlFn>("destroyPersistentControl");
+    createDynamic_ = library_->proc<CreateDynamicControlFn>("createDynamicControl");
+    destroyDynamic_ = library_->proc<DestroyDynamicControlFn>("destroyDynamicControl");
+  } catch (const plat::Error&) {
+    createStatic_ = nullptr;
+  }
   if (!createStatic_ || !destroyStatic_ || !createPersistent_ || !destroyPersistent_ || !createDynamic_ ||
       !destroyDynamic_) {
     library_.reset();
@@ -189,6 +195,19 @@ PControl* VendorCppLibrary::createPControl(const std::string& className) {
   return created(rc, made);
 }
 
+controlkit::DControl* VendorCppLibrary::createDControl(const std::string& className,
+                                                      const DynamicPartArguments& a) {
+  controlkit::DControl* made = nullptr;
+  const std::int32_t rc = createDynamic_(className.c_str(), a.partObject, a.parentName.c_str(), a.parent, a.owner,
+                                         a.component, &made, a.options);
+  return created(rc, made);
+}
+
+std::int32_t VendorCppLibrary::destroyDControl(controlkit::DControl* part) {
+  destroyDynamic_(part);
+  return 0;
+}
+
 std::int32_t VendorCppLibrary::destroyTControl(TControl* descriptor) {
   destroyStatic_(descriptor);
   return 0;
@@ -201,7 +220,12 @@ std::int32_t VendorCppLibrary::destroyPControl(PControl* part) {
 
 void* VendorCppLibrary::entryPoint(const char* name) {
   if (!name) throw DuvExBadVendorDLLProcName("vendllcp", __LINE__);
-  return library_ ? library_->proc(name) : nullptr;
+  if (!library_) return nullptr;
+  try {
+    return library_->proc(name);
+  } catch (const plat::Error&) {
+    return nullptr;
+  }
 }
 
 VendorQpxLibrary::VendorQpxLibrary(const std::string& className, const std::string& interfaceText,
@@ -215,7 +239,12 @@ VendorQpxLibrary::VendorQpxLibrary(const std::string& className, const std::stri
   } catch (...) {
     throw DuvExBadVendorDLL("vendqpx", __LINE__);
   }
-  const auto make = module_->proc<NewPartInterfaceFn>("newPartInterface");
+  NewPartInterfaceFn make = nullptr;
+  try {
+    make = module_->proc<NewPartInterfaceFn>("newPartInterface");
+  } catch (const plat::Error&) {
+    throw DuvExBadVendorDLL("vendqpx", __LINE__);
+  }
   if (make) interface_.reset(make(className_.c_str(), interfaceText_.c_str(), name_.c_str(), 0));
   if (!interface_) throw DuvExBadVendorDLL("vendqpx", __LINE__);
 }
@@ -234,6 +263,22 @@ PControl* VendorQpxLibrary::createPControl(const std::string&) {
   const std::int32_t rc = interface_->createPControl(&made);
   return created(rc, made);
 }
+
+// The part's name and number come from its persistent part.
+controlkit::DControl* VendorQpxLibrary::createDControl(const std::string&, const DynamicPartArguments& a) {
+  PControl* persistent = a.partObject ? a.partObject->persistentPart() : nullptr;
+  if (!persistent) throw DuvExBadVendorType("vendqpx", __LINE__);
+  const char* partName = persistent->queryStringAttribute("PARTNAME", 0);
+  std::string window = a.parentName, part = partName ? partName : "";
+  controlkit::DControl* made = nullptr;
+  const std::int32_t rc =
+      interface_->createDControl(a.partObject, persistent, window.data(), part.data(),
+                                 persistent->queryULongAttribute("ID", 0), a.parent, a.owner, a.component, a.options,
+                                 &made);
+  return created(rc, made);
+}
+
+std::int32_t VendorQpxLibrary::destroyDControl(controlkit::DControl* part) { return interface_->destroyDControl(part); }
 
 std::int32_t VendorQpxLibrary::destroyTControl(TControl* descriptor) { return interface_->destroyTControl(descriptor); }
 std::int32_t VendorQpxLibrary::destroyPControl(PControl* part) { return interface_->destroyPControl(part); }

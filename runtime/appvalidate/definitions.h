@@ -71,12 +71,27 @@ private:
   std::vector<VendorRegistryEntry> entries_;
 };
 
+// What a dynamic part is made from: its part object, its parent's window
+// name, its parent and owner parts, its component and the options.
+struct DynamicPartArguments {
+  partrun::PartObject* partObject = nullptr;
+  std::string parentName;
+  controlkit::DControl* parent = nullptr;
+  controlkit::DControl* owner = nullptr;
+  partrun::ComponentObject* component = nullptr;
+  CREATEDCONTROLOPTIONS* options = nullptr;
+};
+
 class PLAT_TEST_EXPORT VendorPartLibrary {
 public:
   virtual ~VendorPartLibrary() = default;
   virtual const char* libraryName() = 0;
   virtual PControl* createPControl(const std::string& className) = 0;
   virtual std::int32_t destroyPControl(PControl* part) = 0;
+  // A dynamic part of the class for the part object, as the run time makes
+  // one (no build-time operation does).
+  virtual controlkit::DControl* createDControl(const std::string& className, const DynamicPartArguments& arguments) = 0;
+  virtual std::int32_t destroyDControl(controlkit::DControl* part) = 0;
   virtual TControl* createTControl(const std::string& className) = 0;
   virtual std::int32_t destroyTControl(TControl* descriptor) = 0;
   virtual void* entryPoint(const char* name) = 0;
@@ -90,6 +105,8 @@ public:
   const char* libraryName() override { return name_.c_str(); }
   PControl* createPControl(const std::string& className) override;
   std::int32_t destroyPControl(PControl* part) override;
+  controlkit::DControl* createDControl(const std::string& className, const DynamicPartArguments& arguments) override;
+  std::int32_t destroyDControl(controlkit::DControl* part) override;
   TControl* createTControl(const std::string& className) override;
   std::int32_t destroyTControl(TControl* descriptor) override;
   void* entryPoint(const char* name) override;
@@ -101,8 +118,8 @@ private:
   DestroyStaticControlFn destroyStatic_ = nullptr;
   CreatePersistentControlFn createPersistent_ = nullptr;
   DestroyPersistentControlFn destroyPersistent_ = nullptr;
-  void* createDynamic_ = nullptr;
-  void* destroyDynamic_ = nullptr;
+  CreateDynamicControlFn createDynamic_ = nullptr;
+  DestroyDynamicControlFn destroyDynamic_ = nullptr;
 };
 
 // A part library of the kind "QPX", reached through the outside part
@@ -114,6 +131,8 @@ public:
   const char* libraryName() override { return name_.c_str(); }
   PControl* createPControl(const std::string& className) override;
   std::int32_t destroyPControl(PControl* part) override;
+  controlkit::DControl* createDControl(const std::string& className, const DynamicPartArguments& arguments) override;
+  std::int32_t destroyDControl(controlkit::DControl* part) override;
   TControl* createTControl(const std::string& className) override;
   std::int32_t destroyTControl(TControl* descriptor) override;
   void* entryPoint(const char*) override { return nullptr; }

@@ -375,9 +375,13 @@ std::int32_t SubfileTControl::validateAttributeValuePacked(std::uint32_t word1, 
 // The attribute tables of the types the library serves. Every control's
 // table starts with the attributes every control answers; the window-handle
 // attribute is read as either number type.
-#define PARTRUN_COMMON_ATTRIBUTES                                                                             \
+// The sixth entry is the control's one text to hand on (ADDLINK for most).
+constexpr AttributeEntry kAddLinkEntry = {"ADDLINK", kTextAttr, kSet};
+constexpr AttributeEntry kTipTextEntry = {"TIPTEXT", kTextAttr, kSet};
+#define PARTRUN_COMMON_ATTRIBUTES PARTRUN_COMMON_ATTRIBUTES_WITH(kAddLinkEntry)
+#define PARTRUN_COMMON_ATTRIBUTES_WITH(handedText)                                                             \
   {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery}, {"PARENTNAME", kTextAttr, kQuery},        \
-      {"USERDATA", kTextAttr, kBoth}, {"HANDLE", kULongAttr, kQuery}, {"ADDLINK", kTextAttr, kSet},             \
+      {"USERDATA", kTextAttr, kBoth}, {"HANDLE", kULongAttr, kQuery}, handedText,                             \
       {"VISIBLE", kULongAttr, kBoth}, {"LEFT", kLongAttr, kBoth}, {"BOTTOM", kLongAttr, kBoth},               \
       {"WIDTH", kLongAttr, kBoth}, {"HEIGHT", kLongAttr, kBoth}, {"TOP", kLongAttr, kBoth},                   \
       {"BACKCOLOR", kLongAttr, kBoth}, {"FORECOLOR", kLongAttr, kBoth}, {"BACKMIX", kTextAttr, kBoth},        \
@@ -448,16 +452,18 @@ constexpr AttributeEntry kStaticTextAttributes[] = {
     {"DROPENABLE", kULongAttr, kBoth},  {"IOFIELD", kTextAttr, kQuery},     {"DATALENGTH", kULongAttr, kQuery},
     {"DECIMALS", kULongAttr, kQuery},   {"SHOWTIPS", kULongAttr, kSet},     {"DROPSHOW", kULongAttr, kBoth},
 };
-#define PARTRUN_CHECK_ATTRIBUTES                                                                                  \
-  PARTRUN_COMMON_ATTRIBUTES, PARTRUN_INPUT_ATTRIBUTES, {"FOCUS", kULongAttr, kBoth}, {"REPAINT", kULongAttr, kBoth}, \
+#define PARTRUN_CHECK_ATTRIBUTES(handedText)                                                                      \
+  PARTRUN_COMMON_ATTRIBUTES_WITH(handedText), PARTRUN_INPUT_ATTRIBUTES, {"FOCUS", kULongAttr, kBoth}, {"REPAINT", kULongAttr, kBoth}, \
       {"LABEL", kTextAttr, kBoth}, {"CHECKED", kULongAttr, kBoth}, {"CHECKEDTXT", kTextAttr, kBoth},            \
       {"DATATYPE", kULongAttr, kQuery}, {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},    \
       {"IOFIELD", kTextAttr, kQuery}, {"REFRESH", kULongAttr, kSet}, {"SHOWTIPS", kULongAttr, kSet}
 constexpr AttributeEntry kCheckAttributes[] = {
-    PARTRUN_CHECK_ATTRIBUTES, {"REMOVELINK", kTextAttr, kSet}, {"TIPTEXT", kTextAttr, kSet},
+    PARTRUN_CHECK_ATTRIBUTES(kAddLinkEntry), {"REMOVELINK", kTextAttr, kSet}, {"TIPTEXT", kTextAttr, kSet},
     {"HELPENABLE", kULongAttr, kBoth}};
-// A radio button also tells which button of its group is checked (1 the first, 0 none).
-constexpr AttributeEntry kRadioAttributes[] = {PARTRUN_CHECK_ATTRIBUTES, {"SELINDEX", kULongAttr, kQuery}};
+// A radio button takes its tip text where others take ADDLINK, and tells
+// which button of its group is checked (1 the first, 0 none).
+constexpr AttributeEntry kRadioAttributes[] = {PARTRUN_CHECK_ATTRIBUTES(kTipTextEntry),
+                                               {"SELINDEX", kULongAttr, kQuery}};
 #undef PARTRUN_CHECK_ATTRIBUTES
 // A group box has no background colour, focus, tip or link attributes.
 constexpr AttributeEntry kGroupBoxAttributes[] = {
@@ -488,6 +494,7 @@ constexpr AttributeEntry kComboBoxAttributes[] = {
 };
 #undef PARTRUN_INPUT_ATTRIBUTES
 #undef PARTRUN_COMMON_ATTRIBUTES
+#undef PARTRUN_COMMON_ATTRIBUTES_WITH
 // A Java bean part has no creator: its table serves the build-time checks.
 constexpr AttributeEntry kJavaBeanAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery}, {"PARTTYPE", kTextAttr, kQuery},  {"PARENTNAME", kTextAttr, kQuery},

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "platform/testsupport/pictures.h"
@@ -52,6 +53,8 @@ const char* const kCanvasActions =
     "     C     'CANVAS'      GETATR    'TILE'        Value\n"
     "     C     'CANVAS'      GETATR    'FILENAME'    Value\n"
     "     C     'CANVAS'      GETATR    'WIDTH'       Value\n"
+    "     C     'FAR'         SETATR    'LEFT'        700\n"
+    "     C     'CANVAS'      GETATR    'WIDTH'       Value\n"
     "     C     'CANVAS'      SETATR    'BOTTOM'      5\n"
     "     C                   EVAL      %SETATR('MAIN':'MAIN':'PRINTSCALE') =\n"
     "     C                             'Canvas window'\n"
@@ -86,6 +89,9 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
       r, {"EVENT LOCK PRESS\nVALUE CANVAS TILE '1'\nVALUE CANVAS FILENAME 'tile.bmp'\n",
           // The canvas grew to hold the button beyond its edge: 560 + 80.
           "VALUE CANVAS WIDTH '640'\n",
+          // Moved further out at run time, the button is still in the
+          // scroll bars' reach: 700 + 80.
+          "VALUE CANVAS WIDTH '780'\n",
           // The geometry is the frame's to give: read only.
           "'CANVAS' SETATR 'BOTTOM' 5: 38\n",
           // What was typed after the lock was not taken.
@@ -106,4 +112,39 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
   expectLooks(app.work() / "printed.png", {{12, 12, 200, 100, Look::blue}, {16, 23, 14, 6, Look::ink},
                                            {10, 140, 380, 400, Look::noInk}, {10, 140, 380, 400, Look::noBlue}});
   testsupport::keepPicture(app.work() / "printed.png", tests, "apprun-road-canvas-printed.png");
+}
+
+// A scroll bar on a canvas that the user moves fires its SCROLL once a
+// move, with the new POSITION: a click on the down arrow steps a line, one
+// in the trough below the box a page; the program's own move fires too.
+TEST(CanvasRoad, AScrollBarMovedByTheUserFiresItsScroll) {
+  const std::string definitions =
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+      "KAPESFrameWindow x 1 0 1 2\n"
+      "MAIN MAIN 1 0 0 10 10 420 240 0 1 1 %&Scroll&% 1 0\n"
+      "KAPESCanvas x 2 1 2 3 4\n"
+      "CANVAS MAIN 2 0 327680 0 0 400 200 1 0 14741759 1 %&&% 0 0 9 0 0 0 0 0 %&&% 0 0 0\n"
+      "KAPESVScrollBar x 3 2 0\n"
+      "BAR MAIN 3 0 393216 30 90 20 100 1 1 0 0 100 10 1 1 SCROLL 2 MOVED -1\n"
+      "KAPESPushButton x 4 2 0\n" +
+      pushButton("TOP", 4, 100, "Top", "TOTOP");
+  apprun::testing::StagedApplication app("SCROLL", definitions,
+                                         "     D Value           S            256A\n"
+                                         "     C     MOVED         BEGACT\n"
+                                         "     C     '*EVENT'      GETATR    'POSITION'    Value\n"
+                                         "     C                   ENDACT\n"
+                                         "     C     TOTOP         BEGACT\n"
+                                         "     C     'BAR'         SETATR    'POSITION'    1\n"
+                                         "     C                   ENDACT\n");
+  const auto r = app.run("click AT 10 95 IN BAR\nwait 100\nclick AT 10 80 IN BAR\nwait 100\nclick Top\nwait 100\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("SCROLL") != std::string::npos || line.find("POSITION") != std::string::npos ||
+        line.find("PRESS") != std::string::npos)
+      transcript += line + "\n";
+  EXPECT_EQ(transcript, "EVENT BAR SCROLL\nVALUE EVENT POSITION '2'\n"
+                        "EVENT BAR SCROLL\nVALUE EVENT POSITION '12'\n"
+                        "EVENT TOP PRESS\nEVENT BAR SCROLL\nVALUE EVENT POSITION '1'\n");
 }

@@ -87,6 +87,11 @@ TEST_F(MessageTexts, ReferencesResolveToTheirTexts) {
   EXPECT_STREQ(component_->messageTextOf("^NOPE"), "NOPE");
   EXPECT_STREQ(component_->messageTextOf("just text"), "just text");
   EXPECT_EQ(component_->messageTextOf(nullptr), nullptr);
+
+  // By number the files' own text answers, a missing one included.
+  EXPECT_EQ(std::string(component_->messageText(12u)), "Twelve");
+  EXPECT_EQ(std::string(component_->messageText(99u)), "Message not found");
+  EXPECT_EQ(std::string(component_->messageText(40u)), "");
 }
 
 TEST_F(MessageTexts, ComponentPartTextsTakeTheFurtherFileAndInserts) {

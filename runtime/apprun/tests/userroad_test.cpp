@@ -148,7 +148,7 @@ const Case kCases[] = {
      {{386, 428, 60, 14, Look::ink}, {5, 428, 300, 14, Look::noInk}}},
     // Lines by message number, four digits or five, their variables filled
     // from the substitution text (what follows a variable's number is
-    // dropped); a number the files lack shows as its reference.
+    // dropped); a number the files lack shows the files' own text for it.
     {"AMessageLineIsAddedByItsNumber", "2 3 5", std::string(kShow) + kMessages,
      "     D Value           S            256A\n"
      "     C     SHOWSR        BEGACT\n"
@@ -168,7 +168,7 @@ const Case kCases[] = {
      "EVENT SHOW CREATE\nEVENT MSGS CREATE\nEVENT MAIN CREATE\n"
      "EVENT SHOW PRESS\n'MSGS' SETATR 'ADDMSGID' 100000: 39\nVALUE MSGS COUNT '3'\n"
      "VALUE MSGS GETITEM 'Order A0042 went North'\nVALUE MSGS GETITEM 'Forty-two'\n"
-     "VALUE MSGS GETITEM 'MSG99999'\n",
+     "VALUE MSGS GETITEM 'Message not found'\n",
      {}},
     // A range past 16 bits keeps its low 16: 70000 is 0 to 4464, so 2232
     // fills half the bar.
@@ -468,6 +468,31 @@ TEST(PointerRoad, PartsTellThePointersComingAndGoingAndTheEditItsFocusAndKeys) {
             "EVENT SURE MOUSEENTER\nEVENT SURE MOUSEEXIT\n"
             "EVENT FAST MOUSEENTER\nEVENT FAST MOUSEEXIT\n"
             "EVENT MEMO MOUSEENTER\nEVENT MEMO GOTFOCUS\nEVENT MEMO KEYPRESS\nEVENT MEMO MOUSEEXIT\n");
+}
+
+// A radio button double clicked is selected, then tells its ENTER; its tip
+// text is set where other parts take ADDLINK, which it refuses.
+TEST(RadioRoad, ADoubleClickIsTheButtonsEnterAndItTakesATipText) {
+  const std::string definitions =
+      "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\nKAPESFrameWindow x 1 0 1 4\n"
+      "MAIN MAIN 1 0 0 10 10 420 300 0 1 1 %&Radio&% 1 0\n"
+      "KAPESRadioButton x 4 1 0\n"
+      "FAST MAIN 4 0 393216 %&&% 20 100 120 24 0 0 0 0 1 1 1 0 1 0 %&&% 0 %&Fast&% 1 %&&% 0 0 9 0 0 0 0 0 0 0 2"
+      " SELECT 2 PICKED -1 ENTER 2 PICKED -1\n";
+  apprun::testing::StagedApplication app("RADIO", definitions,
+                                         "     D Value           S            256A\n"
+                                         "     C     PICKED        BEGACT\n"
+                                         "     C     '*EVENT'      GETATR    'EVENTNAME'   Value\n"
+                                         "     C     'FAST'        SETATR    'TIPTEXT'     'The fast way'\n"
+                                         "     C     'FAST'        SETATR    'ADDLINK'     'MAIN|MAIN'\n"
+                                         "     C                   ENDACT\n");
+  const auto r = app.run("double Fast\nwait 200\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  apprun::testing::expectInOutput(r, {"EVENT FAST SELECT\nVALUE EVENT EVENTNAME 'SELECT'\n"
+                                      "'FAST' SETATR 'ADDLINK' 'MAIN|MAIN': 2\n"
+                                      "EVENT FAST ENTER\nVALUE EVENT EVENTNAME 'ENTER'\n"
+                                      "'FAST' SETATR 'ADDLINK' 'MAIN|MAIN': 2\n"});
+  EXPECT_EQ(r.out.find("TIPTEXT"), std::string::npos) << r.out;
 }
 
 // The status bar at the foot of a window the user can size has the grip

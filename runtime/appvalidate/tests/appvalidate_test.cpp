@@ -158,6 +158,35 @@ TEST(AppValidateRegistry, TablesIncludesAndTheirErrors) {
   EXPECT_EQ(registry.queryLibraryName("kapescheckbox"), nullptr);
 }
 
+// Includes nest as deep as the tables go: only a cycle ends the reading.
+TEST(AppValidateRegistry, IncludesNestWithoutADepthLimit) {
+  ProjectFolder project;
+  const int depth = 24;
+  for (int i = 0; i < depth; ++i)
+    project.write("t" + std::to_string(i) + ".tbl", "#include t" + std::to_string(i + 1) + ".tbl\n");
+  project.write("t" + std::to_string(depth) + ".tbl", "KAPESCheckBox partrun CPP\n");
+  VendorRegistry registry("t0.tbl");
+  EXPECT_STREQ(registry.queryLibraryName("KAPESCheckBox"), "partrun");
+}
+
+// A library that loads but lacks one of the part entries is a bad type for
+// every class it serves, each time it is asked; a lookup by name answers
+// null for an entry the library does not have.
+TEST(AppValidateLibraries, AMissingEntryIsABadType) {
+  ProjectFolder project;
+  project.write("kapnctrl.tbl", "KAPESCheckBox partinterface CPP\nKAPESRadioButton partrun CPP\n");
+  VendorControlManager manager;
+  for (int i = 0; i < 2; ++i) EXPECT_THROW(manager.partLibrary("KAPESCheckBox"), DuvExBadVendorType);
+  EXPECT_EQ(manager.libraryCount(), 0u);
+  VendorPartLibrary& good = manager.partLibrary("KAPESRadioButton");
+  EXPECT_NE(good.entryPoint("createStaticControl"), nullptr);
+  EXPECT_EQ(good.entryPoint("noSuchEntry"), nullptr);
+  EXPECT_THROW(good.entryPoint(nullptr), DuvExBadVendorDLLProcName);
+  // A dynamic part without its part object is a type the library refuses.
+  EXPECT_THROW(good.createDControl("KAPESRadioButton", {}), DuvExBadVendorType);
+  EXPECT_EQ(good.destroyDControl(nullptr), 0);
+}
+
 // One question to the open component: its code, and what it answered as
 // text (empty where only the code matters).
 struct Question {

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/composite/notebookpart.h"
+#include "runtime/partrun/controls/scrollbarpart.h"
 #include "runtime/partrun/descriptors.h"
 #include "runtime/partrun/live/parthelpers.h"
 
@@ -38,13 +39,20 @@ bool isEditWindow(IWindow* window) {
 TControl* canvasDescriptor() { return &gCanvasDescriptor; }
 
 // The creation notification of the run time, once the parts on the canvas
-// are made.
+// are made; and the scroll handler: a scroll bar part on the canvas that
+// the user moved fires its SCROLL.
 class CanvasDControl::PartCreatedHandler : public IHandler {
 public:
   explicit PartCreatedHandler(CanvasDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() == controlkit::kPartCreated) part_.created();
-    return false;
+    if (event.eventId() != IMessageId::command) return false;
+    const IControlEvent control(event);
+    if (control.notificationCode() != IControlEvent::scrolled) return false;
+    auto* bar = dynamic_cast<ScrollBarDControl*>(DControlBase::partOfWindow(control.controlWindow()));
+    if (!bar) return false;
+    bar->fireScroll();
+    return true;
   }
 
 private:
@@ -110,6 +118,16 @@ void CanvasDControl::created() {
   if (page_) page_->placePartWindow(view_.get());
   view_->show();
   canvas_->show();
+}
+
+void CanvasDControl::growTo(long width, long height) {
+  if (!view_) return;
+  const ISize kept = canvas_->size();
+  if (width <= static_cast<long>(kept.width()) && height <= static_cast<long>(kept.height())) return;
+  const ISize grown(std::max<long>(width, static_cast<long>(kept.width())),
+                    std::max<long>(height, static_cast<long>(kept.height())));
+  canvas_->sizeTo(grown);
+  view_->setViewWindowSize(grown);
 }
 
 void CanvasDControl::nudgeParent() {

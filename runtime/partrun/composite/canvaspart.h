@@ -28,6 +28,8 @@ public:
   std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
+  // With a scrolling view: the canvas takes the extent where it is larger.
+  void growTo(long width, long height) override;
 
   // 1: the canvas gets a scrolling view at its creation when its parts
   // reach more than 2 beyond it.

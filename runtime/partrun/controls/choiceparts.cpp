@@ -33,9 +33,12 @@ public:
   explicit ClickHandler(CheckDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::command || !part_.window() ||
-        event.parameter2().asUnsignedLong() != part_.window()->handle().asUnsigned() ||
-        event.parameter1().number2() != IControlEvent::clicked)
+        event.parameter2().asUnsignedLong() != part_.window()->handle().asUnsigned())
       return false;
+    // A double click on a radio button is its ENTER.
+    if (event.parameter1().number2() == IControlEvent::enter)
+      return std::is_same_v<Control, IRadioButton> && routeNamed(part_, "ENTER", event) == 1;
+    if (event.parameter1().number2() != IControlEvent::clicked) return false;
     // A check box's linked parts follow its state before the application
     // hears of it; a radio button's after its SELECT.
     const auto self = reinterpret_cast<std::uintptr_t>(static_cast<controlkit::DControl*>(&part_));
@@ -170,6 +173,8 @@ void CheckDControl<Control>::linkReceived(controlkit::DEvent* event) {
     setChecked(number != 0);
     return;
   }
+  // A radio button hears only the value; a check box takes a text as its label.
+  if constexpr (std::is_same_v<Control, IRadioButton>) return;
   VUV_ATTR_TYPE textType = controlkit::VUV_STRING;
   IString text;
   if (sender->queryLinkAttributeValue("STRING", &textType, &text)) setLabel(text);

@@ -426,6 +426,9 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
     IString text = stringAt(value);
     setTipText(w->handle(), text, 1);
   } else return 2;
+  if (n == "LEFT" || n == "TOP" || n == "BOTTOM" || n == "WIDTH" || n == "HEIGHT") {
+    if (DControlBase* holder = partOfWindow(w->parent())) holder->growTo(w->rect().maxX(), w->rect().maxY());
+  }
   return 0;
 }
 

@@ -115,6 +115,9 @@ public:
   virtual std::int32_t addLink(const IString& spec);
   virtual void removeLink(const IString& spec);
   virtual void attachOptionalHandlers() {}
+  // A part that holds others (the scrolled canvas) grows to reach the right
+  // and bottom edges a part on it was moved or sized to.
+  virtual void growTo(long /*width*/, long /*height*/) {}
   virtual IWindow* setTipText(IWindowHandle window, IString& text, std::int32_t show);
   virtual void showTipText(IWindowHandle window, std::int32_t show);
 

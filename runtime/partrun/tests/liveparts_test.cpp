@@ -994,7 +994,11 @@ TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPass
   EXPECT_EQ(queryText(plan, "IOFIELD"), "");
   EXPECT_EQ(number(agree, "SELINDEX", &code), -1);
   EXPECT_EQ(code, 2);
-  ASSERT_EQ(setText(planB, "ADDLINK", "Win1|Copy"), 0);
+  // A radio button takes its tip text where other parts take ADDLINK: its
+  // links come from its record.
+  EXPECT_EQ(setText(planB, "ADDLINK", "Win1|Copy"), 2);
+  EXPECT_EQ(setText(planB, "TIPTEXT", "The second plan"), 0);
+  planB->addLinkTarget(copy);
   ASSERT_EQ(setNumber(planB, "ALLOWLINK", 1), 0);
   ASSERT_EQ(setNumber(copy, "CHECKED", 0), 0);
   component.events.clear();
@@ -1022,6 +1026,13 @@ TEST_F(PartWindow, CheckBoxesAndRadioButtonsKeepTheirStateAsNumberAndTextAndPass
   std::int32_t linkedValue = 0;
   VUV_ATTR_TYPE longType = controlkit::VUV_LONG;
   EXPECT_EQ(box->queryLinkAttributeValue("VALUE", &longType, &linkedValue), 0);  // "resolved 42" is no number
+  // A radio button hears only a value: the box's text leaves it as it was.
+  const std::string planBLabel = queryText(planB, "LABEL");
+  const std::int32_t planBChecked = number(planB, "CHECKED");
+  box->addLinkTarget(planB);
+  QApplication::processEvents();
+  EXPECT_EQ(queryText(planB, "LABEL"), planBLabel);
+  EXPECT_EQ(number(planB, "CHECKED"), planBChecked);
   ASSERT_EQ(setText(box, "FONTNAME", "  Serif  "), 0);
   EXPECT_EQ(queryText(box, "FONTNAME"), "Serif");
 }

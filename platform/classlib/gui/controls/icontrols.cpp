@@ -813,6 +813,9 @@ class RadioButton : public QRadioButton {
  public:
   using QRadioButton::QRadioButton;
 
+  // Told of a double click on the button, after it took it as a press.
+  std::function<void()> doubleClicked;
+
  protected:
   void nextCheckState() override {
     if (isChecked() && !group()) return;
@@ -820,6 +823,11 @@ class RadioButton : public QRadioButton {
   }
   // The whole window takes the click, not only the mark and the text.
   bool hitButton(const QPoint& at) const override { return rect().contains(at); }
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QRadioButton::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && hitButton(event->position().toPoint()) && doubleClicked)
+      doubleClicked();
+  }
 };
 
 // A check box takes a click anywhere in its window, as a radio button does.
@@ -847,6 +855,8 @@ IRadioButton::IRadioButton(unsigned long id, IWindow* parent, IWindow* owner,
   QObject::connect(w, &QAbstractButton::clicked, [this, w, toggledNow] {
     if (!*toggledNow && w->isChecked()) notify(*this, IControlEvent::clickedAgain);
   });
+  // A double click is the button's Enter.
+  w->doubleClicked = [this] { notify(*this, IControlEvent::enter); };
 }
 IString IRadioButton::text() const { return fromQ(widgetOf<QRadioButton>(this)->text()); }
 IRadioButton& IRadioButton::setText(const IString& text) {
@@ -1491,6 +1501,10 @@ IScrollBar::IScrollBar(unsigned long id, IWindow* parent, IWindow* owner, const 
   w->setPageStep(int(std::min(visibleCount, 0x7fffffful)));
   w->setSingleStep(1);
   w->setValue(int(std::min(position, 0x7fffffful)));
+  // The user's moves only (the program's set no action); told once the
+  // bar took the new position.
+  QObject::connect(w, &QAbstractSlider::actionTriggered, w, [this] { notify(*this, IControlEvent::scrolled); },
+                   Qt::QueuedConnection);
 }
 IScrollBar& IScrollBar::enableTabStop(bool on) {
   widgetOf<QScrollBar>(this)->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);

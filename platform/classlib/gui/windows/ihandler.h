@@ -43,8 +43,10 @@ public:
   // of the end of the spin (spinEnd).
   // A radio button clicked while it is selected tells `clickedAgain` (it
   // stays selected; `clicked` comes only from the one that becomes so).
+  // A scroll bar the user moves tells `scrolled` once a step, a page or a
+  // move of its box, after the position changed.
   enum Code : unsigned short { clicked = 0, select = 1, enter = 2, clickedAgain = 3, spinUp = 0x20, spinDown = 0x21,
-                               spinEnd = 0x22, listShown = 0x40, edit = 0x300 };
+                               spinEnd = 0x22, scrolled = 0x23, listShown = 0x40, edit = 0x300 };
   explicit IControlEvent(const IEvent& event) : IEvent(event) {}
   unsigned long controlId() const { return parameter1().number1(); }
   unsigned short notificationCode() const { return parameter1().number2(); }
