@@ -972,6 +972,7 @@ TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {
   ND_Keyword* line = firstKeyword(record("DLVHDR"), TK_PRTF_DFNLIN);
   auto* linePage = openPage<DFNLIN_KeywordPage>(line, "DFNLIN_KeywordPages");
   ASSERT_NE(linePage, nullptr);
+  EXPECT_EQ(linePage->helpId(), 28212ul);
   EXPECT_TRUE(linePage->directionButton(1).isSelected());
   EXPECT_EQ(linePage->numberSpin(0).integerValue(), 4);
   EXPECT_EQ(linePage->numberSpin(1).spin()->upper(), 378);
