@@ -273,6 +273,32 @@ TEST(PropertiesRoad, APrintedPositionOpensOnItsOwnPage) {
   EXPECT_NE(opened.saved.find("POSITION(3 2.25)"), std::string::npos) << opened.saved << opened.run.out;
 }
 
+// A help identifier's up arrow steps on from the value shown, over the
+// ones other fields use, whatever the page stores: a used 5 typed over the
+// stored 10 is refused, the arrow to 6 (used) goes on to 7, which is kept.
+TEST(PropertiesRoad, AHelpIdentifiersArrowStepsOverUsedOnesInItsDirection) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A                                  3  2'First'\n"
+      "     A                                      HLPID(5)\n"
+      "     A                                  4  2'Second'\n"
+      "     A                                      HLPID(6)\n"
+      "     A                                  5  2'Third'\n"
+      "     A                                      HLPID(10)\n";
+  const Opened opened = openDesigner(
+      "sheet-hlpid", "HID.dds", source,
+      "expect HID.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 200\n"
+      "click 'Third'\nkey Right\nwait 200\nkey Down\nwait 200\nkey F4\nexpect Keyword properties\nwait 500\n"
+      "click 10\nkey End\nkey Shift+Home\ntype 5\nexpect 5 is locked and cannot be changed.\n"
+      "key Up\nwait 300\nexpect-not 5 is locked and cannot be changed.\ndump\nkey Tab\nwait 200\n"
+      "click REC1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QLineEdit \"qt_spinbox_lineedit\" \"7\""), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.saved.find("'Third'\n     A                                      HLPID(07)\n"), std::string::npos)
+      << opened.saved << opened.run.out;
+}
+
 // A comparison inserted from the keyword list, its operator chosen before
 // its value is typed: both are written.
 TEST(PropertiesRoad, ANewComparisonKeepsTheOperatorChosenFirst) {
