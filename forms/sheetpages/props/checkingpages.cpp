@@ -167,9 +167,16 @@ namespace {
 constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
 // CHKMSGID's identifier, its qualified file and the field of message data.
 constexpr par_type kMessageIdKind = 19, kMessageFileKind = 31, kMessageDataKind = 68;
-constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 11713;
+constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 10990;
+// The checks' texts: CHECK's single values, the modulus and name checks,
+// COMP, RANGE (and the text between its ends), VALUES and CHKMSGID.
+constexpr unsigned long kSingleTexts[] = {10976, 10977, 10978};
+constexpr unsigned long kModulusText = 11703, kNameText = 10982, kCompText = 10980, kRangeText = 10981,
+                        kRangeToText = 10994, kValuesText = 10988, kMessageText = 10989, kNoCheckText = 11710;
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
+// The lists' items: resource texts of the codes above.
+constexpr unsigned long kModulusItems[] = {10995, 10996, 10997, 10998}, kNameItems[] = {10983, 10984};
 const char* const kSingleValues[] = {"AB", "ME", "MF"};
 // The VALUES buttons' labels beside new and delete.
 constexpr unsigned long kMoveUpText = 11135, kMoveDownText = 11136;
@@ -268,26 +275,26 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       messageDataList(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown) {
   for (int n = 0; n < 3; ++n) {
     auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                           pageText(firstTextId + static_cast<unsigned long>(n)));
+                                           pageText(kSingleTexts[n]));
     addToCell(box.get(), 2 + static_cast<unsigned long>(n) * 2, 2);
     relay.watch(box.get());
     singles.push_back(std::move(box));
   }
-  const auto none = pageText(firstTextId + 10);
+  const auto none = pageText(kNoCheckText);
   modulus.addAsLast(none);
-  for (const char* v : kModulusValues) modulus.addAsLast(IString(v));
+  for (const unsigned long item : kModulusItems) modulus.addAsLast(IString::strip(pageText(item)));
   nameCheck.addAsLast(none);
-  for (const char* v : kNameValues) nameCheck.addAsLast(IString(v));
+  for (const unsigned long item : kNameItems) nameCheck.addAsLast(IString::strip(pageText(item)));
   compOp.addAsLast(none);
   for (unsigned code = 0; const char* v = relationalOperatorName(code); ++code) compOp.addAsLast(IString(v));
-  label(firstTextId + 3, 2, 4);
+  label(kModulusText, 2, 4);
   addToCell(&modulus, 4, 4);
-  label(firstTextId + 4, 2, 5);
+  label(kNameText, 2, 5);
   addToCell(&nameCheck, 4, 5);
-  label(firstTextId + 5, 2, 7);
+  label(kCompText, 2, 7);
   addToCell(&compOp, 4, 7);
   addToCell(&compEntry, 8, 7);
-  label(firstTextId + 6, 2, 8);
+  label(kRangeText, 2, 8);
   // The two ends over one pair component: each GUI checks its value
   // against the field's kind, length and decimals and gives its source form.
   range = std::make_unique<kwPairComponent>(nullptr, kwPosition{1});
@@ -299,15 +306,15 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   range->addGuiAt(1, highGui);
   for (kwTextControl* t : {lowText, highText}) t->setLength(255, 10);
   range->place();
-  label(firstTextId + 7, 6, 8);
-  label(firstTextId + 8, 2, 9);
+  label(kRangeToText, 6, 8);
+  label(kValuesText, 2, 9);
   addToCell(&valuesEntry, 4, 9);
   addToCell(&valuesAddButton, 6, 9);
   addToCell(&valuesBox, 4, 10, 1, 3);
   addToCell(&valuesRemoveButton, 6, 10);
   addToCell(&valuesUpButton, 6, 11);
   addToCell(&valuesDownButton, 6, 12);
-  label(firstTextId + 9, 2, 14);
+  label(kMessageText, 2, 14);
   addToCell(&messageEntry, 4, 14);
   label(kMessageLibraryText, 2, 15);
   addToCell(&messageLibraryEntry, 4, 15);

@@ -43,7 +43,6 @@ class PLAT_TEST_EXPORT DatabaseFieldPage : public PropertyPage {
 // that exclude one another are disabled while the other holds a value.
 class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
  public:
-  static constexpr unsigned long firstTextId = 11700;
   // The checks and their enabling, as the page decides it.
   struct Holding {
     bool name = false, modulus = false, comp = false, range = false, values = false, modulusMessage = false;
