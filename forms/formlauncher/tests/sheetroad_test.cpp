@@ -299,6 +299,24 @@ TEST(PropertiesRoad, AHelpIdentifiersArrowStepsOverUsedOnesInItsDirection) {
       << opened.saved << opened.run.out;
 }
 
+// A database field's compare is switched off by its box: the keyword goes
+// from the saved source, its operator and value stay on the page.
+TEST(PropertiesRoad, TheCompareBoxTakesTheKeywordAwayAndKeepsItsValues) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            AMT            7P 2\n"
+      "     A                                      COMP(GE 0)\n";
+  const Opened opened = openDesigner(
+      "sheet-compbox", "PFC.pf", source,
+      toNotebookOf("PFC.pf", "AMT", false) +
+          "click Validity checks\nwait 300\nclick Compare:\nwait 300\ndump\n"
+          "click PFREC\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_EQ(opened.saved.find("COMP("), std::string::npos) << opened.saved << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"GE\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"0\" enabled"), std::string::npos) << opened.run.out;
+}
+
 // A comparison inserted from the keyword list, its operator chosen before
 // its value is typed: both are written.
 TEST(PropertiesRoad, ANewComparisonKeepsTheOperatorChosenFirst) {

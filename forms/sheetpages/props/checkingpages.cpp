@@ -172,7 +172,7 @@ constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, k
 // COMP, RANGE (and the text between its ends), VALUES and CHKMSGID.
 constexpr unsigned long kSingleTexts[] = {10976, 10977, 10978};
 constexpr unsigned long kModulusText = 11703, kNameText = 10982, kCompText = 10980, kRangeText = 10981,
-                        kRangeToText = 10994, kValuesText = 10988, kMessageText = 10989, kNoCheckText = 11710;
+                        kRangeToText = 10994, kValuesText = 10988, kMessageText = 10989;
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
 // The lists' items: resource texts of the codes above.
@@ -258,6 +258,9 @@ ValidityCheckingPage::Enabling ValidityCheckingPage::enabling(unsigned fieldType
 ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::validityChecking, parent),
       field(field),
+      modulusOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kModulusText)),
+      nameOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kNameText)),
+      compOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kCompText)),
       modulus(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       nameCheck(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       compOp(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
@@ -280,18 +283,17 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
     relay.watch(box.get());
     singles.push_back(std::move(box));
   }
-  const auto none = pageText(kNoCheckText);
-  modulus.addAsLast(none);
+  // The lists hold the codes alone, the first one chosen until the field
+  // has another.
   for (const unsigned long item : kModulusItems) modulus.addAsLast(IString::strip(pageText(item)));
-  nameCheck.addAsLast(none);
   for (const unsigned long item : kNameItems) nameCheck.addAsLast(IString::strip(pageText(item)));
-  compOp.addAsLast(none);
   for (unsigned code = 0; const char* v = relationalOperatorName(code); ++code) compOp.addAsLast(IString(v));
-  label(kModulusText, 2, 4);
+  for (IComboBox* list : {&modulus, &nameCheck, &compOp}) list->select(0);
+  addToCell(&modulusOn, 2, 4);
   addToCell(&modulus, 4, 4);
-  label(kNameText, 2, 5);
+  addToCell(&nameOn, 2, 5);
   addToCell(&nameCheck, 4, 5);
-  label(kCompText, 2, 7);
+  addToCell(&compOn, 2, 7);
   addToCell(&compOp, 4, 7);
   addToCell(&compEntry, 8, 7);
   label(kRangeText, 2, 8);
@@ -334,7 +336,8 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &valuesEntry})
     e->setMinimumSize(ISize(170, e->minimumSize().height()));
   valuesBox.setMinimumSize(ISize(170, 80));
-  for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &rangeLow(), &rangeHigh(),
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulusOn, &nameOn, &compOn, &modulus, &nameCheck, &compOp,
+                                                    &compEntry, &rangeLow(), &rangeHigh(),
                                                     &valuesEntry, &valuesBox, &messageEntry, &messageLibraryEntry,
                                                     &messageFileEntry, &messageData, &messageDataList})
     relay.watch(w);
@@ -356,10 +359,16 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
         applyEnabling();
         return 1;
       }
+    } else if (control == &compOn) {
+      writeComp();
     } else if (control == &compOp) {
-      if (compOp.selection() == 0 || compEntry.text().length() > 0)
-        writeValues(TK_PF_COMP, compOp.selection() == 0 ? std::vector<std::string>() : splitValues(compEntry.text().str()), 1);
+      // An operator chosen for a value given switches the compare on.
+      if (compEntry.text().length() > 0) compOn.select(true);
+      writeComp();
     } else {
+      // A code chosen switches its check on.
+      if (control == &modulus) modulusOn.select(true);
+      if (control == &nameCheck) nameOn.select(true);
       writeCheck();
     }
     show();
@@ -367,8 +376,9 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   };
   relay.onLeave = [this](IWindow* control, Leave why) {
     if (updating) return;
-    if (control == &compEntry && compOp.selection() > 0) {
-      writeValues(TK_PF_COMP, splitValues(compEntry.text().str()), 1);
+    if (control == &compEntry) {
+      if (compEntry.text().length() > 0) compOn.select(true);
+      writeComp();
     } else if (control == &rangeLow() || control == &rangeHigh()) {
       // One end given so far, or a new range refused: what is typed stays.
       if (!writeRange(control == &rangeLow() ? lowGui : highGui)) return;
@@ -545,7 +555,7 @@ int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::strin
     std::vector<std::string> wanted;
     for (const auto& v : values) wanted.push_back(v.first);
     const bool sameOperator = !withOperator || (now[0]->firstParm && now[0]->firstParm->parmType == kValueOperator &&
-                                                now[0]->firstParm->parmValue.code == compOp.selection() - 1);
+                                                now[0]->firstParm->parmValue.code == compOp.selection());
     if (held == wanted && sameOperator && !values.empty()) return 1;
   }
   if (now.empty() && values.empty()) return 1;
@@ -558,7 +568,7 @@ int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::strin
         KeywordNode node(made);
         if (withOperator) {
           parminfo op{};
-          op.value.code = static_cast<uint8_t>(compOp.selection() - 1);
+          op.value.code = static_cast<uint8_t>(compOp.selection());
           node.createParameter(kValueOperator, op, 0);
         }
         for (const auto& [text, kind] : values) node.createParameter(kind, text.c_str(), 0);
@@ -662,12 +672,22 @@ int ValidityCheckingPage::writeMessage() {
   return 1;
 }
 
+void ValidityCheckingPage::writeComp() {
+  const std::vector<std::string> typed =
+      compOn.isSelected() ? splitValues(compEntry.text().str()) : std::vector<std::string>();
+  writeValues(TK_PF_COMP, typed, 1);
+  // Checked with no value yet (or one refused): the box stays checked.
+  compAwaitsValue = compOn.isSelected() && liveKeywordsOf(field, TK_PF_COMP).empty();
+}
+
 void ValidityCheckingPage::writeCheck() {
   std::vector<std::string> wanted;
   for (int n = 0; n < 3; ++n)
     if (singles[static_cast<size_t>(n)]->isSelected()) wanted.push_back(kSingleValues[n]);
-  if (modulus.selection() > 0 && modulus.isEnabled()) wanted.push_back(kModulusValues[modulus.selection() - 1]);
-  if (nameCheck.selection() > 0 && nameCheck.isEnabled()) wanted.push_back(kNameValues[nameCheck.selection() - 1]);
+  if (modulusOn.isSelected() && modulusOn.isEnabled() && modulus.selection() < 4)
+    wanted.push_back(kModulusValues[modulus.selection()]);
+  if (nameOn.isSelected() && nameOn.isEnabled() && nameCheck.selection() < 2)
+    wanted.push_back(kNameValues[nameCheck.selection()]);
   std::vector<std::string> held;
   const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_CHECK);
   for (ND_Keyword* k : now)
@@ -696,6 +716,14 @@ void ValidityCheckingPage::writeCheck() {
 
 void ValidityCheckingPage::show() {
   updating = 1;
+  // Another field shown: what was typed for the last one goes.
+  const bool otherField = shownField != static_cast<ND_Field*>(field);
+  shownField = field;
+  if (otherField) {
+    compAwaitsValue = false;
+    for (IComboBox* list : {&modulus, &nameCheck, &compOp}) list->select(0);
+    compEntry.setText(IString());
+  }
   for (auto& box : singles) box->select(false);
   int mod = 0, nam = 0;
   for (ND_Keyword* k : liveKeywordsOf(field, TK_PF_CHECK))
@@ -705,8 +733,10 @@ void ValidityCheckingPage::show() {
       if (const int i = indexOf(v, kModulusValues, 4); i >= 0) mod = i + 1;
       if (const int i = indexOf(v, kNameValues, 2); i >= 0) nam = i + 1;
     }
-  modulus.select(static_cast<unsigned long>(mod));
-  nameCheck.select(static_cast<unsigned long>(nam));
+  modulusOn.select(mod > 0);
+  if (mod > 0) modulus.select(static_cast<unsigned long>(mod - 1));
+  nameOn.select(nam > 0);
+  if (nam > 0) nameCheck.select(static_cast<unsigned long>(nam - 1));
   auto valuesOf = [this](tokens token, int skipOperator) {
     std::string out;
     const std::vector<ND_Keyword*> now = liveKeywordsOf(field, token);
@@ -719,8 +749,12 @@ void ValidityCheckingPage::show() {
   };
   const std::vector<ND_Keyword*> comp = liveKeywordsOf(field, TK_PF_COMP);
   const ND_Parm* op = comp.empty() ? nullptr : comp[0]->firstParm;
-  compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code + 1ul : 0ul);
-  compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
+  compOn.select(!comp.empty() || compAwaitsValue);
+  // Without the keyword the operator and value stay as the user left them.
+  if (!comp.empty()) {
+    compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code : 0ul);
+    compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
+  }
   bindRange();
   // The value selected stays selected where the list keeps its place.
   const unsigned long selected = valuesBox.selection();
@@ -752,15 +786,16 @@ void ValidityCheckingPage::show() {
 
 void ValidityCheckingPage::applyEnabling() {
   Holding held;
-  held.name = nameCheck.selection() > 0;
-  held.modulus = modulus.selection() > 0;
-  held.modulusMessage = modulus.selection() == 1 || modulus.selection() == 3;  // M10, M11
+  held.name = nameOn.isSelected();
+  held.modulus = modulusOn.isSelected();
+  held.modulusMessage = held.modulus && (modulus.selection() == 0 || modulus.selection() == 2);  // M10, M11
   held.comp = !liveKeywordsOf(field, TK_PF_COMP).empty();
   held.range = !liveKeywordsOf(field, TK_PF_RANGE).empty();
   held.values = !liveKeywordsOf(field, TK_PF_VALUES).empty();
   const Enabling on = enabling(kwdFieldType(static_cast<ND_Field*>(field)), DDSModel::isPF() != 0, held);
-  modulus.enable(on.modulus);
-  nameCheck.enable(on.name);
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulusOn, &modulus}) w->enable(on.modulus);
+  for (IWindow* w : std::initializer_list<IWindow*>{&nameOn, &nameCheck}) w->enable(on.name);
+  compOn.enable(on.comp);
   compOp.enable(on.comp);
   compEntry.enable(on.comp);
   lowGui->setEnabled(on.range);

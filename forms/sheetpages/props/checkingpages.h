@@ -57,6 +57,11 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   ~ValidityCheckingPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ICheckBox& singleCheck(int n) { return *singles[static_cast<size_t>(n)]; }
+  // The modulus and name checks and COMP are switched on and off by their
+  // check boxes; the lists and the value keep what they show meanwhile.
+  ICheckBox& modulusBox() { return modulusOn; }
+  ICheckBox& nameBox() { return nameOn; }
+  ICheckBox& compBox() { return compOn; }
   IComboBox& modulusList() { return modulus; }
   IComboBox& nameList() { return nameCheck; }
   IComboBox& compOperator() { return compOp; }
@@ -104,8 +109,12 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   int writeRange(kwRANGE_ParameterGui* left);
   // The RANGE keyword of the field bound to the pair, or none.
   void bindRange();
+  // COMP from its box, operator and value: written once a value is given,
+  // taken away when the box is cleared or the value emptied.
+  void writeComp();
   FieldNode& field;
   std::vector<std::unique_ptr<ICheckBox>> singles;
+  ICheckBox modulusOn, nameOn, compOn;
   IComboBox modulus, nameCheck, compOp;
   IEntryField compEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
   IListBox valuesBox;
@@ -119,5 +128,8 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   kwTextControl* highText = nullptr;
   ICheckBox messageData;
   IComboBox messageDataList;
+  // The field shown last, and COMP's box checked with no value given yet.
+  ND_Field* shownField = nullptr;
+  bool compAwaitsValue = false;
   int updating = 0;
 };
