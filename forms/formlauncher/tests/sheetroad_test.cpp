@@ -25,6 +25,14 @@ std::string toNotebookOf(const std::string& file, const std::string& element, bo
   return steps + "click " + element + "\nkey F4\nexpect Field properties\nwait 500\n";
 }
 
+// The script from the open physical file to the field's page `tab`, the
+// steps there, then the file saved.
+std::string onPhysicalPage(const std::string& file, const std::string& element, const std::string& tab,
+                           const std::string& steps) {
+  return toNotebookOf(file, element, false) + "click " + tab + "\nwait 300\n" + steps +
+         "click PFREC\nmenu File > Save\nwait 300\nquit\n";
+}
+
 struct Opened {
   testsupport::ScriptRun run;
   std::string saved;
@@ -225,10 +233,9 @@ TEST(PropertiesRoad, TheValuesListOrdersAndDeletesTheValues) {
       "     A                                      VALUES('RAW' 'FIN' 'SUB')\n";
   const Opened opened = openDesigner(
       "sheet-values", "PFV.pf", source,
-      toNotebookOf("PFV.pf", "CLS", false) +
-          "click Validity checks\nwait 300\nclick 'FIN'\nwait 200\nclick Move up\nwait 300\n"
-          "click 'SUB'\nwait 200\nclick Delete\nwait 300\nexpect-not 'SUB'\ndump\n"
-          "click PFREC\nmenu File > Save\nwait 300\nquit\n");
+      onPhysicalPage("PFV.pf", "CLS", "Validity checks",
+                     "click 'FIN'\nwait 200\nclick Move up\nwait 300\n"
+                     "click 'SUB'\nwait 200\nclick Delete\nwait 300\nexpect-not 'SUB'\ndump\n"));
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_NE(opened.saved.find("VALUES('FIN' 'RAW')"), std::string::npos) << opened.saved << opened.run.out;
 }
@@ -245,9 +252,8 @@ TEST(PropertiesRoad, AnEmptiedMiddleHeadingLineIsTakenOut) {
       "     A            ORD            7S 0       COLHDG('Order' 'Number' 'Main')\n";
   const Opened opened = openDesigner(
       "sheet-headings", "PFH.pf", source,
-      toNotebookOf("PFH.pf", "ORD", false) +
-          "click Column headings\nwait 300\nclick Number\nkey End\nkey Shift+Home\nkey Delete\nkey Tab\nwait 300\n"
-          "expect Main\ndump\nclick PFREC\nmenu File > Save\nwait 300\nquit\n");
+      onPhysicalPage("PFH.pf", "ORD", "Column headings",
+                     "click Number\nkey End\nkey Shift+Home\nkey Delete\nkey Tab\nwait 300\nexpect Main\ndump\n"));
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_NE(opened.saved.find("COLHDG('Order' 'Main')\n"), std::string::npos) << opened.saved << opened.run.out;
   EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"Main\" enabled"), std::string::npos) << opened.run.out;
@@ -308,9 +314,7 @@ TEST(PropertiesRoad, TheCompareBoxTakesTheKeywordAwayAndKeepsItsValues) {
       "     A                                      COMP(GE 0)\n";
   const Opened opened = openDesigner(
       "sheet-compbox", "PFC.pf", source,
-      toNotebookOf("PFC.pf", "AMT", false) +
-          "click Validity checks\nwait 300\nclick Compare:\nwait 300\ndump\n"
-          "click PFREC\nmenu File > Save\nwait 300\nquit\n");
+      onPhysicalPage("PFC.pf", "AMT", "Validity checks", "click Compare:\nwait 300\ndump\n"));
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_EQ(opened.saved.find("COMP("), std::string::npos) << opened.saved << opened.run.out;
   EXPECT_NE(opened.run.out.find("QComboBox \"\" \"GE\" enabled"), std::string::npos) << opened.run.out;
