@@ -261,6 +261,9 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       modulusOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kModulusText)),
       nameOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kNameText)),
       compOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kCompText)),
+      rangeOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kRangeText)),
+      valuesOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kValuesText)),
+      messageOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMessageText)),
       modulus(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       nameCheck(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       compOp(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
@@ -296,7 +299,7 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   addToCell(&compOn, 2, 7);
   addToCell(&compOp, 4, 7);
   addToCell(&compEntry, 8, 7);
-  label(kRangeText, 2, 8);
+  addToCell(&rangeOn, 2, 8);
   // The two ends over one pair component: each GUI checks its value
   // against the field's kind, length and decimals and gives its source form.
   range = std::make_unique<kwPairComponent>(nullptr, kwPosition{1});
@@ -309,14 +312,14 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   for (kwTextControl* t : {lowText, highText}) t->setLength(255, 10);
   range->place();
   label(kRangeToText, 6, 8);
-  label(kValuesText, 2, 9);
+  addToCell(&valuesOn, 2, 9);
   addToCell(&valuesEntry, 4, 9);
   addToCell(&valuesAddButton, 6, 9);
   addToCell(&valuesBox, 4, 10, 1, 3);
   addToCell(&valuesRemoveButton, 6, 10);
   addToCell(&valuesUpButton, 6, 11);
   addToCell(&valuesDownButton, 6, 12);
-  label(kMessageText, 2, 14);
+  addToCell(&messageOn, 2, 14);
   addToCell(&messageEntry, 4, 14);
   label(kMessageLibraryText, 2, 15);
   addToCell(&messageLibraryEntry, 4, 15);
@@ -336,7 +339,8 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &valuesEntry})
     e->setMinimumSize(ISize(170, e->minimumSize().height()));
   valuesBox.setMinimumSize(ISize(170, 80));
-  for (IWindow* w : std::initializer_list<IWindow*>{&modulusOn, &nameOn, &compOn, &modulus, &nameCheck, &compOp,
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulusOn, &nameOn, &compOn, &rangeOn, &valuesOn, &messageOn,
+                                                    &modulus, &nameCheck, &compOp,
                                                     &compEntry, &rangeLow(), &rangeHigh(),
                                                     &valuesEntry, &valuesBox, &messageEntry, &messageLibraryEntry,
                                                     &messageFileEntry, &messageData, &messageDataList})
@@ -361,6 +365,8 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       }
     } else if (control == &compOn) {
       writeComp();
+    } else if (control == &rangeOn || control == &valuesOn || control == &messageOn) {
+      switchKeyword(*static_cast<ICheckBox*>(control));
     } else if (control == &compOp) {
       // An operator chosen for a value given switches the compare on.
       if (compEntry.text().length() > 0) compOn.select(true);
@@ -417,11 +423,8 @@ void ValidityCheckingPage::bindRange() {
     rangeKeyword = std::make_unique<KeywordNode>(now[0]);
     range->setKeyword(rangeKeyword.get());
     range->load(nullptr);
-  } else {
-    // No range: both ends empty.
-    rangeLow().setText(IString());
-    rangeHigh().setText(IString());
   }
+  // Without a range the ends stay as the user left them.
 }
 
 int ValidityCheckingPage::writeRange(kwRANGE_ParameterGui* left) {
@@ -614,6 +617,9 @@ int ValidityCheckingPage::valuesCommand(unsigned long id) {
   }
   // Refused: the message shows and the entry keeps what is typed.
   if (!writeValues(TK_PF_VALUES, values, 0)) return 1;
+  // The list as changed, also when no value is left to keep the keyword.
+  valuesBox.removeAll();
+  for (const std::string& v : values) valuesBox.addAsLast(IString(v));
   if (id == valuesAddButton.id()) valuesEntry.setText(IString());
   show();
   if (selectAfter != IBaseListControl::notFound && selectAfter < valuesBox.count()) {
@@ -680,6 +686,35 @@ void ValidityCheckingPage::writeComp() {
   compAwaitsValue = compOn.isSelected() && liveKeywordsOf(field, TK_PF_COMP).empty();
 }
 
+void ValidityCheckingPage::dropKeyword(tokens token) {
+  if (liveKeywordsOf(field, token).empty()) return;
+  updating = 1;
+  {
+    UndoStep step;
+    field.deleteKeywords(token);
+  }
+  updating = 0;
+}
+
+void ValidityCheckingPage::switchKeyword(ICheckBox& box) {
+  const bool on = box.isSelected();
+  if (&box == &rangeOn) {
+    if (!on) dropKeyword(TK_PF_RANGE);
+    else writeRange(lowGui);
+    rangeAwaitsValues = on && liveKeywordsOf(field, TK_PF_RANGE).empty();
+  } else if (&box == &valuesOn) {
+    std::vector<std::string> values;
+    for (unsigned long i = 0; on && i < valuesBox.count(); ++i) values.push_back(valuesBox.itemText(i).str());
+    if (!on) dropKeyword(TK_PF_VALUES);
+    else writeValues(TK_PF_VALUES, values, 0);
+    valuesAwaitValues = on && liveKeywordsOf(field, TK_PF_VALUES).empty();
+  } else {
+    if (!on) dropKeyword(TK_PF_CHKMSGID);
+    else writeMessage();
+    messageAwaitsValues = on && liveKeywordsOf(field, TK_PF_CHKMSGID).empty();
+  }
+}
+
 void ValidityCheckingPage::writeCheck() {
   std::vector<std::string> wanted;
   for (int n = 0; n < 3; ++n)
@@ -720,9 +755,11 @@ void ValidityCheckingPage::show() {
   const bool otherField = shownField != static_cast<ND_Field*>(field);
   shownField = field;
   if (otherField) {
-    compAwaitsValue = false;
+    compAwaitsValue = rangeAwaitsValues = valuesAwaitValues = messageAwaitsValues = false;
     for (IComboBox* list : {&modulus, &nameCheck, &compOp}) list->select(0);
-    compEntry.setText(IString());
+    for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &messageEntry, &messageLibraryEntry, &messageFileEntry})
+      e->setText(IString());
+    valuesBox.removeAll();
   }
   for (auto& box : singles) box->select(false);
   int mod = 0, nam = 0;
@@ -756,12 +793,17 @@ void ValidityCheckingPage::show() {
     compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
   }
   bindRange();
-  // The value selected stays selected where the list keeps its place.
-  const unsigned long selected = valuesBox.selection();
-  valuesBox.removeAll();
-  if (const std::vector<ND_Keyword*> values = liveKeywordsOf(field, TK_PF_VALUES); !values.empty())
+  rangeOn.select(rangeKeyword != nullptr || rangeAwaitsValues);
+  // The value selected stays selected where the list keeps its place;
+  // without the keyword the list stays as it was.
+  const std::vector<ND_Keyword*> values = liveKeywordsOf(field, TK_PF_VALUES);
+  valuesOn.select(!values.empty() || valuesAwaitValues);
+  if (!values.empty()) {
+    const unsigned long selected = valuesBox.selection();
+    valuesBox.removeAll();
     for (ND_Parm* p = values[0]->firstParm; p; p = p->next) valuesBox.addAsLast(IString(parameterText(p)));
-  if (selected != IBaseListControl::notFound && selected < valuesBox.count()) valuesBox.select(selected);
+    if (selected != IBaseListControl::notFound && selected < valuesBox.count()) valuesBox.select(selected);
+  }
   IString id, library, file, data;
   const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
   for (ND_Parm* p = message.empty() ? nullptr : message[0]->firstParm; p; p = p->next) {
@@ -774,12 +816,15 @@ void ValidityCheckingPage::show() {
     }
     if (p->parmType == kMessageDataKind) data = text;
   }
-  messageEntry.setText(id);
-  messageLibraryEntry.setText(library);
-  messageFileEntry.setText(file);
-  // Without a message the box stays as the user left it.
-  if (!message.empty()) messageData.select(data.length() != 0);
-  messageDataList.setText(data);
+  messageOn.select(!message.empty() || messageAwaitsValues);
+  // Without a message the rows and the box stay as the user left them.
+  if (!message.empty()) {
+    messageEntry.setText(id);
+    messageLibraryEntry.setText(library);
+    messageFileEntry.setText(file);
+    messageData.select(data.length() != 0);
+    messageDataList.setText(data);
+  }
   updating = 0;
   applyEnabling();
 }
@@ -796,6 +841,8 @@ void ValidityCheckingPage::applyEnabling() {
   for (IWindow* w : std::initializer_list<IWindow*>{&modulusOn, &modulus}) w->enable(on.modulus);
   for (IWindow* w : std::initializer_list<IWindow*>{&nameOn, &nameCheck}) w->enable(on.name);
   compOn.enable(on.comp);
+  rangeOn.enable(on.range);
+  valuesOn.enable(on.values);
   compOp.enable(on.comp);
   compEntry.enable(on.comp);
   lowGui->setEnabled(on.range);
@@ -805,7 +852,8 @@ void ValidityCheckingPage::applyEnabling() {
   enableValuesButtons(on.values);
   // A message written stays editable, so that it can be taken away.
   const bool message = on.message || !liveKeywordsOf(field, TK_PF_CHKMSGID).empty();
-  for (IWindow* w : std::initializer_list<IWindow*>{&messageEntry, &messageLibraryEntry, &messageFileEntry, &messageData})
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageOn, &messageEntry, &messageLibraryEntry, &messageFileEntry,
+                                                    &messageData})
     w->enable(message);
   messageDataList.enable(message && messageData.isSelected());
 }

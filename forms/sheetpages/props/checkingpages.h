@@ -57,11 +57,14 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   ~ValidityCheckingPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ICheckBox& singleCheck(int n) { return *singles[static_cast<size_t>(n)]; }
-  // The modulus and name checks and COMP are switched on and off by their
-  // check boxes; the lists and the value keep what they show meanwhile.
+  // Each check beside CHECK's single values is switched on and off by its
+  // check box; its list, values or names stay shown while it is off.
   ICheckBox& modulusBox() { return modulusOn; }
   ICheckBox& nameBox() { return nameOn; }
   ICheckBox& compBox() { return compOn; }
+  ICheckBox& rangeSwitch() { return rangeOn; }
+  ICheckBox& valuesSwitch() { return valuesOn; }
+  ICheckBox& messageSwitch() { return messageOn; }
   IComboBox& modulusList() { return modulus; }
   IComboBox& nameList() { return nameCheck; }
   IComboBox& compOperator() { return compOp; }
@@ -112,9 +115,13 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   // COMP from its box, operator and value: written once a value is given,
   // taken away when the box is cleared or the value emptied.
   void writeComp();
+  // A check box of a keyword clicked: cleared, the keyword goes and its
+  // values stay shown; checked, the values shown are written (or awaited).
+  void switchKeyword(ICheckBox& box);
+  void dropKeyword(tokens token);
   FieldNode& field;
   std::vector<std::unique_ptr<ICheckBox>> singles;
-  ICheckBox modulusOn, nameOn, compOn;
+  ICheckBox modulusOn, nameOn, compOn, rangeOn, valuesOn, messageOn;
   IComboBox modulus, nameCheck, compOp;
   IEntryField compEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
   IListBox valuesBox;
@@ -130,6 +137,6 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   IComboBox messageDataList;
   // The field shown last, and COMP's box checked with no value given yet.
   ND_Field* shownField = nullptr;
-  bool compAwaitsValue = false;
+  bool compAwaitsValue = false, rangeAwaitsValues = false, valuesAwaitValues = false, messageAwaitsValues = false;
   int updating = 0;
 };

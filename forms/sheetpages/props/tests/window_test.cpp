@@ -2857,6 +2857,17 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
   leave(checks->rangeHigh());
   EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "RANGE(1 999)") << source();
   EXPECT_FALSE(checks->compOperator().isEnabled());
+  // RANGE by its box: cleared, the keyword goes and the ends stay shown;
+  // checked again, the same range is back.
+  EXPECT_TRUE(checks->rangeSwitch().isSelected());
+  checks->rangeSwitch().click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "");
+  EXPECT_EQ(checks->rangeLow().text().str() + " " + checks->rangeHigh().text().str(), "1 999");
+  EXPECT_TRUE(checks->compOperator().isEnabled());
+  checks->rangeSwitch().click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "RANGE(1 999)") << source();
 
   // VALUES as a list: added behind the selected value (at the end without
   // one), removed, moved up and down; character values are quoted, an
@@ -2876,6 +2887,14 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
     return out;
   };
   EXPECT_EQ(listed(), "'RAW' 'FIN' 'SUB' 'SRV'");
+  // VALUES by its box: cleared, the keyword goes and the list stays.
+  checks->valuesSwitch().click();
+  pump();
+  EXPECT_EQ(valuesText(), "");
+  EXPECT_EQ(listed(), "'RAW' 'FIN' 'SUB' 'SRV'");
+  checks->valuesSwitch().click();
+  pump();
+  EXPECT_EQ(valuesText(), "VALUES('RAW' 'FIN' 'SUB' 'SRV')");
   EXPECT_TRUE(checks->valuesAdd().isEnabled());
   EXPECT_FALSE(checks->valuesRemove().isEnabled());  // nothing selected
   const struct {
