@@ -14,6 +14,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/filedata.h"
 
@@ -117,12 +118,31 @@ void FileNode::notifyGroups(MNotifier::ChangeId change, ND_Record* r) {
   }
 }
 
+namespace {
+// The host alias of a file: its own, else the workbench's default one, as
+// the extraction library answers it (the file's own without the library).
+std::string targetAlias(ND_File* f) {
+  using GetTargetAliasFn = int (*)(ND_File*, char*, unsigned);
+  GetTargetAliasFn entry = nullptr;
+  try {
+    static IDynamicLinkLibrary library("formextract");
+    static const auto bound = reinterpret_cast<GetTargetAliasFn>(library.procAddress("GetTargetAlias"));
+    entry = bound;
+  } catch (const IException&) {
+  }
+  char alias[sizeof f->hostInfo.alias + 1] = {};
+  if (!entry) return std::string(f->hostInfo.alias, strnlen(f->hostInfo.alias, sizeof f->hostInfo.alias));
+  entry(f, alias, sizeof alias);
+  return alias;
+}
+}  // namespace
+
 IString FileNode::name() {
   ND_File* f = file();
   if (!f) return IString();
   std::string text;
   if (f->fromSys != 1) {
-    text = std::string("<") + std::string(f->hostInfo.alias, strnlen(f->hostInfo.alias, sizeof f->hostInfo.alias));
+    text = std::string("<") + targetAlias(f);
     if (QryPLXName(f)) text += "/PLX";
     text += ">";
   }

@@ -299,8 +299,6 @@ int HelpArea::setKeywords(ND_Help* help, int create) { return HelpNode(help).Set
 
 // ---- HelpNode -------------------------------------------------------------------------
 
-unsigned short HelpNode::shownSize = 0;
-int HelpNode::ignoreConditioning = 0;
 
 HelpNode::HelpNode(ND_Help* h, AnynodeObserver* observer, UndoStack* undo, int autoDelete)
     : AnyNodeWithKeywords(reinterpret_cast<anynode*>(h), observer, undo, autoDelete), help(h) {}
@@ -488,21 +486,35 @@ int HelpNode::SetHelpAreaKwdParameters(ND_Keyword* k, unsigned short size, HelpA
   return 1;
 }
 
+namespace {
+// The display size the design page shows (0 without a page) and whether it
+// draws with no regard to conditioning.
+unsigned short shownSize() {
+  const DesignPageState& page = designPage();
+  return page.displaySize ? static_cast<unsigned short>(page.displaySize() & 1) : 0;
+}
+int ignoringConditioning() {
+  const DesignPageState& page = designPage();
+  return page.ignoreConditioning ? page.ignoreConditioning() : 0;
+}
+}  // namespace
+
 void HelpNode::setHelp(int same, short rows, short columns, short width, short height) {
   ND_File* file = designFile();
   HelpArea area;
   QryHlpAraKwds(help, &area);
+  const unsigned short shown = shownSize();
   if (same) {
     area.areaFlags |= HelpArea::kOneArea;
     for (int i = 0; i < 2; ++i) {
       area.areaKind[i] = HLPARA_RECT;
-      area.areaRect[i] = area.areaRect[shownSize];
+      area.areaRect[i] = area.areaRect[shown];
     }
   }
   const bool currentOnly = Settings::moveInCurrentDisplaySizeOnly() != 0;
   for (int i = 0; i < 2; ++i) {
     if (!fileHas(file, i) || area.areaKind[i] != HLPARA_RECT) continue;
-    if (currentOnly && i != shownSize) continue;
+    if (currentOnly && i != shown) continue;
     RECTRC& r = area.areaRect[i];
     r.top = static_cast<int16_t>(r.top + rows);
     r.left = static_cast<int16_t>(r.left + columns);
@@ -571,14 +583,14 @@ IndicatorNode* HelpNode::indicators() {
 }
 
 int HelpNode::isConditionedOn(ND_IndSet* set) {
-  if (ignoreConditioning || !set) return 1;
+  if (ignoringConditioning() || !set) return 1;
   auto* condition = dynamic_cast<ConditionIndicatorNode*>(indicators());
   return condition ? condition->evaluate(set) : 1;
 }
 
 int HelpNode::isVisible(ND_IndSet* set) {
   if (help->nodeFlags & ND_DROPPED) return 0;
-  if (!help->helpAreaKwd[shownSize]) return 0;
+  if (!help->helpAreaKwd[shownSize()]) return 0;
   return isConditionedOn(set);
 }
 

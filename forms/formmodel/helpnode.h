@@ -108,17 +108,10 @@ class PLAT_EXPORT HelpNode : public AnyNodeWithKeywords {
   // message exception.
   static void checkMayHaveHelp(ND_File* file, const ND_Record* record);
 
-  // The display size the design page shows and whether it ignores
-  // conditioning; the page sets them.
-  static void setShownDisplaySize(unsigned short size) { shownSize = size & 1; }
-  static void setIgnoreConditioning(int on) { ignoreConditioning = on; }
-
  private:
   void create(ND_Record* record, HelpArea& area);
   int positionsAcceptable(HelpArea& area);
 
   KeywordNode* helpKeyword = nullptr;
   ND_Help* help;
-  static unsigned short shownSize;
-  static int ignoreConditioning;
 };

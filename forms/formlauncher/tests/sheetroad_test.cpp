@@ -25,6 +25,14 @@ std::string toNotebookOf(const std::string& file, const std::string& element, bo
   return steps + "click " + element + "\nkey F4\nexpect Field properties\nwait 500\n";
 }
 
+// The script from the open physical file to the field's page `tab`, the
+// steps there, then the file saved.
+std::string onPhysicalPage(const std::string& file, const std::string& element, const std::string& tab,
+                           const std::string& steps) {
+  return toNotebookOf(file, element, false) + "click " + tab + "\nwait 300\n" + steps +
+         "click PFREC\nmenu File > Save\nwait 300\nquit\n";
+}
+
 struct Opened {
   testsupport::ScriptRun run;
   std::string saved;
@@ -225,10 +233,9 @@ TEST(PropertiesRoad, TheValuesListOrdersAndDeletesTheValues) {
       "     A                                      VALUES('RAW' 'FIN' 'SUB')\n";
   const Opened opened = openDesigner(
       "sheet-values", "PFV.pf", source,
-      toNotebookOf("PFV.pf", "CLS", false) +
-          "click Validity checks\nwait 300\nclick 'FIN'\nwait 200\nclick Move up\nwait 300\n"
-          "click 'SUB'\nwait 200\nclick Delete\nwait 300\nexpect-not 'SUB'\ndump\n"
-          "click PFREC\nmenu File > Save\nwait 300\nquit\n");
+      onPhysicalPage("PFV.pf", "CLS", "Validity checks",
+                     "click 'FIN'\nwait 200\nclick Move up\nwait 300\n"
+                     "click 'SUB'\nwait 200\nclick Delete\nwait 300\nexpect-not 'SUB'\ndump\n"));
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_NE(opened.saved.find("VALUES('FIN' 'RAW')"), std::string::npos) << opened.saved << opened.run.out;
 }
@@ -245,9 +252,8 @@ TEST(PropertiesRoad, AnEmptiedMiddleHeadingLineIsTakenOut) {
       "     A            ORD            7S 0       COLHDG('Order' 'Number' 'Main')\n";
   const Opened opened = openDesigner(
       "sheet-headings", "PFH.pf", source,
-      toNotebookOf("PFH.pf", "ORD", false) +
-          "click Column headings\nwait 300\nclick Number\nkey End\nkey Shift+Home\nkey Delete\nkey Tab\nwait 300\n"
-          "expect Main\ndump\nclick PFREC\nmenu File > Save\nwait 300\nquit\n");
+      onPhysicalPage("PFH.pf", "ORD", "Column headings",
+                     "click Number\nkey End\nkey Shift+Home\nkey Delete\nkey Tab\nwait 300\nexpect Main\ndump\n"));
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_NE(opened.saved.find("COLHDG('Order' 'Main')\n"), std::string::npos) << opened.saved << opened.run.out;
   EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"Main\" enabled"), std::string::npos) << opened.run.out;
@@ -271,6 +277,48 @@ TEST(PropertiesRoad, APrintedPositionOpensOnItsOwnPage) {
   EXPECT_NE(opened.run.out.find("QLabel \"\" \"Line\" enabled"), std::string::npos) << opened.run.out;
   EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"2.25\" enabled"), std::string::npos) << opened.run.out;
   EXPECT_NE(opened.saved.find("POSITION(3 2.25)"), std::string::npos) << opened.saved << opened.run.out;
+}
+
+// A help identifier's up arrow steps on from the value shown, over the
+// ones other fields use, whatever the page stores: a used 5 typed over the
+// stored 10 is refused, the arrow to 6 (used) goes on to 7, which is kept.
+TEST(PropertiesRoad, AHelpIdentifiersArrowStepsOverUsedOnesInItsDirection) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A                                  3  2'First'\n"
+      "     A                                      HLPID(5)\n"
+      "     A                                  4  2'Second'\n"
+      "     A                                      HLPID(6)\n"
+      "     A                                  5  2'Third'\n"
+      "     A                                      HLPID(10)\n";
+  const Opened opened = openDesigner(
+      "sheet-hlpid", "HID.dds", source,
+      "expect HID.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 200\n"
+      "click 'Third'\nkey Right\nwait 200\nkey Down\nwait 200\nkey F4\nexpect Keyword properties\nwait 500\n"
+      "click 10\nkey End\nkey Shift+Home\ntype 5\nexpect 5 is locked and cannot be changed.\n"
+      "key Up\nwait 300\nexpect-not 5 is locked and cannot be changed.\ndump\nkey Tab\nwait 200\n"
+      "click REC1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.run.out.find("QLineEdit \"qt_spinbox_lineedit\" \"7\""), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.saved.find("'Third'\n     A                                      HLPID(07)\n"), std::string::npos)
+      << opened.saved << opened.run.out;
+}
+
+// A database field's compare is switched off by its box: the keyword goes
+// from the saved source, its operator and value stay on the page.
+TEST(PropertiesRoad, TheCompareBoxTakesTheKeywordAwayAndKeepsItsValues) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            AMT            7P 2\n"
+      "     A                                      COMP(GE 0)\n";
+  const Opened opened = openDesigner(
+      "sheet-compbox", "PFC.pf", source,
+      onPhysicalPage("PFC.pf", "AMT", "Validity checks", "click Compare:\nwait 300\ndump\n"));
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_EQ(opened.saved.find("COMP("), std::string::npos) << opened.saved << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QComboBox \"\" \"GE\" enabled"), std::string::npos) << opened.run.out;
+  EXPECT_NE(opened.run.out.find("QLineEdit \"\" \"0\" enabled"), std::string::npos) << opened.run.out;
 }
 
 // A comparison inserted from the keyword list, its operator chosen before

@@ -73,32 +73,6 @@ TEST_F(HelpAreas, ReadAsTheSourceWroteThem) {
   }
 }
 
-TEST_F(HelpAreas, MovingInTheShownSizeOnlySplitsTheArea) {
-  loadText(kScreenHelp, kDisplay);
-  Settings::setMoveInCurrentDisplaySizeOnly(1);
-  HelpNode::setShownDisplaySize(1);
-  ND_Help* h = firstHelp(record("SCREEN"));
-  HelpNode(h).setHelp(0, 1, 0, 0, 2);
-  Settings::setMoveInCurrentDisplaySizeOnly(0);
-  HelpNode::setShownDisplaySize(0);
-  HelpArea area;
-  QryHlpAraKwds(h, &area);
-  EXPECT_FALSE(area.areaFlags & HelpArea::kOneArea);
-  EXPECT_EQ(area.areaRect[0].top, 3);
-  EXPECT_EQ(area.areaRect[1].top, 4);
-  EXPECT_EQ(area.areaRect[1].bottom, 23);
-  EXPECT_EQ(linesWith(source(), "HLPARA"),
-            "     A                                      HLPARA(3 1 20 80)\n"
-            "     A  *DS4                                HLPARA(4 1 23 80)\n");
-  RECTRC r{};
-  EXPECT_EQ(QryHlpRectRC(h, 1, &r), 1);
-  EXPECT_EQ(r.right, 80);
-  // One area again for both sizes.
-  HelpNode(h).setHelp(1, 0, 0, 0, 0);
-  EXPECT_EQ(linesWith(source(), "HLPARA"), "     A                                      HLPARA(3 1 20 80)\n");
-  EXPECT_EQ(h->helpAreaKwd[0], h->helpAreaKwd[1]);
-}
-
 TEST_F(HelpAreas, DeletingOneSizesKeywordLeavesTheOtherForBoth) {
   loadCorpus("dspf/WHSMAP.dds", kDisplay);
   ND_Help* h = firstHelp(record("MAPSCR"));

@@ -15,6 +15,7 @@
 #include "comm/hostquery/tests/standinhost.h"
 #include "comm/linkconfig/linkconfig.h"
 #include "comm/recordlink/recordlink.h"
+#include "forms/formmodel/filenode.h"
 #include "forms/formmodel/referencefield.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/sourcefile.h"
@@ -200,6 +201,16 @@ TEST_F(HostMemberTest, AMemberWithoutAServerOpensOnTheDefaultServer) {
   ASSERT_NE(DDSModel::PMInfo()->file, nullptr);
   EXPECT_STREQ(DDSModel::PMInfo()->file->hostInfo.alias, kServer);
   EXPECT_NE(QryRcdPtr(DDSModel::PMInfo()->file, "CUSTSFL"), nullptr);
+  // A host file without an alias of its own is named on the default server.
+  ND_File* file = DDSModel::PMInfo()->file;
+  const uint8_t fromSys = file->fromSys;
+  file->fromSys = 2;
+  const std::string own = FileNode().name().str();
+  EXPECT_EQ(own.rfind("<DMNSRV>", 0), 0u) << own;
+  file->hostInfo.alias[0] = '\0';
+  EXPECT_EQ(FileNode().name().str(), own);
+  std::snprintf(file->hostInfo.alias, sizeof file->hostInfo.alias, "%s", kServer);
+  file->fromSys = fromSys;
   ASSERT_TRUE(frame_->closeFile());
   EXPECT_EQ(library_.lockOwner(kLockKey), "");
   ccSetDefaultServerSetting("<>");

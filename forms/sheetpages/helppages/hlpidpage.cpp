@@ -21,7 +21,9 @@ HLPID_KeywordPage::HLPID_KeywordPage(IWindow* parent, KeywordNode* keyword)
 
 void HLPID_KeywordPage::preparePage() {
   if (labelId) label->setText(kwResourceText(labelId));
+  if (spin) arrows.stopHandlingEventsFor(spin.get());
   spin = createSpinControl(digits, lowerLimit, upperLimit, initialValue);
+  arrows.handleEventsFor(spin.get());
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}, {11, 7}});
   addToCell(label, 2, 2);
   addToCell(spin.get(), 4, 2);
@@ -99,22 +101,35 @@ void HLPID_KeywordPage::controlEdited(IWindow* control) {
   showCheck(lastValue);
 }
 
+bool HLPID_KeywordPage::Arrows::arrowUp(IControlEvent&) {
+  page->spinDirection = 1;
+  return false;
+}
+
+bool HLPID_KeywordPage::Arrows::arrowDown(IControlEvent&) {
+  page->spinDirection = 2;
+  return false;
+}
+
+bool HLPID_KeywordPage::Arrows::spinEnded(IControlEvent&) {
+  if (!page->refreshing) page->spinEnded();
+  return false;
+}
+
+void HLPID_KeywordPage::spinEnded() {
+  // The value is one step on already: from it on, the first free one.
+  const long value = spin->value();
+  const int free = spinDirection == 2 ? previousFreeId(static_cast<int>(value)) : nextFreeId(static_cast<int>(value));
+  lastValue = free;
+  spin->spinTo(free);
+  showCheck(free);
+  spinLeft(spin.get(), parmType, Leave::spinEnd, 1, parmRequired);
+  spinDirection = 0;
+}
+
 void HLPID_KeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (control != spin.get()) return;
-  if (why == Leave::spinEnd) {
-    // The arrows step over the identifiers in use, in their direction.
-    const long value = spin->value();
-    ND_Parm* stored = keyword ? keyword->findParameterOfKind(parmType) : nullptr;
-    spinDirection = stored && value < stored->parmValue.num16 ? 2 : 1;
-    const int free =
-        spinDirection == 2 ? previousFreeId(static_cast<int>(value)) : nextFreeId(static_cast<int>(value));
-    spin->spinTo(free);
-    lastValue = free;
-    showCheck(free);
-    SpinKeywordPage::controlLeft(control, why);
-    spinDirection = 0;
-    return;
-  }
+  // The spin's end comes from its arrows (above), not from a mouse release.
+  if (control != spin.get() || why == Leave::spinEnd) return;
   // What was typed is checked before it can be stored; leaving with a
   // refused one brings the stored one back.
   showCheck(spin->value());

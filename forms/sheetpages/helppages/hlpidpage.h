@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "forms/sheetpages/kwpages/inputpage.h"
+#include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 
 namespace kwpagemsg {
@@ -32,6 +33,16 @@ class PLAT_TEST_EXPORT HLPID_KeywordPage : public SpinKeywordPage {
   void controlEdited(IWindow* control) override;
 
  private:
+  // The spin button's arrows say the direction of the spin; its end steps
+  // over the identifiers in use in that direction and stores the value.
+  struct Arrows : ISpinHandler {
+    HLPID_KeywordPage* page;
+    explicit Arrows(HLPID_KeywordPage* p) : page(p) {}
+    bool arrowUp(IControlEvent& event) override;
+    bool arrowDown(IControlEvent& event) override;
+    bool spinEnded(IControlEvent& event) override;
+  };
+  void spinEnded();
   void listUsedIds();
   // An identifier another field has; one outside 1 to 999 is ignored.
   void markIdUsed(int id);
@@ -40,6 +51,7 @@ class PLAT_TEST_EXPORT HLPID_KeywordPage : public SpinKeywordPage {
   std::unique_ptr<IListBox> usedList;
   std::bitset<highest + 1> usedIds;
   long lastValue = 1;
-  // The direction of the spin being applied: 0 none, 1 up, 2 down.
+  // The direction of the spin under way: 0 none, 1 up, 2 down.
   uint8_t spinDirection = 0;
+  Arrows arrows{this};
 };

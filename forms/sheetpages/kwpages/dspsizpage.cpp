@@ -230,7 +230,8 @@ void DSPSIZ_KeywordPage::applySizes() {
     else
       copyName(file->dspSizes[i], name);
   }
-  const unsigned short shown = keyword ? keyword->primaryDisplaySize() : 0;
+  // The file's own pages have no keyword: the file's primary size then.
+  const unsigned short shown = keyword ? keyword->primaryDisplaySize() : QryFilDftDSZ(file, nullptr);
   for (unsigned short i = 0; i < 2; ++i)
     if (removed[i]) RemoveDSZ(file, i, shown == i ? 1 : 0);
   file->dspSizes[0].defined = sizePosition(0);

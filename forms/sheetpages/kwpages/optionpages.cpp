@@ -175,6 +175,7 @@ DFNLIN_KeywordPage::DFNLIN_KeywordPage(IWindow* parent, KeywordNode* keyword)
   setRowHeight(4, 14);
   setColumnWidth(10, 1, true);
   setRowHeight(13, 1, true);
+  setHelpId(helpPanel);
   placeGuis();
   refreshPage(kShowEveryValue, nullptr);
 }

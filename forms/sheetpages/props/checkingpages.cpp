@@ -167,9 +167,16 @@ namespace {
 constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
 // CHKMSGID's identifier, its qualified file and the field of message data.
 constexpr par_type kMessageIdKind = 19, kMessageFileKind = 31, kMessageDataKind = 68;
-constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 11713;
+constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 10990;
+// The checks' texts: CHECK's single values, the modulus and name checks,
+// COMP, RANGE (and the text between its ends), VALUES and CHKMSGID.
+constexpr unsigned long kSingleTexts[] = {10976, 10977, 10978};
+constexpr unsigned long kModulusText = 11703, kNameText = 10982, kCompText = 10980, kRangeText = 10981,
+                        kRangeToText = 10994, kValuesText = 10988, kMessageText = 10989;
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
+// The lists' items: resource texts of the codes above.
+constexpr unsigned long kModulusItems[] = {10995, 10996, 10997, 10998}, kNameItems[] = {10983, 10984};
 const char* const kSingleValues[] = {"AB", "ME", "MF"};
 // The VALUES buttons' labels beside new and delete.
 constexpr unsigned long kMoveUpText = 11135, kMoveDownText = 11136;
@@ -251,6 +258,12 @@ ValidityCheckingPage::Enabling ValidityCheckingPage::enabling(unsigned fieldType
 ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::validityChecking, parent),
       field(field),
+      modulusOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kModulusText)),
+      nameOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kNameText)),
+      compOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kCompText)),
+      rangeOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kRangeText)),
+      valuesOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kValuesText)),
+      messageOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMessageText)),
       modulus(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       nameCheck(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       compOp(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
@@ -268,26 +281,25 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       messageDataList(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown) {
   for (int n = 0; n < 3; ++n) {
     auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                           pageText(firstTextId + static_cast<unsigned long>(n)));
+                                           pageText(kSingleTexts[n]));
     addToCell(box.get(), 2 + static_cast<unsigned long>(n) * 2, 2);
     relay.watch(box.get());
     singles.push_back(std::move(box));
   }
-  const auto none = pageText(firstTextId + 10);
-  modulus.addAsLast(none);
-  for (const char* v : kModulusValues) modulus.addAsLast(IString(v));
-  nameCheck.addAsLast(none);
-  for (const char* v : kNameValues) nameCheck.addAsLast(IString(v));
-  compOp.addAsLast(none);
+  // The lists hold the codes alone, the first one chosen until the field
+  // has another.
+  for (const unsigned long item : kModulusItems) modulus.addAsLast(IString::strip(pageText(item)));
+  for (const unsigned long item : kNameItems) nameCheck.addAsLast(IString::strip(pageText(item)));
   for (unsigned code = 0; const char* v = relationalOperatorName(code); ++code) compOp.addAsLast(IString(v));
-  label(firstTextId + 3, 2, 4);
+  for (IComboBox* list : {&modulus, &nameCheck, &compOp}) list->select(0);
+  addToCell(&modulusOn, 2, 4);
   addToCell(&modulus, 4, 4);
-  label(firstTextId + 4, 2, 5);
+  addToCell(&nameOn, 2, 5);
   addToCell(&nameCheck, 4, 5);
-  label(firstTextId + 5, 2, 7);
+  addToCell(&compOn, 2, 7);
   addToCell(&compOp, 4, 7);
   addToCell(&compEntry, 8, 7);
-  label(firstTextId + 6, 2, 8);
+  addToCell(&rangeOn, 2, 8);
   // The two ends over one pair component: each GUI checks its value
   // against the field's kind, length and decimals and gives its source form.
   range = std::make_unique<kwPairComponent>(nullptr, kwPosition{1});
@@ -299,15 +311,15 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   range->addGuiAt(1, highGui);
   for (kwTextControl* t : {lowText, highText}) t->setLength(255, 10);
   range->place();
-  label(firstTextId + 7, 6, 8);
-  label(firstTextId + 8, 2, 9);
+  label(kRangeToText, 6, 8);
+  addToCell(&valuesOn, 2, 9);
   addToCell(&valuesEntry, 4, 9);
   addToCell(&valuesAddButton, 6, 9);
   addToCell(&valuesBox, 4, 10, 1, 3);
   addToCell(&valuesRemoveButton, 6, 10);
   addToCell(&valuesUpButton, 6, 11);
   addToCell(&valuesDownButton, 6, 12);
-  label(firstTextId + 9, 2, 14);
+  addToCell(&messageOn, 2, 14);
   addToCell(&messageEntry, 4, 14);
   label(kMessageLibraryText, 2, 15);
   addToCell(&messageLibraryEntry, 4, 15);
@@ -327,7 +339,9 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &valuesEntry})
     e->setMinimumSize(ISize(170, e->minimumSize().height()));
   valuesBox.setMinimumSize(ISize(170, 80));
-  for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &rangeLow(), &rangeHigh(),
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulusOn, &nameOn, &compOn, &rangeOn, &valuesOn, &messageOn,
+                                                    &modulus, &nameCheck, &compOp,
+                                                    &compEntry, &rangeLow(), &rangeHigh(),
                                                     &valuesEntry, &valuesBox, &messageEntry, &messageLibraryEntry,
                                                     &messageFileEntry, &messageData, &messageDataList})
     relay.watch(w);
@@ -349,10 +363,18 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
         applyEnabling();
         return 1;
       }
+    } else if (control == &compOn) {
+      writeComp();
+    } else if (control == &rangeOn || control == &valuesOn || control == &messageOn) {
+      switchKeyword(*static_cast<ICheckBox*>(control));
     } else if (control == &compOp) {
-      if (compOp.selection() == 0 || compEntry.text().length() > 0)
-        writeValues(TK_PF_COMP, compOp.selection() == 0 ? std::vector<std::string>() : splitValues(compEntry.text().str()), 1);
+      // An operator chosen for a value given switches the compare on.
+      if (compEntry.text().length() > 0) compOn.select(true);
+      writeComp();
     } else {
+      // A code chosen switches its check on.
+      if (control == &modulus) modulusOn.select(true);
+      if (control == &nameCheck) nameOn.select(true);
       writeCheck();
     }
     show();
@@ -360,8 +382,9 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   };
   relay.onLeave = [this](IWindow* control, Leave why) {
     if (updating) return;
-    if (control == &compEntry && compOp.selection() > 0) {
-      writeValues(TK_PF_COMP, splitValues(compEntry.text().str()), 1);
+    if (control == &compEntry) {
+      if (compEntry.text().length() > 0) compOn.select(true);
+      writeComp();
     } else if (control == &rangeLow() || control == &rangeHigh()) {
       // One end given so far, or a new range refused: what is typed stays.
       if (!writeRange(control == &rangeLow() ? lowGui : highGui)) return;
@@ -400,11 +423,8 @@ void ValidityCheckingPage::bindRange() {
     rangeKeyword = std::make_unique<KeywordNode>(now[0]);
     range->setKeyword(rangeKeyword.get());
     range->load(nullptr);
-  } else {
-    // No range: both ends empty.
-    rangeLow().setText(IString());
-    rangeHigh().setText(IString());
   }
+  // Without a range the ends stay as the user left them.
 }
 
 int ValidityCheckingPage::writeRange(kwRANGE_ParameterGui* left) {
@@ -538,7 +558,7 @@ int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::strin
     std::vector<std::string> wanted;
     for (const auto& v : values) wanted.push_back(v.first);
     const bool sameOperator = !withOperator || (now[0]->firstParm && now[0]->firstParm->parmType == kValueOperator &&
-                                                now[0]->firstParm->parmValue.code == compOp.selection() - 1);
+                                                now[0]->firstParm->parmValue.code == compOp.selection());
     if (held == wanted && sameOperator && !values.empty()) return 1;
   }
   if (now.empty() && values.empty()) return 1;
@@ -551,7 +571,7 @@ int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::strin
         KeywordNode node(made);
         if (withOperator) {
           parminfo op{};
-          op.value.code = static_cast<uint8_t>(compOp.selection() - 1);
+          op.value.code = static_cast<uint8_t>(compOp.selection());
           node.createParameter(kValueOperator, op, 0);
         }
         for (const auto& [text, kind] : values) node.createParameter(kind, text.c_str(), 0);
@@ -597,6 +617,9 @@ int ValidityCheckingPage::valuesCommand(unsigned long id) {
   }
   // Refused: the message shows and the entry keeps what is typed.
   if (!writeValues(TK_PF_VALUES, values, 0)) return 1;
+  // The list as changed, also when no value is left to keep the keyword.
+  valuesBox.removeAll();
+  for (const std::string& v : values) valuesBox.addAsLast(IString(v));
   if (id == valuesAddButton.id()) valuesEntry.setText(IString());
   show();
   if (selectAfter != IBaseListControl::notFound && selectAfter < valuesBox.count()) {
@@ -655,12 +678,51 @@ int ValidityCheckingPage::writeMessage() {
   return 1;
 }
 
+void ValidityCheckingPage::writeComp() {
+  const std::vector<std::string> typed =
+      compOn.isSelected() ? splitValues(compEntry.text().str()) : std::vector<std::string>();
+  writeValues(TK_PF_COMP, typed, 1);
+  // Checked with no value yet (or one refused): the box stays checked.
+  compAwaitsValue = compOn.isSelected() && liveKeywordsOf(field, TK_PF_COMP).empty();
+}
+
+void ValidityCheckingPage::dropKeyword(tokens token) {
+  if (liveKeywordsOf(field, token).empty()) return;
+  updating = 1;
+  {
+    UndoStep step;
+    field.deleteKeywords(token);
+  }
+  updating = 0;
+}
+
+void ValidityCheckingPage::switchKeyword(ICheckBox& box) {
+  const bool on = box.isSelected();
+  if (&box == &rangeOn) {
+    if (!on) dropKeyword(TK_PF_RANGE);
+    else writeRange(lowGui);
+    rangeAwaitsValues = on && liveKeywordsOf(field, TK_PF_RANGE).empty();
+  } else if (&box == &valuesOn) {
+    std::vector<std::string> values;
+    for (unsigned long i = 0; on && i < valuesBox.count(); ++i) values.push_back(valuesBox.itemText(i).str());
+    if (!on) dropKeyword(TK_PF_VALUES);
+    else writeValues(TK_PF_VALUES, values, 0);
+    valuesAwaitValues = on && liveKeywordsOf(field, TK_PF_VALUES).empty();
+  } else {
+    if (!on) dropKeyword(TK_PF_CHKMSGID);
+    else writeMessage();
+    messageAwaitsValues = on && liveKeywordsOf(field, TK_PF_CHKMSGID).empty();
+  }
+}
+
 void ValidityCheckingPage::writeCheck() {
   std::vector<std::string> wanted;
   for (int n = 0; n < 3; ++n)
     if (singles[static_cast<size_t>(n)]->isSelected()) wanted.push_back(kSingleValues[n]);
-  if (modulus.selection() > 0 && modulus.isEnabled()) wanted.push_back(kModulusValues[modulus.selection() - 1]);
-  if (nameCheck.selection() > 0 && nameCheck.isEnabled()) wanted.push_back(kNameValues[nameCheck.selection() - 1]);
+  if (modulusOn.isSelected() && modulusOn.isEnabled() && modulus.selection() < 4)
+    wanted.push_back(kModulusValues[modulus.selection()]);
+  if (nameOn.isSelected() && nameOn.isEnabled() && nameCheck.selection() < 2)
+    wanted.push_back(kNameValues[nameCheck.selection()]);
   std::vector<std::string> held;
   const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_CHECK);
   for (ND_Keyword* k : now)
@@ -689,6 +751,16 @@ void ValidityCheckingPage::writeCheck() {
 
 void ValidityCheckingPage::show() {
   updating = 1;
+  // Another field shown: what was typed for the last one goes.
+  const bool otherField = shownField != static_cast<ND_Field*>(field);
+  shownField = field;
+  if (otherField) {
+    compAwaitsValue = rangeAwaitsValues = valuesAwaitValues = messageAwaitsValues = false;
+    for (IComboBox* list : {&modulus, &nameCheck, &compOp}) list->select(0);
+    for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &messageEntry, &messageLibraryEntry, &messageFileEntry})
+      e->setText(IString());
+    valuesBox.removeAll();
+  }
   for (auto& box : singles) box->select(false);
   int mod = 0, nam = 0;
   for (ND_Keyword* k : liveKeywordsOf(field, TK_PF_CHECK))
@@ -698,8 +770,10 @@ void ValidityCheckingPage::show() {
       if (const int i = indexOf(v, kModulusValues, 4); i >= 0) mod = i + 1;
       if (const int i = indexOf(v, kNameValues, 2); i >= 0) nam = i + 1;
     }
-  modulus.select(static_cast<unsigned long>(mod));
-  nameCheck.select(static_cast<unsigned long>(nam));
+  modulusOn.select(mod > 0);
+  if (mod > 0) modulus.select(static_cast<unsigned long>(mod - 1));
+  nameOn.select(nam > 0);
+  if (nam > 0) nameCheck.select(static_cast<unsigned long>(nam - 1));
   auto valuesOf = [this](tokens token, int skipOperator) {
     std::string out;
     const std::vector<ND_Keyword*> now = liveKeywordsOf(field, token);
@@ -712,15 +786,24 @@ void ValidityCheckingPage::show() {
   };
   const std::vector<ND_Keyword*> comp = liveKeywordsOf(field, TK_PF_COMP);
   const ND_Parm* op = comp.empty() ? nullptr : comp[0]->firstParm;
-  compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code + 1ul : 0ul);
-  compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
+  compOn.select(!comp.empty() || compAwaitsValue);
+  // Without the keyword the operator and value stay as the user left them.
+  if (!comp.empty()) {
+    compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code : 0ul);
+    compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
+  }
   bindRange();
-  // The value selected stays selected where the list keeps its place.
-  const unsigned long selected = valuesBox.selection();
-  valuesBox.removeAll();
-  if (const std::vector<ND_Keyword*> values = liveKeywordsOf(field, TK_PF_VALUES); !values.empty())
+  rangeOn.select(rangeKeyword != nullptr || rangeAwaitsValues);
+  // The value selected stays selected where the list keeps its place;
+  // without the keyword the list stays as it was.
+  const std::vector<ND_Keyword*> values = liveKeywordsOf(field, TK_PF_VALUES);
+  valuesOn.select(!values.empty() || valuesAwaitValues);
+  if (!values.empty()) {
+    const unsigned long selected = valuesBox.selection();
+    valuesBox.removeAll();
     for (ND_Parm* p = values[0]->firstParm; p; p = p->next) valuesBox.addAsLast(IString(parameterText(p)));
-  if (selected != IBaseListControl::notFound && selected < valuesBox.count()) valuesBox.select(selected);
+    if (selected != IBaseListControl::notFound && selected < valuesBox.count()) valuesBox.select(selected);
+  }
   IString id, library, file, data;
   const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
   for (ND_Parm* p = message.empty() ? nullptr : message[0]->firstParm; p; p = p->next) {
@@ -733,27 +816,33 @@ void ValidityCheckingPage::show() {
     }
     if (p->parmType == kMessageDataKind) data = text;
   }
-  messageEntry.setText(id);
-  messageLibraryEntry.setText(library);
-  messageFileEntry.setText(file);
-  // Without a message the box stays as the user left it.
-  if (!message.empty()) messageData.select(data.length() != 0);
-  messageDataList.setText(data);
+  messageOn.select(!message.empty() || messageAwaitsValues);
+  // Without a message the rows and the box stay as the user left them.
+  if (!message.empty()) {
+    messageEntry.setText(id);
+    messageLibraryEntry.setText(library);
+    messageFileEntry.setText(file);
+    messageData.select(data.length() != 0);
+    messageDataList.setText(data);
+  }
   updating = 0;
   applyEnabling();
 }
 
 void ValidityCheckingPage::applyEnabling() {
   Holding held;
-  held.name = nameCheck.selection() > 0;
-  held.modulus = modulus.selection() > 0;
-  held.modulusMessage = modulus.selection() == 1 || modulus.selection() == 3;  // M10, M11
+  held.name = nameOn.isSelected();
+  held.modulus = modulusOn.isSelected();
+  held.modulusMessage = held.modulus && (modulus.selection() == 0 || modulus.selection() == 2);  // M10, M11
   held.comp = !liveKeywordsOf(field, TK_PF_COMP).empty();
   held.range = !liveKeywordsOf(field, TK_PF_RANGE).empty();
   held.values = !liveKeywordsOf(field, TK_PF_VALUES).empty();
   const Enabling on = enabling(kwdFieldType(static_cast<ND_Field*>(field)), DDSModel::isPF() != 0, held);
-  modulus.enable(on.modulus);
-  nameCheck.enable(on.name);
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulusOn, &modulus}) w->enable(on.modulus);
+  for (IWindow* w : std::initializer_list<IWindow*>{&nameOn, &nameCheck}) w->enable(on.name);
+  compOn.enable(on.comp);
+  rangeOn.enable(on.range);
+  valuesOn.enable(on.values);
   compOp.enable(on.comp);
   compEntry.enable(on.comp);
   lowGui->setEnabled(on.range);
@@ -763,7 +852,8 @@ void ValidityCheckingPage::applyEnabling() {
   enableValuesButtons(on.values);
   // A message written stays editable, so that it can be taken away.
   const bool message = on.message || !liveKeywordsOf(field, TK_PF_CHKMSGID).empty();
-  for (IWindow* w : std::initializer_list<IWindow*>{&messageEntry, &messageLibraryEntry, &messageFileEntry, &messageData})
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageOn, &messageEntry, &messageLibraryEntry, &messageFileEntry,
+                                                    &messageData})
     w->enable(message);
   messageDataList.enable(message && messageData.isSelected());
 }

@@ -43,7 +43,6 @@ class PLAT_TEST_EXPORT DatabaseFieldPage : public PropertyPage {
 // that exclude one another are disabled while the other holds a value.
 class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
  public:
-  static constexpr unsigned long firstTextId = 11700;
   // The checks and their enabling, as the page decides it.
   struct Holding {
     bool name = false, modulus = false, comp = false, range = false, values = false, modulusMessage = false;
@@ -58,6 +57,14 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   ~ValidityCheckingPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ICheckBox& singleCheck(int n) { return *singles[static_cast<size_t>(n)]; }
+  // Each check beside CHECK's single values is switched on and off by its
+  // check box; its list, values or names stay shown while it is off.
+  ICheckBox& modulusBox() { return modulusOn; }
+  ICheckBox& nameBox() { return nameOn; }
+  ICheckBox& compBox() { return compOn; }
+  ICheckBox& rangeSwitch() { return rangeOn; }
+  ICheckBox& valuesSwitch() { return valuesOn; }
+  ICheckBox& messageSwitch() { return messageOn; }
   IComboBox& modulusList() { return modulus; }
   IComboBox& nameList() { return nameCheck; }
   IComboBox& compOperator() { return compOp; }
@@ -105,8 +112,16 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   int writeRange(kwRANGE_ParameterGui* left);
   // The RANGE keyword of the field bound to the pair, or none.
   void bindRange();
+  // COMP from its box, operator and value: written once a value is given,
+  // taken away when the box is cleared or the value emptied.
+  void writeComp();
+  // A check box of a keyword clicked: cleared, the keyword goes and its
+  // values stay shown; checked, the values shown are written (or awaited).
+  void switchKeyword(ICheckBox& box);
+  void dropKeyword(tokens token);
   FieldNode& field;
   std::vector<std::unique_ptr<ICheckBox>> singles;
+  ICheckBox modulusOn, nameOn, compOn, rangeOn, valuesOn, messageOn;
   IComboBox modulus, nameCheck, compOp;
   IEntryField compEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
   IListBox valuesBox;
@@ -120,5 +135,8 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   kwTextControl* highText = nullptr;
   ICheckBox messageData;
   IComboBox messageDataList;
+  // The field shown last, and COMP's box checked with no value given yet.
+  ND_Field* shownField = nullptr;
+  bool compAwaitsValue = false, rangeAwaitsValues = false, valuesAwaitValues = false, messageAwaitsValues = false;
   int updating = 0;
 };

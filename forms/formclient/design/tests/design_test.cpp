@@ -1275,6 +1275,42 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
   Settings::setShowHelpAreas(0);
 }
 
+// With the wide size shown and moves kept to the size shown, a help area
+// dragged moves on the wide screen alone and gets a location of its own
+// there; made one area again, it takes the wide screen's rectangle.
+TEST_F(DesignPageTest, AHelpAreaMovedInTheWideSizeShownMovesThereAlone) {
+  Settings::setShowHelpAreas(1);
+  loadText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A                                      HLPTITLE('Screen help')\n"
+           "     A                                      HELP\n"
+           "     A          R SCREEN\n"
+           "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+           "     A                                      HLPARA(3 1 20 80)\n"
+           "     A                                  1  2'Screen'\n",
+           kDisplay);
+  DesignPage& p = showLoaded(kDisplay, "SCREEN");
+  EXPECT_TRUE(p.commandToExecute(4230));
+  ASSERT_EQ(DesignModel::displaySize(), 1);
+  Settings::setMoveInCurrentDisplaySizeOnly(1);
+  EXPECT_EQ(area().selectAtPoint(3, 1, 0), 1);
+  ASSERT_NE(area().selection().current(), nullptr);
+  ASSERT_EQ(area().selection().current()->kind, DesignGraphic::helpArea);
+  EXPECT_EQ(area().moveSelection(1, 0), 1);
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
+  EXPECT_EQ(linesWith(source(), "HLPARA"),
+            "     A                                      HLPARA(3 1 20 80)\n"
+            "     A  *DS4                                HLPARA(4 1 21 80)\n");
+  ND_Help* h = static_cast<ND_Help*>(QryFirst(record("SCREEN"), NT_HELP));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(HelpNode(h).isVisible(nullptr), 1);
+  HelpNode(h).setHelp(1, 0, 0, 0, 0);
+  EXPECT_EQ(linesWith(source(), "HLPARA"), "     A                                      HLPARA(4 1 21 80)\n");
+  EXPECT_EQ(h->helpAreaKwd[0], h->helpAreaKwd[1]);
+  const std::string written = source();
+  Settings::setShowHelpAreas(0);
+  reloadWritten(written, kDisplay);
+}
+
 // The tool bar's command buttons run the page's commands: the record ones
 // need a current record, the arrangements two selected objects. Their fly-
 // over texts, and the palette's, follow the tooltip setting.

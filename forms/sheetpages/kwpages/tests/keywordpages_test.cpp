@@ -447,9 +447,23 @@ TEST_F(KeywordPagesTest, AHelpIdentifierSkipsTheOnesOtherFieldsUse) {
   EXPECT_EQ(idPage->usedIdsList().itemText(0).str(), "2 - Reason . . . . .");
   keep("kw-hlpid.png");
 
+  // An arrow as the spin button tells it: the arrow, the step, the end.
+  ISpinButton& spin = *idPage->spinControl();
+  const auto arrow = [&](bool up) {
+    const IEventData control(static_cast<unsigned long>(spin.handle().asUnsigned()));
+    const auto tell = [&](unsigned short code) {
+      spin.sendEvent(IMessageId::command, IEventData(static_cast<unsigned short>(spin.id()), code), control);
+    };
+    tell(up ? IControlEvent::spinUp : IControlEvent::spinDown);
+    spin.spinTo(spin.value() + (up ? 1 : -1));
+    tell(IControlEvent::spinEnd);
+    pump();
+  };
+  // A mouse release alone is no spin.
+  spin.sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(1)");
   // The up arrow from 1 steps over 2.
-  idPage->spinControl()->spinTo(2);
-  idPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  arrow(true);
   EXPECT_EQ(idPage->spinControl()->value(), 3);
   EXPECT_EQ(keywordText(hlpid), "HLPID(3)");
   // A used identifier typed is refused; leaving brings 3 back.
@@ -461,8 +475,16 @@ TEST_F(KeywordPagesTest, AHelpIdentifierSkipsTheOnesOtherFieldsUse) {
   EXPECT_EQ(idPage->spinControl()->value(), 3);
   EXPECT_EQ(idPage->pendingMessage(), 0u);
   // The down arrow from 3 to 2 goes on to 1.
-  idPage->spinControl()->spinTo(2);
-  idPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  arrow(false);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(1)");
+  // The direction is the arrow's, whatever is stored: a used 2 typed (not
+  // stored while 1 is), then the up arrow to 3.
+  spin.spinTo(2);
+  EXPECT_EQ(idPage->pendingMessage(), kwpagemsg::kHelpIdUsed);
+  arrow(true);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(3)");
+  EXPECT_EQ(idPage->pendingMessage(), 0u);
+  arrow(false);  // back to 1, which the help area names
   EXPECT_EQ(keywordText(hlpid), "HLPID(1)");
   EXPECT_EQ(idPage->checkHelpId(0), kwpagemsg::kOutOfRange);
   EXPECT_EQ(idPage->previousFreeId(1), 1);
@@ -1035,6 +1057,7 @@ TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {
   ND_Keyword* line = firstKeyword(record("DLVHDR"), TK_PRTF_DFNLIN);
   auto* linePage = openPage<DFNLIN_KeywordPage>(line, "DFNLIN_KeywordPages");
   ASSERT_NE(linePage, nullptr);
+  EXPECT_EQ(linePage->helpId(), 28212ul);
   EXPECT_TRUE(linePage->directionButton(1).isSelected());
   EXPECT_EQ(linePage->numberSpin(0).integerValue(), 4);
   EXPECT_EQ(linePage->numberSpin(1).spin()->upper(), 378);

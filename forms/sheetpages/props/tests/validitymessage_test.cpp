@@ -83,6 +83,16 @@ TEST_F(ValidityMessageTest, TheMessageOfAFailedCheckIsNamedOnThePage) {
   checks->messageDataBox().click();
   pump();
   EXPECT_EQ(message("ITMPRC"), "CHKMSGID(ITM0101 APPLIB/ITMMSGF)");
+  // By its box: cleared, the keyword goes and the names stay shown;
+  // checked again, the same message is back.
+  EXPECT_TRUE(checks->messageSwitch().isSelected());
+  checks->messageSwitch().click();
+  pump();
+  EXPECT_EQ(message("ITMPRC"), "");
+  EXPECT_EQ(checks->messageId().text().str() + " " + checks->messageFile().text().str(), "ITM0101 ITMMSGF");
+  checks->messageSwitch().click();
+  pump();
+  EXPECT_EQ(message("ITMPRC"), "CHKMSGID(ITM0101 APPLIB/ITMMSGF)");
 
   const std::string written = source();
   closeWindow();

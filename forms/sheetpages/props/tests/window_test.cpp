@@ -2814,7 +2814,7 @@ TEST_F(PropertiesWindowTest, DoubleByteValuesTakeTheirLiteralForms) {
       EXPECT_TRUE(checks->compOperator().isEnabled());
       // The value typed, then the operator chosen.
       checks->compValue().setText(IString(c.typed));
-      checks->compOperator().select(1);  // EQ
+      checks->compOperator().select(1);  // NE
       token = TK_PF_COMP;
     } else {
       checks->valuesList().deselectAll();
@@ -2858,7 +2858,12 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
   // name check off while it holds.
   ValidityCheckingPage* checks = open38("ITMPRC");
   ASSERT_NE(checks, nullptr);
-  EXPECT_EQ(checks->compOperator().selection(), 8u);  // GE
+  EXPECT_TRUE(checks->compBox().isSelected());
+  // The operators alone, in their order.
+  ASSERT_EQ(checks->compOperator().count(), 8u);
+  EXPECT_EQ(checks->compOperator().itemText(0).str(), "EQ");
+  EXPECT_EQ(checks->compOperator().itemText(7).str(), "GE");
+  EXPECT_EQ(checks->compOperator().selection(), 7u);  // GE
   EXPECT_EQ(checks->compValue().text().str(), "0");
   EXPECT_FALSE(checks->rangeLow().isEnabled());
   EXPECT_FALSE(checks->valuesList().isEnabled());
@@ -2872,8 +2877,17 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
   leave(checks->compValue());
   EXPECT_GT(window().infoText().length(), 0u);
   EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "COMP(GE 12.5)");
-  // No operator: the compare goes, and the others come back.
-  checks->compOperator().select(0);
+  // Its box cleared: the compare goes, its operator and value stay shown
+  // and the others come back; checked again, the same compare is back.
+  checks->compBox().click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "");
+  EXPECT_EQ(checks->compOperator().selection(), 7u);
+  EXPECT_EQ(checks->compValue().text().str(), "12.5");
+  checks->compBox().click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "COMP(GE 12.5)");
+  checks->compBox().click();
   pump();
   EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "");
   EXPECT_TRUE(checks->rangeLow().isEnabled());
@@ -2886,6 +2900,17 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
   leave(checks->rangeHigh());
   EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "RANGE(1 999)") << source();
   EXPECT_FALSE(checks->compOperator().isEnabled());
+  // RANGE by its box: cleared, the keyword goes and the ends stay shown;
+  // checked again, the same range is back.
+  EXPECT_TRUE(checks->rangeSwitch().isSelected());
+  checks->rangeSwitch().click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "");
+  EXPECT_EQ(checks->rangeLow().text().str() + " " + checks->rangeHigh().text().str(), "1 999");
+  EXPECT_TRUE(checks->compOperator().isEnabled());
+  checks->rangeSwitch().click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "RANGE(1 999)") << source();
 
   // VALUES as a list: added behind the selected value (at the end without
   // one), removed, moved up and down; character values are quoted, an
@@ -2905,6 +2930,14 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
     return out;
   };
   EXPECT_EQ(listed(), "'RAW' 'FIN' 'SUB' 'SRV'");
+  // VALUES by its box: cleared, the keyword goes and the list stays.
+  checks->valuesSwitch().click();
+  pump();
+  EXPECT_EQ(valuesText(), "");
+  EXPECT_EQ(listed(), "'RAW' 'FIN' 'SUB' 'SRV'");
+  checks->valuesSwitch().click();
+  pump();
+  EXPECT_EQ(valuesText(), "VALUES('RAW' 'FIN' 'SUB' 'SRV')");
   EXPECT_TRUE(checks->valuesAdd().isEnabled());
   EXPECT_FALSE(checks->valuesRemove().isEnabled());  // nothing selected
   const struct {
@@ -2960,6 +2993,25 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
   checks->singleCheck(0).click();
   pump();
   EXPECT_EQ(keywordLine("ITMNBR", "CHECK"), "CHECK(ME)");
+  // The modulus check by its box, its list holding the codes alone: the
+  // first code until another is chosen; cleared, the code chosen stays
+  // shown and the name check, which it excluded, comes back.
+  ASSERT_EQ(checks->modulusList().count(), 4u);
+  ASSERT_EQ(checks->nameList().count(), 2u);
+  EXPECT_EQ(checks->nameList().itemText(0).str(), "VN");
+  EXPECT_FALSE(checks->modulusBox().isSelected());
+  checks->modulusBox().click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMNBR", "CHECK"), "CHECK(ME M10)");
+  EXPECT_FALSE(checks->nameBox().isEnabled());
+  checks->modulusList().select(3);
+  pump();
+  EXPECT_EQ(keywordLine("ITMNBR", "CHECK"), "CHECK(ME M11F)");
+  checks->modulusBox().click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMNBR", "CHECK"), "CHECK(ME)");
+  EXPECT_EQ(checks->modulusList().selection(), 3u);
+  EXPECT_TRUE(checks->nameBox().isEnabled());
 
   const std::string written = source();
   closeWindow();
