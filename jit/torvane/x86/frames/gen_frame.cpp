@@ -349,9 +349,12 @@ void gen_handler_trampoline(instgenattribute* st) {
 
 namespace {
 
-// The common tail of every return.
+// The common tail of every return. Values still on the x87 stack (verified
+// bytecode may return with floating values left on its operand stack) are
+// popped unless the top is the result (keepTop), which fp_return_value
+// has already made the only entry.
 void returnTail(instgenattribute* st, int keepTop) {
-  (void)keepTop;
+  if (!keepTop) fp_drop_all_entries(st);
   close_cs_scope(st);
   if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_exit(st, sync_exit_return_kind(char(st->mb->return_kind)));
   gen_restore_callee_saved(st);
@@ -499,7 +502,7 @@ void gen_athrow(instgenattribute* st, oprnd* object) {
   JIT_CHECK(reg == IREG_EAX);
   close_cs_scope(st);
   _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
-  fp_drop_entries_before_throw(st);
+  fp_drop_all_entries(st);
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
   open_cs_scope(st);
   _free_int_reg(st, reg, 0, 0, 1);
