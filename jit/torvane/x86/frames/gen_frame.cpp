@@ -481,7 +481,13 @@ void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
       _gen_move_gr_gr(st, EDX, EAX);
       _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
     }
+  } else if (is_op_immediate(*high) && same_oprnd(*low, *high)) {
+    // Both halves the same immediate: EAX already holds it.
+    JIT_CHECK(is_op_immediate(*low));
+    edx = _alloc_int_reg(st, 1u << IREG_EDX, 1u << IREG_EAX);
+    _gen_move_gr_gr(st, EDX, EAX);
   } else {
+    JIT_CHECK(!is_op_immediate(*high) || is_op_immediate(*low));
     edx = _set_rd_int_oprnd(st, *high, 1u << IREG_EDX, 1u << IREG_EAX, 0);
   }
   JIT_CHECK(edx == IREG_EDX);
