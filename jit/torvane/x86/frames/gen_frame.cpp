@@ -492,8 +492,8 @@ void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
   }
   JIT_CHECK(edx == IREG_EDX);
   returnTail(st, 0);
-  _free_int_reg(st, eax, 0, 0, 1);
   _free_int_reg(st, edx, 0, 0, 1);
+  _free_int_reg(st, eax, 0, 0, 1);
 }
 
 namespace {
