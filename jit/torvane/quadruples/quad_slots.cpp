@@ -33,15 +33,8 @@ int insert_nop_slots(methodinformation* minfo, int block, int idx, int before, i
   if (added == 0) return 1;
   JIT_CHECK(idx >= 0 && idx < n);
   auto* array = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(n + added) * sizeof(codeattribute*)));
-  if (!array) return 0;
-  // A single slot takes a spare the method gave back (linked through its
-  // first word) when there is one; more slots take one block of records.
-  codeattribute* records = added == 1 ? minfo->free_cattrs : nullptr;
-  if (records)
-    memcpy(&minfo->free_cattrs, records, sizeof minfo->free_cattrs);
-  else
-    records = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, uint32_t(added) * sizeof(codeattribute)));
-  if (!records) return 0;
+  auto* records = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, uint32_t(added) * sizeof(codeattribute)));
+  if (!array || !records) return 0;
   int k = 0;
   for (int i = 0; i < idx; ++i) array[k++] = bb->code[i];
   for (int i = 0; i < before; ++i) {

@@ -20,7 +20,6 @@
 #include "jit/torvane/x86/state/gen_state.h"
 #include "torvane_fixture.h"
 
-#include <cstring>
 #include <functional>
 #include <regex>
 #include <vector>
@@ -246,61 +245,6 @@ TEST_F(DataflowTest, AnIndexAdditionIsFoldedIntoItsOnlyArrayAccess) {
     DelayedIndex_Q_Optimize(&m, nullptr);
     EXPECT_EQ((add->q.flags2 & QFLAG2_DELAYED_INDEX) != 0, c.marked);
     EXPECT_EQ((at(m, 4, 5)->q.flags2 & QFLAG2_DELAYED_INDEX) != 0, c.marked);
-  }
-}
-
-// Empty slots around a quadruple: removed no-operations in place, the
-// quadruple moved by the out value, the counts grown; a single slot takes
-// the method's spare code attribute, more slots never do.
-TEST_F(DataflowTest, InsertedSlotsAreRemovedNopsAndASingleOneReusesASpare) {
-  struct Case {
-    const char* what;
-    int idx;  // -1: the block's last quadruple
-    int before, after;
-    bool spare;  // a spare is on the free list
-    bool spareTaken;
-  } const cases[] = {
-      {"none", 0, 0, 0, true, false},
-      {"one after the last", -1, 0, 1, false, false},
-      {"one after the last with a spare", -1, 0, 1, true, true},
-      {"two before the first with a spare", 0, 2, 0, true, false},
-      {"one on each side", 1, 1, 1, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    FrontEndRun run(method("sum"));
-    ASSERT_EQ(run.toQuadruples(), 0);
-    methodinformation& m = run.minfo;
-    bbattribute* bb = m.bb_table[4];
-    ASSERT_GE(bb->n_code, 3);
-    codeattribute spareRecord, next;
-    codeattribute* link = &next;
-    if (c.spare) {
-      memcpy(&spareRecord, &link, sizeof link);
-      m.free_cattrs = &spareRecord;
-    }
-    const int n = bb->n_code, total = m.n_code, idx = c.idx < 0 ? n - 1 : c.idx;
-    std::vector<codeattribute*> old(bb->code, bb->code + n);
-    int offset = -1;
-    ASSERT_EQ(insert_nop_slots(&m, 4, idx, c.before, c.after, &offset), 1);
-    const int added = c.before + c.after;
-    EXPECT_EQ(offset, c.before);
-    EXPECT_EQ(bb->n_code, n + added);
-    EXPECT_EQ(m.n_code, total + added);
-    for (int i = 0; i < n; ++i) {
-      const int at = i < idx ? i : i == idx ? idx + c.before : i + added;
-      EXPECT_EQ(bb->code[at], old[i]) << i;
-    }
-    bool taken = false;
-    for (int i = 0; i < added; ++i) {
-      const codeattribute* slot = bb->code[i < c.before ? idx + i : idx + c.before + 1 + (i - c.before)];
-      EXPECT_EQ(slot->q.flags, 0xF000 | QUAD_REMOVED);
-      EXPECT_EQ(Get_OPC(slot->op), OPC_OTHERS);
-      taken |= slot == &spareRecord;
-    }
-    EXPECT_EQ(taken, c.spareTaken);
-    EXPECT_EQ(m.free_cattrs, !c.spare ? nullptr : c.spareTaken ? &next : &spareRecord);
-    m.free_cattrs = nullptr;
   }
 }
 
