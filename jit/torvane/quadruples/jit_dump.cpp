@@ -106,7 +106,9 @@ const char* basic_type_letter(int typeCode) {
     case 9: return "s";
     case 10: return "i";
     case 11: return "l";
-    default: return "?";
+    default:
+      JIT_CHECK(!"an unknown basic type code");
+      return "?";
   }
 }
 
