@@ -25,9 +25,12 @@ float asFloat(uint32_t w) {
   memcpy(&f, &w, sizeof f);
   return f;
 }
+// A double item's value: its words hold the high half first, as the class
+// file's pool does.
 double asDouble(const uint32_t* words) {
+  const uint64_t bits = uint64_t(words[0]) << 32 | words[1];
   double d;
-  memcpy(&d, words, sizeof d);
+  memcpy(&d, &bits, sizeof d);
   return d;
 }
 
@@ -94,8 +97,9 @@ void const_table_dump_entry(methodinformation* minfo, const const_hash_entry* e)
   FILE* s = minfo->channels[CH_DEBUG];
   switch (e->tag) {
     case jvm::CONSTANT_Float: jit_fprintf(s, "FLOAT  %08X (%f)\n", e->value[0], double(asFloat(e->value[0]))); break;
-    case jvm::CONSTANT_Long: jit_fprintf(s, "LONG   %08X %08X\n", e->value[1], e->value[0]); break;
-    default: jit_fprintf(s, "DOUBLE %08X %08X (%f)\n", e->value[1], e->value[0], asDouble(e->value)); break;
+    // The high word, then the low one.
+    case jvm::CONSTANT_Long: jit_fprintf(s, "LONG   %08X %08X\n", e->value[0], e->value[1]); break;
+    default: jit_fprintf(s, "DOUBLE %08X %08X (%f)\n", e->value[0], e->value[1], asDouble(e->value)); break;
   }
 }
 

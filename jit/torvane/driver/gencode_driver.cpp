@@ -217,6 +217,8 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
       separate_rare_path(minfo);
       dump_bb_table(minfo->bb_table, minfo->n_bb, minfo, minfo->channels[CH_IL]);
     }
+    // The depth-first list is final for this attempt.
+    dump_dfs_list(minfo, minfo->channels[CH_IL]);
     if (make_bb_to_dfs_map(minfo) == 1) {
       failure = 100;
       break;

@@ -17,14 +17,15 @@ namespace {
 
 constexpr const char* kUnknownSpelling = ".???.";
 
-// The sub-operations 1 to 42; 8 is the minimum, spelt as the others are,
-// and 42 the boolean not that quadruple generation makes of a not.
+// The sub-operations 1 to 41; 8 is the minimum, spelt as the others are.
+// The boolean not (42) that quadruple generation makes of a not has no
+// spelling of its own and shows as unknown.
 const char* const kArithSubops[] = {
     nullptr,  "+",       "-",         "*",        "&",       ".or.",    ".xor.",   ".max.",   ".min.",
     ".ieeerem.", ".atan2.", ".pow.",  "/",        "%%",      "<<",      ">>",      ">>>",     ".rotl.",
     ".rotr.", "-",       ".i2b.",     ".i2c.",    ".i2s.",   ".abs.",   ".not.",   ".sin.",   ".cos.",
     ".tan.",  ".asin.",  ".acos.",    ".atan.",   ".exp.",   ".log.",   ".sqrt.",  ".ceil.",  ".floor.",
-    ".rint.", ".round.", ".F2I.",     ".D2L.",    ".I2Z.",   ".i2ub.",  ".boolnot.",
+    ".rint.", ".round.", ".F2I.",     ".D2L.",    ".I2Z.",   ".i2ub.",
 };
 
 struct status_word {
@@ -105,7 +106,9 @@ const char* basic_type_letter(int typeCode) {
     case 9: return "s";
     case 10: return "i";
     case 11: return "l";
-    default: return "?";
+    default:
+      JIT_CHECK(!"an unknown basic type code");
+      return "?";
   }
 }
 

@@ -3,6 +3,8 @@
 // grows without moving what it gave out, and values are told apart by tag
 // and words, never by numeric equality.
 #include "jit/torvane/dataflow/const_table.h"
+#include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -95,6 +97,39 @@ TEST_F(ConstTableTest, ValuesSharingABucketAreToldApart) {
   EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Float, &a), pa);
   EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Float, &b), pb);
   EXPECT_EQ(const_table_lookup(&run.minfo, lit, jvm::CONSTANT_Long, c), nullptr);
+}
+
+// The dump shows a long or double item high word first, with the double's
+// value, whatever the item came from: the pool or a folded constant.
+TEST_F(ConstTableTest, TheDumpShowsLongsAndDoublesHighWordFirst) {
+  FrontEndRun run(method("floatArith"));
+  const_table_init(&run.minfo);
+  struct Case {
+    int tag;
+    uint64_t value;
+    const char* line;
+  } const cases[] = {
+      {jvm::CONSTANT_Float, 0x40200000, "\tFLOAT  40200000 (2.500000)\n"},
+      {jvm::CONSTANT_Long, 0x0000000100000002, "\tLONG   00000001 00000002\n"},
+      {jvm::CONSTANT_Double, 0x3FF8000000000001, "\tDOUBLE 3FF80000 00000001 (1.500000)\n"},
+      {jvm::CONSTANT_Double, 0xC059000000000000, "\tDOUBLE C0590000 00000000 (-100.000000)\n"},
+  };
+  for (const Case& c : cases) {
+    int generated = 0;
+    constant_item(&run.minfo, c.tag, c.value, &generated);
+    EXPECT_EQ(generated, 1) << c.line;
+  }
+  gDebug.level = 20;
+  gDebug.status |= DEBUG_STATUS_DFAO;
+  FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+  run.minfo.channels[CH_DEBUG] = trace;
+  const_table_dump(&run.minfo, run.minfo.lit_const_table);
+  run.minfo.channels[CH_DEBUG] = nullptr;
+  fclose(trace);
+  gDebug.level = 0;
+  gDebug.status &= ~DEBUG_STATUS_DFAO;
+  const std::string text = readText(dir.file("trace.txt"));
+  for (const Case& c : cases) EXPECT_NE(text.find(c.line), std::string::npos) << c.line << text;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ TEST(DumpNames, SpellingsOfCodesAndTypes) {
   };
   const Case cases[] = {
       {0, ".???.", ".???."}, {1, "+", ".???."},      {2, "-", "=="},   {7, ".max.", ">="},
-      {8, ".min.", ".???."}, {13, "%%", ".???."},     {41, ".i2ub.", ".???."}, {42, ".boolnot.", ".???."},
+      {8, ".min.", ".???."}, {13, "%%", ".???."},     {41, ".i2ub.", ".???."}, {42, ".???.", ".???."},
       {43, ".???.", ".???."},
       {0x104, "&", "<"},
   };
@@ -51,7 +51,12 @@ TEST(DumpNames, SpellingsOfCodesAndTypes) {
     EXPECT_STREQ(cond_string(c.code), c.cond);
   }
   const std::string letters = "?o?zcfdbsil?";
-  for (int t = 1; t <= 12; ++t) EXPECT_EQ(basic_type_letter(t), letters.substr(size_t(t - 1), 1)) << t;
+  for (int t = 1; t <= 12; ++t) {
+    if (letters[size_t(t - 1)] == '?')
+      EXPECT_DEATH(basic_type_letter(t), "an unknown basic type code") << t;
+    else
+      EXPECT_EQ(basic_type_letter(t), letters.substr(size_t(t - 1), 1)) << t;
+  }
   EXPECT_STREQ(jit_opcode_names[0], "OPC_OTHERS");
   EXPECT_STREQ(jit_opcode_names[53], "OPC_IINVOKE");
   EXPECT_STREQ(jit_opcode_names[183], "OPC_DCMOVE_I");

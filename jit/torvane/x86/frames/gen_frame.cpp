@@ -349,9 +349,12 @@ void gen_handler_trampoline(instgenattribute* st) {
 
 namespace {
 
-// The common tail of every return.
+// The common tail of every return. Values still on the x87 stack (verified
+// bytecode may return with floating values left on its operand stack) are
+// popped unless the top is the result (keepTop), which fp_return_value
+// has already made the only entry.
 void returnTail(instgenattribute* st, int keepTop) {
-  (void)keepTop;
+  if (!keepTop) fp_drop_all_entries(st);
   close_cs_scope(st);
   if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_exit(st, sync_exit_return_kind(char(st->mb->return_kind)));
   gen_restore_callee_saved(st);
@@ -478,13 +481,19 @@ void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
       _gen_move_gr_gr(st, EDX, EAX);
       _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
     }
+  } else if (is_op_immediate(*high) && same_oprnd(*low, *high)) {
+    // Both halves the same immediate: EAX already holds it.
+    JIT_CHECK(is_op_immediate(*low));
+    edx = _alloc_int_reg(st, 1u << IREG_EDX, 1u << IREG_EAX);
+    _gen_move_gr_gr(st, EDX, EAX);
   } else {
+    JIT_CHECK(!is_op_immediate(*high) || is_op_immediate(*low));
     edx = _set_rd_int_oprnd(st, *high, 1u << IREG_EDX, 1u << IREG_EAX, 0);
   }
   JIT_CHECK(edx == IREG_EDX);
   returnTail(st, 0);
-  _free_int_reg(st, eax, 0, 0, 1);
   _free_int_reg(st, edx, 0, 0, 1);
+  _free_int_reg(st, eax, 0, 0, 1);
 }
 
 namespace {
@@ -499,7 +508,7 @@ void gen_athrow(instgenattribute* st, oprnd* object) {
   JIT_CHECK(reg == IREG_EAX);
   close_cs_scope(st);
   _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
-  fp_drop_entries_before_throw(st);
+  fp_drop_all_entries(st);
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
   open_cs_scope(st);
   _free_int_reg(st, reg, 0, 0, 1);

@@ -808,7 +808,7 @@ void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribu
 
 void fp_drop_top(instgenattribute* st, int p) { drop(st, p); }
 
-void fp_drop_entries_before_throw(instgenattribute* st) {
+void fp_drop_all_entries(instgenattribute* st) {
   for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) _gen_fstp_st0(st);
 }
 

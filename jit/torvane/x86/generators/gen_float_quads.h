@@ -37,10 +37,11 @@ int fp_source_on_top(instgenattribute* st, const oprnd& op);
 int fp_new_top(instgenattribute* st);
 void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribute** quad);
 void fp_drop_top(instgenattribute* st, int p);
-// On a path that calls a thrower (it never returns): pops every x87
-// register, so that the frame that catches the exception finds the x87
-// stack as its own code left it. The register model is not changed.
-void fp_drop_entries_before_throw(instgenattribute* st);
+// Pops every x87 register; the register model is not changed. On a path
+// that calls a thrower (it never returns), so that the frame that catches
+// the exception finds the x87 stack as its own code left it; and at a
+// return of no floating value, so that the caller finds it empty.
+void fp_drop_all_entries(instgenattribute* st);
 // The returned value brought into ST(0), the only register left on the
 // x87 stack (read from a folded load where quad says so); answers its
 // register.
