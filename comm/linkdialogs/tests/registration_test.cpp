@@ -156,12 +156,29 @@ TEST_F(Registration, ShutdownAnswersForUnknownDaemonAndVanishedServers) {
   EXPECT_EQ(tableNames(), std::vector<std::string>{"DAEMON1"});
 }
 
-TEST_F(Registration, ShutdownReportsAServerThatStaysRegistered) {
+TEST_F(Registration, ShutdownOfAServerThatStaysAnswersByMode) {
+  // Mode 0 only asks whether the channel is busy, so the server stays.
   ASSERT_EQ(registerServer("STAYS", 0), 0);
-  // Mode 0 only asks whether the channel is busy: the server stays, and that
-  // is reported as a failure rather than as success.
-  EXPECT_EQ(SMSDLGshutdown("STAYS", 0), -8);
+  EXPECT_EQ(SMSDLGshutdown("STAYS", 0), 0);
   EXPECT_NE(SMSDLGactive("STAYS"), nullptr);
+  // In the other modes the record is freed; a server of the same name that
+  // registers again at once is still there after the waits.
+  const struct {
+    int16_t mode;
+    int16_t rc;
+  } cases[] = {{1, 0}, {2, -8}, {5, -8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::thread again([] {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (SMSDLGactive("STAYS") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      registerServer("STAYS", 0);
+    });
+    EXPECT_EQ(SMSDLGshutdown("STAYS", c.mode), c.rc);
+    again.join();
+    EXPECT_NE(SMSDLGactive("STAYS"), nullptr);
+  }
 }
 
 TEST_F(Registration, EndingAProcessFreesItsRecordAndClosesTheGap) {
