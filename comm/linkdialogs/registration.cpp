@@ -297,6 +297,8 @@ extern "C" int SMSDLGinactInfo(void* buffer, int* count, uint32_t flags) {
     std::memset(out, 0, kRecord);
     std::memcpy(out, entry.bytes, sizeof entry.bytes);
     writeText(out + kEntryHostType, 10, areaText(kTextConfigured));
+    // The entry's word at offset 4 is not passed on.
+    std::memset(out + 4, 0, 4);
     ++found;
     if (named) break;
   }

@@ -25,6 +25,7 @@ protected:
 // A server-list entry as the server-management dialog writes it.
 void configureServer(const char* name, unsigned char connectionKind, uint32_t daemonFlag) {
   unsigned char entry[32] = {};
+  entry[4] = 0x5A;  // a word the listings do not pass on
   entry[8] = static_cast<unsigned char>(daemonFlag);
   entry[12] = connectionKind;
   std::strncpy(reinterpret_cast<char*>(entry + 13), name, 8);
@@ -126,6 +127,8 @@ TEST_F(Registration, InactiveServersAreTheConfiguredOnesWithoutARecord) {
   EXPECT_EQ(SMSDLGinactInfo(records, &count, 0), 0);
   EXPECT_EQ(count, 1);
   EXPECT_STREQ(reinterpret_cast<char*>(records + 13), "CONF1");
+  EXPECT_EQ(records[8], 1);  // the daemon flag comes with the entry
+  EXPECT_EQ(std::vector<unsigned char>(records + 4, records + 8), std::vector<unsigned char>(4, 0));
 
   unsigned char named[313] = {};
   std::memcpy(named + 13, "CONF2", 6);
