@@ -1,6 +1,6 @@
 // The server-management dialog as a user opens it: "merrowsrv SERVERS" on a
-// fresh account. A server typed and applied is written to the settings
-// file's server list.
+// fresh account. A server typed and applied is listed as configured and
+// written to the settings file's server list.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,7 +16,8 @@ TEST(ServerListRoad, OpensTheListAndSavesATypedServer) {
   const testsupport::ScriptRun run = testsupport::runScript(
       start,
       "expect Host Servers\n"
-      "type devhost\nclick Apply\nwait 300\n"
+      "type devhost\nclick Apply\nkey F4\nexpect LOCAL       LOCAL\nexpect DEVHOST     CONFIGURED\nkey Escape\n"
+      "shot " + std::string(PICTURES_DIR) + "/serverlist-road.png\n"
       "click OK\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   // The settings file's server list is kept in the account's registry: the
