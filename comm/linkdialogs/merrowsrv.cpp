@@ -1,6 +1,7 @@
 // MERROWSRV: the workbench's communication server program as the user and
 // the workbench's menus start it: "MERROWSRV ASSISTANT" opens the TCP/IP
-// set-up assistant; "MERROWSRV SHUTDOWN" (the menus' "Stop the communication
+// set-up assistant; "MERROWSRV SERVERS" the server-management dialog (the
+// configured servers and the active ones); "MERROWSRV SHUTDOWN" (the menus' "Stop the communication
 // server") and "MERROWSRV /S" end the workstation's work with every active
 // host server.
 #include <cstdio>
@@ -18,13 +19,16 @@
 namespace {
 
 const char kUsage[] =
-    "usage: merrowsrv ASSISTANT | SHUTDOWN | /S\n"
+    "usage: merrowsrv ASSISTANT | SERVERS | SHUTDOWN | /S\n"
     "       merrowsrv -h | --help | --version\n"
     "ASSISTANT opens the TCP/IP set-up assistant: host, user ID and password,\n"
     "a connection test, and the tested values saved.\n"
+    "SERVERS opens the server list: the configured host servers and the\n"
+    "active ones, to add, change, remove or stop them.\n"
     "SHUTDOWN (or /S) stops the communication servers: every active host\n"
     "server's connection ends, each named on standard output.\n"
-    "exit status: 0 the assistant ran and closed or the servers stopped,\n"
+    "exit status: 0 the assistant or the server list ran and closed or the\n"
+    "servers stopped,\n"
     "1 the assistant could not be opened or a server did not stop,\n"
     "2 a wrong command line\n";
 const plat::ProgramUsage kProgram{"merrowsrv", kUsage};
@@ -59,6 +63,12 @@ int main(int argc, char** argv) {
   // The command is a word typed at a command prompt: its case does not count.
   if (plat::equalsNoCase(argv[1], "SHUTDOWN") || plat::equalsNoCase(argv[1], "/S"))
     return plat::runProgram(kProgram, stopServers);
+  if (plat::equalsNoCase(argv[1], "SERVERS"))
+    return plat::runProgram(kProgram, [&] {
+      IApplication::current().setArgs(argc, argv);
+      SMSDLGprompt(nullptr, 0);
+      return 0;
+    });
   if (!plat::equalsNoCase(argv[1], "ASSISTANT"))
     return plat::badCommandLine(kProgram, std::string("unknown command ") + argv[1]);
   return plat::runProgram(kProgram, [&] {

@@ -222,8 +222,9 @@ extern "C" int16_t SMSDLGshutdown(const char* serverName, int16_t mode) {
       return kShutdownDone;
     }
   }
-  // The server is still registered: that is a failure in every mode.
-  return kShutdownStillThere;
+  // Still registered after the waits: modes 0 and 1 count the request as
+  // delivered, a forced end in any other mode reports the failure.
+  return mode == 0 || mode == 1 ? kShutdownDone : kShutdownStillThere;
 }
 
 extern "C" int ExitProc(uint32_t) {
@@ -296,6 +297,8 @@ extern "C" int SMSDLGinactInfo(void* buffer, int* count, uint32_t flags) {
     std::memset(out, 0, kRecord);
     std::memcpy(out, entry.bytes, sizeof entry.bytes);
     writeText(out + kEntryHostType, 10, areaText(kTextConfigured));
+    // The entry's word at offset 4 is not passed on.
+    std::memset(out + 4, 0, 4);
     ++found;
     if (named) break;
   }

@@ -95,7 +95,7 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
       return true;
     }
   switch (id) {
-    case 15334:
+    case kapeid::mainMenu::kServerList:
       // The server list tool: the running one comes forward, else the frame
       // is disabled while the tool runs.
       if (!bringToolForward("DEFINETCPSERVERS")) {

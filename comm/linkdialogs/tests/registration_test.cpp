@@ -25,6 +25,7 @@ protected:
 // A server-list entry as the server-management dialog writes it.
 void configureServer(const char* name, unsigned char connectionKind, uint32_t daemonFlag) {
   unsigned char entry[32] = {};
+  entry[4] = 0x5A;  // a word the listings do not pass on
   entry[8] = static_cast<unsigned char>(daemonFlag);
   entry[12] = connectionKind;
   std::strncpy(reinterpret_cast<char*>(entry + 13), name, 8);
@@ -126,6 +127,8 @@ TEST_F(Registration, InactiveServersAreTheConfiguredOnesWithoutARecord) {
   EXPECT_EQ(SMSDLGinactInfo(records, &count, 0), 0);
   EXPECT_EQ(count, 1);
   EXPECT_STREQ(reinterpret_cast<char*>(records + 13), "CONF1");
+  EXPECT_EQ(records[8], 1);  // the daemon flag comes with the entry
+  EXPECT_EQ(std::vector<unsigned char>(records + 4, records + 8), std::vector<unsigned char>(4, 0));
 
   unsigned char named[313] = {};
   std::memcpy(named + 13, "CONF2", 6);
@@ -156,12 +159,29 @@ TEST_F(Registration, ShutdownAnswersForUnknownDaemonAndVanishedServers) {
   EXPECT_EQ(tableNames(), std::vector<std::string>{"DAEMON1"});
 }
 
-TEST_F(Registration, ShutdownReportsAServerThatStaysRegistered) {
+TEST_F(Registration, ShutdownOfAServerThatStaysAnswersByMode) {
+  // Mode 0 only asks whether the channel is busy, so the server stays.
   ASSERT_EQ(registerServer("STAYS", 0), 0);
-  // Mode 0 only asks whether the channel is busy: the server stays, and that
-  // is reported as a failure rather than as success.
-  EXPECT_EQ(SMSDLGshutdown("STAYS", 0), -8);
+  EXPECT_EQ(SMSDLGshutdown("STAYS", 0), 0);
   EXPECT_NE(SMSDLGactive("STAYS"), nullptr);
+  // In the other modes the record is freed; a server of the same name that
+  // registers again at once is still there after the waits.
+  const struct {
+    int16_t mode;
+    int16_t rc;
+  } cases[] = {{1, 0}, {2, -8}, {5, -8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    std::thread again([] {
+      const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (SMSDLGactive("STAYS") && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      registerServer("STAYS", 0);
+    });
+    EXPECT_EQ(SMSDLGshutdown("STAYS", c.mode), c.rc);
+    again.join();
+    EXPECT_NE(SMSDLGactive("STAYS"), nullptr);
+  }
 }
 
 TEST_F(Registration, EndingAProcessFreesItsRecordAndClosesTheGap) {

@@ -282,7 +282,7 @@ std::string DdmRstFile::locateInputFile() {
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
   if (ec) {
-    logMessage(kMsgNoWorkingDirectory, {"getcwd"});
+    logMessage(kMsgNoWorkingDirectory, {"DosQueryModuleName"});
     logMessage(kMsgNotLoaded);
     return {};
   }

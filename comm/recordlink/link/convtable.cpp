@@ -28,8 +28,6 @@ constexpr U2 kTableCcsid = 1047;  // user ID and password travel in this code pa
 constexpr U2 kConversionTableId = 0x1201;
 constexpr U2 kEndCentralId = 0x1400;
 constexpr unsigned long kMsgTableNotWritten = 207;
-// Sign-ons tried before the download gives up on refused values.
-constexpr int kSignonAttempts = 3;
 
 std::string big(U4 value, int width) {
   std::string out;
@@ -148,7 +146,7 @@ int downloadConversionTable(const std::string& server, U4 first, U4 second) {
     if (!DdmGlobal::securMgr().RequestUidPwd(server, userId, password))
       ITHROW(HvncCommException(("No user ID is kept for the server " + server + ".").c_str(), 0));
     CentralConversation conversation(server);
-    for (int attempt = 1;; ++attempt) {
+    for (;;) {
       if (const int rc = conversation.openTcp(server, Conversation::portSetting("OSTRIN_CENTRAL_PORT", kCentralServerPort)); rc != 0)
         transportFailure(server, rc);
       const std::string userField = signonField(userId, true, kTableCcsid);
@@ -164,9 +162,12 @@ int downloadConversionTable(const std::string& server, U4 first, U4 second) {
       StartServerReply started;
       if (const int rc = conversation.exchange(start, started); rc != 0) transportFailure(server, rc);
       if (started.status() == StartServerReply::kSignedOn) break;
-      // Refused: new values from the user, a few times at most.
+      // Refused: new values from the user for as long as they are given. The
+      // security manager bounds how often one host is asked about, as for
+      // every other sign-on, so a host that keeps refusing does not see wrong
+      // values without end (a host profile locks after a few of them).
       conversation.endTcp();
-      if (attempt == kSignonAttempts || !DdmGlobal::securMgr().retryRequestUidPwd(server, userId, password)) {
+      if (!DdmGlobal::securMgr().retryRequestUidPwd(server, userId, password)) {
         const std::string text = "The host '" + server + "' refused the sign-on to its central server.";
         DdmGlobal::errorLog().log(text);
         ITHROW(HvncCommException(text.c_str(), 7));

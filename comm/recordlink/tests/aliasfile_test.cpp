@@ -149,6 +149,20 @@ TEST_F(AliasFile, SaveWritesTheLayoutAndRefreshesOnlyExistingCopies) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+TEST_F(AliasFile, ABareNameWithoutAWorkingDirectoryIsReportedAndNotLoaded) {
+  const fs::path before = fs::current_path();
+  const fs::path gone = dirs_.path() / "gone";
+  fs::create_directory(gone);
+  fs::current_path(gone);
+  fs::remove(gone);
+  testsupport::ScopedEnv path("PATH", dirs_.path().string());
+  DdmRstFile f("NOWHERE.RST");
+  fs::current_path(before);
+  const std::string log = logText();
+  EXPECT_NE(log.find("DosQueryModuleName"), std::string::npos) << log;
+  EXPECT_EQ(log.find("getcwd"), std::string::npos) << log;
+}
+
 TEST_F(AliasFile, TheRegisterFindsAFileWhateverTheCaseOfItsName) {
   write("orders.rst", "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1)\n");
   const std::string bare = (dirs_.path() / "orders").string();

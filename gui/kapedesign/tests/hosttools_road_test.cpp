@@ -46,6 +46,7 @@ TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefini
       "menu Host > Host information...\nwait 300\ndump\n" + back +
       "menu Host > Server logon...\nexpect Server Logon\nexpect QSYS1 on myhost\n"
       "shot " + hostToolsPicture("kapedesign-serverlogon.png") + "\n" + back +
+      "menu Host > Server list...\nexpect Host Servers\nclick Cancel\nexpect-not Host Servers\n" + back +
       "menu Host > Host import wizard...\nexpect Host Import Wizard\n"
       "shot " + hostToolsPicture("kapedesign-hostimportwizard.png") + "\n"
       "click Close\nexpect-not Host Import Wizard\n" + back + "quit\n");

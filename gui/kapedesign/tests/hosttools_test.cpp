@@ -78,10 +78,10 @@ TEST(HostTools, TheServerListToolPublishesItsWindowWhileItRuns) {
     std::uint32_t handle = 0;
     std::memcpy(&handle, block->data(), 4);
     published = IWindowHandle(handle).isWindow();
-    forward = window->hostToolsCommand(15334) && !window->isEnabled();
+    forward = window->hostToolsCommand(kapeid::mainMenu::kServerList) && !window->isEnabled();
     IWindowHandle(handle).postEvent(IMessageId::command, 2, 0);
   });
-  EXPECT_TRUE(window->hostToolsCommand(15334));
+  EXPECT_TRUE(window->hostToolsCommand(kapeid::mainMenu::kServerList));
   EXPECT_TRUE(published);
   EXPECT_TRUE(forward);
   EXPECT_TRUE(window->isEnabled());
