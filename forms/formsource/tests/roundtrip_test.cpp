@@ -154,6 +154,10 @@ std::string withoutDesignersLines(const std::string& text) {
 class RoundTrip : public ::testing::Test {
 protected:
   testsupport::UserDirs dirs{"roundtrip"};
+  // The verifier's runs keep their trace and temporary files in the test's
+  // own folder.
+  testsupport::ScopedEnv trace{"OSTRIN_TRACE", (dirs.path() / "trace.log").string()};
+  testsupport::ScopedEnv temporary{"MERROWTMPDIR", dirs.path().string()};
 
   // Every file of corpus/<folder> that comes back: the same diagnostics, the
   // same statements, and a second round trip byte for byte the first.
