@@ -217,8 +217,7 @@ bool CalendarDControl::setDisplayFlag(const char* name, std::int32_t value) {
   return isNamed(name, "VLINES");
 }
 
-std::int32_t CalendarDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t CalendarDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const QDate current = calendar_->currentDate();
@@ -262,8 +261,7 @@ std::int32_t CalendarDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   return 0;
 }
 
-std::int32_t CalendarDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t CalendarDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t n = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

@@ -35,8 +35,8 @@ public:
   ~CalendarDControl() override;
   IWindow* window() override { return calendar_.get(); }
   controlkit::CalendarWindow& calendar() { return *calendar_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
 
   void setMonthYearFormat(const IString& format) { calendar_->setmonthYearFormatString(format); }

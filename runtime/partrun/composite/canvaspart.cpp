@@ -145,8 +145,7 @@ void CanvasDControl::lockInput(std::int32_t lock) {
       child->sendEvent(kSuppressEvent, static_cast<unsigned long>(inputLock_), 0);
 }
 
-std::int32_t CanvasDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t CanvasDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool own = isNamed(name, "FILENAME") || isNamed(name, "TILE") || isNamed(name, "INPUTLOCK") ||
                    isNamed(name, "CANVASINFO") || isNamed(name, "TOP");
   if (!own) return queryWindowAttribute(name, type, value);
@@ -159,8 +158,7 @@ std::int32_t CanvasDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE
   return 0;
 }
 
-std::int32_t CanvasDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t CanvasDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool own = isNamed(name, "FILENAME") || isNamed(name, "TILE") || isNamed(name, "INPUTLOCK") ||
                    isNamed(name, "REPAINT");
   if (!own) {

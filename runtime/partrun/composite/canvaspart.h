@@ -25,8 +25,8 @@ public:
   ~CanvasDControl() override;
   IWindow* window() override { return canvas_.get(); }
   controlkit::ACanvas& canvas() { return *canvas_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
   // With a scrolling view: the canvas takes the extent where it is larger.
   void growTo(long width, long height) override;

@@ -288,8 +288,7 @@ std::int32_t ComponentReferenceDControl::setText(const std::string& n, const ISt
   return 0;
 }
 
-std::int32_t ComponentReferenceDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ComponentReferenceDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (!name) return 2;
   const VUV_ATTR_TYPE t = type ? *type : controlkit::VUV_NONE;
   const std::string n(name);
@@ -326,8 +325,7 @@ std::int32_t ComponentReferenceDControl::queryAttributeValue(const char* name, V
   return 28;
 }
 
-std::int32_t ComponentReferenceDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ComponentReferenceDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (!name) return 2;
   const VUV_ATTR_TYPE t = type ? *type : controlkit::VUV_NONE;
   const std::string n(name);

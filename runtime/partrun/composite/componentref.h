@@ -33,8 +33,8 @@ public:
   ComponentReferenceDControl(const PartSetting& setting, std::uint32_t visible, const IRectangle& rect);
   ~ComponentReferenceDControl() override;
   IWindow* window() override { return window_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t linksEnabled() override { return 0; }
   void setLinksEnabled(std::int32_t) override {}
   std::int32_t notifyLinks(std::uintptr_t) override { return 0; }

@@ -429,8 +429,7 @@ std::string ContainerControlDControl::idList(const std::vector<IContainerObject*
   return ids;
 }
 
-std::int32_t ContainerControlDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ContainerControlDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static constexpr const char* kWindowNames[] = {"PARTNAME", "PARENTNAME", "PARTTYPE", "USERDATA", "VISIBLE",
                                                  "BOTTOM", "LEFT", "WIDTH", "HEIGHT", "FOCUS", "ENABLED",
                                                  "BACKCOLOR", "FORECOLOR", "BACKMIX", "FOREMIX", "FONTBOLD",
@@ -479,8 +478,7 @@ std::int32_t ContainerControlDControl::queryAttributeValue(const char* name, VUV
   return 0;
 }
 
-std::int32_t ContainerControlDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ContainerControlDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static constexpr const char* kWindowNames[] = {"USERDATA", "VISIBLE", "BOTTOM", "LEFT", "WIDTH", "HEIGHT",
                                                  "FOCUS", "ENABLED", "BACKCOLOR", "FORECOLOR", "BACKMIX",
                                                  "FOREMIX", "FONTBOLD", "FONTITALIC", "FONTNAME", "FONTSIZE",

@@ -58,8 +58,8 @@ public:
   ~ContainerControlDControl() override;
   IWindow* window() override { return control_.get(); }
   IContainerControl& control() { return *control_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // ENTER comes once the program has actions for the part.
   void attachOptionalHandlers() override { enterOn_ = true; }
 

@@ -410,8 +410,7 @@ std::int32_t DDEClientDControl::queryLinkAttributeValue(const char* name, VUV_AT
   return 1;
 }
 
-std::int32_t DDEClientDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t DDEClientDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   // The place and the visibility are the picture's (the window face stays hidden).
@@ -426,12 +425,11 @@ std::int32_t DDEClientDControl::queryAttributeValue(const char* name, VUV_ATTR_T
   else if (isNamed(name, "BOTTOM"))
     numberAt(value) = static_cast<std::int32_t>(w.position().y() + std::labs(w.size().height()));
   else if (isNamed(name, "VISIBLE")) numberAt(value) = w.isVisible() ? 1 : 0;
-  else return DControlBase::queryAttributeValue(name, type, value);
+  else return DControlBase::queryAttribute(name, type, value);
   return 0;
 }
 
-std::int32_t DDEClientDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t DDEClientDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const controlkit::ANonVisualControl& w = *window_;
@@ -453,7 +451,7 @@ std::int32_t DDEClientDControl::setAttributeValue(const char* name, VUV_ATTR_TYP
   else if (isNamed(name, "EXECUTE")) executeCommand(stringAt(value));
   else if (isNamed(name, "POKE")) pokeItem(stringAt(value));
   else if (isNamed(name, "REQUEST")) requestItem(stringAt(value));
-  else return DControlBase::setAttributeValue(name, type, value);
+  else return DControlBase::setAttribute(name, type, value);
   return 0;
 }
 

@@ -161,8 +161,7 @@ bool GraphDControl::setChart(const char* name, void* value) {
   return true;
 }
 
-std::int32_t GraphDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t GraphDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   controlkit::Graph& g = graph();
@@ -177,8 +176,7 @@ std::int32_t GraphDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
   return 0;
 }
 
-std::int32_t GraphDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t GraphDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   controlkit::Graph& g = graph();

@@ -22,8 +22,8 @@ public:
   ~GraphDControl() override;
   IWindow* window() override { return chart_.get(); }
   controlkit::Graph& graph() { return chart_->graph(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
 
   // The area a font-area code (1 to 4) stands for, and back.

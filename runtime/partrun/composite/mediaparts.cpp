@@ -287,8 +287,7 @@ void AudioDControl::linkReceived(controlkit::DEvent* event) {
   }
 }
 
-std::int32_t AudioDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t AudioDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const IPoint at = at_;
@@ -307,12 +306,11 @@ std::int32_t AudioDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
   else if (isNamed(name, "INPLACE")) numberAt(value) = audio_->getInplace();
   else if (isNamed(name, "ALLOWLINK")) numberAt(value) = linksEnabled();
   else if (isNamed(name, "HANDLE")) numberAt(value) = static_cast<std::int32_t>(window_->handle().asUnsigned());
-  else return DControlBase::queryAttributeValue(name, type, value);
+  else return DControlBase::queryAttribute(name, type, value);
   return 0;
 }
 
-std::int32_t AudioDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t AudioDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const IPoint at = at_;
@@ -340,7 +338,7 @@ std::int32_t AudioDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* t
   } else if (isNamed(name, "ALLOWLINK")) setLinksEnabled(numberAt(value));
   else if (isNamed(name, "ADDLINK")) addLink(stringAt(value));
   else if (isNamed(name, "REMOVELINK")) removeLink(stringAt(value));
-  else return DControlBase::setAttributeValue(name, type, value);
+  else return DControlBase::setAttribute(name, type, value);
   return 0;
 }
 
@@ -551,8 +549,7 @@ void MediaPanelDControl::linkReceived(controlkit::DEvent* event) {
   }
 }
 
-std::int32_t MediaPanelDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t MediaPanelDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (isNamed(name, "TOP") || isNamed(name, "HANDLE") || isNamed(name, "VOLUME") || isNamed(name, "POSITION") ||
       isNamed(name, "PANELITEM")) {
     const std::int32_t code = checkQueryAccess(name, type);
@@ -566,8 +563,7 @@ std::int32_t MediaPanelDControl::queryAttributeValue(const char* name, VUV_ATTR_
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t MediaPanelDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t MediaPanelDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool own = isNamed(name, "TOP") || isNamed(name, "VOLUME") || isNamed(name, "POSITION") ||
                    isNamed(name, "PANELMODE");
   if (!own) return setWindowAttribute(name, type, value);
@@ -668,8 +664,7 @@ void AnimationControlDControl::showPicture(int width, int height, const std::uin
   picture_->setPicture(QImage(reinterpret_cast<const uchar*>(pixels), width, height, QImage::Format_ARGB32).copy());
 }
 
-std::int32_t AnimationControlDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t AnimationControlDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (isNamed(name, "TOP") || isNamed(name, "HANDLE") || isNamed(name, "FILENAME")) {
     const std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -680,8 +675,7 @@ std::int32_t AnimationControlDControl::queryAttributeValue(const char* name, VUV
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t AnimationControlDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t AnimationControlDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool own = isNamed(name, "TOP") || isNamed(name, "FILENAME") || isNamed(name, "ANIMATE") ||
                    isNamed(name, "AUTOPLAY") || isNamed(name, "TRANSPARNT");
   if (!own) {

@@ -30,8 +30,8 @@ public:
   AudioDControl(const PartSetting& setting, const IRectangle& rect);
   ~AudioDControl() override;
   IWindow* window() override { return window_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void addLinkTarget(DControl* target) override;
@@ -87,8 +87,8 @@ public:
   ~MediaPanelDControl() override;
   IWindow* window() override { return panel_.get(); }
   controlkit::AMediaPanel& panel() { return *panel_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void linkReceived(controlkit::DEvent* event) override;
@@ -134,8 +134,8 @@ public:
   AnimationControlDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t style);
   ~AnimationControlDControl() override;
   IWindow* window() override { return window_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
   // Opens a clip, closing the one before, and shows its first picture; a
   // failed open leaves no clip and no picture, and the name of the clip

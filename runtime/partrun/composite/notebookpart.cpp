@@ -134,8 +134,7 @@ void NotebookDControl::pageChanged() {
     page->firePageSelect(left);
 }
 
-std::int32_t NotebookDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t NotebookDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool own = isNamed(name, "COUNT") || isNamed(name, "PAGENUMBER") || isNamed(name, "ALIGNMENT") ||
                    isNamed(name, "TABSHAPE") || isNamed(name, "BINDING") || isNamed(name, "TOP") ||
                    isNamed(name, "HANDLE");
@@ -152,8 +151,7 @@ std::int32_t NotebookDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   return 0;
 }
 
-std::int32_t NotebookDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t NotebookDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool own = isNamed(name, "PAGENUMBER") || isNamed(name, "ALIGNMENT") || isNamed(name, "TABSHAPE") ||
                    isNamed(name, "BINDING") || isNamed(name, "TOP") || isNamed(name, "REFRESH") ||
                    isNamed(name, "TABSIZE");
@@ -304,8 +302,7 @@ std::int32_t NotebookPageDControl::firePageSelect(long leftIndex) {
   return 0;
 }
 
-std::int32_t NotebookPageDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t NotebookPageDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "TABLABEL")) stringAt(value) = tabLabel_;
@@ -315,13 +312,12 @@ std::int32_t NotebookPageDControl::queryAttributeValue(const char* name, VUV_ATT
     const long index = notebook_ ? notebook_->indexOf(this) : -1;
     numberAt(value) = index >= 0 && notebook_->notebook().topPage() == static_cast<unsigned long>(index) ? 1 : 0;
   } else {
-    return DControlBase::queryAttributeValue(name, type, value);
+    return DControlBase::queryAttribute(name, type, value);
   }
   return 0;
 }
 
-std::int32_t NotebookPageDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t NotebookPageDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (isNamed(name, "TABLABEL")) {
@@ -365,7 +361,7 @@ std::int32_t NotebookPageDControl::setAttributeValue(const char* name, VUV_ATTR_
   } else if (isNamed(name, "TABIMAGE")) {
     setTabImage(stringAt(value));
   } else if (!isNamed(name, "STATUSTEXT")) {
-    return DControlBase::setAttributeValue(name, type, value);
+    return DControlBase::setAttribute(name, type, value);
   }
   return 0;
 }

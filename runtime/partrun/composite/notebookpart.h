@@ -24,8 +24,8 @@ public:
   ~NotebookDControl() override;
   IWindow* window() override { return notebook_.get(); }
   INotebook& notebook() { return *notebook_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
   std::int32_t showPageWindows() const { return showPageWindows_; }
   void setShowPageWindows(std::int32_t value) { showPageWindows_ = value; }
@@ -69,8 +69,8 @@ public:
   NotebookPageDControl(const PartSetting& setting, NotebookDControl* notebook, std::int32_t pageHeight);
   ~NotebookPageDControl() override;
   IWindow* window() override { return hidden_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
   void setTabLabel(const IString& text);
   const IString& tabLabel() const { return tabLabel_; }

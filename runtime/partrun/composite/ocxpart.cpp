@@ -282,8 +282,7 @@ std::int32_t OCXDControl::setPropertyIndex(const IString& text) {
   return 28;
 }
 
-std::int32_t OCXDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t OCXDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   IWindow& w = *part_;
@@ -300,12 +299,11 @@ std::int32_t OCXDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* t
   else if (isNamed(name, "HASPAGES")) numberAt(value) = part_->hasPropertyPages();
   else if (isNamed(name, "CONTROL"))
     stringAt(value) = part_->hasControl() ? IString(part_->typeInfo().progId) : IString();
-  else return DControlBase::queryAttributeValue(name, type, value);
+  else return DControlBase::queryAttribute(name, type, value);
   return 0;
 }
 
-std::int32_t OCXDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t OCXDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   IWindow& w = *part_;
@@ -342,7 +340,7 @@ std::int32_t OCXDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* typ
     (void)sink_->enableEvent(stringAt(value));
   } else if (isNamed(name, "DISABLEEVT")) sink_->disableEvent(stringAt(value));
   else if (isNamed(name, "PROPINDEX")) return setPropertyIndex(stringAt(value));
-  else return DControlBase::setAttributeValue(name, type, value);
+  else return DControlBase::setAttribute(name, type, value);
   return 0;
 }
 

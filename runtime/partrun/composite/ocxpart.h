@@ -104,8 +104,8 @@ public:
   OCXDControl(const PartSetting& setting, const IRectangle& rect, IFrameWindow* frameWindow);
   ~OCXDControl() override;
   IWindow* window() override { return part_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
   // Connects the sink to the control's events; nothing when the control
   // has no event interface.

@@ -386,8 +386,7 @@ void ODBCInterfaceDControl::insertRow() {
   }
 }
 
-std::int32_t ODBCInterfaceDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ODBCInterfaceDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const std::string n(name);
@@ -398,7 +397,7 @@ std::int32_t ODBCInterfaceDControl::queryAttributeValue(const char* name, VUV_AT
       currentColumn_ >= 1 && currentColumn_ <= fieldBindings_.size() ? fieldBindings_[currentColumn_ - 1] : noField;
   try {
     if (n == "PARTNAME" || n == "PARTTYPE" || n == "PARENTNAME" || n == "USERDATA")
-      return DControlBase::queryAttributeValue(name, type, value);
+      return DControlBase::queryAttribute(name, type, value);
     if (n == "BOTTOM") numberAt(value) = static_cast<std::int32_t>(window_->position().y() + std::labs(r.height()));
     else if (n == "TOP") numberAt(value) = static_cast<std::int32_t>(window_->position().y());
     else if (n == "LEFT") numberAt(value) = static_cast<std::int32_t>(window_->position().x());
@@ -453,12 +452,11 @@ std::int32_t ODBCInterfaceDControl::queryAttributeValue(const char* name, VUV_AT
   return 0;
 }
 
-std::int32_t ODBCInterfaceDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ODBCInterfaceDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::string n(name);
-  if (n == "USERDATA") return DControlBase::setAttributeValue(name, type, value);
+  if (n == "USERDATA") return DControlBase::setAttribute(name, type, value);
   const IPoint at = window_->position();
   const ISize size = window_->size();
   try {

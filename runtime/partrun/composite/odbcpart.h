@@ -45,8 +45,8 @@ public:
   ODBCInterfaceDControl(const PartSetting& setting, const IRectangle& rect);
   ~ODBCInterfaceDControl() override;
   IWindow* window() override { return window_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void show(bool visible);
   ODBCStatement* statement() const { return statement_.get(); }
 

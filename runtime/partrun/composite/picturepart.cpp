@@ -128,8 +128,7 @@ void GraphicPushButtonDControl::linkReceived(controlkit::DEvent* event) {
   if (linkedFileName(event, name)) loadPicture(name);
 }
 
-std::int32_t GraphicPushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t GraphicPushButtonDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "FILENAME")) stringAt(value) = button_->filename();
@@ -142,8 +141,7 @@ std::int32_t GraphicPushButtonDControl::queryAttributeValue(const char* name, VU
   return 0;
 }
 
-std::int32_t GraphicPushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t GraphicPushButtonDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t n = *type == controlkit::VUV_STRING ? 0 : numberAt(value);
@@ -253,8 +251,7 @@ void ImageDControl::linkReceived(controlkit::DEvent* event) {
   if (linkedFileName(event, name)) loadPicture(name);
 }
 
-std::int32_t ImageDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ImageDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "FILENAME")) stringAt(value) = fileName_;
@@ -265,8 +262,7 @@ std::int32_t ImageDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
   return 0;
 }
 
-std::int32_t ImageDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ImageDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t n = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

@@ -97,8 +97,7 @@ void CheckDControl<Control>::setChecked(bool on) {
 }
 
 template <class Control>
-std::int32_t CheckDControl<Control>::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t CheckDControl<Control>::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool asText = !ioField_.empty() && isAttribute(name, ioField_.c_str());
   if (isAttribute(name, "CHECKED") || isAttribute(name, "LABEL") || isAttribute(name, "CHECKEDTXT") || asText || isAttribute(name, "DATATYPE") ||
       isAttribute(name, "DATALENGTH") || isAttribute(name, "DECIMALS") || isAttribute(name, "IOFIELD") ||
@@ -118,8 +117,7 @@ std::int32_t CheckDControl<Control>::queryAttributeValue(const char* name, VUV_A
 }
 
 template <class Control>
-std::int32_t CheckDControl<Control>::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t CheckDControl<Control>::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool asText = !ioField_.empty() && isAttribute(name, ioField_.c_str());
   if (isAttribute(name, "CHECKEDTXT") || asText) {
     std::int32_t code = checkSetAccess(name, type, value);
@@ -199,8 +197,7 @@ GroupBoxDControl::GroupBoxDControl(const PartSetting& s, const IRectangle& rect)
 GroupBoxDControl::~GroupBoxDControl() {
 }
 
-std::int32_t GroupBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t GroupBoxDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (isAttribute(name, "LABEL")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -210,8 +207,7 @@ std::int32_t GroupBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t GroupBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t GroupBoxDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (isAttribute(name, "LABEL")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;

@@ -31,8 +31,8 @@ public:
   ~CheckDControl() override;
   IWindow* window() override { return control_.get(); }
   Control& control() { return *control_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void addLinkTarget(DControl* target) override;
@@ -59,8 +59,8 @@ public:
   GroupBoxDControl(const PartSetting& setting, const IRectangle& rect);
   ~GroupBoxDControl() override;
   IWindow* window() override { return box_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // Every new label, from any path, tells the linked parts.
   void setLabel(const IString& text);
   // As a link source the box offers its label ("STRING", and "VALUE" for a

@@ -214,8 +214,7 @@ void ComboBoxDControl::entered() {
   if (at != IBaseListControl::notFound && box_->text().empty()) box_->setText(box_->itemText(at));
 }
 
-std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ComboBoxDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"SEQUENCE", "INDEX",      "COUNT",    "FIRSTSEL",   "GETITEM",
                                      "ITEMDATA", "TEXT",       "SEARCHTYPE", "MULTIITEMS", "ITEMDELIM",
                                      "FIELDEXIT", "READONLY",  "DRAGENABLE", "DROPENABLE", "DATATYPE",
@@ -261,8 +260,7 @@ std::int32_t ComboBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   return 0;
 }
 
-std::int32_t ComboBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ComboBoxDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"ADDITEMEND", "ADDITEM",   "SEQUENCE",   "INDEX",      "SETITEM",
                                      "SELECTITEM", "DELETEITEM", "TEXT",      "SEARCH",     "SEARCHTYPE",
                                      "MULTIITEMS", "ITEMDELIM",  "FIELDEXIT", "READONLY",   "DRAGENABLE",

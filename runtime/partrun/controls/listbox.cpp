@@ -229,8 +229,7 @@ std::int32_t listSelectionLinkValue(const IBaseListControl& list, const char* na
   return 1;
 }
 
-std::int32_t ListBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ListBoxDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   auto number = [&](auto v) {
@@ -285,8 +284,7 @@ std::int32_t ListBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYP
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t ListBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ListBoxDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

@@ -108,21 +108,19 @@ VPopUpMenu::~VPopUpMenu() {
   menu_->hide();
 }
 
-std::int32_t VPopUpMenu::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t VPopUpMenu::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "VISIBLE")) numberAt(value) = isOpen() ? 1 : 0;
   else if (isNamed(name, "HANDLE")) numberAt(value) = static_cast<std::int32_t>(window_->handle().asUnsigned());
-  else return DControlBase::queryAttributeValue(name, type, value);
+  else return DControlBase::queryAttribute(name, type, value);
   return 0;
 }
 
-std::int32_t VPopUpMenu::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t VPopUpMenu::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
-  if (!isNamed(name, "VISIBLE")) return DControlBase::setAttributeValue(name, type, value);
+  if (!isNamed(name, "VISIBLE")) return DControlBase::setAttribute(name, type, value);
   const bool open = isOpen();
   const std::int32_t wanted = numberAt(value);
   if (!open && wanted == 1) {
@@ -251,9 +249,8 @@ void MenuItemDControl::show() {
   if (checked_) menu.checkItem(itemId_);
 }
 
-std::int32_t MenuItemDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
-  std::int32_t code = DControlBase::queryAttributeValue(name, type, value);
+std::int32_t MenuItemDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  std::int32_t code = DControlBase::queryAttribute(name, type, value);
   if (code != 0 || !value) return code;
   const bool present = placed_ && visible_;
   if (isNamed(name, "CHECKED")) numberAt(value) = present ? (holder_.menu().isItemChecked(itemId_) ? 1 : 0) : checked_;
@@ -263,9 +260,8 @@ std::int32_t MenuItemDControl::queryAttributeValue(const char* name, VUV_ATTR_TY
   return 0;
 }
 
-std::int32_t MenuItemDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
-  std::int32_t code = DControlBase::setAttributeValue(name, type, value);
+std::int32_t MenuItemDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  std::int32_t code = DControlBase::setAttribute(name, type, value);
   if (code != 0) return code;
   const bool present = placed_ && visible_;
   if (isNamed(name, "CHECKED")) {

@@ -105,10 +105,10 @@ public:
   IWindow* window() override { return window_.get(); }
   IMenu& menu() override { return *menu_; }
   IWindow* commandWindow() override { return ownerWindow_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // VISIBLE 1 opens the menu (99 without an owner, 46 without items), 0
   // closes it.
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void setOwner(IWindow* window) { owner_ = window; }
   IWindow* owner() const { return owner_; }
   std::int32_t indexOfItem(std::uint32_t id) const { return const_cast<VPopUpMenu*>(this)->items().indexOfItem(id); }
@@ -131,8 +131,8 @@ public:
                    std::uint32_t itemId, IWindow* menuWindow, MenuHolder& holder, ComponentObject* component);
   ~MenuItemDControl() override;
   IWindow* window() override { return window_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void addLinkTarget(DControl* target) override;

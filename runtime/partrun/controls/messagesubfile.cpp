@@ -89,8 +89,7 @@ void MessageSubfileDControl::enableDrag() { dragDrop_->enableDrag(selectedItemTe
 
 void MessageSubfileDControl::attachOptionalHandlers() { attachEventHandler(kMoveEvents | kPopUpEvents); }
 
-std::int32_t MessageSubfileDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t MessageSubfileDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const bool present = position_ >= 1 && position_ <= list_->count();
@@ -116,8 +115,7 @@ std::int32_t MessageSubfileDControl::queryAttributeValue(const char* name, VUV_A
   return 0;
 }
 
-std::int32_t MessageSubfileDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t MessageSubfileDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (isNamed(name, "ADDMSGID")) {

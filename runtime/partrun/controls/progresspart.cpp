@@ -42,8 +42,7 @@ ProgressBarDControl::ProgressBarDControl(const PartSetting& s, const IRectangle&
 ProgressBarDControl::~ProgressBarDControl() {
 }
 
-std::int32_t ProgressBarDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ProgressBarDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (isNamed(name, "TOP") || isNamed(name, "HANDLE")) {
     const std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -53,8 +52,7 @@ std::int32_t ProgressBarDControl::queryAttributeValue(const char* name, VUV_ATTR
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t ProgressBarDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ProgressBarDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool own = isNamed(name, "TOP") || isNamed(name, "PBRANGE") || isNamed(name, "PBPOSITION") ||
                    isNamed(name, "PBSTEPSIZE") || isNamed(name, "PBSTEP");
   if (!own) {

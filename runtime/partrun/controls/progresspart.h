@@ -17,8 +17,8 @@ public:
   ~ProgressBarDControl() override;
   IWindow* window() override { return bar_.get(); }
   IProgressIndicator& bar() { return *bar_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   unsigned long step() const { return step_; }
 
 private:

@@ -65,8 +65,7 @@ std::int32_t ScrollBarDControl::checkValue(const char* name, VUV_ATTR_TYPE type,
   return DControlBase::checkValue(name, type, value, valid);
 }
 
-std::int32_t ScrollBarDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ScrollBarDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (isNamed(name, "RANGE") || isNamed(name, "PAGESIZE") || isNamed(name, "POSITION") || isNamed(name, "TOP") ||
       isNamed(name, "HANDLE")) {
     const std::int32_t code = checkQueryAccess(name, type);
@@ -80,8 +79,7 @@ std::int32_t ScrollBarDControl::queryAttributeValue(const char* name, VUV_ATTR_T
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t ScrollBarDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t ScrollBarDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const bool own = isNamed(name, "RANGE") || isNamed(name, "PAGESIZE") || isNamed(name, "POSITION") ||
                    isNamed(name, "TOP") || isNamed(name, "NEXTPAGE") || isNamed(name, "PREVPAGE") ||
                    isNamed(name, "NEXTLINE") || isNamed(name, "PREVLINE");

@@ -92,8 +92,7 @@ void VStatusBar::show(bool shown) {
   shown_ = shown;
 }
 
-std::int32_t VStatusBar::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t VStatusBar::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "VISIBLE")) {
@@ -103,12 +102,11 @@ std::int32_t VStatusBar::queryAttributeValue(const char* name, VUV_ATTR_TYPE* ty
   else if (isNamed(name, "HANDLE")) numberAt(value) = static_cast<std::int32_t>(bar_->handle().asUnsigned());
   else if (isNamed(name, "PANECOUNT")) numberAt(value) = paneCount_;
   else if (isNamed(name, "PANE")) numberAt(value) = currentPane_ + 1;
-  else return DControlBase::queryAttributeValue(name, type, value);
+  else return DControlBase::queryAttribute(name, type, value);
   return 0;
 }
 
-std::int32_t VStatusBar::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t VStatusBar::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (isNamed(name, "VISIBLE")) {
@@ -123,7 +121,7 @@ std::int32_t VStatusBar::setAttributeValue(const char* name, VUV_ATTR_TYPE* type
     if (component()) text = component()->resolveText(text);
     setPaneText(currentPane_, text);
   } else {
-    return DControlBase::setAttributeValue(name, type, value);
+    return DControlBase::setAttribute(name, type, value);
   }
   return 0;
 }

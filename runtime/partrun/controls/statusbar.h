@@ -26,8 +26,8 @@ public:
   ~VStatusBar() override;
   IWindow* window() override { return bar_.get(); }
   IStatusBar& bar() { return *bar_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // The pane edges from the frame's width; the frame calls it when resized.
   void layoutPanes();
   void setPaneText(std::uint32_t pane, const IString& text);

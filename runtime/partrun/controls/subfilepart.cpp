@@ -356,8 +356,7 @@ std::int32_t VSubfile::setColor(const char* name, void* value) {
   return 0;
 }
 
-std::int32_t VSubfile::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t VSubfile::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   controlkit::AContainerControl& g = *grid_;
@@ -372,7 +371,7 @@ std::int32_t VSubfile::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type
     return 0;
   };
   if (n == "PARTNAME" || n == "PARENTNAME" || n == "PARTTYPE" || n == "USERDATA")
-    return DControlBase::queryAttributeValue(name, type, value);
+    return DControlBase::queryAttribute(name, type, value);
   if (n == "VISIBLE") return number(g.isVisible() ? 1 : 0);
   if (n == "ENABLED") return number(g.isEnabled() ? 1 : 0);
   if (n == "FOCUS") return number(g.hasFocus() || g.listWindow()->hasFocus() ? 1 : 0);
@@ -443,8 +442,7 @@ std::int32_t VSubfile::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type
   return colorCode == 2 ? 0 : colorCode;
 }
 
-std::int32_t VSubfile::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t VSubfile::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   controlkit::AContainerControl& g = *grid_;
@@ -457,7 +455,7 @@ std::int32_t VSubfile::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, 
     const unsigned long f = getFieldNumber();
     return f ? g.columnAt(f - 1) : nullptr;
   };
-  if (n == "USERDATA") return DControlBase::setAttributeValue(name, type, value);
+  if (n == "USERDATA") return DControlBase::setAttribute(name, type, value);
   if (n == "VISIBLE") g.show(v != 0);
   else if (n == "ENABLED") g.enable(v != 0);
   else if (n == "FOCUS") postDeferredFocus(g.listWindow());  // once the setting has returned
@@ -569,9 +567,8 @@ bool fieldSetting(const char* name) {
 }
 }  // namespace
 
-std::int32_t SubfileEntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
-  if (!fieldSetting(name)) return DControlBase::queryAttributeValue(name, type, value);
+std::int32_t SubfileEntryFieldDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  if (!fieldSetting(name)) return DControlBase::queryAttribute(name, type, value);
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   std::uint32_t setting = 0;
@@ -585,12 +582,11 @@ std::int32_t SubfileEntryFieldDControl::queryAttributeValue(const char* name, VU
   return 0;
 }
 
-std::int32_t SubfileEntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t SubfileEntryFieldDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (fieldSetting(name)) return 38;
-  return DControlBase::setAttributeValue(name, type, value);
+  return DControlBase::setAttribute(name, type, value);
 }
 
 void SubfileEntryFieldDControl::resolveText(IString& text) const {

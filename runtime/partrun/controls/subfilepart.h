@@ -47,8 +47,8 @@ public:
 
   IWindow* window() override { return grid_.get(); }
   controlkit::AContainerControl& grid() { return *grid_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   bool servesLinkRows() const override { return true; }
   VUV_ATTR_TYPE queryLinkAttributeType(const char* name) override;
   std::int32_t queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
@@ -105,8 +105,8 @@ public:
   // The field's settings as its record gives them (DATATYPE, DATALENGTH,
   // DECIMALS, HIDDEN, READONLY); the column is shown and edited through
   // its subfile, so a set of HIDDEN or READONLY here answers 38.
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // A symbolic message reference ("^NAME") or a message reference ("*...",
   // blanks before it allowed) resolved through the component; any other
   // text, and every text without a component, unchanged.

@@ -152,8 +152,7 @@ void MultiLineEditDControl::selectRequested() {
   edit_->selectRange(selectionStart_ - 1, selectionEnd_ - 1);
 }
 
-std::int32_t MultiLineEditDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t MultiLineEditDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   const std::string text = edit_->text().str();
@@ -200,8 +199,7 @@ std::int32_t MultiLineEditDControl::queryAttributeValue(const char* name, VUV_AT
   return 0;
 }
 
-std::int32_t MultiLineEditDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t MultiLineEditDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const bool isText = *type == controlkit::VUV_STRING;
@@ -274,16 +272,14 @@ OutlineBoxDControl::OutlineBoxDControl(const PartSetting& s, const IRectangle& r
 OutlineBoxDControl::~OutlineBoxDControl() {
 }
 
-std::int32_t OutlineBoxDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t OutlineBoxDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (queryTopAndHandle(*box_, name, value)) return 0;
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t OutlineBoxDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t OutlineBoxDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (*type != controlkit::VUV_STRING && isNamed(name, "REFRESH")) {

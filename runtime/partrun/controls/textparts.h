@@ -20,8 +20,8 @@ public:
   ~MultiLineEditDControl() override;
   IWindow* window() override { return edit_.get(); }
   IMultiLineEdit& edit() { return *edit_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // CHANGE on the user's edits, and the focus, key, click and pop-up events.
   void attachOptionalHandlers() override;
   // Dragging and dropping only go on: a drag carries the selected text (the
@@ -47,8 +47,8 @@ public:
   OutlineBoxDControl(const PartSetting& setting, const IRectangle& rect);
   ~OutlineBoxDControl() override;
   IWindow* window() override { return box_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
 private:
   std::unique_ptr<IGroupBox> box_;

@@ -26,8 +26,7 @@ void TextSpinButtonDControl::attachOptionalHandlers() {
   attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
 }
 
-std::int32_t TextSpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t TextSpinButtonDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "MINIMUM")) numberAt(value) = minimum_;
@@ -40,8 +39,7 @@ std::int32_t TextSpinButtonDControl::queryAttributeValue(const char* name, VUV_A
   return 0;
 }
 
-std::int32_t TextSpinButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t TextSpinButtonDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

@@ -128,8 +128,7 @@ void TimerDControl::linkReceived(controlkit::DEvent* event) {
     setTickCount(static_cast<std::uint32_t>(std::strtoul(text.c_str(), nullptr, 10)));
 }
 
-std::int32_t TimerDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t TimerDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "VISIBLE")) numberAt(value) = timer_->isVisible() ? 1 : 0;
@@ -140,12 +139,11 @@ std::int32_t TimerDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE*
   else if (isNamed(name, "INTERVAL")) numberAt(value) = static_cast<std::int32_t>(timer_->timer().interval());
   else if (isNamed(name, "TICKCOUNT")) numberAt(value) = static_cast<std::int32_t>(tickCount_);
   else if (isNamed(name, "ALLOWLINK")) numberAt(value) = linksEnabled();
-  else return DControlBase::queryAttributeValue(name, type, value);
+  else return DControlBase::queryAttribute(name, type, value);
   return 0;
 }
 
-std::int32_t TimerDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t TimerDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const IPoint at = timer_->position();
@@ -165,7 +163,7 @@ std::int32_t TimerDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* t
   } else if (isNamed(name, "ALLOWLINK")) setLinksEnabled(numberAt(value));
   else if (isNamed(name, "ADDLINK")) addLink(stringAt(value));
   else if (isNamed(name, "REMOVELINK")) removeLink(stringAt(value));
-  else return DControlBase::setAttributeValue(name, type, value);
+  else return DControlBase::setAttribute(name, type, value);
   return 0;
 }
 

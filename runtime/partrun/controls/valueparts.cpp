@@ -108,8 +108,7 @@ void SliderDControl::changed(IEvent& event) {
   notifyLinks(asSource(this));
 }
 
-std::int32_t SliderDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t SliderDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "MINIMUM")) numberAt(value) = minimum_;
@@ -124,8 +123,7 @@ std::int32_t SliderDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE
   return 0;
 }
 
-std::int32_t SliderDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t SliderDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);
@@ -230,8 +228,7 @@ void SpinButtonDControl::attachOptionalHandlers() {
   attachEventHandler(kFocusEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
 }
 
-std::int32_t SpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t SpinButtonDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "MINIMUM")) numberAt(value) = minimum_;
@@ -244,8 +241,7 @@ std::int32_t SpinButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
   return 0;
 }
 
-std::int32_t SpinButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t SpinButtonDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   const std::int32_t v = *type == controlkit::VUV_STRING ? 0 : numberAt(value);

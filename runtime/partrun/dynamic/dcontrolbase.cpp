@@ -258,7 +258,14 @@ std::int32_t DControlBase::checkSetAccess(const char* name, VUV_ATTR_TYPE* type,
 }
 
 std::int32_t DControlBase::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+  return queryAttribute(attributeRowName(name), type, value);
+}
+
+std::int32_t DControlBase::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
+  return setAttribute(attributeRowName(name), type, value);
+}
+
+std::int32_t DControlBase::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (std::strcmp(name, "PARTNAME") == 0) stringAt(value) = partName_;
@@ -268,8 +275,7 @@ std::int32_t DControlBase::queryAttributeValue(const char* name, VUV_ATTR_TYPE* 
   return 0;
 }
 
-std::int32_t DControlBase::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t DControlBase::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   std::int32_t code = checkSetAccess(name, type, value);
   if (code != 0) return code;
   if (std::strcmp(name, "USERDATA") == 0 && value) userData_ = stringAt(value);
@@ -348,7 +354,7 @@ std::int32_t DControlBase::queryWindowAttribute(const char* name, VUV_ATTR_TYPE*
   IWindow* w = window();
   std::string n(name);
   if (n == "PARTNAME" || n == "PARTTYPE" || n == "PARENTNAME" || n == "USERDATA")
-    return DControlBase::queryAttributeValue(name, type, value);
+    return DControlBase::queryAttribute(name, type, value);
   if (!w || !value) return 0;
   IRectangle r = w->rect();
   if (n == "ALLOWLINK") numberAt(value) = links_.isEnabled();

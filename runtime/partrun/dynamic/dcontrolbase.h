@@ -75,8 +75,12 @@ public:
 
   controlkit::PartObject* partObject() override { return partObject_; }
   void attachPart(DControl*) override {}
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  // Each part answers by the name of the row its attribute table finds.
+  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) final;
+  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) final;
+  // A part's own read and write, `name` already the row's name.
+  virtual std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value);
+  virtual std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value);
   VUV_ATTR_TYPE queryLinkAttributeType(const char*) override { return controlkit::VUV_NONE; }
   std::int32_t queryLinkAttributeValue(const char*, VUV_ATTR_TYPE*, void*) override { return 0; }
   void addLinkTarget(DControl* target) override;

@@ -199,8 +199,7 @@ void FrameWindowDControl::centerWindow() {
 
 IString FrameWindowDControl::tipTextFor(IWindowHandle window) const { return services_->tipTextFor(window); }
 
-std::int32_t FrameWindowDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t FrameWindowDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (named(name, "SBPOSITION")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code == 0 && value) numberAt(value) = static_cast<std::int32_t>(services_->statusPosition());
@@ -238,8 +237,7 @@ std::int32_t FrameWindowDControl::titleBarHeight() const {
   return (style_ & IFrameWindow::titleBar) ? static_cast<std::int32_t>(IFrameWindow::titleBarHeight()) : 0;
 }
 
-std::int32_t FrameWindowDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t FrameWindowDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (std::int32_t code = 0; setFrameServiceAttribute(*this, *services_, name, type, value, code)) return code;
   if (named(name, "HEIGHT") && value) {
     std::int32_t below = std::max<std::int32_t>(0, numberAt(value) - titleBarHeight());
@@ -415,8 +413,7 @@ PushButtonDControl::~PushButtonDControl() {
   handler_->stopHandlingEventsFor(button_.get());
 }
 
-std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t PushButtonDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
@@ -429,8 +426,7 @@ std::int32_t PushButtonDControl::queryAttributeValue(const char* name, VUV_ATTR_
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t PushButtonDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t PushButtonDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (named(name, "LABEL") || named(name, "VALIDATE") || named(name, "HELPENABLE") || named(name, "BORDER")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
@@ -705,8 +701,7 @@ void StaticTextDControl::attachOptionalHandlers() {
   attachEventHandler(kClickEvents | kMoveEvents | kPopUpEvents | kEnterExitEvents);
 }
 
-std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t EntryFieldDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"TEXT",       "STOREDVAL",  "READONLY", "MASKED",     "AUTOSELECT", "CAPSLOCK",
                                      "FIELDEXIT",  "TEXTLIMIT",  "DATATYPE", "DATALENGTH", "DECIMALS",   "DRAGENABLE",
                                      "DROPENABLE", "ALIGNMENT",  "SELSTART", "SELEND",     "SELTEXT",    "CURSORPOS",
@@ -754,8 +749,7 @@ std::int32_t EntryFieldDControl::queryAttributeValue(const char* name, VUV_ATTR_
   return queryWindowAttribute(name, type, value);
 }
 
-std::int32_t EntryFieldDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t EntryFieldDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"TEXT",      "READONLY",  "MASKED",    "AUTOSELECT", "CAPSLOCK", "FIELDEXIT",
                                      "TEXTLIMIT", "CSRATEND",  "DRAGENABLE", "DROPENABLE", "ALIGNMENT", "SELSTART",
                                      "SELEND",    "CUT",       "COPY",       "DELETE",     "PASTE"};
@@ -878,8 +872,7 @@ std::int32_t StaticTextDControl::setLabel(const IString& text, bool checked) {
   return done;
 }
 
-std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t StaticTextDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   static const char* const kOwn[] = {"LABEL",    "ALIGNMENT",  "DRAGENABLE", "DROPENABLE", "IOFIELD",
                                      "DATATYPE", "DATALENGTH", "DECIMALS",   "DROPSHOW"};
   if (std::none_of(std::begin(kOwn), std::end(kOwn), [&](const char* own) { return named(name, own); }))
@@ -901,8 +894,7 @@ std::int32_t StaticTextDControl::queryAttributeValue(const char* name, VUV_ATTR_
   return 0;
 }
 
-std::int32_t StaticTextDControl::setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
-  name = attributeRowName(name);
+std::int32_t StaticTextDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (named(name, "LABEL") || named(name, "ALIGNMENT") || named(name, "DRAGENABLE") || named(name, "DROPENABLE") ||
       named(name, "REPAINT") || named(name, "DROPSHOW")) {
     std::int32_t code = checkSetAccess(name, type, value);

@@ -51,8 +51,8 @@ public:
                       std::uint32_t style = 0, std::uint32_t extendedStyle = 0, std::int32_t contextHelp = 0);
   ~FrameWindowDControl() override;
   IWindow* window() override { return frame_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
   void setTerminateOnClose(std::int32_t flag) { terminateOnClose_ = flag; }
   std::int32_t terminateOnClose() const { return terminateOnClose_; }
@@ -93,8 +93,8 @@ public:
   PushButtonDControl(const PartSetting& setting, const IRectangle& rect, const IString& label);
   ~PushButtonDControl() override;
   IWindow* window() override { return button_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void setValidate(std::int32_t flag) { validate_ = flag; }
   std::int32_t validate() const { return validate_; }
   void attachOptionalHandlers() override;
@@ -131,8 +131,8 @@ public:
   ~EntryFieldDControl() override;
   IWindow* window() override { return field_.get(); }
   controlkit::AEntryField& field() { return *field_; }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
   // Linked parts read "STRING" (the text) and "VALUE" (the text when it is
   // all digits); a link received sets the text from the sender's "STRING";
@@ -193,8 +193,8 @@ public:
                      const EntryFieldDControl::HostField& field);
   ~StaticTextDControl() override;
   IWindow* window() override { return text_.get(); }
-  std::int32_t queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t setAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   // 0 when the text does not read as the part's field (unless not
   // `checked`); a changed text tells the linked parts.
   std::int32_t setLabel(const IString& text, bool checked = true);
