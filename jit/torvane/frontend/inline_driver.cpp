@@ -177,7 +177,7 @@ bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
     if (!f || !(f->clazz->flags & jvm::CCF_Linked)) return false;
   }
   mp->attr = (mp->attr & ~MILIST_ENABLE_INLINING) | MILIST_TRIVIAL_CALL;
-  __atomic_fetch_or(&t->compile_status, MB_STACKFRAME_TRAVERSAL_SAFE, __ATOMIC_RELAXED);
+  mb_set_compile_status(t, MB_INLINABLE | MB_STACKFRAME_TRAVERSAL_SAFE);
   return true;
 }
 
@@ -268,6 +268,7 @@ int is_inlinable_library_method(methodblock* mb) {
     if (strcmp(c.name, mb->fb.clazz->name) != 0) continue;
     for (const ExcludedMethod& m : c.methods) {
       if (strcmp(m.name, mb->fb.name) != 0 || strcmp(m.signature, mb->fb.signature) != 0) continue;
+      mb_clear_compile_status(mb, MB_INLINABLE);
       mb_set_compile_status(mb, MB_INLINE_DISABLE);
       return 0;
     }
