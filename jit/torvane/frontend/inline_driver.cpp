@@ -181,6 +181,26 @@ bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
   return true;
 }
 
+// An empty callee, or a short one the traits find may be inlined directly
+// (one not taken as a trivial call): safe for stack-frame traversal, and
+// the site marked useless or small; directly so when it is not dispatched.
+bool markShortCallee(MIilistT* mp, methodblock* t, const methodblock* self, miainfo* mia) {
+  const uint32_t status = t->compile_status;
+  if (status & MB_NOT_SHORT_CALLEE) return false;
+  if (Get_Triv_Method_Type_mb(t) != TRIV_NONE && !(compileOptWord(2) & OPT2_NTRIVINLINING)) return false;
+  const bool useless = (status & MB_USELESS) != 0;
+  const bool direct = (status & MB_INLINABLE_DIRECTLY) &&
+                      (!(status & MB_CP_ACCESS_METHOD) || t->fb.clazz == self->fb.clazz);
+  if (!useless && !direct &&
+      ((t->fb.access & jvm::ACC_MACHINE_COMPILED) || t->code_length >= 7 || is_inlinable_directly(t, mia) != 1))
+    return false;
+  mb_set_compile_status(t, MB_STACKFRAME_TRAVERSAL_SAFE);
+  const bool uselessNow = (t->compile_status & MB_USELESS) != 0;
+  mp->attr |= uselessNow ? MILIST_USELESS_CALLEE : MILIST_SMALL_CALLEE;
+  if (!(mp->attr & MILIST_SPECIALIZED)) mp->attr |= MILIST_DIRECT_SMALL;
+  return true;
+}
+
 // Class.forName and Class.newInstance become direct calls of their natives
 // with two more arguments: two more slots in every block of mi. True for
 // such a call, which is no inlining candidate.
@@ -257,6 +277,12 @@ bool isClassOrSuperclass(const ClassClass* k, const ClassClass* c) {
   return false;
 }
 
+// A private or protected target of a dispatched call is taken only from
+// its own class.
+bool ownClassOnly(const methodblock* t, const methodblock* self) {
+  return !(t->fb.access & (jvm::ACC_PRIVATE | jvm::ACC_PROTECTED)) || t->fb.clazz == self->fb.clazz;
+}
+
 bool isStringIndexOf(const methodblock* mb) {
   return strcmp(mb->fb.name, "indexOf") == 0 && strcmp(mb->fb.clazz->name, "java/lang/String") == 0;
 }
@@ -316,7 +342,8 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
     case INVOKE_OP_VIRTUAL_QUICK_W:
       // A target nothing can override is bound directly, any other one
       // under a guard.
-      if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
+      if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)) ||
+          !ownClassOnly(t, self))
         return 0;
       if (!(t->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(t)) return 0;
       if (finalTarget(t)) {
@@ -345,7 +372,8 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       int n = 0;
       methodblock* impl = nullptr;
       if (IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) return 0;
-      if (impl == self || isStaticMb(impl) || (impl->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
+      if (impl == self || isStaticMb(impl) || (impl->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)) ||
+          !ownClassOnly(impl, self))
         return 0;
       if (!(impl->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(impl)) return 0;
       mp->intf_mb = t;
@@ -368,7 +396,8 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->compile_status & MB_MALFORMED) return 0;
   if ((t->compile_status & MB_INLINE_DISABLE) && !(t->compile_status & MB_RECURSIVE)) return 0;
   mp->attr |= MILIST_CANDIDATE;
-  if (t->code_length <= kSmallCalleeBytes) mp->attr |= MILIST_SMALL_CALLEE;
+  if (!markShortCallee(mp, t, self, miainfo_of(minfo)) && t->code_length <= kSmallCalleeBytes)
+    mp->attr |= MILIST_SMALL_CALLEE;
   if (t->code_length > kInlineEnableBytes || t->maxstack >= 1024 || t->nlocals >= 1024) return 0;
   const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
   if ((inLoop && (word1 & OPT1_NINLININGILOOP)) || (!inLoop && (word1 & OPT1_NINLININGOLOOP))) return 0;
@@ -483,7 +512,7 @@ void discoverCallTree(methodinformation* minfo) {
       if (!check_inlining_candidate(minfo, mi, mp)) continue;
       methodblock* t = milist_callee_mb(mp);
       // Beyond the inlining depth only small callees are taken in.
-      const bool small = (mp->attr & MILIST_SMALL_CALLEE) != 0;
+      const bool small = (mp->attr & (MILIST_SMALL_CALLEE | MILIST_USELESS_CALLEE)) != 0;
       if ((depth >= depthLimit && !small) || depth >= kInlineMaxDepth) {
         mp->attr &= ~MILIST_ENABLE_INLINING;
         continue;
