@@ -309,6 +309,71 @@ int is_inlinable_interface(const methodblock* intf) {
   return 1;
 }
 
+int is_preresolution_candidate(methodblock* caller, methodblock** callee, int op, int dispatchedParent,
+                               int* dispatched) {
+  *dispatched = 0;
+  methodblock* t = *callee;
+  if (!t) return 0;
+  const uint32_t word1 = compileOptWord(1), word2 = compileOptWord(2);
+  const auto notDisabled = [](const methodblock* m) {
+    return !(m->compile_status & MB_INLINE_DISABLE) || (m->compile_status & MB_RECURSIVE);
+  };
+  const auto open = [](const methodblock* m) {
+    return !(m->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) && !(m->fb.clazz->access & jvm::ACC_ABSTRACT);
+  };
+  const auto excluded = [](methodblock* m) {
+    return !(m->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(m);
+  };
+  bool candidate = false;
+  switch (op) {
+    case INVOKE_OP_STATIC:
+    case INVOKE_OP_STATIC_QUICK: candidate = notDisabled(t) && isStaticMb(t); break;
+    case INVOKE_OP_NONVIRTUAL: *dispatched = 1; return 0;
+    case INVOKE_OP_NONVIRTUAL_QUICK:
+    case INVOKE_OP_SUPER_QUICK: candidate = notDisabled(t) && !isStaticMb(t); break;
+    case INVOKE_OP_VIRTUAL:
+    case INVOKE_OP_VIRTUAL_QUICK:
+    case INVOKE_OP_VIRTUAL_QUICK_W:
+      // A target a loaded class overrides is still walked for an instance
+      // method: the analysis may bind it on the method's own receiver.
+      if ((word1 & OPT1_NVINLINING) || dispatchedParent || isStaticMb(t) || !open(t) || !ownClassOnly(t, caller) ||
+          excluded(t) || (cha_enabled() && IsDirectBind(nullptr, t) != t && isStaticMb(caller)))
+        return 0;
+      candidate = !(t->compile_status & MB_INLINE_DISABLE) && t->code_length <= kInlineCandidateBytes;
+      *dispatched = candidate;
+      break;
+    case INVOKE_OP_VIRTUAL_OBJECT_QUICK: *dispatched = 1; return 0;
+    case INVOKE_OP_INTERFACE:
+    case INVOKE_OP_INTERFACE_QUICK: {
+      if (!cha_enabled() || (word2 & OPT2_NINTFINLINING) || dispatchedParent || !is_inlinable_interface(t)) return 0;
+      int n = 0;
+      methodblock* impl = nullptr;
+      if (IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) return 0;
+      if (impl == caller || !open(impl) || !ownClassOnly(impl, caller) || excluded(impl)) return 0;
+      candidate = !(t->compile_status & MB_INLINE_DISABLE) && t->code_length <= kInlineCandidateBytes;
+      if (!candidate) return 0;
+      *dispatched = 1;
+      *callee = t = impl;
+      break;
+    }
+    default: JIT_CHECK(!"an invoke operation of the table"); return 0;
+  }
+  // A self call marks the method as create_milist does. An unsafe callee
+  // is still walked: the analysis keeps inlining past it.
+  if (t == caller) {
+    mb_set_compile_status(t, MB_INLINE_DISABLE | MB_RECURSIVE);
+    mb_clear_compile_status(t, MB_INLINABLE);
+  }
+  if (!candidate) return 0;
+  if ((word1 & OPT1_NINLINING) || ((word1 & OPT1_NINLININGWOREC) && t != caller)) return 0;
+  if ((t->fb.access & jvm::ACC_PRIVATE) && t->fb.clazz != caller->fb.clazz) return 0;
+  if ((t->fb.access & jvm::ACC_PROTECTED) && !isClassOrSuperclass(t->fb.clazz, caller->fb.clazz)) return 0;
+  if (!notDisabled(t) || t->code_length > kInlineCandidateBytes || !open(t)) return 0;
+  if ((word1 & OPT1_NSYNCINLINING) && (t->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
+  if (t == caller && (t->compile_status & MB_RECURSIVE_DISABLE)) return 0;
+  return 1;
+}
+
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp) {
   mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
   const uint32_t word1 = compileOptWord(1);

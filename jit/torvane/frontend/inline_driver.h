@@ -74,6 +74,15 @@ constexpr uint32_t kInlineLocalBudget = 1023;
 // refused are local to the call and its callee.
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp);
 
+// The pre-resolution's question about a resolved call of caller with the
+// invoke operation op: 1 when the callee may be inlined. An interface call
+// answers for the interface's one loaded implementation, which replaces
+// *callee. *dispatched is set for calls that will need a dispatch check;
+// dispatchedParent is the flag the caller itself was accepted with (the
+// dispatched calls of such a callee are not walked).
+int is_preresolution_candidate(methodblock* caller, methodblock** callee, int op, int dispatchedParent,
+                               int* dispatched);
+
 // 0 for a library method that is never inlined (it is then marked so), 1
 // for any other; 0 for an interface whose calls are never bound to an
 // implementation, 1 for any other.

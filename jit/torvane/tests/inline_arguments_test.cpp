@@ -295,6 +295,58 @@ TEST_F(ExcludedCallsTest, ShortCalleesAndProtectedTargetsOfDispatchedCalls) {
   EXPECT_NE(siteOf(run.minfo, "grown")->attr & MILIST_CANDIDATE, 0u);
 }
 
+// The pre-resolution's question: which resolved calls it walks into, and
+// which of them will need a dispatch check.
+TEST_F(ExcludedCallsTest, PreResolutionWalksOnlyCandidateCallees) {
+  EXPECT_EQ(useFixtureClass("CalleeRules"), recordedJavaOutput("CalleeRules"));
+  jvm::ClassClass* base = vm.findClass("CalleeRules$Base");
+  jvm::ClassClass* stream = vm.findClass("java/io/PrintStream");
+  ASSERT_NE(base, nullptr);
+  ASSERT_NE(stream, nullptr);
+  const auto in = [](jvm::ClassClass* k, const char* name) -> jvm::methodblock* {
+    for (int i = 0; i < k->methods_count; ++i)
+      if (std::string(k->methods[i].fb.name) == name) return &k->methods[i];
+    return nullptr;
+  };
+  jvm::methodblock* calls = method("calls");
+  struct Case {
+    const char* what;
+    jvm::methodblock* callee;
+    int op;
+    int dispatchedParent;
+    const char* extraOptions;
+    int answer;
+    int dispatched;
+  };
+  const Case cases[] = {
+      {"static call", method("count"), INVOKE_OP_STATIC, 0, "", 1, 0},
+      {"static call of an instance method", in(base, "side"), INVOKE_OP_STATIC, 0, "", 0, 0},
+      {"unresolved nonvirtual call", in(base, "side"), INVOKE_OP_NONVIRTUAL, 0, "", 0, 1},
+      {"virtual call", in(base, "side"), INVOKE_OP_VIRTUAL, 0, "", 1, 1},
+      {"virtual call in a dispatched callee", in(base, "side"), INVOKE_OP_VIRTUAL, 1, "", 0, 0},
+      {"virtual call with NVINLINING", in(base, "side"), INVOKE_OP_VIRTUAL, 0, ";NVINLINING", 0, 0},
+      {"protected target of another class", in(base, "scaled"), INVOKE_OP_VIRTUAL, 0, "", 0, 0},
+      {"excluded library method", in(stream, "println"), INVOKE_OP_VIRTUAL, 0, "", 0, 0},
+      {"method of Object", in(base, "side"), INVOKE_OP_VIRTUAL_OBJECT_QUICK, 0, "", 0, 1},
+      {"with NINLININGWOREC", method("count"), INVOKE_OP_STATIC, 0, ";NINLININGWOREC", 0, 0},
+      {"self call", calls, INVOKE_OP_STATIC, 0, ";NINLININGWOREC", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.callee, nullptr);
+    resetOptions();
+    parseCompileOpt((std::string(kInliningOn) + c.extraOptions).c_str());
+    jvm::methodblock* callee = c.callee;
+    int dispatched = -1;
+    EXPECT_EQ(is_preresolution_candidate(calls, &callee, c.op, c.dispatchedParent, &dispatched), c.answer);
+    EXPECT_EQ(dispatched, c.dispatched);
+  }
+  // The self call left the caller's marks.
+  EXPECT_EQ(calls->compile_status & (MB_INLINE_DISABLE | MB_RECURSIVE | MB_INLINABLE),
+            MB_INLINE_DISABLE | MB_RECURSIVE);
+  mb_clear_compile_status(calls, MB_INLINE_DISABLE | MB_RECURSIVE);
+}
+
 // An excluded library method loses "Inlinable " when it gets
 // "InlineDisable ".
 TEST_F(ExcludedCallsTest, AnExcludedMethodLosesInlinable) {
