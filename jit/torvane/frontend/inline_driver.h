@@ -215,6 +215,12 @@ int32_t inlined_local(const MIilistT* mp, int32_t offset, int32_t j);
 struct bbattribute* expanded_call_block(methodinformation* minfo, const MIilistT* mp);
 // A code attribute made by a transformation: every word 0, pc -1.
 struct codeattribute* new_cattr(methodinformation* minfo);
+// A block for inlined code: the inheritable bits of attr (loop, handler and
+// reachability), one predecessor, a successor table of nsucc entries and a
+// code table of ncode entries (none below 1, neither filled), no try
+// region, every other field 0. It is not entered in the block table.
+struct bbattribute* create_inlined_bbattr(methodinformation* minfo, int32_t id, methodblock* mb, uint32_t attr,
+                                          int32_t nsucc, int32_t ncode);
 
 // Sets ncode of the method to the code-attribute count of its reachable
 // blocks between the entry and the terminal block.
