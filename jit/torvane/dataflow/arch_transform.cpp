@@ -350,7 +350,7 @@ int ArchTransform::multiplyRule(int i, bool* done) {
   combine->operand = signs[0] == 0 ? SUBOP_ADD : SUBOP_SUB;
   combine->q.second = t0;
   combine->q.flags = uint16_t(kAllExceptionFree | OPERANDS_TWO);
-  JIT_CHECK(Get_OPC(at(i)->op) == OPC_IOP2);
+  JIT_CHECK_TEXT(Get_OPC(at(i)->op) == OPC_IOP2, "Get_OPC(cattr) == OPC_IOP2");
   changed_ = true;
   return i;
 }

@@ -129,12 +129,16 @@ void singleSource(codeattribute* c) {
 
 // The quadruple becomes a constant assignment to its destination.
 void rewriteConst(codeattribute* c, uint32_t opc, uint16_t type, uint16_t mc, uint16_t data, uint32_t imm) {
-  JIT_CHECK(opc == OPC_ICONST || opc == OPC_LCONST || opc == OPC_FCONST || opc == OPC_DCONST);
+  JIT_CHECK_TEXT(opc == OPC_ICONST || opc == OPC_LCONST || opc == OPC_FCONST || opc == OPC_DCONST ||
+                     opc == OPC_ACONST || opc == OPC_SCONST,
+                 "(op) == OPC_ICONST || (op) == OPC_LCONST || (op) == OPC_FCONST || (op) == OPC_DCONST || "
+                 "(op) == OPC_ACONST || (op) == OPC_SCONST");
   c->op = opc;
   c->operand = 0;
   c->operand2 = 0;
   c->q.imm = imm;
-  c->q.flags2 = (mc == MC_IdxLITERAL || mc == MC_CONSTANT) ? QUAD_CONSTANT : 0;
+  // An int result always holds its value in the immediate.
+  c->q.flags2 = (opc == OPC_ICONST || mc == MC_IdxLITERAL || mc == MC_CONSTANT) ? QUAD_CONSTANT : 0;
   copypropa_set_unit(c->q.first, type, mc, data);
   c->q.first.tag &= 0x00FF;
   singleSource(c);
@@ -478,8 +482,9 @@ void fold_cmove_const(methodinformation* minfo, int block, int index) {
   if (opc != OPC_ACMOVE_I && opc != OPC_ICMOVE_I && opc != OPC_LCMOVE_I && opc != OPC_FCMOVE_I) return;
   unit* u[4];
   unit* p = c->q.list;
-  for (int i = 0; i < 4; ++i, p = p ? p->next : nullptr) {
-    if (!p) return;
+  JIT_CHECK_TEXT(p != nullptr, "op_list != NULL");
+  for (int i = 0; i < 4; ++i, p = p->next) {
+    JIT_CHECK_TEXT(p != nullptr, "dunit[i] != NULL");
     u[i] = p;
   }
   auto value = [&](const unit& x, int32_t* v) {

@@ -177,7 +177,27 @@ bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
     if (!f || !(f->clazz->flags & jvm::CCF_Linked)) return false;
   }
   mp->attr = (mp->attr & ~MILIST_ENABLE_INLINING) | MILIST_TRIVIAL_CALL;
-  __atomic_fetch_or(&t->compile_status, MB_STACKFRAME_TRAVERSAL_SAFE, __ATOMIC_RELAXED);
+  mb_set_compile_status(t, MB_INLINABLE | MB_STACKFRAME_TRAVERSAL_SAFE);
+  return true;
+}
+
+// An empty callee, or a short one the traits find may be inlined directly
+// (one not taken as a trivial call): safe for stack-frame traversal, and
+// the site marked useless or small; directly so when it is not dispatched.
+bool markShortCallee(MIilistT* mp, methodblock* t, const methodblock* self, miainfo* mia) {
+  const uint32_t status = t->compile_status;
+  if (status & MB_NOT_SHORT_CALLEE) return false;
+  if (Get_Triv_Method_Type_mb(t) != TRIV_NONE && !(compileOptWord(2) & OPT2_NTRIVINLINING)) return false;
+  const bool useless = (status & MB_USELESS) != 0;
+  const bool direct = (status & MB_INLINABLE_DIRECTLY) &&
+                      (!(status & MB_CP_ACCESS_METHOD) || t->fb.clazz == self->fb.clazz);
+  if (!useless && !direct &&
+      ((t->fb.access & jvm::ACC_MACHINE_COMPILED) || t->code_length >= 7 || is_inlinable_directly(t, mia) != 1))
+    return false;
+  mb_set_compile_status(t, MB_STACKFRAME_TRAVERSAL_SAFE);
+  const bool uselessNow = (t->compile_status & MB_USELESS) != 0;
+  mp->attr |= uselessNow ? MILIST_USELESS_CALLEE : MILIST_SMALL_CALLEE;
+  if (!(mp->attr & MILIST_SPECIALIZED)) mp->attr |= MILIST_DIRECT_SMALL;
   return true;
 }
 
@@ -257,6 +277,12 @@ bool isClassOrSuperclass(const ClassClass* k, const ClassClass* c) {
   return false;
 }
 
+// A private or protected target of a dispatched call is taken only from
+// its own class.
+bool ownClassOnly(const methodblock* t, const methodblock* self) {
+  return !(t->fb.access & (jvm::ACC_PRIVATE | jvm::ACC_PROTECTED)) || t->fb.clazz == self->fb.clazz;
+}
+
 bool isStringIndexOf(const methodblock* mb) {
   return strcmp(mb->fb.name, "indexOf") == 0 && strcmp(mb->fb.clazz->name, "java/lang/String") == 0;
 }
@@ -268,6 +294,7 @@ int is_inlinable_library_method(methodblock* mb) {
     if (strcmp(c.name, mb->fb.clazz->name) != 0) continue;
     for (const ExcludedMethod& m : c.methods) {
       if (strcmp(m.name, mb->fb.name) != 0 || strcmp(m.signature, mb->fb.signature) != 0) continue;
+      mb_clear_compile_status(mb, MB_INLINABLE);
       mb_set_compile_status(mb, MB_INLINE_DISABLE);
       return 0;
     }
@@ -279,6 +306,71 @@ int is_inlinable_library_method(methodblock* mb) {
 int is_inlinable_interface(const methodblock* intf) {
   for (const char* name : kExcludedInterfaces)
     if (strcmp(name, intf->fb.clazz->name) == 0) return 0;
+  return 1;
+}
+
+int is_preresolution_candidate(methodblock* caller, methodblock** callee, int op, int dispatchedParent,
+                               int* dispatched) {
+  *dispatched = 0;
+  methodblock* t = *callee;
+  if (!t) return 0;
+  const uint32_t word1 = compileOptWord(1), word2 = compileOptWord(2);
+  const auto notDisabled = [](const methodblock* m) {
+    return !(m->compile_status & MB_INLINE_DISABLE) || (m->compile_status & MB_RECURSIVE);
+  };
+  const auto open = [](const methodblock* m) {
+    return !(m->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) && !(m->fb.clazz->access & jvm::ACC_ABSTRACT);
+  };
+  const auto excluded = [](methodblock* m) {
+    return !(m->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(m);
+  };
+  bool candidate = false;
+  switch (op) {
+    case INVOKE_OP_STATIC:
+    case INVOKE_OP_STATIC_QUICK: candidate = notDisabled(t) && isStaticMb(t); break;
+    case INVOKE_OP_NONVIRTUAL: *dispatched = 1; return 0;
+    case INVOKE_OP_NONVIRTUAL_QUICK:
+    case INVOKE_OP_SUPER_QUICK: candidate = notDisabled(t) && !isStaticMb(t); break;
+    case INVOKE_OP_VIRTUAL:
+    case INVOKE_OP_VIRTUAL_QUICK:
+    case INVOKE_OP_VIRTUAL_QUICK_W:
+      // A target a loaded class overrides is still walked for an instance
+      // method: the analysis may bind it on the method's own receiver.
+      if ((word1 & OPT1_NVINLINING) || dispatchedParent || isStaticMb(t) || !open(t) || !ownClassOnly(t, caller) ||
+          excluded(t) || (cha_enabled() && IsDirectBind(nullptr, t) != t && isStaticMb(caller)))
+        return 0;
+      candidate = !(t->compile_status & MB_INLINE_DISABLE) && t->code_length <= kInlineCandidateBytes;
+      *dispatched = candidate;
+      break;
+    case INVOKE_OP_VIRTUAL_OBJECT_QUICK: *dispatched = 1; return 0;
+    case INVOKE_OP_INTERFACE:
+    case INVOKE_OP_INTERFACE_QUICK: {
+      if (!cha_enabled() || (word2 & OPT2_NINTFINLINING) || dispatchedParent || !is_inlinable_interface(t)) return 0;
+      int n = 0;
+      methodblock* impl = nullptr;
+      if (IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) return 0;
+      if (impl == caller || !open(impl) || !ownClassOnly(impl, caller) || excluded(impl)) return 0;
+      candidate = !(t->compile_status & MB_INLINE_DISABLE) && t->code_length <= kInlineCandidateBytes;
+      if (!candidate) return 0;
+      *dispatched = 1;
+      *callee = t = impl;
+      break;
+    }
+    default: JIT_CHECK(!"an invoke operation of the table"); return 0;
+  }
+  // A self call marks the method as create_milist does. An unsafe callee
+  // is still walked: the analysis keeps inlining past it.
+  if (t == caller) {
+    mb_set_compile_status(t, MB_INLINE_DISABLE | MB_RECURSIVE);
+    mb_clear_compile_status(t, MB_INLINABLE);
+  }
+  if (!candidate) return 0;
+  if ((word1 & OPT1_NINLINING) || ((word1 & OPT1_NINLININGWOREC) && t != caller)) return 0;
+  if ((t->fb.access & jvm::ACC_PRIVATE) && t->fb.clazz != caller->fb.clazz) return 0;
+  if ((t->fb.access & jvm::ACC_PROTECTED) && !isClassOrSuperclass(t->fb.clazz, caller->fb.clazz)) return 0;
+  if (!notDisabled(t) || t->code_length > kInlineCandidateBytes || !open(t)) return 0;
+  if ((word1 & OPT1_NSYNCINLINING) && (t->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
+  if (t == caller && (t->compile_status & MB_RECURSIVE_DISABLE)) return 0;
   return 1;
 }
 
@@ -315,7 +407,8 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
     case INVOKE_OP_VIRTUAL_QUICK_W:
       // A target nothing can override is bound directly, any other one
       // under a guard.
-      if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
+      if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)) ||
+          !ownClassOnly(t, self))
         return 0;
       if (!(t->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(t)) return 0;
       if (finalTarget(t)) {
@@ -344,7 +437,8 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       int n = 0;
       methodblock* impl = nullptr;
       if (IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) return 0;
-      if (impl == self || isStaticMb(impl) || (impl->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
+      if (impl == self || isStaticMb(impl) || (impl->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)) ||
+          !ownClassOnly(impl, self))
         return 0;
       if (!(impl->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(impl)) return 0;
       mp->intf_mb = t;
@@ -367,7 +461,8 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->compile_status & MB_MALFORMED) return 0;
   if ((t->compile_status & MB_INLINE_DISABLE) && !(t->compile_status & MB_RECURSIVE)) return 0;
   mp->attr |= MILIST_CANDIDATE;
-  if (t->code_length <= kSmallCalleeBytes) mp->attr |= MILIST_SMALL_CALLEE;
+  if (!markShortCallee(mp, t, self, miainfo_of(minfo)) && t->code_length <= kSmallCalleeBytes)
+    mp->attr |= MILIST_SMALL_CALLEE;
   if (t->code_length > kInlineEnableBytes || t->maxstack >= 1024 || t->nlocals >= 1024) return 0;
   const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
   if ((inLoop && (word1 & OPT1_NINLININGILOOP)) || (!inLoop && (word1 & OPT1_NINLININGOLOOP))) return 0;
@@ -482,7 +577,7 @@ void discoverCallTree(methodinformation* minfo) {
       if (!check_inlining_candidate(minfo, mi, mp)) continue;
       methodblock* t = milist_callee_mb(mp);
       // Beyond the inlining depth only small callees are taken in.
-      const bool small = (mp->attr & MILIST_SMALL_CALLEE) != 0;
+      const bool small = (mp->attr & (MILIST_SMALL_CALLEE | MILIST_USELESS_CALLEE)) != 0;
       if ((depth >= depthLimit && !small) || depth >= kInlineMaxDepth) {
         mp->attr &= ~MILIST_ENABLE_INLINING;
         continue;

@@ -74,6 +74,15 @@ constexpr uint32_t kInlineLocalBudget = 1023;
 // refused are local to the call and its callee.
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp);
 
+// The pre-resolution's question about a resolved call of caller with the
+// invoke operation op: 1 when the callee may be inlined. An interface call
+// answers for the interface's one loaded implementation, which replaces
+// *callee. *dispatched is set for calls that will need a dispatch check;
+// dispatchedParent is the flag the caller itself was accepted with (the
+// dispatched calls of such a callee are not walked).
+int is_preresolution_candidate(methodblock* caller, methodblock** callee, int op, int dispatchedParent,
+                               int* dispatched);
+
 // 0 for a library method that is never inlined (it is then marked so), 1
 // for any other; 0 for an interface whose calls are never bound to an
 // implementation, 1 for any other.
@@ -206,6 +215,12 @@ int32_t inlined_local(const MIilistT* mp, int32_t offset, int32_t j);
 struct bbattribute* expanded_call_block(methodinformation* minfo, const MIilistT* mp);
 // A code attribute made by a transformation: every word 0, pc -1.
 struct codeattribute* new_cattr(methodinformation* minfo);
+// A block for inlined code: the inheritable bits of attr (loop, handler and
+// reachability), one predecessor, a successor table of nsucc entries and a
+// code table of ncode entries (none below 1, neither filled), no try
+// region, every other field 0. It is not entered in the block table.
+struct bbattribute* create_inlined_bbattr(methodinformation* minfo, int32_t id, methodblock* mb, uint32_t attr,
+                                          int32_t nsucc, int32_t ncode);
 
 // Sets ncode of the method to the code-attribute count of its reachable
 // blocks between the entry and the terminal block.

@@ -281,15 +281,8 @@ void eliminate_ext_tail_recursion(methodinformation* minfo, MIilistT* mp, bbattr
   bbattribute* first = minfo->bb_table[firstId];
   const int32_t iniId = minfo->n_bb;
   JIT_CHECK(iniId + 1 < minfo->bb_table_size);
-  auto* ini = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
-  memset(ini, 0, sizeof(*ini));
-  ini->bb_id = iniId;
-  ini->try_region_no = -1;
-  ini->mcontext = first->mcontext;
+  bbattribute* ini = create_inlined_bbattr(minfo, iniId, first->mcontext, 0, 1, 0);
   ini->block_nlocals = e.nextLvar;
-  ini->n_bwd_entry = 1;
-  ini->n_fwd_entry = 1;
-  ini->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
   ini->fwd_entry[0] = firstId;
   Code init(minfo, *e.shape.ops, 7);
   for (const auto& [local, value] : {std::pair{e.predAcc, 0}, std::pair{e.succAcc, 0}, std::pair{e.sign, 1}}) {

@@ -33,20 +33,12 @@ void eliminateTailCall(methodinformation* minfo, MIilistT* mp, bbattribute* exit
 
   const int32_t id = minfo->n_bb;
   JIT_CHECK(id + 1 < minfo->bb_table_size);
-  auto* bb = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
-  memset(bb, 0, sizeof(*bb));
-  bb->bb_id = id;
-  bb->attr = invokeBb->attr & 0x0003A203;
+  const int32_t room = int32_t(mp->param_info_milist->nparam_milist) + 3;
+  bbattribute* bb = create_inlined_bbattr(minfo, id, invokeBb->mcontext, invokeBb->attr, 1, room);
   bb->try_region_no = invokeBb->try_region_no;
-  bb->mcontext = invokeBb->mcontext;
   bb->block_nlocals = invokeBb->block_nlocals;
-  bb->n_bwd_entry = 1;
-  bb->n_fwd_entry = 1;
-  bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
   bb->fwd_entry[0] = firstId;
   ++minfo->bb_table[firstId]->n_bwd_entry;
-  const int32_t room = int32_t(mp->param_info_milist->nparam_milist) + 3;
-  bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
   int32_t n = generate_argument_stores(minfo, mp, 0, bb->code);
   codeattribute* jump = new_cattr(minfo);
   jump->op = OPC_GOTO;

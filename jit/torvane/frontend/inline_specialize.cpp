@@ -81,20 +81,11 @@ void specialize_method_by_receiver(methodinformation* minfo, const spec_copy& co
   // The guard: a receiver of another class than the method's goes to the
   // copy; its method table is compared whole, so every call the
   // specialised version binds holds for the receivers it admits.
-  auto* guard = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
-  memset(guard, 0, sizeof(*guard));
-  guard->bb_id = g;
-  guard->try_region_no = -1;
-  guard->mcontext = minfo->bb_table[first]->mcontext;
+  bbattribute* guard = create_inlined_bbattr(minfo, g, minfo->bb_table[first]->mcontext, 0, 2, 2);
   guard->block_nlocals = minfo->bb_table[first]->block_nlocals;
   guard->attr2 = BBATTR2_FORWARD_BRANCH;
-  guard->n_bwd_entry = 1;
-  guard->n_fwd_entry = 2;
-  guard->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 2 * sizeof(int32_t)));
   guard->fwd_entry[0] = first;
   guard->fwd_entry[1] = copyFirst;
-  guard->n_code = 2;
-  guard->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, 2 * sizeof(codeattribute*)));
   codeattribute* receiver = new_cattr(minfo);
   receiver->op = OPC_ALOAD;
   receiver->local = 0;

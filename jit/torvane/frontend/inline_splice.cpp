@@ -16,10 +16,6 @@ namespace torvane {
 
 namespace {
 
-// What a block made by the splice takes over from the call's block: the
-// loop, handler and reachability bits and the try region.
-constexpr uint32_t kInheritedBits = 0x0003A203;
-
 uint32_t storeFor(uint16_t typeCode) {
   switch (typeCode & 0x7) {
     case 1: return OPC_ISTORE;
@@ -47,6 +43,26 @@ bool isReturn(uint32_t op) {
 }
 
 }  // namespace
+
+bbattribute* create_inlined_bbattr(methodinformation* minfo, int32_t id, methodblock* mb, uint32_t attr, int32_t nsucc,
+                                   int32_t ncode) {
+  auto* bb = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
+  memset(bb, 0, sizeof(*bb));
+  bb->bb_id = id;
+  bb->attr = attr & DUP_INHERITED_BB_FLAGS;
+  bb->mcontext = mb;
+  bb->n_bwd_entry = 1;
+  bb->try_region_no = -1;
+  if (nsucc >= 1) {
+    bb->n_fwd_entry = nsucc;
+    bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(nsucc) * sizeof(int32_t)));
+  }
+  if (ncode >= 1) {
+    bb->n_code = ncode;
+    bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(ncode) * sizeof(codeattribute*)));
+  }
+  return bb;
+}
 
 codeattribute* new_cattr(methodinformation* minfo) {
   codeattribute* c = minfo->free_cattrs;
@@ -277,14 +293,11 @@ void traceConversion(methodinformation* minfo, const MIilistT* mp) {
 }
 
 // A block made by a splice: fresh, with the call block's inherited bits and
-// try region.
+// try region; its callers count its predecessors.
 bbattribute* spliceBlock(methodinformation* minfo, int32_t id, const bbattribute* like, methodblock* context) {
-  auto* bb = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
-  memset(bb, 0, sizeof(*bb));
-  bb->bb_id = id;
-  bb->attr = like->attr & kInheritedBits;
+  bbattribute* bb = create_inlined_bbattr(minfo, id, context, like->attr, 0, 0);
+  bb->n_bwd_entry = 0;
   bb->try_region_no = like->try_region_no;
-  bb->mcontext = context;
   bb->block_nlocals = like->block_nlocals;
   minfo->bb_table[id] = bb;
   return bb;

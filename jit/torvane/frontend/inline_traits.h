@@ -28,6 +28,8 @@ constexpr uint32_t MB_USEFUL = 0x2000;
 constexpr uint32_t MB_INLINABLE_DIRECTLY = 0x10000;
 constexpr uint32_t MB_STACKFRAME_TRAVERSAL_UNSAFE = 0x80000;
 constexpr uint32_t MB_CP_ACCESS_METHOD = 0x800000;
+// A method never taken as an empty or short callee of a call site.
+constexpr uint32_t MB_NOT_SHORT_CALLEE = 0x20000;
 
 
 // 1 when the method is useless or short enough to be inlined directly.

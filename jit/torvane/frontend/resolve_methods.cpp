@@ -2,6 +2,7 @@
 #include "jit/torvane/frontend/resolve_methods.h"
 
 #include "jit/torvane/frontend/bytecode_traverse.h"
+#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/jit_cha.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -35,6 +36,12 @@ bool threadDeathPending(const ExecEnv* ee) {
   return table && table->classdescriptor && strcmp(table->classdescriptor->name, "java/lang/ThreadDeath") == 0;
 }
 
+// A call the walk resolved: its target and invoke operation.
+struct CallTarget {
+  methodblock* mb;
+  int op;
+};
+
 // One walk of one method.
 class Resolution {
  public:
@@ -43,7 +50,7 @@ class Resolution {
   // into them are resolved (the walk of a callee loads no class).
   // trace, when given, receives the walk's lines; depth is the method's in
   // the walk (0 the compiled method).
-  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<methodblock*>* callees,
+  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<CallTarget>* callees,
              const std::vector<const char*>* loaded, FILE* trace, int depth)
       : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees), loaded_(loaded), trace_(trace),
         depth_(depth) {}
@@ -58,7 +65,7 @@ class Resolution {
   ClassClass* cb_;
   prt_table* prt_;
   ExecEnv* ee_;
-  std::vector<methodblock*>* callees_;
+  std::vector<CallTarget>* callees_;
   const std::vector<const char*>* loaded_;
   FILE* trace_;
   int depth_;
@@ -171,8 +178,12 @@ void Resolution::run() {
       jit_fprintf(trace_, "\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
                        done ? "true" : "false");
       if (done && callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref) &&
-          cb_->constantpool[index].mb)
-        callees_->push_back(cb_->constantpool[index].mb);
+          cb_->constantpool[index].mb) {
+        int resolved = 1, slot = 0;
+        methodblock* target = cb_->constantpool[index].mb;
+        const int invokeOp = classify_invoke(op, &resolved, mb_, &target, &slot);
+        if (target) callees_->push_back({target, invokeOp});
+      }
       // The names of what stays unresolved are kept for the compile.
       if (!done && !jvm::cp_resolved(cb_->constantpool, index) && !jvm::exceptionOccurred(ee_)) {
         if (kind == jvm::CONSTANT_Fieldref) {
@@ -217,14 +228,16 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
   // body are resolved when the analysis reads them. Each method once; in a
   // callee only references into classes already loaded are resolved, so
   // that classes load when the program first needs them, as without it.
+  // dispatched: the flag the method was accepted with.
   struct Node {
     methodblock* mb;
     int depth;
+    int dispatched;
   };
   const bool walkCallees = !(compileOptWord(1) & OPT1_NINLINING);
-  std::vector<Node> pending{{mb, 0}};
+  std::vector<Node> pending{{mb, 0, 0}};
   std::vector<methodblock*> walked;
-  std::vector<methodblock*> targets;
+  std::vector<CallTarget> targets;
   std::vector<const char*> loaded;
   const auto known = [&](const methodblock* t) {
     return std::find(walked.begin(), walked.end(), t) != walked.end() ||
@@ -245,19 +258,16 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
     Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr, node.depth > 0 ? &loaded : nullptr, trace,
                node.depth)
         .run();
-    for (methodblock* t : targets) {
-      // An interface method stands for its one loaded implementation, the
-      // one class hierarchy analysis would bind the call to.
-      if (t->fb.clazz->access & jvm::ACC_INTERFACE) {
-        int n = 0;
-        methodblock* impl = nullptr;
-        if (!cha_enabled() || IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) continue;
-        t = impl;
-      }
+    for (const CallTarget& call : targets) {
+      // Only callees the inliner may take in; an interface method stands
+      // for its one loaded implementation.
+      methodblock* t = call.mb;
+      int dispatched = 0;
+      if (!is_preresolution_candidate(node.mb, &t, call.op, node.dispatched, &dispatched)) continue;
       if (t == node.mb || !walkable(t) || t->code_length > kPreresolveCalleeBytes || known(t)) continue;
       const bool small = t->code_length < kPreresolveSmallBytes;
       if (node.depth >= inline_limit(kInlineDepth) && !(small && node.depth < kPreresolveMaxDepth)) continue;
-      pending.push_back({t, node.depth + 1});
+      pending.push_back({t, node.depth + 1, dispatched});
     }
   }
   if (trace) jit_fprintf(trace, "\n\n\n");

@@ -240,7 +240,8 @@ int loop_iteration_count(itvl* i, exp** n_iter_out, vinfo* v, methodinformation*
     // final value derived from the count carries the test's condition but
     // says nothing of it.
     if (!lv->cmp) continue;
-    JIT_CHECK(lv->strd_val && lv->strd_val->term_neg && lv->strd_val->n_term > 0);
+    JIT_CHECK_TEXT(lv->strd_val && lv->strd_val->term_neg && lv->strd_val->n_term > 0,
+                   "(((((lvinfo)->strd_val))->term_neg)) != NULL && (((((lvinfo)->strd_val))->n_term)) > (0)");
     int32_t stride = 0;
     if (!single_constant_exp(lv->strd_val, &stride) || stride != 1) continue;
     exp* span = diff_exp(v, minfo, lv->fin_val, lv->ini_val);
@@ -371,7 +372,7 @@ int detect_itvl_loop_variables(itvl* i, vinfo* v, methodinformation* minfo) {
     const pdgl* stay = nullptr;
     for (const pdgl* l = x->cf_succ; l && !stay; l = l->next)
       if (!(l->attr & PDGL_EXIT) && l->node->itvl && l->node->itvl->level <= i->level) stay = l;
-    JIT_CHECK(stay != nullptr);  // succ
+    JIT_CHECK_TEXT(stay != nullptr, "succ");
     for (const stmt* s = x->stmts; s; s = s->next)
       for (int m = 0; m < s->ndagn; ++m)
         if ((s->dagns[m]->attr & DAGN_CONTROL) && !match_exit_test(s->dagns[m], stay->label, i, v, minfo)) return 0;
@@ -464,7 +465,8 @@ int unused_inductive_code_motion(vinfo* v, methodinformation* minfo, lopt* lo) {
     dagn* listB = nullptr;
     if (!gen_exp(lv->ini_val, f, &f->src[0], &listA, v, minfo, lo)) return 0;
     const pdgn* updBlock = lv->upd->in_stmt ? lv->upd->in_stmt->owner : nullptr;
-    JIT_CHECK(v->dominance && updBlock && v->dominance[x->id] && v->n_pdgn > updBlock->id);
+    JIT_CHECK_TEXT(v->dominance && updBlock && v->dominance[x->id] && v->n_pdgn > updBlock->id,
+                   "(((vinfo)->dominance)[((pdgn_cmp)->id)]) != NULL && (((vinfo)->n_pdgn)) > (((pdgn_upd)->id))");
     exp* c = n;
     if (!((v->dominance[x->id][updBlock->id >> 5] >> (updBlock->id & 31)) & 1)) {
       exp* one = get_cnst_exp(v, minfo, 1);

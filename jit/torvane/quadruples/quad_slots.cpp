@@ -24,12 +24,12 @@ void make_nop_cattr(codeattribute* c) {
   c->int_in = c->int_out = c->fp_in = c->fp_out = -1;
 }
 
-int insert_nop_slots(methodinformation* minfo, int block, int idx, int before, int after, int* offset) {
-  JIT_CHECK(before >= 0 && after >= 0);
+int insert_nop_slots(methodinformation* minfo, int block, int idx, int before_nop, int after_nop, int* offset) {
+  JIT_CHECK(before_nop >= 0 && after_nop >= 0);
   *offset = 0;
   bbattribute* bb = minfo->bb_table[block];
   const int n = bb->n_code;
-  const int added = before + after;
+  const int added = before_nop + after_nop;
   if (added == 0) return 1;
   JIT_CHECK(idx >= 0 && idx < n);
   auto* array = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(n + added) * sizeof(codeattribute*)));
@@ -37,20 +37,20 @@ int insert_nop_slots(methodinformation* minfo, int block, int idx, int before, i
   if (!array || !records) return 0;
   int k = 0;
   for (int i = 0; i < idx; ++i) array[k++] = bb->code[i];
-  for (int i = 0; i < before; ++i) {
+  for (int i = 0; i < before_nop; ++i) {
     make_nop_cattr(&records[i]);
     array[k++] = &records[i];
   }
   array[k++] = bb->code[idx];
-  for (int i = 0; i < after; ++i) {
-    make_nop_cattr(&records[before + i]);
-    array[k++] = &records[before + i];
+  for (int i = 0; i < after_nop; ++i) {
+    make_nop_cattr(&records[before_nop + i]);
+    array[k++] = &records[before_nop + i];
   }
   for (int i = idx + 1; i < n; ++i) array[k++] = bb->code[i];
   bb->code = array;
   bb->n_code = n + added;
   minfo->n_code += added;
-  *offset = before;
+  *offset = before_nop;
   return 1;
 }
 

@@ -14,10 +14,10 @@ struct dfa_attr;
 
 // A removed no-operation.
 void make_nop_cattr(codeattribute* c);
-// Puts `before` removed no-operations in front of quadruple idx of the block
-// and `after` behind it; the quadruple is then at idx + *offset. 1 on
+// Puts `before_nop` removed no-operations in front of quadruple idx of the block
+// and `after_nop` behind it; the quadruple is then at idx + *offset. 1 on
 // success (also when both counts are 0), 0 without memory.
-int insert_nop_slots(methodinformation* minfo, int block, int idx, int before, int after, int* offset);
+int insert_nop_slots(methodinformation* minfo, int block, int idx, int before_nop, int after_nop, int* offset);
 // The first (last) slot from `from` up to (down to) `to`, both included,
 // whose quadruple is not removed; none when there is none.
 codeattribute** first_unremoved_cattr(codeattribute** from, codeattribute** to);

@@ -592,6 +592,40 @@ struct DoubleItem {
   operand_fact fact() const { return {tag_constant_addr, uint32_t(uintptr_t(words))}; }
 };
 
+// A folded int operation becomes an int constant in the literal class its
+// value fits, its immediate holding the value and marked in use whatever
+// the class.
+TEST(ConstantFolding, IntResultsKeepTheirValueInTheImmediate) {
+  struct Case {
+    int32_t a, b;
+    uint16_t mc;
+    uint16_t data;
+  };
+  const Case cases[] = {
+      {3, 4, MC_POS_LITERAL, 7},
+      {3, -10, MC_NEG_LITERAL, 7},
+      {65535, 1, MC_IdxLITERAL, 0xFFFF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a + c.b);
+    FpQuad q(OPC_IOP2, SUBOP_ADD, TP_INT);
+    bbattribute bb{};
+    codeattribute* code[] = {&q.c};
+    bb.code = code;
+    bb.n_code = 1;
+    bbattribute* table[] = {&bb};
+    methodinformation m{};
+    m.bb_table = table;
+    m.n_bb = 1;
+    calc_const(&m, nullptr, 0, 0, {tag_constant, uint32_t(c.a)}, {tag_constant, uint32_t(c.b)});
+    EXPECT_EQ(Get_OPC(q.c.op), OPC_ICONST);
+    EXPECT_EQ(unitClass(q.c.q.first), c.mc);
+    EXPECT_EQ(q.c.q.first.data, c.data);
+    EXPECT_EQ(int32_t(q.c.q.imm), c.a + c.b);
+    EXPECT_TRUE(q.c.q.flags2 & QUAD_CONSTANT);
+  }
+}
+
 // Divisions by powers of two become multiplications by the exact
 // reciprocal; multiplications by 1 and -1 a move and a negation; nothing
 // whose divisor or reciprocal is not a normal number changes.

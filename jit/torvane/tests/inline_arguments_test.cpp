@@ -9,6 +9,7 @@
 #include "frontend_run.h"
 #include "jit/torvane/frontend/bytecode_irgen.h"
 #include "jit/torvane/frontend/call_sites.h"
+#include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/frontend/inline_traits.h"
 #include "torvane_fixture.h"
 
@@ -226,6 +227,143 @@ TEST_F(ExcludedCallsTest, ExcludedLibraryMethodsAndIndexOfStayCalls) {
     EXPECT_EQ(site->attr & (MILIST_CANDIDATE | MILIST_ENABLE_INLINING), 0u);
 }
 
+// The site of a named callee in a compiled method's call list.
+const MIilistT* siteOf(methodinformation& minfo, const char* name) {
+  const MIilistT* site = miainfo_of(&minfo)->misinfo.callees;
+  while (site && !(milist_callee_mb(site) && std::string(milist_callee_mb(site)->fb.name) == name)) site = site->next;
+  return site;
+}
+
+// Trivial callees are taken as trivial calls and marked "Inlinable "; with
+// NTRIVINLINING an empty callee not compiled yet makes a useless-callee
+// site and a short one a small-callee site, directly so unless the call is
+// dispatched, both callees then safe for stack-frame traversal (a compiled
+// callee is not examined: a small-callee site by its size). A protected
+// callee of a dispatched call is taken from the caller's own class only.
+TEST_F(ExcludedCallsTest, ShortCalleesAndProtectedTargetsOfDispatchedCalls) {
+  EXPECT_EQ(useFixtureClass("CalleeRules"), recordedJavaOutput("CalleeRules"));
+  constexpr uint32_t kBits = MILIST_CANDIDATE | MILIST_ENABLE_INLINING | MILIST_TRIVIAL_CALL | MILIST_USELESS_CALLEE |
+                             MILIST_SMALL_CALLEE | MILIST_DIRECT_SMALL;
+  constexpr uint32_t kEnabled = MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
+  constexpr uint32_t kSafe = MB_STACKFRAME_TRAVERSAL_SAFE;
+  struct Case {
+    bool trivial;   // trivial calls taken (no NTRIVINLINING)
+    bool compiled;  // the callee is compiled already
+    const char* callee;
+    uint32_t bits;
+    uint32_t status;  // marks the callee carries after the analysis
+  };
+  const Case cases[] = {
+      {false, true, "count", kEnabled | MILIST_SMALL_CALLEE, 0},
+      {true, true, "none", MILIST_TRIVIAL_CALL, MB_INLINABLE | kSafe},
+      {true, true, "count", MILIST_TRIVIAL_CALL, MB_INLINABLE | kSafe},
+      {true, true, "value", MILIST_TRIVIAL_CALL, MB_INLINABLE | kSafe},
+      {true, true, "side", kEnabled | MILIST_SMALL_CALLEE, 0},
+      {false, false, "none", kEnabled | MILIST_USELESS_CALLEE | MILIST_DIRECT_SMALL, MB_USELESS | kSafe},
+      {false, false, "count", kEnabled | MILIST_SMALL_CALLEE | MILIST_DIRECT_SMALL, MB_INLINABLE_DIRECTLY | kSafe},
+      {false, false, "side", kEnabled | MILIST_SMALL_CALLEE, MB_INLINABLE_DIRECTLY | kSafe},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.callee) + (c.trivial ? " trivial" : " NTRIVINLINING") +
+                 (c.compiled ? " compiled" : " not compiled"));
+    resetOptions();
+    parseCompileOpt((std::string(kInliningOn) + (c.trivial ? "" : ";NTRIVINLINING")).c_str());
+    FrontEndRun scan(method("calls"));
+    ASSERT_EQ(scan.run(), 0);
+    const MIilistT* site = siteOf(scan.minfo, c.callee);
+    ASSERT_NE(site, nullptr);
+    jvm::methodblock* callee = milist_callee_mb(site);
+    const uint16_t access = callee->fb.access;
+    if (!c.compiled) callee->fb.access &= uint16_t(~jvm::ACC_MACHINE_COMPILED);
+    FrontEndRun run(method("calls"));
+    const int r = run.run();
+    callee->fb.access = access;
+    ASSERT_EQ(r, 0);
+    site = siteOf(run.minfo, c.callee);
+    EXPECT_EQ(site->attr & kBits, c.bits);
+    EXPECT_EQ(callee->compile_status & c.status, c.status);
+  }
+  cb = vm.findClass("CalleeRules$Sized");
+  ASSERT_NE(cb, nullptr);
+  resetOptions();
+  parseCompileOpt(kInliningOn);
+  FrontEndRun run(method("both"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_NE(siteOf(run.minfo, "scaled"), nullptr);
+  ASSERT_NE(siteOf(run.minfo, "grown"), nullptr);
+  EXPECT_EQ(siteOf(run.minfo, "scaled")->attr & MILIST_CANDIDATE, 0u);
+  EXPECT_NE(siteOf(run.minfo, "grown")->attr & MILIST_CANDIDATE, 0u);
+}
+
+// The pre-resolution's question: which resolved calls it walks into, and
+// which of them will need a dispatch check.
+TEST_F(ExcludedCallsTest, PreResolutionWalksOnlyCandidateCallees) {
+  EXPECT_EQ(useFixtureClass("CalleeRules"), recordedJavaOutput("CalleeRules"));
+  jvm::ClassClass* base = vm.findClass("CalleeRules$Base");
+  jvm::ClassClass* stream = vm.findClass("java/io/PrintStream");
+  ASSERT_NE(base, nullptr);
+  ASSERT_NE(stream, nullptr);
+  const auto in = [](jvm::ClassClass* k, const char* name) -> jvm::methodblock* {
+    for (int i = 0; i < k->methods_count; ++i)
+      if (std::string(k->methods[i].fb.name) == name) return &k->methods[i];
+    return nullptr;
+  };
+  jvm::methodblock* calls = method("calls");
+  struct Case {
+    const char* what;
+    jvm::methodblock* callee;
+    int op;
+    int dispatchedParent;
+    const char* extraOptions;
+    int answer;
+    int dispatched;
+  };
+  const Case cases[] = {
+      {"static call", method("count"), INVOKE_OP_STATIC, 0, "", 1, 0},
+      {"static call of an instance method", in(base, "side"), INVOKE_OP_STATIC, 0, "", 0, 0},
+      {"unresolved nonvirtual call", in(base, "side"), INVOKE_OP_NONVIRTUAL, 0, "", 0, 1},
+      {"virtual call", in(base, "side"), INVOKE_OP_VIRTUAL, 0, "", 1, 1},
+      {"virtual call in a dispatched callee", in(base, "side"), INVOKE_OP_VIRTUAL, 1, "", 0, 0},
+      {"virtual call with NVINLINING", in(base, "side"), INVOKE_OP_VIRTUAL, 0, ";NVINLINING", 0, 0},
+      {"protected target of another class", in(base, "scaled"), INVOKE_OP_VIRTUAL, 0, "", 0, 0},
+      {"excluded library method", in(stream, "println"), INVOKE_OP_VIRTUAL, 0, "", 0, 0},
+      {"method of Object", in(base, "side"), INVOKE_OP_VIRTUAL_OBJECT_QUICK, 0, "", 0, 1},
+      {"with NINLININGWOREC", method("count"), INVOKE_OP_STATIC, 0, ";NINLININGWOREC", 0, 0},
+      {"self call", calls, INVOKE_OP_STATIC, 0, ";NINLININGWOREC", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.callee, nullptr);
+    resetOptions();
+    parseCompileOpt((std::string(kInliningOn) + c.extraOptions).c_str());
+    jvm::methodblock* callee = c.callee;
+    int dispatched = -1;
+    EXPECT_EQ(is_preresolution_candidate(calls, &callee, c.op, c.dispatchedParent, &dispatched), c.answer);
+    EXPECT_EQ(dispatched, c.dispatched);
+  }
+  // The self call left the caller's marks.
+  EXPECT_EQ(calls->compile_status & (MB_INLINE_DISABLE | MB_RECURSIVE | MB_INLINABLE),
+            MB_INLINE_DISABLE | MB_RECURSIVE);
+  mb_clear_compile_status(calls, MB_INLINE_DISABLE | MB_RECURSIVE);
+}
+
+// An excluded library method loses "Inlinable " when it gets
+// "InlineDisable ".
+TEST_F(ExcludedCallsTest, AnExcludedMethodLosesInlinable) {
+  jvm::ClassClass* stream = vm.findClass("java/io/PrintStream");
+  ASSERT_NE(stream, nullptr);
+  jvm::methodblock* println = nullptr;
+  for (int i = 0; i < stream->methods_count; ++i)
+    if (std::string(stream->methods[i].fb.name) == "println" &&
+        std::string(stream->methods[i].fb.signature) == "(Ljava/lang/String;)V")
+      println = &stream->methods[i];
+  ASSERT_NE(println, nullptr);
+  mb_clear_compile_status(println, MB_INLINE_DISABLE);
+  mb_set_compile_status(println, MB_INLINABLE);
+  EXPECT_EQ(is_inlinable_library_method(println), 0);
+  EXPECT_EQ(println->compile_status & (MB_INLINABLE | MB_INLINE_DISABLE), MB_INLINE_DISABLE);
+}
+
 TEST(ExcludedCallsRun, TheProgramGivesJavasOutputWithTheCallsKept) {
   const CompiledRun compiled = runCompiled("ExcludedCalls", "6", {{"DARU_COMPILEOPT", kInliningOn}});
   EXPECT_TRUE(compiled.result.matches()) << compiled.result.interpreted << "\n---\n" << compiled.result.compiled;
@@ -268,6 +406,17 @@ TEST_F(TailCallArgumentsTest, AParameterPassedOnIsNotStoredAgain) {
     }
   }
   EXPECT_EQ(jumpBack, (std::vector<std::string>{"istore 2", "pop", "istore 0"}));
+}
+
+// The program of the callee rules gives Java's output compiled with the
+// trivial calls taken and with NTRIVINLINING.
+TEST(ExcludedCallsRun, TheCalleeRulesProgramGivesJavasOutput) {
+  for (const std::string& options : {std::string(kInliningOn), std::string(kInliningOn) + ";NTRIVINLINING"}) {
+    SCOPED_TRACE(options);
+    const CompiledRun compiled = runCompiled("CalleeRules", "6", {{"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(compiled.result.matches()) << compiled.result.interpreted << "\n---\n" << compiled.result.compiled;
+    EXPECT_EQ(compiled.result.compiled, recordedJavaOutput("CalleeRules"));
+  }
 }
 
 }  // namespace

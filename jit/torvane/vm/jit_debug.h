@@ -181,5 +181,7 @@ bool jit_pass_channel_open(const pass_trace_state* state, int channel);
 // ends the process.
 [[noreturn]] void jit_internal_error(const char* expression, const char* file, int line);
 #define JIT_CHECK(expr) ((expr) ? (void)0 : ::torvane::jit_internal_error(#expr, __FILE__, __LINE__))
+// The same, reporting the check by the text given.
+#define JIT_CHECK_TEXT(expr, text) ((expr) ? (void)0 : ::torvane::jit_internal_error(text, __FILE__, __LINE__))
 
 }  // namespace torvane

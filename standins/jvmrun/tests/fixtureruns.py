@@ -41,6 +41,7 @@ PROGRAMS = [
     ("torvane", "BranchCode", None),
     ("torvane", "CacheChecks", None),
     ("torvane", "CallCode", None),
+    ("torvane", "CalleeRules", None),
     ("torvane", "ChaCalls", None),
     ("torvane", "CheckedLoops", None),
     ("torvane", "ClassFlow", None),

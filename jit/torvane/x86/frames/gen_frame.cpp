@@ -393,13 +393,15 @@ void gen_return_void(instgenattribute* st) {
   returnTail(st, 0);
 }
 
-void gen_ireturn(instgenattribute* st, oprnd* s1) {
-  JIT_CHECK(is_op_local(*s1) || is_op_immediate(*s1) || is_op_stack(*s1));
+void gen_return_int(instgenattribute* st, oprnd* s1) {
+  // A call's result comes as the operand-stack top.
+  JIT_CHECK_TEXT(is_op_local(*s1) || is_op_immediate(*s1) || is_op_stack(*s1),
+                 "is_op_local(soperand) || is_op_immediate(soperand)");
   const int cached = is_op_local(*s1) ? search_int_reg_of_oprnd(st, *s1, 1) : -1;
   _invalidate_int_cache_regs(st, cached >= 0 ? 1u << cached : 0);
   if (hasExceptionTable(st)) gen_seh_unregister(st);
   const int reg = _set_rd_int_oprnd(st, *s1, 1u << IREG_EAX, 0, 0);
-  JIT_CHECK(reg == IREG_EAX);
+  JIT_CHECK_TEXT(reg == IREG_EAX, "reg_num[sreg] == STACK_GPR1");
   returnTail(st, 0);
   _free_int_reg(st, reg, 0, 0, 1);
 }
@@ -425,7 +427,7 @@ void returnRecord(instgenattribute* st, const oprnd& s1, codeattribute** quad, m
 
 }  // namespace
 
-void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quad) {
+void gen_return_long_memop(instgenattribute* st, oprnd* low, codeattribute** quad) {
   memop_regs m;
   returnRecord(st, *low, quad, &m);
   JIT_CHECK(m.opm_type == OPM_MEMORY && m.size == SZ_QWORD);
@@ -437,17 +439,18 @@ void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quad) {
   returnTail(st, 0);
 }
 
-void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quad) {
+void gen_return_int_memop(instgenattribute* st, oprnd* s1, codeattribute** quad) {
   // The registers caching the load's object, array or index stay.
   memop_regs m;
   returnRecord(st, *s1, quad, &m);
   const int reg = load_memop_return(st, &m);
+  JIT_CHECK_TEXT(reg == IREG_EAX, "reg_num[sreg] == STACK_GPR1");
   returnTail(st, 0);
   _free_int_reg(st, reg, 0, 0, 1);
 }
 
 // A float or double result travels in ST(0), alone on the x87 stack.
-void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quad) {
+void gen_return_fp(instgenattribute* st, oprnd* s1, codeattribute** quad) {
   // A folded load reads its object or array before the caches go.
   const bool folded = quad && get_memoprnd_def(st, quad, *s1);
   int p = folded ? fp_return_value(st, *s1, quad) : -1;
@@ -458,7 +461,7 @@ void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quad) {
   _free_fp_reg(st, p, 0, 0, 1);
 }
 
-void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
+void gen_return_long(instgenattribute* st, oprnd* low, oprnd* high) {
   JIT_CHECK(is_op_local(*low) || is_op_immediate(*low));
   // Keep the registers caching the two halves; the others forget theirs.
   uint32_t keep = 0;
@@ -470,7 +473,6 @@ void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
   _invalidate_int_cache_regs(st, keep);
   if (hasExceptionTable(st)) gen_seh_unregister(st);
   const int eax = _set_rd_int_oprnd(st, *low, 1u << IREG_EAX, 0, 0);
-  JIT_CHECK(eax == IREG_EAX);
   int edx;
   if (is_op_vacant(*high)) {
     // The sign of the low half.
@@ -490,7 +492,7 @@ void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
     JIT_CHECK(!is_op_immediate(*high) || is_op_immediate(*low));
     edx = _set_rd_int_oprnd(st, *high, 1u << IREG_EDX, 1u << IREG_EAX, 0);
   }
-  JIT_CHECK(edx == IREG_EDX);
+  JIT_CHECK_TEXT(eax == IREG_EAX && edx == IREG_EDX, "sreg1 == STACK_GPR1 && sreg2 == STACK_GPR2");
   returnTail(st, 0);
   _free_int_reg(st, edx, 0, 0, 1);
   _free_int_reg(st, eax, 0, 0, 1);

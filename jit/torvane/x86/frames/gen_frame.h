@@ -49,12 +49,12 @@ void gen_athrow(instgenattribute* st, oprnd* object);
 
 // ---------------------------------------------------------------- returns
 void gen_return_void(instgenattribute* st);
-void gen_ireturn(instgenattribute* st, oprnd* s1);
+void gen_return_int(instgenattribute* st, oprnd* s1);
 // The same for a value folded from the load before it.
-void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
-void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high);
+void gen_return_int_memop(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
+void gen_return_long(instgenattribute* st, oprnd* low, oprnd* high);
 // A long return read straight from the folded field, static or element.
-void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quadruple);
-void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quadruple = nullptr);
+void gen_return_long_memop(instgenattribute* st, oprnd* low, codeattribute** quadruple);
+void gen_return_fp(instgenattribute* st, oprnd* s1, codeattribute** quadruple = nullptr);
 
 }  // namespace torvane

@@ -125,9 +125,9 @@ int rowIntReturn(quad_context& q) {
   oprnd s1;
   set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
   if (get_memoprnd_def(q.st, q.quad, s1))
-    gen_ireturn_memop(q.st, &s1, q.quad);
+    gen_return_int_memop(q.st, &s1, q.quad);
   else
-    gen_ireturn(q.st, &s1);
+    gen_return_int(q.st, &s1);
   BB_reg_finalize(q.st, q.bbidx, -1, 0);
   return QUAD_GENERATED;
 }
@@ -187,9 +187,9 @@ int rowLongReturn(quad_context& q) {
   set_long_oprnds(q.st, q.quad, nullptr, nullptr, &low, &high, nullptr, nullptr);
   if (!is_op_local(low) && !is_op_immediate(low)) return QUAD_NOT_BUILT;
   if (get_memoprnd_def(q.st, q.quad, low))
-    gen_lreturn_memop(q.st, &low, q.quad);
+    gen_return_long_memop(q.st, &low, q.quad);
   else
-    gen_lreturn(q.st, &low, &high);
+    gen_return_long(q.st, &low, &high);
   BB_reg_finalize(q.st, q.bbidx, -1, 0);
   return QUAD_GENERATED;
 }

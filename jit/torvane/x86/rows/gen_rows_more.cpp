@@ -179,7 +179,7 @@ int fpReturn(quad_context& q) {
   oprnd s1;
   set_fp_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
   if (!fp_stack_fits(q.st, {&s1})) return QUAD_NOT_BUILT;
-  gen_freturn(q.st, &s1, q.quad);
+  gen_return_fp(q.st, &s1, q.quad);
   BB_reg_finalize(q.st, q.bbidx, -1, 0);
   return QUAD_GENERATED;
 }
