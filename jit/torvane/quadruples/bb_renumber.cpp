@@ -46,10 +46,15 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
       JIT_CHECK(b > 0 && b < terminal);
       inserted[size_t(b)] = true;
     }
-  // Unreachable blocks, inserted ones too, leave the table.
+  // Unreachable blocks, inserted ones too, leave the table; each takes the
+  // id of the block placed before it.
   std::vector<int32_t> order;
+  std::vector<int32_t> previous(size_t(n), -1);
   auto take = [&](int32_t b) {
-    if (b == 0 || !(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) order.push_back(b);
+    if (b == 0 || !(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE))
+      order.push_back(b);
+    else
+      previous[size_t(b)] = int32_t(order.size()) - 1;
   };
   auto place = [&](int32_t at, int32_t before) {
     for (const cins_entry* c : entries)
@@ -69,6 +74,11 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
     JIT_CHECK(b >= 0 && b < n && number[size_t(b)] >= 0);
     return number[size_t(b)];
   };
+  // A block that may have left the table: its own id or the one it took.
+  auto idOf = [&](int32_t b) {
+    JIT_CHECK(b >= 0 && b < n);
+    return number[size_t(b)] >= 0 ? number[size_t(b)] : previous[size_t(b)];
+  };
 
   for (int32_t b : order) {
     bbattribute* bb = minfo->bb_table[b];
@@ -82,10 +92,10 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
   if (auto* table = static_cast<jvm::CatchFrame*>(minfo->eh_table_minfo)) {
     for (int32_t i = 0; i < minfo->eh_table_length; ++i) {
       // The end block may be the number after the last code block: the
-      // terminal block's.
-      table[i].start_pc = uint16_t(renumber(table[i].start_pc));
-      table[i].end_pc = uint16_t(renumber(table[i].end_pc));
-      table[i].handler_pc = uint16_t(renumber(table[i].handler_pc));
+      // terminal block's. A range may begin or end at a block that left.
+      table[i].start_pc = uint16_t(idOf(table[i].start_pc));
+      table[i].end_pc = uint16_t(idOf(table[i].end_pc));
+      table[i].handler_pc = uint16_t(idOf(table[i].handler_pc));
       jit_debug_printf("renumber cf_jit->handler=%x\n", unsigned(table[i].handler_pc));
     }
   }
@@ -132,15 +142,11 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
   for (int32_t b : order) blocks.push_back(minfo->bb_table[b]);
   // The table from old to new numbers, read off the blocks' new ids (the
   // dropped blocks name none while it is written).
-  std::vector<int32_t> oldIds(static_cast<size_t>(n));
-  for (int32_t b = 0; b < n; ++b) {
-    oldIds[size_t(b)] = minfo->bb_table[b]->bb_id;
-    minfo->bb_table[b]->bb_id = number[size_t(b)];
-  }
+  for (int32_t b = 0; b < n; ++b) minfo->bb_table[b]->bb_id = number[size_t(b)];
   if (gDebug.level >= 10 && (gDebug.status & ~0x200u) != 0)
     dump_bb_renumbering(minfo, int32_t(blocks.size()), minfo->channels[CH_IL]);
   for (int32_t b = 0; b < n; ++b)
-    if (number[size_t(b)] < 0) minfo->bb_table[b]->bb_id = oldIds[size_t(b)];
+    if (number[size_t(b)] < 0) minfo->bb_table[b]->bb_id = previous[size_t(b)];
   install_bb_table(minfo, blocks.data(), int32_t(blocks.size()));
   minfo->cins_list = nullptr;
   return 1;
