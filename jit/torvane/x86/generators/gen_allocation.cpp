@@ -239,6 +239,7 @@ void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t type
   _gen_move_gr_mm(st, ECX, ECX, 0, 0, -4);
   _gen_call_mm(st, int(uintptr_t(separate ? &cachedAllocator()->allocateSeparate : &cachedAllocator()->allocate)));
   track_sp(st, 8, false);
+  JIT_CHECK(st->md->current_sp_offset <= 4);
   // The state the join restores is the one after the call.
   jit_pass_code_printf(st, "gen_call_cacheAlloc: save reg_info\n");
   jit_pass_code_printf(st, "gen_call_cacheAlloc: end\n");
