@@ -109,6 +109,13 @@ void flushCallerSaved(instgenattribute* st) {
   _flush_int_regs(st, CALLER_SAVED_INT_REGS, 0, 0, 0, 0, st->curr_bbidx);
 }
 
+// Before an allocation's calls: the caller-saved registers and the x87
+// stack (empty around a call) are written back and released.
+void flushForAllocation(instgenattribute* st) {
+  flushCallerSaved(st);
+  _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
+}
+
 // An operand as a pushed argument: a register it is read from outside the
 // caller-saved ones (they are written back before the call).
 pushed argumentOf(instgenattribute* st, const oprnd& op, int* held, codeattribute** quad = nullptr) {
@@ -314,7 +321,7 @@ fast_jumps cachedArray(instgenattribute* st, int typeCode, const pushed& length,
 void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
   // An object nothing uses and whose class has no finalizer is not made.
   if ((!t || is_op_vacant(*t)) && !cls->finalizer) return;
-  flushCallerSaved(st);
+  flushForAllocation(st);
   jvm::CachedAllocator* alloc = cachedAllocator();
   const uint32_t n = blockSize(cls->instance_size);
   uint8_t* done = nullptr;
@@ -368,7 +375,7 @@ void newArrayThrough(instgenattribute* st, int typeCode, oprnd* t, oprnd* count,
   if ((!t || is_op_vacant(*t)) && !(typeCode == jvm::T_CLASS && helperOnly)) {
     if (gen_negative_size_check(st, *count) || typeCode == jvm::T_CLASS) return;
   }
-  flushCallerSaved(st);
+  flushForAllocation(st);
   int held;
   const pushed length = argumentOf(st, *count, &held);
   releaseArgument(st, held, *count);
