@@ -375,6 +375,13 @@ void newArrayThrough(instgenattribute* st, int typeCode, oprnd* t, oprnd* count,
   if ((!t || is_op_vacant(*t)) && !(typeCode == jvm::T_CLASS && helperOnly)) {
     if (gen_negative_size_check(st, *count) || typeCode == jvm::T_CLASS) return;
   }
+  // A negative constant length always throws: the jump to the thrower is
+  // all there is (the helper still resolves an unresolved element class
+  // first, and serves element classes the cache does not).
+  if (!helperOnly && is_op_immediate(*count) && count->op_offset < 0 && !(element && element->finalizer)) {
+    gen_negative_size_check(st, *count);
+    return;
+  }
   flushForAllocation(st);
   int held;
   const pushed length = argumentOf(st, *count, &held);
