@@ -87,7 +87,11 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
       const int32_t s = bb->fwd_entry[k];
       bb->fwd_entry[k] = s < 0 ? -renumber(-s) : renumber(s);
     }
-    if (b != 0 && b != terminal) renumber_code_block_refs(bb, renumber);
+    if (b != 0 && b != terminal) {
+      // A patch site's block goes on to its two targets.
+      if (bb->n_code > 0 && Get_OPC(bb->code[bb->n_code - 1]->op) == OPC_CHA_PATCH) JIT_CHECK(bb->n_fwd_entry >= 2);
+      renumber_code_block_refs(bb, renumber);
+    }
   }
   if (auto* table = static_cast<jvm::CatchFrame*>(minfo->eh_table_minfo)) {
     for (int32_t i = 0; i < minfo->eh_table_length; ++i) {
@@ -101,9 +105,11 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
   }
   // A loop level loses its unreachable members; its top and bottom take in
   // the members' new numbers (a member may now lie beyond the old bottom).
-  auto renumberLevel = [&](loopattribute* level) {
+  // An invalid loop's entry and exits may name a block that left: it takes
+  // the id placed before it.
+  auto renumberLevel = [&](loopattribute* level, bool valid) {
     level->top = renumber(level->top);
-    if (level->ent > 0) level->ent = renumber(level->ent);
+    if (level->ent > 0) level->ent = valid ? renumber(level->ent) : idOf(level->ent);
     level->bot = renumber(level->bot);
     for (int32_t k = 0; k < level->n_bb;) {
       const bbattribute* member = level->bb[k];
@@ -119,10 +125,13 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
   };
   for (int32_t i = 0; i < minfo->n_loops; ++i) {
     loopinformation* loop = minfo->loop_table[i];
-    renumberLevel(loop->outer);
-    for (int32_t k = 0; k < loop->outer->n_loop_exit_bb; ++k)
-      loop->outer->loop_exit_bb[k] = renumber(loop->outer->loop_exit_bb[k]);
-    for (int32_t l = 0; l + 1 < loop->nest_level && loop->inner; ++l) renumberLevel(loop->inner[l]);
+    const bool valid = !(loop->attr & LOOPINFO_INVALID);
+    renumberLevel(loop->outer, valid);
+    for (int32_t k = 0; k < loop->outer->n_loop_exit_bb; ++k) {
+      int32_t& exit = loop->outer->loop_exit_bb[k];
+      exit = valid ? renumber(exit) : idOf(exit);
+    }
+    for (int32_t l = 0; l + 1 < loop->nest_level && loop->inner; ++l) renumberLevel(loop->inner[l], valid);
   }
   // A subroutine's list keeps its reachable blocks, in their order.
   for (int32_t j = 0; j < minfo->n_jsr_entry; ++j) {

@@ -155,6 +155,24 @@ TEST_F(BlockRenumbering, ARangeAtAnUnreachableBlockTakesTheIdPlacedBeforeIt) {
   }
 }
 
+// An invalid loop (not a clean nest) may name the unreachable block 3 as
+// its entry and an exit: they take the id placed before it, and the
+// members are pruned as in a valid loop.
+TEST_F(BlockRenumbering, AnInvalidLoopMayNameADroppedBlock) {
+  SmallMethod s;
+  int32_t exits[] = {3, 6};
+  s.loop.attr |= LOOPINFO_INVALID;
+  s.level.ent = 3;
+  s.level.loop_exit_bb = exits;
+  s.level.n_loop_exit_bb = 2;
+  ASSERT_EQ(push_cins(&s.minfo, 1, 5, 5, 0), 1);
+  ASSERT_EQ(renumber_basic_blocks(&s.minfo, 0, 0, 0), 1);
+  EXPECT_EQ(s.level.ent, 3);
+  EXPECT_EQ(exits[0], 3);
+  EXPECT_EQ(exits[1], 5);
+  EXPECT_EQ(s.level.n_bb, 3);
+}
+
 // Two ranges after one block, pushed with the larger first block first,
 // and a range before the same block: the before range, the block, then the
 // after ranges by their first block.
