@@ -247,7 +247,7 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
     // The inlining analysis: its first step marks the calls inside loops.
     mark_calls_in_loops(mi, mia);
     mi->attr |= MISINFO_INLINING_ANALYSED;
-    if (!(minfo->method_attrib & MATTR_NBCOPT)) method_inlining_analysis_driver(minfo);
+    method_inlining_analysis_driver(minfo);
   }
   if (mi->attr & MISINFO_METHOD_ATTRIB_400) minfo->method_attrib |= 0x400;
 
@@ -312,8 +312,8 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
       return 1;
     }
   }
-  // The passes that follow are switched off by their options until they
-  // exist; a compile that would run one of them ends here.
+  // The idiom patterns (when nothing is to be inlined), then the blocks
+  // along the search and the loops, unless inlining rebuilds them later.
   const uint32_t word1 = compileOptWord(1), word3 = compileOptWord(3);
   const bool inlining = (word1 & OPT1_NINLINING) == 0 && !(minfo->method_attrib & MATTR_NBCOPT) && mi->callees;
   if (!(word1 & OPT1_NPSEUDOOP) && !(minfo->method_attrib & MATTR_NBCOPT) && n > 3 &&

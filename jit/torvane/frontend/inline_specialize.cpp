@@ -130,8 +130,13 @@ void specialize_method_by_receiver(methodinformation* minfo, const spec_copy& co
 }
 
 int bind_receiver_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
-  if ((mp->attr & MILIST_ENABLE_INLINING) && milist_callee_misinfo(mp))
-    return inline_direct_call(minfo, mp, exitBb, incMaxstack);
+  // The compiled method's record notes that a receiver call was bound.
+  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  if ((mp->attr & MILIST_ENABLE_INLINING) && milist_callee_misinfo(mp)) {
+    const int r = inline_direct_call(minfo, mp, exitBb, incMaxstack);
+    if (r == 0) root->attr |= MISINFO_METHOD_ATTRIB_400;
+    return r;
+  }
   // Not inlined: the call goes straight to the target.
   bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
@@ -145,6 +150,7 @@ int bind_receiver_call(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   call->q.imm = uint32_t(uintptr_t(target));
   jit_method_gen_printf(minfo, "bound on the receiver %s.%s%s at bb %d\n", target->fb.clazz->name, target->fb.name,
                         target->fb.signature, int(invokeBb->bb_id));
+  root->attr |= MISINFO_METHOD_ATTRIB_400;
   return 0;
 }
 

@@ -531,14 +531,26 @@ codeattribute* classInitialisation(methodinformation* minfo, const methodblock* 
   return c;
 }
 
-// The region is taken: numbered, and the method knows whether one region
-// lies inside another.
-void openSyncRegion(methodinformation* minfo, const MIilistT* mp, MIsinfoT* cmi) {
+// Whether the method whose call-site list holds mp runs inside an inlined
+// synchronized region.
+bool containerInSyncRegion(methodinformation* minfo, const MIilistT* mp) {
   const miainfo* mia = miainfo_of(minfo);
   for (int32_t k = 0; k < mia->n_tree; ++k)
     for (const MIilistT* site = mia->tree[k].mi->callees; site; site = site->next)
-      if (site == mp && (mia->tree[k].mi->attr & MISINFO_IN_SYNC_REGION))
-        minfo->method_attrib &= ~MATTR_NO_NESTED_SYNC;
+      if (site == mp) return (mia->tree[k].mi->attr & MISINFO_IN_SYNC_REGION) != 0;
+  return false;
+}
+
+// A synchronized callee's region is taken: numbered, and the method knows
+// whether one region lies inside another. A plain callee inside a region
+// passes the region on to its own callees.
+void noteSyncRegion(methodinformation* minfo, const MIilistT* mp, MIsinfoT* cmi, const SyncFrame& f) {
+  const bool inside = containerInSyncRegion(minfo, mp);
+  if (!f.kind) {
+    if (inside) cmi->attr |= MISINFO_IN_SYNC_REGION;
+    return;
+  }
+  if (inside) minfo->method_attrib &= ~MATTR_NO_NESTED_SYNC;
   cmi->attr |= MISINFO_IN_SYNC_REGION;
   ++minfo->n_syncpairs;
 }
@@ -588,10 +600,8 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
   for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
   int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
   if (needsClassInitialisation(minfo, imb)) code[at + stores++] = classInitialisation(minfo, imb);
-  if (sync.kind) {
-    code[at + stores++] = syncCode(minfo, OPC_SYNCENTER, sync);
-    openSyncRegion(minfo, mp, cmi);
-  }
+  if (sync.kind) code[at + stores++] = syncCode(minfo, OPC_SYNCENTER, sync);
+  noteSyncRegion(minfo, mp, cmi, sync);
   JIT_CHECK(at + stores <= room);
   invokeBb->code = code;
   invokeBb->n_code = at + stores;
@@ -901,10 +911,8 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   args->fwd_entry[0] = argsId + 2;  // behind the exit block
   args->code = argsCode;
   args->n_code = argsLead + generate_argument_stores(minfo, mp, offset, args->code + argsLead);
-  if (sync.kind) {
-    args->code[args->n_code++] = syncCode(minfo, OPC_SYNCENTER, sync);
-    openSyncRegion(minfo, mp, cmi);
-  }
+  if (sync.kind) args->code[args->n_code++] = syncCode(minfo, OPC_SYNCENTER, sync);
+  noteSyncRegion(minfo, mp, cmi, sync);
   JIT_CHECK(args->n_code <= argsLead + params->nparam_milist + 4);
   invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(
       invokeBb->n_inline_lvars, reserved + std::max<int32_t>(calleeLocalSlots(mp, imb), shape.stored ? 1 : 0)));

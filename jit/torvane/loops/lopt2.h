@@ -263,6 +263,13 @@ constexpr uint32_t VINFO_NOT_HANDLED = 0x2;
 // Words of a bit vector over n items.
 inline uint32_t lopt2_bitvec_words(uint32_t n) { return (n + 31) >> 5; }
 
+// Appends a record to the end of a list linked through its next field.
+template <class L>
+void lopt2_append(L** list, L* link) {
+  while (*list) list = &(*list)->next;
+  *list = link;
+}
+
 // Record making (all from the method's local work pool; none when it gave
 // none). lopt2_pool_take hands out n consecutive zeroed records of a pool.
 void* lopt2_pool_take(lopt2_pool& pool, uint32_t recordSize, uint32_t n, methodinformation* minfo);

@@ -32,29 +32,24 @@ void copyLocals(uint32_t* to, const uint64_t* from, int nlocals) {
     if (from[l / 64] & (0x8000000000000000ull >> (l % 64))) bitSet(to, l);
 }
 
-dagl* newDagl(methodinformation* minfo, dagn* other, uint16_t attr, uint16_t argno) {
-  dagl* l = static_cast<dagl*>(wmem_alloc(minfo->wsid_local, sizeof(dagl)));
+// A DAG link from the version's pool of links.
+dagl* newDagl(vinfo* v, methodinformation* minfo, dagn* other, uint16_t attr, uint16_t argno) {
+  auto* l = static_cast<dagl*>(lopt2_pool_take(v->dagl_pool, sizeof(dagl), 1, minfo));
   if (!l) return nullptr;
-  memset(l, 0, sizeof *l);
   l->node = other;
   l->attr = attr;
   l->argno = argno;
   return l;
 }
 
-void append(dagl** list, dagl* l) {
-  while (*list) list = &(*list)->next;
-  *list = l;
-}
-
 // A link pair: `here` into the list at one end, its partner at the other.
 dagl* linkPair(dagl** fromList, dagn* fromNode, dagl** toList, dagn* toNode, uint16_t attr, uint16_t argno,
                vinfo* v, methodinformation* minfo) {
-  dagl* there = newDagl(minfo, toNode, attr, argno);
-  dagl* here = newDagl(minfo, fromNode, attr, argno);
+  dagl* there = newDagl(v, minfo, toNode, attr, argno);
+  dagl* here = newDagl(v, minfo, fromNode, attr, argno);
   if (!there || !here) return nullptr;
-  append(fromList, there);
-  append(toList, here);
+  lopt2_append(fromList, there);
+  lopt2_append(toList, here);
   return here;
 }
 

@@ -37,12 +37,6 @@ T* take(lopt2_pool& pool, methodinformation* minfo, uint32_t n = 1) {
   return static_cast<T*>(poolTake(pool, sizeof(T), n, minfo));
 }
 
-template <class L>
-void appendLink(L** list, L* link) {
-  while (*list) list = &(*list)->next;
-  *list = link;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ records
@@ -56,7 +50,7 @@ vinfo* new_vinfo(lopt* lo) {
   if (!v) return nullptr;
   memset(v, 0, sizeof *v);
   v->id = lo->n_vinfo++;
-  appendLink(&lo->versions_lopt, v);
+  lopt2_append(&lo->versions_lopt, v);
   return v;
 }
 
@@ -111,7 +105,7 @@ int append_node_cell(node_cell** list, void* node, methodinformation* minfo) {
   if (!cell) return 0;
   cell->next = nullptr;
   cell->node = node;
-  appendLink(list, cell);
+  lopt2_append(list, cell);
   return 1;
 }
 
@@ -123,8 +117,8 @@ int link_cf(pdgn* from, pdgn* to, int label, int back_edge, vinfo* v, methodinfo
   pred->node = from;
   succ->label = pred->label = uint16_t(label);
   succ->attr = pred->attr = back_edge ? PDGL_BACK_EDGE : 0;
-  appendLink(&from->cf_succ, succ);
-  appendLink(&to->cf_pred, pred);
+  lopt2_append(&from->cf_succ, succ);
+  lopt2_append(&to->cf_pred, pred);
   return 1;
 }
 
@@ -472,7 +466,7 @@ itvl* new_itvl(methodinformation* minfo) {
   return i;
 }
 
-void append_itvl(itvl** list, itvl* i) { appendLink(list, i); }
+void append_itvl(itvl** list, itvl* i) { lopt2_append(list, i); }
 
 namespace {
 

@@ -79,9 +79,9 @@ int bytecode_optimization_driver(methodinformation* minfo) {
   methodblock* mb = minfo->mb_back_chain;
   debug_control_check_point(mb, CP_GENCODE_OPTDRV_1);
   const uint32_t word1 = compileOptWord(1);
-  // Without bytecode-level optimisation the analysis classified no call
-  // site and the front end already built and transformed the loops: the
-  // inliner has nothing to expand and must not rebuild them.
+  // Without bytecode-level optimisation the calls stay calls (the analysis
+  // only classified them) and the front end already built and transformed
+  // the loops, which the inliner must not rebuild.
   const bool calleesToInline =
       minfo->mia && minfo->mia->misinfo.callees && !(minfo->method_attrib & MATTR_NBCOPT);
   bool changed = false;

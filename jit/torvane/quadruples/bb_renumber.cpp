@@ -46,10 +46,15 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
       JIT_CHECK(b > 0 && b < terminal);
       inserted[size_t(b)] = true;
     }
-  // Unreachable blocks, inserted ones too, leave the table.
+  // Unreachable blocks, inserted ones too, leave the table; each takes the
+  // id of the block placed before it.
   std::vector<int32_t> order;
+  std::vector<int32_t> previous(size_t(n), -1);
   auto take = [&](int32_t b) {
-    if (b == 0 || !(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) order.push_back(b);
+    if (b == 0 || !(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE))
+      order.push_back(b);
+    else
+      previous[size_t(b)] = int32_t(order.size()) - 1;
   };
   auto place = [&](int32_t at, int32_t before) {
     for (const cins_entry* c : entries)
@@ -69,6 +74,11 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
     JIT_CHECK(b >= 0 && b < n && number[size_t(b)] >= 0);
     return number[size_t(b)];
   };
+  // A block that may have left the table: its own id or the one it took.
+  auto idOf = [&](int32_t b) {
+    JIT_CHECK(b >= 0 && b < n);
+    return number[size_t(b)] >= 0 ? number[size_t(b)] : previous[size_t(b)];
+  };
 
   for (int32_t b : order) {
     bbattribute* bb = minfo->bb_table[b];
@@ -77,23 +87,29 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
       const int32_t s = bb->fwd_entry[k];
       bb->fwd_entry[k] = s < 0 ? -renumber(-s) : renumber(s);
     }
-    if (b != 0 && b != terminal) renumber_code_block_refs(bb, renumber);
+    if (b != 0 && b != terminal) {
+      // A patch site's block goes on to its two targets.
+      if (bb->n_code > 0 && Get_OPC(bb->code[bb->n_code - 1]->op) == OPC_CHA_PATCH) JIT_CHECK(bb->n_fwd_entry >= 2);
+      renumber_code_block_refs(bb, renumber);
+    }
   }
   if (auto* table = static_cast<jvm::CatchFrame*>(minfo->eh_table_minfo)) {
     for (int32_t i = 0; i < minfo->eh_table_length; ++i) {
       // The end block may be the number after the last code block: the
-      // terminal block's.
-      table[i].start_pc = uint16_t(renumber(table[i].start_pc));
-      table[i].end_pc = uint16_t(renumber(table[i].end_pc));
-      table[i].handler_pc = uint16_t(renumber(table[i].handler_pc));
+      // terminal block's. A range may begin or end at a block that left.
+      table[i].start_pc = uint16_t(idOf(table[i].start_pc));
+      table[i].end_pc = uint16_t(idOf(table[i].end_pc));
+      table[i].handler_pc = uint16_t(idOf(table[i].handler_pc));
       jit_debug_printf("renumber cf_jit->handler=%x\n", unsigned(table[i].handler_pc));
     }
   }
   // A loop level loses its unreachable members; its top and bottom take in
   // the members' new numbers (a member may now lie beyond the old bottom).
-  auto renumberLevel = [&](loopattribute* level) {
+  // An invalid loop's entry and exits may name a block that left: it takes
+  // the id placed before it.
+  auto renumberLevel = [&](loopattribute* level, bool valid) {
     level->top = renumber(level->top);
-    if (level->ent > 0) level->ent = renumber(level->ent);
+    if (level->ent > 0) level->ent = valid ? renumber(level->ent) : idOf(level->ent);
     level->bot = renumber(level->bot);
     for (int32_t k = 0; k < level->n_bb;) {
       const bbattribute* member = level->bb[k];
@@ -109,10 +125,13 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
   };
   for (int32_t i = 0; i < minfo->n_loops; ++i) {
     loopinformation* loop = minfo->loop_table[i];
-    renumberLevel(loop->outer);
-    for (int32_t k = 0; k < loop->outer->n_loop_exit_bb; ++k)
-      loop->outer->loop_exit_bb[k] = renumber(loop->outer->loop_exit_bb[k]);
-    for (int32_t l = 0; l + 1 < loop->nest_level && loop->inner; ++l) renumberLevel(loop->inner[l]);
+    const bool valid = !(loop->attr & LOOPINFO_INVALID);
+    renumberLevel(loop->outer, valid);
+    for (int32_t k = 0; k < loop->outer->n_loop_exit_bb; ++k) {
+      int32_t& exit = loop->outer->loop_exit_bb[k];
+      exit = valid ? renumber(exit) : idOf(exit);
+    }
+    for (int32_t l = 0; l + 1 < loop->nest_level && loop->inner; ++l) renumberLevel(loop->inner[l], valid);
   }
   // A subroutine's list keeps its reachable blocks, in their order.
   for (int32_t j = 0; j < minfo->n_jsr_entry; ++j) {
@@ -132,15 +151,11 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
   for (int32_t b : order) blocks.push_back(minfo->bb_table[b]);
   // The table from old to new numbers, read off the blocks' new ids (the
   // dropped blocks name none while it is written).
-  std::vector<int32_t> oldIds(static_cast<size_t>(n));
-  for (int32_t b = 0; b < n; ++b) {
-    oldIds[size_t(b)] = minfo->bb_table[b]->bb_id;
-    minfo->bb_table[b]->bb_id = number[size_t(b)];
-  }
+  for (int32_t b = 0; b < n; ++b) minfo->bb_table[b]->bb_id = number[size_t(b)];
   if (gDebug.level >= 10 && (gDebug.status & ~0x200u) != 0)
     dump_bb_renumbering(minfo, int32_t(blocks.size()), minfo->channels[CH_IL]);
   for (int32_t b = 0; b < n; ++b)
-    if (number[size_t(b)] < 0) minfo->bb_table[b]->bb_id = oldIds[size_t(b)];
+    if (number[size_t(b)] < 0) minfo->bb_table[b]->bb_id = previous[size_t(b)];
   install_bb_table(minfo, blocks.data(), int32_t(blocks.size()));
   minfo->cins_list = nullptr;
   return 1;

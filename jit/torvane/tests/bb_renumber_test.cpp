@@ -120,6 +120,59 @@ TEST_F(BlockRenumbering, InsertedBlocksTakeTheirPlaceAndUnreachableOnesLeave) {
                 std::string(80, 'r') + "\n");
 }
 
+// Catch frames whose range begins or ends at the unreachable block 3: the
+// block takes the id of the block placed before it (block 2's), and the
+// frames name that id instead of ending the compile.
+TEST_F(BlockRenumbering, ARangeAtAnUnreachableBlockTakesTheIdPlacedBeforeIt) {
+  struct Case {
+    int start, end, handler;           // old block numbers
+    int newStart, newEnd, newHandler;  // after: 0 1 [5] 2 (3) 4 6 -> 0 1 2 3 - 4 5
+  };
+  const Case cases[] = {
+      {3, 4, 4, 3, 4, 4},  // begins at the unreachable block
+      {1, 3, 4, 1, 3, 4},  // ends there
+      {2, 6, 1, 3, 5, 1},  // reachable ends, the exit block as its end
+      {5, 3, 3, 2, 3, 3},  // an inserted start, the unreachable block as handler
+  };
+  SmallMethod s;
+  std::vector<jvm::CatchFrame> frames(std::size(cases));
+  for (size_t k = 0; k < frames.size(); ++k) {
+    frames[k].start_pc = uint16_t(cases[k].start);
+    frames[k].end_pc = uint16_t(cases[k].end);
+    frames[k].handler_pc = uint16_t(cases[k].handler);
+  }
+  s.minfo.eh_table_minfo = frames.data();
+  s.minfo.eh_table_length = int32_t(frames.size());
+  ASSERT_EQ(push_cins(&s.minfo, 1, 5, 5, 0), 1);
+  ASSERT_EQ(renumber_basic_blocks(&s.minfo, 0, 0, 0), 1);
+  ASSERT_EQ(s.minfo.n_bb, 6);
+  EXPECT_EQ(s.blocks[3].bb_id, 3);
+  for (size_t k = 0; k < frames.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(frames[k].start_pc, cases[k].newStart);
+    EXPECT_EQ(frames[k].end_pc, cases[k].newEnd);
+    EXPECT_EQ(frames[k].handler_pc, cases[k].newHandler);
+  }
+}
+
+// An invalid loop (not a clean nest) may name the unreachable block 3 as
+// its entry and an exit: they take the id placed before it, and the
+// members are pruned as in a valid loop.
+TEST_F(BlockRenumbering, AnInvalidLoopMayNameADroppedBlock) {
+  SmallMethod s;
+  int32_t exits[] = {3, 6};
+  s.loop.attr |= LOOPINFO_INVALID;
+  s.level.ent = 3;
+  s.level.loop_exit_bb = exits;
+  s.level.n_loop_exit_bb = 2;
+  ASSERT_EQ(push_cins(&s.minfo, 1, 5, 5, 0), 1);
+  ASSERT_EQ(renumber_basic_blocks(&s.minfo, 0, 0, 0), 1);
+  EXPECT_EQ(s.level.ent, 3);
+  EXPECT_EQ(exits[0], 3);
+  EXPECT_EQ(exits[1], 5);
+  EXPECT_EQ(s.level.n_bb, 3);
+}
+
 // Two ranges after one block, pushed with the larger first block first,
 // and a range before the same block: the before range, the block, then the
 // after ranges by their first block.

@@ -66,7 +66,9 @@ namespace {
 
 // An array nothing uses is not made: it costs only its length's check,
 // which raises NegativeArraySizeException with the length as java does
-// (and unconditionally for a negative constant). A small array whose
+// (and unconditionally for a negative constant); a used array of a negative
+// length raises it from the helper, and doubles live across allocations keep
+// their values. A small array whose
 // zeros are stored after it comes from the allocator's second entry, 4
 // bytes after the first one that a length in a register calls.
 TEST(InlineAlloc, UnusedAllocationsAreOnlyCheckedAndSeparateZerosTakeTheSecondEntry) {
@@ -77,7 +79,8 @@ TEST(InlineAlloc, UnusedAllocationsAreOnlyCheckedAndSeparateZerosTakeTheSecondEn
     const CompiledRun run = runCompiled("AllocForms", type, {{"DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions}});
     EXPECT_EQ(run.result.compiled, expected);
     const std::set<std::string> compiled = compiledMethods(run.gen, "AllocForms");
-    for (const char* name : {"unusedObject", "unusedInts", "unusedStrings", "unusedNegative", "two", "some"})
+    for (const char* name : {"unusedObject", "unusedInts", "unusedStrings", "unusedNegative", "usedNegative",
+                             "usedNegativeStrings", "scaled", "two", "some"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // (The object's constructor call still uses it.)
     for (const char* name : {"unusedInts", "unusedStrings", "unusedNegative"}) {

@@ -300,6 +300,21 @@ TEST_F(InliningTest, OptionsKeepTheCallsTheyName) {
   EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"nothing", "mean", "widen", "sumTo"}));
 }
 
+// Without the bytecode-level optimisation (levels 0 and 1) the call sites
+// are still analysed and classified, and every call stays a call.
+TEST_F(InliningTest, WithoutBytecodeOptimisationTheSitesAreClassifiedAndKept) {
+  options(kInlineFrontEnd);
+  FrontEndRun run(method("squares"));
+  run.minfo.method_attrib |= MATTR_NBCOPT;
+  ASSERT_EQ(run.run(), 0);
+  int sites = 0;
+  for (const MIilistT* mp = miainfo_of(&run.minfo)->misinfo.callees; mp; mp = mp->next, ++sites)
+    EXPECT_NE(milist_class(mp), INLINE_CLASS_NONE);
+  EXPECT_EQ(sites, 2);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"square", "clamp"}));
+}
+
 // With straightening on, the blocks the inlining added are laid out along
 // the search again: the optimisation finishes with every block numbered in
 // order.

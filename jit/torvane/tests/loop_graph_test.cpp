@@ -191,6 +191,9 @@ TEST_F(LoopGraphTest, EveryLinkHasItsMirrorWhileNodesAreRemoved) {
     int links = 0, removed = 0;
     eachDagnOf(v, [&links](dagn* d) { links += countLinks(d); });
     EXPECT_GT(links, 0);
+    // The links come from the version's pool of links.
+    EXPECT_NE(v->dagl_pool.base, nullptr);
+    EXPECT_GT(v->dagl_pool.next, 0u);
     std::vector<dagn*> accesses;
     eachDagnOf(v, [&accesses](dagn* d) {
       if (d->attr & DAGN_ARRAY) accesses.push_back(d);

@@ -62,6 +62,8 @@ TEST_F(SpecializeTest, ReceiverCallsInLoopsAreBoundBehindAClassCheck) {
     ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
     EXPECT_EQ(calledNames(run.minfo), c.calls);
     EXPECT_EQ(rareBlocks(run.minfo) > 0, c.copy);
+    // The method's record notes the bound receiver calls.
+    EXPECT_EQ((miainfo_of(&run.minfo)->misinfo.attr & MISINFO_METHOD_ATTRIB_400) != 0, c.copy);
     int checks = 0;
     for (int b = 1; b < run.minfo.n_bb - 1; ++b)
       for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {

@@ -4,6 +4,7 @@
 // two; checked through the real compile entry beside the interpreter and
 // the output the installed Java runtime recorded.
 #include "emit_run.h"
+#include "frontend_run.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>
@@ -99,5 +100,61 @@ TEST_P(SyncInliningRun, MonitorsAreHeldInTheBodyAndFreeAfterReturnsAndThrows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, SyncInliningRun, ::testing::Range(0, 6));
+
+// A synchronized callee reached through a plain callee inside another
+// region is nested (the method loses its no-nested-regions mark, which the
+// removal of nested pairs waits for); reached through the plain callee
+// alone it is not. The compiled program prints what the interpreter prints.
+class SyncChainsTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    useFixtureClass("SyncChains");
+  }
+};
+
+int syncEnters(const methodinformation& m) {
+  int n = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k)
+      if (Get_OPC(m.bb_table[b]->code[k]->op) == OPC_SYNCENTER) ++n;
+  return n;
+}
+
+TEST_F(SyncChainsTest, ARegionReachedThroughAPlainCalleeIsNested) {
+  struct Case {
+    const char* method;
+    int enters;   // regions expanded
+    bool nested;  // one lies inside another
+  };
+  const Case cases[] = {{"chain", 3, true}, {"single", 2, false}};
+  resetOptions();
+  parseCompileOpt(kInliningLevelTwo);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    run.minfo.method_attrib |= MATTR_NO_NESTED_SYNC;  // as a compile starts
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    // inner stays a call on the guard's rare path only.
+    const std::multiset<std::string> called = calledNames(run.minfo);
+    for (const char* expanded : {"outer", "middle", "counted"}) EXPECT_EQ(called.count(expanded), 0u) << expanded;
+    EXPECT_EQ(called.count("inner"), 1u);
+    EXPECT_EQ(syncEnters(run.minfo), c.enters);
+    EXPECT_EQ(run.minfo.n_syncpairs, c.enters);
+    EXPECT_EQ((run.minfo.method_attrib & MATTR_NO_NESTED_SYNC) == 0, c.nested);
+  }
+}
+
+TEST(SyncChainsRun, NestedRegionsThroughAPlainCalleeGiveTheInterpretersOutput) {
+  const CompiledRun run = runCompiled("SyncChains", "6", {{"DARU_COMPILEOPT", "NMMI2JIT;NBUILTIN"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("caught negative held false false\n"), std::string::npos) << run.result.compiled;
+  EXPECT_TRUE(compiledMethods(run.gen, "SyncChains").count("chain"));
+  for (const char* splice : {"inlined synchronized SyncChains.outer(I)I", "inlined SyncChains.middle(LSyncChains;I)I",
+                             "inlined synchronized under a patch point SyncChains.inner(I)I",
+                             "inlined synchronized SyncChains.counted()I"})
+    EXPECT_NE(run.gen.find(splice), std::string::npos) << splice;
+}
 
 }  // namespace

@@ -119,6 +119,7 @@ PROGRAMS = [
     ("torvane", "Switches", None),
     ("torvane", "SwitchEntries", None),
     ("torvane", "SwitchForms", None),
+    ("torvane", "SyncChains", None),
     ("torvane", "SyncCode", None),
     ("torvane", "SyncInlining", None),
     ("torvane", "TailSums", None),

@@ -109,6 +109,13 @@ void flushCallerSaved(instgenattribute* st) {
   _flush_int_regs(st, CALLER_SAVED_INT_REGS, 0, 0, 0, 0, st->curr_bbidx);
 }
 
+// Before an allocation's calls: the caller-saved registers and the x87
+// stack (empty around a call) are written back and released.
+void flushForAllocation(instgenattribute* st) {
+  flushCallerSaved(st);
+  _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
+}
+
 // An operand as a pushed argument: a register it is read from outside the
 // caller-saved ones (they are written back before the call).
 pushed argumentOf(instgenattribute* st, const oprnd& op, int* held, codeattribute** quad = nullptr) {
@@ -239,6 +246,7 @@ void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t type
   _gen_move_gr_mm(st, ECX, ECX, 0, 0, -4);
   _gen_call_mm(st, int(uintptr_t(separate ? &cachedAllocator()->allocateSeparate : &cachedAllocator()->allocate)));
   track_sp(st, 8, false);
+  JIT_CHECK(st->md->current_sp_offset <= 4);
   // The state the join restores is the one after the call.
   jit_pass_code_printf(st, "gen_call_cacheAlloc: save reg_info\n");
   jit_pass_code_printf(st, "gen_call_cacheAlloc: end\n");
@@ -313,7 +321,7 @@ fast_jumps cachedArray(instgenattribute* st, int typeCode, const pushed& length,
 void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
   // An object nothing uses and whose class has no finalizer is not made.
   if ((!t || is_op_vacant(*t)) && !cls->finalizer) return;
-  flushCallerSaved(st);
+  flushForAllocation(st);
   jvm::CachedAllocator* alloc = cachedAllocator();
   const uint32_t n = blockSize(cls->instance_size);
   uint8_t* done = nullptr;
@@ -367,7 +375,14 @@ void newArrayThrough(instgenattribute* st, int typeCode, oprnd* t, oprnd* count,
   if ((!t || is_op_vacant(*t)) && !(typeCode == jvm::T_CLASS && helperOnly)) {
     if (gen_negative_size_check(st, *count) || typeCode == jvm::T_CLASS) return;
   }
-  flushCallerSaved(st);
+  // A negative constant length always throws: the jump to the thrower is
+  // all there is (the helper still resolves an unresolved element class
+  // first, and serves element classes the cache does not).
+  if (!helperOnly && is_op_immediate(*count) && count->op_offset < 0 && !(element && element->finalizer)) {
+    gen_negative_size_check(st, *count);
+    return;
+  }
+  flushForAllocation(st);
   int held;
   const pushed length = argumentOf(st, *count, &held);
   releaseArgument(st, held, *count);
