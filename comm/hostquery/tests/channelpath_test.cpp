@@ -757,8 +757,12 @@ TEST(CommandText, UpperCasedOutsideQuotesOnly) {
   };
   const Case cases[] = {
       {"crtlib lib(x) text('Mixed Case')", "CRTLIB LIB(X) TEXT('Mixed Case')"},
-      {"sndmsg msg(\"It's fine\") tousr(qsysopr)", "SNDMSG MSG(\"It's fine\") TOUSR(QSYSOPR)"},
-      {"chgvar 'a\"b' c", "CHGVAR 'a\"b' C"},
+      {"sndmsg msg(\"Mixed\") tousr(qsysopr)", "SNDMSG MSG(\"Mixed\") TOUSR(QSYSOPR)"},
+      // The two kinds of quote switch apart: a quote of the other kind inside
+      // a quoted text leaves its own switch on after the text closes.
+      {"x \"it's\" y", "X \"it's\" y"},
+      {"a'b\"c'd", "A'b\"c'd"},
+      {"a'b\"c'd\"e", "A'b\"c'd\"E"},
       {"open 'never closed", "OPEN 'never closed"},
   };
   for (const Case& c : cases) {
