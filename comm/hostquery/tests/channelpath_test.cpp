@@ -2161,6 +2161,13 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), QRERC_MEMORY_STORAGE);
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), 0);
   EXPECT_STREQ(info, "     1 DSPF ");
+  // The message request logs its block under the file transfer's name.
+  char text[64] = {};
+  failingSize = sizeof(hq::Request);
+  EXPECT_EQ(QreMsgText(kServer, "ORD0001 ORDLIB/ORDMSG", 0x40000000, text, sizeof text), QRERC_MEMORY_STORAGE);
+  const std::string log = slurp(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("NylGetFile: Allocate QRECB"), std::string::npos) << log;
+  EXPECT_EQ(log.find("NYLMSGTEXT: Allocate QRECB"), std::string::npos) << log;
   failingSize = 0;
 }
 
