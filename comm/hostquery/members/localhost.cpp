@@ -309,11 +309,14 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
   std::vector<fs::path> found;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.') continue;  // hidden files are not listed
+    if (name.empty() || name == "." || name == "..") continue;
     if (::fnmatch(namePattern.c_str(), name.c_str(), 0) != 0) continue;
     const bool isDirectory = it->is_directory(error);
-    if ((flags & kListDirectories) ? !isDirectory : (isDirectory || !it->is_regular_file(error)))
-      continue;
+    if (flags & kListDirectories) {
+      if (!isDirectory) continue;
+    } else if (name[0] == '.' || isDirectory || !it->is_regular_file(error)) {
+      continue;  // hidden files (a leading dot) and what is no plain file are not listed
+    }
     found.push_back(it->path());
   }
   if (!type.empty())

@@ -61,9 +61,12 @@ TEST_F(LocalServerTest, AListNamesTheMatchingFilesWithTheirSizes) {
                          std::string("b.txt\0", 6) + std::string(reinterpret_cast<const char*>(&ten), 4)}));
   EXPECT_EQ(QreClose(handle), 0);
 
+  // Every directory is listed, also one whose name begins with a dot.
+  fs::create_directories(dir_.path() / ".settings");
   std::string dirs = path("*");
   ASSERT_EQ(QreOpenList("local", dirs.data(), 0x200, &handle), 0);
-  EXPECT_EQ(readAll(handle, 256, &last), (std::vector<std::string>{std::string("sub.txt\0", 8)}));
+  EXPECT_EQ(readAll(handle, 256, &last),
+            (std::vector<std::string>{std::string(".settings\0", 10), std::string("sub.txt\0", 8)}));
   EXPECT_EQ(QreClose(handle), 0);
 
   std::string none = path("*.none");
