@@ -37,6 +37,7 @@ constexpr std::size_t kLongestLocalLine = 4097;
 constexpr char kEndOfFile = 0x1A;
 constexpr char kTypeMark = 0x01;
 constexpr std::size_t kCommandLineMax = 254;
+constexpr char kWorkstationDrive = 'C';
 
 int16_t mapErrno(int error) {
   switch (error) {
@@ -290,6 +291,17 @@ int16_t writePackedRecords(Request& r, std::string_view data, uint16_t* written)
   return 0;
 }
 
+// The drive list: "*" every drive, a letter only that drive, each as its
+// letter, a colon and a zero byte. The workstation's one file tree stands
+// for its one drive, "C:" (a drive-qualified path names that tree).
+int16_t listLocalDrives(Request& r, char first) {
+  const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(first)));
+  if (wanted != '*' && wanted != kWorkstationDrive) return QRERC_BAD_FILTER;  // no such drive
+  r.localRecords.push_back(std::string{kWorkstationDrive, ':', '\0'});
+  r.localNext = 0;
+  return 0;
+}
+
 }  // namespace
 
 int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
@@ -301,6 +313,8 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
     type = text.substr(mark + 1);
     text.resize(mark);
   }
+  if ((flags & kListDirectories) && (text.size() == 1 || (text.size() == 2 && text[1] == ':')))
+    return listLocalDrives(*r, text[0]);
   // Entries are found now: the pattern's directory, its names in order.
   const fs::path full = fs::absolute(text);
   const fs::path dir = full.parent_path();

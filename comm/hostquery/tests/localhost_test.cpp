@@ -91,6 +91,50 @@ TEST_F(LocalServerTest, AListNamesTheMatchingFilesWithTheirSizes) {
   EXPECT_EQ(QreClose(handle), 0);
 }
 
+// Flag 0x200: a pattern of one character, or a letter and a colon, lists
+// the drives (the workstation's one file tree is drive C); a longer one
+// lists directories.
+TEST_F(LocalServerTest, DrivesAndDirectoriesAreListedByThePatternsShape) {
+  struct Case {
+    std::string pattern;
+    int16_t code;
+    std::vector<std::string> entries;
+  };
+  const std::vector<std::string> driveC{std::string("C:\0", 3)};
+  const Case cases[] = {
+      {"*", 0, driveC},
+      {"c", 0, driveC},
+      {"C:", 0, driveC},
+      {"D", QRERC_BAD_FILTER, {}},
+      {"?:", QRERC_BAD_FILTER, {}},
+      {path("*.none"), QRERC_FILE_NF, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    std::string pattern = c.pattern;
+    void* handle = nullptr;
+    ASSERT_EQ(QreOpenList("LOCAL", pattern.data(), 0x200, &handle), c.code);
+    if (c.code == 0) {
+      int16_t last = 0;
+      EXPECT_EQ(readAll(handle, 256, &last), c.entries);
+      EXPECT_EQ(last, QRERC_EOF);
+    }
+    EXPECT_EQ(QreClose(handle), 0);
+  }
+  // A drive name needs room for its zero byte.
+  std::string star = "*";
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenList("LOCAL", star.data(), 0x200, &handle), 0);
+  char buffer[2];
+  uint16_t length = 0;
+  EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_BUFFER_SMALL);
+  EXPECT_EQ(QreClose(handle), 0);
+  // Without the flag a drive-like pattern names files.
+  std::string drive = "C:";
+  EXPECT_EQ(QreOpenList("LOCAL", drive.data(), 0, &handle), QRERC_FILE_NF);
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
 TEST_F(LocalServerTest, RecordsWrittenComeBackAndTheFileEndsWithItsEndByte) {
   void* handle = nullptr;
   ASSERT_EQ(QreBlockOpenPut("LOCAL", path("new.txt").c_str(), nullptr, 0, nullptr, nullptr, &handle), 0);
