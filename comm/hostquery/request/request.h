@@ -83,6 +83,8 @@ struct Request {
   std::optional<std::string> pendingRecord;
   std::string writeCarry;
   bool writeEnded = false;
+  // A local put's write stored less than asked, or nothing at all.
+  bool localWriteShort = false, localWriteFailed = false;
   bool streamEnded = false;  // stream form: the end marker came
   bool copyComplete = false; // a member read filling the cache reached its end
   bool daemon = false;       // server path: the communication daemon carries it

@@ -2,6 +2,7 @@
 // written and read back (a put replacing the file whole), stamps, file
 // information and local commands.
 #include "comm/hostquery/hostquery.h"
+#include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -235,6 +236,60 @@ TEST_F(LocalServerTest, APutReplacesTheFileOnlyAtItsClose) {
   ASSERT_EQ(QreClosePut(handle, nullptr), 0);
   EXPECT_EQ(slurp(path("b.txt")), "new\r\n\x1A");
   EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+}
+
+// A put that cannot store all it is given: a write that stores nothing
+// answers 259, as does the close after it; one that stores part of its
+// bytes says how many and makes the close answer 394. The file keeps what
+// it held.
+TEST_F(LocalServerTest, APutThatCannotStoreItsBytesSaysSoAtItsClose) {
+  auto put = [](const fs::path& file, uint32_t flags, const std::string& data, int16_t* wrote, uint16_t* written) {
+    void* handle = nullptr;
+    if (const int16_t rc = QreBlockOpenPut("LOCAL", file.c_str(), nullptr, flags, nullptr, nullptr, &handle)) return rc;
+    *wrote = QreWrite(handle, data.data(), static_cast<uint16_t>(data.size()), written);
+    return QreClosePut(handle, nullptr);
+  };
+  constexpr uint32_t kWholeBlocks = 2;
+  const fs::path full = dir_.path() / "full";
+  if (testsupport::makeMemoryDevice(full, testsupport::MemoryDevice::full)) {
+    struct Case {
+      const char* what;
+      uint32_t flags;
+      std::string data;
+      int16_t write, close;
+    };
+    const Case cases[] = {
+        {"a record", 0, "abc", QRERC_LOCAL_ERR, QRERC_LOCAL_ERR},
+        {"a block", kWholeBlocks, std::string(20000, 'x'), QRERC_LOCAL_ERR, QRERC_LOCAL_ERR},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      int16_t wrote = -1;
+      uint16_t written = 0;
+      EXPECT_EQ(put(full, c.flags, c.data, &wrote, &written), c.close);
+      EXPECT_EQ(wrote, c.write);
+      EXPECT_EQ(written, 0);
+    }
+  }
+
+  // Room for part of a block: the write says how much it stored.
+  const fs::path small = dir_.path() / "small", report = dir_.path() / "report";
+  fs::create_directory(small);
+  const int rc = testsupport::inSmallFileSystem(small, 64, [&] {
+    std::ofstream(small / "keep.txt") << "old";
+    if (!testsupport::fillFileSystem(small)) return 10;
+    const fs::path filler = small / "filler";
+    fs::resize_file(filler, fs::file_size(filler) / 4096 * 4096 - 4 * 4096);
+    int16_t wrote = -1;
+    uint16_t written = 0;
+    const int16_t closed = put(small / "keep.txt", kWholeBlocks, std::string(40000, 'x'), &wrote, &written);
+    std::ofstream(report) << wrote << " " << (written > 0 && written < 40000) << " " << closed << " "
+                          << slurp(small / "keep.txt");
+    return 0;
+  });
+  if (rc == testsupport::kNoFileSystem) GTEST_SKIP() << "a file system of the test's own needs the superuser";
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(slurp(report), "0 1 394 old");
 }
 
 TEST_F(LocalServerTest, LockAndInformationDescribeTheFile) {
