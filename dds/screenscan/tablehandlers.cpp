@@ -81,6 +81,12 @@ void refuseTableValue(unsigned number, const Value& v) {
 
 bool isQueueValue(const par_table* e) { return e->token == TK_STAR_QUEUE || e->token == TK_STAR_NOQUEUE; }
 
+// The table keywords whose only value, refused by its level, is reported
+// at the keyword rather than at the value.
+bool keywordTakesValueFault(tokens id) {
+  return id == TK_AUTO || id == TK_CHECK || id == TK_CHGINPDFT || id == TK_DSPATR;
+}
+
 // How one value of a table keyword is taken once it is found and allowed.
 enum class TableRule { Plain, SflEnd };
 
@@ -132,6 +138,9 @@ int readTableValues(keyword_table* entry, ND_Parm** slot, tokens id, uint8_t con
       continue;
     }
     if (const unsigned rc = KwdPreCheck(value, 1, condState)) {
+      // The one value of AUTO, CHECK, CHGINPDFT or DSPATR not allowed here
+      // is the keyword's fault: the dispatcher reports it at the keyword.
+      if (keywordTakesValueFault(id) && scanRun.ParCnt == 1 && !moreInList()) return static_cast<int>(rc);
       refuseTableValue(rc, v);
       continue;
     }

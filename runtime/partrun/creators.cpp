@@ -585,6 +585,8 @@ std::int32_t createSubfileEntryFieldDControl(const CreateArguments& args, DContr
   IString message = a->version3Text;
   part->resolveText(message);
   spec.errorMessage = message;
+  // The stored width (records before major 3: -1, as wide as the data).
+  spec.width = a->version3Number;
   subfile->addColumn(spec);
   if (!a->values.empty()) {
     const unsigned long field = subfile->getFieldNumber();

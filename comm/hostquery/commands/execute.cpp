@@ -161,13 +161,15 @@ int16_t execute(const char* server, const char* command, char* extraText, uint32
 
 extern "C" void upperOutsideQuotes(char* text) {
   if (!text) return;
-  char quote = 0;
+  // Single and double quotes each flip a switch of their own, wherever they
+  // occur; a character is upper-cased only while both switches are off.
+  bool inSingle = false, inDouble = false;
   for (char* c = text; *c; ++c) {
-    if (quote) {
-      if (*c == quote) quote = 0;
-    } else if (*c == '\'' || *c == '"') {
-      quote = *c;
-    } else {
+    if (*c == '\'') {
+      inSingle = !inSingle;
+    } else if (*c == '"') {
+      inDouble = !inDouble;
+    } else if (!inSingle && !inDouble) {
       *c = static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     }
   }

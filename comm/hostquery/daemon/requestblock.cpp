@@ -154,10 +154,10 @@ void endRequest(QRECB* block) {
   if (request->localCopy) {
     if (request->cb.fillCache && request->cb.opcode == kQreOpenMember) {
       // The cache copy of a member takes the entry file's place only when
-      // the member was read to its end.
-      closeLocalOutput(request->localCopy, nullptr);
+      // the member was read to its end and the copy was stored whole.
+      const int16_t closed = closeLocalOutput(request->localCopy, nullptr);
       const std::string filled = std::string(request->cb.localFile) + ".fill";
-      if (!request->copyComplete || std::rename(filled.c_str(), request->cb.localFile) != 0)
+      if (closed != 0 || !request->copyComplete || std::rename(filled.c_str(), request->cb.localFile) != 0)
         std::remove(filled.c_str());
       else
         QreCacheCtlUpdate();

@@ -37,6 +37,7 @@ constexpr std::size_t kLongestLocalLine = 4097;
 constexpr char kEndOfFile = 0x1A;
 constexpr char kTypeMark = 0x01;
 constexpr std::size_t kCommandLineMax = 254;
+constexpr char kWorkstationDrive = 'C';
 
 int16_t mapErrno(int error) {
   switch (error) {
@@ -256,6 +257,26 @@ int16_t readPackedRecords(Request& r, char* buffer, uint16_t size, uint16_t* cou
   return used == 0 ? int16_t{QRERC_EOF} : int16_t{0};
 }
 
+// Writes bytes of a local put; the count stored. A write that stores
+// nothing gives 259; one that stores less than asked is noted for the
+// close, which then answers 394 and keeps the file as it was.
+int16_t storeLocal(Request& r, std::string_view bytes, std::size_t* stored) {
+  std::size_t n = std::fwrite(bytes.data(), 1, bytes.size(), r.localStream);
+  const bool failed = std::ferror(r.localStream) != 0;
+  // The stream is unbuffered: a write the file took part of reports that
+  // part; one it took nothing of may still report the whole count.
+  if (failed && n == bytes.size()) n = 0;
+  if (failed) std::clearerr(r.localStream);  // each write reports its own failure
+  if (stored) *stored = n;
+  if (n == bytes.size()) return 0;
+  if (n == 0) {
+    r.localWriteFailed = true;
+    return QRERC_LOCAL_ERR;
+  }
+  r.localWriteShort = true;
+  return 0;
+}
+
 // Packed mode: records separated by CR LF, each written back into its line;
 // a record whose line end is not in this call's data waits for the next
 // call; the end-of-file byte ends the data, and later writes store nothing.
@@ -271,8 +292,9 @@ int16_t writePackedRecords(Request& r, std::string_view data, uint16_t* written)
   std::size_t at = 0;
   for (std::size_t eol; (eol = rest.find("\r\n", at)) != std::string::npos; at = eol + 2) {
     const std::string line = sequencedLine(r, std::string_view(rest).substr(at, eol - at)) + "\r\n";
-    if (std::fwrite(line.data(), 1, line.size(), r.localStream) != line.size()) return QRERC_LOCAL_ERR;
-    total += line.size();
+    std::size_t stored = 0;
+    if (int16_t rc = storeLocal(r, line, &stored)) return rc;
+    total += stored;
   }
   r.writeCarry = rest.substr(at);
   if (r.writeCarry.size() > kLongestLocalLine) {
@@ -283,10 +305,22 @@ int16_t writePackedRecords(Request& r, std::string_view data, uint16_t* written)
     // The record before the end-of-file byte goes without a line end.
     const std::string line = sequencedLine(r, r.writeCarry);
     r.writeCarry.clear();
-    if (std::fwrite(line.data(), 1, line.size(), r.localStream) != line.size()) return QRERC_LOCAL_ERR;
-    total += line.size();
+    std::size_t stored = 0;
+    if (int16_t rc = storeLocal(r, line, &stored)) return rc;
+    total += stored;
   }
   if (written) *written = static_cast<uint16_t>(std::min<std::size_t>(total, 0xFFFF));
+  return 0;
+}
+
+// The drive list: "*" every drive, a letter only that drive, each as its
+// letter, a colon and a zero byte. The workstation's one file tree stands
+// for its one drive, "C:" (a drive-qualified path names that tree).
+int16_t listLocalDrives(Request& r, char first) {
+  const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(first)));
+  if (wanted != '*' && wanted != kWorkstationDrive) return QRERC_BAD_FILTER;  // no such drive
+  r.localRecords.push_back(std::string{kWorkstationDrive, ':', '\0'});
+  r.localNext = 0;
   return 0;
 }
 
@@ -301,6 +335,8 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
     type = text.substr(mark + 1);
     text.resize(mark);
   }
+  if ((flags & kListDirectories) && (text.size() == 1 || (text.size() == 2 && text[1] == ':')))
+    return listLocalDrives(*r, text[0]);
   // Entries are found now: the pattern's directory, its names in order.
   const fs::path full = fs::absolute(text);
   const fs::path dir = full.parent_path();
@@ -309,11 +345,14 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
   std::vector<fs::path> found;
   for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (name.empty() || name[0] == '.') continue;  // hidden files are not listed
+    if (name.empty() || name == "." || name == "..") continue;
     if (::fnmatch(namePattern.c_str(), name.c_str(), 0) != 0) continue;
     const bool isDirectory = it->is_directory(error);
-    if ((flags & kListDirectories) ? !isDirectory : (isDirectory || !it->is_regular_file(error)))
-      continue;
+    if (flags & kListDirectories) {
+      if (!isDirectory) continue;
+    } else if (name[0] == '.' || isDirectory || !it->is_regular_file(error)) {
+      continue;  // hidden files (a leading dot) and what is no plain file are not listed
+    }
     found.push_back(it->path());
   }
   if (!type.empty())
@@ -369,6 +408,8 @@ int16_t openLocalFile(const char* name, const char* options, uint32_t flags, con
     r->localOutput.reset();
     return QRERC_LOCAL_ERR;
   }
+  // Each write goes to the file at once, so that it knows what it stored.
+  std::setvbuf(r->localStream, nullptr, _IONBF, 0);
   std::strncpy(r->cb.localFile, name, sizeof r->cb.localFile - 1);
   takeTransferMode(*r, options, flags);
   return 0;
@@ -407,9 +448,10 @@ int16_t writeLocalFile(QRECB* block, const void* data, uint16_t length, uint16_t
     const std::string_view kept = !bytes.empty() && bytes.back() == kEndOfFile ? bytes.substr(0, bytes.size() - 1)
                                                                                  : bytes;
     if (kept.empty()) return 0;
-    if (std::fwrite(kept.data(), 1, kept.size(), r->localStream) != kept.size()) return QRERC_LOCAL_ERR;
-    if (written) *written = static_cast<uint16_t>(kept.size());
-    return 0;
+    std::size_t stored = 0;
+    const int16_t rc = storeLocal(*r, kept, &stored);
+    if (written) *written = static_cast<uint16_t>(stored);
+    return rc;
   }
   if (r->packed) return writePackedRecords(*r, bytes, written);
   // An empty record is an empty line: it is written, not dropped.
@@ -418,9 +460,10 @@ int16_t writeLocalFile(QRECB* block, const void* data, uint16_t length, uint16_t
                                        (line.size() >= 2 && line[line.size() - 2] == '\r'));
   if (!ended) line += "\r\n";
   if (line.size() > kLongestLocalLine + 2) return QRERC_LOCAL_ERR;  // more than a line's room
-  if (std::fwrite(line.data(), 1, line.size(), r->localStream) != line.size()) return QRERC_LOCAL_ERR;
-  if (written) *written = static_cast<uint16_t>(line.size());
-  return 0;
+  std::size_t stored = 0;
+  const int16_t rc = storeLocal(*r, line, &stored);
+  if (written) *written = static_cast<uint16_t>(stored);
+  return rc;
 }
 
 int16_t closeLocalRequest(QRECB* block) {
@@ -431,12 +474,17 @@ int16_t closeLocalRequest(QRECB* block) {
     // A record whose line end never came is written without one.
     const std::string line = sequencedLine(*r, r->writeCarry);
     r->writeCarry.clear();
-    if (std::fwrite(line.data(), 1, line.size(), r->localStream) != line.size()) rc = QRERC_LOCAL_ERR;
+    storeLocal(*r, line, nullptr);
   }
-  if (r->cb.opcode == kQreOpenPut && std::fputc(kEndOfFile, r->localStream) == EOF)
-    rc = QRERC_LOCAL_ERR;
+  if (r->cb.opcode == kQreOpenPut) storeLocal(*r, std::string_view(&kEndOfFile, 1), nullptr);
+  // A put that stored less than it was given keeps the file as it was.
+  if (r->localWriteShort) rc = QRERC_FILE_STORAGE;
+  else if (r->localWriteFailed) rc = QRERC_LOCAL_ERR;
   if (r->localOutput) {
-    if (rc == 0 && !r->localOutput->commit()) rc = QRERC_LOCAL_ERR;
+    // Bytes held back until now that the disk has no room for were asked
+    // for and not stored, as a short write.
+    if (rc == 0 && !r->localOutput->commit())
+      rc = r->localOutput->error() == ENOSPC ? int16_t{QRERC_FILE_STORAGE} : int16_t{QRERC_LOCAL_ERR};
     r->localOutput.reset();
   } else if (std::fclose(r->localStream) != 0 && rc == 0) {
     rc = QRERC_LOCAL_ERR;

@@ -11,7 +11,8 @@ namespace hq {
 constexpr const char* kLocalCommandProgram = "merrowedit";
 
 // A list of the files (flag 0x200: directories) a path pattern matches; the
-// byte 01 and a type behind the pattern keep only files of that type.
+// byte 01 and a type behind the pattern keep only files of that type. With
+// flag 0x200 a pattern of one character or a letter and a colon lists drives.
 int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block);
 // A file opened for reading records (lines ended by CR LF; 1A ends the data).
 // The options "SEQLN=n SEQST=m" name a sequence field of the lines: records

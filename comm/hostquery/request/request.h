@@ -83,6 +83,8 @@ struct Request {
   std::optional<std::string> pendingRecord;
   std::string writeCarry;
   bool writeEnded = false;
+  // A local put's write stored less than asked, or nothing at all.
+  bool localWriteShort = false, localWriteFailed = false;
   bool streamEnded = false;  // stream form: the end marker came
   bool copyComplete = false; // a member read filling the cache reached its end
   bool daemon = false;       // server path: the communication daemon carries it
@@ -142,10 +144,12 @@ int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* leng
 // is 260 (More) while more of it follows (channel path only).
 int16_t readUnitPiece(Request& request, void* buffer, std::size_t capacity, int* length,
                       std::int32_t* replyType);
-// A request that lives for one call: released with the object.
+// A request that lives for one call: released with the object. A block that
+// cannot be allocated is logged under `logName` (the program when null).
 class OneShotRequest {
 public:
-  OneShotRequest(const char* server, const char* program, uint32_t options, bool serverPath);
+  OneShotRequest(const char* server, const char* program, uint32_t options, bool serverPath,
+                 const char* logName = nullptr);
   ~OneShotRequest();
   OneShotRequest(const OneShotRequest&) = delete;
   OneShotRequest& operator=(const OneShotRequest&) = delete;

@@ -124,8 +124,9 @@ int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* leng
 }
 
 OneShotRequest::OneShotRequest(const char* server, const char* program, uint32_t options,
-                               bool serverPath)
-    : request_(findRequest(newRequest(0, options, server, serverPath ? program : nullptr, program))),
+                               bool serverPath, const char* logName)
+    : request_(findRequest(
+          newRequest(0, options, server, serverPath ? program : nullptr, logName ? logName : program))),
       prepared_(request_ ? prepareServer(*request_, server, static_cast<uint8_t>(options), serverPath)
                          : int16_t{QRERC_MEMORY_STORAGE}) {}
 

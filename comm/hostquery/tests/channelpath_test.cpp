@@ -757,8 +757,12 @@ TEST(CommandText, UpperCasedOutsideQuotesOnly) {
   };
   const Case cases[] = {
       {"crtlib lib(x) text('Mixed Case')", "CRTLIB LIB(X) TEXT('Mixed Case')"},
-      {"sndmsg msg(\"It's fine\") tousr(qsysopr)", "SNDMSG MSG(\"It's fine\") TOUSR(QSYSOPR)"},
-      {"chgvar 'a\"b' c", "CHGVAR 'a\"b' C"},
+      {"sndmsg msg(\"Mixed\") tousr(qsysopr)", "SNDMSG MSG(\"Mixed\") TOUSR(QSYSOPR)"},
+      // The two kinds of quote switch apart: a quote of the other kind inside
+      // a quoted text leaves its own switch on after the text closes.
+      {"x \"it's\" y", "X \"it's\" y"},
+      {"a'b\"c'd", "A'b\"c'd"},
+      {"a'b\"c'd\"e", "A'b\"c'd\"E"},
       {"open 'never closed", "OPEN 'never closed"},
   };
   for (const Case& c : cases) {
@@ -2157,6 +2161,13 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), QRERC_MEMORY_STORAGE);
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), 0);
   EXPECT_STREQ(info, "     1 DSPF ");
+  // The message request logs its block under the file transfer's name.
+  char text[64] = {};
+  failingSize = sizeof(hq::Request);
+  EXPECT_EQ(QreMsgText(kServer, "ORD0001 ORDLIB/ORDMSG", 0x40000000, text, sizeof text), QRERC_MEMORY_STORAGE);
+  const std::string log = slurp(DdmGlobal::errorLog().fileName());
+  EXPECT_NE(log.find("NylGetFile: Allocate QRECB"), std::string::npos) << log;
+  EXPECT_EQ(log.find("NYLMSGTEXT: Allocate QRECB"), std::string::npos) << log;
   failingSize = 0;
 }
 

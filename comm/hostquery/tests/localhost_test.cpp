@@ -2,6 +2,7 @@
 // written and read back (a put replacing the file whole), stamps, file
 // information and local commands.
 #include "comm/hostquery/hostquery.h"
+#include "platform/testsupport/fulloutputs.h"
 #include "platform/testsupport/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -61,9 +62,12 @@ TEST_F(LocalServerTest, AListNamesTheMatchingFilesWithTheirSizes) {
                          std::string("b.txt\0", 6) + std::string(reinterpret_cast<const char*>(&ten), 4)}));
   EXPECT_EQ(QreClose(handle), 0);
 
+  // Every directory is listed, also one whose name begins with a dot.
+  fs::create_directories(dir_.path() / ".settings");
   std::string dirs = path("*");
   ASSERT_EQ(QreOpenList("local", dirs.data(), 0x200, &handle), 0);
-  EXPECT_EQ(readAll(handle, 256, &last), (std::vector<std::string>{std::string("sub.txt\0", 8)}));
+  EXPECT_EQ(readAll(handle, 256, &last),
+            (std::vector<std::string>{std::string(".settings\0", 10), std::string("sub.txt\0", 8)}));
   EXPECT_EQ(QreClose(handle), 0);
 
   std::string none = path("*.none");
@@ -85,6 +89,50 @@ TEST_F(LocalServerTest, AListNamesTheMatchingFilesWithTheirSizes) {
   ASSERT_EQ(QreOpenList("LOCAL", types.data(), 0, &handle), 0);
   EXPECT_EQ(readAll(handle, 256, &last), (std::vector<std::string>{std::string("xMBRTYPE(ALL)\0", 14)}));
   EXPECT_EQ(types, path("xMBRTYPE(DSPF PRTF)"));
+  EXPECT_EQ(QreClose(handle), 0);
+}
+
+// Flag 0x200: a pattern of one character, or a letter and a colon, lists
+// the drives (the workstation's one file tree is drive C); a longer one
+// lists directories.
+TEST_F(LocalServerTest, DrivesAndDirectoriesAreListedByThePatternsShape) {
+  struct Case {
+    std::string pattern;
+    int16_t code;
+    std::vector<std::string> entries;
+  };
+  const std::vector<std::string> driveC{std::string("C:\0", 3)};
+  const Case cases[] = {
+      {"*", 0, driveC},
+      {"c", 0, driveC},
+      {"C:", 0, driveC},
+      {"D", QRERC_BAD_FILTER, {}},
+      {"?:", QRERC_BAD_FILTER, {}},
+      {path("*.none"), QRERC_FILE_NF, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    std::string pattern = c.pattern;
+    void* handle = nullptr;
+    ASSERT_EQ(QreOpenList("LOCAL", pattern.data(), 0x200, &handle), c.code);
+    if (c.code == 0) {
+      int16_t last = 0;
+      EXPECT_EQ(readAll(handle, 256, &last), c.entries);
+      EXPECT_EQ(last, QRERC_EOF);
+    }
+    EXPECT_EQ(QreClose(handle), 0);
+  }
+  // A drive name needs room for its zero byte.
+  std::string star = "*";
+  void* handle = nullptr;
+  ASSERT_EQ(QreOpenList("LOCAL", star.data(), 0x200, &handle), 0);
+  char buffer[2];
+  uint16_t length = 0;
+  EXPECT_EQ(QreRead(handle, buffer, sizeof buffer, &length), QRERC_BUFFER_SMALL);
+  EXPECT_EQ(QreClose(handle), 0);
+  // Without the flag a drive-like pattern names files.
+  std::string drive = "C:";
+  EXPECT_EQ(QreOpenList("LOCAL", drive.data(), 0, &handle), QRERC_FILE_NF);
   EXPECT_EQ(QreClose(handle), 0);
 }
 
@@ -188,6 +236,60 @@ TEST_F(LocalServerTest, APutReplacesTheFileOnlyAtItsClose) {
   ASSERT_EQ(QreClosePut(handle, nullptr), 0);
   EXPECT_EQ(slurp(path("b.txt")), "new\r\n\x1A");
   EXPECT_TRUE(fs::is_symlink(path("link.txt")));
+}
+
+// A put that cannot store all it is given: a write that stores nothing
+// answers 259, as does the close after it; one that stores part of its
+// bytes says how many and makes the close answer 394. The file keeps what
+// it held.
+TEST_F(LocalServerTest, APutThatCannotStoreItsBytesSaysSoAtItsClose) {
+  auto put = [](const fs::path& file, uint32_t flags, const std::string& data, int16_t* wrote, uint16_t* written) {
+    void* handle = nullptr;
+    if (const int16_t rc = QreBlockOpenPut("LOCAL", file.c_str(), nullptr, flags, nullptr, nullptr, &handle)) return rc;
+    *wrote = QreWrite(handle, data.data(), static_cast<uint16_t>(data.size()), written);
+    return QreClosePut(handle, nullptr);
+  };
+  constexpr uint32_t kWholeBlocks = 2;
+  const fs::path full = dir_.path() / "full";
+  if (testsupport::makeMemoryDevice(full, testsupport::MemoryDevice::full)) {
+    struct Case {
+      const char* what;
+      uint32_t flags;
+      std::string data;
+      int16_t write, close;
+    };
+    const Case cases[] = {
+        {"a record", 0, "abc", QRERC_LOCAL_ERR, QRERC_LOCAL_ERR},
+        {"a block", kWholeBlocks, std::string(20000, 'x'), QRERC_LOCAL_ERR, QRERC_LOCAL_ERR},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      int16_t wrote = -1;
+      uint16_t written = 0;
+      EXPECT_EQ(put(full, c.flags, c.data, &wrote, &written), c.close);
+      EXPECT_EQ(wrote, c.write);
+      EXPECT_EQ(written, 0);
+    }
+  }
+
+  // Room for part of a block: the write says how much it stored.
+  const fs::path small = dir_.path() / "small", report = dir_.path() / "report";
+  fs::create_directory(small);
+  const int rc = testsupport::inSmallFileSystem(small, 64, [&] {
+    std::ofstream(small / "keep.txt") << "old";
+    if (!testsupport::fillFileSystem(small)) return 10;
+    const fs::path filler = small / "filler";
+    fs::resize_file(filler, fs::file_size(filler) / 4096 * 4096 - 4 * 4096);
+    int16_t wrote = -1;
+    uint16_t written = 0;
+    const int16_t closed = put(small / "keep.txt", kWholeBlocks, std::string(40000, 'x'), &wrote, &written);
+    std::ofstream(report) << wrote << " " << (written > 0 && written < 40000) << " " << closed << " "
+                          << slurp(small / "keep.txt");
+    return 0;
+  });
+  if (rc == testsupport::kNoFileSystem) GTEST_SKIP() << "a file system of the test's own needs the superuser";
+  ASSERT_EQ(rc, 0);
+  EXPECT_EQ(slurp(report), "0 1 394 old");
 }
 
 TEST_F(LocalServerTest, LockAndInformationDescribeTheFile) {

@@ -34,6 +34,11 @@ TEST_F(HandlerFindings, ParameterFaultsReachTheEventsFile) {
       {"same size twice", statement("", ' ', "DSPSIZ(24 80 24 80)") + statement("REC1", 'R', "") + field, 7540, 1,
        58, 20},
       {"value mapping", statement("REC1", 'R', "") + field + statement("", ' ', "MAPVAL(X)"), 7494, 3, 52, 20},
+      // A table keyword's only value at the wrong level is marked at the
+      // keyword, one of several at the value.
+      {"lone value level", statement("REC1", 'R', "") + field + statement("", ' ', "CHECK(RLTB)"), 7486, 3, 45, 20},
+      {"second value level", statement("REC1", 'R', "") + field + statement("", ' ', "CHECK(ME RLTB)"), 7486, 3, 54,
+       20},
       {"border length", statement("WIN1", 'R', "WINDOW(1 1 10 40)") + statement("", ' ', "WDWBORDER((*CHAR '++'))") +
            field,
        8178, 2, 62, 20},

@@ -164,7 +164,11 @@ TEST_F(KeyHandlers, TableValues) {
       {"COLOR(XYZ)", TK_COLOR, SPEC_FIELD, 7498, {{7494, 50, 1, "", ""}}, {}, ND_IN_ERROR | ND_KEPT},
       {"DATSEP('/')", TK_DATSEP, SPEC_FIELD, 0, {}, {"'/'"}, 0},
       {"DATFMT('/')", TK_DATFMT, SPEC_FIELD, 7498, {{7510, 51, 1, "", ""}}, {}, ND_IN_ERROR | ND_KEPT},
-      {"CHECK(RLTB)", TK_CHECK, SPEC_FIELD, 7498, {{7486, 50, 1, "", ""}}, {}, ND_IN_ERROR | ND_KEPT},
+      // The only value at the wrong level goes back to the dispatcher, which
+      // reports it at the keyword; beside another value it is the value's.
+      {"CHECK(RLTB)", TK_CHECK, SPEC_FIELD, 7486, {}, {}, 0},
+      {"CHECK(ME RLTB)", TK_CHECK, SPEC_FIELD, 0, {{7486, 53, 1, "", ""}}, {"ME"}, ND_IN_ERROR | ND_KEPT},
+      {"CHECK(RLTB ME)", TK_CHECK, SPEC_FIELD, 0, {{7486, 50, 1, "", ""}}, {"ME"}, ND_IN_ERROR | ND_KEPT},
       {"CHECK(RLTB)", TK_CHECK, SPEC_FILE, 0, {}, {"RLTB"}, 0},
       {"SFLMLTCHC(&CHC *RSTCSR)", TK_SFLMLTCHC, SPEC_RECORD, 0, {}, {"&", "*RSTCSR"}, 0},
       {"SFLEND(*SCRBAR *MORE)", TK_SFLEND, SPEC_RECORD, 0, {}, {"*SCRBAR", "*MORE"}, 0},

@@ -514,6 +514,40 @@ TEST_F(Creators, ASubfileColumnTakesItsRecordsFormatAndChecks) {
   EXPECT_EQ(spec->errorMessage, IString("Too small"));
 }
 
+// A column is as wide as its record says from major 3 on; older records
+// and a width of -1 leave it as wide as its data.
+TEST_F(Creators, ASubfileColumnTakesItsRecordsWidth) {
+  auto* subfile = dynamic_cast<VSubfile*>(made("KAPESSubfile"));
+  ASSERT_TRUE(subfile);
+  const std::string body = " 0 7 2 1 %&J&% 0 %&&% %&&% %&.&% %&,&% %&$&% 1 3 %&100&% %&&% %&&% AMT 1 "
+                           "%&Amount&% %&&% %&&% 0 0 1 2";
+  const struct {
+    const char* version;
+    const char* tail;
+    long width;
+  } cases[] = {
+      {"327680", " 1 %&Too small&% 140 1 0", 140},
+      {"196608", " 1 %&Too small&% 75", 75},
+      {"327680", " 1 %&Too small&% -1 1 0", -1},
+      {"131072", "", -1},
+  };
+  int id = 50;
+  for (const auto& c : cases) {
+    const std::string record =
+        "W" + std::to_string(id) + " ORDERS " + std::to_string(id) + " 0 " + c.version + body + c.tail;
+    SCOPED_TRACE(record);
+    ++id;
+    controlkit::DControl* column = nullptr;
+    ASSERT_EQ(make("KAPESSubfileEntryField", record.c_str(), "ORDERS", &column), 0);
+    const controlkit::SubfileColumnSpec* spec = subfile->columnSpec(subfile->columnCount());
+    ASSERT_TRUE(spec);
+    EXPECT_EQ(spec->width, c.width);
+    if (c.width > 0) {
+      EXPECT_EQ(subfile->getColumnWidth(subfile->columnCount()), static_cast<unsigned long>(c.width));
+    }
+  }
+}
+
 // The entry field's window styles: its border, whether Tab reaches it and
 // whether it shows placeholders; without auto scroll it takes no more
 // typed text than its width shows.

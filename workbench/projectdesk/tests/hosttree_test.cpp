@@ -161,7 +161,9 @@ TEST(HostTree, ALocalFilterListsItsSubfoldersInOrderWithItsPattern) {
   std::vector<std::string> texts;
   for (const TreeChild& c : listing.children) texts.push_back(c.text);
   const std::string base = dir.path().string() + "\\";
-  EXPECT_EQ(texts, (std::vector<std::string>{base + "Alpha\\*.rpgle", base + "beta\\*.rpgle", base + "gamma\\*.rpgle"}));
+  // Every subfolder is a child, one whose name begins with a dot too.
+  EXPECT_EQ(texts, (std::vector<std::string>{base + ".hidden\\*.rpgle", base + "Alpha\\*.rpgle", base + "beta\\*.rpgle",
+                                             base + "gamma\\*.rpgle"}));
   // A folder without subfolders has nothing to expand.
   EXPECT_FALSE(isExpandable(kFilterLoc, base + "Alpha\\*.rpgle", {}));
 }
