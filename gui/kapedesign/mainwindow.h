@@ -403,6 +403,8 @@ private:
   void refreshPartsList();
   // The information line under the parts list.
   void showInfo(const std::string& text);
+  // The text for three seconds, then the area's ready text.
+  void showPassingInfo(const std::string& text);
   std::unique_ptr<plat::LockFile> createLockFile(const IString& base);
   int validateNewProject(std::unique_ptr<WkfIntegrate>& project, const IString& name, IString& directory,
                          IString& stub);

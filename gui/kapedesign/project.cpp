@@ -344,16 +344,7 @@ int MainWindow::saveProject() {
                                             buildFlow->wkfGetNylFileStub().str());
   }
   if (!isTemporaryProject() && result) {
-    // Told for three seconds, then the area's own text again.
-    showInfo(NylMessageBox::messageText(msgid::kSaved));
-    if (!infoTimer) infoTimer = std::make_unique<ITimer>();
-    infoTimer->stop();
-    infoTimer->start(
-        [this] {
-          infoTimer->stop();
-          showInfo(NylMessageBox::messageText(msgid::kInfoReady));
-        },
-        3000);
+    showPassingInfo(NylMessageBox::messageText(msgid::kSaved));
   }
   if (result) setUnexpectedTermination(0);
   return result;

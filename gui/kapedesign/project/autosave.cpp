@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/kapedesign/project/autosave.h"
+#include "base/toolbase.h"
 #include "gui/kapeca/srceditor.h"
 #include "gui/kapedesign/base/names.h"
 #include "gui/kapedesign/base/sidefiles.h"
@@ -25,9 +26,9 @@
 #include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/nbfilemgr.h"
+#include "platform/classlib/iexception.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
-#include "platform/classlib/iexception.h"
 #include "platform/win/filedata.h"
 
 namespace fs = std::filesystem;
@@ -235,7 +236,9 @@ void MainWindow::autosave() {
     startAutosaveTimer();
     return;
   }
+  // The run copies without returning to the event loop: the text shows first.
   showInfo(NylMessageBox::messageText(msgid::kAutosaving));
+  infoLine->refresh(IWindow::immediate);
   autosaveTimer->stop();
   const std::string stub = buildFlow->wkfGetNylFileStub().str();
   const std::string projectFile = buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str();
@@ -288,7 +291,7 @@ void MainWindow::autosave() {
     for (const std::string& failure : kapedesign::autosaveEditorSources(sourceBase, autosaveBase))
       messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, failure);
   setUnexpectedTermination(1);
-  showInfo(NylMessageBox::messageText(msgid::kAutosaved));
+  showPassingInfo(NylMessageBox::messageText(msgid::kAutosaved));
   startAutosaveTimer();
 }
 
