@@ -285,7 +285,7 @@ void MainWindow::autosave() {
     documentManager->saveObjectAndKeepItDirty_E(folder.c_str());
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1,
-                     "failure " + std::to_string(e.errorNumber()));
+                     mgrText(e).str());
   }
   if (srcEditor)
     for (const std::string& failure : kapedesign::autosaveEditorSources(sourceBase, autosaveBase))
