@@ -446,6 +446,19 @@ unsigned long MainWindow::frameClassToken(const std::string& className) {
 
 void MainWindow::showInfo(const std::string& text) { infoLine->setInactiveText(text); }
 
+void MainWindow::showPassingInfo(const std::string& text) {
+  // Told for three seconds, then the area's own text again.
+  showInfo(text);
+  if (!infoTimer) infoTimer = std::make_unique<ITimer>();
+  infoTimer->stop();
+  infoTimer->start(
+      [this] {
+        infoTimer->stop();
+        showInfo(NylMessageBox::messageText(msgid::kInfoReady));
+      },
+      3000);
+}
+
 int MainWindow::findFileOnPath(const IString& fileName, const IString& variableName) {
   std::stringstream dirs(NylGlobal::getenv(variableName.c_str()));
   for (std::string dir; std::getline(dirs, dir, ':');) {

@@ -29,6 +29,7 @@ class myInfoArea;
 class QWidget;
 class IEvent;
 class IException;
+class MgrException;
 class IMerrowHelpWindow;
 class SpeedBar;
 class Nyl_NBFileMgr;
@@ -403,6 +404,10 @@ private:
   void refreshPartsList();
   // The information line under the parts list.
   void showInfo(const std::string& text);
+  // The text for three seconds, then the area's ready text.
+  void showPassingInfo(const std::string& text);
+  // A part-model failure as a message insert: its number and errors.
+  static IString mgrText(const MgrException& e);
   std::unique_ptr<plat::LockFile> createLockFile(const IString& base);
   int validateNewProject(std::unique_ptr<WkfIntegrate>& project, const IString& name, IString& directory,
                          IString& stub);

@@ -43,15 +43,15 @@ constexpr const char* kJavaKitKey = "SOFTWARE\\JavaSoft\\Java Development Kit\\1
 // The designer flag of the window a project starts with.
 constexpr unsigned long kMainWindowStyle = 0x8;
 
-IString mgrText(const MgrException& e) {
-  return "failure " + IString(static_cast<unsigned long>(e.errorNumber())) + " (" + IString(e.majorError()) + "/" +
-         IString(e.minorError()) + ")";
-}
-
 // The journal of a save that is putting the project's files in place.
 IString saveJournal(const IString& base) { return base + ".$SV"; }
 
 }  // namespace
+
+IString MainWindow::mgrText(const MgrException& e) {
+  return "failure " + IString(static_cast<unsigned long>(e.errorNumber())) + " (" + IString(e.majorError()) + "/" +
+         IString(e.minorError()) + ")";
+}
 
 IString MainWindow::projectBase() const {
   if (!buildFlow) return "";
@@ -344,16 +344,7 @@ int MainWindow::saveProject() {
                                             buildFlow->wkfGetNylFileStub().str());
   }
   if (!isTemporaryProject() && result) {
-    // Told for three seconds, then the area's own text again.
-    showInfo(NylMessageBox::messageText(msgid::kSaved));
-    if (!infoTimer) infoTimer = std::make_unique<ITimer>();
-    infoTimer->stop();
-    infoTimer->start(
-        [this] {
-          infoTimer->stop();
-          showInfo(NylMessageBox::messageText(msgid::kInfoReady));
-        },
-        3000);
+    showPassingInfo(NylMessageBox::messageText(msgid::kSaved));
   }
   if (result) setUnexpectedTermination(0);
   return result;

@@ -188,7 +188,10 @@ void FrameCaption::paintEvent(QPaintEvent*) {
 }
 
 void FrameCaption::mousePressEvent(QMouseEvent* event) {
-  pressedCode_ = event->button() == Qt::LeftButton ? hitCode(event->position().toPoint()) : kHitNowhere;
+  // In sticky creation the title neither selects nor moves the window.
+  pressedCode_ = event->button() == Qt::LeftButton && !NylGlobal::readyForSticky()
+                     ? hitCode(event->position().toPoint())
+                     : kHitNowhere;
   pressAt_ = event->globalPosition().toPoint();
   if (pressedCode_ == kHitCaption) {
     // The title selects the window, as a press on the frame glass does.

@@ -588,12 +588,15 @@ void MenuManager::provideEditMenu(PWindow* part, RequesterType rt, QMenu& menu) 
     const bool open = hasGlass(part) != 0;
     undoRedo(unusable, active, open);
 
-    // The default child's item names the child's part type.
+    // The default child's item names the child's part type. The part itself
+    // answers whether it takes one more (a frame holds one canvas), open in
+    // an editor or not; an open part asks its editor too.
     bool childOffered = false;
-    if (auto* container = dynamic_cast<PContainerWindow*>(part)) {
-      const char* child = container->defaultChildClass(ev);
+    if (part->hasDefaultChild(ev)) {
+      const char* child = part->defaultChildClass(ev);
       IGlass* glass = active ? active->glassOf(part) : nullptr;
-      if (child && *child && (!glass || active->mayBeCreatedAsDirectChild(child, glass))) {
+      if (child && *child && part->mayPWindowBeAdded(ev, nullptr, child, false, true) &&
+          (!glass || active->mayBeCreatedAsDirectChild(child, glass))) {
         if (QAction* item = findItem(menu, editcmd::kAddDefaultChild)) {
           IString typeName;
           if (ODFManager* odf = getODFMgrObject(0)) odf->getControlNameFromClassName_E(child, typeName);

@@ -224,6 +224,9 @@ private:
   int checkRename(PWindow* part, const IString& name);
   // The new name set; the program source and the event links follow it.
   void applyRename(PWindow* part, const IString& name);
+  // Asks about a new name that touches event links (of the part, or of the
+  // parts of a window): false when the user answers No.
+  bool agreesToRename(PWindow* part);
   bool keyPressed(IKeyboardEvent& event);
   void updateTitle(unsigned long textId);
   void refreshItem(PartListItem* item);

@@ -21,6 +21,7 @@
 #include "gui/partcanvas/resourceids.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/partrename.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/iframe.h"
 
@@ -30,6 +31,7 @@ namespace {
 constexpr unsigned long kListTitle = kapetext::kGUIDesigner;
 constexpr unsigned long kEditingTitle = 15010;
 constexpr unsigned long kSettingsOpen = resid::kSettingsOpen;
+constexpr unsigned long kRenameMovesLinks = resid::kPartPartsHaveEventsLinkedAction;
 // The list's help panel; the label before a part's name in the information line.
 constexpr unsigned long kListHelpPanel = kapeid::mainMenu::kPage;
 constexpr unsigned long kPartLabel = 4070;
@@ -157,6 +159,14 @@ void ProjectPartsList::applyRename(PWindow* part, const IString& name) {
   NylGlobal::partRenamed(part, oldName);
 }
 
+bool ProjectPartsList::agreesToRename(PWindow* part) {
+  // The subroutines and links follow the new name (applyRename); No keeps
+  // the old one.
+  if (!parts_ || partsWithEventLinks(*parts_, part).empty()) return true;
+  NylMessageBox box(resourceText(kListTitle), NylGlobal::p_MainWin);
+  return box.show(kRenameMovesLinks, NylMessageBox::kQuestionNoIsSeven, 4) != NylMessageBox::kNoOfNoIsSeven;
+}
+
 int ProjectPartsList::renamePart(PartListItem* item, IString& name) {
   name.upperCase();
   if (!item || !item->part() || !parts_) return 0;
@@ -169,6 +179,7 @@ int ProjectPartsList::renamePart(PartListItem* item, IString& name) {
       tell(static_cast<unsigned long>(error));
       return 0;
     }
+    if (!agreesToRename(part)) return 0;
     applyRename(part, name);
     refreshItem(item);
     return 1;
@@ -260,7 +271,11 @@ void ProjectPartsList::endEdit(bool commit) {
     bool changed = commit && (labelChanged || name != oldName);
     long error = 0;
     if (changed && labelChanged) error = static_cast<long>(part->isTextValid(ev, label.c_str(), true, false));
-    if (changed && error == 0 && name != oldName) error = checkRename(part, name);
+    if (changed && error == 0 && name != oldName) {
+      error = checkRename(part, name);
+      // No to the question leaves the whole edit undone, the label too.
+      if (error == 0 && !agreesToRename(part)) changed = false;
+    }
     if (error != 0) tell(static_cast<unsigned long>(error));
     if (error == 0 && changed) {
       if (labelChanged) {

@@ -1,17 +1,23 @@
-// Autosave and recovery: at a fixed interval the open project's files and
-// the unsaved design document are copied into a folder of that project
+// Autosave and recovery: at a fixed interval the open project's files, the
+// unsaved design document and the program and help sources as the editor
+// holds them are copied into a folder of that project
 // under the autosave directory; a mark in the profile says whether the
 // designer ended without a save or exit since, and the next start offers
 // to copy the files back.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <vector>
 
 #include "gui/kapedesign/project/autosave.h"
+#include "base/toolbase.h"
+#include "gui/kapeca/srceditor.h"
 #include "gui/kapedesign/base/names.h"
 #include "gui/kapedesign/base/sidefiles.h"
 #include "gui/kapedesign/buildflow.h"
@@ -20,8 +26,10 @@
 #include "gui/kapedesign/texts/projecttexts.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/nbfilemgr.h"
+#include "platform/classlib/iexception.h"
 #include "platform/win/dirs.h"
 #include "platform/win/error.h"
+#include "platform/win/filedata.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +100,86 @@ private:
   mode_t before_;
 };
 
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+  return text;
+}
+
+// The path the way two names of one file compare: absolute, "." and ".."
+// gone, in small letters.
+std::string comparable(const std::string& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path, error);
+  return lowered((error ? fs::path(path) : absolute).lexically_normal().string());
+}
+
+// The editor's document that is current now holds the program or help
+// source of the project at sourceBase: the extension its name gives it
+// (".WZN", ".wzf", as the name spells it), else "".
+std::string editorSourceExtension(const std::string& sourceBase) {
+  const std::string name = SrcEditor::query("name").str();
+  const std::size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return "";
+  const std::string extension = name.substr(dot);
+  const std::string lower = lowered(extension);
+  if (lower != ".wzn" && lower != ".wzf") return "";
+  return comparable(name.substr(0, dot)) == comparable(sourceBase) ? extension : "";
+}
+
+// The current document's lines as the editor holds them, each with its line
+// end; the editor's own show lines (messages it put between the lines) are
+// no part of the source. Its cursor is put back where it was.
+std::string editorDocumentText() {
+  const std::string cursorPos = SrcEditor::query("cursorPos").str();
+  const std::string element = SrcEditor::query("element").str();
+  const long elements = std::strtol(SrcEditor::query("elements").c_str(), nullptr, 10);
+  std::string text;
+  // Each element by its number: "next" would pass over the lines a view
+  // of the document filters out.
+  for (long n = 1; n <= elements; ++n) {
+    if (SrcEditor::doit("find element " + std::to_string(n)) != 0) break;
+    if (SrcEditor::query("show").str() == "ON") continue;
+    text += SrcEditor::query("content").str() + "\n";
+  }
+  SrcEditor::doit("find element " + element);
+  SrcEditor::doit("set cursorPos " + cursorPos);
+  return text;
+}
+
 }  // namespace
+
+namespace kapedesign {
+
+std::vector<std::string> autosaveEditorSources(const std::string& sourceBase, const std::string& autosaveBase) {
+  std::vector<std::string> failures;
+  try {
+    const EditorQuietScope quiet;
+    const std::string current = SrcEditor::query("docnum").str();
+    std::istringstream numbers(SrcEditor::query("doclist").str());
+    for (std::string number; numbers >> number;) {
+      if (SrcEditor::doit("godoc noact docnum " + number) != 0) continue;
+      if (SrcEditor::query("NOSAVE").str() != "OFF") continue;
+      const std::string extension = editorSourceExtension(sourceBase);
+      if (extension.empty()) continue;
+      // Written over the copy of the saved file: the unsaved text is what
+      // a recovery brings back.
+      plat::ReplacingFile file(autosaveBase + extension, plat::ReplacingFile::ReadOnly::replace);
+      if (!file.isOpen()) {
+        failures.push_back(autosaveBase + extension + ": " + std::strerror(file.error()));
+        continue;
+      }
+      const std::string text = editorDocumentText();
+      if (std::fwrite(text.data(), 1, text.size(), file.stream()) != text.size() || !file.commit())
+        failures.push_back(autosaveBase + extension + ": " + std::strerror(file.error() ? file.error() : EIO));
+    }
+    if (!current.empty() && current != "0") SrcEditor::doit("godoc noact docnum " + current);
+  } catch (const IException&) {
+    // The editor failed: the run goes on without the rest of its documents.
+  }
+  return failures;
+}
+
+}  // namespace kapedesign
 
 void MainWindow::loadAutosaveSettings() {
   autosaveTimer->stop();
@@ -149,7 +236,9 @@ void MainWindow::autosave() {
     startAutosaveTimer();
     return;
   }
+  // The run copies without returning to the event loop: the text shows first.
   showInfo(NylMessageBox::messageText(msgid::kAutosaving));
+  infoLine->refresh(IWindow::immediate);
   autosaveTimer->stop();
   const std::string stub = buildFlow->wkfGetNylFileStub().str();
   const std::string projectFile = buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str();
@@ -196,10 +285,13 @@ void MainWindow::autosave() {
     documentManager->saveObjectAndKeepItDirty_E(folder.c_str());
   } catch (const MgrException& e) {
     messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1,
-                     "failure " + std::to_string(e.errorNumber()));
+                     mgrText(e).str());
   }
+  if (srcEditor)
+    for (const std::string& failure : kapedesign::autosaveEditorSources(sourceBase, autosaveBase))
+      messageBox->show(msgid::kSaveFailed, NylMessageBox::kErrorWithHelp, 1, failure);
   setUnexpectedTermination(1);
-  showInfo(NylMessageBox::messageText(msgid::kAutosaved));
+  showPassingInfo(NylMessageBox::messageText(msgid::kAutosaved));
   startAutosaveTimer();
 }
 

@@ -25,6 +25,11 @@ inline std::string autosaveFolderName(const std::string& stub, const std::string
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return stub + "." + text;
 }
+// The program and help sources of the project at sourceBase that the
+// editor holds, saved or not, written to autosaveBase and their extension
+// as the editor names them; the files that could not be written, each with
+// the reason. The editor's current document and cursor stay as they were.
+std::vector<std::string> autosaveEditorSources(const std::string& sourceBase, const std::string& autosaveBase);
 // Minutes of "Autosave\Time": a number below 1, or none, is 5.
 unsigned long autosaveInterval(const std::string& text);
 

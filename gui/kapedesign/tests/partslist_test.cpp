@@ -299,20 +299,27 @@ TEST_F(PartsList, RenamesWithTheNameRulesAndTellsTheDesigner) {
   EXPECT_EQ(list().renamePart(ok, taken), 0);
   EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072, 18072, 18074}));
 
-  // A window whose button has a linked event: renamed without a question,
-  // the link kept; the designer is told of each new name.
+  // A window whose button has a linked event: the rename is asked about
+  // first. No keeps the name and tells nobody; Yes renames with the link
+  // kept, and the designer is told of each new name (the source and the
+  // links follow it).
   std::vector<std::string> told;
   NylGlobal::setPartRenameReceiver(
       [&](PWindow* part, const std::string& oldName) { told.push_back(oldName + " " + part->_get_s_Name(list().environment())); });
   PWindow* button = ok->part();
   ormel::Environment* ev = list().environment();
   list().manager()->addLink_E(button, "Press", "OK+PRESS+ORDERS");
+  IString refused = "SHOP";
+  EXPECT_EQ(list().renamePart(item("W"), refused), 0);
+  EXPECT_EQ(item("W")->iconText().word(1).str(), "ORDERS");
+  NylMessageBox::setQuietAnswer(NylMessageBox::kYes);
   IString renamed = "SHOP";
   EXPECT_EQ(list().renamePart(item("W"), renamed), 1);
   EXPECT_EQ(std::string(button->_get_s_EventName(ev)), "Press ");
   EXPECT_EQ(item("W")->iconText().word(1).str(), "SHOP");
   IString back = "orders";
   EXPECT_EQ(list().renamePart(item("W"), back), 1);
+  NylMessageBox::setQuietAnswer(0);
   EXPECT_EQ(told, (std::vector<std::string>{"ORDERS SHOP", "SHOP ORDERS"}));
   NylGlobal::setPartRenameReceiver({});
   list().manager()->removeAllLinks_E(button);  // the design as the other tests know it
@@ -358,6 +365,27 @@ TEST_F(PartsList, EditsANameAndLabelInPlaceAndPutsBackWhatIsRefused) {
     EXPECT_EQ(list().editField(), nullptr);
     EXPECT_EQ(item("CANCEL")->iconText().str(), shows);
   }
+  // A button with a linked event: No to the question undoes the whole
+  // edit, its label too; Yes applies both.
+  PWindow* cancel = item("CANCEL")->part();
+  list().manager()->addLink_E(cancel, "Press", "CANCEL+PRESS+ORDERS");
+  for (const auto& [answer, shows] : std::vector<std::pair<int, std::string>>{
+           {NylMessageBox::kNoOfNoIsSeven, "CANCEL Stop"}, {NylMessageBox::kYes, "QUIT Leave"}}) {
+    NylMessageBox::setQuietAnswer(answer);
+    list().beginEdit(item("CANCEL"));
+    ASSERT_NE(list().editField(), nullptr);
+    list().editField()->setText("quit Leave");
+    list().endEdit(true);
+    EXPECT_EQ(list().itemText(cancel).str(), shows);
+    EXPECT_EQ(list().itemOf(cancel)->iconText().str(), shows);
+  }
+  NylMessageBox::setQuietAnswer(0);
+  IString name = "cancel";
+  NylMessageBox::setQuietAnswer(NylMessageBox::kYes);
+  ASSERT_EQ(list().renamePart(list().itemOf(cancel), name), 1);
+  NylMessageBox::setQuietAnswer(0);
+  list().manager()->removeAllLinks_E(cancel);
+  EXPECT_EQ(shown, (std::vector<unsigned long>{18072, 18072}));
   ASSERT_EQ(list().setPartLabel(item("CANCEL"), "PushButton"), 1);
   list().setMessageSink(nullptr);
 }

@@ -260,6 +260,50 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=0"), std::string::npos);
 }
 
+// Program source typed into the editor and never saved: the timer's run
+// writes the editor's text, not the file's, and a recovery after a crash
+// puts that text in the project's source.
+TEST(KapedesignRoad, AutosaveKeepsTheUnsavedSourceOfTheEditorForTheRecovery) {
+  DesignerAccount account;
+  const fs::path autosave = account.home() / ".local" / "share" / "ostrin" / "kapedesign" / "Autosave";
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  fs::create_directories(profile.parent_path());
+  std::ofstream(profile) << "Autosave\\Time=1\n";
+  const std::string app = (account.work() / "app.ivg").string();
+  const ScriptRun made = testsupport::runScript(account.designer("new"), "expect Untitled\n"
+                                                                         "click WIN000000B FrameWindowCanvas\n"
+                                                                         "menu Project > Save\nexpect Save Project As\n"
+                                                                         "key Ctrl+A\ntype " + app + "\nkey Enter\n"
+                                                                         "expect app.ivg\nquit\n");
+  ASSERT_EQ(made.status, 0) << made.err;
+  const std::string saved = "     C     PRESS1        BEGACT\n";
+  std::ofstream(account.work() / "APP.WZN") << saved;
+
+  auto editing = runInBackground(account.designer("edit", {app}),
+                                 "expect app.ivg\nmenu Project > Open the program source\nexpect BEGACT\n"
+                                 "click AT 5 5 IN editarea\ntype KEPTWORD\nexpect KEPTWORD\n");
+  fs::path copy;
+  for (int i = 0; i < 100 && copy.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(autosave, ec))
+      if (testsupport::readFile(entry.path() / "APP.WZN").find("KEPTWORD") != std::string::npos)
+        copy = entry.path() / "APP.WZN";
+  }
+  ASSERT_FALSE(copy.empty()) << "no autosave of the editor's text within 100 s: "
+                             << testsupport::readFile(account.path() / "edit" / "ui.err");
+  EXPECT_NE(testsupport::readFile(copy).find("BEGACT"), std::string::npos) << testsupport::readFile(copy);
+  // The run saves nothing of the user's: the source file is as it was.
+  EXPECT_EQ(testsupport::readFile(account.work() / "APP.WZN"), saved);
+  account.kill("kapedesign");
+  editing.get();
+
+  const ScriptRun run = testsupport::runScript(account.designer("recover"),
+                                               "expect Recover the project\nclick Yes\nexpect app.ivg\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(testsupport::readFile(account.work() / "APP.WZN"), testsupport::readFile(copy));
+}
+
 TEST(KapedesignRoad, ANewProjectIsSavedClosedAndOpenedAgain) {
   DesignerAccount account;
   const std::string shop = (account.work() / "shop.ivg").string();

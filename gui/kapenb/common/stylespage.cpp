@@ -284,14 +284,34 @@ private:
 
   void writePanes() {
     for (unsigned i = 0; i < 5; ++i) bar_->setPane(i, current_[i]);
+    // The design-time bar is made again: the control the user works in
+    // keeps the focus, and taking it back starts no further write.
+    IWindow* focused = ownFocusWindow();
     bar_->setNonOmnuiAttributes(ev_);
     bar_->makeObjectDirty(ev_);
+    if (focused && !focused->hasFocus()) {
+      const Quiet quiet(quiet_);
+      focused->setFocus();
+    }
+  }
+  // The editor's own control that has the focus, or null.
+  IWindow* ownFocusWindow() const {
+    IWindow* focus = IWindow::focusWindow();
+    if (!focus) return nullptr;
+    if (focus == size_ || focus == pane_) return focus;
+    for (IWindow* w : attached_)
+      if (focus == w) return focus;
+    return nullptr;
   }
 
   void edited(unsigned long id) {
     if (quiet_) return;
     if (id == kPane) showPane();
-    if (id == kSize) storePane();
+    if (id == kSize && size_->value() >= 0 && size_->value() <= 100) {
+      storePane();
+      const Quiet quiet(quiet_);
+      size_->setFocus();
+    }
   }
   bool clicked(unsigned long) {
     if (!quiet_) storePane();

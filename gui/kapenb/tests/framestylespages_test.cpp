@@ -2,6 +2,8 @@
 // frame styles and icon pages and the static text's styles page. Each
 // click stores the whole page after the page's rules; Undo goes back to
 // the controls as the page was built.
+#include <QApplication>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -583,8 +585,13 @@ TEST_F(DependentStylesTest, TheStatusBarsPanesAreEditedOneAtATimeAndWrittenToget
   for (unsigned i = 0; i < 5; ++i) EXPECT_EQ(bar->pane(i), start[i]) << "choosing a pane writes nothing";
   click(page, nbid::statusBarStyles::kLeft);
   EXPECT_EQ(bar->pane(2), 2001u);
+  notebook->frame().show();
+  QApplication::processEvents();
+  pane->setFocus();
+  ASSERT_TRUE(pane->hasFocus());
   size->spinTo(35);
   EXPECT_EQ(bar->pane(2), 3501u);
+  EXPECT_TRUE(size->hasFocus()) << "a stored size leaves the focus in its field";
   size->spinTo(250);  // as typed: beyond the arrows' range
   EXPECT_EQ(bar->pane(2), 3501u) << "a size above 100 is not stored";
   click(page, nbid::statusBarStyles::kNone);

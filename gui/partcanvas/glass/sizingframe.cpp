@@ -40,8 +40,9 @@ SizingFrameWindow::SizingFrameWindow(QWidget* parent, int margin) : QWidget(pare
 }
 
 SizingFrameWindow::~SizingFrameWindow() {
-  // A client still here goes back to the parent it had.
-  if (client_ && clientFormerParent_) client_->setParent(clientFormerParent_);
+  // A client still here goes back to the parent it had, or to the desktop
+  // when it had none: it is its part's window, never the frame's to delete.
+  if (client_) client_->setParent(clientFormerParent_);
 }
 
 void SizingFrameWindow::attachClient(QWidget* client, QPoint at) {

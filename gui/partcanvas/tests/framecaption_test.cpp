@@ -182,6 +182,12 @@ TEST(FrameCaption, DraggingTheTitleMovesTheWindowUnlessItIsMaximized) {
   EXPECT_TRUE(editor.selection().contains(editor.pdesignGlassAsGlass()));
   ASSERT_EQ(editor.undo(), 1);
   EXPECT_EQ(window->_get_l_Left(f.ev()), left);
+  // A palette part loaded for creation: the title is no handle.
+  NylGlobal::b_IsPaletteStickyOn = 1;
+  press(caption, {100, 9}, QEvent::MouseButtonPress);
+  press(caption, {130, 29}, QEvent::MouseButtonRelease);
+  NylGlobal::b_IsPaletteStickyOn = 0;
+  EXPECT_EQ(window->_get_l_Left(f.ev()), left);
 
   ASSERT_TRUE(editor.command(editcmd::kMaximize, true));
   const long maxLeft = window->_get_l_Left(f.ev());

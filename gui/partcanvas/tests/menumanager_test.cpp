@@ -22,6 +22,7 @@
 #include "gui/partcanvas/tests/guiapplication.h"
 #include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/eventlistmanager.h"
+#include "gui/partmodel/parts/pictureparts.h"
 
 namespace {
 
@@ -362,6 +363,29 @@ TEST(PartMenuOfMenuBar, DefaultChildItemNamesTheChildsType) {
   EXPECT_EQ(MenuManager::findItem(*edit, editcmd::kCreateAnother), nullptr);
   EXPECT_EQ(MenuManager::findItem(*edit, editcmd::kDuplicate), nullptr);
   IDesedit::SetActiveDesignEditor(nullptr, 1);
+}
+
+// Asked from the parts list (no design editor open): the part's own answer
+// decides. The menu bar takes one more item; the window holds its canvas
+// already and takes no second one; a button has no default child.
+TEST(PartMenuOfMenuBar, DefaultChildItemOnlyWhereThePartTakesOneWithoutAnEditor) {
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  // The canvas is the window's client area, as one the designer adds is.
+  auto* frame = dynamic_cast<KAPESFramePart*>(f.glass("Rules")->part());
+  ASSERT_NE(frame, nullptr);
+  frame->initializeChildAttributes(f.ev(), f.glass("Client")->part());
+  IDesedit::SetActiveDesignEditor(nullptr, 1);
+  const struct {
+    const char* part;
+    bool offered;
+  } cases[] = {{"Menus", true}, {"Rules", false}, {"Client", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.part);
+    ASSERT_NE(f.glass(c.part), nullptr);
+    std::unique_ptr<QMenu> edit(MenuManager::loadMenu(menuid::kEditMenu, nullptr));
+    MenuManager::provideEditMenu(f.glass(c.part)->part(), MenuManager::kPartPopup, *edit);
+    EXPECT_EQ(MenuManager::findItem(*edit, editcmd::kAddDefaultChild) != nullptr, c.offered);
+  }
 }
 
 }  // namespace

@@ -235,3 +235,17 @@ TEST(SizingFrame, AnAttachedClientGoesBackToItsParentWhenAnotherComes) {
   EXPECT_EQ(second->parentWidget(), &home);
   EXPECT_EQ(frame.clientWindow(), nullptr);
 }
+
+TEST(SizingFrame, AClientWithoutAParentOutlivesTheFrameOnTheDesktop) {
+  canvastest::guiApplication();
+  const QPointer<QWidget> client = new QWidget;
+  client->resize(100, 50);
+  {
+    SizingFrameWindow frame(nullptr, 4);
+    frame.attachClient(client, QPoint(4, 20));
+    ASSERT_EQ(client->parentWidget(), &frame);
+  }
+  ASSERT_FALSE(client.isNull()) << "the frame deleted its part's window";
+  EXPECT_EQ(client->parentWidget(), nullptr);
+  delete client.data();
+}
