@@ -95,7 +95,8 @@ int mergeConditions(ND_Field* field, ND_Ind* target, const ND_Ind* source) {
   // The groups the target holds before the merge.
   std::vector<IndicatorGroup> present;
   for (int at = 0; at < target->indCount && target->indEntries;) present.push_back(readIndicatorGroup(target, at));
-  unsigned groups = countIndicatorGroups(target);
+  // An empty condition holds no group yet.
+  unsigned groups = target->indCount > 0 && target->indEntries ? countIndicatorGroups(target) : 0;
   for (int at = 0; at < source->indCount && source->indEntries;) {
     const IndicatorGroup group = readIndicatorGroup(source, at);
     bool known = false;

@@ -2496,6 +2496,10 @@ TEST_F(DesignPageTest, AColourUnderOtherIndicatorsHoldsUnderBothConditions) {
   EXPECT_EQ(nine.indCount, 9);
   EXPECT_EQ(nine.indEntries, nineEntries);
   EXPECT_TRUE(shown(24518));
+  // An empty condition holds no group: it takes all nine.
+  ND_Ind empty{};
+  EXPECT_EQ(fieldstyle::mergeConditions(error, &empty, &nine), 1);
+  EXPECT_EQ(empty.indCount, 9);
   this->page.reset();
   model.reset();
   loadText(written, kDisplay);  // verifies with no error
