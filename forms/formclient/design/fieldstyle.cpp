@@ -186,12 +186,11 @@ int setAttribute(ND_Field* field, unsigned short shown, unsigned short bit, int 
       ND_Keyword* made = node.createKeyword(TK_DSPATR, token, 0, nullptr);
       if (!made) return 0;
       conditionNew(made);
+      // Refused: both keywords stay, the new one holding under the current
+      // indicators and the old one under its own.
       if (underIndicators && conditioned(keyword) &&
-          !mergeConditions(field, made->condition.ind, keyword->condition.ind)) {
-        // Refused: the field keeps the attribute where it was, not twice.
-        KeywordNode(made).logicallyDelete(field, 1);
+          !mergeConditions(field, made->condition.ind, keyword->condition.ind))
         return 0;
-      }
       KeywordNode(keyword).deleteParameter(parm, 1);
       return 1;
     }

@@ -2505,6 +2505,46 @@ TEST_F(DesignPageTest, AColourUnderOtherIndicatorsHoldsUnderBothConditions) {
   loadText(written, kDisplay);  // verifies with no error
 }
 
+// An attribute shared with others under nine OR groups goes to a keyword of
+// its own under the current set; when the groups cannot be merged into it,
+// both keywords stay, so the attribute holds under either condition.
+TEST_F(DesignPageTest, AnAttributeWhoseConditionsCannotBeMergedKeepsBothKeywords) {
+  std::string text = "     A          R SIGNON\n"
+                     "     A            ERRTXT        20A  O  5 10\n"
+                     "     A  01\n";
+  for (int i = 2; i <= 8; ++i) text += "     AO 0" + std::to_string(i) + "\n";
+  text += "     AO 09                                  DSPATR(HI BL)\n";
+  loadText(text, kDisplay);
+  showLoaded(kDisplay, "SIGNON");
+  IndicatorSetNode::IndicatorSet on36;
+  on36.states[35] = 1;
+  ASSERT_NE(IndicatorSetNode::createIndicatorSetNode(IString("ERR36"), on36, 0), nullptr);
+  GroupRecordNode(DesignModel::pCurrentRls()).setIndicatorSet(2);
+  area().layout();
+  ND_Field* error = field("SIGNON", "ERRTXT");
+  // The source's attributes read as a keyword each; the two become one.
+  ND_Keyword* shared = nullptr;
+  for (ND_Keyword* k = error->fieldKeywords; k; k = k->next) {
+    if (k->nodeFlags & ND_DROPPED) continue;
+    if (!shared) {
+      shared = k;
+      KeywordNode(k).setDspatrParm(designattr::HI | designattr::BL);
+    } else {
+      KeywordNode(k).logicallyDelete(error, 1);
+    }
+  }
+  ASSERT_EQ(styleKeywords(error), "DSPATR(HI BL)");
+  area().layout();
+  ASSERT_NE(area().graphicOf(error), nullptr);
+  EXPECT_EQ(area().graphicOf(error)->attributes & designattr::HI, 0);
+  area().selectAtPoint(5, 10, 0);
+  EXPECT_EQ(area().setSelectedAttribute(designattr::HI, 1), 0);
+  EXPECT_TRUE(shown(24518));
+  EXPECT_EQ(styleKeywords(error), "DSPATR(HI BL) DSPATR(HI)");
+  const std::string written = source();
+  EXPECT_NE(written.find("     A  36                                  DSPATR(HI)"), std::string::npos) << written;
+}
+
 TEST(IndicatorConditions, GroupsAreReadComparedAndMergedOnceUpToNine) {
   ND_Ind target{}, source{};
   char targetEntries[] = {1, '3', '0', 2, '3', '1'};  // 30 OR 31
