@@ -2262,6 +2262,7 @@ TEST_F(DesignPageTest, APrintedFieldShowsItsHighlightAndUnderline) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->attributes & (designattr::HI | designattr::UL), c.attributes);
     area().selectAtPoint(g->row, g->col, 0);
+    EXPECT_EQ(bar.colourButton()->colour(), 7) << "a printed field's default colour is black";
     EXPECT_EQ(bar.button(DesignToolBar::firstAttribute + designattr::HI)->isLatched(),
               (c.attributes & designattr::HI) != 0);
     EXPECT_EQ(bar.button(DesignToolBar::firstAttribute + designattr::UL)->isLatched(),
@@ -2279,6 +2280,11 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   DesignToolBar& bar = p.toolBar();
   // The default colour of a display field: the default foreground, green.
   EXPECT_EQ(bar.colourButton()->colour(), 4);
+  // With no field selected the control shows the neutral colour, white.
+  area().selectAtPoint(24, 79, 0);
+  EXPECT_EQ(area().selection().current(), nullptr);
+  EXPECT_EQ(bar.colourButton()->colour(), 0);
+  EXPECT_FALSE(bar.colourButton()->isEnabled());
   struct Step {
     const char* what;
     std::function<int()> act;
