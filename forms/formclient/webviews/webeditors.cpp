@@ -613,11 +613,10 @@ void TextSettingEditor::showValue() {
   // One line of the element the field becomes on the page.
   FieldNode* f = fieldNode();
   const char usage = f ? f->fieldUsage() : 'O';
-  IString tag;
-  if (usage == 'I' || usage == 'B') tag = "input";
-  if (hasKeyword(f, TK_CNTFLD)) tag = "textarea";
-  if (hasKeyword(f, TK_VALUES)) tag = "select";
-  if (usage == 'O') tag = "span";
+  // An input element for a field the user types into, a span otherwise.
+  IString tag = "span";
+  if (usage == 'I' || usage == 'B')
+    tag = hasKeyword(f, TK_VALUES) ? "select" : hasKeyword(f, TK_CNTFLD) ? "textarea" : "input";
   const auto typed = [&](unsigned type) {
     std::unique_ptr<WebSettingsNode> s = findWebSetting(node_, type);
     return s ? s->getValue() : IString();
