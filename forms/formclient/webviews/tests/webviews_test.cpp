@@ -533,6 +533,15 @@ TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "1 page?id=&{SCUSNM}"}}));
 }
 
+// An input-capable field's own link may pass its own value: the field list
+// holds it too.
+TEST_F(WebViews, AnInputFieldsLinkOffersItsOwnName) {
+  fieldList("CUSTSFL", "OPT");
+  auto& link = dynamic_cast<LinkSettingEditor&>(open(1268, 12));
+  ASSERT_EQ(link.fields()->count(), 1u);
+  EXPECT_EQ(link.fields()->itemText(0), "OPT");
+}
+
 TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
   add("CUSTSFL", "OPT", 14, "2=Change|5=Display");
   fieldList("CUSTSFL", "OPT");
