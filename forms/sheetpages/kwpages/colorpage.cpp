@@ -93,6 +93,9 @@ ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNod
       colorCanvas(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)),
       attributeCanvas(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)),
       extra(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)) {
+  // The frames only group what they surround.
+  colorGroup->disable();
+  attributeGroup->disable();
   flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
   flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
 
