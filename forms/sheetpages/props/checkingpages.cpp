@@ -167,11 +167,11 @@ namespace {
 constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
 // CHKMSGID's identifier, its qualified file and the field of message data.
 constexpr par_type kMessageIdKind = 19, kMessageFileKind = 31, kMessageDataKind = 68;
-constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 10990;
+constexpr unsigned long kMessageLibraryText = 10856, kMessageFileText = 11334, kMessageDataText = 10990;
 // The checks' texts: CHECK's single values, the modulus and name checks,
 // COMP, RANGE (and the text between its ends), VALUES and CHKMSGID.
 constexpr unsigned long kSingleTexts[] = {10976, 10977, 10978};
-constexpr unsigned long kModulusText = 11703, kNameText = 10982, kCompText = 10980, kRangeText = 10981,
+constexpr unsigned long kModulusText = 10979, kNameText = 10982, kCompText = 10980, kRangeText = 10981,
                         kRangeToText = 10994, kValuesText = 10988, kMessageText = 10989;
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
