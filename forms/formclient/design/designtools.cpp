@@ -452,16 +452,19 @@ const std::vector<unsigned short>& DesignToolBar::attributes(bool printerFile) {
 }
 
 void DesignToolBar::showColour(short color) {
-  if (colourFace) colourFace->setColour(colourNumberOf(color));
+  const int number = colourNumberOf(color);
+  if (colourFace && number >= 0) colourFace->setColour(static_cast<unsigned char>(number));
 }
 
-unsigned char DesignToolBar::colourNumberOf(short color) {
-  using designcolors::designColors;
+int DesignToolBar::colourNumberOf(short color) {
+  const bool display = DDSModel::isDSPF() != 0;
   switch (color) {
-    case designcolor::defaultColor: return designColors[16];
-    case designcolor::white: return designColors[7];
-    case designcolor::black: return 7;
-    default: return color > 0 && color <= 15 ? designColors[color] : designColors[16];
+    case designcolor::defaultColor: return display ? 4 : 7;
+    case designcolor::white: return 0;
+    case designcolor::neutral: return display ? 0 : 7;
+    case designcolor::blue: case designcolor::red: case designcolor::pink: case designcolor::green:
+    case designcolor::turquoise: case designcolor::yellow: case designcolor::brown: return color;
+    default: return -1;
   }
 }
 
@@ -763,7 +766,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
     }
   fillShifts(node);
   // The colour and attributes of a field or constant.
-  showColour(node ? graphic->color : static_cast<short>(designcolor::defaultColor));
+  showColour(node ? graphic->color : static_cast<short>(designcolor::neutral));
   colourFace->enable(node != nullptr);
   for (unsigned short bit : attributes(printer)) {
     button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));

@@ -159,8 +159,9 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   // The colour's name on its pop-up button.
   static IString colorName(short color);
   // The colour number (of the design colours' numbering) that shows a
-  // design colour code: the default as the kind's default foreground.
-  static unsigned char colourNumberOf(short color);
+  // design colour code; neutral and default by the file's kind. -1 for a
+  // code that leaves the shown colour as it is.
+  static int colourNumberOf(short color);
   // The colour button shows the colour (a design colour code).
   void showColour(short color);
   layoutdraw::ColorButton* colourButton() const { return colourFace.get(); }

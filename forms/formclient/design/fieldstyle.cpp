@@ -95,7 +95,8 @@ int mergeConditions(ND_Field* field, ND_Ind* target, const ND_Ind* source) {
   // The groups the target holds before the merge.
   std::vector<IndicatorGroup> present;
   for (int at = 0; at < target->indCount && target->indEntries;) present.push_back(readIndicatorGroup(target, at));
-  unsigned groups = countIndicatorGroups(target);
+  // An empty condition holds no group yet.
+  unsigned groups = target->indCount > 0 && target->indEntries ? countIndicatorGroups(target) : 0;
   for (int at = 0; at < source->indCount && source->indEntries;) {
     const IndicatorGroup group = readIndicatorGroup(source, at);
     bool known = false;
@@ -185,12 +186,11 @@ int setAttribute(ND_Field* field, unsigned short shown, unsigned short bit, int 
       ND_Keyword* made = node.createKeyword(TK_DSPATR, token, 0, nullptr);
       if (!made) return 0;
       conditionNew(made);
+      // Refused: both keywords stay, the new one holding under the current
+      // indicators and the old one under its own.
       if (underIndicators && conditioned(keyword) &&
-          !mergeConditions(field, made->condition.ind, keyword->condition.ind)) {
-        // Refused: the field keeps the attribute where it was, not twice.
-        KeywordNode(made).logicallyDelete(field, 1);
+          !mergeConditions(field, made->condition.ind, keyword->condition.ind))
         return 0;
-      }
       KeywordNode(keyword).deleteParameter(parm, 1);
       return 1;
     }

@@ -116,7 +116,7 @@ void pastePositions(const ND_Field* f, unsigned mode, const short* dRow, const s
   for (unsigned short i = 0; i < 2; ++i) {
     int row = f->row[i], col = f->col[i];
     switch (mode) {
-      case 1: case 3: case 4: row = col = 0; break;
+      case 3: case 4: row = col = 0; break;
       case 5: row = f->row[srcSize] + dRow[i]; col = f->col[srcSize] + dCol[i]; break;
       case 6: case 9:
         if (fromRelative == 0 && f->row[0] >= 0)

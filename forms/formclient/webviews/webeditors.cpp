@@ -613,11 +613,10 @@ void TextSettingEditor::showValue() {
   // One line of the element the field becomes on the page.
   FieldNode* f = fieldNode();
   const char usage = f ? f->fieldUsage() : 'O';
-  IString tag;
-  if (usage == 'I' || usage == 'B') tag = "input";
-  if (hasKeyword(f, TK_CNTFLD)) tag = "textarea";
-  if (hasKeyword(f, TK_VALUES)) tag = "select";
-  if (usage == 'O') tag = "span";
+  // An input element for a field the user types into, a span otherwise.
+  IString tag = "span";
+  if (usage == 'I' || usage == 'B')
+    tag = hasKeyword(f, TK_VALUES) ? "select" : hasKeyword(f, TK_CNTFLD) ? "textarea" : "input";
   const auto typed = [&](unsigned type) {
     std::unique_ptr<WebSettingsNode> s = findWebSetting(node_, type);
     return s ? s->getValue() : IString();
@@ -716,9 +715,10 @@ IString ImageSettingEditor::composeValueText() {
 
 namespace {
 
-// The names of the other fields of the field's record whose usage is one
-// of `usages`, in record order (empty names and the field's own left out).
-std::vector<IString> recordFieldNames(FieldNode* f, const char* usages) {
+// The names of the fields of the field's record whose usage is one of
+// `usages`, in record order (empty names left out, and the field's own
+// unless `withOwn`).
+std::vector<IString> recordFieldNames(FieldNode* f, const char* usages, bool withOwn) {
   std::vector<IString> names;
   if (!f) return names;
   const IString own = f->name();
@@ -726,7 +726,8 @@ std::vector<IString> recordFieldNames(FieldNode* f, const char* usages) {
   for (ND_Field* other = self->fieldRecord ? self->fieldRecord->recFields : nullptr; other; other = other->next) {
     FieldNode node(other);
     const IString name = node.name();
-    if (other == self || !name.length() || name == own || !std::strchr(usages, node.fieldUsage())) continue;
+    const bool isOwn = other == self || name == own;
+    if ((isOwn && !withOwn) || !name.length() || !std::strchr(usages, node.fieldUsage())) continue;
     names.push_back(name);
   }
   return names;
@@ -737,7 +738,7 @@ void fillTokens(IListBox* tokens, FieldNode* f) {
   tokens->removeAll();
   if (!f) return;
   if (f->fieldUsage() == 'O' || f->fieldUsage() == 'B') tokens->addAsLast(IString("&{") + f->name() + "}");
-  for (const IString& name : recordFieldNames(f, "OB")) tokens->addAsLast(IString("&{") + name + "}");
+  for (const IString& name : recordFieldNames(f, "OB", false)) tokens->addAsLast(IString("&{") + name + "}");
   if (tokens->count() && tokens->selection() == IBaseListControl::notFound) tokens->select(0);
 }
 
@@ -924,7 +925,7 @@ void LinkSettingEditor::showValue() {
   FieldNode* f = fieldNode();
   fillTokens(tokens_, f);
   fields_->removeAll();
-  for (const IString& name : recordFieldNames(f, "IB")) fields_->addAsLast(name);
+  for (const IString& name : recordFieldNames(f, "IB", true)) fields_->addAsLast(name);
   const IString text = webSetting_ ? webSetting_->getValue() : IString();
   const int mode = std::atoi(word(text, 1).str().c_str());
   stored_ = word(text, 2);

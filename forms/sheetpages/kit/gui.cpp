@@ -237,6 +237,13 @@ void kwTextParameterGui::showValidation(unsigned long code) {
 
 // ---- kwIntegerParameterGui ------------------------------------------------
 
+kwIntegerParameterGui::kwIntegerParameterGui(pngComponent* owner, kwWidget* widget, kwHandler* editHandler,
+                                             kwValidation* validation, kwValueConverter* converter)
+    : kwSimpleParameterGui(owner, widget, editHandler, validation, converter) {
+  if (widget && widget->isA(kwSpinControl::kwSpinControlkwSpinControl) && !widget->handler())
+    widget->setHandler(new SpinRangeHandler(this));
+}
+
 int kwIntegerParameterGui::validateWidget(kwWidget* w) {
   if (w && w != widget_) return 0;
   if (widget_->isA(kwSpinControl::kwSpinControlkwSpinControl)) {

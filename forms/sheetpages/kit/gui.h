@@ -158,10 +158,13 @@ class PLAT_TEST_EXPORT kwTextParameterGui : public kwSimpleParameterGui {
   IString defaultText;
 };
 
-// A number in a spin button, checked against the button's limits.
+// A number in a spin button, checked against the button's limits; a spin
+// button without a handler of its own gets one that checks every value as
+// it is typed or spun.
 class kwIntegerParameterGui : public kwSimpleParameterGui {
  public:
-  using kwSimpleParameterGui::kwSimpleParameterGui;
+  kwIntegerParameterGui(pngComponent* owner, kwWidget* widget, kwHandler* editHandler, kwValidation* validation,
+                        kwValueConverter* converter);
   int validateWidget(kwWidget* w) override;
   void showValidation(unsigned long code) override;
 };

@@ -93,16 +93,19 @@ ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNod
       colorCanvas(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)),
       attributeCanvas(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)),
       extra(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)) {
+  // The frames only group what they surround.
+  colorGroup->disable();
+  attributeGroup->disable();
   flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
   flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
 
-  // The colour, switched by its box.
+  // The colour, switched by its box, with the colours beside it.
   auto* color = new ChoiceColorComponent(keyword);
-  colorSelector = new kwComponentSelector(this, 10364, 3, 3, 1, 1, 0);
+  colorSelector = new kwComponentSelector(colorCanvas, 10364, 2, 2, 1, 1, 0);
   colorGui = new ChoiceColorGui(color, defaultColor);
-  uint32_t column = 1;
+  uint32_t column = 4;
   for (const Named& c : kColors) {
-    auto* button = new ColorButton(IString(c.name), c.token, colorCanvas, c.bitmap, column++, 1);
+    auto* button = new ColorButton(IString(c.name), c.token, colorCanvas, c.bitmap, column++, 2);
     setFlyText(&flyOver, button->control()->handle(), c.bitmap, 0);
     colorGui->addColor(button);
   }
@@ -112,29 +115,35 @@ ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNod
   // The six attributes a choice can take, as latching picture buttons.
   auto* attributes = new ChoiceDspatrComponent(keyword);
   dspatrGui = new ChoiceDspatrGui(attributes);
-  column = 1;
+  column = 2;
   for (const AttributeButtonBar::Box& b : ButtonGroupToolBar::displayAttributes()) {
     if (b.bit == kPositionCursorBit) continue;
-    auto* button = new kwToolbarButton(IString(b.name), b.bit, attributeCanvas, column++, 1, 1, 1, b.bitmap);
+    auto* button = new kwToolbarButton(IString(b.name), b.bit, attributeCanvas, column++, 2, 1, 1, b.bitmap);
     setFlyText(&flyOver, button->control()->handle(), b.bitmap, 0);
     dspatrGui->addAttribute(button);
   }
-  attributeCanvas->setColumnWidth(column, 0, true);
   attributes->setGui(dspatrGui);
   addWidget(attributes);
   flyOver.handleEventsFor(colorCanvas);
   flyOver.handleEventsFor(attributeCanvas);
 
-  addToCell(colorGroup, 2, 2, 4, 3);
-  addToCell(colorCanvas, 4, 3);
-  addToCell(attributeGroup, 2, 6, 4, 4);
-  addToCell(attributeCanvas, 3, 8, 2, 1);
-  addToCell(extra, 3, 11, 2, 1);
-  for (unsigned long c : {1ul, 6ul}) setColumnWidth(c, 7);
-  for (unsigned long r : {1ul, 5ul, 10ul, 12ul}) setRowHeight(r, 7);
-  setRowHeight(7, 14);
+  addToCell(colorGroup, 2, 2, 4, 5);
+  addToCell(colorCanvas, 3, 5, 2, 1);
+  addToCell(attributeGroup, 2, 8, 4, 5);
+  addToCell(attributeCanvas, 4, 11);
+  for (unsigned long c : {1ul, 3ul, 11ul}) colorCanvas->setColumnWidth(c, 7);
+  colorCanvas->setRowHeight(3, 7);
+  attributeCanvas->setColumnWidth(1, 35);
+  attributeCanvas->setColumnWidth(8, 7);
+  attributeCanvas->setRowHeight(3, 7);
+  for (unsigned long c : {1ul, 3ul, 6ul}) setColumnWidth(c, 7);
+  for (unsigned long r : {1ul, 4ul, 7ul, 10ul, 13ul}) setRowHeight(r, 7);
+  // The third canvas is a derived page's to fill and place; until then it
+  // shows nothing.
+  extra->hide();
+  // Room beyond the cells goes to the right and below, not between them.
   setColumnWidth(7, 1, true);
-  setRowHeight(13, 1, true);
+  setRowHeight(16, 1, true);
 }
 
 ColorAttributeKeywordPage::~ColorAttributeKeywordPage() {

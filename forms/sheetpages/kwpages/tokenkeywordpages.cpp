@@ -96,4 +96,7 @@ ENTFLDATR_KeywordPage::ENTFLDATR_KeywordPage(IWindow* parent, KeywordNode* keywo
   component->setGui(cursor);
   addParameterGui(nullptr, component);
   for (unsigned long c : {1ul, 3ul}) extraCanvas()->setColumnWidth(c, 7);
+  addToCell(extraCanvas(), 3, 14, 2, 1);
+  extraCanvas()->show();
+  setRowHeight(15, 7);
 }

@@ -16,7 +16,7 @@
 #include "forms/sheetpages/props/pagetexts.h"
 
 namespace {
-constexpr unsigned long kDatabaseFileHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10979,
+constexpr unsigned long kDatabaseFileHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 11703,
                         kTableLibraryText = 10708;
 struct SequenceItem {
   tokens token;

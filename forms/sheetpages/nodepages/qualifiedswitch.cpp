@@ -51,10 +51,9 @@ QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token
   group->setSwitchGui(browse);
   if (withRecord) {
     recordSwitch = new kwComponentSelector(nameCanvas, kRecordFormatText, 2, 3, 1, 1, 0);
-    record = new kwTextControl(nameCanvas, 4, 3);
     auto* names = new kwDatabaseNameComponent(nullptr, static_cast<par_type>(PAR_REF_RECORD_NAME));
-    auto* recordGui = new kwRecordNameParameterGui(names, record, new kwWidgetEventHandler(nullptr),
-                                                   new kwGeneralNameValidation(10, 0, nullptr), new kwNameConverter);
+    auto* recordGui = new kwRecordNameParameterGui(names, nullptr, nameCanvas, 4, 3, 1, 1, false);
+    record = static_cast<kwTextControl*>(recordGui->widget());
     names->setGui(recordGui);
     names->setBrowser(browse);
     group->addSelectorComponent(recordSwitch, names);

@@ -1,6 +1,7 @@
 #include "forms/sheetpages/paramguis/textguis.h"
 
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -13,25 +14,64 @@ kwKindFixedTextParameterGui::kwKindFixedTextParameterGui(int kind, pngComponent*
   parameterKind_ = kind;
 }
 
-kwFieldNameParameterGui::kwFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
-                                                 kwValidation* validation, kwValueConverter* converter)
-    : kwKindFixedTextParameterGui(68, owner, edit, handler, validation, converter) {
-  setDefaultValue("@");
-  if (edit) edit->setTextLimit(10);
+namespace {
+
+// The entry a name GUI builds on its page: `length` characters, as wide.
+kwTextControl* nameEntry(IMultiCellCanvas* page, uint32_t column, uint32_t row, uint32_t columnSpan,
+                         uint32_t rowSpan, int length) {
+  auto* entry = new kwTextControl(page, column, row, columnSpan, rowSpan);
+  entry->setLength(length, length);
+  return entry;
 }
 
-kwRecordNameParameterGui::kwRecordNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
-                                                   kwValidation* validation, kwValueConverter* converter)
-    : kwKindFixedTextParameterGui(34, owner, edit, handler, validation, converter) {
-  setDefaultValue("@");
-  if (edit) edit->setTextLimit(10);
+// Upper case, then the "&" of a field given by reference when asked.
+kwValueConverter* upperCaseChain(bool ampersand) {
+  auto* chain = new kwUpperCaseConverter;
+  if (ampersand) chain->append(new kwAmpersandConverter);
+  return chain;
 }
 
-kwMessageIdParameterGui::kwMessageIdParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
-                                                 kwValidation* validation, kwValueConverter* converter)
-    : kwKindFixedTextParameterGui(19, owner, edit, handler, validation, converter) {
+// The label comes first among the GUI's items, before its entry.
+void labelFirst(std::vector<kwWidget*>& items, kwWidget* label) {
+  if (label) items.insert(items.begin(), label);
+}
+
+}  // namespace
+
+KW_ISA_DEFINE(kwFieldNameParameterGui)
+KW_ISA_DEFINE(kwRecordNameParameterGui)
+KW_ISA_DEFINE(kwMessageIdParameterGui)
+KW_ISA_DEFINE(kwFileNameParameterGui)
+KW_ISA_DEFINE(kwLibraryNameParameterGui)
+
+kwFieldNameParameterGui::kwFieldNameParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page,
+                                                 uint32_t column, uint32_t row, uint32_t columnSpan,
+                                                 uint32_t rowSpan, bool ampersand)
+    : kwKindFixedTextParameterGui(68, owner, nameEntry(page, column, row, columnSpan, rowSpan, 10),
+                                  new kwWidgetEventHandler(nullptr), new kwFieldNameValidation(0, nullptr),
+                                  upperCaseChain(ampersand)) {
+  labelFirst(items_, label);
+  setDefaultValue("@");
+}
+
+kwRecordNameParameterGui::kwRecordNameParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page,
+                                                   uint32_t column, uint32_t row, uint32_t columnSpan,
+                                                   uint32_t rowSpan, bool ampersand)
+    : kwKindFixedTextParameterGui(34, owner, nameEntry(page, column, row, columnSpan, rowSpan, 10),
+                                  new kwWidgetEventHandler(nullptr), new kwRecordNameValidation(nullptr),
+                                  upperCaseChain(ampersand)) {
+  labelFirst(items_, label);
+  setDefaultValue("@");
+}
+
+kwMessageIdParameterGui::kwMessageIdParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page,
+                                                 uint32_t column, uint32_t row, uint32_t columnSpan,
+                                                 uint32_t rowSpan)
+    : kwKindFixedTextParameterGui(19, owner, nameEntry(page, column, row, columnSpan, rowSpan, 7),
+                                  new kwWidgetEventHandler(nullptr), new kwMessageIdValidation(0, 0),
+                                  upperCaseChain(false)) {
+  labelFirst(items_, label);
   setDefaultValue("M");
-  if (edit) edit->setTextLimit(7);
 }
 
 kwObjectNameParameterGui::kwObjectNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
@@ -61,16 +101,23 @@ int kwObjectNameParameterGui::checkKey(char character, long position) {
   return checkKeyWith(validation(), character, position);
 }
 
-kwFileNameParameterGui::kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler)
-    : kwObjectNameParameterGui(owner, edit, handler, new kwFileNameValidation(0), new kwAmpersandFieldNameValidation,
-                               new kwUpperCaseConverter) {
+kwFileNameParameterGui::kwFileNameParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page,
+                                               uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
+    : kwObjectNameParameterGui(owner, nameEntry(page, column, row, columnSpan, rowSpan, 10),
+                               new kwWidgetEventHandler(nullptr), new kwFileNameValidation(0),
+                               new kwAmpersandFieldNameValidation, new kwNameConverter) {
+  labelFirst(items_, label);
   setDefaultValue("F");
 }
 
-kwLibraryNameParameterGui::kwLibraryNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
-                                                     int libraryCheck)
-    : kwObjectNameParameterGui(owner, edit, handler, new kwLibraryNameValidation(libraryCheck),
-                               new kwAmpersandFieldNameValidation, new kwUpperCaseConverter) {}
+kwLibraryNameParameterGui::kwLibraryNameParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page,
+                                                     uint32_t column, uint32_t row, uint32_t columnSpan,
+                                                     uint32_t rowSpan, int libraryCheck)
+    : kwObjectNameParameterGui(owner, nameEntry(page, column, row, columnSpan, rowSpan, 10),
+                               new kwWidgetEventHandler(nullptr), new kwLibraryNameValidation(libraryCheck),
+                               new kwAmpersandFieldNameValidation, new kwNameConverter) {
+  labelFirst(items_, label);
+}
 
 kwFileFieldNameParameterGui::kwFileFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
                                                          bool fieldName)

@@ -18,25 +18,30 @@ class kwKindFixedTextParameterGui : public kwTextParameterGui {
   int fixedKind;
 };
 
-// An "&" field name (kind 68); "@" until a name is typed.
+// A field name (kind 68), upper case and, with `ampersand`, written with a
+// leading "&"; "@" until a name is typed. The GUI builds its entry of 10 on
+// the page at the cell; the label (may be null) becomes its first item.
 class kwFieldNameParameterGui : public kwKindFixedTextParameterGui {
+  KW_ISA(kwFieldNameParameterGui, kwTextParameterGui)
  public:
-  kwFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
-                          kwValueConverter* converter);
+  kwFieldNameParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page, uint32_t column,
+                          uint32_t row, uint32_t columnSpan, uint32_t rowSpan, bool ampersand);
 };
 
-// A record name (kind 34); "@" until a name is typed.
+// A record name (kind 34), as the field name; "@" until a name is typed.
 class kwRecordNameParameterGui : public kwKindFixedTextParameterGui {
+  KW_ISA(kwRecordNameParameterGui, kwTextParameterGui)
  public:
-  kwRecordNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
-                           kwValueConverter* converter);
+  kwRecordNameParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page, uint32_t column,
+                           uint32_t row, uint32_t columnSpan, uint32_t rowSpan, bool ampersand);
 };
 
-// A message identifier (kind 19); "M" until one is typed.
+// A message identifier (kind 19) in an entry of 7; "M" until one is typed.
 class kwMessageIdParameterGui : public kwKindFixedTextParameterGui {
+  KW_ISA(kwMessageIdParameterGui, kwTextParameterGui)
  public:
-  kwMessageIdParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
-                          kwValueConverter* converter);
+  kwMessageIdParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page, uint32_t column,
+                          uint32_t row, uint32_t columnSpan, uint32_t rowSpan);
 };
 
 // A character text (kind 6).
@@ -66,17 +71,23 @@ class kwObjectNameParameterGui : public kwTextParameterGui {
   std::unique_ptr<kwValidation> fieldCheck;
 };
 
-// A file name (default "F") or an "&" field holding it, in upper case.
+// A file name (default "F") or an "&" field holding it; a name is written
+// upper case unless quoted. The GUI builds its entry on the page at the
+// cell (10 wide, 11 with the "&"); the label becomes its first item.
 class kwFileNameParameterGui : public kwObjectNameParameterGui {
+  KW_ISA(kwFileNameParameterGui, kwTextParameterGui)
  public:
-  kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler);
+  kwFileNameParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page, uint32_t column,
+                         uint32_t row, uint32_t columnSpan, uint32_t rowSpan);
 };
 
-// A library name or an "&" field holding it, in upper case; libraryCheck
-// allows *LIBL and *CURLIB.
+// A library name or an "&" field holding it, as the file name, with no
+// default; libraryCheck allows *LIBL and *CURLIB.
 class kwLibraryNameParameterGui : public kwObjectNameParameterGui {
+  KW_ISA(kwLibraryNameParameterGui, kwTextParameterGui)
  public:
-  kwLibraryNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, int libraryCheck);
+  kwLibraryNameParameterGui(pngComponent* owner, kwWidget* label, IMultiCellCanvas* page, uint32_t column,
+                            uint32_t row, uint32_t columnSpan, uint32_t rowSpan, int libraryCheck);
 };
 
 // Either an "&" field's name (the "&" added in the source) or a file name

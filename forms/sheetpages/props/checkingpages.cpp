@@ -167,11 +167,11 @@ namespace {
 constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
 // CHKMSGID's identifier, its qualified file and the field of message data.
 constexpr par_type kMessageIdKind = 19, kMessageFileKind = 31, kMessageDataKind = 68;
-constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 10990;
+constexpr unsigned long kMessageLibraryText = 10856, kMessageFileText = 11334, kMessageDataText = 10990;
 // The checks' texts: CHECK's single values, the modulus and name checks,
 // COMP, RANGE (and the text between its ends), VALUES and CHKMSGID.
 constexpr unsigned long kSingleTexts[] = {10976, 10977, 10978};
-constexpr unsigned long kModulusText = 11703, kNameText = 10982, kCompText = 10980, kRangeText = 10981,
+constexpr unsigned long kModulusText = 10979, kNameText = 10982, kCompText = 10980, kRangeText = 10981,
                         kRangeToText = 10994, kValuesText = 10988, kMessageText = 10989;
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
@@ -179,7 +179,7 @@ const char* const kNameValues[] = {"VN", "VNE"};
 constexpr unsigned long kModulusItems[] = {10995, 10996, 10997, 10998}, kNameItems[] = {10983, 10984};
 const char* const kSingleValues[] = {"AB", "ME", "MF"};
 // The VALUES buttons' labels beside new and delete.
-constexpr unsigned long kMoveUpText = 11135, kMoveDownText = 11136;
+constexpr unsigned long kChangeText = 11001, kMoveUpText = 11135, kMoveDownText = 11136;
 
 // The live keywords of the field with the token, in order.
 std::vector<ND_Keyword*> liveKeywordsOf(FieldNode& field, tokens token) {
@@ -258,75 +258,102 @@ ValidityCheckingPage::Enabling ValidityCheckingPage::enabling(unsigned fieldType
 ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::validityChecking, parent),
       field(field),
-      modulusOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kModulusText)),
-      nameOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kNameText)),
-      compOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kCompText)),
-      rangeOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kRangeText)),
-      valuesOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kValuesText)),
-      messageOn(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMessageText)),
-      modulus(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
-      nameCheck(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
-      compOp(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
-      compEntry(kwWidget::nextWindowId(), this, this),
-      valuesEntry(kwWidget::nextWindowId(), this, this),
-      messageEntry(kwWidget::nextWindowId(), this, this),
-      messageLibraryEntry(kwWidget::nextWindowId(), this, this),
-      messageFileEntry(kwWidget::nextWindowId(), this, this),
-      valuesBox(kwWidget::nextWindowId(), this, this),
-      valuesAddButton(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kAddLabel)),
-      valuesRemoveButton(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kDeleteLabel)),
-      valuesUpButton(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMoveUpText)),
-      valuesDownButton(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMoveDownText)),
-      messageData(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMessageDataText)),
-      messageDataList(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown) {
+      checkCanvas(kwWidget::nextWindowId(), this, this),
+      codeCanvas(kwWidget::nextWindowId(), &checkCanvas, this),
+      compCanvas(kwWidget::nextWindowId(), this, this),
+      rangeCanvas(kwWidget::nextWindowId(), this, this),
+      valuesCanvas(kwWidget::nextWindowId(), this, this),
+      messageCanvas(kwWidget::nextWindowId(), this, this),
+      modulusOn(kwWidget::nextWindowId(), &codeCanvas, this, IRectangle(), pageText(kModulusText)),
+      nameOn(kwWidget::nextWindowId(), &codeCanvas, this, IRectangle(), pageText(kNameText)),
+      compOn(kwWidget::nextWindowId(), &compCanvas, this, IRectangle(), pageText(kCompText)),
+      rangeOn(kwWidget::nextWindowId(), &rangeCanvas, this, IRectangle(), pageText(kRangeText)),
+      valuesOn(kwWidget::nextWindowId(), &valuesCanvas, this, IRectangle(), pageText(kValuesText)),
+      messageOn(kwWidget::nextWindowId(), &messageCanvas, this, IRectangle(), pageText(kMessageText)),
+      modulus(kwWidget::nextWindowId(), &codeCanvas, this, IRectangle(), IComboBox::readOnlyDropDown),
+      nameCheck(kwWidget::nextWindowId(), &codeCanvas, this, IRectangle(), IComboBox::readOnlyDropDown),
+      compOp(kwWidget::nextWindowId(), &compCanvas, this, IRectangle(), IComboBox::readOnlyDropDown),
+      compEntry(kwWidget::nextWindowId(), &compCanvas, this),
+      valuesEntry(kwWidget::nextWindowId(), &valuesCanvas, this),
+      messageEntry(kwWidget::nextWindowId(), &messageCanvas, this),
+      messageLibraryEntry(kwWidget::nextWindowId(), &messageCanvas, this),
+      messageFileEntry(kwWidget::nextWindowId(), &messageCanvas, this),
+      valuesBox(kwWidget::nextWindowId(), &valuesCanvas, this),
+      valuesAddButton(kwWidget::nextWindowId(), &valuesCanvas, this, IRectangle(), pageText(kAddLabel)),
+      valuesRemoveButton(kwWidget::nextWindowId(), &valuesCanvas, this, IRectangle(), pageText(kDeleteLabel)),
+      valuesChangeButton(kwWidget::nextWindowId(), &valuesCanvas, this, IRectangle(), pageText(kChangeText)),
+      valuesUpButton(kwWidget::nextWindowId(), &valuesCanvas, this, IRectangle(), pageText(kMoveUpText)),
+      valuesDownButton(kwWidget::nextWindowId(), &valuesCanvas, this, IRectangle(), pageText(kMoveDownText)),
+      messageData(kwWidget::nextWindowId(), &messageCanvas, this, IRectangle(), pageText(kMessageDataText)),
+      messageDataList(kwWidget::nextWindowId(), &messageCanvas, this, IRectangle(), IComboBox::dropDown) {
+  const auto sectionLabel = [this](IMultiCellCanvas& canvas, unsigned long textId, unsigned long column,
+                                   unsigned long row) {
+    auto text = std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(), pageText(textId));
+    canvas.addToCell(text.get(), column, row);
+    sectionLabels.push_back(std::move(text));
+  };
+  // CHECK: its single values, then its modulus and name checks.
   for (int n = 0; n < 3; ++n) {
-    auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+    auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), &checkCanvas, this, IRectangle(),
                                            pageText(kSingleTexts[n]));
-    addToCell(box.get(), 2 + static_cast<unsigned long>(n) * 2, 2);
+    checkCanvas.addToCell(box.get(), 1, 1 + static_cast<unsigned long>(n));
     relay.watch(box.get());
     singles.push_back(std::move(box));
   }
+  checkCanvas.setColumnWidth(2, 14);
+  checkCanvas.addToCell(&codeCanvas, 3, 1, 1, 3);
   // The lists hold the codes alone, the first one chosen until the field
   // has another.
   for (const unsigned long item : kModulusItems) modulus.addAsLast(IString::strip(pageText(item)));
   for (const unsigned long item : kNameItems) nameCheck.addAsLast(IString::strip(pageText(item)));
   for (unsigned code = 0; const char* v = relationalOperatorName(code); ++code) compOp.addAsLast(IString(v));
   for (IComboBox* list : {&modulus, &nameCheck, &compOp}) list->select(0);
-  addToCell(&modulusOn, 2, 4);
-  addToCell(&modulus, 4, 4);
-  addToCell(&nameOn, 2, 5);
-  addToCell(&nameCheck, 4, 5);
-  addToCell(&compOn, 2, 7);
-  addToCell(&compOp, 4, 7);
-  addToCell(&compEntry, 8, 7);
-  addToCell(&rangeOn, 2, 8);
+  codeCanvas.addToCell(&modulusOn, 1, 1);
+  codeCanvas.addToCell(&modulus, 2, 1);
+  codeCanvas.addToCell(&nameOn, 1, 2);
+  codeCanvas.addToCell(&nameCheck, 2, 2);
+  // COMP: the operator, then the value.
+  compCanvas.addToCell(&compOn, 1, 1);
+  compCanvas.addToCell(&compOp, 3, 1);
+  compCanvas.addToCell(&compEntry, 5, 1);
+  // Room beyond the value goes to the right of it.
+  compCanvas.setColumnWidth(6, 0, true);
+  rangeCanvas.addToCell(&rangeOn, 1, 1);
+  rangeCanvas.setColumnWidth(8, 0, true);
   // The two ends over one pair component: each GUI checks its value
   // against the field's kind, length and decimals and gives its source form.
   range = std::make_unique<kwPairComponent>(nullptr, kwPosition{1});
-  lowText = new kwTextControl(this, 4, 8);
-  highText = new kwTextControl(this, 8, 8);
+  lowText = new kwTextControl(&rangeCanvas, 3, 1);
+  highText = new kwTextControl(&rangeCanvas, 7, 1);
   lowGui = new kwRANGE_ParameterGui(range.get(), lowText, nullptr, new kwQuoteConverter(1));
   highGui = new kwRANGE_ParameterGui(range.get(), highText, nullptr, new kwQuoteConverter(1));
   range->addGuiAt(0, lowGui);
   range->addGuiAt(1, highGui);
   for (kwTextControl* t : {lowText, highText}) t->setLength(255, 10);
   range->place();
-  label(kRangeToText, 6, 8);
-  addToCell(&valuesOn, 2, 9);
-  addToCell(&valuesEntry, 4, 9);
-  addToCell(&valuesAddButton, 6, 9);
-  addToCell(&valuesBox, 4, 10, 1, 3);
-  addToCell(&valuesRemoveButton, 6, 10);
-  addToCell(&valuesUpButton, 6, 11);
-  addToCell(&valuesDownButton, 6, 12);
-  addToCell(&messageOn, 2, 14);
-  addToCell(&messageEntry, 4, 14);
-  label(kMessageLibraryText, 2, 15);
-  addToCell(&messageLibraryEntry, 4, 15);
-  label(kMessageFileText, 6, 15);
-  addToCell(&messageFileEntry, 8, 15);
-  addToCell(&messageData, 2, 16, 2, 1);
-  addToCell(&messageDataList, 4, 16);
+  sectionLabel(rangeCanvas, kRangeToText, 5, 1);
+  // VALUES: the value typed above the list, the buttons beside them.
+  valuesCanvas.addToCell(&valuesOn, 1, 1);
+  valuesCanvas.addToCell(&valuesEntry, 2, 1);
+  valuesCanvas.addToCell(&valuesBox, 2, 2, 1, 4);
+  valuesCanvas.addToCell(&valuesAddButton, 4, 1);
+  valuesCanvas.addToCell(&valuesRemoveButton, 4, 2);
+  valuesCanvas.addToCell(&valuesChangeButton, 4, 3);
+  valuesCanvas.addToCell(&valuesUpButton, 4, 4);
+  valuesCanvas.addToCell(&valuesDownButton, 4, 5);
+  valuesCanvas.setColumnWidth(2, 7, true);
+  // CHKMSGID: the message, its library and file, the field of data.
+  messageCanvas.addToCell(&messageOn, 1, 1, 2, 1);
+  messageCanvas.addToCell(&messageEntry, 4, 1);
+  sectionLabel(messageCanvas, kMessageLibraryText, 2, 2);
+  messageCanvas.addToCell(&messageLibraryEntry, 4, 2);
+  sectionLabel(messageCanvas, kMessageFileText, 2, 3);
+  messageCanvas.addToCell(&messageFileEntry, 4, 3);
+  messageCanvas.addToCell(&messageData, 2, 4);
+  messageCanvas.addToCell(&messageDataList, 4, 4);
+  messageCanvas.setColumnWidth(1, 21);
+  messageCanvas.setColumnWidth(3, 7);
+  messageCanvas.setColumnWidth(4, 0, true);
   compEntry.setLimit(255);
   messageEntry.setLimit(7);
   messageLibraryEntry.setLimit(10);
@@ -336,19 +363,25 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   for (unsigned i = 0; i < record.numberOfFields(); ++i)
     if (record.namedField(i) != static_cast<ND_Field*>(field))
       messageDataList.addAsLast(IString::strip(record.namedFieldName(i)));
-  for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &valuesEntry})
-    e->setMinimumSize(ISize(170, e->minimumSize().height()));
+  // COMP's value shows 10 characters, as the range's ends do.
+  compEntry.setMinimumSize(ISize(rangeLow().minimumSize().width(), compEntry.minimumSize().height()));
+  valuesEntry.setMinimumSize(ISize(170, valuesEntry.minimumSize().height()));
   valuesBox.setMinimumSize(ISize(170, 80));
+  // The sections, one below the other.
+  addToCell(&checkCanvas, 2, 2);
+  addToCell(&compCanvas, 2, 4);
+  addToCell(&rangeCanvas, 2, 6);
+  addToCell(&valuesCanvas, 2, 8);
+  addToCell(&messageCanvas, 2, 10);
+  for (unsigned long r : {1ul, 3ul, 5ul, 7ul, 9ul, 11ul}) setRowHeight(r, 7);
+  for (unsigned long c : {1ul, 3ul}) setColumnWidth(c, 7);
   for (IWindow* w : std::initializer_list<IWindow*>{&modulusOn, &nameOn, &compOn, &rangeOn, &valuesOn, &messageOn,
                                                     &modulus, &nameCheck, &compOp,
                                                     &compEntry, &rangeLow(), &rangeHigh(),
                                                     &valuesEntry, &valuesBox, &messageEntry, &messageLibraryEntry,
                                                     &messageFileEntry, &messageData, &messageDataList})
     relay.watch(w);
-  setColumnWidth(3, 10);
-  setColumnWidth(5, 10);
-  setColumnWidth(7, 10);
-  fillBeyond(8, 16);
+  fillBeyond(3, 11);
   helpId_ = 28253;
   relay.onCommand = [this](unsigned long id) { return valuesCommand(id); };
   relay.onSelect = [this](IWindow* control) {
@@ -587,6 +620,7 @@ void ValidityCheckingPage::enableValuesButtons(bool on) {
   const bool chosen = on && at != IBaseListControl::notFound && at < count;
   valuesAddButton.enable(on);
   valuesRemoveButton.enable(chosen);
+  valuesChangeButton.enable(chosen);
   valuesUpButton.enable(chosen && at > 0);
   valuesDownButton.enable(chosen && at + 1 < count);
 }
@@ -603,6 +637,12 @@ int ValidityCheckingPage::valuesCommand(unsigned long id) {
     const size_t where = chosen ? at + 1 : values.size();
     values.insert(values.begin() + static_cast<long>(where), typed.begin(), typed.end());
     selectAfter = where + typed.size() - 1;
+  } else if (id == valuesChangeButton.id() && chosen) {
+    const std::vector<std::string> typed = splitValues(valuesEntry.text().str());
+    if (typed.empty()) return 1;
+    values.erase(values.begin() + static_cast<long>(at));
+    values.insert(values.begin() + static_cast<long>(at), typed.begin(), typed.end());
+    selectAfter = at + typed.size() - 1;
   } else if (id == valuesRemoveButton.id() && chosen) {
     values.erase(values.begin() + static_cast<long>(at));
     if (!values.empty()) selectAfter = std::min<unsigned long>(at, values.size() - 1);
@@ -620,7 +660,7 @@ int ValidityCheckingPage::valuesCommand(unsigned long id) {
   // The list as changed, also when no value is left to keep the keyword.
   valuesBox.removeAll();
   for (const std::string& v : values) valuesBox.addAsLast(IString(v));
-  if (id == valuesAddButton.id()) valuesEntry.setText(IString());
+  if (id == valuesAddButton.id() || id == valuesChangeButton.id()) valuesEntry.setText(IString());
   show();
   if (selectAfter != IBaseListControl::notFound && selectAfter < valuesBox.count()) {
     updating = 1;

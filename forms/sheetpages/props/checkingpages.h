@@ -73,12 +73,13 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   IEntryField& rangeHigh();
   // VALUES: the value typed, the list of the keyword's values (source form,
   // in the keyword's order) and the buttons that add the typed value behind
-  // the selected one (at the end without one), remove the selected one and
-  // move it up or down.
+  // the selected one (at the end without one), remove the selected one,
+  // change it to the typed value and move it up or down.
   IEntryField& valueEntry() { return valuesEntry; }
   IListBox& valuesList() { return valuesBox; }
   IPushButton& valuesAdd() { return valuesAddButton; }
   IPushButton& valuesRemove() { return valuesRemoveButton; }
+  IPushButton& valuesChange() { return valuesChangeButton; }
   IPushButton& valuesUp() { return valuesUpButton; }
   IPushButton& valuesDown() { return valuesDownButton; }
   IEntryField& messageId() { return messageEntry; }
@@ -120,12 +121,16 @@ class PLAT_TEST_EXPORT ValidityCheckingPage : public PropertyPage {
   void switchKeyword(ICheckBox& box);
   void dropKeyword(tokens token);
   FieldNode& field;
+  // The page's sections: CHECK (its modulus and name checks in a canvas of
+  // their own), COMP, RANGE, VALUES and CHKMSGID; their labels.
+  IMultiCellCanvas checkCanvas, codeCanvas, compCanvas, rangeCanvas, valuesCanvas, messageCanvas;
+  std::vector<std::unique_ptr<IStaticText>> sectionLabels;
   std::vector<std::unique_ptr<ICheckBox>> singles;
   ICheckBox modulusOn, nameOn, compOn, rangeOn, valuesOn, messageOn;
   IComboBox modulus, nameCheck, compOp;
   IEntryField compEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
   IListBox valuesBox;
-  IPushButton valuesAddButton, valuesRemoveButton, valuesUpButton, valuesDownButton;
+  IPushButton valuesAddButton, valuesRemoveButton, valuesChangeButton, valuesUpButton, valuesDownButton;
   // RANGE's low and high values: one GUI each over the pair of the keyword.
   std::unique_ptr<KeywordNode> rangeKeyword;
   std::unique_ptr<kwPairComponent> range;

@@ -2262,6 +2262,7 @@ TEST_F(DesignPageTest, APrintedFieldShowsItsHighlightAndUnderline) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(g->attributes & (designattr::HI | designattr::UL), c.attributes);
     area().selectAtPoint(g->row, g->col, 0);
+    EXPECT_EQ(bar.colourButton()->colour(), 7) << "a printed field's default colour is black";
     EXPECT_EQ(bar.button(DesignToolBar::firstAttribute + designattr::HI)->isLatched(),
               (c.attributes & designattr::HI) != 0);
     EXPECT_EQ(bar.button(DesignToolBar::firstAttribute + designattr::UL)->isLatched(),
@@ -2279,6 +2280,11 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   DesignToolBar& bar = p.toolBar();
   // The default colour of a display field: the default foreground, green.
   EXPECT_EQ(bar.colourButton()->colour(), 4);
+  // With no field selected the control shows the neutral colour, white.
+  area().selectAtPoint(24, 79, 0);
+  EXPECT_EQ(area().selection().current(), nullptr);
+  EXPECT_EQ(bar.colourButton()->colour(), 0);
+  EXPECT_FALSE(bar.colourButton()->isEnabled());
   struct Step {
     const char* what;
     std::function<int()> act;
@@ -2496,9 +2502,53 @@ TEST_F(DesignPageTest, AColourUnderOtherIndicatorsHoldsUnderBothConditions) {
   EXPECT_EQ(nine.indCount, 9);
   EXPECT_EQ(nine.indEntries, nineEntries);
   EXPECT_TRUE(shown(24518));
+  // An empty condition holds no group: it takes all nine.
+  ND_Ind empty{};
+  EXPECT_EQ(fieldstyle::mergeConditions(error, &empty, &nine), 1);
+  EXPECT_EQ(empty.indCount, 9);
   this->page.reset();
   model.reset();
   loadText(written, kDisplay);  // verifies with no error
+}
+
+// An attribute shared with others under nine OR groups goes to a keyword of
+// its own under the current set; when the groups cannot be merged into it,
+// both keywords stay, so the attribute holds under either condition.
+TEST_F(DesignPageTest, AnAttributeWhoseConditionsCannotBeMergedKeepsBothKeywords) {
+  std::string text = "     A          R SIGNON\n"
+                     "     A            ERRTXT        20A  O  5 10\n"
+                     "     A  01\n";
+  for (int i = 2; i <= 8; ++i) text += "     AO 0" + std::to_string(i) + "\n";
+  text += "     AO 09                                  DSPATR(HI BL)\n";
+  loadText(text, kDisplay);
+  showLoaded(kDisplay, "SIGNON");
+  IndicatorSetNode::IndicatorSet on36;
+  on36.states[35] = 1;
+  ASSERT_NE(IndicatorSetNode::createIndicatorSetNode(IString("ERR36"), on36, 0), nullptr);
+  GroupRecordNode(DesignModel::pCurrentRls()).setIndicatorSet(2);
+  area().layout();
+  ND_Field* error = field("SIGNON", "ERRTXT");
+  // The source's attributes read as a keyword each; the two become one.
+  ND_Keyword* shared = nullptr;
+  for (ND_Keyword* k = error->fieldKeywords; k; k = k->next) {
+    if (k->nodeFlags & ND_DROPPED) continue;
+    if (!shared) {
+      shared = k;
+      KeywordNode(k).setDspatrParm(designattr::HI | designattr::BL);
+    } else {
+      KeywordNode(k).logicallyDelete(error, 1);
+    }
+  }
+  ASSERT_EQ(styleKeywords(error), "DSPATR(HI BL)");
+  area().layout();
+  ASSERT_NE(area().graphicOf(error), nullptr);
+  EXPECT_EQ(area().graphicOf(error)->attributes & designattr::HI, 0);
+  area().selectAtPoint(5, 10, 0);
+  EXPECT_EQ(area().setSelectedAttribute(designattr::HI, 1), 0);
+  EXPECT_TRUE(shown(24518));
+  EXPECT_EQ(styleKeywords(error), "DSPATR(HI BL) DSPATR(HI)");
+  const std::string written = source();
+  EXPECT_NE(written.find("     A  36                                  DSPATR(HI)"), std::string::npos) << written;
 }
 
 TEST(IndicatorConditions, GroupsAreReadComparedAndMergedOnceUpToNine) {

@@ -533,6 +533,15 @@ TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "1 page?id=&{SCUSNM}"}}));
 }
 
+// An input-capable field's own link may pass its own value: the field list
+// holds it too.
+TEST_F(WebViews, AnInputFieldsLinkOffersItsOwnName) {
+  fieldList("CUSTSFL", "OPT");
+  auto& link = dynamic_cast<LinkSettingEditor&>(open(1268, 12));
+  ASSERT_EQ(link.fields()->count(), 1u);
+  EXPECT_EQ(link.fields()->itemText(0), "OPT");
+}
+
 TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
   add("CUSTSFL", "OPT", 14, "2=Change|5=Display");
   fieldList("CUSTSFL", "OPT");
@@ -597,9 +606,9 @@ TEST_F(WebViews, ARecordsFieldReferencesComeFromItAndItsRelatedRecord) {
   EXPECT_EQ(editor.fieldReferences()->selection(), 1u) << "the item of the text";
 }
 
-// The sample's tag by the field: input for input-capable fields, a VALUES
-// list a select whatever the usage, an output field a span of its value;
-// a hidden field without either has no tag.
+// The sample's tag by the field: input for input-capable fields (a select
+// with a VALUES list), an output field a span of its value, and any other
+// usage a span whatever its keywords.
 TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
   fieldList("CUSTSFL", "OPT");
   struct Row {
@@ -610,7 +619,7 @@ TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
       {"CUSTCTL", "POSNAM", "<input ... class=\"defaultField\"...>POSNAM</input>"},
       {"CUSTSFL", "OPT", "<select ... class=\"defaultField\"...>OPT</select>"},
       {"CUSTSFL", "SCUSNM", "<span ... class=\"defaultField\"...>&FieldValue</span>"},
-      {"CUSTSFL", "SBAL", "< ... class=\"defaultField\"...>SBAL</>"},
+      {"CUSTSFL", "SBAL", "<span ... class=\"defaultField\"...>SBAL</span>"},
   };
   for (const Row& r : rows) {
     FieldNode node(field(r.record, r.field));
@@ -622,7 +631,7 @@ TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->text().str(), r.sample);
   }
-  // A hidden field with a VALUES list is a select too.
+  // A hidden field with a VALUES list is still a span.
   FieldNode hidden(field("CUSTSFL", "SBAL"));
   hidden.createKeyword(TK_VALUES, 0, nullptr, 1);
   auto panel = std::make_unique<WebSettingsPanel>(list.get(), &hidden, char{13});
@@ -630,7 +639,7 @@ TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
   auto* preview =
       dynamic_cast<IMultiLineEdit*>(panel->editorOf(6)->windowWithId(TextSettingEditor::kPreviewId));
   ASSERT_NE(preview, nullptr);
-  EXPECT_EQ(preview->text().str(), "<select ... class=\"defaultField\"...>SBAL</select>");
+  EXPECT_EQ(preview->text().str(), "<span ... class=\"defaultField\"...>SBAL</span>");
 }
 
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {

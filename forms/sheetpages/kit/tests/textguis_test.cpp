@@ -37,46 +37,82 @@ struct FixedKindGuiTest : ::testing::Test {
   kwStringComponent component{nullptr, static_cast<par_type>(14)};
 };
 
-TEST_F(FixedKindGuiTest, EachGuiFixesItsKindAndWritesItsDefaultForAnEmptyOrRefusedText) {
+// Each name GUI builds its entry on the page with the label first; a text
+// that is empty or refused is written as the default, through the same
+// converters.
+TEST_F(FixedKindGuiTest, EachNameGuiBuildsItsEntryAndWritesItsDefaultForAnEmptyOrRefusedText) {
   struct Row {
-    std::function<kwTextParameterGui*(kwTextControl*)> make;
-    int kind;
+    std::function<kwTextParameterGui*(kwWidget* label)> make;
+    const void* identity;
+    int kind;  // 14: the component's own
+    int length;
+    const char* shown;    // the parameter "&ORDERS" as the entry shows it
     const char* typed;
     const char* written;
   } rows[] = {
-      {[&](kwTextControl* e) { return new kwFieldNameParameterGui(&component, e, nullptr, new LettersAndDigits,
-                                                                  new kwAmpersandConverter); },
-       68, "", "&@"},
-      {[&](kwTextControl* e) { return new kwRecordNameParameterGui(&component, e, nullptr, new LettersAndDigits,
-                                                                   new kwUpperCaseConverter); },
-       34, "det-ail", "@"},
-      {[&](kwTextControl* e) { return new kwRecordNameParameterGui(&component, e, nullptr, new LettersAndDigits,
-                                                                   new kwUpperCaseConverter); },
-       34, "detail", "DETAIL"},
-      {[&](kwTextControl* e) { return new kwMessageIdParameterGui(&component, e, nullptr, nullptr,
-                                                                  new kwUpperCaseConverter); },
-       19, "", "M"},
-      {[&](kwTextControl* e) { return new kwKind6TextParameterGui(&component, e, nullptr, nullptr,
-                                                                  new kwQuoteConverter(1)); },
-       6, "Orders", "'Orders'"},
+      {[&](kwWidget* l) { return new kwFieldNameParameterGui(&component, l, &canvas, 2, 3, 1, 1, true); },
+       kwFieldNameParameterGui::kwFieldNameParameterGuikwFieldNameParameterGui, 68, 10, "ORDERS", "total", "&TOTAL"},
+      {[&](kwWidget* l) { return new kwFieldNameParameterGui(&component, l, &canvas, 2, 3, 1, 1, true); },
+       kwFieldNameParameterGui::kwFieldNameParameterGuikwFieldNameParameterGui, 68, 10, "ORDERS", "", "&@"},
+      {[&](kwWidget* l) { return new kwFieldNameParameterGui(&component, l, &canvas, 2, 3, 1, 1, false); },
+       kwFieldNameParameterGui::kwFieldNameParameterGuikwFieldNameParameterGui, 68, 10, "&ORDERS", "total", "TOTAL"},
+      {[&](kwWidget* l) { return new kwRecordNameParameterGui(&component, l, &canvas, 2, 3, 1, 1, false); },
+       kwRecordNameParameterGui::kwRecordNameParameterGuikwRecordNameParameterGui, 34, 10, "&ORDERS", "det-ail", "@"},
+      {[&](kwWidget* l) { return new kwRecordNameParameterGui(&component, l, &canvas, 2, 3, 1, 1, false); },
+       kwRecordNameParameterGui::kwRecordNameParameterGuikwRecordNameParameterGui, 34, 10, "&ORDERS", "detail", "DETAIL"},
+      {[&](kwWidget* l) { return new kwMessageIdParameterGui(&component, l, &canvas, 2, 3, 1, 1); },
+       kwMessageIdParameterGui::kwMessageIdParameterGuikwMessageIdParameterGui, 19, 7, "&ORDERS", "", "M"},
+      {[&](kwWidget* l) { return new kwMessageIdParameterGui(&component, l, &canvas, 2, 3, 1, 1); },
+       kwMessageIdParameterGui::kwMessageIdParameterGuikwMessageIdParameterGui, 19, 7, "&ORDERS", "usr0a01", "USR0A01"},
+      {[&](kwWidget* l) { return new kwFileNameParameterGui(&component, l, &canvas, 2, 3, 1, 1); },
+       kwFileNameParameterGui::kwFileNameParameterGuikwFileNameParameterGui, 14, 11, "&ORDERS", "", "F"},
+      {[&](kwWidget* l) { return new kwFileNameParameterGui(&component, l, &canvas, 2, 3, 1, 1); },
+       kwFileNameParameterGui::kwFileNameParameterGuikwFileNameParameterGui, 14, 11, "&ORDERS", "prcmsgf", "PRCMSGF"},
+      {[&](kwWidget* l) { return new kwLibraryNameParameterGui(&component, l, &canvas, 2, 3, 1, 1, 1); },
+       kwLibraryNameParameterGui::kwLibraryNameParameterGuikwLibraryNameParameterGui, 14, 11, "&ORDERS", "", ""},
   };
   for (const Row& r : rows) {
-    auto* edit = new kwTextControl(&canvas, 1, 1);
-    std::unique_ptr<kwTextParameterGui> gui(r.make(edit));
+    SCOPED_TRACE(r.written);
+    auto* label = new kwStaticText(IString("Name:"), &canvas, 1, 3);
+    std::unique_ptr<kwTextParameterGui> gui(r.make(label));
+    EXPECT_EQ(gui->isA(r.identity), 1);
+    EXPECT_EQ(gui->isA(kwFieldNameParameterGui::kwFieldNameParameterGuikwFieldNameParameterGui),
+              r.identity == kwFieldNameParameterGui::kwFieldNameParameterGuikwFieldNameParameterGui ? 1 : 0);
+    ASSERT_EQ(gui->items().size(), 2u);
+    EXPECT_EQ(gui->items()[0], label);
+    auto* entry = dynamic_cast<kwTextControl*>(gui->items()[1]);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(static_cast<kwWidget*>(entry), gui->widget());
     gui->place();
-    EXPECT_EQ(gui->parameterKind(), r.kind) << r.written;
-    edit->entry()->setText(r.typed);
+    EXPECT_EQ(entry->textLimit(), r.length);
+    EXPECT_EQ(entry->shownWidth(), r.length == 7 ? 7 : 10);
+    EXPECT_EQ(gui->parameterKind(), r.kind);
+    ND_Parm shown{};
+    setParameterValueText(&shown, "&ORDERS");
+    gui->showValue(&shown);
+    EXPECT_STREQ(entry->valueAsText().c_str(), r.shown);
+    kwReleaseValue(&shown);
+    entry->entry()->setText(r.typed);
     ND_Parm* v = gui->sourceValue();
     EXPECT_EQ(parameterText(v), r.written);
     EXPECT_EQ(v->parmType, r.kind);
   }
+  // A kind-6 text is written as given, quoted.
+  auto* edit = new kwTextControl(&canvas, 1, 1);
+  kwKind6TextParameterGui text(&component, edit, nullptr, nullptr, new kwQuoteConverter(1));
+  text.place();
+  EXPECT_EQ(text.parameterKind(), 6);
+  edit->entry()->setText("Orders");
+  EXPECT_EQ(parameterText(text.sourceValue()), "'Orders'");
 }
 
 TEST_F(FixedKindGuiTest, FileAndLibraryNamesTakeAFieldReferenceFromItsFirstCharacter) {
-  auto* fileEdit = new kwTextControl(&canvas, 1, 1);
-  auto* libraryEdit = new kwTextControl(&canvas, 1, 2);
-  kwFileNameParameterGui file(&component, fileEdit, nullptr);
-  kwLibraryNameParameterGui library(&component, libraryEdit, nullptr, 1);
+  kwFileNameParameterGui file(&component, nullptr, &canvas, 1, 1, 1, 1);
+  kwLibraryNameParameterGui library(&component, nullptr, &canvas, 1, 2, 1, 1, 1);
+  auto* fileEdit = static_cast<kwTextControl*>(file.widget());
+  auto* libraryEdit = static_cast<kwTextControl*>(library.widget());
+  file.place();
+  library.place();
   struct Key { char c; long at; bool accepted; } keys[] = {{'&', 0, true}, {'&', 3, false}, {'A', 0, true}, {'-', 2, false}};
   for (kwObjectNameParameterGui* gui : {static_cast<kwObjectNameParameterGui*>(&file), static_cast<kwObjectNameParameterGui*>(&library)})
     for (const Key& k : keys) EXPECT_EQ(gui->checkKey(k.c, k.at) == 0, k.accepted) << k.c << k.at;
@@ -135,8 +171,8 @@ TEST_F(FileNameGuiKeywordTest, AFileNameGuiWritesTheReferenceFile) {
   KeywordNode ref(keyword(file, static_cast<tokens>(TK_PF_REF)));
   {
     kwStringComponent component(&ref, kwPosition{1});
-    auto* edit = new kwTextControl(&canvas, 1, 1);
-    auto* gui = new kwFileNameParameterGui(&component, edit, nullptr);
+    auto* gui = new kwFileNameParameterGui(&component, nullptr, &canvas, 1, 1, 1, 1);
+    auto* edit = static_cast<kwTextControl*>(gui->widget());
     component.setGui(gui);
     component.place();
     component.load(nullptr);

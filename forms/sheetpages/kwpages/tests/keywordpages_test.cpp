@@ -1067,6 +1067,15 @@ TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {
   linePage->numberSpin(2).spin()->spinTo(60);
   leave(*linePage->numberSpin(2).spin());
   EXPECT_EQ(keywordText(line), "DFNLIN(*HRZ 4 1 60)");
+  // A start position past 378 is named as it is typed, 378 is not; the
+  // keyword keeps its start.
+  linePage->numberSpin(1).spin()->spinTo(379);
+  EXPECT_NE(window().infoText().str().find("379"), std::string::npos) << window().infoText().str();
+  linePage->numberSpin(1).spin()->spinTo(378);
+  EXPECT_EQ(window().infoText().str(), "");
+  linePage->numberSpin(1).spin()->spinTo(379);
+  pump();
+  EXPECT_EQ(keywordText(line), "DFNLIN(*HRZ 4 1 60)");
   linePage->directionButton(0).button()->click();
   pump();
   EXPECT_EQ(keywordText(line), "DFNLIN(*VRT 4 1 60)");

@@ -2940,6 +2940,7 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
   EXPECT_EQ(valuesText(), "VALUES('RAW' 'FIN' 'SUB' 'SRV')");
   EXPECT_TRUE(checks->valuesAdd().isEnabled());
   EXPECT_FALSE(checks->valuesRemove().isEnabled());  // nothing selected
+  EXPECT_FALSE(checks->valuesChange().isEnabled());
   const struct {
     const char* what;
     long select;  // -1: none
@@ -2951,6 +2952,8 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
       {"added behind the selected", 0, "'NEW'", &ValidityCheckingPage::valuesAdd,
        "VALUES('RAW' 'NEW' 'FIN' 'SUB' 'SRV' 'O''K')"},
       {"removed", 2, "", &ValidityCheckingPage::valuesRemove, "VALUES('RAW' 'NEW' 'SUB' 'SRV' 'O''K')"},
+      {"changed", 1, "'NEU'", &ValidityCheckingPage::valuesChange, "VALUES('RAW' 'NEU' 'SUB' 'SRV' 'O''K')"},
+      {"changed back", 1, "NEW", &ValidityCheckingPage::valuesChange, "VALUES('RAW' 'NEW' 'SUB' 'SRV' 'O''K')"},
       {"moved up", 4, "", &ValidityCheckingPage::valuesUp, "VALUES('RAW' 'NEW' 'SUB' 'O''K' 'SRV')"},
       {"moved down", 0, "", &ValidityCheckingPage::valuesDown, "VALUES('NEW' 'RAW' 'SUB' 'O''K' 'SRV')"},
       {"too long refused", -1, "LONGER", &ValidityCheckingPage::valuesAdd, "VALUES('NEW' 'RAW' 'SUB' 'O''K' 'SRV')"},
