@@ -405,8 +405,6 @@ int DesignArea::continuedMayAdjust(int dr, int dc) const {
 }
 
 int DesignArea::dragFits(int dr, int dc) const {
-  const bool printer = page.model() && page.model()->isPrinter();
-  if (printer && dr) return 0;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable() && !fits(*g, g->row + dr, g->col + dc)) return 0;
   return 1;
@@ -752,9 +750,7 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       selected.markAllStale(false);
     }
     const int pressRow = int(pressPoint.y()) / DesignFont::cellHeight, pressCol = int(pressPoint.x()) / DesignFont::cellWidth;
-    // A printed field keeps its line (the record's spacing places it).
-    const bool printer = page.model() && page.model()->isPrinter();
-    const int dr = printer ? 0 : int(p.y()) / DesignFont::cellHeight - pressRow;
+    const int dr = int(p.y()) / DesignFont::cellHeight - pressRow;
     const int dc = int(p.x()) / DesignFont::cellWidth - pressCol;
     if (dragMode == moving || dragMode == transferring) {
       // Past an edge the selection stops at the last offset that fits on
@@ -922,9 +918,8 @@ int DesignArea::moveSelectionByKey(int columns, int rows) {
     dragMode = keyMoving;
     dragDr = dragDc = 0;
   }
-  const bool printer = page.model() && page.model()->isPrinter();
-  const int r = dragDr + (printer ? 0 : rows), c = dragDc + columns;
-  if ((printer && rows) || !dragFits(r, c)) return refuseAtCaret();
+  const int r = dragDr + rows, c = dragDc + columns;
+  if (!dragFits(r, c)) return refuseAtCaret();
   dragDr = r;
   dragDc = c;
   stepCaret(rows, columns);

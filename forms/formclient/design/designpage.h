@@ -665,8 +665,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // down by the rows (1 for any other record or move).
   int subfileFits(const DesignGraphic& g, int dRows) const;
   // Checks a planned move of an object by the rows before the placement
-  // rules: 0 when it may go on, else why not (told to the user).
-  virtual int checkGraphicChange(const DesignGraphic&, int) const { return 0; }
+  // rules: 0 when it may go on, else why not (told to the user with tell).
+  virtual int checkGraphicChange(const DesignGraphic&, int, bool) const { return 0; }
   // The messages of a record's window (made, removed or named, resized, its
   // border or title changed), p1 as posted; a printed page has no windows.
   virtual void handleRecordMessage(unsigned long, void*) {}
@@ -804,10 +804,11 @@ class DesignAreaPRTF : public DesignArea {
  public:
   using DesignArea::DesignArea;
   std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<PrinterTextGraphic>(); }
-  // A printed item moves along its line only: a move to another line is
-  // refused, with a message when no record prints on the target line.
+  // A printed item moves to another line only when the line is there and
+  // does not start a page (else 32), and a record prints on it (else 64,
+  // with a message).
   static constexpr int kLineRefused = 32, kNoRecordOnTarget = 64;
-  int checkGraphicChange(const DesignGraphic& g, int rows) const override;
+  int checkGraphicChange(const DesignGraphic& g, int rows, bool tell) const override;
 
  protected:
   std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<PrinterGraphicList>(&selection()); }
