@@ -388,9 +388,9 @@ IString EntrySettingEditor::composeValueText() {
 
 void EntrySettingEditor::showValue() {
   FieldNode* f = fieldNode();
-  // Choices (VALUES), a subfile's next-change field and input-capable fields
-  // have no text or length of their own here.
-  const bool barred = (type_ == 3 && (hasKeyword(f, TK_VALUES) || hasKeyword(f, TK_SFLNXTCHG))) ||
+  // Choices (VALUES) and input-capable fields have no text or length of
+  // their own here.
+  const bool barred = (type_ == 3 && hasKeyword(f, TK_VALUES)) ||
                       (type_ == 5 && f && (f->fieldUsage() == 'I' || f->fieldUsage() == 'B'));
   if (barred) {
     if (switch_) switch_->disable();
