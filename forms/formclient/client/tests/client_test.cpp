@@ -745,19 +745,19 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
     EXPECT_NE(dynamic_cast<const PrinterTextGraphic*>(g.get()), nullptr) << "a printed text";
   }
   picture(area, "invoice_design.png");
-  // Items keep their lines: a line no record prints on is told, another
-  // line is refused silently.
+  // An item does not go to a line where its record would not print it:
+  // above its record's first line, or onto a line whose field it would
+  // push along; both are refused silently.
   ASSERT_EQ(area.selectAtPoint(6, 15, 0), 1);
-  CommonView::displayFrameMessage(IString());
-  EXPECT_EQ(area.moveSelection(-1, 0), 0);
-  EXPECT_NE(CommonView::frameMessage().str().find("No record prints"), std::string::npos) << CommonView::frameMessage().str();
-  CommonView::displayFrameMessage(IString());
-  EXPECT_EQ(area.moveSelection(2, 0), 0);
-  EXPECT_EQ(CommonView::frameMessage().str(), "");
-  // Nothing moved; the selected field is drawn on top of the others.
+  for (int rows : {-1, 2}) {
+    CommonView::displayFrameMessage(IString());
+    EXPECT_EQ(area.moveSelection(rows, 0), 0) << rows;
+    EXPECT_EQ(CommonView::frameMessage().str(), "") << rows;
+  }
+  // Nothing moved, and the field is still selected.
   const std::string after = drawn(area, "INVADR");
   EXPECT_NE(after.find("INVNO 6,15"), std::string::npos) << after;
-  EXPECT_EQ(after.substr(after.size() - 10), "INVNO 6,15") << after;
+  EXPECT_TRUE(area.selection().isSelected(area.graphicAt(6, 15)));
 }
 
 // What the dispatcher does with a command: the focused page first, then
