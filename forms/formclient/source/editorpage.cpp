@@ -178,11 +178,41 @@ bool EditablePage::updateEditMenu(IMenu& menu) {
 
 // ---- RefreshableQuillet -----------------------------------------------------------------------
 
-RefreshableQuillet::~RefreshableQuillet() { view_.reset(); }
+// The page, or its editor's window, took the focus: the page receives
+// commands first and the editor's display is brought up to date; the
+// keyboard goes on to the editor's window.
+class RefreshableQuillet::FocusWatch : public IFocusHandler {
+ public:
+  explicit FocusWatch(RefreshableQuillet& page) : page_(page) {}
+
+ protected:
+  bool gotFocus(IControlEvent& event) override {
+    if (!page_.view_) return false;
+    LumoClientWindow::focusedpage = &page_;
+    page_.doit(IString("SSHOW"));
+    IQuilletWindow* window = page_.view_->quilletWindow();
+    if (!window || event.window() != window->clientWindow()) page_.focusEditorWindow();
+    return false;
+  }
+
+ private:
+  RefreshableQuillet& page_;
+};
+
+RefreshableQuillet::~RefreshableQuillet() {
+  focusWatch.reset();
+  view_.reset();
+}
 
 void RefreshableQuillet::setView(std::unique_ptr<IQuilletView> next) {
   view_.reset();
   view_ = std::move(next);
+  if (!focusWatch) {
+    focusWatch = std::make_unique<FocusWatch>(*this);
+    focusWatch->handleEventsFor(this);
+  }
+  if (IQuilletWindow* window = view_ ? view_->quilletWindow() : nullptr)
+    if (IWindow* client = window->clientWindow()) focusWatch->handleEventsFor(client);
 }
 
 int RefreshableQuillet::doitRC(const IString& command) {
@@ -232,6 +262,12 @@ void RefreshableQuillet::showAndFocus() {
   if (!view_) return;
   doit(IString("SSHOW"));
   focusEditorWindow();
+}
+
+int RefreshableQuillet::setFocusedPage() {
+  LumoClientWindow::focusedpage = this;
+  showAndFocus();
+  return 0;
 }
 
 void RefreshableQuillet::focusEditorWindow() {

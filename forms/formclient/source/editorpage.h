@@ -105,6 +105,9 @@ class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditView
   void showAndFocus();
   // The editor's client window takes the keyboard.
   void focusEditorWindow();
+  // The page receives commands first from now on; its editor's display is
+  // brought up to date and takes the keyboard. 0.
+  int setFocusedPage();
 
  protected:
   IQuilletView* view() const { return view_.get(); }
@@ -114,7 +117,9 @@ class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditView
   void dropView() { view_.reset(); }
 
  private:
+  class FocusWatch;
   std::unique_ptr<IQuilletView> view_;
+  std::unique_ptr<FocusWatch> focusWatch;
 };
 
 // 1 when the answer is a decimal number above 0 (digits only).

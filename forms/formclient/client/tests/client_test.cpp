@@ -946,6 +946,16 @@ TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(book.pageWindow(book.totalPages() - 1), page);
   EXPECT_EQ(LumoClientWindow::focusedpage, page);
+  IWindow* editorWindow = page->editorView()->quilletWindow()->clientWindow();
+  EXPECT_TRUE(editorWindow->hasFocus()) << "the turn gives the keyboard to the listing";
+  // The focus coming back to the editor from another pane makes the page
+  // the one that receives commands again.
+  LumoClientWindow::focusedpage = nullptr;
+  book.setFocus();
+  pump();
+  editorWindow->setFocus();
+  pump();
+  EXPECT_EQ(LumoClientWindow::focusedpage, page);
   IString readOnly;
   page->editorView()->query("READONLY", readOnly);
   EXPECT_EQ(readOnly.str(), "ON");
