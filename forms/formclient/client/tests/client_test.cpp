@@ -956,6 +956,16 @@ TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
   editorWindow->setFocus();
   pump();
   EXPECT_EQ(LumoClientWindow::focusedpage, page);
+  // A right click in the editor opens the page's pop-up menu: find and
+  // change, and filter.
+  ASSERT_EQ(page->shownPopUp(), nullptr);
+  editorWindow->sendEvent(IMessageId::button2Down, 0, IEventData(20, 10));
+  editorWindow->sendEvent(IMessageId::button2Up, 0, IEventData(20, 10));
+  const IPopUpMenu* popUp = page->shownPopUp();
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(popUp->numberOfItems(), 2u);
+  EXPECT_TRUE(popUp->containsItem(5472));
+  EXPECT_TRUE(popUp->containsItem(5493));
   IString readOnly;
   page->editorView()->query("READONLY", readOnly);
   EXPECT_EQ(readOnly.str(), "ON");
