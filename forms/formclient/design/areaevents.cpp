@@ -8,6 +8,7 @@
 
 #include "forms/formclient/design/areashared.h"
 #include "forms/formclient/design/bundles.h"
+#include "platform/classlib/gui/itracking.h"
 
 bool DesignArea::paintWindow(IPaintEvent& event) {
   const bool printer = page.model() && page.model()->isPrinter();
@@ -727,6 +728,30 @@ void DesignArea::showPointerTip(const IPoint& p) {
   tipGraphic = g;
   if (descriptionUnderPointer(g)) showTip(*g, pointerDescription);
   else hideTip();
+}
+
+namespace {
+// The resize pointer of the sides an edge grab drags.
+IPointerShape pointerForSides(int sides) {
+  const bool across = (sides & (DesignArea::top | DesignArea::bottom)) != 0;
+  const bool along = (sides & (DesignArea::left | DesignArea::right)) != 0;
+  if (across && along) {
+    const bool falling = (sides & DesignArea::top) ? (sides & DesignArea::left) != 0 : (sides & DesignArea::right) != 0;
+    return falling ? IPointerShape::sizeFalling : IPointerShape::sizeRising;
+  }
+  if (across) return IPointerShape::sizeVertical;
+  return along ? IPointerShape::sizeHorizontal : IPointerShape::arrow;
+}
+}  // namespace
+
+bool DesignArea::mousePointerChange(IMousePointerEvent& event) {
+  IPointerShape shape = IPointerShape::arrow;
+  const DesignGraphic* current = selected.current();
+  if (dragMode == resizing) shape = pointerForSides(resizeSide);
+  else if (dragMode == onEdge && current) shape = pointerForSides(hitResizeEdges(*current, event.mousePosition()));
+  else if ((dragMode == moving || dragMode == transferring) && dragStarted) shape = IPointerShape::move;
+  if (pointerShape(*this) != shape) setPointerShape(*this, shape);
+  return true;
 }
 
 bool DesignArea::mouseMoved(IMouseEvent& event) {

@@ -596,6 +596,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
   bool mouseMoved(IMouseEvent& event) override;
+  // The pointer for where it is: on a resize edge of the current object (or
+  // while resizing) the resize pointer of the sides, while the selection
+  // is dragged the move pointer, else the arrow; true.
+  bool mousePointerChange(IMousePointerEvent& event) override;
   bool virtualKeyPress(IKeyboardEvent& event) override;
   bool characterKeyPress(IKeyboardEvent& event) override;
   bool keyPressed(IKeyboardEvent& event);

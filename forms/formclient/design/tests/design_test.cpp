@@ -29,6 +29,7 @@
 #include "forms/sheetpages/kit/validatekit.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/gui/itracking.h"
 
 namespace {
 
@@ -6116,10 +6117,22 @@ TEST_F(DesignPageTest, TheMouseModifiersToggleAddAndCopy) {
   // The pointer on the current field's right edge makes a press resize it.
   click(3, 16, 0);
   const long edge = 20L * DesignFont::cellWidth, middle = 2L * DesignFont::cellHeight + DesignFont::halfHeight;
-  area().sendEvent(IMessageId::mouseMove, 0, atPixel(edge + 3, middle));
-  EXPECT_EQ(area().mode(), DesignArea::onEdge);
-  area().sendEvent(IMessageId::mouseMove, 0, atPixel(edge + 4, middle));
-  EXPECT_EQ(area().mode(), DesignArea::idle) << "4 pixels away is off the edge";
+  // The pointer shows it: the resize pointer on the edge, the arrow off it.
+  const struct {
+    long x;
+    DesignArea::Mode mode;
+    IPointerShape pointer;
+  } hovers[] = {
+      {edge + 3, DesignArea::onEdge, IPointerShape::sizeHorizontal},
+      {edge + 4, DesignArea::idle, IPointerShape::arrow},  // 4 pixels away is off the edge
+  };
+  for (const auto& h : hovers) {
+    SCOPED_TRACE(h.x);
+    area().sendEvent(IMessageId::mouseMove, 0, atPixel(h.x, middle));
+    area().sendEvent(IMessageId::setCursor, 0, atPixel(h.x, middle));
+    EXPECT_EQ(area().mode(), h.mode);
+    EXPECT_EQ(pointerShape(area()), h.pointer);
+  }
 }
 
 // A copy starts only from a field or a help area: with a window's border
