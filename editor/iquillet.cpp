@@ -1,5 +1,6 @@
 #include "editor/iquillet.h"
 
+#include <QMouseEvent>
 #include <QPointer>
 #include <algorithm>
 #include <vector>
@@ -18,6 +19,33 @@ std::vector<IQuilletView*>& allViews() {
 
 std::string text(const char* s) { return s ? s : ""; }
 
+// Passes the presses and releases of the second button in an edit area to
+// its window's handlers, at the point in the area; the area's own pop-up
+// menu, and its own use of those clicks, are kept only for a window that
+// asked for one.
+class SecondButtonRelay : public QObject {
+ public:
+  SecondButtonRelay(IQuilletWindow& window, bool ownMenu, QObject* parent)
+      : QObject(parent), window_(window), ownMenu_(ownMenu) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::ContextMenu) return !ownMenu_;
+    if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease) return false;
+    auto* m = static_cast<QMouseEvent*>(e);
+    if (m->button() != Qt::RightButton) return false;
+    const QPoint at = m->position().toPoint();
+    window_.sendEvent(e->type() == QEvent::MouseButtonPress ? IMessageId::button2Down : IMessageId::button2Up, 0,
+                      IEventData(static_cast<unsigned short>(std::clamp(at.x(), 0, 0x7FFF)),
+                                 static_cast<unsigned short>(std::clamp(at.y(), 0, 0x7FFF))));
+    return !ownMenu_;
+  }
+
+ private:
+  IQuilletWindow& window_;
+  bool ownMenu_;
+};
+
 }  // namespace
 
 const unsigned long IQuilletView::defaultProfileOpts = 0;
@@ -29,10 +57,13 @@ void IQuilletInstance::viewCreated(IQuilletView*) {}
 // ---------------------------------------------------------------------------
 // IQuilletWindow
 
-IQuilletWindow::IQuilletWindow(unsigned long id, IWindow* parent, IWindow* owner, bool, bool, const char*, bool,
-                               const char*, const IRectangle& rect, unsigned long)
+IQuilletWindow::IQuilletWindow(unsigned long id, IWindow* parent, IWindow* owner, bool popUpMenu, bool, const char*,
+                               bool, const char*, const IRectangle& rect, unsigned long)
     : IWindow([](QWidget* container) { return new merrowedit::EditArea(container); }, id, parent, owner, rect) {
   area_ = static_cast<merrowedit::EditArea*>(ownWidget());
+  // The second button's clicks in the text reach the window's handlers;
+  // without a pop-up menu of its own the text shows none (a handler may).
+  area_->viewport()->installEventFilter(new SecondButtonRelay(*this, popUpMenu, area_->viewport()));
   QPointer<merrowedit::EditArea> area(area_);
   listener_ = Editor::instance().addListener([area] {
     if (area) QMetaObject::invokeMethod(area, [area] { if (area) area->refresh(); }, Qt::QueuedConnection);

@@ -1,6 +1,8 @@
 // The editor embedded in a window of the class library, as the designers
 // use it: a view of a file in an editor window, commands and queries.
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMouseEvent>
 
 #include "platform/classlib/gui/classlibgui.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -73,4 +75,46 @@ TEST_F(QuilletTest, AViewOfAFileThatCannotBeReadReportsIt) {
   EXPECT_EQ(view.doit("SSHOW").lasterror(), kEditNoDocument);
   IString value("unchanged");
   EXPECT_EQ(std::string(view.query("NAME", value)), "unchanged");
+}
+
+namespace {
+
+// Counts the second button's presses and releases the window's handlers get.
+class SecondClicks : public IMouseHandler {
+ public:
+  int downs = 0, ups = 0;
+  IPoint last;
+
+ protected:
+  bool mouseClicked(IMouseClickEvent& event) override {
+    if (event.mouseButton() != IMouseClickEvent::button2) return false;
+    (event.mouseAction() == IMouseClickEvent::up ? ups : downs) += 1;
+    last = event.mousePosition();
+    return true;
+  }
+};
+
+}  // namespace
+
+// A right click in the text reaches the window's handlers, at its point in
+// the text, and the text's own pop-up menu is not asked for.
+TEST_F(QuilletTest, TheSecondButtonsClicksInTheTextReachTheWindowsHandlers) {
+  IFrameWindow frame(IString("Designer"), 100);
+  auto* window = new IQuilletWindow(101, &frame, &frame);
+  frame.setClient(window);
+  frame.sizeTo(ISize(640, 240));
+  SecondClicks clicks;
+  clicks.handleEventsFor(window);
+  QWidget* text = window->area()->viewport();
+  const QPointF at(30, 12);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent click(type, at, text->mapToGlobal(at), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(text, &click);
+  }
+  EXPECT_EQ(clicks.downs, 1);
+  EXPECT_EQ(clicks.ups, 1);
+  EXPECT_EQ(clicks.last, IPoint(30, 12));
+  QContextMenuEvent asked(QContextMenuEvent::Mouse, QPoint(30, 12), text->mapToGlobal(QPoint(30, 12)));
+  EXPECT_TRUE(QApplication::sendEvent(text, &asked)) << "taken before the text's own menu";
+  clicks.stopHandlingEventsFor(window);
 }

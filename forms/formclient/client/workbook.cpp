@@ -256,14 +256,11 @@ void Workbook::pageSelected(unsigned long tab) {
     } else {
       listing->reload();
     }
-    LumoClientWindow::focusedpage = listing.get();
+    listing->setFocusedPage();
     CommonView::displayFrameMessage(IString());
   } else if (tab + 2 == totalPages() && tab > 0) {
     // The source tab: the source page, made on first need.
-    if (SourceEditView* source = client.sourceView()) {
-      LumoClientWindow::focusedpage = source;
-      source->showAndFocus();
-    }
+    if (SourceEditView* source = client.sourceView()) source->setFocusedPage();
   }
   CommonView::clearInsertRowColumn();
   CommonView::resetPointer();

@@ -8,6 +8,7 @@
 
 #include "forms/formclient/design/areashared.h"
 #include "forms/formclient/design/bundles.h"
+#include "platform/classlib/gui/itracking.h"
 
 bool DesignArea::paintWindow(IPaintEvent& event) {
   const bool printer = page.model() && page.model()->isPrinter();
@@ -405,8 +406,6 @@ int DesignArea::continuedMayAdjust(int dr, int dc) const {
 }
 
 int DesignArea::dragFits(int dr, int dc) const {
-  const bool printer = page.model() && page.model()->isPrinter();
-  if (printer && dr) return 0;
   for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable() && !fits(*g, g->row + dr, g->col + dc)) return 0;
   return 1;
@@ -731,6 +730,30 @@ void DesignArea::showPointerTip(const IPoint& p) {
   else hideTip();
 }
 
+namespace {
+// The resize pointer of the sides an edge grab drags.
+IPointerShape pointerForSides(int sides) {
+  const bool across = (sides & (DesignArea::top | DesignArea::bottom)) != 0;
+  const bool along = (sides & (DesignArea::left | DesignArea::right)) != 0;
+  if (across && along) {
+    const bool falling = (sides & DesignArea::top) ? (sides & DesignArea::left) != 0 : (sides & DesignArea::right) != 0;
+    return falling ? IPointerShape::sizeFalling : IPointerShape::sizeRising;
+  }
+  if (across) return IPointerShape::sizeVertical;
+  return along ? IPointerShape::sizeHorizontal : IPointerShape::arrow;
+}
+}  // namespace
+
+bool DesignArea::mousePointerChange(IMousePointerEvent& event) {
+  IPointerShape shape = IPointerShape::arrow;
+  const DesignGraphic* current = selected.current();
+  if (dragMode == resizing) shape = pointerForSides(resizeSide);
+  else if (dragMode == onEdge && current) shape = pointerForSides(hitResizeEdges(*current, event.mousePosition()));
+  else if ((dragMode == moving || dragMode == transferring) && dragStarted) shape = IPointerShape::move;
+  if (pointerShape(*this) != shape) setPointerShape(*this, shape);
+  return true;
+}
+
 bool DesignArea::mouseMoved(IMouseEvent& event) {
   if (dragMode == idle || dragMode == onEdge)
     guardedHandler([&] {
@@ -752,9 +775,7 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       selected.markAllStale(false);
     }
     const int pressRow = int(pressPoint.y()) / DesignFont::cellHeight, pressCol = int(pressPoint.x()) / DesignFont::cellWidth;
-    // A printed field keeps its line (the record's spacing places it).
-    const bool printer = page.model() && page.model()->isPrinter();
-    const int dr = printer ? 0 : int(p.y()) / DesignFont::cellHeight - pressRow;
+    const int dr = int(p.y()) / DesignFont::cellHeight - pressRow;
     const int dc = int(p.x()) / DesignFont::cellWidth - pressCol;
     if (dragMode == moving || dragMode == transferring) {
       // Past an edge the selection stops at the last offset that fits on
@@ -922,9 +943,8 @@ int DesignArea::moveSelectionByKey(int columns, int rows) {
     dragMode = keyMoving;
     dragDr = dragDc = 0;
   }
-  const bool printer = page.model() && page.model()->isPrinter();
-  const int r = dragDr + (printer ? 0 : rows), c = dragDc + columns;
-  if ((printer && rows) || !dragFits(r, c)) return refuseAtCaret();
+  const int r = dragDr + rows, c = dragDc + columns;
+  if (!dragFits(r, c)) return refuseAtCaret();
   dragDr = r;
   dragDc = c;
   stepCaret(rows, columns);

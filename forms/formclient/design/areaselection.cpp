@@ -2,7 +2,10 @@
 // selection: moving, copying, aligning, colours, attributes and spreading.
 #include "forms/formclient/design/designpage.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
+#include <tuple>
 
 #include "forms/formclient/design/areashared.h"
 
@@ -396,6 +399,37 @@ void DesignArea::shiftInOtherSize(ND_Field* field, int rows, int columns) {
   if (columns) node.setColumn(static_cast<unsigned>(std::max(1, int(node.column(other)) + columns)), other, 1);
 }
 
+namespace {
+// A field's place as stored, with its change marks and its record's, so
+// that a move taken back leaves the source as it was.
+struct StoredPlace {
+  ND_Field* field = nullptr;
+  int16_t row[2] = {}, col[2] = {};
+  ND_PosMarks marks[2] = {};
+  uint8_t miscMarks = 0;
+  uint8_t recordChanged = 0;
+  static StoredPlace of(ND_Field* f) {
+    StoredPlace p;
+    p.field = f;
+    std::copy(std::begin(f->row), std::end(f->row), p.row);
+    std::copy(std::begin(f->col), std::end(f->col), p.col);
+    std::copy(std::begin(f->posMarks), std::end(f->posMarks), p.marks);
+    p.miscMarks = f->miscMarks;
+    p.recordChanged = f->fieldRecord ? f->fieldRecord->recChanged : 0;
+    return p;
+  }
+  void restore() const {
+    std::copy(std::begin(row), std::end(row), field->row);
+    std::copy(std::begin(col), std::end(col), field->col);
+    std::copy(std::begin(marks), std::end(marks), field->posMarks);
+    field->miscMarks = miscMarks;
+    if (!field->fieldRecord) return;
+    ChnFld(DDSModel::filePtr(), field->fieldRecord, field);
+    field->fieldRecord->recChanged = recordChanged;
+  }
+};
+}  // namespace
+
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   // The fields that move together are passed over by one another's checks:
   // none collides with the old place of another; each keeps its own mark.
@@ -408,12 +442,23 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   const int allowed = shiftsAllowed(shifts);
   for (const auto& [field, skipped] : marks) SkipFld(field, skipped ? 1 : 0);
   if (!allowed) return 0;
-  UndoStack& undo = CommonView::undoStack;
-  undo.beginChain(1);
+  const bool printer = page.model() && page.model()->isPrinter();
+  // Each moved field's undo entry and stored place before the move, and for
+  // a printed field that changes lines the row it is to be drawn on.
+  std::vector<std::unique_ptr<PositionUndo>> before;
+  std::vector<StoredPlace> stored;
+  // Where a printed item stands: its page and line there, and its column.
+  const auto printedAt = [](const DesignGraphic& g, int rows) {
+    const ND_Line* line = lineOfTextAndColumn(g.textItem, static_cast<short>(rows), 1);
+    return line ? std::tuple<int, int, int>{line->page, line->lineInPage, g.col} : std::tuple<int, int, int>{0, 0, 0};
+  };
+  std::vector<std::pair<ND_Field*, std::tuple<int, int, int>>> landings;
   for (const Shift& m : shifts) {
     if (!m.rows && !m.columns && !(m.ownOther && (m.otherRows || m.otherColumns))) continue;
     auto* field = static_cast<ND_Field*>(m.graphic->item);
-    undo.addUndo(new PositionUndo(field));
+    before.push_back(std::make_unique<PositionUndo>(field));
+    stored.push_back(StoredPlace::of(field));
+    if (printer && m.rows) landings.emplace_back(field, printedAt(*m.graphic, m.rows));
     if (!m.ownOther) {
       shiftFieldPosition(field, *m.graphic, m.rows, m.columns);
       continue;
@@ -421,15 +466,50 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
     if (m.rows || m.columns) shiftInShownSize(field, *m.graphic, m.rows, m.columns);
     shiftInOtherSize(field, m.otherRows, m.otherColumns);
   }
+  const auto others = [&] {
+    std::vector<std::pair<const void*, std::tuple<int, int, int>>> drawn;
+    for (const auto& g : graphics())
+      if (g->item && std::none_of(before.begin(), before.end(), [&](const auto& u) { return u->node() == g->item; }))
+        drawn.emplace_back(g->item, printedAt(*g, 0));
+    std::sort(drawn.begin(), drawn.end());
+    return drawn;
+  };
+  const auto othersBefore = landings.empty() ? decltype(others()){} : others();
+  layout();
+  // A printed field prints in its record's order on its record's page: a
+  // line that order or page does not reach would put it, or the fields that
+  // follow it, somewhere else, so such a move is taken back.
+  const auto landed = [&] {
+    for (const auto& [field, at] : landings) {
+      const DesignGraphic* drawn = graphicOf(field);
+      if (!drawn || std::get<0>(printedAt(*drawn, 0)) != std::get<0>(at) ||
+          std::get<1>(printedAt(*drawn, 0)) != std::get<1>(at))
+        return false;
+    }
+    return landings.empty() || others() == othersBefore;
+  };
+  if (!landed()) {
+    for (const StoredPlace& place : stored) place.restore();
+    layout();
+    makeSound(informationSound);
+    return 0;
+  }
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  for (auto& position : before) undo.addUndo(position.release());
   undo.endChain();
   CommonView::enableUndoButton(1);
-  layout();
   return 1;
 }
 
 int DesignArea::copyFields(const std::vector<Shift>& shifts) {
   if (shifts.empty() || !shiftsAllowed(shifts)) return 0;
   const bool printer = page.model() && page.model()->isPrinter();
+  // A printed copy takes its original's line.
+  if (printer && std::any_of(shifts.begin(), shifts.end(), [](const Shift& m) { return m.rows != 0; })) {
+    makeSound(informationSound);
+    return 0;
+  }
   const unsigned short dsz = DesignModel::displaySize();
   UndoStack& undo = CommonView::undoStack;
   std::vector<void*> copies;
@@ -457,18 +537,20 @@ int DesignArea::copyFields(const std::vector<Shift>& shifts) {
   return copies.empty() ? 0 : 1;
 }
 
-int DesignAreaPRTF::checkGraphicChange(const DesignGraphic& g, int rows) const {
+int DesignAreaPRTF::checkGraphicChange(const DesignGraphic& g, int rows, bool tell) const {
   if (!rows) return 0;
-  // A printer item moves along its line only; a line no record prints on
-  // is told as such.
-  ND_LineRec* item = nullptr;
-  lineOfTextAndColumn(g.textItem, static_cast<short>(rows), 1, &item);
-  if (!item || !item->firstText) {
-    showDesignerMessage(msgid::kNoRecordOnLine);
+  // A printed item may go to another line of the page when the line is
+  // there, does not start a page and a record prints on it.
+  const ND_Line* to = lineOfTextAndColumn(g.textItem, static_cast<short>(rows), 1);
+  if (!to || (to->lineFlags & LNF_NEW_PAGE)) {
+    if (tell) makeSound(informationSound);
+    return kLineRefused;
+  }
+  if (!to->firstRecordItem) {
+    if (tell) showDesignerMessage(msgid::kNoRecordOnLine);
     return kNoRecordOnTarget;
   }
-  makeSound(informationSound);
-  return kLineRefused;
+  return 0;
 }
 
 int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
@@ -481,7 +563,7 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
         return 0;
       }
   for (const Shift& m : shifts) {
-    if (checkGraphicChange(*m.graphic, m.rows)) return 0;
+    if (checkGraphicChange(*m.graphic, m.rows, true)) return 0;
     if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
         checkMove(*m.graphic, m.rows, m.columns, m.graphic->length,
                   m.ownOther ? std::array<int, 2>{m.otherRows, m.otherColumns}.data() : nullptr) != 0) {
@@ -805,11 +887,10 @@ int DesignArea::offsetSelection() {
   if (editor.graphic) endPendingEdit();
   auto fitsAll = [this](int dr, int dc) {
     bool any = false;
-    const bool printer = page.model() && page.model()->isPrinter();
     for (DesignGraphic* g : selected.graphics()) {
       if (!g->isSelectable()) continue;
       any = true;
-      if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || checkMove(*g, dr, dc, g->length) != 0)
+      if (!fits(*g, g->row + dr, g->col + dc) || checkGraphicChange(*g, dr, false) || checkMove(*g, dr, dc, g->length) != 0)
         return false;
     }
     return any;

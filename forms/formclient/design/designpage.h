@@ -596,6 +596,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
   bool mouseMoved(IMouseEvent& event) override;
+  // The pointer for where it is: on a resize edge of the current object (or
+  // while resizing) the resize pointer of the sides, while the selection
+  // is dragged the move pointer, else the arrow; true.
+  bool mousePointerChange(IMousePointerEvent& event) override;
   bool virtualKeyPress(IKeyboardEvent& event) override;
   bool characterKeyPress(IKeyboardEvent& event) override;
   bool keyPressed(IKeyboardEvent& event);
@@ -665,8 +669,8 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // down by the rows (1 for any other record or move).
   int subfileFits(const DesignGraphic& g, int dRows) const;
   // Checks a planned move of an object by the rows before the placement
-  // rules: 0 when it may go on, else why not (told to the user).
-  virtual int checkGraphicChange(const DesignGraphic&, int) const { return 0; }
+  // rules: 0 when it may go on, else why not (told to the user with tell).
+  virtual int checkGraphicChange(const DesignGraphic&, int, bool) const { return 0; }
   // The messages of a record's window (made, removed or named, resized, its
   // border or title changed), p1 as posted; a printed page has no windows.
   virtual void handleRecordMessage(unsigned long, void*) {}
@@ -804,10 +808,11 @@ class DesignAreaPRTF : public DesignArea {
  public:
   using DesignArea::DesignArea;
   std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<PrinterTextGraphic>(); }
-  // A printed item moves along its line only: a move to another line is
-  // refused, with a message when no record prints on the target line.
+  // A printed item moves to another line only when the line is there and
+  // does not start a page (else 32), and a record prints on it (else 64,
+  // with a message).
   static constexpr int kLineRefused = 32, kNoRecordOnTarget = 64;
-  int checkGraphicChange(const DesignGraphic& g, int rows) const override;
+  int checkGraphicChange(const DesignGraphic& g, int rows, bool tell) const override;
 
  protected:
   std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<PrinterGraphicList>(&selection()); }

@@ -6,6 +6,7 @@
 #include "forms/formclient/containers/room.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/source/sourceview.h"
+#include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 #include "forms/formshell/settings.h"
@@ -178,11 +179,76 @@ bool EditablePage::updateEditMenu(IMenu& menu) {
 
 // ---- RefreshableQuillet -----------------------------------------------------------------------
 
-RefreshableQuillet::~RefreshableQuillet() { view_.reset(); }
+// The page, or its editor's window, took the focus: the page receives
+// commands first and the editor's display is brought up to date; the
+// keyboard goes on to the editor's window.
+class RefreshableQuillet::FocusWatch : public IFocusHandler {
+ public:
+  explicit FocusWatch(RefreshableQuillet& page) : page_(page) {}
+
+ protected:
+  bool gotFocus(IControlEvent& event) override {
+    if (!page_.view_) return false;
+    LumoClientWindow::focusedpage = &page_;
+    page_.doit(IString("SSHOW"));
+    IQuilletWindow* window = page_.view_->quilletWindow();
+    if (!window || event.window() != window->clientWindow()) page_.focusEditorWindow();
+    return false;
+  }
+
+ private:
+  RefreshableQuillet& page_;
+};
+
+// A click of the second button in the page's editor window opens the
+// page's pop-up menu there.
+class RefreshableQuillet::PopUpWatch : public IMouseHandler {
+ public:
+  explicit PopUpWatch(RefreshableQuillet& page) : page_(page) {}
+
+ protected:
+  bool mouseClicked(IMouseClickEvent& event) override {
+    if (event.mouseButton() != IMouseClickEvent::button2) return false;
+    if (event.mouseAction() == IMouseClickEvent::up) page_.makePopUpMenu(event.window(), event.mousePosition());
+    return true;
+  }
+
+ private:
+  RefreshableQuillet& page_;
+};
+
+RefreshableQuillet::~RefreshableQuillet() {
+  popUp.reset();
+  popUpWatch.reset();
+  focusWatch.reset();
+  view_.reset();
+}
+
+bool RefreshableQuillet::makePopUpMenu(IWindow* of, const IPoint& at) {
+  // The items are the frame's commands, which it offers to the focused page
+  // first; the last pop-up goes when the next one comes.
+  IWindow* frame = CommonView::frame();
+  if (!frame || frame == IWindow::desktopWindow()) frame = of ? of : this;
+  popUp = std::make_unique<IPopUpMenu>(IResourceId(popUpMenuId, designerResources()), frame);
+  for (unsigned long id : {editcmd::findChange, editcmd::filter})
+    LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
+  popUp->show(at, of ? of : this);
+  return true;
+}
 
 void RefreshableQuillet::setView(std::unique_ptr<IQuilletView> next) {
   view_.reset();
   view_ = std::move(next);
+  if (!focusWatch) {
+    focusWatch = std::make_unique<FocusWatch>(*this);
+    focusWatch->handleEventsFor(this);
+  }
+  if (!popUpWatch) popUpWatch = std::make_unique<PopUpWatch>(*this);
+  if (IQuilletWindow* window = view_ ? view_->quilletWindow() : nullptr)
+    if (IWindow* client = window->clientWindow()) {
+      focusWatch->handleEventsFor(client);
+      popUpWatch->handleEventsFor(client);
+    }
 }
 
 int RefreshableQuillet::doitRC(const IString& command) {
@@ -232,6 +298,12 @@ void RefreshableQuillet::showAndFocus() {
   if (!view_) return;
   doit(IString("SSHOW"));
   focusEditorWindow();
+}
+
+int RefreshableQuillet::setFocusedPage() {
+  LumoClientWindow::focusedpage = this;
+  showAndFocus();
+  return 0;
 }
 
 void RefreshableQuillet::focusEditorWindow() {

@@ -13,6 +13,7 @@
 #include "forms/formclient/views/room.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/gui/itoolbar.h"
 #include "platform/win/exports.h"
 
@@ -79,6 +80,7 @@ class PLAT_TEST_EXPORT EditablePage : public UtilityNotebookPage {
 
 class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditViewX {
  public:
+  static constexpr unsigned long popUpMenuId = 4024;
   using EditablePage::EditablePage;
   ~RefreshableQuillet() override;
 
@@ -105,6 +107,14 @@ class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditView
   void showAndFocus();
   // The editor's client window takes the keyboard.
   void focusEditorWindow();
+  // The page receives commands first from now on; its editor's display is
+  // brought up to date and takes the keyboard. 0.
+  int setFocusedPage();
+  // The page's pop-up menu (4024: find and change, filter) at the point of
+  // the window it was asked of; true.
+  bool makePopUpMenu(IWindow* of, const IPoint& at);
+  // The last pop-up menu the page showed (null before the first).
+  const IPopUpMenu* shownPopUp() const { return popUp.get(); }
 
  protected:
   IQuilletView* view() const { return view_.get(); }
@@ -114,7 +124,12 @@ class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditView
   void dropView() { view_.reset(); }
 
  private:
+  class FocusWatch;
+  class PopUpWatch;
   std::unique_ptr<IQuilletView> view_;
+  std::unique_ptr<FocusWatch> focusWatch;
+  std::unique_ptr<PopUpWatch> popUpWatch;
+  std::unique_ptr<IPopUpMenu> popUp;
 };
 
 // 1 when the answer is a decimal number above 0 (digits only).

@@ -17,6 +17,19 @@
 #include "platform/classlib/gui/igraphics.h"
 
 namespace {
+// The token in place of the control's selected text, or at its cursor when
+// nothing is selected; the cursor then stands behind the token.
+template <class Edit>
+void putToken(Edit& edit, const IString& token) {
+  const std::string text = edit.text().str();
+  const long start = edit.selectionStart();
+  const std::size_t from = std::min<std::size_t>(start >= 0 ? static_cast<std::size_t>(start) : edit.cursorPosition(),
+                                                 text.size());
+  const std::size_t length = start >= 0 ? std::min(edit.selectedText().str().size(), text.size() - from) : 0;
+  edit.setText(IString(text.substr(0, from) + token.str() + text.substr(from + length)));
+  edit.setCursorPosition(from + token.str().size());
+}
+
 
 constexpr MNotifier::ChangeId kChangeIds[20] = {kNoWebSettingChange,
                                                 1086, 1087, 1089, 1090, 1093, 1095, 1096, 1097, 1098, 1099,
@@ -375,9 +388,9 @@ IString EntrySettingEditor::composeValueText() {
 
 void EntrySettingEditor::showValue() {
   FieldNode* f = fieldNode();
-  // Choices (VALUES), a subfile's next-change field and input-capable fields
-  // have no text or length of their own here.
-  const bool barred = (type_ == 3 && (hasKeyword(f, TK_VALUES) || hasKeyword(f, TK_SFLNXTCHG))) ||
+  // Choices (VALUES) and input-capable fields have no text or length of
+  // their own here.
+  const bool barred = (type_ == 3 && hasKeyword(f, TK_VALUES)) ||
                       (type_ == 5 && f && (f->fieldUsage() == 'I' || f->fieldUsage() == 'B'));
   if (barred) {
     if (switch_) switch_->disable();
@@ -559,11 +572,7 @@ IString TextSettingEditor::fieldToken() {
 IString TextSettingEditor::defaultValueText() { return type_ == 17 ? fieldToken() : IString(); }
 
 void TextSettingEditor::insertToken() {
-  // Without an insertion point of the control, the token replaces the
-  // selected text when all is selected and follows the text otherwise.
-  const IString token = fieldToken();
-  const bool all = text_->selectedText().length() && text_->selectedText() == text_->text();
-  text_->setText(all ? token : text_->text() + token);
+  putToken(*text_, fieldToken());
 }
 
 IString TextSettingEditor::composeValueText() { return text_->text(); }
@@ -694,7 +703,7 @@ bool ImageSettingEditor::buttonPressed(unsigned long id) {
   IEntryField* target = lastEntry_ ? lastEntry_ : parts_[0];
   if (id == kInsert) {
     const unsigned long chosen = tokens_->selection();
-    if (chosen != IBaseListControl::notFound) target->setText(target->text() + tokens_->itemText(chosen));
+    if (chosen != IBaseListControl::notFound) putToken(*target, tokens_->itemText(chosen));
     return true;
   }
   auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
@@ -900,7 +909,7 @@ bool LinkSettingEditor::buttonPressed(unsigned long id) {
 
 void LinkSettingEditor::insertToken() {
   const unsigned long chosen = tokens_->selection();
-  if (chosen != IBaseListControl::notFound) link_->setText(link_->text() + tokens_->itemText(chosen));
+  if (chosen != IBaseListControl::notFound) putToken(*link_, tokens_->itemText(chosen));
 }
 
 void LinkSettingEditor::store() {

@@ -800,6 +800,41 @@ TEST(DesignerRoad, ThePrinterDetailsListAndDesignAreaTakeTheKeyboardFromTheOutli
   testsupport::keepPicture(account.work() / "properties.png", TEST_OUTPUT_DIR, "road-printer-properties.png");
 }
 
+// A printed constant moved by the keys onto another line of its record's
+// page prints there and is saved so; one moved before its record's skip
+// stays where it is.
+TEST(DesignerRoad, APrintedConstantMovesToAnotherLineOfItsPage) {
+  testsupport::FreshAccount account("designer-printer-line");
+  const fs::path source = account.work() / "ORDHEAD.prtf";
+  std::ofstream(source) << "     A          R HEAD                      SKIPB(3)\n"
+                           "     A                                  3  2'Orders'\n"
+                           "     A                                  5  2'Customer'\n"
+                           "     A            CUSNAM        30A     5 12\n"
+                           "     A                                  7  2'Total'\n";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect ORDHEAD.prtf\n"
+                                                 "wait 300\n"
+                                                 "click Customer\n"
+                                                 "key Shift+Up\n"
+                                                 "key Return\n"
+                                                 "wait 200\n"
+                                                 "click Orders\n"
+                                                 "key Shift+Up\n"
+                                                 "key Return\n"
+                                                 "wait 200\n"
+                                                 "dump\n"
+                                                 "menu File > Save\n"
+                                                 "wait 300\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find(elementLine("constant", "Customer", 4, 2)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("constant", "Orders", 3, 2)), std::string::npos) << run.out;
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("  4  2'Customer'"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("  3  2'Orders'"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("CUSNAM        30A     5 12"), std::string::npos) << saved;
+}
+
 // The pull-downs the page fills hold its items and leave the menu bar as
 // it was; Ctrl+Shift+D designs the record chosen in the outline.
 TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {

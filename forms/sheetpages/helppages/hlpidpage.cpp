@@ -37,28 +37,49 @@ void HLPID_KeywordPage::preparePage() {
 
 unsigned long HLPID_KeywordPage::checkHelpId(long value) const {
   if (value < lowest || value > highest) return kwpagemsg::kOutOfRange;
-  return usedIds.test(static_cast<size_t>(value)) ? kwpagemsg::kHelpIdUsed : 0;
+  return isIdUsed(static_cast<int>(value)) ? kwpagemsg::kHelpIdUsed : 0;
 }
 
 int HLPID_KeywordPage::nextFreeId(int from) const {
   for (int step = 0, id = from; step < highest; ++step, id = id >= highest ? lowest : id + 1)
-    if (id >= lowest && id <= highest && !usedIds.test(static_cast<size_t>(id))) return id;
+    if (id >= lowest && id <= highest && !isIdUsed(id)) return id;
   return from;
 }
 
 int HLPID_KeywordPage::previousFreeId(int from) const {
   for (int step = 0, id = from; step < highest; ++step, id = id <= lowest ? highest : id - 1)
-    if (id >= lowest && id <= highest && !usedIds.test(static_cast<size_t>(id))) return id;
+    if (id >= lowest && id <= highest && !isIdUsed(id)) return id;
   return from;
 }
 
+namespace {
+// The word and bit of an identifier in the used-id set.
+struct IdBit {
+  unsigned word = 0;
+  uint32_t mask = 0;
+};
+IdBit bitOf(int id) {
+  IdBit bit;
+  bitSetPosition(static_cast<unsigned>(id), bit.word, bit.mask);
+  return bit;
+}
+}  // namespace
+
+bool HLPID_KeywordPage::isIdUsed(int id) const {
+  if (id < lowest || id > highest) return false;
+  const IdBit bit = bitOf(id);
+  return (usedIds[bit.word] & bit.mask) != 0;
+}
+
 void HLPID_KeywordPage::markIdUsed(int id) {
-  if (id >= lowest && id <= highest) usedIds.set(static_cast<size_t>(id));
+  if (id < lowest || id > highest) return;
+  const IdBit bit = bitOf(id);
+  usedIds[bit.word] |= bit.mask;
 }
 
 // The identifiers of the record's other fields, one line each.
 void HLPID_KeywordPage::listUsedIds() {
-  usedIds.reset();
+  usedIds.fill(0);
   usedList->removeAll();
   anynode* field = keyword ? keyword->parentNode() : nullptr;
   if (!field || field->nodeType != NT_FIELD) return;

@@ -3,9 +3,9 @@
 // jump over them.
 #pragma once
 
-#include <bitset>
 #include <memory>
 
+#include "forms/sheetpages/kit/notebookutil.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
@@ -49,7 +49,9 @@ class PLAT_TEST_EXPORT HLPID_KeywordPage : public SpinKeywordPage {
   void showCheck(long value);
   std::unique_ptr<IStaticText> usedIdsLabel;
   std::unique_ptr<IListBox> usedList;
-  std::bitset<highest + 1> usedIds;
+  // The identifiers other fields have, one bit each.
+  kwPageIdSet usedIds{};
+  bool isIdUsed(int id) const;
   long lastValue = 1;
   // The direction of the spin under way: 0 none, 1 up, 2 down.
   uint8_t spinDirection = 0;

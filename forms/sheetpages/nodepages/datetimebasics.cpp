@@ -6,6 +6,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/notebookutil.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/paramguis/fieldguis.h"
 #include "forms/sheetpages/props/fieldswitches.h"
@@ -155,13 +156,13 @@ void DateTimeBasicsPage::placeGuis() {
 
 tokens DateTimeBasicsPage::formatKeyword() const {
   const unsigned long id = this->id();
-  if (id != kDatePage && id != kTimePage) return static_cast<tokens>(228);
+  if (id != kDatePage && id != kTimePage) return unknownFormatToken();
   return FormatCanvas::formatToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time, DDSModel::ddsType());
 }
 
 tokens DateTimeBasicsPage::separatorKeyword() const {
   const unsigned long id = this->id();
-  if (id != kDatePage && id != kTimePage) return static_cast<tokens>(228);
+  if (id != kDatePage && id != kTimePage) return unknownSeparatorToken();
   return FormatCanvas::separatorToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time);
 }
 

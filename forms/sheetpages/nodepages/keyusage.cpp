@@ -149,7 +149,8 @@ CommandKeyRow* CommandKeyUsagePage::row(int index) {
 }
 
 void CommandKeyUsagePage::fill() {
-  for (int i = 0; i < kKeys; ++i) caCounts[i] = cfCounts[i] = usedMarks[i] = 0;
+  usedMarks.fill(0);
+  for (int i = 0; i < kKeys; ++i) caCounts[i] = cfCounts[i] = 0;
   void* file = DDSModel::filePtr();
   if (node.nodeType() == NT_RECORD) {
     // A record's page: the keys the file defines clash with the record's;
@@ -157,8 +158,8 @@ void CommandKeyUsagePage::fill() {
     for (void* k = QryFirst(file, NT_KEYWORD); k; k = QryNxt(k)) {
       auto* keyword = static_cast<ND_Keyword*>(k);
       if (keyword->nodeFlags & ND_DROPPED) continue;
-      if (caKeywordIndex(keyword) >= 0) usedMarks[caKeywordIndex(keyword)] = 1;
-      if (cfKeywordIndex(keyword) >= 0) usedMarks[cfKeywordIndex(keyword)] = 1;
+      if (caKeywordIndex(keyword) >= 0) usedMarks[static_cast<size_t>(caKeywordIndex(keyword))] = 1;
+      if (cfKeywordIndex(keyword) >= 0) usedMarks[static_cast<size_t>(cfKeywordIndex(keyword))] = 1;
     }
     for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r)) {
       const ND_Keyword* first = static_cast<ND_Record*>(r)->recKeywords;
@@ -172,9 +173,9 @@ void CommandKeyUsagePage::fill() {
     int open = kKeys;
     for (void* r = QryFirst(file, NT_RECORD); r && open > 0; r = QryNxt(r))
       for (int i = 0; i < kKeys; ++i)
-        if (!usedMarks[i] && (keywordOf(r, TK_CA01 + static_cast<unsigned>(i), true) ||
+        if (!isKeyUsed(i) && (keywordOf(r, TK_CA01 + static_cast<unsigned>(i), true) ||
                               keywordOf(r, TK_CF01 + static_cast<unsigned>(i), true))) {
-          usedMarks[i] = 1;
+          usedMarks[static_cast<size_t>(i)] = 1;
           --open;
         }
   }
@@ -223,13 +224,13 @@ int CommandKeyUsagePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
     container.removeAllObjects();
     rows.clear();
     for (int i = 0; i < kKeys; ++i) {
-      rows.push_back(std::make_unique<CommandKeyRow>(this, i, usedMarks[i]));
+      rows.push_back(std::make_unique<CommandKeyRow>(this, i, isKeyUsed(i)));
       container.addObject(rows.back().get());
       rows.back()->refresh();
     }
     currentKey = -1;
     for (int i = 0; i < kKeys; ++i)
-      if (!usedMarks[i]) {
+      if (!isKeyUsed(i)) {
         selectKey(i);
         break;
       }

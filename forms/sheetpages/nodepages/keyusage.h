@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "forms/formmodel/anynode.h"
+#include "forms/sheetpages/kit/notebookutil.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/win/exports.h"
@@ -74,7 +75,7 @@ class PLAT_TEST_EXPORT CommandKeyUsagePage : public PropertyPage, public IContai
   // the file on a record's page, by any record on the file's.
   int caCount(int index) const { return caCounts[index]; }
   int cfCount(int index) const { return cfCounts[index]; }
-  int isKeyUsed(int index) const { return usedMarks[index]; }
+  int isKeyUsed(int index) const { return index >= 0 ? isFunctionKeyUsed(&usedMarks, 0, static_cast<unsigned>(index)) : 0; }
   // A keyword of the node came (+1), went (-1) or changed (0).
   void keywordChanged(ND_Keyword* keyword, int delta);
 
@@ -90,5 +91,5 @@ class PLAT_TEST_EXPORT CommandKeyUsagePage : public PropertyPage, public IContai
   int currentKey = -1;
   int caCounts[24] = {};
   int cfCounts[24] = {};
-  int usedMarks[24] = {};
+  kwFunctionKeyRow usedMarks{};
 };

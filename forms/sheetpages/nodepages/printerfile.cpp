@@ -52,15 +52,20 @@ PrinterFilePage::PrinterFilePage(IWindow* parent, FileNode* file)
   helpId_ = kPrinterHelp;
   ISelectHandler::handleEventsFor(&device1);
   ISelectHandler::handleEventsFor(&device2);
-  IEditHandler::handleEventsFor(&length);
-  IEditHandler::handleEventsFor(&width);
+  // A spin's value is written when its spinning ends, when it loses the
+  // focus and on Enter, not on each digit typed into it.
+  relay.watch(&length);
+  relay.watch(&width);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (refreshing) return;
+    pngGui::showValidationCode(0, "", "", "", "", 0);
+    applyControl(control->id());
+  };
 }
 
 PrinterFilePage::~PrinterFilePage() {
   ISelectHandler::stopHandlingEventsFor(&device1);
   ISelectHandler::stopHandlingEventsFor(&device2);
-  IEditHandler::stopHandlingEventsFor(&length);
-  IEditHandler::stopHandlingEventsFor(&width);
 }
 
 int PrinterFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
@@ -83,16 +88,14 @@ bool PrinterFilePage::selected(IControlEvent& event) {
   return true;
 }
 
-bool PrinterFilePage::edit(IControlEvent& event) {
-  if (refreshing) return false;
-  pngGui::showValidationCode(0, "", "", "", "", 0);
-  applyControl(event.controlWindow()->id());
-  return false;
-}
-
 int PrinterFilePage::applyControl(unsigned long id) {
   Guard guard(updating);
-  if (id == length.id()) file->setPrinterPageLength(static_cast<unsigned long>(length.value()));
-  if (id == width.id()) file->setPrinterPageWidth(static_cast<unsigned long>(width.value()));
+  // A value the page shows already (the file's, or the first value of a
+  // file that holds none) is not written again.
+  const auto shown = [](unsigned long stored, long first) { return stored ? static_cast<long>(stored) : first; };
+  if (id == length.id() && length.value() != shown(file->printerPageLength(), kFirstLength))
+    file->setPrinterPageLength(static_cast<unsigned long>(length.value()));
+  if (id == width.id() && width.value() != shown(file->printerPageWidth(), kFirstWidth))
+    file->setPrinterPageWidth(static_cast<unsigned long>(width.value()));
   return 0;
 }

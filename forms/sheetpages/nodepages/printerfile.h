@@ -8,7 +8,7 @@
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 
-class PLAT_TEST_EXPORT PrinterFilePage : public PropertyPage, public ISelectHandler, public IEditHandler {
+class PLAT_TEST_EXPORT PrinterFilePage : public PropertyPage, public ISelectHandler {
  public:
   static constexpr unsigned long pageId = 394;
   PrinterFilePage(IWindow* parent, FileNode* file);
@@ -20,15 +20,12 @@ class PLAT_TEST_EXPORT PrinterFilePage : public PropertyPage, public ISelectHand
   ISpinButton& widthSpin() { return width; }
   IRadioButton& firstDevice() { return device1; }
   IRadioButton& secondDevice() { return device2; }
-  // The page length (397) or width (399) into the file; other ids change
-  // nothing.
+  // The page length (397) or width (399) into the file when it differs from
+  // what the page showed; other ids change nothing.
   int applyControl(unsigned long id);
 
  protected:
   bool selected(IControlEvent& event) override;
-  // The class library's spin button holds only values within its range and
-  // reports each change: every change is written.
-  bool edit(IControlEvent& event) override;
 
  private:
   IStaticText sizeLabel, lengthLabel;

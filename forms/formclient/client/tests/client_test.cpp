@@ -745,19 +745,19 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
     EXPECT_NE(dynamic_cast<const PrinterTextGraphic*>(g.get()), nullptr) << "a printed text";
   }
   picture(area, "invoice_design.png");
-  // Items keep their lines: a line no record prints on is told, another
-  // line is refused silently.
+  // An item does not go to a line where its record would not print it:
+  // above its record's first line, or onto a line whose field it would
+  // push along; both are refused silently.
   ASSERT_EQ(area.selectAtPoint(6, 15, 0), 1);
-  CommonView::displayFrameMessage(IString());
-  EXPECT_EQ(area.moveSelection(-1, 0), 0);
-  EXPECT_NE(CommonView::frameMessage().str().find("No record prints"), std::string::npos) << CommonView::frameMessage().str();
-  CommonView::displayFrameMessage(IString());
-  EXPECT_EQ(area.moveSelection(2, 0), 0);
-  EXPECT_EQ(CommonView::frameMessage().str(), "");
-  // Nothing moved; the selected field is drawn on top of the others.
+  for (int rows : {-1, 2}) {
+    CommonView::displayFrameMessage(IString());
+    EXPECT_EQ(area.moveSelection(rows, 0), 0) << rows;
+    EXPECT_EQ(CommonView::frameMessage().str(), "") << rows;
+  }
+  // Nothing moved, and the field is still selected.
   const std::string after = drawn(area, "INVADR");
   EXPECT_NE(after.find("INVNO 6,15"), std::string::npos) << after;
-  EXPECT_EQ(after.substr(after.size() - 10), "INVNO 6,15") << after;
+  EXPECT_TRUE(area.selection().isSelected(area.graphicAt(6, 15)));
 }
 
 // What the dispatcher does with a command: the focused page first, then
@@ -946,6 +946,26 @@ TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(book.pageWindow(book.totalPages() - 1), page);
   EXPECT_EQ(LumoClientWindow::focusedpage, page);
+  IWindow* editorWindow = page->editorView()->quilletWindow()->clientWindow();
+  EXPECT_TRUE(editorWindow->hasFocus()) << "the turn gives the keyboard to the listing";
+  // The focus coming back to the editor from another pane makes the page
+  // the one that receives commands again.
+  LumoClientWindow::focusedpage = nullptr;
+  book.setFocus();
+  pump();
+  editorWindow->setFocus();
+  pump();
+  EXPECT_EQ(LumoClientWindow::focusedpage, page);
+  // A right click in the editor opens the page's pop-up menu: find and
+  // change, and filter.
+  ASSERT_EQ(page->shownPopUp(), nullptr);
+  editorWindow->sendEvent(IMessageId::button2Down, 0, IEventData(20, 10));
+  editorWindow->sendEvent(IMessageId::button2Up, 0, IEventData(20, 10));
+  const IPopUpMenu* popUp = page->shownPopUp();
+  ASSERT_NE(popUp, nullptr);
+  EXPECT_EQ(popUp->numberOfItems(), 2u);
+  EXPECT_TRUE(popUp->containsItem(5472));
+  EXPECT_TRUE(popUp->containsItem(5493));
   IString readOnly;
   page->editorView()->query("READONLY", readOnly);
   EXPECT_EQ(readOnly.str(), "ON");

@@ -29,6 +29,7 @@
 #include "forms/sheetpages/kit/validatekit.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/gui/itracking.h"
 
 namespace {
 
@@ -593,13 +594,19 @@ TEST_F(DesignPageTest, APrinterPageAtThreeZoomStepsAndWithTheGrid) {
   EXPECT_EQ(area().columns(), 132);
   EXPECT_EQ(p.rulers()->columns().extent(), 132);
   picture(*frame, "invoice_7x12_grid.png");
-  // A printed record cannot leave its line by a drag.
+  // A drag onto a line where the item would not print is refused whole;
+  // one along its line moves it.
   TextGraphic* invno = textOf(area().graphicOf(field("INVADR", "INVNO")));
   ASSERT_NE(invno, nullptr);
   const int row = invno->row, col = invno->col;
   press(at(row, col));
   moveTo(at(row + 2, col + 3));
   release(at(row + 2, col + 3));
+  EXPECT_EQ(area().graphicOf(field("INVADR", "INVNO"))->row, row);
+  EXPECT_EQ(int(FieldNode(field("INVADR", "INVNO")).column(0)), col);
+  press(at(row, col));
+  moveTo(at(row, col + 3));
+  release(at(row, col + 3));
   EXPECT_EQ(area().graphicOf(field("INVADR", "INVNO"))->row, row);
   EXPECT_EQ(int(FieldNode(field("INVADR", "INVNO")).column(0)), col + 3);
 }
@@ -5348,35 +5355,62 @@ TEST_F(TypingTest, TheCancelKeyEndsADragWithNothingMoved) {
   EXPECT_EQ(cordno.column(0), col);
 }
 
-// A printed item keeps its line: a move to another line is refused, and
-// told when no record prints on that line.
-TEST_F(DesignPageTest, APrintedItemMovedToAnotherLineStaysAndALineWithoutARecordIsTold) {
-  show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
-  const DesignGraphic* item = nullptr;
-  for (const auto& g : area().graphics())
-    if (g->kind == DesignGraphic::field && !item) item = g.get();
-  ASSERT_NE(item, nullptr);
-  auto printsOn = [this](int row) {
-    for (const auto& g : area().graphics())
-      if (g->item && g->row == row) return true;
-    return false;
+// A printed item moves to another line of its page where it then prints:
+// the line is there, does not start a page and holds a record, and the
+// move puts neither it nor the items after it anywhere else. Elsewhere it
+// stays, the source untouched; one undo takes back a move that was made.
+TEST_F(DesignPageTest, APrintedItemMovesToAnotherLineOnlyWhereItThenPrints) {
+  const struct {
+    int row, col, rows;
+    bool moves;
+  } cases[] = {
+      {5, 2, -1, true},    // 'Customer' up onto line 4, still before CUSNAM
+      {7, 2, -1, true},    // 'Total' up onto line 6
+      {5, 12, 1, true},    // CUSNAM down onto line 6
+      {5, 2, 2, false},    // 'Customer' behind CUSNAM on line 7: CUSNAM would follow it
+      {3, 2, -1, false},   // 'Orders' before the skip to line 3: the next page
+      {7, 2, 1, false},    // 'Total' below the last printed line
+      {10, 2, -1, false},  // DETAIL's ITEM onto the line that starts its page
   };
-  int other = 0, empty = 0;
-  for (int r = 1; r <= area().rows(); ++r) {
-    if (r == item->row) continue;
-    if (!other && printsOn(r)) other = r;
-    if (!empty && !printsOn(r)) empty = r;
+  for (const auto& c : cases)
+  for (const bool byKeys : {false, true}) {
+    SCOPED_TRACE(std::to_string(c.row) + "," + std::to_string(c.col) + " by " + std::to_string(c.rows) +
+                 (byKeys ? " with Shift+arrows" : ""));
+    loadText("     A          R HEAD                      SKIPB(3)\n"
+             "     A                                  3  2'Orders'\n"
+             "     A                                  5  2'Customer'\n"
+             "     A            CUSNAM        30A     5 12\n"
+             "     A                                  7  2'Total'\n"
+             "     A          R DETAIL                    SKIPB(2)\n"
+             "     A            ITEM          15A        2\n",
+             kPrinter);
+    showLoaded(kPrinter, "HEAD DETAIL");
+    const TextGraphic* item = area().graphicAt(c.row, c.col);
+    ASSERT_NE(item, nullptr);
+    auto* field = static_cast<ND_Field*>(item->item);
+    const std::string before = source();
+    ASSERT_EQ(area().selectAtPoint(c.row, c.col, 0), 1);
+    if (byKeys) {
+      for (int step = 0; step != c.rows; step += c.rows > 0 ? 1 : -1) area().moveSelectionByKey(0, c.rows > 0 ? 1 : -1);
+      EXPECT_EQ(area().applyKeyboardMove(), c.moves ? 1 : 0);
+    } else {
+      EXPECT_EQ(area().moveSelection(c.rows, 0), c.moves ? 1 : 0);
+    }
+    const DesignGraphic* now = area().graphicOf(field);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->row, c.moves ? c.row + c.rows : c.row);
+    EXPECT_EQ(now->col, c.col);
+    if (!c.moves) {
+      EXPECT_EQ(source(), before) << "a refused move leaves the source as it was";
+      continue;
+    }
+    EXPECT_NE(source(), before);
+    CommonView::undoStack.undo();
+    area().layout();
+    now = area().graphicOf(field);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->row, c.row);
   }
-  ASSERT_NE(other, 0);
-  ASSERT_NE(empty, 0);
-  const int row = item->row, col = item->col;
-  ASSERT_EQ(area().selectAtPoint(row, col, 0), 1);
-  CommonView::displayFrameMessage(IString());
-  EXPECT_EQ(area().moveSelection(other - row, 0), 0);
-  EXPECT_FALSE(shown(msgid::kNoRecordOnLine));
-  EXPECT_EQ(area().moveSelection(empty - row, 0), 0);
-  EXPECT_TRUE(shown(msgid::kNoRecordOnLine));
-  EXPECT_EQ(area().moveSelection(0, 1), 1) << "along its line it moves";
 }
 
 // A new field on a printed page goes to the current record at the caret:
@@ -6133,10 +6167,22 @@ TEST_F(DesignPageTest, TheMouseModifiersToggleAddAndCopy) {
   // The pointer on the current field's right edge makes a press resize it.
   click(3, 16, 0);
   const long edge = 20L * DesignFont::cellWidth, middle = 2L * DesignFont::cellHeight + DesignFont::halfHeight;
-  area().sendEvent(IMessageId::mouseMove, 0, atPixel(edge + 3, middle));
-  EXPECT_EQ(area().mode(), DesignArea::onEdge);
-  area().sendEvent(IMessageId::mouseMove, 0, atPixel(edge + 4, middle));
-  EXPECT_EQ(area().mode(), DesignArea::idle) << "4 pixels away is off the edge";
+  // The pointer shows it: the resize pointer on the edge, the arrow off it.
+  const struct {
+    long x;
+    DesignArea::Mode mode;
+    IPointerShape pointer;
+  } hovers[] = {
+      {edge + 3, DesignArea::onEdge, IPointerShape::sizeHorizontal},
+      {edge + 4, DesignArea::idle, IPointerShape::arrow},  // 4 pixels away is off the edge
+  };
+  for (const auto& h : hovers) {
+    SCOPED_TRACE(h.x);
+    area().sendEvent(IMessageId::mouseMove, 0, atPixel(h.x, middle));
+    area().sendEvent(IMessageId::setCursor, 0, atPixel(h.x, middle));
+    EXPECT_EQ(area().mode(), h.mode);
+    EXPECT_EQ(pointerShape(area()), h.pointer);
+  }
 }
 
 // A copy starts only from a field or a help area: with a window's border

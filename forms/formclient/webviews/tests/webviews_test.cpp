@@ -407,8 +407,26 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
   auto& token = dynamic_cast<TextSettingEditor&>(open(1266, 17));
   EXPECT_EQ(token.defaultValueText(), "&FieldValue");
   switchOf(token).click();
-  dynamic_cast<IPushButton*>(token.windowWithId(TextSettingEditor::kInsert))->click();
-  EXPECT_EQ(token.composeValueText(), "&FieldValue&FieldValue") << "the token follows the text";
+  // The token goes in at the caret, in place of the selected text.
+  const struct {
+    const char* text;
+    long selectFrom, selectTo, caret;
+    const char* result;
+  } inserts[] = {
+      {"Total: ", -1, -1, 7, "Total: &FieldValue"},
+      {"ab cd", -1, -1, 2, "ab&FieldValue cd"},
+      {"say XX now", 4, 6, -1, "say &FieldValue now"},
+      {"all", 0, 3, -1, "&FieldValue"},
+  };
+  IMultiLineEdit* text = token.textControl();
+  for (const auto& c : inserts) {
+    SCOPED_TRACE(c.text);
+    text->setText(c.text);
+    if (c.caret >= 0) text->setCursorPosition(static_cast<unsigned long>(c.caret));
+    else text->selectRange(static_cast<unsigned long>(c.selectFrom), static_cast<unsigned long>(c.selectTo));
+    dynamic_cast<IPushButton*>(token.windowWithId(TextSettingEditor::kInsert))->click();
+    EXPECT_EQ(token.composeValueText(), c.result);
+  }
 }
 
 // Cut, Copy, Paste and Delete work on the focused text control, the entry

@@ -44,12 +44,36 @@ TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
   EXPECT_EQ(log.ids(), std::vector<unsigned>{});  // showing writes nothing
   EXPECT_EQ(node->printerDevtype() == '2', page->secondDevice().isSelected());
 
-  page->lengthSpin().spinTo(72);
-  page->widthSpin().spinTo(198);
-  EXPECT_EQ(node->printerPageLength(), 72u);
-  EXPECT_EQ(node->printerPageWidth(), 198u);
-  page->widthSpin().spinTo(5);  // below the range: the spin holds 20
-  EXPECT_EQ(node->printerPageWidth(), 20u);
+  // A value is written when the spin loses the focus, on Enter and when
+  // the spinning ends; the digits typed on the way write nothing.
+  ISpinButton& length = page->lengthSpin();
+  ISpinButton& width = page->widthSpin();
+  const struct {
+    ISpinButton& spin;
+    long value;
+    unsigned long message, parameter;
+    unsigned long written;
+  } cases[] = {
+      {length, 72, IMessageId::killFocus, 0, 72},
+      {width, 198, IMessageId::keyDown, IKeyboardEvent::newLine, 198},
+      {width, 5, IMessageId::button1Up, 0, 20},  // below the range: the spin holds 20
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    auto stored = [&] { return &c.spin == &length ? node->printerPageLength() : node->printerPageWidth(); };
+    const unsigned long before = stored();
+    const size_t changes = log.ids().size();
+    c.spin.spinTo(c.value / 10);
+    c.spin.spinTo(c.value);
+    EXPECT_EQ(stored(), before) << "typing writes nothing";
+    c.spin.sendEvent(c.message, IEventData(static_cast<unsigned long>(c.parameter)), 0);
+    EXPECT_EQ(stored(), c.written);
+    EXPECT_EQ(log.ids().size(), changes + 1) << "one write";
+  }
+  // Leaving a spin that shows the file's value writes nothing.
+  const size_t changes = log.ids().size();
+  length.sendEvent(IMessageId::killFocus, IEventData(0ul), 0);
+  EXPECT_EQ(log.ids().size(), changes);
 
   page->secondDevice().click();
   EXPECT_EQ(node->printerDevtype(), '2');
