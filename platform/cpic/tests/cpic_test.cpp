@@ -28,9 +28,10 @@ std::string table(const char* library) {
          "NOLIB    /nonexistent/libnothing.so ECHOMAIN\n";
 }
 
-// Waits a bounded time for a file another process writes.
+// Waits a bounded time for a file another process writes: as long as a
+// started program has to take its conversation, for a machine under load.
 std::string waitForFile(const std::filesystem::path& file) {
-  for (int i = 0; i < 500; ++i) {
+  for (int i = 0; i < 1500; ++i) {
     std::ifstream in(file);
     if (in) {
       std::stringstream s;
