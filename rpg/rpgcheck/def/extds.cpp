@@ -195,7 +195,7 @@ void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x
   if (d.stated_length != 0 && d.stated_length < i.end) {
     report_values(
         rpgmsg::kSubfieldBeyondLength, s.at,
-        {std::to_string(i.start), std::to_string(i.end), name_of(e), name_of(ds), std::to_string(d.stated_length)});
+        {std::to_string(i.start), std::to_string(i.end), std::to_string(d.stated_length), name_of(e), name_of(ds)});
     e->flags |= IN_ERROR;
   }
 }

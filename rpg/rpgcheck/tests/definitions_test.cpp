@@ -1003,6 +1003,10 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(verify_lines(c.source, members).brief(), c.expected);
   }
+  // The text names the subfield, its positions and the structure's length.
+  const auto shorter = verify_lines({file, ext_ds("Cust", "10", "EXTNAME(CUSTMAST)")}, members);
+  ASSERT_FALSE(shorter.messages.empty());
+  EXPECT_EQ(shorter.messages[0].text, "Subfield CUSTNAME from 5 to 24 ends beyond length 10 of CUST.");
 }
 
 }  // namespace
