@@ -547,7 +547,15 @@ void setup_extproc(dict_entry* operand, dict_entry* prototype, source_position a
     queue_deferred_check(setup_extproc, "setup_extproc", e, prototype, at, nullptr, 0, 0);
     return;
   }
-  if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL) return;
+  if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL) {
+    // The name a literal gives is the module's external name: blank is
+    // refused, a library is dropped.
+    external_name_list names;
+    external_name_node* node = nullptr;
+    if (intern_external_name(e, &at, false, names, &node) != 0) prototype->flags |= IN_ERROR;
+    else if (node != nullptr && e->type == CHAR_LITERAL) rec->listed_name = node->name;
+    return;
+  }
   if (e->type == FIELD_NAME && e->field().data_class == CLASS_PROCPTR) return;
   const std::string name = name_text(written);
   const char* values[] = {name.c_str()};

@@ -330,6 +330,9 @@ TEST(Prototypes, ExternalProcedureLinkage) {
       {"a third parameter with C linkage", pr("EXTPROC(*CL:'PROC':'X')"), {"RNF3821@1:63"}},
       {"a Java class that is no literal", pr("EXTPROC(*JAVA:Cls:'m')"), {"RNF3820@1:58"}},
       {"a Java method given as a special word", pr("EXTPROC(*JAVA:'C':*DATE)"), {"RNF3746@1:62"}},
+      {"a blank procedure name", pr("EXTPROC('')"), {"RNF0649@1:52"}},
+      {"a blank procedure name after the linkage", pr("EXTPROC(*CL:'  ')"), {"RNF0649@1:56"}},
+      {"a library before the procedure name", pr("EXTPROC('LIB/PROC')"), {"RNF0647@1:52"}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
