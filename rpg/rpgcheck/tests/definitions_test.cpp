@@ -337,6 +337,28 @@ TEST(Prototypes, ExternalProcedureLinkage) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// The module's own object name is the source file's name, when that is an
+// object name at all.
+TEST(Prototypes, TheMainPrototypeNamesTheModuleOfItsFile) {
+  const lines source = {d("Entry", "PR", "", "", "", "", "EXTPROC('XYZ')"), d("Entry", "PI", "", ""),
+                        rpgtest::kCalcLine};
+  const struct {
+    const char* file;
+    briefs expected;
+  } cases[] = {
+      {"xyz.rpgle", {}},
+      {"OTHER.rpgle", {"RNF3751@2:7"}},
+      {"ART201-Work_with_article.rpgle", {}},
+      {"LONGERTHAN10.rpgle", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    rpgtest::fixture_dir folder;
+    folder.write(c.file, source);
+    EXPECT_EQ(folder.verify(c.file).brief(), c.expected);
+  }
+}
+
 TEST(DefinitionLike, LaterSourcesCirclesAndAdjustments) {
   const definition_case cases[] = {
       {"LIKE a field defined later takes its length",
@@ -760,6 +782,18 @@ TEST(Prototypes, ParametersAndNames) {
       {"a main interface without a prototype", {d("Main", "PI", "", ""), d("  A", "", "", "5", "A")}, {}},
       {"a main interface without a prototype returning a value", {d("Main", "PI", "", "5", "A")},
        {"RNF3752@1:33"}},
+      // The main procedure's procedure prototype names the module (main.rpgle: MAIN).
+      {"a main interface whose prototype names another procedure",
+       {d("Other", "PR", "", "", "", "", "EXTPROC('XYZ')"), d("Other", "PI", "", "")}, {"RNF3751@2:7"}},
+      {"a main interface whose prototype's own name is not the module's",
+       {d("Other", "PR", "", ""), d("  A", "", "", "5", "A"), d("Other", "PI", "", ""), d("  A", "", "", "5", "A")},
+       {"RNF3751@3:7"}},
+      {"a main interface whose prototype names the module",
+       {d("Entry", "PR", "", "", "", "", "EXTPROC('MAIN')"), d("Entry", "PI", "", "")}, {}},
+      {"a main interface whose prototype names the module in lower case",
+       {d("Entry", "PR", "", "", "", "", "EXTPROC('main')"), d("Entry", "PI", "", "")}, {"RNF3751@2:7"}},
+      {"a main interface of a program prototype",
+       {d("Entry", "PR", "", "", "", "", "EXTPGM('OTHERPGM')"), d("Entry", "PI", "", "")}, {}},
       {"a main interface with a VALUE parameter",
        {d("Main", "PR", "", ""), d("  A", "", "", "5", "A", "", "VALUE"), d("Main", "PI", "", ""),
         d("  A", "", "", "5", "A", "", "VALUE")},
