@@ -218,17 +218,20 @@ void list_generated_field_line(const format_field_node& field, const std::string
   record.source = source;
   write_source_record(record, line.c_str());
   if (!note) return;
-  std::uint32_t message = 0;
+  if (const std::uint32_t message = conversion_note(field)) list_line_paged(message, 60);
+}
+
+std::uint32_t conversion_note(const format_field_node& field) {
+  const bool varying = field.intfmt == FMT_VARYING || field.format_code == FMT_VARYING;
   switch (field.data_class) {
-    case 2: message = rpgmsg::kNoteCharacter; break;
-    case 3: message = rpgmsg::kNoteGraphic; break;
-    case 5: message = rpgmsg::kNoteDate; break;
-    case 6: message = rpgmsg::kNoteTime; break;
-    case 7: message = rpgmsg::kNoteTimestamp; break;
-    default: break;
+    case CLASS_CHARACTER: return rpgmsg::kNoteCharacter;
+    case CLASS_GRAPHIC:
+    case CLASS_UCS2: return varying ? rpgmsg::kNoteVaryingGraphic : rpgmsg::kNoteGraphic;
+    case CLASS_DATE: return rpgmsg::kNoteDate;
+    case CLASS_TIME: return rpgmsg::kNoteTime;
+    case CLASS_TIMESTAMP: return rpgmsg::kNoteTimestamp;
+    default: return 0;
   }
-  if (field.data_class == 3 && field.intfmt == 52) message = rpgmsg::kNoteVaryingGraphic;
-  if (message != 0) list_line_paged(message, 60);
 }
 
 }  // namespace rpgcheck

@@ -1228,38 +1228,75 @@ TEST(DefinitionListing, AHeldLineKeepsFiveMessages) {
 namespace {
 
 // The subfields of an externally described structure are listed under it
-// as the definitions they stand for, long names over continuation lines.
+// as the definitions they stand for, long names over continuation lines; a
+// name the prefix wholly replaces shows the prefix, a renamed field its own
+// name, and a field CVTOPT made character its note under the keyword area.
 TEST(ExternalDataStructures, GeneratedSubfieldsAreListed) {
-  rpgtest::fixture_dir folder;
-  folder.write("CUSTMAST.pf", dds("CUSTREC", {{"CUSTNO", "7", "P", "0"}, {"CUSTNAME", "20", "A", ""},
-                                             {"OPENED", "", "L", ""}}));
-  std::string ds = d("Cust", "DS", "", "", "", "", "EXTNAME(CUSTMAST)");
-  ds[21] = 'E';
-  folder.write("main.rpgle", {file_line("CUSTMAST", "IF", "E"), ds, d("", "", "", "", "", "", "PREFIX(CUSTOMER_REC_)"),
-                              d("Other", "S", "", "5", "A"), rpgtest::kCalcLine});
-  rpgcheck::verify_options options;
-  rpgcheck::set_default_options(options);
-  options.output_listing = 1;
-  options.listing_file[0] = '\0';
-  std::strcpy(options.listing_dir, folder.path().string().c_str());
-  folder.verify("main.rpgle", &options);
-  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
-  std::vector<std::string> generated;
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find("DOther") != std::string::npos) break;
-    if (inside) generated.push_back(line.substr(8, line.find_last_not_of(' ') - 7));
-    if (line.find("PREFIX(") != std::string::npos) inside = true;
+  struct listing_case {
+    const char* name;
+    lines source;  // after the file statement
+    std::vector<std::string> expected;
+  };
+  auto ext_ds = [](const std::string& keywords) {
+    std::string line = d("Cust", "DS", "", "", "", "", keywords);
+    line[21] = 'E';
+    return line;
+  };
+  const listing_case cases[] = {
+      {"a long prefix",
+       {ext_ds("EXTNAME(CUSTMAST)"), d("", "", "", "", "", "", "PREFIX(CUSTOMER_REC_)")},
+       {
+           "D CUST...",
+           "D OMER_REC_CUSTNO                7P 0 EXTFLD (CUSTNO)",
+           "D CUSTOM...",
+           "D ER_REC_CUSTNAME               20A   EXTFLD (CUSTNAME)",
+           "D CUST...",
+           "D OMER_REC_OPENED               10D   EXTFLD (OPENED)",
+           "D                                     DATFMT (*ISO-)",
+       }},
+      {"names the prefix wholly replaces, a renamed field, a date made character",
+       {rpgtest::cols({{6, "H"}, {7, "CVTOPT(*DATETIME)"}}), ext_ds("EXTNAME(CUSTMAST) PREFIX(X_:6)"),
+        [] {
+          std::string line = d("Name", "", "", "", "", "", "EXTFLD(CUSTNAME)");
+          line[21] = 'E';
+          return line;
+        }()},
+       {
+           "D X_                             7P 0 EXTFLD (CUSTNO)",
+           "D NAME                          20A   EXTFLD (CUSTNAME)",
+           "D X_                            10A   EXTFLD (OPENED)",
+           "                                      The field is a date; its format follows DATFMT.",
+       }},
+  };
+  for (const listing_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rpgtest::fixture_dir folder;
+    folder.write("CUSTMAST.pf", dds("CUSTREC", {{"CUSTNO", "7", "P", "0"}, {"CUSTNAME", "20", "A", ""},
+                                               {"OPENED", "", "L", ""}}));
+    lines source = c.source;
+    const bool control = source.front()[5] == 'H';
+    source.insert(source.begin() + (control ? 1 : 0), file_line("CUSTMAST", "IF", "E"));
+    source.push_back(d("Other", "S", "", "5", "A"));
+    source.push_back(rpgtest::kCalcLine);
+    folder.write("main.rpgle", source);
+    rpgcheck::verify_options options;
+    rpgcheck::set_default_options(options);
+    options.output_listing = 1;
+    options.listing_file[0] = '\0';
+    std::strcpy(options.listing_dir, folder.path().string().c_str());
+    folder.verify("main.rpgle", &options);
+    std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+    std::vector<std::string> generated;
+    const std::string last = c.source.back().substr(43, 12);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("DOther") != std::string::npos || line.find("D Other") != std::string::npos) break;
+      if (inside && line.size() > 8 && line.find("*RNF") == std::string::npos && line.find("======>") == std::string::npos)
+        generated.push_back(line.substr(8, line.find_last_not_of(' ') - 7));
+      if (line.find(last) != std::string::npos) inside = true;
+    }
+    EXPECT_EQ(generated, c.expected);
   }
-  EXPECT_EQ(generated, (std::vector<std::string>{
-                           "DCUST...",
-                           "D OMER_REC_CUSTNO                7P 0 EXTFLD (CUSTNO)",
-                           "DCUSTOM...",
-                           "D ER_REC_CUSTNAME               20A   EXTFLD (CUSTNAME)",
-                           "DCUST...",
-                           "D OMER_REC_OPENED               10D   EXTFLD (OPENED)",
-                           "D                                     DATFMT (*ISO-)",
-                       }));
 }
 
 // A run that ends inside a definition (a long name waiting for its line, an
