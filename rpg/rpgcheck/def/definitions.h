@@ -284,6 +284,9 @@ struct described_attributes {
 described_attributes described_field_attributes(const format_field_node& field);
 // Whether CVTOPT makes the described field a character field of its storage.
 bool converted_to_character(const format_field_node& field);
+// The note that says how a field converted to character (CVTOPT) was
+// described: by its class before the conversion; 0 for a class without one.
+std::uint32_t conversion_note(const format_field_node& field);
 
 // ---- The pass --------------------------------------------------------------
 

@@ -17,7 +17,6 @@
 #include "rpg/rpgcheck/listing/infoblocks.h"
 #include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/listing/listing.h"
-#include "rpg/rpgcheck/lists/desclist.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/textcase.h"
 #include "rpg/rpgcheck/scan/tokens.h"
@@ -134,6 +133,19 @@ void report_values(std::uint32_t message, const source_position& at, std::initia
 bool converted_to_character(const format_field_node& x) {
   return (x.field_flags & kFieldConverted) != 0 &&
          !(x.format_code == FMT_VARYING && x.data_class == CLASS_CHARACTER && x.length + 2 == x.byte_length);
+}
+
+std::uint32_t conversion_note(const format_field_node& field) {
+  const bool varying = field.intfmt == FMT_VARYING || field.format_code == FMT_VARYING;
+  switch (field.data_class) {
+    case CLASS_CHARACTER: return rpgmsg::kNoteCharacter;
+    case CLASS_GRAPHIC:
+    case CLASS_UCS2: return varying ? rpgmsg::kNoteVaryingGraphic : rpgmsg::kNoteGraphic;
+    case CLASS_DATE: return rpgmsg::kNoteDate;
+    case CLASS_TIME: return rpgmsg::kNoteTime;
+    case CLASS_TIMESTAMP: return rpgmsg::kNoteTimestamp;
+    default: return 0;
+  }
 }
 
 described_attributes described_field_attributes(const format_field_node& x) {

@@ -221,17 +221,4 @@ void list_generated_field_line(const format_field_node& field, const std::string
   if (const std::uint32_t message = conversion_note(field)) list_line_paged(message, 60);
 }
 
-std::uint32_t conversion_note(const format_field_node& field) {
-  const bool varying = field.intfmt == FMT_VARYING || field.format_code == FMT_VARYING;
-  switch (field.data_class) {
-    case CLASS_CHARACTER: return rpgmsg::kNoteCharacter;
-    case CLASS_GRAPHIC:
-    case CLASS_UCS2: return varying ? rpgmsg::kNoteVaryingGraphic : rpgmsg::kNoteGraphic;
-    case CLASS_DATE: return rpgmsg::kNoteDate;
-    case CLASS_TIME: return rpgmsg::kNoteTime;
-    case CLASS_TIMESTAMP: return rpgmsg::kNoteTimestamp;
-    default: return 0;
-  }
-}
-
 }  // namespace rpgcheck

@@ -4,7 +4,6 @@
 // listing. Internal to rpgcheck.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "rpg/rpgcheck/file/filespec.h"
@@ -33,10 +32,6 @@ struct source_entry;
 void list_generated_field_line(const format_field_node& field, const std::string& name,
                                const std::string& external_name, int flag, bool note,
                                source_entry* source = nullptr);
-
-// The note that says how a field converted to character (CVTOPT) was
-// described: by its class before the conversion; 0 for a class without one.
-std::uint32_t conversion_note(const format_field_node& field);
 
 // The output positions of the fields and constants of the output
 // specifications, from the descriptors the output pass left.
