@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kWordExtdft = 90;
 constexpr std::size_t kMaxName = 4096;
+// Columns (counted from 0) of a generated subfield line: the name (column 8)
+// and the INZ parameter (column 49).
+constexpr int kGeneratedNameColumn = 7;
+constexpr int kGeneratedInzColumn = 48;
 
 // The external structure being defined.
 struct external_ds {
@@ -42,6 +46,10 @@ struct external_ds {
   std::map<const format_field_node*, dict_entry*> named;  // by an external subfield line
   bool external_defaults = false;  // INZ(*EXTDFT): the subfields start with the description's defaults
   source_position inz_at{};        // the INZ parameter
+  // Where messages about the subfield being made point: its generated line
+  // under the structure's statement (the name from column 8 for a generated
+  // subfield, columns 7-21 for one a line defined or a filler).
+  source_position line_at{};
 };
 
 // One run's (a part of the run context).
@@ -111,6 +119,11 @@ std::uint32_t field_bytes(const format_field_node& x) {
     default:
       return x.length;
   }
+}
+
+// A place on the generated line of the subfield being made.
+source_position generated_line_at(int column, std::size_t length) {
+  return source_position{ext().at.statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
 }
 
 dict_entry* unnamed_subfield() {
@@ -189,8 +202,9 @@ void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x
   external_ds& s = ext();
   const described_attributes a = described_field_attributes(x);
   const std::uint32_t bytes = a.bytes;
-  if (e->namelen > 0 && !apply_def_attributes(e, s.at, a.data_class, a.format, a.separator, a.length, a.decimals, 0)) {
-    report_values(rpgmsg::kSubfieldTaken, s.at, {name_of(e), name_of(ds)});
+  if (e->namelen > 0 &&
+      !apply_def_attributes(e, s.line_at, a.data_class, a.format, a.separator, a.length, a.decimals, 0)) {
+    report_values(rpgmsg::kSubfieldTaken, s.line_at, {name_of(e), name_of(ds)});
     e = unnamed_subfield();
   }
   if (e->namelen == 0) {
@@ -211,7 +225,7 @@ void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x
   const def_info& d = info_of(ds);
   if (d.stated_length != 0 && d.stated_length < i.end) {
     report_values(
-        rpgmsg::kSubfieldBeyondLength, s.at,
+        rpgmsg::kSubfieldBeyondLength, s.line_at,
         {std::to_string(i.start), std::to_string(i.end), std::to_string(d.stated_length), name_of(e), name_of(ds)});
     e->flags |= IN_ERROR;
   }
@@ -248,13 +262,15 @@ dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x, std::
     name = upper(s.prefix + external.substr(static_cast<std::size_t>(s.replace)));
   } else {
     listed = upper(s.prefix);
+    s.line_at = generated_line_at(kGeneratedNameColumn, std::min<std::size_t>(std::max<std::size_t>(listed.size(), 1), 14));
     refused = true;
     return unnamed_subfield();
   }
   listed = name;
+  s.line_at = generated_line_at(kGeneratedNameColumn, std::min<std::size_t>(std::max<std::size_t>(name.size(), 1), 14));
   if (name.empty()) return unnamed_subfield();
   if (name == "NOT") {
-    report_values(rpgmsg::kMisplacedNot, s.at, {});
+    report_values(rpgmsg::kMisplacedNot, s.line_at, {});
     return unnamed_subfield();
   }
   const def_info& d = info_of(ds);
@@ -262,19 +278,19 @@ dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x, std::
   dict_entry* e = resolve_alias_entry(lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), FIELD_NAME));
   if (e->type == FIELD_NAME &&
       ((e->field().item_flags & 0x60) != 0 || (name.size() > 2 && name.compare(0, 3, "*IN") == 0))) {
-    report_values(rpgmsg::kReservedName, s.at, {});
+    report_values(rpgmsg::kReservedName, s.line_at, {});
     return unnamed_subfield();
   }
   const bool known = (e->flags & (DEFINED | DECLARED | SIZE_PENDING)) != 0;
   if ((known && e->type != FIELD_NAME) || (e->type == FIELD_NAME && e->field().owner != nullptr)) {
-    report_values(rpgmsg::kSubfieldTaken, s.at, {name, name_of(ds)});
+    report_values(rpgmsg::kSubfieldTaken, s.line_at, {name, name_of(ds)});
     return unnamed_subfield();
   }
   e->flags |= DECLARED;
   if (e->ref_stmt == 0) {
-    e->ref_stmt = s.at.statement;
-    e->ref_col = s.at.column;
-    e->ref_len = s.at.length;
+    e->ref_stmt = s.line_at.statement;
+    e->ref_col = s.line_at.column;
+    e->ref_len = s.line_at.length;
   }
   if (xref_wanted()) add_xref_reference(e, s.at.statement, XREF_DEFINE);
   return e;
@@ -291,8 +307,9 @@ void check_external_default(dict_entry* e, const format_field_node& x) {
   text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
   const bool quoted = text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
   const field_member& f = e->field();
+  // The INZ parameter of the generated line.
   auto report = [&s](std::uint32_t message) {
-    issue_message(message, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
+    issue_message(message, kGeneratedInzColumn, 1, s.line_at.statement, 0, nullptr);
   };
   if (f.data_class == CLASS_NUMERIC) {
     if (quoted) return report(rpgmsg::kDefaultType);
@@ -552,6 +569,7 @@ bool generate_external_subfields(dict_entry* ds) {
     const auto named = s.named.find(x);
     std::string listed;
     bool refused = false, defined = named != s.named.end();
+    s.line_at = generated_line_at(kGeneratedNameColumn - 1, 15);
     dict_entry* e = defined ? named->second : generated_subfield(ds, *x, listed, refused, defined);
     define_from_field(ds, e, *x);
     if (s.external_defaults) check_external_default(resolve_alias_entry(e), *x);
@@ -562,7 +580,7 @@ bool generate_external_subfields(dict_entry* ds) {
       release_held_listing();
       list_subfield(subfield, listed, *x, defined);
     }
-    if (refused) report_values(rpgmsg::kPrefixWholeName, s.at, {});
+    if (refused) report_values(rpgmsg::kPrefixWholeName, s.line_at, {});
   }
   s = external_ds{};
   return true;
