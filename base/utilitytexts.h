@@ -20,6 +20,11 @@ inline constexpr unsigned long kLibraryMissing = 112;  // "E The message library
 inline constexpr unsigned long kHelpLibrariesFailed = 113;  // "W The help libraries %1 could not be added to the help "
 inline constexpr unsigned long kPrintDeviceFailed = 114;  // "E The print device %1 could not be opened. Check the prin"
 inline constexpr unsigned long kNoUrlOpener = 115;  // "E No program to open web addresses was found, so %1 cannot be s"
+// The description verifier's run.
+inline constexpr unsigned long kVerifyNoSource = 104;  // "E No source file was named, so nothing was verified."
+inline constexpr unsigned long kVerifyHelpShown = 121;  // "I The help text of the options was shown; nothing was verif"
+inline constexpr unsigned long kVerifyTerminalError = 200;  // "T A terminal error ended the verification; the listing an"
+inline constexpr unsigned long kVerifyNoScannerForKind = 201;  // "E The verifier has no scanner and no checker for this k"
 inline constexpr unsigned long kFileAlreadyExistsReplace = 1080;  // "Q The file %2 already exists on %1. Replace it?"
 inline constexpr unsigned long kProjectFileDoesNotExist = 1151;  // "E The project file %1 does not exist."
 inline constexpr unsigned long kValueRequiredFieldTypeValue = 1153;  // "E A value is required in this field. Type a v"

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "base/toolbase.h"
+#include "base/utilitytexts.h"
 #include "dds/ddsverify/ddsmessages.h"
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/diagnostics.h"
@@ -33,7 +34,7 @@ ddsDiagnostics* ddsDiags = nullptr;
 namespace {
 
 // Exception ids.
-constexpr unsigned long kExcBadFileKind = 201;
+constexpr unsigned long kExcBadFileKind = utiltext::kVerifyNoScannerForKind;
 
 // Workspace request results.
 constexpr uint16_t kRequestSetupFailed = 123;

@@ -496,6 +496,7 @@ constexpr MessageNumber kExtprocMethod = 1216;  // RNF3746
 constexpr MessageNumber kKeywordParameter = 1219;  // RNF3748
 constexpr MessageNumber kKeywordPrototype = 1220;  // RNF3749
 constexpr MessageNumber kKeywordInterface = 1221;  // RNF3750
+constexpr MessageNumber kMainModuleName = 1222;  // RNF3751: the main procedure's prototype names another procedure than the module
 constexpr MessageNumber kMainReturnValue = 1223;  // RNF3752
 constexpr MessageNumber kValueOption = 1224;  // RNF3753
 constexpr MessageNumber kProgramValue = 1225;  // RNF3754

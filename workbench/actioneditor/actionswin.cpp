@@ -114,10 +114,16 @@ void shareEditorHelp(IFrameWindow* dialog) {
   if (IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(dialog)) help->addAssociatedWindow(dialog);
 }
 
-void showEditorError(IWindow* owner, unsigned long id, const IString& insert1, const IString& insert2) {
-  MsgInfo message(MsgInfo::resourceLibrary, kMessages, "ZOL", id, 0, "zolact", __LINE__, kErrorStyle, insert1,
+int askUser(IWindow* owner, unsigned long id, unsigned long style, const IString& insert1, const IString& insert2,
+            unsigned long helpPanel) {
+  MsgInfo message(MsgInfo::resourceLibrary, kMessages, "ZOL", id, 0, "zolact", __LINE__, kErrorStyle | style, insert1,
                   insert2, IString(), IString());
-  message.show(owner, "ZOLUTLRC.IDM", id, "ZOLERROR.LOG");
+  message.show(owner, "ZOLUTLRC.IDM", helpPanel != 0 ? helpPanel : id, "ZOLERROR.LOG");
+  return (style & MsgInfo::buttonsYesNo) != 0 && message.response() == MsgInfo::yes ? 1 : 0;
+}
+
+void showEditorError(IWindow* owner, unsigned long id, const IString& insert1, const IString& insert2) {
+  askUser(owner, id, 0, insert1, insert2);
 }
 
 const char* levelFile(int level) {
@@ -634,10 +640,10 @@ void ActionsWindow::showPendingError() {
   showEditorError(this, pendingMessage_, pending1_, pending2_);
 }
 
-bool ActionsWindow::askYesNo(unsigned long id, const IString& i1) {
-  MsgInfo message(MsgInfo::resourceLibrary, kMessages, "ZOL", id, 0, "zolact", __LINE__,
-                  MsgInfo::styleDialog | MsgInfo::buttonsYesNo, i1);
-  return message.showDialog(this, IString(), 0) == MsgInfo::yes;
+int ActionsWindow::askUser(unsigned long id, unsigned long helpPanel, unsigned long style, const IString& i1,
+                           const IString& i2) {
+  info_->setInactiveText(IString(" "));
+  return ::askUser(this, id, style, i1, i2, helpPanel);
 }
 
 void ActionsWindow::setChanged(int flag) {
@@ -748,7 +754,7 @@ bool ActionsWindow::command(ICommandEvent& event) {
       }
       return true;
     case aeid::kCancel:
-      if (changed_ && !askYesNo(kMsgDiscard)) return false;
+      if (changed_ && !askUser(kMsgDiscard, 0, MsgInfo::buttonsYesNo)) return false;
       closeDecided_ = true;
       close();
       return true;

@@ -54,6 +54,11 @@ IString editorText(unsigned long id, const IString (&inserts)[4]);
 // A dialog of the editor shares the window's help: its Help shows the
 // dialog's own panel.
 void shareEditorHelp(IFrameWindow* dialog);
+// A message of the shared message library shown on the owner with the
+// given style bits added to the editor's (the help panel is the message's
+// own unless one is given); 1 when a Yes/No question was answered Yes.
+int askUser(IWindow* owner, unsigned long message, unsigned long style, const IString& insert1 = IString(),
+            const IString& insert2 = IString(), unsigned long helpPanel = 0);
 // A message of the shared message library in an error box.
 void showEditorError(IWindow* owner, unsigned long message, const IString& insert1 = IString(),
                      const IString& insert2 = IString());
@@ -212,8 +217,10 @@ public:
   int loadTypes();
   void setChanged(int flag);
   int isChanged() const { return changed_; }
-  // Asks a question of the message library; true for Yes.
-  bool askYesNo(unsigned long message, const IString& i1 = IString());
+  // A message of the message library on the window, the information area
+  // cleared first; 1 when a Yes/No question was answered Yes.
+  int askUser(unsigned long message, unsigned long helpPanel, unsigned long style, const IString& i1 = IString(),
+              const IString& i2 = IString());
 
   TypesCollection& types() { return types_; }
   const IString& typesFile() const { return typesFile_; }

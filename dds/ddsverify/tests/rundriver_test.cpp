@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -256,7 +257,7 @@ TEST_F(RunDriverTest, KeywordCheckLeavesTheNoListingFlagAsFound) {
 }
 
 int runProgram(const std::string& dir, const std::string& arguments) {
-  const std::string command = "cd '" + dir + "' && '" + std::string(DDS_PROGRAM) + "' " + arguments + " </dev/null >/dev/null 2>&1";
+  const std::string command = "cd '" + dir + "' && MERROWTMPDIR='" + dir + "' '" + std::string(DDS_PROGRAM) + "' " + arguments + " </dev/null >/dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -269,6 +270,20 @@ TEST_F(RunDriverTest, ProgramExitStatusIsTheResult) {
   EXPECT_EQ(runProgram(dir_.string(), "'other.dds;'"), 2);
   EXPECT_EQ(runProgram(dir_.string(), ""), 2);
   EXPECT_EQ(runProgram(dir_.string(), "-?"), 0);
+}
+
+// A communications source has no scanner and no checker: each step says so
+// in the error log, with the text of the utilities' message library.
+TEST_F(RunDriverTest, ACommunicationsSourceIsReportedAsNotChecked) {
+  write("comm.dds", kSource);
+  EXPECT_EQ(runProgram(dir_.string(), "-ICF 'comm.dds;'"), 0);
+  std::istringstream log(read("ZOLERROR.LOG"));
+  int reported = 0;
+  for (std::string line; std::getline(log, line);) {
+    EXPECT_EQ(line.find("Unable to load"), std::string::npos) << line;
+    if (line.rfind("The verifier has no scanner and no checker for this kind of file", 0) == 0) ++reported;
+  }
+  EXPECT_EQ(reported, 2);  // the scan and the check
 }
 
 }  // namespace

@@ -189,6 +189,20 @@ TEST_F(SpecialCommentsTest, HelpAndCompileCommand) {
   EXPECT_STREQ(file_->preserved[0], "x");  // a lone blank is not stored
 }
 
+// A later "CP" or "CS" line without a value leaves the value read before.
+TEST_F(SpecialCommentsTest, ABlankCompileCommandOrPreservedStringKeepsTheEarlierOne) {
+  for (const std::string& blank : {std::string("     A*%%CP"), special("CP", ""), special("CP", "      ")}) {
+    SCOPED_TRACE(blank);
+    std::string preserved = blank;
+    preserved.replace(9, 2, "CS");
+    load({special("CP", "   CRTDSPF FILE(A)"), special("CS", "999kept"), blank, preserved});
+    ASSERT_NE(file_->compileCommand, nullptr);
+    EXPECT_NE(std::string(file_->compileCommand).find("CRTDSPF FILE(A)"), std::string::npos);
+    ASSERT_NE(file_->preserved[0], nullptr);
+    EXPECT_STREQ(file_->preserved[0], "kept");
+  }
+}
+
 TEST_F(SpecialCommentsTest, WebSettingContinuedOverThreeLines) {
   const std::string value(150, 'v');
   load({special("WB", "5 FILE " + value.substr(0, 58) + "+"),

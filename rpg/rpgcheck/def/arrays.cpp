@@ -198,6 +198,13 @@ bool find_array_facts(dict_entry* e, array_facts& out) {
   return true;
 }
 
+dict_entry* array_named_by_alt(dict_entry* e) {
+  dict_entry* const array = resolve_alias_entry(e);
+  for (const auto& [named, r] : as().arrays)
+    if (r.alternating == array) return named;
+  return nullptr;
+}
+
 void setup_array_keywords(dict_entry* e) {
   definition_keyword_state& k = definition_keywords();
   if (!is_array(e)) {

@@ -220,6 +220,8 @@ struct array_facts {
   dict_entry* to_file;
 };
 bool find_array_facts(dict_entry* e, array_facts& out);
+// The array an array names by ALT, or none.
+dict_entry* array_named_by_alt(dict_entry* e);
 
 // ---- CCSID ------------------------------------------------------------------
 
@@ -280,6 +282,11 @@ struct described_attributes {
   std::uint32_t bytes = 0;
 };
 described_attributes described_field_attributes(const format_field_node& field);
+// Whether CVTOPT makes the described field a character field of its storage.
+bool converted_to_character(const format_field_node& field);
+// The note that says how a field converted to character (CVTOPT) was
+// described: by its class before the conversion; 0 for a class without one.
+std::uint32_t conversion_note(const format_field_node& field);
 
 // ---- The pass --------------------------------------------------------------
 

@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kWordExtdft = 90;
 constexpr std::size_t kMaxName = 4096;
+// Columns (counted from 0) of a generated subfield line: the name (column 8)
+// and the INZ parameter (column 49).
+constexpr int kGeneratedNameColumn = 7;
+constexpr int kGeneratedInzColumn = 48;
 
 // The external structure being defined.
 struct external_ds {
@@ -42,6 +46,10 @@ struct external_ds {
   std::map<const format_field_node*, dict_entry*> named;  // by an external subfield line
   bool external_defaults = false;  // INZ(*EXTDFT): the subfields start with the description's defaults
   source_position inz_at{};        // the INZ parameter
+  // Where messages about the subfield being made point: its generated line
+  // under the structure's statement (the name from column 8 for a generated
+  // subfield, columns 7-21 for one a line defined or a filler).
+  source_position line_at{};
 };
 
 // One run's (a part of the run context).
@@ -113,6 +121,11 @@ std::uint32_t field_bytes(const format_field_node& x) {
   }
 }
 
+// A place on the generated line of the subfield being made.
+source_position generated_line_at(int column, std::size_t length) {
+  return source_position{ext().at.statement, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length)};
+}
+
 dict_entry* unnamed_subfield() {
   dict_entry* e = lookup_symbol("", 0, FIELD_NAME);
   e->flags |= DECLARED;
@@ -129,6 +142,24 @@ void report_values(std::uint32_t message, const source_position& at, std::initia
 }
 
 }  // namespace
+
+bool converted_to_character(const format_field_node& x) {
+  return (x.field_flags & kFieldConverted) != 0 &&
+         !(x.format_code == FMT_VARYING && x.data_class == CLASS_CHARACTER && x.length + 2 == x.byte_length);
+}
+
+std::uint32_t conversion_note(const format_field_node& field) {
+  const bool varying = field.intfmt == FMT_VARYING || field.format_code == FMT_VARYING;
+  switch (field.data_class) {
+    case CLASS_CHARACTER: return rpgmsg::kNoteCharacter;
+    case CLASS_GRAPHIC:
+    case CLASS_UCS2: return varying ? rpgmsg::kNoteVaryingGraphic : rpgmsg::kNoteGraphic;
+    case CLASS_DATE: return rpgmsg::kNoteDate;
+    case CLASS_TIME: return rpgmsg::kNoteTime;
+    case CLASS_TIMESTAMP: return rpgmsg::kNoteTimestamp;
+    default: return 0;
+  }
+}
 
 described_attributes described_field_attributes(const format_field_node& x) {
   described_attributes a;
@@ -154,8 +185,7 @@ described_attributes described_field_attributes(const format_field_node& x) {
   if (x.byte_length != 0 && a.data_class != CLASS_NUMERIC) a.bytes = x.byte_length;
   // A field that CVTOPT converts is a fixed-length character field as long as
   // its storage.
-  if ((x.field_flags & kFieldConverted) != 0 && !(x.format_code == FMT_VARYING && x.data_class == CLASS_CHARACTER &&
-                                                   x.length + 2 == x.byte_length)) {
+  if (converted_to_character(x)) {
     a.data_class = CLASS_CHARACTER;
     a.format = FMT_ZONED;
     a.separator = 0;
@@ -172,8 +202,9 @@ void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x
   external_ds& s = ext();
   const described_attributes a = described_field_attributes(x);
   const std::uint32_t bytes = a.bytes;
-  if (e->namelen > 0 && !apply_def_attributes(e, s.at, a.data_class, a.format, a.separator, a.length, a.decimals, 0)) {
-    report_values(rpgmsg::kSubfieldTaken, s.at, {name_of(e), name_of(ds)});
+  if (e->namelen > 0 &&
+      !apply_def_attributes(e, s.line_at, a.data_class, a.format, a.separator, a.length, a.decimals, 0)) {
+    report_values(rpgmsg::kSubfieldTaken, s.line_at, {name_of(e), name_of(ds)});
     e = unnamed_subfield();
   }
   if (e->namelen == 0) {
@@ -194,39 +225,52 @@ void define_from_field(dict_entry* ds, dict_entry* e, const format_field_node& x
   const def_info& d = info_of(ds);
   if (d.stated_length != 0 && d.stated_length < i.end) {
     report_values(
-        rpgmsg::kSubfieldBeyondLength, s.at,
-        {std::to_string(i.start), std::to_string(i.end), name_of(e), name_of(ds), std::to_string(d.stated_length)});
+        rpgmsg::kSubfieldBeyondLength, s.line_at,
+        {std::to_string(i.start), std::to_string(i.end), std::to_string(d.stated_length), name_of(e), name_of(ds)});
     e->flags |= IN_ERROR;
   }
 }
 
 // The subfield that a field of the description becomes when no external
-// subfield line named it.
-dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x) {
+// subfield line named it; `listed` is the name its lines show (the prefix
+// alone for a name the prefix wholly replaces, which `refused` then marks
+// to be reported once it is listed), `filler` says the field has no name
+// at all.
+dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x, std::string& listed, bool& refused,
+                               bool& filler) {
   external_ds& s = ext();
   const std::string external = x.name;
+  listed.clear();
+  refused = false;
+  filler = false;
   const std::size_t period = external.rfind('.');
   if (period != std::string::npos && static_cast<int>(period) + 1 > s.replace) {
     report_values(rpgmsg::kQualifiedExternalName, s.at, {external});
+    filler = true;
+    return unnamed_subfield();
+  }
+  // A field the description leaves unnamed is a filler, prefix or not.
+  if (external.empty()) {
+    filler = true;
     return unnamed_subfield();
   }
   std::string name;
-  bool whole_name_replaced = false;
   if (s.prefix.size() + external.size() - static_cast<std::size_t>(std::min<int>(s.replace, external.size())) >
       kMaxName) {
     report_values(rpgmsg::kNameTooLong, s.at, {external});
   } else if (static_cast<std::size_t>(s.replace) < external.size()) {
     name = upper(s.prefix + external.substr(static_cast<std::size_t>(s.replace)));
   } else {
-    whole_name_replaced = true;
-  }
-  if (whole_name_replaced) {
-    report_values(rpgmsg::kPrefixWholeName, s.at, {});
+    listed = upper(s.prefix);
+    s.line_at = generated_line_at(kGeneratedNameColumn, std::min<std::size_t>(std::max<std::size_t>(listed.size(), 1), 14));
+    refused = true;
     return unnamed_subfield();
   }
+  listed = name;
+  s.line_at = generated_line_at(kGeneratedNameColumn, std::min<std::size_t>(std::max<std::size_t>(name.size(), 1), 14));
   if (name.empty()) return unnamed_subfield();
   if (name == "NOT") {
-    report_values(rpgmsg::kMisplacedNot, s.at, {});
+    report_values(rpgmsg::kMisplacedNot, s.line_at, {});
     return unnamed_subfield();
   }
   const def_info& d = info_of(ds);
@@ -234,19 +278,19 @@ dict_entry* generated_subfield(dict_entry* ds, const format_field_node& x) {
   dict_entry* e = resolve_alias_entry(lookup_symbol(full.c_str(), static_cast<std::uint16_t>(full.size()), FIELD_NAME));
   if (e->type == FIELD_NAME &&
       ((e->field().item_flags & 0x60) != 0 || (name.size() > 2 && name.compare(0, 3, "*IN") == 0))) {
-    report_values(rpgmsg::kReservedName, s.at, {});
+    report_values(rpgmsg::kReservedName, s.line_at, {});
     return unnamed_subfield();
   }
   const bool known = (e->flags & (DEFINED | DECLARED | SIZE_PENDING)) != 0;
   if ((known && e->type != FIELD_NAME) || (e->type == FIELD_NAME && e->field().owner != nullptr)) {
-    report_values(rpgmsg::kSubfieldTaken, s.at, {name, name_of(ds)});
+    report_values(rpgmsg::kSubfieldTaken, s.line_at, {name, name_of(ds)});
     return unnamed_subfield();
   }
   e->flags |= DECLARED;
   if (e->ref_stmt == 0) {
-    e->ref_stmt = s.at.statement;
-    e->ref_col = s.at.column;
-    e->ref_len = s.at.length;
+    e->ref_stmt = s.line_at.statement;
+    e->ref_col = s.line_at.column;
+    e->ref_len = s.line_at.length;
   }
   if (xref_wanted()) add_xref_reference(e, s.at.statement, XREF_DEFINE);
   return e;
@@ -263,8 +307,9 @@ void check_external_default(dict_entry* e, const format_field_node& x) {
   text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
   const bool quoted = text.size() >= 2 && text.front() == '\'' && text.back() == '\'';
   const field_member& f = e->field();
+  // The INZ parameter of the generated line.
   auto report = [&s](std::uint32_t message) {
-    issue_message(message, s.inz_at.column, s.inz_at.length, s.inz_at.statement, 0, nullptr);
+    issue_message(message, kGeneratedInzColumn, 1, s.line_at.statement, 0, nullptr);
   };
   if (f.data_class == CLASS_NUMERIC) {
     if (quoted) return report(rpgmsg::kDefaultType);
@@ -307,15 +352,16 @@ void check_external_default(dict_entry* e, const format_field_node& x) {
 constexpr int kSourceColumn = 8;    // where column 6 of a source line stands in the listing
 constexpr int kKeywordColumn = 43;  // the keyword area follows (column 44)
 constexpr int kKeywordArea = 37;
+constexpr int kNoteColumn = kKeywordColumn + 1 - 6;  // the keyword area, counted from column 6
 
-char type_letter(const field_member& f) {
-  switch (f.data_class) {
+char type_letter(int data_class, int format) {
+  switch (data_class) {
     case CLASS_NUMERIC: {
       static const char kNumeric[] = "SPBLRFIU";
-      return f.intfmt < 8 ? kNumeric[f.intfmt] : 'P';
+      return format >= 0 && format < 8 ? kNumeric[format] : 'P';
     }
     case CLASS_CHARACTER:
-      return f.intfmt == FMT_INDICATOR ? 'N' : 'A';
+      return format == FMT_INDICATOR ? 'N' : 'A';
     case CLASS_GRAPHIC:
       return 'G';
     case CLASS_UCS2:
@@ -346,7 +392,7 @@ void write_keyword_line(std::string& pending, const std::string& keyword, const 
   line += keyword;
   if (with) {
     std::string shown;
-    for (char c : parameter) shown += static_cast<unsigned char>(c) < ' ' ? '.' : c;
+    for (char c : parameter) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '.';
     const std::size_t room = kKeywordArea - keyword.size() - 3;
     if (shown.size() > room) shown = shown.substr(0, room > 3 ? room - 3 : 0) + "...";
     line += " (" + shown + ")";
@@ -355,35 +401,85 @@ void write_keyword_line(std::string& pending, const std::string& keyword, const 
   pending.clear();
 }
 
-// The lines of one subfield: its name (a long one over continuation lines),
-// length, type and decimals, then the keywords that describe it.
-void list_generated_subfield(dict_entry* e, const format_field_node& x) {
-  const external_ds& s = ext();
+// The attributes a subfield line shows: the description's for a generated
+// subfield, the subfield's own for one an external subfield line defined.
+described_attributes shown_attributes(dict_entry* e) {
   const field_member& f = e->field();
-  std::string name(e->name, e->namelen);
+  described_attributes a;
+  a.data_class = f.data_class;
+  a.format = f.intfmt;
+  a.separator = f.separator;
+  a.length = static_cast<std::int32_t>(f.length);
+  a.decimals = f.decimals;
+  return a;
+}
+
+// The keywords only a defined subfield lists: its array's.
+template <class Keyword>
+void list_array_keywords(const Keyword& keyword, dict_entry* e, const described_attributes& a) {
+  const def_info* d = find_info(e);
+  if (d == nullptr || d->dim_count <= 0 || d->dims[0] == 0) return;
+  std::string dims = std::to_string(d->dims[0]);
+  for (int n = 1; n < d->dim_count && n < kMaxDimensions; ++n) dims += ":" + std::to_string(d->dims[n]);
+  keyword("DIM", dims, true);
+  array_facts facts{};
+  if (!find_array_facts(e, facts)) return;
+  if (facts.kind == 2) keyword("CTDATA", "", false);
+  else if (facts.from_file != nullptr) keyword("FROMFILE", name_of(facts.from_file), true);
+  if (facts.to_file != nullptr) keyword("TOFILE", name_of(facts.to_file), true);
+  if (dict_entry* alt = array_named_by_alt(e)) keyword("ALT", name_of(alt), true);
+  if (facts.extfmt != 0 && a.data_class == CLASS_NUMERIC)
+    keyword("EXTFMT", std::string(1, facts.extfmt), true);
+  if (facts.kind != 0) keyword("PERRCD", std::to_string(facts.perrcd), true);
+  if (facts.sequence == 1) keyword("ASCEND", "", false);
+  if (facts.sequence == 2) keyword("DESCEND", "", false);
+}
+
+// The lines of one subfield: its name (a long one over continuation lines),
+// length, type and decimals, then the keywords that describe it; a field
+// the CVTOPT conversion made character gets its note under the first line.
+// A defined subfield (named by an external subfield line, or a filler)
+// lists its initial value and array keywords too.
+void list_subfield(dict_entry* e, std::string name, const format_field_node& x, bool defined) {
+  const external_ds& s = ext();
+  const described_attributes a = defined ? shown_attributes(e) : described_field_attributes(x);
   const std::size_t dot = name.rfind('.');
   if (dot != std::string::npos) name = name.substr(dot + 1);
+  const bool renamed = defined && !name.empty() && name != x.name;
   while (name.size() > 15) {
     const std::size_t take = std::min<std::size_t>(70, name.size() - 15);
-    write_generated_line("     D" + name.substr(0, take) + "...");
+    write_generated_line("     D " + name.substr(0, take) + "...");
     name = name.substr(take);
   }
   char text[80];
-  const bool decimals = f.data_class == CLASS_NUMERIC && f.intfmt != FMT_FLOAT;
   std::snprintf(text, sizeof text, "     D %-15.15s          %7lu%c", name.c_str(),
-                static_cast<unsigned long>(f.length), type_letter(f));
+                static_cast<unsigned long>(a.length), type_letter(a.data_class, a.format));
   std::string pending = text;
-  if (decimals) {
-    std::snprintf(text, sizeof text, "%2d", f.decimals);
+  if (a.data_class == CLASS_NUMERIC && a.format != FMT_FLOAT) {
+    std::snprintf(text, sizeof text, "%2d", a.decimals);
     pending += text;
   }
-  if (!s.prefix.empty() || name != x.name) write_keyword_line(pending, "EXTFLD", x.name, true);
-  if (f.intfmt == FMT_VARYING) write_keyword_line(pending, "VARYING", "", false);
-  if (f.data_class == CLASS_DATE) write_keyword_line(pending, "DATFMT", date_format_text(f.intfmt, f.separator), true);
-  if (f.data_class == CLASS_TIME) write_keyword_line(pending, "TIMFMT", date_format_text(f.intfmt, f.separator), true);
-  if (s.external_defaults)
-    write_keyword_line(pending, "INZ", x.has_default && x.default_text ? x.default_text : "", x.has_default != 0);
+  const std::uint32_t note = converted_to_character(x) ? conversion_note(x) : 0;
+  bool noted = note == 0;
+  auto keyword = [&](const std::string& word, const std::string& parameter, bool with) {
+    write_keyword_line(pending, word, parameter, with);
+    if (!noted) list_line_paged(note, kNoteColumn);
+    noted = true;
+  };
+  if (!s.prefix.empty() || renamed) keyword("EXTFLD", x.name, true);
+  if (a.format == FMT_VARYING) keyword("VARYING", "", false);
+  if (a.data_class == CLASS_DATE) keyword("DATFMT", date_format_text(a.format, a.separator), true);
+  if (a.data_class == CLASS_TIME) keyword("TIMFMT", date_format_text(a.format, a.separator), true);
+  const def_info* d = find_info(e);
+  if (defined && e->namelen > 0 && d != nullptr && (d->marks & MARK_INZ) != 0 && !s.external_defaults) {
+    const dict_entry* value = e->field().initial_value;
+    keyword("INZ", value ? name_of(value) : std::string(), value != nullptr);
+  } else if (s.external_defaults) {
+    keyword("INZ", x.has_default && x.default_text ? x.default_text : "", x.has_default != 0);
+  }
+  if (defined) list_array_keywords(keyword, e, a);
   if (!pending.empty()) write_generated_line(pending);
+  if (!noted) list_line_paged(note, kNoteColumn);
 }
 
 }  // namespace
@@ -471,15 +567,20 @@ bool generate_external_subfields(dict_entry* ds) {
   for (format_field_node* x = s.fields; x != nullptr; x = x->next) {
     if (x->end_position == 0) continue;
     const auto named = s.named.find(x);
-    dict_entry* e = named != s.named.end() ? named->second : generated_subfield(ds, *x);
+    std::string listed;
+    bool refused = false, defined = named != s.named.end();
+    s.line_at = generated_line_at(kGeneratedNameColumn - 1, 15);
+    dict_entry* e = defined ? named->second : generated_subfield(ds, *x, listed, refused, defined);
     define_from_field(ds, e, *x);
     if (s.external_defaults) check_external_default(resolve_alias_entry(e), *x);
-    if (listing_wanted() && x->end_position != 0) {
+    dict_entry* subfield = resolve_alias_entry(e);
+    if (named != s.named.end()) listed = name_of(subfield);
+    if (listing_wanted()) {
       // The structure's own lines come first.
       release_held_listing();
-      dict_entry* listed = resolve_alias_entry(e);
-      if (listed->namelen > 0) list_generated_subfield(listed, *x);
+      list_subfield(subfield, listed, *x, defined);
     }
+    if (refused) report_values(rpgmsg::kPrefixWholeName, s.line_at, {});
   }
   s = external_ds{};
   return true;

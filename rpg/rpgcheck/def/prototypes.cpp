@@ -19,6 +19,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/core/runcontext.h"
+#include "rpg/rpgcheck/core/textcase.h"
 
 namespace rpgcheck {
 
@@ -547,7 +548,15 @@ void setup_extproc(dict_entry* operand, dict_entry* prototype, source_position a
     queue_deferred_check(setup_extproc, "setup_extproc", e, prototype, at, nullptr, 0, 0);
     return;
   }
-  if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL) return;
+  if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL) {
+    // The name a literal gives is the module's external name: blank is
+    // refused, a library is dropped.
+    external_name_list names;
+    external_name_node* node = nullptr;
+    if (intern_external_name(e, &at, false, names, &node) != 0) prototype->flags |= IN_ERROR;
+    else if (node != nullptr && e->type == CHAR_LITERAL) rec->listed_name = node->name;
+    return;
+  }
   if (e->type == FIELD_NAME && e->field().data_class == CLASS_PROCPTR) return;
   const std::string name = name_text(written);
   const char* values[] = {name.c_str()};
@@ -783,6 +792,24 @@ void close_prototype() {
   prototype_part().group = group_state{};
 }
 
+namespace {
+
+// The object name the module is made under: the run's member, upper-cased,
+// when it is a valid object name (a local file whose name is not one, such
+// as "ART201-Work.rpgle", gives none).
+std::string module_object_name() {
+  const std::string name = upper(state().member);
+  if (name.empty() || name.size() > static_cast<std::size_t>(kObjectNameLength)) return {};
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const bool letter = (c >= 'A' && c <= 'Z') || c == '$' || c == '#' || c == '@';
+    if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '_'))) return {};
+  }
+  return name;
+}
+
+}  // namespace
+
 void define_interface(std::uint32_t message) {
   clear_line(message);
   prototype_part().group = group_state{};
@@ -850,6 +877,15 @@ void define_interface(std::uint32_t message) {
     // program is made, not read from a field.
     if (rec->name_in_field) {
       report_at(rpgmsg::kMainExternalName, column, width);
+      prototype_part().group.ignore = true;
+      return;
+    }
+    // A procedure prototype calls the module by its own object name.
+    const std::string module = module_object_name();
+    if (!module.empty() && !rec->program && !rec->java && !rec->listed_name.empty() && rec->listed_name != module) {
+      const char* values[] = {module.c_str()};
+      issue_message(rpgmsg::kMainModuleName, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(width), stmt(), 1,
+                    values);
       prototype_part().group.ignore = true;
       return;
     }

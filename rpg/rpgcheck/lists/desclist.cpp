@@ -218,17 +218,7 @@ void list_generated_field_line(const format_field_node& field, const std::string
   record.source = source;
   write_source_record(record, line.c_str());
   if (!note) return;
-  std::uint32_t message = 0;
-  switch (field.data_class) {
-    case 2: message = rpgmsg::kNoteCharacter; break;
-    case 3: message = rpgmsg::kNoteGraphic; break;
-    case 5: message = rpgmsg::kNoteDate; break;
-    case 6: message = rpgmsg::kNoteTime; break;
-    case 7: message = rpgmsg::kNoteTimestamp; break;
-    default: break;
-  }
-  if (field.data_class == 3 && field.intfmt == 52) message = rpgmsg::kNoteVaryingGraphic;
-  if (message != 0) list_line_paged(message, 60);
+  if (const std::uint32_t message = conversion_note(field)) list_line_paged(message, 60);
 }
 
 }  // namespace rpgcheck

@@ -330,8 +330,33 @@ TEST(Prototypes, ExternalProcedureLinkage) {
       {"a third parameter with C linkage", pr("EXTPROC(*CL:'PROC':'X')"), {"RNF3821@1:63"}},
       {"a Java class that is no literal", pr("EXTPROC(*JAVA:Cls:'m')"), {"RNF3820@1:58"}},
       {"a Java method given as a special word", pr("EXTPROC(*JAVA:'C':*DATE)"), {"RNF3746@1:62"}},
+      {"a blank procedure name", pr("EXTPROC('')"), {"RNF0649@1:52"}},
+      {"a blank procedure name after the linkage", pr("EXTPROC(*CL:'  ')"), {"RNF0649@1:56"}},
+      {"a library before the procedure name", pr("EXTPROC('LIB/PROC')"), {"RNF0647@1:52"}},
   };
   run_cases(std::begin(cases), std::end(cases));
+}
+
+// The module's own object name is the source file's name, when that is an
+// object name at all.
+TEST(Prototypes, TheMainPrototypeNamesTheModuleOfItsFile) {
+  const lines source = {d("Entry", "PR", "", "", "", "", "EXTPROC('XYZ')"), d("Entry", "PI", "", ""),
+                        rpgtest::kCalcLine};
+  const struct {
+    const char* file;
+    briefs expected;
+  } cases[] = {
+      {"xyz.rpgle", {}},
+      {"OTHER.rpgle", {"RNF3751@2:7"}},
+      {"ART201-Work_with_article.rpgle", {}},
+      {"LONGERTHAN10.rpgle", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    rpgtest::fixture_dir folder;
+    folder.write(c.file, source);
+    EXPECT_EQ(folder.verify(c.file).brief(), c.expected);
+  }
 }
 
 TEST(DefinitionLike, LaterSourcesCirclesAndAdjustments) {
@@ -757,6 +782,18 @@ TEST(Prototypes, ParametersAndNames) {
       {"a main interface without a prototype", {d("Main", "PI", "", ""), d("  A", "", "", "5", "A")}, {}},
       {"a main interface without a prototype returning a value", {d("Main", "PI", "", "5", "A")},
        {"RNF3752@1:33"}},
+      // The main procedure's procedure prototype names the module (main.rpgle: MAIN).
+      {"a main interface whose prototype names another procedure",
+       {d("Other", "PR", "", "", "", "", "EXTPROC('XYZ')"), d("Other", "PI", "", "")}, {"RNF3751@2:7"}},
+      {"a main interface whose prototype's own name is not the module's",
+       {d("Other", "PR", "", ""), d("  A", "", "", "5", "A"), d("Other", "PI", "", ""), d("  A", "", "", "5", "A")},
+       {"RNF3751@3:7"}},
+      {"a main interface whose prototype names the module",
+       {d("Entry", "PR", "", "", "", "", "EXTPROC('MAIN')"), d("Entry", "PI", "", "")}, {}},
+      {"a main interface whose prototype names the module in lower case",
+       {d("Entry", "PR", "", "", "", "", "EXTPROC('main')"), d("Entry", "PI", "", "")}, {"RNF3751@2:7"}},
+      {"a main interface of a program prototype",
+       {d("Entry", "PR", "", "", "", "", "EXTPGM('OTHERPGM')"), d("Entry", "PI", "", "")}, {}},
       {"a main interface with a VALUE parameter",
        {d("Main", "PR", "", ""), d("  A", "", "", "5", "A", "", "VALUE"), d("Main", "PI", "", ""),
         d("  A", "", "", "5", "A", "", "VALUE")},
@@ -968,7 +1005,7 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
         d("CUSTNAME", "S", "", "20", "A")},
        {"RNF3316@3:7"}},
       {"a prefix that replaces whole names (CUSTNO, OPENED)",
-       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST) PREFIX(X_:6)")}, {"RNF3810@2:44", "RNF3810@2:44"}},
+       {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST) PREFIX(X_:6)")}, {"RNF3810@2:8", "RNF3810@2:8"}},
       {"a field renamed by an external subfield line",
        {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), ext_sub("Name", "EXTFLD(CUSTNAME)"),
         rpgtest::cols({{6, "C"}, {26, "EVAL"}, {36, "Name = 'X'"}})},
@@ -978,7 +1015,7 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
       {"a description that is not delivered", {file, ext_ds("Cust", "", "EXTNAME(NOFILE)")}, {"RNF3523@2:44"}},
       {"a structure shorter than the record",
        {file, ext_ds("Cust", "10", "EXTNAME(CUSTMAST)")},
-       {"RNF7301@2:44", "RNF7301@2:44", "RNF7301@2:44"}},
+       {"RNF7301@2:8", "RNF7301@2:8", "RNF7301@2:8"}},
       {"DIM on an external date field",
        {file, ext_ds("Cust", "", "EXTNAME(CUSTMAST)"), ext_sub("Opened", "EXTFLD(OPENED) DIM(2)")}, {"RNF3497@3:59"}},
       {"a length on an external subfield",
@@ -1003,6 +1040,10 @@ TEST(ExternalDataStructures, SubfieldsComeFromTheRecordFormat) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(verify_lines(c.source, members).brief(), c.expected);
   }
+  // The text names the subfield, its positions and the structure's length.
+  const auto shorter = verify_lines({file, ext_ds("Cust", "10", "EXTNAME(CUSTMAST)")}, members);
+  ASSERT_FALSE(shorter.messages.empty());
+  EXPECT_EQ(shorter.messages[0].text, "Subfield CUSTNAME from 5 to 24 ends beyond length 10 of CUST.");
 }
 
 }  // namespace
@@ -1040,11 +1081,11 @@ TEST(ExternalDataStructures, DefaultsOfTheDescription) {
   const ext_case cases[] = {
       {"defaults that suit their subfields, no file statement", {}, "EXTNAME(PRICES) INZ(*EXTDFT)", {}},
       {"a default longer than its field", {dds_default("PNOTE", "3", "A", "", "'TOO LONG'")},
-       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3496@1:64"}},
+       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3496@1:49"}},
       {"a number with more digits than its field", {dds_default("PCODE", "2", "P", "0", "123")},
-       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3496@1:64"}},
+       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3496@1:49"}},
       {"a quoted default of a numeric field", {dds_default("PRATE", "3", "P", "0", "'5'")},
-       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3498@1:64"}},
+       "EXTNAME(PRICES) INZ(*EXTDFT)", {"RNF3498@1:49"}},
       {"a description without defaults", {}, "EXTNAME(CUSTMAST) INZ(*EXTDFT)", {"RNF3499@1:66"}},
       {"the defaults left alone without INZ(*EXTDFT)", {dds_default("PNOTE", "3", "A", "", "'TOO LONG'")},
        "EXTNAME(PRICES)", {}},
@@ -1187,38 +1228,75 @@ TEST(DefinitionListing, AHeldLineKeepsFiveMessages) {
 namespace {
 
 // The subfields of an externally described structure are listed under it
-// as the definitions they stand for, long names over continuation lines.
+// as the definitions they stand for, long names over continuation lines; a
+// name the prefix wholly replaces shows the prefix, a renamed field its own
+// name, and a field CVTOPT made character its note under the keyword area.
 TEST(ExternalDataStructures, GeneratedSubfieldsAreListed) {
-  rpgtest::fixture_dir folder;
-  folder.write("CUSTMAST.pf", dds("CUSTREC", {{"CUSTNO", "7", "P", "0"}, {"CUSTNAME", "20", "A", ""},
-                                             {"OPENED", "", "L", ""}}));
-  std::string ds = d("Cust", "DS", "", "", "", "", "EXTNAME(CUSTMAST)");
-  ds[21] = 'E';
-  folder.write("main.rpgle", {file_line("CUSTMAST", "IF", "E"), ds, d("", "", "", "", "", "", "PREFIX(CUSTOMER_REC_)"),
-                              d("Other", "S", "", "5", "A"), rpgtest::kCalcLine});
-  rpgcheck::verify_options options;
-  rpgcheck::set_default_options(options);
-  options.output_listing = 1;
-  options.listing_file[0] = '\0';
-  std::strcpy(options.listing_dir, folder.path().string().c_str());
-  folder.verify("main.rpgle", &options);
-  std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
-  std::vector<std::string> generated;
-  bool inside = false;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find("DOther") != std::string::npos) break;
-    if (inside) generated.push_back(line.substr(8, line.find_last_not_of(' ') - 7));
-    if (line.find("PREFIX(") != std::string::npos) inside = true;
+  struct listing_case {
+    const char* name;
+    lines source;  // after the file statement
+    std::vector<std::string> expected;
+  };
+  auto ext_ds = [](const std::string& keywords) {
+    std::string line = d("Cust", "DS", "", "", "", "", keywords);
+    line[21] = 'E';
+    return line;
+  };
+  const listing_case cases[] = {
+      {"a long prefix",
+       {ext_ds("EXTNAME(CUSTMAST)"), d("", "", "", "", "", "", "PREFIX(CUSTOMER_REC_)")},
+       {
+           "D CUST...",
+           "D OMER_REC_CUSTNO                7P 0 EXTFLD (CUSTNO)",
+           "D CUSTOM...",
+           "D ER_REC_CUSTNAME               20A   EXTFLD (CUSTNAME)",
+           "D CUST...",
+           "D OMER_REC_OPENED               10D   EXTFLD (OPENED)",
+           "D                                     DATFMT (*ISO-)",
+       }},
+      {"names the prefix wholly replaces, a renamed field, a date made character",
+       {rpgtest::cols({{6, "H"}, {7, "CVTOPT(*DATETIME)"}}), ext_ds("EXTNAME(CUSTMAST) PREFIX(X_:6)"),
+        [] {
+          std::string line = d("Name", "", "", "", "", "", "EXTFLD(CUSTNAME)");
+          line[21] = 'E';
+          return line;
+        }()},
+       {
+           "D X_                             7P 0 EXTFLD (CUSTNO)",
+           "D NAME                          20A   EXTFLD (CUSTNAME)",
+           "D X_                            10A   EXTFLD (OPENED)",
+           "                                      The field is a date; its format follows DATFMT.",
+       }},
+  };
+  for (const listing_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rpgtest::fixture_dir folder;
+    folder.write("CUSTMAST.pf", dds("CUSTREC", {{"CUSTNO", "7", "P", "0"}, {"CUSTNAME", "20", "A", ""},
+                                               {"OPENED", "", "L", ""}}));
+    lines source = c.source;
+    const bool control = source.front()[5] == 'H';
+    source.insert(source.begin() + (control ? 1 : 0), file_line("CUSTMAST", "IF", "E"));
+    source.push_back(d("Other", "S", "", "5", "A"));
+    source.push_back(rpgtest::kCalcLine);
+    folder.write("main.rpgle", source);
+    rpgcheck::verify_options options;
+    rpgcheck::set_default_options(options);
+    options.output_listing = 1;
+    options.listing_file[0] = '\0';
+    std::strcpy(options.listing_dir, folder.path().string().c_str());
+    folder.verify("main.rpgle", &options);
+    std::istringstream in(testsupport::readFile(folder.path() / "main.LST"));
+    std::vector<std::string> generated;
+    const std::string last = c.source.back().substr(43, 12);
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+      if (line.find("DOther") != std::string::npos || line.find("D Other") != std::string::npos) break;
+      if (inside && line.size() > 8 && line.find("*RNF") == std::string::npos && line.find("======>") == std::string::npos)
+        generated.push_back(line.substr(8, line.find_last_not_of(' ') - 7));
+      if (line.find(last) != std::string::npos) inside = true;
+    }
+    EXPECT_EQ(generated, c.expected);
   }
-  EXPECT_EQ(generated, (std::vector<std::string>{
-                           "DCUST...",
-                           "D OMER_REC_CUSTNO                7P 0 EXTFLD (CUSTNO)",
-                           "DCUSTOM...",
-                           "D ER_REC_CUSTNAME               20A   EXTFLD (CUSTNAME)",
-                           "DCUST...",
-                           "D OMER_REC_OPENED               10D   EXTFLD (OPENED)",
-                           "D                                     DATFMT (*ISO-)",
-                       }));
 }
 
 // A run that ends inside a definition (a long name waiting for its line, an

@@ -56,6 +56,7 @@ protected:
     }
     setMessageBoxAnswer([this](const IMessageBoxRequest& box) {
       boxes_.push_back(box.text.c_str());
+      boxTitles_.push_back(box.title.c_str());
       return answer_;
     });
     open();
@@ -99,6 +100,7 @@ protected:
   fs::path dir_;
   std::unique_ptr<ActionsWindow> window_;
   std::vector<std::string> boxes_;
+  std::vector<std::string> boxTitles_;
   IMessageBox::Response answer_ = IMessageBox::ok;
 };
 

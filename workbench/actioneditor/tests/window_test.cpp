@@ -228,6 +228,8 @@ TEST_F(ActionsEditorWindow, CancelAsksBeforeChangesAreDropped) {
   window_->button(aeid::kCancel).click();
   drain();
   ASSERT_EQ(boxes_.size(), 1u);
+  // The editor's own message box: its title names the message.
+  EXPECT_EQ(boxTitles_[0].substr(0, 8), "ZOL1165Q");
   EXPECT_TRUE(window_->isVisible());
   answer_ = IMessageBox::yes;
   window_->button(aeid::kCancel).click();
