@@ -777,7 +777,7 @@ void check_free_statement() {
     check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
   else if (message_end >= 0)
     check_free_operands(operands, message_end - kFreeAt, at, std::max(name_length, 1), true);
-  check_operation_rules(op, at, std::max(name_length, 1), &operands);
+  if (check_operation_rules(op, at, std::max(name_length, 1), &operands)) operands.in_error = true;
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
   if (mark_nesting(op, end_prefix, at, static_cast<int>(word.size()), subroutine)) operands.in_error = true;
@@ -875,7 +875,7 @@ void check_fixed_statement() {
   std::uint8_t* header = begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
   if (s.continues) check_extended_factor1(operands);
   else check_calc_operands(operands);
-  check_operation_rules(op, column, length, &operands);
+  if (check_operation_rules(op, column, length, &operands)) operands.in_error = true;
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
   if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) return_value_run_part().given = true;
