@@ -664,7 +664,24 @@ void check_calc_operands(calc_operand_state& s) {
   check_resulting_use(s);
 }
 
-void check_free_operands(calc_operand_state& s, int offset, int column, int length, bool message_read) {
+namespace {
+
+// What follows the operands of a free-form statement: what is left up to the
+// semicolon is skipped (its first piece has been reported). False when no
+// semicolon ended the statement. A further statement may follow on the line.
+bool take_statement_end() {
+  skip_rest_of_statement();
+  const scan_options none{};
+  verifier_token token;
+  const int result = next_token(none, token);
+  // The end stays for the statement's own reading.
+  push_back_token(token, result);
+  return token.kind == kTokenPunctuation && token.value == kPunctSemicolon;
+}
+
+}  // namespace
+
+bool check_free_operands(calc_operand_state& s, int offset, int column, int length, bool message_read) {
   constexpr int kFreeStart = 7, kFreeLength = 73;
   constexpr int kOpcDealloc = 40, kOpcExcept = 74, kOpcPost = 121, kOpcTest = 145, kOpcClose = 37, kOpcDelete = 43;
   constexpr int kOpcDsply = 60, kOpcClear = 36, kOpcReset = 129, kOpcCommit = 38, kOpcDump = 61;
@@ -702,6 +719,7 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
                            true, true);
     if (extra.items[0].kind != kOperandBlank) report_at(rpgmsg::kSemicolonExpected, extra.items[0]);
   }
+  const bool unended = !take_statement_end();
   // Where each operand goes.
   int places[3] = {-1, -1, -1};
   bool check_result_blank = false;
@@ -780,7 +798,7 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
       if (n == 3) places[2] = kSlotResult;
       break;
     default:
-      return;
+      return unended;
   }
   bool mapped[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -792,6 +810,7 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
   for (int slot = kSlotFactor1; slot <= kSlotResult; ++slot)
     if (mapped[slot]) check_operand_slot(s, slot);
   check_factor_pairing(s);
+  return unended;
 }
 
 void check_extended_factor1(calc_operand_state& s) { check_operand_slot(s, kSlotFactor1); }

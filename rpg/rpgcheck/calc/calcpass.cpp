@@ -774,9 +774,9 @@ void check_free_statement() {
   }
   if (op != kOpcEval && op != kOpcBad && !s.continues && (opcode_table[op].factor2_flags & operand_flag::kExtended) == 0 &&
       plain_free_operands(after_word))
-    check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
+    s.continues = check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
   else if (message_end >= 0)
-    check_free_operands(operands, message_end - kFreeAt, at, std::max(name_length, 1), true);
+    s.continues = check_free_operands(operands, message_end - kFreeAt, at, std::max(name_length, 1), true);
   if (check_operation_rules(op, at, std::max(name_length, 1), &operands)) operands.in_error = true;
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);

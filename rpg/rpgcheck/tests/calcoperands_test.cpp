@@ -322,6 +322,13 @@ TEST(CalcOperandSlots, FreeFormOperands) {
                  "dsply\t'a\tb';"})},
        {}},
       {"one operand too many after a tab", {program({"exsr\tSub1\tSub2;"})}, {"RNF5507@5:18"}},
+      {"what is left up to the semicolon is skipped after its first piece",
+       {program({"exsr Sub1 Sub2 Key 'x' + ;"})}, {"RNF5507@5:18"}},
+      {"further statements after the semicolon, after an operand too many and after a statement without operands",
+       {program({"exsr Sub1; Key = 1;", "exsr Sub1 Sub2; Key = 2;", "if Key = 1;", "else; Key = 2;", "endif;"})},
+       {"RNF5507@6:18"}},
+      {"a comment or blanks after the semicolon",
+       {program({"exsr Sub1;   // the totals", "if Key = 1;", "endif;      "})}, {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
