@@ -797,8 +797,15 @@ bool check_free_operands(calc_operand_state& s, int offset, int column, int leng
       places[1] = kSlotFactor2;
       if (n == 3) places[2] = kSlotResult;
       break;
-    default:
+    case kOpcEnd:
+      // Assumed for an unknown end word, already reported: it takes nothing here.
+      break;
+    default: {
+      const char* value = "Fixed opcode not handled";
+      issue_message(rpgmsg::kInternalError, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length),
+                    current_statement_number(), 1, &value);
       return unended;
+    }
   }
   bool mapped[3] = {};
   for (int i = 0; i < 3; ++i) {
