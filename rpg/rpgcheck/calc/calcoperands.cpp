@@ -10,6 +10,7 @@
 #include <iterator>
 #include <string>
 
+#include "rpg/rpgcheck/builtin/builtins.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
 #include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
@@ -98,8 +99,28 @@ bool is_level_indicator_name(const dict_entry* e) {
 
 bool is_special_word(const dict_entry* e) { return e != nullptr && e->type == FIGURATIVE_NAME; }
 
-// The mask bits an operand stands for. A named constant counts as a
-// literal of its value's kind as well as a constant.
+// The literal kinds the result-type class bits of a built-in name: numeric,
+// character, graphic, pointer, date, time, timestamp, then procedure pointer
+// and UCS-2.
+std::uint32_t builtin_result_kinds(dict_entry* builtin) {
+  static const struct {
+    std::uint32_t class_bit;
+    int kind;
+  } kMap[] = {{0x2, NUMERIC_LITERAL},     {0x4, CHAR_LITERAL},   {0x8, GRAPHIC_LITERAL},
+              {0x10, FIGURATIVE_CONSTANT}, {0x20, DATE_LITERAL},  {0x40, TIME_LITERAL},
+              {0x80, TIMESTAMP_LITERAL},   {0x100, FIGURATIVE_CONSTANT}, {0x200, UCS2_LITERAL}};
+  const builtin_entry* row = builtin_by_number(builtin->builtin().number);
+  if (row == nullptr) return 0;
+  std::uint32_t bits = 0;
+  for (const auto& m : kMap)
+    if (row->result_classes & m.class_bit) bits |= 1u << m.kind;
+  return bits;
+}
+
+// The mask bits an operand stands for: a named constant counts as a numeric
+// literal, a figurative constant and a literal of its value's kind, and a
+// name that leads through an alias to a built-in function as the literals of
+// the built-in's result.
 std::uint32_t kind_class(dict_entry* e, const operand_desc& at) {
   if (e == nullptr) return 0;
   if (e->type == BUILTIN_CALL) {
@@ -107,11 +128,17 @@ std::uint32_t kind_class(dict_entry* e, const operand_desc& at) {
     return 1u << 23;
   }
   if (e->type == CONSTANT_NAME) {
+    // Also a literal of its value's kind: the operations whose factor 1
+    // takes character literals only (CAT, SCAN) take a character constant.
     std::uint32_t bits = (1u << NUMERIC_LITERAL) | (1u << FIGURATIVE_CONSTANT);
     const dict_entry* value = e->constant().literal;
     if (value != nullptr && value->type >= CHAR_LITERAL && value->type <= FIGURATIVE_CONSTANT)
       bits |= 1u << value->type;
     return bits;
+  }
+  if (e->type == ALIAS_NAME) {
+    dict_entry* target = follow_aliases(e);
+    if (target != nullptr && target->type == BUILTIN_CALL) return builtin_result_kinds(target);
   }
   if (e->type < 0 || e->type > 31) return 0;
   return 1u << e->type;

@@ -74,6 +74,10 @@ TEST(CalcOperandSlots, EntriesEachOperationTakes) {
        {c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("BEGSR", "SUB1"), c("ENDSR")},
        {"RNF5110@5:12"}},
       {"a label defined twice", {c("TAG", "HERE"), c("TAG", "HERE"), kLr}, {"RNF5013@2:12"}},
+      {"a named character constant in factor 1, where only character literals go",
+       {cols({{6, "D"}, {7, "Sep"}, {24, "C"}, {44, "','"}}), d("Name", "10", "", ""),
+        c("CAT", "SEP", "NAME:0", "NAME"), c("SCAN", "SEP", "NAME"), kLr},
+       {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
