@@ -13,6 +13,7 @@
 #include "rpg/rpgcheck/builtin/builtins.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/filerecords.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -411,6 +412,11 @@ void check_operand_slot(calc_operand_state& s, int slot) {
   } else {
     const std::uint32_t cls = slot == kSlotResult ? 0 : kind_class(first.entry, first);
     bool ok = true;
+    // A record format of no file is no result; its own checks have spoken.
+    if (slot == kSlotResult && first.entry != nullptr && first.entry->type == FORMAT_NAME &&
+        (first.entry->flags & DEFINED) != 0 &&
+        format_of(first.entry).file == nullptr)
+      c.error = true;
     if (!allowed) {
       report_at(rule.not_allowed, first);
       c.error = true;
