@@ -220,6 +220,9 @@ struct array_facts {
   dict_entry* to_file;
 };
 bool find_array_facts(dict_entry* e, array_facts& out);
+// An array that keeps no compile-time data after all: it becomes run-time
+// and its alternating array loses its alternating mark.
+void drop_compile_time_kind(dict_entry* array);
 
 // ---- CCSID ------------------------------------------------------------------
 

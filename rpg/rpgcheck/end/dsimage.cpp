@@ -497,6 +497,7 @@ void prepare_ctdata_images() {
     } else {
       it.kind = 0;
       it.alternating_marked = false;
+      drop_compile_time_kind(it.array.entry);
     }
   }
 }
