@@ -395,12 +395,16 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
       else if (name == "*LOVAL")
         text = lowest_value_text(f.data_class, f.intfmt, f.separator);
       else {
+        // The literal is written in the compilation's default format (a
+        // timestamp always in *ISO); the subfield holds it in its own.
         text = quoted_literal_text(std::string(value->name, value->namelen));
-        std::string converted;
-        if (convert_datetime_text(text, f.data_class, FMT_ISO, 0, 0, converted, f.data_class, f.intfmt, f.separator) ==
-                1 &&
-            !converted.empty())
-          text = converted;
+        const literal_defaults& written = compilation_literal_defaults();
+        const bool date = f.data_class == CLASS_DATE, time = f.data_class == CLASS_TIME;
+        const std::string converted =
+            datetime_value_text(text, f.data_class, date ? written.date_format : time ? written.time_format : FMT_ISO,
+                                date ? written.date_separator : time ? written.time_separator : 0, f.intfmt,
+                                f.separator);
+        if (!converted.empty()) text = converted;
       }
       v.unit.assign(text.begin(), text.end());
       break;
