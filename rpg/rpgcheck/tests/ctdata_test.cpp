@@ -324,7 +324,8 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
 }
 
 // Date, time and timestamp literals are written in the compilation's default
-// formats; the image holds the value in the subfield's own format.
+// formats; the image holds the value in the subfield's own format. A value
+// of the run (*SYS) is not stored: the subfield takes its default value.
 TEST(CompileTimeData, StructureImagesHoldDatesInTheSubfieldsFormat) {
   struct image_case {
     const char* name;
@@ -347,6 +348,9 @@ TEST(CompileTimeData, StructureImagesHoldDatesInTheSubfieldsFormat) {
       {"a literal of the *HMS default into an *ISO time", "TIMFMT(*HMS:)", "", "T", 8,
        "TIMFMT(*ISO) INZ(T'07:05:09')", "07.05.09"},
       {"a timestamp", "", "", "Z", 26, "INZ(Z'2024-05-31-13.45.00.000001')", "2024-05-31-13.45.00.000001"},
+      {"*SYS: the default value", "", "", "D", 10, "INZ(*SYS)", "0001-01-01"},
+      {"*SYS under the structure's INZ, in the subfield's format", "", "INZ", "D", 10, "DATFMT(*EUR) INZ(*SYS)",
+       "01.01.0001"},
   };
   for (const image_case& k : cases) {
     SCOPED_TRACE(k.name);
