@@ -414,8 +414,7 @@ void check_operand_slot(calc_operand_state& s, int slot) {
     bool ok = true;
     // A record format of no file is no result; its own checks have spoken.
     if (slot == kSlotResult && first.entry != nullptr && first.entry->type == FORMAT_NAME &&
-        (first.entry->flags & DEFINED) != 0 &&
-        format_of(first.entry).file == nullptr)
+        (first.entry->flags & DEFINED) != 0 && format_of(first.entry).file == nullptr)
       c.error = true;
     if (!allowed) {
       report_at(rule.not_allowed, first);
