@@ -10,8 +10,10 @@
 #include <iterator>
 #include <string>
 
+#include "rpg/rpgcheck/builtin/builtins.h"
 #include "rpg/rpgcheck/calc/calcpass.h"
 #include "rpg/rpgcheck/def/definitions.h"
+#include "rpg/rpgcheck/def/filerecords.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/scan/literals.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -98,8 +100,28 @@ bool is_level_indicator_name(const dict_entry* e) {
 
 bool is_special_word(const dict_entry* e) { return e != nullptr && e->type == FIGURATIVE_NAME; }
 
-// The mask bits an operand stands for. A named constant counts as a
-// literal of its value's kind as well as a constant.
+// The literal kinds the result-type class bits of a built-in name: numeric,
+// character, graphic, pointer, date, time, timestamp, then procedure pointer
+// and UCS-2.
+std::uint32_t builtin_result_kinds(dict_entry* builtin) {
+  static const struct {
+    std::uint32_t class_bit;
+    int kind;
+  } kMap[] = {{0x2, NUMERIC_LITERAL},     {0x4, CHAR_LITERAL},   {0x8, GRAPHIC_LITERAL},
+              {0x10, FIGURATIVE_CONSTANT}, {0x20, DATE_LITERAL},  {0x40, TIME_LITERAL},
+              {0x80, TIMESTAMP_LITERAL},   {0x100, FIGURATIVE_CONSTANT}, {0x200, UCS2_LITERAL}};
+  const builtin_entry* row = builtin_by_number(builtin->builtin().number);
+  if (row == nullptr) return 0;
+  std::uint32_t bits = 0;
+  for (const auto& m : kMap)
+    if (row->result_classes & m.class_bit) bits |= 1u << m.kind;
+  return bits;
+}
+
+// The mask bits an operand stands for: a named constant counts as a numeric
+// literal, a figurative constant and a literal of its value's kind, and a
+// name that leads through an alias to a built-in function as the literals of
+// the built-in's result.
 std::uint32_t kind_class(dict_entry* e, const operand_desc& at) {
   if (e == nullptr) return 0;
   if (e->type == BUILTIN_CALL) {
@@ -107,11 +129,17 @@ std::uint32_t kind_class(dict_entry* e, const operand_desc& at) {
     return 1u << 23;
   }
   if (e->type == CONSTANT_NAME) {
+    // Also a literal of its value's kind: the operations whose factor 1
+    // takes character literals only (CAT, SCAN) take a character constant.
     std::uint32_t bits = (1u << NUMERIC_LITERAL) | (1u << FIGURATIVE_CONSTANT);
     const dict_entry* value = e->constant().literal;
     if (value != nullptr && value->type >= CHAR_LITERAL && value->type <= FIGURATIVE_CONSTANT)
       bits |= 1u << value->type;
     return bits;
+  }
+  if (e->type == ALIAS_NAME) {
+    dict_entry* target = follow_aliases(e);
+    if (target != nullptr && target->type == BUILTIN_CALL) return builtin_result_kinds(target);
   }
   if (e->type < 0 || e->type > 31) return 0;
   return 1u << e->type;
@@ -384,6 +412,10 @@ void check_operand_slot(calc_operand_state& s, int slot) {
   } else {
     const std::uint32_t cls = slot == kSlotResult ? 0 : kind_class(first.entry, first);
     bool ok = true;
+    // A record format of no file is no result; its own checks have spoken.
+    if (slot == kSlotResult && first.entry != nullptr && first.entry->type == FORMAT_NAME &&
+        (first.entry->flags & DEFINED) != 0 && format_of(first.entry).file == nullptr)
+      c.error = true;
     if (!allowed) {
       report_at(rule.not_allowed, first);
       c.error = true;
@@ -664,7 +696,24 @@ void check_calc_operands(calc_operand_state& s) {
   check_resulting_use(s);
 }
 
-void check_free_operands(calc_operand_state& s, int offset, int column, int length, bool message_read) {
+namespace {
+
+// What follows the operands of a free-form statement: what is left up to the
+// semicolon is skipped (its first piece has been reported). False when no
+// semicolon ended the statement. A further statement may follow on the line.
+bool take_statement_end() {
+  skip_rest_of_statement();
+  const scan_options none{};
+  verifier_token token;
+  const int result = next_token(none, token);
+  // The end stays for the statement's own reading.
+  push_back_token(token, result);
+  return token.kind == kTokenPunctuation && token.value == kPunctSemicolon;
+}
+
+}  // namespace
+
+bool check_free_operands(calc_operand_state& s, int offset, int column, int length, bool message_read) {
   constexpr int kFreeStart = 7, kFreeLength = 73;
   constexpr int kOpcDealloc = 40, kOpcExcept = 74, kOpcPost = 121, kOpcTest = 145, kOpcClose = 37, kOpcDelete = 43;
   constexpr int kOpcDsply = 60, kOpcClear = 36, kOpcReset = 129, kOpcCommit = 38, kOpcDump = 61;
@@ -702,6 +751,7 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
                            true, true);
     if (extra.items[0].kind != kOperandBlank) report_at(rpgmsg::kSemicolonExpected, extra.items[0]);
   }
+  const bool unended = !take_statement_end();
   // Where each operand goes.
   int places[3] = {-1, -1, -1};
   bool check_result_blank = false;
@@ -779,8 +829,15 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
       places[1] = kSlotFactor2;
       if (n == 3) places[2] = kSlotResult;
       break;
-    default:
-      return;
+    case kOpcEnd:
+      // Assumed for an unknown end word, already reported: it takes nothing here.
+      break;
+    default: {
+      const char* value = "Fixed opcode not handled";
+      issue_message(rpgmsg::kInternalError, static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(length),
+                    current_statement_number(), 1, &value);
+      return unended;
+    }
   }
   bool mapped[3] = {};
   for (int i = 0; i < 3; ++i) {
@@ -792,6 +849,7 @@ void check_free_operands(calc_operand_state& s, int offset, int column, int leng
   for (int slot = kSlotFactor1; slot <= kSlotResult; ++slot)
     if (mapped[slot]) check_operand_slot(s, slot);
   check_factor_pairing(s);
+  return unended;
 }
 
 void check_extended_factor1(calc_operand_state& s) { check_operand_slot(s, kSlotFactor1); }

@@ -58,7 +58,8 @@ void check_calc_operands(calc_operand_state& s);
 // slots and checked there. column and length locate the operation.
 // message_read: a DSPLY whose message was read as an expression before
 // offset; the operands from offset on are its queue and response.
-void check_free_operands(calc_operand_state& s, int offset, int column, int length, bool message_read = false);
+// True when no semicolon ended the statement on its line.
+bool check_free_operands(calc_operand_state& s, int offset, int column, int length, bool message_read = false);
 // Factor 1 of an operation with an extended factor 2 (columns 36-80 hold
 // its expression).
 void check_extended_factor1(calc_operand_state& s);

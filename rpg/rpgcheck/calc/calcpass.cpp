@@ -299,35 +299,50 @@ bool check_and_or() {
   return false;
 }
 
+// The conditioning indicator of columns 9-11 as read: its number, the N
+// before it and whether the operation refused it.
+struct conditioning_entry {
+  int number = 0;
+  bool negated = false;
+  bool refused = false;
+};
+
 // The conditioning indicator of columns 9-11: N or blank, then an indicator
-// or blanks; AN and OR lines continue a condition and need one.
-int check_conditioning_indicator(int op) {
+// or blanks; AN and OR lines continue a condition and need one. The number
+// is 0 when no indicator was read.
+conditioning_entry check_conditioning_indicator(int op) {
+  conditioning_entry read;
   const char n = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kConditionAt))));
   if (n != ' ' && n != 'N') report(rpgmsg::kNotColumnBadEntry, kConditionAt, 1);
   int number = 0;
   const int result = parse_indicator_at(kConditionAt + 1, number);
   if (result == 3) report(rpgmsg::kBadConditioningIndicator, kConditionAt + 1, 2);
   if (result == 1) {
+    read.number = number;
+    read.negated = n == 'N';
     if ((opcode_table[op].conditioning & kConditioned) == 0) {
       report(rpgmsg::kConditionNotAllowed, kConditionAt + 1, 2);
-      return 0;
-    }
-    // The first-page indicator conditions output only.
-    if (indicator_table()[number].indicator_class == kIndicatorFirstPage) {
+      read.refused = true;
+    } else if (indicator_table()[number].indicator_class == kIndicatorFirstPage) {
+      // The first-page indicator conditions output only.
       report(rpgmsg::kCannotCondition, kConditionAt + 1, 2);
-      return 0;
+      read.refused = true;
+    } else {
+      mark_indicator_used(number, current_statement_number());
     }
-    mark_indicator_used(number, current_statement_number());
-    return number;
+    return read;
   }
-  if (result != 2) return 0;
+  if (result != 2) return read;
   if (n == 'N') report(rpgmsg::kCalcNotWithoutIndicator, kConditionAt, 1);
   const char first = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt))));
   const char second = static_cast<char>(std::toupper(static_cast<unsigned char>(line_char(kLevelAt + 1))));
   if ((first == 'A' && second == 'N') || (first == 'O' && second == 'R'))
     report(rpgmsg::kAndOrWithoutIndicator, kConditionAt, kConditionWidth);
-  return 0;
+  return read;
 }
+
+// The statement's conditioning indicator: an accepted one.
+int accepted_condition(const conditioning_entry& read) { return read.refused ? 0 : read.number; }
 
 constexpr int kLevelL0 = 14;
 
@@ -774,10 +789,10 @@ void check_free_statement() {
   }
   if (op != kOpcEval && op != kOpcBad && !s.continues && (opcode_table[op].factor2_flags & operand_flag::kExtended) == 0 &&
       plain_free_operands(after_word))
-    check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
+    s.continues = check_free_operands(operands, after_word - kFreeAt, at, std::max(name_length, 1));
   else if (message_end >= 0)
-    check_free_operands(operands, message_end - kFreeAt, at, std::max(name_length, 1), true);
-  check_operation_rules(op, at, std::max(name_length, 1), &operands);
+    s.continues = check_free_operands(operands, message_end - kFreeAt, at, std::max(name_length, 1), true);
+  if (check_operation_rules(op, at, std::max(name_length, 1), &operands)) operands.in_error = true;
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
   if (mark_nesting(op, end_prefix, at, static_cast<int>(word.size()), subroutine)) operands.in_error = true;
@@ -813,7 +828,7 @@ void check_fixed_statement() {
     const bool refused_and_or = check_and_or();
     check_control_level(kOpcNone, refused_and_or);
     calc_operand_state operands;
-    operands.conditioning = check_conditioning_indicator(kOpcNone);
+    operands.conditioning = accepted_condition(check_conditioning_indicator(kOpcNone));
     cross_reference_conditions(operands);
     s.previous_in_error = columns_blank(kConditionAt, kConditionWidth) != 0;
     if (s.previous_in_error && line_char(at) == '(') {
@@ -866,16 +881,20 @@ void check_fixed_statement() {
   if (op == kOpcBegsr) s.subroutine_section = true;
   check_control_level(op, refused_and_or);
   check_calc_section(op, column, length);
-  operands.conditioning = check_conditioning_indicator(op);
+  const conditioning_entry condition = check_conditioning_indicator(op);
+  operands.conditioning = accepted_condition(condition);
   operands.statement = current_statement_number();
   operands.section = s.in_subroutine ? 2 : s.total_section ? 1 : 0;
   if (s.total_section && s.level >= 1 && s.level <= 10) operands.level_indicator = 99 + s.level;
   cross_reference_conditions(operands);
   begin_operand_blocks(current_statement_number());
+  // The indicator as written goes with the operation, refused or not.
+  if (condition.number > 0 && condition.number < 256)
+    add_condition_record(static_cast<std::uint8_t>(condition.number), condition.negated, condition.refused);
   std::uint8_t* header = begin_operand_statement(static_cast<std::uint8_t>(op), nullptr);
   if (s.continues) check_extended_factor1(operands);
   else check_calc_operands(operands);
-  check_operation_rules(op, column, length, &operands);
+  if (check_operation_rules(op, column, length, &operands)) operands.in_error = true;
   check_statement_operation(operands, s.previous, innermost_group());
   record_operand_xrefs(operands);
   if (op == kOpcReturn && !columns_blank(kFactor2At, kLastColumn - kFactor2At)) return_value_run_part().given = true;

@@ -628,6 +628,55 @@ std::string highest_value_text(int data_class, int format, unsigned char separat
   return limit_text(data_class, format, separator, true);
 }
 
+namespace {
+
+// Writes value as length digits at position (the low-order digits).
+void put_digits(std::string& text, int position, int length, int value) {
+  if (position < 0 || length <= 0 || static_cast<int>(text.size()) < position + length) return;
+  for (int i = position + length - 1; i >= position; --i) {
+    text[static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+}
+
+}  // namespace
+
+std::string datetime_value_text(const std::string& source, int data_class, int format, unsigned char separator,
+                                int target_format, unsigned char target_separator) {
+  if (data_class == kClassTimestamp)
+    return check_timestamp_text(source, FMT_ISO, separator, 0) == 1 ? source : std::string();
+  std::string out = lowest_value_text(data_class, target_format, target_separator);
+  const format_layout to = layout_for(data_class, target_format);
+  if (data_class == kClassDate) {
+    parsed_date date;
+    if (check_date_text(source, format, separator, 0) != 1 ||
+        parse_date_parts(source, date, layout_for(kClassDate, format)) != 1)
+      return std::string();
+    put_digits(out, to.position[0], to.length[0], to.length[0] == 2 ? date.year % 100 : date.year);
+    const bool julian = to.position[1] < 0;
+    put_digits(out, to.position[1], to.length[1], date.month);
+    const int* days = date.leap ? kCumulativeLeap : kCumulative;
+    put_digits(out, to.position[2], to.length[2], julian ? days[date.month - 1] + date.day : date.day);
+    return out;
+  }
+  parsed_time time;
+  if (check_time_text(source, format, separator, 0) != 1 ||
+      parse_time_parts(source, time, layout_for(kClassTime, format)) != 1)
+    return std::string();
+  if (target_format == FMT_USA) {
+    // A 12-hour clock: 00.xx is 12:xx AM, 12.xx 12:xx PM, 24.00 12:00 AM.
+    const int hour = time.hour % 24;
+    put_digits(out, to.position[0], to.length[0], hour % 12 == 0 ? 12 : hour % 12);
+    put_digits(out, to.position[1], to.length[1], time.minute);
+    if (out.size() >= 8) out[6] = hour < 12 ? 'A' : 'P';
+    return out;
+  }
+  put_digits(out, to.position[0], to.length[0], time.hour);
+  put_digits(out, to.position[1], to.length[1], time.minute);
+  put_digits(out, to.position[2], to.length[2], time.second);
+  return out;
+}
+
 int convert_datetime_text(const std::string& source, int source_class, int format, unsigned char separator,
                           int expected_length, std::string& out, int target_class, int target_format,
                           unsigned char target_separator) {

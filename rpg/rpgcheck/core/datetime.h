@@ -140,6 +140,12 @@ PLAT_TEST_EXPORT int compare_datetime_text(const std::string& first, int data_cl
                                            unsigned char separator2);
 PLAT_TEST_EXPORT std::string lowest_value_text(int data_class, int format, unsigned char separator);
 PLAT_TEST_EXPORT std::string highest_value_text(int data_class, int format, unsigned char separator);
+// The value of a date, time or timestamp text written in one format and
+// separator, written in another; empty when the text is no value of its
+// format.
+PLAT_TEST_EXPORT std::string datetime_value_text(const std::string& source, int data_class, int format,
+                                                 unsigned char separator, int target_format,
+                                                 unsigned char target_separator);
 // Checks the source and gives the lowest value of the target (the value
 // itself is not carried over); the check result.
 int convert_datetime_text(const std::string& source, int source_class, int format, unsigned char separator,

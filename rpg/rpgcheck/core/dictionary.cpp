@@ -56,11 +56,6 @@ bool starts_global(const char* name, std::uint16_t length, bool with_indicator_r
   return with_indicator_rule && length >= 3 && std::memcmp(name, "*IN", 3) == 0;
 }
 
-dict_entry* follow_aliases(dict_entry* e) {
-  while (e && e->type == ALIAS_NAME && e->alias().target) e = e->alias().target;
-  return e;
-}
-
 dict_entry* new_dict_entry(const char* name, std::uint16_t length, int type, dict_entry* scope) {
   const std::size_t member = std::max<std::size_t>(entry_member_size(type), 4);
   auto* block = static_cast<char*>(verifier_alloc(sizeof(dict_entry) + member + length + 1u));
@@ -348,6 +343,11 @@ dict_entry* change_entry_kind(dict_entry* entry, int new_type) {
   entry->xref = nullptr;
   entry->deferred = nullptr;
   return fresh;
+}
+
+dict_entry* follow_aliases(dict_entry* e) {
+  while (e && e->type == ALIAS_NAME && e->alias().target) e = e->alias().target;
+  return e;
 }
 
 dict_entry* resolve_alias_entry(dict_entry* entry) {

@@ -224,6 +224,9 @@ PLAT_TEST_EXPORT dict_entry* lookup_symbol(const char* name, std::uint16_t lengt
 PLAT_TEST_EXPORT dict_entry* find_symbol(const char* name, std::uint16_t length, int type);
 PLAT_TEST_EXPORT dict_entry* find_global_symbol(const char* name, std::uint16_t length, int type);
 PLAT_TEST_EXPORT dict_entry* change_entry_kind(dict_entry* entry, int new_type);
+// The entry an alias leads to through any further aliases (the entry itself
+// when it is none).
+dict_entry* follow_aliases(dict_entry* e);
 PLAT_TEST_EXPORT dict_entry* resolve_alias_entry(dict_entry* entry);
 // As resolve_alias_entry, but a named constant stays itself (a name that
 // an output line writes is the constant, not its literal).

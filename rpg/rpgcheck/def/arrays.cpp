@@ -190,6 +190,16 @@ void report_undefined_perrcd() {
   as().pending_perrcd.clear();
 }
 
+void drop_compile_time_kind(dict_entry* array) {
+  auto found = as().arrays.find(resolve_alias_entry(array));
+  if (found == as().arrays.end()) return;
+  array_record& r = found->second;
+  r.kind = 0;
+  if (r.alternating == nullptr) return;
+  auto partner = as().arrays.find(resolve_alias_entry(r.alternating));
+  if (partner != as().arrays.end()) partner->second.is_alternating = false;
+}
+
 bool find_array_facts(dict_entry* e, array_facts& out) {
   auto found = as().arrays.find(resolve_alias_entry(e));
   if (found == as().arrays.end()) return false;

@@ -222,6 +222,9 @@ struct array_facts {
 bool find_array_facts(dict_entry* e, array_facts& out);
 // The array an array names by ALT, or none.
 dict_entry* array_named_by_alt(dict_entry* e);
+// An array that keeps no compile-time data after all: it becomes run-time
+// and its alternating array loses its alternating mark.
+void drop_compile_time_kind(dict_entry* array);
 
 // ---- CCSID ------------------------------------------------------------------
 

@@ -300,13 +300,21 @@ void pointer_value(dict_entry* sub, dict_entry* call, bool address, value_bytes&
     for (int b = 0; b < 4; ++b) v.unit.push_back(static_cast<unsigned char>(word >> (8 * b)));
 }
 
+// The subfield's initial value as the image holds it: through aliases and
+// named constants; none when there is none or it is a value of the run
+// (*SYS, *JOB, *USER), which the storage does not start out with.
+dict_entry* stored_initial_value(dict_entry* sub) {
+  dict_entry* value = resolve_alias_entry(sub->field().initial_value);
+  if (value && value->type == CONSTANT_NAME)
+    value = resolve_alias_entry(static_cast<constant_member*>(value->member())->literal);
+  return value != nullptr && value->type == FIGURATIVE_NAME ? nullptr : value;
+}
+
 void initial_value_bytes(dict_entry* sub, value_bytes& v) {
   const field_member& f = sub->field();
   const std::uint32_t size = entry_byte_size(sub, 0);
   const bool varying = f.intfmt == FMT_VARYING;
-  dict_entry* value = resolve_alias_entry(f.initial_value);
-  if (value && value->type == CONSTANT_NAME)
-    value = resolve_alias_entry(static_cast<constant_member*>(value->member())->literal);
+  dict_entry* value = stored_initial_value(sub);
   if (!value) {
     switch (f.data_class) {
       case CLASS_NUMERIC:
@@ -395,12 +403,16 @@ void initial_value_bytes(dict_entry* sub, value_bytes& v) {
       else if (name == "*LOVAL")
         text = lowest_value_text(f.data_class, f.intfmt, f.separator);
       else {
+        // The literal is written in the compilation's default format (a
+        // timestamp always in *ISO); the subfield holds it in its own.
         text = quoted_literal_text(std::string(value->name, value->namelen));
-        std::string converted;
-        if (convert_datetime_text(text, f.data_class, FMT_ISO, 0, 0, converted, f.data_class, f.intfmt, f.separator) ==
-                1 &&
-            !converted.empty())
-          text = converted;
+        const literal_defaults& written = compilation_literal_defaults();
+        const bool date = f.data_class == CLASS_DATE, time = f.data_class == CLASS_TIME;
+        const std::string converted =
+            datetime_value_text(text, f.data_class, date ? written.date_format : time ? written.time_format : FMT_ISO,
+                                date ? written.date_separator : time ? written.time_separator : 0, f.intfmt,
+                                f.separator);
+        if (!converted.empty()) text = converted;
       }
       v.unit.assign(text.begin(), text.end());
       break;
@@ -471,7 +483,7 @@ void build_ds_image(dict_entry* ds, bool force) {
     const def_info* si = find_info(sub);
     dict_entry* next = si ? si->next_sub : nullptr;
     if ((sub->flags & DEFINED) && si && si->start) {
-      if (sub->field().initial_value)
+      if (stored_initial_value(sub))
         store_initial_value(ds, sub);
       else if ((di->ds_marks & DS_INZ) || (si->marks & MARK_INZ))
         store_initial_value(ds, sub);
@@ -497,6 +509,7 @@ void prepare_ctdata_images() {
     } else {
       it.kind = 0;
       it.alternating_marked = false;
+      drop_compile_time_kind(it.array.entry);
     }
   }
 }

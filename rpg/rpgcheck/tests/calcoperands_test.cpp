@@ -74,6 +74,10 @@ TEST(CalcOperandSlots, EntriesEachOperationTakes) {
        {c("EXSR", "", "SUB1"), kLr, c("BEGSR", "SUB1"), c("ENDSR"), c("BEGSR", "SUB1"), c("ENDSR")},
        {"RNF5110@5:12"}},
       {"a label defined twice", {c("TAG", "HERE"), c("TAG", "HERE"), kLr}, {"RNF5013@2:12"}},
+      {"a named character constant in factor 1, where only character literals go",
+       {cols({{6, "D"}, {7, "Sep"}, {24, "C"}, {44, "','"}}), d("Name", "10", "", ""),
+        c("CAT", "SEP", "NAME:0", "NAME"), c("SCAN", "SEP", "NAME"), kLr},
+       {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }
@@ -322,6 +326,13 @@ TEST(CalcOperandSlots, FreeFormOperands) {
                  "dsply\t'a\tb';"})},
        {}},
       {"one operand too many after a tab", {program({"exsr\tSub1\tSub2;"})}, {"RNF5507@5:18"}},
+      {"what is left up to the semicolon is skipped after its first piece",
+       {program({"exsr Sub1 Sub2 Key 'x' + ;"})}, {"RNF5507@5:18"}},
+      {"further statements after the semicolon, after an operand too many and after a statement without operands",
+       {program({"exsr Sub1; Key = 1;", "exsr Sub1 Sub2; Key = 2;", "if Key = 1;", "else; Key = 2;", "endif;"})},
+       {"RNF5507@6:18"}},
+      {"a comment or blanks after the semicolon",
+       {program({"exsr Sub1;   // the totals", "if Key = 1;", "endif;      "})}, {}},
   };
   run_cases(std::begin(cases), std::end(cases));
 }

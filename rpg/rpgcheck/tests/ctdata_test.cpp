@@ -323,6 +323,59 @@ TEST(CompileTimeData, StructureImagesHoldTheInitialValues) {
   EXPECT_EQ(value(53, 8), 999999999999999999ull);
 }
 
+// Date, time and timestamp literals are written in the compilation's default
+// formats; the image holds the value in the subfield's own format. A value
+// of the run (*SYS) is not stored: the subfield takes its default value.
+TEST(CompileTimeData, StructureImagesHoldDatesInTheSubfieldsFormat) {
+  struct image_case {
+    const char* name;
+    std::string control;  // an H line, or empty
+    const char* structure_keywords;
+    const char* type;
+    int length;
+    std::string keywords;
+    std::string expected;
+  };
+  const image_case cases[] = {
+      {"an *ISO literal into a *USA date", "", "", "D", 10, "DATFMT(*USA) INZ(D'2024-05-31')", "05/31/2024"},
+      {"a literal of the *EUR default into an *ISO date", "DATFMT(*EUR)", "", "D", 10,
+       "DATFMT(*ISO) INZ(D'31.05.2024')", "2024-05-31"},
+      {"a date of the default format keeps the text", "DATFMT(*EUR)", "", "D", 10, "INZ(D'31.05.2024')",
+       "31.05.2024"},
+      {"a Julian date counts the days of a leap year", "", "", "D", 6, "DATFMT(*JUL) INZ(D'2024-03-01')", "24/061"},
+      {"a *USA time takes the hour of a 12-hour clock", "", "", "T", 8, "TIMFMT(*USA) INZ(T'13.45.00')",
+       "01:45 PM"},
+      {"a literal of the *HMS default into an *ISO time", "TIMFMT(*HMS:)", "", "T", 8,
+       "TIMFMT(*ISO) INZ(T'07:05:09')", "07.05.09"},
+      {"a timestamp", "", "", "Z", 26, "INZ(Z'2024-05-31-13.45.00.000001')", "2024-05-31-13.45.00.000001"},
+      {"*SYS: the default value", "", "", "D", 10, "INZ(*SYS)", "0001-01-01"},
+      {"*SYS under the structure's INZ, in the subfield's format", "", "INZ", "D", 10, "DATFMT(*EUR) INZ(*SYS)",
+       "01.01.0001"},
+  };
+  for (const image_case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::map<std::string, std::vector<unsigned char>> images;
+    rpgcheck::set_ds_image_observer([&images](rpgcheck::dict_entry* ds, const std::vector<unsigned char>& image) {
+      images[std::string(ds->name, ds->namelen)] = image;
+    });
+    const std::string to = std::to_string(6 + k.length);
+    lines source;
+    if (!k.control.empty()) source.push_back(cols({{6, "H"}, {7, k.control}}));
+    source.insert(source.end(),
+                  {cols({{6, "D"}, {7, "Table"}, {24, "DS"}, {44, k.structure_keywords}}),
+                   cols({{6, "D"}, {9, "Codes"}, {32, "1"}, {39, "6"}, {40, "A"}, {44, "DIM(2) CTDATA PERRCD(2)"}}),
+                   cols({{6, "D"}, {9, "When"}, {32, "7"}, {40 - static_cast<int>(to.size()), to}, {40, k.type},
+                         {44, k.keywords}}),
+                   kEnd, "**CTDATA Codes", "ABCDEF"});
+    const auto outcome = verify_lines(source);
+    rpgcheck::set_ds_image_observer(nullptr);
+    EXPECT_EQ(outcome.brief(), briefs{});
+    ASSERT_EQ(images.count("TABLE"), 1u);
+    const std::vector<unsigned char>& image = images["TABLE"];
+    EXPECT_EQ(std::string(image.begin() + 6, image.end()), k.expected);
+  }
+}
+
 // Pointer subfields initialised with an address: the byte offset of the
 // addressed element and the reference of the addressed item, 4 bytes each in
 // the workstation's order; *NULL stores nothing.
