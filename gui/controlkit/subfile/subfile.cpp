@@ -1113,7 +1113,6 @@ bool ASubfile::commitEdit() {
   const IString text = stripped(editorText_);
   const auto refuse = [&] {
     accepted_ = 0;
-    valueRefused();
     showErrorMessage(c.spec.errorMessage);
     return false;
   };
