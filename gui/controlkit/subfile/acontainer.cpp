@@ -1699,8 +1699,15 @@ bool AContainerControl::editorKey(IKeyboardEvent& event) {
       endOpenEdit(1);
       return true;
     case IKeyboardEvent::tab: key = event.isShiftDown() ? SubfileKey::BackTab : SubfileKey::Tab; break;
-    case IKeyboardEvent::up: key = SubfileKey::Up; break;
-    case IKeyboardEvent::down: key = SubfileKey::Down; break;
+    // A value list keeps Up and Down for moving within its values.
+    case IKeyboardEvent::up:
+      if (editKind_ != 1) return false;
+      key = SubfileKey::Up;
+      break;
+    case IKeyboardEvent::down:
+      if (editKind_ != 1) return false;
+      key = SubfileKey::Down;
+      break;
     case IKeyboardEvent::enter: key = SubfileKey::Enter; break;
     default:
       return false;
