@@ -221,6 +221,10 @@ public:
   // check, then the part marked changed; a failure shows 18063 and
   // answers false.
   bool writeAttribute(ORMELPKAPE* part, const std::function<void()>& set);
+  // A step of a page that calls the part model (and checks it with
+  // checkPartModel): it starts with no failure pending, and a failure
+  // shows 18063 and answers false.
+  bool guardedStep(const std::function<void()>& step);
   using MessageSink = std::function<void(unsigned long)>;
   static void setMessageSink(MessageSink sink);
 

@@ -122,7 +122,10 @@ public:
     part_->_set_us_DataLength(env(), initialLength_);
     part_->_set_us_DecimalPlaces(env(), initialDecimals_);
     // The text again, so that the live control shows it in the restored format.
-    part_->_set_s_Text(env(), stringOf(part_->_get_s_Text(env())).c_str());
+    notebook_.guardedStep([this] {
+      part_->setText(env(), stringOf(part_->_get_s_Text(env())).c_str());
+      CommonNotebook::checkPartModel(env());
+    });
     setLengthRanges(initialType_, initialLength_, initialDecimals_);
     enableDecimalPlaces();
     showDatabaseAttributes();
