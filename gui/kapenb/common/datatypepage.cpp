@@ -189,17 +189,22 @@ private:
     }
   }
 
+  // A failure of the part model is shown and the step still counts as done.
   bool applyLengthAndDecimals(bool refresh) {
     if (!length_ || !length_->isInRange()) return false;
     const Quiet quiet(quiet_);
-    part_->_set_us_DataLength(env(), static_cast<unsigned short>(length_->value()));
-    if (decimals_) {
-      decimals_->setRange(0, length_->value());
-      if (decimals_->value() > length_->value()) decimals_->spinTo(length_->value());
-      part_->_set_us_DecimalPlaces(env(), static_cast<unsigned short>(decimals_->value()));
-    }
-    if (refresh) setNonOmnui();
-    part_->makeObjectDirty(env());
+    notebook_.guardedStep([&] {
+      part_->_set_us_DataLength(env(), static_cast<unsigned short>(length_->value()));
+      CommonNotebook::checkPartModel(env());
+      if (decimals_) {
+        decimals_->setRange(0, length_->value());
+        if (decimals_->value() > length_->value()) decimals_->spinTo(length_->value());
+        part_->_set_us_DecimalPlaces(env(), static_cast<unsigned short>(decimals_->value()));
+        CommonNotebook::checkPartModel(env());
+      }
+      if (refresh) setNonOmnui();
+      part_->makeObjectDirty(env());
+    });
     return true;
   }
 
@@ -237,8 +242,12 @@ private:
   }
 
   // Compare value and range limits in external form while the type is not
-  // numeric, normalised again when it comes back to numeric.
+  // numeric, normalised again when it comes back to numeric; a failure of
+  // the part model is shown.
   void convertValidationValues(bool toExternal) {
+    notebook_.guardedStep([&] { convertValidationValuesOf(toExternal); });
+  }
+  void convertValidationValuesOf(bool toExternal) {
     if (static_cast<unsigned long>(part_->queryControlType(env())) == kStaticTextType) return;
     auto* entry = dynamic_cast<PFormatEntryWindow*>(part_);
     if (!entry) return;
@@ -259,6 +268,7 @@ private:
           check.isValid(IString(value.c_str()), converted);
         }
         entry->setCheckText(env(), which, converted.str().c_str());
+        CommonNotebook::checkPartModel(env());
       }
     } catch (const IException&) {
       // A length the numeric form cannot take leaves the values as they are.
@@ -316,10 +326,13 @@ private:
     } catch (const IException&) {
       notebook_.showPageMessage(kMessageStoreFailed);
     }
+    CommonNotebook::checkPartModel(env());
   }
   void refreshPart() {
-    setNonOmnui();
-    part_->makeObjectDirty(env());
+    notebook_.guardedStep([this] {
+      setNonOmnui();
+      part_->makeObjectDirty(env());
+    });
   }
 
   PFormatTextWindow* part_;
