@@ -251,6 +251,9 @@ private:
     if (static_cast<unsigned long>(part_->queryControlType(env())) == kStaticTextType) return;
     auto* entry = dynamic_cast<PFormatEntryWindow*>(part_);
     if (!entry) return;
+    // The validation page, when built, stores and checks them again on its apply.
+    if (PageDialog* validation = notebook_.builtPage(notebook_.pageIndexOfDialog(nbid::validation::kPage)))
+      validation->valuesChangedElsewhere();
     const unsigned short length = std::min<unsigned short>(part_->_get_us_DataLength(env()), 31);
     unsigned short decimals = part_->_get_us_DecimalPlaces(env());
     if (decimals > length) decimals = length;

@@ -3,7 +3,9 @@
 #include "gui/kapenb/common/datatypepage.h"
 
 #include <QLineEdit>
+#include <algorithm>
 
+#include "gui/kapenb/common/validationpage.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/documentmanager.h"
@@ -200,6 +202,25 @@ TEST_F(DataTypePage, UndoAndCancelRestoreTheValuesOfTheOpening) {
     EXPECT_EQ(controlOf<IComboBox>(page, kTypes)->selection(), 1u);
     EXPECT_EQ(controlOf<ISpinButton>(page, kLength)->value(), 10);
   }
+}
+
+// A new type converts the range limits in the part; the validation page,
+// already built, takes them as changed: its apply checks them against the
+// new field, and a minimum that no longer fits keeps the notebook open.
+TEST_F(DataTypePage, ConvertedValidationValuesAreCheckedByTheValidationPage) {
+  auto part = field(0, 5);
+  format(part)->_set_us_DecimalPlaces(pagetest::env(), 2);
+  format(part)->_set_us_ValidityCheck(pagetest::env(), 2);
+  format(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMin, "00150");
+  format(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMax, "00900");
+  ASSERT_NE(openOn(part.get(), nbid::validation::kPage), nullptr);
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::fieldDataType::kPage)));
+  kapenb::PageDialog* page = notebook->page(notebook->currentPage());
+  controlOf<IComboBox>(page, kTypes)->select(1);
+  controlOf<ISpinButton>(page, kLength)->spinTo(3);
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  EXPECT_NE(std::find(messages.begin(), messages.end(), kapenb::kMessageBadMinimum), messages.end());
+  EXPECT_FALSE(notebook->isClosed());
 }
 
 // Undo stores the part's text again with its live control: the design
