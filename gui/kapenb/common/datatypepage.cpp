@@ -211,7 +211,6 @@ private:
   void typeChosen() {
     const unsigned short old = part_->_get_us_DataType(env());
     const unsigned short chosen = selectedType();
-    if (chosen == old) return;
     typeChanged_ = true;
     part_->_set_us_DataType(env(), chosen);
     part_->makeObjectDirty(env());
