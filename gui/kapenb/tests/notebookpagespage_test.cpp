@@ -207,6 +207,16 @@ TEST_F(NotebookPagesPage, BringToFrontSurfacesTheSelectedPagePart) {
   frame_->deleteIWindow(env());
 }
 
+// The page starts on its list of pages.
+TEST_F(NotebookPagesPage, ThePageOpensWithTheFocusOnItsList) {
+  addPages({"P1", "P2"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  notebook_->frame().show();
+  QApplication::processEvents();
+  EXPECT_TRUE(page->control(nbid::notebookPages::kPagesList)->hasFocus());
+}
+
 // The main window hears of every exchange: a notice of kind 2 for the
 // notebook part under message 1224.
 std::vector<std::pair<unsigned long, HierarchyChangeMessage>>& notices() {

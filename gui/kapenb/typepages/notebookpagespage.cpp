@@ -80,7 +80,12 @@ public:
     listKeys_.attach(list());
     if (auto* canvas = dynamic_cast<IRadioButton*>(control(ids_.canvasPage))) canvas->select();
     attributeChanged("children");
+    focusInitialControl();
   }
+
+  // The page starts on its list.
+  unsigned long initialFocusId() const override { return ids_.list; }
+  void pageSelected() override { focusInitialControlOnFirstShow(); }
 
   ~ChildPartsPage() override {
     for (unsigned long id : buttons())
