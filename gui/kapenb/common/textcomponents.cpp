@@ -241,12 +241,18 @@ public:
       if (fields_[i]) fields_[i]->show().enable();
       start_[i] = part()->getExternalText(env(), static_cast<unsigned long>(i + 1));
       showText(fields_[i], start_[i]);
-      if (fields_[i]) left_.handleEventsFor(fields_[i]);
+      if (fields_[i]) {
+        selectOnFocus_.handleEventsFor(fields_[i]);
+        left_.handleEventsFor(fields_[i]);
+      }
     }
   }
   ~ExternalTextLinesComponent() override {
     for (IWindow* f : fields_)
-      if (f) left_.stopHandlingEventsFor(f);
+      if (f) {
+        left_.stopHandlingEventsFor(f);
+        selectOnFocus_.stopHandlingEventsFor(f);
+      }
   }
 
   bool apply() override {
@@ -279,6 +285,7 @@ private:
   CommonNotebook& notebook_;
   std::array<IWindow*, 3> fields_;
   std::array<std::string, 3> start_;
+  SelectOnFocus selectOnFocus_;
   FocusForwarder left_{[this](unsigned long) { write(typed()); }};
 };
 
