@@ -239,7 +239,11 @@ public:
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (auto* entry = dynamic_cast<IEntryField*>(fields_[i])) entry->setLimit(255);
       if (fields_[i]) fields_[i]->show().enable();
-      start_[i] = part()->getExternalText(env(), static_cast<unsigned long>(i + 1));
+      // A line that cannot be read is shown empty; the others still come.
+      notebook_.guardedStep([&] {
+        start_[i] = part()->getExternalText(env(), static_cast<unsigned long>(i + 1));
+        CommonNotebook::checkPartModel(env());
+      });
       showText(fields_[i], start_[i]);
       if (fields_[i]) {
         selectOnFocus_.handleEventsFor(fields_[i]);
@@ -277,9 +281,9 @@ private:
   std::string typed() const {
     return joinedTextLines(fieldText(fields_[0]), fieldText(fields_[1]), fieldText(fields_[2]));
   }
+  // A failure is shown; the fields keep what was typed.
   void write(const std::string& text) {
-    part()->makeObjectDirty(env());
-    part()->setExternalText(env(), text.c_str(), true);
+    notebook_.writeAttribute(part(), [&] { part()->setExternalText(env(), text.c_str(), true); });
   }
 
   CommonNotebook& notebook_;
