@@ -290,7 +290,7 @@ private:
   std::array<IWindow*, 3> fields_;
   std::array<std::string, 3> start_;
   SelectOnFocus selectOnFocus_;
-  FocusForwarder left_{[this](unsigned long) { write(typed()); }};
+  FocusForwarder left_{[this](unsigned long) { write(typed()); }, true};
 };
 
 }  // namespace
