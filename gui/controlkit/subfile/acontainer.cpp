@@ -1610,6 +1610,13 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
       edit->viewport()->installEventFilter(guard);
     }
     lineEditor_->setText(IString(text.toStdString()));
+    // The editor shows the colours of the cell it covers (the last cell).
+    try {
+      lineEditor_->setBackgroundColor(subfile_->getCellColorNew(0));
+      lineEditor_->setForegroundColor(subfile_->getCellColorNew(1));
+    } catch (const IException&) {
+      lineEditor_->resetColors();
+    }
     // The column's keyboard rules: refused keys, sign and decimal placement,
     // capitals, and an edited number giving way to the first key; a
     // re-opened refused value is edited from where it stands. Edit code "Z"
