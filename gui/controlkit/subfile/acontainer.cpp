@@ -125,6 +125,21 @@ private:
   std::function<void()> paste_;
 };
 
+// A double click in the line editor selects its whole text; other mouse
+// actions go on to the editor.
+class SelectAllOnDoubleClick : public QObject {
+public:
+  explicit SelectAllOnDoubleClick(QPlainTextEdit* edit) : QObject(edit), edit_(edit) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonDblClick || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+      return false;
+    edit_->selectAll();
+    return true;
+  }
+private:
+  QPlainTextEdit* edit_;
+};
+
 }  // namespace
 
 // --- view/data mapper ----------------------------------------------------------
@@ -1608,6 +1623,7 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
       guard->setParent(edit);
       edit->installEventFilter(guard);
       edit->viewport()->installEventFilter(guard);
+      edit->viewport()->installEventFilter(new SelectAllOnDoubleClick(edit));
     }
     lineEditor_->setText(IString(text.toStdString()));
     // The editor shows the colours of the cell it covers (the last cell).

@@ -351,6 +351,31 @@ TEST_F(SubfilePart, EditsFollowTheColumnsMessageTextAndEditor) {
   }
 }
 
+// The line editor shows the colours of the cell it covers, and a double
+// click in it selects its whole text.
+TEST_F(SubfilePart, TheCellEditorTakesTheCellsColoursAndSelectsAllOnADoubleClick) {
+  for (int i = 1; i <= 2; ++i) setText("ADDRCD", recordText(i, "N", "OSLO", i));
+  ASSERT_EQ(setNumber("INDEX", 2), 0);
+  ASSERT_EQ(setNumber("COLNUMBER", 2), 0);
+  ASSERT_EQ(setText("CELLBMIX", "10:20:30"), 0);
+  ASSERT_EQ(setText("CELLMIX", "200:100:50"), 0);
+  ASSERT_EQ(setNumber("OPENEDIT", 1), 0);
+  EXPECT_EQ(editor()->palette().color(QPalette::Base), QColor(10, 20, 30));
+  EXPECT_EQ(editor()->palette().color(QPalette::Text), QColor(200, 100, 50));
+  setEditorText("ANNA LENA");
+  const QPointF at(4, 4);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, editor()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor()->viewport(), &twice);
+  EXPECT_EQ(editor()->textCursor().selectedText().toStdString(), "ANNA LENA");
+  // The next cell, without colours of its own, shows the grid's.
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(editor(), &up);
+  QApplication::processEvents();
+  ASSERT_EQ(subfile->editedRecord(), 1u);
+  EXPECT_NE(editor()->palette().color(QPalette::Base), QColor(10, 20, 30));
+}
+
 TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
   for (int i = 1; i <= 3; ++i) setText("ADDRCD", recordText(i, "N" + std::to_string(i), "OSLO", i));
   const IRectangle cell = subfile->grid().getCellRect(2, 1);
