@@ -1511,8 +1511,9 @@ void AContainerControl::sort(int dataColumn, int ascending) {
 
 int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
   if (row >= objectCount() || dataColumn >= columnCount()) return 0;
-  if (subfile_->isEditing() && (subfile_->editedRecord() != row + 1 || subfile_->editedColumn() != dataColumn + 1))
-    return 0;
+  // An editor already open stays as it is, with what was typed in it.
+  if (subfile_->isEditing())
+    return subfile_->editedRecord() == row + 1 && subfile_->editedColumn() == dataColumn + 1 ? 1 : 0;
   if (!subfile_->isCellEditable(row + 1, dataColumn + 1)) return 0;
   scrollIfOutOfBoundary(row, dataColumn);
   if (!subfile_->isEditing()) {

@@ -351,8 +351,8 @@ TEST_F(SubfilePart, EditsFollowTheColumnsMessageTextAndEditor) {
   }
 }
 
-// The line editor shows the colours of the cell it covers, and a double
-// click in it selects its whole text.
+// The line editor shows the colours of the cell it covers, a double click
+// in it selects its whole text, and opening it again changes nothing.
 TEST_F(SubfilePart, TheCellEditorTakesTheCellsColoursAndSelectsAllOnADoubleClick) {
   for (int i = 1; i <= 2; ++i) setText("ADDRCD", recordText(i, "N", "OSLO", i));
   ASSERT_EQ(setNumber("INDEX", 2), 0);
@@ -368,6 +368,9 @@ TEST_F(SubfilePart, TheCellEditorTakesTheCellsColoursAndSelectsAllOnADoubleClick
                     Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(editor()->viewport(), &twice);
   EXPECT_EQ(editor()->textCursor().selectedText().toStdString(), "ANNA LENA");
+  // Opened again by the program, the open editor keeps what was typed.
+  ASSERT_EQ(setNumber("OPENEDIT", 1), 0);
+  EXPECT_EQ(editorText(), "ANNA LENA");
   // The next cell, without colours of its own, shows the grid's.
   QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
   QApplication::sendEvent(editor(), &up);
