@@ -1155,13 +1155,19 @@ void CommonNotebook::checkPartModel(ormel::Environment* ev) {
 }
 
 bool CommonNotebook::writeAttribute(ORMELPKAPE* part, const std::function<void()>& set) {
+  return guardedStep([&] {
+    set();
+    checkPartModel(env());
+    if (part) part->makeObjectDirty(env());
+  });
+}
+
+bool CommonNotebook::guardedStep(const std::function<void()>& step) {
   ormel::Environment* ev = env();
-  // The write starts with no failure pending, so that what it finds is its own.
+  // The step starts with no failure pending, so that what it finds is its own.
   if (ev && ev->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev);
   try {
-    set();
-    checkPartModel(ev);
-    if (part) part->makeObjectDirty(ev);
+    step();
     return true;
   } catch (const MgrException& e) {
     showPageMgrException(e);

@@ -78,6 +78,9 @@ public:
   // An attribute of the part changed elsewhere (its name; empty for any):
   // the page shows the part's values again, its undo state unchanged.
   virtual void attributeChanged(const std::string& /*name*/) {}
+  // Another page rewrote values this page edits (a new data type converted
+  // the validation values): they count as changed and wait for its apply.
+  virtual void valuesChangedElsewhere() {}
   // The notebook opened on this page: the control that takes the focus
   // (0: the page itself).
   virtual void setInitialFocus();
@@ -161,6 +164,10 @@ public:
   IString tabText(std::size_t index) const;
   // The page's dialog, built when asked first; null past the last page.
   PageDialog* page(std::size_t index);
+  // The page's dialog when it has been built, else null.
+  PageDialog* builtPage(std::size_t index) const {
+    return index < pages_.size() ? pages_[index].get() : nullptr;
+  }
   // The index of the page whose template has this id; pageCount() when none.
   std::size_t pageIndexOfDialog(unsigned long dialogId) const;
   std::size_t currentPage() const { return current_; }
@@ -221,6 +228,10 @@ public:
   // check, then the part marked changed; a failure shows 18063 and
   // answers false.
   bool writeAttribute(ORMELPKAPE* part, const std::function<void()>& set);
+  // A step of a page that calls the part model (and checks it with
+  // checkPartModel): it starts with no failure pending, and a failure
+  // shows 18063 and answers false.
+  bool guardedStep(const std::function<void()>& step);
   using MessageSink = std::function<void(unsigned long)>;
   static void setMessageSink(MessageSink sink);
 

@@ -125,6 +125,21 @@ private:
   std::function<void()> paste_;
 };
 
+// A double click in the line editor selects its whole text; other mouse
+// actions go on to the editor.
+class SelectAllOnDoubleClick : public QObject {
+public:
+  explicit SelectAllOnDoubleClick(QPlainTextEdit* edit) : QObject(edit), edit_(edit) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() != QEvent::MouseButtonDblClick || static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton)
+      return false;
+    edit_->selectAll();
+    return true;
+  }
+private:
+  QPlainTextEdit* edit_;
+};
+
 }  // namespace
 
 // --- view/data mapper ----------------------------------------------------------
@@ -1496,8 +1511,9 @@ void AContainerControl::sort(int dataColumn, int ascending) {
 
 int AContainerControl::editObject(unsigned long row, unsigned long dataColumn) {
   if (row >= objectCount() || dataColumn >= columnCount()) return 0;
-  if (subfile_->isEditing() && (subfile_->editedRecord() != row + 1 || subfile_->editedColumn() != dataColumn + 1))
-    return 0;
+  // An editor already open stays as it is, with what was typed in it.
+  if (subfile_->isEditing())
+    return subfile_->editedRecord() == row + 1 && subfile_->editedColumn() == dataColumn + 1 ? 1 : 0;
   if (!subfile_->isCellEditable(row + 1, dataColumn + 1)) return 0;
   scrollIfOutOfBoundary(row, dataColumn);
   if (!subfile_->isEditing()) {
@@ -1608,8 +1624,16 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
       guard->setParent(edit);
       edit->installEventFilter(guard);
       edit->viewport()->installEventFilter(guard);
+      edit->viewport()->installEventFilter(new SelectAllOnDoubleClick(edit));
     }
     lineEditor_->setText(IString(text.toStdString()));
+    // The editor shows the colours of the cell it covers (the last cell).
+    try {
+      lineEditor_->setBackgroundColor(subfile_->getCellColorNew(0));
+      lineEditor_->setForegroundColor(subfile_->getCellColorNew(1));
+    } catch (const IException&) {
+      lineEditor_->resetColors();
+    }
     // The column's keyboard rules: refused keys, sign and decimal placement,
     // capitals, and an edited number giving way to the first key; a
     // re-opened refused value is edited from where it stands. Edit code "Z"
@@ -1699,8 +1723,15 @@ bool AContainerControl::editorKey(IKeyboardEvent& event) {
       endOpenEdit(1);
       return true;
     case IKeyboardEvent::tab: key = event.isShiftDown() ? SubfileKey::BackTab : SubfileKey::Tab; break;
-    case IKeyboardEvent::up: key = SubfileKey::Up; break;
-    case IKeyboardEvent::down: key = SubfileKey::Down; break;
+    // A value list keeps Up and Down for moving within its values.
+    case IKeyboardEvent::up:
+      if (editKind_ != 1) return false;
+      key = SubfileKey::Up;
+      break;
+    case IKeyboardEvent::down:
+      if (editKind_ != 1) return false;
+      key = SubfileKey::Down;
+      break;
     case IKeyboardEvent::enter: key = SubfileKey::Enter; break;
     default:
       return false;

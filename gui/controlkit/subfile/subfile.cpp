@@ -89,15 +89,6 @@ bool valueAccepted(const SubfileColumnSpec& spec, const IString& text) {
   return !spec.comparison || compares(spec.comparisonType, orderOf(v, spec.comparisonValue.asDouble()));
 }
 
-// A text within its column's range and passing its comparison.
-bool textAccepted(const SubfileColumnSpec& spec, const IString& text) {
-  const std::string& t = text.str();
-  if (spec.minimum.length() > 0 && spec.maximum.length() > 0 &&
-      (t < spec.minimum.str() || spec.maximum.str() < t))
-    return false;
-  return !spec.comparison || compares(spec.comparisonType, orderOf(t, spec.comparisonValue.str()));
-}
-
 // A zoned field's value as a number.
 double numberOf(const ZonedDecimal& zoned, const IString& field) {
   std::string s = zoned.zonedDecimalToNumeric(field).str();
@@ -1032,9 +1023,9 @@ int ASubfile::isCurrentColumnNumeric() const {
 
 int ASubfile::isMLEValueValid() const {
   const Column* c = column(editColumn_);
-  if (!c) return 1;
+  // A character column takes any text.
+  if (!c || !c->zoned()) return 1;
   const IString text = stripped(editorText_);
-  if (!c->zoned()) return textAccepted(c->spec, text) ? 1 : 0;
   return valueAccepted(c->spec, c->edit() ? typedNumber(*c->column->validityCheck(), text) : text) ? 1 : 0;
 }
 
@@ -1113,12 +1104,10 @@ bool ASubfile::commitEdit() {
   const IString text = stripped(editorText_);
   const auto refuse = [&] {
     accepted_ = 0;
-    valueRefused();
     showErrorMessage(c.spec.errorMessage);
     return false;
   };
   if (!c.zoned()) {
-    if (stripped(r.display[i]).str() != text.str() && !textAccepted(c.spec, text)) return refuse();
     accepted_ = 1;
     if (stripped(r.display[i]).str() != text.str()) {
       r.display[i] = text;

@@ -259,15 +259,12 @@ public:
   // A paste into a numeric cell was refused; the run-time part shows its
   // message for it.
   virtual void pasteRefused() {}
-  // An edited value did not fit its column (it stays in the editor); the
-  // run-time part shows its message for it.
-  virtual void valueRefused() {}
   // The line editor of a cell came up over its cell, or went; the
   // run-time part attaches and detaches its own key handler here.
   virtual void editorOpened(IWindow* editor) { (void)editor; }
   virtual void editorClosed(IWindow* editor) { (void)editor; }
-  // The same refusal with the refusing column's error message text (empty
-  // when the column has none: the owner then shows its default message).
+  // An edited value was refused (it stays in the editor): the owner shows
+  // the column's error message text, or its default message when it is empty.
   virtual void showErrorMessage(const IString& text) { (void)text; }
 
   // Columns. Adding a column first removes every record (the record

@@ -101,7 +101,8 @@ TEST_F(SubfileColumns, NumbersShowThroughTheirEditCodeOrWordAndAreReadBackFromWh
   EXPECT_EQ(sf.fieldTextByRowColumn(1, 1).str(), " 2,000.75");
 }
 
-TEST_F(SubfileColumns, ComparisonAndRangeChecksHoldForNumbersAndTexts) {
+// A character column takes any text, whatever checks its definition carries.
+TEST_F(SubfileColumns, ComparisonAndRangeChecksHoldForNumbersOnly) {
   ASubfile sf(nullptr, nullptr);
   SubfileColumnSpec more = numeric("MORE", 4, 0);
   more.comparison = 1;
@@ -122,8 +123,8 @@ TEST_F(SubfileColumns, ComparisonAndRangeChecksHoldForNumbersAndTexts) {
     unsigned long column;
     const char* text;
     bool taken;
-  } cases[] = {{1, "150", true}, {1, "100", false}, {1, "-5", false}, {2, "NO", false},
-               {2, "YES", true}, {3, "Z", false},   {3, "M", true},   {3, "A", true}};
+  } cases[] = {{1, "150", true}, {1, "100", false}, {1, "-5", false}, {2, "NO", true},
+               {2, "YES", true}, {3, "Z", true},    {3, "M", true},   {3, "A", true}};
   for (const auto& c : cases) EXPECT_EQ(typed(sf, 1, c.column, c.text), c.taken) << c.column << " " << c.text;
   // The eight comparison types on one number against 10.
   const struct {

@@ -122,7 +122,10 @@ public:
     part_->_set_us_DataLength(env(), initialLength_);
     part_->_set_us_DecimalPlaces(env(), initialDecimals_);
     // The text again, so that the live control shows it in the restored format.
-    part_->_set_s_Text(env(), stringOf(part_->_get_s_Text(env())).c_str());
+    notebook_.guardedStep([this] {
+      part_->setText(env(), stringOf(part_->_get_s_Text(env())).c_str());
+      CommonNotebook::checkPartModel(env());
+    });
     setLengthRanges(initialType_, initialLength_, initialDecimals_);
     enableDecimalPlaces();
     showDatabaseAttributes();
@@ -186,24 +189,28 @@ private:
     }
   }
 
+  // A failure of the part model is shown and the step still counts as done.
   bool applyLengthAndDecimals(bool refresh) {
     if (!length_ || !length_->isInRange()) return false;
     const Quiet quiet(quiet_);
-    part_->_set_us_DataLength(env(), static_cast<unsigned short>(length_->value()));
-    if (decimals_) {
-      decimals_->setRange(0, length_->value());
-      if (decimals_->value() > length_->value()) decimals_->spinTo(length_->value());
-      part_->_set_us_DecimalPlaces(env(), static_cast<unsigned short>(decimals_->value()));
-    }
-    if (refresh) setNonOmnui();
-    part_->makeObjectDirty(env());
+    notebook_.guardedStep([&] {
+      part_->_set_us_DataLength(env(), static_cast<unsigned short>(length_->value()));
+      CommonNotebook::checkPartModel(env());
+      if (decimals_) {
+        decimals_->setRange(0, length_->value());
+        if (decimals_->value() > length_->value()) decimals_->spinTo(length_->value());
+        part_->_set_us_DecimalPlaces(env(), static_cast<unsigned short>(decimals_->value()));
+        CommonNotebook::checkPartModel(env());
+      }
+      if (refresh) setNonOmnui();
+      part_->makeObjectDirty(env());
+    });
     return true;
   }
 
   void typeChosen() {
     const unsigned short old = part_->_get_us_DataType(env());
     const unsigned short chosen = selectedType();
-    if (chosen == old) return;
     typeChanged_ = true;
     part_->_set_us_DataType(env(), chosen);
     part_->makeObjectDirty(env());
@@ -234,11 +241,18 @@ private:
   }
 
   // Compare value and range limits in external form while the type is not
-  // numeric, normalised again when it comes back to numeric.
+  // numeric, normalised again when it comes back to numeric; a failure of
+  // the part model is shown.
   void convertValidationValues(bool toExternal) {
+    notebook_.guardedStep([&] { convertValidationValuesOf(toExternal); });
+  }
+  void convertValidationValuesOf(bool toExternal) {
     if (static_cast<unsigned long>(part_->queryControlType(env())) == kStaticTextType) return;
     auto* entry = dynamic_cast<PFormatEntryWindow*>(part_);
     if (!entry) return;
+    // The validation page, when built, stores and checks them again on its apply.
+    if (PageDialog* validation = notebook_.builtPage(notebook_.pageIndexOfDialog(nbid::validation::kPage)))
+      validation->valuesChangedElsewhere();
     const unsigned short length = std::min<unsigned short>(part_->_get_us_DataLength(env()), 31);
     unsigned short decimals = part_->_get_us_DecimalPlaces(env());
     if (decimals > length) decimals = length;
@@ -256,6 +270,7 @@ private:
           check.isValid(IString(value.c_str()), converted);
         }
         entry->setCheckText(env(), which, converted.str().c_str());
+        CommonNotebook::checkPartModel(env());
       }
     } catch (const IException&) {
       // A length the numeric form cannot take leaves the values as they are.
@@ -313,10 +328,13 @@ private:
     } catch (const IException&) {
       notebook_.showPageMessage(kMessageStoreFailed);
     }
+    CommonNotebook::checkPartModel(env());
   }
   void refreshPart() {
-    setNonOmnui();
-    part_->makeObjectDirty(env());
+    notebook_.guardedStep([this] {
+      setNonOmnui();
+      part_->makeObjectDirty(env());
+    });
   }
 
   PFormatTextWindow* part_;

@@ -50,19 +50,21 @@ private:
   ControlChanged changed_;
 };
 
-// A typed field left (lost the focus).
+// A typed field left (lost the focus); with `passOn` the field's other
+// focus handlers hear of it as well.
 class FocusForwarder : public IFocusHandler {
 public:
-  explicit FocusForwarder(ControlChanged left) : left_(std::move(left)) {}
+  explicit FocusForwarder(ControlChanged left, bool passOn = false) : left_(std::move(left)), passOn_(passOn) {}
 
 protected:
   bool lostFocus(IControlEvent& event) override {
     left_(event.controlId());
-    return true;
+    return !passOn_;
   }
 
 private:
   ControlChanged left_;
+  bool passOn_;
 };
 
 // Keeps a page's handlers quiet while the page sets its own controls: the

@@ -239,14 +239,24 @@ public:
     for (std::size_t i = 0; i < fields_.size(); ++i) {
       if (auto* entry = dynamic_cast<IEntryField*>(fields_[i])) entry->setLimit(255);
       if (fields_[i]) fields_[i]->show().enable();
-      start_[i] = part()->getExternalText(env(), static_cast<unsigned long>(i + 1));
+      // A line that cannot be read is shown empty; the others still come.
+      notebook_.guardedStep([&] {
+        start_[i] = part()->getExternalText(env(), static_cast<unsigned long>(i + 1));
+        CommonNotebook::checkPartModel(env());
+      });
       showText(fields_[i], start_[i]);
-      if (fields_[i]) left_.handleEventsFor(fields_[i]);
+      if (fields_[i]) {
+        selectOnFocus_.handleEventsFor(fields_[i]);
+        left_.handleEventsFor(fields_[i]);
+      }
     }
   }
   ~ExternalTextLinesComponent() override {
     for (IWindow* f : fields_)
-      if (f) left_.stopHandlingEventsFor(f);
+      if (f) {
+        left_.stopHandlingEventsFor(f);
+        selectOnFocus_.stopHandlingEventsFor(f);
+      }
   }
 
   bool apply() override {
@@ -271,15 +281,16 @@ private:
   std::string typed() const {
     return joinedTextLines(fieldText(fields_[0]), fieldText(fields_[1]), fieldText(fields_[2]));
   }
+  // A failure is shown; the fields keep what was typed.
   void write(const std::string& text) {
-    part()->makeObjectDirty(env());
-    part()->setExternalText(env(), text.c_str(), true);
+    notebook_.writeAttribute(part(), [&] { part()->setExternalText(env(), text.c_str(), true); });
   }
 
   CommonNotebook& notebook_;
   std::array<IWindow*, 3> fields_;
   std::array<std::string, 3> start_;
-  FocusForwarder left_{[this](unsigned long) { write(typed()); }};
+  SelectOnFocus selectOnFocus_;
+  FocusForwarder left_{[this](unsigned long) { write(typed()); }, true};
 };
 
 }  // namespace

@@ -230,6 +230,8 @@ public:
     refreshDatabaseColumn();
   }
 
+  void valuesChangedElsewhere() override { changed_ = true; }
+
   // A notice shows the part again unless values typed or edited on the page
   // wait for apply: they stay, and only the database column follows.
   void attributeChanged(const std::string&) override {

@@ -2,9 +2,16 @@
 // the ranges by type and text, refusals on apply, and Undo.
 #include "gui/kapenb/common/datatypepage.h"
 
+#include <QLineEdit>
+#include <algorithm>
+
+#include "gui/kapenb/common/validationpage.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
+#include "gui/partmodel/documentmanager.h"
+#include "gui/partmodel/guidomanager.h"
 #include "gui/partmodel/parts/formatwindows.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -153,7 +160,9 @@ TEST_F(DataTypePage, RefusedTypes) {
   dynamic_cast<PFormatTextWindow*>(text.get())->_set_s_Text(pagetest::env(), "");
   page = openOn(text.get(), nbid::textDataType::kPage);
   ASSERT_NE(page, nullptr);
-  controlOf<IComboBox>(page, kTypes)->select(2);
+  controlOf<IComboBox>(page, kTypes)->select(1);
+  controlOf<ISpinButton>(page, kLength)->spinTo(3);
+  std::printf("general [%s] len %ld\n", notebook->page(0)->control(nbid::general::kTextField)->text().str().c_str(), (long)format(part)->_get_us_DataLength(pagetest::env()));
   EXPECT_TRUE(leave());
   EXPECT_TRUE(messages.empty());
 }
@@ -193,6 +202,62 @@ TEST_F(DataTypePage, UndoAndCancelRestoreTheValuesOfTheOpening) {
     EXPECT_EQ(controlOf<IComboBox>(page, kTypes)->selection(), 1u);
     EXPECT_EQ(controlOf<ISpinButton>(page, kLength)->value(), 10);
   }
+}
+
+// A new type converts the range limits in the part; the validation page,
+// already built, takes them as changed: its apply checks them against the
+// new field, and a minimum that no longer fits keeps the notebook open.
+TEST_F(DataTypePage, ConvertedValidationValuesAreCheckedByTheValidationPage) {
+  auto part = field(0, 5);
+  format(part)->_set_us_DecimalPlaces(pagetest::env(), 2);
+  format(part)->_set_us_ValidityCheck(pagetest::env(), 2);
+  format(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMin, "00150");
+  format(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMax, "00900");
+  ASSERT_NE(openOn(part.get(), nbid::validation::kPage), nullptr);
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::fieldDataType::kPage)));
+  kapenb::PageDialog* page = notebook->page(notebook->currentPage());
+  controlOf<IComboBox>(page, kTypes)->select(1);
+  controlOf<ISpinButton>(page, kLength)->spinTo(3);
+  EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  EXPECT_NE(std::find(messages.begin(), messages.end(), kapenb::kMessageBadMinimum), messages.end());
+  EXPECT_FALSE(notebook->isClosed());
+}
+
+// Undo stores the part's text again with its live control: the design
+// window's field shows it in the restored format, not what it held.
+TEST_F(DataTypePage, UndoShowsThePartsTextInItsLiveControl) {
+  testsupport::TempDir dir{"kapenbdatatype"};
+  // The parts of the cases before, outside a document, leave their change mark's failure.
+  ormel::ormelExceptionFree(pagetest::env());
+  ODFManager manager(0);
+  manager.createObject_E(dir.path().string().c_str(), "TYPES.ODF", 0);
+  GUIDOManager* parts = manager.getGUIDOMgrObject();
+  PWindow* frame = parts->makePWindow_E("KAPESFrameWindow");
+  frame->_set_s_Name(pagetest::env(), "WIN1");
+  parts->makeIWindow_E(frame, nullptr, nullptr, true, true, true, -1, false);
+  auto* entry = dynamic_cast<PFormatEntryWindow*>(parts->makePWindow_E("KAPESEntryField"));
+  ASSERT_NE(entry, nullptr);
+  entry->_set_s_Name(pagetest::env(), "FIELD1");
+  parts->makeIWindow_E(entry, frame, nullptr, true, true, true, -1, false);
+  entry->_set_us_DataType(pagetest::env(), 1);
+  entry->_set_us_DataLength(pagetest::env(), 10);
+  entry->setText(pagetest::env(), "ABC");
+  QWidget* window = entry->get_pIWindow(pagetest::env());
+  ASSERT_NE(window, nullptr);
+  auto* live = qobject_cast<QLineEdit*>(window);
+  if (!live) live = window->findChild<QLineEdit*>();
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(live->text().toStdString(), "ABC");
+  kapenb::PageDialog* page = openOn(entry, nbid::fieldDataType::kPage);
+  ASSERT_NE(page, nullptr);
+  controlOf<ISpinButton>(page, kLength)->spinTo(20);
+  live->setText("OTHER");
+  EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+  EXPECT_EQ(live->text().toStdString(), "ABC");
+  EXPECT_EQ(entry->_get_us_DataLength(pagetest::env()), 10);
+  EXPECT_TRUE(messages.empty());
+  notebook->forgetPart();
+  notebook.reset();
 }
 
 TEST_F(DataTypePage, TheEntryFieldsPageIsBuiltWhenTheNotebookOpens) {

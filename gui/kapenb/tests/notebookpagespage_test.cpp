@@ -3,6 +3,7 @@
 // the lookup of a page by name ends for a name that is not there.
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTabWidget>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/typepages/notebookpagespage.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/testsupport/testsupport.h"
@@ -27,13 +29,13 @@ protected:
     manager_ = std::make_unique<ODFManager>(0);
     manager_->createObject_E(dir_.path().string().c_str(), "BOOK.ODF", 0);
     GUIDOManager* parts = manager_->getGUIDOMgrObject();
-    PWindow* frame = parts->makePWindow_E("KAPESFrameWindow");
-    frame->_set_s_Name(env(), "WIN1");
-    parts->makeIWindow_E(frame, nullptr, nullptr, false, true, true, -1, false);
+    frame_ = parts->makePWindow_E("KAPESFrameWindow");
+    frame_->_set_s_Name(env(), "WIN1");
+    parts->makeIWindow_E(frame_, nullptr, nullptr, false, true, true, -1, false);
     notebookPart_ = dynamic_cast<PContainerWindow*>(parts->makePWindow_E(containerClass()));
     ASSERT_NE(notebookPart_, nullptr);
     notebookPart_->_set_s_Name(env(), "BOOK");
-    parts->makeIWindow_E(notebookPart_, frame, nullptr, false, true, true, -1, false);
+    parts->makeIWindow_E(notebookPart_, frame_, nullptr, false, true, true, -1, false);
     kapenb::setPageNotebookOpener([this](PWindow* page) { opened_.push_back(page); });
   }
   void TearDown() override {
@@ -92,6 +94,7 @@ protected:
 
   testsupport::TempDir dir_{"kapenbpages"};
   std::unique_ptr<ODFManager> manager_;
+  PWindow* frame_ = nullptr;
   PContainerWindow* notebookPart_ = nullptr;
   std::unique_ptr<kapenb::CommonNotebook> notebook_;
   std::vector<PWindow*> opened_;
@@ -167,6 +170,51 @@ TEST_F(NotebookPagesPage, MovesExchangePagesAndDeleteTakesTheSelectedOne) {
   EXPECT_EQ(enabledButtons(page), "") << "nothing selected after a delete, so nothing to act on";
   list->select(1);
   EXPECT_EQ(enabledButtons(page), "92 93 94 95 96 ");
+}
+
+// Bring to front surfaces the selected page part: the design window's
+// notebook turns to it and the page's monitor (its glasses) refreshes.
+TEST_F(NotebookPagesPage, BringToFrontSurfacesTheSelectedPagePart) {
+  struct Monitor : IWindowMonitor {
+    int refreshed = 0;
+    void nameChanged(PWindow*) override {}
+    void textChanged(const IString&, const IString&) override {}
+    void liveWindowBuilt(PWindow*, QWidget*) override {}
+    void liveWindowGoing(PWindow*) override {}
+    void settingsNotebookClosed() override {}
+    void childChanged(PWindow*, unsigned long) override {}
+    void refresh() override { ++refreshed; }
+  } monitor;
+  addPages({"P1", "P2", "P3"});
+  frame_->restorePWindow(env(), nullptr, -1);
+  auto* live = qobject_cast<QTabWidget*>(notebookPart_->get_pIWindow(env()));
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(live->count(), 3);
+  PWindow* third = notebookPart_->children()[2];
+  third->set_pIWindowMonitor(env(), &monitor);
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  // The part surfaces itself even while the live notebook does not act on
+  // its own turns.
+  OmnuiControls::instance()->clearNotebookPageSelect(live);
+  dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList))->select(2);
+  press(page, nbid::notebookPages::kBringFrontButton);
+  EXPECT_EQ(live->currentIndex(), 2);
+  EXPECT_EQ(monitor.refreshed, 1);
+  OmnuiControls::instance()->enableNotebookPageSelect(live);
+  EXPECT_TRUE(messages_.empty());
+  third->set_pIWindowMonitor(env(), nullptr);
+  frame_->deleteIWindow(env());
+}
+
+// The page starts on its list of pages.
+TEST_F(NotebookPagesPage, ThePageOpensWithTheFocusOnItsList) {
+  addPages({"P1", "P2"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  notebook_->frame().show();
+  QApplication::processEvents();
+  EXPECT_TRUE(page->control(nbid::notebookPages::kPagesList)->hasFocus());
 }
 
 // The main window hears of every exchange: a notice of kind 2 for the

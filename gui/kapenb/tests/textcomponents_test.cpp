@@ -182,6 +182,29 @@ TEST_F(TextFields, ASubfileEntryFieldHasThreeTextLines) {
   EXPECT_EQ(std::string(page->control(nbid::general::kLine2Field)->text()), before);
 }
 
+// Each of the three line fields selects its text as it gets the focus; the
+// focus leaving one writes the three lines.
+TEST_F(TextFields, TheTextLinesSelectTheirTextOnFocus) {
+  auto part = pagetest::newPart("KAPESSubfileEntryField");
+  auto* f = dynamic_cast<PFormatTextWindow*>(part.get());
+  f->_set_us_DataType(pagetest::env(), 1);
+  f->_set_us_DataLength(pagetest::env(), 20);
+  part->setExternalText(pagetest::env(), "ONE\nTWO\nTHREE\n", false);
+  auto* page = openShown(part.get());
+  ASSERT_NE(page, nullptr);
+  auto* first = controlOf<IEntryField>(page, kTextField);
+  auto* second = controlOf<IEntryField>(page, nbid::general::kLine2Field);
+  auto* third = controlOf<IEntryField>(page, nbid::general::kLine3Field);
+  ASSERT_TRUE(first && second && third);
+  for (IEntryField* field : {first, second, third}) {
+    field->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(std::string(field->selectedText()), std::string(field->text())) << field->id();
+    if (field == second) field->setText("2ND");
+  }
+  EXPECT_EQ(part->getExternalText(pagetest::env(), 2), "2ND");
+}
+
 // A type chosen on the data type page that no longer takes the text the
 // general page shows, untouched: OK refuses it there as well.
 TEST_F(TextFields, AnUntouchedTextAFormatChangeRefusesIsRefusedOnOk) {

@@ -1,10 +1,9 @@
 #include "gui/kapenb/typepages/notebookpagespage.h"
 
-#include <QTabWidget>
-
 #include <array>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
@@ -12,6 +11,7 @@
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/parts/partclasses.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace kapenb {
@@ -80,7 +80,12 @@ public:
     listKeys_.attach(list());
     if (auto* canvas = dynamic_cast<IRadioButton*>(control(ids_.canvasPage))) canvas->select();
     attributeChanged("children");
+    focusInitialControl();
   }
+
+  // The page starts on its list.
+  unsigned long initialFocusId() const override { return ids_.list; }
+  void pageSelected() override { focusInitialControlOnFirstShow(); }
 
   ~ChildPartsPage() override {
     for (unsigned long id : buttons())
@@ -294,13 +299,18 @@ private:
     HierarchyChangeMessage::sendHCMessage(NylGlobal::p_MainWin, kHierarchyChanged, notice);
   }
 
+  // The page part surfaces itself: the live notebook turns to it without
+  // acting on the turn, and the design window's glasses over it follow.
   void bringToFront() const {
     const long i = childOfItem(selected());
-    QWidget* window = notebookPart_->get_pIWindow(env());
-    if (i < 0 || !window) return;
-    auto* tabs = qobject_cast<QTabWidget*>(window);
-    if (!tabs) tabs = window->findChild<QTabWidget*>();
-    if (tabs && i < tabs->count()) tabs->setCurrentIndex(static_cast<int>(i));
+    const std::vector<PWindow*>& children = notebookPart_->children();
+    if (i < 0 || static_cast<std::size_t>(i) >= children.size()) return;
+    auto* page = dynamic_cast<KAPESNotebookPagePart*>(children[static_cast<std::size_t>(i)]);
+    if (!page) return;
+    notebook_.guardedStep([&] {
+      page->surfaceNotebookPage(env());
+      CommonNotebook::checkPartModel(env());
+    });
   }
 
   PContainerWindow* notebookPart_;

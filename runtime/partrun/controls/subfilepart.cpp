@@ -185,7 +185,7 @@ void VSubfile::cellChanged(unsigned long column, unsigned long record) {
 
 void VSubfile::pasteRefused() { showMessage(IString()); }
 
-void VSubfile::valueRefused() { showMessage(IString()); }
+void VSubfile::showErrorMessage(const IString& text) { showMessage(text); }
 
 void VSubfile::showMessage(const IString& text) {
   // No text shows the run time's message; any other text is shown as it is.

@@ -71,7 +71,7 @@ public:
   // ASubfile's hooks.
   void cellChanged(unsigned long column, unsigned long record) override;
   void pasteRefused() override;
-  void valueRefused() override;
+  void showErrorMessage(const IString& text) override;
 
 private:
   class GridHandler;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -299,6 +300,83 @@ TEST_F(SubfilePart, RefusesValuesTheControlOrTheRulesDoNotTake) {
   EXPECT_EQ(number("REPAINT"), 0);
   ASSERT_EQ(setNumber("REPAINT", 1), 0);
   EXPECT_EQ(number("REPAINT"), 1);
+}
+
+// A refused price shows its column's own message, a region outside its
+// range is still taken (a character column takes any text), and Down moves a
+// line editor to the next record while a value list keeps the key.
+TEST_F(SubfilePart, EditsFollowTheColumnsMessageTextAndEditor) {
+  controlkit::SubfileColumnSpec price{"PRICE", "Price", 0, 0, 1, 3, 0, "1", "50"};
+  price.errorMessage = "Price 1 to 50";
+  subfile->addColumn(price);
+  subfile->addColumn({"REGION", "Region", 0, 0, 0, 4, 0, "A", "M"});
+  controlkit::SubfileColumnSpec size{"SIZE", "Size", 0, 0, 0, 1, 0, "", ""};
+  size.valueList = 1;
+  subfile->addColumn(size);
+  subfile->setFieldNumber(7);
+  for (const char* value : {"S", "M", "L"}) subfile->appendFldValue(value);
+  for (int i = 1; i <= 3; ++i) setText("ADDRCD", recordText(i, "N", "OSLO", i) + "020EASTS");
+
+  editCell(1, 5, "90");
+  EXPECT_EQ(component.messages, (std::vector<std::string>{"TEXT Price 1 to 50"}));
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(subfile->grid().currentEditCtrl()->impl().widget, &escape);
+  editCell(1, 6, "ZULU");
+  EXPECT_EQ(number("OPENEDIT"), 0);
+  EXPECT_EQ(component.messages.size(), 1u);
+  setNumber("INDEX", 1);
+  EXPECT_EQ(text("READRCD"), recordText(1, "N", "OSLO", 1) + "020ZULUS");
+
+  struct Case {
+    int column;
+    unsigned long recordAfter;  // the record edited after Down
+    const char* listText;       // a value list's text after Down
+  };
+  const Case cases[] = {{3, 2, nullptr}, {7, 1, "M"}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(setNumber("INDEX", 1), 0);
+    ASSERT_EQ(setNumber("COLNUMBER", c.column), 0);
+    ASSERT_EQ(setNumber("OPENEDIT", 1), 0);
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(subfile->grid().currentEditCtrl()->impl().widget, &down);
+    QApplication::processEvents();
+    ASSERT_EQ(number("OPENEDIT"), 1) << c.column;
+    EXPECT_EQ(subfile->editedRecord(), c.recordAfter) << c.column;
+    EXPECT_EQ(subfile->editedColumn(), static_cast<unsigned long>(c.column));
+    if (c.listText) {
+      auto* list = static_cast<QComboBox*>(subfile->grid().currentEditCtrl()->impl().widget.data());
+      EXPECT_EQ(list->currentText().toStdString(), c.listText);
+    }
+    QApplication::sendEvent(subfile->grid().currentEditCtrl()->impl().widget, &escape);
+  }
+}
+
+// The line editor shows the colours of the cell it covers, a double click
+// in it selects its whole text, and opening it again changes nothing.
+TEST_F(SubfilePart, TheCellEditorTakesTheCellsColoursAndSelectsAllOnADoubleClick) {
+  for (int i = 1; i <= 2; ++i) setText("ADDRCD", recordText(i, "N", "OSLO", i));
+  ASSERT_EQ(setNumber("INDEX", 2), 0);
+  ASSERT_EQ(setNumber("COLNUMBER", 2), 0);
+  ASSERT_EQ(setText("CELLBMIX", "10:20:30"), 0);
+  ASSERT_EQ(setText("CELLMIX", "200:100:50"), 0);
+  ASSERT_EQ(setNumber("OPENEDIT", 1), 0);
+  EXPECT_EQ(editor()->palette().color(QPalette::Base), QColor(10, 20, 30));
+  EXPECT_EQ(editor()->palette().color(QPalette::Text), QColor(200, 100, 50));
+  setEditorText("ANNA LENA");
+  const QPointF at(4, 4);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, at, editor()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(editor()->viewport(), &twice);
+  EXPECT_EQ(editor()->textCursor().selectedText().toStdString(), "ANNA LENA");
+  // Opened again by the program, the open editor keeps what was typed.
+  ASSERT_EQ(setNumber("OPENEDIT", 1), 0);
+  EXPECT_EQ(editorText(), "ANNA LENA");
+  // The next cell, without colours of its own, shows the grid's.
+  QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(editor(), &up);
+  QApplication::processEvents();
+  ASSERT_EQ(subfile->editedRecord(), 1u);
+  EXPECT_NE(editor()->palette().color(QPalette::Base), QColor(10, 20, 30));
 }
 
 TEST_F(SubfilePart, SelectsByClickAndTellsLinkedPartsOfEveryCell) {
