@@ -35,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <regex>
 #include <string>
 #include <sys/mman.h>
@@ -2166,12 +2167,19 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     load(ECX, &in[0]), load(EBX, &in[1]);
     if (!immediate) load(ESI, &in[2]), load(EDI, &in[3]);
     std::vector<uint8_t*> toTaken;
-    gen_lcmp_jmp_gr8(&st, cond, ECX, EBX, immediate ? REG_NONE : ESI, immediate ? REG_NONE : EDI, lowOf(b), highOf(b),
-                     [&](int c) {
-                       ++jumps;
-                       _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
-                       toTaken.push_back(st.cp - 4);
-                     });
+    std::vector<int> conditions;
+    auto jump = [&](int c) {
+      conditions.push_back(c);
+      _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+      toTaken.push_back(st.cp - 4);
+    };
+    gen_lcmp_jmp_gr8(
+        &st, cond, ECX, EBX, immediate ? REG_NONE : ESI, immediate ? REG_NONE : EDI, lowOf(b), highOf(b),
+        [&](int c) {
+          ++jumps;
+          jump(c);
+        },
+        jump);
     _gen_move_gr_i4(&st, EAX, 0);
     _gen_ret(&st);
     for (uint8_t* at : toTaken) {
@@ -2180,7 +2188,15 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     }
     _gen_move_gr_i4(&st, EAX, 1);
     _gen_ret(&st);
-    EXPECT_EQ(jumps, 1) << "one jump to the target block";
+    EXPECT_EQ(jumps, 1) << "one jump through the block's link";
+    // Equal: the low words, a short jne over the high words, je. Not
+    // equal: jne after each word. Ordered: the signed high words, the
+    // unsigned low words last.
+    const std::map<int, std::vector<int>> plans = {
+        {JMP_EQ, {JMP_EQ}},         {JMP_NE, {JMP_NE, JMP_NE}}, {JMP_LT, {JMP_LT, JMP_BL}},
+        {JMP_LE, {JMP_LT, JMP_BE}}, {JMP_GT, {JMP_GT, JMP_AB}}, {JMP_GE, {JMP_GT, JMP_AE}},
+    };
+    EXPECT_EQ(conditions, plans.at(cond)) << cond;
   };
   st.cp = code;
   load(ECX, &in[0]), load(EBX, &in[1]), load(ESI, &in[2]), load(EDI, &in[3]);
@@ -2218,6 +2234,66 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
       }
     }
   }
+}
+
+// A long compare and branch of locals: two ints widened to longs (both
+// high halves vacant) make one 32-bit compare and one jump; two pairs
+// follow the jump plan of the condition, the jump after the second compare
+// recorded on the block's link and named on the code trace.
+TEST_F(GeneratorTest, LongCompareAndBranchFollowsTheJumpPlan) {
+  useFourLocals();
+  minfo.channels[CH_CODE] = trace;
+  int successors[2] = {0, 2};
+  block[1].n_fwd_entry = 2;
+  block[1].fwd_entry = successors;
+  bb_link links[3] = {};
+  branch_patch records[6] = {};
+  st.BB_link = links;
+  oprnd al{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr}, ah{OP_LOCAL, DATA_LONG_HIGH, 0, 0, nullptr};
+  oprnd bl{OP_LOCAL, DATA_LONG_LOW, 0, 3, nullptr}, bh{OP_LOCAL, DATA_LONG_HIGH, 0, 2, nullptr};
+  oprnd i = intLocal(1), j = intLocal(3), vacant = vacant_oprnd();
+  struct Case {
+    int cond;
+    bool ints;
+    Lines jumps;  // the compares and jumps, in order
+    int again;    // records on the link's second slot
+  } const cases[] = {
+      {JMP_EQ, false, {"cmp", "jne short", "cmp", "je"}, 0},
+      {JMP_NE, false, {"cmp", "jne", "cmp", "jne"}, 1},
+      {JMP_LT, false, {"cmp", "jlt", "jgt short", "cmp", "jb"}, 1},
+      {JMP_LE, false, {"cmp", "jlt", "jgt short", "cmp", "jbe"}, 1},
+      {JMP_GT, false, {"cmp", "jgt", "jlt short", "cmp", "ja"}, 1},
+      {JMP_GE, false, {"cmp", "jgt", "jlt short", "cmp", "jae"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cond) + (c.ints ? " ints" : " pairs"));
+    for (bb_link& l : links) l = bb_link{};
+    st.bpNext = records;
+    st.cp = code;
+    init_reg_manager(&st, minfo.wsid);
+    listed();
+    if (c.ints)
+      gen_long_cmp_jmp(&st, c.cond, &i, &vacant, &j, &vacant, 0, 1, 0, nullptr);
+    else
+      gen_long_cmp_jmp(&st, c.cond, &al, &ah, &bl, &bh, 0, 1, 0, nullptr);
+    fflush(trace);
+    const std::string text(traceText + seen, traceSize - seen);
+    Lines jumps;
+    for (const std::string& line : listed())
+      if (line.rfind("cmp", 0) == 0 || line[0] == 'j') jumps.push_back(line.substr(0, line.find_last_not_of(" ") + 1));
+    for (std::string& line : jumps)
+      if (line.rfind("cmp", 0) == 0) line = "cmp";
+    EXPECT_EQ(jumps, c.jumps);
+    EXPECT_EQ(links[1].jumps[1] != nullptr, c.again == 1);
+    EXPECT_EQ(st.bpNext - records, 1 + c.again);
+    size_t named = 0;
+    for (size_t at = text.find("  LONG JMP for LCMP2 has to be generated\n"); at != std::string::npos;
+         at = text.find("  LONG JMP for LCMP2", at + 1))
+      ++named;
+    EXPECT_EQ(named, size_t(c.again)) << text;
+  }
+  minfo.channels[CH_CODE] = nullptr;
+  st.BB_link = nullptr;
 }
 
 // Floating-point compare and branch on constants in memory: one jump,

@@ -85,6 +85,7 @@ PROGRAMS = [
     ("torvane", "KnownCopies", None),
     ("torvane", "LateCalls", None),
     ("torvane", "LateSites", None),
+    ("torvane", "LongBranches", None),
     ("torvane", "LongCode", None),
     ("torvane", "LongPairs", None),
     ("torvane", "LoopFolds", None),

@@ -1029,61 +1029,60 @@ void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm
       [&] { _gen_cmp_gr_i4(st, low, imm_low); });
 }
 
+namespace {
+
+// The jump plan of a long compare and branch: the word compared first, the
+// jump to the target after it, the short jump over the second compare and
+// the final jump to the target (0: none).
+struct long_jump_plan {
+  bool lowFirst;
+  int first, over, final;
+};
+
+long_jump_plan longJumpPlan(int cond) {
+  switch (cond) {
+    case JMP_EQ: return {true, 0, JMP_NE, JMP_EQ};
+    case JMP_NE: return {true, JMP_NE, 0, JMP_NE};
+    case JMP_LT: return {false, JMP_LT, JMP_GT, JMP_BL};
+    case JMP_LE: return {false, JMP_LT, JMP_GT, JMP_BE};
+    case JMP_GT: return {false, JMP_GT, JMP_LT, JMP_AB};
+    case JMP_GE: return {false, JMP_GT, JMP_LT, JMP_AE};
+    default: break;
+  }
+  JIT_CHECK(cond >= JMP_EQ && cond <= JMP_GE);
+  return {};
+}
+
+}  // namespace
+
 void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
-                      int32_t imm_high, const std::function<void(int)>& jumpToTarget) {
-  const bool immediate = low2 == REG_NONE;
+                      int32_t imm_high, const std::function<void(int)>& jumpToTarget,
+                      const std::function<void(int)>& jumpAgain) {
+  const long_jump_plan plan = longJumpPlan(cond);
+  auto compare = [&](bool low) {
+    if (low2 == REG_NONE)
+      _gen_cmp_gr_i4(st, low ? low1 : high1, low ? imm_low : imm_high);
+    else
+      _gen_cmp_gr_gr(st, low ? low1 : high1, low ? low2 : high2);
+  };
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  if (cond == JMP_EQ || cond == JMP_NE) {
-    // Unequal low words leave ZF clear for the jump; equal ones let the
-    // high words decide.
-    short_jumps j{st};
-    if (immediate)
-      _gen_cmp_gr_i4(st, low1, imm_low);
-    else
-      _gen_cmp_gr_gr(st, low1, low2);
-    uint8_t* const decided = j.jump(JMP_NE);
-    if (immediate)
-      _gen_cmp_gr_i4(st, high1, imm_high);
-    else
-      _gen_cmp_gr_gr(st, high1, high2);
-    j.land(decided);
-    jumpToTarget(cond);
-  } else {
-    JIT_CHECK(cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE);
-    // The flags of the 64-bit subtraction (x - y: cmp of the low words,
-    // sbb of the high words) give x < y as "less"; a > b is b < a.
-    uint32_t avoid = 0;
-    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-      for (int used : {low1, high1, low2, high2})
-        if (used != REG_NONE && ireg_to_encoder(r) == used) avoid |= 1u << r;
-    const int t = _alloc_int_reg(st, ALL_INT_REGS & ~avoid, 0);
-    const int te = ireg_to_encoder(t);
-    const bool swapped = cond == JMP_GT || cond == JMP_LE;
-    if (!swapped) {
-      if (immediate)
-        _gen_cmp_gr_i4(st, low1, imm_low);
-      else
-        _gen_cmp_gr_gr(st, low1, low2);
-      _gen_move_gr_gr(st, te, high1);
-      if (immediate)
-        _gen_ARITHMETIC_gr_i4(st, ARITH_SBB, te, imm_high, SZ_DWORD);
-      else
-        _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high2, SZ_DWORD);
-    } else if (immediate) {
-      // mov leaves the flags alone.
-      _gen_move_gr_i4(st, te, imm_low);
-      _gen_cmp_gr_gr(st, te, low1);
-      _gen_move_gr_i4(st, te, imm_high);
-      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high1, SZ_DWORD);
-    } else {
-      _gen_cmp_gr_gr(st, low2, low1);
-      _gen_move_gr_gr(st, te, high2);
-      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high1, SZ_DWORD);
-    }
-    _free_int_reg(st, t, 0, 0, 1);
-    jumpToTarget(cond == JMP_LT || cond == JMP_GT ? JMP_LT : JMP_GE);
+  compare(plan.lowFirst);
+  if (plan.first) jumpToTarget(plan.first);
+  short_jumps j{st};
+  uint8_t* over = nullptr;
+  if (plan.over) {
+    // Nothing may be stored on the way to the target once the short jump
+    // has passed it.
+    load_lazy_registers(st, nullptr, nullptr);
+    over = j.jump(plan.over);
   }
+  compare(!plan.lowFirst);
+  if (plan.first)
+    jumpAgain(plan.final);
+  else
+    jumpToTarget(plan.final);
+  if (plan.over) j.land(over);
   enter_cs_scope_after_barrier(st, reopen);
 }
 
@@ -1148,15 +1147,17 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
   (void)skip;
   const uint32_t keep = st->flags & IATTR_KEEP_CONDITION_FLAGS;
   st->flags |= IATTR_KEEP_CONDITION_FLAGS;
-  gen_lcmp_jmp_gr8(st, cond, enc(lo1), enc(hi1), lo2 >= 0 ? enc(lo2) : REG_NONE, hi2 >= 0 ? enc(hi2) : REG_NONE, ilo,
-                   ihi, [&](int c) {
-                     // The operand registers keep their values; they are
-                     // released before the target gets the register state.
-                     for (int r : {hi2, lo2, hi1, lo1})
-                       if (r >= 0) _free_int_reg(st, r, 0, 0, 1);
-                     release_sources(st, nullptr, nullptr, {s1l, s1h, s2l, s2h});
-                     gen_bb_jump(st, c, target, bbidx, next_dfs, 0);
-                   });
+  gen_lcmp_jmp_gr8(
+      st, cond, enc(lo1), enc(hi1), lo2 >= 0 ? enc(lo2) : REG_NONE, hi2 >= 0 ? enc(hi2) : REG_NONE, ilo, ihi,
+      [&](int c) {
+        // The operand registers keep their values for the second compare;
+        // they are released before the target gets the register state.
+        for (int r : {hi2, lo2, hi1, lo1})
+          if (r >= 0) _free_int_reg(st, r, 0, 0, 1);
+        release_sources(st, nullptr, nullptr, {s1l, s1h, s2l, s2h});
+        gen_bb_jump(st, c, target, bbidx, next_dfs, 0);
+      },
+      [&](int c) { gen_bb_jump_again(st, c, bbidx, "LCMP2"); });
   st->flags = (st->flags & ~IATTR_KEEP_CONDITION_FLAGS) | keep;
 }
 

@@ -75,11 +75,14 @@ void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_hig
 // -1, 0 or 1.
 void gen_lcmp_gr8_gr8(instgenattribute* st, int r, int low1, int high1, int low2, int high2);
 void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm_low, int32_t imm_high);
-// Compare and branch: the compare of a pair with a pair (low2 and high2
-// registers) or an immediate (REG_NONE), then the one jump to the target
-// through jumpToTarget with the condition that fits the flags; falls
-// through when not taken. The ordered conditions use a scratch register.
+// Compare and branch of a pair with a pair (low2 and high2 registers) or an
+// immediate (REG_NONE), falling through when not taken. Equal and not
+// equal compare the low words first, the ordered conditions the signed
+// high words, then the unsigned low words. The first jump to the target
+// goes through jumpToTarget; a second one, after the second compare,
+// through jumpAgain.
 void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
-                      int32_t imm_high, const std::function<void(int)>& jumpToTarget);
+                      int32_t imm_high, const std::function<void(int)>& jumpToTarget,
+                      const std::function<void(int)>& jumpAgain);
 
 }  // namespace torvane
