@@ -2264,6 +2264,8 @@ TEST_F(GeneratorTest, LongCompareAndBranchFollowsTheJumpPlan) {
       {JMP_LE, false, {"cmp", "jlt", "jgt short", "cmp", "jbe"}, 1},
       {JMP_GT, false, {"cmp", "jgt", "jlt short", "cmp", "ja"}, 1},
       {JMP_GE, false, {"cmp", "jgt", "jlt short", "cmp", "jae"}, 1},
+      {JMP_LT, true, {"cmp", "jlt"}, 0},
+      {JMP_EQ, true, {"cmp", "je"}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cond) + (c.ints ? " ints" : " pairs"));

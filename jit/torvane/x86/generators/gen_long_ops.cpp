@@ -1120,6 +1120,18 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
     target = st->BB_tbl[bbidx]->fwd_entry[1];
   }
   JIT_CHECK(target != next_dfs);
+  if (!present(s1h) && !present(s2h) && !(quad && get_memoprnd_def(st, quad, *s2l)) &&
+      !(is_op_immediate(*s1l) && is_op_immediate(*s2l))) {
+    // Two sign-extended ints: one 32-bit compare and one jump.
+    oprnd a = *s1l, b = *s2l;
+    if (is_op_immediate(a)) {
+      std::swap(a, b);
+      cond = swap_jmp_cond(cond);
+    }
+    gen_icmp(st, &a, &b, quad, 1);
+    gen_bb_jump(st, cond, target, bbidx, next_dfs, 0);
+    return;
+  }
   // A folded field, static or element is loaded into a pair of its own.
   auto folded = [&](const oprnd* low, int* lo, int* hi) {
     if (!quad || !is_op_local(*low) || !get_memoprnd_def(st, quad, *low)) return false;
