@@ -2236,6 +2236,32 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
   }
 }
 
+// An x87 form given a slot that is not the top ends the compile by the
+// check of what the slot is to the instruction: loaded, stored or operated
+// on.
+TEST_F(GeneratorTest, X87FormsOffTheTopStopAtTheirChecks) {
+  static const double one = 1.0, two = 2.0;
+  const int below = push(&one);
+  push(&two);
+  static float slot;
+  const int32_t at = int32_t(uintptr_t(&slot));
+  struct Case {
+    const char* form;
+    std::function<void()> call;
+    const char* text;
+  } const cases[] = {
+      {"fld", [&] { gen_fld_fr_mm4(&st, below, 0, 0, 0, at, MEMCLASS_FIXED); }, R"(st_f86\(inst_attr, treg\) == FPR0)"},
+      {"fild", [&] { gen_fild_fr_mm(&st, below, 0, 0, 0, at, SZ_DWORD, MEMCLASS_FIXED); },
+       R"(st_f86\(inst_attr, treg\) == FPR0)"},
+      {"fst", [&] { gen_fst_mm4_fr(&st, 0, 0, 0, at, below, MEMCLASS_FIXED, 0); }, R"(st_f86\(inst_attr, sreg\) == FPR0)"},
+      {"fchs", [&] { gen_fchs_fr(&st, below); }, R"(st_f86\(inst_attr, reg\) == FPR0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    EXPECT_DEATH(c.call(), c.text);
+  }
+}
+
 // A long compare and branch of locals: two ints widened to longs (both
 // high halves vacant) make one 32-bit compare and one jump; two pairs
 // follow the jump plan of the condition, the jump after the second compare
