@@ -2238,13 +2238,19 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
 
 // An x87 form given a slot that is not the top ends the compile by the
 // check of what the slot is to the instruction: loaded, stored or operated
-// on.
+// on; a record's load takes sizes 4 and 8 only.
 TEST_F(GeneratorTest, X87FormsOffTheTopStopAtTheirChecks) {
   static const double one = 1.0, two = 2.0;
   const int below = push(&one);
   push(&two);
   static float slot;
   const int32_t at = int32_t(uintptr_t(&slot));
+  memop_regs m{};
+  m.opm_type = OPM_MEMORY;
+  m.offset = at;
+  m.mem_class = MEMCLASS_FIXED;
+  m.size = SZ_WORD;
+  const int top = st.hw_fp_stack_top;
   struct Case {
     const char* form;
     std::function<void()> call;
@@ -2255,6 +2261,7 @@ TEST_F(GeneratorTest, X87FormsOffTheTopStopAtTheirChecks) {
        R"(st_f86\(inst_attr, treg\) == FPR0)"},
       {"fst", [&] { gen_fst_mm4_fr(&st, 0, 0, 0, at, below, MEMCLASS_FIXED, 0); }, R"(st_f86\(inst_attr, sreg\) == FPR0)"},
       {"fchs", [&] { gen_fchs_fr(&st, below); }, R"(st_f86\(inst_attr, reg\) == FPR0)"},
+      {"fld of a 2-byte record", [&] { gen_fld_fr_memop(&st, top, &m); }, R"(memop->size == SZ_QWORD)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
