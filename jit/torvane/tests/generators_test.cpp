@@ -291,6 +291,12 @@ TEST_F(GeneratorTest, FormsNameStIndexesAndDescribeTheirRecords) {
   EXPECT_EQ(gen_fxch_fr(&st, 1, 0), 6);
   EXPECT_EQ(in->len, 6);
   EXPECT_EQ(in->op_attrib, Mem_None_OP);
+  // The register manager's exchange is the scheduled form: one more
+  // record, no barrier.
+  in = st.cs_ctrl->input_buf;
+  EXPECT_EQ(gen_fxch_regs(&st, 3, 1), 2);
+  EXPECT_EQ(in->len, 2);
+  EXPECT_TRUE(is_CS_scope(&st));
   // An absolute control-word address reads no address register, and an
   // x87 instruction keeps its class whatever its length.
   in = st.cs_ctrl->input_buf;
@@ -309,9 +315,9 @@ TEST_F(GeneratorTest, FormsNameStIndexesAndDescribeTheirRecords) {
   gen_fadd_fr_mm(&st, FPR0, ESP, 0, 0, 8, SZ_QWORD);
   EXPECT_TRUE(is_CS_scope(&st));
   close_cs_scope(&st);
-  // Three stores of 4 bytes, the exchanges (6), fldcw (6), the load (8),
-  // then the barrier's fadd.
-  ASSERT_EQ(st.cp - from, 12 + 6 + 6 + 8 + 4);
+  // Three stores of 4 bytes, the exchanges (6 and 2), fldcw (6), the load
+  // (8), then the barrier's fadd.
+  ASSERT_EQ(st.cp - from, 12 + 6 + 2 + 6 + 8 + 4);
   EXPECT_EQ(memcmp(st.cp - 4, "\xdc\x44\x24\x08", 4), 0);
   cs_method_term(&st);
 }

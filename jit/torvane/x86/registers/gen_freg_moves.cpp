@@ -148,7 +148,9 @@ int gen_store_freg_stack_pop(instgenattribute* st, int vindex, int reg, int is_d
 
 int gen_fxch_regs(instgenattribute* st, int top, int reg) {
   JIT_CHECK(st_f86(st, top) == FPR0);
-  return _gen_fxch_fr_fr(st, FPR0, st_f86(st, reg));
+  // Through the scheduled form: in a scheduling scope the exchange is one
+  // more instruction of the window, not a barrier.
+  return gen_fxch_fr(st, top, reg);
 }
 
 // The bottom registers of a full x87 stack go to their operand-stack
