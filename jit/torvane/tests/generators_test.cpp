@@ -259,6 +259,13 @@ TEST_F(GeneratorTest, FormsNameStIndexesAndDescribeTheirRecords) {
   // stack stood before the push.
   gen_move_fr_fr(&st, 2, 0, NO_POP);
   EXPECT_EQ(listed(), (Lines{"fadd ST, ST(2)", "faddp ST(2), ST", "fst ST(2)", "fstp ST(2)", "fld ST(1)"}));
+  // An element store with a constant index folds index times scale into
+  // the displacement; with an index register it passes the address on.
+  gen_fst_elem4_fr(&st, EAX, 3, 4, 8, 2, MEMCLASS_FIXED, WITH_POP, 'C');
+  gen_fst_elem8_fr(&st, EAX, 2, 8, 8, 2, MEMCLASS_FIXED, NO_POP, 'C');
+  gen_fst_elem8_fr(&st, EAX, EDX, 8, 8, 2, MEMCLASS_FIXED, NO_POP, 'R');
+  EXPECT_EQ(listed(),
+            (Lines{"fstp real4 ptr [eax+14h]", "fst real8 ptr [eax+18h]", "fst real8 ptr [eax+edx*8+08h]"}));
 
   gStart.processorType = PROCESSOR_PENTIUM;
   st.flags &= ~IATTR_NO_SCHEDULING;
