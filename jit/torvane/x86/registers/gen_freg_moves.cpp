@@ -119,7 +119,7 @@ int gen_spillin_freg_stack(instgenattribute* st, int treg, int vindex, int is_do
   jit_pass_gen_printf(st, "reg_top=%d hw_fp_stack_top=%d, hw_fp_stack_bottom=%d, fp_stack_top=%d\n", regTop,
                       st->hw_fp_stack_top, st->hw_fp_stack_bottom, int(st->fp_stack_top));
   if (treg != regTop) {
-    n += _gen_fmove_fr_fr(st, st_f86(st, treg), FPR0, 1);
+    n += gen_move_fr_fr_pop(st, treg, regTop);
     --st->hw_fp_stack_bottom;
     --st->hw_fp_stack_top;
   }
