@@ -20,6 +20,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
+#include "jit/torvane/vm/jit_resolver.h"
 
 #include <algorithm>
 #include <cstring>
@@ -270,13 +271,6 @@ const ExcludedClass kExcludedLibraryMethods[] = {
 constexpr const char* kExcludedInterfaces[] = {"java/awt/LayoutManager2", "java/awt/Shape", "java/util/Enumeration",
                                                "sunw/html/Tag"};
 
-// Whether k is the class c or one of its superclasses.
-bool isClassOrSuperclass(const ClassClass* k, const ClassClass* c) {
-  for (; c; c = c->superclass)
-    if (c == k) return true;
-  return false;
-}
-
 // A private or protected target of a dispatched call is taken only from
 // its own class.
 bool ownClassOnly(const methodblock* t, const methodblock* self) {
@@ -367,7 +361,7 @@ int is_preresolution_candidate(methodblock* caller, methodblock** callee, int op
   if (!candidate) return 0;
   if ((word1 & OPT1_NINLINING) || ((word1 & OPT1_NINLININGWOREC) && t != caller)) return 0;
   if ((t->fb.access & jvm::ACC_PRIVATE) && t->fb.clazz != caller->fb.clazz) return 0;
-  if ((t->fb.access & jvm::ACC_PROTECTED) && !isClassOrSuperclass(t->fb.clazz, caller->fb.clazz)) return 0;
+  if ((t->fb.access & jvm::ACC_PROTECTED) && !cb_is_superclass_of(t->fb.clazz, caller->fb.clazz)) return 0;
   if (!notDisabled(t) || t->code_length > kInlineCandidateBytes || !open(t)) return 0;
   if ((word1 & OPT1_NSYNCINLINING) && (t->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
   if (t == caller && (t->compile_status & MB_RECURSIVE_DISABLE)) return 0;
@@ -454,7 +448,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) return 0;
   if ((word1 & OPT1_NSYNCINLINING) && (t->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
   if ((t->fb.access & jvm::ACC_PRIVATE) && t->fb.clazz != self->fb.clazz) return 0;
-  if ((t->fb.access & jvm::ACC_PROTECTED) && !isClassOrSuperclass(t->fb.clazz, self->fb.clazz)) return 0;
+  if ((t->fb.access & jvm::ACC_PROTECTED) && !cb_is_superclass_of(t->fb.clazz, self->fb.clazz)) return 0;
   if (t->exception_table_length > 0 || t->code_length == 0 || t->code_length > kInlineCandidateBytes) return 0;
   // A method that calls itself stays a candidate (it may be bound), never
   // enabled; one disabled for another reason is no candidate at all.

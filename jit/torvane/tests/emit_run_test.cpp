@@ -854,6 +854,26 @@ TEST(EmitRun, FieldEdgesKeepJavasResults) {
       "FieldEdges", expected, {"nullField", "nullStore", "zeros", "constants", "longs", "edges", "widen", "nullArray"});
 }
 
+// Long compares that branch, every condition on edge values of pairs, of
+// a pair and a constant, of widened ints and of long fields, statics and
+// elements: java's output on each processor model and at level 2, the
+// jumps after the second compare named on the code trace, the static's
+// words compared where they lie.
+TEST(EmitRun, LongBranchesKeepJavasResults) {
+  const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/LongBranches.txt");
+  ASSERT_FALSE(expected.empty());
+  expectRunsAtLevelsZeroAndTwo("LongBranches", expected, {"pairs", "constants", "ints", "fields", "steps"},
+                               [](const CompiledRun& run) {
+                                 const std::string pairs = methodSection(run.gen, "LongBranches", "pairs");
+                                 EXPECT_GE(occurrences(pairs, " JMP for LCMP2 "), 4u) << pairs;
+                                 const std::string fields = methodSection(run.gen, "LongBranches", "fields");
+                                 const std::regex inMemory(R"(  cmp e[a-z]{2}, \[-?[0-9a-f]+h\])");
+                                 const auto found = std::distance(
+                                     std::sregex_iterator(fields.begin(), fields.end(), inMemory), std::sregex_iterator());
+                                 EXPECT_EQ(found, 2) << fields;
+                               });
+}
+
 // A string constant is read from its constant-pool slot (the slot, not
 // the string, is the constant); long fields stored from ints keep java's
 // values. java's output on each processor model.

@@ -35,6 +35,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
 #include <regex>
 #include <string>
 #include <sys/mman.h>
@@ -258,6 +259,13 @@ TEST_F(GeneratorTest, FormsNameStIndexesAndDescribeTheirRecords) {
   // stack stood before the push.
   gen_move_fr_fr(&st, 2, 0, NO_POP);
   EXPECT_EQ(listed(), (Lines{"fadd ST, ST(2)", "faddp ST(2), ST", "fst ST(2)", "fstp ST(2)", "fld ST(1)"}));
+  // An element store with a constant index folds index times scale into
+  // the displacement; with an index register it passes the address on.
+  gen_fst_elem4_fr(&st, EAX, 3, 4, 8, 2, MEMCLASS_FIXED, WITH_POP, 'C');
+  gen_fst_elem8_fr(&st, EAX, 2, 8, 8, 2, MEMCLASS_FIXED, NO_POP, 'C');
+  gen_fst_elem8_fr(&st, EAX, EDX, 8, 8, 2, MEMCLASS_FIXED, NO_POP, 'R');
+  EXPECT_EQ(listed(),
+            (Lines{"fstp real4 ptr [eax+14h]", "fst real8 ptr [eax+18h]", "fst real8 ptr [eax+edx*8+08h]"}));
 
   gStart.processorType = PROCESSOR_PENTIUM;
   st.flags &= ~IATTR_NO_SCHEDULING;
@@ -290,6 +298,12 @@ TEST_F(GeneratorTest, FormsNameStIndexesAndDescribeTheirRecords) {
   EXPECT_EQ(gen_fxch_fr(&st, 1, 0), 6);
   EXPECT_EQ(in->len, 6);
   EXPECT_EQ(in->op_attrib, Mem_None_OP);
+  // The register manager's exchange is the scheduled form: one more
+  // record, no barrier.
+  in = st.cs_ctrl->input_buf;
+  EXPECT_EQ(gen_fxch_regs(&st, 3, 1), 2);
+  EXPECT_EQ(in->len, 2);
+  EXPECT_TRUE(is_CS_scope(&st));
   // An absolute control-word address reads no address register, and an
   // x87 instruction keeps its class whatever its length.
   in = st.cs_ctrl->input_buf;
@@ -308,9 +322,9 @@ TEST_F(GeneratorTest, FormsNameStIndexesAndDescribeTheirRecords) {
   gen_fadd_fr_mm(&st, FPR0, ESP, 0, 0, 8, SZ_QWORD);
   EXPECT_TRUE(is_CS_scope(&st));
   close_cs_scope(&st);
-  // Three stores of 4 bytes, the exchanges (6), fldcw (6), the load (8),
-  // then the barrier's fadd.
-  ASSERT_EQ(st.cp - from, 12 + 6 + 6 + 8 + 4);
+  // Three stores of 4 bytes, the exchanges (6 and 2), fldcw (6), the load
+  // (8), then the barrier's fadd.
+  ASSERT_EQ(st.cp - from, 12 + 6 + 2 + 6 + 8 + 4);
   EXPECT_EQ(memcmp(st.cp - 4, "\xdc\x44\x24\x08", 4), 0);
   cs_method_term(&st);
 }
@@ -2166,12 +2180,19 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     load(ECX, &in[0]), load(EBX, &in[1]);
     if (!immediate) load(ESI, &in[2]), load(EDI, &in[3]);
     std::vector<uint8_t*> toTaken;
-    gen_lcmp_jmp_gr8(&st, cond, ECX, EBX, immediate ? REG_NONE : ESI, immediate ? REG_NONE : EDI, lowOf(b), highOf(b),
-                     [&](int c) {
-                       ++jumps;
-                       _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
-                       toTaken.push_back(st.cp - 4);
-                     });
+    std::vector<int> conditions;
+    auto jump = [&](int c) {
+      conditions.push_back(c);
+      _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+      toTaken.push_back(st.cp - 4);
+    };
+    gen_lcmp_jmp_gr8(
+        &st, cond, ECX, EBX, immediate ? REG_NONE : ESI, immediate ? REG_NONE : EDI, lowOf(b), highOf(b),
+        [&](int c) {
+          ++jumps;
+          jump(c);
+        },
+        jump);
     _gen_move_gr_i4(&st, EAX, 0);
     _gen_ret(&st);
     for (uint8_t* at : toTaken) {
@@ -2180,7 +2201,15 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     }
     _gen_move_gr_i4(&st, EAX, 1);
     _gen_ret(&st);
-    EXPECT_EQ(jumps, 1) << "one jump to the target block";
+    EXPECT_EQ(jumps, 1) << "one jump through the block's link";
+    // Equal: the low words, a short jne over the high words, je. Not
+    // equal: jne after each word. Ordered: the signed high words, the
+    // unsigned low words last.
+    const std::map<int, std::vector<int>> plans = {
+        {JMP_EQ, {JMP_EQ}},         {JMP_NE, {JMP_NE, JMP_NE}}, {JMP_LT, {JMP_LT, JMP_BL}},
+        {JMP_LE, {JMP_LT, JMP_BE}}, {JMP_GT, {JMP_GT, JMP_AB}}, {JMP_GE, {JMP_GT, JMP_AE}},
+    };
+    EXPECT_EQ(conditions, plans.at(cond)) << cond;
   };
   st.cp = code;
   load(ECX, &in[0]), load(EBX, &in[1]), load(ESI, &in[2]), load(EDI, &in[3]);
@@ -2218,6 +2247,101 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
       }
     }
   }
+}
+
+// An x87 form given a slot that is not the top ends the compile by the
+// check of what the slot is to the instruction: loaded, stored or operated
+// on; a record's load takes sizes 4 and 8 only.
+TEST_F(GeneratorTest, X87FormsOffTheTopStopAtTheirChecks) {
+  static const double one = 1.0, two = 2.0;
+  const int below = push(&one);
+  push(&two);
+  static float slot;
+  const int32_t at = int32_t(uintptr_t(&slot));
+  memop_regs m{};
+  m.opm_type = OPM_MEMORY;
+  m.offset = at;
+  m.mem_class = MEMCLASS_FIXED;
+  m.size = SZ_WORD;
+  const int top = st.hw_fp_stack_top;
+  struct Case {
+    const char* form;
+    std::function<void()> call;
+    const char* text;
+  } const cases[] = {
+      {"fld", [&] { gen_fld_fr_mm4(&st, below, 0, 0, 0, at, MEMCLASS_FIXED); }, R"(st_f86\(inst_attr, treg\) == FPR0)"},
+      {"fild", [&] { gen_fild_fr_mm(&st, below, 0, 0, 0, at, SZ_DWORD, MEMCLASS_FIXED); },
+       R"(st_f86\(inst_attr, treg\) == FPR0)"},
+      {"fst", [&] { gen_fst_mm4_fr(&st, 0, 0, 0, at, below, MEMCLASS_FIXED, 0); }, R"(st_f86\(inst_attr, sreg\) == FPR0)"},
+      {"fchs", [&] { gen_fchs_fr(&st, below); }, R"(st_f86\(inst_attr, reg\) == FPR0)"},
+      {"fld of a 2-byte record", [&] { gen_fld_fr_memop(&st, top, &m); }, R"(memop->size == SZ_QWORD)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    EXPECT_DEATH(c.call(), c.text);
+  }
+}
+
+// A long compare and branch of locals: two ints widened to longs (both
+// high halves vacant) make one 32-bit compare and one jump; two pairs
+// follow the jump plan of the condition, the jump after the second compare
+// recorded on the block's link and named on the code trace.
+TEST_F(GeneratorTest, LongCompareAndBranchFollowsTheJumpPlan) {
+  useFourLocals();
+  minfo.channels[CH_CODE] = trace;
+  int successors[2] = {0, 2};
+  block[1].n_fwd_entry = 2;
+  block[1].fwd_entry = successors;
+  bb_link links[3] = {};
+  branch_patch records[6] = {};
+  st.BB_link = links;
+  oprnd al{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr}, ah{OP_LOCAL, DATA_LONG_HIGH, 0, 0, nullptr};
+  oprnd bl{OP_LOCAL, DATA_LONG_LOW, 0, 3, nullptr}, bh{OP_LOCAL, DATA_LONG_HIGH, 0, 2, nullptr};
+  oprnd i = intLocal(1), j = intLocal(3), vacant = vacant_oprnd();
+  struct Case {
+    int cond;
+    bool ints;
+    Lines jumps;  // the compares and jumps, in order
+    int again;    // records on the link's second slot
+  } const cases[] = {
+      {JMP_EQ, false, {"cmp", "jne short", "cmp", "je"}, 0},
+      {JMP_NE, false, {"cmp", "jne", "cmp", "jne"}, 1},
+      {JMP_LT, false, {"cmp", "jlt", "jgt short", "cmp", "jb"}, 1},
+      {JMP_LE, false, {"cmp", "jlt", "jgt short", "cmp", "jbe"}, 1},
+      {JMP_GT, false, {"cmp", "jgt", "jlt short", "cmp", "ja"}, 1},
+      {JMP_GE, false, {"cmp", "jgt", "jlt short", "cmp", "jae"}, 1},
+      {JMP_LT, true, {"cmp", "jlt"}, 0},
+      {JMP_EQ, true, {"cmp", "je"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cond) + (c.ints ? " ints" : " pairs"));
+    for (bb_link& l : links) l = bb_link{};
+    st.bpNext = records;
+    st.cp = code;
+    init_reg_manager(&st, minfo.wsid);
+    listed();
+    if (c.ints)
+      gen_long_cmp_jmp(&st, c.cond, &i, &vacant, &j, &vacant, 0, 1, 0, nullptr);
+    else
+      gen_long_cmp_jmp(&st, c.cond, &al, &ah, &bl, &bh, 0, 1, 0, nullptr);
+    fflush(trace);
+    const std::string text(traceText + seen, traceSize - seen);
+    Lines jumps;
+    for (const std::string& line : listed())
+      if (line.rfind("cmp", 0) == 0 || line[0] == 'j') jumps.push_back(line.substr(0, line.find_last_not_of(" ") + 1));
+    for (std::string& line : jumps)
+      if (line.rfind("cmp", 0) == 0) line = "cmp";
+    EXPECT_EQ(jumps, c.jumps);
+    EXPECT_EQ(links[1].jumps[1] != nullptr, c.again == 1);
+    EXPECT_EQ(st.bpNext - records, 1 + c.again);
+    size_t named = 0;
+    for (size_t at = text.find("  LONG JMP for LCMP2 has to be generated\n"); at != std::string::npos;
+         at = text.find("  LONG JMP for LCMP2", at + 1))
+      ++named;
+    EXPECT_EQ(named, size_t(c.again)) << text;
+  }
+  minfo.channels[CH_CODE] = nullptr;
+  st.BB_link = nullptr;
 }
 
 // Floating-point compare and branch on constants in memory: one jump,

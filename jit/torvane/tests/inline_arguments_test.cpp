@@ -293,6 +293,30 @@ TEST_F(ExcludedCallsTest, ShortCalleesAndProtectedTargetsOfDispatchedCalls) {
   ASSERT_NE(siteOf(run.minfo, "grown"), nullptr);
   EXPECT_EQ(siteOf(run.minfo, "scaled")->attr & MILIST_CANDIDATE, 0u);
   EXPECT_NE(siteOf(run.minfo, "grown")->attr & MILIST_CANDIDATE, 0u);
+  // Called directly, a protected method of a superclass stays a candidate,
+  // one of java/lang/Object does not: Object counts as no superclass.
+  jvm::methodblock* equals = vm.findMethod(vm.findClass("java/lang/Object"), "equals", "(Ljava/lang/Object;)Z");
+  ASSERT_NE(equals, nullptr);
+  struct Direct {
+    bool objectProtected;
+    const char* callee;
+    bool candidate;
+  } const direct[] = {
+      {false, "equals", true},
+      {true, "equals", false},
+      {true, "scaled", true},
+  };
+  for (const Direct& d : direct) {
+    SCOPED_TRACE(std::string(d.callee) + (d.objectProtected ? " (Object's equals protected)" : ""));
+    const uint16_t access = equals->fb.access;
+    if (d.objectProtected) equals->fb.access = uint16_t((access & ~jvm::ACC_PUBLIC) | jvm::ACC_PROTECTED);
+    FrontEndRun same(method("same"));
+    const int r = same.run();
+    equals->fb.access = access;
+    ASSERT_EQ(r, 0);
+    ASSERT_NE(siteOf(same.minfo, d.callee), nullptr);
+    EXPECT_EQ((siteOf(same.minfo, d.callee)->attr & MILIST_CANDIDATE) != 0, d.candidate);
+  }
 }
 
 // The pre-resolution's question: which resolved calls it walks into, and

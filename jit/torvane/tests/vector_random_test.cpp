@@ -135,12 +135,15 @@ TEST_F(VectorBodyTest, RemoveElementAtShiftsTheRestAndClearsTheFreedSlot) {
   EXPECT_EQ(elements(v)[2], nullptr);
   EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 1);
   void* one = makeVector({a});
+  const uint32_t oneModCount = field(one, torvane::kVectorModCount);
   vm.invoke(removeAt, {ref(one), 0});
   EXPECT_EQ(field(one, torvane::kVectorCount), 0u);
   EXPECT_EQ(elements(one)[0], nullptr);
   vm.invoke(removeAt, {ref(one), 0});
   EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 0");
   EXPECT_EQ(lockOwner(one), 0u);
+  // Out of bounds counts a change too.
+  EXPECT_EQ(field(one, torvane::kVectorModCount), oneModCount + 2);
   // Held by this thread: the machine's monitor path, the same errors.
   jvm::monitorEnter(vm.env(), v);
   vm.invoke(removeAt, {ref(v), 1});
@@ -148,6 +151,7 @@ TEST_F(VectorBodyTest, RemoveElementAtShiftsTheRestAndClearsTheFreedSlot) {
   EXPECT_EQ(elements(v)[1], nullptr);
   vm.invoke(removeAt, {ref(v), 5});
   EXPECT_EQ(vm.takePendingException(), "java.lang.ArrayIndexOutOfBoundsException: 5");
+  EXPECT_EQ(field(v, torvane::kVectorModCount), modCount + 3);
   jvm::monitorExit(vm.env(), v);
   EXPECT_EQ(lockOwner(v), 0u);
 }

@@ -387,9 +387,10 @@ vector_remove_work:
     BODY_START vector_remove_element_at, 1
     SHORT_HOLD
     jne 5f
+    # The change is counted on every call, the index in bounds or not.
+    inc dword ptr [ebx+8]
     cmp edx, [ebx+16]
     jae 4f
-    inc dword ptr [ebx+8]
     call vector_remove_work
     SHORT_RELEASE
     pop ecx

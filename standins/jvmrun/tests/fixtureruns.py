@@ -4,7 +4,8 @@
 Each program of the table runs with the staged jvmrun through run32 (natively
 or under qemu-i386),
 interpreted, with --jit --eager, with --jit --mixed and with --jit alone
-(jvmrun's own compile options and policies), in a fresh working folder
+(jvmrun's own compile options and policies, or the options a program is
+given in COMPILE_OPTIONS), in a fresh working folder
 with standard input empty; each compiled run must give the interpreted
 run's standard output, exit status and error stream (apart from the JIT's
 own notices: a compile retried at a lower level, a loop the loop optimiser
@@ -84,6 +85,7 @@ PROGRAMS = [
     ("torvane", "KnownCopies", None),
     ("torvane", "LateCalls", None),
     ("torvane", "LateSites", None),
+    ("torvane", "LongBranches", None),
     ("torvane", "LongCode", None),
     ("torvane", "LongPairs", None),
     ("torvane", "LoopFolds", None),
@@ -133,6 +135,7 @@ PROGRAMS = [
     ("torvane", "TryCode", None),
     ("torvane", "TypeFlow", None),
     ("torvane", "Updates", None),
+    ("torvane", "VectorCounts", None),
     ("torvane", "WideOperands", None),
     ("torvane", "ZeroFlags", None),
     ("torvane", "ZeroStores", None),
@@ -150,6 +153,11 @@ PROGRAMS = [
 # at its first call, compiled at its second (mixed mode), and compiled when
 # it runs long, loops moving into compiled code (jvmrun's default).
 MODES = [("jit", ["--jit", "--eager"]), ("mixed", ["--jit", "--mixed"]), ("default", ["--jit"])]
+# The compile options some programs' compiled runs take in place of
+# jvmrun's: the hand-written library bodies on.
+COMPILE_OPTIONS = {
+    "VectorCounts": "NINLINING;NDATAFLOW;NPRIVATIZE;NMMI2JIT",
+}
 # The bound of one run.
 RUN_SECONDS = 120
 # The JIT's notices on the error stream, which only the compiled run prints.
@@ -161,9 +169,12 @@ ARGS = None
 
 def run(classpath, name, options, folder):
     command = [ARGS.run32, ARGS.jvmrun] + options + [classpath, name]
+    env = dict(os.environ)
+    if name in COMPILE_OPTIONS:
+        env["DARU_COMPILEOPT"] = COMPILE_OPTIONS[name]
     try:
         done = subprocess.run(command, cwd=folder, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=RUN_SECONDS)
+                              timeout=RUN_SECONDS, env=env)
     except subprocess.TimeoutExpired:
         return None
     return done.returncode, done.stdout, done.stderr

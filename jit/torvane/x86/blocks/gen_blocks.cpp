@@ -37,7 +37,7 @@ uint32_t here(const instgenattribute* st) {
 
 // A jump with the placeholder displacement, with its record. The form is
 // near in pass 1 and as pass 1 decided in pass 2.
-void jumpWithRecord(instgenattribute* st, int cond, int destbb) {
+void jumpWithRecord(instgenattribute* st, int cond, int destbb, const char* what = nullptr) {
   branch_patch* r = st->bpNext++;
   if (st->pass == 1) {
     _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
@@ -46,7 +46,10 @@ void jumpWithRecord(instgenattribute* st, int cond, int destbb) {
     r->is_short = 0;
     return;
   }
-  if (cond == JMP_UNCOND)
+  if (what)
+    jit_pass_code_printf(st, r->is_short ? "  SHORT JMP for %s can be generated\n" : "  LONG JMP for %s has to be generated\n",
+                         what);
+  else if (cond == JMP_UNCOND)
     jit_pass_code_printf(st, r->is_short ? "  SHORT UNCOND JMP can be generated\n"
                                          : "  LONG UNCOND JMP has to be generated\n");
   else
@@ -248,6 +251,13 @@ int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs) {
 
 void gen_bb_jump(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb) {
   jmpAndPatch(st, cond, target, bbidx, next_dfs, end_of_bb, false, false);
+}
+
+void gen_bb_jump_again(instgenattribute* st, int cond, int bbidx, const char* what) {
+  bb_link& link = st->BB_link[bbidx];
+  JIT_CHECK(link.reg_info && link.jumps[0] && !link.jumps[1]);
+  link.jumps[1] = st->bpNext;
+  jumpWithRecord(st, cond, nBB(st) + bbidx, what);
 }
 
 bool is_switch_entry_target(instgenattribute* st, int bbidx, int target) {

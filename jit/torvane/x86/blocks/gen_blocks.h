@@ -14,6 +14,10 @@ namespace torvane {
 // unconditional transfer at the block's end into next_dfs). A conditional
 // branch to next_dfs is reversed to branch to the other successor.
 void gen_bb_jump(instgenattribute* st, int cond, int target, int bbidx, int next_dfs, int end_of_bb);
+// A second conditional jump of the block to the target its last
+// gen_bb_jump linked, through the same linkage: the machine state must be
+// the one of that jump. `what` names the jump on the code trace.
+void gen_bb_jump_again(instgenattribute* st, int cond, int bbidx, const char* what);
 // Whether a switch in bbidx jumps straight to target: a block whose every
 // entry is an edge of the switch and that has no register state yet.
 bool is_switch_entry_target(instgenattribute* st, int bbidx, int target);

@@ -72,7 +72,11 @@ int scheduled(instgenattribute* st, const x87_attr& a, Encode encode) {
   return len;
 }
 
-void require_top(instgenattribute* st, int reg) { JIT_CHECK(st_f86(st, reg) == FPR0); }
+// The slot an instruction works on must be the top: the loaded slot (treg),
+// the stored one (sreg) or the one operated on (reg).
+void require_loaded_top(instgenattribute* inst_attr, int treg) { JIT_CHECK(st_f86(inst_attr, treg) == FPR0); }
+void require_stored_top(instgenattribute* inst_attr, int sreg) { JIT_CHECK(st_f86(inst_attr, sreg) == FPR0); }
+void require_top(instgenattribute* inst_attr, int reg) { JIT_CHECK(st_f86(inst_attr, reg) == FPR0); }
 
 using fr_fr_encoder = int (*)(instgenattribute*, int, int, int);
 
@@ -100,27 +104,27 @@ int on_top(instgenattribute* st, top_encoder encode, int reg, int latency, uint3
 // ---------------------------------------------------------------- memory
 
 int gen_fld_fr_mm4(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, uint32_t memClass) {
-  require_top(st, dst);
+  require_loaded_top(st, dst);
   return scheduled(st, memory_attr(1, 0x10000, base, index, scale, disp, memClass),
                    [&] { return _gen_fld_real4_mm(st, base, index, scale, disp); });
 }
 
 int gen_fld_fr_mm8(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, uint32_t memClass) {
-  require_top(st, dst);
+  require_loaded_top(st, dst);
   return scheduled(st, memory_attr(1, 0x10000, base, index, scale, disp, memClass),
                    [&] { return _gen_fld_real8_mm(st, base, index, scale, disp); });
 }
 
 int gen_fst_mm4_fr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, uint32_t memClass,
                    int pop) {
-  require_top(st, src);
+  require_stored_top(st, src);
   return scheduled(st, memory_attr(0, 0, base, index, scale, disp, memClass),
                    [&] { return _gen_fst_real4_mm(st, base, index, scale, disp, pop); });
 }
 
 int gen_fst_mm8_fr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, uint32_t memClass,
                    int pop) {
-  require_top(st, src);
+  require_stored_top(st, src);
   return scheduled(st, memory_attr(0, 0, base, index, scale, disp, memClass),
                    [&] { return _gen_fst_real8_mm(st, base, index, scale, disp, pop); });
 }
@@ -128,20 +132,20 @@ int gen_fst_mm8_fr(instgenattribute* st, int base, int index, int scale, int32_t
 int gen_fild_fr_mm(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, int size,
                    uint32_t memClass) {
   JIT_CHECK(size == SZ_DWORD || size == SZ_QWORD);
-  require_top(st, dst);
+  require_loaded_top(st, dst);
   x87_attr a = memory_attr(3, 0, base, index, scale, disp, memClass);
   a.wt_reg |= FLAGS_REG;
   return scheduled(st, a, [&] { return _gen_fild_mm(st, base, index, scale, disp, size); });
 }
 
 int gen_fist_mm4_fr(instgenattribute* st, int base, int32_t disp, int src, uint32_t memClass) {
-  require_top(st, src);
+  require_stored_top(st, src);
   return scheduled(st, memory_attr(0, 0, base, 0, 0, disp, memClass),
                    [&] { return _gen_fist_dword_mm(st, base, disp); });
 }
 
 int gen_fistp_mm8_fr(instgenattribute* st, int base, int32_t disp, int src, uint32_t memClass) {
-  require_top(st, src);
+  require_stored_top(st, src);
   return scheduled(st, memory_attr(0, 0, base, 0, 0, disp, memClass),
                    [&] { return _gen_fistp_qword_mm(st, base, disp); });
 }
@@ -190,7 +194,7 @@ int gen_move_fr_fr(instgenattribute* st, int dst, int src, int pop) {
 int gen_move_fr_fr_pop(instgenattribute* st, int dst, int src) { return gen_move_fr_fr(st, dst, src, 1); }
 
 int gen_fld_fr_const(instgenattribute* st, int dst, int which) {
-  require_top(st, dst);
+  require_loaded_top(st, dst);
   return scheduled(st, {2, 2, which == 0 ? 0x10000u : 0u}, [&] { return _gen_fld_const(st, which); });
 }
 

@@ -201,7 +201,7 @@ void max_min_below_top(instgenattribute* st, int isMax, int i) {
   } else {
     eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
     _gen_fcom_fr(st, i, FPR0, 0);
-    _gen_fnstsw_ax(st);
+    gen_fnstsw_ax(st);
     _gen_sahf(st);
   }
   const forward_jump decided = jump_forward(st, JMP_NE, JMP_SHORT);
@@ -273,7 +273,7 @@ void gen_frem_fr_fr(instgenattribute* st, int op, int treg, int sreg, int pop) {
     gen_fprem_fr_fr(st, sreg, copy);
   else
     gen_fprem1_fr(st, copy);
-  _gen_fnstsw_ax(st);
+  gen_fnstsw_ax(st);
   _gen_test_gr_i4(st, EAX, 0x400, SZ_DWORD);
   _free_int_reg(st, eax, 0, 0, 1);
   _gen_jmp(st, JMP_NE, uint32_t(uintptr_t(again)), JMP_SHORT);

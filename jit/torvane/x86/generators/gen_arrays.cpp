@@ -559,10 +559,18 @@ void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   const bool isDouble = kindOf(quad).size == SZ_QWORD;
   const element_place e = placeOf(st, list[0], list[1], isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_source_on_top(st, list[2]);
+  // A constant index goes to the element form as a constant, which folds
+  // it into the displacement.
+  const bool constant = is_op_rawimmediate(list[1]);
+  const int size = isDouble ? SZ_QWORD : SZ_DWORD;
+  const int index = constant ? list[1].op_offset : e.indexReg();
+  const int scale = constant ? size : e.scale;
+  const int32_t disp = constant ? e.disp - list[1].op_offset * size : e.disp;
+  const char kind = constant ? 'C' : 'R';
   if (isDouble)
-    gen_fst_mm8_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(st, quad, true), WITH_POP);
+    gen_fst_elem8_fr(st, e.base(), index, scale, disp, p, elementClass(st, quad, true), WITH_POP, kind);
   else
-    gen_fst_mm4_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(st, quad, true), WITH_POP);
+    gen_fst_elem4_fr(st, e.base(), index, scale, disp, p, elementClass(st, quad, true), WITH_POP, kind);
   _free_fp_reg(st, p, 0, 0, 1);
   releasePlace(st, e, list[0], list[1]);
 }

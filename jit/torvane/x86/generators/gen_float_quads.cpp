@@ -625,7 +625,7 @@ void compare_top_and_pop_both(instgenattribute* st) {
     _gen_fcomi_fr(st, FPR1, FPR0, 2);
   } else {
     _gen_fcom_fr(st, FPR1, FPR0, 2);
-    _gen_fnstsw_ax(st);
+    gen_fnstsw_ax(st);
     _gen_sahf(st);
   }
 }
@@ -655,7 +655,7 @@ void compare_equality(instgenattribute* st, const oprnd& s1, const oprnd& s2, co
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
   _gen_fcom_fr(st, FPR1, FPR0, 2);
-  _gen_fnstsw_ax(st);
+  gen_fnstsw_ax(st);
   _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 0x4500, SZ_DWORD);
   _gen_cmp_gr_i4(st, EAX, 0x4000);
   _free_fp_reg(st, top, 0, 0, 1);

@@ -1029,62 +1029,106 @@ void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm
       [&] { _gen_cmp_gr_i4(st, low, imm_low); });
 }
 
-void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
-                      int32_t imm_high, const std::function<void(int)>& jumpToTarget) {
-  const bool immediate = low2 == REG_NONE;
+namespace {
+
+// The jump plan of a long compare and branch: the word compared first, the
+// jump to the target after it, the short jump over the second compare and
+// the final jump to the target (0: none).
+struct long_jump_plan {
+  bool lowFirst;
+  int first, over, final;
+};
+
+long_jump_plan longJumpPlan(int cond) {
+  switch (cond) {
+    case JMP_EQ: return {true, 0, JMP_NE, JMP_EQ};
+    case JMP_NE: return {true, JMP_NE, 0, JMP_NE};
+    case JMP_LT: return {false, JMP_LT, JMP_GT, JMP_BL};
+    case JMP_LE: return {false, JMP_LT, JMP_GT, JMP_BE};
+    case JMP_GT: return {false, JMP_GT, JMP_LT, JMP_AB};
+    case JMP_GE: return {false, JMP_GT, JMP_LT, JMP_AE};
+    default: break;
+  }
+  JIT_CHECK(cond >= JMP_EQ && cond <= JMP_GE);
+  return {};
+}
+
+// The compare and branch by the jump plan, compare(low) comparing one word
+// of the two operands.
+void long_cmp_jmp(instgenattribute* st, int cond, const std::function<void(bool)>& compare,
+                  const std::function<void(int)>& jumpToTarget, const std::function<void(int)>& jumpAgain) {
+  const long_jump_plan plan = longJumpPlan(cond);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  if (cond == JMP_EQ || cond == JMP_NE) {
-    // Unequal low words leave ZF clear for the jump; equal ones let the
-    // high words decide.
-    short_jumps j{st};
-    if (immediate)
-      _gen_cmp_gr_i4(st, low1, imm_low);
-    else
-      _gen_cmp_gr_gr(st, low1, low2);
-    uint8_t* const decided = j.jump(JMP_NE);
-    if (immediate)
-      _gen_cmp_gr_i4(st, high1, imm_high);
-    else
-      _gen_cmp_gr_gr(st, high1, high2);
-    j.land(decided);
-    jumpToTarget(cond);
-  } else {
-    JIT_CHECK(cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE);
-    // The flags of the 64-bit subtraction (x - y: cmp of the low words,
-    // sbb of the high words) give x < y as "less"; a > b is b < a.
-    uint32_t avoid = 0;
-    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-      for (int used : {low1, high1, low2, high2})
-        if (used != REG_NONE && ireg_to_encoder(r) == used) avoid |= 1u << r;
-    const int t = _alloc_int_reg(st, ALL_INT_REGS & ~avoid, 0);
-    const int te = ireg_to_encoder(t);
-    const bool swapped = cond == JMP_GT || cond == JMP_LE;
-    if (!swapped) {
-      if (immediate)
-        _gen_cmp_gr_i4(st, low1, imm_low);
-      else
-        _gen_cmp_gr_gr(st, low1, low2);
-      _gen_move_gr_gr(st, te, high1);
-      if (immediate)
-        _gen_ARITHMETIC_gr_i4(st, ARITH_SBB, te, imm_high, SZ_DWORD);
-      else
-        _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high2, SZ_DWORD);
-    } else if (immediate) {
-      // mov leaves the flags alone.
-      _gen_move_gr_i4(st, te, imm_low);
-      _gen_cmp_gr_gr(st, te, low1);
-      _gen_move_gr_i4(st, te, imm_high);
-      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high1, SZ_DWORD);
-    } else {
-      _gen_cmp_gr_gr(st, low2, low1);
-      _gen_move_gr_gr(st, te, high2);
-      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high1, SZ_DWORD);
-    }
-    _free_int_reg(st, t, 0, 0, 1);
-    jumpToTarget(cond == JMP_LT || cond == JMP_GT ? JMP_LT : JMP_GE);
+  compare(plan.lowFirst);
+  if (plan.first) jumpToTarget(plan.first);
+  short_jumps j{st};
+  uint8_t* over = nullptr;
+  if (plan.over) {
+    // Nothing may be stored on the way to the target once the short jump
+    // has passed it.
+    load_lazy_registers(st, nullptr, nullptr);
+    over = j.jump(plan.over);
   }
+  compare(!plan.lowFirst);
+  if (plan.first)
+    jumpAgain(plan.final);
+  else
+    jumpToTarget(plan.final);
+  if (plan.over) j.land(over);
   enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace
+
+void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
+                      int32_t imm_high, const std::function<void(int)>& jumpToTarget,
+                      const std::function<void(int)>& jumpAgain) {
+  long_cmp_jmp(
+      st, cond,
+      [&](bool low) {
+        if (low2 == REG_NONE)
+          _gen_cmp_gr_i4(st, low ? low1 : high1, low ? imm_low : imm_high);
+        else
+          _gen_cmp_gr_gr(st, low ? low1 : high1, low ? low2 : high2);
+      },
+      jumpToTarget, jumpAgain);
+}
+
+namespace {
+
+// The address of one word of a long in memory: the high word's by the
+// record's high-word base and displacement.
+void wordAddress(const memop_regs* m, bool high, int* base, int32_t* disp) {
+  if (high) {
+    memop_high_word(*m, base, disp);
+  } else {
+    *base = m->breg;
+    *disp = m->offset;
+  }
+}
+
+}  // namespace
+
+void gen_cmp_half_mm_i4(instgenattribute* st, const memop_regs* m, bool high, int32_t imm) {
+  int base;
+  int32_t disp;
+  wordAddress(m, high, &base, &disp);
+  gen_cmp_mm_i4_undivided(st, base, m->ireg, m->scale, disp, imm, SZ_DWORD, m->mem_class);
+}
+
+void gen_cmp_half_mm_gr(instgenattribute* st, const memop_regs* m, bool high, int reg) {
+  int base;
+  int32_t disp;
+  wordAddress(m, high, &base, &disp);
+  gen_cmp_xmm_gr(st, base, m->ireg, m->scale, disp, reg, SZ_DWORD, m->mem_class);
+}
+
+void gen_cmp_half_gr_mm(instgenattribute* st, int reg, const memop_regs* m, bool high) {
+  int base;
+  int32_t disp;
+  wordAddress(m, high, &base, &disp);
+  gen_cmp_gr_mm(st, reg, base, m->ireg, m->scale, disp, SZ_DWORD, m->mem_class);
 }
 
 void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h,
@@ -1121,42 +1165,86 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
     target = st->BB_tbl[bbidx]->fwd_entry[1];
   }
   JIT_CHECK(target != next_dfs);
-  // A folded field, static or element is loaded into a pair of its own.
-  auto folded = [&](const oprnd* low, int* lo, int* hi) {
-    if (!quad || !is_op_local(*low) || !get_memoprnd_def(st, quad, *low)) return false;
-    memop_regs m;
-    get_memop_regs(st, &m, *low, quad);
-    *lo = load_memop_regs(st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0);
-    *hi = encoder_to_ireg(m.ireg);
-    return true;
-  };
-  int lo1, hi1;
-  if (!folded(s1l, &lo1, &hi1)) {
+  if (!present(s1h) && !present(s2h) && !(quad && get_memoprnd_def(st, quad, *s2l)) &&
+      !(is_op_immediate(*s1l) && is_op_immediate(*s2l))) {
+    // Two sign-extended ints: one 32-bit compare and one jump.
+    oprnd a = *s1l, b = *s2l;
+    if (is_op_immediate(a)) {
+      std::swap(a, b);
+      cond = swap_jmp_cond(cond);
+    }
+    gen_icmp(st, &a, &b, quad, 1);
+    gen_bb_jump(st, cond, target, bbidx, next_dfs, 0);
+    return;
+  }
+  // A folded long field, static or element is compared where it lies: the
+  // second operand's, or the first one's when the second is not folded
+  // too (then the first is loaded into a pair of its own).
+  auto folds = [&](const oprnd* low) { return quad && is_op_local(*low) && get_memoprnd_def(st, quad, *low); };
+  const bool secondFolds = folds(s2l);
+  memop_regs m1{}, m2{};
+  bool mem1 = false, mem2 = false;
+  int lo1 = -1, hi1 = -1;
+  if (folds(s1l)) {
+    get_memop_regs(st, &m1, *s1l, quad);
+    mem1 = !secondFolds && present(s1h) && m1.opm_type == OPM_MEMORY && m1.size == SZ_QWORD;
+    if (!mem1) {
+      lo1 = load_memop_regs(st, &m1, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0);
+      hi1 = encoder_to_ireg(m1.ireg);
+    }
+  } else {
     lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
     hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
   }
   int lo2 = -1, hi2 = -1;
   int32_t ilo = 0, ihi = 0;
-  const bool secondFolded = folded(s2l, &lo2, &hi2);
-  if (!secondFolded && is_op_immediate(*s2l)) {
+  if (secondFolds) {
+    get_memop_regs(st, &m2, *s2l, quad);
+    mem2 = present(s2h) && m2.opm_type == OPM_MEMORY && m2.size == SZ_QWORD;
+    if (!mem2) {
+      lo2 = load_memop_regs(st, &m2, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0);
+      hi2 = encoder_to_ireg(m2.ireg);
+    }
+  } else if (is_op_immediate(*s2l)) {
     ilo = long_op_immval(st, *s2l);
     ihi = present(s2h) ? long_op_immval(st, *s2h) : sign_word(ilo);
-  } else if (!secondFolded) {
+  } else {
     lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
     hi2 = present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
   }
   (void)skip;
   const uint32_t keep = st->flags & IATTR_KEEP_CONDITION_FLAGS;
   st->flags |= IATTR_KEEP_CONDITION_FLAGS;
-  gen_lcmp_jmp_gr8(st, cond, enc(lo1), enc(hi1), lo2 >= 0 ? enc(lo2) : REG_NONE, hi2 >= 0 ? enc(hi2) : REG_NONE, ilo,
-                   ihi, [&](int c) {
-                     // The operand registers keep their values; they are
-                     // released before the target gets the register state.
-                     for (int r : {hi2, lo2, hi1, lo1})
-                       if (r >= 0) _free_int_reg(st, r, 0, 0, 1);
-                     release_sources(st, nullptr, nullptr, {s1l, s1h, s2l, s2h});
-                     gen_bb_jump(st, c, target, bbidx, next_dfs, 0);
-                   });
+  const bool immediate = !secondFolds && lo2 < 0;
+  long_cmp_jmp(
+      st, cond,
+      [&](bool low) {
+        const int r1 = mem1 ? 0 : enc(low ? lo1 : hi1);
+        const int r2 = mem2 || immediate ? 0 : enc(low ? lo2 : hi2);
+        const int32_t imm = low ? ilo : ihi;
+        if (mem1 && immediate)
+          gen_cmp_half_mm_i4(st, &m1, !low, imm);
+        else if (mem1)
+          gen_cmp_half_mm_gr(st, &m1, !low, r2);
+        else if (mem2)
+          gen_cmp_half_gr_mm(st, r1, &m2, !low);
+        else if (immediate)
+          _gen_cmp_gr_i4(st, r1, imm);
+        else
+          _gen_cmp_gr_gr(st, r1, r2);
+      },
+      [&](int c) {
+        // The operand and address registers keep their values for the
+        // second compare; they are released before the target gets the
+        // register state.
+        for (int r : {hi2, lo2, hi1, lo1})
+          if (r >= 0) _free_int_reg(st, r, 0, 0, 1);
+        if (mem1) release_memop_regs(st, &m1);
+        if (mem2) release_memop_regs(st, &m2);
+        release_sources(st, nullptr, nullptr, {s1l, s1h, s2l, s2h});
+        gen_bb_jump(st, c, target, bbidx, next_dfs, 0);
+      },
+      [&](int c) { gen_bb_jump_again(st, c, bbidx, "LCMP2"); });
   st->flags = (st->flags & ~IATTR_KEEP_CONDITION_FLAGS) | keep;
 }
 

@@ -75,11 +75,20 @@ void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_hig
 // -1, 0 or 1.
 void gen_lcmp_gr8_gr8(instgenattribute* st, int r, int low1, int high1, int low2, int high2);
 void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm_low, int32_t imm_high);
-// Compare and branch: the compare of a pair with a pair (low2 and high2
-// registers) or an immediate (REG_NONE), then the one jump to the target
-// through jumpToTarget with the condition that fits the flags; falls
-// through when not taken. The ordered conditions use a scratch register.
+// cmp of one word of a long in memory (the high word when high) with an
+// immediate or a register, or of a register with it: 4 bytes wide, with the
+// record's memory class.
+void gen_cmp_half_mm_i4(instgenattribute* st, const memop_regs* m, bool high, int32_t imm);
+void gen_cmp_half_mm_gr(instgenattribute* st, const memop_regs* m, bool high, int reg);
+void gen_cmp_half_gr_mm(instgenattribute* st, int reg, const memop_regs* m, bool high);
+// Compare and branch of a pair with a pair (low2 and high2 registers) or an
+// immediate (REG_NONE), falling through when not taken. Equal and not
+// equal compare the low words first, the ordered conditions the signed
+// high words, then the unsigned low words. The first jump to the target
+// goes through jumpToTarget; a second one, after the second compare,
+// through jumpAgain.
 void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
-                      int32_t imm_high, const std::function<void(int)>& jumpToTarget);
+                      int32_t imm_high, const std::function<void(int)>& jumpToTarget,
+                      const std::function<void(int)>& jumpAgain);
 
 }  // namespace torvane

@@ -738,15 +738,24 @@ int memop_size_of(uint8_t opc) {
   }
 }
 
+int gen_fld_fr_memop(instgenattribute* st, int dst, const memop_regs* memop) {
+  if (memop->size == SZ_DWORD)
+    return gen_fld_fr_mm4(st, dst, memop->breg, memop->ireg, memop->scale, memop->offset, memop->mem_class);
+  JIT_CHECK(memop->size == SZ_QWORD);
+  return gen_fld_fr_mm8(st, dst, memop->breg, memop->ireg, memop->scale, memop->offset, memop->mem_class);
+}
+
+int gen_fild_fr_memop(instgenattribute* st, int dst, const memop_regs* memop) {
+  return gen_fild_fr_mm(st, dst, memop->breg, memop->ireg, memop->scale, memop->offset, memop->size, memop->mem_class);
+}
+
 int gen_load_fp_memop(instgenattribute* st, memop_regs* m, bool asInteger) {
   JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
   const int p = _alloc_fp_reg(st, ~0u, 0);
   if (asInteger)
-    gen_fild_fr_mm(st, p, m->breg, m->ireg, m->scale, m->offset, m->size, m->mem_class);
-  else if (m->size == SZ_QWORD)
-    gen_fld_fr_mm8(st, p, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
+    gen_fild_fr_memop(st, p, m);
   else
-    gen_fld_fr_mm4(st, p, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
+    gen_fld_fr_memop(st, p, m);
   release_memop_regs(st, m);
   m->opm_type = OPM_REGISTER;
   m->breg = p;

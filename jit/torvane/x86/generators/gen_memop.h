@@ -202,6 +202,10 @@ int load_memop_return(instgenattribute* st, memop_regs* m);
 // top register treg with the record's value, which must be in memory (a
 // folded record's address registers are given up after it).
 void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m);
+// fld of a record's float (size 4) or double (size 8) into dst, the top;
+// fild of its int or long.
+int gen_fld_fr_memop(instgenattribute* st, int dst, const memop_regs* memop);
+int gen_fild_fr_memop(instgenattribute* st, int dst, const memop_regs* memop);
 // A folded record's value pushed onto the x87 stack (by fild as a long or
 // int when asInteger); the address registers are given up. Answers the
 // x87 position.

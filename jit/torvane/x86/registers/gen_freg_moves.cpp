@@ -119,7 +119,7 @@ int gen_spillin_freg_stack(instgenattribute* st, int treg, int vindex, int is_do
   jit_pass_gen_printf(st, "reg_top=%d hw_fp_stack_top=%d, hw_fp_stack_bottom=%d, fp_stack_top=%d\n", regTop,
                       st->hw_fp_stack_top, st->hw_fp_stack_bottom, int(st->fp_stack_top));
   if (treg != regTop) {
-    n += _gen_fmove_fr_fr(st, st_f86(st, treg), FPR0, 1);
+    n += gen_move_fr_fr_pop(st, treg, regTop);
     --st->hw_fp_stack_bottom;
     --st->hw_fp_stack_top;
   }
@@ -148,7 +148,9 @@ int gen_store_freg_stack_pop(instgenattribute* st, int vindex, int reg, int is_d
 
 int gen_fxch_regs(instgenattribute* st, int top, int reg) {
   JIT_CHECK(st_f86(st, top) == FPR0);
-  return _gen_fxch_fr_fr(st, FPR0, st_f86(st, reg));
+  // Through the scheduled form: in a scheduling scope the exchange is one
+  // more instruction of the window, not a barrier.
+  return gen_fxch_fr(st, top, reg);
 }
 
 // The bottom registers of a full x87 stack go to their operand-stack

@@ -10,6 +10,7 @@
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 
 namespace torvane {
 namespace {
@@ -56,7 +57,7 @@ int gen_load_fp_addr(instgenattribute* st, int reg, int32_t address, int is_doub
 
 int gen_fdecstp(instgenattribute* st) {
   ++st->hw_fp_stack_top;
-  return _gen_fdecstp(st);
+  return gen_fdecstp_cs(st);
 }
 
 void _load_int_oprnd(instgenattribute* st, int reg, const oprnd& op) {
