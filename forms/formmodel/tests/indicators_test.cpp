@@ -136,6 +136,16 @@ TEST_F(Indicators, ConditioningAKeywordTellsTheFieldAsTheKeywordsChange) {
   }
 }
 
+TEST_F(Indicators, ADisplaySizeConditionGivesItsSizeAndValue) {
+  loadText(kIndicatorScreen, kDisplay);
+  IndicatorNode::DisplaysizeIndicator primary(IndicatorNode::kPrimarySize);
+  EXPECT_EQ(primary.size(), (std::pair<int, int>{80, 24}));
+  EXPECT_EQ(primary.displaySize(), IndicatorNode::kPrimarySize);
+  primary.setDisplaySize(IndicatorNode::kSecondSize);
+  EXPECT_EQ(primary.displaySize(), IndicatorNode::kSecondSize);
+  EXPECT_EQ(IndicatorNode::DisplaysizeIndicator(IndicatorNode::kFirstSize).size(), (std::pair<int, int>{0, 0}));
+}
+
 TEST_F(Indicators, TooManyIndicatorsInOneConditionIsRefused) {
   loadText(kIndicatorScreen, kDisplay);
   char entries[30];
