@@ -246,7 +246,10 @@ void StylesPage::fillStyleList() {
   for (size_t start = 0; start < names.size();) {
     size_t end = names.find('\0', start);
     if (end == std::string::npos) end = names.size();
-    if (end > start) styles->addAsLast(IString(names.substr(start, end - start)));
+    // The creation default has its own entry: only a first name of that
+    // text is listed besides it.
+    const std::string name = names.substr(start, end - start);
+    if (end > start && (styles->count() == 2 || name != "Creation Default")) styles->addAsLast(IString(name));
     start = end + 1;
   }
 }
@@ -418,7 +421,7 @@ void StylesPage::deleteStyle() {
   if (chosen == IBaseListControl::notFound || chosen <= 1) return;
   stylesProfile.removeStyle(styles->itemText(chosen));
   styles->remove(chosen);
-  styles->select(chosen < styles->count() ? chosen : styles->count() - 1);
+  styles->select(0);
   enableButtons();
 }
 

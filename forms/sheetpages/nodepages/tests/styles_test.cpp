@@ -103,6 +103,10 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   list.select(1);
   page->button(S::replaceId)->click();
   EXPECT_EQ(FieldSettings(IString(NodeSettings::creationDefault)).length(), 20u);
+  // The stored creation default keeps to its own entry.
+  page->fillStyleList();
+  EXPECT_EQ(items(list).size(), 3u);
+  EXPECT_EQ(std::count(items(list).begin() + 2, items(list).end(), std::string(NodeSettings::creationDefault)), 0);
   list.select(list.count() - 1);
 
   expectShownWhole(frame, page.get(), ISize(460, 360),
@@ -110,6 +114,7 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
                    "styles.png");
   page->button(S::deleteId)->click();
   EXPECT_EQ(items(list).size(), 2u);
+  EXPECT_EQ(list.selection(), 0u);
   EXPECT_FALSE(page->styleProfile().styleExists(IString("Long entry")));
 }
 
