@@ -210,6 +210,8 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
           showHelpDefaults();
         else
           showDefaultNamePrefix();
+        // The message says why; the entry holds a kept name again.
+        kwShowMarkColours(entry, 0);
       }
     }
     if (control == secondDefaultEntry.get()) storeSecondDefault();
