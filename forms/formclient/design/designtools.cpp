@@ -741,7 +741,11 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
     holder = std::make_unique<FieldNode>(field);
     node = holder.get();
   }
-  combo(objectCombo)->setText(node && !node->isUnnamedConstantField() ? node->name() : IString());
+  // The selected field's name, or a help area's (its help specification's).
+  IString objectName = node && !node->isUnnamedConstantField() ? node->name() : IString();
+  if (graphic && graphic->kind == DesignGraphic::helpArea && graphic->item)
+    objectName = HelpNode(static_cast<ND_Help*>(graphic->item)).name();
+  combo(objectCombo)->setText(objectName);
   // The type buttons: the one of the field's data type latched.
   const unsigned kind = node && !node->isUnnamedConstantField() ? node->fieldType() : 0;
   const unsigned long latched = kind == FT_CHARACTER ? charButton

@@ -1208,10 +1208,11 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     const char* records;
     DesignGraphic::Kind kind;
     long width, height, newWidth, newHeight;
+    const char* objectName;  // in the tool bar's object combo
   };
   // WINDOW(10 20 5 40) of CNFEXIT; HLPARA(1 1 22 80) on 24 x 80.
-  const Case cases[] = {{"dspf/CONFIRM.dds", "CNFEXIT", DesignGraphic::windowBorder, 40, 5, 36, 6},
-                        {"dspf/WHSMAP.dds", "MAPSCR", DesignGraphic::helpArea, 80, 22, 60, 10}};
+  const Case cases[] = {{"dspf/CONFIRM.dds", "CNFEXIT", DesignGraphic::windowBorder, 40, 5, 36, 6, ""},
+                        {"dspf/WHSMAP.dds", "MAPSCR", DesignGraphic::helpArea, 80, 22, 60, 10, "WHSMAP"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.corpus);
     this->page.reset();
@@ -1231,6 +1232,7 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_TRUE(widthField->isEnabled());
     EXPECT_EQ(widthField->value(), c.width);
     EXPECT_EQ(heightField->value(), c.height);
+    EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), c.objectName);
     // Its pop-up: the properties as the default, no arrangement or colours.
     area().sendEvent(IMessageId::button2Down, 0, at(row, col));
     area().sendEvent(IMessageId::button2Up, 0, at(row, col));
