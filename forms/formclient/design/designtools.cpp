@@ -480,7 +480,7 @@ IString DesignToolBar::colorName(short color) {
   }
 }
 
-void DesignToolBar::toggleColors() {
+void DesignToolBar::showColors() {
   if (!popUp) {
     popUp = std::make_unique<IFrameWindow>(IString(), colorPopUp);
     popUpPanel = std::make_unique<IMultiCellCanvas>(colorPanel, popUp.get(), popUp.get());
@@ -496,8 +496,9 @@ void DesignToolBar::toggleColors() {
     ICommandHandler::handleEventsFor(popUpPanel.get());
     popUp->sizeTo(ISize(long(column) * 48, 40));
   }
+  // Open already, it comes to the front where it is.
   if (popUp->isVisible()) {
-    popUp->hide();
+    popUp->bringToFront();
     return;
   }
   for (auto& b : popUpButtons) b->latch(false);
@@ -834,7 +835,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
     return true;
   }
   if (id == colorButton) {
-    guardedHandler([&] { toggleColors(); });
+    guardedHandler([&] { showColors(); });
     return true;
   }
   if (!button(id)) return false;

@@ -2317,6 +2317,9 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   bar.colourButton()->click();
   ASSERT_NE(bar.colorWindow(), nullptr);
   EXPECT_TRUE(bar.colorWindow()->isVisible());
+  // Clicked again, the open pop-up stays open.
+  bar.colourButton()->click();
+  EXPECT_TRUE(bar.colorWindow()->isVisible());
   auto* blue = dynamic_cast<IPushButton*>(bar.colorWindow()->windowWithId(DesignToolBar::firstColor + 1 + 3));
   ASSERT_NE(blue, nullptr);
   blue->click();
