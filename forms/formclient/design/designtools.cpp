@@ -528,6 +528,8 @@ int DesignToolBar::build() {
     };
     auto number = [this](unsigned long id, unsigned long column, unsigned long row) {
       auto field = std::make_unique<ISpinButton>(id, this, this);
+      // A value beyond the object's range can be typed, to be refused.
+      field->setTypedRange(0, 99999);
       field->setMinimumSize(ISize(52, 22));
       addToCell(field.get(), column, row);
       numbers[id] = std::move(field);
@@ -632,6 +634,8 @@ void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long
   if (minimum >= maximum) maximum = minimum;
   field.setRange(minimum, maximum);
   field.spinTo(value);
+  markInError(field, false);
+  remembered[field.id()] = value;
 }
 
 void DesignToolBar::fillObjects() {
@@ -903,7 +907,24 @@ bool DesignToolBar::edit(IControlEvent& event) {
   if (id != lengthField && id != decimalsField) return false;
   guardedHandler([&] {
     if (!current) return;
-    const long value = numberField(id)->value();
+    ISpinButton& field = *numberField(id);
+    const long value = field.value();
+    // A value beyond the range is refused with a sound: below it the last
+    // value taken comes back, above it the field shows it in error.
+    if (!field.isInRange()) {
+      makeSound(informationSound);
+      if (value < field.lower()) {
+        refreshing = 1;
+        field.spinTo(remembered[id]);
+        refreshing = 0;
+        markInError(field, false);
+      } else {
+        markInError(field, true);
+      }
+      return;
+    }
+    markInError(field, false);
+    remembered[id] = value;
     const unsigned short size = DesignModel::displaySize();
     // A help area's or window's width (first field) or height (second).
     if (current->kind == DesignGraphic::helpArea && current->item) {

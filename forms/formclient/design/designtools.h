@@ -222,6 +222,8 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   std::vector<std::unique_ptr<DesignToolButton>> popUpButtons;
   std::map<unsigned long, std::unique_ptr<IComboBox>> combos;
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
+  // The last value each number field showed or took.
+  std::map<unsigned long, long> remembered;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
 };
 

@@ -1252,6 +1252,16 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_EQ(resized->length - length, c.newWidth - c.width);
     EXPECT_EQ(resized->height - rows, c.newHeight - c.height);
     const std::string written = source();
+    // A width typed beyond the range changes nothing: above it the field
+    // keeps it to be corrected, below it the last width comes back.
+    widthField->spinTo(widthField->upper() + 1);
+    pump();
+    EXPECT_EQ(widthField->value(), widthField->upper() + 1);
+    EXPECT_EQ(source(), written);
+    widthField->spinTo(0);
+    pump();
+    EXPECT_EQ(widthField->value(), c.newWidth);
+    EXPECT_EQ(source(), written);
     // Delete takes the selected window or help area away; the help area's
     // deletion is one undo step (a record's window goes for good).
     const auto count = [&] {
