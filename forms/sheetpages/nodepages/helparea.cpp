@@ -93,6 +93,8 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
   relay.watch(&choiceSpin);
   relay.watch(&fields);
   relay.watch(&constants);
+  keys.watch(fields);
+  keys.watchNumber(constants);
   for (unsigned long c : {1ul, 5ul, 7ul, 9ul, 11ul}) setColumnWidth(c, 7);
   setRowHeight(1, 7);
   setRowHeight(11, 7);

@@ -76,6 +76,9 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   ICheckBox bothSizes;
   IComboBox sizes;
   kwFieldNameValidation nameCheck{0, nullptr};
+  // The field name typed character by character, the constant's number
+  // digits only.
+  FieldNameKeyCheck keys;
   int size = 0;
   IString sizeTexts[2];
   int listSize[2] = {-1, -1};

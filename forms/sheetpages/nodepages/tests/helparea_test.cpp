@@ -170,6 +170,27 @@ TEST_F(HelpAreaTest, NamesAndNumbersAreChecked) {
   for (const NumberCase& c : numbers) EXPECT_EQ(page->checkConstantNumber(c.number, c.checkOnly), c.message) << c.number;
 }
 
+// Keys typed into the lists: the field name's by the name check at the
+// place it goes to, the constant's number digits only.
+TEST_F(HelpAreaTest, TypedKeysAreCheckedAsTheyGoIn) {
+  open("dspf/EMPINQ.dds", "EMPSCR", 0);
+  struct Key {
+    IComboBox& list;
+    const char* before;
+    char typed;
+    bool refused;
+  } keys[] = {{page->fieldList(), "", '1', true},   {page->fieldList(), "EMP", '-', true},
+              {page->fieldList(), "EMP", '9', false}, {page->constantList(), "1", 'a', true},
+              {page->constantList(), "1", '2', false}, {page->constantList(), "", '-', true}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::string(k.before) + k.typed);
+    k.list.setText(IString(k.before));
+    k.list.setCursorPosition(std::string(k.before).size());
+    IEvent key(&k.list, IMessageId::character, static_cast<unsigned long>(static_cast<unsigned char>(k.typed)), 0);
+    EXPECT_EQ(k.list.dispatch(key), k.refused);
+  }
+}
+
 TEST_F(HelpAreaTest, TheCornersStayInOrder) {
   open("dspf/EMPINQ.dds", "EMPSCR", 3);  // HLPARA(1 1 22 80)
   ISpinButton& topRow = page->corner(HelpAreaPage::top);
