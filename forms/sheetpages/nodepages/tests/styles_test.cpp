@@ -105,8 +105,9 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   EXPECT_EQ(FieldSettings(IString(NodeSettings::creationDefault)).length(), 20u);
   // The stored creation default keeps to its own entry.
   page->fillStyleList();
-  EXPECT_EQ(items(list).size(), 3u);
-  EXPECT_EQ(std::count(items(list).begin() + 2, items(list).end(), std::string(NodeSettings::creationDefault)), 0);
+  const std::vector<std::string> listed = items(list);
+  EXPECT_EQ(listed.size(), 3u);
+  EXPECT_EQ(std::count(listed.begin() + 2, listed.end(), std::string(NodeSettings::creationDefault)), 0);
   list.select(list.count() - 1);
 
   expectShownWhole(frame, page.get(), ISize(460, 360),
