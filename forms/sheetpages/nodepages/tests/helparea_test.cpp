@@ -191,6 +191,29 @@ TEST_F(HelpAreaTest, TypedKeysAreCheckedAsTheyGoIn) {
   }
 }
 
+// The corners' spin buttons (within the display size shown, 24 x 80 here)
+// name a value beyond their range as it is typed; the choice number takes
+// two digits.
+TEST_F(HelpAreaTest, TheSpinButtonsNameAValueBeyondTheirRange) {
+  open("dspf/EMPINQ.dds", "EMPSCR", 3);
+  struct Spin {
+    ISpinButton& spin;
+    long upper;
+  } spins[] = {{page->corner(HelpAreaPage::top), 24}, {page->corner(HelpAreaPage::left), 80},
+               {page->corner(HelpAreaPage::bottom), 24}, {page->corner(HelpAreaPage::right), 80},
+               {page->choiceNumber(), 99}};
+  for (const Spin& s : spins) {
+    auto* checked = static_cast<RangeSpinButton*>(&s.spin);
+    EXPECT_EQ(checked->lower(), 1);
+    EXPECT_EQ(checked->upper(), s.upper);
+    const long before = checked->value();
+    checked->spinTo(s.upper + 1);
+    EXPECT_EQ(checked->isLastValid(), s.upper == 99 ? 1 : 0) << s.upper;
+    checked->spinTo(before);
+    EXPECT_EQ(checked->isLastValid(), 1) << s.upper;
+  }
+}
+
 TEST_F(HelpAreaTest, TheCornersStayInOrder) {
   open("dspf/EMPINQ.dds", "EMPSCR", 3);  // HLPARA(1 1 22 80)
   ISpinButton& topRow = page->corner(HelpAreaPage::top);
