@@ -321,7 +321,7 @@ jKwdDSZIndicatorNode::jKwdDSZIndicatorNode(unsigned displaySize, void* parent) :
   replaceNode(new KwdDSZIndicatorNode(displaySize, static_cast<anynode*>(parent)));
 }
 jDisplaysizeIndicator jKwdDSZIndicatorNode::jdisplaysizeIndicator() {
-  return jDisplaysizeIndicator(static_cast<int>(static_cast<KwdDSZIndicatorNode*>(node_)->displaysizeIndicator().value));
+  return jDisplaysizeIndicator(static_cast<int>(static_cast<KwdDSZIndicatorNode*>(node_)->displaysizeIndicator().displaySize()));
 }
 jConditionIndicatorNode::jConditionIndicatorNode(void* record, void* parent) : jIndicatorNode(record, parent) {
   replaceNode(new ConditionIndicatorNode(static_cast<ND_Ind*>(record), static_cast<anynode*>(parent)));

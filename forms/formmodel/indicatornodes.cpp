@@ -12,6 +12,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
@@ -255,7 +256,7 @@ void ConditionIndicatorNode::setIndicatorsToKeyword(ND_Keyword* keyword) {
   AnyNode node(reinterpret_cast<anynode*>(keyword));
   node.notifyWithData(changeid::kConditionChanged, keyword, 1);
   node.setChanged();
-  node.notifyParent(changeid::kConditionChanged);
+  KeywordNode(keyword).notifyParent();
 }
 
 // ---- KwdDSZIndicatorNode ---------------------------------------------------

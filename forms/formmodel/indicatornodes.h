@@ -4,6 +4,8 @@
 // of a field.
 #pragma once
 
+#include <utility>
+
 #include "forms/formmodel/anynode.h"
 #include "platform/win/exports.h"
 
@@ -23,8 +25,14 @@ class PLAT_EXPORT IndicatorNode : public AnyNode {
   enum DisplaySize : uint8_t { kFirstSize = 0, kSecondSize = 1, kPrimarySize = 2 };
   struct DisplaysizeIndicator {
     explicit DisplaysizeIndicator(DisplaySize size);
+    // The pair (columns, rows).
+    std::pair<int, int> size() const { return {columns, rows}; }
+    DisplaySize displaySize() const { return value; }
+    void setDisplaySize(DisplaySize size) { value = size; }
     int columns = 0;
     int rows = 0;
+
+   private:
     DisplaySize value;
   };
 

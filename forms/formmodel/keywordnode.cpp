@@ -541,19 +541,20 @@ void KeywordNode::applySLNO(short newLine) {
   setChanged();
 }
 
-void KeywordNode::notifyParent() {
-  anynode* owner = parentNode();
-  if (!owner) return;
+changeid::Id KeywordNode::ownerChange() {
   ND_File* file = designFile();
   const DDS_TYPES kind = FileRecordKind(file);
   const auto mapped = static_cast<tokens>(MapKwdID(file, keywordId()));
   const char* keywordText = keywordName(mapped);
-  changeid::Id change = 0;
   if (std::strcmp(keywordText, "ALIAS") == 0 && (kind == DDS_DSPF || kind == DDS_PF || kind == DDS_PRTF))
-    change = changeid::kAliasChanged;
-  else if (std::strcmp(keywordText, "DESCEND") == 0 && (kind == DDS_PF || kind == DDS_LF))
-    change = changeid::kDescendChanged;
-  else if (announcedToOwner(keywordText, kind))
-    change = changeid::kKeywordChanged;
-  if (change) AnyNode(owner).notifyWithData(change, keyword, 1);
+    return changeid::kAliasChanged;
+  if (std::strcmp(keywordText, "DESCEND") == 0 && (kind == DDS_PF || kind == DDS_LF)) return changeid::kDescendChanged;
+  if (announcedToOwner(keywordText, kind)) return changeid::kKeywordChanged;
+  return 0;
+}
+
+void KeywordNode::notifyParent() {
+  anynode* owner = parentNode();
+  if (!owner) return;
+  if (const changeid::Id change = ownerChange()) AnyNode(owner).notifyWithData(change, keyword, 1);
 }

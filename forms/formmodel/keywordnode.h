@@ -172,6 +172,10 @@ class PLAT_EXPORT KeywordNode : public AnyNode {
   int isDeletable();
   // Moves the record's fields and help areas when its start line changes.
   void applySLNO(short newStartLine);
+  // What the owner hears of a change of this keyword: 1049 for ALIAS, 1081
+  // for DESCEND, 1072 for the keywords its views show, else 0.
+  changeid::Id ownerChange();
+  // Announces a change of this keyword to its owner as ownerChange() says.
   void notifyParent();
   int getxmlRef() const { return xmlRef_; }
 

@@ -483,7 +483,7 @@ IString DesignToolBar::colorName(short color) {
   }
 }
 
-void DesignToolBar::toggleColors() {
+void DesignToolBar::showColors() {
   if (!popUp) {
     popUp = std::make_unique<IFrameWindow>(IString(), colorPopUp);
     popUpPanel = std::make_unique<IMultiCellCanvas>(colorPanel, popUp.get(), popUp.get());
@@ -499,8 +499,9 @@ void DesignToolBar::toggleColors() {
     ICommandHandler::handleEventsFor(popUpPanel.get());
     popUp->sizeTo(ISize(long(column) * 48, 40));
   }
+  // Open already, it comes to the front where it is.
   if (popUp->isVisible()) {
-    popUp->hide();
+    popUp->bringToFront();
     return;
   }
   for (auto& b : popUpButtons) b->latch(false);
@@ -530,6 +531,8 @@ int DesignToolBar::build() {
     };
     auto number = [this](unsigned long id, unsigned long column, unsigned long row) {
       auto field = std::make_unique<ISpinButton>(id, this, this);
+      // A value beyond the object's range can be typed, to be refused.
+      field->setTypedRange(0, 99999);
       field->setMinimumSize(ISize(52, 22));
       addToCell(field.get(), column, row);
       numbers[id] = std::move(field);
@@ -634,6 +637,8 @@ void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long
   if (minimum >= maximum) maximum = minimum;
   field.setRange(minimum, maximum);
   field.spinTo(value);
+  markInError(field, false);
+  remembered[field.id()] = value;
 }
 
 void DesignToolBar::fillObjects() {
@@ -744,7 +749,11 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
     holder = std::make_unique<FieldNode>(field);
     node = holder.get();
   }
-  combo(objectCombo)->setText(node && !node->isUnnamedConstantField() ? node->name() : IString());
+  // The selected field's name, or a help area's (its help specification's).
+  IString objectName = node && !node->isUnnamedConstantField() ? node->name() : IString();
+  if (graphic && graphic->kind == DesignGraphic::helpArea && graphic->item)
+    objectName = HelpNode(static_cast<ND_Help*>(graphic->item)).name();
+  combo(objectCombo)->setText(objectName);
   // The type buttons: the one of the field's data type latched.
   const unsigned kind = node && !node->isUnnamedConstantField() ? node->fieldType() : 0;
   const unsigned long latched = kind == FT_CHARACTER ? charButton
@@ -833,7 +842,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
     return true;
   }
   if (id == colorButton) {
-    guardedHandler([&] { toggleColors(); });
+    guardedHandler([&] { showColors(); });
     return true;
   }
   if (!button(id)) return false;
@@ -901,7 +910,24 @@ bool DesignToolBar::edit(IControlEvent& event) {
   if (id != lengthField && id != decimalsField) return false;
   guardedHandler([&] {
     if (!current) return;
-    const long value = numberField(id)->value();
+    ISpinButton& field = *numberField(id);
+    const long value = field.value();
+    // A value beyond the range is refused with a sound: below it the last
+    // value taken comes back, above it the field shows it in error.
+    if (!field.isInRange()) {
+      makeSound(informationSound);
+      if (value < field.lower()) {
+        refreshing = 1;
+        field.spinTo(remembered[id]);
+        refreshing = 0;
+        markInError(field, false);
+      } else {
+        markInError(field, true);
+      }
+      return;
+    }
+    markInError(field, false);
+    remembered[id] = value;
     const unsigned short size = DesignModel::displaySize();
     // A help area's or window's width (first field) or height (second).
     if (current->kind == DesignGraphic::helpArea && current->item) {

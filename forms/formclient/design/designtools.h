@@ -171,8 +171,9 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   int renameRecord(const IString& typed);
   // The same for the selected field (24453 not valid, 24018 taken).
   int renameField(const IString& typed);
-  // Shows or hides the colour pop-up (made on first use).
-  void toggleColors();
+  // Shows the colour pop-up (made on first use), or brings it to the front
+  // when it is open.
+  void showColors();
   IFrameWindow* colorWindow() const { return popUp.get(); }
 
   DesignToolBar(DesignPage& page, IWindow* parent, bool printer);
@@ -222,6 +223,8 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   std::vector<std::unique_ptr<DesignToolButton>> popUpButtons;
   std::map<unsigned long, std::unique_ptr<IComboBox>> combos;
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
+  // The last value each number field showed or took.
+  std::map<unsigned long, long> remembered;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
 };
 

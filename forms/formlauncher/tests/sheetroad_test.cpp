@@ -373,3 +373,46 @@ TEST(PropertiesRoad, TheControlRecordsQueueComesBackByItsName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample file's help area as a user meets it: clicked, the tool bar's
+// object list names its help; its help text page takes a panel group's
+// help module of more than ten characters, which the save writes; on the
+// styles page of a field an emptied name prefix comes back when left.
+TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  ASSERT_NE(sample.find("HLPPNLGRP(CUSTLIST CUSTHELP)"), std::string::npos);
+  const std::string toHelp =
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\nclick AT 650 60 IN designarea\nwait 500\n";
+  struct Case {
+    const char* name;
+    std::string steps;
+    std::string shown;  // a line of the dump
+    std::string saved;  // in the saved file ("": the file as it was)
+  } const cases[] = {
+      {"object list", toHelp + "dump\nquit\n", "QComboBox \"\" \"CUSTLIST\" enabled", ""},
+      {"help module", toHelp + "click Properties\nwait 1500\nclick CUSTLIST\nkey End\ntype ABCDEFGHIJKLMNOPQRST\n"
+                               "wait 300\ndump\nkey Tab\nwait 300\nclick AT 650 60 IN designarea\nwait 300\n"
+                               "menu File > Save\nwait 500\nquit\n",
+       "QLineEdit \"\" \"CUSTLISTABCDEFGHIJKLMNOPQRST\"",
+       "HLPPNLGRP(CUSTLISTABCDEFGHIJKLMNOPQ-\n     A                                      RST CUSTHELP)"},
+      {"name prefix",
+       "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\nclick AT 60 88 IN designarea\nclick Properties\n"
+       "wait 1500\nclick Styles\nwait 500\nclick FIELD\nkey End\nkey Backspace\nkey Backspace\nkey Backspace\n"
+       "key Backspace\nkey Backspace\nkey Tab\nwait 500\ndump\nquit\n",
+       "QLineEdit \"\" \"FIELD\"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-helparea", "CUSTLIST.dds", sample, c.steps);
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.run.out.find(c.shown), std::string::npos) << opened.run.out;
+    if (c.saved.empty())
+      EXPECT_EQ(opened.saved, sample);
+    else
+      EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+  }
+}
+
+}  // namespace

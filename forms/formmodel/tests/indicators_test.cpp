@@ -3,6 +3,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/groupnode.h"
@@ -104,6 +106,44 @@ TEST_F(Indicators, ConditionStartingInALaterRowPacksAsOr) {
   second.setIndicatorsToKeyword(hi);
   EXPECT_EQ(hi->condKind, COND_DSPSIZ);
   EXPECT_EQ(hi->condition.dsz, 1);
+}
+
+// Conditioning a keyword tells the field what the keyword's own change
+// would: a keyword its views show comes as 1072 with the keyword, another
+// not at all; never as the field's own condition (1068).
+TEST_F(Indicators, ConditioningAKeywordTellsTheFieldAsTheKeywordsChange) {
+  loadText("     A          R PANEL\n"
+           "     A            AMOUNT         9Y 2B  3  2DSPATR(RI)\n"
+           "     A                                      CHECK(FE)\n",
+           kDisplay);
+  ND_Field* amount = field("PANEL", "AMOUNT");
+  struct Row {
+    tokens token;
+    std::vector<unsigned> heard;
+  } rows[] = {{TK_DSPATR, {changeid::kKeywordChanged}}, {TK_CHECK, {}}};
+  for (const Row& r : rows) {
+    ND_Keyword* conditioned = keyword(amount, r.token);
+    ASSERT_NE(conditioned, nullptr) << r.token;
+    ChangeLog log;
+    AnyNode watcher(reinterpret_cast<anynode*>(amount), &log);
+    ConditionIndicatorNode node(nullptr, reinterpret_cast<anynode*>(conditioned));
+    IndicatorNode::ConditionIndicator on("04", ' ');
+    node.setConditionIndicator(0, 0, on);
+    node.setIndicatorsToParent(nullptr);
+    EXPECT_EQ(conditioned->condKind, COND_INDICATORS) << r.token;
+    EXPECT_EQ(log.ids(), r.heard) << r.token;
+    for (const auto& change : log.changes) EXPECT_EQ(change.second, conditioned);
+  }
+}
+
+TEST_F(Indicators, ADisplaySizeConditionGivesItsSizeAndValue) {
+  loadText(kIndicatorScreen, kDisplay);
+  IndicatorNode::DisplaysizeIndicator primary(IndicatorNode::kPrimarySize);
+  EXPECT_EQ(primary.size(), (std::pair<int, int>{80, 24}));
+  EXPECT_EQ(primary.displaySize(), IndicatorNode::kPrimarySize);
+  primary.setDisplaySize(IndicatorNode::kSecondSize);
+  EXPECT_EQ(primary.displaySize(), IndicatorNode::kSecondSize);
+  EXPECT_EQ(IndicatorNode::DisplaysizeIndicator(IndicatorNode::kFirstSize).size(), (std::pair<int, int>{0, 0}));
 }
 
 TEST_F(Indicators, TooManyIndicatorsInOneConditionIsRefused) {

@@ -99,13 +99,15 @@ class kwHexLiteralConverter : public kwValueConverter {
 class kwDbcsLiteralConverter : public kwShiftCharConverter {
  public:
   kwDbcsLiteralConverter(int maxLength, int keepBlanks)
-      : kwShiftCharConverter(maxLength), inner(keepBlanks), keepBlanks(keepBlanks) {}
+      : kwShiftCharConverter(maxLength), inner(0), keepBlanks(keepBlanks) {}
   void toSource(IString& text) override;
   void toDisplay(IString& text) override;
   using kwValueConverter::toDisplay;
   using kwValueConverter::toSource;
 
  private:
+  // Strips the blanks round the value before it encloses it, whatever
+  // keepBlanks says of the text before the shift characters.
   kwQuoteConverter inner;
   int keepBlanks;
 };

@@ -127,7 +127,10 @@ void KeywordPage::applyFlyOverSetting() { flyOver_.enable(Settings::tooltipOptio
 void KeywordPage::notifyKeywordChange() {
   if (!keyword) return;
   ownChange = 1;
-  keyword->notifyParent();
+  // The owner hears of every keyword the page changes; the ones with an
+  // announcement of their own (ALIAS, DESCEND) send that one as well.
+  keyword->AnyNode::notifyParent(changeid::kKeywordChanged);
+  if (const changeid::Id own = keyword->ownerChange(); own && own != changeid::kKeywordChanged) keyword->notifyParent();
   keyword->notifyWithData(changeid::kKeywordChanged, keyword->pnode(), 1);
   ownChange = 0;
 }

@@ -61,7 +61,7 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
       fields(kwWidget::nextWindowId(), this, this),
       constants(kwWidget::nextWindowId(), this, this),
       choice(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kChoiceText)),
-      choiceSpin(kwWidget::nextWindowId(), this, this),
+      choiceSpin(kwWidget::nextWindowId(), this, 2, 1, 99, 1),
       bothSizes(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kBothSizesText)),
       sizes(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
   for (int c = 0; c < choiceCount; ++c) {
@@ -72,8 +72,9 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
   for (int k = 0; k < 4; ++k) {
     cornerLabels[k] = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                                     pageText(kCornerTexts[k]));
-    corners[k] = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
-    corners[k]->setRange(1, k == top || k == bottom ? 27 : 132);
+    // Three digits each, out of range named as it is typed.
+    corners[k] = std::make_unique<RangeSpinButton>(kwWidget::nextWindowId(), this, 3, 1,
+                                                   k == top || k == bottom ? 27 : 132, 1);
     sizeAreaSpin(*corners[k], 3);
     const unsigned long column = k == top || k == bottom ? 6 : 10, row = k < 2 ? 2 : 3;
     addToCell(cornerLabels[k].get(), column, row);
@@ -84,7 +85,6 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
   constants.setLimit(10);
   addToCell(&fields, 6, 8, 3, 1);
   addToCell(&choice, 6, 9, 3, 1);
-  choiceSpin.setRange(1, 99);
   sizeAreaSpin(choiceSpin, 2);
   addToCell(&choiceSpin, 12, 9);
   addToCell(&constants, 6, 10, 7, 1);
@@ -93,6 +93,8 @@ HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
   relay.watch(&choiceSpin);
   relay.watch(&fields);
   relay.watch(&constants);
+  keys.watch(fields);
+  keys.watchNumber(constants);
   for (unsigned long c : {1ul, 5ul, 7ul, 9ul, 11ul}) setColumnWidth(c, 7);
   setRowHeight(1, 7);
   setRowHeight(11, 7);

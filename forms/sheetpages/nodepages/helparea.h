@@ -10,6 +10,7 @@
 #include "forms/formmodel/helpnode.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/nodepages/helpspecpage.h"
+#include "forms/sheetpages/paramguis/pagespin.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/win/exports.h"
@@ -72,10 +73,13 @@ class PLAT_TEST_EXPORT HelpAreaPage : public HelpSpecPropertiesPage {
   std::unique_ptr<ISpinButton> corners[4];
   IComboBox fields, constants;
   ICheckBox choice;
-  ISpinButton choiceSpin;
+  RangeSpinButton choiceSpin;
   ICheckBox bothSizes;
   IComboBox sizes;
   kwFieldNameValidation nameCheck{0, nullptr};
+  // The field name typed character by character, the constant's number
+  // digits only.
+  FieldNameKeyCheck keys;
   int size = 0;
   IString sizeTexts[2];
   int listSize[2] = {-1, -1};

@@ -8,22 +8,25 @@
 
 namespace {
 
-constexpr unsigned long kHelpKindLabel = 10851, kHelpTextHelp = 28068;
+constexpr unsigned long kHelpKindLabel = 10853, kHelpTextHelp = 28068;
 // The properties window's message: fit the window to its top page again.
 constexpr unsigned long kFitPage = 1083;
 constexpr par_type kQualified = PAR_QUALIFIED_NAME, kRecordName = PAR_REF_RECORD_NAME;
 constexpr par_type kLabel = static_cast<par_type>(74), kDocument = static_cast<par_type>(75),
                    kFolder = static_cast<par_type>(78), kModule = static_cast<par_type>(29);
 
-// Labels (container, object, name) and entry limits of each kind.
+// Labels (container, object, name) and entry limits of each kind: a
+// document's folder may be a path, a panel group's help module a name of
+// 32 in quotes.
 struct KindLayout {
   unsigned long labels[3];
   unsigned long limits[3];
   const char* fallbacks[3];
 };
 constexpr KindLayout kLayouts[3] = {{{10856, 10855, 10854}, {10, 10, 10}, {"Library:", "File:", "Record:"}},
-                                    {{10859, 10858, 10857}, {12, 14, 65}, {"Folder:", "Document:", "Label:"}},
-                                    {{10862, 10861, 10860}, {34, 10, 10}, {"Library:", "Panel group:", "Module:"}}};
+                                    {{10859, 10858, 10857}, {65, 14, 12}, {"Folder:", "Document:", "Label:"}},
+                                    {{10862, 10861, 10860}, {10, 10, 34}, {"Library:", "Panel group:", "Module:"}}};
+constexpr unsigned long kHelpKindTexts[3] = {10873, 10874, 10875};
 constexpr const char* kKindFallbacks[3] = {"Record help", "Document help", "Panel group help"};
 
 }  // namespace
@@ -51,21 +54,23 @@ HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
       name(nameId, this, this),
       body(bodyId, this, this, IRectangle(), kwResourceText(10863, "HLPBDY")),
       excluded(excludedId, this, this, IRectangle(), kwResourceText(10864, "HLPEXCLD")) {
-  for (const char* text : kKindFallbacks) kinds.addAsLast(IString(text));
+  for (int i = 0; i < 3; ++i) kinds.addAsLast(kwResourceText(kHelpKindTexts[i], kKindFallbacks[i]));
+  // The container first, then the object and the name of the help.
   addToCell(&kindLabel, 2, 2);
-  addToCell(&kinds, 4, 2, 2);
-  addToCell(&nameLabel, 2, 4);
-  addToCell(&name, 4, 4, 2);
+  addToCell(&kinds, 4, 2, 3);
+  addToCell(&containerLabel, 2, 4);
+  addToCell(&container, 4, 4);
   addToCell(&objectLabel, 2, 6);
-  addToCell(&object, 4, 6, 2);
-  addToCell(&containerLabel, 2, 8);
-  addToCell(&container, 4, 8, 2);
-  addToCell(&body, 2, 10, 4);
-  addToCell(&excluded, 2, 12, 4);
-  for (unsigned long c : {1, 3, 6}) setColumnWidth(c, 7);
-  setColumnWidth(5, defaultCellWidth, true);
-  for (unsigned long r : {1, 13}) setRowHeight(r, 7);
-  setHelpType(0);
+  addToCell(&object, 4, 6);
+  addToCell(&nameLabel, 2, 8);
+  addToCell(&name, 4, 8);
+  addToCell(&body, 2, 10, 5);
+  addToCell(&excluded, 2, 11, 5);
+  for (unsigned long c : {1, 3, 5, 7}) setColumnWidth(c, 7);
+  for (unsigned long r : {1, 3, 5, 7, 9, 12}) setRowHeight(r, 7);
+  // Record help's labels until the specification's type is shown.
+  applyLayout(0);
+  setHelpType(help ? help->helpType() : 0);
   helpId_ = kHelpTextHelp;
   firstFocus_ = &kinds;
   for (IWindow* w : std::initializer_list<IWindow*>{&kinds, &body, &excluded}) ISelectHandler::handleEventsFor(w);
@@ -77,16 +82,26 @@ HelpTextPage::~HelpTextPage() {
   for (IWindow* w : std::initializer_list<IWindow*>{&container, &object, &name}) IEditHandler::stopHandlingEventsFor(w);
 }
 
-void HelpTextPage::setHelpType(int type) {
-  const int index = type >= 1 && type <= 3 ? type - 1 : 0;
+void HelpTextPage::applyLayout(int index) {
   const KindLayout& layout = kLayouts[index];
   IStaticText* labels[3] = {&containerLabel, &objectLabel, &nameLabel};
   IEntryField* entries[3] = {&container, &object, &name};
+  Guard guard(refreshing);
   for (int i = 0; i < 3; ++i) {
     labels[i]->setText(kwResourceText(layout.labels[i], layout.fallbacks[i]));
+    entries[i]->setText(IString());
     entries[i]->setLimit(layout.limits[i]);
   }
-  if (type >= 1 && type <= 3) kind = static_cast<signed char>(index);
+}
+
+void HelpTextPage::setHelpType(int type) {
+  // Another type keeps the labels and limits shown.
+  if (type >= 1 && type <= 3) {
+    applyLayout(type - 1);
+    kind = static_cast<signed char>(type - 1);
+  }
+  // The window fits itself to the page's new labels and entries.
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->sendEvent(kFitPage);
 }
 
 void HelpTextPage::setDefaults(int index) {

@@ -49,6 +49,9 @@ class PLAT_TEST_EXPORT HelpTextPage : public HelpSpecPropertiesPage, public ISel
     IString name, object, container;
     ND_Keyword* keyword = nullptr;
   };
+  // The labels' texts and the entries' limits of a kind (index 0 to 2),
+  // the entries emptied.
+  void applyLayout(int index);
   void setDefaults(int index);
   // The keyword's parameters made again from the kind's texts.
   void writeParameters(int index, ND_Keyword* keyword);

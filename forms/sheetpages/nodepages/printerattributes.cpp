@@ -37,16 +37,20 @@ PrinterAttributesPage::PrinterAttributesPage(IWindow* parent, FieldNode* field) 
     setFlyOverText(*row.button, indicatorsFlyOverText);
     row.entry = std::make_unique<IEntryField>(made[r].entry, this, this);
     row.entry->setReadOnly(true);
+    // Room for the longest condition the keyword can carry.
+    row.entry->setLimit(275);
     row.token = made[r].token;
-    const auto cellRow = static_cast<unsigned long>(2 + 2 * r);
+    const auto cellRow = static_cast<unsigned long>(3 + 2 * r);
     addToCell(row.box.get(), 2, cellRow);
     addToCell(row.button.get(), 4, cellRow);
     addToCell(row.entry.get(), 6, cellRow);
     ISelectHandler::handleEventsFor(row.box.get());
   }
-  for (unsigned long c : {1, 3, 5}) setColumnWidth(c, 7);
+  setColumnWidth(1, 14);
+  for (unsigned long c : {3, 5, 7}) setColumnWidth(c, 7);
   setColumnWidth(6, defaultCellWidth, true);
-  for (unsigned long r : {1, 3, 5}) setRowHeight(r, 7);
+  for (unsigned long r : {1, 2, 4}) setRowHeight(r, 14);
+  setRowHeight(6, 7);
   ICommandHandler::handleEventsFor(this);
 }
 

@@ -146,11 +146,11 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     prefixLabel->setText(pageText(kPrefixLabel));
   }
   if (isHelp()) {
-    entryRow(1217, 890, helpDefaultId, 10, 120, helpRow, helpLabel, helpDefault);
+    entryRow(1217, 890, prefixId, 10, 120, helpRow, helpLabel, helpDefault);
     // The library (a document's folder) the default help is taken from,
     // below it in the same canvas, so that the two entries line up.
     secondLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), helpRow.get(), this);
-    secondDefaultEntry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), helpRow.get(), this);
+    secondDefaultEntry = std::make_unique<IEntryField>(secondDefaultId, helpRow.get(), this);
     secondDefaultEntry->setMinimumSize(ISize(120, secondDefaultEntry->font().maxCharHeight() + 10));
     helpRow->setRowHeight(2, 7);
     helpRow->addToCell(secondLabel.get(), 1, 3);
@@ -186,15 +186,34 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
     if (refreshing) return 0;
     if (control == newStyleEntry.get()) enableButtons();
     // A default name is checked as it is typed and kept only when left.
-    if (control == defaultNameEntry.get())
-      showNameCheck(defaultNameValidation.validate(IString::upperCase(IString::strip(defaultNameEntry->text()))),
-                    defaultNameEntry.get());
+    if (control == defaultNameEntry.get() || control == helpDefault.get()) {
+      auto* entry = static_cast<IEntryField*>(control);
+      showNameCheck(checkDefaultName(entry), entry);
+    }
     return 0;
   };
-  relay.onLeave = [this](IWindow* control, Leave) {
+  relay.onLeave = [this](IWindow* control, Leave why) {
     if (refreshing) return;
-    if (control == defaultNameEntry.get()) storeDefaultName();
-    if (control == helpDefault.get()) writeHelpDefault();
+    if (control == defaultNameEntry.get() || control == helpDefault.get()) {
+      // A valid name is kept; leaving the entry with another brings the
+      // kept one back, Enter leaves it to be corrected.
+      auto* entry = static_cast<IEntryField*>(control);
+      const unsigned long message = checkDefaultName(entry);
+      showNameCheck(message, entry);
+      if (!message) {
+        if (entry == helpDefault.get())
+          writeHelpDefault();
+        else
+          storeDefaultName();
+      } else if (why == Leave::focusLoss) {
+        if (entry == helpDefault.get())
+          showHelpDefaults();
+        else
+          showDefaultNamePrefix();
+        // The message says why; the entry holds a kept name again.
+        kwShowMarkColours(entry, 0);
+      }
+    }
     if (control == secondDefaultEntry.get()) storeSecondDefault();
   };
   fillStyleList();
@@ -246,7 +265,10 @@ void StylesPage::fillStyleList() {
   for (size_t start = 0; start < names.size();) {
     size_t end = names.find('\0', start);
     if (end == std::string::npos) end = names.size();
-    if (end > start) styles->addAsLast(IString(names.substr(start, end - start)));
+    // The creation default has its own entry: only a first name of that
+    // text is listed besides it.
+    const std::string name = names.substr(start, end - start);
+    if (end > start && (styles->count() == 2 || name != "Creation Default")) styles->addAsLast(IString(name));
     start = end + 1;
   }
 }
@@ -271,17 +293,17 @@ void StylesPage::showHelpDefaults() {
   const char* value = kind_ == helpRecord     ? Settings::defaultHLPRCDFile()
                       : kind_ == helpDocument ? Settings::defaultHLPDOCDocument()
                                               : Settings::defaultHLPPNLGRPPanelGroup();
-  const unsigned long labelId = kind_ == helpRecord ? 10855 : kind_ == helpDocument ? 10858 : 10861;
+  const unsigned long labelId = kind_ == helpRecord ? 10899 : kind_ == helpDocument ? 10900 : 10901;
   const char* fallback = kind_ == helpRecord ? "File:" : kind_ == helpDocument ? "Document:" : "Panel group:";
   helpLabel->setText(kwResourceText(labelId, fallback));
+  helpDefault->setLimit(helpNameLimit());
   helpDefault->setText(IString(value ? value : ""));
   if (!secondDefaultEntry) return;
   const char* second = kind_ == helpRecord     ? Settings::defaultHLPRCDLibrary()
                        : kind_ == helpDocument ? Settings::defaultHLPDOCFolder()
                                                : Settings::defaultHLPPNLGRPLibrary();
   secondLabel->setText(kind_ == helpDocument ? kwResourceText(10903, "Folder:") : kwResourceText(10902, "Library:"));
-  // A document's folder may be a path; the other names are of ten.
-  secondDefaultEntry->setLimit(kind_ == helpDocument ? 65 : 10);
+  secondDefaultEntry->setLimit(helpNameLimit());
   secondDefaultEntry->setText(IString(second ? second : ""));
 }
 
@@ -418,7 +440,7 @@ void StylesPage::deleteStyle() {
   if (chosen == IBaseListControl::notFound || chosen <= 1) return;
   stylesProfile.removeStyle(styles->itemText(chosen));
   styles->remove(chosen);
-  styles->select(chosen < styles->count() ? chosen : styles->count() - 1);
+  styles->select(0);
   enableButtons();
 }
 
@@ -444,13 +466,22 @@ void StylesPage::applyStyle() {
     specialPages(special::validity, !(kind_ == physicalField && isPhysicalFieldTypeWithoutChecks(made.fieldType())));
 }
 
+unsigned long StylesPage::helpNameLimit() const { return kind_ == helpDocument ? 12 : 10; }
+
+unsigned long StylesPage::checkDefaultName(IEntryField* entry) {
+  const IString typed = IString::upperCase(IString::strip(entry->text()));
+  if (entry != helpDefault.get()) return defaultNameValidation.validate(typed);
+  // The help object's name, as long as its kind's names are.
+  // None is the installed value of the first two.
+  kwGeneralNameValidation help(static_cast<int>(helpNameLimit()), 1, nullptr);
+  return help.validate(typed);
+}
+
 void StylesPage::storeDefaultName() {
   IString typed = defaultNameEntry->text();
   typed.strip();
   typed.upperCase();
-  const unsigned long message = defaultNameValidation.validate(typed);
-  showNameCheck(message, defaultNameEntry.get());
-  if (message) return;
+  if (defaultNameValidation.validate(typed)) return;
   switch (kind_) {
     case displayField: case continuedField: case printerField: case physicalField:
       Settings::setDefaultFieldNamePrefix(typed);

@@ -20,7 +20,7 @@ class PLAT_TEST_EXPORT StylesPage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 25, canvasId = 723, nameId = 725, saveId = 729, listId = 726,
                                  applyId = 728, replaceId = 730, renameId = 731, deleteId = 732, prefixId = 780,
-                                 helpDefaultId = 891;
+                                 secondDefaultId = 891;
   // Kinds of node, as the page sets pass them.
   enum Kind : int {
     record = 0, windowedRecord, subfile, windowedSubfile, messageSubfile, windowedMessageSubfile, displayField,
@@ -69,7 +69,12 @@ class PLAT_TEST_EXPORT StylesPage : public PropertyPage {
   void applyStyle();
   // A check's message (0: none) shown, the entry marked while it has one.
   void showNameCheck(unsigned long messageId, IEntryField* entry);
-  // The default name prefix typed is checked and kept for new nodes.
+  // The message of the check of a default name entry (the prefix or the
+  // help object), 0 when it passes.
+  unsigned long checkDefaultName(IEntryField* entry);
+  // The length of the default help object's and its library's names.
+  unsigned long helpNameLimit() const;
+  // The default name prefix typed, when it passes, is kept for new nodes.
   void storeDefaultName();
   void writeHelpDefault();
   void storeSecondDefault();

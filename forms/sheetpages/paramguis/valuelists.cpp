@@ -52,7 +52,7 @@ void kwValueListParameterGui::updateParameterKind() {
   }
   if (kind == kNumber) numberValidation.setLimits(length, decimals);
   if (kind == kCharacter) textValidation.setLimits(textLimit);
-  // Within the field's length, blanks kept as the character values' are.
+  // Within the field's length; the literal is enclosed without the blanks round it.
   if (type == FT_DBCS_CAPABLE) dbcsConverter = std::make_unique<kwDbcsLiteralConverter>(static_cast<int>(length), 1);
   parameterKind_ = kind;
   if (type != fieldType) {

@@ -9,21 +9,35 @@
 DatabaseFieldPage::DatabaseFieldPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::databaseField, parent),
       field(field),
+      box(kwWidget::nextWindowId(), this, this),
+      canvas(kwWidget::nextWindowId(), this, this),
       headings(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(boxTextId)) {
   helpId_ = 28239;
-  addToCell(&headings, 2, 2, 3, 1);
+  addToCell(&box, 2, 2, 4, 4);
+  addToCell(&headings, 3, 2);
+  addToCell(&canvas, 3, 4, 2, 1);
   relay.watch(&headings);
   for (int n = 0; n < 3; ++n) {
-    label(firstLineTextId + static_cast<unsigned long>(n), 2, static_cast<unsigned long>(n) + 3);
-    auto entry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+    const auto row = static_cast<unsigned long>(n) + 1;
+    auto text = std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(),
+                                              pageText(firstLineTextId + static_cast<unsigned long>(n)));
+    canvas.addToCell(text.get(), 2, row);
+    lineLabels.push_back(std::move(text));
+    auto entry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), &canvas, this);
     entry->setLimit(lineLimit);
     entry->setMinimumSize(ISize(static_cast<long>(lineLimit) * 9 + 16, entry->minimumSize().height()));
-    addToCell(entry.get(), 4, static_cast<unsigned long>(n) + 3);
+    canvas.addToCell(entry.get(), 4, row);
     relay.watch(entry.get());
     lines.push_back(std::move(entry));
   }
-  setColumnWidth(3, 10);
-  fillBeyond(4, 5);
+  canvas.setColumnWidth(3, 7);
+  for (unsigned long c : {1ul, 2ul, 6ul}) setColumnWidth(c, 14);
+  setColumnWidth(4, 0, true);
+  setColumnWidth(5, 7);
+  for (unsigned long r : {1ul, 6ul}) setRowHeight(r, 14);
+  for (unsigned long r : {3ul, 5ul}) setRowHeight(r, 7);
+  // What is left of the page stays below the box.
+  setRowHeight(7, 0, true);
   relay.onSelect = [this](IWindow* control) {
     if (control != &headings || updating) return 0;
     const bool on = headings.isSelected();

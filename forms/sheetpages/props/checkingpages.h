@@ -30,7 +30,12 @@ class PLAT_TEST_EXPORT DatabaseFieldPage : public PropertyPage {
   void writeLine(size_t n);
   void show();
   FieldNode& field;
+  // The box round the switch and the lines; the lines and their labels in
+  // a canvas of their own.
+  IGroupBox box;
+  IMultiCellCanvas canvas;
   ICheckBox headings;
+  std::vector<std::unique_ptr<IStaticText>> lineLabels;
   std::vector<std::unique_ptr<IEntryField>> lines;
   int updating = 0;
 };

@@ -64,7 +64,8 @@ struct UndoStep {
 // Offers every character typed into the field-name lists it watches to the
 // field-name check, with the place it goes to: a refused one shows the
 // check's message in the properties window and does not get in; an
-// accepted one clears the window's message.
+// accepted one clears the window's message. A number list it watches takes
+// digits only.
 class PLAT_TEST_EXPORT FieldNameKeyCheck : public IKeyboardHandler {
  public:
   FieldNameKeyCheck();
@@ -73,13 +74,20 @@ class PLAT_TEST_EXPORT FieldNameKeyCheck : public IKeyboardHandler {
   FieldNameKeyCheck& operator=(const FieldNameKeyCheck&) = delete;
   // Watches the list's entry field (a list without one is passed over).
   void watch(IComboBox& list);
+  void watchNumber(IComboBox& list);
 
  protected:
   bool characterKeyPress(IKeyboardEvent& event) override;
 
  private:
+  struct Watched {
+    IComboBox* list;
+    std::unique_ptr<IEntryField> entry;
+    bool digitsOnly;
+  };
+  void watch(IComboBox& list, bool digitsOnly);
   std::unique_ptr<kwValidation> check;
-  std::vector<std::pair<IComboBox*, std::unique_ptr<IEntryField>>> fields;
+  std::vector<Watched> fields;
 };
 
 class ControlRelay : public IHandler {

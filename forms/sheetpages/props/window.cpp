@@ -63,29 +63,35 @@ int guarded(const std::function<int()>& step) {
 FieldNameKeyCheck::FieldNameKeyCheck() : check(std::make_unique<kwFieldNameValidation>(0, nullptr)) {}
 
 FieldNameKeyCheck::~FieldNameKeyCheck() {
-  for (auto& [list, field] : fields) {
-    stopHandlingEventsFor(list);
-    stopHandlingEventsFor(field.get());
+  for (auto& w : fields) {
+    stopHandlingEventsFor(w.list);
+    stopHandlingEventsFor(w.entry.get());
   }
 }
 
-void FieldNameKeyCheck::watch(IComboBox& list) {
+void FieldNameKeyCheck::watch(IComboBox& list) { watch(list, false); }
+
+void FieldNameKeyCheck::watchNumber(IComboBox& list) { watch(list, true); }
+
+void FieldNameKeyCheck::watch(IComboBox& list, bool digitsOnly) {
   try {
-    fields.emplace_back(&list, std::make_unique<IEntryField>(list));
+    fields.push_back({&list, std::make_unique<IEntryField>(list), digitsOnly});
   } catch (const IException&) {
     return;  // a list without an entry field takes no typing
   }
   // The box hands its typing on to its entry field; both are watched.
   handleEventsFor(&list);
-  handleEventsFor(fields.back().second.get());
+  handleEventsFor(fields.back().entry.get());
 }
 
 bool FieldNameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
-  IEntryField* field = nullptr;
-  for (auto& [list, entry] : fields)
-    if (event.window() == list || event.window() == entry.get()) field = entry.get();
-  if (!field) return false;
+  const Watched* watched = nullptr;
+  for (const auto& w : fields)
+    if (event.window() == w.list || event.window() == w.entry.get()) watched = &w;
+  if (!watched) return false;
+  IEntryField* field = watched->entry.get();
   const auto typed = static_cast<char>(event.character() & 0xFF);
+  if (watched->digitsOnly) return static_cast<unsigned char>(typed) >= ' ' && (typed < '0' || typed > '9');
   const int message = check->validateKeyPress(typed, static_cast<long>(field->cursorPosition()));
   PropertiesWindow* window = PropertiesWindow::propWindow();
   if (message) {

@@ -1215,10 +1215,11 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     const char* records;
     DesignGraphic::Kind kind;
     long width, height, newWidth, newHeight;
+    const char* objectName;  // in the tool bar's object combo
   };
   // WINDOW(10 20 5 40) of CNFEXIT; HLPARA(1 1 22 80) on 24 x 80.
-  const Case cases[] = {{"dspf/CONFIRM.dds", "CNFEXIT", DesignGraphic::windowBorder, 40, 5, 36, 6},
-                        {"dspf/WHSMAP.dds", "MAPSCR", DesignGraphic::helpArea, 80, 22, 60, 10}};
+  const Case cases[] = {{"dspf/CONFIRM.dds", "CNFEXIT", DesignGraphic::windowBorder, 40, 5, 36, 6, ""},
+                        {"dspf/WHSMAP.dds", "MAPSCR", DesignGraphic::helpArea, 80, 22, 60, 10, "WHSMAP"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.corpus);
     this->page.reset();
@@ -1238,6 +1239,7 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_TRUE(widthField->isEnabled());
     EXPECT_EQ(widthField->value(), c.width);
     EXPECT_EQ(heightField->value(), c.height);
+    EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), c.objectName);
     // Its pop-up: the properties as the default, no arrangement or colours.
     area().sendEvent(IMessageId::button2Down, 0, at(row, col));
     area().sendEvent(IMessageId::button2Up, 0, at(row, col));
@@ -1257,6 +1259,16 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_EQ(resized->length - length, c.newWidth - c.width);
     EXPECT_EQ(resized->height - rows, c.newHeight - c.height);
     const std::string written = source();
+    // A width typed beyond the range changes nothing: above it the field
+    // keeps it to be corrected, below it the last width comes back.
+    widthField->spinTo(widthField->upper() + 1);
+    pump();
+    EXPECT_EQ(widthField->value(), widthField->upper() + 1);
+    EXPECT_EQ(source(), written);
+    widthField->spinTo(0);
+    pump();
+    EXPECT_EQ(widthField->value(), c.newWidth);
+    EXPECT_EQ(source(), written);
     // Delete takes the selected window or help area away; the help area's
     // deletion is one undo step (a record's window goes for good).
     const auto count = [&] {
@@ -2327,6 +2339,9 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   area().selectAtPoint(6, 16, 0);
   bar.colourButton()->click();
   ASSERT_NE(bar.colorWindow(), nullptr);
+  EXPECT_TRUE(bar.colorWindow()->isVisible());
+  // Clicked again, the open pop-up stays open.
+  bar.colourButton()->click();
   EXPECT_TRUE(bar.colorWindow()->isVisible());
   auto* blue = dynamic_cast<IPushButton*>(bar.colorWindow()->windowWithId(DesignToolBar::firstColor + 1 + 3));
   ASSERT_NE(blue, nullptr);

@@ -49,6 +49,8 @@ TEST(Converters, ToSource) {
       {"hex", [] { return new kwHexLiteralConverter; }, " 1f ", "X'1F'"},
       {"graphic", [] { return new kwGraphicLiteralConverter; }, "AB", "G'\x1e" "AB\x1f'"},
       {"dbcs without double bytes", [] { return new kwDbcsLiteralConverter(20, 0); }, " Text ", "'Text'"},
+      {"dbcs keeping blanks still encloses without them", [] { return new kwDbcsLiteralConverter(20, 1); }, " Text ",
+       "'Text'"},
       {"chain", ampersandThenUpper, "fld", "&FLD"},
   };
   for (const Case& c : cases) EXPECT_EQ(toSource(c), c.out) << c.name;

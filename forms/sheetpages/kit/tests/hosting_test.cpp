@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/formmodel/fieldnode.h"
@@ -125,6 +126,44 @@ TEST_F(HostingTest, APageReloadsOnKeywordChangesOnlyAndNeverIntoItself) {
   EXPECT_EQ(relay.ids, (std::vector<unsigned>{1072}));
   EXPECT_EQ(component->loads, before);
   EXPECT_NE(linesWith(source(), "CA03").find("CA03(03 'Quit')"), std::string::npos) << source();
+}
+
+// Whatever keyword a page changes, the field that holds it hears 1072 with
+// the keyword; ALIAS also sends its own 1049, which the alias column follows.
+TEST_F(HostingTest, TheOwnerHearsOfEveryKeywordThePageChanges) {
+  struct Row {
+    const char* corpus;
+    const char* record;
+    const char* field;
+    tokens token;
+    std::vector<unsigned> heard;
+  } rows[] = {
+      {"dspf/ORDHDR.dds", "HEADER", "CUSTNO", TK_CHECK, {1072}},
+      {"dspf/DATAENT.dds", nullptr, "ECUST", TK_TEXT, {1072}},
+      {"dspf/ORDHDR.dds", "HEADER", "ORDNBR", TK_EDTCDE, {1072}},
+      {"dspf/ORDHDR.dds", "HEADER", "REQBY", TK_COLOR, {1072}},
+      {"dspf/DATAENT.dds", nullptr, "EAMT", TK_ALIAS, {1072, 1049}},
+  };
+  for (const Row& r : rows) {
+    loadCorpus(r.corpus, kDisplay);
+    ND_Field* owner = nullptr;
+    for (void* rec = QryFirst(file, NT_RECORD); rec && !owner; rec = QryNxt(rec))
+      if (!r.record || std::string(static_cast<ND_Record*>(rec)->recName) == r.record)
+        owner = QryFldPtr(static_cast<ND_Record*>(rec), r.field);
+    ASSERT_NE(owner, nullptr) << r.field;
+    ND_Keyword* changed = keyword(owner, r.token);
+    ASSERT_NE(changed, nullptr) << r.field;
+    Relay ownerRelay;
+    AnyNode watched(reinterpret_cast<anynode*>(owner), &ownerRelay);
+    openPage(changed);
+    page->notifyKeywordChange();
+    EXPECT_EQ(ownerRelay.ids, r.heard) << r.field;
+    EXPECT_EQ(relay.ids, std::vector<unsigned>{1072}) << r.field;
+    delete page;
+    page = nullptr;
+    edited.reset();
+    relay.ids.clear();
+  }
 }
 
 // Two alternatives held by one component: CHECK(ME) or CHECK(MF) of WHSE.

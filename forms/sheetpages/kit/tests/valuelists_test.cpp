@@ -62,9 +62,9 @@ TEST_F(ValueListTest, EachFieldTypeGivesItsKindCheckAndLiteralForm) {
       {FT_HEXADECIMAL, Keyword::range, 24, none, "C1", "C1"},   {FT_HEXADECIMAL, Keyword::comp, 6, text, "C1", "'C1'"},
       {FT_DATE, Keyword::range, 6, text, "AB", "'AB'"},         {FT_FLOAT_SINGLE, Keyword::range, 15, number, "1", "1"},
       {FT_GRAPHIC, Keyword::comp, 6, text, "AB", "G'\x1e" "AB\x1f'"},
-      // A double-byte capable field's values keep their blanks, as a
-      // character field's do.
-      {FT_DBCS_CAPABLE, Keyword::range, 6, text, " AB ", "' AB '"},
+      // A double-byte capable field's value is written without the blanks
+      // round it; a character field's keeps them.
+      {FT_DBCS_CAPABLE, Keyword::range, 6, text, " AB ", "'AB'"},
       {FT_CHARACTER, Keyword::range, 6, text, " AB ", "' AB '"},
   };
   for (const Row& r : rows) {

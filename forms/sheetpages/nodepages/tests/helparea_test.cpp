@@ -170,6 +170,50 @@ TEST_F(HelpAreaTest, NamesAndNumbersAreChecked) {
   for (const NumberCase& c : numbers) EXPECT_EQ(page->checkConstantNumber(c.number, c.checkOnly), c.message) << c.number;
 }
 
+// Keys typed into the lists: the field name's by the name check at the
+// place it goes to, the constant's number digits only.
+TEST_F(HelpAreaTest, TypedKeysAreCheckedAsTheyGoIn) {
+  open("dspf/EMPINQ.dds", "EMPSCR", 0);
+  struct Key {
+    IComboBox& list;
+    const char* before;
+    char typed;
+    bool refused;
+  } keys[] = {{page->fieldList(), "", '1', true},   {page->fieldList(), "EMP", '-', true},
+              {page->fieldList(), "EMP", '9', false}, {page->constantList(), "1", 'a', true},
+              {page->constantList(), "1", '2', false}, {page->constantList(), "", '-', true}};
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::string(k.before) + k.typed);
+    k.list.setText(IString(k.before));
+    k.list.setCursorPosition(std::string(k.before).size());
+    IEvent key(&k.list, IMessageId::character, static_cast<unsigned long>(static_cast<unsigned char>(k.typed)), 0);
+    EXPECT_EQ(k.list.dispatch(key), k.refused);
+  }
+}
+
+// The corners' spin buttons (within the display size shown, 24 x 80 here)
+// name a value beyond their range as it is typed; the choice number takes
+// two digits.
+TEST_F(HelpAreaTest, TheSpinButtonsNameAValueBeyondTheirRange) {
+  open("dspf/EMPINQ.dds", "EMPSCR", 3);
+  struct Spin {
+    ISpinButton& spin;
+    long upper;
+  } spins[] = {{page->corner(HelpAreaPage::top), 24}, {page->corner(HelpAreaPage::left), 80},
+               {page->corner(HelpAreaPage::bottom), 24}, {page->corner(HelpAreaPage::right), 80},
+               {page->choiceNumber(), 99}};
+  for (const Spin& s : spins) {
+    auto* checked = static_cast<RangeSpinButton*>(&s.spin);
+    EXPECT_EQ(checked->lower(), 1);
+    EXPECT_EQ(checked->upper(), s.upper);
+    const long before = checked->value();
+    checked->spinTo(s.upper + 1);
+    EXPECT_EQ(checked->isLastValid(), s.upper == 99 ? 1 : 0) << s.upper;
+    checked->spinTo(before);
+    EXPECT_EQ(checked->isLastValid(), 1) << s.upper;
+  }
+}
+
 TEST_F(HelpAreaTest, TheCornersStayInOrder) {
   open("dspf/EMPINQ.dds", "EMPSCR", 3);  // HLPARA(1 1 22 80)
   ISpinButton& topRow = page->corner(HelpAreaPage::top);

@@ -115,3 +115,35 @@ TEST_F(HelpPageTest, TheOptionsAreKeywordsOfTheSpecification) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each kind's entries, top to bottom the container, the object and the
+// name, take that kind's lengths: a document's folder a path of 65, a
+// panel group's help module a quoted name of 32; another type keeps them.
+TEST_F(HelpPageTest, EachKindLimitsItsEntriesToItsNamesLengths) {
+  struct Row {
+    unsigned long kind;
+    unsigned long container, object, name;
+    const char* containerLabel;
+  } rows[] = {{0, 10, 10, 10, "Library:"}, {1, 65, 14, 12, "Folder:"}, {2, 10, 10, 34, "Library:"}};
+  frame.setClient(page.get());
+  frame.sizeTo(ISize(460, 300));
+  frame.show();
+  for (const Row& r : rows) {
+    page->kindList().select(r.kind);
+    EXPECT_EQ(page->containerEntry().limit(), r.container) << r.kind;
+    EXPECT_EQ(page->objectEntry().limit(), r.object) << r.kind;
+    EXPECT_EQ(page->nameEntry().limit(), r.name) << r.kind;
+    const auto* label = dynamic_cast<IStaticText*>(page->windowWithId(815));
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->text().c_str(), r.containerLabel) << r.kind;
+  }
+  EXPECT_LT(page->containerEntry().position().y(), page->objectEntry().position().y());
+  EXPECT_LT(page->objectEntry().position().y(), page->nameEntry().position().y());
+  page->setHelpType(0);
+  EXPECT_EQ(page->nameEntry().limit(), 34u);
+  EXPECT_STREQ(page->nameEntry().text().c_str(), "EMPNO");
+}
+
+}  // namespace

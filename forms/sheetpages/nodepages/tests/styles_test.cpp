@@ -103,6 +103,11 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
   list.select(1);
   page->button(S::replaceId)->click();
   EXPECT_EQ(FieldSettings(IString(NodeSettings::creationDefault)).length(), 20u);
+  // The stored creation default keeps to its own entry.
+  page->fillStyleList();
+  const std::vector<std::string> listed = items(list);
+  EXPECT_EQ(listed.size(), 3u);
+  EXPECT_EQ(std::count(listed.begin() + 2, listed.end(), std::string(NodeSettings::creationDefault)), 0);
   list.select(list.count() - 1);
 
   expectShownWhole(frame, page.get(), ISize(460, 360),
@@ -110,6 +115,7 @@ TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
                    "styles.png");
   page->button(S::deleteId)->click();
   EXPECT_EQ(items(list).size(), 2u);
+  EXPECT_EQ(list.selection(), 0u);
   EXPECT_FALSE(page->styleProfile().styleExists(IString("Long entry")));
 }
 
@@ -124,12 +130,19 @@ TEST_F(StylesTest, TheDefaultHelpAndItsLibraryAreKept) {
     const char* (*kept)();
     const char* stored;
   } cases[] = {{S::helpRecord, " hlplib2 ", Settings::defaultHLPRCDLibrary, "HLPLIB2"},
-               {S::helpDocument, " Help/Folder ", Settings::defaultHLPDOCFolder, "Help/Folder"},
+               {S::helpDocument, "Help/Folder", Settings::defaultHLPDOCFolder, "Help/Folder"},
                {S::helpPanelGroup, "PNLLIB", Settings::defaultHLPPNLGRPLibrary, "PNLLIB"}};
   for (const Case& c : cases) {
     StylesPage shown(&frame, c.kind, node.get());
     IEntryField* second = shown.secondDefaultEntryField();
     ASSERT_NE(second, nullptr) << c.kind;
+    // The help object in the default name's entry, its library beside it;
+    // a document's two names are of twelve, the others of ten.
+    EXPECT_EQ(shown.helpDefaultEntry()->id(), S::prefixId);
+    EXPECT_EQ(second->id(), S::secondDefaultId);
+    const unsigned long limit = c.kind == S::helpDocument ? 12 : 10;
+    EXPECT_EQ(shown.helpDefaultEntry()->limit(), limit) << c.kind;
+    EXPECT_EQ(second->limit(), limit) << c.kind;
     EXPECT_STREQ(second->text().c_str(), c.kept()) << c.kind;
     second->setText(IString(c.typed));
     leave(*second);
@@ -199,6 +212,44 @@ TEST_F(StylesTest, TheInstallDefaultGivesTheFactoryValues) {
   page.reset();
   node.reset();
   loadText(written, kDisplay);
+}
+
+// A default name (a prefix, a help object) is checked as it is typed;
+// a valid one is kept on Enter or when the entry is left; leaving the entry
+// with a refused one brings the kept one back, Enter leaves it to correct.
+TEST_F(StylesTest, ARefusedDefaultNameComesBackWhenTheEntryIsLeft) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  node = std::make_unique<FieldNode>(field("HEADER", "REQBY"));
+  Settings::setDefaultFieldNamePrefix(IString("FLD"));
+  Settings::setDefaultHLPPNLGRPPanelGroup(IString("PANELS"));
+  struct Case {
+    int kind;
+    const char* typed;
+    bool enter;
+    const char* shown;  // in the entry afterwards
+    const char* (*kept)();
+    const char* stored;
+  } cases[] = {
+      {S::namedField, "", false, "FLD", Settings::defaultFieldNamePrefix, "FLD"},
+      {S::namedField, "9AB", false, "FLD", Settings::defaultFieldNamePrefix, "FLD"},
+      {S::namedField, "9AB", true, "9AB", Settings::defaultFieldNamePrefix, "FLD"},
+      {S::namedField, "nam", true, "nam", Settings::defaultFieldNamePrefix, "NAM"},
+      {S::helpPanelGroup, "1PNL", false, "PANELS", Settings::defaultHLPPNLGRPPanelGroup, "PANELS"},
+      {S::helpPanelGroup, "A-B", true, "A-B", Settings::defaultHLPPNLGRPPanelGroup, "PANELS"},
+      {S::helpPanelGroup, "pnlgrp", false, "pnlgrp", Settings::defaultHLPPNLGRPPanelGroup, "PNLGRP"},
+  };
+  for (const Case& c : cases) {
+    StylesPage shown(&frame, c.kind, node.get());
+    IEntryField* entry = c.kind == S::namedField ? shown.prefixEntry() : shown.helpDefaultEntry();
+    ASSERT_NE(entry, nullptr);
+    entry->setText(IString(c.typed));
+    if (c.enter)
+      entry->sendEvent(IMessageId::keyDown, IKeyboardEvent::newLine, 0);
+    else
+      leave(*entry);
+    EXPECT_STREQ(entry->text().c_str(), c.shown) << c.kind << " " << c.typed;
+    EXPECT_STREQ(c.kept(), c.stored) << c.kind << " " << c.typed;
+  }
 }
 
 TEST_F(StylesTest, ANamePrefixIsCheckedBeforeItIsKept) {
