@@ -95,6 +95,24 @@ TEST(KapedesignDesignSettingsRoad, TheBitmapFileDialogTakesOnlyAFileThatExists) 
   EXPECT_NE(run.out.find("\"" + logo + "\"", refused), std::string::npos) << run.out.substr(refused);
 }
 
+// A container (the palette's fourth row) given a text column through its
+// columns page with the page's own choices (a centred heading) shows the
+// column under its heading text in the design window.
+TEST(KapedesignDesignSettingsRoad, AContainersNewTextColumnShowsItsHeadingInTheDesign) {
+  testsupport::FreshAccount account("kapedesign-designsettings-container");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 64 IN palette\ndrag palette to glasspane AT 40 300\nwait 500\n"
+      "menu Selected > Settings\nexpect Container Settings\nclick Columns\nwait 300\nclick Add after...\n"
+      "expect Add a Column After\ntype Name\nclick OK\nwait 500\nclick OK\n"
+      "expect-not Container Settings\nwait 500\nclick AT 100 8 IN designcaption\nwait 300\ndump\nshot " +
+          settingsPicture("kapedesign-container-column.png") + "\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t design = run.out.find("QWidget \"designframe\"");
+  ASSERT_NE(design, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- heading \"Name\"", design), std::string::npos) << run.out.substr(design);
+}
+
 // A new title given in the window's settings shows in the design window's
 // title bar only: the top of its client area stays the canvas's colour.
 TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {
