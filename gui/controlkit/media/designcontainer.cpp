@@ -1,6 +1,8 @@
 // The design-time container view.
 #include "gui/controlkit/media/designcontainer.h"
 
+#include <QTreeView>
+
 #include <algorithm>
 #include <vector>
 
@@ -101,6 +103,15 @@ void AContainer::layoutIn(const ISize& size) {
     title_->raise();
   }
   moveSizeTo(IRectangle(IPoint(0, band), ISize(width, height - band)));
+}
+
+void AContainer::showColumnHeadings(int show) {
+  if (auto* records = qobject_cast<QTreeView*>(ownWidget())) records->setHeaderHidden(!show);
+}
+
+int AContainer::areColumnHeadingsShown() const {
+  auto* records = qobject_cast<QTreeView*>(ownWidget());
+  return records && !records->isHeaderHidden() ? 1 : 0;
 }
 
 void AContainer::removeRecords() {

@@ -88,6 +88,9 @@ public:
   int isTitleSeparatorShown() const { return isTitleShown() && separator_; }
   // Lays out `size`: the title band, when shown, and the records below it.
   void layoutIn(const ISize& size);
+  // The column headings above the records, shown (the details view's) or not.
+  void showColumnHeadings(int show);
+  int areColumnHeadingsShown() const;
 
 private:
   void removeRecords();

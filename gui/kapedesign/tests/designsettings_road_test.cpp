@@ -97,20 +97,38 @@ TEST(KapedesignDesignSettingsRoad, TheBitmapFileDialogTakesOnlyAFileThatExists) 
 
 // A container (the palette's fourth row) given a text column through its
 // columns page with the page's own choices (a centred heading) shows the
-// column under its heading text in the design window.
-TEST(KapedesignDesignSettingsRoad, AContainersNewTextColumnShowsItsHeadingInTheDesign) {
+// column under its heading text in the design window, below its title.
+// Its options page's "Column headings" and "Title" take each away at once.
+TEST(KapedesignDesignSettingsRoad, AContainersColumnsHeadingsAndTitleShowInTheDesignAsItsPagesSay) {
   testsupport::FreshAccount account("kapedesign-designsettings-container");
+  const std::string design = "click AT 100 8 IN designcaption\nwait 300\ndump\n";
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
       "expect Untitled\nwait 3000\nclick AT 30 64 IN palette\ndrag palette to glasspane AT 40 300\nwait 500\n"
       "menu Selected > Settings\nexpect Container Settings\nclick Columns\nwait 300\nclick Add after...\n"
-      "expect Add a Column After\ntype Name\nclick OK\nwait 500\nclick OK\n"
-      "expect-not Container Settings\nwait 500\nclick AT 100 8 IN designcaption\nwait 300\ndump\nshot " +
-          settingsPicture("kapedesign-container-column.png") + "\n" + kExitUnsaved);
+      "expect Add a Column After\ntype Name\nclick OK\nwait 500\nclick OK\nexpect-not Container Settings\n"
+      "wait 500\n" + design + "shot " + settingsPicture("kapedesign-container-column.png") + "\n"
+      "popup ContainerControl\nmenu Settings\nexpect Container Settings\nclick Options\nwait 300\n"
+      "click Column headings\nwait 300\nclick OK\nexpect-not Container Settings\nwait 300\n" + design +
+          "popup ContainerControl\nmenu Settings\nexpect Container Settings\nclick Options\nwait 300\n"
+          "click Column headings\nclick Title\nwait 300\nclick OK\nexpect-not Container Settings\nwait 300\n" +
+          design + "shot " + settingsPicture("kapedesign-container-notitle.png") + "\n" + kExitUnsaved);
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
-  const std::size_t design = run.out.find("QWidget \"designframe\"");
-  ASSERT_NE(design, std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("- heading \"Name\"", design), std::string::npos) << run.out.substr(design);
+  std::vector<std::string> dumps;
+  for (std::size_t at = run.out.find("QWidget \"designframe\""); at != std::string::npos;) {
+    const std::size_t next = run.out.find("QWidget \"designframe\"", at + 1);
+    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
+  const std::string heading = "- heading \"Name\"", title = "QLabel \"containertitle\" \"ContainerControl\"";
+  const struct {
+    bool heading, title;
+  } shown[] = {{true, true}, {false, true}, {true, false}};
+  for (std::size_t i = 0; i < dumps.size(); ++i) {
+    EXPECT_EQ(dumps[i].find(heading) != std::string::npos, shown[i].heading) << i << dumps[i];
+    EXPECT_EQ(dumps[i].find(title) != std::string::npos, shown[i].title) << i << dumps[i];
+  }
 }
 
 // A new title given in the window's settings shows in the design window's

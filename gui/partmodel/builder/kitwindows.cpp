@@ -301,14 +301,24 @@ QWidget* makeContainerWindow(ormel::Environment* ev, PWindow* part, QWidget* par
                          c->columnWidth, heading, c->dataStyle);
     }
   if (part->_get_ul_TolqaStyles(ev) & kContainerSampleData) view->showSampleData(1);
-  // Its title above the records, as its attributes ask.
-  const unsigned long attributes = part->getAttributes(ev);
-  if (attributes & partstyle::kContainerFlagA) {
-    view->setTitle(textOf(part, ev));
-    view->showTitle((attributes & partstyle::kContainerFlagB) ? 1 : 0);
-  }
+  showContainerAttributes(ev, part, *view, textOf(part, ev));
   window->hold<AContainer>(std::move(view), [](AContainer& c, const ISize& s) { c.layoutIn(s); });
   return window;
+}
+
+void showContainerAttributes(ormel::Environment* ev, PWindow* part, AContainer& view, const IString& text) {
+  const unsigned long attributes = part->getAttributes(ev);
+  view.showColumnHeadings((attributes & partstyle::kContainerFlagA) ? 1 : 0);
+  if (attributes & partstyle::kContainerFlagB) {
+    view.setTitle(text);
+    view.showTitle(1);
+  } else {
+    view.hideTitle();
+  }
+}
+
+void showContainerAttributes(ormel::Environment* ev, PWindow* part, QWidget* window) {
+  if (AContainer* view = heldContainer(window)) showContainerAttributes(ev, part, *view, textOf(part, ev));
 }
 
 bool showKitText(QWidget* window, const IString& text) {

@@ -1837,15 +1837,9 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
       return;
     case ClassEnum::ContainerControl:
       // With its title attribute the text is the container's title, shown
-      // above the records; the second title attribute shows the line under
-      // it too.
-      if (controlkit::AContainer* view = heldContainer(window); view && dynamic_cast<KAPESContainerControl*>(part)) {
-        const unsigned long attributes = static_cast<KAPESContainerControl*>(part)->_get_ul_Attributes(ev);
-        if (attributes & partstyle::kContainerFlagA) {
-          view->setTitle(IString(text ? text : ""));
-          view->showTitle((attributes & partstyle::kContainerFlagB) ? 1 : 0);
-        }
-      }
+      // above the records.
+      if (controlkit::AContainer* view = heldContainer(window))
+        showContainerAttributes(ev, part, *view, IString(text ? text : ""));
       return;
     default:
       break;
