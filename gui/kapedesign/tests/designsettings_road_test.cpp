@@ -131,6 +131,25 @@ TEST(KapedesignDesignSettingsRoad, AContainersColumnsHeadingsAndTitleShowInTheDe
   }
 }
 
+// An own colour's field that is given a value beyond 255 is refused at
+// once: the message comes, the focus goes back into the field with its
+// text selected, and the value typed then stands, told once.
+TEST(KapedesignDesignSettingsRoad, AColourFieldBeyond255IsRefusedAtOnceWithTheFocusBack) {
+  testsupport::FreshAccount account("kapedesign-designsettings-colour");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 10 IN palette\ndrag palette to glasspane AT 40 300\nwait 500\n"
+      "menu Selected > Settings\nexpect Entry Field Settings\nclick Colour\nwait 300\nclick Own colour\nwait 200\n"
+      "key Tab\nkey Ctrl+A\ntype 300\nexpect The value is not valid\nshot " +
+          settingsPicture("kapedesign-colour-refused.png") +
+          "\nclick OK\nexpect-not The value is not valid\ntype 200\nkey Tab\nwait 500\n"
+          "expect-not The value is not valid\ndump\nclick Cancel\nexpect-not Entry Field Settings\n" +
+          kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("\"200\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\"300\""), std::string::npos) << run.out;
+}
+
 // A new title given in the window's settings shows in the design window's
 // title bar only: the top of its client area stays the canvas's colour.
 TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {

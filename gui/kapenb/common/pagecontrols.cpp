@@ -1,5 +1,7 @@
 #include "gui/kapenb/common/pagecontrols.h"
 
+#include <QAbstractSpinBox>
+
 #include <sstream>
 #include <utility>
 
@@ -335,6 +337,9 @@ void reselectFieldContents(IWindow* field) {
   } else if (auto* combo = dynamic_cast<IComboBox*>(field)) {
     combo->setFocus();
     combo->selectRange(0, static_cast<unsigned long>(std::string(combo->text()).size()));
+  } else if (auto* spin = dynamic_cast<ISpinButton*>(field)) {
+    spin->setFocus();
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(spin->impl().widget)) box->selectAll();
   }
 }
 

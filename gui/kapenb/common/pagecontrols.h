@@ -260,7 +260,8 @@ private:
 // A refused field: the page's message, then the field's whole text
 // selected, with the focus.
 void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
-// The focus to an entry field or combination box, its whole text selected.
+// The focus to an entry field, combination box or spin field, its whole
+// text selected.
 void reselectFieldContents(IWindow* field);
 
 // The designer's main window hears of a modal dialog a page opens: event
