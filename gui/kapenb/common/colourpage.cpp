@@ -241,15 +241,17 @@ private:
     start_ = working_;
   }
 
-  // The area into the part when the part holds something else.
+  // The area into the part when the part holds something else; a write
+  // the part model refuses is told, and the part is not marked.
   void writeArea(std::size_t i, bool markDirty) {
     const Area& a = working_[i];
     const bool isDefault = part()->isColorAreaDefault(env(), i);
     const unsigned long now = rgbOf(part()->getRed(env(), i), part()->getGreen(env(), i), part()->getBlue(env(), i));
     const unsigned long rgb = a.effective();
     if (isDefault == a.isDefault && now == rgb) return;
-    part()->setColor(env(), i, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, a.isDefault, true);
-    if (markDirty) part()->makeObjectDirty(env());
+    notebook_.writeAttribute(markDirty ? part() : nullptr, [&] {
+      part()->setColor(env(), i, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, a.isDefault, true);
+    });
   }
 
   void showArea() {
