@@ -131,6 +131,35 @@ TEST(KapedesignDesignSettingsRoad, AContainersColumnsHeadingsAndTitleShowInTheDe
   }
 }
 
+// The container column dialog's Browse... offers the icon files alone and
+// takes only one that exists; a name typed without its extension takes
+// ".ico".
+TEST(KapedesignDesignSettingsRoad, TheColumnDialogsIconFileDialogTakesAnIconThatExists) {
+  testsupport::FreshAccount account("kapedesign-designsettings-iconcolumn");
+  for (const char* name : {"head.ico", "notes.txt"}) std::ofstream(account.work() / name) << "x";
+  const std::string head = (account.work() / "head.ico").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 64 IN palette\ndrag palette to glasspane AT 40 300\nwait 500\n"
+      "menu Selected > Settings\nexpect Container Settings\nclick Columns\nwait 300\nclick Add after...\n"
+      "expect Add a Column After\nclick Icon\nwait 300\ndump\nclick Browse...\nexpect Settings - Icon File\n"
+      "wait 300\ndump\nshot " + settingsPicture("kapedesign-column-iconfile.png") +
+          "\nkey Ctrl+A\ntype head\nkey Enter\nexpect-not Settings - Icon File\nwait 300\ndump\nclick Cancel\n"
+          "wait 300\nclick Cancel\nexpect-not Container Settings\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t column = run.out.find("\"Settings - Add a Column After\"");
+  const std::size_t files = run.out.find("\"Settings - Icon File\"");
+  ASSERT_NE(column, std::string::npos) << run.out;
+  ASSERT_NE(files, std::string::npos) << run.out;
+  const std::size_t chosen = run.out.find("\"Settings - Add a Column After\"", files);
+  ASSERT_NE(chosen, std::string::npos) << run.out;
+  const std::string listed = run.out.substr(files, chosen - files);
+  EXPECT_NE(listed.find("QComboBox \"\" \"Icon files(*.ico)\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("- item \"head.ico\""), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("notes.txt"), std::string::npos) << listed;
+  EXPECT_NE(run.out.find("\"" + head + "\"", chosen), std::string::npos) << run.out.substr(chosen);
+}
+
 // An own colour's field that is given a value beyond 255 is refused at
 // once: the message comes, the focus goes back into the field with its
 // text selected, and the value typed then stands, told once.

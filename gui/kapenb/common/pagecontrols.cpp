@@ -27,14 +27,19 @@ FileField::Chooser& chooser() {
   return chosen;
 }
 
-// The file dialog, or the tests' answer. With an all-files text the
-// dialog offers that one filter ("*.*") and takes only existing files.
+// The file dialog, or the tests' answer. With a filter the dialog offers
+// that one filter and takes only existing files; a name typed without an
+// extension takes `extension` when one is given.
 std::optional<std::string> runFileDialog(const std::string& initial, const std::string& title, IWindow* owner,
-                                         const std::string& allFiles = std::string()) {
+                                         const std::string& description = std::string(),
+                                         const std::string& pattern = std::string(),
+                                         const std::string& extension = std::string()) {
   if (chooser()) return chooser()(initial, title);
   IFileDialog::Settings settings;
   settings.setFileName(IString(initial.c_str())).setTitle(IString(title.c_str()));
-  if (!allFiles.empty()) settings.setFilter(IString((allFiles + "(*.*)").c_str()), "*.*").setFileMustExist();
+  if (!description.empty())
+    settings.setFilter(IString(description.c_str()), IString(pattern.c_str())).setFileMustExist();
+  if (!extension.empty()) settings.setDefaultExtension(IString(extension.c_str()));
   IFileDialog dialog(nullptr, owner, settings);
   if (!dialog.pressedOK()) return std::nullopt;
   return std::string(dialog.fileName());
@@ -157,6 +162,12 @@ std::optional<std::string> chooseFile(const std::string& initial, const std::str
   return runFileDialog(initial, title, owner);
 }
 
+std::optional<std::string> chooseFileOfKind(const std::string& initial, const std::string& title, IWindow* owner,
+                                            const FileKind& kind) {
+  const ModalDialogNotice notice;
+  return runFileDialog(initial, title, owner, kind.description, kind.pattern, kind.extension);
+}
+
 std::string FileField::partFileName() const {
   const char* name = notebook_.editedControl()->getFileName(notebook_.env());
   return name ? name : "";
@@ -212,7 +223,7 @@ void FileField::browse() {
     // the dialog, takes it again.
     notebook_.enable(true);
     const std::optional<std::string> picked =
-        runFileDialog(initial, title, page_.window(), std::string(notebook_.text(nbtext::kAllFiles)));
+        runFileDialog(initial, title, page_.window(), std::string(notebook_.text(nbtext::kAllFiles)) + "(*.*)", "*.*");
     try {
       if (picked) {
         store(*picked);

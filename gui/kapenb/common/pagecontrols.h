@@ -279,6 +279,14 @@ public:
 // The file dialog as the pages run it (or the chooser tests set through
 // FileField::setChooser): the chosen file, or nothing after Cancel.
 std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner);
+// The same for one kind of file: the one filter offered (its description
+// and pattern), only an existing file taken, and the extension a name
+// typed without one takes.
+struct FileKind {
+  std::string description, pattern, extension;
+};
+std::optional<std::string> chooseFileOfKind(const std::string& initial, const std::string& title, IWindow* owner,
+                                            const FileKind& kind);
 
 // An attribute's text; a null text is empty.
 inline std::string textOrEmpty(const char* text) { return text ? text : ""; }

@@ -476,10 +476,12 @@ void ContainerColumnDialog::typeChosen() {
 void ContainerColumnDialog::browse() {
   const std::string title =
       std::string(notebook_.text(nbtext::kSettings2)) + " - " + std::string(notebook_.text(kIconFileText));
-  if (const std::optional<std::string> picked = chooseFile("*.ico", title, &frame())) {
+  const FileKind icons{std::string(notebook_.text(nbtext::kIconFiles)) + "(*.ico)", "*.ico", "ico"};
+  if (const std::optional<std::string> picked = chooseFileOfKind("*.ICO", title, &frame(), icons)) {
     if (IWindow* file = control(kFile)) file->setText(IString(picked->c_str()));
     fileText_ = *picked;
   }
+  if (IWindow* button = control(kBrowse)) button->setFocus();
 }
 
 bool ContainerColumnDialog::ok() {
