@@ -133,7 +133,7 @@ TEST(KapedesignDesignSettingsRoad, AContainersColumnsHeadingsAndTitleShowInTheDe
 
 // The container column dialog's Browse... offers the icon files alone and
 // takes only one that exists; a name typed without its extension takes
-// ".ico".
+// ".ico". Its Help asks the designer's help window.
 TEST(KapedesignDesignSettingsRoad, TheColumnDialogsIconFileDialogTakesAnIconThatExists) {
   testsupport::FreshAccount account("kapedesign-designsettings-iconcolumn");
   for (const char* name : {"head.ico", "notes.txt"}) std::ofstream(account.work() / name) << "x";
@@ -151,6 +151,8 @@ TEST(KapedesignDesignSettingsRoad, TheColumnDialogsIconFileDialogTakesAnIconThat
   const std::size_t files = run.out.find("\"Settings - Icon File\"");
   ASSERT_NE(column, std::string::npos) << run.out;
   ASSERT_NE(files, std::string::npos) << run.out;
+  const std::string dialog = run.out.substr(column, files - column);
+  EXPECT_NE(dialog.find("QPushButton \"\" \"Help\" enabled"), std::string::npos) << dialog;
   const std::size_t chosen = run.out.find("\"Settings - Add a Column After\"", files);
   ASSERT_NE(chosen, std::string::npos) << run.out;
   const std::string listed = run.out.substr(files, chosen - files);

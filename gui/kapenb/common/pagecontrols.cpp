@@ -457,6 +457,16 @@ PageModalDialog::PageModalDialog(CommonNotebook& notebook, unsigned long dialogI
 
 PageModalDialog::~PageModalDialog() { handler_.stopHandlingEventsFor(frame_.get()); }
 
+void PageModalDialog::useHelpButton(unsigned long buttonId) const {
+  IWindow* help = control(buttonId);
+  if (!help) return;
+  auto* button = dynamic_cast<IPushButton*>(help);
+  if (NylGlobal::pNylHelp && button)
+    button->setHelpButton(true);
+  else
+    help->disable();
+}
+
 IWindow* PageModalDialog::control(unsigned long id) const { return frame_->windowWithId(id); }
 
 void PageModalDialog::setDriver(Driver d) { modalDriver() = std::move(d); }

@@ -341,6 +341,9 @@ protected:
   void end(unsigned long result);
   // The field refused: its message, then the field's whole text selected.
   void refuse(unsigned long fieldId, unsigned long message) const;
+  // The Help push button: it asks the designer's help window, or is
+  // disabled without one.
+  void useHelpButton(unsigned long buttonId) const;
   CommonNotebook& notebook_;
 
 private:

@@ -436,7 +436,7 @@ ContainerColumnDialog::ContainerColumnDialog(CommonNotebook& notebook, unsigned 
   if (auto* box = dynamic_cast<ICheckBox*>(control(nbid::columnDialog::kReadOnlyData))) box->select(values.dataFlagB);
   select(kType, values.columnType >= 1 && values.columnType <= 4 ? values.columnType - 1u : 2u);
   typeChosen();
-  if (IWindow* help = control(nbid::columnDialog::kHelpButton)) help->disable();
+  useHelpButton(nbid::columnDialog::kHelpButton);
   if (IWindow* w = control(kType)) typeChoice_.handleEventsFor(w);
   if (IWindow* w = control(kBrowse)) browseCommand_.handleEventsFor(w);
   for (unsigned long id : {kHeading, kFile})
