@@ -83,6 +83,7 @@ private:
 // windows are put on the page.
 class PLAT_EXPORT KAPESNotebookPagePart : public KAPESContainerPart {
 public:
+  unsigned long getMinorVersion(Environment*) override { return 0x60000; }
   unsigned long get_ulPageId(Environment*) const { return pageId_; }
   void set_ulPageId(Environment*, unsigned long id) { pageId_ = id; }
   bool isMoveable(Environment*) override { return false; }
