@@ -319,6 +319,8 @@ std::int32_t createPushButtonDControl(const CreateArguments& args, DControl** re
   part->setAttributeValue("BORDER", &ulong, &border);
   controlStyle(*a, "KAPESPushButton", part->window());
   finish(*part, *a, a->addLink, a->allowLink, isTopLevel(args), args);
+  // The caption takes the font the button ended with.
+  if (auto* button = dynamic_cast<controlkit::ColourPushButton*>(part->window())) button->updateTextFont();
   *result = part.release();
   return 0;
 }

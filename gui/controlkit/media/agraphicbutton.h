@@ -61,12 +61,12 @@ public:
   ColourPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                    const IString& text = IString());
   ~ColourPushButton() override;
-  ColourPushButton& setBackgroundColor(const IColor& colour);
-  ColourPushButton& setForegroundColor(const IColor& colour);
+  ColourPushButton& setBackgroundColor(const IColor& colour) override;
+  ColourPushButton& setForegroundColor(const IColor& colour) override;
   ColourPushButton& resetBackgroundColor();
   ColourPushButton& resetForegroundColor();
   ColourPushButton& setText(const IString& text) override;
-  ColourPushButton& setFont(const IFont& font);
+  ColourPushButton& setFont(const IFont& font) override;
   ColourPushButton& resetFont();
   void setCustomized(int custom, int foreground);
   // The face inside the 3-pixel edge, one pixel down and right when pushed.
@@ -83,6 +83,9 @@ public:
 
   IStaticText* overlayText() const { return overlayText_.get(); }
   IWindow* overlayCanvas() const { return overlayCanvas_.get(); }
+  // The caption's font anew from the button's (the overlay's, while there
+  // is one).
+  void updateTextFont();
   // Font updates posted and not yet handled (at most one).
   bool isFontUpdatePending() const { return fontUpdatePending_; }
   static constexpr unsigned long fontUpdateEvent = 1156;
@@ -96,7 +99,6 @@ protected:
 private:
   friend class OverlayFocusPainter;
   void postFontUpdate();
-  void updateTextFont();
   void removeOverlay();
   std::unique_ptr<IStaticText> overlayText_;
   std::unique_ptr<IWindow> overlayCanvas_;

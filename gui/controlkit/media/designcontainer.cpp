@@ -1,6 +1,8 @@
 // The design-time container view.
 #include "gui/controlkit/media/designcontainer.h"
 
+#include <QTreeView>
+
 #include <algorithm>
 #include <vector>
 
@@ -9,8 +11,17 @@ namespace {
 
 // The predefined information icon's resource id (IDI_INFORMATION).
 constexpr unsigned long kInformationIcon = 32516;
+// The column style bits of a centred and of a right alignment across the
+// column (those the designer's column page writes; left is 0x10).
+constexpr unsigned long kCentredData = 0x20, kRightData = 0x40;
 
 }  // namespace
+
+IContainerColumn::Alignment AContainer::dataAlignmentOf(unsigned long dataStyle) {
+  if (dataStyle & kCentredData) return IContainerColumn::centred;
+  if (dataStyle & kRightData) return IContainerColumn::right;
+  return IContainerColumn::left;
+}
 
 IString AContainer::ContainerRecord::columnText(unsigned long dataIndex) const {
   return dataIndex < kTextSlots ? texts_[dataIndex] : IString();
@@ -31,6 +42,7 @@ bool AContainer::ContainerRecord::setIconFile(unsigned long slot, const IString&
 AContainer::AContainerColumn::AContainerColumn(IContainerColumn::DataSource source, unsigned long headingStyle,
                                                unsigned long dataStyle, const IString& heading, unsigned long width)
     : IContainerColumn(IContainerColumn::iconTextData, source), width_(width), dataStyle_(dataStyle) {
+  setDataAlignment(dataAlignmentOf(dataStyle));
   // Otherwise the heading names an icon file: its icon heads the column
   // when it loads, and nothing does when it does not.
   if (headingStyle & kTextHeading) {
@@ -91,6 +103,15 @@ void AContainer::layoutIn(const ISize& size) {
     title_->raise();
   }
   moveSizeTo(IRectangle(IPoint(0, band), ISize(width, height - band)));
+}
+
+void AContainer::showColumnHeadings(int show) {
+  if (auto* records = qobject_cast<QTreeView*>(ownWidget())) records->setHeaderHidden(!show);
+}
+
+int AContainer::areColumnHeadingsShown() const {
+  auto* records = qobject_cast<QTreeView*>(ownWidget());
+  return records && !records->isHeaderHidden() ? 1 : 0;
 }
 
 void AContainer::removeRecords() {

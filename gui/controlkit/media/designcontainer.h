@@ -30,6 +30,10 @@ public:
   // The data index an icon column's slot k is shown through.
   static constexpr unsigned long kIconData = 100;
 
+  // The data style's horizontal alignment across the column: its centred
+  // (0x20) or right (0x40) bit, else left.
+  static IContainerColumn::Alignment dataAlignmentOf(unsigned long dataStyle);
+
   // A sample record: its own icon and text, the texts of the text columns
   // and the icons of the icon columns after the first (which shows the
   // record's own icon); the slots start empty.
@@ -84,6 +88,9 @@ public:
   int isTitleSeparatorShown() const { return isTitleShown() && separator_; }
   // Lays out `size`: the title band, when shown, and the records below it.
   void layoutIn(const ISize& size);
+  // The column headings above the records, shown (the details view's) or not.
+  void showColumnHeadings(int show);
+  int areColumnHeadingsShown() const;
 
 private:
   void removeRecords();

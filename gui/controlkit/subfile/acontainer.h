@@ -397,8 +397,8 @@ public:
   // Colours and fonts.
   IColor foregroundColor() const;
   IColor backgroundColor() const;
-  AContainerControl& setForegroundColor(const IColor& color);
-  AContainerControl& setBackgroundColor(const IColor& color);
+  AContainerControl& setForegroundColor(const IColor& color) override;
+  AContainerControl& setBackgroundColor(const IColor& color) override;
   AContainerControl& resetForegroundColor();
   AContainerControl& resetBackgroundColor();
   IColor getHeadingColor(int foreground) const;

@@ -86,4 +86,24 @@ TEST(DesignContainer, IconColumnsAndIconHeadings) {
   EXPECT_FALSE(first->icon(2).isNull());
 }
 
+// A column's cells stand across it as its data style says: the centred
+// or the right bit, else on the left, whatever else the word holds.
+TEST(DesignContainer, ColumnsTakeTheirDataAlignment) {
+  IFrameWindow frame(IString("container"), 1);
+  AContainer view(4001, &frame, &frame, IRectangle(0, 0, 300, 120));
+  const struct {
+    unsigned long dataStyle;
+    IContainerColumn::Alignment shown;
+  } cases[] = {{0x0312, IContainerColumn::left},
+               {0x0322, IContainerColumn::centred},
+               {0x0342, IContainerColumn::right},
+               {0, IContainerColumn::left}};
+  for (const auto& c : cases)
+    view.addCnrColumn(AContainer::kTextColumn, "Name", 40, AContainer::kTextHeading, c.dataStyle);
+  view.addCnrColumn(AContainer::kIconColumn, "missing.ico", 30, 0, 0x0340);
+  ASSERT_EQ(view.numberOfColumns(), 5u);
+  for (unsigned long i = 0; i < 4; ++i) EXPECT_EQ(view.columnAt(i)->dataAlignment(), cases[i].shown) << i;
+  EXPECT_EQ(view.columnAt(4)->dataAlignment(), IContainerColumn::right);
+}
+
 }  // namespace

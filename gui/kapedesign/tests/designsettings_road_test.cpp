@@ -95,6 +95,92 @@ TEST(KapedesignDesignSettingsRoad, TheBitmapFileDialogTakesOnlyAFileThatExists) 
   EXPECT_NE(run.out.find("\"" + logo + "\"", refused), std::string::npos) << run.out.substr(refused);
 }
 
+// A container (the palette's fourth row) given a text column through its
+// columns page with the page's own choices (a centred heading) shows the
+// column under its heading text in the design window, below its title.
+// Its options page's "Column headings" and "Title" take each away at once.
+TEST(KapedesignDesignSettingsRoad, AContainersColumnsHeadingsAndTitleShowInTheDesignAsItsPagesSay) {
+  testsupport::FreshAccount account("kapedesign-designsettings-container");
+  const std::string design = "click AT 100 8 IN designcaption\nwait 300\ndump\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 64 IN palette\ndrag palette to glasspane AT 40 300\nwait 500\n"
+      "menu Selected > Settings\nexpect Container Settings\nclick Columns\nwait 300\nclick Add after...\n"
+      "expect Add a Column After\ntype Name\nclick OK\nwait 500\nclick OK\nexpect-not Container Settings\n"
+      "wait 500\n" + design + "shot " + settingsPicture("kapedesign-container-column.png") + "\n"
+      "popup ContainerControl\nmenu Settings\nexpect Container Settings\nclick Options\nwait 300\n"
+      "click Column headings\nwait 300\nclick OK\nexpect-not Container Settings\nwait 300\n" + design +
+          "popup ContainerControl\nmenu Settings\nexpect Container Settings\nclick Options\nwait 300\n"
+          "click Column headings\nclick Title\nwait 300\nclick OK\nexpect-not Container Settings\nwait 300\n" +
+          design + "shot " + settingsPicture("kapedesign-container-notitle.png") + "\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  std::vector<std::string> dumps;
+  for (std::size_t at = run.out.find("QWidget \"designframe\""); at != std::string::npos;) {
+    const std::size_t next = run.out.find("QWidget \"designframe\"", at + 1);
+    dumps.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = next;
+  }
+  ASSERT_EQ(dumps.size(), 3u) << run.out;
+  const std::string heading = "- heading \"Name\"", title = "QLabel \"containertitle\" \"ContainerControl\"";
+  const struct {
+    bool heading, title;
+  } shown[] = {{true, true}, {false, true}, {true, false}};
+  for (std::size_t i = 0; i < dumps.size(); ++i) {
+    EXPECT_EQ(dumps[i].find(heading) != std::string::npos, shown[i].heading) << i << dumps[i];
+    EXPECT_EQ(dumps[i].find(title) != std::string::npos, shown[i].title) << i << dumps[i];
+  }
+}
+
+// The container column dialog's Browse... offers the icon files alone and
+// takes only one that exists; a name typed without its extension takes
+// ".ico". Its Help asks the designer's help window.
+TEST(KapedesignDesignSettingsRoad, TheColumnDialogsIconFileDialogTakesAnIconThatExists) {
+  testsupport::FreshAccount account("kapedesign-designsettings-iconcolumn");
+  for (const char* name : {"head.ico", "notes.txt"}) std::ofstream(account.work() / name) << "x";
+  const std::string head = (account.work() / "head.ico").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 64 IN palette\ndrag palette to glasspane AT 40 300\nwait 500\n"
+      "menu Selected > Settings\nexpect Container Settings\nclick Columns\nwait 300\nclick Add after...\n"
+      "expect Add a Column After\nclick Icon\nwait 300\ndump\nclick Browse...\nexpect Settings - Icon File\n"
+      "wait 300\ndump\nshot " + settingsPicture("kapedesign-column-iconfile.png") +
+          "\nkey Ctrl+A\ntype head\nkey Enter\nexpect-not Settings - Icon File\nwait 300\ndump\nclick Cancel\n"
+          "wait 300\nclick Cancel\nexpect-not Container Settings\n" + kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const std::size_t column = run.out.find("\"Settings - Add a Column After\"");
+  const std::size_t files = run.out.find("\"Settings - Icon File\"");
+  ASSERT_NE(column, std::string::npos) << run.out;
+  ASSERT_NE(files, std::string::npos) << run.out;
+  const std::string dialog = run.out.substr(column, files - column);
+  EXPECT_NE(dialog.find("QPushButton \"\" \"Help\" enabled"), std::string::npos) << dialog;
+  const std::size_t chosen = run.out.find("\"Settings - Add a Column After\"", files);
+  ASSERT_NE(chosen, std::string::npos) << run.out;
+  const std::string listed = run.out.substr(files, chosen - files);
+  EXPECT_NE(listed.find("QComboBox \"\" \"Icon files(*.ico)\""), std::string::npos) << listed;
+  EXPECT_NE(listed.find("- item \"head.ico\""), std::string::npos) << listed;
+  EXPECT_EQ(listed.find("notes.txt"), std::string::npos) << listed;
+  EXPECT_NE(run.out.find("\"" + head + "\"", chosen), std::string::npos) << run.out.substr(chosen);
+}
+
+// An own colour's field that is given a value beyond 255 is refused at
+// once: the message comes, the focus goes back into the field with its
+// text selected, and the value typed then stands, told once.
+TEST(KapedesignDesignSettingsRoad, AColourFieldBeyond255IsRefusedAtOnceWithTheFocusBack) {
+  testsupport::FreshAccount account("kapedesign-designsettings-colour");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3000\nclick AT 30 10 IN palette\ndrag palette to glasspane AT 40 300\nwait 500\n"
+      "menu Selected > Settings\nexpect Entry Field Settings\nclick Colour\nwait 300\nclick Own colour\nwait 200\n"
+      "key Tab\nkey Ctrl+A\ntype 300\nexpect The value is not valid\nshot " +
+          settingsPicture("kapedesign-colour-refused.png") +
+          "\nclick OK\nexpect-not The value is not valid\ntype 200\nkey Tab\nwait 500\n"
+          "expect-not The value is not valid\ndump\nclick Cancel\nexpect-not Entry Field Settings\n" +
+          kExitUnsaved);
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("\"200\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("\"300\""), std::string::npos) << run.out;
+}
+
 // A new title given in the window's settings shows in the design window's
 // title bar only: the top of its client area stays the canvas's colour.
 TEST(KapedesignDesignSettingsRoad, AWindowsNewTitleShowsInItsTitleBarOnly) {

@@ -1,5 +1,7 @@
 #include "gui/kapenb/common/colourpage.h"
 
+#include <QTimer>
+
 #include <array>
 #include <sstream>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "gui/kapenb/common/pagehandlers.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/partcanvas/designutil.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace kapenb {
 
@@ -97,22 +100,24 @@ public:
     showArea();
     for (unsigned long id : {kAreaList, kExtraAreaList, kPaletteList, kDefaultRadio, kPaletteRadio, kOwnRadio})
       if (IWindow* w = control(id)) selects_.handleEventsFor(w);
-    for (unsigned long id : {kRed, kGreen, kBlue})
-      if (IWindow* w = control(id)) edits_.handleEventsFor(w);
+    handleFieldEvents(true);
     if (IWindow* w = control(kChooser)) commands_.handleEventsFor(w);
+    fieldCheck_ = true;
   }
 
   ~ColourPageDialog() override {
     for (unsigned long id : {kAreaList, kExtraAreaList, kPaletteList, kDefaultRadio, kPaletteRadio, kOwnRadio})
       if (IWindow* w = control(id)) selects_.stopHandlingEventsFor(w);
-    for (unsigned long id : {kRed, kGreen, kBlue})
-      if (IWindow* w = control(id)) edits_.stopHandlingEventsFor(w);
+    handleFieldEvents(false);
     if (IWindow* w = control(kChooser)) commands_.stopHandlingEventsFor(w);
   }
 
   bool apply() override {
+    fieldCheck_ = true;
     for (unsigned long id : {kRed, kGreen, kBlue}) {
       if (!takeField(id)) {
+        // Apply tells it itself: the field's events stay unchecked meanwhile.
+        fieldCheck_ = false;
         notebook_.showPageMessage(kMessageBadValue);
         if (IWindow* w = control(id)) w->setFocus();
         return false;
@@ -236,15 +241,17 @@ private:
     start_ = working_;
   }
 
-  // The area into the part when the part holds something else.
+  // The area into the part when the part holds something else; a write
+  // the part model refuses is told, and the part is not marked.
   void writeArea(std::size_t i, bool markDirty) {
     const Area& a = working_[i];
     const bool isDefault = part()->isColorAreaDefault(env(), i);
     const unsigned long now = rgbOf(part()->getRed(env(), i), part()->getGreen(env(), i), part()->getBlue(env(), i));
     const unsigned long rgb = a.effective();
     if (isDefault == a.isDefault && now == rgb) return;
-    part()->setColor(env(), i, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, a.isDefault, true);
-    if (markDirty) part()->makeObjectDirty(env());
+    notebook_.writeAttribute(markDirty ? part() : nullptr, [&] {
+      part()->setColor(env(), i, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, a.isDefault, true);
+    });
   }
 
   void showArea() {
@@ -345,15 +352,64 @@ private:
     return true;
   }
 
-  void edited(unsigned long id) {
-    if (!quiet_) takeField(id);
+  void handleFieldEvents(bool on) {
+    for (unsigned long id : {kRed, kGreen, kBlue})
+      if (IWindow* w = control(id)) {
+        if (on) {
+          edits_.handleEventsFor(w);
+          leaves_.handleEventsFor(w);
+        } else {
+          edits_.stopHandlingEventsFor(w);
+          leaves_.stopHandlingEventsFor(w);
+        }
+      }
   }
+
+  // A field changed or left: taken at once. A value out of range is told
+  // once the focus has settled, with the focus back in the field; the
+  // fields' events wait meanwhile.
+  void fieldEvent(unsigned long id) {
+    if (quiet_) return;
+    if (!takeField(id) && fieldCheck_) {
+      IWindow* field = control(id);
+      if (!field) return;
+      fieldCheck_ = false;
+      handleFieldEvents(false);
+      QTimer::singleShot(0, field->impl().widget, [this, field] {
+        notebook_.showPageMessage(kMessageBadValue);
+        handleFieldEvents(true);
+        // The message's owner is the main window: the notebook comes back first.
+        field->impl().widget->window()->activateWindow();
+        reselectFieldContents(field);
+        fieldCheck_ = true;
+      });
+      return;
+    }
+    fieldCheck_ = true;
+  }
+
+  class FieldLeft : public IFocusHandler {
+  public:
+    explicit FieldLeft(ColourPageDialog& page) : page_(page) {}
+
+  protected:
+    bool lostFocus(IControlEvent& event) override {
+      page_.fieldEvent(event.controlId());
+      return false;
+    }
+
+  private:
+    ColourPageDialog& page_;
+  };
 
   std::vector<Area> working_, start_;
   std::size_t current_ = 0;
   bool quiet_ = false;
+  // Off while a refused field is being told, so that it is told once.
+  bool fieldCheck_ = false;
   SelectForwarder selects_{[this](unsigned long id) { selected(id); }};
-  EditForwarder edits_{[this](unsigned long id) { edited(id); }};
+  EditForwarder edits_{[this](unsigned long id) { fieldEvent(id); }};
+  FieldLeft leaves_{*this};
   ICommandFunctionHandler commands_{[this](unsigned long id) {
     if (id == kChooser) choose();
   }};

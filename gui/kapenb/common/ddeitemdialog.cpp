@@ -1,7 +1,6 @@
 #include "gui/kapenb/common/ddeitemdialog.h"
 
 #include "gui/kapenb/pageids.h"
-#include "gui/partmodel/designglobals.h"
 #include "platform/classlib/gui/icontrols.h"
 
 #include <algorithm>
@@ -39,14 +38,7 @@ DdeItemDialog::DdeItemDialog(CommonNotebook& notebook, unsigned long titleTextId
       selectOnFocus_.handleEventsFor(field);
     }
   }
-  // Help comes from the designer's help window; without one there is none.
-  if (IWindow* help = control(nbid::ddeItemDialog::kHelpButton)) {
-    auto* button = dynamic_cast<IPushButton*>(help);
-    if (NylGlobal::pNylHelp && button)
-      button->setHelpButton(true);
-    else
-      help->disable();
-  }
+  useHelpButton(nbid::ddeItemDialog::kHelpButton);
   if (IWindow* field = control(kItem)) field->setFocus();
 }
 

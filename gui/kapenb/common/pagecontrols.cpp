@@ -1,5 +1,7 @@
 #include "gui/kapenb/common/pagecontrols.h"
 
+#include <QAbstractSpinBox>
+
 #include <sstream>
 #include <utility>
 
@@ -25,14 +27,19 @@ FileField::Chooser& chooser() {
   return chosen;
 }
 
-// The file dialog, or the tests' answer. With an all-files text the
-// dialog offers that one filter ("*.*") and takes only existing files.
+// The file dialog, or the tests' answer. With a filter the dialog offers
+// that one filter and takes only existing files; a name typed without an
+// extension takes `extension` when one is given.
 std::optional<std::string> runFileDialog(const std::string& initial, const std::string& title, IWindow* owner,
-                                         const std::string& allFiles = std::string()) {
+                                         const std::string& description = std::string(),
+                                         const std::string& pattern = std::string(),
+                                         const std::string& extension = std::string()) {
   if (chooser()) return chooser()(initial, title);
   IFileDialog::Settings settings;
   settings.setFileName(IString(initial.c_str())).setTitle(IString(title.c_str()));
-  if (!allFiles.empty()) settings.setFilter(IString((allFiles + "(*.*)").c_str()), "*.*").setFileMustExist();
+  if (!description.empty())
+    settings.setFilter(IString(description.c_str()), IString(pattern.c_str())).setFileMustExist();
+  if (!extension.empty()) settings.setDefaultExtension(IString(extension.c_str()));
   IFileDialog dialog(nullptr, owner, settings);
   if (!dialog.pressedOK()) return std::nullopt;
   return std::string(dialog.fileName());
@@ -155,6 +162,12 @@ std::optional<std::string> chooseFile(const std::string& initial, const std::str
   return runFileDialog(initial, title, owner);
 }
 
+std::optional<std::string> chooseFileOfKind(const std::string& initial, const std::string& title, IWindow* owner,
+                                            const FileKind& kind) {
+  const ModalDialogNotice notice;
+  return runFileDialog(initial, title, owner, kind.description, kind.pattern, kind.extension);
+}
+
 std::string FileField::partFileName() const {
   const char* name = notebook_.editedControl()->getFileName(notebook_.env());
   return name ? name : "";
@@ -210,7 +223,7 @@ void FileField::browse() {
     // the dialog, takes it again.
     notebook_.enable(true);
     const std::optional<std::string> picked =
-        runFileDialog(initial, title, page_.window(), std::string(notebook_.text(nbtext::kAllFiles)));
+        runFileDialog(initial, title, page_.window(), std::string(notebook_.text(nbtext::kAllFiles)) + "(*.*)", "*.*");
     try {
       if (picked) {
         store(*picked);
@@ -335,6 +348,9 @@ void reselectFieldContents(IWindow* field) {
   } else if (auto* combo = dynamic_cast<IComboBox*>(field)) {
     combo->setFocus();
     combo->selectRange(0, static_cast<unsigned long>(std::string(combo->text()).size()));
+  } else if (auto* spin = dynamic_cast<ISpinButton*>(field)) {
+    spin->setFocus();
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(spin->impl().widget)) box->selectAll();
   }
 }
 
@@ -440,6 +456,16 @@ PageModalDialog::PageModalDialog(CommonNotebook& notebook, unsigned long dialogI
 }
 
 PageModalDialog::~PageModalDialog() { handler_.stopHandlingEventsFor(frame_.get()); }
+
+void PageModalDialog::useHelpButton(unsigned long buttonId) const {
+  IWindow* help = control(buttonId);
+  if (!help) return;
+  auto* button = dynamic_cast<IPushButton*>(help);
+  if (NylGlobal::pNylHelp && button)
+    button->setHelpButton(true);
+  else
+    help->disable();
+}
 
 IWindow* PageModalDialog::control(unsigned long id) const { return frame_->windowWithId(id); }
 

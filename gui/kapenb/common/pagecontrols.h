@@ -260,7 +260,8 @@ private:
 // A refused field: the page's message, then the field's whole text
 // selected, with the focus.
 void refuseField(CommonNotebook& notebook, IWindow* field, unsigned long message);
-// The focus to an entry field or combination box, its whole text selected.
+// The focus to an entry field, combination box or spin field, its whole
+// text selected.
 void reselectFieldContents(IWindow* field);
 
 // The designer's main window hears of a modal dialog a page opens: event
@@ -278,6 +279,14 @@ public:
 // The file dialog as the pages run it (or the chooser tests set through
 // FileField::setChooser): the chosen file, or nothing after Cancel.
 std::optional<std::string> chooseFile(const std::string& initial, const std::string& title, IWindow* owner);
+// The same for one kind of file: the one filter offered (its description
+// and pattern), only an existing file taken, and the extension a name
+// typed without one takes.
+struct FileKind {
+  std::string description, pattern, extension;
+};
+std::optional<std::string> chooseFileOfKind(const std::string& initial, const std::string& title, IWindow* owner,
+                                            const FileKind& kind);
 
 // An attribute's text; a null text is empty.
 inline std::string textOrEmpty(const char* text) { return text ? text : ""; }
@@ -332,6 +341,9 @@ protected:
   void end(unsigned long result);
   // The field refused: its message, then the field's whole text selected.
   void refuse(unsigned long fieldId, unsigned long message) const;
+  // The Help push button: it asks the designer's help window, or is
+  // disabled without one.
+  void useHelpButton(unsigned long buttonId) const;
   CommonNotebook& notebook_;
 
 private:

@@ -787,29 +787,31 @@ void StylesPageDialog::store(const StyleControl& c, Words& words, int pass) cons
 }
 
 void StylesPageDialog::writeWords(const Words& before, const Words& after) {
+  // Each changed word is written with the part model's check after every
+  // setter and then marked; the first refusal is told and ends the write.
   PWindow* p = part();
-  if (after.styles != before.styles || after.extStyles != before.extStyles) {
-    p->setStyles(env(), after.styles, after.extStyles);
-    p->makeObjectDirty(env());
-  }
-  if (after.attributes != before.attributes) {
-    if (auto* item = dynamic_cast<KAPESMenuItem*>(p)) item->setAttributes(env(), after.attributes);
-    p->setNonOmnuiAttributes(env());
-    p->makeObjectDirty(env());
-  }
-  if (after.own != before.own) {
-    p->setTolqaStyles(env(), after.own);
-    p->makeObjectDirty(env());
-  }
-  if (after.part != before.part) {
-    // The graph's, calendar's or subfile's own word; its live control follows.
-    if (auto* g = dynamic_cast<KAPESGraph*>(p)) g->_set_ul_GraphStyles(env(), after.part);
-    if (auto* c = dynamic_cast<KAPESCalendar*>(p)) c->_set_ul_CalendarStyles(env(), after.part);
-    if (static_cast<unsigned long>(p->queryControlType(env())) == kSubfileType)
-      setPartValue<unsigned long>(p, env(), kSetSubfileStyles, after.part);
-    p->setNonOmnuiAttributes(env());
-    p->makeObjectDirty(env());
-  }
+  ormel::Environment* ev = env();
+  const auto checked = [ev] { CommonNotebook::checkPartModel(ev); };
+  if ((after.styles != before.styles || after.extStyles != before.extStyles) &&
+      !notebook_.writeAttribute(p, [&] { p->setStyles(ev, after.styles, after.extStyles); }))
+    return;
+  if (after.attributes != before.attributes && !notebook_.writeAttribute(p, [&] {
+        if (auto* item = dynamic_cast<KAPESMenuItem*>(p)) item->setAttributes(ev, after.attributes);
+        checked();
+        p->setNonOmnuiAttributes(ev);
+      }))
+    return;
+  if (after.own != before.own && !notebook_.writeAttribute(p, [&] { p->setTolqaStyles(ev, after.own); })) return;
+  if (after.part != before.part)
+    notebook_.writeAttribute(p, [&] {
+      // The graph's, calendar's or subfile's own word; its live control follows.
+      if (auto* g = dynamic_cast<KAPESGraph*>(p)) g->_set_ul_GraphStyles(ev, after.part);
+      if (auto* c = dynamic_cast<KAPESCalendar*>(p)) c->_set_ul_CalendarStyles(ev, after.part);
+      if (static_cast<unsigned long>(p->queryControlType(ev)) == kSubfileType)
+        setPartValue<unsigned long>(p, ev, kSetSubfileStyles, after.part);
+      checked();
+      p->setNonOmnuiAttributes(ev);
+    });
 }
 
 void StylesPageDialog::applyStyles() {
@@ -851,8 +853,10 @@ void StylesPageDialog::styleClicked(unsigned long controlId) {
 bool StylesPageDialog::clicked(unsigned long controlId) {
   if (settingControls_) return true;  // the page setting its own controls
   if (controlId != 0 && controlId == shortcutListId_) {
-    if (auto* list = shortcutList()) part()->_set_ul_ShortcutKey(env(), shortcutValueOfIndex(list->selection()));
-    part()->makeObjectDirty(env());
+    if (auto* list = shortcutList()) {
+      const unsigned long key = shortcutValueOfIndex(list->selection());
+      notebook_.writeAttribute(part(), [&] { part()->_set_ul_ShortcutKey(env(), key); });
+    }
     return true;
   }
   for (const StyleControl& c : controls_) {

@@ -436,7 +436,7 @@ ContainerColumnDialog::ContainerColumnDialog(CommonNotebook& notebook, unsigned 
   if (auto* box = dynamic_cast<ICheckBox*>(control(nbid::columnDialog::kReadOnlyData))) box->select(values.dataFlagB);
   select(kType, values.columnType >= 1 && values.columnType <= 4 ? values.columnType - 1u : 2u);
   typeChosen();
-  if (IWindow* help = control(nbid::columnDialog::kHelpButton)) help->disable();
+  useHelpButton(nbid::columnDialog::kHelpButton);
   if (IWindow* w = control(kType)) typeChoice_.handleEventsFor(w);
   if (IWindow* w = control(kBrowse)) browseCommand_.handleEventsFor(w);
   for (unsigned long id : {kHeading, kFile})
@@ -476,10 +476,12 @@ void ContainerColumnDialog::typeChosen() {
 void ContainerColumnDialog::browse() {
   const std::string title =
       std::string(notebook_.text(nbtext::kSettings2)) + " - " + std::string(notebook_.text(kIconFileText));
-  if (const std::optional<std::string> picked = chooseFile("*.ico", title, &frame())) {
+  const FileKind icons{std::string(notebook_.text(nbtext::kIconFiles)) + "(*.ico)", "*.ico", "ico"};
+  if (const std::optional<std::string> picked = chooseFileOfKind("*.ICO", title, &frame(), icons)) {
     if (IWindow* file = control(kFile)) file->setText(IString(picked->c_str()));
     fileText_ = *picked;
   }
+  if (IWindow* button = control(kBrowse)) button->setFocus();
 }
 
 bool ContainerColumnDialog::ok() {

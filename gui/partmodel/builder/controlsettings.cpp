@@ -179,6 +179,9 @@ unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* par
     case ClassEnum::Canvas:
       showCanvasPicture(window, (flags & kCanvasTiled) != 0);
       break;
+    case ClassEnum::ContainerControl:
+      showContainerAttributes(ev, part, window);
+      break;
     case ClassEnum::Subfile:
       if (controlkit::ASubfile* subfile = heldSubfile(window)) applySubfileStyles(ev, part, *subfile);
       break;

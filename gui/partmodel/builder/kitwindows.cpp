@@ -288,21 +288,37 @@ QWidget* makeContainerWindow(ormel::Environment* ev, PWindow* part, QWidget* par
   auto* window = new KitWindow(parent);
   auto view = std::make_unique<AContainer>(kControlId, window->host(), window->host(), fullRect(part, ev));
   view->setRecordPrefix(IString(kContainerRecordText));
-  // A column for each of the part's columns: its kinds 1 and 3 show texts,
-  // the others icons.
+  // A column for each of the part's columns: its kinds 1 and 3 show texts
+  // under their heading text, the others icons under the icon of their
+  // file. The column page keeps only alignments in the heading style, so
+  // the kind decides the heading.
   if (auto* container = dynamic_cast<KAPESContainerControl*>(part))
-    for (ContainerColumn* c = container->getNextColumn(ev, false); c; c = container->getNextColumn(ev, true))
-      view->addCnrColumn(c->columnType == 1 || c->columnType == 3 ? AContainer::kTextColumn : AContainer::kIconColumn,
-                         IString(c->textOrFileName), c->columnWidth, c->headingStyle, c->dataStyle);
+    for (ContainerColumn* c = container->getNextColumn(ev, false); c; c = container->getNextColumn(ev, true)) {
+      const bool text = c->columnType == 1 || c->columnType == 3;
+      const unsigned long heading = text ? c->headingStyle | AContainer::kTextHeading
+                                         : c->headingStyle & ~AContainer::kTextHeading;
+      view->addCnrColumn(text ? AContainer::kTextColumn : AContainer::kIconColumn, IString(c->textOrFileName),
+                         c->columnWidth, heading, c->dataStyle);
+    }
   if (part->_get_ul_TolqaStyles(ev) & kContainerSampleData) view->showSampleData(1);
-  // Its title above the records, as its attributes ask.
-  const unsigned long attributes = part->getAttributes(ev);
-  if (attributes & partstyle::kContainerFlagA) {
-    view->setTitle(textOf(part, ev));
-    view->showTitle((attributes & partstyle::kContainerFlagB) ? 1 : 0);
-  }
+  showContainerAttributes(ev, part, *view, textOf(part, ev));
   window->hold<AContainer>(std::move(view), [](AContainer& c, const ISize& s) { c.layoutIn(s); });
   return window;
+}
+
+void showContainerAttributes(ormel::Environment* ev, PWindow* part, AContainer& view, const IString& text) {
+  const unsigned long attributes = part->getAttributes(ev);
+  view.showColumnHeadings((attributes & partstyle::kContainerFlagA) ? 1 : 0);
+  if (attributes & partstyle::kContainerFlagB) {
+    view.setTitle(text);
+    view.showTitle(1);
+  } else {
+    view.hideTitle();
+  }
+}
+
+void showContainerAttributes(ormel::Environment* ev, PWindow* part, QWidget* window) {
+  if (AContainer* view = heldContainer(window)) showContainerAttributes(ev, part, *view, textOf(part, ev));
 }
 
 bool showKitText(QWidget* window, const IString& text) {

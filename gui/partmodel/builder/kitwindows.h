@@ -30,6 +30,12 @@ QWidget* makeContainerWindow(ormel::Environment* ev, PWindow* part, QWidget* par
 // without a control (none chosen, or a storage that cannot be read).
 QWidget* makeOcxWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 
+// The container's column headings and its title (`text`) above the records,
+// as its attributes ask: the first flag shows the headings, the second the
+// title with a line under it. The second form is for its live window.
+void showContainerAttributes(ormel::Environment* ev, PWindow* part, controlkit::AContainer& view,
+                             const IString& text);
+void showContainerAttributes(ormel::Environment* ev, PWindow* part, QWidget* window);
 // Shows the text in the entry field or static text a live window of these
 // holds; false for another window.
 bool showKitText(QWidget* window, const IString& text);

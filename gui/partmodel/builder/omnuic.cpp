@@ -1837,15 +1837,9 @@ void OmnuiControls::showControlText(Environment* ev, PWindow* part, const char* 
       return;
     case ClassEnum::ContainerControl:
       // With its title attribute the text is the container's title, shown
-      // above the records; the second title attribute shows the line under
-      // it too.
-      if (controlkit::AContainer* view = heldContainer(window); view && dynamic_cast<KAPESContainerControl*>(part)) {
-        const unsigned long attributes = static_cast<KAPESContainerControl*>(part)->_get_ul_Attributes(ev);
-        if (attributes & partstyle::kContainerFlagA) {
-          view->setTitle(IString(text ? text : ""));
-          view->showTitle((attributes & partstyle::kContainerFlagB) ? 1 : 0);
-        }
-      }
+      // above the records.
+      if (controlkit::AContainer* view = heldContainer(window))
+        showContainerAttributes(ev, part, *view, IString(text ? text : ""));
       return;
     default:
       break;
@@ -1902,7 +1896,12 @@ long OmnuiControls::addNotebookPage(Environment* ev, QWidget* notebook, PWindow*
   const long count = notebookPart && notebookPart != unattached<PWindow>()
                          ? static_cast<long>(notebookPart->getPWindowCount(ev, 0))
                          : 0;
-  if (index == -1 || tabs->count() == 0 || index == count - 1) {
+  if (index == -1 || tabs->count() == 0) {
+    tabs->addTab(sheet, label);
+    // A page made while a part is being deleted: the notebook leaves the screen.
+    if (deletingPart && notebookPart && notebookPart != unattached<PWindow>() && notebookPart->get_pIWindow(ev))
+      hideIWindow(ev, notebookPart, true);
+  } else if (index == count - 1) {
     tabs->addTab(sheet, label);
   } else if (index >= count || count == 0) {
     delete sheet;
@@ -1912,6 +1911,10 @@ long OmnuiControls::addNotebookPage(Environment* ev, QWidget* notebook, PWindow*
     // Before the page of the part that follows.
     auto* next = dynamic_cast<KAPESNotebookPagePart*>(
         dynamic_cast<PContainerWindow*>(notebookPart)->getNthChildPWindow(ev, index + 1));
+    if (notebookPart->checkException(ev)) {
+      delete sheet;
+      return 0;
+    }
     const int at = next ? tabs->indexOf(notebookPage(next->get_ulPageId(ev))) : -1;
     tabs->insertTab(at, sheet, label);
   }
@@ -1928,6 +1931,12 @@ void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidg
     setNylException(page, kBuilderGroup, kPageNoPage);
     return;
   }
+  // A page holds one window: a second one is refused.
+  for (QWidget* held : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (held != window) {
+      setNylException(page, kBuilderGroup, kPageNoPage);
+      return;
+    }
   // The window was placed from the notebook's bottom edge; it keeps that
   // distance from the bottom of the page area, as high as the page part
   // (without one yet, the area lies below the tabs).
@@ -1939,6 +1948,7 @@ void OmnuiControls::setNotebookPageControl(Environment* ev, PWindow* page, QWidg
   window->setParent(sheet);
   window->setGeometry(place);
   window->show();
+  if (QWidget* notebook = sheet->parentWidget()) notebook->update();
 }
 
 unsigned long OmnuiControls::pageHandleOf(const QWidget* page) const {

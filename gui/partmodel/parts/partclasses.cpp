@@ -458,6 +458,11 @@ void KAPESNotebookPagePart::setStyles(Environment* ev, unsigned long styles, uns
   builder->refreshPageMonitors(ev, this);
 }
 
+void KAPESNotebookPagePart::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
+  KAPESContainerPart::restorePWindow(ev, parentWindow, index);
+  OmnuiControls::instance()->refreshPageMonitors(ev, this);
+}
+
 void KAPESNotebookPagePart::afterSettingText(Environment* ev) {
   KAPESContainerPart::afterSettingText(ev);
   PWindow* notebook = get_pPWParentNoExceptions(ev);

@@ -83,6 +83,7 @@ private:
 // windows are put on the page.
 class PLAT_EXPORT KAPESNotebookPagePart : public KAPESContainerPart {
 public:
+  unsigned long getMinorVersion(Environment*) override { return 0x60000; }
   unsigned long get_ulPageId(Environment*) const { return pageId_; }
   void set_ulPageId(Environment*, unsigned long id) { pageId_ = id; }
   bool isMoveable(Environment*) override { return false; }
@@ -109,6 +110,9 @@ public:
   // New styles rebuild the page; the page on top stays on top and the
   // glasses on the page refresh.
   void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
+  // A page made or built anew (a new page's making builds it too) has the
+  // glasses on it refresh.
+  void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
   // Whether the page has been put into its live notebook, and whether the
   // notebook is to be laid out again after it was added.
   void set_bUpdateNBAfterNewNBPAdded(Environment*, bool flag) { inserted_ = updateAfterInsert_ = flag; }

@@ -51,6 +51,11 @@ TEST(DesignNotebook, SelectionsReachThePagePartOnlyWhileEnabled) {
   ASSERT_NE(n.live, nullptr);
   ASSERT_EQ(n.live->count(), 3);
   EXPECT_TRUE(n.live->actsOnSelect()) << "enabled once the pages were added";
+  // Each page built had the glasses on it refreshed; what follows counts anew.
+  for (RecordingMonitor& m : n.monitors) {
+    EXPECT_EQ(m.refreshed, 1);
+    m.refreshed = 0;
+  }
   n.live->setCurrentIndex(1);
   EXPECT_EQ(n.monitors[1].refreshed, 1) << "the page part was surfaced";
   EXPECT_EQ(n.live->currentIndex(), 1);
@@ -82,6 +87,29 @@ TEST(DesignNotebook, APageGoesWithoutItsRemovalSelectingAnotherAndNothingGoesWhi
   OmnuiControls::instance()->closing = true;
   OmnuiControls::instance()->deleteIWindow(env(), n.pages[0]);
   EXPECT_EQ(n.live->count(), 2) << "while the designer closes the notebook goes as a whole";
+}
+
+// A page holds one window: a second one given to it is refused (7000/34)
+// and stays where it was; the page keeps its own, which it takes again.
+TEST(DesignNotebook, APageThatHoldsAWindowRefusesASecond) {
+  Notebook n;
+  auto* page = dynamic_cast<KAPESNotebookPagePart*>(n.pages[1]);
+  QWidget* sheet = OmnuiControls::instance()->notebookPage(page->get_ulPageId(env()));
+  ASSERT_NE(sheet, nullptr);
+  auto* own = new QWidget(n.live);
+  OmnuiControls::instance()->setNotebookPageControl(env(), page, own);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(own->parentWidget(), sheet);
+  QWidget stranger;
+  OmnuiControls::instance()->setNotebookPageControl(env(), page, &stranger);
+  ASSERT_NE(pendingNylException(env()), nullptr);
+  EXPECT_EQ(pendingNylException(env())->classCode, 7000u);
+  EXPECT_EQ(pendingNylException(env())->reason, 34u);
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(stranger.parentWidget(), nullptr);
+  OmnuiControls::instance()->setNotebookPageControl(env(), page, own);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  EXPECT_EQ(sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{own});
 }
 
 TEST(DesignNotebook, PagePartsTakeTheSizeOfThePageArea) {

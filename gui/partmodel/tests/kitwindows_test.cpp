@@ -134,8 +134,9 @@ TEST(KitWindows, TheContainerShowsItsColumnsAndSampleRecords) {
   d.frame->deleteIWindow(env());
 }
 
-// The container's title attribute shows its text above the records, the
-// second one a line under it; the records keep the rest of the control.
+// The container's first flag attribute shows the column headings, the
+// second its text as a title above the records, with a line under it; the
+// records keep the rest of the control.
 TEST(KitWindows, TheContainersTitleShowsAsItsAttributesAsk) {
   ensureApplication();
   KitDesign d;
@@ -147,28 +148,31 @@ TEST(KitWindows, TheContainersTitleShowsAsItsAttributesAsk) {
   QWidget* live = container->get_pIWindow(env());
   controlkit::AContainer* view = heldContainer(live);
   ASSERT_NE(view, nullptr);
-  // A new container has both title attributes.
+  // A new container has both: headings and title.
   const auto title = [live] { return live->findChild<QLabel*>("containertitle"); };
   ASSERT_NE(title(), nullptr);
+  EXPECT_TRUE(view->areColumnHeadingsShown());
   EXPECT_TRUE(view->isTitleShown());
   EXPECT_TRUE(view->isTitleSeparatorShown());
   EXPECT_EQ(title()->text(), "Orders");
   EXPECT_GT(view->position().y(), 0) << "the records below the title";
   EXPECT_EQ(view->position().y() + view->size().height(), live->height());
 
-  container->_set_ul_Attributes(env(), partstyle::kContainerFlagA);
+  // The title alone: the text follows, the headings go.
+  container->_set_ul_Attributes(env(), partstyle::kContainerFlagB);
   container->setText(env(), "Lines");
   EXPECT_EQ(title()->text(), "Lines");
   EXPECT_TRUE(view->isTitleShown());
-  EXPECT_FALSE(view->isTitleSeparatorShown());
+  EXPECT_FALSE(view->areColumnHeadingsShown());
   d.frame->deleteIWindow(env());
 
-  // Without the title attribute no title shows.
-  container->_set_ul_Attributes(env(), 0);
+  // The headings alone: no title shows.
+  container->_set_ul_Attributes(env(), partstyle::kContainerFlagA);
   d.frame->restorePWindow(env(), nullptr, -1);
   view = heldContainer(container->get_pIWindow(env()));
   ASSERT_NE(view, nullptr);
   EXPECT_FALSE(view->isTitleShown());
+  EXPECT_TRUE(view->areColumnHeadingsShown());
   EXPECT_EQ(view->position().y(), 0);
   d.frame->deleteIWindow(env());
 }

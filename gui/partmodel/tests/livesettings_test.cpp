@@ -348,30 +348,34 @@ TEST_F(LiveSettings, CalendarDemonstrationDatesFollowItsFlag) {
   frame->deleteIWindow(env());
 }
 
-// A container's text is its title only with its title attribute; a new
-// container has it, and is built with its text as its title.
+// A container's text is its title only with its title attribute (the
+// second flag); a new container has it, and is built with its text as its
+// title. Without it the title goes and keeps the text it had.
 TEST_F(LiveSettings, AContainersTextIsItsTitleByItsAttributes) {
   auto* canvas = newPart("KAPESCanvas", 2, frame.get());
   auto* container = newPart<KAPESContainerControl>("KAPESContainerControl", 3, canvas);
   frame->restorePWindow(env(), nullptr, -1);
   controlkit::AContainer* view = heldContainer(container->get_pIWindow(env()));
   ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->title().str(), "ContainerControl");
   struct Case {
     unsigned long attributes;
     const char* text;
     const char* title;
+    bool shown;
   };
   namespace st = partstyle;
   const Case cases[] = {
-      {0, "Orders", "ContainerControl"},
-      {st::kContainerFlagA, "Orders", "Orders"},
-      {st::kContainerFlagA | st::kContainerFlagB, "Lines", "Lines"},
-      {0, "Other", "Lines"},
+      {st::kContainerFlagA, "Orders", "ContainerControl", false},
+      {st::kContainerFlagB, "Orders", "Orders", true},
+      {st::kContainerFlagA | st::kContainerFlagB, "Lines", "Lines", true},
+      {0, "Other", "Lines", false},
   };
   for (const Case& c : cases) {
     container->_set_ul_Attributes(env(), c.attributes);
     OmnuiControls::instance()->setControlText(env(), container, c.text);
     EXPECT_EQ(view->title().str(), c.title) << c.attributes;
+    EXPECT_EQ(view->isTitleShown() != 0, c.shown) << c.attributes;
   }
   EXPECT_EQ(pendingNylException(env()), nullptr);
   frame->deleteIWindow(env());

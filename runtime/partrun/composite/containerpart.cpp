@@ -46,9 +46,6 @@ TControlBase gContainerDescriptor{
 
 // The columns' data: the item's text, its icon, or a slot of its values.
 constexpr unsigned long kIconData = ContainerItem::kIconData, kIconSlotData = ContainerItem::kIconSlotData;
-// The column style bits of a centred and of a right alignment across the
-// column (those the designer's column page writes; left is 0x10).
-constexpr std::uint32_t kCentredData = 0x20, kRightData = 0x40;
 
 // A decimal number read up to its first character that is no digit; 0
 // without a leading digit.
@@ -223,9 +220,7 @@ void ContainerControlDControl::addColumn(std::uint32_t kind, const IString& head
   const QImage headingIcon = iconHeading ? iconOfFile(heading) : QImage();
   if (headingIcon.isNull()) column->setHeadingText(shown);
   else column->setHeadingIcon(headingIcon);
-  // The data style's horizontal alignment: centred or right, else left.
-  if (dataStyle & kCentredData) column->setDataAlignment(IContainerColumn::centred);
-  else if (dataStyle & kRightData) column->setDataAlignment(IContainerColumn::right);
+  column->setDataAlignment(controlkit::AContainer::dataAlignmentOf(dataStyle));
   control_->addColumn(column.get());
   if (width) control_->setColumnWidth(control_->numberOfColumns() - 1, width);
   columns_.push_back(std::move(column));

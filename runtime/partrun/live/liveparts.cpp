@@ -401,7 +401,7 @@ private:
 PushButtonDControl::PushButtonDControl(const PartSetting& s, const IRectangle& rect, const IString& label)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
-      button_(std::make_unique<IPushButton>(s.id, s.parentWindow, s.ownerWindow, rect, label)),
+      button_(std::make_unique<controlkit::ColourPushButton>(s.id, s.parentWindow, s.ownerWindow, rect, label)),
       handler_(std::make_unique<ClickHandler>(*this)) {
   button_->setObjectName(s.partName);
   setLabel(label);

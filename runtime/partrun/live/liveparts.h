@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "gui/controlkit/fields/entryfield.h"
+#include "gui/controlkit/media/agraphicbutton.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
@@ -110,7 +111,7 @@ public:
 
 private:
   class ClickHandler;
-  std::unique_ptr<IPushButton> button_;
+  std::unique_ptr<controlkit::ColourPushButton> button_;
   std::unique_ptr<ClickHandler> handler_;
   std::int32_t validate_ = 0;
 };

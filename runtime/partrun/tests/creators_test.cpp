@@ -696,6 +696,24 @@ TEST_F(Creators, TheTopAndBottomEdgesOfAWindowPartAgree) {
   EXPECT_EQ(button->setAttributeValue("REPAINT", &type, &one), 0);
 }
 
+// A push button's window is the coloured push button: a colour a program
+// sets lays the coloured face over the button with its caption, and the
+// next colour reaches that face too.
+TEST_F(Creators, APushButtonsColoursSetByTheProgramShowOnItsColouredFace) {
+  controlkit::DControl* part = nullptr;
+  ASSERT_EQ(make("KAPESPushButton", testing::kButtonRecord, "MAIN", &part), 0);
+  auto* button = dynamic_cast<controlkit::ColourPushButton*>(part->window());
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->overlayText(), nullptr) << "no colour of its own yet";
+  VUV_ATTR_TYPE type = controlkit::VUV_LONG;
+  for (std::int32_t index : {2, 4}) {
+    ASSERT_EQ(part->setAttributeValue("BACKCOLOR", &type, &index), 0) << index;
+    ASSERT_NE(button->overlayText(), nullptr) << index;
+    EXPECT_EQ(button->overlayText()->backgroundColor().asRGBLong(), colorFromIndex(index).asRGBLong()) << index;
+    EXPECT_EQ(std::string(button->overlayText()->text()), std::string(button->text())) << index;
+  }
+}
+
 // A push button takes its record's help switch and answers it.
 TEST_F(Creators, APushButtonTakesItsRecordsHelpSwitch) {
   std::string record = testing::kButtonRecord;

@@ -47,6 +47,11 @@ IFileDialog::Settings& IFileDialog::Settings::setFileMustExist(bool on) {
   return *this;
 }
 
+IFileDialog::Settings& IFileDialog::Settings::setDefaultExtension(const IString& extension) {
+  defaultExtension_ = extension;
+  return *this;
+}
+
 namespace {
 
 constexpr unsigned long kClientId = 100;
@@ -167,6 +172,7 @@ IFileDialog::IFileDialog(IWindow* parent, IWindow* owner, const Settings& settin
   c.setColumnWidth(9, 10);
   c.setRowHeight(buttonRow + 1, 10);
   mustExist_ = settings.isFileMustExist();
+  defaultExtension_ = settings.defaultExtension().str();
   setClient(p.client);
   setDefaultButton(ok);
 
@@ -239,7 +245,7 @@ void IFileDialog::list(const IString& directory, const IString& pattern) {
     std::error_code typeError;
     if (it->is_directory(typeError))
       dirs.push_back({name, true});
-    else if (fnmatch(p.pattern.c_str(), name.c_str(), 0) == 0)
+    else if (fnmatch(p.pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0)  // "*.ICO" lists "head.ico" too
       files.push_back({name, false});
   }
   auto byName = [](const Entry& a, const Entry& b) { return lowered(a.name) < lowered(b.name); };
@@ -281,8 +287,11 @@ void IFileDialog::pressedOk() {
   const std::string typed = IString(p.name->text()).strip().str();
   if (typed.empty()) return;
   // "~" is the home folder and a relative name lies in the folder listed.
-  const fs::path chosen = plat::typedPath(typed, p.directory);
+  fs::path chosen = plat::typedPath(typed, p.directory);
   std::error_code ec;
+  if (!defaultExtension_.empty() && !chosen.has_extension() && !hasWildcard(chosen.filename().string()) &&
+      !fs::is_directory(chosen, ec))
+    chosen += "." + defaultExtension_;
   if (fs::is_directory(chosen, ec)) {
     // OK on a directory opens it, as a file is what the dialog chooses.
     list(IString(chosen.string()), IString(p.pattern));

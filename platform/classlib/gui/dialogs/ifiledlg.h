@@ -32,8 +32,11 @@ public:
     // Only the name of a file that exists is taken; any other is refused
     // with a message and the dialog stays.
     Settings& setFileMustExist(bool on = true);
+    // The extension ("ico", without the dot) a name typed without one takes.
+    Settings& setDefaultExtension(const IString& extension);
     bool isSaveAsDialog() const { return saveAs_; }
     bool isFileMustExist() const { return mustExist_; }
+    IString defaultExtension() const { return defaultExtension_; }
     IString fileName() const { return fileName_; }
     IString title() const { return title_; }
     IString filterDescription() const { return filterDescription_; }
@@ -44,6 +47,7 @@ public:
     IString title_;
     IString filterDescription_;
     IString filterPattern_;
+    IString defaultExtension_;
     bool saveAs_;
     bool mustExist_;
   };
@@ -71,6 +75,7 @@ private:
   void pressedOk();
   bool ok_ = false;
   bool mustExist_ = false;
+  std::string defaultExtension_;
   IString chosen_;
   std::unique_ptr<Parts> parts_;
 };

@@ -218,14 +218,17 @@ public:
   static IWindow* desktopWindow();
   static IRectangle desktopRect();
 
+  // The colour and font setters are the window's own to take over: a
+  // control that draws its face itself (a coloured push button) follows
+  // every caller's colours and font.
   IColor foregroundColor() const;
-  IWindow& setForegroundColor(const IColor& color);
+  virtual IWindow& setForegroundColor(const IColor& color);
   IColor backgroundColor() const;
-  IWindow& setBackgroundColor(const IColor& color);
+  virtual IWindow& setBackgroundColor(const IColor& color);
   // Back to the colours the window had before any were set.
   IWindow& resetColors();
   IFont font() const;
-  IWindow& setFont(const IFont& font);
+  virtual IWindow& setFont(const IFont& font);
   // The class library's default font for the window's kind, kept whatever
   // font its parent window takes.
   IWindow& keepDefaultFont();
