@@ -102,6 +102,10 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
   putU4BigEndian(flags & kOptionsSent, p);
   p += 4;
   p += QrePutHostText(sent.c_str(), p, 0, connection);
+  // The command was translated with the connection's code pages: a daemon
+  // that dropped the connection meanwhile answers with its status.
+  if (serverPath)
+    if (const int16_t lost = hq::daemonConnectionLost(block->serverName)) return lost;
   if (serverPath && firstWord(sent) == "CHGCURLIB") return QRERC_NOT_SUPPORTED;
 
   int16_t rc = 0;
