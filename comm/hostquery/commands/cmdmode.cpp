@@ -121,7 +121,8 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
     // A lost channel to a Cendrix host reads as a busy host to the user.
     int16_t shown = rc;
     char type[16] = {};
-    if (rc == QRERC_COMM_ERR && QreHostType(server.c_str(), type) == 0 && std::strstr(type, "400"))
+    const auto hostType = serverPath ? NylHostType : QreHostType;
+    if (rc == QRERC_COMM_ERR && hostType(server.c_str(), type) == 0 && std::strstr(type, "400"))
       shown = QRERC_BUSY;
     if (logging) {
       window.logCmdWindow(sent.c_str(), 0, 0);
