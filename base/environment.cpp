@@ -248,6 +248,7 @@ int UtilShowURL(IString url) {
     plat::Process::start(kUrlOpener, {str(url)}, options);
     return 0;
   } catch (const plat::Error& e) {
+    // Said to the user: without a word the click would simply do nothing.
     MsgInfo failure(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, kMsgNoUrlOpener, 0,
                     plat::fileNameOf(__FILE__), __LINE__, 0x29, url);
     failure.show();

@@ -34,7 +34,14 @@ struct QRECB {
   uint32_t ioBuffer;
   uint32_t localCopy;        // handle (a QRECB address held as a handle) of a nested local put
   uint32_t localState;
-  uint32_t editBuffer;
+  // One word, two uses that never meet: a member the editor holds marks its
+  // editor buffer here (such a request never reaches the daemon); a request
+  // answered in a transfer space carries the number that names its request
+  // block and its space.
+  union {
+    uint32_t editBuffer;
+    uint32_t blockNumber;
+  };
   uint16_t carryLength;      // bytes carried over in ioBuffer between calls
   uint16_t requestLength;
   uint32_t fieldData;        // 1: the host returns field data

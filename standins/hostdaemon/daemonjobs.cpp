@@ -174,9 +174,9 @@ void Daemon::upload(uint32_t thread) {
   }
 }
 
-void Daemon::fillTransferSpace(const std::string& server, uint32_t thread, const std::string& program,
+void Daemon::fillTransferSpace(const std::string& server, uint32_t number, const std::string& program,
                                bool editWord, std::string& due) {
-  const std::string name = kSharedPrefix + server + std::to_string(thread) + program;
+  const std::string name = kSharedPrefix + server + std::to_string(number) + program;
   auto* space = static_cast<unsigned char*>(NylGetNamedSharedMem(name.c_str()));
   if (!space) {
     plat::trace("hostdaemon: no transfer space " + name);
@@ -221,14 +221,16 @@ void Daemon::request(uint32_t thread) {
   ready.reset();
   try {
     if (daemonlink::usesTransferSpace(&cb)) {
-      const auto key = std::make_tuple(server, thread, program);
+      // The space is named by the number the control block carries.
+      const uint32_t number = cb.blockNumber;
+      const auto key = std::make_tuple(server, number, program);
       auto due = due_.find(key);
       if (first || due == due_.end()) {
         std::string reply = job->host->call(trimmed(program), data, first, uploaded_[thread]);
         uploaded_.erase(thread);
         due = due_.insert_or_assign(key, std::move(reply)).first;
       }
-      fillTransferSpace(server, thread, program, daemonlink::isEditWord(&cb), due->second);
+      fillTransferSpace(server, number, program, daemonlink::isEditWord(&cb), due->second);
     } else {
       std::string reply = job->host->call(trimmed(program), data, first, uploaded_[thread]);
       uploaded_.erase(thread);

@@ -58,7 +58,7 @@ private:
   // The server's job, connecting it first when needed; null when the
   // sign-on failed (the record's status tells why).
   Job* jobFor(const std::string& server);
-  void fillTransferSpace(const std::string& server, uint32_t thread, const std::string& program,
+  void fillTransferSpace(const std::string& server, uint32_t number, const std::string& program,
                          bool editWord, std::string& due);
 
   // The server's reply event, kept while the daemon runs.

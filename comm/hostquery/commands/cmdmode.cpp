@@ -102,6 +102,10 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
   putU4BigEndian(flags & kOptionsSent, p);
   p += 4;
   p += QrePutHostText(sent.c_str(), p, 0, connection);
+  // The command was translated with the connection's code pages: a daemon
+  // that dropped the connection meanwhile answers with its status.
+  if (serverPath)
+    if (const int16_t lost = hq::daemonConnectionLost(block->serverName)) return lost;
   if (serverPath && firstWord(sent) == "CHGCURLIB") return QRERC_NOT_SUPPORTED;
 
   int16_t rc = 0;
@@ -117,7 +121,8 @@ int16_t sendCommand(QRECB* block, char* command, bool serverPath) {
     // A lost channel to a Cendrix host reads as a busy host to the user.
     int16_t shown = rc;
     char type[16] = {};
-    if (rc == QRERC_COMM_ERR && QreHostType(server.c_str(), type) == 0 && std::strstr(type, "400"))
+    const auto hostType = serverPath ? NylHostType : QreHostType;
+    if (rc == QRERC_COMM_ERR && hostType(server.c_str(), type) == 0 && std::strstr(type, "400"))
       shown = QRERC_BUSY;
     if (logging) {
       window.logCmdWindow(sent.c_str(), 0, 0);

@@ -90,6 +90,10 @@ int16_t execute(const char* server, const char* command, char* extraText, uint32
   p += 4;
   p += QrePutHostText(sent.c_str(), p, 0, connection);
   if (extraText) p += QrePutHostText(extraText, p, 0, connection);
+  // The command was translated with the connection's code pages: a daemon
+  // that dropped the connection meanwhile answers with its status.
+  if (serverPath)
+    if (const int16_t lost = hq::daemonConnectionLost(server)) return lost;
   int16_t rc = 0;
   if (!serverPath && (flags & kFocusSwitch)) {
     // The emulator session comes forward while the host works on the command.

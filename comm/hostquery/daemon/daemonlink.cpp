@@ -301,6 +301,7 @@ int16_t directSend(QRECB* cb, const unsigned char* data, uint16_t length, const 
     attachNamedSpace(cb, space, spaceName);
   }
   if (usesTransferSpace(cb)) {
+    cb->blockNumber = number;
     if (!requestCopy(cb)) setRequestCopy(cb, std::string(reinterpret_cast<const char*>(data), length));
     cb->requestLength = length;
     cb->transferCount = 0;
@@ -500,6 +501,7 @@ extern "C" int16_t NylSpacePeek(uint16_t* size, QRECB* cb) {
 
 extern "C" void NylReleaseLinkBuffers(QRECB* cb) {
   if (!cb) return;
+  if (usesTransferSpace(cb)) cb->blockNumber = 0;
   releaseSpaceBuffer(cb);
   releaseRequestCopy(cb);
   cb->transferCount = 0;

@@ -84,7 +84,9 @@ int16_t fieldQuery(Request& request, const QueryRequest& query, unsigned char* d
 namespace {
 
 int16_t checkCcsid(const char* server, uint16_t ccsid, uint32_t flags, bool serverPath) {
-  if (hq::isLocalServer(server)) return QRERC_NOT_SUPPORTED;
+  // Only the cache option turns the pseudo-server away here; without it the
+  // connection's own answer for the name is the result.
+  if (hq::isLocalServer(server) && (flags & kCacheOption)) return QRERC_NOT_SUPPORTED;
   hq::OneShotRequest call(server, "VCHCKCCSID", flags, serverPath);
   if (int16_t rc = call.prepared()) return rc;
   std::vector<unsigned char> buffer(kCheckReplySize);

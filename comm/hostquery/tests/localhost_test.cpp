@@ -396,4 +396,22 @@ TEST_F(LocalServerTest, DatesOfSeveralFilesAreReadAndSet) {
   EXPECT_GE(year, 2025);
 }
 
+TEST(LocalServerCcsidCheck, OnlyTheCacheOptionTurnsThePseudoServerAwayElseTheConnectionAnswers) {
+  const struct {
+    const char* server;
+    uint32_t flags;
+    int16_t rc;
+  } cases[] = {{"LOCAL", 0x10, QRERC_NOT_SUPPORTED}, {"local", 0x90, QRERC_NOT_SUPPORTED},
+               {"", 0x10, QRERC_NOT_SUPPORTED},      {nullptr, 0x10, QRERC_NOT_SUPPORTED},
+               // Without it the name goes to the connection, which knows no
+               // server of that name (none is registered here).
+               {"LOCAL", 0, QRERC_UNKNOWN_SERVER},   {"local", 0x80, QRERC_UNKNOWN_SERVER},
+               {"", 0, QRERC_INACT}};
+  for (const auto& c : cases) {
+    const std::string name = c.server ? c.server : "(none)";
+    EXPECT_EQ(QreCheckCCSID(c.server, 37, c.flags), c.rc) << name << " " << c.flags;
+    EXPECT_EQ(NylCheckCCSID(c.server, 37, c.flags), c.rc) << name << " " << c.flags;
+  }
+}
+
 }  // namespace

@@ -22,7 +22,8 @@ TEST(RequestBlockTest, FieldsSitAtTheirFixedOffsets) {
   };
   const Field fields[] = {
       {offsetof(QRECB, channel), 0, "channel"},         {offsetof(QRECB, flags), 4, "flags"},
-      {offsetof(QRECB, ioBuffer), 20, "ioBuffer"},      {offsetof(QRECB, carryLength), 36, "carryLength"},
+      {offsetof(QRECB, ioBuffer), 20, "ioBuffer"},
+      {offsetof(QRECB, editBuffer), 32, "editBuffer"},  {offsetof(QRECB, blockNumber), 32, "blockNumber"},      {offsetof(QRECB, carryLength), 36, "carryLength"},
       {offsetof(QRECB, requestLength), 38, "requestLength"}, {offsetof(QRECB, fieldData), 40, "fieldData"},
       {offsetof(QRECB, fillCache), 48, "fillCache"},    {offsetof(QRECB, opcode), 52, "opcode"},
       {offsetof(QRECB, serverName), 53, "serverName"},  {offsetof(QRECB, plxName), 62, "plxName"},

@@ -882,6 +882,29 @@ TEST_F(ServerPathTest, CommandModeCompileAndFieldListsGoThroughTheDaemon) {
   EXPECT_EQ(SMSDLGactive(kServer)->xcb.bytes[xcb::kBusy], 0);
 }
 
+TEST_F(ServerPathTest, ACommandAfterTheDaemonDroppedTheServerIsNotSentAndGivesItsStatus) {
+  std::vector<char> command(kCommandBufferSize);
+  std::strcpy(command.data(), "crtlib dmnfirst");
+  void* handle = nullptr;
+  ASSERT_EQ(NylOpen(kServer, kQreOpenCommand, 0x2000, command.data(), &handle), 0);
+  int16_t last = 0;
+  readTexts(handle, 256, &last);
+  // The server's connection ends between the open and the next command.
+  ASSERT_EQ(NylShutdown(kServer, 0), 0);
+  ASSERT_EQ(xcbWord(SMSDLGactive(kServer)->xcb, xcb::kHostCcsid), 0u);
+  const struct {
+    uint32_t status;
+    int16_t rc;
+  } cases[] = {{0, QRERC_CANCEL}, {uint32_t(QRERC_COMM_ERR), QRERC_COMM_ERR}};
+  for (const auto& c : cases) {
+    setXcbWord(SMSDLGactive(kServer)->xcb, xcb::kStatus, c.status);
+    std::strcpy(command.data(), "CRTLIB DROPPED");
+    EXPECT_EQ(VSendExecRequest(static_cast<QRECB*>(handle), command.data()), c.rc) << c.status;
+  }
+  EXPECT_FALSE(std::filesystem::exists(hostRoot_.path() / "DROPPED")) << "nothing was sent";
+  NylClose(handle);
+}
+
 TEST_F(ServerPathTest, OpenAndGetThroughTheDaemonGivesTheInformationAndTheRecords) {
   char info[64] = {};
   unsigned char lock[16] = {};

@@ -1,5 +1,6 @@
 // The process-wide code-page converter: texts between the workstation's code
-// page and host CCSIDs, through the platform's converters; and the host and
+// page and host CCSIDs, through the connectivity client's national-language
+// service where it is used, else the platform's converters; and the host and
 // workstation forms of zoned and packed decimal numbers.
 #pragma once
 
@@ -36,8 +37,14 @@ public:
   static void packedSignToWorkstation(unsigned char* field, U4 length);
   static void packedSignToHost(unsigned char* field, U4 length);
 
+  // True when the connectivity client's national-language service converts
+  // (loaded because the last server protocol set was SNA).
+  bool usesNationalLanguage() const { return useNationalLanguage_; }
+
 private:
+  std::string& convertByService(std::string& text, U4 fromCodePage, U4 toCodePage);
   U4 workstationCodePage_;
+  bool useNationalLanguage_ = false;
 };
 
 namespace DdmGlobal {

@@ -81,6 +81,9 @@ PasswordSubstitute::~PasswordSubstitute() {
   wipe(protectedNew_);
 }
 
+// The seed is random, not the time of day: a time seed is predictable and
+// two objects made in one second would share it. The host takes any eight
+// bytes, since the seed travels with the request.
 const unsigned char* PasswordSubstitute::clientSeed() {
   std::size_t filled = 0;
   while (filled < clientSeed_.size()) {
