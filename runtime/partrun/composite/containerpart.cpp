@@ -169,7 +169,8 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
                    s.component),
       control_(std::make_unique<IContainerControl>(s.id, s.parentWindow, s.ownerWindow, rect)),
       handler_(std::make_unique<ContainerEventHandler>(*this)),
-      events_(std::make_unique<PartEventHandler>(router(), kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents)) {
+      events_(std::make_unique<PartEventHandler>(router(), kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents |
+                                                               kEnterEvents)) {
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());
   handler_->handleEventsFor(control_.get());
@@ -178,6 +179,11 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
   press_->handleEventsFor(control_.get());
   events_->handleEventsFor(control_.get());
   control_->showTreeView();
+}
+
+void ContainerControlDControl::attachOptionalHandlers() {
+  enterOn_ = true;
+  attachEventHandler(kExitEvents);
 }
 
 ContainerControlDControl::~ContainerControlDControl() {

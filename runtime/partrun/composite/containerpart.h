@@ -60,8 +60,8 @@ public:
   IContainerControl& control() { return *control_; }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  // ENTER comes once the program has actions for the part.
-  void attachOptionalHandlers() override { enterOn_ = true; }
+  // ENTER and MOUSEEXIT come once the program has actions for the part.
+  void attachOptionalHandlers() override;
 
   void setLabel(const IString& text);
   // Views 1 to 4: 2 the tree, 3 the details view; 1 and 4 (the icon views)
