@@ -465,7 +465,7 @@ std::int32_t ContainerControlDControl::queryAttribute(const char* name, VUV_ATTR
   else if (isNamed(name, "NEWITEMID")) numberAt(value) = static_cast<std::int32_t>(nextItemId());
   else if (isNamed(name, "CELL")) return readCell(stringAt(value));
   else if (isNamed(name, "ITEMTEXT")) stringAt(value) = current->iconText();
-  else if (isNamed(name, "INUSE")) numberAt(value) = current->inUse ? 1 : 0;
+  else if (isNamed(name, "INUSE")) numberAt(value) = control_->isInUse(current) ? 1 : 0;
   else if (isNamed(name, "PARENTID")) numberAt(value) = static_cast<std::int32_t>(current->parentId);
   else if (isNamed(name, "ITEMID")) numberAt(value) = static_cast<std::int32_t>(currentId_);
   else if (isNamed(name, "VIEW")) numberAt(value) = static_cast<std::int32_t>(view_);
@@ -544,7 +544,7 @@ std::int32_t ContainerControlDControl::setAttribute(const char* name, VUV_ATTR_T
   } else if (isNamed(name, "VISTITLE") || isNamed(name, "VISTITLSEP")) {
     titleShown_ = number() != 0;
     control_->setTitle(titleShown_ ? title_ : IString());
-  } else if (isNamed(name, "INUSE")) current->inUse = number() != 0;
+  } else if (isNamed(name, "INUSE")) control_->setInUse(current, number() != 0);
   else if (isNamed(name, "ITEMID")) currentId_ = number();
   else if (isNamed(name, "REMOVEITEM") || isNamed(name, "DELETEITEM")) {
     if (named) {

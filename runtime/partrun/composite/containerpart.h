@@ -45,7 +45,6 @@ public:
   IString iconFile;
   std::array<IString, kIconSlots> columnIcons;
   std::array<IString, kTextSlots> columnTexts;
-  bool inUse = false;
 
 private:
   QImage iconPicture_;

@@ -290,6 +290,19 @@ TEST_F(ContainerPart, TheTreeTellsItsBranchesAndTheProgramHearsSelectAndPopUp) {
 namespace partrun {
 namespace {
 
+// INUSE is the control's own in-use emphasis of the current item.
+TEST_F(ContainerPart, InUseIsTheControlsEmphasisOfTheCurrentItem) {
+  ASSERT_EQ(add("1 One"), 0);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 1), 0);
+  for (std::int32_t inUse : {1, 0}) {
+    ASSERT_EQ(setNumber(*box, "INUSE", inUse), 0);
+    EXPECT_EQ(box->control().isInUse(box->findItem(1)), inUse != 0);
+    EXPECT_EQ(number(*box, "INUSE"), inUse);
+  }
+  box->control().setInUse(box->findItem(1));
+  EXPECT_EQ(number(*box, "INUSE"), 1);
+}
+
 // The user's presses on the rows, a double click's enter after its release,
 // the Enter key's at once, and a heading chosen.
 TEST_F(ContainerPart, PressesEntersAndHeadingsAsTheUserGivesThem) {
