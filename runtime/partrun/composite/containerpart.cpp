@@ -567,7 +567,7 @@ std::int32_t ContainerControlDControl::setAttribute(const char* name, VUV_ATTR_T
     if (!all.empty()) control_->scrollToObject(number() == 1 ? all.back() : all.front());
   } else if (isNamed(name, "VIEW")) setView(number());
   else if (isNamed(name, "DRAGDROP")) control_->enableDragDrop(number() != 0);
-  else if (isNamed(name, "MULTSELECT")) multipleSelection_ = numberAt(value);
+  else if (isNamed(name, "MULTSELECT")) control_->setMultipleSelection(number() != 0);
   else if (isNamed(name, "SPACING")) spacing_ = numberAt(value);
   else if (isNamed(name, "DISPLAYSET")) displaySetting_ = numberAt(value);
   else if (isNamed(name, "REFRESH")) {

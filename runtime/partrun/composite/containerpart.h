@@ -123,7 +123,7 @@ private:
   std::uint32_t view_ = 2;
   IString title_;
   bool titleShown_ = true, enterOn_ = false, quietTree_ = false;
-  std::int32_t multipleSelection_ = 0, spacing_ = 0, displaySetting_ = 0;
+  std::int32_t spacing_ = 0, displaySetting_ = 0;
 };
 
 TControl* containerControlDescriptor();
