@@ -264,7 +264,7 @@ std::int32_t MultiLineEditDControl::setAttribute(const char* name, VUV_ATTR_TYPE
 OutlineBoxDControl::OutlineBoxDControl(const PartSetting& s, const IRectangle& rect)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
-      box_(std::make_unique<IGroupBox>(s.id, s.parentWindow, s.ownerWindow, rect)) {
+      box_(std::make_unique<IOutlineBox>(s.id, s.parentWindow, s.ownerWindow, rect)) {
   box_->setObjectName(s.partName);
   setOwnWindow(box_.get());
 }

@@ -51,7 +51,7 @@ public:
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
 private:
-  std::unique_ptr<IGroupBox> box_;
+  std::unique_ptr<IOutlineBox> box_;
 };
 
 // The descriptors of the two types; null for any other type.

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <algorithm>
@@ -854,6 +855,15 @@ TEST_F(Creators, TheOutlineBoxTakesItsPlaceAndNoLinks) {
   // The type answers only its own attributes.
   EXPECT_EQ(setText(*box, "ADDLINK", "MAIN|NOTES"), 2);
   EXPECT_EQ(setNumber(*box, "ENABLED", 0), 2);
+  // The outline is drawn in its foreground colour; the inside is not.
+  ASSERT_EQ(setText(*box, "FOREMIX", "255:0:0"), 0);
+  EXPECT_EQ(testing::textOf(*box, "FOREMIX"), "255:0:0");
+  const QImage drawn = box->window()->impl().widget->grab().toImage();
+  ASSERT_FALSE(drawn.isNull());
+  const int w = drawn.width() - 1, h = drawn.height() - 1;
+  for (const QPoint at : {QPoint(0, 0), QPoint(w / 2, 0), QPoint(w, h / 2), QPoint(w / 2, h)})
+    EXPECT_EQ(drawn.pixelColor(at), QColor(255, 0, 0)) << at.x() << "," << at.y();
+  EXPECT_NE(drawn.pixelColor(w / 2, h / 2), QColor(255, 0, 0));
 }
 
 // ---- the combination box's list, field exit and item state; drag and drop; the

@@ -982,6 +982,27 @@ IGroupBox& IGroupBox::setText(const IString& text) {
   return *this;
 }
 
+namespace {
+class OutlineWidget : public QWidget {
+public:
+  explicit OutlineWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  }
+};
+}  // namespace
+
+IOutlineBox::IOutlineBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  makeControl<OutlineWidget>(*this, WindowKind::groupBox, id, parent, owner, rect);
+}
+
 // ---- list box and combination box ----------------------------------------------------------
 // Both keep their items in a QListWidget (the combination box as its model's view).
 

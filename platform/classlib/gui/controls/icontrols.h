@@ -345,6 +345,13 @@ public:
   IGroupBox& setText(const IString& text) override;
 };
 
+// A rectangular outline one pixel wide, drawn in the window's foreground
+// colour round an inside that shows its parent; it takes no input.
+class PLAT_EXPORT IOutlineBox : public IControl {
+public:
+  IOutlineBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr, const IRectangle& rect = IRectangle());
+};
+
 // Shared list operations of list boxes and combination boxes.
 class PLAT_EXPORT IBaseListControl : public IControl {
 public:
