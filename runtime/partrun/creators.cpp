@@ -1051,7 +1051,7 @@ std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** 
   const NotebookPageAttributes* a = attributesOf<NotebookPagePControl>(args);
   if (!a) return 1;
   auto* notebook = dynamic_cast<NotebookDControl*>(args.parentPart);
-  auto part = std::make_unique<NotebookPageDControl>(settingOf(args), notebook, a->pageHeight);
+  auto part = std::make_unique<NotebookPageDControl>(settingOf(args), notebook, a->pageHeight, a->pageAttributes);
   if (a->pageAttributes & (INotebook::kPageMajorTab | INotebook::kPageMinorTab)) part->setTabLabel(a->tabLabel);
   if (a->namedValueCount) part->enableActions(1);
   *result = part.release();

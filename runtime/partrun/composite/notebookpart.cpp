@@ -187,7 +187,8 @@ std::int32_t NotebookDControl::setAttribute(const char* name, VUV_ATTR_TYPE* typ
 
 // ---- notebook page -------------------------------------------------------------------
 
-NotebookPageDControl::NotebookPageDControl(const PartSetting& s, NotebookDControl* notebook, std::int32_t pageHeight)
+NotebookPageDControl::NotebookPageDControl(const PartSetting& s, NotebookDControl* notebook, std::int32_t pageHeight,
+                                           unsigned long attributes)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       hidden_(std::make_unique<IWindow>(s.id, nullptr)),
@@ -199,7 +200,9 @@ NotebookPageDControl::NotebookPageDControl(const PartSetting& s, NotebookDContro
   INotebook& book = notebook_->notebook();
   {
     NotebookDControl::Quiet quiet(*notebook_);
-    const unsigned long index = book.addLastPage(INotebook::PageSettings{});
+    INotebook::PageSettings settings;
+    settings.attributes = attributes;
+    const unsigned long index = book.addLastPage(settings);
     book.setPageData(index, this);
   }
   if (book.totalPages() == 1) notebook_->setFirstPage(this);

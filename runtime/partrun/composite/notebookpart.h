@@ -66,7 +66,9 @@ class PLAT_TEST_EXPORT NotebookPageDControl : public DControlBase {
 public:
   // `notebook` the notebook part the page is added to (null: the page has
   // none and does nothing).
-  NotebookPageDControl(const PartSetting& setting, NotebookDControl* notebook, std::int32_t pageHeight);
+  // `attributes`: the page settings' bits (INotebook::kPageMajorTab and the others).
+  NotebookPageDControl(const PartSetting& setting, NotebookDControl* notebook, std::int32_t pageHeight,
+                       unsigned long attributes);
   ~NotebookPageDControl() override;
   IWindow* window() override { return hidden_.get(); }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;

@@ -73,6 +73,27 @@ protected:
   std::vector<NotebookPageDControl*> pages;
 };
 
+// A page's attribute bits give it a major or a minor tab, or none; only a
+// page with a tab takes the record's tab text.
+TEST_F(NotebookPart, APagesBitsGiveItItsTabOrNone) {
+  struct Case {
+    const char* name;
+    int bits;
+    bool tab;
+  };
+  const Case cases[] = {{"MAJOR", 0x40, true}, {"MINOR", 0x80, true}, {"STATUS", 0x01, false}, {"BARE", 0, false}};
+  int id = 20;
+  for (const Case& c : cases) {
+    std::string record = pageRecord(c.name, id++, "Tab");
+    record.replace(record.find(" 64 "), 4, " " + std::to_string(c.bits) + " ");
+    ASSERT_TRUE(make("KAPESNotebookPage", record, book)) << c.name;
+    const unsigned long index = book->notebook().totalPages() - 1;
+    EXPECT_EQ(book->notebook().hasTab(index), c.tab) << c.name;
+    EXPECT_EQ(book->notebook().tabText(index).str(), c.tab ? "resolved Tab" : "") << c.name;
+  }
+  EXPECT_TRUE(book->notebook().hasTab(0));
+}
+
 TEST_F(NotebookPart, PagesComeInOrderAndAPartOnAPageIsThePage) {
   EXPECT_EQ(number(*book, "COUNT"), 3);
   // Tab texts go through the component (the double marks them "resolved").

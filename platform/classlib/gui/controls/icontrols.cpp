@@ -1626,6 +1626,15 @@ INotebook& INotebook::setTabShape(unsigned setting) {
   return *this;
 }
 
+namespace {
+// The status text over the tab, and the tab itself only for a page with a
+// kind of tab.
+void showPageSettings(QTabWidget* tabs, int index, const INotebook::PageSettings& settings) {
+  if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(index, toQ(settings.statusText));
+  tabs->setTabVisible(index, (settings.attributes & (INotebook::kPageMajorTab | INotebook::kPageMinorTab)) != 0);
+}
+}  // namespace
+
 INotebook::INotebook(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QTabWidget>(*this, WindowKind::notebook, id, parent, owner, rect);
   QObject::connect(w, &QTabWidget::currentChanged, [this](int index) {
@@ -1637,7 +1646,7 @@ unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page
   auto* tabs = widgetOf<QTabWidget>(this);
   QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
   const int index = tabs->addTab(content, toQ(settings.tabText));
-  if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(index, toQ(settings.statusText));
+  showPageSettings(tabs, index, settings);
   pages_.push_back(page);
   data_.push_back(nullptr);
   tabs->updateGeometry();  // the least size follows the pages
@@ -1649,7 +1658,7 @@ unsigned long INotebook::insertPage(unsigned long index, const PageSettings& set
   auto* tabs = widgetOf<QTabWidget>(this);
   QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
   const int at = tabs->insertTab(int(index), content, toQ(settings.tabText));
-  if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(at, toQ(settings.statusText));
+  showPageSettings(tabs, at, settings);
   pages_.insert(pages_.begin() + long(index), page);
   data_.insert(data_.begin() + long(index), nullptr);
   tabs->updateGeometry();
@@ -1662,12 +1671,14 @@ INotebook& INotebook::setPageWindow(unsigned long index, IWindow* page) {
   const QString text = tabs->tabText(int(index));
   QWidget* old = tabs->widget(int(index));
   const bool enabled = tabs->isTabEnabled(int(index));
+  const bool shown = tabs->isTabVisible(int(index));
   const bool onTop = tabs->currentIndex() == int(index);
   tabs->removeTab(int(index));
   if (!pages_[index]) delete old;
   QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
   tabs->insertTab(int(index), content, text);
   tabs->setTabEnabled(int(index), enabled);
+  tabs->setTabVisible(int(index), shown);
   if (onTop) tabs->setCurrentIndex(int(index));
   pages_[index] = page;
   return *this;
@@ -1712,6 +1723,7 @@ IString INotebook::tabText(unsigned long index) const {
 IString INotebook::statusText(unsigned long index) const {
   return fromQ(widgetOf<QTabWidget>(this)->tabToolTip(int(index)));
 }
+bool INotebook::hasTab(unsigned long index) const { return widgetOf<QTabWidget>(this)->isTabVisible(int(index)); }
 INotebook& INotebook::setTabText(unsigned long index, const IString& text) {
   widgetOf<QTabWidget>(this)->setTabText(int(index), toQ(text));
   return *this;

@@ -563,10 +563,6 @@ public:
 // a select notification.
 class PLAT_EXPORT INotebook : public IControl {
 public:
-  struct PageSettings {
-    IString tabText;
-    IString statusText;
-  };
   // The attribute bits of a page's settings: its status line, its size
   // following the notebook's, and the kind of its tab (a page without
   // either tab kind has none).
@@ -574,6 +570,11 @@ public:
   static constexpr unsigned long kPageMajorTab = 0x0040;
   static constexpr unsigned long kPageMinorTab = 0x0080;
   static constexpr unsigned long kPageAutoSize = 0x0100;
+  struct PageSettings {
+    IString tabText;
+    IString statusText;
+    unsigned long attributes = kPageMajorTab;
+  };
   INotebook(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
             const IRectangle& rect = IRectangle());
   // The page window shows on the page; without one the page is empty.
@@ -591,6 +592,8 @@ public:
   // The page's status text (shown over its tab); empty: none.
   IString statusText(unsigned long index) const;
   INotebook& setTabText(unsigned long index, const IString& text);
+  // False for a page whose settings gave it neither kind of tab.
+  bool hasTab(unsigned long index) const;
   // The picture of a bitmap or icon file beside the tab's text, as high as
   // a line of the notebook's font; an empty name takes it away. False (the
   // tab unchanged) for a file that gives no picture.
