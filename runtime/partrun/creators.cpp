@@ -1035,6 +1035,24 @@ std::int32_t createAnimationControlDControl(const CreateArguments& args, DContro
   return 0;
 }
 
+namespace {
+
+bool isFrameType(const char* type) {
+  return type && (std::string_view(type) == "KAPESFrameWindow" || std::string_view(type) == "KAPESFrameWindowCanvas");
+}
+
+bool isPageType(const char* type) {
+  return type && (std::string_view(type) == "KAPESNotebookPage" || std::string_view(type) == "KAPESNotebookPageCanvas");
+}
+
+// The frame window the part is made in, when its parent part is a frame.
+IFrameWindow* parentFrameOf(const CreateArguments& args) {
+  const char* parentType = args.parentPart ? args.parentPart->typeName() : nullptr;
+  return isFrameType(parentType) ? dynamic_cast<IFrameWindow*>(args.parentWindow) : nullptr;
+}
+
+}  // namespace
+
 std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result) {
   const NotebookAttributes* a = attributesOf<NotebookPControl>(args);
   if (!a) return 1;
@@ -1042,6 +1060,8 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
   part->window()->hide();
   const bool topLevel = isTopLevel(args);
   finish(*part, *a, IString(), 0, topLevel, args);
+  // In a frame the notebook fills the frame's client area.
+  if (IFrameWindow* frame = parentFrameOf(args)) part->window()->sizeTo(frame->clientRect().size());
   if (!topLevel) part->setShowPageWindows(a->visible != 0);
   *result = part.release();
   return 0;
@@ -1253,18 +1273,6 @@ std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** res
 
 // ---- canvas ------------------------------------------------------------------------
 
-namespace {
-
-bool isFrameType(const char* type) {
-  return type && (std::string_view(type) == "KAPESFrameWindow" || std::string_view(type) == "KAPESFrameWindowCanvas");
-}
-
-bool isPageType(const char* type) {
-  return type && (std::string_view(type) == "KAPESNotebookPage" || std::string_view(type) == "KAPESNotebookPageCanvas");
-}
-
-}  // namespace
-
 // The canvas fills its parent from (0, 0): a frame window's client area,
 // else the parent window. A frame window takes it as its client; a
 // notebook page shows it (once made, as every part on a page).
@@ -1272,7 +1280,7 @@ std::int32_t createCanvasDControl(const CreateArguments& args, DControl** result
   const CanvasAttributes* a = attributesOf<CanvasPControl>(args);
   if (!a) return 1;
   const char* parentType = args.parentPart ? args.parentPart->typeName() : nullptr;
-  auto* frame = isFrameType(parentType) ? dynamic_cast<IFrameWindow*>(args.parentWindow) : nullptr;
+  IFrameWindow* frame = parentFrameOf(args);
   ISize size;
   if (frame) size = frame->clientRect().size();
   else if (args.parentWindow) size = args.parentWindow->size();

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/frames/iframe.h"
 #include "runtime/partrun/composite/notebookpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/menutypes.h"
@@ -72,6 +73,15 @@ protected:
   NotebookDControl* book = nullptr;
   std::vector<NotebookPageDControl*> pages;
 };
+
+// A notebook made in a frame fills the frame's client area, whatever size
+// its record gives.
+TEST_F(NotebookPart, ANotebookInAFrameTakesTheFramesClientSize) {
+  auto* window = dynamic_cast<IFrameWindow*>(frame->window());
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(book->window()->size(), window->clientRect().size());
+  EXPECT_NE(book->window()->size(), ISize(380, 260));
+}
 
 // A page's attribute bits give it a major or a minor tab, or none; only a
 // page with a tab takes the record's tab text.
