@@ -899,9 +899,11 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
 std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result) {
   const OutlineBoxAttributes* a = attributesOf<OutlineBoxPControl>(args);
   if (!a) return 1;
-  // The frame takes its place and visibility only: no colours, font,
-  // links, actions or hover text.
-  auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  // The frame takes its style, place and visibility only: no colours,
+  // font, links, actions or hover text.
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESOutlineBox", style, extended);
+  auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow), style);
   part->window()->hide();
   part->setLinksEnabled(0);
   if (!isTopLevel(args)) part->window()->show(a->visible != 0);

@@ -44,7 +44,8 @@ private:
 
 class PLAT_TEST_EXPORT OutlineBoxDControl : public DControlBase {
 public:
-  OutlineBoxDControl(const PartSetting& setting, const IRectangle& rect);
+  // `style`: the first word of the window's style pair (IOutlineBox's styles).
+  OutlineBoxDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t style);
   ~OutlineBoxDControl() override;
   IWindow* window() override { return box_.get(); }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;

@@ -866,6 +866,34 @@ TEST_F(Creators, TheOutlineBoxTakesItsPlaceAndNoLinks) {
   EXPECT_NE(drawn.pixelColor(w / 2, h / 2), QColor(255, 0, 0));
 }
 
+// The record's window style gives the outline its look: a second outline
+// inside, a thick line, a shadow, rounded corners.
+TEST_F(Creators, TheOutlineBoxDrawsTheLookOfItsStyle) {
+  struct Case {
+    std::uint32_t style;
+    QPoint ink;    // a pixel the look draws in the foreground colour
+    QPoint plain;  // one it leaves alone
+  };
+  const Case cases[] = {
+      {0x0, QPoint(0, 70), QPoint(1, 70)},  {0x2, QPoint(1, 70), QPoint(2, 70)},
+      {0x1, QPoint(3, 70), QPoint(2, 70)},  {0x8, QPoint(0, 70), QPoint(0, 0)},
+      {0x4, QPoint(0, 70), QPoint(309, 70)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    controlkit::DControl* box = nullptr;
+    const std::string record = "LOOK MAIN 3 0 196608 5 190 310 140 0 0 " + std::to_string(c.style) + " 0 1 0";
+    ASSERT_EQ(make("KAPESOutlineBox", record.c_str(), "MAIN", &box), 0);
+    auto* outline = dynamic_cast<IOutlineBox*>(box->window());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->outlineStyle(), c.style);
+    ASSERT_EQ(setText(*box, "FOREMIX", "255:0:0"), 0);
+    const QImage drawn = box->window()->impl().widget->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(c.ink), QColor(255, 0, 0));
+    EXPECT_NE(drawn.pixelColor(c.plain), QColor(255, 0, 0));
+  }
+}
+
 // ---- the combination box's list, field exit and item state; drag and drop; the
 // ---- multi-line edit's lines and edit operations; the list box's whole items
 

@@ -985,23 +985,43 @@ IGroupBox& IGroupBox::setText(const IString& text) {
 namespace {
 class OutlineWidget : public QWidget {
 public:
-  explicit OutlineWidget(QWidget* parent) : QWidget(parent) {
+  OutlineWidget(IOutlineBox::Style style, QWidget* parent) : QWidget(parent), style_(style) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
   }
+  IOutlineBox::Style outlineStyle() const { return style_; }
 
 protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    const int width = (style_ & IOutlineBox::kThick) ? 2 : 1;
+    const int shadow = (style_ & IOutlineBox::kShadow) ? 2 : 0;
+    const qreal radius = (style_ & IOutlineBox::kRounded) ? 6 : 0;
+    const QColor ink = palette().color(QPalette::WindowText);
+    // The pen's width lies inside the rectangle it outlines.
+    auto outline = [&](QRect r, const QColor& colour) {
+      painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      painter.setRenderHint(QPainter::Antialiasing, radius > 0);
+      const qreal half = width / 2.0;
+      const QRectF f = QRectF(r).adjusted(half, half, -half, -half);
+      if (radius > 0) painter.drawRoundedRect(f, radius, radius);
+      else painter.drawRect(f);
+    };
+    const QRect box = rect().adjusted(0, 0, -shadow, -shadow);
+    if (shadow) outline(box.translated(shadow, shadow), palette().color(QPalette::Dark));
+    outline(box, ink);
+    if (style_ & IOutlineBox::kInner) outline(box.adjusted(width + 2, width + 2, -width - 2, -width - 2), ink);
   }
+
+private:
+  IOutlineBox::Style style_;
 };
 }  // namespace
 
-IOutlineBox::IOutlineBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
-  makeControl<OutlineWidget>(*this, WindowKind::groupBox, id, parent, owner, rect);
+IOutlineBox::IOutlineBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, Style style) {
+  makeControl<OutlineWidget>(*this, WindowKind::groupBox, id, parent, owner, rect, style);
 }
+IOutlineBox::Style IOutlineBox::outlineStyle() const { return widgetOf<OutlineWidget>(this)->outlineStyle(); }
 
 // ---- list box and combination box ----------------------------------------------------------
 // Both keep their items in a QListWidget (the combination box as its model's view).

@@ -345,11 +345,17 @@ public:
   IGroupBox& setText(const IString& text) override;
 };
 
-// A rectangular outline one pixel wide, drawn in the window's foreground
-// colour round an inside that shows its parent; it takes no input.
+// A rectangular outline drawn in the window's foreground colour round an
+// inside that shows its parent; it takes no input. Its style: a second
+// outline inside the first, a line two pixels wide, a shadow below and to
+// the right, rounded corners.
 class PLAT_EXPORT IOutlineBox : public IControl {
 public:
-  IOutlineBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr, const IRectangle& rect = IRectangle());
+  using Style = unsigned long;
+  static constexpr Style kInner = 0x0001, kThick = 0x0002, kShadow = 0x0004, kRounded = 0x0008;
+  IOutlineBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr, const IRectangle& rect = IRectangle(),
+              Style style = 0);
+  Style outlineStyle() const;
 };
 
 // Shared list operations of list boxes and combination boxes.
