@@ -1058,10 +1058,15 @@ IFrameWindow* parentFrameOf(const CreateArguments& args) {
 std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result) {
   const NotebookAttributes* a = attributesOf<NotebookPControl>(args);
   if (!a) return 1;
-  auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  std::uint32_t style = 0, extended = 0, stored = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESNotebook", style, extended, &stored);
+  // The style that keeps every tab in sight is switched on once the font is there.
+  const bool allTabs = ((style | stored) & INotebook::kAllTabsShown) != 0;
+  auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow), style);
   part->window()->hide();
   const bool topLevel = isTopLevel(args);
   finish(*part, *a, IString(), 0, topLevel, args);
+  if (allTabs) part->notebook().showAllTabs();
   // In a frame the notebook fills the frame's client area.
   if (IFrameWindow* frame = parentFrameOf(args)) part->window()->sizeTo(frame->clientRect().size());
   if (!topLevel) part->setShowPageWindows(a->visible != 0);

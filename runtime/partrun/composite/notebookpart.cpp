@@ -82,12 +82,13 @@ private:
   NotebookDControl& part_;
 };
 
-NotebookDControl::NotebookDControl(const PartSetting& s, const IRectangle& rect)
+NotebookDControl::NotebookDControl(const PartSetting& s, const IRectangle& rect, std::uint32_t style)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       notebook_(std::make_unique<INotebook>(s.id, s.parentWindow, s.ownerWindow, rect)),
       handler_(std::make_unique<PageSelectHandler>(*this)) {
   notebook_->setObjectName(s.partName);
+  notebook_->enableTabStop((style & kControlTabStop) != 0);
   setOwnWindow(notebook_.get());
   handler_->handleEventsFor(notebook_.get());
 }

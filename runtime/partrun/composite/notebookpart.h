@@ -20,7 +20,9 @@ class NotebookPageDControl;
 
 class PLAT_TEST_EXPORT NotebookDControl : public DControlBase {
 public:
-  NotebookDControl(const PartSetting& setting, const IRectangle& rect);
+  // `style`: the first word of the window's style pair; its tab stop is the
+  // notebook's.
+  NotebookDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t style);
   ~NotebookDControl() override;
   IWindow* window() override { return notebook_.get(); }
   INotebook& notebook() { return *notebook_; }

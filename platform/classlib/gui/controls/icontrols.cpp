@@ -1655,6 +1655,14 @@ void showPageSettings(QTabWidget* tabs, int index, const INotebook::PageSettings
 }
 }  // namespace
 
+INotebook& INotebook::showAllTabs(bool on) {
+  auto* tabs = widgetOf<QTabWidget>(this);
+  tabs->setUsesScrollButtons(!on);
+  tabs->setElideMode(on ? Qt::ElideRight : Qt::ElideNone);
+  return *this;
+}
+bool INotebook::areAllTabsShown() const { return !widgetOf<QTabWidget>(this)->usesScrollButtons(); }
+
 INotebook::INotebook(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QTabWidget>(*this, WindowKind::notebook, id, parent, owner, rect);
   QObject::connect(w, &QTabWidget::currentChanged, [this](int index) {

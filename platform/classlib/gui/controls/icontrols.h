@@ -624,6 +624,11 @@ public:
   unsigned tabAlignment() const { return tabAlignment_; }
   INotebook& setTabShape(unsigned setting);
   unsigned tabShape() const { return tabShape_; }
+  // The style that keeps every tab in sight: the tabs share the row (their
+  // texts shortened when they must be) instead of scrolling.
+  static constexpr unsigned long kAllTabsShown = 0x1000;
+  INotebook& showAllTabs(bool on = true);
+  bool areAllTabsShown() const;
   // The binding style of the pages (kept with the control; drawn alike).
   INotebook& setBinding(bool on) {
     binding_ = on;
