@@ -1067,8 +1067,6 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
   const bool topLevel = isTopLevel(args);
   finish(*part, *a, IString(), 0, topLevel, args);
   if (allTabs) part->notebook().showAllTabs();
-  // In a frame the notebook fills the frame's client area.
-  if (IFrameWindow* frame = parentFrameOf(args)) part->window()->sizeTo(frame->clientRect().size());
   if (!topLevel) part->setShowPageWindows(a->visible != 0);
   *result = part.release();
   return 0;

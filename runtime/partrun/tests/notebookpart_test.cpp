@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/classlib/gui/frames/iframe.h"
 #include "runtime/partrun/composite/notebookpart.h"
 #include "runtime/partrun/partlibrary.h"
 #include "runtime/partrun/persistent/menutypes.h"
@@ -73,15 +72,6 @@ protected:
   NotebookDControl* book = nullptr;
   std::vector<NotebookPageDControl*> pages;
 };
-
-// A notebook made in a frame fills the frame's client area, whatever size
-// its record gives.
-TEST_F(NotebookPart, ANotebookInAFrameTakesTheFramesClientSize) {
-  auto* window = dynamic_cast<IFrameWindow*>(frame->window());
-  ASSERT_NE(window, nullptr);
-  EXPECT_EQ(book->window()->size(), window->clientRect().size());
-  EXPECT_NE(book->window()->size(), ISize(380, 260));
-}
 
 // The record's window style: its tab stop, and the style that keeps every
 // tab in sight, switched on once the notebook is made.
