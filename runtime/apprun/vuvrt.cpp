@@ -52,6 +52,12 @@ Component* validComponent(VUVRT_COMPONENT_HANDLE handle) {
   return handle && theContext->root->contains(c) ? c : nullptr;
 }
 
+// A component in the tree that is not closing: what most functions accept.
+Component* openComponent(VUVRT_COMPONENT_HANDLE handle) {
+  Component* c = validComponent(handle);
+  return c && c->state() != Component::Closing ? c : nullptr;
+}
+
 RtObject* validObject(VUVRT_OBJECT_HANDLE handle) {
   if (!handle || !isLiveObject(handle)) return nullptr;
   auto* object = static_cast<RtObject*>(handle);
@@ -184,7 +190,7 @@ std::int32_t VuvRtOpenComponent(VUVRT_COMPONENT_HANDLE parent, const char* name,
     if (theContext->root->findComponent(first, second)) return VUVRT_RC_COMPONENT_OPEN;
     Component* parentComponent = theContext->root.get();
     if (parent) {
-      parentComponent = validComponent(parent);
+      parentComponent = openComponent(parent);
       if (!parentComponent) return VUVRT_RC_BAD_COMPONENT;
     }
     std::unique_ptr<Component> created;
@@ -257,7 +263,7 @@ std::int32_t lookUpObject(VUVRT_COMPONENT_HANDLE component, const char* windowNa
   if (!object) return VUVRT_RC_NO_RESULT_HANDLE;
   const std::string part = upper(partName);
   const std::string window = empty(windowName) ? part : upper(windowName);
-  Component* c = validComponent(component);
+  Component* c = openComponent(component);
   if (!c) return VUVRT_RC_BAD_COMPONENT;
   RtObject* found = c->partFromName(window, part);
   if (!found) return VUVRT_RC_OBJECT_NOT_FOUND;

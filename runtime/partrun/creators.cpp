@@ -903,9 +903,11 @@ std::int32_t createMultiLineEditDControl(const CreateArguments& args, DControl**
 std::int32_t createOutlineBoxDControl(const CreateArguments& args, DControl** result) {
   const OutlineBoxAttributes* a = attributesOf<OutlineBoxPControl>(args);
   if (!a) return 1;
-  // The frame takes its place and visibility only: no colours, font,
-  // links, actions or hover text.
-  auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  // The frame takes its style, place and visibility only: no colours,
+  // font, links, actions or hover text.
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESOutlineBox", style, extended);
+  auto part = std::make_unique<OutlineBoxDControl>(settingOf(args), placement(*a, *a, args.parentWindow), style);
   part->window()->hide();
   part->setLinksEnabled(0);
   if (!isTopLevel(args)) part->window()->show(a->visible != 0);
@@ -1039,13 +1041,36 @@ std::int32_t createAnimationControlDControl(const CreateArguments& args, DContro
   return 0;
 }
 
+namespace {
+
+bool isFrameType(const char* type) {
+  return type && (std::string_view(type) == "KAPESFrameWindow" || std::string_view(type) == "KAPESFrameWindowCanvas");
+}
+
+bool isPageType(const char* type) {
+  return type && (std::string_view(type) == "KAPESNotebookPage" || std::string_view(type) == "KAPESNotebookPageCanvas");
+}
+
+// The frame window the part is made in, when its parent part is a frame.
+IFrameWindow* parentFrameOf(const CreateArguments& args) {
+  const char* parentType = args.parentPart ? args.parentPart->typeName() : nullptr;
+  return isFrameType(parentType) ? dynamic_cast<IFrameWindow*>(args.parentWindow) : nullptr;
+}
+
+}  // namespace
+
 std::int32_t createNotebookDControl(const CreateArguments& args, DControl** result) {
   const NotebookAttributes* a = attributesOf<NotebookPControl>(args);
   if (!a) return 1;
-  auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow));
+  std::uint32_t style = 0, extended = 0, stored = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESNotebook", style, extended, &stored);
+  // The style that keeps every tab in sight is switched on once the font is there.
+  const bool allTabs = ((style | stored) & INotebook::kAllTabsShown) != 0;
+  auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow), style);
   part->window()->hide();
   const bool topLevel = isTopLevel(args);
   finish(*part, *a, IString(), 0, topLevel, args);
+  if (allTabs) part->notebook().showAllTabs();
   if (!topLevel) part->setShowPageWindows(a->visible != 0);
   *result = part.release();
   return 0;
@@ -1055,7 +1080,7 @@ std::int32_t createNotebookPageDControl(const CreateArguments& args, DControl** 
   const NotebookPageAttributes* a = attributesOf<NotebookPagePControl>(args);
   if (!a) return 1;
   auto* notebook = dynamic_cast<NotebookDControl*>(args.parentPart);
-  auto part = std::make_unique<NotebookPageDControl>(settingOf(args), notebook, a->pageHeight);
+  auto part = std::make_unique<NotebookPageDControl>(settingOf(args), notebook, a->pageHeight, a->pageAttributes);
   if (a->pageAttributes & (INotebook::kPageMajorTab | INotebook::kPageMinorTab)) part->setTabLabel(a->tabLabel);
   if (a->namedValueCount) part->enableActions(1);
   *result = part.release();
@@ -1257,18 +1282,6 @@ std::int32_t createDDEClientDControl(const CreateArguments& args, DControl** res
 
 // ---- canvas ------------------------------------------------------------------------
 
-namespace {
-
-bool isFrameType(const char* type) {
-  return type && (std::string_view(type) == "KAPESFrameWindow" || std::string_view(type) == "KAPESFrameWindowCanvas");
-}
-
-bool isPageType(const char* type) {
-  return type && (std::string_view(type) == "KAPESNotebookPage" || std::string_view(type) == "KAPESNotebookPageCanvas");
-}
-
-}  // namespace
-
 // The canvas fills its parent from (0, 0): a frame window's client area,
 // else the parent window. A frame window takes it as its client; a
 // notebook page shows it (once made, as every part on a page).
@@ -1276,7 +1289,7 @@ std::int32_t createCanvasDControl(const CreateArguments& args, DControl** result
   const CanvasAttributes* a = attributesOf<CanvasPControl>(args);
   if (!a) return 1;
   const char* parentType = args.parentPart ? args.parentPart->typeName() : nullptr;
-  auto* frame = isFrameType(parentType) ? dynamic_cast<IFrameWindow*>(args.parentWindow) : nullptr;
+  IFrameWindow* frame = parentFrameOf(args);
   ISize size;
   if (frame) size = frame->clientRect().size();
   else if (args.parentWindow) size = args.parentWindow->size();

@@ -147,3 +147,65 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
   EXPECT_GT(numbers, 20);
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-pictures.png");
 }
+
+namespace {
+
+// A container and a slider whose pointer events have subroutines, and a
+// thick, rounded outline box that the pointer's coming colours red.
+const char* const kPointerDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 3 2 3 4\n"
+    "MAIN MAIN 1 0 0 10 10 460 340 0 1 1 %&Parts&% 1 0\n"
+    "KAPESContainerControl x 2 1 0\n"
+    "BOX MAIN 2 0 393216 10 320 200 150 0 0 0 0 0 1 1 0 0 %&Items&% 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0 5 2 0 0 "
+    "2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1\n"
+    "KAPESSlider x 3 1 0\n"
+    "LEVEL MAIN 3 0 65536 230 300 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 120 1 1 0 100 11 5 0 "
+    "2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1\n"
+    "KAPESOutlineBox x 4 1 0\n"
+    "LOOK MAIN 4 0 196608 20 150 400 120 0 0 10 0 1 0\n";
+
+const char* const kPointerActions =
+    "     C     ENTERED       BEGACT\n"
+    "     C     'LOOK'        SETATR    'FOREMIX'     '200:0:0'\n"
+    "     C                   ENDACT\n"
+    "     C     LEFT          BEGACT\n"
+    "     C                   ENDACT\n";
+
+}  // namespace
+
+TEST(PicturesRoad, ThePointerGoesFromPartToPartAndTheOutlineShowsItsColour) {
+  testsupport::FreshAccount account("pointerroad");
+  const fs::path program = account.work() / "POINTER";
+  fs::create_symlink(fs::path(STAGE_DIR) / "bin" / "apprunner", program);
+  fs::create_symlink(fs::path(STAGE_DIR) / "lib" / "libguilang.so", account.work() / "libPOINTER.so");
+  std::ofstream(account.work() / "POINTER.DUV", std::ios::binary) << kPointerDefinitions;
+  std::ofstream(account.work() / "POINTER.act", std::ios::binary) << kPointerActions;
+  const fs::path shot = account.work() / "pointer.png";
+  auto start = account.start(program.string(), {});
+  start.timeoutSeconds = 60;
+  const auto r = testsupport::runScript(start, "hover AT 50 50 IN BOX\nwait 200\nhover AT 50 20 IN LEVEL\nwait 200\n"
+                                               "hover AT 60 60 IN BOX\nwait 200\nshot " + shot.string() + "\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string seen;
+  for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+    const std::string line = r.out.substr(at, end - at);
+    if (line.find("MOUSEENTER") != std::string::npos || line.find("MOUSEEXIT") != std::string::npos)
+      seen += line + "\n";
+  }
+  EXPECT_EQ(seen, "EVENT BOX MOUSEENTER\nEVENT BOX MOUSEEXIT\nEVENT LEVEL MOUSEENTER\nEVENT LEVEL MOUSEEXIT\n"
+                  "EVENT BOX MOUSEENTER\n")
+      << r.out;
+  // The outline (20, 30 to 420, 150 in the window) is red and two pixels
+  // wide along its top; its rounded corner leaves the very corner alone.
+  const QImage picture(QString::fromStdString(shot.string()));
+  ASSERT_FALSE(picture.isNull());
+  auto red = [&](int x, int y) {
+    const QColor c = picture.pixelColor(x, y);
+    return c.red() > 150 && c.green() < 80 && c.blue() < 80;
+  };
+  EXPECT_TRUE(red(200, 30) && red(200, 31)) << "the top line";
+  EXPECT_FALSE(red(200, 33)) << "inside";
+  EXPECT_FALSE(red(20, 30)) << "the corner";
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-pointer.png");
+}

@@ -166,7 +166,8 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
                    s.component),
       control_(std::make_unique<IContainerControl>(s.id, s.parentWindow, s.ownerWindow, rect)),
       handler_(std::make_unique<ContainerEventHandler>(*this)),
-      events_(std::make_unique<PartEventHandler>(router(), kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents)) {
+      events_(std::make_unique<PartEventHandler>(router(), kFocusEvents | kKeyEvents | kClickEvents | kMoveEvents |
+                                                               kEnterEvents)) {
   control_->setObjectName(s.partName);
   setOwnWindow(control_.get());
   handler_->handleEventsFor(control_.get());
@@ -175,6 +176,11 @@ ContainerControlDControl::ContainerControlDControl(const PartSetting& s, const I
   press_->handleEventsFor(control_.get());
   events_->handleEventsFor(control_.get());
   control_->showTreeView();
+}
+
+void ContainerControlDControl::attachOptionalHandlers() {
+  enterOn_ = true;
+  attachEventHandler(kExitEvents);
 }
 
 ContainerControlDControl::~ContainerControlDControl() {
@@ -454,7 +460,7 @@ std::int32_t ContainerControlDControl::queryAttribute(const char* name, VUV_ATTR
   else if (isNamed(name, "NEWITEMID")) numberAt(value) = static_cast<std::int32_t>(nextItemId());
   else if (isNamed(name, "CELL")) return readCell(stringAt(value));
   else if (isNamed(name, "ITEMTEXT")) stringAt(value) = current->iconText();
-  else if (isNamed(name, "INUSE")) numberAt(value) = current->inUse ? 1 : 0;
+  else if (isNamed(name, "INUSE")) numberAt(value) = control_->isInUse(current) ? 1 : 0;
   else if (isNamed(name, "PARENTID")) numberAt(value) = static_cast<std::int32_t>(current->parentId);
   else if (isNamed(name, "ITEMID")) numberAt(value) = static_cast<std::int32_t>(currentId_);
   else if (isNamed(name, "VIEW")) numberAt(value) = static_cast<std::int32_t>(view_);
@@ -533,7 +539,7 @@ std::int32_t ContainerControlDControl::setAttribute(const char* name, VUV_ATTR_T
   } else if (isNamed(name, "VISTITLE") || isNamed(name, "VISTITLSEP")) {
     titleShown_ = number() != 0;
     control_->setTitle(titleShown_ ? title_ : IString());
-  } else if (isNamed(name, "INUSE")) current->inUse = number() != 0;
+  } else if (isNamed(name, "INUSE")) control_->setInUse(current, number() != 0);
   else if (isNamed(name, "ITEMID")) currentId_ = number();
   else if (isNamed(name, "REMOVEITEM") || isNamed(name, "DELETEITEM")) {
     if (named) {
@@ -556,7 +562,7 @@ std::int32_t ContainerControlDControl::setAttribute(const char* name, VUV_ATTR_T
     if (!all.empty()) control_->scrollToObject(number() == 1 ? all.back() : all.front());
   } else if (isNamed(name, "VIEW")) setView(number());
   else if (isNamed(name, "DRAGDROP")) control_->enableDragDrop(number() != 0);
-  else if (isNamed(name, "MULTSELECT")) multipleSelection_ = numberAt(value);
+  else if (isNamed(name, "MULTSELECT")) control_->setMultipleSelection(number() != 0);
   else if (isNamed(name, "SPACING")) spacing_ = numberAt(value);
   else if (isNamed(name, "DISPLAYSET")) displaySetting_ = numberAt(value);
   else if (isNamed(name, "REFRESH")) {

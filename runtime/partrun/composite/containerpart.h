@@ -45,7 +45,6 @@ public:
   IString iconFile;
   std::array<IString, kIconSlots> columnIcons;
   std::array<IString, kTextSlots> columnTexts;
-  bool inUse = false;
 
 private:
   QImage iconPicture_;
@@ -60,8 +59,8 @@ public:
   IContainerControl& control() { return *control_; }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  // ENTER comes once the program has actions for the part.
-  void attachOptionalHandlers() override { enterOn_ = true; }
+  // ENTER and MOUSEEXIT come once the program has actions for the part.
+  void attachOptionalHandlers() override;
 
   void setLabel(const IString& text);
   // Views 1 to 4: 2 the tree, 3 the details view; 1 and 4 (the icon views)
@@ -124,7 +123,7 @@ private:
   std::uint32_t view_ = 2;
   IString title_;
   bool titleShown_ = true, enterOn_ = false, quietTree_ = false;
-  std::int32_t multipleSelection_ = 0, spacing_ = 0, displaySetting_ = 0;
+  std::int32_t spacing_ = 0, displaySetting_ = 0;
 };
 
 TControl* containerControlDescriptor();

@@ -82,12 +82,13 @@ private:
   NotebookDControl& part_;
 };
 
-NotebookDControl::NotebookDControl(const PartSetting& s, const IRectangle& rect)
+NotebookDControl::NotebookDControl(const PartSetting& s, const IRectangle& rect, std::uint32_t style)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       notebook_(std::make_unique<INotebook>(s.id, s.parentWindow, s.ownerWindow, rect)),
       handler_(std::make_unique<PageSelectHandler>(*this)) {
   notebook_->setObjectName(s.partName);
+  notebook_->enableTabStop((style & kControlTabStop) != 0);
   setOwnWindow(notebook_.get());
   handler_->handleEventsFor(notebook_.get());
 }
@@ -187,7 +188,8 @@ std::int32_t NotebookDControl::setAttribute(const char* name, VUV_ATTR_TYPE* typ
 
 // ---- notebook page -------------------------------------------------------------------
 
-NotebookPageDControl::NotebookPageDControl(const PartSetting& s, NotebookDControl* notebook, std::int32_t pageHeight)
+NotebookPageDControl::NotebookPageDControl(const PartSetting& s, NotebookDControl* notebook, std::int32_t pageHeight,
+                                           unsigned long attributes)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       hidden_(std::make_unique<IWindow>(s.id, nullptr)),
@@ -199,7 +201,9 @@ NotebookPageDControl::NotebookPageDControl(const PartSetting& s, NotebookDContro
   INotebook& book = notebook_->notebook();
   {
     NotebookDControl::Quiet quiet(*notebook_);
-    const unsigned long index = book.addLastPage(INotebook::PageSettings{});
+    INotebook::PageSettings settings;
+    settings.attributes = attributes;
+    const unsigned long index = book.addLastPage(settings);
     book.setPageData(index, this);
   }
   if (book.totalPages() == 1) notebook_->setFirstPage(this);

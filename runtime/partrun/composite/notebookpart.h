@@ -20,7 +20,9 @@ class NotebookPageDControl;
 
 class PLAT_TEST_EXPORT NotebookDControl : public DControlBase {
 public:
-  NotebookDControl(const PartSetting& setting, const IRectangle& rect);
+  // `style`: the first word of the window's style pair; its tab stop is the
+  // notebook's.
+  NotebookDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t style);
   ~NotebookDControl() override;
   IWindow* window() override { return notebook_.get(); }
   INotebook& notebook() { return *notebook_; }
@@ -66,7 +68,9 @@ class PLAT_TEST_EXPORT NotebookPageDControl : public DControlBase {
 public:
   // `notebook` the notebook part the page is added to (null: the page has
   // none and does nothing).
-  NotebookPageDControl(const PartSetting& setting, NotebookDControl* notebook, std::int32_t pageHeight);
+  // `attributes`: the page settings' bits (INotebook::kPageMajorTab and the others).
+  NotebookPageDControl(const PartSetting& setting, NotebookDControl* notebook, std::int32_t pageHeight,
+                       unsigned long attributes);
   ~NotebookPageDControl() override;
   IWindow* window() override { return hidden_.get(); }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;

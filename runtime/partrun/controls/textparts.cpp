@@ -261,10 +261,10 @@ std::int32_t MultiLineEditDControl::setAttribute(const char* name, VUV_ATTR_TYPE
 
 // ---- outline box -----------------------------------------------------------------------
 
-OutlineBoxDControl::OutlineBoxDControl(const PartSetting& s, const IRectangle& rect)
+OutlineBoxDControl::OutlineBoxDControl(const PartSetting& s, const IRectangle& rect, std::uint32_t style)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
-      box_(std::make_unique<IGroupBox>(s.id, s.parentWindow, s.ownerWindow, rect)) {
+      box_(std::make_unique<IOutlineBox>(s.id, s.parentWindow, s.ownerWindow, rect, style)) {
   box_->setObjectName(s.partName);
   setOwnWindow(box_.get());
 }

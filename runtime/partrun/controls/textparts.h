@@ -44,14 +44,15 @@ private:
 
 class PLAT_TEST_EXPORT OutlineBoxDControl : public DControlBase {
 public:
-  OutlineBoxDControl(const PartSetting& setting, const IRectangle& rect);
+  // `style`: the first word of the window's style pair (IOutlineBox's styles).
+  OutlineBoxDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t style);
   ~OutlineBoxDControl() override;
   IWindow* window() override { return box_.get(); }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
 
 private:
-  std::unique_ptr<IGroupBox> box_;
+  std::unique_ptr<IOutlineBox> box_;
 };
 
 // The descriptors of the two types; null for any other type.

@@ -50,14 +50,14 @@ SliderDControl::SliderDControl(TControl* descriptor, PartObject* partObject, con
   slider_->setObjectName(partName);
   setOwnWindow(slider_.get());
   handler_->handleEventsFor(slider_.get());
-  attachEventHandler(kMoveEvents);
+  attachEventHandler(kMoveEvents | kEnterEvents);
 }
 
 SliderDControl::~SliderDControl() {
   handler_->stopHandlingEventsFor(slider_.get());
 }
 
-void SliderDControl::attachOptionalHandlers() {}
+void SliderDControl::attachOptionalHandlers() { attachEventHandler(kFocusEvents | kPopUpEvents | kExitEvents); }
 
 std::int32_t SliderDControl::valueFromArm() const {
   const auto ticks = static_cast<std::int32_t>(slider_->numberOfTicks());

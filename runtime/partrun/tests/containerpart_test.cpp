@@ -290,6 +290,36 @@ TEST_F(ContainerPart, TheTreeTellsItsBranchesAndTheProgramHearsSelectAndPopUp) {
 namespace partrun {
 namespace {
 
+// INUSE is the control's own in-use emphasis of the current item.
+TEST_F(ContainerPart, InUseIsTheControlsEmphasisOfTheCurrentItem) {
+  ASSERT_EQ(add("1 One"), 0);
+  ASSERT_EQ(setNumber(*box, "ITEMID", 1), 0);
+  for (std::int32_t inUse : {1, 0}) {
+    ASSERT_EQ(setNumber(*box, "INUSE", inUse), 0);
+    EXPECT_EQ(box->control().isInUse(box->findItem(1)), inUse != 0);
+    EXPECT_EQ(number(*box, "INUSE"), inUse);
+  }
+  box->control().setInUse(box->findItem(1));
+  EXPECT_EQ(number(*box, "INUSE"), 1);
+}
+
+// The second creation switch lets several items be selected in the tree
+// too; off, the details view still selects a range.
+TEST_F(ContainerPart, TheSecondSwitchLetsTheTreeSelectSeveralItems) {
+  auto* tree = static_cast<QTreeWidget*>(box->control().impl().widget.data());
+  struct Case {
+    std::int32_t multiple;
+    std::int32_t view;
+    QAbstractItemView::SelectionMode mode;
+  };
+  for (const Case& c : {Case{1, 2, QAbstractItemView::ExtendedSelection}, Case{0, 2, QAbstractItemView::SingleSelection},
+                        Case{0, 3, QAbstractItemView::ExtendedSelection}, Case{1, 3, QAbstractItemView::ExtendedSelection}}) {
+    ASSERT_EQ(setNumber(*box, "MULTSELECT", c.multiple), 0);
+    ASSERT_EQ(setNumber(*box, "VIEW", c.view), 0);
+    EXPECT_EQ(tree->selectionMode(), c.mode) << c.multiple << " " << c.view;
+  }
+}
+
 // The user's presses on the rows, a double click's enter after its release,
 // the Enter key's at once, and a heading chosen.
 TEST_F(ContainerPart, PressesEntersAndHeadingsAsTheUserGivesThem) {

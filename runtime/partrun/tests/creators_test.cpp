@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QUrl>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QWidget>
 #include <algorithm>
@@ -906,6 +907,43 @@ TEST_F(Creators, TheOutlineBoxTakesItsPlaceAndNoLinks) {
   // The type answers only its own attributes.
   EXPECT_EQ(setText(*box, "ADDLINK", "MAIN|NOTES"), 2);
   EXPECT_EQ(setNumber(*box, "ENABLED", 0), 2);
+  // The outline is drawn in its foreground colour; the inside is not.
+  ASSERT_EQ(setText(*box, "FOREMIX", "255:0:0"), 0);
+  EXPECT_EQ(testing::textOf(*box, "FOREMIX"), "255:0:0");
+  const QImage drawn = box->window()->impl().widget->grab().toImage();
+  ASSERT_FALSE(drawn.isNull());
+  const int w = drawn.width() - 1, h = drawn.height() - 1;
+  for (const QPoint at : {QPoint(0, 0), QPoint(w / 2, 0), QPoint(w, h / 2), QPoint(w / 2, h)})
+    EXPECT_EQ(drawn.pixelColor(at), QColor(255, 0, 0)) << at.x() << "," << at.y();
+  EXPECT_NE(drawn.pixelColor(w / 2, h / 2), QColor(255, 0, 0));
+}
+
+// The record's window style gives the outline its look: a second outline
+// inside, a thick line, a shadow, rounded corners.
+TEST_F(Creators, TheOutlineBoxDrawsTheLookOfItsStyle) {
+  struct Case {
+    std::uint32_t style;
+    QPoint ink;    // a pixel the look draws in the foreground colour
+    QPoint plain;  // one it leaves alone
+  };
+  const Case cases[] = {
+      {0x0, QPoint(0, 70), QPoint(1, 70)},  {0x2, QPoint(1, 70), QPoint(2, 70)},
+      {0x1, QPoint(3, 70), QPoint(2, 70)},  {0x8, QPoint(0, 70), QPoint(0, 0)},
+      {0x4, QPoint(0, 70), QPoint(309, 70)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    controlkit::DControl* box = nullptr;
+    const std::string record = "LOOK MAIN 3 0 196608 5 190 310 140 0 0 " + std::to_string(c.style) + " 0 1 0";
+    ASSERT_EQ(make("KAPESOutlineBox", record.c_str(), "MAIN", &box), 0);
+    auto* outline = dynamic_cast<IOutlineBox*>(box->window());
+    ASSERT_NE(outline, nullptr);
+    EXPECT_EQ(outline->outlineStyle(), c.style);
+    ASSERT_EQ(setText(*box, "FOREMIX", "255:0:0"), 0);
+    const QImage drawn = box->window()->impl().widget->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(c.ink), QColor(255, 0, 0));
+    EXPECT_NE(drawn.pixelColor(c.plain), QColor(255, 0, 0));
+  }
 }
 
 // ---- the combination box's list, field exit and item state; drag and drop; the

@@ -812,6 +812,42 @@ TEST_F(PartWindow, AStaticTextTellsThePointersComingAndGoing) {
   EXPECT_EQ(seen(), (std::vector<std::string>{"EVENT Note MOUSEENTER"}));
 }
 
+// The container and the slider hear the pointer come and go; with actions
+// the slider also hears its focus and the pop-up request.
+TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
+  const std::string actions = " 2 MOUSEENTER 0 ENTERED -1 MOUSEEXIT 0 LEFT -1";
+  controlkit::DControl* box = make("KAPESContainerControl",
+                                   ("BOX Win1 7 0 393216 10 250 380 200 0 0 0 0 0 1 1 0 0 %&Parts&% 1 0 1 0 1 %&&% 0 0 "
+                                    "9 0 0 0 0 0 0 5 2 0 0" + actions).c_str(),
+                                   frame);
+  controlkit::DControl* slider = make("KAPESSlider",
+                                      ("LEVEL Win1 6 0 65536 220 160 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 "
+                                       "120 1 1 0 100 11 5 0" + actions).c_str(),
+                                      frame);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(slider, nullptr);
+  component.events.clear();
+  auto moveOver = [](controlkit::DControl* part) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(3, 4), QPointF(3, 4), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(part->window()->impl().widget.data(), &move);
+    QApplication::sendEvent(part->window()->impl().widget.data(), &move);
+  };
+  for (controlkit::DControl* part : {box, slider, box}) moveOver(part);
+  QWidget* level = slider->window()->impl().widget;
+  QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+  QApplication::sendEvent(level, &in);
+  QApplication::sendEvent(level, &out);
+  QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::RightButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(level, &right);
+  std::vector<std::string> seen;
+  for (const std::string& e : component.events)
+    if (e.find("MOUSEMOVE") == std::string::npos) seen.push_back(e);
+  EXPECT_EQ(seen, (std::vector<std::string>{"EVENT BOX MOUSEENTER", "EVENT BOX MOUSEEXIT", "EVENT LEVEL MOUSEENTER",
+                                            "EVENT LEVEL MOUSEEXIT", "EVENT BOX MOUSEENTER", "EVENT LEVEL GOTFOCUS",
+                                            "EVENT LEVEL LOSTFOCUS", "EVENT LEVEL POPUP"}));
+}
+
 // The static text takes the attributes of its table: enabled, its hover
 // text, a link taken away, the repaint command and whether a dropped text
 // is shown; a label goes through the component and must fit the field.

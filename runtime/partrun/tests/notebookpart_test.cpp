@@ -73,6 +73,50 @@ protected:
   std::vector<NotebookPageDControl*> pages;
 };
 
+// The record's window style: its tab stop, and the style that keeps every
+// tab in sight, switched on once the notebook is made.
+TEST_F(NotebookPart, TheRecordsStyleGivesTheTabStopAndAllTabsShown) {
+  struct Case {
+    std::uint32_t style;
+    bool tabStop;
+    bool allTabs;
+  };
+  const Case cases[] = {{0x20000 | 0x1000, true, true}, {0x20000, true, false}, {0x1000, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    std::string record = kNotebookRecord;
+    record.replace(0, 4, "STYLED");
+    // The window style is the third of the four style words.
+    record.replace(record.find(" 380 260 0 0 0 0 "), 17, " 380 260 0 0 " + std::to_string(c.style) + " 0 ");
+    auto* made = dynamic_cast<NotebookDControl*>(make("KAPESNotebook", record, frame));
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->notebook().isTabStop(), c.tabStop);
+    EXPECT_EQ(made->notebook().areAllTabsShown(), c.allTabs);
+  }
+  EXPECT_FALSE(book->notebook().areAllTabsShown());
+}
+
+// A page's attribute bits give it a major or a minor tab, or none; only a
+// page with a tab takes the record's tab text.
+TEST_F(NotebookPart, APagesBitsGiveItItsTabOrNone) {
+  struct Case {
+    const char* name;
+    int bits;
+    bool tab;
+  };
+  const Case cases[] = {{"MAJOR", 0x40, true}, {"MINOR", 0x80, true}, {"STATUS", 0x01, false}, {"BARE", 0, false}};
+  int id = 20;
+  for (const Case& c : cases) {
+    std::string record = pageRecord(c.name, id++, "Tab");
+    record.replace(record.find(" 64 "), 4, " " + std::to_string(c.bits) + " ");
+    ASSERT_TRUE(make("KAPESNotebookPage", record, book)) << c.name;
+    const unsigned long index = book->notebook().totalPages() - 1;
+    EXPECT_EQ(book->notebook().hasTab(index), c.tab) << c.name;
+    EXPECT_EQ(book->notebook().tabText(index).str(), c.tab ? "resolved Tab" : "") << c.name;
+  }
+  EXPECT_TRUE(book->notebook().hasTab(0));
+}
+
 TEST_F(NotebookPart, PagesComeInOrderAndAPartOnAPageIsThePage) {
   EXPECT_EQ(number(*book, "COUNT"), 3);
   // Tab texts go through the component (the double marks them "resolved").

@@ -277,6 +277,7 @@ struct IContainerControl::Data {
   std::unordered_map<const IContainerObject*, QTreeWidgetItem*> items;
   std::vector<IContainerColumn*> columns;
   bool treeView = true;
+  bool multipleSelection = false;
   bool refreshOn = true;
   IString title;
   IPoint popUpAt;
@@ -332,7 +333,8 @@ struct IContainerControl::Data {
     tree->setHeaderHidden(treeView || !headed);
     tree->setRootIsDecorated(treeView);
     tree->setItemsExpandable(treeView);
-    tree->setSelectionMode(treeView ? QAbstractItemView::SingleSelection : QAbstractItemView::ExtendedSelection);
+    tree->setSelectionMode(treeView && !multipleSelection ? QAbstractItemView::SingleSelection
+                                                          : QAbstractItemView::ExtendedSelection);
     QStringList headings;
     if (!treeView)
       for (IContainerColumn* c : columns) headings << toQ(c->headingText());
@@ -629,6 +631,14 @@ IContainerControl& IContainerControl::setInUse(IContainerObject* object, bool in
 }
 
 bool IContainerControl::isInUse(const IContainerObject* object) const { return object && object->inUse_; }
+
+IContainerControl& IContainerControl::setMultipleSelection(bool on) {
+  d_->multipleSelection = on;
+  d_->layoutColumns();
+  return *this;
+}
+
+bool IContainerControl::isMultipleSelection() const { return d_->multipleSelection; }
 
 bool IContainerControl::isSelected(const IContainerObject* object) const {
   QTreeWidgetItem* item = d_->itemOf(object);

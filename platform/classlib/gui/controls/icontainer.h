@@ -178,6 +178,10 @@ public:
   // elsewhere (a window in design); it shows on a hatched background.
   IContainerControl& setInUse(IContainerObject* object, bool inUse = true);
   bool isInUse(const IContainerObject* object) const;
+  // Several objects may be selected at once in every view; off, the view
+  // decides (one in the tree, a range in the details view).
+  IContainerControl& setMultipleSelection(bool on = true);
+  bool isMultipleSelection() const;
   // Scrolls the container until the object is in sight.
   IContainerControl& scrollToObject(IContainerObject* object);
   // As the user's right click on the object (null: on the empty area).

@@ -982,6 +982,47 @@ IGroupBox& IGroupBox::setText(const IString& text) {
   return *this;
 }
 
+namespace {
+class OutlineWidget : public QWidget {
+public:
+  OutlineWidget(IOutlineBox::Style style, QWidget* parent) : QWidget(parent), style_(style) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  IOutlineBox::Style outlineStyle() const { return style_; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int width = (style_ & IOutlineBox::kThick) ? 2 : 1;
+    const int shadow = (style_ & IOutlineBox::kShadow) ? 2 : 0;
+    const qreal radius = (style_ & IOutlineBox::kRounded) ? 6 : 0;
+    const QColor ink = palette().color(QPalette::WindowText);
+    // The pen's width lies inside the rectangle it outlines.
+    auto outline = [&](QRect r, const QColor& colour) {
+      painter.setPen(QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+      painter.setRenderHint(QPainter::Antialiasing, radius > 0);
+      const qreal half = width / 2.0;
+      const QRectF f = QRectF(r).adjusted(half, half, -half, -half);
+      if (radius > 0) painter.drawRoundedRect(f, radius, radius);
+      else painter.drawRect(f);
+    };
+    const QRect box = rect().adjusted(0, 0, -shadow, -shadow);
+    if (shadow) outline(box.translated(shadow, shadow), palette().color(QPalette::Dark));
+    outline(box, ink);
+    if (style_ & IOutlineBox::kInner) outline(box.adjusted(width + 2, width + 2, -width - 2, -width - 2), ink);
+  }
+
+private:
+  IOutlineBox::Style style_;
+};
+}  // namespace
+
+IOutlineBox::IOutlineBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect, Style style) {
+  makeControl<OutlineWidget>(*this, WindowKind::groupBox, id, parent, owner, rect, style);
+}
+IOutlineBox::Style IOutlineBox::outlineStyle() const { return widgetOf<OutlineWidget>(this)->outlineStyle(); }
+
 // ---- list box and combination box ----------------------------------------------------------
 // Both keep their items in a QListWidget (the combination box as its model's view).
 
@@ -1605,6 +1646,23 @@ INotebook& INotebook::setTabShape(unsigned setting) {
   return *this;
 }
 
+namespace {
+// The status text over the tab, and the tab itself only for a page with a
+// kind of tab.
+void showPageSettings(QTabWidget* tabs, int index, const INotebook::PageSettings& settings) {
+  if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(index, toQ(settings.statusText));
+  tabs->setTabVisible(index, (settings.attributes & (INotebook::kPageMajorTab | INotebook::kPageMinorTab)) != 0);
+}
+}  // namespace
+
+INotebook& INotebook::showAllTabs(bool on) {
+  auto* tabs = widgetOf<QTabWidget>(this);
+  tabs->setUsesScrollButtons(!on);
+  tabs->setElideMode(on ? Qt::ElideRight : Qt::ElideNone);
+  return *this;
+}
+bool INotebook::areAllTabsShown() const { return !widgetOf<QTabWidget>(this)->usesScrollButtons(); }
+
 INotebook::INotebook(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
   auto* w = makeControl<QTabWidget>(*this, WindowKind::notebook, id, parent, owner, rect);
   QObject::connect(w, &QTabWidget::currentChanged, [this](int index) {
@@ -1616,7 +1674,7 @@ unsigned long INotebook::addLastPage(const PageSettings& settings, IWindow* page
   auto* tabs = widgetOf<QTabWidget>(this);
   QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
   const int index = tabs->addTab(content, toQ(settings.tabText));
-  if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(index, toQ(settings.statusText));
+  showPageSettings(tabs, index, settings);
   pages_.push_back(page);
   data_.push_back(nullptr);
   tabs->updateGeometry();  // the least size follows the pages
@@ -1628,7 +1686,7 @@ unsigned long INotebook::insertPage(unsigned long index, const PageSettings& set
   auto* tabs = widgetOf<QTabWidget>(this);
   QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
   const int at = tabs->insertTab(int(index), content, toQ(settings.tabText));
-  if (!toQ(settings.statusText).isEmpty()) tabs->setTabToolTip(at, toQ(settings.statusText));
+  showPageSettings(tabs, at, settings);
   pages_.insert(pages_.begin() + long(index), page);
   data_.insert(data_.begin() + long(index), nullptr);
   tabs->updateGeometry();
@@ -1641,12 +1699,14 @@ INotebook& INotebook::setPageWindow(unsigned long index, IWindow* page) {
   const QString text = tabs->tabText(int(index));
   QWidget* old = tabs->widget(int(index));
   const bool enabled = tabs->isTabEnabled(int(index));
+  const bool shown = tabs->isTabVisible(int(index));
   const bool onTop = tabs->currentIndex() == int(index);
   tabs->removeTab(int(index));
   if (!pages_[index]) delete old;
   QWidget* content = page && page->impl().widget ? page->impl().widget.data() : new QWidget;
   tabs->insertTab(int(index), content, text);
   tabs->setTabEnabled(int(index), enabled);
+  tabs->setTabVisible(int(index), shown);
   if (onTop) tabs->setCurrentIndex(int(index));
   pages_[index] = page;
   return *this;
@@ -1691,6 +1751,7 @@ IString INotebook::tabText(unsigned long index) const {
 IString INotebook::statusText(unsigned long index) const {
   return fromQ(widgetOf<QTabWidget>(this)->tabToolTip(int(index)));
 }
+bool INotebook::hasTab(unsigned long index) const { return widgetOf<QTabWidget>(this)->isTabVisible(int(index)); }
 INotebook& INotebook::setTabText(unsigned long index, const IString& text) {
   widgetOf<QTabWidget>(this)->setTabText(int(index), toQ(text));
   return *this;

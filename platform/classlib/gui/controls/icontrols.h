@@ -345,6 +345,19 @@ public:
   IGroupBox& setText(const IString& text) override;
 };
 
+// A rectangular outline drawn in the window's foreground colour round an
+// inside that shows its parent; it takes no input. Its style: a second
+// outline inside the first, a line two pixels wide, a shadow below and to
+// the right, rounded corners.
+class PLAT_EXPORT IOutlineBox : public IControl {
+public:
+  using Style = unsigned long;
+  static constexpr Style kInner = 0x0001, kThick = 0x0002, kShadow = 0x0004, kRounded = 0x0008;
+  IOutlineBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr, const IRectangle& rect = IRectangle(),
+              Style style = 0);
+  Style outlineStyle() const;
+};
+
 // Shared list operations of list boxes and combination boxes.
 class PLAT_EXPORT IBaseListControl : public IControl {
 public:
@@ -556,10 +569,6 @@ public:
 // a select notification.
 class PLAT_EXPORT INotebook : public IControl {
 public:
-  struct PageSettings {
-    IString tabText;
-    IString statusText;
-  };
   // The attribute bits of a page's settings: its status line, its size
   // following the notebook's, and the kind of its tab (a page without
   // either tab kind has none).
@@ -567,6 +576,11 @@ public:
   static constexpr unsigned long kPageMajorTab = 0x0040;
   static constexpr unsigned long kPageMinorTab = 0x0080;
   static constexpr unsigned long kPageAutoSize = 0x0100;
+  struct PageSettings {
+    IString tabText;
+    IString statusText;
+    unsigned long attributes = kPageMajorTab;
+  };
   INotebook(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
             const IRectangle& rect = IRectangle());
   // The page window shows on the page; without one the page is empty.
@@ -584,6 +598,8 @@ public:
   // The page's status text (shown over its tab); empty: none.
   IString statusText(unsigned long index) const;
   INotebook& setTabText(unsigned long index, const IString& text);
+  // False for a page whose settings gave it neither kind of tab.
+  bool hasTab(unsigned long index) const;
   // The picture of a bitmap or icon file beside the tab's text, as high as
   // a line of the notebook's font; an empty name takes it away. False (the
   // tab unchanged) for a file that gives no picture.
@@ -608,6 +624,11 @@ public:
   unsigned tabAlignment() const { return tabAlignment_; }
   INotebook& setTabShape(unsigned setting);
   unsigned tabShape() const { return tabShape_; }
+  // The style that keeps every tab in sight: the tabs share the row (their
+  // texts shortened when they must be) instead of scrolling.
+  static constexpr unsigned long kAllTabsShown = 0x1000;
+  INotebook& showAllTabs(bool on = true);
+  bool areAllTabsShown() const;
   // The binding style of the pages (kept with the control; drawn alike).
   INotebook& setBinding(bool on) {
     binding_ = on;
