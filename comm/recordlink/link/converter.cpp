@@ -124,7 +124,9 @@ DdmCodePageConverter::DdmCodePageConverter() : workstationCodePage_(codepage::kA
 
 std::string& DdmCodePageConverter::convertByService(std::string& text, U4 from, U4 to) {
   const NationalLanguage& service = nationalLanguage();
-  const auto [source, target] = servicePair(from, to);
+  // Named copies: a lambda may not capture a structured binding everywhere.
+  const auto pair = servicePair(from, to);
+  const U4 source = pair.first, target = pair.second;
   std::vector<char> out(2 * text.size() + 1);
   U4 errors = 0, position = 0, length = 0;
   auto call = [&](U4 handle) {
@@ -137,15 +139,15 @@ std::string& DdmCodePageConverter::convertByService(std::string& text, U4 from, 
     return text;
   }
   logServiceError(service, call);
-  const std::string pair = " from code page " + std::to_string(source) + " to " + std::to_string(target);
+  const std::string pages = " from code page " + std::to_string(source) + " to " + std::to_string(target);
   switch (rc) {
     case 8: conversionFailure<DdmTranslationFailure>(recordMessage(kMsgConversionError), kMsgConversionError);
     case 6101:
       conversionFailure<DdmUnsupportedCcsid>(
-          "The conversion" + pair + " is not supported. See Lintrova Message HKQNL0101.", 0);
+          "The conversion" + pages + " is not supported. See Lintrova Message HKQNL0101.", 0);
     case 6103:
       conversionFailure<DdmUnsupportedCcsid>(
-          "Conversion table for converting" + pair + " was not found. See Lintrova Message HKQNL0103.", 0);
+          "Conversion table for converting" + pages + " was not found. See Lintrova Message HKQNL0103.", 0);
     default:
       conversionFailure<DdmTranslationFailure>(
           recordMessage(kMsgConversionFailed, {std::to_string(errors), std::to_string(position)}),
