@@ -490,6 +490,20 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
       if (takeSourceRecord()) applyReference();
       return 1;
     }
+    // A record picked from the host's list: its fields are listed.
+    if (record && control == record.get()) {
+      const unsigned long at = record->selection();
+      if (at != IBaseListControl::notFound) fillFieldList(hostName(record->itemText(at)));
+      return 1;
+    }
+    return 0;
+  };
+  // The host's lists are read as they are opened, so that a page shown on
+  // a reference already written offers them too.
+  relay.onListShown = [this](IWindow* control) {
+    if (updating) return 0;
+    if (record && control == record.get()) fillRecordList();
+    else if (fieldName && control == fieldName.get()) fillFieldList(hostName(record->text()));
     return 0;
   };
   relay.onCommand = [this](unsigned long command) {
@@ -553,6 +567,10 @@ void ReferenceBasicsPage::buildDatabaseRows() {
   records->setAllowEmpty(1);
   recordCheck = std::move(records);
   fieldCheck = std::make_unique<kwFieldNameValidation>(0, nullptr);
+  keys.watch(*library, *libraryCheck);
+  keys.watch(*file, *fileCheck);
+  keys.watch(*record, *recordCheck);
+  keys.watch(*fieldName, *fieldCheck);
 }
 
 unsigned long ReferenceBasicsPage::textChanged(IWindow* control, bool tell) {

@@ -60,33 +60,39 @@ int guarded(const std::function<int()>& step) {
 
 // ---- field-name key check ------------------------------------------------------
 
-FieldNameKeyCheck::FieldNameKeyCheck() : check(std::make_unique<kwFieldNameValidation>(0, nullptr)) {}
+NameKeyCheck::NameKeyCheck() = default;
 
-FieldNameKeyCheck::~FieldNameKeyCheck() {
-  for (auto& [list, field] : fields) {
-    stopHandlingEventsFor(list);
-    stopHandlingEventsFor(field.get());
-  }
+NameKeyCheck::~NameKeyCheck() {
+  for (Watched& w : watched)
+    if (w.ownEntry) stopHandlingEventsFor(w.ownEntry.get());
 }
 
-void FieldNameKeyCheck::watch(IComboBox& list) {
+void NameKeyCheck::watch(IComboBox& list, kwValidation& check) {
+  std::unique_ptr<IEntryField> entry;
   try {
-    fields.emplace_back(&list, std::make_unique<IEntryField>(list));
+    entry = std::make_unique<IEntryField>(list);
   } catch (const IException&) {
     return;  // a list without an entry field takes no typing
   }
   // The box hands its typing on to its entry field; both are watched.
+  IEntryField* field = entry.get();
+  watched.push_back({&list, field, std::move(entry), &check});
   handleEventsFor(&list);
-  handleEventsFor(fields.back().second.get());
+  handleEventsFor(field);
 }
 
-bool FieldNameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
-  IEntryField* field = nullptr;
-  for (auto& [list, entry] : fields)
-    if (event.window() == list || event.window() == entry.get()) field = entry.get();
-  if (!field) return false;
+void NameKeyCheck::watch(IEntryField& entry, kwValidation& check) {
+  watched.push_back({&entry, &entry, nullptr, &check});
+  handleEventsFor(&entry);
+}
+
+bool NameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
+  const Watched* hit = nullptr;
+  for (const Watched& w : watched)
+    if (event.window() == w.control || event.window() == w.entry) hit = &w;
+  if (!hit) return false;
   const auto typed = static_cast<char>(event.character() & 0xFF);
-  const int message = check->validateKeyPress(typed, static_cast<long>(field->cursorPosition()));
+  const int message = hit->check->validateKeyPress(typed, static_cast<long>(hit->entry->cursorPosition()));
   PropertiesWindow* window = PropertiesWindow::propWindow();
   if (message) {
     if (window) window->showMessage(static_cast<unsigned long>(message));
@@ -95,6 +101,10 @@ bool FieldNameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
   if (window) window->clearMessage();
   return false;
 }
+
+FieldNameKeyCheck::FieldNameKeyCheck() : check(std::make_unique<kwFieldNameValidation>(0, nullptr)) {}
+
+FieldNameKeyCheck::~FieldNameKeyCheck() = default;
 
 // ---- control relay -----------------------------------------------------------
 
@@ -140,6 +150,7 @@ bool ControlRelay::dispatchHandlerEvent(IEvent& event) {
   const bool choice = dynamic_cast<ICheckBox*>(from) || dynamic_cast<IRadioButton*>(from) ||
                       dynamic_cast<I3StateCheckBox*>(from);
   if (code == IControlEvent::edit && onEdit) return guarded([&] { return onEdit(from); }) != 0;
+  if (code == IControlEvent::listShown && onListShown) return guarded([&] { return onListShown(from); }) != 0;
   if ((code == IControlEvent::select || code == IControlEvent::enter || (choice && code == IControlEvent::clicked)) &&
       onSelect)
     return guarded([&] { return onSelect(from); }) != 0;
