@@ -1915,3 +1915,41 @@ TEST_F(ClientTest, AFieldPlacedWithAPaletteToolIsSelectedWhenItComes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The notebooks of the right pane take the designer's font; the lower one
+// names its help panel.
+TEST_F(ClientTest, TheRightPanesNotebooksTakeTheDesignersFontAndHelp) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  const IFont font = CommonView::defaultFont();
+  for (IWindow* book : {static_cast<IWindow*>(client->rightLower()), static_cast<IWindow*>(client->rightUpper())}) {
+    EXPECT_EQ(book->font().name().str(), font.name().str());
+    EXPECT_EQ(book->font().pointSize(), font.pointSize());
+  }
+  EXPECT_EQ(static_cast<IWindow*>(client->rightLower())->helpId(), 28033u);
+}
+
+// A duplicated field's copy stands where the field is; the field keeps its place.
+TEST_F(ClientTest, ADuplicatedFieldsCopyTakesTheFieldsPlace) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  ND_Record* header = record("LINFTR");
+  ND_Field* given = nullptr;
+  for (void* f = QryFirst(header, NT_FIELD); f && !given; f = QryNxt(f))
+    if (static_cast<ND_Field*>(f)->row[0] > 0) given = static_cast<ND_Field*>(f);
+  ASSERT_NE(given, nullptr);
+  std::set<void*> before;
+  for (void* f = QryFirst(header, NT_FIELD); f; f = QryNxt(f)) before.insert(f);
+  const int16_t row = given->row[0], column = given->col[0];
+  client->duplicateNode(reinterpret_cast<anynode*>(given));
+  ND_Field* copy = nullptr;
+  for (void* f = QryFirst(header, NT_FIELD); f; f = QryNxt(f))
+    if (!before.count(f)) copy = static_cast<ND_Field*>(f);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->row[0], row);
+  EXPECT_EQ(copy->col[0], column);
+  EXPECT_EQ(given->row[0], row);
+  EXPECT_EQ(given->col[0], column);
+}
+
+}  // namespace
