@@ -3591,6 +3591,7 @@ TEST_F(PropertiesWindowTest, ADatabaseReferencesListsFillAsTheyOpen) {
   auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   const std::string before = source();
+  EXPECT_EQ(reference->helpId(), 28063u);
   EXPECT_EQ(reference->recordBox()->count(), 0u);
   reference->recordBox()->showList();
   pump();
