@@ -95,7 +95,10 @@ bool NameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
   const int message = hit->check->validateKeyPress(typed, static_cast<long>(hit->entry->cursorPosition()));
   PropertiesWindow* window = PropertiesWindow::propWindow();
   if (message) {
-    if (window) window->showMessage(static_cast<unsigned long>(message));
+    // The message names the text as it would have become.
+    std::string would = hit->entry->text().str();
+    would.insert(std::min<size_t>(hit->entry->cursorPosition(), would.size()), 1, typed);
+    if (window) window->showMessage(static_cast<unsigned long>(message), IString(would));
     return true;
   }
   if (window) window->clearMessage();
