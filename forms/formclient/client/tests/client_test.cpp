@@ -1928,6 +1928,16 @@ TEST_F(ClientTest, TheRightPanesNotebooksTakeTheDesignersFontAndHelp) {
     EXPECT_EQ(book->font().pointSize(), font.pointSize());
   }
   EXPECT_EQ(static_cast<IWindow*>(client->rightLower())->helpId(), 28033u);
+  // Its text pages write in the fixed font; the error list names its panel.
+  LowerNotebook& lower = *client->rightLower();
+  const IFont fixed = CommonView::defaultFixedFont();
+  for (unsigned long page : {0ul, 2ul}) {
+    SCOPED_TRACE(page);
+    ASSERT_NE(lower.pageWindow(page), nullptr);
+    EXPECT_EQ(lower.pageWindow(page)->font().name().str(), fixed.name().str());
+  }
+  ASSERT_NE(lower.pageWindow(3), nullptr);
+  EXPECT_EQ(lower.pageWindow(3)->helpId(), 28035u);
 }
 
 // A duplicated field's copy stands where the field is; the field keeps its place.
