@@ -1938,6 +1938,23 @@ TEST_F(ClientTest, TheRightPanesNotebooksTakeTheDesignersFontAndHelp) {
   }
   ASSERT_NE(lower.pageWindow(3), nullptr);
   EXPECT_EQ(lower.pageWindow(3)->helpId(), 28035u);
+  // The node text page has a refresh button whose fly-over follows the
+  // option; the comments page has no tool row and nothing follows.
+  struct Row {
+    unsigned long page;
+    bool button;
+  };
+  for (const Row& r : {Row{0, true}, Row{2, false}}) {
+    SCOPED_TRACE(r.page);
+    auto* text = dynamic_cast<EditablePage*>(lower.pageWindow(r.page));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->refreshButton() != nullptr, r.button);
+    text->applyTooltipOption(2);
+    EXPECT_EQ(text->isFlyOverActive(), r.button ? 1 : 0);
+    EXPECT_EQ(text->flyOverStyle(), r.button ? 1 : 0);
+    text->applyTooltipOption(0);
+    EXPECT_EQ(text->isFlyOverActive(), 0);
+  }
 }
 
 // A duplicated field's copy stands where the field is; the field keeps its place.
