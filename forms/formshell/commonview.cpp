@@ -100,6 +100,12 @@ int CommonView::resetPointer() {
 
 int CommonView::isPointerWait() { return waitCount > 0 ? 1 : 0; }
 
+std::string CommonView::exceptionLines(const IException& e, unsigned long most) {
+  std::string lines;
+  for (unsigned long i = 0; i < e.textCount() && i < most; ++i) lines += e.text(i);
+  return lines;
+}
+
 IString CommonView::MessageIdTextFromId(unsigned long id) {
   char text[32];
   if (id >= 24001 && id <= 24938)

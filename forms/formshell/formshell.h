@@ -15,6 +15,7 @@
 #include "forms/formshell/strings.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/iexception.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
@@ -121,6 +122,8 @@ public:
   // "Lumo" and four digits for the designer's messages 24001 to 24938, else
   // "RC " and the number.
   static IString MessageIdTextFromId(unsigned long id);
+  // The exception's first `most` text lines run together.
+  static std::string exceptionLines(const IException& e, unsigned long most = ~0ul);
   // Throws IOutOfMemory with message 24021.
   [[noreturn]] static void throwOutOfMemory();
 };

@@ -250,9 +250,7 @@ void LumoWindow::sourceEditView(bool begins) {
   try {
     source_->loadCheckpoint(source_->qryEditDesignChkPtName(), 0);
   } catch (const IException& e) {
-    std::string lines;
-    for (unsigned long i = 0; i < e.textCount(); ++i) lines += e.text(i);
-    IMessageBox(this).show(IString(lines.c_str()), IMessageBox::okButton | IMessageBox::errorIcon);
+    IMessageBox(this).show(IString(CommonView::exceptionLines(e)), IMessageBox::okButton | IMessageBox::errorIcon);
     postCommand(cmdCheckpointList);
   }
 }

@@ -122,6 +122,8 @@ LowerNotebook::LowerNotebook(IWindow* parent, LumoFrameClient& client, IWindow* 
       handler(std::make_unique<PageHandler>(*this)),
       mouse(std::make_unique<MouseActivation>(*this)),
       owner(owner) {
+  setFont(CommonView::defaultFont());
+  setHelpId(helpId);
   handler->handleEventsFor(owner);
   mouse->handleEventsFor(this);
 }
@@ -400,9 +402,13 @@ SourceEditView* FrameClient::sourceView() {
     source = std::make_unique<SourceEditView>(1, book.get(), *this, errorList);
     book->associateSourceWindow(source.get());
   } catch (const IException& e) {
+    // The caller gets no view; the box says why.
     source.reset();
-    showInFrame(e);
+    IMessageBox(this).show(IString(CommonView::exceptionLines(e, 3)), IMessageBox::okButton | IMessageBox::errorIcon);
+    return nullptr;
   }
+  // The editor settles before it is first used.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   return source.get();
 }
 
@@ -520,6 +526,11 @@ int FrameClient::duplicateNode(anynode* node) {
   if (copy && node->nodeType == NT_RECORD && focusedPage() == tree.get())
     if (anynode* parent = tree->insertionParent(); parent && parent->nodeType == NT_GROUP)
       GroupNode(reinterpret_cast<ND_Group*>(parent)).addRecord(reinterpret_cast<ND_Record*>(copy), 1);
+  // A field's copy goes where the field says its duplicates go.
+  if (copy && node->nodeType == NT_FIELD && copy->nodeType == NT_FIELD) {
+    FieldNode given(reinterpret_cast<ND_Field*>(node));
+    FieldNode(reinterpret_cast<ND_Field*>(copy)).setPosition(given.duplicatePosition(), 0);
+  }
   return 0;
 }
 

@@ -80,6 +80,7 @@ NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner)
     : EditablePage(id, parent, owner, true), text_(editId, this, this) {
   text_.setReadOnly(true);
   // The source's text form, in the designer's fixed font.
+  setFont(CommonView::defaultFixedFont());
   text_.setFont(CommonView::defaultFixedFont());
   placeTextWindow(&text_);
   setHelpId(helpPanel);
@@ -196,6 +197,8 @@ std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t wi
 CommentsPage::CommentsPage(unsigned long id, IWindow* parent, IWindow* owner)
     : EditablePage(id, parent, owner, false), edit_(editId, this, this) {
   edit_.setObjectName(editName);
+  setFont(CommonView::defaultFixedFont());
+  edit_.setFont(CommonView::defaultFixedFont());
   placeTextWindow(&edit_);
   edit_.disable();
   focus.handleEventsFor(&edit_);
@@ -311,6 +314,7 @@ bool CommentsPage::commandToExecute(unsigned long command) {
 
 ErrorListPage::ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner)
     : UtilityNotebookPage(id, parent, owner), list(listId, this, this) {
+  setHelpId(helpPanel);
   addToCell(&list, 1, 1);
   setColumnWidth(1, 0, true);
   setRowHeight(1, 0, true);

@@ -154,7 +154,7 @@ PLAT_TEST_EXPORT std::vector<std::string> wrapCommentLine(const std::string& lin
 // and the source page they belong to.
 class ErrorListPage : public UtilityNotebookPage {
  public:
-  static constexpr unsigned long listId = 1;
+  static constexpr unsigned long listId = 1, helpPanel = 28035;
   ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~ErrorListPage() override;
   unsigned char pageType() override { return 9; }

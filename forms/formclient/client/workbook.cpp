@@ -35,6 +35,7 @@ class Workbook::PageHandler : public ISelectHandler {
 Workbook::Workbook(IWindow* parent, FrameClient& owner)
     : UtilityNotebook(windowId, parent, &owner, owner), FileViewer(DDSModel::filePtr()), client(owner),
       pageHandler(std::make_unique<PageHandler>(*this)) {
+  setFont(CommonView::defaultFont());
   pageHandler->handleEventsFor(&owner);
   UserMessageHandler::handleEventsFor(this);
 }
@@ -122,7 +123,14 @@ bool Workbook::turnToWindow(IWindow* window) {
 
 void Workbook::buildTabs() {
   building = 1;
-  insertTab(totalPages(), RString::orEmpty(detailsText), nullptr, nullptr);
+  // A details tab that cannot be made is told; the other tabs still come.
+  try {
+    insertTab(totalPages(), RString::orEmpty(detailsText), nullptr, nullptr);
+    turnToPage(0);
+  } catch (const IException& e) {
+    CommonView::displayFrameMessage(
+        IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + CommonView::exceptionLines(e)));
+  }
   insertTab(totalPages(), RString::orEmpty(sourceText), nullptr, nullptr);
   // Groups in file order, before the source tab.
   if (ND_File* file = DDSModel::filePtr())
@@ -238,7 +246,7 @@ void Workbook::pageSelected(unsigned long tab) {
       page->associateModel(model);
       page->setFocusedPage();
     }
-  } else if (tab == 0 && !details && !building) {
+  } else if (tab == 0 && !client.editModeState(0) && !details && !building) {
     // The details tab: it lists the outline item the user is on, chosen
     // while another tab was on top.
     if (LumoTreeViewPage* tree = client.treePage())

@@ -5,4 +5,3 @@
 #include "forms/formclient/details/fieldpages.h"
 #include "forms/formclient/details/recordpages.h"
 #include "forms/formclient/details/keywordpages.h"
-#include "forms/formclient/details/toolbarpage.h"

@@ -121,14 +121,18 @@ threadTimeoutDialog::threadTimeoutDialog(const TimeoutDialogBlock& block)
   p.wait = new IStaticText(kWaitText, p.inner, p.inner, IRectangle(), guardText(kWaitTextId, "Waiting for the host to answer."));
   p.label = new IStaticText(kSecondsLabel, p.outer, p.outer, IRectangle(), guardText(kSecondsLabelId, "Seconds left:"));
   p.seconds = new IStaticText(kSecondsText, p.outer, p.outer, IRectangle(), secondsText(remaining_));
+  // The value keeps its whole seconds and one decimal.
+  const std::string start = secondsText(remaining_).str();
+  p.seconds->setLimit(start.find('.') + 2);
   p.stop = new IPushButton(kStopButton, p.outer, p.outer, IRectangle(), guardText(kStopTextId, "Stop waiting"));
-  // The wheel's pictures share its cell; one is shown at a time, the first at the start.
+  // The wheel's pictures share its cell; one is shown at a time, the last
+  // at the start, so that the first tick shows the first.
   for (std::size_t i = 0; i < p.busy.size(); ++i) {
     p.busy[i] = std::make_unique<IBitmapControl>(kBusyPicture, p.inner, p.inner, IResourceId(kBusyPictures[i]));
     const ISize natural = p.busy[i]->pictureSize();
     p.busy[i]->setMinimumSize(ISize(natural.width() + 10, natural.height() + 5));
     p.inner->addToCell(p.busy[i].get(), 1, 1);
-    p.busy[i]->show(i == 0);
+    p.busy[i]->show(i + 1 == p.busy.size());
   }
   p.inner->addToCell(p.wait, 3, 1).setColumnWidth(2, 5);
   p.outer->setFont(CommonView::defaultFont());
@@ -187,9 +191,9 @@ void threadTimeoutDialog::tick() {
     return;
   }
   parts_->seconds->setText(secondsText(remaining_));
-  parts_->busy[static_cast<std::size_t>(icon_)]->hide();
-  icon_ = (icon_ + 1) % 5;
+  parts_->busy[static_cast<std::size_t>((icon_ + 4) % 5)]->hide();
   parts_->busy[static_cast<std::size_t>(icon_)]->show();
+  icon_ = (icon_ + 1) % 5;
 }
 
 void threadTimeoutDialog::setRequestCloser(std::function<void(const char*)> fn) {

@@ -217,6 +217,10 @@ class RefreshableQuillet::PopUpWatch : public IMouseHandler {
   RefreshableQuillet& page_;
 };
 
+// Defined here, where the watchers' classes are whole.
+RefreshableQuillet::RefreshableQuillet(unsigned long id, IWindow* parent, IWindow* owner, bool withRefreshButton)
+    : EditablePage(id, parent, owner, withRefreshButton) {}
+
 RefreshableQuillet::~RefreshableQuillet() {
   popUp.reset();
   popUpWatch.reset();

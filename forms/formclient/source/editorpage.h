@@ -81,7 +81,7 @@ class PLAT_TEST_EXPORT EditablePage : public UtilityNotebookPage {
 class PLAT_TEST_EXPORT RefreshableQuillet : public EditablePage, public EditViewX {
  public:
   static constexpr unsigned long popUpMenuId = 4024;
-  using EditablePage::EditablePage;
+  RefreshableQuillet(unsigned long id, IWindow* parent, IWindow* owner, bool withRefreshButton);
   ~RefreshableQuillet() override;
 
   // The editor's answer to a command (0 success; -1 without a view).

@@ -614,57 +614,6 @@ TEST_F(DetailPagesTest, ARecordsKeywordListOffersTheWindowKeywordsToAWindowRecor
 
 namespace {
 
-// A text page that records the commands that reach it.
-struct RecordingTextPage : TextViewPage {
-  RecordingTextPage(int toolRow) : TextViewPage(1600, nullptr, nullptr, toolRow) {}
-  bool commandToExecute(unsigned long id) override {
-    commands.push_back(id);
-    return true;
-  }
-  std::vector<unsigned long> commands;
-};
-
-TEST_F(DetailsTest, TextPagesWithAndWithoutAToolRow) {
-  struct Case {
-    int toolRow;
-    bool button;
-    unsigned long nextColumn;
-  } const cases[] = {{1, true, 2}, {0, false, 1}, {2, false, 1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.toolRow);
-    RecordingTextPage page(c.toolRow);
-    EXPECT_EQ(page.toolButton() != nullptr, c.button);
-    EXPECT_EQ(page.flyOverHandler() != nullptr, c.button);
-    EXPECT_EQ(page.nextToolColumn(), c.nextColumn);
-    // The fly-over texts follow the option; without a tool row nothing does.
-    page.setTooltipOption(2);
-    EXPECT_EQ(page.isFlyOverActive(), c.button);
-    EXPECT_EQ(page.isLongFlyText(), c.button);
-    page.setTooltipOption(0);
-    EXPECT_FALSE(page.isFlyOverActive());
-    if (page.toolButton()) {
-      page.toolButton()->click();
-      EXPECT_EQ(page.commands, (std::vector<unsigned long>{ToolBarPage::toolCommand}));
-    }
-    // The text shows in the designer's fixed-pitch font.
-    EXPECT_EQ(page.textControl().font().name(), CommonView::defaultFixedFont().name());
-    page.textControl().setText("     A          R CUSREC");
-    page.selectAll(1);
-    EXPECT_EQ(page.textControl().selectedText(), IString("     A          R CUSREC"));
-    page.selectAll(0);
-    EXPECT_EQ(page.textControl().selectedText(), IString(""));
-    if (c.toolRow == 1) {
-      page.toolButton()->setText(IString("Tool"));
-      page.sizeTo(ISize(400, 160));
-      picture(page, "text-view-page.png");
-    }
-  }
-}
-
-}  // namespace
-
-namespace {
-
 // A new field from a printer record's list goes behind the record's last
 // field, which a printed "+n" places n behind the field before it, or to
 // the next line's start once it would start past the page's width (132

@@ -352,7 +352,7 @@ int ReferencedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
 
 namespace {
 
-constexpr unsigned long kReferenceNameLabel = 10844, kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
+constexpr unsigned long kReferenceNameLabel = 10844, kUsageLabel = 10312, kUsageGroupId = 450, kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
                         kBrowseLabel = 10356, kSourceFieldLabel = 10841, kMsgReadingReference = 28203,
                         kMsgNoSuchRecord = 24402, kMsgNoRecordName = 24009, kMsgReferencedFieldMissing = 24016,
                         kMsgFieldNotListed = 24403;
@@ -436,27 +436,35 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     fieldSwitches->keyComponent()->changed = [this] { refreshKeyPage(); };
     name.hide();
   } else {
-    label(kNameLabel, 2, last + 1);
+    label(kReferenceNameLabel, 2, last + 1);
     serveNameEntry(relay, name, field);
     useFixedFont(name);
     addToCell(&name, 4, last + 1);
   }
-  // Printed fields have no usage to choose.
-  if (!DDSModel::isPF() && !DDSModel::isPRTF()) {
-    usages = std::make_unique<FieldUsageButtons>(this, field);
-    addToCell(usages.get(), 2, last + 3, 3, 1);
-  }
-  // Database fields have no place on a screen or page.
-  if (!DDSModel::isPForLF()) {
+  setRowHeight(last + 2, 7);
+  if (DDSModel::isPF()) {
+    setRowHeight(last + 3, 7);
+  } else if (DDSModel::isPRTF()) {
+    // Printed fields have no usage to choose.
     positions = std::make_unique<FieldPositionGroup>(this, field);
-    addToCell(positions.get(), 2, DDSModel::isPRTF() ? last + 3 : last + 5, 5, 1);
+    addToCell(positions.get(), 2, last + 3, 5, 1);
+    setRowHeight(last + 4, 7);
+  } else {
+    label(kUsageLabel, 2, last + 3);
+    usages = std::make_unique<FieldUsageButtons>(this, field, 0, kUsageGroupId);
+    addToCell(usages.get(), 2, last + 4, 3, 1);
+    // The name entry takes the column beside its label, so the place
+    // comes below the usage.
+    if (!DDSModel::isPForLF()) {
+      setRowHeight(last + 5, 7);
+      positions = std::make_unique<FieldPositionGroup>(this, field);
+      addToCell(positions.get(), 2, last + 6, 5, 1);
+    }
   }
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
-  setColumnWidth(5, 7);
-  setRowHeight(last + 2, 10);
-  setRowHeight(last + 4, 10);
-  fillBeyond(6, last + 5);
+  setColumnWidth(7, 7);
+  fillBeyond(6, last + 7);
   // The name entry's own handling comes first; a reference control left
   // for one outside the four writes the reference.
   auto nameLeave = relay.onLeave;
@@ -490,6 +498,20 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
       if (takeSourceRecord()) applyReference();
       return 1;
     }
+    // A record picked from the host's list: its fields are listed.
+    if (record && control == record.get()) {
+      const unsigned long at = record->selection();
+      if (at != IBaseListControl::notFound) fillFieldList(hostName(record->itemText(at)));
+      return 1;
+    }
+    return 0;
+  };
+  // The host's lists are read as they are opened, so that a page shown on
+  // a reference already written offers them too.
+  relay.onListShown = [this](IWindow* control) {
+    if (updating) return 0;
+    if (record && control == record.get()) fillRecordList();
+    else if (fieldName && control == fieldName.get()) fillFieldList(hostName(record->text()));
     return 0;
   };
   relay.onCommand = [this](unsigned long command) {
@@ -528,9 +550,6 @@ void ReferenceBasicsPage::buildDatabaseRows() {
   file->setLimit(10);
   file->setMinimumSize(ISize(120, file->font().maxCharHeight() + 10));
   addToCell(file.get(), 4, 3);
-  browse = std::make_unique<IPushButton>(browseId, this, this, IRectangle(), pageText(kBrowseLabel));
-  browse->disable();
-  addToCell(browse.get(), 6, 3);
   label(kRecordLabel, 2, 4);
   label(kRefFieldLabel, 4, 4);
   record = std::make_unique<IComboBox>(recordId, this, this);
@@ -539,6 +558,10 @@ void ReferenceBasicsPage::buildDatabaseRows() {
   fieldName = std::make_unique<IComboBox>(fieldId, this, this);
   fieldName->setLimit(10);
   addToCell(fieldName.get(), 4, 5);
+  // Made last, so that Tab reaches it after the field.
+  browse = std::make_unique<IPushButton>(browseId, this, this, IRectangle(), pageText(kBrowseLabel));
+  browse->disable();
+  addToCell(browse.get(), 6, 3);
   setRowHeight(6, 7);
   for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()}) {
     relay.watch(w);
@@ -546,6 +569,7 @@ void ReferenceBasicsPage::buildDatabaseRows() {
   }
   relay.serveOwner(this);
   firstFocus_ = library.get();
+  helpId_ = 28063;
   libraryCheck = std::make_unique<kwLibraryNameValidation>(1);
   fileCheck = std::make_unique<kwFileNameValidation>(0);
   // A reference may leave its record out.
@@ -553,6 +577,10 @@ void ReferenceBasicsPage::buildDatabaseRows() {
   records->setAllowEmpty(1);
   recordCheck = std::move(records);
   fieldCheck = std::make_unique<kwFieldNameValidation>(0, nullptr);
+  keys.watch(*library, *libraryCheck);
+  keys.watch(*file, *fileCheck);
+  keys.watch(*record, *recordCheck);
+  keys.watch(*fieldName, *fieldCheck);
 }
 
 unsigned long ReferenceBasicsPage::textChanged(IWindow* control, bool tell) {

@@ -175,6 +175,8 @@ class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
   std::unique_ptr<IPushButton> browse;
   // The checks of the library, file, record and field names as typed.
   std::unique_ptr<kwValidation> libraryCheck, fileCheck, recordCheck, fieldCheck;
+  // Each character typed into the four is offered to its check first.
+  NameKeyCheck keys;
   std::unique_ptr<IListBox> fields;
   bool referenceMissing = false;  // the field referred to is not listed
   // The source reference's record entry says what is wrong with it here.

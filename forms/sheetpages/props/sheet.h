@@ -61,19 +61,21 @@ struct UndoStep {
   UndoStep& operator=(const UndoStep&) = delete;
 };
 
-// Offers every character typed into the field-name lists it watches to the
-// field-name check, with the place it goes to: a refused one shows the
+// Offers every character typed into the controls it watches to the
+// control's name check, with the place it goes to: a refused one shows the
 // check's message in the properties window and does not get in; an
 // accepted one clears the window's message. A number list it watches takes
 // digits only.
-class PLAT_TEST_EXPORT FieldNameKeyCheck : public IKeyboardHandler {
+class PLAT_TEST_EXPORT NameKeyCheck : public IKeyboardHandler {
  public:
-  FieldNameKeyCheck();
-  ~FieldNameKeyCheck() override;
-  FieldNameKeyCheck(const FieldNameKeyCheck&) = delete;
-  FieldNameKeyCheck& operator=(const FieldNameKeyCheck&) = delete;
+  NameKeyCheck();
+  ~NameKeyCheck() override;
+  NameKeyCheck(const NameKeyCheck&) = delete;
+  NameKeyCheck& operator=(const NameKeyCheck&) = delete;
   // Watches the list's entry field (a list without one is passed over).
-  void watch(IComboBox& list);
+  void watch(IComboBox& list, kwValidation& check);
+  void watch(IEntryField& entry, kwValidation& check);
+  // A list whose entry field takes digits only.
   void watchNumber(IComboBox& list);
 
  protected:
@@ -81,13 +83,24 @@ class PLAT_TEST_EXPORT FieldNameKeyCheck : public IKeyboardHandler {
 
  private:
   struct Watched {
-    IComboBox* list;
-    std::unique_ptr<IEntryField> entry;
-    bool digitsOnly;
+    IWindow* control;
+    IEntryField* entry;
+    std::unique_ptr<IEntryField> ownEntry;  // a list's entry field
+    kwValidation* check;                    // none: digits only
   };
-  void watch(IComboBox& list, bool digitsOnly);
+  void watchList(IComboBox& list, kwValidation* check);
+  std::vector<Watched> watched;
+};
+
+// The key check of field-name lists.
+class PLAT_TEST_EXPORT FieldNameKeyCheck : public NameKeyCheck {
+ public:
+  FieldNameKeyCheck();
+  ~FieldNameKeyCheck() override;
+  void watch(IComboBox& list) { NameKeyCheck::watch(list, *check); }
+
+ private:
   std::unique_ptr<kwValidation> check;
-  std::vector<Watched> fields;
 };
 
 class ControlRelay : public IHandler {
@@ -96,6 +109,8 @@ class ControlRelay : public IHandler {
   std::function<int(IWindow* control)> onSelect;
   std::function<int(IWindow* control)> onEdit;
   std::function<int(unsigned long command)> onCommand;
+  // A combination box's list is about to open; 0 lets it open.
+  std::function<int(IWindow* control)> onListShown;
   ~ControlRelay() override;
   // Watches a control for focus loss, spin end and Enter.
   void watch(IWindow* control);

@@ -60,47 +60,59 @@ int guarded(const std::function<int()>& step) {
 
 // ---- field-name key check ------------------------------------------------------
 
-FieldNameKeyCheck::FieldNameKeyCheck() : check(std::make_unique<kwFieldNameValidation>(0, nullptr)) {}
+NameKeyCheck::NameKeyCheck() = default;
 
-FieldNameKeyCheck::~FieldNameKeyCheck() {
-  for (auto& w : fields) {
-    stopHandlingEventsFor(w.list);
-    stopHandlingEventsFor(w.entry.get());
-  }
+NameKeyCheck::~NameKeyCheck() {
+  for (Watched& w : watched)
+    if (w.ownEntry) stopHandlingEventsFor(w.ownEntry.get());
 }
 
-void FieldNameKeyCheck::watch(IComboBox& list) { watch(list, false); }
+void NameKeyCheck::watch(IComboBox& list, kwValidation& check) { watchList(list, &check); }
 
-void FieldNameKeyCheck::watchNumber(IComboBox& list) { watch(list, true); }
+void NameKeyCheck::watchNumber(IComboBox& list) { watchList(list, nullptr); }
 
-void FieldNameKeyCheck::watch(IComboBox& list, bool digitsOnly) {
+void NameKeyCheck::watchList(IComboBox& list, kwValidation* check) {
+  std::unique_ptr<IEntryField> entry;
   try {
-    fields.push_back({&list, std::make_unique<IEntryField>(list), digitsOnly});
+    entry = std::make_unique<IEntryField>(list);
   } catch (const IException&) {
     return;  // a list without an entry field takes no typing
   }
   // The box hands its typing on to its entry field; both are watched.
+  IEntryField* field = entry.get();
+  watched.push_back({&list, field, std::move(entry), check});
   handleEventsFor(&list);
-  handleEventsFor(fields.back().entry.get());
+  handleEventsFor(field);
 }
 
-bool FieldNameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
-  const Watched* watched = nullptr;
-  for (const auto& w : fields)
-    if (event.window() == w.list || event.window() == w.entry.get()) watched = &w;
-  if (!watched) return false;
-  IEntryField* field = watched->entry.get();
+void NameKeyCheck::watch(IEntryField& entry, kwValidation& check) {
+  watched.push_back({&entry, &entry, nullptr, &check});
+  handleEventsFor(&entry);
+}
+
+bool NameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
+  const Watched* hit = nullptr;
+  for (const Watched& w : watched)
+    if (event.window() == w.control || event.window() == w.entry) hit = &w;
+  if (!hit) return false;
   const auto typed = static_cast<char>(event.character() & 0xFF);
-  if (watched->digitsOnly) return static_cast<unsigned char>(typed) >= ' ' && (typed < '0' || typed > '9');
-  const int message = check->validateKeyPress(typed, static_cast<long>(field->cursorPosition()));
+  if (!hit->check) return static_cast<unsigned char>(typed) >= ' ' && (typed < '0' || typed > '9');
+  const int message = hit->check->validateKeyPress(typed, static_cast<long>(hit->entry->cursorPosition()));
   PropertiesWindow* window = PropertiesWindow::propWindow();
   if (message) {
-    if (window) window->showMessage(static_cast<unsigned long>(message));
+    // The message names the text as it would have become.
+    std::string would = hit->entry->text().str();
+    would.insert(std::min<size_t>(hit->entry->cursorPosition(), would.size()), 1, typed);
+    if (window) window->showMessage(static_cast<unsigned long>(message), IString(would));
     return true;
   }
   if (window) window->clearMessage();
   return false;
 }
+
+FieldNameKeyCheck::FieldNameKeyCheck() : check(std::make_unique<kwFieldNameValidation>(0, nullptr)) {}
+
+FieldNameKeyCheck::~FieldNameKeyCheck() = default;
 
 // ---- control relay -----------------------------------------------------------
 
@@ -146,6 +158,7 @@ bool ControlRelay::dispatchHandlerEvent(IEvent& event) {
   const bool choice = dynamic_cast<ICheckBox*>(from) || dynamic_cast<IRadioButton*>(from) ||
                       dynamic_cast<I3StateCheckBox*>(from);
   if (code == IControlEvent::edit && onEdit) return guarded([&] { return onEdit(from); }) != 0;
+  if (code == IControlEvent::listShown && onListShown) return guarded([&] { return onListShown(from); }) != 0;
   if ((code == IControlEvent::select || code == IControlEvent::enter || (choice && code == IControlEvent::clicked)) &&
       onSelect)
     return guarded([&] { return onSelect(from); }) != 0;

@@ -1935,3 +1935,68 @@ TEST_F(ClientTest, AFieldPlacedWithAPaletteToolIsSelectedWhenItComes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The notebooks of the right pane take the designer's font; the lower one
+// names its help panel.
+TEST_F(ClientTest, TheRightPanesNotebooksTakeTheDesignersFontAndHelp) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  const IFont font = CommonView::defaultFont();
+  for (IWindow* book : {static_cast<IWindow*>(client->rightLower()), static_cast<IWindow*>(client->rightUpper())}) {
+    EXPECT_EQ(book->font().name().str(), font.name().str());
+    EXPECT_EQ(book->font().pointSize(), font.pointSize());
+  }
+  EXPECT_EQ(static_cast<IWindow*>(client->rightLower())->helpId(), 28033u);
+  // Its text pages write in the fixed font; the error list names its panel.
+  LowerNotebook& lower = *client->rightLower();
+  const IFont fixed = CommonView::defaultFixedFont();
+  for (unsigned long page : {0ul, 2ul}) {
+    SCOPED_TRACE(page);
+    ASSERT_NE(lower.pageWindow(page), nullptr);
+    EXPECT_EQ(lower.pageWindow(page)->font().name().str(), fixed.name().str());
+  }
+  ASSERT_NE(lower.pageWindow(3), nullptr);
+  EXPECT_EQ(lower.pageWindow(3)->helpId(), 28035u);
+  // The node text page has a refresh button whose fly-over follows the
+  // option; the comments page has no tool row and nothing follows.
+  struct Row {
+    unsigned long page;
+    bool button;
+  };
+  for (const Row& r : {Row{0, true}, Row{2, false}}) {
+    SCOPED_TRACE(r.page);
+    auto* text = dynamic_cast<EditablePage*>(lower.pageWindow(r.page));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->refreshButton() != nullptr, r.button);
+    text->applyTooltipOption(2);
+    EXPECT_EQ(text->isFlyOverActive(), r.button ? 1 : 0);
+    EXPECT_EQ(text->flyOverStyle(), r.button ? 1 : 0);
+    text->applyTooltipOption(0);
+    EXPECT_EQ(text->isFlyOverActive(), 0);
+  }
+}
+
+// A duplicated field's copy stands where the field is; the field keeps its place.
+TEST_F(ClientTest, ADuplicatedFieldsCopyTakesTheFieldsPlace) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  ND_Record* header = record("LINFTR");
+  ND_Field* given = nullptr;
+  for (void* f = QryFirst(header, NT_FIELD); f && !given; f = QryNxt(f))
+    if (static_cast<ND_Field*>(f)->row[0] > 0) given = static_cast<ND_Field*>(f);
+  ASSERT_NE(given, nullptr);
+  std::set<void*> before;
+  for (void* f = QryFirst(header, NT_FIELD); f; f = QryNxt(f)) before.insert(f);
+  const int16_t row = given->row[0], column = given->col[0];
+  client->duplicateNode(reinterpret_cast<anynode*>(given));
+  ND_Field* copy = nullptr;
+  for (void* f = QryFirst(header, NT_FIELD); f; f = QryNxt(f))
+    if (!before.count(f)) copy = static_cast<ND_Field*>(f);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->row[0], row);
+  EXPECT_EQ(copy->col[0], column);
+  EXPECT_EQ(given->row[0], row);
+  EXPECT_EQ(given->col[0], column);
+}
+
+}  // namespace

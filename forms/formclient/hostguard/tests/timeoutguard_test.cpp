@@ -172,12 +172,13 @@ TEST_F(Guard, TheStopButtonGivesUpAtOnceAndTheCountDownShowsTenthsCutNotRounded)
         }
       return count == 5 ? shown : -count;
     };
-    EXPECT_EQ(shownPicture(), 0);
+    EXPECT_EQ(shownPicture(), 4) << "the last picture until the first tick";
     auto& dialog = dynamic_cast<threadTimeoutDialog&>(frame);
     dialog.tick();
+    EXPECT_EQ(shownPicture(), 0);
     dialog.tick();
-    EXPECT_EQ(shownPicture(), 2);
-    for (int i = 0; i < 3; ++i) dialog.tick();
+    EXPECT_EQ(shownPicture(), 1);
+    for (int i = 0; i < 4; ++i) dialog.tick();
     EXPECT_EQ(shownPicture(), 0) << "after the last picture the first again";
     EXPECT_TRUE(saveWindowAsPng(frame, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "timeoutguard.png").string())));
     if (auto* stop = dynamic_cast<IPushButton*>(frame.windowWithId(943))) stop->click();

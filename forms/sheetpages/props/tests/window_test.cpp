@@ -3562,6 +3562,87 @@ TEST_F(PropertiesWindowTest, ADatabaseReferencesNamesAreCheckedAsTheyAreTyped) {
   keep("props-referencenames.png");
 }
 
+// A page opened on a database reference already written offers the host's
+// records and fields as their lists open; a record picked lists its fields;
+// a character no name may hold is refused as it is typed.
+// A host that lists one record and its two fields.
+class ListingHost : public HostListSource {
+ public:
+  std::vector<std::string> lines;
+  int open(const std::string&, unsigned long, const std::string& text) override {
+    lines = text.find("RCDNAME(") == std::string::npos ? std::vector<std::string>{"CUSTREC"}
+                                                         : std::vector<std::string>{"CMCUST", "CMNAME"};
+    return 0;
+  }
+  int read(std::string& line) override {
+    if (lines.empty()) return 260;
+    line = lines.front();
+    lines.erase(lines.begin());
+    return 0;
+  }
+  void close() override {}
+};
+
+TEST_F(PropertiesWindowTest, ADatabaseReferencesListsFillAsTheyOpen) {
+  open("dspf/CUSTREF.dds");  // REF(*LIBL/CUSTMAST)
+  ListingHost host;
+  setHostListSource(&host, "SYS1");
+  hostFileWithLists::instance().clear();
+  dbBrowser::setHostServices({[] { return 1u; }, nullptr});
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);
+  pump();
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  const std::string before = source();
+  EXPECT_EQ(reference->helpId(), 28063u);
+  EXPECT_EQ(reference->recordBox()->count(), 0u);
+  reference->recordBox()->showList();
+  pump();
+  ASSERT_GT(reference->recordBox()->count(), 0u);
+  const unsigned long at = reference->recordBox()->locateText(IString("CUSTREC"));
+  ASSERT_NE(at, IBaseListControl::notFound);
+  EXPECT_EQ(reference->fieldBox()->count(), 0u);
+  reference->recordBox()->select(at);
+  pump();
+  EXPECT_NE(reference->fieldBox()->locateText(IString("CMNAME")), IBaseListControl::notFound);
+  // The field list opened on its own reads the record's fields too.
+  reference->fieldBox()->removeAll();
+  reference->fieldBox()->showList();
+  pump();
+  EXPECT_NE(reference->fieldBox()->locateText(IString("CMCUST")), IBaseListControl::notFound);
+  // Typed characters: each offered to its control's check.
+  struct Key {
+    IWindow* control;
+    const char* before;
+    char typed;
+    bool eaten;
+  } keys[] = {
+      {reference->fileEntry(), "", '1', true},  {reference->fileEntry(), "CUST", '+', true},
+      {reference->fileEntry(), "CUST", 'M', false}, {reference->libraryBox(), "", '*', false},
+      {reference->fieldBox(), "CM", '-', true},  {reference->fieldBox(), "CM", 'X', false},
+  };
+  for (const Key& k : keys) {
+    SCOPED_TRACE(std::string(k.before) + k.typed);
+    window().clearMessage();
+    IWindow* target = k.control;
+    if (auto* box = dynamic_cast<IComboBox*>(k.control)) {
+      box->setText(IString(k.before));
+      box->setCursorPosition(std::string(k.before).size());
+    } else {
+      auto* entry = static_cast<IEntryField*>(k.control);
+      entry->setText(IString(k.before));
+      entry->setCursorPosition(std::string(k.before).size());
+    }
+    IEvent key(target, IMessageId::character, static_cast<unsigned long>(static_cast<unsigned char>(k.typed)), 0);
+    EXPECT_EQ(target->dispatch(key), k.eaten);
+    EXPECT_EQ(window().infoText().str().empty(), !k.eaten) << window().infoText().str();
+  }
+  EXPECT_EQ(source(), before);
+  dbBrowser::setHostServices({});
+  setHostListSource(nullptr, "");
+  hostFileWithLists::instance().clear();
+}
+
 // Without a host server the browse button stays off.
 TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
   open("dspf/CUSTREF.dds");
