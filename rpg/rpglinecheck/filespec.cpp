@@ -156,14 +156,17 @@ void check_record_length() {
   }
 }
 
-void check_address_type() {
+// True when a SPECIAL file's address type was refused: the limits check
+// that follows is then skipped.
+bool check_address_type() {
   fs.address_type_place = line_place(33, 1);
   const char c = image_col(34);
   const bool valid = one_of(c, " APKDTZGF") >= 0;
   if (fs.device == kSpecial) {
-    if (!valid || c != ' ') line_message(linemsg::kSpecialFileTakesNoRecord, 33, 1);
     fs.address_type = ' ';
-    return;
+    if (valid && c == ' ') return false;
+    line_message(linemsg::kSpecialFileTakesNoRecord, 33, 1);
+    return true;
   }
   fs.address_type = c;
   if (!valid) {
@@ -194,6 +197,7 @@ void check_address_type() {
     line_message(fs.device == kDisk ? linemsg::kAddressTypeInvalid : linemsg::kRecordAddressTypeNotAllowed, 33, 1);
     fs.address_type = ' ';
   }
+  return false;
 }
 
 std::int32_t default_key_length() { return fs.address_type == 'G' ? 2 : 1; }
@@ -320,8 +324,8 @@ void check_file_columns() {
     return fs.limits == 'L' && (fs.designation == 'T' || fs.designation == 'R');
   });
 
-  check_address_type();
-  if (fs.limits == 'L' && fs.organization != 'I' && fs.address_type != 'K') {
+  const bool special_refused = check_address_type();
+  if (!special_refused && fs.limits == 'L' && fs.organization != 'I' && fs.address_type != 'K') {
     line_message(linemsg::kLimitsProcessingIndexedFileKeys, 27, 1);
     fs.limits = ' ';
   }

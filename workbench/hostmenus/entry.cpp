@@ -1,6 +1,7 @@
 // The extension's entry: the editor's command word "MERROW" and its
 // sub-commands, picked by their first letter; the editor settings brought
 // in on the first call and stored again on the last.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <sstream>
@@ -191,6 +192,20 @@ int dispatch(QuilletCONTEXT* ctx, const std::string& text) {
   }
 }
 
+// The extension's first call for an editor installs its host-system menu,
+// the quiet-exit entry and the menu hooks, unless that call is the
+// installation itself.
+void installHostSystemMenu(QuilletCONTEXT* ctx, const std::string& text) {
+  std::vector<QuilletCONTEXT*>& done = state().menusInstalled;
+  if (std::find(done.begin(), done.end(), ctx) != done.end()) return;
+  done.push_back(ctx);
+  std::istringstream words(upper(text));
+  std::string letter, word;
+  words >> letter >> word;
+  if (letter == "Z" && word == "INIT") return;
+  hostSystemMenu(ctx, "Z INIT");
+}
+
 }  // namespace
 
 EDITCORE_API int LScompCall(QuilletCONTEXT* context, unsigned short callType, tele*, char* command, void**) {
@@ -207,6 +222,7 @@ EDITCORE_API int LScompCall(QuilletCONTEXT* context, unsigned short callType, te
       return 0;
     }
     const std::string text = command ? std::string(command) : std::string();
+    installHostSystemMenu(context, text);
     const int rc = dispatch(context, text);
     // A save the host check stopped leaves the first-call state as it was.
     if (!(rc == kStopped && !text.empty() && std::toupper(static_cast<unsigned char>(text[0])) == 'S')) {

@@ -75,6 +75,8 @@ struct State {
   // blank-separated libraries added to it.
   std::array<std::unique_ptr<IMerrowHelpWindow>, 7> helpWindows;
   std::array<std::string, 7> helpLibraries;
+  // The editors whose host-system menu and hooks are installed.
+  std::vector<QuilletCONTEXT*> menusInstalled;
 };
 State& state();
 

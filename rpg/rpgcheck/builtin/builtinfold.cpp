@@ -222,6 +222,52 @@ dict_entry* fold_graph(dict_entry* argument) {
   return units_literal(GRAPHIC_LITERAL, blanks, 0, blanks.size());
 }
 
+// %UCS2 of a literal: a UCS-2 literal of the right length whose characters
+// are blanks, since the conversion tables live on the host; a character or
+// hexadecimal byte and a graphic byte pair each give one character. A UCS-2
+// literal is its own value.
+dict_entry* fold_ucs2(dict_entry* argument) {
+  dict_entry* e = resolve_alias_entry(argument);
+  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
+  if (e == nullptr || !(e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == GRAPHIC_LITERAL ||
+                        e->type == UCS2_LITERAL))
+    return nullptr;
+  issue_message(rpgmsg::kGraphicConverted, 0, 0, current_statement_number(), 0, nullptr);
+  if (e->type == UCS2_LITERAL) return e;
+  const long long bytes = std::max(0LL, static_cast<long long>(entry_byte_size(e, 0)));
+  const long long characters = e->type == GRAPHIC_LITERAL ? bytes / 2 : bytes;
+  std::vector<std::string> blanks(static_cast<std::size_t>(characters), std::string("0020"));
+  return units_literal(UCS2_LITERAL, blanks, 0, blanks.size());
+}
+
+// + of two string literals: a graphic or UCS-2 first operand gives a literal
+// of its own type of at most 16,383 characters, a character or hexadecimal
+// one a character literal of at most 65,535; what the second operand would
+// add beyond the limit is cut off.
+dict_entry* fold_concatenation(dict_entry* left, dict_entry* right) {
+  literal_units first, second;
+  if (!units_of(left, first) || !units_of(right, second)) return nullptr;
+  const bool wide = first.type == GRAPHIC_LITERAL || first.type == UCS2_LITERAL;
+  if (wide ? second.type != first.type : (second.type != CHAR_LITERAL && second.type != HEX_LITERAL)) return nullptr;
+  if (!wide) {
+    for (literal_units* v : {&first, &second}) {
+      if (v->type != HEX_LITERAL) continue;
+      for (std::string& unit : v->units) unit = std::string(1, static_cast<char>(std::strtol(unit.c_str(), nullptr, 16)));
+    }
+  }
+  const std::size_t limit = wide ? 16383 : 65535;
+  const std::size_t taken = std::min(second.units.size(), limit - std::min(limit, first.units.size()));
+  first.units.insert(first.units.end(), second.units.begin(), second.units.begin() + static_cast<std::ptrdiff_t>(taken));
+  return units_literal(wide ? first.type : CHAR_LITERAL, first.units, 0, first.units.size());
+}
+
+// The remainder of a division whose quotient is rounded down: it takes the
+// divisor's sign.
+long long floor_remainder(long long x, long long y) {
+  const long long r = x % y;
+  return r != 0 && ((r < 0) != (y < 0)) ? r + y : r;
+}
+
 // %ABS of a negative literal: the literal written without its "-".
 dict_entry* fold_abs(dict_entry* literal) {
   dict_entry* e = resolve_alias_entry(literal);
@@ -271,12 +317,7 @@ dict_entry* fold_operator(fold_operation operation, dict_entry* left, dict_entry
   }
   if (left == nullptr || right == nullptr) return nullptr;
   if (operation == kFoldAdd) {
-    std::string first, second;
-    if (char_value(left, first) && char_value(right, second)) {
-      std::string value = first + second;
-      if (value.size() > 65535) value.resize(65535);
-      return char_literal_entry(value);
-    }
+    if (dict_entry* text = fold_concatenation(left, right)) return text;
   }
   // Only whole numbers: a value with decimal positions is left to run time
   // rather than folded without them.
@@ -294,7 +335,7 @@ dict_entry* fold_operator(fold_operation operation, dict_entry* left, dict_entry
 
 dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
   constexpr int kSubst = 5, kTrim = 6, kTriml = 7, kTrimr = 8, kAbs = 10, kDecpos = 12, kLen = 16, kScan = 21,
-                kReplace = 26, kDiv = 34, kRem = 35, kEditflt = 13, kEditc = 19, kEditw = 20, kGraph = 37;
+                kReplace = 26, kDiv = 34, kRem = 35, kEditflt = 13, kEditc = 19, kEditw = 20, kGraph = 37, kUcs2 = 38;
   auto entry_of = [&](std::size_t i) { return i < a.size() && !a[i].omitted ? a[i].entry : nullptr; };
   auto omitted = [&](std::size_t i) { return i >= a.size() || a[i].omitted; };
   std::string first, second;
@@ -324,8 +365,10 @@ dict_entry* fold_builtin_call(int number, const std::vector<builtin_slot>& a) {
     case kDiv:
     case kRem:
       if (!whole_value(entry_of(0), x) || !whole_value(entry_of(1), y) || y == 0) return nullptr;
-      // Both truncate towards zero: the remainder takes the dividend's sign.
-      return number_literal_entry(number == kDiv ? x / y : x % y);
+      if (number == kDiv) return number_literal_entry(x / y);
+      return number_literal_entry(floor_remainder(x, y));
+    case kUcs2:
+      return fold_ucs2(entry_of(0));
     case kTrim:
     case kTriml:
     case kTrimr: {

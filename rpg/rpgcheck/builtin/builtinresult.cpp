@@ -74,6 +74,11 @@ void refuse(call_state& c, std::uint32_t message, const builtin_slot& at) {
   const bool naming = std::find(std::begin(kNaming), std::end(kNaming), message) != std::end(kNaming);
   report(c, message, at, naming ? name_of(at) : std::string());
 }
+// A refused argument named in every case: its name is the one value, empty
+// when the argument has no entry.
+void refuse_named(call_state& c, std::uint32_t message, const builtin_slot& at) {
+  report(c, message, at, name_of(at), {}, 1);
+}
 
 bool given(const builtin_slot& s) { return !s.omitted; }
 bool is_float(const builtin_slot& s) { return s.category == kNumeric && s.format == FMT_FLOAT; }
@@ -162,15 +167,19 @@ bool literal_slot(dict_entry* e, builtin_slot& out) {
 // The results of the element-wise numeric built-ins.
 void integer_family(call_state& c, const std::vector<builtin_slot>& a, builtin_slot& r, std::uint32_t message,
                     std::uint8_t format) {
-  if (!numeric(a[0])) refuse(c, message, a[0]);
+  if (!numeric(a[0])) format == FMT_UNSIGNED ? refuse_named(c, message, a[0]) : refuse(c, message, a[0]);
   numeric_result(r, format, 20);
 }
 
 // %DIV and %REM: whole numbers without decimals; a zero divisor is refused.
 void divide_family(call_state& c, const std::vector<builtin_slot>& a, builtin_slot& r, std::uint32_t dividend,
                    std::uint32_t divisor) {
-  if (!whole(a[0])) refuse(c, dividend, a[0]);
-  if (!whole(a[1]) || (a[1].constant && a[1].zero)) refuse(c, divisor, a[1]);
+  // The first refusal ends the checks.
+  if (!whole(a[0])) {
+    refuse_named(c, dividend, a[0]);
+  } else if (!whole(a[1]) || (a[1].constant && a[1].zero)) {
+    refuse_named(c, divisor, a[1]);
+  }
   const bool integers = (a[0].format == FMT_INTEGER || a[0].format == FMT_UNSIGNED) &&
                         (a[1].format == FMT_INTEGER || a[1].format == FMT_UNSIGNED);
   if (integers) {
@@ -317,7 +326,7 @@ std::int32_t ccsid_argument(call_state& c, const builtin_slot& s, std::uint32_t 
     return -1;
   }
   if (ccsid_type_mismatch(static_cast<std::int32_t>(value), type) != 0) {
-    report(c, message, s, name_of(s));
+    refuse_named(c, message, s);
     return -1;
   }
   return static_cast<std::int32_t>(value);
@@ -364,22 +373,28 @@ void double_byte_call(call_state& c, int number, const std::vector<builtin_slot>
                   value.varying, ccsid);
     return;
   }
+  const std::int32_t ccsid = options.ucs2_ccsid;
+  string_result(r, kUcs2, value.length, value.category == kCharacter || value.varying, ccsid);
+  // The first refusal ends the checks.
   const bool refused_graphic = ignore && value.category == kGraphic;
   if (!character_like(value) || refused_graphic) {
-    refuse(c, rpgmsg::kUcs2Arg, value);
-  } else if (value.category == kGraphic && value.ccsid == 65535) {
-    report(c, rpgmsg::kCcsid65535, value, name_of(value), call_name, 2);
-  } else if (literal_shift_state(value, 0x02) == 3) {
-    report(c, rpgmsg::kUcs2Unbalanced, value);
+    refuse_named(c, rpgmsg::kUcs2Arg, value);
+    return;
   }
-  std::int32_t ccsid = options.ucs2_ccsid;
+  if (value.category == kGraphic && value.ccsid == 65535) {
+    report(c, rpgmsg::kCcsid65535, value, name_of(value), call_name, 2);
+    return;
+  }
+  if (literal_shift_state(value, 0x02) == 3) {
+    refuse_named(c, rpgmsg::kUcs2Unbalanced, value);
+    return;
+  }
   // A CCSID that would do for UCS-2 (a whole-number field, or a literal that
   // suits UCS-2) is still not taken: the conversion has one argument.
   if (given(a[1]) && ((!a[1].constant && whole(a[1]) && a[1].first_dimension == 0) ||
                       ccsid_argument(c, a[1], rpgmsg::kUcs2Ccsid, 'X') >= 0)) {
-    report(c, rpgmsg::kUcs2SecondArgument, a[1]);
+    refuse_named(c, rpgmsg::kUcs2SecondArgument, a[1]);
   }
-  string_result(r, kUcs2, value.length, value.category == kCharacter || value.varying, ccsid);
 }
 
 // A separator written after a format word that the format does not take.
@@ -734,7 +749,7 @@ int builtin_result_attributes(int number, std::vector<builtin_slot>& a, builtin_
     case kRem: divide_family(c, a, r, rpgmsg::kRemDividend, rpgmsg::kRemDivisor); break;
     case kXfoot: {
       const builtin_slot& arr = a[0];
-      if (!numeric(arr) || arr.dimensions == 0 || arr.table) refuse(c, rpgmsg::kXfootArg, arr);
+      if (!numeric(arr) || arr.dimensions == 0 || arr.table) refuse_named(c, rpgmsg::kXfootArg, arr);
       if (is_float(arr)) {
         numeric_result(r, FMT_FLOAT, 8, arr.decimals);
       } else if (arr.format == FMT_INTEGER || arr.format == FMT_UNSIGNED) {

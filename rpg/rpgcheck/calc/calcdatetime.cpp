@@ -234,7 +234,7 @@ void check_adddur() {
   const int code = duration_of(operand(kGroupFactor2Second));
   if (code == 0 || !valid(kGroupFactor2Second) || !valid(kGroupFactor2) || !valid(kGroupResult)) {
     mark_block_erroneous();
-    if (!valid(kGroupResult) || !valid(kGroupFactor2)) return;
+    return;
   }
   const int result_class = class_of(kGroupResult);
   if (!is_datetime(result_class) && result_class != 0) {
@@ -242,7 +242,10 @@ void check_adddur() {
     fail(kGroupResult);
     return;
   }
-  if (!is_whole_number(operand(kGroupFactor2)) && operand(kGroupFactor2)->type != FIGURATIVE_CONSTANT) {
+  // Of the figurative constants only *ZEROS is a number.
+  dict_entry* duration = operand(kGroupFactor2);
+  const bool whole = duration->type == FIGURATIVE_CONSTANT ? entry_code(duration) == kFigZero : is_whole_number(duration);
+  if (!whole) {
     report_named("RNF7529", kGroupFactor2);
     fail(kGroupFactor2);
     return;
@@ -486,7 +489,10 @@ void check_move() {
     mark_block_erroneous();
     return;
   }
-  if (f2_class == 0 || r_class == 0) return;  // figurative constants and what is not yet known
+  // A figurative constant has no class: it skips the class table and
+  // the text checks, but its target's rules still apply.
+  const bool figurative = f2->type == FIGURATIVE_CONSTANT;
+  if ((f2_class == 0 && !figurative) || r_class == 0) return;  // what is not yet known
   if (r_class == CLASS_GRAPHIC && (f2->type == CHAR_LITERAL || f2->type == HEX_LITERAL) && !literal_fits_graphic(f2)) {
     report_named("RNF7527", kGroupFactor2);
     set_calc_error(calc_error::kFactor2);
@@ -506,7 +512,7 @@ void check_move() {
       bit(2) | bit(3) | bit(9),                                             // UCS-2
       0,
   };
-  if (r_class > 10 || (kAllowed[r_class] & bit(f2_class)) == 0) {
+  if (!figurative && (r_class > 10 || (kAllowed[r_class] & bit(f2_class)) == 0)) {
     const std::string n2 = name_of(kGroupFactor2), nr = name_of(kGroupResult);
     calc_report("RNF7515", kGroupResult, n2.c_str(), nr.c_str());
     mark_block_erroneous();
@@ -527,7 +533,7 @@ void check_move() {
     }
   }
   auto is_text = [](int cls) { return cls == CLASS_CHARACTER || cls == CLASS_GRAPHIC || cls == CLASS_UCS2; };
-  if (is_text(f2_class) && is_text(r_class) &&
+  if (!figurative && is_text(f2_class) && is_text(r_class) &&
       !ccsids_compatible(context_ccsid(f2, 1u << r_class), entry_ccsid(r))) {
     mark_block_erroneous();
     return;
@@ -581,7 +587,19 @@ void check_move() {
       set_calc_error(calc_error::kHigh | calc_error::kLow | calc_error::kEqual);
     }
     if (from_text) {
-      if (!word_used) item_format(r, r_class, &format, &separator);
+      // Without a format word a numeric job date word keeps its own date format.
+      const int own = r_class == CLASS_DATE ? own_date_format(f2) : 0;
+      if (!word_used && own != 0) {
+        format = own;
+        separator = 0;
+      } else if (!word_used) {
+        item_format(r, r_class, &format, &separator);
+      }
+      if (f2_class == CLASS_CHARACTER && r_class == CLASS_TIME && format == FMT_USA0) {
+        calc_report("RNF7540", -1);
+        mark_block_erroneous();
+        return;
+      }
       if (f2_class == CLASS_NUMERIC && r_class == CLASS_TIME && format == FMT_USA) {
         calc_report("RNF7505", -1);
         mark_block_erroneous();
@@ -600,7 +618,8 @@ void check_move() {
         report_named("RNF7507", kGroupFactor2);
         mark_block_erroneous();
       }
-    } else if (f2_class != CLASS_TIMESTAMP) {
+    } else if (f2_class != CLASS_TIMESTAMP &&
+               !(figurative && (entry_code(f2) == kFigHival || entry_code(f2) == kFigLoval))) {
       report_named("RNF7507", kGroupFactor2);
       mark_block_erroneous();
     }
@@ -611,6 +630,11 @@ void check_move() {
       return;
     }
     if (!word_used) item_format(f2, f2_class, &format, &separator);
+    if (r_class == CLASS_CHARACTER && f2_class == CLASS_TIME && format == FMT_USA0) {
+      calc_report("RNF7540", -1);
+      mark_block_erroneous();
+      return;
+    }
     if (r_class == CLASS_CHARACTER && is_item(r) && r->field().intfmt == FMT_VARYING) {
       report_named("RNF7560", kGroupResult);
       mark_block_erroneous();

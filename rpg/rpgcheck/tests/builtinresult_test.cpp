@@ -3,6 +3,7 @@
 // the operators around it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "rpg/rpgcheck/builtin/builtinresult.h"
@@ -401,7 +402,7 @@ TEST(BuiltinResults, TranslationsAndSearchesNeedOneCcsid) {
 
 // Calls over constants are folded into literals, so the checks around them
 // see the values: a start position computed by a call is range-checked like
-// a written one. %REM keeps the dividend's sign (-7 rem 2 is -1).
+// a written one. %REM takes the divisor's sign (-7 rem 2 is 1, 7 rem -2 is -1).
 TEST(BuiltinResults, ConstantCallsAreFolded) {
   struct Case {
     std::string statement;
@@ -414,7 +415,9 @@ TEST(BuiltinResults, ConstantCallsAreFolded) {
       {"S = %subst(S : %len('abcdefghijk'));", "RNF0364"},
       {"S = %subst(S : %scan('c' : 'abcabcabcabc' : 10));", "RNF0364"},
       {"S = %subst(S : %scan('x' : 'abc'));", "RNF0362"},
-      {"S = %subst(S : %rem(-7 : 2));", "RNF0362"},
+      {"S = %subst(S : %rem(-7 : 2));", ""},
+      {"S = %subst(S : %rem(7 : -2));", "RNF0362"},
+      {"S = %subst(S : %rem(-8 : 3) + 10);", "RNF0364"},
       {"S = %subst(S : %div(-6 : 2));", "RNF0362"},
       {"S = %subst(S : 1 : %len(%replace('XY' : 'abcdefghi' : 3 : 0)));", "RNF0365"},
       // The float text of %EDITFLT has 23 characters.
@@ -503,7 +506,8 @@ TEST(BuiltinResults, GraphicAndUcs2Conversions) {
   const std::string ucs2_ccsid = "V = %char(%ucs2(S)) + %char(%ucs2(S : 1200));";
   const std::string ucs2_ccsid_field = "V = %char(%ucs2(S : N));";
   const Case cases[] = {
-      {"", "V = %char(%ucs2(S)) + %char(%ucs2('ab'));", {}},
+      // A literal is converted now, and the conversion is noted.
+      {"", "V = %char(%ucs2(S)) + %char(%ucs2('ab'));", {"RNF3370@13:1"}},
       {"", ucs2_ccsid, {at_line(ucs2_ccsid, "RNF0591", "1200", 13)}},
       {"", ucs2_ccsid_field, {at_line(ucs2_ccsid_field, "RNF0591", "N)", 13)}},
       {"CCSID(*GRAPH : 300)", "V = %char(%graph(S));", {}},
@@ -515,6 +519,33 @@ TEST(BuiltinResults, GraphicAndUcs2Conversions) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     EXPECT_EQ(verify_lines(with_control(c.control, c.statement)).brief(), c.expected);
+  }
+}
+
+// The checks of %DIV, %REM, %XFOOT, %UNS and %UCS2 stop at the first refused
+// argument, and each message names the argument it refuses.
+TEST(BuiltinResults, DivideAndConversionChecksStopAtTheFirstRefusal) {
+  struct Case {
+    std::string statement;
+    std::string id;
+    std::string argument;  // the text the message points at and names
+  };
+  const Case cases[] = {
+      {"N = %div(P : 0);", "RNF0551", "P"},
+      {"N = %rem(P : Flt);", "RNF0553", "P"},
+      {"N = %xfoot(Q);", "RNF0555", "Q"},
+      {"N = %uns(Day);", "RNF0326", "Day"},
+      {"V = %char(%ucs2(N : 1200));", "RNF0558", "N"},
+      {"V = %char(%ucs2(S : 1200));", "RNF0591", "1200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const auto run = verify_lines(program(c.statement));
+    EXPECT_EQ(run.brief(), briefs{at(c.statement, c.id, c.argument)});
+    ASSERT_EQ(run.messages.size(), 1u);
+    std::string name = c.argument;  // names are given in capitals
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_NE(run.messages[0].text.find(name), std::string::npos) << run.messages[0].text;
   }
 }
 
@@ -586,7 +617,14 @@ TEST(BuiltinResults, OperatorsOverLiteralsAreFolded) {
       {"S = %subst(S : 3 - 4);", "RNF0362"},
       {"S = %subst(S : - 3);", "RNF0362"},
       {"S = %subst(S : %len('abc' + 'defghijk'));", "RNF0364"},
-      {"S = %subst(S : 2 : 3 * 4);", "RNF0365"},
+      // A hexadecimal first operand gives characters; graphic and UCS-2
+      // ones give their own kind, counted in characters.
+      {"S = %subst(S : %len(X'C1C2C3' + 'defghijk'));", "RNF0364"},
+      {"S = %subst(S : %len(X'C1C2' + 'defghijk'));", ""},
+      {"S = %subst(S : %len(U'00410042' + U'0043004400450046') + 5);", "RNF0364"},
+      {"S = %subst(S : %len(U'00410042' + U'004300440045') + 5);", ""},
+      {"S = %subst(S : %len(G'\x0E" "41424344" "\x0F' + G'\x0E" "414243" "\x0F') + 4);", "RNF0364"},
+      {"S = %subst(S : %len(G'\x0E" "41424344" "\x0F' + G'\x0E" "4142" "\x0F') + 4);", ""},
       {"N = N / (2 - 2);", "RNF7504"},
   };
   for (const Case& c : cases) {

@@ -242,7 +242,8 @@ namespace {
 const std::set<std::string> kDateIds = {"RNF7259", "RNF7260", "RNF7261", "RNF7520", "RNF7521", "RNF7522", "RNF7529",
                                         "RNF7530", "RNF7523", "RNF7524", "RNF7525", "RNF7056", "RNF7512", "RNF7513",
                                         "RNF7518", "RNF5287", "RNF7570", "RNF7506", "RNF7515", "RNF7509", "RNF7510",
-                                        "RNF7547", "RNF7533", "RNF7507", "RNF7508", "RNF7514", "RNF7505", "RNF7262", "RNF7527", "RNF5293"};
+                                        "RNF7547", "RNF7533", "RNF7507", "RNF7508", "RNF7514", "RNF7505", "RNF7262", "RNF7527", "RNF5293",
+                                        "RNF7540", "RNF7053", "RNF7560"};
 
 TEST(DateTimeChecks, DurationsAndParts) {
   const std::string due = d("Due", "", "D"), start = d("Start", "", "D"), at = d("At", "", "T"),
@@ -262,6 +263,10 @@ TEST(DateTimeChecks, DurationsAndParts) {
       {"a time less a date", {due, at, days, c("SUBDUR", "AT", "DUE", "DAYS:*DAYS"), kLr}, {"RNF7259@4:12"}},
       {"a timestamp less a date counts in the date's units",
        {due, stamp, days, c("SUBDUR", "STAMP", "DUE", "DAYS:*HOURS"), kLr}, {"RNF7521@4:50"}},
+      {"a duration without its code ends the check",
+       {d("Text", "10"), c("ADDDUR", "", "5", "TEXT"), c("ADDDUR", "", "5:*BAD", "TEXT"), kLr}, {}},
+      {"of the figurative constants only zeros is a duration",
+       {due, c("ADDDUR", "", "*ZEROS:*DAYS", "DUE"), c("ADDDUR", "", "*BLANKS:*DAYS", "DUE"), kLr}, {"RNF7529@3:36"}},
       {"four-digit years into two digits", {due, d("Yy", "2", "", "0"), c("EXTRCT", "", "DUE:*YEARS", "YY"), kLr},
        {"RNF7522@3:50"}},
   };
@@ -294,6 +299,17 @@ TEST(DateTimeChecks, TestTimeAndMove) {
        {"RNF7527@3:36"}},
       {"the job's date in another format", {due, c("MOVE", "*MDY", "UDATE", "DUE"), c("MOVE", "*YMD", "UDATE", "DUE"), kLr},
        {"RNF5293@3:12"}},
+      {"figurative constants into a date",
+       {due, d("Text", "10"), c("MOVE", "", "*HIVAL", "DUE"), c("MOVE", "", "*LOVAL", "DUE"),
+        c("MOVE", "", "*BLANKS", "DUE"), c("MOVE", "", "*ZEROS", "DUE"), c("MOVE(P)", "", "*LOVAL", "DUE"),
+        c("MOVE", "", "*BLANKS", "TEXT", "", "", "01"), kLr},
+       {"RNF7507@5:36", "RNF7507@6:36", "RNF7506@7:1", "RNF7053@8:1"}},
+      {"the job's date keeps its own format without a format word",
+       {due, c("MOVE", "", "UDATE", "DUE"), c("MOVE", "", "*DATE", "DUE"), kLr}, {}},
+      {"character time values in the *USA0 format",
+       {due, d("At", "", "T"), d("Text", "10"), c("MOVE", "*USA0", "TEXT", "AT"), c("MOVE", "*USA0", "AT", "TEXT"),
+        c("MOVE", "*USA0", "TEXT", "DUE"), kLr},
+       {"RNF7540@4:1", "RNF7540@5:1"}},
       {"zeros into a graphic field", {d("Gr", "10", "G"), c("MOVE", "", "*ZEROS", "GR"), c("MOVE", "", "*BLANKS", "GR"), kLr},
        {"RNF7262@2:50"}},
   };

@@ -54,6 +54,9 @@ TEST_F(FileLines, FixedColumns) {
       {file("CUSTMAS", "UF   E           K SEQ"), {"603@1:33+1", "618@1:16+1"}},
       {file("'CUST'", "IF   E           K DISK"), {"567@1:6+6"}},
       {file("UDATE", "IF   E           K DISK"), {"776@1:6+5"}},
+      // A SPECIAL file's refused address type skips the limits check.
+      {file("SPECF", "IF   F  100L     A SPECIAL", "PGMNAME('X')"), {"596@1:33+1"}},
+      {file("SPECF", "IF   F  100L       SPECIAL", "PGMNAME('X')"), {"605@1:27+1"}},
   });
 }
 

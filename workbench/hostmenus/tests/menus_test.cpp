@@ -233,8 +233,13 @@ TEST_F(HostMenusEntry, AnOpenInstallsTheWorkbenchEntriesAndThePopUpListsTheWorks
     EXPECT_EQ(m->command, e.command);
     EXPECT_EQ(m->position, e.position);
   }
+  // The editor's first call installed the quiet-exit entry and the hooks
+  // of the host-system entries.
+  EXPECT_NE(entry("ACTIONBAR.LP_OPTIONS.Quiet_command_shell_exit"), nullptr);
+  EXPECT_EQ(ed().query(nullptr, nullptr, "POPUPINIT"), "MERROW Z POPUP");
+  EXPECT_EQ(ed().query(nullptr, nullptr, "SUBMENUINIT."), "MERROW Z SUBMENU");
+  EXPECT_EQ(ed().query(nullptr, nullptr, "ACTION.F4"), "MERROW 1");
   // The host-system entries: without host systems only the workstation, checked.
-  ASSERT_EQ(window.runCommand("MERROW Z INIT"), 0);
   ASSERT_EQ(window.runCommand("MERROW Z POPUP"), 0);
   const editor::MenuEntry* local = entry("POPUPMENU.LOCAL");
   ASSERT_NE(local, nullptr);
