@@ -170,6 +170,17 @@ const uint16_t kFamilyType[] = {TP_INT, TP_LONG, TP_FLOAT, TP_DOUBLE, TP_OBJECT}
 
 }  // namespace
 
+array_class array_load_class(uint32_t op) {
+  switch (Get_OPC(op)) {
+    case OPC_TARGETTYPELOAD: return {OPC_TYPE_I, EXPR_SUB_TYPE_INT};
+    case OPC_IALOAD: return {OPC_TYPE_I, arraySubType(OPC_IALOAD, op)};
+    case OPC_LALOAD: return {OPC_TYPE_L, EXPR_SUB_TYPE_LONG};
+    case OPC_FALOAD: return {OPC_TYPE_F, EXPR_SUB_TYPE_FLOAT};
+    case OPC_DALOAD: return {OPC_TYPE_D, EXPR_SUB_TYPE_DOUBLE};
+    default: return {OPC_TYPE_A, EXPR_SUB_TYPE_ARRAY};
+  }
+}
+
 bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* e, bool* record, bool forTable) {
   enum { NONE = 0, CANDIDATE = 1 };
   // The destination rule: a computation whose result no local keeps is no
@@ -216,7 +227,7 @@ bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* e, 
       if (!encode(q, q.second, &e->src[1], &c1)) return NONE;
       e->src[0] = q.first.data;
       e->expr_kind = EXPR_KIND_ARRAY;
-      e->opc2 = opc == OPC_TARGETTYPELOAD ? 1 : arraySubType(opc, c->op);
+      e->opc2 = array_load_class(c->op).sub;
       encodings();
       operandTypes();
       return CANDIDATE;

@@ -143,11 +143,8 @@ void LocalPredicates::quad(int b, int i, bool inTry) {
       break;
     case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: case OPC_AALOAD:
     case OPC_TARGETTYPELOAD: {
-      const int type = opc == OPC_TARGETTYPELOAD ? OPC_TYPE_I : int(unitType(q.destination));
-      const int sub = keyed ? key.opc2 : opc == OPC_TARGETTYPELOAD ? 1 : -1;
-      kill(*p_, (sub >= 0 ? arrayAliases(type, sub) : where([&](const expr_entry& x) {
-                   return x.expr_kind == EXPR_KIND_ARRAY && x.expr_opc_type == type;
-                 })) & ~self);
+      const array_class of = array_load_class(c->op);
+      kill(*p_, arrayAliases(of.type, of.sub) & ~self);
       if (e >= 0) gen(*d_, e);
       break;
     }

@@ -144,6 +144,13 @@ int Commoning_Q_Transform(methodinformation* minfo, ginfo* g);
 // Enters this run's expressions into the exclude table of the dataflow
 // control, which later runs of the compile leave alone.
 void merge_exclude_table(methodinformation* minfo, ginfo* g);
+// The element type and sub type an array load reads, from its opcode alone
+// (a load whose key cannot be built still has them).
+struct array_class {
+  int type;
+  int sub;
+};
+array_class array_load_class(uint32_t op);
 // Sets over the table's expressions that the walks kill or flush.
 class ExprSets {
  public:

@@ -210,8 +210,9 @@ void Transform::quad(int i) {
     case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: case OPC_AALOAD:
     case OPC_TARGETTYPELOAD: {
       if (c->q.flags & QUAD_REMOVED) break;
-      const int type = opc == OPC_TARGETTYPELOAD ? OPC_TYPE_I : int(unitType(q.destination));
-      if (keyed) flushSet(arrayAliases(type, key.opc2) & ~self);
+      // Flushed also when the load has no key: it reads memory all the same.
+      const array_class of = array_load_class(c->op);
+      flushSet(arrayAliases(of.type, of.sub) & ~self);
       if (e >= 0) access(e, false, i);
       break;
     }

@@ -111,7 +111,8 @@ class CopyPropa {
   void quadruple(int b, int k);
   void narrowLongToInt(codeattribute* c);
   void fuseLongCompare(int b, int k, codeattribute* c);
-  operand_fact source(int b, codeattribute* c, unit& u, bool mayBecomeConstant, bool* constSeen);
+  // which: the source's position in the quadruple (1 first, 2 second).
+  operand_fact source(int which, codeattribute* c, unit& u, bool mayBecomeConstant, bool* constSeen);
   void destination(int b, int k, codeattribute* c);
   bool tryReversal(int b, int k, codeattribute* c);
   void moveKnowledge(int from, int to, int width);
@@ -264,7 +265,7 @@ bool CopyPropa::readsLocal(const codeattribute* c, int local, int width) const {
 
 // Rewrites one source with what its local is known to hold and answers the
 // fact for constant evaluation.
-operand_fact CopyPropa::source(int, codeattribute* c, unit& u, bool mayBecomeConstant, bool* constSeen) {
+operand_fact CopyPropa::source(int which, codeattribute* c, unit& u, bool mayBecomeConstant, bool* constSeen) {
   switch (unitClass(u)) {
     case MC_LOCAL: {
       if (u.data >= nlocal_) return {};
@@ -284,7 +285,7 @@ operand_fact CopyPropa::source(int, codeattribute* c, unit& u, bool mayBecomeCon
         if ((r.type == TP_FLOAT || r.type == TP_DOUBLE) && v < 0) return {r.kind, r.value};
         copypropa_set_unit(u, r.type, v >= 0 ? MC_POS_LITERAL : MC_NEG_LITERAL, uint16_t(v >= 0 ? v : -v));
         changed_ = true;
-      } else if (immediateFree(c) && can_take_imm32(c, r.kind == tag_constant ? r.value : 0x789ABCDE, 1)) {
+      } else if (immediateFree(c) && can_take_imm32(c, r.kind == tag_constant ? r.value : 0x789ABCDE, which)) {
         copypropa_set_unit(u, r.type, r.kind == tag_constant_addr_new ? MC_CONSTANT : MC_IdxLITERAL, 0xFFFF);
         c->q.imm = r.value;
         c->q.flags2 |= QUAD_CONSTANT;
@@ -483,7 +484,7 @@ void CopyPropa::quadruple(int b, int k) {
     const bool move = isPlainMove(opc);
     const bool iop2 = opc == OPC_IOP2, icmp2 = opc == OPC_ICMP2;
     const operand_fact f1 =
-        source(b, c, c->q.first, move || icmp2 || (iop2 && subopCommutative(c->operand)), &constSeen);
+        source(1, c, c->q.first, move || icmp2 || (iop2 && subopCommutative(c->operand)), &constSeen);
     const bool two = operandForm(c) == OPERANDS_TWO;
     if (validLocal(c->q.destination)) {
       const int d = c->q.destination.data;
@@ -516,7 +517,7 @@ void CopyPropa::quadruple(int b, int k) {
       const bool divides = iop2 && (c->operand == SUBOP_DIV || c->operand == SUBOP_REM) &&
                            validLocal(c->q.second) && tbl_[c->q.second.data].kind == tag_constant &&
                            tbl_[c->q.second.data].value == 0;
-      f2 = source(b, c, c->q.second, (iop2 && !divides) || icmp2, &constSeen);
+      f2 = source(2, c, c->q.second, (iop2 && !divides) || icmp2, &constSeen);
       if (validLocal(before) && (opc == OPC_IOP2 || opc == OPC_LOP2)) {
         const local_record& r = tbl_[before.data];
         if ((r.kind == tag_constant && r.value != 0 && opc == OPC_IOP2) ||

@@ -195,6 +195,68 @@ TEST_F(CommoningTest, AnArrayElementInALoopIsCachedAndWrittenBackWhereTheLoopIsL
   }
 }
 
+// A loop body storing v[0], reading w[0], then loading and storing v[0]
+// again: the read may be of the same array, so the first store must stay a
+// store whether or not the read has a key (an index in a register has none).
+// Loads of other element types leave the deferred store alone.
+TEST_F(CommoningTest, AnArrayReadBetweenTwoStoresOfAnElementKeepsTheFirstStore) {
+  EXPECT_NE(useFixtureClass("AliasedElements"), "");
+  struct Case {
+    const char* what;
+    uint32_t opc;
+    uint16_t index;
+    bool firstStoreStays;
+  };
+  const Case cases[] = {
+      {"int read with a key", OPC_IALOAD, MC_POS_LITERAL, true},
+      {"int read without a key", OPC_IALOAD, MC_REGISTER, true},
+      {"float read without a key", OPC_FALOAD, MC_REGISTER, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrontEndRun run(method("twice"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    methodinformation& m = run.minfo;
+    m.method_attrib |= MATTR_QUADRUPLE;
+    const unit v = m.bb_table[1]->code[0]->q.destination, w = m.bb_table[1]->code[1]->q.destination;
+    unit zero{};
+    zero.tag = uint16_t(MC_POS_LITERAL | TP_INT << 4);
+    int loads = 0, stores = 0;
+    char firstStore[80] = "";
+    for (int b = 2; b < m.n_bb - 1; ++b)
+      for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+        codeattribute* q = m.bb_table[b]->code[k];
+        switch (Get_OPC(q->op)) {
+          case OPC_NULLCHECK: case OPC_SIZECHECK: case OPC_ARRAYLENGTH: make_nop_cattr(q); break;
+          case OPC_IALOAD:
+            q->q.first = ++loads == 2 ? w : v;
+            q->q.second = zero;
+            if (loads == 2) {
+              q->q.second.tag = uint16_t(c.index | TP_INT << 4);
+              q->op = (q->op & ~0xFFu) | c.opc;
+            }
+            break;
+          case OPC_IASTORE: {
+            unit* target = q->q.list;
+            target->tag = v.tag;
+            target->data = v.data;
+            target->next->tag = zero.tag;
+            target->next->data = zero.data;
+            if (++stores == 1) snprintf(firstStore, sizeof firstStore, "COMM: %3d %3d : remove redundant putxxx", b, k);
+            break;
+          }
+          default: break;
+        }
+      }
+    ASSERT_EQ(loads, 3);
+    ASSERT_EQ(stores, 2);
+    const std::string trace = commonWithTrace(run);
+    const size_t from = trace.find("COMM:");
+    ASSERT_NE(from, std::string::npos) << trace;
+    EXPECT_EQ(trace.find(firstStore) == std::string::npos, c.firstStoreStays) << trace.substr(from);
+  }
+}
+
 // A second run of the same compile (the driver repeats the commoning while
 // it makes cache locals) leaves the expressions of the first alone: they
 // are in the exclude table, and the code stays as the first run left it.

@@ -253,6 +253,39 @@ TEST_F(SchedulingTest, ListingLinesAreWrittenWhenInstructionsLeave) {
   free(text);
 }
 
+// The traced insertions are numbered by the lines written: insertions in a
+// pass the trace leaves out, or with the trace closed, take no number.
+TEST_F(SchedulingTest, TracedInsertionsAreNumberedByTheLinesWritten) {
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* trace = open_memstream(&text, &size);
+  const int savedLimit = gDebug.passLimit;
+  gDebug.passLimit = 2;
+  open();
+  const Insert move{R(4), 0, R(1), kReg, 0, 1, i386_PIPE_UV, 0};
+  const struct {
+    FILE* channel;
+    int16_t pass;
+  } steps[] = {{trace, 2}, {nullptr, 2}, {trace, 1}, {trace, 2}};
+  for (const auto& step : steps) {
+    minfo.channels[CH_DEBUG] = step.channel;
+    st.pass = step.pass;
+    insert(1, move);
+  }
+  minfo.channels[CH_DEBUG] = nullptr;
+  st.pass = 2;
+  close_cs_scope(&st);
+  gDebug.passLimit = savedLimit;
+  fclose(trace);
+  const std::string all(text, size);
+  free(text);
+  std::vector<int> counts;
+  for (size_t at = all.find("Inst Count="); at != std::string::npos; at = all.find("Inst Count=", at + 1))
+    counts.push_back(atoi(all.c_str() + at + strlen("Inst Count=")));
+  ASSERT_EQ(counts.size(), 2u) << all;
+  EXPECT_EQ(counts[1], counts[0] + 1) << all;
+}
+
 // Patch sites inside buffered instructions move with them: a check's jump
 // overtaken by a later instruction leaves its record naming the jump's
 // displacement in the code, and a constant's load leaves its data-table

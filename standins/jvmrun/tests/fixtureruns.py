@@ -32,6 +32,7 @@ import unittest
 # fixture programs; "jvm": the machine's fixture programs the JIT's tests
 # run compiled too.
 PROGRAMS = [
+    ("torvane", "AliasedElements", None),
     ("torvane", "AllocCode", None),
     ("torvane", "AllocForms", None),
     ("torvane", "ArrayChecks", None),

@@ -409,9 +409,12 @@ cs_inst* cs_insert_inst(instgenattribute* st) {
   cs_buffer* b = st->cs_ctrl;
   cs_inst* in = b->input_buf;
   in->inst_count = st->cs_inst_count++;
-  jit_pass_debug_printf(st, "Inst Count=%d\t attr=%lx  rd_areg=%d  rd_dreg=%d  wt_reg=%d\n ", gTracedInsertions++,
-                        static_cast<unsigned long>(in->op_attrib), int(in->rd_areg), int(in->rd_dreg),
-                        int(in->wt_reg));
+  // The count numbers the lines written: it grows only when this line is
+  // (the channel open for the pass and the thread let through).
+  if (jit_pass_channel(st, CH_DEBUG))
+    jit_pass_debug_printf(st, "Inst Count=%d\t attr=%lx  rd_areg=%d  rd_dreg=%d  wt_reg=%d\n ", gTracedInsertions++,
+                          static_cast<unsigned long>(in->op_attrib), int(in->rd_areg), int(in->rd_dreg),
+                          int(in->wt_reg));
   if (isPentiumPro()) in->latency = 0;
   if (in->latency > 8) in->latency = 7;
   if (b->n_entry == 0) {
