@@ -13,6 +13,9 @@
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/typepages/sliderpages.h"
+#include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
@@ -281,6 +284,23 @@ TEST_F(SliderPages, TickTextDialogRefusesUsedNumbersAndTextsWithBlanks) {
       EXPECT_EQ(dialog.text(), c.text);
     }
   }
+}
+
+// The dialog's Help asks the designer's help window, and is off without one.
+TEST_F(SliderPages, TickTextDialogHelpWithTheDesignersHelpWindow) {
+  auto notebook = open(part_.get());
+  IFrameWindow designer(IString("designer"), 5);
+  IHTMLHelpWindow help(&designer);
+  for (const bool withHelp : {true, false}) {
+    SCOPED_TRACE(withHelp);
+    NylGlobal::pNylHelp = withHelp ? &help : nullptr;
+    TickTextDialog dialog(*notebook, slider_, nbtext::kAddTickText, "", "", "");
+    auto* button = dynamic_cast<IPushButton*>(dialog.control(nbid::tickTextDialog::kHelpButton));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->isEnabled(), withHelp);
+    EXPECT_EQ(button->isHelpButton(), withHelp);
+  }
+  NylGlobal::pNylHelp = nullptr;
 }
 
 TEST_F(SliderPages, TickBeyondTheIncrementsKeepsTheUserOnThePage) {

@@ -430,7 +430,7 @@ TickTextDialog::TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, un
   if (IWindow* w = control(nbid::tickTextDialog::kTickNumberField)) w->setText(IString(number_.c_str()));
   if (IWindow* w = control(nbid::tickTextDialog::kTextField))
     w->setText(IString(replaced(text_, kBlankMark, ' ').c_str()));
-  if (IWindow* help = control(nbid::tickTextDialog::kHelpButton)) help->disable();
+  useHelpButton(nbid::tickTextDialog::kHelpButton);
   for (unsigned long id : {17821ul, 17823ul})
     if (IWindow* w = control(id)) selectOnFocus_.handleEventsFor(w);
   // The user starts on the text, its whole text selected.
@@ -456,7 +456,16 @@ bool TickTextDialog::ok() {
     for (std::size_t i = 0; i < w.size(); i += 2)
       if (signedOf(w[i]) == signedOf(number)) numberValid = false;  // another tick has it
   }
-  const unsigned long increments = slider_->_get_ul_NumOfIncrements(notebook_.env());
+  // A failure of the part model is shown; the check goes on with the value read.
+  ormel::Environment* ev = notebook_.env();
+  if (ev && ev->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev);
+  unsigned long increments = 0;
+  try {
+    increments = slider_->_get_ul_NumOfIncrements(ev);
+    CommonNotebook::checkPartModel(ev);
+  } catch (const MgrException& e) {
+    showMgrException(e);
+  }
   if (signedOf(number) < 1 || static_cast<unsigned long>(signedOf(number)) > increments) numberValid = false;
   const bool textValid = !text.empty() && text.find(' ') == std::string::npos;
   if (numberValid && textValid) {
@@ -466,7 +475,8 @@ bool TickTextDialog::ok() {
     return true;
   }
   if (!numberValid) refuse(nbid::tickTextDialog::kTickNumberField, kTickNumberInvalid);
-  if (!textValid) refuse(nbid::tickTextDialog::kTextField, kTickTextInvalid);
+  // The text's box has no Help button.
+  if (!textValid) refuse(nbid::tickTextDialog::kTextField, kTickTextInvalid, false);
   return false;
 }
 
