@@ -620,3 +620,33 @@ TEST(KapedesignRoad, SelectAllInAnEmptyWindowKeepsTheWindowSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button dropped near the window's left edge goes to the middle of the
+// window with the part menu's "Distribute in parent horizontally".
+TEST(KapedesignRoad, DistributeInParentFromThePartsMenuCentresAButton) {
+  DesignerAccount account;
+  const std::string before = picture("kapedesign-distribute-before.png");
+  const std::string after = picture("kapedesign-distribute-after.png");
+  const ScriptRun run = testsupport::runScript(
+      account.designer("distribute"),
+      "expect Untitled\nwait 3500\n" + pickPaletteRow(13) +
+          "drag palette to glasspane AT 40 350\nwait 300\nclick AT 45 355 IN glasspane\nwait 300\nshot " + before +
+          "\nkey Shift+F10\nexpect Distribute in parent vertically\nmenu Distribute in parent horizontally\n"
+          "wait 300\nshot " + after +
+          "\nclick WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect The new project has changed. Save it under a name?\n"
+          "click Do not save\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const QImage left(QString::fromStdString(before)), centred(QString::fromStdString(after));
+  ASSERT_FALSE(left.isNull());
+  ASSERT_FALSE(centred.isNull());
+  const int middle = centred.width() / 2;
+  const QRect atLeft(48, 380, 120, 20), inMiddle(middle - 60, 380, 120, 20);
+  EXPECT_LT(lightShare(left, atLeft), 0.97) << "the button at the left";
+  EXPECT_GT(lightShare(left, inMiddle), 0.99);
+  EXPECT_GT(lightShare(centred, atLeft), 0.99) << "the button left the edge";
+  EXPECT_LT(lightShare(centred, inMiddle), 0.97) << "the button in the middle";
+}
+
+}  // namespace
