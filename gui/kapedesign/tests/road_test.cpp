@@ -650,3 +650,32 @@ TEST(KapedesignRoad, DistributeInParentFromThePartsMenuCentresAButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slider's tick texts page: a tick added through its dialog, copied with
+// Ctrl+Insert and pasted with Shift+Insert, which opens the dialog with the
+// pasted text as the number.
+TEST(KapedesignRoad, APastedTickTextOpensTheTickDialogWithItsNumber) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const std::string shot = picture("kapedesign-tick-pasted.png");
+  auto designing = runInBackground(
+      account.designer("ticks"),
+      "expect Untitled\nwait 4000\nexpect Tick Texts\nclick Tick Texts\nwait 300\nclick Add...\n"
+      "expect Add a Tick Text - Settings\ntype High\nkey Shift+Tab\ntype 1\nkey Enter\nexpect 1 - High\nclick 1 - High\n"
+      "key Ctrl+Insert\nkey Shift+Insert\nexpect Add a Tick Text - Settings\nwait 300\ndump\nshot " + shot +
+          "\nkey Escape\nwait 300\nclick Cancel\nwait 500\nclick WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect has changed. Save the changes?\n"
+          "click Do not save\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
+  ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESSlider"}), "0\n11.12.13\n");
+  ASSERT_EQ(account.command({"part", "opensettings", "11.12.13"}), "0\n\n");
+  const ScriptRun run = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("\"1 - High\" enabled"), std::string::npos) << "the number field holds the pasted text\n"
+                                                                      << run.out;
+}
+
+}  // namespace
