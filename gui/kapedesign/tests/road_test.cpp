@@ -635,7 +635,8 @@ TEST(KapedesignRoad, DistributeInParentFromThePartsMenuCentresAButton) {
           "drag palette to glasspane AT 40 350\nwait 300\nclick AT 45 355 IN glasspane\nwait 300\nshot " + before +
           "\nkey Shift+F10\nexpect Distribute in parent vertically\nmenu Distribute in parent horizontally\n"
           "wait 300\nshot " + after +
-          "\nclick WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect The new project has changed. Save it under a name?\n"
+          "\nclick WIN000000B FrameWindowCanvas\nmenu Project > Exit\n"
+          "expect The new project has changed. Save it under a name?\n"
           "click Do not save\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
   const QImage left(QString::fromStdString(before)), centred(QString::fromStdString(after));
@@ -663,9 +664,11 @@ TEST(KapedesignRoad, APastedTickTextOpensTheTickDialogWithItsNumber) {
   auto designing = runInBackground(
       account.designer("ticks"),
       "expect Untitled\nwait 4000\nexpect Tick Texts\nclick Tick Texts\nwait 300\nclick Add...\n"
-      "expect Add a Tick Text - Settings\ntype High\nkey Shift+Tab\ntype 1\nkey Enter\nexpect 1 - High\nclick 1 - High\n"
+      "expect Add a Tick Text - Settings\ntype High\nkey Shift+Tab\ntype 1\nkey Enter\n"
+      "expect 1 - High\nclick 1 - High\n"
       "key Ctrl+Insert\nkey Shift+Insert\nexpect Add a Tick Text - Settings\nwait 300\ndump\nshot " + shot +
-          "\nkey Escape\nwait 300\nclick Cancel\nwait 500\nclick WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect has changed. Save the changes?\n"
+          "\nkey Escape\nwait 300\nclick Cancel\nwait 500\nclick WIN000000B FrameWindowCanvas\n"
+          "menu Project > Exit\nexpect has changed. Save the changes?\n"
           "click Do not save\n");
   ASSERT_TRUE(account.waitForDesigner());
   ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
