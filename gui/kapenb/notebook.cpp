@@ -1183,12 +1183,13 @@ void CommonNotebook::showPageMessage(unsigned long textId, const IString& insert
   showPageBox(pageMessageText(textId, insert), NylMessageBox::kErrorWithHelp, 1);
 }
 
-void CommonNotebook::showOwnedPageMessage(unsigned long textId, QWidget* owner) {
+void CommonNotebook::showOwnedPageMessage(unsigned long textId, QWidget* owner, bool withHelp) {
   if (messageSink()) {
     messageSink()(textId);
     return;
   }
-  showPageBox(pageMessageText(textId, IString()), NylMessageBox::kErrorWithHelp, 1, owner);
+  showPageBox(pageMessageText(textId, IString()), withHelp ? NylMessageBox::kErrorWithHelp : NylMessageBox::kError, 1,
+              owner);
 }
 
 std::string CommonNotebook::pageMessageText(unsigned long textId, const IString& insert) const {

@@ -212,7 +212,8 @@ public:
   void showPageMessage(unsigned long textId, const IString& insert);
   // A page message whose box a window of the page's own (one of its
   // dialogs) owns.
-  void showOwnedPageMessage(unsigned long textId, QWidget* owner);
+  // An error box with a Help button, or without one (`withHelp` false).
+  void showOwnedPageMessage(unsigned long textId, QWidget* owner, bool withHelp = true);
   // A text of the page's own (a vendor attribute's error text): an error
   // without a Help button, severity 4 (a page message has Help, severity 1).
   void showPageText(const std::string& text);

@@ -110,6 +110,8 @@ const TemplateItem kPartMenuItems[] = {
     {editcmd::kDistributeV, "Distribute vertically", 0},
     {editcmd::kSpaceLikeAnchorV, "Space vertically like the cursor", 0},
     {editcmd::kAbutV, "Abut vertically", 0},
+    {editcmd::kDistributeInParentH, "Distribute in parent horizontally", 0},
+    {editcmd::kDistributeInParentV, "Distribute in parent vertically", 0},
     {kSeparator, nullptr, 0},
     {16516, "Size in project", 0},
     {editcmd::kSameWidth, "Same width", 0},

@@ -620,3 +620,65 @@ TEST(KapedesignRoad, SelectAllInAnEmptyWindowKeepsTheWindowSelected) {
 }
 
 }  // namespace
+
+namespace {
+
+// A button dropped near the window's left edge goes to the middle of the
+// window with the part menu's "Distribute in parent horizontally".
+TEST(KapedesignRoad, DistributeInParentFromThePartsMenuCentresAButton) {
+  DesignerAccount account;
+  const std::string before = picture("kapedesign-distribute-before.png");
+  const std::string after = picture("kapedesign-distribute-after.png");
+  const ScriptRun run = testsupport::runScript(
+      account.designer("distribute"),
+      "expect Untitled\nwait 3500\n" + pickPaletteRow(13) +
+          "drag palette to glasspane AT 40 350\nwait 300\nclick AT 45 355 IN glasspane\nwait 300\nshot " + before +
+          "\nkey Shift+F10\nexpect Distribute in parent vertically\nmenu Distribute in parent horizontally\n"
+          "wait 300\nshot " + after +
+          "\nclick WIN000000B FrameWindowCanvas\nmenu Project > Exit\n"
+          "expect The new project has changed. Save it under a name?\n"
+          "click Do not save\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  const QImage left(QString::fromStdString(before)), centred(QString::fromStdString(after));
+  ASSERT_FALSE(left.isNull());
+  ASSERT_FALSE(centred.isNull());
+  const int middle = centred.width() / 2;
+  const QRect atLeft(48, 380, 120, 20), inMiddle(middle - 60, 380, 120, 20);
+  EXPECT_LT(lightShare(left, atLeft), 0.97) << "the button at the left";
+  EXPECT_GT(lightShare(left, inMiddle), 0.99);
+  EXPECT_GT(lightShare(centred, atLeft), 0.99) << "the button left the edge";
+  EXPECT_LT(lightShare(centred, inMiddle), 0.97) << "the button in the middle";
+}
+
+}  // namespace
+
+namespace {
+
+// A slider's tick texts page: a tick added through its dialog, copied with
+// Ctrl+Insert and pasted with Shift+Insert, which opens the dialog with the
+// pasted text as the number.
+TEST(KapedesignRoad, APastedTickTextOpensTheTickDialogWithItsNumber) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const std::string shot = picture("kapedesign-tick-pasted.png");
+  auto designing = runInBackground(
+      account.designer("ticks"),
+      "expect Untitled\nwait 4000\nexpect Tick Texts\nclick Tick Texts\nwait 300\nclick Add...\n"
+      "expect Add a Tick Text - Settings\ntype High\nkey Shift+Tab\ntype 1\nkey Enter\n"
+      "expect 1 - High\nclick 1 - High\n"
+      "key Ctrl+Insert\nkey Shift+Insert\nexpect Add a Tick Text - Settings\nwait 300\ndump\nshot " + shot +
+          "\nkey Escape\nwait 300\nclick Cancel\nwait 500\nclick WIN000000B FrameWindowCanvas\n"
+          "menu Project > Exit\nexpect has changed. Save the changes?\n"
+          "click Do not save\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
+  ASSERT_EQ(account.command({"part", "children", "11"}), "0\n11.12\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESSlider"}), "0\n11.12.13\n");
+  ASSERT_EQ(account.command({"part", "opensettings", "11.12.13"}), "0\n\n");
+  const ScriptRun run = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  EXPECT_NE(run.out.find("\"1 - High\" enabled"), std::string::npos) << "the number field holds the pasted text\n"
+                                                                      << run.out;
+}
+
+}  // namespace

@@ -485,10 +485,14 @@ void PageModalDialog::end(unsigned long result) {
   if (frame_->isModal()) frame_->dismiss(result);
 }
 
-void PageModalDialog::refuse(unsigned long fieldId, unsigned long message) const {
+void PageModalDialog::refuse(unsigned long fieldId, unsigned long message, bool withHelp) const {
   // The dialog owns the box that says why.
-  notebook_.showOwnedPageMessage(message, frame_->impl().widget);
+  notebook_.showOwnedPageMessage(message, frame_->impl().widget, withHelp);
   reselectFieldContents(control(fieldId));
+}
+
+void PageModalDialog::showMgrException(const MgrException& e) const {
+  notebook_.showOwnedMgrException(e, frame_->impl().widget);
 }
 
 }  // namespace kapenb

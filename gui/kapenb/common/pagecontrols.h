@@ -339,8 +339,11 @@ public:
 
 protected:
   void end(unsigned long result);
-  // The field refused: its message, then the field's whole text selected.
-  void refuse(unsigned long fieldId, unsigned long message) const;
+  // The field refused: its message (in a box the dialog owns, with or
+  // without Help), then the field's whole text selected.
+  void refuse(unsigned long fieldId, unsigned long message, bool withHelp = true) const;
+  // A failure of the part model in a box the dialog owns.
+  void showMgrException(const MgrException& e) const;
   // The Help push button: it asks the designer's help window, or is
   // disabled without one.
   void useHelpButton(unsigned long buttonId) const;

@@ -11,6 +11,7 @@
 #include "gui/partmodel/parts/chartparts.h"
 #include "gui/partmodel/parts/menuparts.h"
 #include "gui/partmodel/parts/valueparts.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/idate.h"
 
 namespace kapenb {
@@ -653,13 +654,8 @@ StylesPageDialog::StylesPageDialog(CommonNotebook& notebook, const PageEntry& en
     }
   }
   if (layout->shortcutList) {
-    shortcutListId_ = layout->shortcutList;
-    if (auto* list = shortcutList()) {
-      const Quiet quiet(settingControls_);
-      for (unsigned long i = 0; i < kShortcutEntries; ++i) list->addAsLast(shortcutText(notebook_, i));
-      startShortcut_ = part()->_get_ul_ShortcutKey(env());
-      list->select(shortcutIndexOfValue(startShortcut_));
-    }
+    const Quiet quiet(settingControls_);
+    shortcuts_.emplace(*this, notebook_, part(), layout->shortcutList);
   }
   if (layout->dayList)
     if (auto* calendar = dynamic_cast<KAPESCalendar*>(part()))
@@ -723,9 +719,7 @@ void StylesPageDialog::handleClicks() {
   if (auto* list = shortcutList()) clicks_.handleEventsFor(list);
 }
 
-IBaseListControl* StylesPageDialog::shortcutList() const {
-  return shortcutListId_ ? dynamic_cast<IBaseListControl*>(control(shortcutListId_)) : nullptr;
-}
+IBaseListControl* StylesPageDialog::shortcutList() const { return shortcuts_ ? shortcuts_->list() : nullptr; }
 
 bool StylesPageDialog::isSelected(unsigned long controlId) const {
   IWindow* w = control(controlId);
@@ -766,9 +760,9 @@ void StylesPageDialog::show(StyleControl& c, const Words& words) {
 void StylesPageDialog::showStyleControls() {
   const Words words = readWords();
   for (StyleControl& c : controls_) show(c, words);
-  if (auto* list = shortcutList()) {
+  if (shortcuts_) {
     const Quiet quiet(settingControls_);
-    list->select(shortcutIndexOfValue(part()->_get_ul_ShortcutKey(env())));
+    shortcuts_->show();
   }
 }
 
@@ -829,13 +823,9 @@ void StylesPageDialog::restoreStyleControls() {
 void StylesPageDialog::undo() {
   restoreStyleControls();
   StylesPageDialog::applyStyles();
-  if (shortcutList() && part()->_get_ul_ShortcutKey(env()) != startShortcut_) {
-    part()->_set_ul_ShortcutKey(env(), startShortcut_);
-    part()->makeObjectDirty(env());
-  }
-  if (auto* list = shortcutList()) {
+  if (shortcuts_) {
     const Quiet quiet(settingControls_);
-    list->select(shortcutIndexOfValue(startShortcut_));
+    shortcuts_->undo();
   }
   for (auto& c : components_) c->undo();
 }
@@ -852,13 +842,7 @@ void StylesPageDialog::styleClicked(unsigned long controlId) {
 
 bool StylesPageDialog::clicked(unsigned long controlId) {
   if (settingControls_) return true;  // the page setting its own controls
-  if (controlId != 0 && controlId == shortcutListId_) {
-    if (auto* list = shortcutList()) {
-      const unsigned long key = shortcutValueOfIndex(list->selection());
-      notebook_.writeAttribute(part(), [&] { part()->_set_ul_ShortcutKey(env(), key); });
-    }
-    return true;
-  }
+  if (shortcuts_ && shortcuts_->selected(controlId)) return true;
   for (const StyleControl& c : controls_) {
     if (c.controlId != controlId) continue;
     styleClicked(controlId);
@@ -868,12 +852,81 @@ bool StylesPageDialog::clicked(unsigned long controlId) {
 }
 
 IString shortcutText(const CommonNotebook& notebook, unsigned long index) {
-  if (index == 0 || index >= kShortcutEntries) return notebook.text(nbtext::kKeyNone);
+  if (index == 0 || index >= kShortcutEntries) {
+    // A library without the list's own "none" text has the common one.
+    const IString none = notebook.text(nbtext::kKeyNone);
+    return std::string(none) == std::to_string(nbtext::kKeyNone) ? notebook.text(nbtext::kEditParameterNone) : none;
+  }
   const unsigned long key = (index - 1) % 12;
   const unsigned long group = (index - 1) / 12;
   const std::string prefix =
       group == 0 ? "" : std::string(notebook.text(group == 1 ? nbtext::kKeyShift : nbtext::kKeyCtrl));
   return IString((prefix + std::string(notebook.text(nbtext::kKeyF1 + key))).c_str());
+}
+
+ShortcutKeyList::ShortcutKeyList(PageDialog& page, CommonNotebook& notebook, PWindow* part, unsigned long listId)
+    : page_(page), notebook_(notebook), part_(part), listId_(listId) {
+  IBaseListControl* l = list();
+  if (!l) return;
+  showing_ = true;
+  for (unsigned long i = 0; i < kShortcutEntries; ++i) l->addAsLast(shortcutText(notebook_, i));
+  showing_ = false;
+  startKey_ = readKey();
+  showKey(startKey_);
+}
+
+IBaseListControl* ShortcutKeyList::list() const {
+  return part_ ? dynamic_cast<IBaseListControl*>(page_.control(listId_)) : nullptr;
+}
+
+void ShortcutKeyList::show() {
+  if (list()) showKey(readKey());
+}
+
+void ShortcutKeyList::undo() {
+  if (!list()) return;
+  if (readKey() != startKey_) writeKey(startKey_);
+  showKey(startKey_);
+}
+
+bool ShortcutKeyList::selected(unsigned long controlId) {
+  if (controlId == 0 || controlId != listId_) return false;
+  if (IBaseListControl* l = list(); l && !showing_) writeKey(shortcutValueOfIndex(l->selection()));
+  return true;
+}
+
+bool ShortcutKeyList::guarded(const std::function<void()>& step) const {
+  ormel::Environment* ev = notebook_.env();
+  // The step starts with no failure pending, so that what it finds is its own.
+  if (ev && ev->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev);
+  try {
+    step();
+    CommonNotebook::checkPartModel(ev);
+    return true;
+  } catch (const MgrException& e) {
+    IWindow* owner = page_.window();
+    notebook_.showOwnedMgrException(e, owner ? owner->impl().widget.data() : nullptr);
+    return false;
+  }
+}
+
+unsigned long ShortcutKeyList::readKey() const {
+  unsigned long key = 0;
+  guarded([&] { key = part_->_get_ul_ShortcutKey(notebook_.env()); });
+  return key;
+}
+
+void ShortcutKeyList::writeKey(unsigned long key) const {
+  if (guarded([&] { part_->_set_ul_ShortcutKey(notebook_.env(), key); }))
+    part_->makeObjectDirty(notebook_.env());
+}
+
+void ShortcutKeyList::showKey(unsigned long key) {
+  IBaseListControl* l = list();
+  if (!l) return;
+  showing_ = true;
+  l->select(shortcutIndexOfValue(key));
+  showing_ = false;
 }
 
 unsigned long shortcutIndexOfValue(unsigned long value) {

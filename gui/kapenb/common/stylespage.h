@@ -3,7 +3,9 @@
 // pages that have one.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "gui/kapenb/common/pagecontrols.h"
@@ -21,6 +23,34 @@ PLAT_TEST_EXPORT unsigned long shortcutIndexOfValue(unsigned long value);
 PLAT_TEST_EXPORT unsigned long shortcutValueOfIndex(unsigned long index);
 // The text of a list entry: "(none)", "F1", "Shift+F1", "Ctrl+F1".
 IString shortcutText(const CommonNotebook& notebook, unsigned long index);
+
+// A page's shortcut key list: filled with the entries, it shows the part's
+// key; a selection stores its key and undo the starting one. A failure of
+// the part model is shown in a box the page owns and the list goes on with
+// the value read.
+class ShortcutKeyList {
+public:
+  ShortcutKeyList(PageDialog& page, CommonNotebook& notebook, PWindow* part, unsigned long listId);
+  IBaseListControl* list() const;
+  // Selects the part's key; the selection is not stored.
+  void show();
+  void undo();
+  // A selection event of a control of the page: stores the key selected
+  // when it is this list's (true), false for another control.
+  bool selected(unsigned long controlId);
+
+private:
+  unsigned long readKey() const;
+  void writeKey(unsigned long key) const;
+  void showKey(unsigned long key);
+  bool guarded(const std::function<void()>& step) const;
+
+  PageDialog& page_;
+  CommonNotebook& notebook_;
+  PWindow* part_;
+  unsigned long listId_, startKey_ = 0;
+  bool showing_ = false;
+};
 
 // A page of style controls. Each control stands for a mask of one word of
 // the part: a window style (a pair of masks, the first on the styles, the
@@ -96,7 +126,7 @@ private:
   // What the page shows beside its style controls (the calendar's first
   // day of the week): undone with the page, reloaded with it.
   std::vector<std::unique_ptr<PageComponent>> components_;
-  unsigned long shortcutListId_ = 0, startShortcut_ = 0;
+  std::optional<ShortcutKeyList> shortcuts_;
   bool handling_ = false;
   SelectFunctionHandler clicks_;
 };

@@ -2,7 +2,9 @@
 // tick texts, adding, changing and deleting ticks through the tick text
 // dialog, the orientation choice, and Undo.
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QWidget>
 
 #include <string>
@@ -11,6 +13,9 @@
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/typepages/sliderpages.h"
+#include "gui/partmodel/designglobals.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
@@ -203,6 +208,45 @@ TEST_F(SliderPages, TheTickListsKeysDeleteAndOpen) {
   EXPECT_EQ(items(page), "2 - Lower;");
 }
 
+// Without tick texts Add is the page's default button and keeps the focus
+// after its dialog; Shift+Insert on the list opens the dialog with the
+// pasted text as the number.
+TEST_F(SliderPages, AddStartsAnEmptyPageAndAPastedTextIsTheNewNumber) {
+  slider_->_set_ul_NumOfIncrements(env(), 10);
+  auto notebook = open(part_.get());
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::sliderTickTexts::kPage);
+  ASSERT_NE(page, nullptr);
+  IWindow* add = page->control(nbid::sliderTickTexts::kAddButton);
+  add->setObjectName(IString("addtick"));
+  QPushButton* addButton = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "addtick") addButton = qobject_cast<QPushButton*>(w);
+  ASSERT_NE(addButton, nullptr);
+  EXPECT_TRUE(addButton->isDefault());
+
+  notebook->frame().show();
+  QApplication::processEvents();
+  page->control(nbid::sliderTickTexts::kTickTextsList)->setFocus();
+  answer({{"3", "Low"}});
+  dynamic_cast<IPushButton*>(add)->click();
+  EXPECT_EQ(items(page), "3 - Low;");
+  EXPECT_TRUE(add->hasFocus()) << "the focus goes back to Add";
+
+  auto* list = dynamic_cast<IBaseListControl*>(page->control(nbid::sliderTickTexts::kTickTextsList));
+  list->setObjectName(IString("ticklist"));
+  QWidget* widget = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (w->objectName() == "ticklist") widget = w;
+  ASSERT_NE(widget, nullptr);
+  QApplication::clipboard()->setText("7");
+  answer({{"7", "High"}});
+  QKeyEvent paste(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+  QApplication::sendEvent(widget, &paste);
+  EXPECT_EQ(seen_.back(), "7|") << "the dialog starts with the pasted number";
+  EXPECT_EQ(items(page), "3 - Low;7 - High;");
+  EXPECT_EQ(std::string(slider_->_get_s_TickText(env())), "2 Low 6 High ");
+}
+
 TEST_F(SliderPages, TickTextDialogRefusesUsedNumbersAndTextsWithBlanks) {
   slider_->_set_ul_NumOfIncrements(env(), 10);
   auto notebook = open(part_.get());
@@ -240,6 +284,23 @@ TEST_F(SliderPages, TickTextDialogRefusesUsedNumbersAndTextsWithBlanks) {
       EXPECT_EQ(dialog.text(), c.text);
     }
   }
+}
+
+// The dialog's Help asks the designer's help window, and is off without one.
+TEST_F(SliderPages, TickTextDialogHelpWithTheDesignersHelpWindow) {
+  auto notebook = open(part_.get());
+  IFrameWindow designer(IString("designer"), 5);
+  IHTMLHelpWindow help(&designer);
+  for (const bool withHelp : {true, false}) {
+    SCOPED_TRACE(withHelp);
+    NylGlobal::pNylHelp = withHelp ? &help : nullptr;
+    TickTextDialog dialog(*notebook, slider_, nbtext::kAddTickText, "", "", "");
+    auto* button = dynamic_cast<IPushButton*>(dialog.control(nbid::tickTextDialog::kHelpButton));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->isEnabled(), withHelp);
+    EXPECT_EQ(button->isHelpButton(), withHelp);
+  }
+  NylGlobal::pNylHelp = nullptr;
 }
 
 TEST_F(SliderPages, TickBeyondTheIncrementsKeepsTheUserOnThePage) {

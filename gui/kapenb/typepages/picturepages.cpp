@@ -24,7 +24,7 @@ class FileBitsPage : public PageDialog {
 public:
   FileBitsPage(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {}
   ~FileBitsPage() override {
-    if (IWindow* list = control(shortcutList_)) shortcutClicks_.stopHandlingEventsFor(list);
+    if (IWindow* list = shortcuts_ ? shortcuts_->list() : nullptr) shortcutClicks_.stopHandlingEventsFor(list);
   }
 
   void addFile(FileField::Ids ids) { file_.emplace(*this, notebook_, std::move(ids)); }
@@ -32,13 +32,11 @@ public:
     bits_.push_back(std::make_unique<BitBoxes>(*this, std::move(boxes), std::move(read), std::move(write)));
   }
   void addShortcutList(unsigned long id) {
-    auto* list = dynamic_cast<IBaseListControl*>(control(id));
-    if (!list) return;
-    shortcutList_ = id;
-    for (unsigned long i = 0; i < kShortcutEntries; ++i) list->addAsLast(shortcutText(notebook_, i));
-    startShortcut_ = part()->_get_ul_ShortcutKey(env());
-    showShortcut();
-    shortcutClicks_.handleEventsFor(list);
+    shortcuts_.emplace(*this, notebook_, part(), id);
+    if (IBaseListControl* list = shortcuts_->list())
+      shortcutClicks_.handleEventsFor(list);
+    else
+      shortcuts_.reset();
   }
 
   // The style and option boxes are stored when clicked: only the file name
@@ -51,18 +49,14 @@ public:
   void undo() override {
     if (file_) file_->undo();
     for (auto& b : bits_) b->undo();
-    if (shortcutList_ && part()->_get_ul_ShortcutKey(env()) != startShortcut_) {
-      part()->_set_ul_ShortcutKey(env(), startShortcut_);
-      part()->makeObjectDirty(env());
-    }
-    showShortcut();
+    if (shortcuts_) shortcuts_->undo();
   }
 
   // Changed elsewhere: the boxes and the shortcut key show the part again;
   // a file name being typed stays.
   void attributeChanged(const std::string&) override {
     for (auto& b : bits_) b->reload();
-    showShortcut();
+    if (shortcuts_) shortcuts_->show();
   }
 
   // The write of a word: the attribute, the live control, the document.
@@ -78,26 +72,11 @@ public:
   ormel::Environment* environment() const { return env(); }
 
 private:
-  void showShortcut() {
-    auto* list = dynamic_cast<IBaseListControl*>(control(shortcutList_));
-    if (!list) return;
-    showingShortcut_ = true;
-    list->select(shortcutIndexOfValue(part()->_get_ul_ShortcutKey(env())));
-    showingShortcut_ = false;
-  }
-  bool shortcutClicked(unsigned long id) {
-    if (id != shortcutList_ || showingShortcut_) return id == shortcutList_;
-    auto* list = dynamic_cast<IBaseListControl*>(control(id));
-    part()->_set_ul_ShortcutKey(env(), shortcutValueOfIndex(list ? list->selection() : 0));
-    part()->makeObjectDirty(env());
-    return true;
-  }
 
   std::optional<FileField> file_;
   std::vector<std::unique_ptr<BitBoxes>> bits_;
-  unsigned long shortcutList_ = 0, startShortcut_ = 0;
-  bool showingShortcut_ = false;
-  SelectFunctionHandler shortcutClicks_{[this](unsigned long id) { return shortcutClicked(id); }};
+  std::optional<ShortcutKeyList> shortcuts_;
+  SelectFunctionHandler shortcutClicks_{[this](unsigned long id) { return shortcuts_ && shortcuts_->selected(id); }};
 };
 
 // The words a page's boxes edit.

@@ -213,8 +213,12 @@ public:
 
   TickTextsPage(CommonNotebook& notebook, const PageEntry& entry, KAPESSlider* slider)
       : PageDialog(notebook, entry), slider_(slider) {
-    const char* stored = slider_->_get_s_TickText(env());
-    startStored_ = stored ? stored : "";
+    // A failure of the part model is shown and the page starts empty.
+    notebook_.guardedStep([this] {
+      const char* stored = slider_->_get_s_TickText(env());
+      CommonNotebook::checkPartModel(env());
+      startStored_ = stored ? stored : "";
+    });
     startList_ = tickTextsForDisplay(startStored_);
     fillTickList(startList_);
     for (unsigned long id : {kAdd, kEdit, kDelete})
@@ -222,8 +226,11 @@ public:
     if (IWindow* l = control(kList)) selections_.handleEventsFor(l);
     listKeys_.attach(list());
     updateTickButtons();
-    // Without tick texts the user starts on Add, else on the list.
+    // Without tick texts the user starts on Add, the page's default
+    // button, else on the list.
     if (IWindow* first = control(startList_.empty() ? kAdd : kList)) first->setFocus();
+    if (startList_.empty())
+      if (IFrameWindow* page = dialogFrame()) page->setDefaultButton(control(kAdd));
   }
 
   ~TickTextsPage() override {
@@ -237,11 +244,16 @@ public:
   void moveItem(unsigned long, unsigned long) override {}
   void deleteItem() override { remove(); }
   void insertItem(bool) override { edit(false); }
-  void insertText(bool, const IString&) override { edit(false); }
+  // A pasted text opens the dialog for a new tick with it as the number.
+  void insertText(bool, const IString& text) override { edit(false, std::string(text)); }
   void openItem() override { edit(true); }
 
   bool apply() override {
-    const unsigned long increments = slider_->_get_ul_NumOfIncrements(env());
+    unsigned long increments = 0;
+    notebook_.guardedStep([&] {
+      increments = slider_->_get_ul_NumOfIncrements(env());
+      CommonNotebook::checkPartModel(env());
+    });
     const std::vector<std::string> list = blankWords(currentList());
     for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
       if (static_cast<unsigned long>(signedOf(list[i])) > increments) {
@@ -253,10 +265,11 @@ public:
   }
 
   void undo() override {
-    if (currentList() != startList_) {
-      slider_->setTickText(env(), startStored_.c_str(), 1);
-      rebuild();
-    }
+    if (currentList() != startList_)
+      notebook_.writeAttribute(slider_, [this] {
+        slider_->setTickText(env(), startStored_.c_str(), 1);
+        rebuild();
+      });
     fillTickList(startList_);
     updateTickButtons();
   }
@@ -292,28 +305,30 @@ private:
       if (IWindow* w = control(id)) w->enable(any);
   }
 
+  // A failure of the part model is shown; the list keeps what the user sees.
   void store() const {
-    slider_->setTickText(env(), tickTextsForStorage(currentList()).c_str(), 1);
-    rebuild();
+    notebook_.writeAttribute(slider_, [this] {
+      slider_->setTickText(env(), tickTextsForStorage(currentList()).c_str(), 1);
+      rebuild();
+    });
   }
   // The live slider shows the new tick texts after a rebuild.
   void rebuild() const {
     if (slider_->isIWindowInstantiated(env())) slider_->destroyThenRecreateIWindow(env(), false);
-    slider_->makeObjectDirty(env());
   }
 
   void select(unsigned long index) const {
     if (IBaseListControl* l = list(); l && index < l->count()) l->select(index);
   }
 
-  // Adds a tick (`selected` notFound) or changes the selected one through
-  // the dialog; the list is sorted again and stored on OK.
-  void edit(bool change) {
+  // Adds a tick (the dialog's number `numberText`) or changes the selected
+  // one through the dialog; the list is sorted again and stored on OK.
+  void edit(bool change, const std::string& numberText = std::string()) {
     IBaseListControl* l = list();
     if (!l) return;
     const unsigned long selected = l->selection();
     if (change && selected == IBaseListControl::notFound) return updateTickButtons();
-    std::string number, text;
+    std::string number = numberText, text;
     if (change) splitTickItem(std::string(l->itemText(selected)), number, text);
     TickTextDialog dialog(notebook_, slider_, change ? kChangeTitle : kAddTitle, currentList(),
                           replaced(text, ' ', kBlankMark), number);
@@ -340,7 +355,10 @@ private:
 
   void command(unsigned long id) {
     switch (id) {
-      case kAdd: edit(false); break;
+      case kAdd:
+        edit(false);
+        if (IWindow* add = control(kAdd)) add->setFocus();
+        break;
       case kEdit: edit(true); break;
       case kDelete: remove(); break;
       default: break;
@@ -412,7 +430,7 @@ TickTextDialog::TickTextDialog(CommonNotebook& notebook, KAPESSlider* slider, un
   if (IWindow* w = control(nbid::tickTextDialog::kTickNumberField)) w->setText(IString(number_.c_str()));
   if (IWindow* w = control(nbid::tickTextDialog::kTextField))
     w->setText(IString(replaced(text_, kBlankMark, ' ').c_str()));
-  if (IWindow* help = control(nbid::tickTextDialog::kHelpButton)) help->disable();
+  useHelpButton(nbid::tickTextDialog::kHelpButton);
   for (unsigned long id : {17821ul, 17823ul})
     if (IWindow* w = control(id)) selectOnFocus_.handleEventsFor(w);
   // The user starts on the text, its whole text selected.
@@ -438,7 +456,16 @@ bool TickTextDialog::ok() {
     for (std::size_t i = 0; i < w.size(); i += 2)
       if (signedOf(w[i]) == signedOf(number)) numberValid = false;  // another tick has it
   }
-  const unsigned long increments = slider_->_get_ul_NumOfIncrements(notebook_.env());
+  // A failure of the part model is shown; the check goes on with the value read.
+  ormel::Environment* ev = notebook_.env();
+  if (ev && ev->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev);
+  unsigned long increments = 0;
+  try {
+    increments = slider_->_get_ul_NumOfIncrements(ev);
+    CommonNotebook::checkPartModel(ev);
+  } catch (const MgrException& e) {
+    showMgrException(e);
+  }
   if (signedOf(number) < 1 || static_cast<unsigned long>(signedOf(number)) > increments) numberValid = false;
   const bool textValid = !text.empty() && text.find(' ') == std::string::npos;
   if (numberValid && textValid) {
@@ -448,7 +475,8 @@ bool TickTextDialog::ok() {
     return true;
   }
   if (!numberValid) refuse(nbid::tickTextDialog::kTickNumberField, kTickNumberInvalid);
-  if (!textValid) refuse(nbid::tickTextDialog::kTextField, kTickTextInvalid);
+  // The text's box has no Help button.
+  if (!textValid) refuse(nbid::tickTextDialog::kTextField, kTickTextInvalid, false);
   return false;
 }
 

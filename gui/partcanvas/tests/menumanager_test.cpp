@@ -389,3 +389,31 @@ TEST(PartMenuOfMenuBar, DefaultChildItemOnlyWhereThePartTakesOneWithoutAnEditor)
 }
 
 }  // namespace
+
+// The part menu offers distributing across the parent; its item spreads the
+// selected buttons over the canvas with equal gaps before, between and after.
+TEST_F(PartMenus, DistributeAcrossTheParentIsAnItemOfThePartsMenu) {
+  for (const bool horizontal : {true, false}) {
+    const unsigned long id = horizontal ? editcmd::kDistributeInParentH : editcmd::kDistributeInParentV;
+    f.editor().selectGlass(f.glass("OKButton"), 1);
+    f.editor().selectGlass(f.glass("CancelButton"), 0);
+    f.editor().setcursoredGlass(f.glass("OKButton"), 1);
+    const QPointer<QMenu> menu = MenuManager::showPartMenu(f.editor(), f.glass("OKButton"), QPoint(5, 5));
+    ASSERT_FALSE(menu.isNull());
+    QAction* item = MenuManager::findItem(*menu, id);
+    ASSERT_NE(item, nullptr) << id;
+    EXPECT_FALSE(item->text().isEmpty());
+    item->trigger();
+    QApplication::processEvents();
+    const QRect canvas = f.glass("Client")->rectInDesign();
+    const QRect ok = f.glass("OKButton")->rectInDesign(), cancel = f.glass("CancelButton")->rectInDesign();
+    const int before = horizontal ? std::min(ok.left(), cancel.left()) - canvas.left()
+                                  : std::min(ok.top(), cancel.top()) - canvas.top();
+    const int after = horizontal ? canvas.right() - std::max(ok.right(), cancel.right())
+                                 : canvas.bottom() - std::max(ok.bottom(), cancel.bottom());
+    EXPECT_GT(before, 0) << id;
+    EXPECT_LE(std::abs(before - after), 2) << id;
+    if (menu) menu->close();
+    QApplication::processEvents();
+  }
+}

@@ -307,10 +307,10 @@ void KAPESCanvas::setStyles(Environment* ev, unsigned long styles, unsigned long
 }
 
 void KAPESCanvas::setFileName(Environment* ev, const char* name) {
-  // Stored first, as the other picture parts do: the live canvas shows it
-  // when there is one.
-  _set_s_FileName(ev, name);
+  // The live canvas, when there is one, shows the picture (a canvas always
+  // takes it); then the name is stored.
   OmnuiControls::instance()->setFileName(ev, name, get_pIWindow(ev), queryControlType(ev), this);
+  _set_s_FileName(ev, name);
 }
 
 void KAPESCanvas::initDefaultAttributes(Environment* ev) {

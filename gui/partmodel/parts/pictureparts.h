@@ -153,7 +153,7 @@ public:
   unsigned long storedFontAreas(Environment* ev) override;
   const char* getFileName(Environment* ev) override { return _get_s_FileName(ev); }
   const char* getRCIconFileName(Environment* ev) override { return _get_s_FileName(ev); }
-  // The live canvas shows the picture; the name is kept unless that failed.
+  // The live canvas shows the picture, then the name is stored.
   void setFileName(Environment* ev, const char* name) override;
   // Only a frame window or a notebook page of a real part type holds a canvas.
   bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) override;
