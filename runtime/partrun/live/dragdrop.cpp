@@ -7,14 +7,16 @@ namespace partrun {
 class PartDragDrop::Relay : public IHandler {
 public:
   Relay(controlkit::EventRouter* router, controlkit::AEntryField* field) : drop_(router, field) {}
-  std::function<void(const IString&)> beforeDrop;
+  std::function<void(const IString&)> afterDrop;
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != ITextDragDrop::textDropped) return false;
     const auto* text = static_cast<const IString*>(event.parameter2().asPointer());
     if (!text) return false;
-    if (beforeDrop) beforeDrop(*text);
-    controlkit::ZAZTargetDropEvent dropped(event, event, *text);
+    // The program hears "DROP" before the control takes the text.
+    const IString kept = *text;
+    controlkit::ZAZTargetDropEvent dropped(event, event, kept);
     drop_.drop(dropped);
+    if (afterDrop) afterDrop(kept);
     return true;
   }
 
@@ -35,9 +37,9 @@ void PartDragDrop::enableDrag(ITextDragDrop::TextSource text) {
   drag_ = 1;
 }
 
-void PartDragDrop::enableDrop(std::function<void(const IString&)> beforeDrop) {
+void PartDragDrop::enableDrop(std::function<void(const IString&)> afterDrop) {
   if (drop_) return;
-  relay_->beforeDrop = std::move(beforeDrop);
+  relay_->afterDrop = std::move(afterDrop);
   relay_->handleEventsFor(&window_);
   ITextDragDrop::enableDrop(window_);
   drop_ = 1;
