@@ -1069,25 +1069,24 @@ TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
   EXPECT_FALSE(ITextDragDrop::playDrag(list, edit, why));
   ASSERT_EQ(setNumber(*cities, "SELECTITEM", 2), 0);
 
-  // The selected item goes; the edit fires its drop with the text and keeps
-  // its own text.
+  // The selected item goes; the edit fires its drop with the text, which
+  // then becomes its whole text.
   ASSERT_EQ(setText(*notes, "TEXT", "kept"), 0);
   component.events.clear();
   ASSERT_TRUE(ITextDragDrop::playDrag(list, edit, why)) << why;
   EXPECT_EQ(component.events, std::vector<std::string>{"EVENT NOTES DROP"});
   EXPECT_EQ(component.dropped, std::vector<std::string>{"Bergen"});
-  EXPECT_EQ(text(*notes, "TEXT"), "kept");
+  EXPECT_EQ(text(*notes, "TEXT"), "Bergen");
 
-  // The list takes no drops; the box's drop keeps the text as a hidden value.
+  // The list takes no drops; the box's drop becomes its entry line's text.
   EXPECT_FALSE(ITextDragDrop::playDrag(edit, list, why));
   EXPECT_NE(why.find("takes no drops"), std::string::npos) << why;
   // The selection's end is the position after its last character.
   ASSERT_EQ(setNumber(*notes, "SELSTART", 1), 0);
   ASSERT_EQ(setNumber(*notes, "SELEND", 3), 0);
   ASSERT_TRUE(ITextDragDrop::playDrag(edit, box->window()->impl().widget, why)) << why;
-  EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "ke"}));
-  ASSERT_EQ(setNumber(*box, "INDEX", 3), 0);
-  EXPECT_EQ(text(*box, "ITEMDATA"), "ke");
+  EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "Be"}));
+  EXPECT_EQ(std::string(box->window()->text()), "Be");
 
   // A drag of anything but text or file names is not taken.
   QMimeData picture;
