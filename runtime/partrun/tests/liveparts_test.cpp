@@ -311,6 +311,22 @@ TEST_F(PartWindow, ANumericFieldRefusesAPasteThatHoldsNoNumber) {
 // unedited, the window showing it edited; the field names that attribute
 // as its host field and answers its focus; a name it does not serve is
 // unknown.
+// A text dropped on an entry field is the field's text up to its limit,
+// while "DROP" carries it whole; a drag carries the selected text, the
+// whole text without a selection.
+TEST_F(PartWindow, AnEntryFieldTakesADropToItsLimitAndDragsItsSelection) {
+  using testing::setNumber;
+  for (const char* n : {"DROPENABLE", "DRAGENABLE"}) ASSERT_EQ(setNumber(*name, n, 1), 0) << n;
+  ASSERT_EQ(setNumber(*name, "TEXTLIMIT", 8), 0);
+  const IString dropped("ABCDEFGHIJKLMNOPQRST");
+  name->window()->sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
+  EXPECT_EQ(component.dropped, std::vector<std::string>{"ABCDEFGHIJKLMNOPQRST"});
+  EXPECT_EQ(strippedText(name->window()->text()), "ABCDEFGH");
+  EXPECT_EQ(std::string(ITextDragDrop::dragText(*name->window())), "ABCDEFGH");
+  static_cast<EntryFieldDControl*>(name)->field().selectRange(2, 3);
+  EXPECT_EQ(std::string(ITextDragDrop::dragText(*name->window())), "CDE");
+}
+
 TEST_F(PartWindow, AnEntryFieldsTextIsItsStoredValue) {
   std::string record = testing::kFieldRecord;
   record.replace(0, 11, "Amnt Win1 7");

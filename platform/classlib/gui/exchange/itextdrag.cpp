@@ -56,7 +56,8 @@ QString droppedText(const QMimeData* data) {
 }
 
 // True when a press at the point of the input widget may start a drag: on
-// an item of a list or tree, inside the selected text of an edit, anywhere else.
+// an item of a list or tree, inside the selected text of an edit (anywhere
+// in a one-line field without a selection), anywhere else.
 bool pressStartsDrag(QWidget* input, const QPoint& at) {
   QWidget* control = controlOf(input);
   if (auto* view = qobject_cast<QAbstractItemView*>(control)) return view->indexAt(at).isValid();
@@ -66,7 +67,8 @@ bool pressStartsDrag(QWidget* input, const QPoint& at) {
     return selection.hasSelection() && position >= selection.selectionStart() && position < selection.selectionEnd();
   }
   if (auto* line = qobject_cast<QLineEdit*>(input)) {
-    if (!line->hasSelectedText()) return false;
+    // Without a selection the whole text goes.
+    if (!line->hasSelectedText()) return true;
     const int position = line->cursorPositionAt(at);
     return position >= line->selectionStart() && position < line->selectionEnd();
   }
