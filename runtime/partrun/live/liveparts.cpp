@@ -832,10 +832,7 @@ void StaticTextDControl::enableDrop() {
   });
 }
 
-void StaticTextDControl::repaint() {
-  text_->refresh(IWindow::immediate);
-  if (IWindow* parent = text_->parent()) parent->refresh(text_->rect(), true);
-}
+void StaticTextDControl::repaint() { repaintWithParent(*text_); }
 
 VUV_ATTR_TYPE StaticTextDControl::queryLinkAttributeType(const char* name) {
   return named(name, "STRING") ? controlkit::VUV_STRING : controlkit::VUV_NONE;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -325,6 +326,37 @@ TEST_F(PartWindow, AnEntryFieldTakesADropToItsLimitAndDragsItsSelection) {
   EXPECT_EQ(std::string(ITextDragDrop::dragText(*name->window())), "ABCDEFGH");
   static_cast<EntryFieldDControl*>(name)->field().selectRange(2, 3);
   EXPECT_EQ(std::string(ITextDragDrop::dragText(*name->window())), "CDE");
+}
+
+// A group box's REFRESH of 1 paints the box at once and has the frame
+// repaint the rectangle under it; other values paint nothing.
+TEST_F(PartWindow, AGroupBoxsRefreshHasItsParentRepaintItsRectangle) {
+  controlkit::DControl* box = make("KAPESGroupBox",
+                                   "Box Win1 10 600 393216 0 290 260 100 0 0 0 0 1 1 0 255 %&&% 0 %&Options&% 1 "
+                                   "%&&% 0 0 9 0 0 0 0 0 0",
+                                   frame);
+  ASSERT_NE(box, nullptr);
+  QWidget* parent = box->window()->impl().widget->parentWidget();
+  ASSERT_NE(parent, nullptr);
+  frame->window()->show();
+  QApplication::processEvents();
+  // The paints the parent gets over the box's rectangle.
+  struct Paints : QObject {
+    QRect over;
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->rect().intersects(over)) ++count;
+      return false;
+    }
+  } paints;
+  paints.over = box->window()->impl().widget->geometry();
+  parent->installEventFilter(&paints);
+  for (const std::int32_t value : {0, 2, 1}) {
+    paints.count = 0;
+    ASSERT_EQ(testing::setNumber(*box, "REFRESH", value), 0) << value;
+    EXPECT_EQ(paints.count > 0, value == 1) << value;
+  }
+  parent->removeEventFilter(&paints);
 }
 
 TEST_F(PartWindow, AnEntryFieldsTextIsItsStoredValue) {
