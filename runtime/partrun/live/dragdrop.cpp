@@ -41,7 +41,8 @@ void PartDragDrop::enableDrop(std::function<void(const IString&)> afterDrop) {
   if (drop_) return;
   relay_->afterDrop = std::move(afterDrop);
   relay_->handleEventsFor(&window_);
-  ITextDragDrop::enableDrop(window_);
+  // A part takes text only: a drag of files or anything else is refused.
+  ITextDragDrop::enableDrop(window_, ITextDragDrop::Takes::textOnly);
   drop_ = 1;
 }
 

@@ -1088,7 +1088,7 @@ TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
   EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "Be"}));
   EXPECT_EQ(std::string(box->window()->text()), "Be");
 
-  // A drag of anything but text or file names is not taken.
+  // A drag of anything but text is not taken, file names neither.
   QMimeData picture;
   picture.setData("image/png", QByteArray("PNG"));
   QWidget* input = qobject_cast<QPlainTextEdit*>(edit)->viewport();
@@ -1099,10 +1099,10 @@ TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
   files.setUrls({QUrl::fromLocalFile("/data/a.txt"), QUrl::fromLocalFile("/data/b.txt")});
   QDragEnterEvent offered(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &offered);
-  EXPECT_TRUE(offered.isAccepted());
+  EXPECT_FALSE(offered.isAccepted());
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &drop);
-  EXPECT_EQ(component.dropped.back(), "/data/a.txt\n/data/b.txt");
+  EXPECT_EQ(component.dropped.back(), "Be");
 }
 
 TEST_F(Creators, TheMultiLineEditPutsLinesMovesItsCursorAndEdits) {
