@@ -129,7 +129,7 @@ void ComboBoxDControl::enableDrop() {
   // without an entry line adds it to its list.
   dragDrop_->enableDrop([this](const IString& text) {
     if (setting_.kind != IComboBox::readOnlyDropDown) {
-      box_->setText(text);
+      box_->setText(firstCharacters(text, box_->limit()));
       return;
     }
     box_->addAsLast(text);

@@ -1,5 +1,7 @@
 #include "runtime/partrun/live/dragdrop.h"
 
+#include <string>
+
 namespace partrun {
 
 // The class library's drop event made the drop event of the part control
@@ -23,6 +25,17 @@ public:
 private:
   VDropHandler drop_;
 };
+
+IString firstCharacters(const IString& text, unsigned long limit) {
+  if (limit == 0) return text;
+  const std::string& s = text.str();
+  unsigned long count = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    // A byte that starts a character.
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && count++ == limit) return IString(s.substr(0, i));
+  }
+  return text;
+}
 
 PartDragDrop::PartDragDrop(controlkit::EventRouter* router, IWindow& window, controlkit::AEntryField* field)
     : window_(window), relay_(std::make_unique<Relay>(router, field)) {}

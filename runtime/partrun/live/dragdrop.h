@@ -13,6 +13,9 @@
 
 namespace partrun {
 
+// The first `limit` characters of the text (UTF-8); all of it for 0.
+PLAT_TEST_EXPORT IString firstCharacters(const IString& text, unsigned long limit);
+
 class PLAT_TEST_EXPORT PartDragDrop {
 public:
   // `field`: an entry field whose next key starts afresh after a drop.

@@ -1084,9 +1084,11 @@ TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
   // The selection's end is the position after its last character.
   ASSERT_EQ(setNumber(*notes, "SELSTART", 1), 0);
   ASSERT_EQ(setNumber(*notes, "SELEND", 3), 0);
+  // The box keeps the first characters up to its limit; DROP has them all.
+  ASSERT_EQ(setNumber(*box, "TEXTLIMIT", 1), 0);
   ASSERT_TRUE(ITextDragDrop::playDrag(edit, box->window()->impl().widget, why)) << why;
   EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "Be"}));
-  EXPECT_EQ(std::string(box->window()->text()), "Be");
+  EXPECT_EQ(std::string(box->window()->text()), "B");
 
   // A drag of anything but text is not taken, file names neither.
   QMimeData picture;
