@@ -41,4 +41,8 @@ struct PLAT_TEST_EXPORT VuvRtContext {
 // Null outside VuvRtInitialize ... VuvRtTerminate.
 PLAT_TEST_EXPORT VuvRtContext* context();
 
+// The root component; null outside the run time and while VuvRtTerminate
+// destroys the root (its parts' "DESTROY" subroutines may still call in).
+PLAT_TEST_EXPORT Component* rootComponent();
+
 }  // namespace apprun

@@ -34,7 +34,8 @@ std::int32_t VuvRtProcessMessageBoxWithTitle(VUVRT_COMPONENT_HANDLE component, s
                                              const char* title) {
   if (!context()) return VUVRT_RC_NOT_INITIALIZED;
   auto* c = static_cast<Component*>(component);
-  const bool known = c && context()->root->contains(c);
+  Component* root = rootComponent();
+  const bool known = c && root && root->contains(c);
   // A text that names a message box shows that box, before any check.
   if (messageBox == 0)
     if (const auto named = Component::messageBoxNamedBy(known ? c : nullptr, text)) {
@@ -68,8 +69,10 @@ std::int32_t VuvRtProcessSystemMessageBox(const char* messageFile, std::uint32_t
   if (!result) return VUVRT_RC_NO_VALUE;
   if (!messageFile || !*messageFile) return VUVRT_RC_NO_TEXT;
   if (insertsMissing(insertCount, inserts)) return VUVRT_RC_MISSING_DATA;
+  Component* root = rootComponent();
+  if (!root) return VUVRT_RC_BAD_COMPONENT;
   try {
-    return context()->root->systemMessageBox(messageFile, messageId, icon, buttons, insertList(insertCount, inserts),
+    return root->systemMessageBox(messageFile, messageId, icon, buttons, insertList(insertCount, inserts),
                                              result);
   } catch (...) {
     return VUVRT_RC_NO_POINTER_SHOWN;
@@ -94,7 +97,8 @@ std::int32_t VuvRtProcessSystemSelectionBox(const char* messageFile, std::uint32
   if (itemCount == 0 || !itemIds || !result) return VUVRT_RC_NO_VALUE;
   if (insertsMissing(insertCount, inserts)) return VUVRT_RC_MISSING_DATA;
   auto* c = static_cast<Component*>(component);
-  if (!context()->root->contains(c)) return VUVRT_RC_BAD_COMPONENT;
+  Component* root = rootComponent();
+  if (!root || !root->contains(c)) return VUVRT_RC_BAD_COMPONENT;
   try {
     return c->systemSelectionBox(messageFile, promptId, number, std::vector<std::uint32_t>(itemIds, itemIds + itemCount),
                                  insertList(insertCount, inserts), result);

@@ -49,7 +49,8 @@ std::string programArgument0() {
 
 Component* validComponent(VUVRT_COMPONENT_HANDLE handle) {
   auto* c = static_cast<Component*>(handle);
-  return handle && theContext->root->contains(c) ? c : nullptr;
+  Component* root = rootComponent();
+  return handle && root && root->contains(c) ? c : nullptr;
 }
 
 // A component in the tree that is not closing: what most functions accept.
@@ -138,14 +139,17 @@ VuvRtContext::VuvRtContext() : root(std::make_unique<Component>()) {
 }
 
 VuvRtContext::~VuvRtContext() {
-  if (log) std::fclose(log);
+  // The root goes first: its parts' "DESTROY" subroutines may still log.
   root.reset();
+  if (log) std::fclose(log);
   printJobs.reset();
   languageLibraries.clear();
   factory.reset();
 }
 
 VuvRtContext* context() { return theContext; }
+
+Component* rootComponent() { return theContext ? theContext->root.get() : nullptr; }
 
 }  // namespace apprun
 
@@ -187,15 +191,17 @@ std::int32_t VuvRtOpenComponent(VUVRT_COMPONENT_HANDLE parent, const char* name,
     if (const auto dot = first.find('.'); dot != std::string::npos) first.resize(dot);
     if (std::strcmp(name, "APPLICATION_START") == 0) second = first;
     if (parameters && parameterLength == 0) return VUVRT_RC_BAD_COMPONENT;
-    if (theContext->root->findComponent(first, second)) return VUVRT_RC_COMPONENT_OPEN;
-    Component* parentComponent = theContext->root.get();
+    Component* root = rootComponent();
+    if (!root) return VUVRT_RC_BAD_COMPONENT;
+    if (root->findComponent(first, second)) return VUVRT_RC_COMPONENT_OPEN;
+    Component* parentComponent = root;
     if (parent) {
       parentComponent = openComponent(parent);
       if (!parentComponent) return VUVRT_RC_BAD_COMPONENT;
     }
     std::unique_ptr<Component> created;
     try {
-      created = std::make_unique<Component>(first, second, theContext->executableName, theContext->root.get(),
+      created = std::make_unique<Component>(first, second, theContext->executableName, root,
                                             parentComponent,
                                             theContext->factory.get());
     } catch (...) {
@@ -233,7 +239,7 @@ std::int32_t VuvRtCloseComponent(VUVRT_COMPONENT_HANDLE component, VUVRT_COMPONE
   return guarded([&]() -> std::int32_t {
     bool found = false;
     const std::int32_t rc =
-        theContext->root->checkClose(target, static_cast<Component*>(requester), closesRequester, &found);
+        rootComponent()->checkClose(target, static_cast<Component*>(requester), closesRequester, &found);
     if (rc != VUVRT_RC_OK) return rc;
     if (found || target->isRoot()) {
       target->markClosing(0);
@@ -248,7 +254,8 @@ std::int32_t VuvRtQueryComponentHandleFromName(const char* name, const char* sec
   REQUIRE_CONTEXT();
   if (empty(name) || empty(secondName)) return VUVRT_RC_BAD_COMPONENT;
   if (!component) return VUVRT_RC_NO_RESULT_HANDLE;
-  Component* found = theContext->root->findComponent(name, secondName);
+  Component* root = rootComponent();
+  Component* found = root ? root->findComponent(name, secondName) : nullptr;
   if (!found) return VUVRT_RC_COMPONENT_NOT_FOUND;
   *component = found;
   return VUVRT_RC_OK;

@@ -613,7 +613,7 @@ DuvManager::~DuvManager() = default;
 void DuvManager::load(const std::string& fileName) {
   std::string path = plat::toLinuxPath(fileName);
   if (path.find('/') == std::string::npos) {
-    // A bare name: the application's folders (never the current directory).
+    // A bare name: the folder the build runs in, then the application's folders.
     const auto found = apprun::findApplicationFile(path, definitionFolders());
     if (!found) throw DuvExBadInput("odxmgr", __LINE__);
     path = found->string();

@@ -667,9 +667,11 @@ TEST_F(Road, AMultiLineEditAndATextSpinButtonTakeTheSubroutinesTexts) {
 
 // A window whose list box, multi-line edit and combination box drag and
 // drop, driven through the script player: an item dragged from the list is
-// the edit's and the box's drop (the subroutines read its text), the box
-// tells of its list being opened and hands Enter on to the next field, and
-// the edit's lines, cursor, cut, paste, undo and delete run from a button.
+// the edit's and the box's drop: the subroutine reads it while the edit
+// still shows its former lines, then it becomes the edit's whole text and
+// the box's entry line; the box tells of its list being opened and hands
+// Enter on to the next field, and the edit's lines, cursor, cut, paste,
+// undo and delete run from a button.
 TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
   useComponent("DRAGS");
   const fs::path shot = account_.work() / "drags.png";
@@ -693,16 +695,16 @@ TEST_F(Road, DropsFieldExitAndEditActionsOfADataEntryWindow) {
             "EVENT FILL PRESS\n"
             "EVENT NOTES DROP\nVALUE EVENT DATA 'Bergen'\nVALUE NOTES TEXTLINE 'Order notes Deliver on Monday'\n"
             "EVENT COLOR DROP\nVALUE EVENT DATA 'Oslo'\nVALUE COLOR COUNT '3'\n"
-            "EVENT EDIT PRESS\nVALUE NOTES TEXTLINE 'notes Deliver on Monday'\n"
-            "VALUE NOTES TEXTLINE 'notes Order Deliver on Monday'\nVALUE NOTES UNDOABLE '1'\n"
-            "VALUE NOTES TEXTLINE 'notes Deliver on Monday'\n"
-            "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\nVALUE NOTES CURSORLINE '2'\n"
-            "VALUE NOTES TEXTLINE 'Urgent: notes Deliver on Tuesday'\n'NOTES' SETATR 'UNDO' 0: 39\n"
-            "EVENT COLOR VKEYPRESS\nEVENT COLOR DROPDOWN\nVALUE COLOR TEXT 'Red'\nEVENT COLOR VKEYPRESS\n"
-            "EVENT SHOW PRESS\nVALUE NAME TEXT 'Smith'\nVALUE COLOR TEXT 'Red'\n");
+            "EVENT EDIT PRESS\nVALUE NOTES TEXTLINE ''\n"
+            "VALUE NOTES TEXTLINE 'Bergen'\nVALUE NOTES UNDOABLE '1'\n"
+            "VALUE NOTES TEXTLINE ''\n"
+            "VALUE NOTES TEXTLINE 'Urgent:  Deliver on Tuesday'\nVALUE NOTES CURSORLINE '2'\n"
+            "VALUE NOTES TEXTLINE 'Urgent:  Deliver on Tuesday'\n'NOTES' SETATR 'UNDO' 0: 39\n"
+            "EVENT COLOR VKEYPRESS\nEVENT COLOR DROPDOWN\nVALUE COLOR TEXT 'Oslo'\nEVENT COLOR VKEYPRESS\n"
+            "EVENT SHOW PRESS\nVALUE NAME TEXT 'Smith'\nVALUE COLOR TEXT 'Oslo'\n");
   ASSERT_TRUE(fs::exists(shot));
   // The edit's two lines and nothing below; Oslo, the last item clicked,
-  // selected above Bergen; "Red" in the box, "Smith" in the next field;
+  // selected above Bergen; "Oslo" in the box, "Smith" in the next field;
   // nothing below the fields.
   expectLooks(shot, {{235, 64, 85, 12, Look::ink}, {235, 79, 115, 12, Look::ink}, {235, 95, 280, 80, Look::noInk},
                      {12, 47, 195, 12, Look::blue}, {14, 62, 45, 12, Look::ink}, {14, 228, 25, 12, Look::ink},

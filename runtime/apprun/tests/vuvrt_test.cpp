@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/classlib/gui/headless/iheadless.h"
 #include "platform/classlib/gui/iapp.h"
@@ -797,4 +798,39 @@ TEST_F(RunTime, DoEventsKeepsAnEndItDispatched) {
   IApplication::current().run();
   guard.stop();
   EXPECT_FALSE(guardFired);
+}
+
+// A "DESTROY" subroutine run while the run time ends finds no component:
+// the look-ups, the open, the close and the message boxes answer as for a
+// component that is not there.
+TEST_F(RunTime, ADestroySubroutineRunWhileTheRunTimeEndsFindsNoComponent) {
+  writeDuv("ORDERS",
+           "ObjectDefinitionExecutable\nPartDefinitions\n"
+           "KAPESFrameWindow x 1 0 1\nMAIN MAIN\n"
+           "KAPESEntryField x 2 1 0\nNAME MAIN DESTROY:GONE\n");
+  void* c = nullptr;
+  ASSERT_EQ(VuvRtOpenComponent(nullptr, "ORDERS", "A", &c, nullptr, 0), 0);
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::ok; });
+  std::vector<std::int32_t> answers;
+  ActionSubroutines run([&](apprun::PartObject*) {
+    void* found = nullptr;
+    answers.push_back(VuvRtQueryComponentHandleFromName("ORDERS", "A", &found));
+    void* opened = nullptr;
+    answers.push_back(VuvRtOpenComponent(c, "ORDERS", "B", &opened, nullptr, 0));
+    answers.push_back(VuvRtOpenComponent(nullptr, "ORDERS", "B", &opened, nullptr, 0));
+    std::int32_t closes = 0;
+    answers.push_back(VuvRtCloseComponent(c, nullptr, &closes));
+    std::uint32_t answer = 0;
+    answers.push_back(VuvRtProcessMessageBox(c, 0, "Gone", 0, 1, &answer, 0, nullptr));
+    answers.push_back(VuvRtProcessSystemMessageBox("ORDERS", 1, 0, 1, &answer, 0, nullptr));
+    const std::uint32_t ids[] = {1};
+    std::int32_t chosen = 0;
+    answers.push_back(VuvRtProcessSystemSelectionBox("ORDERS", 1, 1, c, 1, ids, &chosen, 0, nullptr));
+    return 0;
+  });
+  VuvRtTerminate();
+  setMessageBoxAnswer({});
+  ASSERT_EQ(answers.size(), 7u) << calls();
+  EXPECT_EQ(answers[0], VUVRT_RC_COMPONENT_NOT_FOUND);
+  for (std::size_t i = 1; i < answers.size(); ++i) EXPECT_EQ(answers[i], VUVRT_RC_BAD_COMPONENT) << i;
 }

@@ -218,6 +218,13 @@ std::int32_t GroupBoxDControl::setAttribute(const char* name, VUV_ATTR_TYPE* typ
     box_->sizeTo(size);
     return 0;
   }
+  if (isAttribute(name, "REFRESH")) {
+    // The box paints its frame and label only: its parent repaints the rest.
+    std::int32_t code = checkSetAccess(name, type, value);
+    if (code != 0) return code;
+    if (numberAt(value) == 1 && box_->handle().isValid()) repaintWithParent(*box_);
+    return 0;
+  }
   if (isAttribute(name, "FONTNAME") && type && *type == controlkit::VUV_STRING && value) {
     // The face name without the blanks around it.
     IString face = stripBlanks(stringAt(value));

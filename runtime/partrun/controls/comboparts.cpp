@@ -115,14 +115,24 @@ void ComboBoxDControl::setIntegralHeight(std::int32_t on) {
 }
 
 void ComboBoxDControl::enableDrag() {
-  // A drag carries the text of the entry line.
+  // A drag carries the entry line's selected text, its whole text without
+  // a selection.
   IComboBox* box = box_.get();
-  dragDrop_->enableDrag([box] { return box->text(); });
+  dragDrop_->enableDrag([box] {
+    const IString selected = box->selectedText();
+    return selected.empty() ? box->text() : selected;
+  });
 }
 
 void ComboBoxDControl::enableDrop() {
-  // A dropped text is also kept as a hidden value.
+  // A dropped text becomes the entry line's text, cut to its limit; a box
+  // without an entry line adds it to its list.
   dragDrop_->enableDrop([this](const IString& text) {
+    if (setting_.kind != IComboBox::readOnlyDropDown) {
+      box_->setText(firstCharacters(text, box_->limit()));
+      return;
+    }
+    box_->addAsLast(text);
     if (setting_.hiddenValues) values_.push_back(text);
   });
 }

@@ -391,7 +391,7 @@ void ListBoxDControl::enableDrag() {
 }
 
 void ListBoxDControl::enableDrop() {
-  // The dropped text becomes the last item (with an empty data entry), then DROP fires.
+  // After DROP the dropped text becomes the last item (with an empty data entry).
   dragDrop_->enableDrop([this](const IString& text) {
     if (hasItemData_) itemData_.push_back(IString());
     list_->addAsLast(text);

@@ -87,6 +87,12 @@ MessageSubfileDControl::~MessageSubfileDControl() {
 
 void MessageSubfileDControl::enableDrag() { dragDrop_->enableDrag(selectedItemText(*list_)); }
 
+void MessageSubfileDControl::enableDrop() {
+  // The dropped text is added to the list as a new item.
+  IListBox* list = list_.get();
+  dragDrop_->enableDrop([list](const IString& text) { list->addAsLast(text); });
+}
+
 void MessageSubfileDControl::attachOptionalHandlers() { attachEventHandler(kMoveEvents | kPopUpEvents); }
 
 std::int32_t MessageSubfileDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {

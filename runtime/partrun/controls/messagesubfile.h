@@ -33,7 +33,7 @@ public:
   void attachOptionalHandlers() override;
   // Once each: a drag carries the first selected message; a drop fires "DROP".
   void enableDrag();
-  void enableDrop() { dragDrop_->enableDrop(); }
+  void enableDrop();
 
 private:
   class SelectEnterHandler;

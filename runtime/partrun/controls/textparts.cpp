@@ -129,7 +129,10 @@ void MultiLineEditDControl::enableDrag() {
   dragDrop_->enableDrag([edit] { return edit->hasSelection() ? edit->selectedText() : edit->text(); });
 }
 
-void MultiLineEditDControl::enableDrop() { dragDrop_->enableDrop(); }
+void MultiLineEditDControl::enableDrop() {
+  // The dropped text becomes the whole text, cut to the edit's limit.
+  dragDrop_->enableDrop([this](const IString& text) { putText(std::string(static_cast<const char*>(text))); });
+}
 
 void MultiLineEditDControl::attachOptionalHandlers() {
   handler_->handleEventsFor(edit_.get());

@@ -101,6 +101,11 @@ void formatRGBString(const IColor& color, IString& text) {
                  std::to_string(color.blueMix()));
 }
 
+void repaintWithParent(IWindow& window) {
+  window.refresh(IWindow::immediate);
+  if (IWindow* parent = window.parent()) parent->refresh(window.rect(), true);
+}
+
 std::int32_t PartLinkList::notify(IWindow* window, std::uintptr_t parameter) {
   if (enabled_ == 1 && window) window->postEvent(kLinkEvent, 0, IEventData(reinterpret_cast<void*>(parameter)));
   return 1;

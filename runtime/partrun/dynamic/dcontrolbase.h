@@ -35,6 +35,10 @@ PLAT_TEST_EXPORT unsigned long nearestColorIndex(const IColor& color);
 PLAT_TEST_EXPORT int parseRGBString(IString& text, IColor& color);
 PLAT_TEST_EXPORT void formatRGBString(const IColor& color, IString& text);
 
+// Paints the window at once and has its parent repaint the rectangle it
+// covers (what shows through a window that paints only part of itself).
+PLAT_TEST_EXPORT void repaintWithParent(IWindow& window);
+
 // The windows a part notifies; while not enabled nothing is sent.
 class PLAT_TEST_EXPORT PartLinkList {
 public:

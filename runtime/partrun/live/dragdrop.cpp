@@ -1,5 +1,7 @@
 #include "runtime/partrun/live/dragdrop.h"
 
+#include <string>
+
 namespace partrun {
 
 // The class library's drop event made the drop event of the part control
@@ -7,20 +9,33 @@ namespace partrun {
 class PartDragDrop::Relay : public IHandler {
 public:
   Relay(controlkit::EventRouter* router, controlkit::AEntryField* field) : drop_(router, field) {}
-  std::function<void(const IString&)> beforeDrop;
+  std::function<void(const IString&)> afterDrop;
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != ITextDragDrop::textDropped) return false;
     const auto* text = static_cast<const IString*>(event.parameter2().asPointer());
     if (!text) return false;
-    if (beforeDrop) beforeDrop(*text);
-    controlkit::ZAZTargetDropEvent dropped(event, event, *text);
+    // The program hears "DROP" before the control takes the text.
+    const IString kept = *text;
+    controlkit::ZAZTargetDropEvent dropped(event, event, kept);
     drop_.drop(dropped);
+    if (afterDrop) afterDrop(kept);
     return true;
   }
 
 private:
   VDropHandler drop_;
 };
+
+IString firstCharacters(const IString& text, unsigned long limit) {
+  if (limit == 0) return text;
+  const std::string& s = text.str();
+  unsigned long count = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    // A byte that starts a character.
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && count++ == limit) return IString(s.substr(0, i));
+  }
+  return text;
+}
 
 PartDragDrop::PartDragDrop(controlkit::EventRouter* router, IWindow& window, controlkit::AEntryField* field)
     : window_(window), relay_(std::make_unique<Relay>(router, field)) {}
@@ -35,11 +50,12 @@ void PartDragDrop::enableDrag(ITextDragDrop::TextSource text) {
   drag_ = 1;
 }
 
-void PartDragDrop::enableDrop(std::function<void(const IString&)> beforeDrop) {
+void PartDragDrop::enableDrop(std::function<void(const IString&)> afterDrop) {
   if (drop_) return;
-  relay_->beforeDrop = std::move(beforeDrop);
+  relay_->afterDrop = std::move(afterDrop);
   relay_->handleEventsFor(&window_);
-  ITextDragDrop::enableDrop(window_);
+  // A part takes text only: a drag of files or anything else is refused.
+  ITextDragDrop::enableDrop(window_, ITextDragDrop::Takes::textOnly);
   drop_ = 1;
 }
 

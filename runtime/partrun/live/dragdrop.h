@@ -1,6 +1,6 @@
 // Drag and drop of a part's window over the class library's support: a drag
 // carries the text the part offers, a drop of text fires the part's "DROP"
-// with the text as "DATA", after the part's own step for it.
+// with the text as "DATA", then the part's own step takes the text.
 #pragma once
 
 #include <functional>
@@ -13,6 +13,9 @@
 
 namespace partrun {
 
+// The first `limit` characters of the text (UTF-8); all of it for 0.
+PLAT_TEST_EXPORT IString firstCharacters(const IString& text, unsigned long limit);
+
 class PLAT_TEST_EXPORT PartDragDrop {
 public:
   // `field`: an entry field whose next key starts afresh after a drop.
@@ -22,8 +25,8 @@ public:
   PartDragDrop& operator=(const PartDragDrop&) = delete;
   // Each switches on once; a second call changes nothing.
   void enableDrag(ITextDragDrop::TextSource text);
-  // `beforeDrop` runs with the dropped text before "DROP" is fired.
-  void enableDrop(std::function<void(const IString&)> beforeDrop = {});
+  // `afterDrop` runs with the dropped text once "DROP" has been fired.
+  void enableDrop(std::function<void(const IString&)> afterDrop = {});
   std::int32_t dragEnabled() const { return drag_; }
   std::int32_t dropEnabled() const { return drop_; }
 

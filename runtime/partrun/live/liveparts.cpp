@@ -637,11 +637,17 @@ EntryFieldDControl::~EntryFieldDControl() {
 }
 
 void EntryFieldDControl::enableDrag() {
+  // A drag carries the selected text, the whole text without a selection.
   controlkit::AEntryField* field = field_.get();
-  dragDrop_->enableDrag([field] { return field->text(); });
+  dragDrop_->enableDrag([field] { return field->selectionStart() >= 0 ? field->selectedText() : field->text(); });
 }
 
-void EntryFieldDControl::enableDrop() { dragDrop_->enableDrop(); }
+void EntryFieldDControl::enableDrop() {
+  // The dropped text becomes the field's text; the field keeps the first
+  // characters up to its limit.
+  controlkit::AEntryField* field = field_.get();
+  dragDrop_->enableDrop([field](const IString& text) { field->setText(text); });
+}
 
 VUV_ATTR_TYPE EntryFieldDControl::queryLinkAttributeType(const char* name) {
   if (named(name, "STRING")) return controlkit::VUV_STRING;
@@ -826,10 +832,7 @@ void StaticTextDControl::enableDrop() {
   });
 }
 
-void StaticTextDControl::repaint() {
-  text_->refresh(IWindow::immediate);
-  if (IWindow* parent = text_->parent()) parent->refresh(text_->rect(), true);
-}
+void StaticTextDControl::repaint() { repaintWithParent(*text_); }
 
 VUV_ATTR_TYPE StaticTextDControl::queryLinkAttributeType(const char* name) {
   return named(name, "STRING") ? controlkit::VUV_STRING : controlkit::VUV_NONE;

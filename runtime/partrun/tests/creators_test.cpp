@@ -1069,27 +1069,28 @@ TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
   EXPECT_FALSE(ITextDragDrop::playDrag(list, edit, why));
   ASSERT_EQ(setNumber(*cities, "SELECTITEM", 2), 0);
 
-  // The selected item goes; the edit fires its drop with the text and keeps
-  // its own text.
+  // The selected item goes; the edit fires its drop with the text, which
+  // then becomes its whole text.
   ASSERT_EQ(setText(*notes, "TEXT", "kept"), 0);
   component.events.clear();
   ASSERT_TRUE(ITextDragDrop::playDrag(list, edit, why)) << why;
   EXPECT_EQ(component.events, std::vector<std::string>{"EVENT NOTES DROP"});
   EXPECT_EQ(component.dropped, std::vector<std::string>{"Bergen"});
-  EXPECT_EQ(text(*notes, "TEXT"), "kept");
+  EXPECT_EQ(text(*notes, "TEXT"), "Bergen");
 
-  // The list takes no drops; the box's drop keeps the text as a hidden value.
+  // The list takes no drops; the box's drop becomes its entry line's text.
   EXPECT_FALSE(ITextDragDrop::playDrag(edit, list, why));
   EXPECT_NE(why.find("takes no drops"), std::string::npos) << why;
   // The selection's end is the position after its last character.
   ASSERT_EQ(setNumber(*notes, "SELSTART", 1), 0);
   ASSERT_EQ(setNumber(*notes, "SELEND", 3), 0);
+  // The box keeps the first characters up to its limit; DROP has them all.
+  ASSERT_EQ(setNumber(*box, "TEXTLIMIT", 1), 0);
   ASSERT_TRUE(ITextDragDrop::playDrag(edit, box->window()->impl().widget, why)) << why;
-  EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "ke"}));
-  ASSERT_EQ(setNumber(*box, "INDEX", 3), 0);
-  EXPECT_EQ(text(*box, "ITEMDATA"), "ke");
+  EXPECT_EQ(component.dropped, (std::vector<std::string>{"Bergen", "Be"}));
+  EXPECT_EQ(std::string(box->window()->text()), "B");
 
-  // A drag of anything but text or file names is not taken.
+  // A drag of anything but text is not taken, file names neither.
   QMimeData picture;
   picture.setData("image/png", QByteArray("PNG"));
   QWidget* input = qobject_cast<QPlainTextEdit*>(edit)->viewport();
@@ -1100,10 +1101,10 @@ TEST_F(Creators, TextDraggedFromOnePartIsDroppedOnAnotherAsItsDrop) {
   files.setUrls({QUrl::fromLocalFile("/data/a.txt"), QUrl::fromLocalFile("/data/b.txt")});
   QDragEnterEvent offered(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &offered);
-  EXPECT_TRUE(offered.isAccepted());
+  EXPECT_FALSE(offered.isAccepted());
   QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(input, &drop);
-  EXPECT_EQ(component.dropped.back(), "/data/a.txt\n/data/b.txt");
+  EXPECT_EQ(component.dropped.back(), "Be");
 }
 
 TEST_F(Creators, TheMultiLineEditPutsLinesMovesItsCursorAndEdits) {

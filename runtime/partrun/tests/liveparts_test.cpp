@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QTemporaryDir>
@@ -311,6 +312,53 @@ TEST_F(PartWindow, ANumericFieldRefusesAPasteThatHoldsNoNumber) {
 // unedited, the window showing it edited; the field names that attribute
 // as its host field and answers its focus; a name it does not serve is
 // unknown.
+// A text dropped on an entry field is the field's text up to its limit,
+// while "DROP" carries it whole; a drag carries the selected text, the
+// whole text without a selection.
+TEST_F(PartWindow, AnEntryFieldTakesADropToItsLimitAndDragsItsSelection) {
+  using testing::setNumber;
+  for (const char* n : {"DROPENABLE", "DRAGENABLE"}) ASSERT_EQ(setNumber(*name, n, 1), 0) << n;
+  ASSERT_EQ(setNumber(*name, "TEXTLIMIT", 8), 0);
+  const IString dropped("ABCDEFGHIJKLMNOPQRST");
+  name->window()->sendEvent(ITextDragDrop::textDropped, 0, IEventData(const_cast<IString*>(&dropped)));
+  EXPECT_EQ(component.dropped, std::vector<std::string>{"ABCDEFGHIJKLMNOPQRST"});
+  EXPECT_EQ(strippedText(name->window()->text()), "ABCDEFGH");
+  EXPECT_EQ(std::string(ITextDragDrop::dragText(*name->window())), "ABCDEFGH");
+  static_cast<EntryFieldDControl*>(name)->field().selectRange(2, 3);
+  EXPECT_EQ(std::string(ITextDragDrop::dragText(*name->window())), "CDE");
+}
+
+// A group box's REFRESH of 1 paints the box at once and has the frame
+// repaint the rectangle under it; other values paint nothing.
+TEST_F(PartWindow, AGroupBoxsRefreshHasItsParentRepaintItsRectangle) {
+  controlkit::DControl* box = make("KAPESGroupBox",
+                                   "Box Win1 10 600 393216 0 290 260 100 0 0 0 0 1 1 0 255 %&&% 0 %&Options&% 1 "
+                                   "%&&% 0 0 9 0 0 0 0 0 0",
+                                   frame);
+  ASSERT_NE(box, nullptr);
+  QWidget* parent = box->window()->impl().widget->parentWidget();
+  ASSERT_NE(parent, nullptr);
+  frame->window()->show();
+  QApplication::processEvents();
+  // The paints the parent gets over the box's rectangle.
+  struct Paints : QObject {
+    QRect over;
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint && static_cast<QPaintEvent*>(e)->rect().intersects(over)) ++count;
+      return false;
+    }
+  } paints;
+  paints.over = box->window()->impl().widget->geometry();
+  parent->installEventFilter(&paints);
+  for (const std::int32_t value : {0, 2, 1}) {
+    paints.count = 0;
+    ASSERT_EQ(testing::setNumber(*box, "REFRESH", value), 0) << value;
+    EXPECT_EQ(paints.count > 0, value == 1) << value;
+  }
+  parent->removeEventFilter(&paints);
+}
+
 TEST_F(PartWindow, AnEntryFieldsTextIsItsStoredValue) {
   std::string record = testing::kFieldRecord;
   record.replace(0, 11, "Amnt Win1 7");

@@ -44,10 +44,12 @@ QWidget* controlOf(QWidget* input) {
   return input;
 }
 
-// The text a drop carries, empty when it carries neither kind.
-QString droppedText(const QMimeData* data) {
+// The text a drop carries, empty when it carries neither kind (or file
+// names to a window that takes text only).
+QString droppedText(const QMimeData* data, bool fileNames) {
   if (!data) return {};
   if (data->hasUrls()) {
+    if (!fileNames) return {};
     QStringList names;
     for (const QUrl& url : data->urls()) names << (url.isLocalFile() ? url.toLocalFile() : url.toString());
     return names.join('\n');
@@ -56,7 +58,8 @@ QString droppedText(const QMimeData* data) {
 }
 
 // True when a press at the point of the input widget may start a drag: on
-// an item of a list or tree, inside the selected text of an edit, anywhere else.
+// an item of a list or tree, inside the selected text of an edit (anywhere
+// in a one-line field without a selection), anywhere else.
 bool pressStartsDrag(QWidget* input, const QPoint& at) {
   QWidget* control = controlOf(input);
   if (auto* view = qobject_cast<QAbstractItemView*>(control)) return view->indexAt(at).isValid();
@@ -66,7 +69,8 @@ bool pressStartsDrag(QWidget* input, const QPoint& at) {
     return selection.hasSelection() && position >= selection.selectionStart() && position < selection.selectionEnd();
   }
   if (auto* line = qobject_cast<QLineEdit*>(input)) {
-    if (!line->hasSelectedText()) return false;
+    // Without a selection the whole text goes.
+    if (!line->hasSelectedText()) return true;
     const int position = line->cursorPositionAt(at);
     return position >= line->selectionStart() && position < line->selectionEnd();
   }
@@ -80,6 +84,7 @@ public:
   ITextDragDrop::ItemSource itemSource;
   ITextDragDrop::ImageSource imageSource;
   bool drop = false;
+  bool fileNames = true;  // file names are taken as text
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
@@ -96,14 +101,14 @@ public:
       case QEvent::DragMove: {
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDragMoveEvent*>(e);
-        if (droppedText(d->mimeData()).isEmpty()) d->ignore();
+        if (droppedText(d->mimeData(), fileNames).isEmpty()) d->ignore();
         else d->acceptProposedAction();
         return true;
       }
       case QEvent::Drop: {
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDropEvent*>(e);
-        const QString text = droppedText(d->mimeData());
+        const QString text = droppedText(d->mimeData(), fileNames);
         if (text.isEmpty()) {
           d->ignore();
           return true;
@@ -231,10 +236,11 @@ void ITextDragDrop::enableDrag(IWindow& window, TextSource text) {
   if (DragDropFilter* f = filterOf(window, true)) f->source = std::move(text);
 }
 
-void ITextDragDrop::enableDrop(IWindow& window) {
+void ITextDragDrop::enableDrop(IWindow& window, Takes takes) {
   DragDropFilter* f = filterOf(window, true);
   if (!f) return;
   f->drop = true;
+  f->fileNames = takes == Takes::textAndFileNames;
   QWidget* w = window.impl().widget.data();
   w->setAcceptDrops(true);
   inputWidgetOf(w)->setAcceptDrops(true);

@@ -1,12 +1,13 @@
 // Dragging text out of a control and dropping text on one. A control with
 // drag support starts a drag when the user presses the left button on what
-// it offers (a list's item, an edit's selected text) and moves the pointer:
-// the drag carries the text as plain text. A control with drop support takes
-// a drag that carries plain text or file names and tells its handlers with
-// an event `textDropped` whose second parameter points to the dropped text
-// (an IString, valid during the dispatch) and whose first holds the drop
-// point in the control (x the low, y the high half); file names come one to
-// a line.
+// it offers (a list's item, an edit's selected text, a one-line field's
+// whole text without a selection) and moves the pointer: the drag carries
+// the text as plain text. A control with drop support takes a drag that
+// carries plain text or (unless it takes text only) file names and tells
+// its handlers with an event `textDropped` whose second parameter points to
+// the dropped text (an IString, valid during the dispatch) and whose first
+// holds the drop point in the control (x the low, y the high half); file
+// names come one to a line.
 // A drag item passes on to the window's own drop target; any other drag
 // shows the not-here indicator and is not taken.
 #pragma once
@@ -30,7 +31,10 @@ public:
   // What a drag out of the window carries; an empty text starts no drag.
   using TextSource = std::function<IString()>;
   static void enableDrag(IWindow& window, TextSource text);
-  static void enableDrop(IWindow& window);
+  // A window takes dropped text, and file names as lines of text unless it
+  // takes text only.
+  enum class Takes { textAndFileNames, textOnly };
+  static void enableDrop(IWindow& window, Takes takes = Takes::textAndFileNames);
   static bool isDragEnabled(const IWindow& window);
   static bool isDropEnabled(const IWindow& window);
   // The text a drag out of the window would carry now; empty without drag
