@@ -21,10 +21,6 @@ constexpr int kWordJob = 31, kWordSys = 32, kWordUser = 44, kWordExtdft = 90, kW
 constexpr int kBuiltinAddr = 3, kBuiltinPaddr = 4;
 // Figurative constants by number.
 constexpr int kFigOn = 6, kFigOff = 7, kFigNull = 8;
-// Compatibility flags of a figurative constant's row.
-constexpr std::uint32_t kFigChar = 0x01, kFigNumeric = 0x02, kFigGraphic = 0x04, kFigPointer = 0x08,
-                        kFigProcptr = 0x10, kFigTime = 0x20, kFigDate = 0x40, kFigTimestamp = 0x80,
-                        kFigUcs2 = 0x100;
 
 std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
 
@@ -45,18 +41,6 @@ void report_one(std::uint32_t message, const source_position& at, const dict_ent
   issue_message(message, at.column, at.length, at.statement, 1, values);
 }
 
-std::uint32_t figurative_flags(dict_entry* v) {
-  if (entry_code(v) == kFigurativeAllLiteral) {
-    const std::uint8_t k = literal_of(v).kind_marks;
-    std::uint32_t flags = 0;
-    if (k & (kAllChar | kAllHex)) flags |= kFigChar;
-    if (k & kAllDigits) flags |= kFigNumeric;
-    if (k & kAllGraphic) flags |= kFigGraphic;
-    if (k & kAllUcs2) flags |= kFigUcs2;
-    return flags;
-  }
-  return v->words[1];
-}
 
 // The value of a numeric or hexadecimal literal.
 struct number_view {
@@ -161,6 +145,19 @@ void run_handle_inz_value(dict_entry* value, dict_entry* definition, source_posi
 }
 
 }  // namespace
+
+std::uint32_t figurative_flags(dict_entry* v) {
+  if (entry_code(v) == kFigurativeAllLiteral) {
+    const std::uint8_t k = literal_of(v).kind_marks;
+    std::uint32_t flags = 0;
+    if (k & (kAllChar | kAllHex)) flags |= kFigChar;
+    if (k & kAllDigits) flags |= kFigNumeric;
+    if (k & kAllGraphic) flags |= kFigGraphic;
+    if (k & kAllUcs2) flags |= kFigUcs2;
+    return flags;
+  }
+  return v->words[1];
+}
 
 void handle_inz(dict_entry* definition, dict_entry* value, source_position name_at, source_position value_at) {
   dict_entry* d = resolve_alias_entry(definition);

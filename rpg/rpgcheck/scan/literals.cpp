@@ -587,6 +587,8 @@ void analyse_numeric_literal(dict_entry* literal) {
   const std::string text(literal->name, literal->namelen);
   const bool negative = !text.empty() && text[0] == '-';
   std::string digits;
+  const std::size_t point = (m.marks & kLitFloat) != 0 ? std::string::npos : text.find_first_of(".,");
+  if (point != std::string::npos) m.decimals = static_cast<std::uint16_t>(text.size() - point - 1);
   for (char c : text)
     if (is_digit(c)) digits += c;
   const std::size_t first = digits.find_first_not_of('0');
