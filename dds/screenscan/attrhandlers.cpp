@@ -4,6 +4,7 @@
 // and single options (*CURSOR, *LEFT, *TOP ...). The list is read first,
 // each group kept as its raw text; then every group is taken apart into a
 // group node with its values below it.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -122,11 +123,14 @@ public:
 
   // Takes the group node apart; false when it is in error.
   bool takeApart(ND_Parm* group, int firstValueColumn);
+  // The errors the last group reported: each counts one group less.
+  int errors() const { return errors_; }
 
 private:
   bool fail(ND_Parm* group, unsigned number, int column, const IString& insert1 = IString(),
             const IString& insert2 = IString()) {
     report(number, column, group->linenum, insert1, insert2);
+    ++errors_;
     return false;
   }
   int columnOf(const ND_Parm* group, size_t index) const {
@@ -165,6 +169,7 @@ private:
   bool dspatrSeen_ = false;
   bool literalSeen_ = false;
   std::string raw_;
+  int errors_ = 0;
 };
 
 ND_Parm* GroupReader::newSub(const ND_Parm* group, const std::string& text, int column, uint16_t code) {
@@ -221,18 +226,18 @@ bool GroupReader::readDspatr(ND_Parm* group, size_t index) {
     if (!found) {
       hardFlag(group);
       hardFlag(sub);
-      if (ok) fail(group, notFoundNumber(value), group->column);
+      fail(group, notFoundNumber(value), group->column);
       ok = false;
     } else if (findSpecialValue(group->subParms, found->token) != sub) {
       hardFlag(sub);
       softFlag(group);
-      if (ok) fail(group, ddsmsg::kMsgGroupWithoutValue, group->column, name, IString(value));
+      fail(group, ddsmsg::kMsgGroupWithoutValue, group->column, name, IString(value));
       ok = false;
     }
   }
   if (MoreGroupItems(raw_, index, 1)) {
     softFlag(group);
-    if (ok) fail(group, ddsmsg::kMsgGroupTooManyValues, group->column, name, IString("*DSPATR"));
+    fail(group, ddsmsg::kMsgGroupTooManyValues, group->column, name, IString("*DSPATR"));
     ok = false;
   }
   return ok;
@@ -277,6 +282,7 @@ bool GroupReader::readLiteral(ND_Parm* group, size_t index, const char* groupNam
     const bool isChar = !std::strcmp(groupName, "*CHAR");
     if (isChar && inner.size() != wanted) {
       report(ddsmsg::kMsgCharLength, subColumn, group->linenum, name);
+      ++errors_;
       ok = false;
     }
     if (inner.size() > wanted) inner.resize(wanted);
@@ -298,13 +304,14 @@ bool GroupReader::readLiteral(ND_Parm* group, size_t index, const char* groupNam
   size_t after = end + 1;
   if (MoreGroupItems(raw_, after, 1)) {
     softFlag(group);
-    if (ok) fail(group, ddsmsg::kMsgGroupTooManyValues, group->column, name, IString(groupName));
+    fail(group, ddsmsg::kMsgGroupTooManyValues, group->column, name, IString(groupName));
     ok = false;
   }
   return ok;
 }
 
 bool GroupReader::takeApart(ND_Parm* group, int firstValueColumn) {
+  errors_ = 0;
   raw_ = group->parmValue.text ? std::string(group->parmValue.text) : std::string();
   size_t index = 1;
   const par_table* found = nullptr;
@@ -402,7 +409,7 @@ int HandleAttrKwds(ND_Keyword* keyword, keyword_table* entry) {
   for (ND_Parm* p = keyword->firstParm; p; p = p->next) {
     if (p->parmType == PAR_SPECIAL_VALUE) continue;
     if (!reader.takeApart(p, firstValueColumn)) {
-      --goodGroups;
+      goodGroups -= std::max(1, reader.errors());
       result = kReported;
     }
   }

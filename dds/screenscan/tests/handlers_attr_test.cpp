@@ -94,6 +94,8 @@ TEST_F(AttrHandlers, GroupErrors) {
       {"CHCAVAIL((*COLOR XYZ))", TK_CHCAVAIL, {{7494, 53, 1, "", ""}}},
       {"CHCAVAIL((*COLOR BLU RED))", TK_CHCAVAIL, {{8176, 53, 1, "CHCAVAIL", "*COLOR"}}},
       {"CHCAVAIL((*DSPATR HI HI))", TK_CHCAVAIL, {{8167, 53, 1, "CHCAVAIL", "HI"}}},
+      // Every value of an attribute group is reported.
+      {"CHCAVAIL((*DSPATR XX HI HI))", TK_CHCAVAIL, {{7494, 53, 1, "", ""}, {8167, 53, 1, "CHCAVAIL", "HI"}}},
       {"CHCAVAIL((*XYZ BLU))", TK_CHCAVAIL, {{7494, 53, 1, "", ""}}},
       {"CHCAVAIL(*COLOR)", TK_CHCAVAIL, {{7494, 53, 1, "", ""}}},
       {"CHCAVAIL(*LEFT)", TK_CHCAVAIL, {{7494, 53, 1, "", ""}}},
@@ -127,6 +129,10 @@ TEST_F(AttrHandlers, NoGoodGroupLeavesTheParametersInError) {
 
   run("CHCAVAIL((*COLOR BLU) (*XYZ))", TK_CHCAVAIL, SPEC_FIELD);
   EXPECT_EQ(scanRun.ErrInKwParm, 0) << "one group is good";
+
+  // Each error counts one group less: two errors in one group outweigh the good one.
+  run("CHCSLT((*DSPATR X Y)(*COLOR BLU))", TK_CHCSLT, SPEC_FIELD);
+  EXPECT_EQ(scanRun.ErrInKwParm, 1);
 }
 
 TEST_F(AttrHandlers, ValuesBeyondTheMaximumAreLeftForTheCountCheck) {

@@ -37,6 +37,7 @@ dict_entry* number_literal_entry(long long value) {
     if (value == 1) m.marks |= kLitOne;
     e->flags |= ANALYSED;
   }
+  analyse_numeric_literal(e);
   e->flags |= DEFINED;
   return e;
 }
@@ -280,9 +281,11 @@ dict_entry* fold_abs(dict_entry* literal) {
     literal_member m = literal_of(e);
     m.marks = static_cast<std::uint8_t>(m.marks & ~kLitNegative);
     if ((m.marks & kLitFloat) != 0) m.value = -m.value;
+    m.integer_marks = 0;  // the fits of the value without its sign
     literal_of(positive) = m;
     positive->flags |= ANALYSED;
   }
+  analyse_numeric_literal(positive);
   positive->flags |= DEFINED;
   return positive;
 }

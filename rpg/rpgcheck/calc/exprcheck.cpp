@@ -192,25 +192,32 @@ std::uint16_t literal_category(int type) {
 
 constexpr int kMaxDigits = 30;
 
-// A numeric literal has its own digits and decimals; a whole number is an
-// integer (unsigned unless negative), others are packed. A hexadecimal
-// literal used as a number is an 8-byte unsigned integer.
+// A numeric literal has its own digits and decimals; a whole number that an
+// integer width holds is an integer (unsigned when only an unsigned width
+// does), others are packed. A hexadecimal literal used as a number is the
+// numeric literal of its value, or an 8-byte unsigned integer when longer.
 void describe_literal(dict_entry* e, slot& out) {
   if (e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == GRAPHIC_LITERAL || e->type == UCS2_LITERAL)
     out.chars = literal_of(e).value_length;
   if (e->type == HEX_LITERAL) {
-    out.format = FMT_UNSIGNED;
-    out.digits = 20;
-    out.wide = true;
-    return;
+    dict_entry* number = hex_literal_number(e);
+    if (number == nullptr) {
+      out.format = FMT_UNSIGNED;
+      out.digits = 20;
+      out.wide = true;
+      return;
+    }
+    e = number;
   }
   if (e->type != NUMERIC_LITERAL) return;
+  analyse_numeric_literal(e);
   const literal_member& l = literal_of(e);
   out.zero_literal = (l.marks & kLitZero) != 0;
   out.decimals = l.decimals;
   out.digits = std::max<std::uint32_t>(1, l.digits);
   if (l.marks & kLitFloat) out.format = FMT_FLOAT;
-  else if (l.decimals == 0 && out.digits <= 19) out.format = (l.marks & kLitNegative) != 0 ? FMT_INTEGER : FMT_UNSIGNED;
+  else if (literal_is_integer(l)) out.format = (l.marks & kLitNegative) != 0 ? FMT_INTEGER : FMT_UNSIGNED;
+  else if (literal_is_unsigned(l)) out.format = FMT_UNSIGNED;
   else out.format = FMT_PACKED;
 }
 

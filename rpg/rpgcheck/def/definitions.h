@@ -172,8 +172,22 @@ std::uint32_t entry_byte_size(dict_entry* entry, int whole);
 std::uint32_t entry_char_length(dict_entry* entry);
 int entry_decimals(dict_entry* entry);
 bool entry_is_float(dict_entry* entry);
-bool entry_is_integer(dict_entry* entry);
-bool entry_is_unsigned(dict_entry* entry);
+// Integer and unsigned: a field of that format, a numeric literal that some
+// integer width holds, or a figurative constant that suits a number.
+PLAT_TEST_EXPORT bool entry_is_integer(dict_entry* entry);
+PLAT_TEST_EXPORT bool entry_is_unsigned(dict_entry* entry);
+// Characters of the entry's value shown as text: a float field 14 or 23,
+// graphic and UCS-2 fields 2 per character, literals their size.
+PLAT_TEST_EXPORT std::uint32_t entry_converted_length(dict_entry* entry);
+// The format of an arithmetic over up to three operands (none counts as
+// both integer and unsigned): float, packed, unsigned or integer.
+PLAT_TEST_EXPORT int integer_result_format(dict_entry* a, dict_entry* b, dict_entry* c);
+// Compatibility flags of a figurative constant's row.
+constexpr std::uint32_t kFigChar = 0x01, kFigNumeric = 0x02, kFigGraphic = 0x04, kFigPointer = 0x08,
+                        kFigProcptr = 0x10, kFigTime = 0x20, kFigDate = 0x40, kFigTimestamp = 0x80,
+                        kFigUcs2 = 0x100;
+// The compatibility flags (kFig...) of a figurative constant.
+std::uint32_t figurative_flags(dict_entry* figurative);
 // The value of a numeric literal, or of a named constant standing for one;
 // false for anything else.
 bool literal_number_value(dict_entry* entry, long double& value);

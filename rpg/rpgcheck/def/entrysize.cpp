@@ -45,17 +45,6 @@ int literal_decimals(const dict_entry* e) {
   return 0;
 }
 
-// Whether a numeric literal without decimals fits the widest signed (or
-// unsigned) integer: up to 9223372036854775807 (or 18446744073709551615).
-bool literal_fits_integer(dict_entry* e, bool is_unsigned) {
-  long double value = 0;
-  if (e->type != NUMERIC_LITERAL || literal_is_float(e) || literal_decimals(e) != 0 ||
-      !literal_number_value(e, value))
-    return false;
-  if (is_unsigned) return value >= 0 && !(e->namelen > 0 && e->name[0] == '-') && value <= 18446744073709551615.0L;
-  return value >= -9223372036854775808.0L && value <= 9223372036854775807.0L;
-}
-
 }  // namespace
 
 std::uint32_t entry_byte_size(dict_entry* entry, int whole) {
@@ -146,18 +135,68 @@ bool entry_is_float(dict_entry* entry) {
   return e->type == NUMERIC_LITERAL && literal_is_float(e);
 }
 
+// A numeric literal by its analysis; a figurative constant that suits a
+// number is both integer and unsigned.
 bool entry_is_integer(dict_entry* entry) {
   dict_entry* e = resolve_alias_entry(entry);
   if (!e) return false;
   if (e->type == FIELD_NAME) return e->field().data_class == CLASS_NUMERIC && e->field().intfmt == FMT_INTEGER;
-  return literal_fits_integer(e, false);
+  if (e->type == FIGURATIVE_CONSTANT) return (figurative_flags(e) & kFigNumeric) != 0;
+  if (e->type != NUMERIC_LITERAL) return false;
+  analyse_numeric_literal(e);
+  return literal_is_integer(literal_of(e));
 }
 
 bool entry_is_unsigned(dict_entry* entry) {
   dict_entry* e = resolve_alias_entry(entry);
   if (!e) return false;
   if (e->type == FIELD_NAME) return e->field().data_class == CLASS_NUMERIC && e->field().intfmt == FMT_UNSIGNED;
-  return literal_fits_integer(e, true);
+  if (e->type == FIGURATIVE_CONSTANT) return (figurative_flags(e) & kFigNumeric) != 0;
+  if (e->type != NUMERIC_LITERAL) return false;
+  analyse_numeric_literal(e);
+  return literal_is_unsigned(literal_of(e));
+}
+
+std::uint32_t entry_converted_length(dict_entry* entry) {
+  dict_entry* e = resolve_alias_entry(entry);
+  if (!e) return 0;
+  switch (e->type) {
+    case FIELD_NAME: {
+      const field_member& f = e->field();
+      if (f.data_class == CLASS_GRAPHIC || f.data_class == CLASS_UCS2) return 2 * f.length;
+      if (f.data_class == CLASS_NUMERIC && f.intfmt == FMT_FLOAT) return f.length == 4 ? 14 : 23;
+      return f.length;
+    }
+    case CHAR_LITERAL:
+    case HEX_LITERAL:
+    case GRAPHIC_LITERAL:
+    case DATE_LITERAL:
+    case TIME_LITERAL:
+    case TIMESTAMP_LITERAL:
+    case UCS2_LITERAL: return entry_byte_size(e, 0);
+    case NUMERIC_LITERAL: return literal_is_float(e) ? 23 : literal_digits(e);
+    default: return 0;
+  }
+}
+
+int integer_result_format(dict_entry* a, dict_entry* b, dict_entry* c) {
+  dict_entry* operands[] = {a, b, c};
+  for (dict_entry* o : operands)
+    if (o != nullptr && entry_is_float(o)) return FMT_FLOAT;
+  const auto is_field = [](dict_entry* o) {
+    dict_entry* e = resolve_alias_entry(o);
+    return e != nullptr && e->type == FIELD_NAME;
+  };
+  if (!is_field(a) && !is_field(b)) return FMT_PACKED;
+  bool all_unsigned = true, all_integer = true;
+  for (dict_entry* o : operands) {
+    if (o == nullptr) continue;
+    const bool u = entry_is_unsigned(o);
+    all_unsigned = all_unsigned && u;
+    all_integer = all_integer && (u || entry_is_integer(o));
+  }
+  if (all_unsigned) return FMT_UNSIGNED;
+  return all_integer ? FMT_INTEGER : FMT_PACKED;
 }
 
 bool literal_number_value(dict_entry* entry, long double& value) {

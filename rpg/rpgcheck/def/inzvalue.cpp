@@ -21,10 +21,6 @@ constexpr int kWordJob = 31, kWordSys = 32, kWordUser = 44, kWordExtdft = 90, kW
 constexpr int kBuiltinAddr = 3, kBuiltinPaddr = 4;
 // Figurative constants by number.
 constexpr int kFigOn = 6, kFigOff = 7, kFigNull = 8;
-// Compatibility flags of a figurative constant's row.
-constexpr std::uint32_t kFigChar = 0x01, kFigNumeric = 0x02, kFigGraphic = 0x04, kFigPointer = 0x08,
-                        kFigProcptr = 0x10, kFigTime = 0x20, kFigDate = 0x40, kFigTimestamp = 0x80,
-                        kFigUcs2 = 0x100;
 
 std::string name_of(const dict_entry* e) { return e ? std::string(e->name, e->namelen) : std::string(); }
 
@@ -45,18 +41,6 @@ void report_one(std::uint32_t message, const source_position& at, const dict_ent
   issue_message(message, at.column, at.length, at.statement, 1, values);
 }
 
-std::uint32_t figurative_flags(dict_entry* v) {
-  if (entry_code(v) == kFigurativeAllLiteral) {
-    const std::uint8_t k = literal_of(v).kind_marks;
-    std::uint32_t flags = 0;
-    if (k & (kAllChar | kAllHex)) flags |= kFigChar;
-    if (k & kAllDigits) flags |= kFigNumeric;
-    if (k & kAllGraphic) flags |= kFigGraphic;
-    if (k & kAllUcs2) flags |= kFigUcs2;
-    return flags;
-  }
-  return v->words[1];
-}
 
 // The value of a numeric or hexadecimal literal.
 struct number_view {
@@ -84,39 +68,25 @@ bool number_of(dict_entry* v, number_view& out) {
     out.integer_digits = digits;
     return true;
   }
-  if (v->type == HEX_LITERAL && v->namelen <= 19) {
-    long double value = 0;
-    int digits = 0;
-    for (std::uint16_t i = 2; i + 1 < v->namelen; ++i) {
-      const char c = v->name[i];
-      const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-      if (d < 0) return false;
-      value = value * 16 + d;
-    }
-    for (long double x = value; x >= 1; x = std::floor(x / 10)) ++digits;
-    out.value = value;
-    out.integer_digits = digits;
+  if (dict_entry* number = hex_literal_number(v)) {
+    int left = 0;
+    out.value = parse_decimal_value(number->name, number->namelen, &left);
+    out.integer_digits = out.value >= 1 ? number->namelen : 0;
     return true;
   }
   return false;
 }
 
-bool fits_integer(long double value, std::uint32_t digits, bool is_unsigned) {
-  if (is_unsigned) {
-    if (value < 0) return false;
-    switch (digits) {
-      case 3: return value <= 255.0L;
-      case 5: return value <= 65535.0L;
-      case 10: return value <= 4294967295.0L;
-      default: return value <= 18446744073709551615.0L;
-    }
-  }
-  switch (digits) {
-    case 3: return value >= -128.0L && value <= 127.0L;
-    case 5: return value >= -32768.0L && value <= 32767.0L;
-    case 10: return value >= -2147483648.0L && value <= 2147483647.0L;
-    default: return value >= -9223372036854775808.0L && value <= 9223372036854775807.0L;
-  }
+// Whether the numeric or hexadecimal literal fits an integer of the digits,
+// by the literal's analysis.
+bool fits_integer(dict_entry* v, std::uint32_t digits, bool is_unsigned) {
+  dict_entry* e = v->type == HEX_LITERAL ? hex_literal_number(v) : v;
+  if (e == nullptr || e->type != NUMERIC_LITERAL) return false;
+  analyse_numeric_literal(e);
+  int width = 3;  // any other length as the widest
+  for (int w = 0; w < 4; ++w)
+    if (static_cast<std::uint32_t>(kIntegerWidths[w]) == digits) width = w;
+  return (literal_of(e).fits & (is_unsigned ? kFitUnsigned(width) : kFitSigned(width))) != 0;
 }
 
 // A subfield of an exported structure: its storage is shared with other
@@ -161,6 +131,19 @@ void run_handle_inz_value(dict_entry* value, dict_entry* definition, source_posi
 }
 
 }  // namespace
+
+std::uint32_t figurative_flags(dict_entry* v) {
+  if (entry_code(v) == kFigurativeAllLiteral) {
+    const std::uint8_t k = literal_of(v).kind_marks;
+    std::uint32_t flags = 0;
+    if (k & (kAllChar | kAllHex)) flags |= kFigChar;
+    if (k & kAllDigits) flags |= kFigNumeric;
+    if (k & kAllGraphic) flags |= kFigGraphic;
+    if (k & kAllUcs2) flags |= kFigUcs2;
+    return flags;
+  }
+  return v->words[1];
+}
 
 void handle_inz(dict_entry* definition, dict_entry* value, source_position name_at, source_position value_at) {
   dict_entry* d = resolve_alias_entry(definition);
@@ -255,7 +238,7 @@ void handle_inz_value(dict_entry* value, dict_entry* definition, source_position
             report_plain(rpgmsg::kInzIntegerDecimals, at);
             return;
           }
-          n = fits_integer(num.value, length, f.intfmt == FMT_UNSIGNED) ? 1 : integer_length + 1;
+          n = fits_integer(v, length, f.intfmt == FMT_UNSIGNED) ? 1 : integer_length + 1;
           break;
         default:
           if (num.decimals > f.decimals) report_plain(rpgmsg::kInzTooManyDecimals, at);

@@ -69,7 +69,7 @@ std::uint32_t width_of(const ct_array& a) {
     case CLASS_UCS2:
       return a.extfmt == 'C' ? 4 * a.length : a.length;
     case CLASS_NUMERIC:
-      if (a.intfmt == FMT_FLOAT) return a.bytes == 4 ? 14 : 23;
+      if (a.intfmt == FMT_FLOAT) return entry_converted_length(a.entry);
       if (a.extfmt == 'L' || a.extfmt == 'R') return a.length + 1;
       return a.length;
     default:

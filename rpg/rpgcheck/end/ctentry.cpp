@@ -43,27 +43,6 @@ void mark(std::uint32_t message, int offset, int width, int count = 0, const cha
                 current_statement_number(), count, values);
 }
 
-struct integer_limits {
-  int digits;
-  const char* unsigned_max;
-  const char* signed_max;
-  const char* signed_min;
-};
-constexpr integer_limits kLimits[] = {
-    {3, "255", "127", "128"},
-    {5, "65535", "32767", "32768"},
-    {10, "4294967295", "2147483647", "2147483648"},
-    {20, "18446744073709551615", "9223372036854775807", "9223372036854775808"},
-};
-
-// Compares a digit text with a limit by value (both right-aligned).
-int compare_digits(const std::string& digits, const std::string& limit) {
-  const std::size_t n = std::max(digits.size(), limit.size());
-  const std::string a = std::string(n - digits.size(), '0') + digits;
-  const std::string b = std::string(n - limit.size(), '0') + limit;
-  return a.compare(b);
-}
-
 // The workstation-to-host converter of the run's texts (the host's default
 // code page).
 const codepage::Converter* host_converter() {
@@ -200,13 +179,15 @@ int check_numeric_entry(char* text, int offset, int width, const ct_array& array
     return 1;
   }
   if (array.intfmt == FMT_UNSIGNED || array.intfmt == FMT_INTEGER) {
-    for (const integer_limits& l : kLimits) {
-      if (static_cast<std::uint32_t>(l.digits) != array.length) continue;
+    for (int w = 0; w < 4; ++w) {
+      if (static_cast<std::uint32_t>(kIntegerWidths[w]) != array.length) continue;
       std::string digits(text, static_cast<std::size_t>(width));
       const int d = negative_digit(digits.back());
       if (d >= 0) digits.back() = static_cast<char>('0' + d);
-      const char* limit = array.intfmt == FMT_UNSIGNED ? l.unsigned_max : negative ? l.signed_min : l.signed_max;
-      if (compare_digits(digits, limit) > 0) {
+      const std::size_t first = digits.find_first_not_of('0');
+      const std::string significant = first == std::string::npos ? std::string("0") : digits.substr(first);
+      const std::uint8_t fit = array.intfmt == FMT_UNSIGNED ? kFitUnsigned(w) : kFitSigned(w);
+      if ((classify_integer_fit(significant, negative && array.intfmt == FMT_INTEGER, 0) & fit) == 0) {
         mark(rpgmsg::kIntegerRange, offset, width);
         for (int i = 0; i < width - 1; ++i) text[i] = '0';
       }

@@ -201,7 +201,7 @@ std::uint32_t element_size(dict_entry* array, char external_format) {
   field_member& f = array->field();
   if (f.data_class == CLASS_NUMERIC) {
     const std::uint32_t digits = f.length;
-    if (f.intfmt == FMT_FLOAT) return external_format == 'F' ? f.byte_size : (f.byte_size == 4 ? 14 : 23);
+    if (f.intfmt == FMT_FLOAT) return external_format == 'F' ? f.byte_size : entry_converted_length(array);
     switch (external_format) {
       case 'P': return digits / 2 + 1;
       case 'B': return digits <= 4 ? 2 : 4;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -554,6 +555,85 @@ void split_signed_value(long double value, std::uint32_t words[2]) {
   words[1] = static_cast<std::uint32_t>(u & 0xFFFFFFFFu);
 }
 
+std::uint8_t classify_integer_fit(const std::string& significant, bool negative, int decimals) {
+  if (decimals > 0 || significant.empty() || significant.size() > 20) return 0;
+  struct limits {
+    const char* signed_max;
+    const char* signed_min;
+    const char* unsigned_max;
+  };
+  static constexpr limits kLimits[4] = {
+      {"127", "128", "255"},
+      {"32767", "32768", "65535"},
+      {"2147483647", "2147483648", "4294967295"},
+      {"9223372036854775807", "9223372036854775808", "18446744073709551615"},
+  };
+  // Equal or lower fits; a shorter text is lower, a longer one higher.
+  const auto within = [&](const char* limit) {
+    const std::size_t n = std::strlen(limit);
+    return significant.size() < n || (significant.size() == n && significant.compare(limit) <= 0);
+  };
+  std::uint8_t fits = 0;
+  for (int w = 0; w < 4; ++w) {
+    if (within(negative ? kLimits[w].signed_min : kLimits[w].signed_max)) fits |= kFitSigned(w);
+    if (!negative && within(kLimits[w].unsigned_max)) fits |= kFitUnsigned(w);
+  }
+  return fits;
+}
+
+void analyse_numeric_literal(dict_entry* literal) {
+  literal_member& m = literal_of(literal);
+  if ((m.integer_marks & kLitAnalysed) != 0) return;
+  const std::string text(literal->name, literal->namelen);
+  const bool negative = !text.empty() && text[0] == '-';
+  std::string digits;
+  const std::size_t point = (m.marks & kLitFloat) != 0 ? std::string::npos : text.find_first_of(".,");
+  if (point != std::string::npos) m.decimals = static_cast<std::uint16_t>(text.size() - point - 1);
+  for (char c : text)
+    if (is_digit(c)) digits += c;
+  const std::size_t first = digits.find_first_not_of('0');
+  const std::string significant = first == std::string::npos ? std::string("0") : digits.substr(first);
+  m.significant = static_cast<std::uint16_t>(std::min<std::size_t>(significant.size(), 0xFFFF));
+  m.fits = (m.marks & kLitFloat) != 0 ? 0 : classify_integer_fit(significant, negative, m.decimals);
+  m.integer_marks = kLitAnalysed;
+  for (int w = 0; w < 4; ++w) {
+    if (m.fits & kFitSigned(w)) m.integer_marks |= kLitInteger;
+    if (m.fits & kFitUnsigned(w)) m.integer_marks |= kLitUnsigned;
+  }
+  if ((m.marks & kLitFloat) != 0) return;
+  int left = 0;
+  const long double value = parse_decimal_value(text.data(), static_cast<int>(text.size()), &left);
+  m.value = static_cast<double>(value);
+  if ((m.integer_marks & kLitInteger) != 0) split_signed_value(value, m.words);
+  else if ((m.integer_marks & kLitUnsigned) != 0) split_unsigned_value(value, m.words);
+}
+
+dict_entry* hex_literal_number(dict_entry* literal) {
+  if (literal == nullptr || literal->type != HEX_LITERAL || literal->namelen >= 20) return nullptr;
+  const std::string name(literal->name, literal->namelen);
+  std::string hex;
+  for (std::size_t i = 1; i < name.size(); ++i)
+    if (std::isxdigit(static_cast<unsigned char>(name[i]))) hex += name[i];
+  // Beyond 8 digits the value is a high part and the last 8 digits.
+  const std::size_t split = hex.size() > 8 ? hex.size() - 8 : 0;
+  const auto part = [](const std::string& h) { return h.empty() ? 0.0L : static_cast<long double>(std::stoull(h, nullptr, 16)); };
+  const long double value = part(hex.substr(0, split)) * 4294967296.0L + part(hex.substr(split));
+  char text[32];
+  std::snprintf(text, sizeof text, "%.0Lf", value);
+  dict_entry* e = enter_literal(text, NUMERIC_LITERAL);
+  literal_member& m = literal_of(e);
+  if ((e->flags & ANALYSED) == 0) {
+    const std::string t(text);
+    m = literal_member{};
+    m.marks = t == "0" ? kLitZero : t == "1" ? kLitOne : 0;
+    m.digits = static_cast<std::uint16_t>(t.size());
+    m.value_length = m.digits;
+    e->flags |= ANALYSED;
+  }
+  analyse_numeric_literal(e);
+  return e;
+}
+
 std::uint32_t align_position(dict_entry* entry, std::uint32_t start, bool align) {
   if (!entry || entry->type != FIELD_NAME || start == 0) return start;
   const field_member& f = entry->field();
@@ -709,6 +789,7 @@ int scan_number_token(const scan_options& options, verifier_token& token) {
     m.value_length = static_cast<std::uint32_t>(digits);
     e->flags |= ANALYSED;
   }
+  analyse_numeric_literal(e);
   return give_literal(token, origin, e);
 }
 

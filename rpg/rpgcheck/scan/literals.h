@@ -18,11 +18,20 @@ struct literal_member {
   std::uint16_t decimals;
   std::uint8_t marks;
   std::uint8_t kind_marks;     // *ALL forms: the literal's kind and digit marks
-  double value;                // float literals
+  std::uint16_t significant;   // numeric: digits after leading zeros are dropped (at least 1)
+  std::uint8_t fits;           // numeric: kFitSigned/kFitUnsigned bits per integer width
+  std::uint8_t integer_marks;  // numeric: kLitInteger, kLitUnsigned, kLitAnalysed
+  double value;                // float literals; the value of a numeric literal
+  std::uint32_t words[2];      // numeric: the 64-bit integer value (high, low) when it fits one
 };
 static_assert(sizeof(literal_member) <= 32, "fits the generic member of a literal entry");
 constexpr std::uint8_t kLitNegative = 0x01, kLitZero = 0x02, kLitOne = 0x04, kLitFloat = 0x08,
                        kLitDouble = 0x10, kLitSingle = 0x20;
+constexpr std::uint8_t kLitInteger = 0x01, kLitUnsigned = 0x02, kLitAnalysed = 0x04;
+// The fit marks of the integer widths 3, 5, 10 and 20 (index 0 to 3).
+constexpr std::uint8_t kFitSigned(int width_index) { return static_cast<std::uint8_t>(0x01u << (2 * width_index)); }
+constexpr std::uint8_t kFitUnsigned(int width_index) { return static_cast<std::uint8_t>(0x02u << (2 * width_index)); }
+constexpr int kIntegerWidths[4] = {3, 5, 10, 20};
 constexpr std::uint8_t kAllChar = 0x01, kAllHex = 0x02, kAllGraphic = 0x04, kAllUcs2 = 0x08,
                        kAllDigits = 0x10, kAllZeros = 0x20;
 
@@ -74,6 +83,19 @@ PLAT_TEST_EXPORT void reset_literal_defaults();
 // The float range check of a numeric literal text: 1 valid (fits double),
 // 0 out of range; fits_single tells whether single precision holds it.
 int check_float_literal(const std::string& text, bool* fits_single, bool* is_zero);
+
+// The one-time analysis of a numeric literal from its text: significant
+// digits, the integer widths that hold it, its integer value words.
+PLAT_TEST_EXPORT void analyse_numeric_literal(dict_entry* literal);
+// The fit marks of a whole digit text (no leading zeros) of a literal, by a
+// text comparison with each width's limit.
+PLAT_TEST_EXPORT std::uint8_t classify_integer_fit(const std::string& significant, bool negative, int decimals);
+// A hexadecimal literal of at most 16 digits as the analysed numeric literal
+// of its unsigned value; none for others.
+PLAT_TEST_EXPORT dict_entry* hex_literal_number(dict_entry* literal);
+// True when some fit mark of the kind is set.
+inline bool literal_is_integer(const literal_member& m) { return (m.integer_marks & kLitInteger) != 0; }
+inline bool literal_is_unsigned(const literal_member& m) { return (m.integer_marks & kLitUnsigned) != 0; }
 
 // Numeric helpers.
 // The value of a decimal text and the count of characters left unread.

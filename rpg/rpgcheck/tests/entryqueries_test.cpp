@@ -7,6 +7,7 @@
 #include <string>
 
 #include "rpg/rpgcheck/core/dictionary.h"
+#include "rpg/rpgcheck/def/definitions.h"
 #include "rpg/rpgcheck/def/entryqueries.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
@@ -96,6 +97,70 @@ TEST(EntryQueries, CountsLengthsAndSizesOfArraysAndStructures) {
       EXPECT_EQ(array_storage_size(e, 0), r.storage);
     }
     EXPECT_EQ(outermost_array_base(named("AMT")), named("AMT"));
+  });
+  EXPECT_TRUE(asked_once);
+  EXPECT_EQ(out.brief(), rpgtest::briefs{});
+}
+
+// Integer and unsigned answers, converted lengths and the result format of
+// an arithmetic, for fields and for literals by their analysis.
+TEST(EntryQueries, IntegerKindsConvertedLengthsAndResultFormats) {
+  const lines source = {d("I3", "S", "3", "I", "0"), d("U5", "S", "5", "U", "0"), d("F8", "S", "8", "F"),
+                        d("F4", "S", "4", "F"),      d("G5", "S", "5", "G"),      d("P7", "S", "7", "P", "2"),
+                        rpgtest::kCalcLine};
+  struct row {
+    const char* name;
+    int type;
+    bool is_integer, is_unsigned;
+    std::uint32_t converted;
+  };
+  const row rows[] = {
+      {"I3", FIELD_NAME, true, false, 3},
+      {"U5", FIELD_NAME, false, true, 5},
+      {"F8", FIELD_NAME, false, false, 23},
+      {"F4", FIELD_NAME, false, false, 14},
+      {"G5", FIELD_NAME, false, false, 10},
+      {"P7", FIELD_NAME, false, false, 7},
+      {"255", NUMERIC_LITERAL, true, true, 3},
+      {"-1", NUMERIC_LITERAL, true, false, 1},
+      {"1.0", NUMERIC_LITERAL, false, false, 2},
+      {"18446744073709551615", NUMERIC_LITERAL, false, true, 20},
+      {"X'0102'", HEX_LITERAL, false, false, 2},
+  };
+  bool asked_once = false;
+  const auto out = verify_and_ask(source, [&] {
+    asked_once = true;
+    const auto entry = [](const char* name, int type) {
+      return lookup_symbol(name, static_cast<std::uint16_t>(std::string(name).size()), type);
+    };
+    for (const row& r : rows) {
+      SCOPED_TRACE(r.name);
+      dict_entry* e = entry(r.name, r.type);
+      ASSERT_NE(e, nullptr);
+      EXPECT_EQ(entry_is_integer(e), r.is_integer);
+      EXPECT_EQ(entry_is_unsigned(e), r.is_unsigned);
+      EXPECT_EQ(entry_converted_length(e), r.converted);
+    }
+    struct format_case {
+      const char *a, *b, *c;
+      int format;
+    };
+    const format_case formats[] = {
+        {"I3", "U5", nullptr, FMT_INTEGER},  {"U5", "U5", nullptr, FMT_UNSIGNED}, {"U5", "255", nullptr, FMT_UNSIGNED},
+        {"U5", "-1", nullptr, FMT_INTEGER},  {"I3", "1.0", nullptr, FMT_PACKED},  {"I3", "P7", nullptr, FMT_PACKED},
+        {"I3", "F8", nullptr, FMT_FLOAT},    {"255", "255", nullptr, FMT_PACKED}, {"U5", nullptr, nullptr, FMT_UNSIGNED},
+        {"I3", "U5", "P7", FMT_PACKED},
+    };
+    const auto operand = [&](const char* name) -> dict_entry* {
+      if (name == nullptr) return nullptr;
+      for (const row& r : rows)
+        if (std::string(r.name) == name) return entry(name, r.type);
+      return nullptr;
+    };
+    for (const auto& f : formats) {
+      SCOPED_TRACE(std::string(f.a) + " " + (f.b ? f.b : "-") + " " + (f.c ? f.c : "-"));
+      EXPECT_EQ(integer_result_format(operand(f.a), operand(f.b), operand(f.c)), f.format);
+    }
   });
   EXPECT_TRUE(asked_once);
   EXPECT_EQ(out.brief(), rpgtest::briefs{});

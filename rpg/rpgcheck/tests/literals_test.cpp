@@ -146,6 +146,57 @@ TEST_F(Literals, NumericLiteralsAndTheFloatRange) {
   EXPECT_EQ(literal_of(d.token.entry).decimals, 3);
 }
 
+// The integer widths a numeric literal fits, read from its text; a
+// hexadecimal literal of up to 16 digits stands for the numeric literal of
+// its value.
+TEST_F(Literals, NumericLiteralsKnowTheIntegerWidthsThatHoldThem) {
+  struct fit_case {
+    const char* text;
+    const char* number;   // the numeric literal's text
+    const char* signed_widths;    // one character per width 3, 5, 10, 20
+    const char* unsigned_widths;
+    std::uint32_t high, low;  // the integer value words
+  };
+  const fit_case cases[] = {
+      {"-128", "-128", "1111", "0000", 0xFFFFFFFFu, 0xFFFFFF80u},
+      {"128", "128", "0111", "1111", 0, 128},
+      {"255", "255", "0111", "1111", 0, 255},
+      {"-1", "-1", "1111", "0000", 0xFFFFFFFFu, 0xFFFFFFFFu},
+      {"1.0", "1.0", "0000", "0000", 0, 0},
+      {"00032768", "00032768", "0011", "0111", 0, 32768},
+      {"-2147483648", "-2147483648", "0011", "0000", 0xFFFFFFFFu, 0x80000000u},
+      {"9223372036854775808", "9223372036854775808", "0000", "0001", 0x80000000u, 0},
+      {"18446744073709551615", "18446744073709551615", "0000", "0001", 0xFFFFFFFFu, 0xFFFFFFFFu},
+      {"18446744073709551616", "18446744073709551616", "0000", "0000", 0, 0},
+      {"X'01'", "1", "1111", "1111", 0, 1},
+      {"X'0100'", "256", "0111", "0111", 0, 256},
+      {"X'FFFFFFFFFFFFFFFF'", "18446744073709551615", "0000", "0001", 0xFFFFFFFFu, 0xFFFFFFFFu},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto s = scan(c.text);
+    ASSERT_EQ(s.result, kTokenRead);
+    dict_entry* e = s.token.entry->type == HEX_LITERAL ? hex_literal_number(s.token.entry) : s.token.entry;
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(std::string(e->name, e->namelen), c.number);
+    const literal_member& m = literal_of(e);
+    std::string signed_widths, unsigned_widths;
+    for (int w = 0; w < 4; ++w) {
+      signed_widths += (m.fits & kFitSigned(w)) ? '1' : '0';
+      unsigned_widths += (m.fits & kFitUnsigned(w)) ? '1' : '0';
+    }
+    EXPECT_EQ(signed_widths, c.signed_widths);
+    EXPECT_EQ(unsigned_widths, c.unsigned_widths);
+    EXPECT_EQ(literal_is_integer(m), signed_widths != "0000");
+    EXPECT_EQ(literal_is_unsigned(m), unsigned_widths != "0000");
+    EXPECT_EQ(m.words[0], c.high);
+    EXPECT_EQ(m.words[1], c.low);
+  }
+  // A longer hexadecimal literal is no number.
+  const auto wide = scan("X'0123456789ABCDEF01'");
+  EXPECT_EQ(hex_literal_number(wide.token.entry), nullptr);
+}
+
 TEST_F(Literals, WordsAfterAnAsterisk) {
   struct word_case {
     const char* text;

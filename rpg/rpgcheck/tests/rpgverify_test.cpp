@@ -591,6 +591,33 @@ TEST(RpgverifyInputs, AConvertedVaryingFieldIsAsLongAsItsStorage) {
   EXPECT_TRUE(std::regex_search(listing, std::regex(R"(\n +VFLD +CHAR +12 BOTH)"))) << listing;
 }
 
+// A whole literal takes part in an intermediate result as the smallest
+// integer that holds it, as a field of that integer would: X'01' as one
+// digit, 18446744073709551615 as a 20-digit unsigned integer (as U20 does).
+// A product beyond 30 digits keeps fewer decimals and says so.
+TEST(RpgverifyInputs, WholeAndHexadecimalLiteralsCountAsTheIntegersThatHoldThem) {
+  const auto d = [](const std::string& name, const std::string& length, const std::string& type,
+                    const std::string& decimals) {
+    return cols({{6, "D"}, {7, name}, {24, "S"}, {40 - static_cast<int>(length.size()), length}, {40, type},
+                 {43 - static_cast<int>(decimals.size()), decimals}});
+  };
+  const auto when = [](const std::string& condition) {
+    return std::vector<std::string>{cols({{6, "C"}, {26, "IF"}, {36, condition}}), cols({{6, "C"}, {26, "ENDIF"}})};
+  };
+  std::vector<std::string> source = {d("PD", "25", "P", "10"), d("P9", "9", "P", "2"), d("U20", "20", "U", "0")};
+  for (const char* condition : {"PD * X'01' > 0", "PD * X'FFFFFFFFFFFFFFFF' > 0", "PD * 12 > 0",
+                                "P9 * 18446744073709551615 > 0", "P9 * U20 > 0", "P9 * 1844674407370955161 > 0"}) {
+    const auto lines = when(condition);
+    source.insert(source.end(), lines.begin(), lines.end());
+  }
+  source.push_back(cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}));
+  testsupport::TempDir dir("rpgwhole");
+  write_lines(dir.path() / "P.rpgle", source);
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunWarnings) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF7551@6", "RNF7551@10", "RNF7551@12"}));
+}
+
 // The names a built-in call reads whole (%ELEM, %SIZE, %EOF) are uses of
 // those names in the cross-reference, each call one reference.
 TEST(RpgverifyOutputs, NamesInBuiltinCallsAreCrossReferenced) {
