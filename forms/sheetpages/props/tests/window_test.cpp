@@ -1484,9 +1484,26 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   EXPECT_EQ(record("STKCTL")->dszInfo[0], 30u);
 }
 
-// A subfile size kept per display size takes the program field in both
-// copies, not only in the first.
-TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
+// The SFLSIZ lines of a source whose subfile size is kept per display
+// size: the *DS3 copy (the primary size's) holds the field, the other keeps
+// its number, and there are two.
+static void expectSizeFieldInPrimaryCopyOnly(const std::string& lines) {
+  std::vector<std::string> each;
+  for (size_t at = 0, end; at < lines.size(); at = end + 1) {
+    end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    if (end > at) each.push_back(lines.substr(at, end - at));
+  }
+  ASSERT_EQ(each.size(), 2u) << lines;
+  for (const std::string& line : each) {
+    if (line.find("*DS3") != std::string::npos) EXPECT_NE(line.find("SFLSIZ(&STKROWS)"), std::string::npos) << lines;
+    else EXPECT_EQ(line.find('&'), std::string::npos) << lines;
+  }
+}
+
+// A subfile size kept per display size on the page: the program field goes
+// into the copy that serves the primary display size only.
+TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoThePrimarySizesCopyOnly) {
   open("dspf/STOCKHZ.dds");
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
@@ -1500,11 +1517,7 @@ TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
   leave(sizes->fieldName());
   pump();
   const std::string lines = linesWith(source(), "SFLSIZ");
-  size_t named = 0;
-  for (size_t at = lines.find("SFLSIZ(&STKROWS)"); at != std::string::npos; at = lines.find("SFLSIZ(&STKROWS)", at + 1))
-    ++named;
-  EXPECT_EQ(named, 2u) << lines;
-  EXPECT_EQ(lines.find("SFLSIZ(0"), std::string::npos) << lines;
+  expectSizeFieldInPrimaryCopyOnly(lines);
   // The new field joins the list; a name that is no field name gives way
   // to the one the keyword holds.
   EXPECT_NE(sizes->fieldName().locateText(IString("STKROWS")), IBaseListControl::notFound);
@@ -1513,6 +1526,29 @@ TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
   pump();
   EXPECT_EQ(sizes->fieldName().text().str(), "STKROWS");
   EXPECT_EQ(linesWith(source(), "SFLSIZ"), lines);
+}
+
+// With the other display size's SFLSIZ first, the field goes into the
+// second one; the first keeps its number and no SFLSIZ is added.
+TEST_F(PropertiesWindowTest, TheSubfileSizeFieldSkipsTheOtherSizesCopy) {
+  openText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R STKSFL                    SFL\n"
+           "     A            SCODE          8A  O  5  2\n"
+           "     A          R STKCTL                    SFLCTL(STKSFL)\n"
+           "     A  *DS4                                SFLSIZ(0300)\n"
+           "     A  *DS3                                SFLSIZ(0200)\n"
+           "     A                                      SFLPAG(0015)\n"
+           "     A                                      SFLDSP\n");
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  sizes->fieldButton().click();
+  pump();
+  sizes->fieldName().setText(IString("stkrows"));
+  leave(sizes->fieldName());
+  pump();
+  expectSizeFieldInPrimaryCopyOnly(linesWith(source(), "SFLSIZ"));
 }
 
 // With one display size the second-size controls stay off.
