@@ -636,6 +636,8 @@ void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long
   field.enable(minimum < maximum);
   if (minimum >= maximum) maximum = minimum;
   field.setRange(minimum, maximum);
+  // No more digits can be typed than the highest value has.
+  field.setLimit(textLimitOf(maximum));
   field.spinTo(value);
   markInError(field, false);
   remembered[field.id()] = value;
