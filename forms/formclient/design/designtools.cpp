@@ -424,6 +424,7 @@ DesignToolBar::DesignToolBar(DesignPage& owner, IWindow* parent, bool printerFil
   ICommandHandler::handleEventsFor(this);
   IEditHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
+  setHelpId(28028);
 }
 
 DesignToolBar::~DesignToolBar() {

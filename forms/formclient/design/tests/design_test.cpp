@@ -734,6 +734,7 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   DesignToolBar& bar = p.toolBar();
   ASSERT_EQ(bar.isBuilt(), 1);
+  EXPECT_EQ(bar.helpId(), 28028u);  // the tool bar's own help panel
   // Nothing selected: no type, both number fields 0 and disabled.
   EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isEnabled());
   EXPECT_FALSE(bar.numberField(DesignToolBar::lengthField)->isEnabled());
