@@ -410,6 +410,8 @@ void WindowPage::writeOption(ICheckBox& box) {
   const bool on = box.isSelected();
   if (&box == &defaultPosition) {
     flag(WDW_DEFAULT_POS, on);
+    // The default start gives neither a line nor a position number.
+    if (on) flag(WDW_LINE_IS_NUMBER, false), flag(WDW_POS_IS_NUMBER, false);
     // A start given again takes the numbers shown, unless a field gives it.
     if (!on && !w.lineField[0]) flag(WDW_LINE_IS_NUMBER, true), w.startLine = static_cast<int16_t>(line.value());
     if (!on && !w.posField[0]) flag(WDW_POS_IS_NUMBER, true), w.startPos = static_cast<int16_t>(position.value());

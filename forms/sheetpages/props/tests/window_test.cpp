@@ -1889,6 +1889,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReferen
   window->box(P::defaultPositionId).click();
   pump();
   EXPECT_NE(windowLine().find("WINDOW(*DFT 6 40)"), std::string::npos) << windowLine();
+  EXPECT_EQ(record("CNFEXIT")->recWindow[0].wdwFlags & (WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER), 0);
   EXPECT_FALSE(window->spin(P::lineId).isEnabled());
   EXPECT_FALSE(window->radio(P::lineNumberId).isEnabled());
   // The start given again takes the numbers shown.
