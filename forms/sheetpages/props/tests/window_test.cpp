@@ -1843,6 +1843,27 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
   pump();
   EXPECT_EQ(this->window().infoText().str(), RString(24017).str().substr(2));
   EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos);
+  // So does the position's radio; the position field's own box, left
+  // empty, says nothing. The line field's box still does.
+  window->radio(P::positionFieldId).click();
+  pump();
+  EXPECT_EQ(this->window().infoText().str(), RString(24017).str().substr(2));
+  struct Box {
+    unsigned long id;
+    bool asks;
+  };
+  for (const Box& b : {Box{P::positionFieldNameId, false}, Box{P::lineFieldNameId, true}}) {
+    SCOPED_TRACE(b.id);
+    window->names(b.id).setText(IString(""));
+    leave(window->names(b.id));
+    pump();
+    EXPECT_EQ(this->window().infoText().str(), b.asks ? RString(24017).str().substr(2) : "");
+  }
+  // No other window record to refer to: a record name is asked for.
+  window->radio(P::referenceId).click();
+  pump();
+  EXPECT_EQ(this->window().infoText().str(), RString(24009).str().substr(2));
+  EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos);
   const std::string written = source();
   closeWindow();
   client.reset();
