@@ -206,7 +206,10 @@ ND_Parm* textParm(ND_File* file, ND_Keyword* keyword, uint8_t kind, const std::s
 int CrtExtParmList(ND_File* file, ND_Keyword* keyword, unsigned length, const char* values) {
   const std::vector<std::string> all = splitValues(std::string(values, length));
   if (all.empty()) return 0;
-  const uint8_t kind = literalKind(all.front());
+  // A list takes the kind of its first value; before an apostrophe only X
+  // (hexadecimal) and G (graphic) are literal letters, any other is numeric.
+  uint8_t kind = literalKind(all.front());
+  if (kind == kParmHex && all.front()[0] != 'X' && all.front()[0] != 'x') kind = kParmNumeric;
   for (const std::string& v : all)
     if (!v.empty() && !textParm(file, keyword, kind, v)) return 1;
   return 0;

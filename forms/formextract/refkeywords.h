@@ -61,7 +61,7 @@ ND_Keyword* CrtExtKwd(ND_File* file, ND_Field* field, unsigned short token);
 ND_Parm* CrtExtParm(ND_File* file, ND_Keyword* keyword, uint8_t kind, const void* value, bool copy);
 // One literal parameter per NUL-separated value of the area, all of the kind
 // the first value shows; nonzero when one could not be made.
-int CrtExtParmList(ND_File* file, ND_Keyword* keyword, unsigned length, const char* values);
+PLAT_TEST_EXPORT int CrtExtParmList(ND_File* file, ND_Keyword* keyword, unsigned length, const char* values);
 // Unlinks and frees a keyword of the field's chain.
 void removeFieldKeyword(ND_File* file, ND_Field* field, ND_Keyword* keyword);
 

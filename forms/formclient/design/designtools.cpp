@@ -424,6 +424,7 @@ DesignToolBar::DesignToolBar(DesignPage& owner, IWindow* parent, bool printerFil
   ICommandHandler::handleEventsFor(this);
   IEditHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
+  setHelpId(28028);
 }
 
 DesignToolBar::~DesignToolBar() {
@@ -636,6 +637,8 @@ void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long
   field.enable(minimum < maximum);
   if (minimum >= maximum) maximum = minimum;
   field.setRange(minimum, maximum);
+  // No more digits can be typed than the highest value has.
+  field.setLimit(textLimitOf(maximum));
   field.spinTo(value);
   markInError(field, false);
   remembered[field.id()] = value;

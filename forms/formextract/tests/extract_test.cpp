@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "forms/formextract/formextract.h"
 #include "forms/formextract/hostextract.h"
 #include "forms/formextract/hostturn.h"
+#include "forms/formextract/refkeywords.h"
 #include "base/toolbase.h"
 #include "platform/testsupport/testsupport.h"
 #include "forms/formmodel/formmodel.h"
@@ -794,6 +796,29 @@ TEST_F(ExtractTest, ReconciliationHidesExtractedKeywordsTheUserOverrides) {
   refer(f, "X", "", 0);
   SetRefFldInfo(file_, r, f, 1);
   EXPECT_EQ(tokensOf(f), "383 401 ") << "cleared marks make them the user's own";
+}
+
+// A RANGE or VALUES list takes one kind for all its values, from the first:
+// X'..' hexadecimal, G'..' graphic, any other letter before an apostrophe
+// numeric.
+TEST_F(ExtractTest, AValueListTakesTheKindOfItsFirstValue) {
+  ND_Record* r = addRecord("REC");
+  ND_Field* f = addField(r, "F");
+  struct Case {
+    const char* values;
+    unsigned kind;
+  };
+  for (const Case& c : {Case{"X'0A' X'0B'", kParmHex}, Case{"x'0A'", kParmHex}, Case{"G'AB' G'CD'", kParmGraphic},
+                        Case{"B'01' 'A'", kParmNumeric}, Case{"'A' 'B'", kParmQuoted}, Case{"1 99999", kParmNumeric}}) {
+    SCOPED_TRACE(c.values);
+    ND_Keyword* k = addKeyword(file_, f, TK_PF_VALUES);
+    // The values come NUL-separated.
+    std::string values(c.values);
+    std::replace(values.begin(), values.end(), ' ', '\0');
+    ASSERT_EQ(CrtExtParmList(file_, k, static_cast<unsigned>(values.size()), values.c_str()), 0);
+    ASSERT_NE(k->firstParm, nullptr);
+    for (const ND_Parm* p = k->firstParm; p; p = p->next) EXPECT_EQ(p->parmType, c.kind);
+  }
 }
 
 TEST_F(ExtractTest, ShiftAndDoubleByteLengthRules) {

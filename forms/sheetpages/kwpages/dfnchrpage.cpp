@@ -176,13 +176,18 @@ kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::typedDefinition(IString& cod
 kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::addCharacter() {
   IString codeDigits, patternDigits;
   if (Fault fault = typedDefinition(codeDigits, patternDigits); fault.message) return fault;
-  for (const Definition& d : definitions())
+  const std::vector<Definition> all = definitions();
+  for (const Definition& d : all)
     if (shown(d.code) == codeDigits)  // a code is defined once: Change replaces its pattern
       return {kMessageCodeTaken, &code, codeDigits};
-  keyword->createParameter(kDefinitionKind, written(codeDigits).c_str(), 0);
-  keyword->createParameter(kDefinitionKind, written(patternDigits).c_str(), 0);
+  // The new definition goes behind the cursored one (first without one)
+  // and becomes the cursored one.
+  const size_t at = selectedAt();
+  ND_Parm* after = at < all.size() ? all[at].code : nullptr;
+  definitionWriter->setKeyword(keyword);
+  definitionWriter->createDefinition(after, written(codeDigits), written(patternDigits));
   show();
-  select(count() - 1);
+  select(after ? at + 1 : 0);
   return {};
 }
 

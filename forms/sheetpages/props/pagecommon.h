@@ -48,7 +48,7 @@ class kwTextControl;
 namespace pagemsg {
 enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027,
                        colorExists = 24277, emptyText = 24958, oddHexDigits = 24956, notHexDigit = 24957,
-                       notInThisFile = 24105 };
+                       notInThisFile = 24105, noRecordName = 24009 };
 }
 
 // Doubles the apostrophes inside a literal's text for the source and halves

@@ -313,18 +313,18 @@ void SubfileSizePage::applySubfileSize(int numberMode) {
   IString name = fieldList.text();
   name.strip();
   name.upperCase();
+  // The SFLSIZ that serves the primary display size takes the field; a copy
+  // kept for the other size is left as it is, and none is made.
   ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
-  if (!size) size = control.createKeyword(TK_SFLSIZ, 0, nullptr, 1);
+  if (size) {
+    const unsigned condition = KeywordNode(size).displaySizeCondition();
+    if (condition != KeywordNode::kAllSizes && condition != sizedkw::primarySize(control))
+      size = sizedkw::copyAfter(control, TK_SFLSIZ, size);
+  }
   if (!size) return;
   const std::string wanted = "&" + std::string(name.c_str());
-  // The record's second SFLSIZ, one kept for the other display size, takes
-  // the field too.
-  ND_Keyword* second = sizedkw::copyAfter(control, TK_SFLSIZ, size);
-  auto holdsName = [&wanted](ND_Keyword* k) {
-    ND_Parm* parm = k ? k->firstParm : nullptr;
-    return !k || (parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted);
-  };
-  if (holdsName(size) && holdsName(second)) return;
+  if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted)
+    return;
   UndoStep step;
   // A size field the record does not have is made: a five-digit zoned
   // program-to-system field (one made before for another name goes).
@@ -337,13 +337,10 @@ void SubfileSizePage::applySubfileSize(int numberMode) {
       control.notifyWithData(changeid::kFieldBack, f, 1);
     }
   }
-  for (ND_Keyword* k : {size, second}) {
-    if (holdsName(k)) continue;
-    KeywordNode keyword(k);
-    keyword.stripParameters();
-    keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
-    keyword.notifyWithData(kKeywordChanged, k, 1);
-  }
+  KeywordNode keyword(size);
+  keyword.stripParameters();
+  keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
+  keyword.notifyWithData(kKeywordChanged, size, 1);
   if (fieldList.locateText(name) == IBaseListControl::notFound) fieldList.addAsLast(name);
 }
 
@@ -402,17 +399,22 @@ void SubfileSizePage::showLines(ND_Keyword* lines) {
 }
 
 void SubfileSizePage::fillFieldList() {
-  // The typed name stays while the list is made again.
-  const IString typed = fieldList.text();
+  // A typed name stays while it is still one of the list's names.
+  IString typed = fieldList.text();
+  typed.strip();
   fieldList.removeAll();
   for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
     FieldNode field(static_cast<ND_Field*>(f));
     // SFLSIZ's program-to-system field holds a five-digit zoned number.
-    if (field.fieldUsage() == 'P' && field.name().length() && kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED &&
-        field.length() == 5 && field.decimals() == 0)
+    if (field.fieldUsage() == 'P' && field.fieldShift() == 'S' && field.name().length() &&
+        kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED && field.length() == 5 && field.decimals() == 0)
       fieldList.addAsLast(field.name());
   }
-  fieldList.setText(typed);
+  const bool listed = typed.length() && fieldList.locateText(typed) != IBaseListControl::notFound;
+  // Otherwise the first listed field is offered, or a name for a new one.
+  if (listed) fieldList.setText(typed);
+  else fieldList.setText(fieldList.count() ? fieldList.itemText(0) : IString("$NEW$FLD$"));
+  fieldList.selectRange(0, 0);
 }
 
 void SubfileSizePage::show() {

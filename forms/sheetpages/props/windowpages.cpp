@@ -114,7 +114,7 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
     for (ISpinButton* s : {&line, &position, &lines, &positions})
       if (c == s) spinEnded(*s);
     for (IComboBox* n : {&referenceName, &lineFieldName, &positionFieldName})
-      if (c == n) writeName(*n);
+      if (c == n) writeName(*n, true);
   };
   show();
 }
@@ -375,7 +375,7 @@ void WindowPage::choose(IWindow* c) {
     (c == &lineField ? line : position).enable(false);
     writeName(c == &lineField ? lineFieldName : positionFieldName);
   } else if (c == &referenceName || c == &lineFieldName || c == &positionFieldName) {
-    writeName(*static_cast<IComboBox*>(c));
+    writeName(*static_cast<IComboBox*>(c), true);
   }
 }
 
@@ -410,6 +410,8 @@ void WindowPage::writeOption(ICheckBox& box) {
   const bool on = box.isSelected();
   if (&box == &defaultPosition) {
     flag(WDW_DEFAULT_POS, on);
+    // The default start gives neither a line nor a position number.
+    if (on) flag(WDW_LINE_IS_NUMBER, false), flag(WDW_POS_IS_NUMBER, false);
     // A start given again takes the numbers shown, unless a field gives it.
     if (!on && !w.lineField[0]) flag(WDW_LINE_IS_NUMBER, true), w.startLine = static_cast<int16_t>(line.value());
     if (!on && !w.posField[0]) flag(WDW_POS_IS_NUMBER, true), w.startPos = static_cast<int16_t>(position.value());
@@ -423,13 +425,16 @@ void WindowPage::writeOption(ICheckBox& box) {
   applyWindowInfo();
 }
 
-void WindowPage::writeName(IComboBox& list) {
+void WindowPage::writeName(IComboBox& list, bool fromBox) {
   if (size > 1 || !list.isEnabled()) return;
   IString name = list.text();
   name.strip();
   name.upperCase();
   if (!name.length()) {
-    showPageMessage(pagemsg::emptyName, name);
+    // The position field's own box leaves an empty name unanswered; an empty
+    // window record name has a message of its own.
+    if (fromBox && &list == &positionFieldName) return clearPageMessage();
+    showPageMessage(&list == &referenceName ? pagemsg::noRecordName : pagemsg::emptyName, name);
     showMarked(&list, true);
     return;
   }

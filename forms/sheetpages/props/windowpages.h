@@ -144,7 +144,9 @@ class PLAT_TEST_EXPORT WindowPage : public PropertyPage {
   void enableAllSizes();
   void spinEnded(ISpinButton& spin);
   void choose(IWindow* control);
-  void writeName(IComboBox& list);
+  // fromBox: the name comes from the box itself (a choice or leaving it),
+  // not from a radio button that enables it.
+  void writeName(IComboBox& list, bool fromBox = false);
   void writeOption(ICheckBox& box);
   void takeReferencedWindow(const std::string& name);
   RecordNode& record;

@@ -734,10 +734,12 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   DesignToolBar& bar = p.toolBar();
   ASSERT_EQ(bar.isBuilt(), 1);
+  EXPECT_EQ(bar.helpId(), 28028u);  // the tool bar's own help panel
   // Nothing selected: no type, both number fields 0 and disabled.
   EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isEnabled());
   EXPECT_FALSE(bar.numberField(DesignToolBar::lengthField)->isEnabled());
   EXPECT_EQ(bar.numberField(DesignToolBar::lengthField)->value(), 0);
+  EXPECT_EQ(bar.numberField(DesignToolBar::lengthField)->limit(), 1u);
   // A zoned field: its button latched, its length and decimals.
   FieldNode cordno(field("LINCTL", "CORDNO"));
   area().selectAtPoint(3, 16, 0);
@@ -745,6 +747,8 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   EXPECT_FALSE(bar.button(DesignToolBar::charButton)->isLatched());
   EXPECT_TRUE(bar.button(DesignToolBar::charButton)->isEnabled());
   EXPECT_EQ(bar.numberField(DesignToolBar::lengthField)->value(), long(cordno.length()));
+  // As many digits may be typed as the highest length has (a zoned field: up to 63).
+  EXPECT_EQ(bar.numberField(DesignToolBar::lengthField)->limit(), 2u);
   EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "CORDNO");
   EXPECT_EQ(bar.combo(DesignToolBar::recordCombo)->text().str(), "LINCTL");
   EXPECT_TRUE(bar.button(DesignToolBar::outputButton)->isLatched());

@@ -78,13 +78,16 @@ TEST_F(DefinedCharactersTest, TheGridShowsAndMakesTheDotPattern) {
 TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {
   auto* page = openCharacters();
   ASSERT_NE(page, nullptr);
-  // A code of its own and a pattern typed: New adds the pair at the end.
+  // A code of its own and a pattern typed: New adds the pair behind the
+  // cursored one (the first), and the new one is cursored.
   page->codeEntry().setText(IString("8c"));
   page->patternEntry().setText(IString("ff818181818181ff00"));
   EXPECT_TRUE(page->dot(1, 1).isSelected());
   click(page->newButton());
   EXPECT_EQ(keywordText(dfnchr),
-            "DFNCHR(X'8A' X'001C2262A2A2221C00' X'8B' X'00FE000000000000FE' X'8C' X'FF818181818181FF00')");
+            "DFNCHR(X'8A' X'001C2262A2A2221C00' X'8C' X'FF818181818181FF00' X'8B' X'00FE000000000000FE')");
+  EXPECT_EQ(rows(*page)[1], "8C  FF818181818181FF00");
+  EXPECT_EQ(page->codeEntry().text().str(), "8C");
   // A code defined already, code 00 (a short code is completed to it):
   // refused, nothing written.
   struct Case {
@@ -104,11 +107,12 @@ TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {
   page->patternEntry().setText(IString(" 00ff "));
   click(page->newButton());
   EXPECT_EQ(rows(*page).size(), 4u);
+  EXPECT_EQ(rows(*page)[2], "8D  00FF00000000000000");
   // The first one deleted.
   page->selectCharacter(0);
   pump();
   click(page->deleteButton());
-  const char* const left = "DFNCHR(X'8B' X'00FE000000000000FE' X'8C' X'FF818181818181FF00' X'8D' X'00FF00000000000000')";
+  const char* const left = "DFNCHR(X'8C' X'FF818181818181FF00' X'8D' X'00FF00000000000000' X'8B' X'00FE000000000000FE')";
   EXPECT_EQ(keywordText(dfnchr), left);
   const std::string written = source();
   EXPECT_NE(written.find("X'8C' X'FF818181818181FF00'"), std::string::npos) << written;

@@ -1454,12 +1454,18 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   EXPECT_EQ(lines.find("SFLDSPCTL"), std::string::npos) << written;
   EXPECT_NE(lines.find("SFLSIZ(0200)"), std::string::npos) << written;
 
-  // A program field for the size needs a name; none typed: refused, the
-  // number stays.
+  // With no five-digit program field listed the box offers a new name,
+  // which the field mode takes; an emptied box is refused and the keyword
+  // keeps the name.
+  EXPECT_EQ(sizes->fieldName().text().str(), "$NEW$FLD$");
   sizes->fieldButton().click();
   pump();
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(&$NEW$FLD$)"), std::string::npos) << source();
+  sizes->fieldName().setText(IString(""));
+  leave(sizes->fieldName());
+  pump();
   EXPECT_EQ(window().infoText().str(), RString(24017).str().substr(2));
-  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(&$NEW$FLD$)"), std::string::npos) << source();
   // A name the record has no field of: the page makes the five-digit
   // program field, and takes it away again when the number comes back.
   sizes->fieldName().setText(IString("stkrows"));
@@ -1484,9 +1490,26 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   EXPECT_EQ(record("STKCTL")->dszInfo[0], 30u);
 }
 
-// A subfile size kept per display size takes the program field in both
-// copies, not only in the first.
-TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
+// The SFLSIZ lines of a source whose subfile size is kept per display
+// size: the *DS3 copy (the primary size's) holds the field, the other keeps
+// its number, and there are two.
+static void expectSizeFieldInPrimaryCopyOnly(const std::string& lines) {
+  std::vector<std::string> each;
+  for (size_t at = 0, end; at < lines.size(); at = end + 1) {
+    end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    if (end > at) each.push_back(lines.substr(at, end - at));
+  }
+  ASSERT_EQ(each.size(), 2u) << lines;
+  for (const std::string& line : each) {
+    if (line.find("*DS3") != std::string::npos) EXPECT_NE(line.find("SFLSIZ(&STKROWS)"), std::string::npos) << lines;
+    else EXPECT_EQ(line.find('&'), std::string::npos) << lines;
+  }
+}
+
+// A subfile size kept per display size on the page: the program field goes
+// into the copy that serves the primary display size only.
+TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoThePrimarySizesCopyOnly) {
   open("dspf/STOCKHZ.dds");
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
@@ -1500,11 +1523,7 @@ TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
   leave(sizes->fieldName());
   pump();
   const std::string lines = linesWith(source(), "SFLSIZ");
-  size_t named = 0;
-  for (size_t at = lines.find("SFLSIZ(&STKROWS)"); at != std::string::npos; at = lines.find("SFLSIZ(&STKROWS)", at + 1))
-    ++named;
-  EXPECT_EQ(named, 2u) << lines;
-  EXPECT_EQ(lines.find("SFLSIZ(0"), std::string::npos) << lines;
+  expectSizeFieldInPrimaryCopyOnly(lines);
   // The new field joins the list; a name that is no field name gives way
   // to the one the keyword holds.
   EXPECT_NE(sizes->fieldName().locateText(IString("STKROWS")), IBaseListControl::notFound);
@@ -1513,6 +1532,29 @@ TEST_F(PropertiesWindowTest, TheSubfileSizeFieldGoesIntoBothSizesCopies) {
   pump();
   EXPECT_EQ(sizes->fieldName().text().str(), "STKROWS");
   EXPECT_EQ(linesWith(source(), "SFLSIZ"), lines);
+}
+
+// With the other display size's SFLSIZ first, the field goes into the
+// second one; the first keeps its number and no SFLSIZ is added.
+TEST_F(PropertiesWindowTest, TheSubfileSizeFieldSkipsTheOtherSizesCopy) {
+  openText("     A                                      DSPSIZ(24 80 *DS3 27 132 *DS4)\n"
+           "     A          R STKSFL                    SFL\n"
+           "     A            SCODE          8A  O  5  2\n"
+           "     A          R STKCTL                    SFLCTL(STKSFL)\n"
+           "     A  *DS4                                SFLSIZ(0300)\n"
+           "     A  *DS3                                SFLSIZ(0200)\n"
+           "     A                                      SFLPAG(0015)\n"
+           "     A                                      SFLDSP\n");
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  sizes->fieldButton().click();
+  pump();
+  sizes->fieldName().setText(IString("stkrows"));
+  leave(sizes->fieldName());
+  pump();
+  expectSizeFieldInPrimaryCopyOnly(linesWith(source(), "SFLSIZ"));
 }
 
 // With one display size the second-size controls stay off.
@@ -1719,9 +1761,24 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
     leave(box);
     pump();
   };
+  // The record announces the renamed field (1062), so the design redraws it.
+  struct Counter : AnynodeObserver {
+    std::vector<std::pair<MNotifier::ChangeId, void*>> seen;
+    void update() override {}
+    int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override {
+      seen.emplace_back(id, data ? data->data : nullptr);
+      return 0;
+    }
+  } counter;
+  RecordNode watched(record("CTRCTL"), &counter);
+  ND_Field* carrier = field("CTRCTL", "CRRN");
   typeInto(numberNames, " crrnbr ");
   ND_Field* renamed = field("CTRCTL", "CRRNBR");
   ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed, carrier);
+  EXPECT_NE(std::find(counter.seen.begin(), counter.seen.end(),
+                      std::pair<MNotifier::ChangeId, void*>(changeid::kTextChanged, renamed)),
+            counter.seen.end());
   EXPECT_EQ(field("CTRCTL", "CRRN"), nullptr);
   EXPECT_EQ(keys->findSFLRCDNBRField(), renamed);
   EXPECT_NE(numberNames.locateText(IString("CRRNBR")), IBaseListControl::notFound);
@@ -1801,6 +1858,27 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
   pump();
   EXPECT_EQ(this->window().infoText().str(), RString(24017).str().substr(2));
   EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos);
+  // So does the position's radio; the position field's own box, left
+  // empty, says nothing. The line field's box still does.
+  window->radio(P::positionFieldId).click();
+  pump();
+  EXPECT_EQ(this->window().infoText().str(), RString(24017).str().substr(2));
+  struct Box {
+    unsigned long id;
+    bool asks;
+  };
+  for (const Box& b : {Box{P::positionFieldNameId, false}, Box{P::lineFieldNameId, true}}) {
+    SCOPED_TRACE(b.id);
+    window->names(b.id).setText(IString(""));
+    leave(window->names(b.id));
+    pump();
+    EXPECT_EQ(this->window().infoText().str(), b.asks ? RString(24017).str().substr(2) : "");
+  }
+  // No other window record to refer to: a record name is asked for.
+  window->radio(P::referenceId).click();
+  pump();
+  EXPECT_EQ(this->window().infoText().str(), RString(24009).str().substr(2));
+  EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos);
   const std::string written = source();
   closeWindow();
   client.reset();
@@ -1847,6 +1925,7 @@ TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReferen
   window->box(P::defaultPositionId).click();
   pump();
   EXPECT_NE(windowLine().find("WINDOW(*DFT 6 40)"), std::string::npos) << windowLine();
+  EXPECT_EQ(record("CNFEXIT")->recWindow[0].wdwFlags & (WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER), 0);
   EXPECT_FALSE(window->spin(P::lineId).isEnabled());
   EXPECT_FALSE(window->radio(P::lineNumberId).isEnabled());
   // The start given again takes the numbers shown.
