@@ -45,8 +45,13 @@ class CallDominance : FlowSets {
   template <typename F>
   void slotsOf(unit& u, F f) {
     if (unitClass(u) != MC_LOCAL) return;
+    // A slot outside the sets would write into the next block's sets.
+    JIT_CHECK(int(u.data) < bits_);
     f(u, int(u.data), UNIT_LAST_USE);
-    if (unitType(u) == TP_LONG || unitType(u) == TP_DOUBLE) f(u, int(u.data) + 1, UNIT_LAST_USE_HIGH);
+    if (unitType(u) == TP_LONG || unitType(u) == TP_DOUBLE) {
+      JIT_CHECK(int(u.data) + 1 < bits_);
+      f(u, int(u.data) + 1, UNIT_LAST_USE_HIGH);
+    }
   }
   // The references of a quadruple in the walk's order: destination, the
   // call, then the sources (the second before the first).
@@ -56,6 +61,9 @@ class CallDominance : FlowSets {
     for (int k = bb->n_code - 1; k >= 0; --k) {
       codeattribute* c = bb->code[k];
       if (c->q.flags & QUAD_REMOVED) continue;
+      const uint16_t work = unitClass(c->q.work);
+      JIT_CHECK(work == MC_NOT_USE || work == MC_REGISTER || work == MC_TEMPORARY);
+      JIT_CHECK((c->q.flags & 3) != OPERANDS_LIST || c->q.list != nullptr);
       slotsOf(c->q.destination, ref);
       if (is_call_quadruple(c)) call();
       forEachChainedSource(c->q, [&](unit& u) { slotsOf(u, ref); }, true);
