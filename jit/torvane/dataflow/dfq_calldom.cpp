@@ -10,7 +10,6 @@
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -25,7 +24,7 @@ uint64_t bitOf(int v) { return uint64_t(1) << (63 - v % 64); }
 
 class CallDominance : FlowSets {
  public:
-  CallDominance(methodinformation* minfo, dfa_attr* dfa) : FlowSets(minfo, minfo->nlocals), minfo_(minfo), dfa_(dfa) {}
+  explicit CallDominance(methodinformation* minfo) : FlowSets(minfo, minfo->nlocals), minfo_(minfo) {}
   int run();
 
  private:
@@ -70,11 +69,11 @@ class CallDominance : FlowSets {
     }
   }
   void init(int b);
-  bool iterate();
+  bool sweep(const int32_t* list, int last, int first);
+  void iterate();
   void final(int b, uint64_t* current);
 
   methodinformation* minfo_;
-  dfa_attr* dfa_;
 };
 
 void CallDominance::init(int b) {
@@ -92,13 +91,11 @@ void CallDominance::init(int b) {
       });
 }
 
-// One backward sweep; whether an in set changed.
-bool CallDominance::iterate() {
-  int length = 0;
-  int32_t* list = nullptr;
-  get_dfs_list_with_jsr(minfo_, dfa_, &length, &list);
+// One backward sweep over list[last] down to list[first]; whether an in
+// set changed.
+bool CallDominance::sweep(const int32_t* list, int last, int first) {
   bool changed = false;
-  for (int i = length - 2; i >= 1; --i) {
+  for (int i = last; i >= first; --i) {
     const int b = list[i];
     if (b <= 0 || b >= minfo_->n_bb - 1) continue;
     const bbattribute* bb = minfo_->bb_table[b];
@@ -120,6 +117,19 @@ bool CallDominance::iterate() {
     }
   }
   return changed;
+}
+
+// The main depth-first list without its entry and exit blocks until it is
+// stable, then each subroutine's whole list until that one is; sets only
+// grow from empty, so each stage ends.
+void CallDominance::iterate() {
+  while (sweep(minfo_->dfs_list, minfo_->n_dfs_list - 2, 1)) {
+  }
+  for (int s = 0; s < minfo_->n_jsr_entry; ++s) {
+    const jsrinformation& sub = minfo_->jsr_entry[s];
+    while (sweep(sub.dfs_list, sub.n_dfs_list - 1, 0)) {
+    }
+  }
 }
 
 void CallDominance::final(int b, uint64_t* current) {
@@ -149,9 +159,7 @@ int CallDominance::run() {
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) init(b);
   line("Leaving", "Init");
-  // Sets only grow from empty, so the sweeps end.
-  while (iterate()) {
-  }
+  iterate();
   uint64_t* current = fresh();
   line("Entering", "Final");
   for (int b = 1; b <= nbb - 2; ++b)
@@ -166,6 +174,6 @@ int CallDominance::run() {
 
 }  // namespace
 
-int CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa) { return CallDominance(minfo, dfa).run(); }
+int CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return CallDominance(minfo).run(); }
 
 }  // namespace torvane
