@@ -5,6 +5,7 @@
 
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/dataflow/flow_sets.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
@@ -159,7 +160,9 @@ int CallDominance::run() {
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) init(b);
   line("Leaving", "Init");
+  df_dump_block_sets(minfo_, bits_, sets_);
   iterate();
+  df_dump_block_sets(minfo_, bits_, sets_);
   uint64_t* current = fresh();
   line("Entering", "Final");
   for (int b = 1; b <= nbb - 2; ++b)

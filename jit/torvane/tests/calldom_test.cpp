@@ -89,6 +89,13 @@ TEST_F(CallDominanceTest, OperationsAreTracedOnceAndOversizedSetsRefused) {
       ASSERT_NE(at, std::string::npos) << line << text;
       EXPECT_EQ(text.find(line, at + 1), std::string::npos) << line;
     }
+    // The blocks' sets are dumped after the initialisation and after the
+    // iteration.
+    int dumps = 0;
+    for (size_t at = text.find("======== Dump DataFlow ========\n"); at != std::string::npos;
+         at = text.find("======== Dump DataFlow ========\n", at + 1))
+      ++dumps;
+    EXPECT_EQ(dumps, 2) << text;
   }
   FrontEndRun run(method("loopCalls"));
   ASSERT_EQ(run.toQuadruples(), 0);
