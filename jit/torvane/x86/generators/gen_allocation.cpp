@@ -192,13 +192,10 @@ uint8_t* probe(instgenattribute* st) {
   return st->cp - 4;
 }
 
-// After the run time's test: the object's class value written into a
-// cache still empty (EAX kept). Code pages are written through a window
-// that changes their protection, so a cache is filled once: a site that
-// meets other classes in turn does not pay that on every run.
+// After the run time's test: the object's class value written into the
+// cache (EAX kept), so the last class that reached the update is the one
+// the next run finds there.
 void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
-  _gen_cmp_mm_i4(st, int(uintptr_t(cache)), 0, kEmptyCache);
-  uint8_t* full = jumpAhead(st, JMP_NE);
   _gen_push_gr(st, EAX);
   loadClassValue(st, object);
   _gen_push_gr(st, ECX);
@@ -206,7 +203,6 @@ void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
   _gen_call_abs(st, uint32_t(uintptr_t(&jit_code_store_word)));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
   _gen_pop_gr(st, EAX);
-  land(st, full);
 }
 
 // Allocation from the thread's cache of the machine: two stack words (the
