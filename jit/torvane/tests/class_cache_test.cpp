@@ -76,7 +76,7 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
 
 
 // The debug trace names each site's miss path with its class as it is
-// emitted (the store check's has no class of its own).
+// emitted, newest site first (the store check's has no class of its own).
 TEST(ClassCache, MissPathsAreNamedInTheDebugTrace) {
   TempDir dir;
   const CompiledRun run = runCompiled("CacheChecks", "6", {{"DARU_DEBUGFILE", dir.file("debug.txt")}});
@@ -87,6 +87,18 @@ TEST(ClassCache, MissPathsAreNamedInTheDebugTrace) {
                            "class_cache_miss: opcode=checkcast cb=CacheChecks$Shape\n",
                            "class_cache_miss: opcode=aastore_instanceof cb=\n"})
     EXPECT_NE(debug.find(line), std::string::npos) << line << debug.substr(0, 3000);
+  // Newest site first: mixedLoop tests Shape, Blob and Triangle in turn,
+  // then casts to Shape.
+  std::string misses;
+  const std::regex miss("class_cache_miss: opcode=[a-z_]+ cb=[^\n]*\n");
+  for (auto m = std::sregex_iterator(debug.begin(), debug.end(), miss); m != std::sregex_iterator(); ++m)
+    misses += m->str();
+  EXPECT_NE(misses.find("opcode=checkcast cb=CacheChecks$Shape\n"
+                        "class_cache_miss: opcode=instanceof cb=CacheChecks$Triangle\n"
+                        "class_cache_miss: opcode=instanceof cb=CacheChecks$Blob\n"
+                        "class_cache_miss: opcode=instanceof cb=CacheChecks$Shape\n"),
+            std::string::npos)
+      << misses;
 }
 
 

@@ -509,7 +509,7 @@ struct class_cache_site {
 
 namespace {
 
-// A site of this pass, in the order of the code.
+// A site of this pass, at the head of the list: newest first.
 class_cache_site* newSite(instgenattribute* st, int opcode, jvm::ClassClass* cls, int object) {
   auto* site = static_cast<class_cache_site*>(wmem_alloc(st->minfo->wsid, sizeof(class_cache_site)));
   JIT_CHECK(site != nullptr);
@@ -519,9 +519,8 @@ class_cache_site* newSite(instgenattribute* st, int opcode, jvm::ClassClass* cls
   site->sp_offset = st->md->current_sp_offset;
   site->position = quad_code_position(st);
   site->object = object;
-  class_cache_site** tail = &st->md->class_cache_sites;
-  while (*tail) tail = &(*tail)->next;
-  *tail = site;
+  site->next = st->md->class_cache_sites;
+  st->md->class_cache_sites = site;
   return site;
 }
 
@@ -532,10 +531,10 @@ void gen_classcache_init(instgenattribute* st) { st->md->class_cache_sites = nul
 // The class value of a non-null object is compared with the class last
 // admitted at this site in line; a miss goes to the site's miss path after
 // the body (instanceof first compares with the class last refused there),
-// which asks the run time and fills an empty cache. instanceof answers 0 or
+// which asks the run time and refills the cache. instanceof answers 0 or
 // 1; checkcast throws ClassCastException through the helper. Both paths
 // leave the registers as the helper's call does.
-void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
+void gen_classcache_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
   const bool instance = opcode == OPC_INSTANCEOF;
   // An instanceof whose answer nothing reads tests nothing.
   if (instance && (!t || is_op_vacant(*t))) {
