@@ -781,13 +781,12 @@ int jsr_stack_register_allocation(methodinformation* minfo, jsrinformation& j, c
                                   int ii, int fi, bool syncThis, bool isString) {
   jit_method_debug_printf(minfo, "Entering JSR stack register allocation : %s\n", minfo->mb_back_chain->fb.name);
   const int maxstack = minfo->maxstack;
-  JIT_CHECK(maxstack != 0);
+  JIT_CHECK_TEXT(maxstack != 0, "max_stack != 0");
   auto* doubles = static_cast<uint8_t*>(zeroed(minfo->wsid, uint32_t(maxstack)));
   auto* work = static_cast<trace_entry*>(zeroed(minfo->wsid, uint32_t(maxstack) * sizeof(trace_entry)));
   auto* image = static_cast<trace_entry*>(zeroed(minfo->wsid, uint32_t(maxstack) * sizeof(trace_entry)));
   bool found = false;
   int lastT = ti, lastI = ii, lastF = fi;
-  int lowest = ti;
   for (int k = 0; k < j.n_dfs_list; ++k) {
     const int b = j.dfs_list[k];
     bbattribute* bb = minfo->bb_table[b];
@@ -808,9 +807,6 @@ int jsr_stack_register_allocation(methodinformation* minfo, jsrinformation& j, c
     i = bb->entry_int_index;
     f = bb->entry_fp_index;
     if (BlockSimulation(minfo, b, work, doubles, syncThis, isString).run(&t, &i, &f) != 0) return 1;
-    if (bb->min_trace < lowest) lowest = bb->min_trace;
-    jit_method_debug_printf(minfo, "   *** BB_index = %d\t", b);
-    jit_method_debug_printf(minfo, "   *** BB_min_trace_stack = %d\t", int(bb->min_trace));
     if (!found && endsInRet(bb)) {
       jit_method_debug_printf(minfo, "...Last opcode in this BB is RET\n");
       memcpy(image, work, size_t(maxstack) * sizeof(trace_entry));
@@ -829,6 +825,14 @@ int jsr_stack_register_allocation(methodinformation* minfo, jsrinformation& j, c
     j.trace_index = int16_t(lastT);
     j.int_index = int16_t(lastI);
     j.fp_index = int16_t(lastF);
+  }
+  // The pop count: how far below the caller's stack the body reached.
+  int lowest = ti;
+  for (int k = 0; k < j.n_dfs_list; ++k) {
+    const bbattribute* bb = minfo->bb_table[j.dfs_list[k]];
+    jit_method_debug_printf(minfo, "   *** BB_index = %d\t", j.dfs_list[k]);
+    jit_method_debug_printf(minfo, "   *** BB_min_trace_stack = %d\t", int(bb->min_trace));
+    lowest = std::min(lowest, int(bb->min_trace));
   }
   j.pop_count = int16_t(ti - std::min(ti, lowest));
   j.return_image = image;

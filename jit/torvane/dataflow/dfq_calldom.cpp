@@ -5,12 +5,12 @@
 
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/dataflow/flow_sets.h"
+#include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -25,7 +25,7 @@ uint64_t bitOf(int v) { return uint64_t(1) << (63 - v % 64); }
 
 class CallDominance : FlowSets {
  public:
-  CallDominance(methodinformation* minfo, dfa_attr* dfa) : FlowSets(minfo, minfo->nlocals), minfo_(minfo), dfa_(dfa) {}
+  explicit CallDominance(methodinformation* minfo) : FlowSets(minfo, minfo->nlocals), minfo_(minfo) {}
   int run();
 
  private:
@@ -45,8 +45,13 @@ class CallDominance : FlowSets {
   template <typename F>
   void slotsOf(unit& u, F f) {
     if (unitClass(u) != MC_LOCAL) return;
+    // A slot outside the sets would write into the next block's sets.
+    JIT_CHECK(int(u.data) < bits_);
     f(u, int(u.data), UNIT_LAST_USE);
-    if (unitType(u) == TP_LONG || unitType(u) == TP_DOUBLE) f(u, int(u.data) + 1, UNIT_LAST_USE_HIGH);
+    if (unitType(u) == TP_LONG || unitType(u) == TP_DOUBLE) {
+      JIT_CHECK(int(u.data) + 1 < bits_);
+      f(u, int(u.data) + 1, UNIT_LAST_USE_HIGH);
+    }
   }
   // The references of a quadruple in the walk's order: destination, the
   // call, then the sources (the second before the first).
@@ -56,17 +61,20 @@ class CallDominance : FlowSets {
     for (int k = bb->n_code - 1; k >= 0; --k) {
       codeattribute* c = bb->code[k];
       if (c->q.flags & QUAD_REMOVED) continue;
+      const uint16_t work = unitClass(c->q.work);
+      JIT_CHECK(work == MC_NOT_USE || work == MC_REGISTER || work == MC_TEMPORARY);
+      JIT_CHECK((c->q.flags & 3) != OPERANDS_LIST || c->q.list != nullptr);
       slotsOf(c->q.destination, ref);
       if (is_call_quadruple(c)) call();
       forEachChainedSource(c->q, [&](unit& u) { slotsOf(u, ref); }, true);
     }
   }
   void init(int b);
-  bool iterate();
+  bool sweep(const int32_t* list, int last, int first);
+  void iterate();
   void final(int b, uint64_t* current);
 
   methodinformation* minfo_;
-  dfa_attr* dfa_;
 };
 
 void CallDominance::init(int b) {
@@ -84,13 +92,11 @@ void CallDominance::init(int b) {
       });
 }
 
-// One backward sweep; whether an in set changed.
-bool CallDominance::iterate() {
-  int length = 0;
-  int32_t* list = nullptr;
-  get_dfs_list_with_jsr(minfo_, dfa_, &length, &list);
+// One backward sweep over list[last] down to list[first]; whether an in
+// set changed.
+bool CallDominance::sweep(const int32_t* list, int last, int first) {
   bool changed = false;
-  for (int i = length - 2; i >= 1; --i) {
+  for (int i = last; i >= first; --i) {
     const int b = list[i];
     if (b <= 0 || b >= minfo_->n_bb - 1) continue;
     const bbattribute* bb = minfo_->bb_table[b];
@@ -112,6 +118,19 @@ bool CallDominance::iterate() {
     }
   }
   return changed;
+}
+
+// The main depth-first list without its entry and exit blocks until it is
+// stable, then each subroutine's whole list until that one is; sets only
+// grow from empty, so each stage ends.
+void CallDominance::iterate() {
+  while (sweep(minfo_->dfs_list, minfo_->n_dfs_list - 2, 1)) {
+  }
+  for (int s = 0; s < minfo_->n_jsr_entry; ++s) {
+    const jsrinformation& sub = minfo_->jsr_entry[s];
+    while (sweep(sub.dfs_list, sub.n_dfs_list - 1, 0)) {
+    }
+  }
 }
 
 void CallDominance::final(int b, uint64_t* current) {
@@ -141,9 +160,9 @@ int CallDominance::run() {
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) init(b);
   line("Leaving", "Init");
-  // Sets only grow from empty, so the sweeps end.
-  while (iterate()) {
-  }
+  df_dump_block_sets(minfo_, bits_, sets_);
+  iterate();
+  df_dump_block_sets(minfo_, bits_, sets_);
   uint64_t* current = fresh();
   line("Entering", "Final");
   for (int b = 1; b <= nbb - 2; ++b)
@@ -158,6 +177,6 @@ int CallDominance::run() {
 
 }  // namespace
 
-int CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa) { return CallDominance(minfo, dfa).run(); }
+int CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return CallDominance(minfo).run(); }
 
 }  // namespace torvane

@@ -1,6 +1,7 @@
 // Bytecode patterns (see bytecode_pattern.h).
 #include "jit/torvane/frontend/bytecode_pattern.h"
 
+#include "jit/torvane/frontend/jit_code_duplication.h"
 #include "jit/torvane/frontend/opt_sceval.h"
 #include "jit/torvane/frontend/opt_switch.h"
 #include "jit/torvane/quadruples/bb_access.h"
@@ -159,14 +160,15 @@ int Patterns::booleanNot(bbattribute* top, bbattribute* next1, bbattribute* next
     test->op = OPC_IOP1;
     test->operand = SUBOP_NOT;
     top->n_fwd_entry = 1;
-    for (bbattribute* arm : {next1, next2})
+    for (bbattribute* arm : {next1, next2}) {
       for (int k = 0; k < arm->n_code; ++k) {
         codeattribute* c = arm->code[k];
         const int32_t pc = c->bc_offset;
         memset(c, 0, sizeof *c);
         c->bc_offset = pc;
-        c->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
       }
+      nop_cattrs(arm, 0, arm->n_code - 1);
+    }
     next1->fwd_entry[0] = next2->bb_id;
     --merge->n_bwd_entry;
     return 1;

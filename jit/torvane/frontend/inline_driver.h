@@ -213,6 +213,9 @@ int32_t inlined_local(const MIilistT* mp, int32_t offset, int32_t j);
 // The block of a site that is to be expanded: the call is its last code
 // attribute and it has one successor (checked).
 struct bbattribute* expanded_call_block(methodinformation* minfo, const MIilistT* mp);
+// A code attribute record, from the method's list of those given back
+// while it has one, else new; its contents are left as they were.
+struct codeattribute* take_cattr(methodinformation* minfo);
 // A code attribute made by a transformation: every word 0, pc -1.
 struct codeattribute* new_cattr(methodinformation* minfo);
 // A block for inlined code: the inheritable bits of attr (loop, handler and

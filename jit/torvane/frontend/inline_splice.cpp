@@ -64,12 +64,17 @@ bbattribute* create_inlined_bbattr(methodinformation* minfo, int32_t id, methodb
   return bb;
 }
 
-codeattribute* new_cattr(methodinformation* minfo) {
+codeattribute* take_cattr(methodinformation* minfo) {
   codeattribute* c = minfo->free_cattrs;
   if (c)
     memcpy(&minfo->free_cattrs, c, sizeof minfo->free_cattrs);
   else
     c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
+  return c;
+}
+
+codeattribute* new_cattr(methodinformation* minfo) {
+  codeattribute* c = take_cattr(minfo);
   memset(c, 0, sizeof(*c));
   c->bc_offset = -1;
   c->q.flags = QUAD_FLAGS_FRESH;

@@ -1,5 +1,6 @@
 // Copies of blocks and code attributes (see jit_code_duplication.h).
 #include "jit/torvane/frontend/jit_code_duplication.h"
+#include "jit/torvane/frontend/inline_driver.h"
 
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -64,7 +65,7 @@ void duplicate_cattrs(codeattribute** to, bbattribute* toBlock, codeattribute* c
                       const dup_shifts& shifts, const bbattribute*, bbattribute* cont, methodinformation* minfo) {
   JIT_CHECK(shifts.lvar_offset >= 0);
   for (int32_t k = 0; k < n; ++k) {
-    auto* c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
+    codeattribute* c = take_cattr(minfo);
     JIT_CHECK(c != nullptr);  // ca != NULL
     *c = *from[k];
     to[k] = c;

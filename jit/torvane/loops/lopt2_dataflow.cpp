@@ -66,8 +66,11 @@ int variableOf(const unit& u, int nlocals) {
 // The first variable a DAG node defines, or -1.
 int definedVariable(const dagn* d, int nlocals) {
   if (!d->dst) return -1;
-  if (d->attr & (DAGN_DEF_LOCAL_VAR | DAGN_DEF_ARGUMENT)) return variableOf(d->dst->u, nlocals);
-  return -1;
+  if (!(d->attr & (DAGN_DEF_LOCAL_VAR | DAGN_DEF_ARGUMENT))) return -1;
+  const int var = variableOf(d->dst->u, nlocals);
+  // A long definition's second variable follows its first: it must be one.
+  JIT_CHECK_TEXT(var >= 0 || unitType(d->dst->u) != TP_LONG, "FALSE");
+  return var;
 }
 bool definesLong(const dagn* d) { return d->dst && unitType(d->dst->u) == TP_LONG; }
 
@@ -162,7 +165,7 @@ dagl* link_ext_use(dagn* def, vinfo* v, methodinformation* minfo) {
 
 int set_entry_live(vinfo* v, bbattribute** bb_of_node, loopinformation*, methodinformation* minfo) {
   if (minfo->nlocals == 0) return 1;
-  JIT_CHECK(v->entry->cf_succ != nullptr);  // cf_succ_pdgn (entry_vinfo (vinfo))
+  JIT_CHECK_TEXT(v->entry->cf_succ != nullptr, "cf_succ_pdgn (entry_vinfo (vinfo))");
   const bbattribute* header = bb_of_node[v->entry->cf_succ->node->id];
   uint32_t* set = newVariableSet(minfo);
   if (!set) return 0;
@@ -248,14 +251,16 @@ class Dependences {
 };
 
 dagn* Dependences::newMerge(int var, uint16_t cls, uint16_t type, int n) {
-  JIT_CHECK(cls == MC_LOCAL || cls == MC_ARGUMENT);  // LOPT2_THIS_MUST_NOT_HAPPEN
+  JIT_CHECK_TEXT(cls == MC_LOCAL || cls == MC_ARGUMENT, "LOPT2_THIS_MUST_NOT_HAPPEN");
+  // A merge takes one source from each predecessor of its node.
+  JIT_CHECK(n > 0);
   dagn* d = new_dagn(v_, minfo_);
   if (!d) return nullptr;
   darg* slots = new_dargs(1 + n, v_, minfo_);
   if (!slots) return nullptr;
   const uint16_t data = cls == MC_LOCAL ? uint16_t(var) : uint16_t(var - nlocals_);
-  if (cls == MC_LOCAL) JIT_CHECK(var < nlocals_);                                   // lvidx < n_locals
-  if (cls == MC_ARGUMENT) JIT_CHECK(var - nlocals_ < minfo_->max_nargments);        // lvidx < max_nargs
+  if (cls == MC_LOCAL) JIT_CHECK_TEXT(var < nlocals_, "lvidx < n_locals");
+  if (cls == MC_ARGUMENT) JIT_CHECK_TEXT(var - nlocals_ < minfo_->max_nargments, "lvidx < max_nargs");
   for (int k = 0; k <= n; ++k) {
     slots[k].u.tag = uint16_t(cls | (type << 4));
     slots[k].u.data = data;
@@ -411,7 +416,7 @@ int Dependences::flowLinks() {
     eachDagn(node, [&](dagn* s) {
       if (!ok) return;
       if (s->opc == OPC_MERGE) {
-        JIT_CHECK(s->nsrc == n);  // nsrc_dagn (dagn) == n_pred
+        JIT_CHECK_TEXT(s->nsrc == n, "nsrc_dagn (dagn) == n_pred");
         int m = 0;
         for (const pdgl* l = node->cf_pred; l; l = l->next, ++m) {
           const int var = variableOf(s->src[m].u, nlocals_);
@@ -442,7 +447,7 @@ int Dependences::externalUses() {
     for (int l = 0; l < nlocals_; ++l) {
       dagn* def = lastdef_[x->id][l];
       if (!def || !bitTest(x->exit_live, l)) continue;
-      JIT_CHECK(def->attr & DAGN_DEF_LOCAL_VAR);
+      JIT_CHECK_TEXT(def->attr & DAGN_DEF_LOCAL_VAR, "attr_dagn (def) & DAGN_DEF_LOCAL_VAR");
       if (!link_ext_use(def, v_, minfo_)) return 0;
     }
   }

@@ -178,6 +178,34 @@ TEST_F(BlockDuplicationTest, ThrowsLeaveToTheTerminalAndUnreachableBlocksStayEmp
 
 // No-operations keep nothing of what they were; record copies copy whole
 // records, into one contiguous array when new ones are made.
+// The copies take the records given back to the method first, then new
+// ones; each holds its source's bytes either way.
+TEST_F(BlockDuplicationTest, CopiesReuseTheRecordsGivenBack) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.run(), 0);
+  methodinformation& m = run.minfo;
+  int32_t k = 1;
+  while (k < m.n_bb - 1 && m.bb_table[k]->n_code < 2) ++k;
+  ASSERT_LT(k, m.n_bb - 1);
+  const bbattribute* src = m.bb_table[k];
+  codeattribute given[1]{};
+  codeattribute* none = nullptr;
+  memcpy(&given[0], &none, sizeof none);
+  m.free_cattrs = &given[0];
+  Terminal term(m.n_bb - 1);
+  const dup_shifts shifts{0, 0, 0, 0, m.n_bb - 1};
+  const bbattribute* copy = duplicate_bbattr(k, src, shifts, 0, nullptr, &term.bb, &m);
+  ASSERT_EQ(copy->n_code, src->n_code);
+  EXPECT_EQ(copy->code[0], &given[0]);
+  EXPECT_EQ(m.free_cattrs, nullptr);
+  for (int32_t c = 0; c < src->n_code; ++c) {
+    EXPECT_TRUE(sameRecord(copy->code[c], src->code[c])) << c;
+    if (c > 0) {
+      EXPECT_NE(copy->code[c], &given[0]);
+    }
+  }
+}
+
 TEST_F(BlockDuplicationTest, NoOperationsAndRecordCopies) {
   methodinformation m{};
   m.wsid = jit_wmem_create(0, 0);

@@ -8,6 +8,9 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using namespace torvane;
@@ -86,6 +89,13 @@ TEST_F(CallDominanceTest, OperationsAreTracedOnceAndOversizedSetsRefused) {
       ASSERT_NE(at, std::string::npos) << line << text;
       EXPECT_EQ(text.find(line, at + 1), std::string::npos) << line;
     }
+    // The blocks' sets are dumped after the initialisation and after the
+    // iteration.
+    int dumps = 0;
+    for (size_t at = text.find("======== Dump DataFlow ========\n"); at != std::string::npos;
+         at = text.find("======== Dump DataFlow ========\n", at + 1))
+      ++dumps;
+    EXPECT_EQ(dumps, 2) << text;
   }
   FrontEndRun run(method("loopCalls"));
   ASSERT_EQ(run.toQuadruples(), 0);
@@ -122,6 +132,50 @@ TEST_F(CallDominanceTest, ABlockThatCallsBeforeItReferencesASlotHasItAtEntry) {
     if (bb->attr2 & BBATTR2_HAS_CALL) ++calling;
   }
   EXPECT_GT(calling, 0);
+}
+
+// A quadruple the pass cannot read stops the compilation instead of
+// writing outside the block's sets.
+TEST_F(CallDominanceTest, MalformedQuadruplesStopTheAnalysis) {
+  struct Case {
+    const char* what;
+    const char* report;
+    void (*spoil)(methodinformation&);
+  };
+  static const auto firstKept = [](methodinformation& m) -> quadruple& {
+    for (int b = 1; b < m.n_bb - 1; ++b)
+      for (int k = 0; k < m.bb_table[b]->n_code; ++k)
+        if (!(m.bb_table[b]->code[k]->q.flags & QUAD_REMOVED)) return m.bb_table[b]->code[k]->q;
+    std::abort();
+  };
+  const Case cases[] = {
+      {"a slot beyond the locals", "< bits_", [](methodinformation& m) {
+         int top = 0;
+         forEachUnit(m, [&](unit& u) {
+           if (unitClass(u) == MC_LOCAL) top = std::max(top, int(u.data));
+         });
+         m.nlocals = top;
+       }},
+      {"a local work operand", "work == MC_NOT_USE",
+       [](methodinformation& m) { firstKept(m).work.tag = uint16_t(TP_INT << 4 | MC_LOCAL); }},
+      {"a source list missing", "q.list != nullptr", [](methodinformation& m) {
+         quadruple& q = firstKept(m);
+         q.flags = uint16_t((q.flags & ~3u) | OPERANDS_LIST);
+         q.list = nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_DEATH(
+        {
+          FrontEndRun run(method("loopCalls"));
+          if (run.toQuadruples() != 0) std::abort();
+          c.spoil(run.minfo);
+          dfa_attr dfa{};
+          CallDom_Q_DataFlow(&run.minfo, &dfa);
+        },
+        c.report);
+  }
 }
 
 TEST_F(CallDominanceTest, MethodsWithHandlersGetNoResults) {

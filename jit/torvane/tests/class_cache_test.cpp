@@ -60,19 +60,23 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     ASSERT_NE(storeSection, std::string::npos) << storeBody;
     EXPECT_EQ(storeBody.substr(0, storeSection).find("call ofs_jit_is_instance_of"), std::string::npos) << storeBody;
     EXPECT_NE(storeBody.find("call ofs_jit_is_instance_of", storeSection), std::string::npos) << storeBody;
-    // The run time's instance test saw the first Square at isSquare and the
-    // first Triangle there: later ones hit the caches (without them it
-    // would see each of the four rounds' three Squares); the one other
-    // Triangle is the store refused by an array of Squares (stores of
-    // Squares into it pass in line).
-    EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Square is_instance_of CacheChecks$Square\n"), 1u);
-    EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Triangle is_instance_of CacheChecks$Square\n"), 2u);
+    // The run time's instance test saw the first Square at isSquare: later
+    // ones hit the cache (without it it would see each of the four rounds'
+    // three Squares). Each refused class replaces the one before it in the
+    // site's negative cache: the Triangle that ends a round is still there
+    // when the next round's first Triangle comes, while the round's last
+    // Triangle comes after eight other refused classes and misses. So 2
+    // misses in the first round and 1 in each of the three others; the
+    // store refused by an array of Squares is the sixth (stores of Squares
+    // into it pass in line). A cache filled once would keep the first
+    // Triangle and see only 2.
+    EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Triangle is_instance_of CacheChecks$Square\n"), 6u);
   }
 }
 
 
 // The debug trace names each site's miss path with its class as it is
-// emitted (the store check's has no class of its own).
+// emitted, newest site first (the store check's has no class of its own).
 TEST(ClassCache, MissPathsAreNamedInTheDebugTrace) {
   TempDir dir;
   const CompiledRun run = runCompiled("CacheChecks", "6", {{"DARU_DEBUGFILE", dir.file("debug.txt")}});
@@ -83,6 +87,18 @@ TEST(ClassCache, MissPathsAreNamedInTheDebugTrace) {
                            "class_cache_miss: opcode=checkcast cb=CacheChecks$Shape\n",
                            "class_cache_miss: opcode=aastore_instanceof cb=\n"})
     EXPECT_NE(debug.find(line), std::string::npos) << line << debug.substr(0, 3000);
+  // Newest site first: mixedLoop tests Shape, Blob and Triangle in turn,
+  // then casts to Shape.
+  std::string misses;
+  const std::regex miss("class_cache_miss: opcode=[a-z_]+ cb=[^\n]*\n");
+  for (auto m = std::sregex_iterator(debug.begin(), debug.end(), miss); m != std::sregex_iterator(); ++m)
+    misses += m->str();
+  EXPECT_NE(misses.find("opcode=checkcast cb=CacheChecks$Shape\n"
+                        "class_cache_miss: opcode=instanceof cb=CacheChecks$Triangle\n"
+                        "class_cache_miss: opcode=instanceof cb=CacheChecks$Blob\n"
+                        "class_cache_miss: opcode=instanceof cb=CacheChecks$Shape\n"),
+            std::string::npos)
+      << misses;
 }
 
 

@@ -14,6 +14,7 @@
 #include "jit/torvane/quadruples/gencode_quadruple.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_compctrl.h"
+#include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/jit_options.h"
 #include "jit/torvane/vm/jit_resolver.h"
@@ -347,8 +348,23 @@ TEST_F(FrontEndTest, ASubroutineIsSimulatedOnceFromItsFirstCall) {
     ASSERT_EQ(m.drive(), 0);
     parseCompileOpt("NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP");
     ASSERT_EQ(gencode_optimization(&m.minfo_, 0, nullptr), 1);
+    TempDir dir;
+    jit_debug_reset();
+    jit_debug_open_debugfile(dir.file("debug.txt").c_str());
+    jit_debug_select_method(&m.minfo_, "IntArith", "main");
     ASSERT_EQ(stack_register_mapping(&m.minfo_), 0);
+    jit_debug_reset();
+    jit_debug_select_method(&m.minfo_, "IntArith", "main");  // the closed file's channels go
     resetOptions();
+    // The body's blocks and their lowest stack entries are listed after the
+    // simulation, with the pop count they give.
+    const std::string trace = readText(dir.file("debug.txt"));
+    const size_t ret = trace.find("...Last opcode in this BB is RET\n");
+    const size_t listed = trace.find("   *** BB_index = ");
+    const size_t end = trace.find(" -----End JSR stack register allocation");
+    ASSERT_NE(ret, std::string::npos) << trace;
+    EXPECT_LT(ret, listed) << trace;
+    EXPECT_LT(listed, end) << trace;
     ASSERT_EQ(m.minfo_.n_jsr_entry, 1);
     const jsrinformation& j = m.minfo_.jsr_entry[0];
     EXPECT_EQ(j.visited, 1);

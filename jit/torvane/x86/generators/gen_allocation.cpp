@@ -192,13 +192,10 @@ uint8_t* probe(instgenattribute* st) {
   return st->cp - 4;
 }
 
-// After the run time's test: the object's class value written into a
-// cache still empty (EAX kept). Code pages are written through a window
-// that changes their protection, so a cache is filled once: a site that
-// meets other classes in turn does not pay that on every run.
+// After the run time's test: the object's class value written into the
+// cache (EAX kept), so the last class that reached the update is the one
+// the next run finds there.
 void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
-  _gen_cmp_mm_i4(st, int(uintptr_t(cache)), 0, kEmptyCache);
-  uint8_t* full = jumpAhead(st, JMP_NE);
   _gen_push_gr(st, EAX);
   loadClassValue(st, object);
   _gen_push_gr(st, ECX);
@@ -206,7 +203,6 @@ void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
   _gen_call_abs(st, uint32_t(uintptr_t(&jit_code_store_word)));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
   _gen_pop_gr(st, EAX);
-  land(st, full);
 }
 
 // Allocation from the thread's cache of the machine: two stack words (the
@@ -513,7 +509,7 @@ struct class_cache_site {
 
 namespace {
 
-// A site of this pass, in the order of the code.
+// A site of this pass, at the head of the list: newest first.
 class_cache_site* newSite(instgenattribute* st, int opcode, jvm::ClassClass* cls, int object) {
   auto* site = static_cast<class_cache_site*>(wmem_alloc(st->minfo->wsid, sizeof(class_cache_site)));
   JIT_CHECK(site != nullptr);
@@ -523,9 +519,8 @@ class_cache_site* newSite(instgenattribute* st, int opcode, jvm::ClassClass* cls
   site->sp_offset = st->md->current_sp_offset;
   site->position = quad_code_position(st);
   site->object = object;
-  class_cache_site** tail = &st->md->class_cache_sites;
-  while (*tail) tail = &(*tail)->next;
-  *tail = site;
+  site->next = st->md->class_cache_sites;
+  st->md->class_cache_sites = site;
   return site;
 }
 
@@ -536,10 +531,10 @@ void gen_classcache_init(instgenattribute* st) { st->md->class_cache_sites = nul
 // The class value of a non-null object is compared with the class last
 // admitted at this site in line; a miss goes to the site's miss path after
 // the body (instanceof first compares with the class last refused there),
-// which asks the run time and fills an empty cache. instanceof answers 0 or
+// which asks the run time and refills the cache. instanceof answers 0 or
 // 1; checkcast throws ClassCastException through the helper. Both paths
 // leave the registers as the helper's call does.
-void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
+void gen_classcache_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
   const bool instance = opcode == OPC_INSTANCEOF;
   // An instanceof whose answer nothing reads tests nothing.
   if (instance && (!t || is_op_vacant(*t))) {

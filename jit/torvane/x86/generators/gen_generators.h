@@ -141,7 +141,7 @@ void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, cp_
 // The dimensions' lengths first to last; the class is resolved by the
 // helper when the compile could not.
 void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths);
-void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t);
+void gen_classcache_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t);
 // The type checks' miss paths, after the method's body; their list is
 // emptied at the start of each pass.
 void class_cache_miss(instgenattribute* st);

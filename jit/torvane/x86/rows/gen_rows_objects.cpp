@@ -457,7 +457,7 @@ int classCheck(quad_context& q) {
   oprnd t, object;
   set_int_oprnds(q.st, q.quad, &t, &object, nullptr);
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
-  gen_class_check(q.st, quad_opcode(*q.quad), cls, &object, &t);
+  gen_classcache_check(q.st, quad_opcode(*q.quad), cls, &object, &t);
   return QUAD_GENERATED;
 }
 
