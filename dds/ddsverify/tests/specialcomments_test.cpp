@@ -26,6 +26,7 @@ protected:
     info_.runMode = 0;
     info_.fileType = fileType;
     SetFileType(file_, static_cast<src_typ>(fileType));
+    delete ddsSource;  // a test may load more than once
     ddsSource = new ddsSourceInfo(info_, file_, nullptr, 0);
     ND_Comment** tail = &comments_;
     ND_Comment*** cursor = &tail;
