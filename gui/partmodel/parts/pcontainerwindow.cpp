@@ -324,6 +324,8 @@ void PContainerWindow::moveChildPWindowToAnother(Environment* ev, PWindow* child
   // The child joins its new parent before it leaves this one, so a refused
   // insertion leaves it where it was.
   const long from = static_cast<long>(found - children_.begin());
+  // The new parent's own rules come first; a refusal has raised its reason.
+  if (!newParent->mayPWindowBeAdded(ev, child, nullptr, true, false) || checkException(ev)) return;
   newParent->addChildPWindow(ev, child, index);
   if (checkException(ev)) {
     child->set_pPWParent(ev, this);
