@@ -466,6 +466,9 @@ void PContainerWindow::restorePWindow(Environment* ev, QWidget* parentWindow, lo
     child->restorePWindow(ev, child->getIWindowParent(ev, this), -1);
     if (checkException(ev)) return;
   }
+  // The text window skips a canvas's font; it is set once the canvas is up,
+  // with or without children, so a reopened canvas shows its own font.
+  if (queryControlType(ev) == ClassEnum::Canvas) setIWindowFont(ev, true);
 }
 
 void PContainerWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {
