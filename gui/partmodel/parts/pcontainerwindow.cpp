@@ -335,7 +335,7 @@ void PContainerWindow::moveChildPWindowToAnother(Environment* ev, PWindow* child
   }
   const bool insertedBefore = newParent == this && index != -1 && index <= from;
   children_.erase(children_.begin() + (insertedBefore ? from + 1 : from));
-  child->set_pIWOwner(ev, newParent->get_pIWindow(ev));
+  child->set_pIWOwner(ev, newParent->getConstructorControlOwner(ev, newParent->get_pIWindow(ev)));
   makeObjectDirty(ev);
   newParent->refreshSettingsNotebook(ev, "children");
   refreshSettingsNotebook(ev, "children");
