@@ -59,6 +59,7 @@ protected:
     bool accepted = false;
     if (type == QEvent::Drop) {
       accepted = glass_->editor()->drop(*item, at).accepted();
+      GlassDropSupport::removeEmphasis();
     } else {
       accepted = glass_->dropSupport()->enterCheck(*item, at, false).accepted();
     }

@@ -318,8 +318,11 @@ void GlassPane::dragMoveEvent(QDragMoveEvent* event) {
     event->ignore();
 }
 
+void GlassPane::dragLeaveEvent(QDragLeaveEvent*) { GlassDropSupport::removeEmphasis(); }
+
 void GlassPane::dropEvent(QDropEvent* event) {
   const std::optional<IDMItem> item = itemOf(event->mimeData());
   if (!item) return;
   if (editor_->drop(*item, event->position().toPoint()).accepted()) event->acceptProposedAction();
+  GlassDropSupport::removeEmphasis();
 }
