@@ -61,7 +61,8 @@ protected:
       accepted = glass_->editor()->drop(*item, at).accepted();
       GlassDropSupport::removeEmphasis();
     } else {
-      accepted = glass_->dropSupport()->enterCheck(*item, at, false).accepted();
+      const bool right = drop->buttons().testFlag(Qt::RightButton);
+      accepted = glass_->dropSupport()->enterCheck(*item, at, right).accepted();
     }
     if (accepted)
       drop->acceptProposedAction();

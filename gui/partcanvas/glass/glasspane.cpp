@@ -311,7 +311,8 @@ void GlassPane::dragMoveEvent(QDragMoveEvent* event) {
   const std::optional<IDMItem> item = itemOf(event->mimeData());
   if (!item) return;
   const QPoint at = event->position().toPoint();
-  const DropDecision d = editor_->glassAt(at)->dropSupport()->enterCheck(*item, at, false);
+  const bool right = event->buttons().testFlag(Qt::RightButton);
+  const DropDecision d = editor_->glassAt(at)->dropSupport()->enterCheck(*item, at, right);
   if (d.accepted())
     event->acceptProposedAction();
   else
