@@ -19,6 +19,7 @@ enum ContainerReason : unsigned long {
   kDeleteNotChild = 18,
   kNthEmpty = 29,
   kNthBeyond = 30,
+  kFindEmpty = 104,
   kFindNotThere = 105,
 };
 
@@ -92,6 +93,10 @@ PWindow* PContainerWindow::getNextDeepPWindow(Environment* ev, bool next, unsign
 }
 
 long PContainerWindow::getIndexOfPWindow(Environment*, PWindow* child) {
+  if (children_.empty()) {
+    setNylException(this, kContainerGroup, kFindEmpty);
+    return -kFindEmpty;
+  }
   const auto found = std::find(children_.begin(), children_.end(), child);
   if (found == children_.end()) {
     setNylException(this, kContainerGroup, kFindNotThere);

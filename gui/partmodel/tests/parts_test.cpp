@@ -1190,6 +1190,15 @@ TEST_F(Parts, ContainersAdmitMovedChildrenByTheirOwnRules) {
     EXPECT_EQ(c.to->children().size(), 1u) << "nothing added";
   }
   EXPECT_EQ(canvas->children().size(), 2u);
+
+  // Finding a child: 104 in an empty container, 105 when it is not there.
+  auto* empty = newPart<PContainerWindow>("KAPESSubfile", 7, canvas);
+  for (const auto& [in, code] : {std::pair{empty, 104L}, std::pair{canvas, 105L}}) {
+    EXPECT_EQ(in->getIndexOfPWindow(env(), page), -code);
+    ASSERT_NE(pendingNylException(env()), nullptr);
+    EXPECT_EQ(pendingNylException(env())->reason, static_cast<unsigned long>(code));
+    ormel::ormelExceptionFree(env());
+  }
 }
 
 // What a container's open notebook and its watcher are told as children
