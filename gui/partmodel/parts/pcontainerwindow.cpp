@@ -266,8 +266,11 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   // the screen at once.
   OmnuiControls* builder = OmnuiControls::instance();
   PWindow* const deleting = builder->deletingPart;
-  if (!deleting) builder->deletingPart = child;
-  if (child->get_pIWindow(ev)) builder->hideIWindow(ev, child, true);
+  // Nested deletions find the outermost part set and hide nothing.
+  if (!deleting) {
+    builder->deletingPart = child;
+    if (child->get_pIWindow(ev)) builder->hideIWindow(ev, child, true);
+  }
   // The subtree goes from the bottom up, each part through its parent's
   // deletion.
   if (auto* container = dynamic_cast<PContainerWindow*>(child))
