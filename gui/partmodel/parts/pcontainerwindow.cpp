@@ -429,7 +429,10 @@ void PContainerWindow::sortWithTabOrderIndex(Environment* ev) {
   }
   if (!swapped) return;
   makeObjectDirty(ev);
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->set_l_TabOrderIndex(ev, static_cast<long>(i));
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    children_[i]->set_l_TabOrderIndex(ev, static_cast<long>(i));
+    children_[i]->makeObjectDirty(ev);
+  }
 }
 
 const char* PContainerWindow::defaultChildClass(Environment* ev) {
