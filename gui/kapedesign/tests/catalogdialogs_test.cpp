@@ -252,6 +252,19 @@ TEST_F(CatalogDialogs, TheIconViewKeepsTheFileItCouldShow) {
   EXPECT_EQ(view.iconId(), 0u);
   EXPECT_FALSE(view.setIconFile(text.string()));
   EXPECT_EQ(view.iconFile(), picture.string());
+
+  // The refusal is shown over the window that holds the view.
+  NylMessageBox::setQuiet(false);
+  QWidget* boxOwner = nullptr;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxOwner = box->parentWidget();
+      box->accept();
+    }
+  });
+  EXPECT_FALSE(view.setIconFile(text.string()));
+  NylMessageBox::setQuiet(true);
+  EXPECT_EQ(boxOwner, owner->impl().widget);
 }
 
 }  // namespace
