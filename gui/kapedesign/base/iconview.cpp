@@ -35,7 +35,7 @@ IconView::IconView(unsigned long id, IWindow* parent, IWindow* owner) : IIconCon
   setText("");
   dropHandler_ = std::make_unique<IconFileDrop>(*this);
   dropHandler_->handleEventsFor(this);
-  ITextDragDrop::enableDrop(*this);
+  ITextDragDrop::enableDrop(*this, true);
 }
 
 IconView::~IconView() { dropHandler_->stopHandlingEventsFor(this); }

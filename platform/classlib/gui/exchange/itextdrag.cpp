@@ -55,6 +55,14 @@ QString droppedText(const QMimeData* data) {
   return data->hasText() ? data->text() : QString();
 }
 
+// True when the drop carries at least one file of this machine.
+bool carriesLocalFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return false;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return true;
+  return false;
+}
+
 // True when a press at the point of the input widget may start a drag: on
 // an item of a list or tree, inside the selected text of an edit, anywhere else.
 bool pressStartsDrag(QWidget* input, const QPoint& at) {
@@ -80,6 +88,7 @@ public:
   ITextDragDrop::ItemSource itemSource;
   ITextDragDrop::ImageSource imageSource;
   bool drop = false;
+  bool filesOnly = false;  // only drops of files are taken
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
@@ -96,7 +105,7 @@ public:
       case QEvent::DragMove: {
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDragMoveEvent*>(e);
-        if (droppedText(d->mimeData()).isEmpty()) d->ignore();
+        if (droppedText(d->mimeData()).isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData()))) d->ignore();
         else d->acceptProposedAction();
         return true;
       }
@@ -104,7 +113,7 @@ public:
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDropEvent*>(e);
         const QString text = droppedText(d->mimeData());
-        if (text.isEmpty()) {
+        if (text.isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData()))) {
           d->ignore();
           return true;
         }
@@ -231,10 +240,11 @@ void ITextDragDrop::enableDrag(IWindow& window, TextSource text) {
   if (DragDropFilter* f = filterOf(window, true)) f->source = std::move(text);
 }
 
-void ITextDragDrop::enableDrop(IWindow& window) {
+void ITextDragDrop::enableDrop(IWindow& window, bool filesOnly) {
   DragDropFilter* f = filterOf(window, true);
   if (!f) return;
   f->drop = true;
+  f->filesOnly = filesOnly;
   QWidget* w = window.impl().widget.data();
   w->setAcceptDrops(true);
   inputWidgetOf(w)->setAcceptDrops(true);

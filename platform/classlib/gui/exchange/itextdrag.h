@@ -30,7 +30,9 @@ public:
   // What a drag out of the window carries; an empty text starts no drag.
   using TextSource = std::function<IString()>;
   static void enableDrag(IWindow& window, TextSource text);
-  static void enableDrop(IWindow& window);
+  // With `filesOnly`, only drags that carry files of this machine are
+  // shown as droppable and taken; their names are the dropped text.
+  static void enableDrop(IWindow& window, bool filesOnly = false);
   static bool isDragEnabled(const IWindow& window);
   static bool isDropEnabled(const IWindow& window);
   // The text a drag out of the window would carry now; empty without drag
