@@ -739,7 +739,10 @@ long CommonNotebook::largestPageWidth() { return largestPageWidthOfAll; }
 void CommonNotebook::setLargestPageWidth(long width) { largestPageWidthOfAll = width; }
 
 PWindow* CommonNotebook::editedControl() const {
-  NOTEBOOK_ASSERT(part_ != nullptr, "p_PWindow==NULL");
+  // Named as the page dialog's call, from the notebook page source.
+  if (!part_)
+    IExceptionThrow(IAssertionFailure("p_PWindow==NULL"),
+                    IExceptionLocation("nbp", "NotebookPageDialog::getEditedControl()", __LINE__));
   return part_;
 }
 

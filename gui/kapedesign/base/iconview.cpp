@@ -5,6 +5,7 @@
 #include "gui/partcanvas/designutil.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/itextdrag.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -34,14 +35,16 @@ IconView::IconView(unsigned long id, IWindow* parent, IWindow* owner) : IIconCon
   setText("");
   dropHandler_ = std::make_unique<IconFileDrop>(*this);
   dropHandler_->handleEventsFor(this);
-  ITextDragDrop::enableDrop(*this);
+  ITextDragDrop::enableDrop(*this, ITextDragDrop::Takes::filesOnly);
 }
 
 IconView::~IconView() { dropHandler_->stopHandlingEventsFor(this); }
 
 bool IconView::setIconFile(const IString& name) {
   if (!setIconFromFile(name)) {
-    NylMessageBox box(NylMessageBox::messageText(15000), NylGlobal::p_MainWin);
+    // Over the dialog that holds the view, which is modal while it is up.
+    QWidget* owner = parent() ? parent()->impl().widget.data() : nullptr;
+    NylMessageBox box(NylMessageBox::messageText(15000), owner ? owner : NylGlobal::p_MainWin);
     box.show(iconres::kNoIcon, NylMessageBox::kErrorWithHelp, 1, name.str());
     return false;
   }

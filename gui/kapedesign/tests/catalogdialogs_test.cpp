@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
 #include <QImage>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +256,40 @@ TEST_F(CatalogDialogs, TheIconViewKeepsTheFileItCouldShow) {
   EXPECT_EQ(view.iconId(), 0u);
   EXPECT_FALSE(view.setIconFile(text.string()));
   EXPECT_EQ(view.iconFile(), picture.string());
+
+  // A drag shows as droppable only when it carries a file of this machine.
+  struct Offer {
+    const char* what;
+    std::function<void(QMimeData&)> fill;
+    bool accepted;
+  } offers[] = {
+      {"plain text", [](QMimeData& m) { m.setText("just some text"); }, false},
+      {"a web address", [](QMimeData& m) { m.setUrls({QUrl("https://example.org/a.ico")}); }, false},
+      {"a file", [&](QMimeData& m) { m.setUrls({QUrl::fromLocalFile(QString::fromStdString(picture.string()))}); },
+       true},
+  };
+  for (const Offer& o : offers) {
+    SCOPED_TRACE(o.what);
+    QMimeData data;
+    o.fill(data);
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(view.impl().widget, &enter);
+    EXPECT_EQ(enter.isAccepted(), o.accepted);
+  }
+
+  // The refusal is shown over the window that holds the view.
+  NylMessageBox::setQuiet(false);
+  QWidget* boxOwner = nullptr;
+  QTimer::singleShot(0, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxOwner = box->parentWidget();
+      box->accept();
+    }
+  });
+  EXPECT_FALSE(view.setIconFile(text.string()));
+  NylMessageBox::setQuiet(true);
+  EXPECT_EQ(boxOwner, owner->impl().widget);
 }
 
 }  // namespace

@@ -665,7 +665,16 @@ TEST_F(Notebooks, ANotebookWithoutItsPartFailsItsAssertion) {
   auto notebook = open(part.get());
   EXPECT_EQ(notebook->editedControl(), part.get());
   notebook->forgetPart();
-  EXPECT_THROW(notebook->editedControl(), IAssertionFailure);
+  try {
+    notebook->editedControl();
+    ADD_FAILURE() << "no assertion";
+  } catch (const IAssertionFailure& e) {
+    const IExceptionLocation* where = e.locationAtIndex(0);
+    ASSERT_NE(where, nullptr);
+    EXPECT_STREQ(where->fileName(), "nbp");
+    EXPECT_STREQ(where->functionName(), "NotebookPageDialog::getEditedControl()");
+    EXPECT_STREQ(e.text(), "p_PWindow==NULL");
+  }
 }
 
 TEST(PageConversions, DdeItemListKeepsItemsWithBlanksInPlace) {

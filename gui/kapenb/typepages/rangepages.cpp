@@ -1,5 +1,6 @@
 #include "gui/kapenb/typepages/rangepages.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -153,18 +154,20 @@ public:
   bool apply() override {
     const std::string x = textOf(kXLabel), y = textOf(kYLabel);
     bool changed = false;
-    if (x != label(graph_->_get_s_XAxisLabel(env()))) {
-      graph_->_set_s_XAxisLabel(env(), x.c_str());
-      changed = true;
-    }
-    if (y != label(graph_->_get_s_YAxisLabel(env()))) {
-      graph_->_set_s_YAxisLabel(env(), y.c_str());
-      changed = true;
-    }
-    if (changed) {
-      graph_->makeObjectDirty(env());
-      graph_->setNonOmnuiAttributes(env());
-    }
+    guarded([&] {
+      if (x != label(graph_->_get_s_XAxisLabel(env()))) {
+        changed = true;
+        graph_->_set_s_XAxisLabel(env(), x.c_str());
+        CommonNotebook::checkPartModel(env());
+      }
+      if (y != label(graph_->_get_s_YAxisLabel(env()))) {
+        changed = true;
+        graph_->_set_s_YAxisLabel(env(), y.c_str());
+        CommonNotebook::checkPartModel(env());
+      }
+      if (changed) graph_->makeObjectDirty(env());
+    });
+    if (changed) graph_->setNonOmnuiAttributes(env());
     return true;
   }
 
@@ -172,12 +175,26 @@ public:
     show(startX_, startY_);
     if (label(graph_->_get_s_XAxisLabel(env())) == startX_ && label(graph_->_get_s_YAxisLabel(env())) == startY_)
       return;
-    graph_->_set_s_XAxisLabel(env(), startX_.c_str());
-    graph_->_set_s_YAxisLabel(env(), startY_.c_str());
+    guarded([&] {
+      graph_->_set_s_XAxisLabel(env(), startX_.c_str());
+      CommonNotebook::checkPartModel(env());
+      graph_->_set_s_YAxisLabel(env(), startY_.c_str());
+      CommonNotebook::checkPartModel(env());
+    });
     graph_->setNonOmnuiAttributes(env());
   }
 
 private:
+  // A part-model failure of a label write is shown on the page; what was
+  // stored before it stays.
+  void guarded(const std::function<void()>& writes) {
+    if (env()->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(env());
+    try {
+      writes();
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+    }
+  }
   static std::string label(const char* s) { return s ? s : ""; }
   std::string textOf(unsigned long id) const {
     IWindow* w = control(id);

@@ -1,5 +1,9 @@
 #include "gui/partcanvas/glass/dropsupport.h"
 
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+
 #include <sstream>
 
 #include "gui/partcanvas/editorhooks.h"
@@ -26,7 +30,72 @@ DropIndicator softRefusal(const IGlass* target) {
   return drawnOn ? DropIndicator::kNotHere : DropIndicator::kNever;
 }
 
+// The frame drawn around the part a drag would drop into: a see-through
+// window over the drawing window (and so over its child windows) that
+// takes no pointer or drag events.
+class EmphasisFrame : public QWidget {
+public:
+  EmphasisFrame(QWidget* window, QRect around) : QWidget(window), frame_(around.adjusted(1, 1, -3, -2)) {
+    setObjectName("dropemphasis");
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setGeometry(window->rect());
+    raise();
+    show();
+  }
+  QRect frame() const { return frame_; }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(QPen(palette().color(QPalette::WindowText), 1));
+    painter.drawRect(frame_.adjusted(0, 0, -1, -1));
+  }
+
+private:
+  QRect frame_;
+};
+
+// The one emphasis of the process (there is one drag at a time).
+struct Emphasis {
+  const IGlass* glass = nullptr;
+  QPointer<EmphasisFrame> frame;
+};
+Emphasis& emphasis() {
+  static Emphasis current;
+  return current;
+}
+
+// Draws the emphasis around the glass's part, unless it is already there.
+void moveEmphasis(const IGlass* glass) {
+  Emphasis& e = emphasis();
+  if (glass == e.glass && (e.frame || !glass)) return;
+  GlassDropSupport::removeEmphasis();
+  if (!glass || !glass->part()) return;
+  const IGlass* parent = glass->parent();
+  const bool onParent = parent && parent->window() && glass->part()->drawnOnParent(glass->editor()->environment());
+  QWidget* window = onParent ? parent->window() : glass->window();
+  if (!window) return;
+  QRect around(QPoint(0, 0), window->size());
+  if (onParent) {
+    QWidget* design = glass->editor()->getDesWin();
+    const QRect r = glass->rectInDesign();
+    around = QRect(design ? window->mapFromGlobal(design->mapToGlobal(r.topLeft())) : r.topLeft(), r.size());
+  }
+  e.glass = glass;
+  e.frame = new EmphasisFrame(window, around);
+}
+
 }  // namespace
+
+void GlassDropSupport::removeEmphasis() {
+  Emphasis& e = emphasis();
+  e.glass = nullptr;
+  delete e.frame.data();
+}
+
+QWidget* GlassDropSupport::emphasisWindow() { return emphasis().frame; }
 
 void GlassDropSupport::setDatabaseReferenceRule(ReferenceRule rule) { editorHooks().databaseReferenceRule = rule; }
 
@@ -171,7 +240,11 @@ DropDecision GlassDropSupport::enterCheck(const IDMItem& item, QPoint point, boo
   editor->setDropToParent(d.toParent ? 1 : 0);
   proposedParent_ = d.proposedParent;
   reason_ = d.reason;
+  moveEmphasis(d.targetGlass);
   return d;
 }
 
-void GlassDropSupport::leave() { proposedParent_ = nullptr; }
+void GlassDropSupport::leave() {
+  proposedParent_ = nullptr;
+  removeEmphasis();
+}

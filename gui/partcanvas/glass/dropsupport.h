@@ -12,6 +12,8 @@
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/win/exports.h"
 
+class QWidget;
+
 class IGlass;
 class PWindow;
 
@@ -73,7 +75,13 @@ public:
   // The rules for the item at `point` (design window coordinates);
   // `rightButton` when the second button is down.
   DropDecision enterCheck(const IDMItem& item, QPoint point, bool rightButton);
+  // Forgets the proposed parent and removes the emphasis.
   void leave();
+  // The frame around the proposed parent drawn while a drag is over a
+  // glass: removed (its windows repaint) when the drag leaves or drops.
+  static void removeEmphasis();
+  // The see-through window that draws it; null when none is shown.
+  static QWidget* emphasisWindow();
   // The help panel of the last decision's reason.
   unsigned long helpForReason() const { return dropHelpPanel(reason_); }
   int reason() const { return reason_; }

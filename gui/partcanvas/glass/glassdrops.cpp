@@ -59,8 +59,10 @@ protected:
     bool accepted = false;
     if (type == QEvent::Drop) {
       accepted = glass_->editor()->drop(*item, at).accepted();
+      GlassDropSupport::removeEmphasis();
     } else {
-      accepted = glass_->dropSupport()->enterCheck(*item, at, false).accepted();
+      const bool right = drop->buttons().testFlag(Qt::RightButton);
+      accepted = glass_->dropSupport()->enterCheck(*item, at, right).accepted();
     }
     if (accepted)
       drop->acceptProposedAction();

@@ -311,15 +311,19 @@ void GlassPane::dragMoveEvent(QDragMoveEvent* event) {
   const std::optional<IDMItem> item = itemOf(event->mimeData());
   if (!item) return;
   const QPoint at = event->position().toPoint();
-  const DropDecision d = editor_->glassAt(at)->dropSupport()->enterCheck(*item, at, false);
+  const bool right = event->buttons().testFlag(Qt::RightButton);
+  const DropDecision d = editor_->glassAt(at)->dropSupport()->enterCheck(*item, at, right);
   if (d.accepted())
     event->acceptProposedAction();
   else
     event->ignore();
 }
 
+void GlassPane::dragLeaveEvent(QDragLeaveEvent*) { GlassDropSupport::removeEmphasis(); }
+
 void GlassPane::dropEvent(QDropEvent* event) {
   const std::optional<IDMItem> item = itemOf(event->mimeData());
   if (!item) return;
   if (editor_->drop(*item, event->position().toPoint()).accepted()) event->acceptProposedAction();
+  GlassDropSupport::removeEmphasis();
 }

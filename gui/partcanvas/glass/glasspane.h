@@ -59,6 +59,7 @@ protected:
   // Tab and Backtab are the editor's keys, not the focus chain's.
   bool focusNextPrevChild(bool) override { return false; }
   void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <QWidget>
 
 #include <unistd.h>
 
@@ -111,6 +113,38 @@ TEST(DropRules, EverySourceKindOnEveryKindOfGlass) {
     EXPECT_EQ(rules.proposedParent(), nullptr);
   }
   IDesedit::setDEDragSource(nullptr);
+}
+
+// While a drag is over the design, a frame is drawn around the part that
+// would take the drop: one unit inside it, 4 narrower and 3 lower; it stays
+// while that part stays, moves with it, and goes when the drag leaves.
+TEST(DropRules, TheProposedParentIsFramedWhileTheDragIsOverIt) {
+  EditorFixture f("RULES.ODF", "Rules");
+  IDesedit::setDEDragSource(nullptr);
+  const IDMItem button = palette("KAPESPushButton");
+  auto over = [&](const char* name) {
+    IGlass* glass = f.glass(name);
+    glass->dropSupport()->enterCheck(button, glass->rectInDesign().center(), false);
+    return GlassDropSupport::emphasisWindow();
+  };
+  struct Case {
+    const char* over;
+    const char* framed;
+    bool kept;  // the proposed parent did not change: nothing redrawn
+  } cases[] = {{"OKButton", "Client", false}, {"Client", "Client", true}, {"Menus", "Menus", false}};
+  QPointer<QWidget> last;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.over);
+    QWidget* frame = over(c.over);
+    ASSERT_NE(frame, nullptr);
+    QWidget* window = f.glass(c.framed)->window();
+    EXPECT_EQ(frame->parentWidget(), window);
+    EXPECT_TRUE(frame->testAttribute(Qt::WA_TransparentForMouseEvents)) << "drops reach the parts below";
+    EXPECT_EQ(frame == last, c.kept);
+    last = frame;
+  }
+  f.glass("Menus")->dropSupport()->leave();
+  EXPECT_EQ(GlassDropSupport::emphasisWindow(), nullptr);
 }
 
 TEST(DropRules, BrowserItemsNameTheirClassesAfterTheSecondDot) {

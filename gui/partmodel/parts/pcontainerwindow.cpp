@@ -19,6 +19,7 @@ enum ContainerReason : unsigned long {
   kDeleteNotChild = 18,
   kNthEmpty = 29,
   kNthBeyond = 30,
+  kFindEmpty = 104,
   kFindNotThere = 105,
 };
 
@@ -92,6 +93,10 @@ PWindow* PContainerWindow::getNextDeepPWindow(Environment* ev, bool next, unsign
 }
 
 long PContainerWindow::getIndexOfPWindow(Environment*, PWindow* child) {
+  if (children_.empty()) {
+    setNylException(this, kContainerGroup, kFindEmpty);
+    return -kFindEmpty;
+  }
   const auto found = std::find(children_.begin(), children_.end(), child);
   if (found == children_.end()) {
     setNylException(this, kContainerGroup, kFindNotThere);
@@ -261,8 +266,11 @@ void PContainerWindow::deleteChild(Environment* ev, PWindow* child) {
   // the screen at once.
   OmnuiControls* builder = OmnuiControls::instance();
   PWindow* const deleting = builder->deletingPart;
-  if (!deleting) builder->deletingPart = child;
-  if (child->get_pIWindow(ev)) builder->hideIWindow(ev, child, true);
+  // Nested deletions find the outermost part set and hide nothing.
+  if (!deleting) {
+    builder->deletingPart = child;
+    if (child->get_pIWindow(ev)) builder->hideIWindow(ev, child, true);
+  }
   // The subtree goes from the bottom up, each part through its parent's
   // deletion.
   if (auto* container = dynamic_cast<PContainerWindow*>(child))
@@ -324,6 +332,8 @@ void PContainerWindow::moveChildPWindowToAnother(Environment* ev, PWindow* child
   // The child joins its new parent before it leaves this one, so a refused
   // insertion leaves it where it was.
   const long from = static_cast<long>(found - children_.begin());
+  // The new parent's own rules come first; a refusal has raised its reason.
+  if (!newParent->mayPWindowBeAdded(ev, child, nullptr, true, false) || checkException(ev)) return;
   newParent->addChildPWindow(ev, child, index);
   if (checkException(ev)) {
     child->set_pPWParent(ev, this);
@@ -333,7 +343,7 @@ void PContainerWindow::moveChildPWindowToAnother(Environment* ev, PWindow* child
   }
   const bool insertedBefore = newParent == this && index != -1 && index <= from;
   children_.erase(children_.begin() + (insertedBefore ? from + 1 : from));
-  child->set_pIWOwner(ev, newParent->get_pIWindow(ev));
+  child->set_pIWOwner(ev, newParent->getConstructorControlOwner(ev, newParent->get_pIWindow(ev)));
   makeObjectDirty(ev);
   newParent->refreshSettingsNotebook(ev, "children");
   refreshSettingsNotebook(ev, "children");
@@ -419,7 +429,10 @@ void PContainerWindow::sortWithTabOrderIndex(Environment* ev) {
   }
   if (!swapped) return;
   makeObjectDirty(ev);
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->set_l_TabOrderIndex(ev, static_cast<long>(i));
+  for (std::size_t i = 0; i < children_.size(); ++i) {
+    children_[i]->set_l_TabOrderIndex(ev, static_cast<long>(i));
+    children_[i]->makeObjectDirty(ev);
+  }
 }
 
 const char* PContainerWindow::defaultChildClass(Environment* ev) {
@@ -464,6 +477,9 @@ void PContainerWindow::restorePWindow(Environment* ev, QWidget* parentWindow, lo
     child->restorePWindow(ev, child->getIWindowParent(ev, this), -1);
     if (checkException(ev)) return;
   }
+  // The text window skips a canvas's font; it is set once the canvas is up,
+  // with or without children, so a reopened canvas shows its own font.
+  if (queryControlType(ev) == ClassEnum::Canvas) setIWindowFont(ev, true);
 }
 
 void PContainerWindow::externalize_to_stream(CosPersistenceStream::Stream& s) {

@@ -26,7 +26,8 @@ public:
   // With `check`, a child coming from another window (not in a stand-alone
   // document) first takes a name free in its new window and has its name
   // registration moved there. Whether the child is admitted is asked by the
-  // callers (`mayPWindowBeAdded`) before they add it.
+  // callers (`mayPWindowBeAdded`) before they add it: part definitions and
+  // pasted trees hold children the containers' rules would refuse.
   void addChildPWindow_I(Environment* ev, PWindow* child, long index, bool check);
   void addName(Environment* ev, const char* name) override;
   void removeName(Environment* ev, const char* name) override;

@@ -130,6 +130,11 @@ TEST(PartOperations, AddedChildrenTakeFreeNamesInTheirNewWindow) {
 
   const std::string name = moved->_get_s_Name(env());
   canvas->moveChildPWindowToAnother(env(), moved, first, -1);
+  ASSERT_NE(pendingNylException(env()), nullptr) << "a frame takes no push button";
+  ormel::ormelExceptionFree(env());
+  EXPECT_EQ(moved->get_pPWParentNoExceptions(env()), canvas);
+  canvas->moveChildPWindowToAnother(env(), moved, canvas, 0);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
   EXPECT_EQ(moved->_get_s_Name(env()), name) << "still in its window";
   EXPECT_TRUE(first->locateName(env(), name.c_str()));
 

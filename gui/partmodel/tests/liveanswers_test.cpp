@@ -577,6 +577,29 @@ TEST(CanvasDefaults, ANewCanvasTakesTheProfilesPartFontOnce) {
   profileFace.clear();
 }
 
+// A canvas read back from a document (already initialised) shows the font
+// it was stored with once it is built, with or without children on it.
+TEST(CanvasDefaults, AReadCanvasShowsItsOwnFontWithOrWithoutChildren) {
+  ensureApplication();
+  for (const bool withChild : {false, true}) {
+    SCOPED_TRACE(withChild ? "with a child" : "empty");
+    std::unique_ptr<TestDocument, PartDeleterOf> doc{newDocument()};
+    PartPtr<PContainerWindow> frame{attached(newPart<PContainerWindow>("KAPESFrameWindow", 1), doc.get())};
+    auto* canvas = newPart<KAPESCanvas>("KAPESCanvas", 2, frame.get());
+    if (withChild) newPart("KAPESPushButton", 3, canvas);
+    canvas->_set_b_Initialized(env(), true);
+    canvas->fonts(env())[0] = FontRecord{17, kFontBold, "Courier"};
+    frame->restorePWindow(env(), nullptr, -1);
+    ASSERT_EQ(pendingNylException(env()), nullptr);
+    QWidget* live = canvas->get_pIWindow(env());
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(live->font().family(), "Courier");
+    EXPECT_EQ(live->font().pointSize(), 17);
+    EXPECT_TRUE(live->font().bold());
+    frame->deleteIWindow(env());
+  }
+}
+
 }  // namespace
 
 namespace {

@@ -340,6 +340,11 @@ TEST(MenuParts, SubmenusAndPopUpMenusHoldTheirItemsLive) {
   EXPECT_EQ(popupBar->actions()[0]->text().toStdString(), "Edit");
   popup->deleteChild(env(), popup->children()[1]);
   EXPECT_EQ(texts(popup->get_pIWindow(env())), "Cut|Insert|");
+  // An item moved onto the pop-up is owned by the pop-up's parent's window.
+  PWindow* open = dynamic_cast<PContainerWindow*>(m.submenu)->children()[0];
+  dynamic_cast<PContainerWindow*>(m.submenu)->moveChildPWindowToAnother(env(), open, popup, -1);
+  ASSERT_EQ(failure(), "");
+  EXPECT_EQ(open->get_pIWOwner(env()), m.frame->get_pIWindow(env()));
   m.item->deleteChild(env(), m.submenu);
   EXPECT_EQ(bar->actions()[0]->menu(), nullptr) << "the item opens no menu once its submenu went";
 

@@ -1161,6 +1161,46 @@ TEST_F(Parts, ChildrenMoveLookUpAndSortByTheirContainersRules) {
   EXPECT_GT(doc->dirty, 0) << "the moves and the sort mark the document changed";
 }
 
+// A container asks its own rules before a child is moved to it from another
+// container; a refused child stays put.
+TEST_F(Parts, ContainersAdmitMovedChildrenByTheirOwnRules) {
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  auto* canvas = newPart<PContainerWindow>("KAPESCanvas", 2, frame.get());
+  auto* notebook = newPart<PContainerWindow>("KAPESNotebook", 3, canvas);
+  auto* page = newPart<PContainerWindow>("KAPESNotebookPage", 4, notebook);
+  PWindow* button = newPart("KAPESPushButton", 5, canvas);
+  newPart("KAPESCanvas", 6, page);
+  ASSERT_EQ(pendingNylException(env()), nullptr);
+
+  struct Case {
+    PContainerWindow* to;
+    unsigned long classCode, reason;
+  } cases[] = {
+      {notebook, 33000, 2},  // a notebook takes pages only
+      {page, 37000, 2},      // a page already holds its client part
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to->_get_s_Name(env()) ? c.to->_get_s_Name(env()) : "");
+    canvas->moveChildPWindowToAnother(env(), button, c.to, -1);
+    ASSERT_NE(pendingNylException(env()), nullptr);
+    EXPECT_EQ(pendingNylException(env())->classCode, c.classCode);
+    EXPECT_EQ(pendingNylException(env())->reason, c.reason);
+    ormel::ormelExceptionFree(env());
+    EXPECT_EQ(button->get_pPWParentNoExceptions(env()), canvas);
+    EXPECT_EQ(c.to->children().size(), 1u) << "nothing added";
+  }
+  EXPECT_EQ(canvas->children().size(), 2u);
+
+  // Finding a child: 104 in an empty container, 105 when it is not there.
+  auto* empty = newPart<PContainerWindow>("KAPESSubfile", 7, canvas);
+  for (const auto& [in, code] : {std::pair{empty, 104L}, std::pair{canvas, 105L}}) {
+    EXPECT_EQ(in->getIndexOfPWindow(env(), page), -code);
+    ASSERT_NE(pendingNylException(env()), nullptr);
+    EXPECT_EQ(pendingNylException(env())->reason, static_cast<unsigned long>(code));
+    ormel::ormelExceptionFree(env());
+  }
+}
+
 // What a container's open notebook and its watcher are told as children
 // come, move and go, and a move the new parent refuses.
 TEST_F(Parts, ChildrenComingAndGoingRefreshTheNotebookAndRefusedMovesKeepTheChild) {

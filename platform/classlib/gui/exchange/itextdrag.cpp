@@ -57,6 +57,14 @@ QString droppedText(const QMimeData* data, bool fileNames) {
   return data->hasText() ? data->text() : QString();
 }
 
+// True when the drop carries at least one file of this machine.
+bool carriesLocalFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return false;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) return true;
+  return false;
+}
+
 // True when a press at the point of the input widget may start a drag: on
 // an item of a list or tree, inside the selected text of an edit (anywhere
 // in a one-line field without a selection), anywhere else.
@@ -84,7 +92,8 @@ public:
   ITextDragDrop::ItemSource itemSource;
   ITextDragDrop::ImageSource imageSource;
   bool drop = false;
-  bool fileNames = true;  // file names are taken as text
+  bool fileNames = true;   // file names are taken as text
+  bool filesOnly = false;  // only drops of files are taken
 
   bool eventFilter(QObject* watched, QEvent* e) override {
     switch (e->type()) {
@@ -101,7 +110,8 @@ public:
       case QEvent::DragMove: {
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDragMoveEvent*>(e);
-        if (droppedText(d->mimeData(), fileNames).isEmpty()) d->ignore();
+        if (droppedText(d->mimeData(), fileNames).isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData())))
+          d->ignore();
         else d->acceptProposedAction();
         return true;
       }
@@ -109,7 +119,7 @@ public:
         if (!drop || carriesItem(e)) return false;
         auto* d = static_cast<QDropEvent*>(e);
         const QString text = droppedText(d->mimeData(), fileNames);
-        if (text.isEmpty()) {
+        if (text.isEmpty() || (filesOnly && !carriesLocalFile(d->mimeData()))) {
           d->ignore();
           return true;
         }
@@ -240,7 +250,8 @@ void ITextDragDrop::enableDrop(IWindow& window, Takes takes) {
   DragDropFilter* f = filterOf(window, true);
   if (!f) return;
   f->drop = true;
-  f->fileNames = takes == Takes::textAndFileNames;
+  f->fileNames = takes != Takes::textOnly;
+  f->filesOnly = takes == Takes::filesOnly;
   QWidget* w = window.impl().widget.data();
   w->setAcceptDrops(true);
   inputWidgetOf(w)->setAcceptDrops(true);

@@ -32,8 +32,9 @@ public:
   using TextSource = std::function<IString()>;
   static void enableDrag(IWindow& window, TextSource text);
   // A window takes dropped text, and file names as lines of text unless it
-  // takes text only.
-  enum class Takes { textAndFileNames, textOnly };
+  // takes text only; with files only, only drags that carry files of this
+  // machine are shown as droppable and taken, their names the dropped text.
+  enum class Takes { textAndFileNames, textOnly, filesOnly };
   static void enableDrop(IWindow& window, Takes takes = Takes::textAndFileNames);
   static bool isDragEnabled(const IWindow& window);
   static bool isDropEnabled(const IWindow& window);
