@@ -79,7 +79,7 @@ int16_t fileInformation(const char* server, const char* member, uint32_t options
   const int plx = r && std::strstr(r->type, "400") && r->xcb.bytes[xcb::kLevelCode] >= 3;
   uint16_t length = 0;
   if (int16_t unpack = QreUnpackFileInfo(bits, reply.data() + kInfoFields, static_cast<char*>(buffer),
-                                         size, &length, connection, nullptr, plx))
+                                         size, &length, connection, serverPath ? &call->cb : nullptr, plx))
     return unpack;
   return rc;
 }
