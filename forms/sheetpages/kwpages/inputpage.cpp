@@ -349,6 +349,8 @@ IWindow* DefaultValueKeywordPage::createTextControl() {
 
 void DefaultValueKeywordPage::preparePage() {
   TextKeywordPage::preparePage();
+  // Enter stores the default value; it never breaks its line.
+  consumeEnter(text);
   setSizes({{1, 7}, {3, 7}, {5, 7}, {4, 245}}, {{1, 7}, {3, 7}, {2, 119}});
 }
 

@@ -88,6 +88,7 @@ class KeywordInputPage : public KeywordPage {
     return control;
   }
   void watch(IWindow* control) { relay.watch(control); }
+  void consumeEnter(IWindow* control) { relay.consumeEnter(control); }
   // A name entry holds upper case: what is typed is raised as it comes.
   void raiseToUpperCase(IWindow* control);
   // Fixed widths of columns and heights of rows, as (number, pixels).

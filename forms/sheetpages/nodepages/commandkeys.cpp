@@ -91,8 +91,8 @@ CommandKeyEditor::CommandKeyEditor(IWindow* parent, AnyNodeWithKeywords* node)
   ISelectHandler::handleEventsFor(&indicatorSwitch);
   ISelectHandler::handleEventsFor(&textSwitch);
   ICommandHandler::handleEventsFor(this);
-  IEditHandler::handleEventsFor(&indicator);
-  IEditHandler::handleEventsFor(&text);
+  // Typing only changes the controls; the keyword is written when the
+  // control is left, on Enter or at the end of a spin.
   relay.watch(&indicator);
   relay.watch(&text);
   relay.onLeave = [this](IWindow* control, Leave) {
@@ -106,8 +106,6 @@ CommandKeyEditor::~CommandKeyEditor() {
   ISelectHandler::stopHandlingEventsFor(&indicatorSwitch);
   ISelectHandler::stopHandlingEventsFor(&textSwitch);
   ICommandHandler::stopHandlingEventsFor(this);
-  IEditHandler::stopHandlingEventsFor(&indicator);
-  IEditHandler::stopHandlingEventsFor(&text);
 }
 
 ILatchButton& CommandKeyEditor::keyButton(unsigned long id) {
@@ -287,11 +285,4 @@ void CommandKeyEditor::writeText() {
   ND_Parm* shown = keyword.findParameterOfKind(PAR_CHAR_LITERAL);
   if (shown && IString("'") + keyword.parameterAsString(shown, nullptr) + "'" == typed) return;
   keyword.replaceParameter(typed.c_str(), PAR_CHAR_LITERAL, 1);
-}
-
-bool CommandKeyEditor::edit(IControlEvent& event) {
-  if (refreshing) return false;
-  if (event.controlWindow() == &indicator) writeIndicator();
-  else if (event.controlWindow() == &text) writeText();
-  return false;
 }

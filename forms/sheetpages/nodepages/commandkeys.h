@@ -15,7 +15,7 @@
 class kwValueConverter;
 
 class PLAT_TEST_EXPORT CommandKeyEditor : public IMultiCellCanvas, public ISelectHandler,
-    public ICommandHandler, public IEditHandler {
+    public ICommandHandler {
  public:
   static constexpr unsigned long noKeyButton = 7057, attentionButton = 7056, functionButton = 7055,
                                  indicatorsButton = 338;
@@ -53,8 +53,6 @@ class PLAT_TEST_EXPORT CommandKeyEditor : public IMultiCellCanvas, public ISelec
  protected:
   bool selected(IControlEvent& event) override;
   bool command(ICommandEvent& event) override;
-  // A changed indicator or text is written into the keyword.
-  bool edit(IControlEvent& event) override;
 
  private:
   void latch(int shownKind);

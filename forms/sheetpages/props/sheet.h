@@ -114,12 +114,16 @@ class ControlRelay : public IHandler {
   ~ControlRelay() override;
   // Watches a control for focus loss, spin end and Enter.
   void watch(IWindow* control);
+  // Enter in the watched control is taken after it is told: a multi-line
+  // field then gets no line break.
+  void consumeEnter(IWindow* control) { enterTaken.push_back(control); }
   // Takes the notifications and commands that reach the owner window.
   void serveOwner(IWindow* owner);
   bool dispatchHandlerEvent(IEvent& event) override;
 
  private:
   std::vector<IWindow*> watched;
+  std::vector<IWindow*> enterTaken;
   IWindow* owner = nullptr;
 };
 

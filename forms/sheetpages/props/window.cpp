@@ -143,7 +143,7 @@ bool ControlRelay::dispatchHandlerEvent(IEvent& event) {
     }
     if (id == IMessageId::keyDown && event.parameter1().asUnsignedLong() == IKeyboardEvent::newLine) {
       guarded([&] { onLeave(window, Leave::enterKey); return 1; });
-      return false;
+      return std::find(enterTaken.begin(), enterTaken.end(), window) != enterTaken.end();
     }
     if (id == IMessageId::button1Up && dynamic_cast<ISpinButton*>(window)) {
       guarded([&] { onLeave(window, Leave::spinEnd); return 1; });

@@ -8,6 +8,10 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -1450,6 +1454,16 @@ TEST_F(KeywordPagesTest, AFieldsDefaultValueIsAsLongAsTheField) {
   type(*dftPage->textControl(), "TBD");
   leave(*dftPage->textControl());
   EXPECT_EQ(keywordText(dft), "DFT('TBD')");
+  // A real Enter in the field stores the text and breaks no line.
+  type(*dftPage->textControl(), "LATER");
+  QPlainTextEdit* shown = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w); p && p->toPlainText() == "LATER") shown = p;
+  ASSERT_NE(shown, nullptr);
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QCoreApplication::sendEvent(shown, &enter);
+  EXPECT_EQ(shown->toPlainText().toStdString(), "LATER");
+  EXPECT_EQ(keywordText(dft), "DFT('LATER')");
   // (The source writer writes a named field's DFT as a bare literal, which
   // does not verify; the model is checked here.)
 }

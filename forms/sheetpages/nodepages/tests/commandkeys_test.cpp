@@ -64,9 +64,14 @@ TEST_F(CommandKeyTest, AKeyShowsItsKeyword) {
 
 TEST_F(CommandKeyTest, ParametersAreSwitchedAndEdited) {
   editor->showKey(2);  // CA03(03 'Exit')
+  // Typing changes only the controls; leaving the text field or Enter in
+  // the spin writes the keyword, once.
   editor->textField().setText("Leave");
-  EXPECT_NE(keyLines("CA03").find("CA03(03 'Leave')"), std::string::npos) << keyLines("CA03");
   editor->indicatorSpin().spinTo(13);
+  EXPECT_NE(keyLines("CA03").find("CA03(03 'Exit')"), std::string::npos) << keyLines("CA03");
+  editor->textField().sendEvent(IMessageId::killFocus, IEventData(0, 0), 0);
+  EXPECT_NE(keyLines("CA03").find("CA03(03 'Leave')"), std::string::npos) << keyLines("CA03");
+  editor->indicatorSpin().sendEvent(IMessageId::keyDown, IKeyboardEvent::newLine, 0);
   EXPECT_NE(keyLines("CA03").find("CA03(13 'Leave')"), std::string::npos) << keyLines("CA03");
   editor->textBox().click();
   EXPECT_NE(keyLines("CA03").find("CA03(13)"), std::string::npos) << keyLines("CA03");
