@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -146,6 +147,9 @@ int main(int argc, char** argv) {
   try {
     IApplication::current().setArgs(argc, argv);
     IFrameWindow window(IString("hostdaemon"), 1, IFrameWindow::titleBar);
+    // Released after the daemon has marked its servers disconnected: a
+    // client that finds no presence block finds no server connected either.
+    std::optional<plat::SharedMemory> presence;
     hostdaemon::Daemon daemon;
     Clients clients;
     DaemonHandler handler(daemon, clients);
@@ -157,14 +161,14 @@ int main(int argc, char** argv) {
     // named-memory allocator lays it out; the text behind it starts with the
     // window's handle.
     const std::string text = std::to_string(window.handle().asUnsigned()) + " hostdaemon";
-    plat::SharedMemory presence =
+    presence.emplace(
         plat::SharedMemory::create(kNylDaemonMemory, 8 + 64, [&](void* data, std::size_t) {
           auto* head = static_cast<unsigned char*>(data);
           daemonlink::setWord(head, 0, 1);
           daemonlink::setWord(head, 4, plat::currentProcessId());
           std::memcpy(head + 8, text.c_str(), text.size() + 1);
-        });
-    if (presence.alreadyExisted()) return 0;
+        }));
+    if (presence->alreadyExisted()) return 0;
     if (std::optional<plat::Event> ready = plat::Event::open("DAEMON.COMM.INIT")) ready->set();
     // Nobody ends a daemon whose clients have all ended: it ends itself.
     const std::chrono::milliseconds limit = idleLimit();
