@@ -406,6 +406,19 @@ void IFileTarsinDialog::build(IWindow*) {
   auto* client = new IMultiCellCanvas(kCanvasId, this, this);
   parts_->owned.emplace_back(client);
   auto own = [&](IWindow* w) { parts_->owned.emplace_back(w); };
+  // A label and its entry field on one row, after a small gap.
+  auto entryRow = [&](unsigned long labelId, const char* text, unsigned long fieldId, unsigned long limit,
+                      unsigned long& row) {
+    auto* caption = new IStaticText(labelId, client, client, IRectangle(), text);
+    own(caption);
+    auto* field = new IEntryField(fieldId, client, client);
+    own(field);
+    field->setLimit(limit);
+    client->setRowHeight(row++, 4);
+    client->addToCell(caption, 2, row);
+    client->addToCell(field, 4, row++, 3, 1);
+    return field;
+  };
   auto* label = new IStaticText(102, client, client, IRectangle(), whatIsListed(*settings_) + ":");
   own(label);
   parts_->name = new IEntryField(kNameField, client, client);
@@ -458,14 +471,7 @@ void IFileTarsinDialog::build(IWindow*) {
     client->addToCell(chosenLabel, 2, row++, 5, 1);
     client->addToCell(parts_->chosen, 2, row++, 5, 1);
   } else if (fileDialog) {
-    auto* typeLabel = new IStaticText(107, client, client, IRectangle(), "Source type:");
-    own(typeLabel);
-    parts_->sourceType = new IEntryField(kSourceTypeField, client, client);
-    own(parts_->sourceType);
-    parts_->sourceType->setLimit(10);
-    client->setRowHeight(row++, 4);
-    client->addToCell(typeLabel, 2, row);
-    client->addToCell(parts_->sourceType, 4, row++, 3, 1);
+    parts_->sourceType = entryRow(107, "Source type:", kSourceTypeField, 10, row);
     parts_->sequence = new ICheckBox(kSequenceBox, client, client, IRectangle(), "Sequence numbers and dates");
     own(parts_->sequence);
     client->addToCell(parts_->sequence, 2, row++, 5, 1);
@@ -477,14 +483,7 @@ void IFileTarsinDialog::build(IWindow*) {
     }
   }
   if (mode == Settings::saveAs || settings_->describe) {
-    auto* descriptionLabel = new IStaticText(108, client, client, IRectangle(), "Description:");
-    own(descriptionLabel);
-    parts_->description = new IEntryField(kDescriptionField, client, client);
-    own(parts_->description);
-    parts_->description->setLimit(50);
-    client->setRowHeight(row++, 4);
-    client->addToCell(descriptionLabel, 2, row);
-    client->addToCell(parts_->description, 4, row++, 3, 1);
+    parts_->description = entryRow(108, "Description:", kDescriptionField, 50, row);
   }
   client->setRowHeight(row++, 10);
   auto* ok = new IPushButton(kOK, client, client, IRectangle(), "OK");

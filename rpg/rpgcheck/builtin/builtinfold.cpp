@@ -206,17 +206,25 @@ dict_entry* units_literal(int type, const std::vector<std::string>& units, std::
   return e;
 }
 
-// %GRAPH of a literal: a graphic literal of the right length whose
-// characters are double-byte blanks, since the conversion tables live on
-// the host. A graphic literal is its own value.
-dict_entry* fold_graph(dict_entry* argument) {
+// The string literal a %GRAPH or %UCS2 converts (through a named constant),
+// with the message that the conversion is left to the host; null for
+// anything else.
+dict_entry* converted_literal(dict_entry* argument) {
   dict_entry* e = resolve_alias_entry(argument);
   if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
   if (e == nullptr || !(e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == GRAPHIC_LITERAL ||
                         e->type == UCS2_LITERAL))
     return nullptr;
   issue_message(rpgmsg::kGraphicConverted, 0, 0, current_statement_number(), 0, nullptr);
-  if (e->type == GRAPHIC_LITERAL) return e;
+  return e;
+}
+
+// %GRAPH of a literal: a graphic literal of the right length whose
+// characters are double-byte blanks, since the conversion tables live on
+// the host. A graphic literal is its own value.
+dict_entry* fold_graph(dict_entry* argument) {
+  dict_entry* e = converted_literal(argument);
+  if (e == nullptr || e->type == GRAPHIC_LITERAL) return e;
   const long long bytes = entry_byte_size(e, 0);
   const long long n = std::max(0LL, e->type == UCS2_LITERAL ? bytes : bytes - 2);
   std::vector<std::string> blanks(static_cast<std::size_t>(n / 2), std::string("\x81\x40"));
@@ -228,13 +236,8 @@ dict_entry* fold_graph(dict_entry* argument) {
 // hexadecimal byte and a graphic byte pair each give one character. A UCS-2
 // literal is its own value.
 dict_entry* fold_ucs2(dict_entry* argument) {
-  dict_entry* e = resolve_alias_entry(argument);
-  if (e != nullptr && e->type == CONSTANT_NAME) e = e->constant().literal;
-  if (e == nullptr || !(e->type == CHAR_LITERAL || e->type == HEX_LITERAL || e->type == GRAPHIC_LITERAL ||
-                        e->type == UCS2_LITERAL))
-    return nullptr;
-  issue_message(rpgmsg::kGraphicConverted, 0, 0, current_statement_number(), 0, nullptr);
-  if (e->type == UCS2_LITERAL) return e;
+  dict_entry* e = converted_literal(argument);
+  if (e == nullptr || e->type == UCS2_LITERAL) return e;
   const long long bytes = std::max(0LL, static_cast<long long>(entry_byte_size(e, 0)));
   const long long characters = e->type == GRAPHIC_LITERAL ? bytes / 2 : bytes;
   std::vector<std::string> blanks(static_cast<std::size_t>(characters), std::string("0020"));
