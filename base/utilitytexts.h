@@ -25,6 +25,8 @@ inline constexpr unsigned long kVerifyNoSource = 104;  // "E No source file was 
 inline constexpr unsigned long kVerifyHelpShown = 121;  // "I The help text of the options was shown; nothing was verif"
 inline constexpr unsigned long kVerifyTerminalError = 200;  // "T A terminal error ended the verification; the listing an"
 inline constexpr unsigned long kVerifyNoScannerForKind = 201;  // "E The verifier has no scanner and no checker for this k"
+// A change-management part's information the host did not change.
+inline constexpr unsigned long kPartInformationNotChanged = 1108;  // "E The information of the part %1 could not be changed."
 inline constexpr unsigned long kFileAlreadyExistsReplace = 1080;  // "Q The file %2 already exists on %1. Replace it?"
 inline constexpr unsigned long kProjectFileDoesNotExist = 1151;  // "E The project file %1 does not exist."
 inline constexpr unsigned long kValueRequiredFieldTypeValue = 1153;  // "E A value is required in this field. Type a v"

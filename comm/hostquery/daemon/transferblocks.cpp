@@ -17,6 +17,7 @@ using namespace daemonlink;
 namespace {
 
 constexpr auto kBusyMarkerPause = std::chrono::milliseconds(5);
+constexpr auto kPendingPause = std::chrono::milliseconds(5);
 constexpr auto kReplyPause = std::chrono::milliseconds(15);
 constexpr auto kMissingSpacePause = std::chrono::milliseconds(60000);
 constexpr int kRetrieveCancelled = 24;
@@ -235,6 +236,16 @@ int16_t peekRecordLength(uint16_t* length, QRECB* cb) {
 }
 
 }  // namespace daemonlink
+
+void hq::waitForPendingTransfer(const char* server) {
+  const auto deadline = std::chrono::steady_clock::now() + replyLimit();
+  for (;;) {
+    const ActiveServerRecord* record = hq::activeServer(server);
+    if (!record || record->xcb.bytes[xcb::kPending] == 0) return;
+    if (replyGivenUp(deadline, "NylGetFileInfo")) return;
+    std::this_thread::sleep_for(kPendingPause);
+  }
+}
 
 extern "C" int16_t QUSCUSAT(const char* server, char* library, const char* qualifiedName,
                             const void* attributes, void* errorCode) {

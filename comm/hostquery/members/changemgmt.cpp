@@ -5,12 +5,12 @@
 #include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestitems.h"
 
+#include "base/toolbase.h"
+#include "base/utilitytexts.h"
 #include "comm/hostquery/verifyhost.h"
 #include "comm/linkpipe/ipcglobal.h"
-#include "platform/classlib/gui/imsgbox.h"
 #include "platform/win/library.h"
 #include "platform/win/paths.h"
-#include "platform/win/resourcelibrary.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -39,6 +39,8 @@ constexpr uint32_t kGroupBit = 0x40000000, kCheckedOutBit = 0x04000000, kLibrary
                    kFileBit = 0x00004000;
 constexpr uint32_t kCheckOut = 0x80000000, kMemberOnly = 0x40000000;
 constexpr uint32_t kCommandFlags = 0x50000081, kPromptedCommandFlags = 0x50001181;
+// The message before the prompted command: a box with its number and an OK button.
+constexpr unsigned long kPromptMessageStyle = MsgInfo::styleDialog | MsgInfo::headerId | MsgInfo::buttonOk;
 constexpr uint16_t kListReplySize = 512;
 constexpr std::size_t kPartEntrySize = 256;
 
@@ -367,7 +369,6 @@ int16_t libGetPart(const char* server, uint32_t flags, const char* kindName, con
 
 int16_t libChgPartInfo(const char* server, const char* kindName, const char* specification, const char* member,
                        void* stamp, const Path& path) {
-  constexpr unsigned kPromptText = 1108;
   if (!server || !kindName || !specification || !member || !stamp) return QRERC_PROG_ERR;
   if (strcasecmp(kindName, "PLX") != 0) return QRERC_SCLIB_NOT_SUPPORTED;
   if (!*server) return QRERC_NOT_SUPPORTED;
@@ -380,15 +381,9 @@ int16_t libChgPartInfo(const char* server, const char* kindName, const char* spe
   int16_t rc = run.open;
   if (rc == 0 && run.read) rc = run.read;
   if (rc != 0 && output) {
-    std::string text;
-    try {
-      text = plat::ResourceLibrary("ZOLUTLRC.DLL").loadString(kPromptText);
-    } catch (const std::exception&) {
-    }
-    for (std::size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + 1))
-      text.replace(at, 2, specification);
-    IMessageBox box(nullptr);
-    box.show(text.c_str());
+    MsgInfo message(MsgInfo::resourceLibrary, kUtilityMessages, "ZOL", utiltext::kPartInformationNotChanged, 0,
+                    "changemgmt", __LINE__, kPromptMessageStyle, specification);
+    message.show(nullptr, IString(), 0, kErrorLogFile);
     rc = path.execute(server, ("?" + command).c_str(), kPromptedCommandFlags);
   }
   if (rc != 0) return rc;
@@ -495,7 +490,11 @@ extern "C" const char** QreLibGetPLXInfo(uint32_t flags, uint32_t infoFlags, con
   };
   static const std::vector<Slot> kSlots800 = {{0x80000000, 0}, {0x2000, 1}};
   static const std::vector<Slot> kSlots400 = {{0x80000000, 0}, {0x40000000, 1}, {0x02000000, 2}, {0x01000000, 3},
-                                              {0x00800000, 4}, {0x00020000, 5}, {0x2000, 6}};
+                                              {0x00020000, 5}, {0x2000, 6}};
+  // Level 0x400 copies three bytes of this field into slot 4's storage.
+  constexpr uint32_t kCopiedValue = 0x00800000;
+  constexpr int kCopiedSlot = 4;
+  constexpr std::size_t kCopiedSize = 3;
   static const std::vector<Slot> kSlots200 = {
       {0x80000000, 0},  {0x40000000, 1},  {0x20000000, 2},  {0x10000000, 3},  {0x08000000, 4},  {0x04000000, 5},
       {0x01000000, 6},  {0x00400000, 7},  {0x00200000, 8},  {0x00100000, 9},  {0x00080000, 10}, {0x00040000, 11},
@@ -517,6 +516,13 @@ extern "C" const char** QreLibGetPLXInfo(uint32_t flags, uint32_t infoFlags, con
     if (!(infoFlags & bit)) continue;
     const char* start = p;
     p += zeros ? std::strlen(p) + 1 : std::strcspn(p, " ") + (p[std::strcspn(p, " ")] ? 1 : 0);
+    if (level == 0x400 && bit == kCopiedValue) {
+      // Copied into the storage the caller's slot points at; a shorter
+      // field brings its zero along and nothing after it.
+      if (fields[kCopiedSlot])
+        std::memcpy(const_cast<char*>(fields[kCopiedSlot]), start, std::min(kCopiedSize, ::strnlen(start, kCopiedSize) + 1));
+      continue;
+    }
     for (const Slot& s : *slots)
       if (s.bit == bit) fields[s.slot] = start;
   }

@@ -1,4 +1,5 @@
 // One-shot member requests: lock, file information and delete.
+#include "comm/hostquery/request/eattrs.h"
 #include "comm/hostquery/request/local.h"
 #include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestitems.h"
@@ -7,7 +8,6 @@
 #include "comm/linkpipe/linkpipe.h"
 
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -28,6 +28,9 @@ constexpr std::size_t kInfoFields = 14;
 using hq::kInfoDate;
 constexpr std::size_t kDateEntrySize = 10;
 using hq::Request;
+// The names a block that cannot be allocated is logged under.
+constexpr const char* kLockLogName = "NylLock";
+constexpr const char* kLogName = "NylGetFile";
 // The fields a set-information request carries, in the order they are sent.
 constexpr uint32_t kSetFields[] = {0x08000000, 0x02000000, 0x00200000};
 
@@ -46,7 +49,7 @@ int16_t lockMember(const char* server, const char* member, uint32_t options, voi
   const bool take = options & kTakeLock;
   const auto* stamp = static_cast<const unsigned char*>(stampField);
   if (!take && stamp && stamp[0] > kStampLengthLimit) return QRERC_LOCK_INFO;
-  hq::OneShotRequest call(server, "NYLLOCK", options, serverPath);
+  hq::OneShotRequest call(server, "NYLLOCK", options, serverPath, kLockLogName);
   if (int16_t rc = call.prepared()) {
     if (serverPath) hq::logError("NylLock: QreBegin rc=" + std::to_string(rc));
     return rc;
@@ -64,14 +67,17 @@ int16_t fileInformation(const char* server, const char* member, uint32_t options
                         uint16_t size, bool serverPath) {
   if (hq::isLocalServer(server)) return hq::getLocalFileInfo(member, options, buffer, size);
   if (!member || !buffer) return QRERC_PARM_MISSING;
-  hq::OneShotRequest call(server, "NYLGETFINF", options, serverPath);
+  hq::OneShotRequest call(server, "NYLGETFINF", options, serverPath, kLogName);
   if (int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
   std::vector<unsigned char> request(1024), reply(kInfoReplySize);
   unsigned char* p = request.data();
   p += putMemberHead(p, hqwire::kFileInfo, options & kOptionsSent,
                      static_cast<uint8_t>(options & kOptionByte), member, 0, connection);
-  const int16_t rc = exchange(*call, request, std::size_t(p - request.data()), reply);
+  int16_t rc = hq::sendMessage(*call, request.data(), int(p - request.data()), true);
+  if (rc != 0) return rc;
+  if (serverPath) hq::waitForPendingTransfer(server);
+  rc = hq::readReply(*call, reply.data(), static_cast<uint16_t>(reply.size()));
   if (rc != 0 && rc != QRERC_MBR_NF) return rc;
   uint32_t bits = getU4BigEndian(reply.data() + kInfoBits) | (options & kBinaryForm);
   if (options == kAllFields) bits &= ~kLastText;
@@ -104,7 +110,7 @@ int16_t setInformation(const char* server, const char* member, const char* value
   std::size_t room = 1024 + 2 * std::strlen(member);
   for (const char* t : texts) room += 2 + 2 * std::strlen(t);
   if (room > std::size_t(hqwire::kMaxRequest)) return QRERC_PARM_INVALID;
-  hq::OneShotRequest call(server, "NYLSETFINF", options, serverPath);
+  hq::OneShotRequest call(server, "NYLSETFINF", options, serverPath, kLogName);
   if (int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
   std::vector<unsigned char> request(room), reply(kLockReplySize);
@@ -148,7 +154,7 @@ int16_t memberDates(const char* server, const char* names, uint32_t options, voi
   if (hq::isLocalServer(server)) return entries ? hq::getLocalDateTimes(names, entries) : int16_t{QRERC_PARM_MISSING};
   if (!names || !entries) return QRERC_PARM_MISSING;
   if (!*names) return 0;  // no names, nothing to ask
-  hq::OneShotRequest call(server, "NYLGETDTTM", options, serverPath);
+  hq::OneShotRequest call(server, "NYLGETDTTM", options, serverPath, kLogName);
   if (int16_t rc = call.prepared()) return rc;
   unsigned char head[8];
   QrePutU2Pair(head, hqwire::kGroupFiles, hqwire::kGetDates);
@@ -181,7 +187,7 @@ int16_t setMemberDates(const char* server, const char* names, uint32_t options,
     return codes ? hq::setLocalDateTimes(names, options, dateTime, codes) : int16_t{QRERC_PARM_MISSING};
   if (!names || !codes) return QRERC_PARM_MISSING;
   if (!*names) return 0;
-  hq::OneShotRequest call(server, "NYLSETDTTM", options, serverPath);
+  hq::OneShotRequest call(server, "NYLSETDTTM", options, serverPath, kLogName);
   if (int16_t rc = call.prepared()) return rc;
   unsigned char head[16];
   QrePutU2Pair(head, hqwire::kGroupFiles, hqwire::kSetDates);
@@ -200,12 +206,9 @@ int16_t deleteMember(const char* server, const char* member, uint32_t options, c
                      bool serverPath) {
   const auto* stamp = static_cast<const unsigned char*>(stampField);
   if (stamp && stamp[0] > kStampLengthLimit) return QRERC_LOCK_INFO;
-  if (hq::isLocalServer(server)) {
-    std::error_code error;
-    return member && std::filesystem::remove(member, error) ? int16_t{0} : int16_t{QRERC_FILE_NF};
-  }
+  if (hq::isLocalServer(server)) return removeLocalFile(member);
   if (!member) return QRERC_PARM_MISSING;
-  hq::OneShotRequest call(server, "NYLDLTFILE", options, serverPath);
+  hq::OneShotRequest call(server, "NYLDLTFILE", options, serverPath, kLogName);
   if (int16_t rc = call.prepared()) return rc;
   std::vector<unsigned char> request(1024), reply(kInfoReplySize);
   unsigned char* p = request.data();

@@ -20,6 +20,7 @@ namespace {
 constexpr int kOk = 0, kNoMemory = 8, kBufferSmall = 111, kProfileFailed = 254, kBadName = 385;
 constexpr const char* kFileSettings = "File settings";
 constexpr uint16_t kFirstCapacity = 1024;
+constexpr std::size_t kFullPathMax = 260;
 
 // The section of a file: one for every name of an existing file (its
 // canonical path stands for the system's short name), else the name as given.
@@ -121,6 +122,22 @@ extern "C" int PellixSetEAs(const char* fileName, const char* const* names, cons
   } catch (...) {
     return kProfileFailed;
   }
+}
+
+int16_t removeLocalFile(const char* fileName) {
+  if (!fileName || !*fileName) return QRERC_FILE_NF;
+  std::error_code failed;
+  const std::filesystem::path full = std::filesystem::absolute(fileName, failed);
+  if (failed || full.string().size() > kFullPathMax) return kNoMemory;
+  const std::string section = sectionOf(fileName);
+  const bool removed = std::filesystem::remove(full, failed) && !failed;
+  try {
+    MerrowProfile(kFileSettings, "ZOLCMERROW.INI", 0).deleteElementWithApplication(section.c_str());
+  } catch (...) {
+    // A store that cannot be changed keeps the section; the file's removal
+    // is the answer all the same.
+  }
+  return removed ? int16_t{0} : int16_t{QRERC_FILE_NF};
 }
 
 char* readTypeAttribute(const char* fileName, uint16_t* length) { return readAttribute(fileName, ".TYPE", length); }

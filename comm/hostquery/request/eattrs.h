@@ -30,6 +30,10 @@ PLAT_TEST_EXPORT std::size_t unpackRuns(const unsigned char* source, unsigned ch
                                         std::size_t capacity);
 // Drops zero bytes from the end while more than one byte is left.
 PLAT_TEST_EXPORT std::size_t trimTrailingZeros(const unsigned char* bytes, std::size_t length);
+// Removes a PC file, then the section of its emulated attributes (named
+// while the file is still there), whether the file went or not: 0, 384 when
+// the file could not be removed, 8 for a full path longer than 260.
+int16_t removeLocalFile(const char* fileName);
 // Marks a cache entry file with the cache's version attribute; a failure is
 // logged as "<who> LSF PELLIXSETEAS RC = <code> TO <file>." and returned.
 int markCacheVersion(const char* entryFile, const char* who);

@@ -134,6 +134,10 @@ int16_t prepareServer(Request& request, const char* server, uint8_t options, boo
 int16_t sendMessage(Request& request, const void* data, int length, bool replyNext);
 // Sends one record of an upload that its request follows (server path).
 int16_t sendUpload(Request& request, const void* data, int length);
+// Server path: waits while the daemon link has a transfer of the server
+// pending (its connection block's pending byte), looking every 5 ms; the
+// wait ends too when the daemon goes or its reply limit passes.
+void waitForPendingTransfer(const char* server);
 // Reads the reply and gives its code.
 int16_t readReply(Request& request, void* buffer, uint16_t capacity);
 // The next unit of the answer: 0 and its length (0: nothing more), or a code.

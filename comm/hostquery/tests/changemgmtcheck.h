@@ -4,6 +4,8 @@
 #pragma once
 
 #include "comm/hostquery/hostquery.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
 #include "standins/host/hostplx.h"
 #include "standins/host/hostprograms.h"
 
@@ -172,6 +174,20 @@ inline void partsAreCheckedOutAndChanged(const Requests& r, const char* server, 
   ASSERT_EQ(r.chgPartInfo(server, "PLX", payroll, "PAYLIB/QRPGSRC(PAYROLL)", stamp), 0);
   EXPECT_EQ(stamp[1], 0x5A);
   EXPECT_EQ(r.chgPartInfo(server, "CVS", payroll, "PAYLIB/QRPGSRC(PAYROLL)", stamp), QRERC_SCLIB_NOT_SUPPORTED);
+  // A change the host refuses with its messages: the user is told, with the
+  // part named, before the command comes back prompted.
+  testsupport::ScopedEnv desktop{"QT_QPA_PLATFORM", "offscreen"};
+  std::vector<std::string> told;
+  setMessageBoxAnswer([&told](const IMessageBoxRequest& box) {
+    told.push_back(IString::strip(box.title).str() + "|" + static_cast<const std::string&>(box.text));
+    return IMessageBox::ok;
+  });
+  const char* elsewhere = "PRJ(PAYPRJ) GRP(TEST) TYPE(RPGLE) PART(PAYROLL)";
+  EXPECT_NE(r.chgPartInfo(server, "PLX", elsewhere, "PAYLIB/QRPGSRC(PAYROLL)", stamp), 0);
+  setMessageBoxAnswer(nullptr);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0], std::string("ZOL1108E|The information of the part ") + elsewhere +
+                         " could not be changed. The command is shown so that you can correct it and run it again.");
   char result[16];
   EXPECT_EQ(QreLibCheckInPart(server, "PLX", payroll, result), QRERC_NOT_SUPPORTED);
   EXPECT_EQ(QreLibCheckInPart(server, "PLX", payroll, nullptr), QRERC_PROG_ERR);

@@ -40,6 +40,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iomanip>
 #include <iterator>
 #include <new>
@@ -362,6 +363,7 @@ TEST_F(ChannelPathTest, DatesOfSeveralMembersComeInOneRequest) {
   library_->putMemberText("DEVLIB", "QDDSSRC", "DATEA", "DSPF", "1");
   library_->putMemberText("DEVLIB", "QDDSSRC", "DATEB", "PF", "1");
   datescheck::datesOfSeveralMembers(kServer, "DEVLIB", QreGetDateTime, QreSetDateTime);
+  datescheck::anOldYearInTheInformation(kServer, "DEVLIB", QreSetDateTime, QreGetFileInfo, 1905);
   unsigned char untouched[10] = {};
   EXPECT_EQ(QreGetDateTime(kServer, "", 0, untouched), 0);
   const char one[] = "DEVLIB/QDDSSRC(DATEA)\0";
@@ -2161,13 +2163,34 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), QRERC_MEMORY_STORAGE);
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), 0);
   EXPECT_STREQ(info, "     1 DSPF ");
-  // The message request logs its block under the file transfer's name.
+  // The member and message requests log their block under the file
+  // transfer's name, the lock under its own.
   char text[64] = {};
-  failingSize = sizeof(hq::Request);
-  EXPECT_EQ(QreMsgText(kServer, "ORD0001 ORDLIB/ORDMSG", 0x40000000, text, sizeof text), QRERC_MEMORY_STORAGE);
-  const std::string log = slurp(DdmGlobal::errorLog().fileName());
-  EXPECT_NE(log.find("NylGetFile: Allocate QRECB"), std::string::npos) << log;
-  EXPECT_EQ(log.find("NYLMSGTEXT: Allocate QRECB"), std::string::npos) << log;
+  unsigned char stamp[16] = {};
+  const struct {
+    const char* what;
+    std::function<int16_t()> call;
+    const char* logged;
+    const char* notLogged;
+  } requests[] = {
+      {"message text", [&] { return QreMsgText(kServer, "ORD0001 ORDLIB/ORDMSG", 0x40000000, text, sizeof text); },
+       "NylGetFile: Allocate QRECB", "NYLMSGTEXT: Allocate QRECB"},
+      {"lock", [&] { return QreLock(kServer, "MEMLIB/QDDSSRC(ONE)", 0xC000, stamp); }, "NylLock: Allocate QRECB",
+       "NYLLOCK: Allocate QRECB"},
+      {"information", [&] { return QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info); },
+       "NylGetFile: Allocate QRECB", "NYLGETFINF: Allocate QRECB"},
+      {"delete", [&] { return QreDeleteFile(kServer, "MEMLIB/QDDSSRC(NONE)", 0, nullptr); },
+       "NylGetFile: Allocate QRECB", "NYLDLTFILE: Allocate QRECB"},
+  };
+  for (const auto& r : requests) {
+    SCOPED_TRACE(r.what);
+    const std::size_t before = slurp(DdmGlobal::errorLog().fileName()).size();
+    failingSize = sizeof(hq::Request);
+    EXPECT_EQ(r.call(), QRERC_MEMORY_STORAGE);
+    const std::string log = slurp(DdmGlobal::errorLog().fileName()).substr(before);
+    EXPECT_NE(log.find(r.logged), std::string::npos) << log;
+    EXPECT_EQ(log.find(r.notLogged), std::string::npos) << log;
+  }
   failingSize = 0;
 }
 

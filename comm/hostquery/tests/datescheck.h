@@ -16,6 +16,7 @@ namespace datescheck {
 
 using GetFn = int16_t (*)(const char*, const char*, uint32_t, void*);
 using SetFn = int16_t (*)(const char*, const char*, uint32_t, HostDateTime, int16_t*);
+using InfoFn = int16_t (*)(const char*, const char*, uint32_t, void*, uint16_t);
 
 inline void datesOfSeveralMembers(const char* server, const std::string& lib, GetFn get, SetFn set) {
   std::string names;
@@ -61,6 +62,31 @@ inline void datesOfSeveralMembers(const char* server, const std::string& lib, Ge
   const HostDateTime notADate{{0x07, 0xD5, 13, 7, 8, 9, 10, 0}};
   ASSERT_EQ(set(server, names.c_str(), 0, notADate, codes), 0);
   EXPECT_EQ(codes[0], 319);
+}
+
+// A change in 1905 of `lib`/QDDSSRC(DATEA), read back in the member's
+// information: the text form shows the year as `shownYear` (the daemon's
+// answers carry two-digit centuries, so 1905 stands for 2005 there), the
+// binary form gives 1905 on both paths.
+inline void anOldYearInTheInformation(const char* server, const std::string& lib, SetFn set, InfoFn info,
+                                      int shownYear) {
+  const std::string member = lib + "/QDDSSRC(DATEA)";
+  const std::string names = member + '\0';
+  const HostDateTime date{{0x07, 0x71, 6, 7, 8, 9, 10, 0}};  // 1905-06-07 08:09:10
+  int16_t code = -1;
+  ASSERT_EQ(set(server, names.c_str(), 0, date, &code), 0);
+  ASSERT_EQ(code, 0);
+  char text[64] = {};
+  ASSERT_EQ(info(server, member.c_str(), 0x80000000, text, sizeof text), 0);
+  const int otherYear = shownYear == 1905 ? 2005 : 1905;
+  EXPECT_NE(std::string(text).find(std::to_string(shownYear)), std::string::npos) << text;
+  EXPECT_EQ(std::string(text).find(std::to_string(otherYear)), std::string::npos) << text;
+  unsigned char binary[16] = {};
+  ASSERT_EQ(info(server, member.c_str(), 0x80000008, binary, sizeof binary), 0);
+  uint16_t year = 0;
+  std::memcpy(&year, binary, 2);
+  EXPECT_EQ(year, 1905);
+  EXPECT_EQ(std::vector<int>(binary + 2, binary + 7), (std::vector<int>{6, 7, 8, 9, 10}));
 }
 
 }  // namespace datescheck

@@ -396,6 +396,59 @@ TEST_F(LocalServerTest, DatesOfSeveralFilesAreReadAndSet) {
   EXPECT_GE(year, 2025);
 }
 
+TEST_F(LocalServerTest, ADeleteTakesTheFilesAttributesWithItWhetherTheFileGoesOrNot) {
+  testsupport::TempDir config("hqlocal-config");
+  testsupport::ScopedEnv configEnv("OSTRIN_CONFIG_DIR", config.path().string());
+  fs::create_directory_symlink(dir_.path(), dir_.path() / "link");
+  std::ofstream(dir_.path() / "sub.txt" / "in.txt") << "x";
+  fs::path deep = dir_.path();
+  while (deep.string().size() <= 260) deep /= std::string(40, 'd');
+  fs::create_directories(deep);
+  std::ofstream(deep / "long.txt") << "x";
+  auto typeOf = [](const std::string& file) {
+    char value[32] = {};
+    uint16_t length = sizeof value;
+    return PellixGetEA(file.c_str(), ".TYPE", nullptr, value, &length) == 0 ? std::string(value) : std::string("?");
+  };
+  auto mark = [](const std::string& file) {
+    const char* const names[] = {".TYPE", nullptr};
+    const void* const values[] = {"RPGLE"};
+    const uint16_t lengths[] = {6};
+    ASSERT_EQ(PellixSetEAs(file.c_str(), names, values, lengths, nullptr), 0) << file;
+  };
+  const unsigned char badStamp[16] = {15, 0};
+  struct Case {
+    const char* what;
+    std::string name;
+    const unsigned char* stamp;
+    int16_t rc;
+    bool stays;
+    const char* typeAfter;  // of the name once the delete is done
+  };
+  const Case cases[] = {
+      // The attributes are kept under the file's own path, not the name
+      // that reached it.
+      {"a file reached through a link", path("link/a.txt"), nullptr, 0, false, ""},
+      {"a directory that is not empty", path("sub.txt"), nullptr, QRERC_FILE_NF, true, ""},
+      {"a full path longer than 260", (deep / "long.txt").string(), nullptr, 8, true, "RPGLE"},
+      {"a stamp that is none", path("b.txt"), badStamp, QRERC_LOCK_INFO, true, "RPGLE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mark(c.name);
+    EXPECT_EQ(QreDeleteFile("LOCAL", c.name.c_str(), 0, c.stamp), c.rc);
+    EXPECT_EQ(fs::exists(c.name), c.stays);
+    if (!c.stays) std::ofstream(c.name) << "new";  // a new file of the old name
+    EXPECT_EQ(typeOf(c.name), c.typeAfter);
+  }
+  mark(path("sub.txt/in.txt"));
+  ASSERT_EQ(QreDeleteFile("LOCAL", path("sub.txt").c_str(), 0, nullptr), QRERC_FILE_NF);
+  EXPECT_EQ(typeOf(path("sub.txt/in.txt")), "RPGLE") << "a file in the directory keeps its own";
+  EXPECT_EQ(QreDeleteFile("LOCAL", path("gone.txt").c_str(), 0, nullptr), QRERC_FILE_NF);
+  EXPECT_EQ(QreDeleteFile("", path("c.dat").c_str(), 0, nullptr), 0);
+  EXPECT_FALSE(fs::exists(path("c.dat")));
+}
+
 TEST(LocalServerCcsidCheck, OnlyTheCacheOptionTurnsThePseudoServerAwayElseTheConnectionAnswers) {
   const struct {
     const char* server;

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -175,6 +179,52 @@ TEST(RequestItemsTest, InformationEntriesUnpackInTextAndBinaryForm) {
                              std::string(reinterpret_cast<const char*>(&ninetyTwo), 4) + "F" +
                              std::string("DSPF\0HI\0", 8);
   EXPECT_EQ(std::string(out, length), binary);
+}
+
+TEST(RequestItemsTest, AListEntryIsSplitIntoTheSlotsOfItsLevel) {
+  // Zero-separated fields for the bits 0x80000000, 0x40000000, 0x08000000,
+  // 0x00800000 and 0x2000, in that order.
+  const std::string entry("PAYROLL\0DEV\0RPGLE\0ABCD\0QRPGSRC\0\0", 36);
+  constexpr uint32_t kBits = 0x80000000 | 0x40000000 | 0x08000000 | 0x00800000 | 0x2000;
+  const char* const none = "untouched";
+  struct Case {
+    uint32_t flags;
+    std::vector<std::pair<int, std::string>> slots;  // slot and the field it points at
+    std::string copied;  // slot 4's storage afterwards
+  };
+  const Case cases[] = {
+      // The level's value goes into slot 4's storage, three bytes of it; the
+      // slot keeps pointing there.
+      {0x408, {{0, "PAYROLL"}, {1, "DEV"}, {6, "QRPGSRC"}}, std::string("ABC\0\0\0", 6)},
+      {0x208, {{0, "PAYROLL"}, {1, "DEV"}, {4, "RPGLE"}, {16, "QRPGSRC"}}, std::string(6, '\0')},
+      {0x808, {{0, "PAYROLL"}, {1, "QRPGSRC"}}, std::string(6, '\0')},
+      {0x8, {}, std::string(6, '\0')},  // no level: nothing is filled
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.flags);
+    char storage[6] = {};
+    const char* fields[18];
+    std::fill(std::begin(fields), std::end(fields), none);
+    fields[4] = storage;
+    ASSERT_EQ(QreLibGetPLXInfo(c.flags, kBits, entry.data(), fields), fields);
+    for (int slot = 0; slot < 18; ++slot) {
+      const auto it = std::find_if(c.slots.begin(), c.slots.end(), [&](const auto& s) { return s.first == slot; });
+      if (it != c.slots.end()) EXPECT_STREQ(fields[slot], it->second.c_str()) << slot;
+      else if (slot == 4) EXPECT_EQ(fields[slot], storage);
+      else EXPECT_EQ(fields[slot], none) << slot;
+    }
+    EXPECT_EQ(std::string(storage, sizeof storage), c.copied);
+  }
+  // Without storage in slot 4 the value is not kept; a short value brings
+  // its zero and no more.
+  const char* fields[18] = {};
+  EXPECT_EQ(QreLibGetPLXInfo(0x408, kBits, entry.data(), fields), fields);
+  EXPECT_EQ(fields[4], nullptr);
+  char storage[4] = {'x', 'x', 'x', 'x'};
+  fields[4] = storage;
+  QreLibGetPLXInfo(0x408, 0x00800000, std::string("A\0\0", 3).data(), fields);
+  EXPECT_EQ(std::string(storage, 4), std::string("A\0xx", 4));
+  EXPECT_EQ(QreLibGetPLXInfo(0x408, kBits, nullptr, fields), nullptr);
 }
 
 TEST(RequestItemsTest, AnEntryThatDoesNotFitTheBufferOrWhoseTextCannotBeTranslatedIsRefused) {

@@ -33,6 +33,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -188,6 +189,26 @@ TEST_F(ServerPathTest, ListsLocksAndInformationGoThroughTheDaemon) {
   EXPECT_STREQ(info, "     3 DSPF ");
 }
 
+TEST_F(ServerPathTest, TheInformationIsReadOnlyOnceNoTransferOfTheServerIsPending) {
+  char info[64] = {};
+  ASSERT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", 0x48000000, info, sizeof info), 0);
+  ActiveServerRecord* record = SMSDLGactive(kServer);
+  ASSERT_TRUE(record);
+  // The daemon link has a transfer under way and ends it a little later.
+  record->xcb.bytes[xcb::kPending] = 1;
+  std::atomic<bool> ended{false};
+  std::thread link([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ended = true;
+    record->xcb.bytes[xcb::kPending] = 0;
+  });
+  std::memset(info, 0, sizeof info);
+  EXPECT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", 0x48000000, info, sizeof info), 0);
+  EXPECT_TRUE(ended) << "the reply was read while the transfer was pending";
+  EXPECT_STREQ(info, "     3 DSPF ");
+  link.join();
+}
+
 TEST_F(ServerPathTest, SetFileInformationGoesThroughTheDaemon) {
   const char values[] = "prtf\0Order lines";
   ASSERT_EQ(NylSetFileInfo(kServer, "MYLIB/QDDSSRC(CUST)", values, 0x0A000000), 0);
@@ -261,6 +282,7 @@ TEST_F(ServerPathTest, DatesOfSeveralMembersComeThroughTheDaemon) {
   library_.putMemberText("MYLIB", "QDDSSRC", "DATEA", "DSPF", "1");
   library_.putMemberText("MYLIB", "QDDSSRC", "DATEB", "PF", "1");
   datescheck::datesOfSeveralMembers(kServer, "MYLIB", NylGetDateTime, NylSetDateTime);
+  datescheck::anOldYearInTheInformation(kServer, "MYLIB", NylSetDateTime, NylGetFileInfo, 2005);
   // The request after it is served as usual.
   char info[64] = {};
   EXPECT_EQ(NylGetFileInfo(kServer, "MYLIB/QDDSSRC(DATEA)", 0x48000000, info, sizeof info), 0);
