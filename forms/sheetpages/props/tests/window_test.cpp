@@ -3747,6 +3747,29 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
 }
 
+// The field referred to renamed while the page shows: a record or field of
+// the file back or gone has the page look for it again and say it is gone;
+// other changes do not.
+TEST_F(PropertiesWindowTest, ASourceReferenceIsCheckedAgainWhenRecordsOrFieldsComeAndGo) {
+  openText(kCustomerLines);  // LINCUST REFFLD(CUSTHDR/CUSTNO *SRC)
+  showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
+  pump();
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  FieldNode(field("CUSTHDR", "CUSTNO")).setName(IString("CUSTID"), 1);
+  const struct {
+    MNotifier::ChangeId id;
+    bool told;
+  } cases[] = {{1070, false}, {1062, false}, {1039, true}, {1041, true}, {1052, true}, {1059, true}};
+  for (const auto& c : cases) {
+    window().clearMessage();
+    reference->refreshPage(c.id, nullptr);
+    EXPECT_EQ(window().infoText().str(), c.told ? RString(24016).str().substr(2) : "") << c.id;
+    EXPECT_EQ(reference->referencedName()->text().str(), c.told ? "CUSTID" : "CUSTNO") << c.id;
+  }
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
+}
+
 // A reference within the source: the record chosen lists its fields, a
 // field picked is written; a record the file lacks is refused.
 TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
