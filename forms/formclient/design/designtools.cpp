@@ -600,6 +600,12 @@ int DesignToolBar::build() {
       attributeButtons->addToCell(buttons[id].get(), column++, 1);
     }
     for (unsigned long c : {1ul, 3ul, 9ul, 16ul, 18ul}) setColumnWidth(c, c == 1 ? 2 : 4);
+    setColumnWidth(14, 21);
+    // The kind's own columns: gaps of 4, the small buttons' columns of 10.
+    const std::vector<std::pair<unsigned long, unsigned long>> kindColumns =
+        printer ? std::vector<std::pair<unsigned long, unsigned long>>{{20, 4}, {22, 10}, {23, 10}, {24, 10}, {25, 10}, {26, 4}}
+                : std::vector<std::pair<unsigned long, unsigned long>>{{22, 10}, {23, 10}, {25, 10}, {26, 10}, {28, 4}};
+    for (const auto& [c, width] : kindColumns) setColumnWidth(c, width);
     for (unsigned long r : {1ul, 3ul, 5ul}) setRowHeight(r, 2);
     // What is left of the width stays right of the controls.
     setColumnWidth(40, 0, true);

@@ -416,3 +416,38 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// The name prefix on a field's styles page refuses a key that would put a
+// wrong character in: with the whole prefix selected a digit is checked as
+// the first character, at the end a "%" as any other; the prefix stays and
+// the window says why.
+TEST(PropertiesRoad, TheNamePrefixRefusesAWrongKey) {
+  const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
+  const std::string toPrefix =
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\nclick AT 60 88 IN designarea\nclick Properties\n"
+      "wait 1500\nclick Styles\nwait 500\nclick FIELD\n";
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string shown;  // a line of the dump
+    std::string told;   // in the dump
+  } const cases[] = {
+      {"selected", "key Home\nkey Shift+End\ntype 1\n", "QLineEdit \"\" \"FIELD\"", "must begin with a letter"},
+      {"at the end", "key End\ntype %\n", "QLineEdit \"\" \"FIELD\"", "A name prefix holds letters"},
+      {"taken", "key End\ntype 1\n", "QLineEdit \"\" \"FIELD1\"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-prefixkeys", "CUSTLIST.dds", sample, toPrefix + c.keys + "wait 300\ndump\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.run.out.find(c.shown), std::string::npos) << opened.run.out;
+    if (!c.told.empty()) {
+      EXPECT_NE(opened.run.out.find(c.told), std::string::npos) << opened.run.out;
+    }
+    EXPECT_EQ(opened.saved, sample);
+  }
+}
+
+}  // namespace

@@ -87,6 +87,8 @@ class PLAT_TEST_EXPORT StylesPage : public PropertyPage {
   kwGeneralNameValidation defaultNameValidation;
   std::unique_ptr<IStaticText> nameLabel, prefixLabel, helpLabel, secondLabel;
   std::unique_ptr<IEntryField> newStyleEntry, defaultNameEntry, helpDefault, secondDefaultEntry;
+  // Each key typed into the name prefix is checked before it gets in.
+  NameKeyCheck prefixKeys;
   std::unique_ptr<IListBox> styles;
   std::unique_ptr<IMultiCellCanvas> buttons, prefixRow, helpRow;
   std::unique_ptr<IPushButton> applyStyleButton, saveStyleButton, updateStyleButton, renameStyleButton,

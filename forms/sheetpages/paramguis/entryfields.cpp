@@ -52,11 +52,12 @@ bool CharFilterEntryField::characterKeyPress(IKeyboardEvent& event) {
 }
 
 NameEntryField::NameEntryField(unsigned long id, IWindow* parent)
-    : CharFilterEntryField(id, parent, parent, kNameLimit) {}
+    : CharFilterEntryField(id, parent, parent, kNameLimit) {
+  setUpperCase();
+}
 
 int NameEntryField::acceptsCharacter(char character, long position) {
-  // Names are upper-cased as they are typed, so a letter counts as its
-  // capital.
+  // The field upper-cases what is typed, so a letter counts as its capital.
   const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
   return charValidation::valid_Name_chars(upper, position);
 }

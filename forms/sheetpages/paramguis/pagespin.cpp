@@ -37,6 +37,10 @@ RangeSpinButton::RangeSpinButton(unsigned long id, IWindow* parent, int digits, 
   setRange(lower, upper);
   kwTypeBeyondRange(*this, digits);
   spinTo(value);
+  // Room for its digits and the arrows.
+  const IFont shown = font();
+  setMinimumSize(ISize(shown.textWidth(IString("0")) * static_cast<unsigned long>(digits) + 28,
+                       shown.maxCharHeight() + 8));
   handlers->edit.spin = this;
   handlers->focus.spin = this;
   handlers->edit.handleEventsFor(this);

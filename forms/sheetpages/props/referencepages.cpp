@@ -899,12 +899,16 @@ void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
     for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
       textChanged(w, false);
   }
-  if (sourceRecord && (id == kFullRefresh || id == 1039 || id == 1041)) {
+  if (sourceRecord && (id == kFullRefresh || id == changeid::kRecordBack || id == changeid::kRecordDeleted)) {
     sourceRecord->removeAll();
     FileNode f;
     for (unsigned long i = 0; i < f.numberOfRecords(); ++i) sourceRecord->addAsLast(f.recordName(i));
   }
-  if (referenced && id == kFullRefresh) {
+  // A record or field of the file back or gone: the field referred to is
+  // looked for again.
+  const bool recheck = id == kFullRefresh || id == changeid::kRecordBack || id == changeid::kRecordDeleted ||
+                       id == changeid::kFieldBack || id == changeid::kFieldDeleted;
+  if (referenced && recheck) {
     auto* reference = dynamic_cast<ReferenceField*>(&field);
     const IString rec = reference->referencedRecord();
     if (sourceRecord) {

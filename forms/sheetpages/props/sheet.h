@@ -75,6 +75,9 @@ class PLAT_TEST_EXPORT NameKeyCheck : public IKeyboardHandler {
   // Watches the list's entry field (a list without one is passed over).
   void watch(IComboBox& list, kwValidation& check);
   void watch(IEntryField& entry, kwValidation& check);
+  // An entry whose key is checked where the selection starts (at the
+  // cursor without one), the check's message shown without inserts.
+  void watchAtSelection(IEntryField& entry, kwValidation& check);
   // A list whose entry field takes digits only.
   void watchNumber(IComboBox& list);
 
@@ -87,6 +90,7 @@ class PLAT_TEST_EXPORT NameKeyCheck : public IKeyboardHandler {
     IEntryField* entry;
     std::unique_ptr<IEntryField> ownEntry;  // a list's entry field
     kwValidation* check;                    // none: digits only
+    bool atSelection = false;
   };
   void watchList(IComboBox& list, kwValidation* check);
   std::vector<Watched> watched;

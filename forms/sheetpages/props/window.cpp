@@ -90,6 +90,11 @@ void NameKeyCheck::watch(IEntryField& entry, kwValidation& check) {
   handleEventsFor(&entry);
 }
 
+void NameKeyCheck::watchAtSelection(IEntryField& entry, kwValidation& check) {
+  watched.push_back({&entry, &entry, nullptr, &check, true});
+  handleEventsFor(&entry);
+}
+
 bool NameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
   const Watched* hit = nullptr;
   for (const Watched& w : watched)
@@ -97,8 +102,14 @@ bool NameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
   if (!hit) return false;
   const auto typed = static_cast<char>(event.character() & 0xFF);
   if (!hit->check) return static_cast<unsigned char>(typed) >= ' ' && (typed < '0' || typed > '9');
-  const int message = hit->check->validateKeyPress(typed, static_cast<long>(hit->entry->cursorPosition()));
+  const long selected = hit->atSelection ? hit->entry->selectionStart() : -1;
+  const long at = selected >= 0 ? selected : static_cast<long>(hit->entry->cursorPosition());
+  const int message = hit->check->validateKeyPress(typed, at);
   PropertiesWindow* window = PropertiesWindow::propWindow();
+  if (message && hit->atSelection) {
+    if (window) window->showMessage(static_cast<unsigned long>(message));
+    return true;
+  }
   if (message) {
     // The message names the text as it would have become.
     std::string would = hit->entry->text().str();

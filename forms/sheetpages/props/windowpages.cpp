@@ -333,15 +333,21 @@ void WindowPage::choose(IWindow* c) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   UndoStep step;
-  if (c == &defined && defined.isSelected() && !(w.wdwFlags & WDW_IS_DEFINITION)) {
-    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | WDW_IS_DEFINITION | WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER);
-    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_DEFAULT_POS);
-    if (w.startLine < 1) w.startLine = static_cast<int16_t>(line.value());
-    if (w.startPos < 1) w.startPos = static_cast<int16_t>(position.value());
-    if (w.wdwLines < 1) w.wdwLines = static_cast<int16_t>(lines.value());
-    if (w.wdwPositions < 1) w.wdwPositions = static_cast<int16_t>(positions.value());
-    applyWindowInfo();
+  if (c == &defined && defined.isSelected()) {
+    if (!(w.wdwFlags & WDW_IS_DEFINITION)) {
+      w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | WDW_IS_DEFINITION | WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER);
+      w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_DEFAULT_POS);
+      if (w.startLine < 1) w.startLine = static_cast<int16_t>(line.value());
+      if (w.startPos < 1) w.startPos = static_cast<int16_t>(position.value());
+      if (w.wdwLines < 1) w.wdwLines = static_cast<int16_t>(lines.value());
+      if (w.wdwPositions < 1) w.wdwPositions = static_cast<int16_t>(positions.value());
+      applyWindowInfo();
+    }
+    // A window of its own has a title and a border.
+    specialPages(special::windowFrame, true);
   } else if (c == &reference && reference.isSelected()) {
+    // The other record's window has the title and the border.
+    specialPages(special::windowFrame, false);
     // A reference needs the name of another window record: the first one
     // offered when none is typed yet.
     referenceName.enable(true);
@@ -697,8 +703,19 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
       updateControlStates();
       return 1;
     }
+    if (control == &hasTitle) {
+      // A title being edited starts from a text; without one neither source
+      // is chosen.
+      byText.select(hasTitle.isSelected());
+      if (!hasTitle.isSelected()) byField.deselect();
+    }
     if (control == &hasTitle || control == &byText || control == &byField) enableSource();
-    bool handled = control == &hasTitle || control == &byText || control == &byField;
+    // A title from a field needs the field's name at once.
+    if ((control == &byField && byField.isSelected()) || control == &fieldList) {
+      IString name = fieldList.text();
+      if (!name.strip().length()) showPageMessage(pagemsg::emptyName);
+    }
+    bool handled = control == &hasTitle || control == &byText || control == &byField || control == &fieldList;
     for (const auto* group : {&aligns, &places})
       for (const auto& button : *group) handled = handled || button.get() == control;
     if (handled) updateControlStates();

@@ -2,6 +2,10 @@
 // typed, whole texts checked after each change and when the field is left.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +42,19 @@ TEST_F(EntryFieldsTest, ANameEntryRefusesWhatANameCannotHoldAtItsPlace) {
   EXPECT_EQ(name.text().str(), "CUST#NO_9");
   EXPECT_EQ(shown, (std::vector<unsigned>{entrymsg::kCharacterRefused, entrymsg::kCharacterRefused}));
   EXPECT_EQ(name.limit(), 10u);
+  // Keys from the keyboard: the letters show in capitals, a refused
+  // character still does not get in.
+  name.setText(IString("KEYS"));
+  QLineEdit* shown = nullptr;
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* line = qobject_cast<QLineEdit*>(w); line && line->text() == "KEYS") shown = line;
+  ASSERT_NE(shown, nullptr);
+  name.setText(IString());
+  for (QChar c : QString("cu-st1")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(shown, &press);
+  }
+  EXPECT_EQ(name.text().str(), "CUST1");
 }
 
 TEST_F(EntryFieldsTest, AnEditMaskIsCheckedWhileTypingAndAQuotedTextWhenLeft) {

@@ -1912,7 +1912,21 @@ TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReferen
   pump();
   EXPECT_NE(windowLine().find("WINDOW(10 20 6 40)"), std::string::npos) << windowLine();
 
+  // The title and border pages go with a window of the record's own.
+  auto hasTab = [this](unsigned long id) {
+    const std::vector<unsigned long> shownTabs = tabs();
+    return std::find(shownTabs.begin(), shownTabs.end(), id) != shownTabs.end();
+  };
+  EXPECT_TRUE(hasTab(pageid::windowTitle) && hasTab(pageid::windowBorder));
   window->radio(P::referenceId).click();  // the first other window record
+  pump();
+  EXPECT_NE(windowLine().find("WINDOW(CNFDLT)"), std::string::npos) << windowLine();
+  EXPECT_FALSE(hasTab(pageid::windowTitle) || hasTab(pageid::windowBorder));
+  window->radio(P::definedId).click();
+  pump();
+  EXPECT_TRUE(hasTab(pageid::windowTitle) && hasTab(pageid::windowBorder));
+  EXPECT_EQ(windowLine().find("WINDOW(CNFDLT)"), std::string::npos) << windowLine();
+  window->radio(P::referenceId).click();
   pump();
   EXPECT_NE(windowLine().find("WINDOW(CNFDLT)"), std::string::npos) << windowLine();
   // The record takes the size of the window it refers to.
@@ -2573,6 +2587,40 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
 }  // namespace
 
 namespace {
+
+// The title box: on, a title starts from a text; off, neither source is
+// chosen nor can be. A field chosen as the source with no name asks for one
+// at once.
+TEST_F(PropertiesWindowTest, TheTitleBoxChoosesTheSourceAndAFieldAsksForItsName) {
+  open("dspf/CONFIRM.dds");
+  showWindow(reinterpret_cast<anynode*>(record("CNFDLT")), 0);
+  pump();
+  auto* titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  IRadioButton& byText = titles->source(WindowTitlePage::byTextId);
+  IRadioButton& byField = titles->source(WindowTitlePage::byFieldId);
+  titles->source(WindowTitlePage::byFieldId).click();
+  pump();
+  ASSERT_TRUE(byField.isSelected());
+  EXPECT_EQ(titles->field().text().str(), "");
+  EXPECT_EQ(window().infoText().str(), RString(24017).str().substr(2));
+  titles->title().click();  // off
+  pump();
+  EXPECT_FALSE(titles->title().isSelected());
+  for (IRadioButton* radio : {&byText, &byField}) {
+    EXPECT_FALSE(radio->isSelected()) << radio->id();
+    EXPECT_FALSE(radio->isEnabled()) << radio->id();
+  }
+  EXPECT_FALSE(titles->text().isEnabled());
+  EXPECT_FALSE(titles->field().isEnabled());
+  titles->title().click();  // on
+  pump();
+  EXPECT_TRUE(byText.isSelected() && byText.isEnabled());
+  EXPECT_TRUE(byField.isEnabled());
+  EXPECT_FALSE(byField.isSelected());
+  EXPECT_TRUE(titles->text().isEnabled());
+  EXPECT_FALSE(titles->field().isEnabled());
+}
 
 // A title from a program-to-system field the record does not have yet:
 // the name is offered in the list and announced (24289); the title
@@ -3744,6 +3792,29 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   EXPECT_EQ(reference->fieldList()->selection(), 0u);
   // The first candidate's name is offered; nothing is written for it.
   EXPECT_EQ(reference->referencedName()->text().str(), "CUSTID");
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
+}
+
+// The field referred to renamed while the page shows: a record or field of
+// the file back or gone has the page look for it again and say it is gone;
+// other changes do not.
+TEST_F(PropertiesWindowTest, ASourceReferenceIsCheckedAgainWhenRecordsOrFieldsComeAndGo) {
+  openText(kCustomerLines);  // LINCUST REFFLD(CUSTHDR/CUSTNO *SRC)
+  showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
+  pump();
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  FieldNode(field("CUSTHDR", "CUSTNO")).setName(IString("CUSTID"), 1);
+  const struct {
+    MNotifier::ChangeId id;
+    bool told;
+  } cases[] = {{1070, false}, {1062, false}, {1039, true}, {1041, true}, {1052, true}, {1059, true}};
+  for (const auto& c : cases) {
+    window().clearMessage();
+    reference->refreshPage(c.id, nullptr);
+    EXPECT_EQ(window().infoText().str(), c.told ? RString(24016).str().substr(2) : "") << c.id;
+    EXPECT_EQ(reference->referencedName()->text().str(), c.told ? "CUSTID" : "CUSTNO") << c.id;
+  }
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
 }
 

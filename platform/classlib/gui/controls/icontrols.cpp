@@ -621,11 +621,15 @@ bool IEntryField::isUnreadable() const {
   return widgetOf<QLineEdit>(this)->echoMode() != QLineEdit::Normal;
 }
 namespace {
-// Refuses a typed text wider than what the field shows of it.
-class FitsFieldWidth : public QValidator {
+// What the user types into an entry field: upper-cased, and refused when
+// wider than what the field shows of it.
+class EntryTyping : public QValidator {
  public:
-  explicit FitsFieldWidth(QLineEdit* field) : QValidator(field), field_(field) {}
+  explicit EntryTyping(QLineEdit* field) : QValidator(field), field_(field) {}
+  bool fitsWidth = false, upperCase = false;
   State validate(QString& input, int&) const override {
+    if (upperCase) input = input.toUpper();
+    if (!fitsWidth) return Acceptable;
     const QMargins margins = field_->textMargins();
     // The field keeps a small margin of its own on either side of the text.
     const int shown = field_->contentsRect().width() - margins.left() - margins.right() - 4;
@@ -635,16 +639,32 @@ class FitsFieldWidth : public QValidator {
  private:
   QLineEdit* field_;
 };
+const EntryTyping* typingOf(const IEntryField* field) {
+  return dynamic_cast<const EntryTyping*>(widgetOf<QLineEdit>(field)->validator());
+}
+// The field's typing rules, made when first asked for and dropped when no
+// rule is left.
+void setTyping(IEntryField* field, bool EntryTyping::*rule, bool on) {
+  auto* w = widgetOf<QLineEdit>(field);
+  auto* typing = const_cast<EntryTyping*>(typingOf(field));
+  if (!typing && !on) return;
+  if (!typing) w->setValidator(typing = new EntryTyping(w));
+  typing->*rule = on;
+  if (typing->fitsWidth || typing->upperCase) return;
+  w->setValidator(nullptr);
+  delete typing;
+}
 }  // namespace
 IEntryField& IEntryField::enableAutoScroll(bool on) {
-  auto* w = widgetOf<QLineEdit>(this);
-  const QValidator* old = w->validator();
-  if (on == !dynamic_cast<const FitsFieldWidth*>(old)) return *this;
-  w->setValidator(on ? nullptr : new FitsFieldWidth(w));
-  delete old;
+  setTyping(this, &EntryTyping::fitsWidth, !on);
   return *this;
 }
-bool IEntryField::isAutoScroll() const { return !dynamic_cast<const FitsFieldWidth*>(widgetOf<QLineEdit>(this)->validator()); }
+bool IEntryField::isAutoScroll() const { return !(typingOf(this) && typingOf(this)->fitsWidth); }
+IEntryField& IEntryField::setUpperCase(bool on) {
+  setTyping(this, &EntryTyping::upperCase, on);
+  return *this;
+}
+bool IEntryField::isUpperCase() const { return typingOf(this) && typingOf(this)->upperCase; }
 IEntryField& IEntryField::enableBorder(bool on) {
   widgetOf<QLineEdit>(this)->setFrame(on);
   return *this;

@@ -182,6 +182,10 @@ public:
   // shows; a text the program sets is shown whole.
   IEntryField& enableAutoScroll(bool on = true);
   bool isAutoScroll() const;
+  // A field that shows its letters in capitals: those typed and those of a
+  // text the program sets.
+  IEntryField& setUpperCase(bool on = true);
+  bool isUpperCase() const;
   // The field's border.
   IEntryField& enableBorder(bool on = true);
   bool hasBorder() const;

@@ -85,6 +85,41 @@ TEST(Controls, EditHandlerHearsEntryFieldChanges) {
   EXPECT_EQ(edits.count, 2);
 }
 
+// An upper-case field shows its letters in capitals, typed ones where they
+// are typed, a text the program sets too. The rule and the field-width rule
+// stand side by side.
+TEST(Controls, AnUpperCaseFieldShowsTypedLettersInCapitals) {
+  IFrameWindow frame(IString("upper"), 1);
+  IEntryField field(8012, &frame);
+  field.setUpperCase();
+  EXPECT_TRUE(field.isUpperCase());
+  auto type = [&field](const QString& keys) {
+    for (QChar c : keys) {
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(field.impl().widget, &press);
+    }
+  };
+  type("ab1");
+  EXPECT_EQ(std::string(field.text()), "AB1");
+  field.setCursorPosition(1);
+  type("x");
+  EXPECT_EQ(std::string(field.text()), "AXB1");
+  EXPECT_EQ(field.cursorPosition(), 2u);
+  field.setText(IString("set low"));
+  EXPECT_EQ(std::string(field.text()), "SET LOW");
+  field.enableAutoScroll(false);
+  EXPECT_TRUE(field.isUpperCase());
+  EXPECT_FALSE(field.isAutoScroll());
+  field.setUpperCase(false);
+  EXPECT_FALSE(field.isAutoScroll());
+  field.setText(IString());
+  type("q");
+  EXPECT_EQ(std::string(field.text()), "q");
+  field.enableAutoScroll();
+  EXPECT_TRUE(field.isAutoScroll());
+  EXPECT_FALSE(field.isUpperCase());
+}
+
 TEST(Controls, AMultiLineEditCutsWhatGoesBeyondItsLimitAndTellsOnce) {
   IFrameWindow frame(IString("mle"), 1);
   IMultiLineEdit edit(8011, &frame);
