@@ -1755,9 +1755,24 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
     leave(box);
     pump();
   };
+  // The record announces the renamed field (1062), so the design redraws it.
+  struct Counter : AnynodeObserver {
+    std::vector<std::pair<MNotifier::ChangeId, void*>> seen;
+    void update() override {}
+    int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override {
+      seen.emplace_back(id, data ? data->data : nullptr);
+      return 0;
+    }
+  } counter;
+  RecordNode watched(record("CTRCTL"), &counter);
+  ND_Field* carrier = field("CTRCTL", "CRRN");
   typeInto(numberNames, " crrnbr ");
   ND_Field* renamed = field("CTRCTL", "CRRNBR");
   ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed, carrier);
+  EXPECT_NE(std::find(counter.seen.begin(), counter.seen.end(),
+                      std::pair<MNotifier::ChangeId, void*>(changeid::kTextChanged, renamed)),
+            counter.seen.end());
   EXPECT_EQ(field("CTRCTL", "CRRN"), nullptr);
   EXPECT_EQ(keys->findSFLRCDNBRField(), renamed);
   EXPECT_NE(numberNames.locateText(IString("CRRNBR")), IBaseListControl::notFound);
