@@ -1764,9 +1764,13 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
       return 0;
     }
   } counter;
-  RecordNode watched(record("CTRCTL"), &counter);
   ND_Field* carrier = field("CTRCTL", "CRRN");
-  typeInto(numberNames, " crrnbr ");
+  {
+    // The watcher observes the record only while the name is typed: the
+    // design it belongs to is replaced at the end of the test.
+    RecordNode watched(record("CTRCTL"), &counter);
+    typeInto(numberNames, " crrnbr ");
+  }
   ND_Field* renamed = field("CTRCTL", "CRRNBR");
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(renamed, carrier);
