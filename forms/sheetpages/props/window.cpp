@@ -97,13 +97,12 @@ bool NameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
   if (!hit) return false;
   const auto typed = static_cast<char>(event.character() & 0xFF);
   if (!hit->check) return static_cast<unsigned char>(typed) >= ' ' && (typed < '0' || typed > '9');
-  const int message = hit->check->validateKeyPress(typed, static_cast<long>(hit->entry->cursorPosition()));
+  // A selected text is replaced: the character goes where the selection starts.
+  const int message = hit->check->validateKeyPress(typed, selectionOrCursor(*hit->entry));
   PropertiesWindow* window = PropertiesWindow::propWindow();
   if (message) {
     // The message names the text as it would have become.
-    std::string would = hit->entry->text().str();
-    would.insert(std::min<size_t>(hit->entry->cursorPosition(), would.size()), 1, typed);
-    if (window) window->showMessage(static_cast<unsigned long>(message), IString(would));
+    if (window) window->showMessage(static_cast<unsigned long>(message), textWithTyped(*hit->entry, typed));
     return true;
   }
   if (window) window->clearMessage();

@@ -1454,12 +1454,18 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   EXPECT_EQ(lines.find("SFLDSPCTL"), std::string::npos) << written;
   EXPECT_NE(lines.find("SFLSIZ(0200)"), std::string::npos) << written;
 
-  // A program field for the size needs a name; none typed: refused, the
-  // number stays.
+  // With no five-digit program field listed the box offers a new name,
+  // which the field mode takes; an emptied box is refused and the keyword
+  // keeps the name.
+  EXPECT_EQ(sizes->fieldName().text().str(), "$NEW$FLD$");
   sizes->fieldButton().click();
   pump();
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(&$NEW$FLD$)"), std::string::npos) << source();
+  sizes->fieldName().setText(IString(""));
+  leave(sizes->fieldName());
+  pump();
   EXPECT_EQ(window().infoText().str(), RString(24017).str().substr(2));
-  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(&$NEW$FLD$)"), std::string::npos) << source();
   // A name the record has no field of: the page makes the five-digit
   // program field, and takes it away again when the number comes back.
   sizes->fieldName().setText(IString("stkrows"));
