@@ -199,8 +199,10 @@ TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
 }
 
 // A character a field name may not have where it is typed does not get into
-// the size field's list of the Subfile control page: the message says why,
-// and the next character that fits takes its place.
+// the size field's list of the Subfile control page, not even over the
+// offered name that the Tab selects: the message says why, and the next
+// character that fits takes its place. The name is written when the list
+// is left, its new field made in place of the offered one.
 TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
   const char* source =
       "     A                                      DSPSIZ(24 80 *DS3)\n"
@@ -214,10 +216,13 @@ TEST(PropertiesRoad, ATypedCharacterAFieldNameMayNotHaveIsRefused) {
       "sheet-namekeys", "NK.dds", source,
       "expect NK.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
       "click CTL1\nkey F4\nexpect Record properties\nwait 500\nclick Subfile control\nwait 300\n"
-      "click Program field:\nwait 200\nkey Tab\ntype 9\nexpect must begin with a letter\ntype SZ1\nwait 200\ndump\nquit\n");
+      "expect $NEW$FLD$\nclick Program field:\nwait 200\nkey Tab\ntype 9\nexpect The name 9 must begin with a letter\n"
+      "type SZ1\nwait 200\ndump\nkey Tab\nwait 300\nclick SCREEN1\nmenu File > Save\nwait 300\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_NE(opened.run.out.find("QComboBox \"\" \"SZ1\" enabled"), std::string::npos) << opened.run.out;
-  EXPECT_EQ(opened.saved, source);
+  EXPECT_NE(opened.saved.find("SFLSIZ(&SZ1)"), std::string::npos) << opened.saved;
+  EXPECT_NE(opened.saved.find("SZ1            5S 0P"), std::string::npos) << opened.saved;
+  EXPECT_EQ(opened.saved.find("$NEW$FLD$"), std::string::npos) << opened.saved;
 }
 
 }  // namespace

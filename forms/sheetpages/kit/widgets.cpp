@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "forms/formmodel/formmodel.h"
@@ -117,16 +118,23 @@ int checkText(kwWidget& widget, kwValidation* validation, IWindow* marked = null
   return code;
 }
 
-// Where a typed character goes: it replaces the selection from its start.
+double leadingDouble(const IString& text) { return std::strtod(text.c_str(), nullptr); }
+int leadingInteger(const IString& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+
+}  // namespace
+
 int selectionOrCursor(const IEntryField& field) {
   const long start = field.selectionStart();
   return static_cast<int>(start >= 0 ? start : static_cast<long>(field.cursorPosition()));
 }
 
-double leadingDouble(const IString& text) { return std::strtod(text.c_str(), nullptr); }
-int leadingInteger(const IString& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
-
-}  // namespace
+IString textWithTyped(const IEntryField& field, char typed) {
+  std::string text = field.text().str();
+  const size_t at = std::min<size_t>(static_cast<size_t>(selectionOrCursor(field)), text.size());
+  const size_t replaced = field.selectionStart() >= 0 ? field.selectedText().length() : 0;
+  text.replace(at, std::min(replaced, text.size() - at), 1, typed);
+  return IString(text);
+}
 
 // ---- kwWidget -------------------------------------------------------------
 

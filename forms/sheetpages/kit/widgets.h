@@ -29,6 +29,11 @@ void kwShowReadOnly(IWindow* window);
 // The designer's default font, which entry fields, spin buttons, list
 // controls and new pages take before they are shown.
 PLAT_TEST_EXPORT void kwUseDesignerFont(IWindow* window);
+// Where a character typed into the field goes: it replaces the selection
+// from its start, else it goes in at the cursor.
+int selectionOrCursor(const IEntryField& field);
+// The field's text as the typed character would make it.
+IString textWithTyped(const IEntryField& field, char typed);
 // Frees what a GUI work record holds.
 void kwReleaseValue(ND_Parm* value);
 // The text of a resource id, its blanks stripped; fallback when the

@@ -144,7 +144,7 @@ StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
   if (hasPrefix()) {
     entryRow(778, 779, prefixId, 7, 90, prefixRow, prefixLabel, defaultNameEntry);
     prefixLabel->setText(pageText(kPrefixLabel));
-    prefixKeys.watchAtSelection(*defaultNameEntry, defaultNameValidation);
+    prefixKeys.watchWithoutInserts(*defaultNameEntry, defaultNameValidation);
   }
   if (isHelp()) {
     entryRow(1217, 890, prefixId, 10, 120, helpRow, helpLabel, helpDefault);

@@ -75,9 +75,8 @@ class PLAT_TEST_EXPORT NameKeyCheck : public IKeyboardHandler {
   // Watches the list's entry field (a list without one is passed over).
   void watch(IComboBox& list, kwValidation& check);
   void watch(IEntryField& entry, kwValidation& check);
-  // An entry whose key is checked where the selection starts (at the
-  // cursor without one), the check's message shown without inserts.
-  void watchAtSelection(IEntryField& entry, kwValidation& check);
+  // An entry whose refused key's message is shown without inserts.
+  void watchWithoutInserts(IEntryField& entry, kwValidation& check);
   // A list whose entry field takes digits only.
   void watchNumber(IComboBox& list);
 
@@ -90,7 +89,7 @@ class PLAT_TEST_EXPORT NameKeyCheck : public IKeyboardHandler {
     IEntryField* entry;
     std::unique_ptr<IEntryField> ownEntry;  // a list's entry field
     kwValidation* check;                    // none: digits only
-    bool atSelection = false;
+    bool withoutInserts = false;
   };
   void watchList(IComboBox& list, kwValidation* check);
   std::vector<Watched> watched;

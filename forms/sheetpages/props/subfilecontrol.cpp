@@ -350,6 +350,8 @@ void SubfileControlPage::writeField(FieldRow& row) {
         row.names->remove(at);
       FieldNode(had).setName(name, 1);
       if (!inList(name)) row.names->addAsLast(name);
+      // The record says so too, so that the design page redraws the name.
+      control.notifyWithData(changeid::kTextChanged, had, 1);
       if (row.option) row.option->enable(true);
       return;
     }

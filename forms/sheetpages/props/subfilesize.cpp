@@ -399,17 +399,22 @@ void SubfileSizePage::showLines(ND_Keyword* lines) {
 }
 
 void SubfileSizePage::fillFieldList() {
-  // The typed name stays while the list is made again.
-  const IString typed = fieldList.text();
+  // A typed name stays while it is still one of the list's names.
+  IString typed = fieldList.text();
+  typed.strip();
   fieldList.removeAll();
   for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
     FieldNode field(static_cast<ND_Field*>(f));
     // SFLSIZ's program-to-system field holds a five-digit zoned number.
-    if (field.fieldUsage() == 'P' && field.name().length() && kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED &&
-        field.length() == 5 && field.decimals() == 0)
+    if (field.fieldUsage() == 'P' && field.fieldShift() == 'S' && field.name().length() &&
+        kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED && field.length() == 5 && field.decimals() == 0)
       fieldList.addAsLast(field.name());
   }
-  fieldList.setText(typed);
+  const bool listed = typed.length() && fieldList.locateText(typed) != IBaseListControl::notFound;
+  // Otherwise the first listed field is offered, or a name for a new one.
+  if (listed) fieldList.setText(typed);
+  else fieldList.setText(fieldList.count() ? fieldList.itemText(0) : IString("$NEW$FLD$"));
+  fieldList.selectRange(0, 0);
 }
 
 void SubfileSizePage::show() {

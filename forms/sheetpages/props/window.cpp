@@ -90,7 +90,7 @@ void NameKeyCheck::watch(IEntryField& entry, kwValidation& check) {
   handleEventsFor(&entry);
 }
 
-void NameKeyCheck::watchAtSelection(IEntryField& entry, kwValidation& check) {
+void NameKeyCheck::watchWithoutInserts(IEntryField& entry, kwValidation& check) {
   watched.push_back({&entry, &entry, nullptr, &check, true});
   handleEventsFor(&entry);
 }
@@ -102,19 +102,16 @@ bool NameKeyCheck::characterKeyPress(IKeyboardEvent& event) {
   if (!hit) return false;
   const auto typed = static_cast<char>(event.character() & 0xFF);
   if (!hit->check) return static_cast<unsigned char>(typed) >= ' ' && (typed < '0' || typed > '9');
-  const long selected = hit->atSelection ? hit->entry->selectionStart() : -1;
-  const long at = selected >= 0 ? selected : static_cast<long>(hit->entry->cursorPosition());
-  const int message = hit->check->validateKeyPress(typed, at);
+  // A selected text is replaced: the character goes where the selection starts.
+  const int message = hit->check->validateKeyPress(typed, selectionOrCursor(*hit->entry));
   PropertiesWindow* window = PropertiesWindow::propWindow();
-  if (message && hit->atSelection) {
+  if (message && hit->withoutInserts) {
     if (window) window->showMessage(static_cast<unsigned long>(message));
     return true;
   }
   if (message) {
     // The message names the text as it would have become.
-    std::string would = hit->entry->text().str();
-    would.insert(std::min<size_t>(hit->entry->cursorPosition(), would.size()), 1, typed);
-    if (window) window->showMessage(static_cast<unsigned long>(message), IString(would));
+    if (window) window->showMessage(static_cast<unsigned long>(message), textWithTyped(*hit->entry, typed));
     return true;
   }
   if (window) window->clearMessage();

@@ -653,6 +653,39 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
   EXPECT_EQ(offered, std::vector<std::string>{"COUNT"});
 }
 
+// With no size field named, the field list's box offers the first listed
+// field, or a name for a new one when none is listed; only five-digit
+// zoned (shift S) program fields are listed.
+TEST_F(FieldPagesTest, TheSubfileSizeFieldBoxOffersAFirstName) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R SFL                       SFL\n"
+           "     A            ITEM          10A  O  5  2\n"
+           "     A          R CTL                       SFLCTL(SFL)\n"
+           "     A                                      SFLSIZ(0020)\n"
+           "     A                                      SFLPAG(0010)\n"
+           "     A                                      SFLDSP\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
+  pump();
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(sizes->fieldName().text().str(), "$NEW$FLD$");
+  // Program fields come: a numeric-only one is not offered, a zoned one is.
+  struct Step {
+    char shift;
+    const char* name;
+    const char* shown;
+  };
+  for (const Step& step : {Step{'Y', "ROWSY", "$NEW$FLD$"}, Step{'S', "ROWS", "ROWS"}}) {
+    FieldNode maker(nullptr);
+    ND_Field* f = maker.createFieldNode(record("CTL"), FT_ZONED, 'P', step.shift, 5, 0);
+    ASSERT_NE(f, nullptr);
+    std::snprintf(f->fieldName, sizeof f->fieldName, "%s", step.name);
+    sizes->refreshPage(1025, nullptr);  // refresh the whole page
+    EXPECT_EQ(sizes->fieldName().text().str(), step.shown) << step.name;
+  }
+}
+
 // A date field's default: *NULL while it takes null values, else a date
 // of its format; a date in another format is refused. Its key switch makes
 // the field a key.

@@ -1454,12 +1454,18 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   EXPECT_EQ(lines.find("SFLDSPCTL"), std::string::npos) << written;
   EXPECT_NE(lines.find("SFLSIZ(0200)"), std::string::npos) << written;
 
-  // A program field for the size needs a name; none typed: refused, the
-  // number stays.
+  // With no five-digit program field listed the box offers a new name,
+  // which the field mode takes; an emptied box is refused and the keyword
+  // keeps the name.
+  EXPECT_EQ(sizes->fieldName().text().str(), "$NEW$FLD$");
   sizes->fieldButton().click();
   pump();
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(&$NEW$FLD$)"), std::string::npos) << source();
+  sizes->fieldName().setText(IString(""));
+  leave(sizes->fieldName());
+  pump();
   EXPECT_EQ(window().infoText().str(), RString(24017).str().substr(2));
-  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(&$NEW$FLD$)"), std::string::npos) << source();
   // A name the record has no field of: the page makes the five-digit
   // program field, and takes it away again when the number comes back.
   sizes->fieldName().setText(IString("stkrows"));
@@ -1755,9 +1761,28 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
     leave(box);
     pump();
   };
-  typeInto(numberNames, " crrnbr ");
+  // The record announces the renamed field (1062), so the design redraws it.
+  struct Counter : AnynodeObserver {
+    std::vector<std::pair<MNotifier::ChangeId, void*>> seen;
+    void update() override {}
+    int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override {
+      seen.emplace_back(id, data ? data->data : nullptr);
+      return 0;
+    }
+  } counter;
+  ND_Field* carrier = field("CTRCTL", "CRRN");
+  {
+    // The watcher observes the record only while the name is typed: the
+    // design it belongs to is replaced at the end of the test.
+    RecordNode watched(record("CTRCTL"), &counter);
+    typeInto(numberNames, " crrnbr ");
+  }
   ND_Field* renamed = field("CTRCTL", "CRRNBR");
   ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(renamed, carrier);
+  EXPECT_NE(std::find(counter.seen.begin(), counter.seen.end(),
+                      std::pair<MNotifier::ChangeId, void*>(changeid::kTextChanged, renamed)),
+            counter.seen.end());
   EXPECT_EQ(field("CTRCTL", "CRRN"), nullptr);
   EXPECT_EQ(keys->findSFLRCDNBRField(), renamed);
   EXPECT_NE(numberNames.locateText(IString("CRRNBR")), IBaseListControl::notFound);
