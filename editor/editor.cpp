@@ -1010,6 +1010,7 @@ void Editor::readProfile() {
   if (profileRead_) return;
   profileRead_ = true;
   languages_.clear();
+  switches_.clear();
   extensions_.clear();
   dbcsRanges.clear();
   defaults_.clear();
@@ -1064,6 +1065,17 @@ void Editor::readProfile() {
         std::getline(words, rest);
         rest.erase(0, rest.find_first_not_of(' '));
         defaults_[upper(a)] = rest;
+      } else if (kind == "SWITCH" && words >> a >> b && a.size() == 1) {
+        // SWITCH LETTER VARIABLE[,VARIABLE...] TEXT: a parser switch's menu item.
+        ParserSwitch s{static_cast<char>(std::toupper(static_cast<unsigned char>(a[0]))), {}, {},
+                       static_cast<unsigned short>(kFirstSwitchId + switches_.size())};
+        std::getline(words, s.text);
+        s.text.erase(0, s.text.find_first_not_of(' '));
+        std::string list = upper(b);
+        for (char& ch : list)
+          if (ch == ',') ch = ' ';
+        s.variables = splitWords(list);
+        switches_.push_back(s);
       } else if (kind == "STYLE" && words >> a >> b) {
         // STYLE PROFILE[,PROFILE...] LETTERS LOOK: how the letters show.
         std::string look;
@@ -1097,8 +1109,16 @@ void Editor::readProfile() {
         plat::trace(file.string() + ":" + std::to_string(number) + ": editor profile line not understood");
       }
     }
+    // The plug-ins find a switch's item by the id its variables hold.
+    for (const ParserSwitch& s : switches_)
+      for (const std::string& v : s.variables) defaults_.try_emplace(v, std::to_string(s.id));
     return;
   }
+}
+
+const std::vector<ParserSwitch>& Editor::parserSwitches() {
+  readProfile();
+  return switches_;
 }
 
 std::optional<LanguageRow> Editor::languageRow(const std::string& docType) {

@@ -105,6 +105,19 @@ struct LanguageRow {
   std::string openCommand;
 };
 
+// A parser switch the editor offers as a checkable menu item ("switch"
+// lines of the profile): the item sends the current document's plug-in its
+// word and the letter; the plug-ins read the item's id from the variables
+// and set its check mark in their views.
+// Their ids count from here; the extensions' menu entries count from 1000.
+inline constexpr unsigned short kFirstSwitchId = 900;
+struct ParserSwitch {
+  char letter = 0;
+  std::string text;
+  std::vector<std::string> variables;
+  unsigned short id = 0;
+};
+
 class PLAT_EXPORT Document {
 public:
   Document(long number, std::string name);
@@ -330,6 +343,7 @@ public:
   // Plug-ins and extensions.
   void setProfileFile(const std::filesystem::path& file);  // tests: the language table
   std::optional<LanguageRow> languageRow(const std::string& docType);
+  const std::vector<ParserSwitch>& parserSwitches();
   Plugin* loadPlugin(const std::string& library, const std::string& word, std::string& error);
   Plugin* extension(const std::string& word, std::string& error);
   int callPlugin(View* view, Plugin* plugin, void** slot, unsigned short callType, Line* element,
@@ -417,6 +431,7 @@ private:
   std::optional<std::filesystem::path> profileFile_;
   bool profileRead_ = false;
   std::map<std::string, LanguageRow> languages_;
+  std::vector<ParserSwitch> switches_;
   std::map<std::string, std::string> defaults_;  // "global NAME VALUE" of the profile
   std::map<std::string, std::string> kept_;      // what the user kept, from the kept-variables file
   std::map<std::string, std::map<char, std::string>> styles_;  // language profile -> letter -> look

@@ -7,11 +7,16 @@
 #   extension WORD      LIBRARY       ENTRY   [typed]
 #   global    VARIABLE  VALUE         (the value of a variable nobody set or kept)
 #   style     PROFILE[,PROFILE...]  LETTERS  LOOK
+#   switch    LETTER    VARIABLE[,VARIABLE...]  TEXT
 #
 # A style line gives the look of the plug-in's style letters in documents
 # of those language profiles: a colour, or colour/background, colour names
 # or #rrggbb, then "bold" or "italic"; "plain" is the neutral style. The
 # editor variable "STYLE.<letter>" overrides it.
+#
+# A switch line makes a checkable item of the Parser menu: it sends the
+# current document's plug-in its word and the letter, and the variables hold
+# the item's id, by which the plug-ins set its check mark in their views.
 #
 # Several words (WORD,WORD...) may reach one extension. A "typed" extension
 # is given the command as typed, word included, and keeps an instance for
@@ -35,6 +40,13 @@ extension RPGPV,RPGOD,RPGCS,RPGCA rpgcheck LScompCall typed
 global GLOBAL.DDS_TOKEN_HILITE  1
 global GLOBAL.RPG_TOKEN_HILITE  1
 global GLOBAL.RPG_AUTO_SYNTAX   1
+
+# The plug-ins' switches on the Parser menu: colours, statements checked as
+# they change, names in upper case and the ruler following the cursor.
+switch Z  GLOBAL.RPG_TOK_MENU_ID,GLOBAL.DDS_TOKEN_MENU_ID     Token highlighting
+switch C  GLOBAL.RPG_SYN_MENU_ID,GLOBAL.DDS_SYNTAX_MENU_ID    Automatic syntax check
+switch U  GLOBAL.RPG_UPPER_MENU_ID,GLOBAL.DDS_UPPER_MENU_ID   Automatic upper case
+switch R  GLOBAL.RPG_RULER_MENU_ID,GLOBAL.DDS_RULER_MENU_ID   Ruler follows the cursor
 
 # A document the host menus opened (it carries their record) tells them when
 # it closes, so that they unlock its member and drop its working copy.

@@ -103,6 +103,29 @@ void EditWindow::buildMenus() {
     refresh();
   });
   edit->addAction(tr("Sequence numbers and d&ates"), this, [this] { runCommand("QV_DATE"); });
+  // The parser switches reach the plug-in of the current view's document.
+  if (const std::vector<editor::ParserSwitch>& switches = Editor::instance().parserSwitches(); !switches.empty()) {
+    QMenu* parser = menuBar()->addMenu(tr("&Parser"));
+    for (const editor::ParserSwitch& s : switches) {
+      QAction* action = parser->addAction(QString::fromStdString(s.text));
+      action->setObjectName(QString("switch") + s.letter);
+      action->setCheckable(true);
+      const char letter = s.letter;
+      connect(action, &QAction::triggered, this, [this, letter] {
+        std::string word;
+        {
+          Editor& e = Editor::instance();
+          std::lock_guard<std::recursive_mutex> hold(e.lock());
+          if (const editor::View* v = e.current(); v && v->doc->plugin) word = v->doc->plugin->word;
+        }
+        if (!word.empty())
+          runCommand(QString::fromStdString(word) + ' ' + letter);
+        else
+          refresh();
+      });
+      switchActions_.emplace_back(action, s.id);
+    }
+  }
   // Cut, copy and paste of the window's keys go through the editor as well.
   for (QAction* a : {undo, cut, copy, paste}) a->setShortcutContext(Qt::WindowShortcut);
   toolBar_ = addToolBar(tr("Tools"));
@@ -268,6 +291,7 @@ void EditWindow::refresh() {
   }
   if (v) windowRequests(v);
   showRuler(v);
+  showSwitches(v);
   const auto shownUnlessOff = [&](const char* setting) { return e.query(v, nullptr, setting) != "OFF"; };
   commandLine_->setVisible(shownUnlessOff("COMMANDLINE"));
   messageLine_->setVisible(shownUnlessOff("MESSAGELINE"));
@@ -280,6 +304,20 @@ void EditWindow::refresh() {
   // Quitting the last document ends the window, as does QUIT with none open;
   // starting without one does not.
   if (!v && (hadView || e.exitRequested()) && e.views().empty() && isVisible()) close();
+}
+
+// A switch the view's plug-in never marked is not the plug-in's: it is off.
+void EditWindow::showSwitches(editor::View* v) {
+  for (const auto& [action, id] : switchActions_) {
+    bool known = false, on = false;
+    if (v && v->doc->plugin)
+      if (const auto mark = v->menuChecks.find(id); mark != v->menuChecks.end()) {
+        known = true;
+        on = mark->second;
+      }
+    action->setEnabled(known);
+    action->setChecked(on);
+  }
 }
 
 void EditWindow::windowRequests(editor::View* v) {

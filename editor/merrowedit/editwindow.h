@@ -54,6 +54,9 @@ private:
   EditArea* area_;
   QMenu* fileMenu_ = nullptr;
   QMenu* editMenu_ = nullptr;
+  // The parser switches: checked as the current view's plug-in says.
+  std::vector<std::pair<QAction*, unsigned short>> switchActions_;
+  void showSwitches(editor::View* view);
   QList<QPointer<QObject>> extensionObjects_;  // actions, menus and keys, in the order made
   std::string menuState_;
   int listener_ = 0;

@@ -173,3 +173,65 @@ TEST_F(RealPluginsTest, AnRpgProgramIsColouredByLineKindAndAfterAnEdit) {
   ASSERT_EQ(window_->runCommand("FIND LINE 1"), kEditOk);
   expectKinds(v, {{"the count goes up", 10, 'M', "#3d7a3d"}, {"Counts(I) += 1", 26, 'L', "#1f4eb4"}});
 }
+
+// The Parser menu is shared by the documents: each item reaches the plug-in
+// of the current document, and its check mark is that document's switch.
+TEST_F(RealPluginsTest, TheParserMenuSwitchesTheCurrentDocumentsPlugIn) {
+  const fs::path rpg = copy(kFixtures / "ORDSTAT.rpgle");
+  const fs::path dds = copy(fs::path(SAMPLES_DIR) / "CUSTLIST.dds");
+  editor::View* r = start({"/ST", "RPGLE", rpg.string()});
+  merrowedit::runStartLine(ed(), merrowedit::parseStartLine({"/ST", "DSPF", dds.string()}));
+  window_->refresh();
+  editor::View* d = ed().current();
+  ASSERT_NE(d, r);
+  ASSERT_NE(r->doc->plugin, nullptr);
+  ASSERT_NE(d->doc->plugin, nullptr);
+  // The plug-ins read the items' ids from the variables the profile publishes.
+  for (const char* name : {"GLOBAL.RPG_TOK_MENU_ID", "GLOBAL.DDS_TOKEN_MENU_ID"})
+    EXPECT_EQ(ed().query(d, nullptr, name), std::to_string(editor::kFirstSwitchId)) << name;
+
+  auto item = [&](char letter) { return window_->findChild<QAction*>(QString("switch") + letter); };
+  auto marks = [&](editor::View* v) {
+    ed().setCurrent(v);
+    window_->refresh();
+    std::string out;
+    for (char letter : {'Z', 'C', 'U', 'R'}) {
+      QAction* a = item(letter);
+      if (!a) return std::string("no item ") + letter;
+      out += !a->isEnabled() ? '-' : a->isChecked() ? '1' : '0';
+    }
+    return out;
+  };
+  // Colours on for both; statements checked as they change only for RPG.
+  EXPECT_EQ(marks(r), "1100");
+  EXPECT_EQ(marks(d), "1000");
+
+  struct Step {
+    editor::View* view;
+    char letter;
+    const char* rpgMarks;
+    const char* ddsMarks;
+  };
+  const Step steps[] = {
+      {d, 'Z', "1100", "0000"},  // the display file loses its colours only
+      {r, 'U', "1110", "0000"},
+      {r, 'C', "1010", "0000"},
+      {d, 'R', "1010", "0001"},
+      {d, 'Z', "1010", "1001"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(1, s.letter));
+    ed().setCurrent(s.view);
+    window_->refresh();
+    item(s.letter)->trigger();
+    EXPECT_EQ(marks(r), s.rpgMarks);
+    EXPECT_EQ(marks(d), s.ddsMarks);
+  }
+  // The choices are kept for the user.
+  EXPECT_EQ(ed().query(r, nullptr, "GLOBAL.RPG_AUTO_UPPER"), "1");
+  EXPECT_EQ(ed().query(d, nullptr, "GLOBAL.DDS_AUTO_RULER"), "1");
+  // Without a document the items do nothing.
+  ed().closeAll();
+  window_->refresh();
+  EXPECT_EQ(marks(nullptr), "----");
+}

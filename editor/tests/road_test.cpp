@@ -95,6 +95,33 @@ TEST_F(EditorRoad, ABundledDisplayFileOpensColouredAndAFaultyOneVerifiesIntoTheE
   keep("messages-2.png", "road-editor-messages-2.png");
 }
 
+// The Parser menu's items switch the open display file's plug-in: each shows
+// the document's switch, and a choice is kept for the next session.
+TEST_F(EditorRoad, TheParserMenuSwitchesTheDocumentsPlugInAndKeepsTheChoice) {
+  fs::copy_file(kStage / "samples" / "CUSTLIST.dds", account_.work() / "CUSTLIST.dds");
+  const std::string look = "menu Parser\ndump\nkey Escape\n";
+  const testsupport::ScriptRun first = edit({"/ST", "DSPF", "CUSTLIST.dds"},
+                                            "expect SFLCTL(CUSTSFL)\n" + look +
+                                                "menu Parser > Token highlighting\n"
+                                                "menu Parser > Automatic upper case\n" +
+                                                look + "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(first, 0), "") << first.err << first.out;
+  const testsupport::ScriptRun second =
+      edit({"/ST", "DSPF", "CUSTLIST.dds"}, "expect SFLCTL(CUSTSFL)\n" + look + "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(second, 0), "") << second.err << second.out;
+  // The items as each dump shows them: checked or not.
+  auto marks = [](const std::string& out) {
+    std::string seen;
+    const std::regex item("- menu \"(Token highlighting|Automatic syntax check|Automatic upper case|Ruler follows the "
+                          "cursor)\"( checked)?");
+    for (auto it = std::sregex_iterator(out.begin(), out.end(), item); it != std::sregex_iterator(); ++it)
+      seen += (*it)[2].matched ? '1' : '0';
+    return seen;
+  };
+  EXPECT_EQ(marks(first.out), "10000010") << first.out;
+  EXPECT_EQ(marks(second.out), "0010") << second.out;
+}
+
 // A message opened from the error list and the editor's window closed (File
 // > Exit, or the window's close button as the player's quit): the editor
 // ends at once, the list with it, asking nothing. A listing asked for in the

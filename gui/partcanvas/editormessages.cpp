@@ -21,17 +21,18 @@ bool isLiving(const IDesedit* editor) {
   return std::find(all.begin(), all.end(), editor) != all.end();
 }
 
-void postOrShow(IDesedit& editor, unsigned long message, unsigned long number, QWidget* owner, IDesedit* target) {
+void postOrShow(IDesedit& editor, unsigned long message, unsigned long number, QWidget* owner, IDesedit* target,
+                const std::string& detail = {}) {
   if (!target) {
-    editor.handleMessage(message, number, owner);
+    editor.handleMessage(message, number, owner, detail);
     return;
   }
   QPointer<QWidget> guardedOwner(owner);
   const bool hadOwner = owner != nullptr;
-  QTimer::singleShot(0, qApp, [target, message, number, guardedOwner, hadOwner] {
+  QTimer::singleShot(0, qApp, [target, message, number, guardedOwner, hadOwner, detail] {
     // The owner went meanwhile: a message has no box to belong to.
     if (!isLiving(target) || (hadOwner && !guardedOwner)) return;
-    target->handleMessage(message, number, guardedOwner.data());
+    target->handleMessage(message, number, guardedOwner.data(), detail);
   });
 }
 
@@ -45,9 +46,10 @@ void sendNotice(IDesedit& editor, unsigned long windowId, PWindow* part, unsigne
 
 }  // namespace
 
-void showEditorMessage(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget) {
+void showEditorMessage(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget,
+                       const std::string& detail) {
   if (!owner) return;
-  postOrShow(editor, editcmd::kMsgShowMessage2, number, owner, postTarget);
+  postOrShow(editor, editcmd::kMsgShowMessage2, number, owner, postTarget, detail);
 }
 
 void showEditorNotice(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget) {
@@ -98,9 +100,10 @@ void notifyMainWindow1325(IDesedit& editor, PWindow* part) {
   if (auto receiver = editorHooks().mainWindow) receiver(editor, kMsgOpenDesignWindow, part);
 }
 
-bool IDesedit::handleMessage(unsigned long message, unsigned long number, QWidget* owner) {
+bool IDesedit::handleMessage(unsigned long message, unsigned long number, QWidget* owner, const std::string& detail) {
   if (message != editcmd::kMsgShowMessage && message != editcmd::kMsgShowMessage2) return handleMessage(message);
-  const std::string text = resourceText(number);
+  std::string text = resourceText(number);
+  if (!detail.empty()) text += " (" + detail + ")";
   messages_.push_back(text);
   // 1045 is a message with help, 1044 a notice; both as errors.
   const unsigned long style =

@@ -15,7 +15,9 @@ class QWidget;
 
 // Message `number` of the resource module in a box owned by `owner`; none
 // without an owner. With `postTarget` it is posted to that editor instead.
-PLAT_EXPORT void showEditorMessage(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget);
+// A detail (a failure's text) follows the message in brackets.
+PLAT_EXPORT void showEditorMessage(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget,
+                                   const std::string& detail = {});
 // The same as a notice (message 1044), shown even without an owner.
 PLAT_EXPORT void showEditorNotice(IDesedit& editor, unsigned long number, QWidget* owner, IDesedit* postTarget);
 

@@ -365,8 +365,9 @@ public:
   // The editor's own posted messages (1044 to 1049); false for any other.
   bool handleMessage(unsigned long message);
   // The same with the two parameters: 1044 and 1045 show message `number`
-  // in a box owned by `owner` (the editor's frame when null).
-  bool handleMessage(unsigned long message, unsigned long number, QWidget* owner);
+  // in a box owned by `owner` (the editor's frame when null), `detail` in
+  // brackets after it.
+  bool handleMessage(unsigned long message, unsigned long number, QWidget* owner, const std::string& detail = {});
 
   // Messages of the editor, as their resource texts (shown in a message box
   // unless quiet, and always kept for the caller).

@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "platform/win/protect.h"
+#include "runtime/odbcclasses/connectprompt.h"
 #include "runtime/odbcclasses/odbcapi.h"
 
 namespace {
 
 constexpr odbc::SQLSMALLINT kOutBufferLength = 2048;
 constexpr odbc::SQLUSMALLINT kDriverCompleteRequired = 3;
+constexpr odbc::SQLRETURN kNeedData = 99;
+// The browse names the next level's keywords once a level is answered; a
+// driver that keeps asking is refused after this many dialogs.
+constexpr int kMostPrompts = 5;
 
 // The items of a connection text, each with its separator dropped: a value
 // in braces may hold ';'.
@@ -70,7 +75,46 @@ IString withoutPassword(const IString& text, IString* removed) {
   return IString(kept);
 }
 
-ODBCConnection::ODBCConnection(ODBCHandle environment) : ODBCObject(ODBCHandle::connection) {
+namespace {
+
+// The required keywords `text` lacks, as the driver manager's browse on a
+// connection of its own names them; none when the browse cannot tell (a
+// driver without browsing) or the text lacks nothing.
+std::vector<ConnectKeyword> missingKeywords(ODBCHandle environment, std::string text) {
+  odbc::SQLHANDLE scratch = nullptr;
+  if (odbc::entry<odbc::AllocHandleFn>("SQLAllocHandle")(2, environment.handle(), &scratch) != 0 || !scratch)
+    return {};
+  std::vector<odbc::SQLCHAR> out(kOutBufferLength + 1, 0);
+  odbc::SQLSMALLINT outLength = 0;
+  const odbc::SQLRETURN rc = odbc::entry<odbc::BrowseConnectFn>("SQLBrowseConnect")(
+      scratch, reinterpret_cast<odbc::SQLCHAR*>(text.data()), static_cast<odbc::SQLSMALLINT>(odbc::kNts), out.data(),
+      kOutBufferLength, &outLength);
+  std::fill(text.begin(), text.end(), '\0');
+  out.back() = 0;
+  // Ends the browse, or the connection it made of a text that lacked nothing.
+  if (rc == kNeedData || rc == 0 || rc == 1) odbc::entry<odbc::DisconnectFn>("SQLDisconnect")(scratch);
+  odbc::entry<odbc::FreeHandleFn>("SQLFreeHandle")(2, scratch);
+  std::vector<ConnectKeyword> missing;
+  if (rc == kNeedData) missing = requiredKeywords(reinterpret_cast<const char*>(out.data()));
+  std::fill(out.begin(), out.end(), 0);
+  return missing;
+}
+
+// "KEY=value;" with the value braced when it holds a separator or a brace.
+std::string answeredItem(const ConnectKeyword& k) {
+  std::string value = k.value;
+  if (value.find_first_of(";{}") != std::string::npos || (!value.empty() && value.front() == ' ')) {
+    std::string braced = "{";
+    for (char c : value) braced += c == '}' ? std::string("}}") : std::string(1, c);
+    value = braced + "}";
+  }
+  return k.key + "=" + value + ";";
+}
+
+}  // namespace
+
+ODBCConnection::ODBCConnection(ODBCHandle environment)
+    : ODBCObject(ODBCHandle::connection), _environment(environment) {
   _handle.createHandle_E(environment);
 }
 
@@ -99,22 +143,43 @@ int ODBCConnection::driverConnect(IWindow* window, const char* connectionText) {
   std::vector<odbc::SQLCHAR> out(kOutBufferLength + 1, 0);
   int result = 1;
   // The driver manager here takes a window of its own prompt plug-in, not one
-  // of ours: the driver gets none, so a text that lacks required keywords is
-  // refused by the driver instead of completed in its dialog.
+  // of ours: the driver gets none and refuses a text that lacks required
+  // keywords; those are then asked for in a dialog over `window`.
   odbc::SQLPOINTER parent = nullptr;
-  (void)window;
   std::string in = connectionText ? connectionText : "";
-  odbc::SQLSMALLINT outLength = 0;
-  const odbc::SQLRETURN rc = odbc::entry<odbc::DriverConnectFn>("SQLDriverConnect")(
-      _handle.handle(), parent, reinterpret_cast<odbc::SQLCHAR*>(in.data()), static_cast<odbc::SQLSMALLINT>(odbc::kNts),
-      out.data(), kOutBufferLength, &outLength, kDriverCompleteRequired);
-  out.back() = 0;
-  keepCompleted(reinterpret_cast<const char*>(out.data()), in.c_str());
-  // Wiped: the driver manager's completed text may hold the password.
-  std::fill(out.begin(), out.end(), 0);
+  for (int prompts = 0;; ++prompts) {
+    odbc::SQLSMALLINT outLength = 0;
+    const odbc::SQLRETURN rc = odbc::entry<odbc::DriverConnectFn>("SQLDriverConnect")(
+        _handle.handle(), parent, reinterpret_cast<odbc::SQLCHAR*>(in.data()),
+        static_cast<odbc::SQLSMALLINT>(odbc::kNts), out.data(), kOutBufferLength, &outLength, kDriverCompleteRequired);
+    out.back() = 0;
+    keepCompleted(reinterpret_cast<const char*>(out.data()), in.c_str());
+    // Wiped: the driver manager's completed text may hold the password.
+    std::fill(out.begin(), out.end(), 0);
+    if (rc == odbc::kNoData) {
+      result = 0;
+      break;
+    }
+    if (rc < 0 && prompts < kMostPrompts) {
+      std::vector<ConnectKeyword> missing = missingKeywords(_environment, in);
+      if (!missing.empty()) {
+        const bool answered = askKeywords(window, missing);
+        for (ConnectKeyword& k : missing) {
+          if (answered) in += answeredItem(k);
+          std::fill(k.value.begin(), k.value.end(), '\0');
+        }
+        if (!answered) {  // as when the user cancels the driver's dialog
+          result = 0;
+          break;
+        }
+        continue;
+      }
+    }
+    std::fill(in.begin(), in.end(), '\0');
+    checkException("Browse connect.", odbc::widened(rc), _handle, ODBC_LOCATION("dbcon"));
+    break;
+  }
   std::fill(in.begin(), in.end(), '\0');
-  if (rc == odbc::kNoData) result = 0;
-  else checkException("Browse connect.", odbc::widened(rc), _handle, ODBC_LOCATION("dbcon"));
   _connected = result;
   return result;
 }

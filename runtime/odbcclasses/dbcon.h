@@ -1,6 +1,8 @@
 // One connection to a data source through the driver manager's connect,
-// which completes an incomplete connection text (the driver's dialog shows
-// only when required keywords are missing).
+// which completes an incomplete connection text. When the driver refuses a
+// text that lacks required keywords, the driver manager's browse names them
+// and a dialog asks the user for them (the driver manager here shows no
+// dialog of the driver's own).
 //
 // The completed connection string is kept without its password item: what
 // connectionString() answers never holds one. The password of the last
@@ -32,6 +34,7 @@ public:
 private:
   void keepCompleted(const char* completed, const char* asked);
 
+  ODBCHandle _environment;
   IString _connectionString;
   IString _passwordItem;  // "PWD=..." of the last connect, never handed out
 };

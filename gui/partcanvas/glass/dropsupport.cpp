@@ -167,7 +167,8 @@ void GlassDropSupport::creationRule(const IDMItem& item, IGlass* target, DropDec
     }
   } catch (const MgrException& e) {
     // Shown once the drag's event has been handled.
-    showEditorMessage(*editor, resid::kCreationCheckFailed, editor->sizingFrame(), editor);
+    showEditorMessage(*editor, resid::kCreationCheckFailed, editor->sizingFrame(), editor,
+                      std::to_string(e.errorNumber()));
     d.indicator = DropIndicator::kNever;
     d.reason = reason_none;
   }

@@ -48,6 +48,12 @@ TEST(EditorMessages, APostedMessageShowsAfterTheCurrentEventOwnedByItsWindow) {
   gone.reset();
   QApplication::processEvents();
   EXPECT_EQ(editor.messages().size(), 3u);
+
+  // A failure's text follows the posted message (a creation check that failed).
+  showEditorMessage(editor, resid::kCreationCheckFailed, owner, &editor, "17");
+  QApplication::processEvents();
+  ASSERT_EQ(editor.messages().size(), 4u);
+  EXPECT_EQ(editor.messages()[3], resourceText(resid::kCreationCheckFailed) + " (17)");
 }
 
 TEST(EditorMessages, TheEditorTakesOnlyItsOwnMessages) {

@@ -138,12 +138,19 @@ TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
   editor.moveParts({{cancel, ok->rectInDesign().translated(40, 10)}});
   QWidget* client = f.glass("Client")->window();
   const QPoint overlap = client->mapFrom(editor.getDesWin(), ok->rectInDesign().center() + QPoint(25, 5));
-  ASSERT_EQ(client->childAt(overlap), cancel->window());
+  // The part window in front at a point of the client (childAt finds the
+  // control inside a part's window).
+  auto inFront = [client](QPoint at) {
+    QWidget* w = client->childAt(at);
+    while (w && w->parentWidget() != client) w = w->parentWidget();
+    return w;
+  };
+  ASSERT_EQ(inFront(overlap), cancel->window());
   // Its top left handle pressed, OK stands in front; the pane still covers all.
   editor.selectGlass(ok, 1);
   const QPoint handle = ok->rectInDesign().topLeft();
   editor.pointerPress(handle, PointerButton::kFirst, 0);
-  EXPECT_EQ(client->childAt(overlap), ok->window());
+  EXPECT_EQ(inFront(overlap), ok->window());
   EXPECT_EQ(editor.getDesWin()->childAt(ok->rectInDesign().center()), static_cast<QWidget*>(editor.pane()));
   editor.pointerRelease(handle, PointerButton::kFirst, 0);
   EXPECT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);

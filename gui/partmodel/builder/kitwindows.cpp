@@ -10,6 +10,7 @@
 
 #include "gui/controlkit/components/ocxpart.h"
 #include "gui/controlkit/subfile/acontainer.h"
+#include "gui/controlkit/media/agraphicbutton.h"
 #include "gui/controlkit/media/aimage.h"
 #include "gui/controlkit/media/amediapanel.h"
 #include "gui/controlkit/media/designcontainer.h"
@@ -249,6 +250,19 @@ QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* paren
   return window;
 }
 
+QWidget* makeColourButtonWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
+  auto* window = new KitWindow(parent);
+  auto button = std::make_unique<controlkit::ColourPushButton>(kControlId, window->host(), window->host(),
+                                                               fullRect(part, ev), textOf(part, ev));
+  window->hold<controlkit::ColourPushButton>(std::move(button), sizeWindow<controlkit::ColourPushButton>);
+  return window;
+}
+
+controlkit::ColourPushButton* heldColourButton(QWidget* window) {
+  auto* kit = dynamic_cast<KitWindow*>(window);
+  return kit ? kit->held<controlkit::ColourPushButton>() : nullptr;
+}
+
 QWidget* makeImageWindow(ormel::Environment* ev, PWindow* part, QWidget* parent) {
   auto* window = new KitWindow(parent);
   auto image = std::make_unique<AImage>(kControlId, window->host(), window->host(), fullRect(part, ev), 0, 1, 0, 1);
@@ -330,6 +344,10 @@ bool showKitText(QWidget* window, const IString& text) {
   }
   if (auto* label = kit->held<AStaticText>()) {
     label->setText(text);
+    return true;
+  }
+  if (auto* button = kit->held<controlkit::ColourPushButton>()) {
+    button->setText(text);
     return true;
   }
   return false;

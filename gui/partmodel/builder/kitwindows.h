@@ -16,6 +16,7 @@ class AContainer;
 class AImage;
 class AMediaPanel;
 class ASubfile;
+class ColourPushButton;
 }  // namespace controlkit
 
 QWidget* makeEntryFieldWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
@@ -24,6 +25,9 @@ QWidget* makeSubfileWindow(ormel::Environment* ev, PWindow* part, QWidget* paren
 QWidget* makeImageWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeMediaPanelWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
 QWidget* makeContainerWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+// The push button: the library's button that shows custom colours.
+QWidget* makeColourButtonWindow(ormel::Environment* ev, PWindow* part, QWidget* parent);
+PLAT_TEST_EXPORT controlkit::ColourPushButton* heldColourButton(QWidget* window);
 // In the designer's design mode, an OCX part's control in its container,
 // which draws the control's picture; a new part asks for its control and
 // keeps it in the project's storage at once. Null outside design mode or

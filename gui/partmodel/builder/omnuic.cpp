@@ -58,6 +58,7 @@
 #include "gui/partmodel/builder/designnotebook.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/controlkit/media/designcontainer.h"
+#include "gui/controlkit/media/agraphicbutton.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -460,7 +461,7 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       w = new QRadioButton(label, parent);
       break;
     case ClassEnum::PushButton:
-      w = new QPushButton(label, parent);
+      w = makeColourButtonWindow(ev, part, parent);
       break;
     case ClassEnum::GraphicPushButton:
       // The button's picture, as the button is made.
@@ -1501,6 +1502,21 @@ void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) 
         }
         break;
       }
+      case ClassEnum::PushButton:
+        // The button's own colours: background, then foreground.
+        if (controlkit::ColourPushButton* button = heldColourButton(window)) {
+          for (unsigned long which = 0; which < 2; ++which) {
+            const long area = part->getColorAreaIndex(ev, which);
+            if (area == -1 || !takesPart(static_cast<unsigned long>(area))) continue;
+            const IColor colour = iColourOf(ev, part, static_cast<unsigned long>(area));
+            if (which == 0)
+              reset ? button->resetBackgroundColor() : button->setBackgroundColor(colour);
+            else
+              reset ? button->resetForegroundColor() : button->setForegroundColor(colour);
+          }
+          break;
+        }
+        [[fallthrough]];
       default: {
         unsigned roles[2];
         colourRoles(type, roles[0], roles[1]);

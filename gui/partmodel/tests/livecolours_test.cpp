@@ -10,6 +10,7 @@
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
+#include "gui/controlkit/media/agraphicbutton.h"
 #include "gui/controlkit/subfile/subfile.h"
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/partmodel/builder/kitwindows.h"
@@ -196,3 +197,32 @@ TEST(LiveFonts, AnAreaMadeDefaultAgainTakesTheControlsDefaultFontBack) {
 }
 
 }  // namespace
+
+// A push button shows its part's colours with the library's coloured
+// button: the first colour lays the caption over the face in that colour,
+// the text follows the part, and resetting both leaves the plain button.
+TEST(LiveColours, APushButtonShowsItsColoursOverItsFace) {
+  LiveCanvas c;
+  PWindow* part = newPart("KAPESPushButton", 10, c.canvas);
+  c.show();
+  controlkit::ColourPushButton* button = heldColourButton(part->get_pIWindow(env()));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->overlayText(), nullptr);
+  part->setColor(env(), 0, kRed.red(), kRed.green(), kRed.blue(), false, true);
+  ASSERT_NE(button->overlayText(), nullptr);
+  EXPECT_EQ(button->overlayText()->backgroundColor(), IColor(200, 10, 20));
+  part->setColor(env(), 1, kBlue.red(), kBlue.green(), kBlue.blue(), false, true);
+  EXPECT_EQ(button->overlayText()->foregroundColor(), IColor(10, 20, 200));
+  part->setText(env(), "Order");
+  EXPECT_EQ(button->text(), "Order");
+  EXPECT_EQ(button->overlayText()->text(), "Order");
+  part->setColor(env(), 0, 0, 0, 0, true, true);
+  EXPECT_NE(button->overlayText(), nullptr) << "the foreground stays set";
+  // A reset of the last colour may build the window anew: the button then
+  // shown is plain.
+  part->setColor(env(), 1, 0, 0, 0, true, true);
+  button = heldColourButton(part->get_pIWindow(env()));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->overlayText(), nullptr);
+  EXPECT_EQ(button->text(), "Order");
+}

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/media/agraphicbutton.h"
+#include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/objectstream.h"
 #include "gui/partmodel/parts/containerpart.h"
@@ -984,11 +986,15 @@ TEST_F(Parts, LiveGeometryCountsUpFromTheParentsBottom) {
 
   // Colours reach the live control; an area made default again gives the
   // control its own colour back.
-  const QColor before = live->palette().color(QPalette::Button);
   button->setColor(env(), 0, 255, 0, 0, false, true);
-  EXPECT_EQ(live->palette().color(QPalette::Button), QColor(255, 0, 0));
+  controlkit::ColourPushButton* shown = heldColourButton(button->get_pIWindow(env()));
+  ASSERT_NE(shown, nullptr);
+  ASSERT_NE(shown->overlayText(), nullptr);
+  EXPECT_EQ(shown->overlayText()->backgroundColor(), IColor(255, 0, 0));
   button->setColor(env(), 0, 0, 0, 0, true, true);
-  EXPECT_EQ(live->palette().color(QPalette::Button), before);
+  shown = heldColourButton(button->get_pIWindow(env()));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->overlayText(), nullptr) << "plain again";
   EXPECT_STREQ(button->_get_s_ColorAreas(env()), "FF000000 FFFFFFFF");
 
   PWindow* column = newPart("KAPESSubfileEntryField", 3, frame.get());

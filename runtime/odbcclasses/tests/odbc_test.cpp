@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/classlib/gui/controls/icontrols.h"
+#include "platform/classlib/gui/frames/iframe.h"
 #include "platform/win/library.h"
 #include "platform/win/protect.h"
 #include "runtime/odbcclasses/tests/odbcfixture.h"
@@ -123,6 +125,84 @@ TEST_F(ConnectionTest, AFailedConnectRaisesAndLeavesTheConnectionAsItWas) {
     EXPECT_EQ(std::string(e.text()).rfind("error id:  4294967295\nError.", 0), 0u) << e.text();
   }
   EXPECT_EQ(other._connected, 0);
+}
+
+// A text that lacks required keywords: the driver manager's browse names
+// them and a dialog asks the user, over a double that needs a login.
+class ConnectPromptTest : public DiagnosticsTest {
+protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    needs = reinterpret_cast<void (*)(const char*)>(ODBCLoader::OdbcDll().procAddress("odbcDoubleNeeds"));
+    calls = reinterpret_cast<const char* (*)()>(ODBCLoader::OdbcDll().procAddress("odbcDoubleCalls"));
+  }
+  void TearDown() override { setModalAnswer({}); }
+  void (*needs)(const char*) = nullptr;
+  const char* (*calls)() = nullptr;
+};
+
+TEST_F(ConnectPromptTest, MissingKeywordsAreAskedForAndCancelIsNoFailure) {
+  struct Case {
+    const char* needs;
+    const char* text;
+    std::vector<std::string> answers;  // typed into the fields in order; none: Cancel
+    int result;
+    const char* asked;                 // the labels and how each field shows its text
+    const char* calls;
+    const char* kept;                  // connectionString() afterwards
+  };
+  const Case cases[] = {
+      {"UID:Login ID|PWD:Password", "DSN=a;UID=me;PWD=x;", {}, 1, "", "driver DSN=a;UID=me;PWD=x;|", "DSN=a;UID=me;"},
+      {"UID:Login ID|PWD:Password", "DSN=a;", {"scott", "ti;ger"}, 1, "Login ID: plain|Password: hidden|",
+       "driver DSN=a;|browse DSN=a;|disconnect|driver DSN=a;UID=scott;PWD={ti;ger};|", "DSN=a;UID=scott;"},
+      // Only what is missing is asked for; a keyword without a label shows its key.
+      {"UID|PWD:Password", "DSN=a;uid=me;", {"pw"}, 1, "Password: hidden|",
+       "driver DSN=a;uid=me;|browse DSN=a;uid=me;|disconnect|driver DSN=a;uid=me;PWD=pw;|", "DSN=a;uid=me;"},
+      {"UID|PWD:Password", "DSN=a;", {"me", "pw"}, 1, "UID: plain|Password: hidden|",
+       "driver DSN=a;|browse DSN=a;|disconnect|driver DSN=a;UID=me;PWD=pw;|", "DSN=a;UID=me;"},
+      // Cancel: no connection and nothing raised.
+      {"UID:Login ID|PWD:Password", "DSN=a;", {}, 0, "Login ID: plain|Password: hidden|",
+       "driver DSN=a;|browse DSN=a;|disconnect|", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    needs(c.needs);
+    std::string asked;
+    setModalAnswer([&](IFrameWindow& frame) {
+      for (unsigned long i = 0; frame.windowWithId(100 + i); ++i) {
+        auto* field = dynamic_cast<IEntryField*>(frame.windowWithId(200 + i));
+        asked += frame.windowWithId(100 + i)->text().str() + (field->isUnreadable() ? " hidden|" : " plain|");
+        if (i < c.answers.size()) field->setText(c.answers[i]);
+      }
+      dynamic_cast<IPushButton*>(frame.windowWithId(c.answers.empty() ? 2 : 1))->click();
+    });
+    ODBCConnection con(env->handle());
+    EXPECT_EQ(con.driverConnect(nullptr, c.text), c.result);
+    EXPECT_EQ(con._connected, c.result);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(std::string(calls()), c.calls);
+    EXPECT_EQ(con.connectionString().str(), c.kept);
+  }
+}
+
+TEST_F(ConnectPromptTest, ADriverThatCannotBrowseRefusesTheTextAsBefore) {
+  needs("!UID:Login ID");
+  script("28000:login needed");
+  bool asked = false;
+  setModalAnswer([&](IFrameWindow& frame) {
+    asked = true;
+    frame.dismiss(2);
+  });
+  ODBCConnection con(env->handle());
+  try {
+    con.driverConnect(nullptr, "DSN=a;");
+    ADD_FAILURE() << "no failure";
+  } catch (const ODBCException& e) {
+    EXPECT_EQ(std::string(e.text()), "error id:  4294967295\nError.\n28000:  login needed");
+  }
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(con._connected, 0);
+  EXPECT_EQ(std::string(calls()), "driver DSN=a;|browse DSN=a;|");
 }
 
 using StatementTest = SqliteTest;
