@@ -27,15 +27,19 @@ void setOverlap(const ND_File* file, ND_Field* f, int d, bool on) {
   }
 }
 
+// The kind of a message file, [library/]file, as MSGID and the choice
+// keywords write it.
+constexpr par_type kMessageFileName = 33;
+
 // Whether one parameter of a keyword names the field `name` ("&NAME", or a
-// qualified name whose part before or after the "/" is "&NAME").
-// Compared in place: a record's program-to-system fields are each looked
-// for in every parameter of the record and of its fields.
+// qualified name or message file whose part before or after the "/" is
+// "&NAME"). Compared in place: a record's program-to-system fields are each
+// looked for in every parameter of the record and of its fields.
 bool parmNamesField(const ND_Parm* p, std::string_view name) {
   if (!ParmKindHoldsText(static_cast<par_type>(p->parmType)) || p->parmType == PAR_CHAR_LITERAL) return false;
   const std::string_view text = parmText(p);
   auto isRef = [&](std::string_view part) { return part.size() > 1 && part[0] == '&' && part.substr(1) == name; };
-  if (p->parmType == PAR_QUALIFIED_NAME) {
+  if (p->parmType == PAR_QUALIFIED_NAME || p->parmType == kMessageFileName) {
     const size_t slash = text.find('/');
     if (slash == std::string_view::npos) return isRef(text);
     return isRef(text.substr(0, slash)) || isRef(text.substr(slash + 1));

@@ -47,8 +47,8 @@ TEST(ChkDBCSWrap, FindsTheFirstHalfOfACharacterInTheLastColumn) {
 using RuleHelpers = RuleRun;
 
 // A parameter names a program-to-system field as "&NAME" (any text kind
-// but a literal), or in either part of a qualified name; only the whole
-// name after the "&" counts.
+// but a literal), or in either part of a qualified name or message file;
+// only the whole name after the "&" counts.
 TEST_F(RuleHelpers, KeywordRefersToAFieldByItsWholeName) {
   struct Case {
     par_type kind;
@@ -62,6 +62,8 @@ TEST_F(RuleHelpers, KeywordRefersToAFieldByItsWholeName) {
       {PAR_QUALIFIED_NAME, "&PGMFLD/LIB", true}, {PAR_QUALIFIED_NAME, "LIB/&PGMFLD", true},
       {PAR_QUALIFIED_NAME, "LIB/PGMFLD", false}, {PAR_QUALIFIED_NAME, "&PGMFLD", true},
       {PAR_QUALIFIED_NAME, "/&PGMFLD", true},    {PAR_QUALIFIED_NAME, "&/PGMFLD", false},
+      // A message file, [library/]file: either part.
+      {33, "&PGMFLD/&MSGF", true}, {33, "&LIB/&PGMFLD", true}, {33, "&PGMFLD", true}, {33, "PGMFLD/MSGF", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

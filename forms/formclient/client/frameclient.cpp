@@ -41,14 +41,14 @@ enum : unsigned long {
   undo = 4208, undoKey = 3006, duplicate = 4214, toggleOutline = 4232, toggleOutlineKey = 3013,
   turnToPage = 4260, scratchGroup = 4261, newPFRecord = 4262, newPFRecord2 = 4263, newDSPFRecord = 4264,
   newSFLRecord = 4266, newSFLMSGRecord = 4268, newPRTFRecordDefaults = 4269, newPRTFRecord = 4270,
-  keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277,
+  keyFieldsItem = 4272, keyFields = keyFieldsCommand, sortFields = 4276, firstNewField = 4277, newNamedField = 4277,
   newContinuedField = 4278, newDateField = 4279, newTimeField = 4280, newTimestampField = 4281,
   newSourceReference = 4284, newTextConstant = 4285, newMessageConstant = 4286,
   newDateConstant = 4287, newTimeConstant = 4288, newPageNumber = 4289, newUserConstant = 4290, newSystemConstant = 4291,
   lastNewField = 4291, newChosenReferences = 4383, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
   generateKey = 3012, generatorItems = 4379, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
-  firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
+  firstKeyItem = firstKeyFieldItem, lastKeyItem = lastKeyFieldItem, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
   switchSourceKey = 3011, fieldProperties = 4235, fieldPropertiesKey = 338, checkpoints = 4198, checkpointsKey = 3005, checkpointList = 4199
 };
 }  // namespace clientcmd
@@ -1152,24 +1152,6 @@ void FrameClient::callSpecialPages() {
     if (!library.isOK() || !library.LoadProc("putSpecialPage", entry, 1, nullptr, IString(), 0, "ZOLERROR.LOG") || !entry)
       return;
     reinterpret_cast<int (*)(unsigned long*)>(entry)(&specialPagesWord);
-  } catch (const IException&) {
-  }
-}
-
-void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record) {
-  if (!DDSModel::isPF()) return;
-  if (submenuId == 0) submenuId = clientcmd::keyFields;
-  if (!record) record = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
-  if (!record || !QryFirst(record, NT_FIELD)) return;
-  try {
-    if (!menu.containsItem(submenuId)) menu.addSubmenu(submenuId, RString::orEmpty(static_cast<unsigned>(submenuId)));
-    else menu.setSubmenu(submenuId);
-    unsigned long item = clientcmd::firstKeyItem;
-    for (void* f = QryFirst(record, NT_FIELD); f && item <= clientcmd::lastKeyItem; f = QryNxt(f), ++item) {
-      FieldNode field(static_cast<ND_Field*>(f));
-      std::string name = field.name().str();
-      LumoMenu::addItemToMenu(menu, item, name.data(), static_cast<LumoMenu::menuId>(submenuId), field.isKeyed() ? 1 : 0);
-    }
   } catch (const IException&) {
   }
 }

@@ -172,11 +172,5 @@ class PLAT_TEST_EXPORT FrameClient : public IMultiCellCanvas, public LumoFrameCl
   bool ownsPropertiesService = false, ownsPageService = false;
 };
 
-// The key-fields submenu of a physical file (id 0: 4273) under the item:
-// one item from 4471 on per field of the record (the file's first when
-// none is given), checked for a key field. Nothing in other file kinds or
-// for a record without fields; a failing item leaves those before it.
-void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record);
-
 // The frame's entry: a new client for the frame window, or null.
 extern "C" PLAT_EXPORT IWindow* clientMemFunc(IWindow* frame);

@@ -76,23 +76,19 @@ void addPhysicalFileMenuItem(IMenu& menu, LumoMenu::menuId item, LumoMenu::menuI
   });
 }
 
-void addKeyFieldsSubmenu(IMenu& menu, LumoMenu::menuId id, ND_Record* record) {
+void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record) {
   if (!DDSModel::isPF()) return;
-  if (!record) record = FileNode(static_cast<ND_File*>(nullptr)).record(0ul);
-  if (!record) return;
+  if (submenuId == 0) submenuId = keyFieldsCommand;
+  if (!record) record = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
+  if (!record || !QryFirst(record, NT_FIELD)) return;
   menuStep([&] {
-    if (menu.containsItem(id)) menu.setSubmenu(id);
-    else menu.addSubmenu(id, RString(id));
-    RecordNode fields(record);
-    unsigned long item = keyFieldItems;
-    for (unsigned i = 0; item < keyFieldItems + keyFieldItemCount; ++i) {
-      ND_Field* f = fields.field(i);
-      if (!f) break;
-      FieldNode field(f);
-      if (!field.isShowable()) continue;
-      menu.addText(item, field.name(), id);
-      if (field.isKeyed()) menu.checkItem(item);
-      ++item;
+    if (!menu.containsItem(submenuId)) menu.addSubmenu(submenuId, RString::orEmpty(static_cast<unsigned>(submenuId)));
+    else menu.setSubmenu(submenuId);
+    unsigned long item = firstKeyFieldItem;
+    for (void* f = QryFirst(record, NT_FIELD); f && item <= lastKeyFieldItem; f = QryNxt(f), ++item) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      std::string name = field.name().str();
+      LumoMenu::addItemToMenu(menu, item, name.data(), static_cast<LumoMenu::menuId>(submenuId), field.isKeyed() ? 1 : 0);
     }
   });
 }

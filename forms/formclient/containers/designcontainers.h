@@ -174,11 +174,14 @@ void adjustRecordInsertItems(IMenu& menu, ND_Record* record);
 // For a physical file: adds `item` (0: 4273) directly after `after` (0:
 // 4311), or last when `after` is not there, unless the menu has it.
 void addPhysicalFileMenuItem(IMenu& menu, LumoMenu::menuId item, LumoMenu::menuId after);
-// For a physical file: makes the item `id` a submenu of the record's fields
-// (null: the file's first record), the keyed ones checked; their commands
-// are keyFieldItems on in field order.
-inline constexpr unsigned long keyFieldItems = 4600, keyFieldItemCount = 400;
-void addKeyFieldsSubmenu(IMenu& menu, LumoMenu::menuId id, ND_Record* record);
+// The key-fields submenu of a physical file (id 0: keyFieldsCommand) under
+// the item: one item from firstKeyFieldItem on per field of the record (the
+// file's first when none is given) in record order, checked for a key field;
+// the client reads a chosen item's field from its place. Nothing in other
+// file kinds or for a record without fields; a failing item leaves those
+// before it.
+inline constexpr unsigned long keyFieldsCommand = 4273, firstKeyFieldItem = 4471, lastKeyFieldItem = 5471;
+void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record);
 // A record's design items: Design (4261) and Sort fields (4276) where its
 // kind has a design page (`needFields`: only a record that can have fields).
 void addRecordDesignItems(IMenu& menu, ND_Record* record, bool needFields);

@@ -2061,6 +2061,42 @@ TEST(DesignerRoad, TheSortDuplicateAndFieldPropertiesItemsDoWhatTheySay) {
   EXPECT_LT(saved.find("FLD1"), saved.find("FLD2")) << saved;
 }
 
+// The Key fields submenu of the outline's pop-ups lists the record's fields
+// in their order, the keyed ones checked, and the field chosen there has its
+// key switched: on for a field without one, off for a key field.
+TEST(DesignerRoad, AFieldChosenInAPopUpsKeyFieldsSwitchesItsKey) {
+  struct KeyCase {
+    const char* name;
+    const char* steps;  // from the expanded record to the chosen field
+    bool custnoKeyed, custnameKeyed;
+  };
+  const KeyCase cases[] = {
+      {"the record's pop-up, a field without a key", "popup CUSTR\nmenu Key fields\ndump\nmenu CUSTNAME\n", true, true},
+      {"the record's pop-up, the key field", "popup CUSTR\nmenu Key fields\ndump\nmenu CUSTNO\n", false, false},
+      {"the key fields' pop-up, a field without a key", "popup Key fields\nmenu Key fields\ndump\nmenu CUSTNAME\n",
+       true, true},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-key-fields");
+    const fs::path path = account.work() / "CUSTPF.pf";
+    std::ofstream(path) << "     A          R CUSTR\n"
+                           "     A            CUSTNO         7P 0\n"
+                           "     A            CUSTNAME      30A\n"
+                           "     A          K CUSTNO\n";
+    const testsupport::ScriptRun run =
+        runDesigner(account, path,
+                    std::string("expect CUSTPF\nwait 300\nclick CUSTR\nkey Right\nwait 300\n") + c.steps +
+                        "wait 300\nclick CUSTR\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_NE(run.out.find("  - menu \"CUSTNO\" checked\n  - menu \"CUSTNAME\"\n"), std::string::npos) << run.out;
+    const std::string saved = testsupport::readFile(path);
+    EXPECT_EQ(saved.find("K CUSTNO") != std::string::npos, c.custnoKeyed) << saved;
+    EXPECT_EQ(saved.find("K CUSTNAME") != std::string::npos, c.custnameKeyed) << saved;
+    EXPECT_NE(saved.find("CUSTNAME      30A"), std::string::npos) << saved;
+  }
+}
+
 // The File pull-down offers the two checkpoint dialogs and Tools the program
 // generator's items, no placeholder: an untitled design takes no checkpoint,
 // a named one does; neither a local file nor an untitled one is generated.

@@ -420,6 +420,45 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
   }
 }
 
+// A message file's library or file typed as a program field ("&" and a
+// name) on the MSGID page: a name the record lacks becomes a hidden field
+// of ten characters, a fitting field of the record is taken as it is.
+TEST(PropertiesRoad, AMessageFilesProgramFieldIsMadeInTheRecord) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R ORDLINE\n"
+      "     A            ITEM          10A  B  4  2\n"
+      "     A            LINEMSG       78A  O 22  2MSGID(ORD0104 APPLIB/ORDMSGF)\n";
+  const std::string toPage =
+      "expect ORD.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 300\n"
+      "click LINEMSG\nkey Right\nwait 300\nclick MSGID\nkey F4\nexpect Keyword properties\nwait 500\n";
+  struct Case {
+    const char* name;
+    const char* entry;  // the entry's text, retyped
+    const char* typed;
+    const char* keyword;
+    const char* madeField;  // "": no field made
+  } const cases[] = {
+      {"a new library field", "APPLIB", "&msglib", "MSGID(ORD0104 &MSGLIB/ORDMSGF)",
+       "     A            MSGLIB        10A  H\n"},
+      {"the record's own field as the file", "ORDMSGF", "&item", "MSGID(ORD0104 APPLIB/&ITEM)", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened =
+        openDesigner("sheet-msgfile", "ORD.dds", source,
+                     toPage + "click " + c.entry + "\nkey Ctrl+A\ntype " + c.typed +
+                         "\nkey Tab\nwait 300\nclick SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.keyword), std::string::npos) << opened.saved;
+    // Only the field named is made: the record gains no other hidden field.
+    EXPECT_EQ(opened.saved.find("10A  H") != std::string::npos, *c.madeField != 0) << opened.saved;
+    if (*c.madeField) {
+      EXPECT_NE(opened.saved.find(c.madeField), std::string::npos) << opened.saved;
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

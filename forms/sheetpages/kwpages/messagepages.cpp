@@ -24,61 +24,72 @@ constexpr tokens kMsgNoneToken = static_cast<tokens>(312);
 constexpr uint32_t kMsgLabelColumn = 2, kNameButtonColumn = 4, kFieldButtonColumn = 5, kMsgEntryColumn = 7;
 
 // A name of the message file's row: written as typed, "@" when left empty;
-// "&" and a field's name stands for a program field that holds it.
-class MessageFileNameGui : public kwMultiNameParameterGui {
+// in its field mode (or typed with "&") the name of a program field that
+// holds it, the field default standing for a field still to be named.
+class MessageFileNameGui : public kwMultiFieldNameParameterGui {
  public:
-  MessageFileNameGui(kwWidget* labelOrSwitch, kwTextComboBox* edit, kwValidation* check, kwValidation* sameCheck,
-                     bool switchable)
-      : kwMultiNameParameterGui(nullptr, parts(labelOrSwitch, edit, check, sameCheck), switchable),
-        switchable(switchable) {}
+  struct Row {
+    kwWidget* labelOrSwitch = nullptr;
+    kwRadioButton* nameButton = nullptr;
+    kwRadioButton* fieldButton = nullptr;
+    kwTextComboBox* edit = nullptr;
+    kwNameSource* fields = nullptr;  // the component's
+    const char* fieldDefault = "";
+  };
+  MessageFileNameGui(const Row& row, kwValidation* check, bool switchable)
+      : kwMultiFieldNameParameterGui(nullptr, parts(row, check), switchable), switchable(switchable) {}
   // An empty name shown keeps "@" as the text a new parameter takes.
   void showValue(ND_Parm* value) override {
     if (!switchable && value && !IString::strip(IString(parameterText(value))).length()) {
       if (editWidget()) editWidget()->combo()->setText(IString());
       return;
     }
-    kwMultiNameParameterGui::showValue(value);
+    kwMultiFieldNameParameterGui::showValue(value);
   }
-  // Left empty the name reads as "@", which passes.
+  // Left empty the name reads as the mode's text, which passes.
   int validateWidget(kwWidget* widget) override {
     if (editWidget() && (!widget || widget == editWidget()) && !IString::strip(editWidget()->valueAsText()).length())
       return 0;
-    return kwMultiNameParameterGui::validateWidget(widget);
+    return kwMultiFieldNameParameterGui::validateWidget(widget);
   }
   ND_Parm* value() override {
     if (isActive() && editWidget() && !IString::strip(editWidget()->valueAsText()).length()) return sourceValue();
-    return kwMultiNameParameterGui::value();
+    return kwMultiFieldNameParameterGui::value();
   }
   kwValidation* validation() override {
-    return kwObjectNameParameterGui::checkFor(editWidget(), kwMultiNameParameterGui::validation(), &fieldCheck);
+    return kwObjectNameParameterGui::checkFor(editWidget(), kwMultiFieldNameParameterGui::validation(), &fieldCheck);
   }
   int checkKey(char character, long position) override {
     return kwObjectNameParameterGui::checkKeyWith(validation(), character, position);
   }
 
  private:
-  // Without mode buttons the GUI is in its second mode: both modes check
-  // and convert alike.
-  static Parts parts(kwWidget* label, kwTextComboBox* edit, kwValidation* check, kwValidation* sameCheck) {
+  static Parts parts(const Row& row, kwValidation* check) {
     Parts p;
-    p.label = label;
-    p.edit = edit;
+    p.nameSource = row.fields;
+    p.label = row.labelOrSwitch;
+    p.normalButton = row.nameButton;
+    p.alternateButton = row.fieldButton;
+    p.edit = row.edit;
     p.maxLength = kMsgNameLength;
-    p.initialText = p.normalText = IString("@");
+    p.normalText = IString("@");
     p.validation = check;
-    p.alternateValidation = sameCheck;
     p.converter = new kwNameConverter;
-    p.alternateConverter = new kwNameConverter;
+    p.initialText = IString(row.fieldDefault);
+    p.alternateValidation = new kwFieldNameValidation(0, nullptr);
+    p.alternateConverter = new kwAmpersandConverter;
+    p.alternateConverter->append(new kwUpperCaseConverter);
     return p;
   }
   bool switchable;
   kwAmpersandFieldNameValidation fieldCheck;
 };
 
-// The fields of the keyword's record a message identifier may name.
-kwRecordFieldList* identifierFields(KeywordNode* keyword, const char* usages, int excludeOwner) {
+// The character fields of the keyword's record a message identifier
+// (length 7) or a message file's part (10) may name.
+kwRecordFieldList* recordFields(KeywordNode* keyword, const char* usages, int excludeOwner, int length) {
   anynode* owner = keyword ? keyword->parentNode() : nullptr;
-  auto* fields = new kwRecordFieldList(owner, FT_CHARACTER, IString(usages), 'A', kMsgIdentifierLength);
+  auto* fields = new kwRecordFieldList(owner, FT_CHARACTER, IString(usages), 'A', length);
   if (excludeOwner && owner && owner->nodeType == NT_FIELD) fields->setExcluded(owner);
   return fields;
 }
@@ -100,7 +111,7 @@ void MessageFileKeywordPage::sizeCanvas() {
 }
 
 pngComponent* MessageFileKeywordPage::addIdentifier(unsigned char position, unsigned long labelId, uint32_t row) {
-  auto* fields = identifierFields(keyword, "P", 0);
+  auto* fields = recordFields(keyword, "P", 0, kMsgIdentifierLength);
   auto* component = new ChoiceTextFieldComponent(keyword, kwPosition{position}, fields);
   kwTextOrFieldNameParameterGui::Parts parts;
   parts.nameSource = fields;
@@ -119,17 +130,37 @@ pngComponent* MessageFileKeywordPage::addIdentifier(unsigned char position, unsi
   return component;
 }
 
-kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row) {
-  librarySwitch = new kwCheckBox(kwResourceText(kMsgLibraryText), static_cast<long>(kMsgLibraryText), canvas.get(),
-                                 kMsgLabelColumn, row);
-  library = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row);
-  auto* libraryGui = new MessageFileNameGui(librarySwitch, library, new kwLibraryNameValidation(0),
-                                            new kwLibraryNameValidation(0), true);
-  auto* fileLabel = new kwStaticText(kwResourceText(kMsgFileText), canvas.get(), kMsgLabelColumn, row + 1);
-  file = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row + 1);
-  auto* fileGui =
-      new MessageFileNameGui(fileLabel, file, new kwFileNameValidation(0), new kwFileNameValidation(0), false);
-  auto* component = new kwQualifiedNameComponent(keyword, static_cast<par_type>(kMessageFileKind));
+kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row, const char* usages, int excludeOwner) {
+  // The row's own pair of mode buttons, apart from the other rows' pairs.
+  auto modeButtons = [&](MessageFileNameGui::Row& r, uint32_t at) {
+    r.nameButton = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, at);
+    r.fieldButton = new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, at);
+    r.nameButton->button()->setGroup(at);
+    r.fieldButton->button()->setGroup(at);
+  };
+  // Library and file may each be a program field of ten characters.
+  kwRecordFieldList* libraryFields = recordFields(keyword, usages, excludeOwner, kMsgNameLength);
+  kwRecordFieldList* fileFields = recordFields(keyword, usages, excludeOwner, kMsgNameLength);
+  MessageFileNameGui::Row libraryRow;
+  libraryRow.labelOrSwitch = librarySwitch = new kwCheckBox(kwResourceText(kMsgLibraryText),
+                                                            static_cast<long>(kMsgLibraryText), canvas.get(),
+                                                            kMsgLabelColumn, row);
+  modeButtons(libraryRow, row);
+  libraryRow.edit = library = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row);
+  libraryRow.fields = libraryFields;
+  libraryRow.fieldDefault = "$NEW$LIB$";
+  auto* libraryGui = new MessageFileNameGui(libraryRow, new kwLibraryNameValidation(0), true);
+  MessageFileNameGui::Row fileRow;
+  fileRow.labelOrSwitch = new kwStaticText(kwResourceText(kMsgFileText), canvas.get(), kMsgLabelColumn, row + 1);
+  modeButtons(fileRow, row + 1);
+  fileNameMode = fileRow.nameButton;
+  fileFieldMode = fileRow.fieldButton;
+  fileRow.edit = file = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row + 1);
+  fileRow.fields = fileFields;
+  fileRow.fieldDefault = "$NEW$FILE$";
+  auto* fileGui = new MessageFileNameGui(fileRow, new kwFileNameValidation(0), false);
+  auto* component =
+      new kwQualifiedNameComponent(keyword, static_cast<par_type>(kMessageFileKind), libraryFields, fileFields);
   component->addGuis(libraryGui, fileGui);
   return component;
 }
@@ -186,7 +217,7 @@ MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
   selector = new kwMSGID_ComponentSelector(this, kMsgMessageText, 2, 4, keyword);
   addCanvas(2, 5, 1);
   // Neither the identifier nor the file may be the field the keyword is on.
-  auto* fields = identifierFields(keyword, "HPBO", 1);
+  auto* fields = recordFields(keyword, "HPBO", 1, kMsgIdentifierLength);
   auto* component = new MSGID_NameComponent(keyword, fields);
   MSGID_FieldNameGui::Widgets w;
   w.fields = fields;
@@ -201,7 +232,7 @@ MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
   identifierGui_ = new MSGID_FieldNameGui(component, w);
   component->setGui(identifierGui_);
   addHeldComponent(group, selector, component);
-  kwQualifiedNameComponent* messageFile = addMessageFile(3);
+  kwQualifiedNameComponent* messageFile = addMessageFile(3, "HPBO", 1);
   addHeldComponent(group, selector, messageFile);
   sizeCanvas();
   setSizes({{1, 7}, {3, 7}}, {{1, 7}, {3, 7}, {6, 7}});

@@ -29,6 +29,9 @@ class PLAT_TEST_EXPORT MessageFileKeywordPage : public ChoiceFieldKeywordPage {
   kwCheckBox* libraryBox() const { return librarySwitch; }
   kwTextComboBox* libraryEntry() const { return library; }
   kwTextComboBox* fileEntry() const { return file; }
+  // The mode buttons of the file's row.
+  kwRadioButton* fileNameModeButton() const { return fileNameMode; }
+  kwRadioButton* fileFieldModeButton() const { return fileFieldMode; }
   kwComponentSelector* messageSelector() const { return selector; }
   IMultiCellCanvas* messageCanvas() const { return canvas.get(); }
 
@@ -42,8 +45,9 @@ class PLAT_TEST_EXPORT MessageFileKeywordPage : public ChoiceFieldKeywordPage {
   // parameter's place, in the canvas row given.
   pngComponent* addIdentifier(unsigned char position, unsigned long labelId, uint32_t row);
   // The message file, library/file as one parameter of kind 33, in the
-  // canvas rows from the one given; field lists of the usages given.
-  kwQualifiedNameComponent* addMessageFile(uint32_t row);
+  // canvas rows from the one given; each part's field list of the usages
+  // given, without the keyword's own field when excludeOwner.
+  kwQualifiedNameComponent* addMessageFile(uint32_t row, const char* usages = "P", int excludeOwner = 0);
   void sizeCanvas();
 
   std::unique_ptr<IMultiCellCanvas> canvas;
@@ -54,6 +58,8 @@ class PLAT_TEST_EXPORT MessageFileKeywordPage : public ChoiceFieldKeywordPage {
   kwCheckBox* librarySwitch = nullptr;
   kwTextComboBox* library = nullptr;
   kwTextComboBox* file = nullptr;
+  kwRadioButton* fileNameMode = nullptr;
+  kwRadioButton* fileFieldMode = nullptr;
 };
 
 class PLAT_TEST_EXPORT CHCCTL_KeywordPage : public MessageFileKeywordPage {

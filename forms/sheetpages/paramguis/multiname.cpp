@@ -225,16 +225,17 @@ int kwMultiValueComponent::store(pngGui* g) {
   ND_Parm* v = gui->value();
   if (!v) return 0;
   const char* text = v->parmValue.text ? v->parmValue.text : "";
-  int changed = 0;
+  int changed = 0, created = 0;
   ND_Parm* p = findParameter(1);
   if (p) {
     // A name bound by place is rewritten at its place.
     changed = position ? replaceParameterTextAt(position, text, 0) : replaceParameterText(p, text, 0);
   } else if ((p = keyword->createParameter(static_cast<par_type>(parameterKind()), text, 1))) {
     if (position != 1) positionParameter(p);
-    changed = 1;
+    changed = created = 1;
   }
-  if (changed) reportName(p, g, 1);
+  // The name list keeps the typed text after a rewrite, not after a create.
+  if (changed) reportName(p, g, created ? 0 : 1);
   return changed;
 }
 

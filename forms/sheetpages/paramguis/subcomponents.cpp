@@ -2,8 +2,11 @@
 
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/paramguis/dbbrowser.h"
+#include "forms/sheetpages/paramguis/messagekit.h"
+#include "forms/sheetpages/paramguis/multiname.h"
 
 namespace {
 const char* textOfValue(const ND_Parm* v) { return v && v->parmValue.text ? v->parmValue.text : ""; }
@@ -244,6 +247,12 @@ int kwTokenOrTextComponent::store(pngGui*) {
 
 // ---- qualified names ------------------------------------------------------
 
+kwQualifiedNameComponent::kwQualifiedNameComponent(KeywordNode* keyword, par_type kind, kwNameSource* libraryFields,
+                                                   kwNameSource* fileFields)
+    : kwParameterComponent(keyword, kind), libraryFields(libraryFields), fileFields(fileFields) {}
+
+kwQualifiedNameComponent::~kwQualifiedNameComponent() = default;
+
 void kwQualifiedNameComponent::addGuis(kwParameterGui* library, kwParameterGui* file) {
   libraryGui = library;
   fileGui = file;
@@ -282,12 +291,26 @@ void kwQualifiedNameComponent::load(pngGui*) {
   loading = 0;
 }
 
-int kwQualifiedNameComponent::store(pngGui*) {
+int kwQualifiedNameComponent::store(pngGui* g) {
   if (!keyword || !libraryGui || !fileGui) return 0;
+  const IString library(textOfValue(libraryGui->value())), file(textOfValue(fileGui->value()));
   IString text;
-  qualifiedName(text, textOfValue(libraryGui->value()), textOfValue(fileGui->value()));
-  if (ND_Parm* p = findParameter(1)) return replaceParameterText(p, text.c_str(), 0);
-  return createParameter() ? 1 : 0;
+  qualifiedName(text, library.c_str(), file.c_str());
+  ND_Parm* p = findParameter(1);
+  const int written = p ? replaceParameterText(p, text.c_str(), 0) : createParameter() ? 1 : 0;
+  if (written) followField(g, g == libraryGui ? library : file);
+  return written;
+}
+
+void kwQualifiedNameComponent::followField(pngGui* changed, const IString& text) {
+  auto* names = changed && changed->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui)
+                    ? static_cast<kwMultiNameParameterGui*>(changed)
+                    : nullptr;
+  kwNameSource* fields = (changed == libraryGui ? libraryFields : fileFields).get();
+  if (fields && text.length() > 1 && text.c_str()[0] == '&')
+    kwFollowFieldName(fields, names ? names->fieldDefault() : IString(), text.subString(2), fields->defaultLength());
+  // Back in name mode the field made for the field default goes.
+  if (names) names->refreshNames(1, 1);
 }
 
 ND_Parm* kwQualifiedNameComponent::createParameter() {

@@ -5,8 +5,11 @@
 // fields.
 #pragma once
 
+#include <memory>
+
 #include "forms/sheetpages/kit/component.h"
 
+class kwNameSource;
 class kwParameterGui;
 
 // A token (subKind) with a number in parentheses: the number is a
@@ -104,10 +107,14 @@ class kwTokenOrTextComponent : public ChoiceTextComponent {
 
 // A file name qualified by its library ("LIB/FILE"), edited in a library
 // field and a file field. Choosing a file in the database browser fills
-// both and writes the keyword.
+// both and writes the keyword. Either part may name a program field ("&"
+// and its name): with a field list for that part (owned, may be null) the
+// record gets the field named, as a name GUI's own component does.
 class kwQualifiedNameComponent : public kwParameterComponent {
  public:
-  kwQualifiedNameComponent(KeywordNode* keyword, par_type kind) : kwParameterComponent(keyword, kind) {}
+  kwQualifiedNameComponent(KeywordNode* keyword, par_type kind, kwNameSource* libraryFields = nullptr,
+                           kwNameSource* fileFields = nullptr);
+  ~kwQualifiedNameComponent() override;
   // The library's GUI and the file's, in that order; the component owns
   // them and they report their changes to it.
   void addGuis(kwParameterGui* library, kwParameterGui* file);
@@ -124,6 +131,10 @@ class kwQualifiedNameComponent : public kwParameterComponent {
 
  private:
   void showName(const IString& qualified);
+  // After a write: the field a part names follows what the GUI typed, and
+  // a name GUI's pick list is filled again.
+  void followField(pngGui* changed, const IString& text);
   kwParameterGui* libraryGui = nullptr;
   kwParameterGui* fileGui = nullptr;
+  std::unique_ptr<kwNameSource> libraryFields, fileFields;
 };

@@ -3,6 +3,7 @@
 #include "forms/sheetpages/props/indicatorpages.h"
 
 #include "forms/sheetpages/props/pageshared.h"
+#include "platform/win/trace.h"
 
 // ---- option indicators --------------------------------------------------------
 
@@ -126,7 +127,7 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
   show();
 }
 
-IndicatorsPage::~IndicatorsPage() = default;
+IndicatorsPage::~IndicatorsPage() { plat::trace("IndicatorsPage::~IndicatorsPage()"); }
 
 IPushButton* IndicatorsPage::button(unsigned long id) const {
   for (const auto& b : buttons)

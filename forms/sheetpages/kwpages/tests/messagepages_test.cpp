@@ -210,6 +210,62 @@ TEST_F(MessagePagesTest, AMessageFileOrLibraryIsAProgramField) {
   EXPECT_NE(linesWith(source(), "LINEMSG").find("MSGID(ORD0104 &ITEM/&ITEM)"), std::string::npos) << source();
 }
 
+// A program field named as the library or the file is one of the record:
+// a name typed with "&" makes the field the record lacks (ten characters,
+// a program-to-system field); the field mode starts on its placeholder
+// field, which goes again back in name mode and takes the name typed next
+// in field mode.
+TEST_F(MessagePagesTest, AMessageFilesProgramFieldIsMadeInTheRecord) {
+  loadCorpus("dspf/MAINMNU.dds", kDisplay);
+  ND_Keyword* k = fieldKeyword(TK_CHCCTL);
+  auto* page = openPage<CHCCTL_KeywordPage>(k, "CHCCTL_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  auto fieldsNamed = [this](const char* name) {
+    int n = 0;
+    for (void* f = QryFirst(record("MENUWIN"), NT_FIELD); f; f = QryNxt(f))
+      n += IString::strip(IString(static_cast<ND_Field*>(f)->fieldName)) == IString(name) ? 1 : 0;
+    return n;
+  };
+  auto expectMade = [this](const char* name) {
+    ND_Field* made = field("MENUWIN", name);
+    ASSERT_NE(made, nullptr) << name;
+    EXPECT_EQ(FieldNode(made).fieldUsage(), 'P') << name;
+    EXPECT_EQ(FieldNode(made).length(), 10) << name;
+  };
+  click(page->messageSelector()->control());
+  typeInto(page->fileEntry(), "mnumsgf");
+  click(page->libraryBox());
+  typeInto(page->libraryEntry(), "&msglib");
+  EXPECT_EQ(keywordText(k), "CHCCTL(5 &SETCTL MSG0001 &MSGLIB/MNUMSGF)");
+  expectMade("MSGLIB");
+
+  // The field mode and back: the placeholder field comes and goes.
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    click(page->fileFieldModeButton());
+    EXPECT_EQ(shown(page->fileEntry()), "$NEW$FILE$");
+    EXPECT_EQ(keywordText(k), "CHCCTL(5 &SETCTL MSG0001 &MSGLIB/&$NEW$FILE$)");
+    EXPECT_EQ(fieldsNamed("$NEW$FILE$"), 1);
+    if (round == 1) break;
+    click(page->fileNameModeButton());
+    EXPECT_EQ(shown(page->fileEntry()), "MNUMSGF");
+    EXPECT_EQ(keywordText(k), "CHCCTL(5 &SETCTL MSG0001 &MSGLIB/MNUMSGF)");
+    EXPECT_EQ(fieldsNamed("$NEW$FILE$"), 0);
+  }
+  typeInto(page->fileEntry(), "msgf");
+  EXPECT_EQ(keywordText(k), "CHCCTL(5 &SETCTL MSG0001 &MSGLIB/&MSGF)");
+  EXPECT_EQ(fieldsNamed("$NEW$FILE$"), 0);
+  expectMade("MSGF");
+  // The library's list offers the record's fields that fit it.
+  bool offered = false;
+  for (unsigned long i = 0; i < page->libraryEntry()->combo()->count(); ++i)
+    offered = offered || page->libraryEntry()->combo()->itemText(i).str() == "MSGF";
+  EXPECT_TRUE(offered);
+  reverify();
+  EXPECT_EQ(keywordText(fieldKeyword(TK_CHCCTL)), "CHCCTL(5 &SETCTL MSG0001 &MSGLIB/&MSGF)");
+
+}
+
 // A new MSGID reads as MSGID(*NONE) before the page shows anything.
 TEST_F(MessagePagesTest, ANewMessageKeywordStartsAsNone) {
   loadText(kOrderMessages, kDisplay);

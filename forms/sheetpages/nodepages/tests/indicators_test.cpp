@@ -4,7 +4,13 @@
 // buttons.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
@@ -120,6 +126,19 @@ TEST_F(IndicatorsPageTest, TheCellsCheckWhatIsTyped) {
   // The page settles what it holds as the notebook asks it to.
   EXPECT_TRUE(static_cast<PropertyPage&>(*page).applyChanges());
   EXPECT_NE(source().find("     A  41 07"), std::string::npos) << source();
+}
+
+// The page's end is told in the developer's trace.
+TEST_F(IndicatorsPageTest, ThePagesEndIsTraced) {
+  const std::filesystem::path log = std::filesystem::temp_directory_path() / ("indicators-trace-" + std::to_string(::getpid()));
+  std::filesystem::remove(log);
+  ::setenv("OSTRIN_TRACE", log.c_str(), 1);
+  page.reset();
+  ::unsetenv("OSTRIN_TRACE");
+  std::stringstream traced;
+  traced << std::ifstream(log).rdbuf();
+  std::filesystem::remove(log);
+  EXPECT_NE(traced.str().find("IndicatorsPage::~IndicatorsPage()"), std::string::npos) << traced.str();
 }
 
 TEST_F(IndicatorsPageTest, TheDialogHasItsFiveButtons) {
