@@ -342,9 +342,12 @@ TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
   keep("hostsearch-2.png", "road-editor-hostsearch-2.png");
   const std::vector<std::string> left = eventsMembers(account_);
   ASSERT_EQ(left.size(), 1u);
+  // A later search over all libraries and a generic member name finds the
+  // same line.
   const testsupport::ScriptRun later = edit(
       {},
-      typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC needle *ALL") +
+      typed("LIST SHOWFIND /SRV DEVHOST /LIB *ALL /F QRPGLESRC needle F*") +
+      "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
       "expect EVAL      TOTAL = NEEDLE + 1\n" +
       typed("LIST CLOSE") +
       "quit\n");
