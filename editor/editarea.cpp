@@ -1,7 +1,9 @@
 #include "editor/editarea.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 #include <map>
+#include <utility>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -194,16 +196,23 @@ void EditArea::showView(editor::View* view) {
     for (const Line* l : view->doc->textLines()) lines << QString::fromStdString(l->text);
   setPlainText(lines.join('\n'));
   setReadOnly(!view);
-  if (view && view->cursor) {
-    const long n = view->doc->lineNumber(view->cursor);
-    QTextCursor c(document()->findBlockByNumber(static_cast<int>(n > 0 ? n - 1 : 0)));
-    c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
-                   std::min<int>(view->column - 1, c.block().length() - 1));
-    setTextCursor(c);
-  }
+  placeCursor();
   syncing_ = false;
   applyStyles();
   followView();
+}
+
+void EditArea::placeCursor() {
+  if (!view_ || !view_->cursor) return;
+  const long n = view_->doc->lineNumber(view_->cursor);
+  QTextCursor c(document()->findBlockByNumber(static_cast<int>(n > 0 ? n - 1 : 0)));
+  // A column left of the text (the prefix area) or beyond its end shows at
+  // the nearer end of the line; the view keeps the column itself.
+  c.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor,
+                 std::clamp<int>(view_->column - 1, 0, c.block().length() - 1));
+  const bool was = std::exchange(syncing_, true);
+  setTextCursor(c);
+  syncing_ = was;
 }
 
 void EditArea::refresh() {
@@ -368,6 +377,24 @@ void EditArea::keyPressEvent(QKeyEvent* event) {
       e.execute(view_, nullptr, "QV_UNDO");
     }
     refresh();
+    return;
+  }
+  // Tab and Shift+Tab move the cursor and never put a tab into the line:
+  // the document's plug-in moves it by the fields of the line's layout
+  // (its commands T and B), the editor by its own tab stops without one.
+  const bool shifted = event->modifiers() & Qt::ShiftModifier;
+  const bool tab = event->key() == Qt::Key_Tab && !shifted;
+  const bool backtab = event->key() == Qt::Key_Backtab || (event->key() == Qt::Key_Tab && shifted);
+  if ((tab || backtab) && view_ && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    Editor& e = Editor::instance();
+    {
+      std::lock_guard<std::recursive_mutex> hold(e.lock());
+      const editor::Plugin* plugin = view_->doc->plugin;
+      e.execute(view_, nullptr,
+                plugin ? plugin->word + (tab ? " T" : " B") : std::string("PRIMITIVE ") + (tab ? "NEXTTAB" : "PREVIOUSTAB"));
+    }
+    refresh();
+    placeCursor();
     return;
   }
   QPlainTextEdit::keyPressEvent(event);

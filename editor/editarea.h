@@ -39,6 +39,8 @@ private:
   // Does what a command asked of the view's window ("SET WINDOW ACTIVATED",
   // "MIN", "VISIBLE") and shows the block that commands marked.
   void followView();
+  // Puts the text cursor where the view's cursor is, without an element change.
+  void placeCursor();
   void textChanged(int position, int removed, int added);
   void cursorMoved();
   void applyStyles();

@@ -181,8 +181,11 @@ namespace {
 void issueFieldMessage(QuilletCONTEXT* context, tele* element, unsigned long number, int firstColumn, int width) {
   if (number == 0) return;
   try {
+    // A text that cannot be loaded ends the message here: nothing is added
+    // and no column is marked.
     const std::string text = ddsMessageText(number);
-    const char severity = text.empty() ? 'E' : text[0];
+    if (text.empty()) return;
+    const char severity = text[0];
     const std::string body = text.size() > 2 ? text.substr(2) : std::string();
     EditAddMessage(context, 2, element, static_cast<unsigned short>(firstColumn), element,
                    static_cast<unsigned short>(firstColumn + width), "DDS", static_cast<long>(number), severity,

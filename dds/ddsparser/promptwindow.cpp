@@ -558,8 +558,29 @@ void PromptWindow::setMessageText(const std::string& text) {
   if (!message_) return;
   message_->setText(IString(text));
   const bool plain = text.size() < 2 || text.find_first_not_of(' ') == std::string::npos;
-  message_->setForegroundColor(IColor(static_cast<IColor::Color>(plain ? 1 : kErrorText)));
+  if (plain) {
+    message_->resetColors();
+  } else {
+    message_->setForegroundColor(IColor(static_cast<IColor::Color>(kErrorText)));
+    message_->setBackgroundColor(IColor(static_cast<IColor::Color>(kErrorBack)));
+  }
 }
+
+namespace {
+
+// A field's message as the prompt shows it: the text without its severity
+// letter, loaded on behalf of the field (a library that does not load is
+// shown over it and logged).
+std::string fieldMessageText(unsigned long number, IWindow* field) {
+  try {
+    DynamicLinkLibrary library("ddsmessages.dll", 0x200029, field, IString(), 0, kErrorLog);
+    return library.loadString(number).str().substr(1);
+  } catch (...) {
+    return ">>> Error in Field <<< default string";
+  }
+}
+
+}  // namespace
 
 unsigned long PromptWindow::showFieldError(PromptFieldState& field, IWindow* control, int force) {
   if (field.lastMessage == field.shownMessage && force != 1) return field.lastMessage;
@@ -567,9 +588,7 @@ unsigned long PromptWindow::showFieldError(PromptFieldState& field, IWindow* con
   if (field.lastMessage == 0) {
     setMessageText("");
   } else {
-    const std::string text = ddsMessageText(field.lastMessage);
-    setMessageText(text.empty() ? ">>> Error in Field <<< default string"
-                                : "DDS" + std::to_string(field.lastMessage) + text.substr(1));
+    setMessageText(fieldMessageText(field.lastMessage, control));
   }
   if (field.error) {
     control->setForegroundColor(IColor(static_cast<IColor::Color>(kErrorText)));

@@ -219,6 +219,38 @@ TEST_F(EditorRoad, TypingAContinuedEvalChecksTheStatementWithItsContinuation) {
   keep("eval-continued.png", "road-editor-eval-continued.png");
 }
 
+// Tab and Shift+Tab move the cursor and leave the line as it was: in an RPG
+// source from field to field of the line's layout (Tab from column 1 to the
+// specification type in column 6, then to 7; Shift+Tab from 8 back to 7),
+// in a plain text by the editor's stops every 8 columns. What is typed
+// after each move lands at that column; no tab character gets in.
+TEST_F(EditorRoad, TabAndShiftTabMoveTheCursorByTheLinesFieldsWithoutShiftingTheLine) {
+  struct Case {
+    const char* file;
+    const char* line;
+    const char* keys;
+    const char* saved;
+  } const cases[] = {
+      {"TABS.rpgle", "     C                   EVAL      *INLR = *ON", "key Tab\nkey Tab\ntype X\nkey Shift+Tab\ntype Y\n",
+       "     CYX                   EVAL      *INLR = *ON\n"},
+      {"TABS.txt", "abcdefghijklmnopqrst", "key Tab\ntype X\nkey Tab\ntype Y\nkey Shift+Tab\ntype Z\n",
+       "abcdefghXijklmnoZYpqrst\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path source = account_.work() / c.file;
+    std::ofstream(source) << c.line << "\n";
+    const testsupport::ScriptRun run = edit({c.file}, std::string("expect ") + c.file + "\n"
+                                                          "click AT 300 8 IN editarea\n"
+                                                          "key Home\n" +
+                                                          c.keys + typed("SAVE") + typed("QUIT") + "wait 10000\n");
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.find("ui-script:"), std::string::npos) << run.err;
+    EXPECT_EQ(testsupport::readFile(source), c.saved);
+  }
+}
+
 // A command typed after the prompt of a command-shell line (its fonts "!")
 // and prompted with MERROW 1: the line is cut back to its prompt and the
 // command runs there, so the line holds prompt and command once, its output
@@ -337,9 +369,12 @@ TEST_F(EditorRoad, AHostSearchListsTheMembersAndLinesThatHoldTheString) {
   keep("hostsearch-2.png", "road-editor-hostsearch-2.png");
   const std::vector<std::string> left = eventsMembers(account_);
   ASSERT_EQ(left.size(), 1u);
+  // A later search over all libraries and a generic member name finds the
+  // same line.
   const testsupport::ScriptRun later = edit(
       {},
-      typed("LIST SHOWFIND /SRV DEVHOST /LIB MYLIB /F QRPGLESRC needle *ALL") +
+      typed("LIST SHOWFIND /SRV DEVHOST /LIB *ALL /F QRPGLESRC needle F*") +
+      "expect <DEVHOST>MYLIB/QRPGLESRC(FIRST)\n"
       "expect EVAL      TOTAL = NEEDLE + 1\n" +
       typed("LIST CLOSE") +
       "quit\n");

@@ -42,20 +42,33 @@ void HostSession::State::findString(const std::string& verb, const std::string& 
 
   std::vector<MemberName> searched;
   if (verb == "FNDSTRWBX") {
-    const std::optional<MemberName> where = parseMemberName(keywordValue(spec, "FILE"));
+    // The library may be generic or name several libraries (*ALL, *ALLUSR,
+    // *USRLIBL: every library here); the file is named as it stands.
+    const std::string fileValue = keywordValue(spec, "FILE");
+    const std::size_t slash = fileValue.find('/');
+    std::string several = slash == std::string::npos ? std::string() : trim(fileValue.substr(0, slash));
+    if (several == "*ALLUSR" || several == "*USRLIBL") several = "*ALL";
+    if (several != "*ALL" && (several.size() < 2 || several.back() != '*')) several.clear();
+    const std::optional<MemberName> where = parseMemberName(several.empty() ? fileValue : fileValue.substr(slash + 1));
     if (!where || !where->member.empty())
-      return fail("CPD0078 Value '" + keywordValue(spec, "FILE") + "' for parameter FILE not valid.");
+      return fail("CPD0078 Value '" + fileValue + "' for parameter FILE not valid.");
     std::string pattern = keywordValue(spec, "MBR");
     if (pattern.empty()) pattern = "*ALL";
     std::vector<std::string> libraries;
-    if (where->library.empty() || where->library == "*ALL") libraries = libraryList();
-    else libraries.push_back(where->library == "*CURLIB" ? currentLibrary() : where->library);
+    if (!several.empty()) {
+      for (const std::string& lib : libraryList())
+        if (wildcard(several, lib)) libraries.push_back(lib);
+    } else if (where->library.empty()) {
+      libraries = libraryList();
+    } else {
+      libraries.push_back(where->library == "*CURLIB" ? currentLibrary() : where->library);
+    }
     for (const std::string& lib : libraries) {
       const fs::path folder = library.root() / lib / where->file;
       if (!fs::is_directory(folder)) continue;
       for (const std::string& member : membersOf(folder, pattern)) searched.push_back({lib, where->file, member});
       // The library list searches the first library that has the file.
-      if (where->library.empty()) break;
+      if (several.empty() && where->library.empty()) break;
     }
     if (searched.empty()) return fail("CPF9812 File " + where->file + " or its members not found.");
   } else {

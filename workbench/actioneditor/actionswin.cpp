@@ -307,11 +307,13 @@ ActionsPage::ActionsPage(ActionsWindow* window, unsigned long id, INotebook* not
     buttons_->addToCell(button.get(), c.column, c.row);
     pushButtons_.push_back(std::move(button));
   }
+  details_ = std::make_unique<IGroupBox>(aeid::kDetails, this, this, IRectangle(), editorText(aeid::kDetails));
   detailsGrid_ = std::make_unique<IMultiCellCanvas>(aeid::kDetailsGrid, this, this);
   commandLabel_ = std::make_unique<IStaticText>(aeid::kCommandLabel, detailsGrid_.get(), this);
   commandLabel_->setText(editorText(aeid::kCommandLabel));
   command_ = std::make_unique<IMultiLineEdit>(aeid::kCommand, detailsGrid_.get(), this);
   command_->setReadOnly();
+  command_->setLimit(1000);
   detailsGrid_->addToCell(commandLabel_.get(), 1, 1, 3, 1);
   detailsGrid_->addToCell(command_.get(), 1, 2, 3, 1);
   detailsGrid_->setRowHeight(2, 60, true);
@@ -333,7 +335,11 @@ ActionsPage::ActionsPage(ActionsWindow* window, unsigned long id, INotebook* not
   addToCell(heading_.get(), 2, 2);
   addToCell(container_.get(), 2, 3, 1, 13);
   addToCell(buttons_.get(), 4, 3, 1, 5);
+  // The group box frames the details: one cell round their grid, its title
+  // in the row above.
+  addToCell(details_.get(), 3, 8, 3, 6);
   addToCell(detailsGrid_.get(), 4, 9, 1, 4);
+  setRowHeight(8, 24, false);
   setColumnWidth(2, 220, true);
   setColumnWidth(4, 300, true);
   setRowHeight(15, 40, true);

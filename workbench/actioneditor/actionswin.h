@@ -171,6 +171,7 @@ private:
   std::unique_ptr<ActionContainer> container_;
   std::unique_ptr<IMultiCellCanvas> buttons_;
   std::vector<std::unique_ptr<IPushButton>> pushButtons_;
+  std::unique_ptr<IGroupBox> details_;
   std::unique_ptr<IMultiCellCanvas> detailsGrid_;
   std::unique_ptr<IStaticText> commandLabel_;
   std::unique_ptr<IMultiLineEdit> command_;

@@ -110,6 +110,14 @@ bool isSpecialValue(const std::string& name, std::initializer_list<const char*> 
   return false;
 }
 
+bool isSearchName(const std::string& name, std::size_t limit, std::initializer_list<const char*> specials) {
+  return isHostName(name, limit, true) || isSpecialValue(name, specials);
+}
+
+bool isSearchLibrary(const std::string& name) {
+  return isSearchName(name, 10, {"*LIBL", "*CURLIB", "*USRLIBL", "*ALL", "*ALLUSR"});
+}
+
 }  // namespace errorlist
 
 // ---------------------------------------------------------------------------

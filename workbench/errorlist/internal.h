@@ -75,5 +75,12 @@ std::string wordOf(const std::string& text, unsigned n);
 bool isHostName(const std::string& name, std::size_t limit, bool generic);
 // The special values a search accepts in place of a name.
 bool isSpecialValue(const std::string& name, std::initializer_list<const char*> allowed);
+// A name that may stand in a search command as typed (upper case): a host
+// name, generic with one trailing "*", or one of the parameter's special
+// values. Nothing else gets in, so no typed text can change the command.
+bool isSearchName(const std::string& name, std::size_t limit, std::initializer_list<const char*> specials);
+// The library of a member search: a search name or one of the values that
+// name a set of libraries (*LIBL, *CURLIB, *USRLIBL, *ALL, *ALLUSR).
+bool isSearchLibrary(const std::string& name);
 
 }  // namespace errorlist

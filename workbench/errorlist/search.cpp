@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <thread>
 
 #include "editor/editorcore.h"
 #include "platform/classlib/gui/iapp.h"
@@ -80,11 +81,11 @@ bool columnsPart(const SearchSettings& s, std::string& out) {
 // a name is not a host name (names go into the command as they stand).
 std::string memberSearchCommand(const SearchSettings& s, const std::string& eventsMember, std::string& badName) {
   const std::string library = upper(s.library.str()), file = upper(s.file.str());
-  if (!isHostName(library, 10, false) && !isSpecialValue(library, {"*LIBL", "*CURLIB"})) {
+  if (!isSearchLibrary(library)) {
     badName = s.library.str();
     return {};
   }
-  if (!isHostName(file, 10, false)) {
+  if (!isSearchName(file, 10, {"*ALL"})) {
     badName = s.file.str();
     return {};
   }
@@ -92,7 +93,7 @@ std::string memberSearchCommand(const SearchSettings& s, const std::string& even
   const IString memberWords(s.member);
   for (unsigned i = 1; i <= memberWords.numWords(); ++i) {
     const std::string m = upper(memberWords.word(i).str());
-    if (!isHostName(m, 10, true) && !isSpecialValue(m, {"*ALL"})) {
+    if (!isSearchName(m, 10, {"*ALL"})) {
       badName = memberWords.word(i).str();
       return {};
     }
@@ -110,11 +111,11 @@ std::string memberSearchCommand(const SearchSettings& s, const std::string& even
 
 std::string partSearchCommand(const SearchSettings& s, const std::string& eventsMember, std::string& badName) {
   const std::string project = upper(s.project.str()), group = upper(s.group.str());
-  if (!isHostName(project, 32, false)) {
+  if (!isSearchName(project, 32, {})) {
     badName = s.project.str();
     return {};
   }
-  if (!isHostName(group, 32, false)) {
+  if (!isSearchName(group, 32, {})) {
     badName = s.group.str();
     return {};
   }
@@ -123,7 +124,7 @@ std::string partSearchCommand(const SearchSettings& s, const std::string& events
   for (unsigned i = 1; i + 1 <= words.numWords(); i += 2) {
     const std::string name = upper(words.word(i).str()), type = upper(words.word(i + 1).str());
     for (const std::string& n : {name, type})
-      if (!isHostName(n, 10, true) && !isSpecialValue(n, {"*ALL"})) {
+      if (!isSearchName(n, 10, {"*ALL"})) {
         badName = n;
         return {};
       }
@@ -364,7 +365,12 @@ int ListWindow::runLocalSearch() {
       return 0;
     }
   }
+  // The hits are ready: the progress window switches its stop button off,
+  // and a stop pressed before it did is still heeded.
   resultsReady = 1;
+  for (int waited = 0; waited < 1500 && !stopRequested; waited += 50)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  if (stopRequested) return 0;
   { SearchOutcome o; o.eventsFile = IString(events); o.listText = text::kSearchHits; o.p1 = IString(hits); o.p2 = search.searchString; o.p3 = IString(fileHits); o.p4 = IString(files); leaveOutcome(this, o); }
   return hits > 0 ? 1 : 0;
 }
@@ -438,10 +444,10 @@ void ListWindow::startSearch() {
   if (o.hostRun && !o.eventsFile.empty()) searchMembers_.push_back(o.eventsFile.str());
   if (stopRequested) return;
   if (o.clearList) clearList();
-  if (!o.eventsFile.empty()) {
-    openEventsFile(o.eventsFile);
-    setTitleText(search.searchString);
-  }
+  if (!o.eventsFile.empty()) openEventsFile(o.eventsFile);
+  // The title names the search after every run that loaded its hits, and
+  // after a host run that found none.
+  if (!o.eventsFile.empty() || o.hostRun) setTitleText(search.searchString);
   // The list now shows this search: the members of the earlier ones go.
   if (o.hostRun) deleteSearchMembers(o.eventsFile.str());
   if (o.reportHits) {

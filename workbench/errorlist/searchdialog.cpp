@@ -485,15 +485,20 @@ bool MultiFileSearchDialog::contentsAreValid() {
     field(fieldId)->setFocus();
     return false;
   };
-  auto hasAsterisk = [&](unsigned long fieldId) { return field(fieldId)->text().str().find('*') != std::string::npos; };
+  // An asterisk stands only where the search command takes it: one at the
+  // end of a generic name, or the first of a special value.
+  auto misplacedAsterisk = [&](unsigned long fieldId, auto isName) {
+    const std::string text = upper(IString(field(fieldId)->text()).strip().str());
+    return text.find('*') != std::string::npos && !isName(text);
+  };
   if (server != "<LOCAL>") {
     if (server.find("/PLX") != std::string::npos) {
       for (unsigned long f : {id::kProject, id::kGroup})
-        if (hasAsterisk(f)) return refuse(f);
+        if (misplacedAsterisk(f, [](const std::string& n) { return isSearchName(n, 32, {}); })) return refuse(f);
     } else {
-      const std::string library = upper(IString(field(id::kLibrary)->text()).strip().str());
-      if (hasAsterisk(id::kLibrary) && library != "*LIBL" && library != "*CURLIB") return refuse(id::kLibrary);
-      if (hasAsterisk(id::kFile)) return refuse(id::kFile);
+      if (misplacedAsterisk(id::kLibrary, isSearchLibrary)) return refuse(id::kLibrary);
+      if (misplacedAsterisk(id::kFile, [](const std::string& n) { return isSearchName(n, 10, {"*ALL"}); }))
+        return refuse(id::kFile);
     }
   }
   auto clamp = [](ISpinButton* s) { s->spinTo(std::clamp(s->value(), kFirstColumn, kLastColumn)); };

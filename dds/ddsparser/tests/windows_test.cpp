@@ -75,14 +75,24 @@ TEST_F(ParserTest, ThePromptWindowEditsALineFieldByField) {
     if (auto* ch = dynamic_cast<PromptCharField*>(f)) ch->reformat(0);
     EXPECT_EQ(w->lineFieldText().substr(c.column - 1, std::strlen(c.inLine)), c.inLine);
   }
-  // A value the column check refuses shows its message in the window.
+  // A value the column check refuses shows its message text, without its
+  // severity letter, in the window's message line in the error colours.
+  IWindow* line = w->field(1094);
+  ASSERT_NE(line, nullptr);
+  const IColor plainText = line->foregroundColor(), plainBack = line->backgroundColor();
+  const std::string shown = " The line number is greater than 27, the last line of the largest display.";
   fieldOf<PromptTextField>(w, 1085)->setText(" 28");
   fieldOf<PromptTextField>(w, 1085)->reformat(1);
-  EXPECT_EQ(w->messageText().rfind("DDS7830", 0), 0u) << w->messageText();
-  // Entering the field again shows its message again.
+  EXPECT_EQ(w->messageText(), shown);
+  EXPECT_EQ(line->foregroundColor(), IColor(IColor::blue));
+  EXPECT_EQ(line->backgroundColor(), IColor(IColor::white));
+  // An empty message line takes the default colours again; entering the
+  // field again shows its message again.
   w->setMessageText("");
+  EXPECT_EQ(line->foregroundColor(), plainText);
+  EXPECT_EQ(line->backgroundColor(), plainBack);
   w->field(1085)->sendEvent(IMessageId::setFocus, IEventData(1085, 0), 0);
-  EXPECT_EQ(w->messageText().rfind("DDS7830", 0), 0u) << w->messageText();
+  EXPECT_EQ(w->messageText(), shown);
 
   // OK writes the line, checks it and moves on to the next line.
   Line* second = v->doc->textLine(2);

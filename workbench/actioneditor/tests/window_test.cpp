@@ -123,6 +123,20 @@ TEST_F(ActionsEditorWindow, TheTabsFitTheButtonsAlignAndANewActionIsSelected) {
   EXPECT_EQ(project.container().cursoredObject(), added);
 }
 
+// The details of the cursored action stand in their titled group box.
+TEST_F(ActionsEditorWindow, TheDetailsStandInTheirGroupBox) {
+  ActionsPage& members = turnTo(3);
+  drain();
+  auto* box = dynamic_cast<IGroupBox*>(members.windowWithId(aeid::kDetails));
+  IWindow* details = members.windowWithId(aeid::kDetailsGrid);
+  ASSERT_NE(box, nullptr);
+  ASSERT_NE(details, nullptr);
+  EXPECT_EQ(box->text().str(), "Details");
+  EXPECT_TRUE(box->isVisible());
+  EXPECT_TRUE(box->rect().contains(details->rect())) << box->rect().minY() << " " << details->rect().minY();
+  EXPECT_GT(details->rect().minY(), box->rect().minY());  // room for the title
+}
+
 TEST_F(ActionsEditorWindow, NewActionIsCheckedAndPlacedAfterTheCursor) {
   ActionsPage& project = window_->page(1);
   const std::vector<std::string> before = names(project);
@@ -895,6 +909,9 @@ TEST_F(ActionsEditorWindow, FieldLimitsCutWhatIsTypedButNotWhatTheFileHeld) {
   display->comment = longComment.c_str();
   display->command = longCommand.c_str();
   members.container().setCursor(display);
+  // The page's read-only command display holds the first 1000 characters.
+  members.showAction(display);
+  EXPECT_EQ(members.commandField().text().length(), 1000u);
   std::vector<std::size_t> shown;
   setModalAnswer([&](IFrameWindow& frame) {
     auto& dialog = dynamic_cast<ActionEditDialog&>(frame);

@@ -1,6 +1,10 @@
 // Searches on a host go out as host commands: every name is checked as a
 // host name first, the search string is doubled once, a failed command is
 // reported as a failure, and each search reads an events member of its own.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "platform/classlib/gui/iheadless.h"
 #include "workbench/errorlist/tests/listfixture.h"
 
@@ -42,8 +46,17 @@ TEST(SearchCommand, NamesThatAreNoHostNamesNeverReachTheCommand) {
       {"mylib", "qrpglesrc", "PGM1 PGM*", ""},
       {"*CURLIB", "QDDSSRC", "ORD*", ""},
       {"MYLIB) OPTION(*ALL", "QRPGSRC", "*ALL", "MYLIB) OPTION(*ALL"},
-      {"MY*", "QRPGSRC", "*ALL", "MY*"},
-      {"MYLIB", "Q*", "*ALL", "Q*"},
+      {"MY*", "Q*", "*ALL", ""},
+      {"*ALL", "QRPGSRC", "PGM*", ""},
+      {"*usrlibl", "*ALL", "*ALL", ""},
+      {"*ALLUSR", "QRPGSRC", "*ALL", ""},
+      {"MY**", "QRPGSRC", "*ALL", "MY**"},
+      {"*", "QRPGSRC", "*ALL", "*"},
+      {"MY*LIB", "QRPGSRC", "*ALL", "MY*LIB"},
+      {"*NONE", "QRPGSRC", "*ALL", "*NONE"},
+      {"MYLIB", "*LIBL", "*ALL", "*LIBL"},
+      {"MYLIB", "Q* MBR(X", "*ALL", "Q* MBR(X"},
+      {"MYLIB", "QRPGSRC", "*CURLIB", "*CURLIB"},
       {"MYLIB", "QRPGSRC", "A') CMD('X", "A')"},
       {"MYLIB", "QRPGSRC", "", ""},
       {"LIBRARYNAMEX", "QRPGSRC", "*ALL", "LIBRARYNAMEX"},
@@ -66,6 +79,10 @@ TEST(SearchCommand, NamesThatAreNoHostNamesNeverReachTheCommand) {
     EXPECT_EQ(command.empty(), !std::string(c.bad).empty());
     if (!command.empty()) {
       EXPECT_NE(command.find("STRING('it''s')"), std::string::npos) << command;
+      // The names stand in the command as typed, in capitals.
+      EXPECT_NE(command.find(" FILE(" + editor::upper(c.library) + "/" + editor::upper(c.file) + ") MBR(" + editor::upper(c.member) + ") "),
+                std::string::npos)
+          << command;
     }
   }
   SearchSettings s;
@@ -87,6 +104,10 @@ TEST(SearchCommand, NamesThatAreNoHostNamesNeverReachTheCommand) {
   s.group = "DEV GRP";
   EXPECT_EQ(partSearchCommand(s, "ZMEMBER1", bad), "");
   EXPECT_EQ(bad, "DEV GRP");
+  // Generic project and group names go through.
+  s.project = "PRJ*";
+  s.group = "dev*";
+  EXPECT_NE(partSearchCommand(s, "ZMEMBER1", bad).find(" PRJ(PRJ*) GRP(DEV*) "), std::string::npos);
 }
 
 TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
@@ -98,6 +119,8 @@ TEST_F(ListTest, AHostSearchDoublesOnceReportsAFailureAndReadsItsOwnMember) {
   ASSERT_EQ(host.commands.size(), 1u);
   EXPECT_NE(host.commands[0].find("STRING('it''s') FILE(MYLIB/QRPGSRC) MBR(PGM1 PGM2)"), std::string::npos)
       << host.commands[0];
+  // No events file (no hits): the emptied list is still titled by the search.
+  EXPECT_EQ(w->searchTitlePart().str(), "it's");
   // Run again with the same settings: the string is still doubled once.
   w->startSearch();
   ASSERT_EQ(host.commands.size(), 2u);
@@ -215,4 +238,16 @@ TEST_F(ListTest, ALocalSearchListsItsHitsBehindTheProgressWindowAndAStopLoadsNot
   EXPECT_LE(shown, 1);
   EXPECT_TRUE(w->isEnabled());
   EXPECT_EQ(rows(searchResults).size(), 4u);
+
+  // A stop that comes after the hits were written, while they wait to be
+  // loaded, still ends the run with nothing to load.
+  w->stopRequested = 0;
+  w->resultsReady = 0;
+  std::atomic<int> found{-1};
+  std::thread run([&] { found = w->runLocalSearch(); });
+  while (!w->resultsReady && found < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  w->stopRequested = 1;
+  run.join();
+  EXPECT_EQ(w->resultsReady, 1);
+  EXPECT_EQ(found, 0);
 }

@@ -171,8 +171,12 @@ TEST_F(SearchDialogTest, OkChecksTheNamesAndColumnsThenWritesTheSettings) {
       {"SYS1", "*curlib", "QRPGSRC", ""},
       {"SYS1", "*LIBL", "QRPGSRC", ""},
       {"SYS1", "MY*LIB", "QRPGSRC", "MY*LIB"},
-      {"SYS1", "MYLIB", "Q*", "Q*"},
-      {"SYS1/PLX", "PRJ*", "DEV", "PRJ*"},
+      {"SYS1", "my*", "Q*", ""},
+      {"SYS1", "*ALLUSR", "*all", ""},
+      {"SYS1", "*USRLIBL", "Q**", "Q**"},
+      {"SYS1", "*NONE", "QRPGSRC", "*NONE"},
+      {"SYS1/PLX", "PRJ*", "DEV*", ""},
+      {"SYS1/PLX", "PRJ", "*DEV", "*DEV"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.server + std::string(" ") + c.library + " " + c.file);
