@@ -246,6 +246,29 @@ TEST(PropertiesRoad, TheMenuBarSeparatorsCharacterIsSetOnItsPage) {
   }
 }
 
+// The characters a printer file defines, on their keyword's page: Delete in
+// the list takes the chosen one away, Insert adds the code typed with the
+// pattern shown; saved so.
+TEST(PropertiesRoad, DefinedCharactersAreDeletedAndInsertedByTheirKeys) {
+  const char* source =
+      "     A                                      DFNCHR(X'8A' X'001C2262A2A2221C00' +\n"
+      "     A                                      X'8B' X'00FE000000000000FE')\n"
+      "     A          R LABEL                     SKIPB(1)\n"
+      "     A                                  2  2'Customer'\n";
+  const Opened opened = openDesigner(
+      "sheet-dfnchr", "LBL.prtf", source,
+      "expect LBL.prtf\nwait 300\nclick LBL\nkey Right\nwait 300\nclick File keywords\nkey Right\nwait 300\n"
+      "key Down\nwait 300\nkey F4\nexpect Keyword properties\nwait 500\n"
+      "click 8B\nwait 300\nkey Delete\nwait 300\nexpect-not 8B\n"
+      "click 8A\nkey Tab\nkey End\nkey Backspace\ntype C\nkey Shift+Tab\nkey Insert\nwait 300\nexpect 8C\n"
+      "click LBL\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("DFNCHR(X'8A' X'001C2262A2A2221C00' -\n"
+                              "     A                                      X'8C' X'001C2262A2A2221C00')\n"),
+            std::string::npos)
+      << opened.saved << opened.run.out;
+}
+
 // The Editing page of a DATE constant with EDTCDE(Y) shows today's date
 // edited by the code as its example (a leading zero of the month left
 // blank); the file is written back unchanged.
