@@ -212,9 +212,9 @@ TEST(PropertiesRoad, ChangeOnTheAttributesPageNeedsABitTheKeywordLoses) {
   }
 }
 
-// The menu bar's separator character is set on the keyword's own page: its
-// box takes the character away, and back on with a character typed it is
-// written with it.
+// The menu bar's separator, listed with its parameters as the source has
+// them, and its character set on the keyword's own page: its box takes the
+// character away, and back on with a character typed it is written with it.
 TEST(PropertiesRoad, TheMenuBarSeparatorsCharacterIsSetOnItsPage) {
   const char* source =
       "     A                                      DSPSIZ(24 80 *DS3)\n"
@@ -239,7 +239,7 @@ TEST(PropertiesRoad, TheMenuBarSeparatorsCharacterIsSetOnItsPage) {
     const Opened opened = openDesigner(
         "sheet-separator", "SEP.dds", source,
         "expect SEP.dds - Display File Designer\nclick SCREEN1\nwait 800\nclick Options\nwait 300\nclick Keyword\n"
-        "wait 1000\ndouble MNUBARSEP\nexpect Separator character\nwait 500\n" +
+        "wait 1000\nexpect (*COLOR BLU) (*CHAR '-')\ndouble MNUBARSEP\nexpect Separator character\nwait 500\n" +
             std::string(c.steps) + "wait 300\nclick SCREEN1\nmenu File > Save\nwait 500\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
     EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved << opened.run.out;
