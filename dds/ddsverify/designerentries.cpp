@@ -4,6 +4,7 @@
 
 #include "dds/ddsverify/ddsverify.h"
 #include "dds/ddsverify/scanstate.h"
+#include "dds/ddsverify/sourcetext.h"
 #include "forms/formmodel/verifierentries.h"
 #include "platform/win/exports.h"
 
@@ -152,7 +153,8 @@ PLAT_EXPORT const char* lumoValueName(unsigned keywordToken, unsigned valueToken
     if (const par_table* v = entry ? ValueEntryOfToken(ParListAfter(entry->parms, 1), static_cast<int>(valueToken)) : nullptr)
       return v->name;
   }
-  return nullptr;
+  // A value of a group's sub-list: MNUBARSEP's (*COLOR BLU).
+  return SourceValueName(static_cast<int>(keywordToken), static_cast<int>(valueToken));
 }
 
 PLAT_EXPORT int lumoPastedKWDVerifier(const char* designName, ND_File* file, ND_Keyword* keyword,

@@ -41,31 +41,7 @@ bool anyEntryOf(int token, Visit visit) {
 }
 
 void appendSourceValueText(std::string& out, int keywordToken, int valueToken) {
-  if (const char* name = KeywordValueName(static_cast<unsigned>(keywordToken), valueToken)) {
-    out += name;
-    return;
-  }
-  const bool bySynonym = anyEntryOf(keywordToken, [&](const keyword_table& e) {
-    const par_table* v = ValueEntryOfToken(e.parms, valueToken);
-    if (v) out += v->name;
-    return v != nullptr;
-  });
-  if (bySynonym) return;
-  // A value of a sub-list (the colour after *COLOR): the keyword's own lists
-  // first, then those of the keywords that share the sub-lists (MNUBARSEP
-  // takes the attributes and colours of WDWBORDER).
-  const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(keywordToken));
-  const par_table* own = entry ? entry->parms : nullptr;
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const ListedTable& t : kListedTables) {
-      if ((pass == 0) != (t.table == own)) continue;
-      for (int n = pass == 0 ? 1 : 0; n < t.lists; ++n)
-        if (const par_table* v = ValueEntryOfToken(ParListAfter(t.table, n), valueToken)) {
-          out += v->name;
-          return;
-        }
-    }
-  }
+  if (const char* name = SourceValueName(keywordToken, valueToken)) out += name;
 }
 
 // A literal as written: the reader keeps some literals with their inner
@@ -374,6 +350,29 @@ private:
 };
 
 }  // namespace
+
+const char* SourceValueName(int keywordToken, int valueToken) {
+  if (const char* name = KeywordValueName(static_cast<unsigned>(keywordToken), valueToken)) return name;
+  const char* found = nullptr;
+  if (anyEntryOf(keywordToken, [&](const keyword_table& e) {
+        const par_table* v = ValueEntryOfToken(e.parms, valueToken);
+        if (v) found = v->name;
+        return v != nullptr;
+      }))
+    return found;
+  // A value of a sub-list (the colour after *COLOR): the keyword's own lists
+  // first, then those of the keywords that share the sub-lists (MNUBARSEP
+  // takes the attributes and colours of WDWBORDER).
+  const keyword_table* entry = KeywordEntryOfToken(static_cast<unsigned>(keywordToken));
+  const par_table* own = entry ? entry->parms : nullptr;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const ListedTable& t : kListedTables) {
+      if ((pass == 0) != (t.table == own)) continue;
+      for (int n = pass == 0 ? 1 : 0; n < t.lists; ++n)
+        if (const par_table* v = ValueEntryOfToken(ParListAfter(t.table, n), valueToken)) return v->name;
+    }
+  return nullptr;
+}
 
 void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, bool asWritten) {
   const int kind = p->parmType;

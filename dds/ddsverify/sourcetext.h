@@ -10,6 +10,10 @@
 #include "forms/formworkspace/nodes.h"
 #include "platform/win/exports.h"
 
+// The name a value of the keyword is written with: its own, a synonym's, or
+// that of a sub-list value (the colour after *COLOR); null for none.
+const char* SourceValueName(int keywordToken, int valueToken);
+
 // The parameter as source text. `asWritten` keeps a number as wide as it was
 // written (leading zeros) where the node remembers that width.
 void AppendParameterText(std::string& out, int keywordToken, const ND_Parm* p, bool asWritten);

@@ -217,6 +217,7 @@ char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned sh
   const tokens token = keyword ? static_cast<tokens>(keyword->token) : TK_INVALID;
   for (const ND_Parm* p = first; p; p = p->next) {
     if (!out.empty()) out += ' ';
+    const size_t start = out.size();
     if (QryParmIsText(p)) {
       out.append(p->parmValue.text, p->parmTextLength);
     } else if (p->parmForm == 8) {
@@ -249,8 +250,13 @@ char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned sh
       out += std::to_string(p->parmValue.num16);
     }
     if (p->subParms) {
+      // A group as the source writes it: its own value and the values it
+      // holds, in parentheses together ((*COLOR BLU)).
       char inner[1000];
-      out += "(" + std::string(GenKwdParms(keyword, p->subParms, inner, sizeof inner)) + ")";
+      std::string group = out.substr(start);
+      const std::string held = GenKwdParms(keyword, p->subParms, inner, sizeof inner);
+      group += group.empty() || held.empty() ? held : " " + held;
+      out.replace(start, std::string::npos, "(" + group + ")");
     }
   }
   std::snprintf(buffer, size, "%s", out.c_str());

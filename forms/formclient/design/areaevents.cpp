@@ -432,8 +432,8 @@ void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
   bandTaken.clear();
   moveCaret(row, col);
   // An insertion tool puts its new object at the cell.
-  if (page.palette().currentTool() != DesignPalette::selectionTool) {
-    toolSelected(page.palette().currentTool());
+  if (page.currentTool() != DesignPalette::selectionTool) {
+    toolSelected(page.currentTool());
     return;
   }
   // On a resize edge of the current object the press resizes it.
@@ -589,7 +589,7 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
     if (!(model && model->hasCurrentRecord())) {
       page.setFocusedPage();
       setFocus();
-      if (page.palette().currentTool() != DesignPalette::selectionTool) toolSelected(page.palette().currentTool());
+      if (page.currentTool() != DesignPalette::selectionTool) toolSelected(page.currentTool());
       return;
     }
     buttonPressed(p, (modifiers & IKeyboardEvent::ctrlBit) ? 1 : 0, shift);
@@ -601,7 +601,7 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   if (event.mouseButton() == IMouseClickEvent::button2) {
     // An insertion tool takes a press of either button; what it placed is
     // selected when the button is let go.
-    if (event.mouseAction() == IMouseClickEvent::down && page.palette().currentTool() != DesignPalette::selectionTool) {
+    if (event.mouseAction() == IMouseClickEvent::down && page.currentTool() != DesignPalette::selectionTool) {
       guardedHandler(press);
       return true;
     }

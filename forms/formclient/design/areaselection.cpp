@@ -162,13 +162,13 @@ int DesignArea::selectHere(int row, int col, int add, int toggle, int all) {
   return static_cast<int>(collected.size());
 }
 
-int DesignArea::selectAtPoint(int row, int col, int extend) {
+int DesignArea::selectAtPoint(int row, int col, int extend, unsigned char reason) {
   if (editor.graphic) endPendingEdit();
   // Alone, or with extend toggled in (appended) or out.
   const int found = selectHere(row, col, extend, extend, 0);
   deselectStale();
   moveCaret(row, col);
-  announceCurrentItem(kSelectionChanged);
+  announceCurrentItem(reason);
   return found ? 1 : 0;
 }
 

@@ -695,7 +695,10 @@ int DesignAreaDSPF::applyZoomType() {
   const unsigned short shown = DesignModel::displaySize();
   if (shown == zoomedSize) return 0;
   zoomedSize = shown;
-  return DesignArea::applyZoomType();
+  // Another display size has rows and columns of its own: a change even
+  // where the zoom keeps the cells.
+  DesignArea::applyZoomType();
+  return 1;
 }
 
 void DesignAreaDSPF::handleRecordMessage(unsigned long id, void* p1) {

@@ -26,6 +26,7 @@
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/sizedkeywords.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 #include "forms/formshell/lumowindow.h"
@@ -71,13 +72,19 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   const bool printer = model && model->isPrinter();
   if (printer) drawing = std::make_unique<DesignAreaPRTF>(*this, 102, port.get());
   else drawing = std::make_unique<DesignAreaDSPF>(*this, 102, port.get());
-  rulerPair = std::make_unique<DesignRulers>(this, !printer);
-  if (printer) {
-    tools = std::make_unique<DesignToolBarPRTF>(*this, this);
-    picker = std::make_unique<DesignPalettePRTF>(*this, this);
-  } else {
-    tools = std::make_unique<DesignToolBarDSPF>(*this, this);
-    picker = std::make_unique<DesignPaletteDSPF>(*this, this);
+  // A component that cannot be made leaves the page without it and the
+  // ones after it; those made stay.
+  try {
+    if (printer) {
+      tools = std::make_unique<DesignToolBarPRTF>(*this, this);
+      picker = std::make_unique<DesignPalettePRTF>(*this, this);
+    } else {
+      tools = std::make_unique<DesignToolBarDSPF>(*this, this);
+      picker = std::make_unique<DesignPaletteDSPF>(*this, this);
+    }
+    rulerPair = std::make_unique<DesignRulers>(this, !printer);
+  } catch (const std::exception&) {
+    constructed = 0;
   }
   flyOver = std::make_unique<IFlyOverHelpHandler>(100, 100);
   // The area in (4, 4); the column scale above it, the row numbers left of it.
@@ -142,6 +149,10 @@ void DesignPage::showTooltips() {
   const int style = option == 2 ? 1 : 0;
   tools->setTooltips(*flyOver, style);
   picker->setTooltips(*flyOver, style);
+}
+
+unsigned long DesignPage::currentTool() const {
+  return picker ? picker->currentTool() : DesignPalette::selectionTool;
 }
 
 void DesignPage::selectionChanged() {
@@ -870,12 +881,13 @@ void DesignPage::postNotice(const designnotice::Notice& notice) {
 
 int DesignPage::isMessageOnQueue(unsigned long id) const { return isEventWaiting(id, id) ? 1 : 0; }
 
-void DesignPage::redraw() {
+void DesignPage::redraw(int showWait, int updateCaret) {
+  std::unique_ptr<WaitPointer> waiting = showWait ? std::make_unique<WaitPointer>() : nullptr;
   // The layout replaces every element: what waits for the old ones goes.
   removeEvents(designnotice::kFirst, designnotice::kLast);
   watchRecords();
   drawing->layout();
-  updateAfterRedraw();
+  updateAfterRedraw(updateCaret);
 }
 
 void DesignPagePRTF::followCurrentRecord() {
@@ -886,8 +898,11 @@ void DesignPagePRTF::followCurrentRecord() {
     area().moveCaret(row, area().caretCol());
 }
 
-void DesignPage::updateAfterRedraw() {
-  drawing->announceCurrentItem(DesignArea::kPlaced);
+void DesignPage::updateAfterRedraw(int updateCaret) {
+  if (updateCaret && DesignModel::pCurrentRls())
+    drawing->selectAtPoint(drawing->caretRow(), drawing->caretCol(), 0, DesignArea::kPlaced);
+  else
+    drawing->announceCurrentItem(DesignArea::kPlaced);
   // Unless the area is quiet (its focus went elsewhere) it takes the focus,
   // when the user works on this page (never away from another page).
   if (!drawing->isQuiet() && LumoClientWindow::focusedpage == this) drawing->setFocus();
@@ -904,10 +919,12 @@ void DesignPage::reactToSubfileChange(unsigned token, unsigned condition) {
   RecordNode node(record);
   const bool subfile = node.isSFL() || node.isSFLCTL();
   if (Settings::showActiveRecordOnly() && !subfile) return;
-  // A keyword of the other display size changes nothing drawn; one of both
-  // sizes counts in the file's primary size.
-  if (condition != DesignModel::displaySize() &&
-      !(condition == KeywordNode::kAllSizes && DesignModel::displaySize() == node.primaryDisplaySize()))
+  // A keyword of the other display size changes nothing drawn, unless the
+  // size shown has no copy of its own and is laid out by that one; one of
+  // both sizes counts in the file's primary size.
+  const unsigned size = DesignModel::displaySize();
+  if (condition != size && !(condition == KeywordNode::kAllSizes && size == node.primaryDisplaySize()) &&
+      (!subfile || sizedkw::effectiveKeyword(node, static_cast<tokens>(token), size, false)))
     return;
   if (picker && subfile) picker->refresh();
   if (token == TK_SFLLIN || token == TK_SFLPAG) postEvent(designnotice::kRepaint);
@@ -1088,14 +1105,10 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4225: showRuler(!Settings::isRulerOn(), 1); return true;
     case 4426: showTooltips(); return true;
     case 4229: case 4230:
-      // The display size the page lays the records out in.
-      if (DesignModel::setDisplaySize(static_cast<unsigned short>(command - 4229))) {
-        drawing->applyZoomType();
-        drawing->deselectAll();
-        drawing->layout();
-      } else {
-        makeSound(informationSound);
-      }
+      // The display size the page lays the records out in; the page is
+      // laid out again when the area's size or zoom changed with it.
+      if (DesignModel::setDisplaySize(static_cast<unsigned short>(command - 4229)) && drawing->applyZoomType())
+        redraw(1, 1);
       return true;
     case 4231: Settings::setMoveInCurrentDisplaySizeOnly(!Settings::moveInCurrentDisplaySizeOnly()); return true;
     case 4292:

@@ -307,8 +307,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   static constexpr unsigned long tipId = 109;
 
   // Selects the object at the cell: alone, or added to (toggled in) the
-  // selection with extend. Moves the caret there. 1 when an object is there.
-  int selectAtPoint(int row, int col, int extend);
+  // selection with extend. Moves the caret there and announces the current
+  // object for the reason. 1 when an object is there.
+  int selectAtPoint(int row, int col, int extend, unsigned char reason = kSelectionChanged);
   // Ends a pending in-place edit and selects what stands at the caret.
   void endEditAtCaret();
   // The selection's select at a cell: the objects there that the
@@ -854,6 +855,11 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   DesignToolBar& toolBar() { return *tools; }
   DesignPalette& palette() { return *picker; }
   DesignPalette* paletteIfAny() const { return picker.get(); }
+  // The palette's tool; the selection tool while the page has no palette.
+  unsigned long currentTool() const;
+  // 0 when a tool bar, palette or the rulers could not be made: the page
+  // goes on without them.
+  int isConstructed() const { return constructed; }
   // Shows or hides the tool bar and the palette (building them first);
   // the settings keep the choice. 1 when shown.
   int showToolBar(int show, int relayout);
@@ -948,12 +954,15 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   // Whether a message of the id waits for the page.
   int isMessageOnQueue(unsigned long id) const;
   // Lays the whole page out again; the messages waiting for the old
-  // elements go.
-  void redraw();
+  // elements go. With showWait under the wait pointer; with updateCaret
+  // what stands at the caret is selected afterwards.
+  void redraw(int showWait = 0, int updateCaret = 0);
   // After a new layout: the area's current item is announced (the frame
-  // is told unless the area is quiet), the palette follows, and the area
-  // takes the focus unless it is quiet or another page is the focused one.
-  void updateAfterRedraw();
+  // is told unless the area is quiet), or with updateCaret and a current
+  // record the item at the caret is selected; the palette follows, and the
+  // area takes the focus unless it is quiet or another page is the focused
+  // one.
+  void updateAfterRedraw(int updateCaret = 0);
   // After its current record changed: where the caret goes (it stays in
   // the base).
   virtual void followCurrentRecord() {}
@@ -978,6 +987,7 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   std::unique_ptr<IPopUpMenu> popUp;  // the last pop-up; it goes with the next one
   std::unique_ptr<IFlyOverHelpHandler> flyOver;
   int tooltipsOn = 0;
+  int constructed = 1;
   // Puts a built window into the page's cells (column, row, columns and
   // rows spanned as a rectangle's corners) or takes it out, and stores the
   // choice.

@@ -114,6 +114,9 @@ KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ow
   setRowHeight(2, 100, true);
   node = std::make_unique<AnyNode>(owner_.currentPNode(), this);
   handlers = std::make_unique<Handlers>(*this);
+  for (IWindow* window : {static_cast<IWindow*>(this), static_cast<IWindow*>(&list()),
+                          static_cast<IWindow*>(&caption), static_cast<IWindow*>(&categories)})
+    window->setHelpId(pageHelpId);
 }
 
 KeywordList::~KeywordList() {

@@ -473,6 +473,10 @@ TEST_F(DetailPagesTest, AFieldsKeywordsListBesideTheKeywordsThatMayBeAdded) {
   ASSERT_NE(keywords.keywordList(), nullptr);
   KeywordList& list = *keywords.keywordList();
   EXPECT_EQ(list.kind(), KeywordList::fieldList);
+  // The page's help stands for the list, the caption and the category box.
+  for (const IWindow* window : {static_cast<const IWindow*>(&list), static_cast<const IWindow*>(&list.list()),
+                                static_cast<const IWindow*>(&list.categoryBox())})
+    EXPECT_EQ(window->helpId(), KeywordList::pageHelpId);
   EXPECT_TRUE(offers(list, "CHECK(LC)"));
   EXPECT_FALSE(offers(list, "VALUES"));
   EXPECT_FALSE(offers(list, "EDTCDE>>>")) << "no edit codes for characters";

@@ -182,6 +182,93 @@ TEST(PropertiesRoad, NewOnTheAttributesPageAddsOnlyWhatTheFieldLacks) {
   }
 }
 
+// The Attributes page of a field with DSPATR(HI) and DSPATR(RI), the HI one
+// selected: Change is offered only for a choice that leaves out HI, not for
+// one that only adds the other keyword's RI.
+TEST(PropertiesRoad, ChangeOnTheAttributesPageNeedsABitTheKeywordLoses) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  2  2DSPATR(HI)\n"
+      "     A                                      DSPATR(RI)\n";
+  struct Case {
+    const char* clicks;
+    const char* change;
+  } const cases[] = {
+      {"click RI\n", "disabled"},
+      {"click HI\n", "disabled"},
+      {"click HI\nclick RI\n", "enabled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clicks);
+    const Opened opened = openDesigner("sheet-change", "ATC.dds", source,
+                                       toNotebookOf("ATC.dds", "FLD1", true) + "click Attributes\nwait 300\n" +
+                                           c.clicks + "wait 300\ndump\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.run.out.find("- item \"DSPATR(HI)\" row 0 column 0 selected"), std::string::npos) << opened.run.out;
+    EXPECT_NE(opened.run.out.find(std::string("QPushButton \"\" \"Change\" ") + c.change), std::string::npos)
+        << opened.run.out;
+    EXPECT_NE(opened.run.out.find("QPushButton \"\" \"New\" disabled"), std::string::npos) << opened.run.out;
+  }
+}
+
+// The menu bar's separator, listed with its parameters as the source has
+// them, and its character set on the keyword's own page: its box takes the
+// character away, and back on with a character typed it is written with it.
+TEST(PropertiesRoad, TheMenuBarSeparatorsCharacterIsSetOnItsPage) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R SETBAR                    MNUBAR\n"
+      "     A            SBCHC          2Y 0B  1  2\n"
+      "     A                                      MNUBARCHC(1 PULOPT '>Options')\n"
+      "     A                                      MNUBARSEP((*COLOR BLU) (*CHAR '-'))\n"
+      "     A          R PULOPT                    PULLDOWN\n"
+      "     A            POCHC          2Y 0B  1  1SNGCHCFLD\n"
+      "     A                                      CHOICE(1 '>Defaults')\n";
+  struct Case {
+    const char* steps;
+    const char* saved;
+  } const cases[] = {
+      {"click Separator character\n", "MNUBARSEP((*COLOR BLU))\n"},
+      {"click Separator character\nwait 300\nclick Separator character\nwait 300\nkey Tab\nkey End\nkey Backspace\n"
+       "type =\nkey Tab\n",
+       "MNUBARSEP((*COLOR BLU) (*CHAR '='))\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const Opened opened = openDesigner(
+        "sheet-separator", "SEP.dds", source,
+        "expect SEP.dds - Display File Designer\nclick SCREEN1\nwait 800\nclick Options\nwait 300\nclick Keyword\n"
+        "wait 1000\nexpect (*COLOR BLU) (*CHAR '-')\ndouble MNUBARSEP\nexpect Separator character\nwait 500\n" +
+            std::string(c.steps) + "wait 300\nclick SCREEN1\nmenu File > Save\nwait 500\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved << opened.run.out;
+  }
+}
+
+// The characters a printer file defines, on their keyword's page: Delete in
+// the list takes the chosen one away, Insert adds the code typed with the
+// pattern shown; saved so.
+TEST(PropertiesRoad, DefinedCharactersAreDeletedAndInsertedByTheirKeys) {
+  const char* source =
+      "     A                                      DFNCHR(X'8A' X'001C2262A2A2221C00' +\n"
+      "     A                                      X'8B' X'00FE000000000000FE')\n"
+      "     A          R LABEL                     SKIPB(1)\n"
+      "     A                                  2  2'Customer'\n";
+  const Opened opened = openDesigner(
+      "sheet-dfnchr", "LBL.prtf", source,
+      "expect LBL.prtf\nwait 300\nclick LBL\nkey Right\nwait 300\nclick File keywords\nkey Right\nwait 300\n"
+      "key Down\nwait 300\nkey F4\nexpect Keyword properties\nwait 500\n"
+      "click 8B\nwait 300\nkey Delete\nwait 300\nexpect-not 8B\n"
+      "click 8A\nkey Tab\nkey End\nkey Backspace\ntype C\nkey Shift+Tab\nkey Insert\nwait 300\nexpect 8C\n"
+      "click LBL\nmenu File > Save\nwait 500\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("DFNCHR(X'8A' X'001C2262A2A2221C00' -\n"
+                              "     A                                      X'8C' X'001C2262A2A2221C00')\n"),
+            std::string::npos)
+      << opened.saved << opened.run.out;
+}
+
 // The Editing page of a DATE constant with EDTCDE(Y) shows today's date
 // edited by the code as its example (a leading zero of the month left
 // blank); the file is written back unchanged.

@@ -78,6 +78,40 @@ TEST_F(Keywords, ReplacingAnnouncesOnlyRealChanges) {
   EXPECT_EQ(dspatr.replaceParameter(nullptr, 5L, 0), 0);
 }
 
+// Groups of parameters read as the source writes them: each group's own
+// value and the values it holds in parentheses together.
+TEST_F(Keywords, GroupsReadAsTheSourceWritesThem) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R SETBAR                    MNUBAR\n"
+      "     A            SBCHC          2Y 0B  1  2\n"
+      "     A                                      MNUBARCHC(1 PULOPT '>Options')\n"
+      "     A                                      MNUBARSEP((*COLOR BLU) (*CHAR '-'))\n"
+      "     A          R PULOPT                    PULLDOWN\n"
+      "     A                                      WDWBORDER((*COLOR TRQ) (*DSPATR RI))\n"
+      "     A            POCHC          2Y 0B  1  1SNGCHCFLD((*NUMCOL 2))\n"
+      "     A                                      CHOICE(1 '>Defaults')\n"
+      "     A            DT              L  B  3  2DATFMT(*ISO)\n"
+      "     A                                      MAPVAL(('0001-01-01' *CUR))\n",
+      kDisplay);
+  const struct {
+    anynode* owner;
+    tokens token;
+    const char* text;
+  } cases[] = {
+      {reinterpret_cast<anynode*>(field("SETBAR", "SBCHC")), TK_MNUBARSEP, "(*COLOR BLU) (*CHAR '-')"},
+      {reinterpret_cast<anynode*>(record("PULOPT")), TK_WDWBORDER, "(*COLOR TRQ) (*DSPATR RI)"},
+      {reinterpret_cast<anynode*>(field("PULOPT", "POCHC")), TK_SNGCHCFLD, "(*NUMCOL 2)"},
+      {reinterpret_cast<anynode*>(field("PULOPT", "DT")), TK_MAPVAL, "('0001-01-01' *CUR)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ND_Keyword* k = keyword(c.owner, c.token);
+    ASSERT_NE(k, nullptr);
+    EXPECT_EQ(KeywordNode(k).parmsAsString().str(), c.text);
+  }
+}
+
 TEST_F(Keywords, TextForms) {
   loadText(kKeywordScreen, kDisplay);
   ND_Field* title = record("PANEL")->recFields;

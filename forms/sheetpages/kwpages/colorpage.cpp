@@ -191,6 +191,10 @@ MNUBARSEP_KeywordPage::MNUBARSEP_KeywordPage(IWindow* parent, KeywordNode* keywo
   character->setGui(new MNUBARSEP_Gui(character, entry));
   addParameterGui(selector, character);
   for (unsigned long c : {1ul, 3ul}) extraCanvas()->setColumnWidth(c, 7);
+  // The separator's box and entry go below the attributes.
+  addToCell(extraCanvas(), 3, 14, 2, 1);
+  extraCanvas()->show();
+  setRowHeight(15, 7);
 }
 
 ICheckBox& MNUBARSEP_KeywordPage::characterBox() { return *static_cast<kwCheckBox*>(selector->control())->box(); }

@@ -1,8 +1,10 @@
 #include "forms/sheetpages/kwpages/dfnchrpage.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 
+#include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/paramguis/keywordcomponents.h"
 
@@ -13,6 +15,18 @@ constexpr unsigned long kListText = 10721, kNewText = 10265, kChangeText = 10266
                         kCodeText = 10541, kPatternText = 10542;
 constexpr par_type kDefinitionKind = 30;
 constexpr int kCodeDigits = 2, kPatternDigits = 18;
+// A printer file defines at most this many characters.
+constexpr size_t kMostDefinitions = 50;
+
+// The pattern's digits as the dots read them: blanks left out, cut or
+// completed with zeros to the full pattern.
+std::string patternDigits(const IString& text) {
+  std::string digits;
+  for (char c : std::string(text.c_str(), text.length()))
+    if (c != ' ') digits += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  digits.resize(kPatternDigits, '0');
+  return digits;
+}
 
 IString buttonText(unsigned long id) { return IString(kwResourceText(id)).change("~", ""); }
 
@@ -114,18 +128,28 @@ void kwDFNCHR_ParameterGui::showSelected() {
   if (at >= all.size()) return;
   code.setText(shown(all[at].code));
   showPattern(shown(all[at].pattern));
+  if (shownHook) shownHook();
 }
 
 void kwDFNCHR_ParameterGui::showPattern(const IString& digits) {
   showing = 1;
-  const std::string s = IString::upperCase(digits).str();
-  if (pattern.text() != IString(s)) pattern.setText(IString(s));
+  const IString upper = IString::upperCase(digits);
+  if (pattern.text() != upper) pattern.setText(upper);
+  showDots(upper);
+  showing = 0;
+}
+
+void kwDFNCHR_ParameterGui::showDots(const IString& text) {
+  const std::string s = patternDigits(text);
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return;
+  const int wasShowing = showing;
+  showing = 1;
   for (int column = 1; column <= kColumns; ++column) {
-    const size_t at = static_cast<size_t>(2 * (column - 1));
-    const unsigned byte = s.size() >= at + 2 ? static_cast<unsigned>(std::stoul(s.substr(at, 2), nullptr, 16)) : 0;
+    const unsigned byte = static_cast<unsigned>(std::stoul(s.substr(static_cast<size_t>(2 * (column - 1)), 2), nullptr, 16));
     for (int row = 1; row <= kDots; ++row) dot(column, row).select((byte & (0x80u >> (row - 1))) != 0);
   }
-  showing = 0;
+  showing = wasShowing;
 }
 
 IString kwDFNCHR_ParameterGui::gridDigits() const {
@@ -149,11 +173,13 @@ void kwDFNCHR_ParameterGui::dotChanged() {
 
 unsigned long kwDFNCHR_ParameterGui::edited(IEntryField& entry) {
   const bool isCode = &entry == &code;
-  unsigned long message = (isCode ? codeCheck : patternCheck).validate(entry.text());
-  if (!message && entry.text().length() != static_cast<unsigned>(isCode ? kCodeDigits : kPatternDigits))
-    message = kwpagemsg::kInvalidText;
-  if (!isCode && !message) showPattern(pattern.text());
-  return message;
+  // A short pattern is one with zeros after it: the dots follow as typed.
+  if (!isCode) showDots(pattern.text());
+  return (isCode ? codeCheck : patternCheck).validate(entry.text());
+}
+
+bool kwDFNCHR_ParameterGui::typedIsValid() {
+  return codeCheck.validate(code.text()) == 0 && patternCheck.validate(pattern.text()) == 0;
 }
 
 kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::typedDefinition(IString& codeDigits, IString& patternDigits) {
@@ -174,9 +200,13 @@ kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::typedDefinition(IString& cod
 }
 
 kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::addCharacter() {
+  const std::vector<Definition> all = definitions();
+  if (all.size() >= kMostDefinitions) {
+    makeSound(warningSound);
+    return {0, nullptr, IString("-")};
+  }
   IString codeDigits, patternDigits;
   if (Fault fault = typedDefinition(codeDigits, patternDigits); fault.message) return fault;
-  const std::vector<Definition> all = definitions();
   for (const Definition& d : all)
     if (shown(d.code) == codeDigits)  // a code is defined once: Change replaces its pattern
       return {kMessageCodeTaken, &code, codeDigits};
@@ -207,11 +237,17 @@ kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::changeCharacter() {
 
 kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::deleteCharacter() {
   const std::vector<Definition> all = definitions();
-  const size_t at = selectedAt();
+  const std::vector<kwContainerRecord*> rows = list.records();
+  IContainerControl& container = *list.container();
+  std::vector<Definition> chosen;
+  for (size_t at = 0; at < all.size() && at < rows.size(); ++at)
+    if (container.isSelected(rows[at])) chosen.push_back(all[at]);
   // The keyword keeps at least one character.
-  if (at >= all.size() || all.size() < 2) return {0, nullptr, IString("-")};
-  keyword->deleteParameter(all[at].pattern, 0);
-  keyword->deleteParameter(all[at].code, 0);
+  if (chosen.empty() || chosen.size() >= all.size()) return {0, nullptr, IString("-")};
+  for (const Definition& d : chosen) {
+    keyword->deleteParameter(d.pattern, 0);
+    keyword->deleteParameter(d.code, 0);
+  }
   show();
   return {};
 }
@@ -243,6 +279,8 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
     buttonCanvas->addToCell(buttons[static_cast<size_t>(i)].get(), 1, static_cast<unsigned long>(2 + 2 * i));
   }
   gui = std::make_unique<kwDFNCHR_ParameterGui>(this->keyword, *characters, *codeControl, *patternControl, *grid, this);
+  gui->onShown([this] { updateButtons(); });
+  keys.handleEventsFor(characters->container());
   // Wide enough for the widest digits, with the frame around them.
   const unsigned long frame = 2 * pattern->font().avgCharWidth();
   pattern->setMinimumSize(ISize(pattern->font().textWidth(IString(std::string(kPatternDigits, 'D'))) + frame,
@@ -271,7 +309,25 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
   refreshPage(kShowEveryValue, nullptr);
 }
 
-DFNCHR_KeywordPage::~DFNCHR_KeywordPage() = default;
+DFNCHR_KeywordPage::~DFNCHR_KeywordPage() { keys.stopHandlingEventsFor(characters->container()); }
+
+bool DFNCHR_KeywordPage::Keys::virtualKeyPress(IKeyboardEvent& event) {
+  if (event.isUpTransition() || !page.keyword) return false;
+  // Insert adds the character typed, Delete takes the chosen ones away.
+  if (event.virtualKey() == IKeyboardEvent::insert)
+    page.controlCommand(page.newButton().id());
+  else if (event.virtualKey() == IKeyboardEvent::deleteKey)
+    page.controlCommand(page.deleteButton().id());
+  else
+    return false;
+  return true;
+}
+
+void DFNCHR_KeywordPage::updateButtons() {
+  const bool valid = gui->isShowing() == 0 && gui->typedIsValid();
+  newButton().enable(valid);
+  changeButton().enable(valid);
+}
 
 void DFNCHR_KeywordPage::selectCharacter(size_t at) { gui->select(at); }
 
@@ -280,12 +336,14 @@ int DFNCHR_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificatio
   refreshing = 1;
   gui->show();
   refreshing = 0;
+  updateButtons();
   return 1;
 }
 
 void DFNCHR_KeywordPage::controlSelected(IWindow* control) {
   if (gui->isShowing()) return;
   if (gui->isDot(control)) gui->dotChanged();
+  updateButtons();
 }
 
 void DFNCHR_KeywordPage::controlEdited(IWindow* control) {
@@ -294,6 +352,7 @@ void DFNCHR_KeywordPage::controlEdited(IWindow* control) {
   pendingMessageIsWarning = 0;
   pendingMessageId = gui->edited(*static_cast<IEntryField*>(control));
   showPending(control, control->text());
+  updateButtons();
 }
 
 void DFNCHR_KeywordPage::controlCommand(unsigned long command) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,10 @@ class kwDFNCHR_ParameterGui {
   // The check while typing in the code or the pattern entry (the grid
   // follows a good pattern).
   unsigned long edited(IEntryField& entry);
+  // Both the code and the pattern typed pass their checks.
+  bool typedIsValid();
+  // Called after a character chosen in the container is shown.
+  void onShown(std::function<void()> then) { shownHook = std::move(then); }
   // The list's three buttons: 0 when the keyword was changed, else why not
   // (a fault without message: nothing to do).
   Fault addCharacter();
@@ -80,6 +85,8 @@ class kwDFNCHR_ParameterGui {
   };
   std::vector<Definition> definitions();
   void showPattern(const IString& digits);
+  // The dots of a typed pattern, where all its digits are hexadecimal.
+  void showDots(const IString& text);
   IString gridDigits() const;
   // The typed code and pattern when both pass.
   Fault typedDefinition(IString& codeDigits, IString& patternDigits);
@@ -96,6 +103,7 @@ class kwDFNCHR_ParameterGui {
   // Writes a changed definition, a code and its pattern, into the keyword.
   std::unique_ptr<DFNCHR_Component> definitionWriter;
   Selection selection{*this};
+  std::function<void()> shownHook;
   int showing = 0;
 };
 
@@ -126,6 +134,15 @@ class PLAT_TEST_EXPORT DFNCHR_KeywordPage : public KeywordInputPage {
   void controlCommand(unsigned long command) override;
 
  private:
+  // The container's keys: Insert adds, Delete deletes.
+  struct Keys : IKeyboardHandler {
+    explicit Keys(DFNCHR_KeywordPage& page) : page(page) {}
+    bool virtualKeyPress(IKeyboardEvent& event) override;
+    DFNCHR_KeywordPage& page;
+  };
+  // New and Change are offered while the code and the pattern pass.
+  void updateButtons();
+
   std::unique_ptr<IStaticText> listLabel, codeLabel, patternLabel;
   std::unique_ptr<kwRecordContainer> characters;
   std::unique_ptr<kwDFNCHR_TextControl> codeControl, patternControl;
@@ -134,4 +151,5 @@ class PLAT_TEST_EXPORT DFNCHR_KeywordPage : public KeywordInputPage {
   std::unique_ptr<IMultiCellCanvas> grid, buttonCanvas;
   std::array<std::unique_ptr<IPushButton>, 3> buttons;
   std::unique_ptr<kwDFNCHR_ParameterGui> gui;
+  Keys keys{*this};
 };

@@ -42,6 +42,7 @@ RANGE_KeywordPage::RANGE_KeywordPage(IWindow* parent, KeywordNode* keyword) : Ke
   setColumnWidth(5, 14);
   setRowHeight(1, 14);
   setRowHeight(4, 14);
+  setHelpId(helpPanel);
   setColumnWidth(6, 1, true);
   setRowHeight(5, 1, true);
   placeGuis();
@@ -86,7 +87,7 @@ VALUES_KeywordPage::VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword)
   addToCell(add.get(), 4, 4);
   addToCell(remove.get(), 4, 6);
   addToCell(sort.get(), 4, 8);
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 21}, {5, 14}, {7, 14}, {10, 7}, {12, 7}});
+  setSizes({{1, 7}, {2, 150}, {3, 7}, {5, 7}}, {{1, 7}, {3, 21}, {5, 14}, {7, 14}, {9, 21}, {10, 7}, {12, 7}});
   fillBeyond(5, 12);
   refreshPage(kShowEveryValue, nullptr);
 }

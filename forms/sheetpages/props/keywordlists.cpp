@@ -618,10 +618,13 @@ void DisplayAttributesPage::updateControlStates() {
   }
   const unsigned short bits = attributeBits();
   const bool newBits = (bits & ~allAttributeBits()) != 0;
-  const bool changes = chosen && bits != 0 && bits != selectedAttributeBits();
+  // Without new bits, the choice changes the selected keyword only when it
+  // leaves out one of that keyword's bits.
+  const bool changes =
+      chosen && !newBits && bits != 0 && (selectedAttributeBits() & static_cast<unsigned short>(~bits)) != 0;
   if (newBits || changes) clearPageMessage();
   add.enable(newBits);
-  change.enable(changes);
+  change.enable(chosen && (newBits || changes));
 }
 
 bool DisplayAttributesPage::attributeFieldUsed(const IString& name) {

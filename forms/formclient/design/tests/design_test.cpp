@@ -446,6 +446,24 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   loadText(written, kDisplay);  // verifies with no error
 }
 
+// The display size shown chosen again leaves the page as it is; the other
+// one lays it out again, and what stands at the caret is selected.
+TEST_F(DesignPageTest, ADisplaySizeIsLaidOutOnlyWhenItChanges) {
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  area().selectAtPoint(1, 31, 0);  // the title
+  area().selectAtPoint(3, 2, 1);   // and AISLE1, at 3 2 on both sizes
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
+  const TextGraphic* aisle = area().graphicAt(3, 2);
+  ASSERT_NE(aisle, nullptr);
+  EXPECT_TRUE(p.commandToExecute(4229));
+  EXPECT_EQ(area().graphicAt(3, 2), aisle);
+  EXPECT_EQ(area().selection().graphics().size(), 2u);
+  EXPECT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(area().columns(), 132);
+  ASSERT_EQ(area().selection().graphics().size(), 1u);
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(field("MAPSCR", "AISLE1")));
+}
+
 // Dragging the selection with the mouse moves its fields by whole cells
 // as one undo step; a drag past the screen's edge stops at the edge.
 TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {

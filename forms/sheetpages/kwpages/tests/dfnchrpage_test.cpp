@@ -4,6 +4,7 @@
 // verifies again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -88,17 +89,20 @@ TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {
             "DFNCHR(X'8A' X'001C2262A2A2221C00' X'8C' X'FF818181818181FF00' X'8B' X'00FE000000000000FE')");
   EXPECT_EQ(rows(*page)[1], "8C  FF818181818181FF00");
   EXPECT_EQ(page->codeEntry().text().str(), "8C");
-  // A code defined already, code 00 (a short code is completed to it):
-  // refused, nothing written.
+  // A code defined already, code 00: refused when pressed; a code of one
+  // digit is not offered. Nothing written.
   struct Case {
     const char *codeDigits, *patternDigits;
+    bool offered;
   };
-  for (const Case& c : {Case{"8A", "000000000000000000"}, Case{"00", "000000000000000000"}, Case{" 0", "00"}}) {
+  for (const Case& c : {Case{"8A", "000000000000000000", true}, Case{"00", "000000000000000000", true},
+                        Case{" 0", "00", false}}) {
     SCOPED_TRACE(c.codeDigits);
     page->codeEntry().setText(IString(c.codeDigits));
     page->patternEntry().setText(IString(c.patternDigits));
+    EXPECT_EQ(page->newButton().isEnabled(), c.offered);
     click(page->newButton());
-    EXPECT_NE(page->pendingMessage(), 0u);
+    EXPECT_EQ(page->pendingMessage() != 0u, c.offered);
     EXPECT_EQ(rows(*page).size(), 3u);
   }
   // A short pattern, blanks round it, reaches the source with all its
@@ -118,6 +122,70 @@ TEST_F(DefinedCharactersTest, CharactersAreAddedOnceAndDeleted) {
   EXPECT_NE(written.find("X'8C' X'FF818181818181FF00'"), std::string::npos) << written;
   reverify();
   EXPECT_EQ(keywordText(firstKeyword(file, static_cast<tokens>(TK_PRTF_DFNCHR))), left);
+}
+
+// A pattern typed in part shows its dots as if completed with zeros, with
+// no message; New and Change are offered exactly while both entries pass.
+TEST_F(DefinedCharactersTest, TheTypedEntriesSetTheDotsAndTheButtons) {
+  auto* page = openCharacters();
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->newButton().isEnabled());
+  EXPECT_TRUE(page->changeButton().isEnabled());
+  page->patternEntry().setText(IString("ff"));
+  pump();
+  EXPECT_EQ(page->pendingMessage(), 0u);
+  for (int column = 1; column <= DFNCHR_KeywordPage::kColumns; ++column)
+    for (int row = 1; row <= DFNCHR_KeywordPage::kDots; ++row)
+      EXPECT_EQ(page->dot(column, row).isSelected(), column == 1) << column << "," << row;
+  struct Case {
+    const char *codeDigits, *patternDigits;
+    bool offered;
+  } const cases[] = {
+      {"8C", "FF", true},
+      {"8C", "F", false},                       // an odd number of digits
+      {"8C", "G0", false},                      // no hexadecimal digit
+      {"8", "FF", false},                       // a code of one digit
+      {"", "FF", false},                        // no code
+      {"8C", "001C2262A2A2221C00", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.codeDigits) + " " + c.patternDigits);
+    page->codeEntry().setText(IString(c.codeDigits));
+    page->patternEntry().setText(IString(c.patternDigits));
+    pump();
+    EXPECT_EQ(page->newButton().isEnabled(), c.offered);
+    EXPECT_EQ(page->changeButton().isEnabled(), c.offered);
+  }
+  // A dot set in the grid makes the pattern whole again.
+  page->patternEntry().setText(IString("F"));
+  page->dot(9, 8).click();
+  pump();
+  EXPECT_EQ(page->patternEntry().text().str(), "F00000000000000001");
+  EXPECT_TRUE(page->newButton().isEnabled());
+}
+
+// Fifty characters are as many as the keyword takes: New only sounds.
+TEST_F(DefinedCharactersTest, AFiftyFirstCharacterIsRefusedWithASound) {
+  auto* page = openCharacters();
+  ASSERT_NE(page, nullptr);
+  char digits[8];
+  for (unsigned i = 0; page->characterList().records().size() < 50; ++i) {
+    std::snprintf(digits, sizeof digits, "%02X", (0x40u + i) & 0xFFu);
+    page->codeEntry().setText(IString(digits));
+    page->patternEntry().setText(IString("FF"));
+    click(page->newButton());
+    ASSERT_EQ(page->pendingMessage(), 0u) << digits;
+  }
+  const std::string before = keywordText(dfnchr);
+  const unsigned long beeps = IApplication::beepCount();
+  page->codeEntry().setText(IString("C1"));
+  page->patternEntry().setText(IString("FF"));
+  click(page->newButton());
+  EXPECT_EQ(IApplication::beepCount(), beeps + 1);
+  EXPECT_EQ(page->pendingMessage(), 0u);
+  EXPECT_EQ(keywordText(dfnchr), before);
+  EXPECT_EQ(rows(*page).size(), 50u);
+  reverify();
 }
 
 }  // namespace

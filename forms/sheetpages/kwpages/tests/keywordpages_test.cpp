@@ -580,6 +580,7 @@ TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
   ND_Keyword* range = firstKeyword(field("HEADER", "PRIOR"), TK_RANGE);
   auto* rangePage = openPage<RANGE_KeywordPage>(range, "RANGE_KeywordPages");
   ASSERT_NE(rangePage, nullptr);
+  EXPECT_EQ(rangePage->helpId(), RANGE_KeywordPage::helpPanel);
   EXPECT_EQ(rangePage->lowValue().valueAsText().str(), "1");
   EXPECT_EQ(rangePage->highValue().valueAsText().str(), "9");
   keep("kw-range.png");

@@ -959,6 +959,42 @@ TEST_F(AttributeButtonsTest, AProgramFieldIsNamedOnceAndValuesAddOnlyWhatIsNew) 
   EXPECT_TRUE(enabled(page, DisplayAttributesPage::changeId));
 }
 
+// Two keywords, HI and RI, the HI one selected: the choice changes it only
+// when it leaves out HI or brings a bit neither keyword has.
+TEST_F(AttributeButtonsTest, ChangeNeedsABitTheSelectedKeywordLosesOrOneNoKeywordHas) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            FLD1          10A  B  2  2DSPATR(HI)\n"
+      "     A                                      DSPATR(RI)\n");
+  DisplayAttributesPage* page = openAttributes("REC1", "FLD1");
+  ASSERT_NE(page, nullptr);
+  page->byValue().click();
+  pump();
+  constexpr unsigned short kBL = 0x0002, kHI = 0x0004, kRI = 0x0010;
+  struct Case {
+    unsigned short chosen;
+    bool add, change;
+  } const cases[] = {
+      {kHI, false, false},            // the selected keyword's own bits
+      {kHI | kRI, false, false},      // the other keyword's bit beside them
+      {kRI, false, true},             // HI left out
+      {kHI | kBL, true, true},        // a bit no keyword has
+      {0, false, false},              // nothing chosen
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chosen);
+    page->list().select(0);
+    pump();
+    for (unsigned short bit : {kBL, kHI, kRI})
+      if (((page->attributeBits() ^ c.chosen) & bit) != 0) page->displayGroup().box(bit)->click();
+    pump();
+    ASSERT_EQ(page->attributeBits(), c.chosen);
+    EXPECT_EQ(enabled(page, DisplayAttributesPage::addId), c.add);
+    EXPECT_EQ(enabled(page, DisplayAttributesPage::changeId), c.change);
+  }
+}
+
 // The colour page: a colour the field has not enables Add, and Change as
 // soon as the list holds a keyword, selected or not; Change without a
 // selection gives the first keyword the colour. The colour it has already
