@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/partmodel/ormel.h"
 #include "platform/win/exports.h"
@@ -35,6 +36,16 @@ PLAT_EXPORT long sequencePositionCheck(long position, std::uint32_t length);
 PLAT_EXPORT long insertIntoSequence(ormel::OrmelObject* object, long position, PartSequence& sequence);
 // The index of the first entry that is a live object and is the object.
 PLAT_EXPORT long indexInSequence(const ormel::OrmelObject* object, const PartSequence& sequence);
+// The same search over a list the part model keeps as a vector (the
+// children of a container, the windows of a document): kSequenceEmpty for
+// an empty list, kSequenceNotThere when no live entry is the object.
+template <class Entry>
+long indexInList(const ormel::OrmelObject* object, const std::vector<Entry*>& list) {
+  if (list.empty()) return kSequenceEmpty;
+  for (std::size_t i = 0; i < list.size(); ++i)
+    if (list[i] == object && ormel::ormelIsObj(list[i])) return static_cast<long>(i);
+  return kSequenceNotThere;
+}
 // Frees the buffer (not the objects) and empties the sequence.
 PLAT_EXPORT void freeSequence(PartSequence& sequence);
 // The resource selector of a part class known only by name: 0, that of
