@@ -139,9 +139,17 @@ TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
   QWidget* client = f.glass("Client")->window();
   const QPoint overlap = client->mapFrom(editor.getDesWin(), ok->rectInDesign().center() + QPoint(25, 5));
   ASSERT_EQ(client->childAt(overlap), cancel->window());
-  // Its top left handle pressed, OK stands in front; the pane still covers all.
   editor.selectGlass(ok, 1);
   const QPoint handle = ok->rectInDesign().topLeft();
+  {
+    // While parts are restored, nothing is reordered.
+    const RestoringParts restoring;
+    editor.pointerPress(handle, PointerButton::kFirst, 0);
+    editor.pointerRelease(handle, PointerButton::kFirst, 0);
+    EXPECT_EQ(client->childAt(overlap), cancel->window());
+  }
+  EXPECT_EQ(currentlyRestoring, 0);
+  // Its top left handle pressed, OK stands in front; the pane still covers all.
   editor.pointerPress(handle, PointerButton::kFirst, 0);
   EXPECT_EQ(client->childAt(overlap), ok->window());
   EXPECT_EQ(editor.getDesWin()->childAt(ok->rectInDesign().center()), static_cast<QWidget*>(editor.pane()));
