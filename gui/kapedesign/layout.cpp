@@ -22,6 +22,8 @@ namespace {
 constexpr unsigned long kMinimize = 0xF020;
 constexpr unsigned long kBadStoredView = kapetext::kViewStoredSettingsNotKnownDefault;
 constexpr unsigned long kRestoringPlugins = kapetext::kPlugInsAreRestoringTheirSettings;
+// The menu whose plug-ins restore their state.
+constexpr unsigned long kPluginMenu = 16802;
 // The commands of the parts-list views A, B and C.
 constexpr unsigned long kPartsListViewCommands[] = {
     kapeid::mainMenu::kPartsListByName, kapeid::mainMenu::kPartsListByClass, kapeid::mainMenu::kPartsListDetails};
@@ -114,9 +116,10 @@ void MainWindow::restoreLayout() {
   menuBar->checkItem(kapeid::mainMenu::kAskBeforeDiscardingParts,
                      profile->getLong(layoutkey::kPromptedDiscard, 0) != 0);
   loadAutosaveSettings();
-  // While the plug-ins restore their state; then the area's own text again.
+  // Told while the plug-ins restore their state; then the area is cleared.
   showInfo(NylMessageBox::messageText(kRestoringPlugins));
-  showInfo(NylMessageBox::messageText(msgid::kInfoReady));
+  if (pluginManager) pluginManager->retrieveFromProfile(kPluginMenu, 1);
+  showInfo("");
   // The screen-size guide of the last run; a missing or unreadable size
   // reads as 0, which leaves it hidden.
   std::istringstream grid(profile->getString(ResolutionGrid::kProfileKey, ""));

@@ -311,7 +311,10 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   auto frame = std::make_unique<SizingFrameWindow>(parent, kFrameMargin);
   SizingFrameWindow* sizingFrame = frame.get();
   frame_ = std::move(frame);
-  window->restorePWindow(ev_, nullptr, -1);
+  {
+    const RestoringParts restoring;
+    window->restorePWindow(ev_, nullptr, -1);
+  }
   if (ev_->_major != ormel::NO_EXCEPTION || !window->get_pIWindow(ev_)) {
     // The windows made so far go; the editor stays empty and is discarded
     // by its maker.
@@ -1092,7 +1095,10 @@ void IDesedit::copyParts(const std::vector<IGlass*>& glasses, IGlass* target, QP
       // A copy in the same window is named anew from its own ID.
       manager_.initializeUniqueAttributes_E(clone, false, true);
       const PartRect r = storedRect(target, moved);
-      if (!clone->get_pIWindow(ev_)) clone->restorePWindow(ev_, liveParentFor(clone, target->window()), -1);
+      if (!clone->get_pIWindow(ev_)) {
+        const RestoringParts restoring;
+        clone->restorePWindow(ev_, liveParentFor(clone, target->window()), -1);
+      }
       clone->setPosition(ev_, r.left, r.bottom);
       if (QWidget* live = clone->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
       made.push_back(clone);

@@ -55,7 +55,7 @@ int MoveOperation::apply(const PartRect& rect) {
   // bottoms count up).
   const long left = part->_get_l_Left(ev);
   const long top = -(part->_get_l_Bottom(ev) + part->_get_l_Height(ev));
-  PartWindowAdapter adapter(ev, part, editor_);
+  PartWindowAdapter& adapter = editor_->glassOf(part)->geometry();
   adapter.setRectangle(rect);
   adapter.keepWindowGeometry();
   part->makeObjectDirty(ev);
@@ -188,7 +188,10 @@ int PartLifeOperation::make() {
     const long count = static_cast<long>(parent->children().size());
     parent->addChildPWindow(ev, part, saved.index >= 0 && saved.index <= count ? saved.index : -1);
     attachSubtree(ev, part, part->getTopParent(ev), part->_get_p_GUIDO(ev));
-    part->restorePWindow(ev, part->getIWindowParent(ev, parent), -1);
+    {
+      const RestoringParts restoring;
+      part->restorePWindow(ev, part->getIWindowParent(ev, parent), -1);
+    }
     if (QWidget* live = part->get_pIWindow(ev); live && !live->isWindow()) live->show();  // not a menu's own window
     part->makeObjectDirty(ev);
   }

@@ -18,6 +18,8 @@ constexpr unsigned long kHeightGroup = 0x01 | 0x04 | 0x10;
 
 }  // namespace
 
+int currentlyRestoring = 0;
+
 PartWindowAdapter::~PartWindowAdapter() = default;
 
 template <typename Call>
@@ -145,7 +147,7 @@ void PartWindowAdapter::keepWindowGeometry() {
 }
 
 void PartWindowAdapter::restack() {
-  if (!part_ || !ev_ || (editor_ && editor_->holdsSiblingOrder())) return;
+  if (!part_ || !ev_ || currentlyRestoring || (editor_ && editor_->holdsSiblingOrder())) return;
   guarded([&] { part_->positionWRTSiblings(ev_, 0); });
 }
 

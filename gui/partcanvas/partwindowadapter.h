@@ -13,6 +13,21 @@
 class IDesedit;
 class PWindow;
 
+// 1 while parts are built from a document, a file or the clipboard: their
+// windows are not reordered among their siblings meanwhile.
+PLAT_EXPORT extern int currentlyRestoring;
+// Sets currentlyRestoring for its lifetime; the value before comes back.
+class RestoringParts {
+public:
+  RestoringParts() : was_(currentlyRestoring) { currentlyRestoring = 1; }
+  ~RestoringParts() { currentlyRestoring = was_; }
+  RestoringParts(const RestoringParts&) = delete;
+  RestoringParts& operator=(const RestoringParts&) = delete;
+
+private:
+  int was_;
+};
+
 class PLAT_EXPORT PartWindowAdapter {
 public:
   // `editor`, when given, is the design editor of the part: while it makes
@@ -29,7 +44,8 @@ public:
   virtual void size(long& width, long& height);
   virtual void position(long& x, long& y);
   virtual PartRect rectangle();
-  // The part takes its place among its siblings again.
+  // The part takes its place among its siblings again; not while the
+  // editor makes parts or parts are restored.
   virtual void restack();
   // The part's window is drawn again.
   virtual void windowRequest();

@@ -53,6 +53,9 @@ public:
   // for, 0 when no plug-in claims it.
   unsigned long processPluginAccelerator(unsigned long id);
   void saveToProfile();
+  // The plug-ins of the menu take back the state saveToProfile kept;
+  // `restore` 1 lets them restore their windows too.
+  void retrieveFromProfile(unsigned long menuId, int restore);
   const std::string& exchangeModule() const { return exchangeModule_; }
 
 private:

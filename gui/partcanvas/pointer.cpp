@@ -14,6 +14,7 @@
 #include "gui/partcanvas/arrange/framesizing.h"
 #include "gui/partcanvas/arrange/trackstep.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/glass/selectionframe.h"
@@ -265,9 +266,8 @@ void IDesedit::finishMove(QPoint point, unsigned modifiers) {
 
 void IDesedit::restack(IGlass* glass) {
   if (!glass || glass == designGlass_ || !glass->part() || ev_->_major != ormel::NO_EXCEPTION) return;
-  glass->part()->positionWRTSiblings(ev_, 0);
   // A part that cannot be restacked stays where it is; its failure goes no further.
-  if (ev_->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(ev_);
+  glass->geometry().restack();
   // A window raised in the designed window stays under the glasses.
   refreshGlasses();
 }

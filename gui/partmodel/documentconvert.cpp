@@ -8,6 +8,7 @@
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/odf/common/guido.h"
+#include "gui/partmodel/parts/room.h"
 
 namespace {
 
@@ -66,6 +67,11 @@ void convertPart(PWindow* p, Environment* ev) {
       }
       break;
     }
+    case ClassEnum::SubfileEntryField:
+      // The width its column has in the subfile just built.
+      if (auto* field = dynamic_cast<KAPESSubfileEntryField*>(p))
+        if (const long width = OmnuiControls::liveColumnWidth(ev, p); width >= 0) field->_set_l_ColumnWidth(ev, width);
+      break;
     case ClassEnum::SpinButton:
       p->_set_ul_ExtStyles(ev, moveBits(ext, {{0x4000, 0x40000}, {0x1000, 0x10000}, {0x2000, 0x20000}}));
       break;

@@ -126,12 +126,12 @@ std::string DocumentFile::path() const {
 void DocumentFile::setFileName(const char* name) { fileName_ = upper(name); }
 void DocumentFile::setDirectory(const char* directory) { directory_ = directory ? directory : ""; }
 
-void DocumentFile::ensureFileName() {
-  if (fileName_.empty()) fileName_ = newObjectID() + ".ODF";
+void DocumentFile::ensureFileName(bool inCurrentDirectory) {
+  if (fileName_.empty()) fileName_ = newObjectID(inCurrentDirectory) + ".ODF";
 }
 
-std::string DocumentFile::newObjectID() {
-  std::string dir = directory_;
+std::string DocumentFile::newObjectID(bool inCurrentDirectory) {
+  std::string dir = inCurrentDirectory ? std::string() : directory_;
   if (!dir.empty() && dir.back() != '/' && dir.back() != '\\') dir += '/';
   char text[32];
   std::snprintf(text, sizeof text, "P%07lu", nextObjectId(manager_, dir + kIdCounterFile));

@@ -38,11 +38,14 @@ public:
   // The directory and the file name together.
   std::string path() const;
 
-  // Gives an empty file name a new object ID and ".ODF".
-  void ensureFileName();
+  // Gives an empty file name a new object ID and ".ODF", counted in the
+  // record's directory, or (`inCurrentDirectory`, as a restore does) in the
+  // process's current directory.
+  void ensureFileName(bool inCurrentDirectory = false);
   // "P" and the next ID of the counter file in the record's directory (the
-  // current directory when it has none), as seven digits.
-  std::string newObjectID();
+  // current directory when it has none, or when `inCurrentDirectory`), as
+  // seven digits.
+  std::string newObjectID(bool inCurrentDirectory = false);
 
 private:
   [[noreturn]] void fail(std::uint16_t number) const;

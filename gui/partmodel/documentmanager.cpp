@@ -74,13 +74,15 @@ void IOGManager::createObject_E(const char* directory, const char* fileName, int
 
 void IOGManager::restoreObject_E(const char* path) {
   documentFile_ = std::make_unique<DocumentFile>(this, path, false);
-  if (documentFile_->fileName().empty()) documentFile_->ensureFileName();
+  // A record without a file name is named from the counter of the current
+  // directory, not of the record's own.
+  documentFile_->ensureFileName(true);
   restoreObject_E();
 }
 
 void IOGManager::restoreObject_E(const char* directory, const char* fileName) {
   documentFile_ = std::make_unique<DocumentFile>(this, directory, fileName, false);
-  if (documentFile_->fileName().empty()) documentFile_->ensureFileName();
+  documentFile_->ensureFileName(true);
   restoreObject_E();
 }
 

@@ -29,10 +29,8 @@ long insertIntoSequence(ormel::OrmelObject* object, long position, PartSequence&
 }
 
 long indexInSequence(const ormel::OrmelObject* object, const PartSequence& s) {
-  if (s.length == 0 || s.maximum < s.length || !s.buffer) return kSequenceEmpty;
-  for (std::uint32_t i = 0; i < s.length; ++i)
-    if (s.buffer[i] == object && ormel::ormelIsObj(s.buffer[i])) return i;
-  return kSequenceNotThere;
+  if (s.maximum < s.length || !s.buffer) return kSequenceEmpty;
+  return indexAmong(object, s.buffer, s.length);
 }
 
 void freeSequence(PartSequence& s) {

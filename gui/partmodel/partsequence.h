@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/partmodel/ormel.h"
 #include "platform/win/exports.h"
@@ -35,6 +36,22 @@ PLAT_EXPORT long sequencePositionCheck(long position, std::uint32_t length);
 PLAT_EXPORT long insertIntoSequence(ormel::OrmelObject* object, long position, PartSequence& sequence);
 // The index of the first entry that is a live object and is the object.
 PLAT_EXPORT long indexInSequence(const ormel::OrmelObject* object, const PartSequence& sequence);
+// The search of both: the index of the first of `count` entries that is a
+// live object and is the object; kSequenceEmpty without entries,
+// kSequenceNotThere when none is.
+template <class Entry>
+long indexAmong(const ormel::OrmelObject* object, Entry* const* entries, std::size_t count) {
+  if (count == 0) return kSequenceEmpty;
+  for (std::size_t i = 0; i < count; ++i)
+    if (entries[i] == object && ormel::ormelIsObj(entries[i])) return static_cast<long>(i);
+  return kSequenceNotThere;
+}
+// The same search over a list the part model keeps as a vector (the
+// children of a container, the windows of a document).
+template <class Entry>
+long indexInList(const ormel::OrmelObject* object, const std::vector<Entry*>& list) {
+  return indexAmong(object, list.data(), list.size());
+}
 // Frees the buffer (not the objects) and empties the sequence.
 PLAT_EXPORT void freeSequence(PartSequence& sequence);
 // The resource selector of a part class known only by name: 0, that of

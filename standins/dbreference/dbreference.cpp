@@ -3,7 +3,9 @@
 // item text is the reference's (code, field) pairs; the field list holds a
 // (field part, label) pair per field, and both take the field's name. Its database-reference dialog is a
 // modeless window of the module with the three disable flags the designer
-// sets and asks through the module's entries.
+// sets and asks through the module's entries. Its chooser of a part's field
+// reference is a modal dialog where the reference is typed; the field
+// brings its name (the reference's last element).
 #include "gui/partcanvas/dbreference.h"
 
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
 
 namespace {
 
@@ -35,6 +38,38 @@ private:
   std::unique_ptr<IStaticText> label_;
 };
 
+class ReferenceChooser : public IFrameWindow {
+public:
+  static constexpr unsigned long kOk = 1, kCancel = 2, kField = 4203;
+  ReferenceChooser(IWindow* owner, const std::string& reference)
+      : IFrameWindow("Database Field Reference", 4200, IFrameWindow::dialogStyle) {
+    setOwner(owner);
+    canvas_ = std::make_unique<ICanvas>(4201, this, this);
+    setClient(canvas_.get());
+    label_ = std::make_unique<IStaticText>(4202, canvas_.get(), this, IRectangle(10, 10, 390, 30), "Field reference:");
+    field_ = std::make_unique<IEntryField>(kField, canvas_.get(), this, IRectangle(10, 34, 390, 58));
+    field_->setObjectName("reference");
+    field_->setText(IString(reference.c_str()));
+    ok_ = std::make_unique<IPushButton>(kOk, canvas_.get(), this, IRectangle(10, 70, 100, 96), "OK");
+    cancel_ = std::make_unique<IPushButton>(kCancel, canvas_.get(), this, IRectangle(110, 70, 200, 96), "Cancel");
+    setDefaultButton(ok_.get());
+    moveSizeToClient(IRectangle(100, 100, 500, 206));
+    commands_.handleEventsFor(this);
+    field_->setFocus();
+  }
+  ~ReferenceChooser() override { commands_.stopHandlingEventsFor(this); }
+  std::string reference() const { return std::string(field_->text()); }
+
+private:
+  std::unique_ptr<ICanvas> canvas_;
+  std::unique_ptr<IStaticText> label_;
+  std::unique_ptr<IEntryField> field_;
+  std::unique_ptr<IPushButton> ok_, cancel_;
+  ICommandFunctionHandler commands_{[this](unsigned long id) {
+    if (id == kOk || id == kCancel) dismiss(id);
+  }};
+};
+
 DBRefDialog* dialogOf(IFrameWindow* window) { return dynamic_cast<DBRefDialog*>(window); }
 
 }  // namespace
@@ -48,6 +83,21 @@ extern "C" PLAT_EXPORT void setControlAttributesC(const IString&, const IString&
   for (std::string code, field; at < fields.size() && in >> code >> field; at += 2)
     for (std::size_t i = at; i < at + 2 && i < fields.size(); ++i)
       if (auto* text = dynamic_cast<PTextWindow*>(fields[i])) text->setText(ev, field.c_str());
+}
+
+extern "C" PLAT_EXPORT void DBRefField(IWindow* parent, PWindow* part, ormel::Environment* ev) {
+  auto* field = dynamic_cast<PDBWindow*>(part);
+  if (!field) return;
+  const char* before = field->_get_s_DBRefField(ev);
+  std::string chosen;
+  {
+    ReferenceChooser chooser(parent, before ? before : "");
+    if (chooser.showModally() != ReferenceChooser::kOk) return;
+    chosen = chooser.reference();
+  }
+  field->_set_s_DBRefField(ev, chosen.c_str());
+  const std::size_t slash = chosen.rfind('/');
+  if (slash != std::string::npos && slash + 1 < chosen.size()) field->_set_s_Name(ev, chosen.substr(slash + 1).c_str());
 }
 
 extern "C" PLAT_EXPORT IFrameWindow* newDBRefField(IWindow* owner, const char* serverDefinitions) {

@@ -59,6 +59,8 @@ int PluginManager::processPlugin(unsigned long, const IString&, IString&) { retu
 unsigned long PluginManager::processPluginAccelerator(unsigned long) { return 0; }
 
 void PluginManager::saveToProfile() {}
+// Nothing is kept, so nothing comes back.
+void PluginManager::retrieveFromProfile(unsigned long, int) {}
 
 int parseQuotes(IString& text, IString& word) {
   const std::string& s = text.str();

@@ -84,10 +84,11 @@ TEST(KapedesignMainWindowRoad, ViewsAndTheSpeedBarChosenByTheUserComeBackAtTheNe
   std::ofstream(profile) << settings;
 
   // The same day: no product information; the views, the buttons and the
-  // frame's state as they were left.
+  // frame's state as they were left; the information area is empty once
+  // the plug-ins have restored their state.
   const testsupport::ScriptRun second = testsupport::runScript(
       designerRun(account, "second"),
-      "expect Untitled\n" + parts + "dump\nmenu View > Speed bar\ndump\nkey Escape\nkey Escape\n" + parts +
+      "expect Untitled\nexpect-not Ready.\n" + parts + "dump\nmenu View > Speed bar\ndump\nkey Escape\nkey Escape\n" + parts +
       "menu Options > Resolution frame\ndump\nkey Escape\nkey Escape\n"
       "shot " + mainPicture("kapedesign-restored.png") + "\nquit\n");
   ASSERT_EQ(second.status, 0) << second.err;

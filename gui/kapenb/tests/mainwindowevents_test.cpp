@@ -12,6 +12,7 @@
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/kapenb/typepages/dbrefpage.h"
 #include "gui/partcanvas/designutil.h"
 
 namespace {
@@ -91,7 +92,8 @@ TEST_F(MainWindowEvents, EveryModalDialogOfAPageIsBracketedBy1315And1316) {
 }
 
 // The main window takes input from every notebook on 1315; the notebook
-// whose page runs the file dialog takes it again before the dialog runs.
+// whose page runs the file dialog or the database reference chooser takes
+// it again before the dialog runs.
 // After the dialog, chosen or cancelled, 1316.
 TEST_F(MainWindowEvents, TheFileDialogsNotebookTakesInputAgainWhileTheDialogRuns) {
   PartPtr part = makePart("KAPESImage");
@@ -119,8 +121,28 @@ TEST_F(MainWindowEvents, TheFileDialogsNotebookTakesInputAgainWhileTheDialogRuns
     EXPECT_TRUE(enabledDuringDialog);
     EXPECT_EQ(heard(), (std::vector<unsigned long>{1315, 1316}));
   }
-  disabled = nullptr;
   notebook->command(kapenb::kCommandUndoAndClose);
+
+  // The database reference chooser the same way.
+  PartPtr field = makePart("KAPESEntryField");
+  auto fieldNotebook = open(field.get());
+  disabled = fieldNotebook.get();
+  kapenb::PageDialog* reference = turnTo(*fieldNotebook, nbid::databaseReference::kPage);
+  ASSERT_NE(reference, nullptr);
+  heard().clear();
+  bool enabledDuringChooser = false;
+  kapenb::setReferenceChooser([&](PWindow*) {
+    enabledDuringChooser = fieldNotebook->frame().isEnabled();
+    duringDialog_.push_back(heard());
+  });
+  duringDialog_.clear();
+  controlOf<IPushButton>(reference, nbid::databaseReference::kChooseButton)->click();
+  kapenb::setReferenceChooser(nullptr);
+  EXPECT_TRUE(enabledDuringChooser);
+  EXPECT_EQ(duringDialog_, (std::vector<std::vector<unsigned long>>{{1315}}));
+  EXPECT_EQ(heard(), (std::vector<unsigned long>{1315, 1316}));
+  disabled = nullptr;
+  fieldNotebook->command(kapenb::kCommandUndoAndClose);
 }
 
 TEST_F(MainWindowEvents, WithoutAMainWindowNothingIsSent) {

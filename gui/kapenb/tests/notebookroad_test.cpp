@@ -224,3 +224,51 @@ TEST(NotebookRoad, TheTimersIntervalKeepsItsRangeAndTheCalendarsOptionsNameItsLo
   EXPECT_NE(dump.out.find("CalendarStyles=02006010\n"), std::string::npos) << dump.out;
   for (const std::string& shot : {refused, options, design}) EXPECT_TRUE(fs::exists(shot)) << shot;
 }
+
+// The entry field's database reference chosen with the reference library's
+// chooser, removed (the name the field had comes back), chosen again; the
+// saved design holds the last choice and the name its field brought.
+TEST(NotebookRoad, ADatabaseReferenceIsChosenRemovedAndChosenAgain) {
+  FreshAccount account("notebook-dbref-road");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
+  const std::string chosen = (fs::path(PICTURES_DIR) / "road-notebook-reference.png").string();
+  testsupport::ScriptStart start = account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"});
+  start.environment.emplace_back("OSTRIN_LIBRARY_PATH", DBREFERENCE);
+  // The entry field Customer1 is 150 by 24 at (100, 355) of a window 420 high.
+  const ScriptRun run = testsupport::runScript(start,
+                                               "click AT 170 53 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Entry Field Settings\n"
+                                               "click Reference\n"
+                                               "click Choose...\n"
+                                               "expect Field reference:\n"
+                                               "type *SHOP>CUST/CUSTR/CUSTF/CNAME\n"
+                                               "click OK\n"
+                                               "expect CUSTR\n"
+                                               "shot " + chosen + "\n"
+                                               "click Remove\n"
+                                               "expect-not CUSTR\n"
+                                               "click General\n"
+                                               "expect Customer1\n"
+                                               "click Reference\n"
+                                               "click Choose...\n"
+                                               "expect Field reference:\n"
+                                               "type *SHOP>CUST/CUSTR/CUSTF/CITY\n"
+                                               "click Cancel\n"
+                                               "expect-not Field reference:\n"
+                                               "click Choose...\n"
+                                               "type *SHOP>CUST/CUSTR/CUSTF/CITY\n"
+                                               "key Enter\n"
+                                               "expect CITY\n"
+                                               "click OK\n"
+                                               "expect-not Entry Field Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_NE(dump.out.find("DBRefName=*SHOP>CUST/CUSTR/CUSTF/CITY\n"), std::string::npos) << dump.out;
+  EXPECT_NE(dump.out.find("PartName=CITY\n"), std::string::npos) << dump.out;
+  EXPECT_EQ(dump.out.find("PartName=Customer1\n"), std::string::npos) << dump.out;
+  EXPECT_TRUE(fs::exists(chosen));
+}

@@ -23,8 +23,8 @@ using ReferencePieces = std::array<std::string, 5>;
 PLAT_TEST_EXPORT ReferencePieces splitReference(const std::string& reference);
 
 // The database reference chooser: it sets the part's reference (and the
-// attributes it takes from the field) or leaves it. None is built into the
-// tree: without one, Choose changes nothing. Null removes it.
+// attributes it takes from the field) or leaves it. Without one set here,
+// Choose runs the database reference library's. Null removes it.
 using ReferenceChooser = std::function<void(PWindow* part)>;
 PLAT_EXPORT void setReferenceChooser(ReferenceChooser chooser);
 

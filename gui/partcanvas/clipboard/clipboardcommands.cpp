@@ -20,6 +20,7 @@
 #include "gui/partcanvas/glass/selectionframe.h"
 #include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partmodel/designfile.h"
 #include "gui/partmodel/guidomanager.h"
@@ -94,7 +95,10 @@ void showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
       editor.showMessage(resid::kPartsPartFileCannotPlaced, std::to_string(e.errorNumber()));
       return;
     }
-    if (!part->get_pIWindow(ev)) part->restorePWindow(ev, parentWindow, -1);
+    if (!part->get_pIWindow(ev)) {
+      const RestoringParts restoring;
+      part->restorePWindow(ev, parentWindow, -1);
+    }
     if (QWidget* live = part->get_pIWindow(ev); live && !live->isWindow()) live->show();  // not a menu's own window
   }
 }

@@ -8,6 +8,7 @@
 #include "gui/partcanvas/glass/glassdrops.h"
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace {
@@ -20,7 +21,12 @@ std::uint32_t kindsOf(ormel::Environment* ev, PWindow* part) {
 }  // namespace
 
 IGlass::IGlass(IDesedit* editor, PWindow* part, IGlass* parent, Kind kind)
-    : editor_(editor), part_(part), parent_(parent), kind_(kind), dropSupport_(std::make_unique<GlassDropSupport>(this)) {}
+    : editor_(editor),
+      part_(part),
+      parent_(parent),
+      kind_(kind),
+      dropSupport_(std::make_unique<GlassDropSupport>(this)),
+      geometry_(std::make_unique<PartWindowAdapter>(editor ? editor->environment() : nullptr, part, editor)) {}
 
 IGlass::~IGlass() { revokeGlassDropTargets(*this); }
 

@@ -14,6 +14,7 @@
 
 class GlassDropSupport;
 class IDesedit;
+class PartWindowAdapter;
 class PWindow;
 class QWidget;
 
@@ -72,6 +73,9 @@ public:
   unsigned long allowedEdges() const;
 
   GlassDropSupport* dropSupport() const { return dropSupport_.get(); }
+  // How the glass moves, sizes and restacks its part's window: through the
+  // part model's methods.
+  PartWindowAdapter& geometry() const { return *geometry_; }
 
 private:
   IDesedit* editor_;
@@ -81,4 +85,5 @@ private:
   bool selected_ = false;
   std::vector<IGlass*> children_;
   std::unique_ptr<GlassDropSupport> dropSupport_;
+  std::unique_ptr<PartWindowAdapter> geometry_;
 };

@@ -189,6 +189,8 @@ TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {
   QApplication::processEvents();  // carried out by the posted message
   IGlass* menu = editor.cursoredGlass();
   ASSERT_TRUE(menu && menu->isPopUpMenuPart());
+  // The glasses are made anew by the paste: the menu is known by its part.
+  PWindow* menuPart = menu->part();
   const std::size_t before = editor.glasses().size();
   editor.command(editcmd::kCopy, true);
   editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
@@ -197,7 +199,7 @@ TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {
   editor.command(editcmd::kPaste, true);
   ASSERT_GT(editor.glasses().size(), before);
   IGlass* pasted = editor.cursoredGlass();
-  ASSERT_TRUE(pasted && pasted != menu && pasted->isPopUpMenuPart());
+  ASSERT_TRUE(pasted && pasted->part() != menuPart && pasted->isPopUpMenuPart());
   PWindow* part = pasted->part();
   EXPECT_EQ(part->_get_l_Left(f.ev()), pointer.x());
   EXPECT_EQ(part->_get_l_Bottom(f.ev()),

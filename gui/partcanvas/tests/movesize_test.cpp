@@ -146,9 +146,17 @@ TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
     return w;
   };
   ASSERT_EQ(inFront(overlap), cancel->window());
-  // Its top left handle pressed, OK stands in front; the pane still covers all.
   editor.selectGlass(ok, 1);
   const QPoint handle = ok->rectInDesign().topLeft();
+  {
+    // While parts are restored, nothing is reordered.
+    const RestoringParts restoring;
+    editor.pointerPress(handle, PointerButton::kFirst, 0);
+    editor.pointerRelease(handle, PointerButton::kFirst, 0);
+    EXPECT_EQ(inFront(overlap), cancel->window());
+  }
+  EXPECT_EQ(currentlyRestoring, 0);
+  // Its top left handle pressed, OK stands in front; the pane still covers all.
   editor.pointerPress(handle, PointerButton::kFirst, 0);
   EXPECT_EQ(inFront(overlap), ok->window());
   EXPECT_EQ(editor.getDesWin()->childAt(ok->rectInDesign().center()), static_cast<QWidget*>(editor.pane()));

@@ -186,6 +186,11 @@ SubfileColumnPlace subfileColumnPlace(ormel::Environment* ev, PWindow* column) {
   return {heldSubfile(subfile->get_pIWindow(ev)), static_cast<unsigned long>(index + 1)};
 }
 
+long OmnuiControls::liveColumnWidth(ormel::Environment* ev, PWindow* column) {
+  const SubfileColumnPlace place = subfileColumnPlace(ev, column);
+  return place.subfile ? static_cast<long>(place.subfile->getColumnWidth(place.number)) : -1;
+}
+
 void rebuildSubfileColumn(ormel::Environment* ev, PWindow* column) {
   const SubfileColumnPlace place = subfileColumnPlace(ev, column);
   if (!place.subfile) return;

@@ -128,6 +128,9 @@ public:
   static std::string defaultColorAreas(controlkit::ClassEnum type);
   // The area of colour 0 (background) or 1 (foreground); -1 when none.
   static long colorAreaIndex(controlkit::ClassEnum type, unsigned long which);
+  // The width of a subfile entry field's column in its subfile's live
+  // control; -1 without one.
+  static long liveColumnWidth(ormel::Environment* ev, PWindow* column);
   static void defaultStyles(controlkit::ClassEnum type, unsigned long& styles, unsigned long& extStyles);
   // The text of `number` from the module; 0 when found, else a non-zero code.
   static unsigned long loadStringResource(IString& out, unsigned long number, const char* module);

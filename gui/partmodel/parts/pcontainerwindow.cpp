@@ -19,8 +19,6 @@ enum ContainerReason : unsigned long {
   kDeleteNotChild = 18,
   kNthEmpty = 29,
   kNthBeyond = 30,
-  kFindEmpty = 104,
-  kFindNotThere = 105,
 };
 
 ormel::ClassInfo pContainerWindowInfo() {
@@ -93,16 +91,10 @@ PWindow* PContainerWindow::getNextDeepPWindow(Environment* ev, bool next, unsign
 }
 
 long PContainerWindow::getIndexOfPWindow(Environment*, PWindow* child) {
-  if (children_.empty()) {
-    setNylException(this, kContainerGroup, kFindEmpty);
-    return -kFindEmpty;
-  }
-  const auto found = std::find(children_.begin(), children_.end(), child);
-  if (found == children_.end()) {
-    setNylException(this, kContainerGroup, kFindNotThere);
-    return -kFindNotThere;
-  }
-  return found - children_.begin();
+  // An empty list answers 104, a child not listed 105 (the codes negated).
+  const long index = indexInList(child, children_);
+  if (index < 0) setNylException(this, kContainerGroup, static_cast<unsigned long>(-index));
+  return index;
 }
 
 void PContainerWindow::addChildPWindow(Environment* ev, PWindow* child, long index) {

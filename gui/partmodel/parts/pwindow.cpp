@@ -996,7 +996,8 @@ std::string PWindow::convertedColors(Environment* ev, unsigned long first, unsig
   if (area1 != -1) text += hex8(first) + " ";
   if (area0 != -1 && area1 == -1) text += " ";
   // A part whose colours are all areas of its own (the calendar, a graph
-  // read from a definition) keeps them default, as a new part has them.
+  // read from a definition) keeps them default, as a new part has them: an
+  // empty text would leave the colour page no area to set.
   return text.empty() ? OmnuiControls::defaultColorAreas(type) : text;
 }
 

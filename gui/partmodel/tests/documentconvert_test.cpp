@@ -6,6 +6,7 @@
 #include "gui/partmodel/builder/room.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/odf/common/guido.h"
+#include "gui/partmodel/parts/subfileparts.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "gui/partmodel/tests/mgrfailure.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -65,6 +66,11 @@ TEST(OlderDocuments, BottomsCountFromTheOtherEdgeAndStyleBitsMove) {
     p->_set_l_Bottom(env(), bottom += 30);
     made.push_back(p);
   }
+  // A subfile entry field takes the width its column has in the subfile.
+  PWindow* subfile = add(canvas, "KAPESSubfile");
+  auto* column = dynamic_cast<KAPESSubfileEntryField*>(add(subfile, "KAPESSubfileEntryField"));
+  ASSERT_NE(column, nullptr);
+  column->_set_l_ColumnWidth(env(), -1);
   const long frameHeight = frame->_get_l_Height(env());
 
   storetest::InfoTextRecorder info;
@@ -74,6 +80,7 @@ TEST(OlderDocuments, BottomsCountFromTheOtherEdgeAndStyleBitsMove) {
   EXPECT_EQ(frame->children()[0], canvas) << "the canvas is back in its place";
   EXPECT_FALSE(frame->isIWindowInstantiated(env()));
   EXPECT_EQ(item->_get_ul_Styles(env()), 0x1u);
+  EXPECT_GT(column->_get_l_ColumnWidth(env()), 0) << "the live column's width";
   bottom = 5;
   for (std::size_t i = 0; i < made.size(); ++i) {
     SCOPED_TRACE(cases[i].className);

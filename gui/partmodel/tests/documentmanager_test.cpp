@@ -121,6 +121,22 @@ TEST_F(Manager, RestoreRefusesMissingAndOldDocuments) {
   EXPECT_EQ(thrown([&] { m.restoreObject_E(file("OLD.ODF").c_str()); }), kMgrDocumentTooOld);
 }
 
+// A restore of a folder without a file name takes the new name from the
+// counter of the current directory; the folder's own counter is untouched.
+TEST_F(Manager, ARestoreWithoutAFileNameCountsInTheCurrentDirectory) {
+  fs::create_directory(dir.path() / "sub");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  ODFManager m(0);
+  const unsigned long failed = thrown([&] { m.restoreObject_E(file("sub").c_str(), nullptr); });
+  fs::current_path(before);
+  EXPECT_EQ(failed, kMgrRestoreFailed) << "no such document";
+  ormel::ormelExceptionFree(m.environment());
+  EXPECT_EQ(m.documentFile()->fileName(), "P0000001.ODF");
+  EXPECT_TRUE(fs::exists(dir.path() / "ormelplast.id"));
+  EXPECT_FALSE(fs::exists(dir.path() / "sub" / "ormelplast.id"));
+}
+
 // A restore tells the designer's information area that it reads the parts
 // (text 3007 of the part model's resource library), and a document of an
 // older release that it refuses (3006), also when the file cannot be read.

@@ -63,6 +63,9 @@ TEST_F(Document, IdsWindowsAndTheirNames) {
   EXPECT_EQ(doc->getNewPWindowID(env()), 10u);
   doc->_set_ul_PWindowID(env(), 0);
   EXPECT_EQ(doc->getNewPWindowID(env()), 10u);
+  // A document without windows answers the empty list's code.
+  EXPECT_EQ(doc->getIndexOfPWindow(env(), nullptr), -104);
+  EXPECT_EQ(reason(), 104u);
 
   PContainerWindow* first = window("WIN1");
   PContainerWindow* second = window("WIN1");  // renamed: the names of main windows are unique
@@ -84,6 +87,15 @@ TEST_F(Document, IdsWindowsAndTheirNames) {
   PWindow* stray = part("KAPESFrameWindow", "STRAY");
   doc->removePWindow(env(), stray);
   EXPECT_EQ(reason(), guidoreason::kRemovedNotListed);
+  EXPECT_EQ(doc->getIndexOfPWindow(env(), stray), -105);
+  EXPECT_EQ(reason(), 105u);
+  // A position the list cannot take: the codes of the sequence check.
+  for (const auto& [position, code] : {std::pair{-2L, 102u}, std::pair{3L, 103u}}) {
+    doc->addPWindow(env(), stray, position);
+    EXPECT_EQ(reason(), code) << position;
+    doc->moveChildPWindow(env(), 0, position);
+    EXPECT_EQ(reason(), code) << position;
+  }
   EXPECT_EQ(doc->getPWindowCount(env()), 2);
   ormel::ormelFree(stray, env());
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 #include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/partsequence.h"
 
 using ormel::ClassInfo;
 using ormel::OrmelObject;
@@ -199,9 +200,9 @@ void GUIDO::addPWindow(Environment* ev, PWindow* part, long position) {
   if (!standAlone_) uniqueName(ev, part);
   part->_set_p_GUIDO(ev, this);
   if (checkException(ev)) return;
-  if (position < -1) return fail(102);
-  if (windows_.empty() && position != 0 && position != -1) return fail(101);
-  if (position > static_cast<long>(windows_.size())) return fail(103);
+  // The codes of the sequence functions, raised negated (101 to 103).
+  if (const long code = sequencePositionCheck(position, static_cast<std::uint32_t>(windows_.size())))
+    return fail(static_cast<unsigned long>(-code));
   windows_.insert(position == -1 ? windows_.end() : windows_.begin() + position, part);
   makeObjectDirty(ev);
   if (!standAlone_) addName(ev, partNameOf(part, ev).c_str());
@@ -268,12 +269,10 @@ void GUIDO::replacePWindow(Environment* ev, PWindow* oldWindow, PWindow* newWind
 }
 
 long GUIDO::getIndexOfPWindow(Environment*, PWindow* part) {
-  const auto it = std::find(windows_.begin(), windows_.end(), part);
-  if (it == windows_.end()) {
-    fail(guidoreason::kIndexNotListed);
-    return -static_cast<long>(guidoreason::kIndexNotListed);
-  }
-  return it - windows_.begin();
+  // An empty list answers 104, a part not listed 105 (the codes negated).
+  const long index = indexInList(part, windows_);
+  if (index < 0) fail(static_cast<unsigned long>(-index));
+  return index;
 }
 
 PWindow* GUIDO::getChildPWindowWithIndex(Environment*, long index) {
@@ -298,8 +297,8 @@ void GUIDO::moveChildPWindow(Environment* ev, long from, long to) {
   if (n == 0) return fail(guidoreason::kMoveEmpty);
   if (from < 0) return fail(guidoreason::kMoveFromNegative);
   if (from >= n) return fail(guidoreason::kMoveFromBeyond);
-  if (to < -1) return fail(102);
-  if (to > n) return fail(103);
+  if (const long code = sequencePositionCheck(to, static_cast<std::uint32_t>(n)))
+    return fail(static_cast<unsigned long>(-code));
   PWindow* w = windows_[static_cast<std::size_t>(from)];
   const long at = to == -1 ? n : to;
   windows_.insert(windows_.begin() + at, w);

@@ -35,7 +35,6 @@ constexpr unsigned long kNoSuchSubroutine = 12;
 constexpr unsigned long kNameNotPresent = 13;
 constexpr unsigned long kNoNames = 14;
 constexpr unsigned long kNamePresent = 15;
-constexpr unsigned long kIndexNotListed = 105;
 }  // namespace guidoreason
 
 // The part's name, empty when it has none.
