@@ -276,6 +276,10 @@ TEST_F(CatalogDialogs, TheIconViewKeepsTheFileItCouldShow) {
     enter.setAccepted(false);
     QApplication::sendEvent(view.impl().widget, &enter);
     EXPECT_EQ(enter.isAccepted(), o.accepted);
+    // The drag leaves again, as a real one does: an accepted enter makes the
+    // view the application's drop target until a leave or a drop.
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(view.impl().widget, &leave);
   }
 
   // The refusal is shown over the window that holds the view.
