@@ -245,16 +245,22 @@ struct glue_emitter {
     }
   }
 
-  // The code of a method with nothing to run: the interpreter's entry and
-  // the gate as glue has them, then the throw of `code` at the caller's
-  // call (the method block in ECX names it in the message).
-  void emitThrow(uint32_t code) {
+  // The interpreter's entry, padded to its reserve, then the gate; the
+  // entry point follows.
+  void emitEntries() {
     st->md->current_sp_offset = 0;
     const int interpreterEntry = interpreter_entry_size(mb);
     align_method_entry_point(st, interpreterEntry);
     gen_interpreter_entry(st, interpreterEntry);
     gen_entry_gate(st);
     entry = st->cp;
+  }
+
+  // The code of a method with nothing to run: the interpreter's entry and
+  // the gate as glue has them, then the throw of `code` at the caller's
+  // call (the method block in ECX names it in the message).
+  void emitThrow(uint32_t code) {
+    emitEntries();
     if (code == EXCEPTION_ILLEGAL_ACCESS) jit_pass_code_printf(st, "Gen glue for MIRANDA method : %s\n", mb->fb.name);
     gen_throw_from_entry(st, code, int32_t(uintptr_t(mb)), 0);
   }
@@ -265,13 +271,7 @@ struct glue_emitter {
     jit_pass_code_printf(st, "Method=0x%x, Codeptr=0x%x, Args=%d, Nlocals=%d, MaxStack=%d, Access=0x%x\n",
                          unsigned(uintptr_t(mb)), unsigned(uintptr_t(mb->code)), mb->args_size, mb->nlocals,
                          mb->maxstack, mb->fb.access);
-    st->md->current_sp_offset = 0;
-    // The interpreter's entry, padded to its reserve, then the gate.
-    const int interpreterEntry = interpreter_entry_size(mb);
-    align_method_entry_point(st, interpreterEntry);
-    gen_interpreter_entry(st, interpreterEntry);
-    gen_entry_gate(st);
-    entry = st->cp;
+    emitEntries();
     jit_pass_code_printf(st, "--- JNI native method glue entry point\n");
     // A function not bound yet (the word emptied since the glue was made)
     // is bound before the frame is built, so that a failed binding leaves
