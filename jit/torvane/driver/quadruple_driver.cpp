@@ -36,6 +36,27 @@ namespace {
 
 constexpr uint32_t kBigRoom = 256 * 1024;
 
+// Without block local tables (level 0, or a method with no locals or no
+// operand stack) no register allocation reads the loops', tiles' or inner
+// blocks' tables: they are emptied, so that none is used stale.
+void clear_register_allocation_tables(methodinformation* minfo) {
+  for (int i = 0; i < minfo->n_loops; ++i) {
+    loopinformation* loop = minfo->loop_table[i];
+    if (!loop) continue;
+    loop->n_int_var = loop->n_fp_var = 0;
+    loop->int_var_tbl = loop->fp_var_tbl = nullptr;
+  }
+  auto* tiles = static_cast<tileinformation*>(minfo->tile_table);
+  for (int i = 0; tiles && i < minfo->n_tiles; ++i) {
+    tiles[i].int_var_tbl = tiles[i].fp_var_tbl = nullptr;
+    tiles[i].n_int_var = tiles[i].n_fp_var = 0;
+  }
+  for (int b = 1; b <= minfo->n_bb - 2; ++b) {
+    minfo->bb_table[b]->BB_locals_tbl = nullptr;
+    minfo->bb_table[b]->compact_locals = nullptr;
+  }
+}
+
 class QuadruplePhase {
  public:
   QuadruplePhase(methodinformation* minfo, int* failure) : minfo_(minfo), failure_(failure) {}

@@ -23,6 +23,4 @@ int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 
-void clear_register_allocation_tables(methodinformation*) {}
-
 }  // namespace torvane

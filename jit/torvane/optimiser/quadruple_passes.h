@@ -32,8 +32,4 @@ void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // paths pass a call (BBATTR2_HAS_CALL, set by liveness); 0, or 1 without
 // memory.
 int athrow_path_analysis(methodinformation* minfo, dfa_attr* dfa);
-// With block 0 the only local table: the loops', tiles' and blocks'
-// register-allocation tables are cleared.
-void clear_register_allocation_tables(methodinformation* minfo);
-
 }  // namespace torvane

@@ -1,9 +1,13 @@
 // Native methods run through their glue from compiled callers, beside the
 // interpreter's JNI calls. The functions are this program's own exports.
 #include "emit_run.h"
+#include "jit/torvane/driver/jit_compctrl.h"
+#include "jit/torvane/vm/register_committed_code.h"
 #include "standins/jvm/jvmnative.h"
 #include "torvane_fixture.h"
 
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -128,5 +132,80 @@ TEST(NativeGlue, GlueEntersFromTheInterpreterAndBindsItsFunctionAgain) {
       got.push_back(line.substr(0, line.find_last_not_of(" \t") + 1));
     }
     EXPECT_EQ(got, c.entry) << c.method;
+  }
+}
+
+// A native whose function is found nowhere gets, at its first call, a stub
+// that raises the link error at the caller's call, with the interpreter's
+// text and frames; the next call runs the same stub.
+TEST(NativeGlue, ANativeWithNoFunctionGetsAStubThatRaisesTheLinkError) {
+  const CompiledRun run = runCompiled("NativeCode", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("missing: NativeCode.missing(I)I at misses; "
+                                     "missing: NativeCode.missing(I)I at misses; \n"),
+            std::string::npos)
+      << run.result.compiled;
+  const size_t at = run.gen.find("Entering JITGenNativeCode_glue: missing\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::string stub = run.gen.substr(at, run.gen.find("Exitting from JITGenNativeCode_glue", at) - at);
+  EXPECT_NE(stub.find("Gen glue for UnLinked method : missing\n"), std::string::npos) << stub;
+  EXPECT_NE(stub.find("EXCEPTION_LINKERROR"), std::string::npos) << stub;
+  EXPECT_EQ(stub.find("gen_JNInativemethod_glue"), std::string::npos) << stub;
+  EXPECT_EQ(occurrences(run.gen, "Entering JITGenNativeCode_glue: missing\n"), 1u);
+  EXPECT_TRUE(compiledMethods(run.gen, "NativeCode").count("missing"));
+}
+
+// An abstract method, a Miranda method (its name begins with '+') and a
+// native found nowhere compile to the interpreter's entry, the gate and a
+// jump to their thrower with the method block in ECX; the method counts as
+// compiled and its range is registered.
+TEST(NativeGlue, MethodsWithNothingToRunCompileToAThrowingStub) {
+  struct Case {
+    const char* method;
+    const char* name;  // the name it is compiled under
+    const char* kindLine;
+    const char* thrower;
+  };
+  const Case cases[] = {
+      {"later", "later", "Gen glue for ABSTRACT method : later\n", "EXCEPTION_ABSTRACTMETHOD"},
+      {"later", "+later", "Gen glue for MIRANDA method : +later\n", "EXCEPTION_ILLEGAL_ACCESS"},
+      {"outside", "outside", "Gen glue for UnLinked method : outside\n", "EXCEPTION_LINKERROR"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero}};
+    jvm::VmOptions options = machineOptions();
+    options.classPath.push_back(FRONTEND_CLASS_DIR);
+    jvm::Vm vm{options};
+    ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
+    jvm::ClassClass* cb = vm.findClass("Trivials");
+    ASSERT_NE(cb, nullptr);
+    jvm::methodblock* mb = nullptr;
+    for (int i = 0; i < cb->methods_count; ++i)
+      if (strcmp(cb->methods[i].fb.name, c.method) == 0) mb = &cb->methods[i];
+    ASSERT_NE(mb, nullptr);
+    char* const name = mb->fb.name;
+    mb->fb.name = const_cast<char*>(c.name);
+    EXPECT_EQ(torvane::ofs_jit_fast_compile(mb, vm.env(), 0), 0);
+    EXPECT_TRUE(mb->fb.access & jvm::ACC_MACHINE_COMPILED);
+    EXPECT_EQ(torvane::find_method_of_code(mb->CompiledCode), mb);
+    mb->fb.name = name;
+    const std::string gen = readText(dir.file("gen.txt"));
+    const size_t at = gen.find(std::string("Entering JITGenNativeCode_glue: ") + c.name + "\n");
+    ASSERT_NE(at, std::string::npos) << gen.substr(0, 3000);
+    const std::string stub = gen.substr(at, gen.find("Exitting from JITGenNativeCode_glue", at) - at);
+    EXPECT_NE(stub.find(c.kindLine), std::string::npos) << stub;
+    // The gate, then ECX := the method block and the jump to the thrower.
+    char ecx[64];
+    snprintf(ecx, sizeof ecx, "  mov ecx, %08xh", unsigned(uintptr_t(mb)));
+    const size_t gate = stub.find("  call ofs_backpatch_invocation");
+    const size_t load = stub.find(ecx);
+    const size_t jump = stub.find(std::string("gen_test_and_throw_exception(2): ") + c.thrower);
+    ASSERT_NE(gate, std::string::npos) << stub;
+    EXPECT_LT(gate, load) << stub;
+    EXPECT_LT(load, jump) << stub;
+    EXPECT_NE(stub.find("  jmp ", jump), std::string::npos) << stub;
+    EXPECT_EQ(stub.find("gen_JNInativemethod_glue"), std::string::npos) << stub;
   }
 }

@@ -14,6 +14,7 @@
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
+#include "jit/torvane/x86/state/frame_offsets.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 
@@ -455,6 +456,51 @@ TEST_F(OperandAccessTest, AnX87LocalBecomesANewStackEntryAndAnEmptyCacheEnds) {
   EXPECT_EQ(st.fp_stack_top, 2);
   _free_fp_reg(&st, q, 0, 0, 1);
   EXPECT_EQ(st.hw_fp_stack_top, 1);
+}
+
+// A spilled x87 stack entry comes back from the machine stack's top and
+// leaves it: onto a new top when it belongs directly above the x87 stack,
+// stored under the bottom when it belongs directly below it.
+TEST_F(OperandAccessTest, ASpilledX87EntryComesBackFromTheMachineStacksTopAboveOrBelow) {
+  st.pass = 2;  // the slots of the code pass
+  int vindex = 0;
+  while (stack_slot_c_ofst(&st, vindex, 1) + 8 > 0) ++vindex;
+  const int32_t slot = stack_slot_c_ofst(&st, vindex, 1);
+  struct Case {
+    int offset;  // the entry's operand-stack depth; the x87 stack holds depths 1 and 2
+    std::vector<std::string> want;
+    int bottomAfter, topAfter;
+  } cases[] = {
+      {3, {"fld real8 ptr [esp]", "add esp, 08h"}, 1, 4},
+      {0, {"fld real8 ptr [esp]", "add esp, 08h", "fstp ST(3)"}, 0, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    st.n_fp_cache_reg = 0;
+    st.fp_stack_top = 4;
+    st.hw_fp_stack_bottom = 1;
+    st.hw_fp_stack_top = 3;
+    for (int p = 1; p < 3; ++p) {
+      st.curr_fp_reg[p] = oprnd{OP_STACK, DATA_DOUBLE, 0, p, nullptr};
+      set_curr_fp_reg_flags(&st, p, kHeld);
+    }
+    md.current_sp_offset = int16_t(slot);
+    const oprnd op{OP_STACK, DATA_DOUBLE, uint16_t(vindex), c.offset, nullptr};
+    int p = -1;
+    const std::string text = codePassTrace([&] { p = _get_rd_fp_oprnd(&st, op, 0, -1); });
+    EXPECT_EQ(torvane_test::listedInstructions(text), c.want) << text;
+    EXPECT_EQ(p, c.offset);
+    EXPECT_EQ(st.hw_fp_stack_bottom, c.bottomAfter);
+    EXPECT_EQ(st.hw_fp_stack_top, c.topAfter);
+    EXPECT_EQ(md.current_sp_offset, slot + 8) << "the slot is released";
+    EXPECT_TRUE(same_oprnd(st.curr_fp_reg[p % 8], op));
+    for (int r = 0; r < 8; ++r) {
+      st.curr_fp_reg[r] = oprnd{OP_VACANT, 0, 0, -1, nullptr};
+      set_curr_fp_reg_flags(&st, r, 0);
+    }
+  }
+  st.fp_stack_top = st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
+  md.current_sp_offset = 0;
 }
 
 // A copy between x87 positions: onto the new top by fld ST(i), counted

@@ -5,9 +5,15 @@
 #include "jit/torvane/vm/register_committed_code.h"
 #include "torvane_fixture.h"
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -180,6 +186,51 @@ TEST_P(RegistryTest, CatchMatchingByClassNameAndFinally) {
   compiled_catch_frame objectFrame[] = {{1, onlyObject}};
   table[0].compiled_CatchFrame = objectFrame;
   EXPECT_EQ(testCatcher(0, table, 1, &mine, &useObject), nullptr);
+}
+
+// Waits for a step of another thread; a lock that never lets it through
+// ends the run rather than hang it.
+void finishesSoon(std::future<void>& done, const char* what) {
+  if (done.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return;
+  ADD_FAILURE() << what << " did not finish: the lock is stuck";
+  fflush(nullptr);
+  std::_Exit(1);
+}
+
+TEST_P(RegistryTest, AReaderEntersAgainWhileAWriterWaits) {
+  jvm::methodblock* mb = method();
+  committed_code* old = record();
+  register_committed_code0(old, mb, at(0x1000), at(0x1040), nullptr);
+  std::atomic<int> phase{0};
+  committed_code* nested = nullptr;
+  // A revoke: in as a reader, and a look-up (a cache miss) inside.
+  auto reader = std::async(std::launch::async, [&] {
+    registry_reader_enter();
+    phase = 1;
+    while (phase.load() < 2) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // the writer is waiting now
+    nested = find_committed_code(at(0x1020));
+    registry_reader_leave();
+  });
+  while (phase.load() < 1) std::this_thread::yield();
+  // A compile registering its code meanwhile.
+  auto writer = std::async(std::launch::async, [&] {
+    phase = 2;
+    register_committed_code0(record(), mb, at(0x2000), at(0x2040), nullptr);
+  });
+  finishesSoon(reader, "the nested look-up");
+  finishesSoon(writer, "the registration");
+  EXPECT_EQ(nested, old);
+  EXPECT_NE(find_committed_code(at(0x2020)), nullptr);
+
+  // A writer in keeps readers out until it leaves.
+  registry_writer_enter();
+  auto blocked = std::async(std::launch::async, [&] { (void)find_committed_code(at(0x1010)); });
+  EXPECT_EQ(blocked.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+  registry_writer_leave();
+  finishesSoon(blocked, "the look-up after the writer left");
+  for (auto& cc : records) deregister_committed_code(cc.get());
+  EXPECT_EQ(registry_count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lookups, RegistryTest,

@@ -21,8 +21,8 @@ committed_code* gRoot = nullptr;
 int gCount = 0;
 bool gCached = false;
 
-// The lock: a writer flag (0 free) and a reader count.
-std::atomic<int32_t> gWriter{0};
+// The lock: a gate word (-1 free) and a reader count.
+std::atomic<int32_t> gGate{-1};
 std::atomic<int32_t> gReaders{0};
 
 // The lookup cache: 128 slots of (address, answer), written as one
@@ -222,6 +222,9 @@ void resetMethod(committed_code* cc) {
   // arrive; without a gate area the method has no compiled entry at all.
   mb->CompiledCode = nullptr;
   gen_gate(mb);
+  // A native method's invoker depends on its library kind, which the
+  // machine's native linker tells.
+  JIT_CHECK(!(mb->fb.access & jvm::ACC_NATIVE) || gInterface.lv[jvm::LV_LINK_NATIVE] != 0);
   mb->invoker = prepared_invoker(mb);
 }
 
@@ -258,30 +261,41 @@ replacement_class_row gReplacements[] = {
 }  // namespace
 
 // ---------------------------------------------------------------- lock
-// A reader counts itself in and stays unless a writer holds the registry;
-// a writer takes it and waits for the readers in to leave. A frame walk
-// enters for every frame, so a reader's way is one count up, one load and
-// one count down.
-void registry_reader_enter() {
+// The gate is taken by whoever moves it from -1 to 0. A reader holds it
+// only for the moment of changing the count; a writer keeps it, and only
+// when no reader is in. A waiting writer does not stop readers entering,
+// so a reader may enter again while it is already in (a revoke's lookups).
+namespace {
+bool takeGate() {
+  if (gGate.fetch_add(1) + 1 == 0) return true;
+  gGate.fetch_sub(1);
+  sched_yield();
+  return false;
+}
+void countReader(int32_t delta) {
+  while (!takeGate()) {
+  }
+  gReaders.fetch_add(delta);
+  gGate.fetch_sub(1);
+}
+}  // namespace
+
+void registry_reader_enter() { countReader(1); }
+void registry_reader_leave() { countReader(-1); }
+void registry_writer_enter() {
   for (;;) {
-    gReaders.fetch_add(1);
-    if (gWriter.load() == 0) return;
-    gReaders.fetch_sub(1);
-    while (gWriter.load() != 0) sched_yield();
+    if (gGate.fetch_add(1) + 1 == 0 && gReaders.load() == 0) return;
+    gGate.fetch_sub(1);
+    sched_yield();
   }
 }
-void registry_reader_leave() { gReaders.fetch_sub(1); }
-void registry_writer_enter() {
-  for (int32_t none = 0; !gWriter.compare_exchange_weak(none, 1); none = 0) sched_yield();
-  while (gReaders.load() != 0) sched_yield();
-}
-void registry_writer_leave() { gWriter.store(0); }
+void registry_writer_leave() { gGate.fetch_sub(1); }
 
 // ---------------------------------------------------------------- registry
 void registry_init() {
   gRoot = nullptr;
   gCount = 0;
-  gWriter = 0;
+  gGate = -1;
   gReaders = 0;
   for (auto& slot : gCache) slot.store(0);
   gCached = (gStart.processorType == PROCESSOR_PENTIUM || gStart.processorType == PROCESSOR_PENTIUM_PRO) &&

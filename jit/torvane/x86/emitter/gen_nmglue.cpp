@@ -9,9 +9,9 @@
 // at the caller's call once the glue's frame is gone.
 //
 // The function is linked when the glue is made; a method that cannot be
-// linked, or whose function is not a JNI function, gets no glue and stays
-// with the machine's invoker. A call that finds the function word emptied
-// later links it again.
+// linked gets a stub that throws the link error instead, as an abstract or
+// Miranda method gets one that throws its error. A call that finds the
+// function word emptied later links it again.
 #include "jit/torvane/x86/emitter/gen_nmglue.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
@@ -29,9 +29,12 @@
 #include "jit/torvane/x86/objects/gen_monitor.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/state/gen_state.h"
+#include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace torvane {
@@ -242,19 +245,33 @@ struct glue_emitter {
     }
   }
 
+  // The interpreter's entry, padded to its reserve, then the gate; the
+  // entry point follows.
+  void emitEntries() {
+    st->md->current_sp_offset = 0;
+    const int interpreterEntry = interpreter_entry_size(mb);
+    align_method_entry_point(st, interpreterEntry);
+    gen_interpreter_entry(st, interpreterEntry);
+    gen_entry_gate(st);
+    entry = st->cp;
+  }
+
+  // The code of a method with nothing to run: the interpreter's entry and
+  // the gate as glue has them, then the throw of `code` at the caller's
+  // call (the method block in ECX names it in the message).
+  void emitThrow(uint32_t code) {
+    emitEntries();
+    if (code == EXCEPTION_ILLEGAL_ACCESS) jit_pass_code_printf(st, "Gen glue for MIRANDA method : %s\n", mb->fb.name);
+    gen_throw_from_entry(st, code, int32_t(uintptr_t(mb)), 0);
+  }
+
   bool emit() {
     jit_pass_code_printf(st, "Entering gen_JNInativemethod_glue (2th pass): %s.%s%s\n", mb->fb.clazz->name,
                          mb->fb.name, mb->fb.signature);
     jit_pass_code_printf(st, "Method=0x%x, Codeptr=0x%x, Args=%d, Nlocals=%d, MaxStack=%d, Access=0x%x\n",
                          unsigned(uintptr_t(mb)), unsigned(uintptr_t(mb->code)), mb->args_size, mb->nlocals,
                          mb->maxstack, mb->fb.access);
-    st->md->current_sp_offset = 0;
-    // The interpreter's entry, padded to its reserve, then the gate.
-    const int interpreterEntry = interpreter_entry_size(mb);
-    align_method_entry_point(st, interpreterEntry);
-    gen_interpreter_entry(st, interpreterEntry);
-    gen_entry_gate(st);
-    entry = st->cp;
+    emitEntries();
     jit_pass_code_printf(st, "--- JNI native method glue entry point\n");
     // A function not bound yet (the word emptied since the glue was made)
     // is bound before the frame is built, so that a failed binding leaves
@@ -422,39 +439,41 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
                          "MaxStack=%d, Access=0x%x\n",
                          mb->fb.clazz->name, unsigned(uintptr_t(mb)), mb->fb.name, mb->fb.signature,
                          unsigned(uintptr_t(mb->code)), mb->args_size, mb->nlocals, mb->maxstack, mb->fb.access);
-  // Abstract, Miranda and unbound native methods keep the gate, which
-  // throws on entry; only bound natives get glue of their own.
+  // Abstract, Miranda and unbound native methods get a stub that throws.
+  uint32_t throwCode = 0;
   if (!(mb->fb.access & jvm::ACC_NATIVE)) {
-    if (mb->fb.name[0] == '+') jit_method_code_printf(minfo, "Gen glue for MIRANDA method : %s\n", mb->fb.name);
     jit_method_code_printf(minfo, "Gen glue for ABSTRACT method : %s\n", mb->fb.name);
+    throwCode = mb->fb.name[0] == '+' ? EXCEPTION_ILLEGAL_ACCESS : EXCEPTION_ABSTRACTMETHOD;
+  } else if (mb->exception_table_length) {
     return 1;
-  }
-  if (mb->exception_table_length) return 1;
-  if (!mb->code) {
+  } else if (!mb->code) {
     uint32_t isJni = 0;
     void* function = lvEntry<void*(methodblock*, uint32_t*)>(jvm::LV_LINK_NATIVE)(mb, &isJni);
-    if (!function || !isJni) {
+    if (function && isJni) {
+      jit_method_code_printf(minfo, "Gen glue for JNI NATIVE method : %s.%s%s\n", mb->fb.clazz->name, mb->fb.name,
+                             mb->fb.signature);
+      mb->code = static_cast<uint8_t*>(function);
+    } else {
       if (isJni)
         jit_method_code_printf(minfo, "JNI NATIVE method : %s.%s%s is not found.\n", mb->fb.clazz->name,
                                mb->fb.name, mb->fb.signature);
       jit_method_code_printf(minfo, "Gen glue for UnLinked method : %s\n", mb->fb.name);
-      return 1;
+      throwCode = EXCEPTION_LINKERROR;
     }
-    jit_method_code_printf(minfo, "Gen glue for JNI NATIVE method : %s.%s%s\n", mb->fb.clazz->name, mb->fb.name,
-                           mb->fb.signature);
-    mb->code = static_cast<uint8_t*>(function);
   }
-  jit_method_code_printf(minfo, "Gen glue for JNI NATIVE method : %s\n", mb->fb.name);
   glue_emitter g{};
   g.mb = mb;
-  g.nkinds = argumentKinds(mb->fb.signature, g.kinds, int(std::size(g.kinds)));
-  if (g.nkinds < 0) {
-    fprintf(stderr, "(S) Unknown SIGNATURE for JNI args !!! \n");
-    return 1;
-  }
-  if (!knownReturnType(returnType(mb))) {
-    fprintf(stderr, "Unknown SIGNATURE for nativemethod !!\n");
-    return 1;
+  if (!throwCode) {
+    jit_method_code_printf(minfo, "Gen glue for JNI NATIVE method : %s\n", mb->fb.name);
+    g.nkinds = argumentKinds(mb->fb.signature, g.kinds, int(std::size(g.kinds)));
+    if (g.nkinds < 0) {
+      fprintf(stderr, "(S) Unknown SIGNATURE for JNI args !!! \n");
+      return 1;
+    }
+    if (!knownReturnType(returnType(mb))) {
+      fprintf(stderr, "Unknown SIGNATURE for nativemethod !!\n");
+      return 1;
+    }
   }
   const uint32_t size = native_glue_size(mb) + uint32_t(interpreter_entry_size(mb));
   w_pool_ctrl* pool = jit_wmem_create(0, 0);
@@ -486,7 +505,11 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
     st.cp = md.code_top = buffer;
     md.code_limit = buffer + size;
     g.st = &st;
-    const bool made = g.emit();
+    bool made = true;
+    if (throwCode)
+      g.emitThrow(throwCode);
+    else
+      made = g.emit();
     uint8_t* end = st.cp;
     const char* broken = made ? check_emitted_code(&st, buffer, end, size) : "glue not made";
     uint8_t* spMap = made && !broken ? create_sp(&st, uint32_t(end - buffer)) : nullptr;
@@ -502,9 +525,16 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
     const uint32_t generated = uint32_t(end - buffer);
     jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_glue generated size=%x, estimate=%x: Ratio=%d%%\n",
                            generated, size, int(generated * 100u / size));
-    if (made && (st.md->overflow || end < buffer || generated > size))
+    // Glue larger than its estimate has written past what the estimate
+    // reserved: the process ends.
+    if (made && (st.md->overflow || end < buffer || generated > size)) {
+      jit_method_code_printf(minfo, "Code buffer is not enough at NATIVE %s.%s%s. Allocated=%x, Needed=%x\n",
+                             mb->fb.clazz->name, mb->fb.name, mb->fb.signature, size, generated);
       fprintf(stderr, "Code buffer is not enough at NATIVE %s.%s%s. Allocated=%x, Needed=%x\n", mb->fb.clazz->name,
               mb->fb.name, mb->fb.signature, size, generated);
+      fflush(stderr);
+      exit(-1);
+    }
     if (broken) {
       jit_method_code_printf(minfo, "JNI glue of %s.%s%s not made: %s\n", mb->fb.clazz->name, mb->fb.name,
                              mb->fb.signature, broken);
@@ -513,7 +543,8 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
         ctx->frameDescription = spMap;
         // EBX lies below the pinned words, counted down from the glue's
         // return-address slot (the caller's frame address of the walk).
-        ctx->glue = uint32_t(g.fr.s + 4 * g.fr.r + 4) | 0x08u << 24;
+        // A stub saves no register.
+        ctx->glue = throwCode ? 0 : uint32_t(g.fr.s + 4 * g.fr.r + 4) | 0x08u << 24;
         ctx->codeStart = buffer;
         ctx->codeEnd = end;
         ctx->compiledEntry = g.entry;

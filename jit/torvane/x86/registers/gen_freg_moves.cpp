@@ -93,11 +93,14 @@ int gen_move_freg_literal(instgenattribute* st, int reg, uint32_t low, uint32_t 
   return gen_fld_datatable_const(st, is_double != 0, low, high);
 }
 
+// The slot is the machine stack's top: loaded, then released.
 int gen_move_freg_stack(instgenattribute* st, int reg, int vindex, int is_double) {
   JIT_CHECK(st_f86(st, reg) == FPR0);
   const int32_t c = stack_slot_c_ofst(st, vindex, is_double ? 1 : 0);
   jit_pass_gen_printf(st, "gen_move_freg_stack sp_offset=%d, vindex=%d, c_ofst=%d\n", int(spOffset(st)), vindex, c);
-  return fld(st, reg, ESP, c - spOffset(st), is_double, kSlotRead);
+  JIT_CHECK(spOffset(st) == c);
+  const int n = fld(st, reg, ESP, 0, is_double, kSlotRead);
+  return n + gen_addsub_gr_i4(st, ARITH_ADD, ESP, is_double ? 8 : 4);
 }
 
 // A spilled operand-stack value back into x87 position treg: loaded onto
@@ -112,10 +115,7 @@ int gen_spillin_freg_stack(instgenattribute* st, int treg, int vindex, int is_do
   jit_pass_gen_printf(st, "gen_spillin_freg_stack, treg=%d, vindex=%d, is_double=%d\n", treg, vindex, is_double);
   const int regTop = st->hw_fp_stack_top;
   ++st->hw_fp_stack_top;
-  // The slot is the machine stack's top: loaded, then released.
-  JIT_CHECK(spOffset(st) == stack_slot_c_ofst(st, vindex, is_double ? 1 : 0));
   int n = gen_move_freg_stack(st, regTop, vindex, is_double);
-  n += gen_addsub_gr_i4(st, ARITH_ADD, ESP, is_double ? 8 : 4);
   jit_pass_gen_printf(st, "reg_top=%d hw_fp_stack_top=%d, hw_fp_stack_bottom=%d, fp_stack_top=%d\n", regTop,
                       st->hw_fp_stack_top, st->hw_fp_stack_bottom, int(st->fp_stack_top));
   if (treg != regTop) {

@@ -49,19 +49,26 @@ int lock(instgenattribute* st, int p, const char* name) {
   return p;
 }
 
-// A stack entry no register holds, loaded back next to the x87 stack.
+// A stack entry no register holds, loaded back next to the x87 stack:
+// onto a new top when it belongs directly above the top, or moved under
+// the bottom when it belongs directly below it (without cache registers).
 int reloadStackEntry(instgenattribute* st, const oprnd& op) {
   const int p0 = op.op_offset + st->n_fp_cache_reg;
   if (st->hw_fp_stack_top == st->hw_fp_stack_bottom && st->n_fp_cache_reg < 1)
     st->hw_fp_stack_bottom = st->hw_fp_stack_top = op.op_offset;
-  // Only the entry directly above the top can be pushed back.
-  JIT_CHECK(op.op_offset + st->n_fp_cache_reg == st->hw_fp_stack_top);
-  if (nFree(st) == 0) spillout_hw_fp_stack_bottom(st, 1);
-  JIT_CHECK(nFree(st) > 0);
+  const bool above = p0 == st->hw_fp_stack_top;
+  JIT_CHECK(above || (st->n_fp_cache_reg < 1 && p0 == st->hw_fp_stack_bottom - 1));
+  if (nFree(st) == 0) {
+    if (above)
+      spillout_hw_fp_stack_bottom(st, 1);
+    else
+      _spillout_freg(st, st->hw_fp_stack_top - 1, 0);
+  }
+  JIT_CHECK_TEXT(nFree(st) > 0, "N_FREE_HW_FP_STACK > 0");
   JIT_CHECK(op.op_offset < st->fp_stack_top);
-  const int slot = _push_free_freg(st, 0xFF);
-  JIT_CHECK(slot >= 0 && _freg_num(st, slot) == p0);
-  gen_move_freg_stack(st, p0, op.vindex, op.op_dtype == DATA_DOUBLE);
+  const int slot = slotOf(p0);
+  JIT_CHECK(!((get_curr_fp_reg_flags(st, slot) & RF_IN_USE) && (get_curr_fp_reg_flags(st, slot) & RF_VALID)));
+  gen_spillin_freg_stack(st, p0, op.vindex, op.op_dtype == DATA_DOUBLE);
   _invalidate_fregs(st, slot, op);
   st->curr_fp_reg[slot] = op;
   st->curr_fp_reg[slot].op_dunit = nullptr;

@@ -4,6 +4,7 @@
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/jit_debug.h"
+#include "jit/torvane/vm/jitrt.h"
 #include "jit/torvane/vm/throwers.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/forms/gen_cs_forms.h"
@@ -338,6 +339,16 @@ void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int
     r->cp_patch = uint32_t(uintptr_t(st->cp - 4));
   }
   fillRecord(st, r, kind, disp, code, param1, param2);
+}
+
+void gen_throw_from_entry(instgenattribute* st, uint32_t code, int32_t param1, int32_t param2) {
+  const target_type_table& row = rowOf(code);
+  JIT_CHECK(st->md->current_sp_offset == 0);
+  test_and_throw_record r{};
+  fillRecord(st, &r, CMP_NONE, 0, code, param1, param2);
+  stubArguments(st, r, row);
+  jit_pass_gen_printf(st, "gen_test_and_throw_exception(2): EXCEPTION_%s\n", exception_code_name(code));
+  _gen_jmp(st, JMP_UNCOND, jit_helper_table[row.slot], JMP_NEAR);
 }
 
 void gen_exception_stubs(instgenattribute* st, uint32_t saved_regs, int32_t bp_spill_offset) {

@@ -73,6 +73,12 @@ void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int
 void gen_test_and_throw_as_cs_scope(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
                                     uint32_t code, int32_t param1, int32_t param2);
 
+// The thrower of `code` entered by a jump at a method's entry, the stack as
+// the caller left it: the exception lies at the caller's call, as the
+// machine raises it for a method it cannot run (its frame is not on the
+// trace).
+void gen_throw_from_entry(instgenattribute* st, uint32_t code, int32_t param1, int32_t param2);
+
 // A stub section: the stubs of every record since the previous section.
 // saved_regs names callee-saved registers to reload first from the frame
 // at bp_spill_offset (glue code); 0 in the driver's sections.
