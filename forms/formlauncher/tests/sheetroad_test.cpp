@@ -546,6 +546,25 @@ TEST(PropertiesRoad, AMessageFilesProgramFieldIsMadeInTheRecord) {
   }
 }
 
+// A library switched on for a choice's message file: Tab takes the user
+// from the switch to its entry, and the library typed there is saved.
+TEST(PropertiesRoad, TheLibraryTypedAfterItsSwitchIsSaved) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R CHCREC\n"
+      "     A            CHOSEN         2Y 0B  4  2SNGCHCFLD\n"
+      "     A                                      CHOICE(1 'One')\n"
+      "     A                                      CHCCTL(1 &CTL1 MSG0001 CHCMSGF)\n"
+      "     A            CTL1           1Y 0H\n";
+  const Opened opened = openDesigner(
+      "sheet-msglib", "CHC.dds", source,
+      "expect CHC.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nkey Right\nwait 300\n"
+      "click CHOSEN\nkey Right\nwait 300\nclick CHCCTL\nkey F4\nexpect Keyword properties\nwait 500\n"
+      "click Library\nkey Tab\ntype mylib\nkey Tab\nwait 300\nclick SCREEN1\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("CHCCTL(1 &CTL1 MSG0001 MYLIB/CHCMSG"), std::string::npos) << opened.saved;
+}
+
 }  // namespace
 
 namespace {

@@ -145,17 +145,19 @@ kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row, c
   libraryRow.labelOrSwitch = librarySwitch = new kwCheckBox(kwResourceText(kMsgLibraryText),
                                                             static_cast<long>(kMsgLibraryText), canvas.get(),
                                                             kMsgLabelColumn, row);
-  modeButtons(libraryRow, row);
+  // Made before the row's mode buttons, so that Tab takes the user from
+  // the switch (or label) to the entry it stands for.
   libraryRow.edit = library = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row);
+  modeButtons(libraryRow, row);
   libraryRow.fields = libraryFields;
   libraryRow.fieldDefault = "$NEW$LIB$";
   auto* libraryGui = new MessageFileNameGui(libraryRow, new kwLibraryNameValidation(0), true);
   MessageFileNameGui::Row fileRow;
   fileRow.labelOrSwitch = new kwStaticText(kwResourceText(kMsgFileText), canvas.get(), kMsgLabelColumn, row + 1);
+  fileRow.edit = file = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row + 1);
   modeButtons(fileRow, row + 1);
   fileNameMode = fileRow.nameButton;
   fileFieldMode = fileRow.fieldButton;
-  fileRow.edit = file = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row + 1);
   fileRow.fields = fileFields;
   fileRow.fieldDefault = "$NEW$FILE$";
   auto* fileGui = new MessageFileNameGui(fileRow, new kwFileNameValidation(0), false);

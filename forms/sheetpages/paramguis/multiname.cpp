@@ -140,7 +140,10 @@ void kwMultiNameParameterGui::buttonPressed(kwWidget* button) {
   const int code = edit->checkValue(validation());
   if (code == 0) changed(edit, 0);
   showValidation(static_cast<unsigned long>(code));
-  if (!edit->control()->hasFocus()) edit->control()->setFocus();
+  // The entry takes the focus from a mode button the user pressed; one the
+  // page sets while showing a value (its switch just turned on) leaves the
+  // focus where the user has it.
+  if (button->control()->hasFocus()) edit->control()->setFocus();
 }
 
 void kwMultiNameParameterGui::selected(long value) {
