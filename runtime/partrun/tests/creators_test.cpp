@@ -441,7 +441,8 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
   } cases[] = {
       {"EDITMENU", 1087, "&Open\tCtrl+O"}, {"POP", 290, "&Open\tShift+F3"}, {"POP", 803, "&Open\tAlt+F4"},
       {"POP", 1637, "&Open\tEsc"},         {"POP", 32, "&Open\tF1"},        {"POP", 1355, "&Open\tAlt+A"},
-      {"POP", 0, "&Open"},                  {"BAR", 1087, "&Open"},
+      {"POP", 0, "&Open"},                  {"BAR", 1087, "&Open"},       {"POP", 31, "&Open\tF0"},
+      {"POP", 1, "&Open\tF-30"},
   };
   std::uint32_t id = 700;
   for (const auto& c : cases) {
