@@ -818,19 +818,21 @@ IString acceleratorTextOf(std::uint32_t code) {
 
 // An item goes on the menu bar, submenu or pop-up menu that holds it; an
 // item of a submenu or pop-up menu shows its accelerator key behind its label.
+// Under a part that is no menu the item is made bound to no menu.
 std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** result) {
   const MenuItemAttributes* a = attributesOf<MenuItemPControl>(args);
+  if (!a) return 1;
   MenuHolder* holder = MenuHolder::of(args.parentWindow);
-  if (!a || !holder) return 1;
   auto part = std::make_unique<MenuItemDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
-                                                 args.id, holder->commandWindow(), *holder, args.component);
+                                                 args.id, holder ? holder->commandWindow() : nullptr, holder,
+                                                 args.component);
   // The designer's separator style: a line, without a text.
   constexpr std::uint32_t kSeparatorStyle = 0x0004;
   if (windowStyleWord(*a) & kSeparatorStyle) {
     if (part->placed()) holder->menu().setItemSeparator(args.id);
   } else {
-    const IString accelerator =
-        dynamic_cast<MenuBarDControl*>(holder) ? IString() : acceleratorTextOf(a->accelerator);
+    const IString accelerator = !holder || dynamic_cast<MenuBarDControl*>(holder) ? IString()
+                                                                                  : acceleratorTextOf(a->accelerator);
     part->setAcceleratorText(accelerator);
     part->setLabel(a->label + accelerator);
   }

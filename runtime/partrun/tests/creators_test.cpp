@@ -461,6 +461,21 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
   ASSERT_EQ(make("KAPESMenuItem", "LINE MAIN 790 0 393216 0 0 4 0 1 %&&% 0 %&~Open&% 1087 0 0 0", "POP", &line), 0);
   EXPECT_TRUE(popUp->menu().isItemSeparator(790));
   EXPECT_EQ(popUp->menu().itemText(790).str(), "");
+
+  // Under a part that is no menu the item is made, on no menu, and keeps
+  // its label and settings.
+  const std::uint32_t popUpCount = popUp->items().itemCount();
+  controlkit::DControl* loose = nullptr;
+  ASSERT_EQ(make("KAPESMenuItem", "LOOSE MAIN 791 0 393216 0 0 0 0 1 %&&% 0 %&~Loose&% 1087 0 0 0", "MAIN", &loose), 0);
+  auto* item = dynamic_cast<MenuItemDControl*>(loose);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->placed());
+  EXPECT_EQ(popUp->items().itemCount(), popUpCount);
+  EXPECT_EQ(testing::textOf(*loose, "LABEL"), "~Loose");
+  ASSERT_EQ(testing::setNumber(*loose, "CHECKED", 1), 0);
+  EXPECT_EQ(testing::number(*loose, "CHECKED"), 1);
+  ASSERT_EQ(testing::setText(*loose, "LABEL", "Other"), 0);
+  EXPECT_EQ(testing::textOf(*loose, "LABEL"), "Other");
 }
 
 // A frame window of a record before major version 3 stands with its
