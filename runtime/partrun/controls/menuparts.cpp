@@ -238,7 +238,8 @@ void MenuItemDControl::show() {
   const unsigned long sub = holder_->submenuId();
   unsigned long at = menu.numberOfItems(sub);
   for (unsigned long i = 0; i < menu.numberOfItems(sub); ++i) {
-    auto index = static_cast<std::uint32_t>(holder_->items().indexOfItem(static_cast<std::uint32_t>(menu.itemIdAt(i, sub))));
+    const auto entry = static_cast<std::uint32_t>(menu.itemIdAt(i, sub));
+    auto index = static_cast<std::uint32_t>(holder_->items().indexOfItem(entry));
     if (index > position_) {
       at = i;
       break;
@@ -255,7 +256,8 @@ std::int32_t MenuItemDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* t
   if (code != 0 || !value) return code;
   const bool present = placed_ && visible_;
   if (isNamed(name, "CHECKED")) numberAt(value) = present ? (holder_->menu().isItemChecked(itemId_) ? 1 : 0) : checked_;
-  else if (isNamed(name, "ENABLED")) numberAt(value) = present ? (holder_->menu().isItemEnabled(itemId_) ? 1 : 0) : enabled_;
+  else if (isNamed(name, "ENABLED"))
+    numberAt(value) = present ? (holder_->menu().isItemEnabled(itemId_) ? 1 : 0) : enabled_;
   else if (isNamed(name, "VISIBLE")) numberAt(value) = visible_ ? 1 : 0;
   else if (isNamed(name, "LABEL")) stringAt(value) = label_;
   return 0;

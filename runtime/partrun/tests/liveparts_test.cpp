@@ -920,8 +920,8 @@ TEST_F(PartWindow, AFocusChangeAnActionHandledIsTaken) {
       IEvent focus(slider->window(), id, IEventData(), IEventData());
       EXPECT_EQ(handler.dispatchHandlerEvent(focus), c.taken) << c.routed << c.handles << id;
     }
-    const std::vector<std::string> fired = c.routed ? std::vector<std::string>{"EVENT LEVEL GOTFOCUS", "EVENT LEVEL LOSTFOCUS"}
-                                                    : std::vector<std::string>{};
+    std::vector<std::string> fired;
+    if (c.routed) fired = {"EVENT LEVEL GOTFOCUS", "EVENT LEVEL LOSTFOCUS"};
     EXPECT_EQ(component.events, fired) << c.routed << c.handles;
   }
   component.handles = 0;
