@@ -831,8 +831,9 @@ std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** resu
   if (windowStyleWord(*a) & kSeparatorStyle) {
     if (part->placed()) holder->menu().setItemSeparator(args.id);
   } else {
-    const IString accelerator = !holder || dynamic_cast<MenuBarDControl*>(holder) ? IString()
-                                                                                  : acceleratorTextOf(a->accelerator);
+    // Every parent but a menu bar shows it, a part that is no menu too.
+    const bool shown = holder ? !dynamic_cast<MenuBarDControl*>(holder) : args.parentPart != nullptr;
+    const IString accelerator = shown ? acceleratorTextOf(a->accelerator) : IString();
     part->setAcceleratorText(accelerator);
     part->setLabel(a->label + accelerator);
   }

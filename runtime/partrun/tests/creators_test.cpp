@@ -463,7 +463,7 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
   EXPECT_EQ(popUp->menu().itemText(790).str(), "");
 
   // Under a part that is no menu the item is made, on no menu, and keeps
-  // its label and settings.
+  // its label (with the accelerator, as under a pop-up menu) and settings.
   const std::uint32_t popUpCount = popUp->items().itemCount();
   controlkit::DControl* loose = nullptr;
   ASSERT_EQ(make("KAPESMenuItem", "LOOSE MAIN 791 0 393216 0 0 0 0 1 %&&% 0 %&~Loose&% 1087 0 0 0", "MAIN", &loose), 0);
@@ -471,11 +471,11 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
   ASSERT_NE(item, nullptr);
   EXPECT_FALSE(item->placed());
   EXPECT_EQ(popUp->items().itemCount(), popUpCount);
-  EXPECT_EQ(testing::textOf(*loose, "LABEL"), "~Loose");
+  EXPECT_EQ(testing::textOf(*loose, "LABEL"), "~Loose\tCtrl+O");
   ASSERT_EQ(testing::setNumber(*loose, "CHECKED", 1), 0);
   EXPECT_EQ(testing::number(*loose, "CHECKED"), 1);
   ASSERT_EQ(testing::setText(*loose, "LABEL", "Other"), 0);
-  EXPECT_EQ(testing::textOf(*loose, "LABEL"), "Other");
+  EXPECT_EQ(testing::textOf(*loose, "LABEL"), "Other\tCtrl+O");
 }
 
 // A frame window of a record before major version 3 stands with its
