@@ -78,6 +78,7 @@ public:
   std::int32_t processEvent(controlkit::DEvent& event) override;
   std::int32_t findPart(const char* windowName, const char* partName, controlkit::DControl** part) override;
   IString resolveText(const IString& text) override;
+  IString symbolicMessageText(const IString& text) override { return IString(messageTextOf(text.c_str())); }
   IString messageText(std::uint32_t number) override;
   std::int32_t registerLink(controlkit::DControl* source, const char* windowName, const char* partName) override;
   // A part's live side made or about to go: the links waiting for it are

@@ -799,39 +799,46 @@ namespace {
 // Ctrl or Alt with a letter, else a function key with or without a shift
 // key; empty for none.
 IString acceleratorTextOf(std::uint32_t code) {
-  const auto key = [](const char* shift, std::uint32_t number) {
+  const auto key = [](const char* shift, std::int64_t number) {
     return IString((std::string("\t") + shift + "F" + std::to_string(number)).c_str());
   };
   if (code == 0) return IString();
   if (code == 1637) return IString("\tEsc");
   if (code >= 1073 && code <= 1098) return IString((std::string("\tCtrl+") + static_cast<char>(code - 1008)).c_str());
   if (code >= 1355 && code <= 1380) return IString((std::string("\tAlt+") + static_cast<char>(code - 1290)).c_str());
-  if (code >= 800) return key("Alt+", code - 768 - 31);
-  if (code >= 544) return key("Ctrl+", code - 512 - 31);
-  if (code >= 288) return key("Shift+", code - 256 - 31);
-  return code >= 32 ? key("", code - 31) : IString();
+  const std::int64_t number = code;
+  if (code >= 800) return key("Alt+", number - 768 - 31);
+  if (code >= 544) return key("Ctrl+", number - 512 - 31);
+  if (code >= 288) return key("Shift+", number - 256 - 31);
+  // Codes below the function keys' band count down from "F0".
+  return key("", number - 31);
 }
 
 }  // namespace
 
 // An item goes on the menu bar, submenu or pop-up menu that holds it; an
 // item of a submenu or pop-up menu shows its accelerator key behind its label.
+// Under a part that is no menu the item is made bound to no menu.
 std::int32_t createMenuItemDControl(const CreateArguments& args, DControl** result) {
   const MenuItemAttributes* a = attributesOf<MenuItemPControl>(args);
+  if (!a) return 1;
   MenuHolder* holder = MenuHolder::of(args.parentWindow);
-  if (!a || !holder) return 1;
   auto part = std::make_unique<MenuItemDControl>(args.descriptor, args.partObject, args.parentName, args.partName,
-                                                 args.id, holder->commandWindow(), *holder, args.component);
+                                                 args.id, holder ? holder->commandWindow() : nullptr, holder,
+                                                 args.component);
   // The designer's separator style: a line, without a text.
   constexpr std::uint32_t kSeparatorStyle = 0x0004;
   if (windowStyleWord(*a) & kSeparatorStyle) {
     if (part->placed()) holder->menu().setItemSeparator(args.id);
   } else {
-    const IString accelerator =
-        dynamic_cast<MenuBarDControl*>(holder) ? IString() : acceleratorTextOf(a->accelerator);
+    // Every parent but a menu bar shows it, a part that is no menu too.
+    const bool shown = holder ? !dynamic_cast<MenuBarDControl*>(holder) : args.parentPart != nullptr;
+    const IString accelerator = shown ? acceleratorTextOf(a->accelerator) : IString();
     part->setAcceleratorText(accelerator);
     part->setLabel(a->label + accelerator);
   }
+  part->setLinksEnabled(static_cast<std::int32_t>(a->allowLink));
+  if (!a->addLink.empty()) part->addLink(a->addLink);
   VUV_ATTR_TYPE type = controlkit::VUV_ULONG;
   std::int32_t off = 0, on = 1;
   if (a->enabled == 0 || (a->itemAttributes & IMenuItem::disabled)) part->setAttributeValue("ENABLED", &type, &off);

@@ -18,6 +18,7 @@ constexpr AttributeEntry kSubmenuAttributes[] = {PARTRUN_MENU_NAMES};
 // A subfile's field is no window of its own: its record's field settings.
 constexpr AttributeEntry kSubfileEntryFieldAttributes[] = {
     {"PARTNAME", kTextAttr, kQuery},    {"PARENTNAME", kTextAttr, kQuery},  {"PARTTYPE", kTextAttr, kQuery},
+    {"USERDATA", kTextAttr, kBoth},
     {"DATATYPE", kULongAttr, kQuery},   {"DATALENGTH", kULongAttr, kQuery}, {"DECIMALS", kULongAttr, kQuery},
     {"HIDDEN", kULongAttr, kBoth},      {"READONLY", kULongAttr, kBoth},
 };

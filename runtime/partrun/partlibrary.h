@@ -84,6 +84,9 @@ public:
   // The text to show for a part text whose first non-blank character is
   // '*' (a message reference "*MSGnnnn" read from the component's messages).
   virtual IString resolveText(const IString& text) = 0;
+  // The text of the message a symbolic message reference ("^NAME") of the
+  // component's definitions names.
+  virtual IString symbolicMessageText(const IString& text) { return resolveText(text); }
   // The text of message `number` of the component's message files.
   virtual IString messageText(std::uint32_t number) = 0;
   // Records the link and, when the target exists and is not the source,

@@ -87,6 +87,10 @@ TEST_F(MessageTexts, ReferencesResolveToTheirTexts) {
   EXPECT_STREQ(component_->messageTextOf("^NOPE"), "NOPE");
   EXPECT_STREQ(component_->messageTextOf("just text"), "just text");
   EXPECT_EQ(component_->messageTextOf(nullptr), nullptr);
+  // The same lookup serves the parts' symbolic references (a subfile's
+  // column heading); the text lookup leaves them as they are.
+  EXPECT_EQ(std::string(component_->symbolicMessageText("^GONE")), "Customer %1 is gone.");
+  EXPECT_EQ(std::string(component_->resolveText("^GONE")), "^GONE");
 
   // By number the files' own text answers, a missing one included.
   EXPECT_EQ(std::string(component_->messageText(12u)), "Twelve");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -537,6 +538,38 @@ TEST_F(Road, ASubfileIsFilledEditedReadSortedAndDeletedFromTheSubroutines) {
   testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-subfile.png");
 }
 
+// The columns of a subfile as parts: each keeps its user data and none
+// hears a create or destroy of its own.
+TEST_F(Road, ASubfilesColumnsKeepUserDataAndHearNoCreateOrDestroy) {
+  useComponent("SFLORDERS", {});
+  // The columns named by their window, as the designer writes them.
+  std::ifstream in(fs::path(FIXTURES) / "SFLORDERS.DUV");
+  std::string definitions;
+  for (std::string line; std::getline(in, line);) {
+    for (const char* column : {"NUM ", "QTY "})
+      if (line.rfind(std::string(column) + "ORDERS ", 0) == 0) line = column + ("MAIN" + line.substr(10));
+    definitions += line + "\n";
+  }
+  write("SFLORDERS.DUV", definitions);
+  std::string actions = "     D Value           S            256A\n     C     FILLSR        BEGACT\n"
+                        "     C                   EVAL      %SETATR('MAIN':'NUM':'USERDATA') = 'abc'\n"
+                        "     C                   EVAL      Value = %GETATR('MAIN':'NUM':'USERDATA')\n"
+                        "     C                   EVAL      Value = %GETATR('MAIN':'QTY':'USERDATA')\n"
+                        "     C                   ENDACT\n";
+  for (const char* name : {"READSR", "SORTSR", "DROPSR", "SFLCHG"})
+    actions += std::string("     C     ") + name + std::string(14 - std::strlen(name), ' ') +
+               "BEGACT\n     C                   ENDACT\n";
+  write("SFLORDERS.act", actions);
+  const auto r = runEvents("click FILL\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  for (const char* text : {"VALUE NUM USERDATA 'abc'", "VALUE QTY USERDATA ''", "EVENT ORDERS CREATE"})
+    EXPECT_NE(r.out.find(text), std::string::npos) << text << "\n" << r.out;
+  for (const char* column : {"NUM", "NAME", "CITY", "QTY"})
+    for (const char* event : {" CREATE", " DESTROY"})
+      EXPECT_EQ(r.out.find(std::string("EVENT ") + column + event), std::string::npos) << column << event << r.out;
+}
+
 // A window of a list box, a slider, a spin button, a message subfile and a
 // status bar made from their records: the user's choice, slide and spins
 // reach the subroutines with the values, a refused maximum answers 39.
@@ -598,6 +631,41 @@ TEST_F(Road, MenuChoicesRunTheirSubroutines) {
             "EVENT SAVE MENUSELECT\nsave\nEVENT HELP MENUSELECT\nVALUE HELP LABEL '~Help'\n");
 }
 
+// A menu item's designed link: a changed label of an item that allows
+// links tells the linked entry field; an item that does not allow them
+// tells nobody.
+TEST_F(Road, AMenuItemTellsItsDesignedLinkWhenItAllowsLinks) {
+  useComponent("MENUS", {});
+  write("MENUS.DUV",
+        "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+        "KAPESFrameWindow x 1 0 2 2 9\nMAIN MAIN 1 0 0 10 10 400 300 0 1 1 %&Menus&% 1 0\n"
+        "KAPESMenuBar x 2 1 2 3 6\nBAR MAIN 2 0 196608 0 0 0 0 1 1 0\n"
+        "KAPESMenuItem x 3 2 1 4\nFILE MAIN 3 0 131072 0 0 0 0 1 %&&% 0 %&~File&% 0 0 0\n"
+        "KAPESSubmenu x 4 3 2 5 7\nFILEMENU MAIN 4 0 196608 3 0\n"
+        "KAPESMenuItem x 5 4 0\n"
+        "OPEN MAIN 5 0 131072 0 0 0 0 1 %&MAIN|NAME&% 1 %&~Open&% 0 0 1 MENUSELECT 2 OPENSR -1\n"
+        "KAPESMenuItem x 7 4 0\n"
+        "SAVE MAIN 7 0 131072 0 0 0 0 1 %&MAIN|NAME&% 0 %&~Save&% 0 0 1 MENUSELECT 2 SAVESR -1\n"
+        "KAPESMenuItem x 6 2 0\nHELP MAIN 6 0 131072 0 0 0 0 1 %&&% 0 %&~Help&% 0 0 0\n"
+        "KAPESEntryField x 9 1 0\n"
+        "NAME MAIN 9 0 0 100 276 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
+        "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 1 LINK 2 NAMELINK -1\n");
+  write("MENUS.act",
+        "     C     OPENSR        BEGACT\n     C     'OPEN'        SETATR    'LABEL'       'Opened'\n"
+        "     C                   ENDACT\n"
+        "     C     SAVESR        BEGACT\n     C     'SAVE'        SETATR    'LABEL'       'Saved'\n"
+        "     C                   ENDACT\n"
+        "     C     NAMELINK      BEGACT\n     C                   ENDACT\n");
+  const auto r = runEvents("menu MAIN Open\nmenu MAIN Save\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" MENUSELECT") != std::string::npos || line.find(" LINK") != std::string::npos)
+      transcript += line + "\n";
+  EXPECT_EQ(transcript, "EVENT OPEN MENUSELECT\nEVENT NAME LINK\nEVENT SAVE MENUSELECT\n");
+}
+
 // A data-entry window of every kind of list, text, value, menu and subfile
 // part, made from its records by the staged program: the subroutines fill
 // the list box, the multi-line edit inside its outline box, the subfile,
@@ -615,7 +683,7 @@ TEST_F(Road, ADataEntryWindowOfEveryKindOpensAndTakesTheUsersInput) {
     else if (line.find("FOCUS") == std::string::npos && line.find(" DESTROY") == std::string::npos)
       transcript += line + "\n";
   }
-  EXPECT_EQ(created, "FILL BOX NOTES CITIES LEVEL COPIES MSGS STATUS CLEAR BAR NUM NAME ORDERS MAIN ");
+  EXPECT_EQ(created, "FILL BOX NOTES CITIES LEVEL COPIES MSGS STATUS CLEAR BAR ORDERS MAIN ");
   EXPECT_EQ(transcript,
             "EVENT CLEAR MENUSELECT\nVALUE NOTES LINECOUNT '1'\n"
             "EVENT FILL PRESS\nVALUE NOTES LINECOUNT '2'\nVALUE NOTES LINETEXT 'Second line'\n"

@@ -170,10 +170,11 @@ protected:
       return false;
     // A choice leaves the check mark as the program set it (Qt turns a
     // checkable item's mark over when it is chosen).
-    IMenu& menu = item_.holder_.menu();
-    if (item_.placed_ && item_.visible_ && menu.containsItem(item_.itemId_) &&
-        (item_.checked_ || menu.isItemChecked(item_.itemId_)))
-      menu.checkItem(item_.itemId_, item_.checked_ != 0);
+    if (item_.placed_ && item_.visible_) {
+      IMenu& menu = item_.holder_->menu();
+      if (menu.containsItem(item_.itemId_) && (item_.checked_ || menu.isItemChecked(item_.itemId_)))
+        menu.checkItem(item_.itemId_, item_.checked_ != 0);
+    }
     controlkit::VIdEvent select("MENUSELECT", event);
     return item_.routeEvent(select) == 1;
   }
@@ -184,22 +185,22 @@ private:
 
 MenuItemDControl::MenuItemDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
                                    const IString& partName, std::uint32_t itemId, IWindow* menuWindow,
-                                   MenuHolder& holder, ComponentObject* component)
+                                   MenuHolder* holder, ComponentObject* component)
     : DControlBase(descriptor, partObject, parentName, partName, itemId, menuWindow, menuWindow, component),
       itemId_(itemId), holder_(holder),
       window_(std::make_unique<controlkit::AMenuItem>(itemId, menuWindow, IMenuItem::text, IMenuItem::noAttribute)) {
   setOwnWindow(window_.get());
   menuItems()[window_.get()] = this;
   // A full menu takes no further item: the part lives, its entry is not shown.
-  if (!holder_.items().appendItem(itemId_, position_)) return;
-  holder_.menu().addText(itemId_, IString(), holder_.submenuId());
+  if (!holder_ || !holder_->items().appendItem(itemId_, position_)) return;
+  holder_->menu().addText(itemId_, IString(), holder_->submenuId());
   placed_ = true;
 }
 
 MenuItemDControl::~MenuItemDControl() {
   menuItems().erase(window_.get());
   if (select_ && menuWindow()) select_->stopHandlingEventsFor(menuWindow());
-  if (placed_ && visible_ && holder_.menu().containsItem(itemId_)) holder_.menu().deleteItem(itemId_);
+  if (placed_ && visible_ && holder_->menu().containsItem(itemId_)) holder_->menu().deleteItem(itemId_);
 }
 
 void MenuItemDControl::attachOptionalHandlers() {
@@ -217,14 +218,14 @@ void MenuItemDControl::setLabel(const IString& text) {
   IString label = resolved(text);
   if (label == label_) return;
   label_ = label;
-  if (placed_ && visible_) holder_.menu().setItemText(itemId_, label);
+  if (placed_ && visible_) holder_->menu().setItemText(itemId_, label);
   notifyLinks(asSource(this));
 }
 
 void MenuItemDControl::hide() {
   if (!visible_) return;
   visible_ = 0;
-  if (placed_) holder_.menu().deleteItem(itemId_);
+  if (placed_) holder_->menu().deleteItem(itemId_);
 }
 
 void MenuItemDControl::show() {
@@ -233,11 +234,12 @@ void MenuItemDControl::show() {
   if (!placed_) return;
   // Back before the first present entry that was placed after this one; an
   // entry of no item part counts as placed after.
-  IMenu& menu = holder_.menu();
-  const unsigned long sub = holder_.submenuId();
+  IMenu& menu = holder_->menu();
+  const unsigned long sub = holder_->submenuId();
   unsigned long at = menu.numberOfItems(sub);
   for (unsigned long i = 0; i < menu.numberOfItems(sub); ++i) {
-    auto index = static_cast<std::uint32_t>(holder_.items().indexOfItem(static_cast<std::uint32_t>(menu.itemIdAt(i, sub))));
+    const auto entry = static_cast<std::uint32_t>(menu.itemIdAt(i, sub));
+    auto index = static_cast<std::uint32_t>(holder_->items().indexOfItem(entry));
     if (index > position_) {
       at = i;
       break;
@@ -253,8 +255,9 @@ std::int32_t MenuItemDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* t
   std::int32_t code = DControlBase::queryAttribute(name, type, value);
   if (code != 0 || !value) return code;
   const bool present = placed_ && visible_;
-  if (isNamed(name, "CHECKED")) numberAt(value) = present ? (holder_.menu().isItemChecked(itemId_) ? 1 : 0) : checked_;
-  else if (isNamed(name, "ENABLED")) numberAt(value) = present ? (holder_.menu().isItemEnabled(itemId_) ? 1 : 0) : enabled_;
+  if (isNamed(name, "CHECKED")) numberAt(value) = present ? (holder_->menu().isItemChecked(itemId_) ? 1 : 0) : checked_;
+  else if (isNamed(name, "ENABLED"))
+    numberAt(value) = present ? (holder_->menu().isItemEnabled(itemId_) ? 1 : 0) : enabled_;
   else if (isNamed(name, "VISIBLE")) numberAt(value) = visible_ ? 1 : 0;
   else if (isNamed(name, "LABEL")) stringAt(value) = label_;
   return 0;
@@ -267,11 +270,11 @@ std::int32_t MenuItemDControl::setAttribute(const char* name, VUV_ATTR_TYPE* typ
   if (isNamed(name, "CHECKED")) {
     if (!visible_) return 0;
     checked_ = numberAt(value);
-    if (present) holder_.menu().checkItem(itemId_, checked_ != 0);
+    if (present) holder_->menu().checkItem(itemId_, checked_ != 0);
   } else if (isNamed(name, "ENABLED")) {
     if (!visible_) return 0;
     enabled_ = numberAt(value);
-    if (present) holder_.menu().enableItem(itemId_, enabled_ != 0);
+    if (present) holder_->menu().enableItem(itemId_, enabled_ != 0);
   } else if (isNamed(name, "VISIBLE")) {
     if (numberAt(value) == 0) hide();
     else show();
@@ -283,7 +286,7 @@ std::int32_t MenuItemDControl::setAttribute(const char* name, VUV_ATTR_TYPE* typ
     // A name without a folder is looked for along the search path; a file
     // that shows no picture leaves the entry as it was.
     if (const std::string found = foundOnSearchPath(file.str()); !found.empty()) file = IString(found);
-    if (holder_.menu().setItemImage(itemId_, file)) imageFile_ = file;
+    if (holder_->menu().setItemImage(itemId_, file)) imageFile_ = file;
   }
   return 0;
 }

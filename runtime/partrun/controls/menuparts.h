@@ -126,9 +126,10 @@ private:
 class PLAT_TEST_EXPORT MenuItemDControl : public DControlBase {
 public:
   // Places item `itemId` with `label` at the end of `holder`'s menu and
-  // list; its choices arrive as command events on `menuWindow`.
+  // list; its choices arrive as command events on `menuWindow`. Without a
+  // holder the item is bound to no menu and never placed.
   MenuItemDControl(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
-                   std::uint32_t itemId, IWindow* menuWindow, MenuHolder& holder, ComponentObject* component);
+                   std::uint32_t itemId, IWindow* menuWindow, MenuHolder* holder, ComponentObject* component);
   ~MenuItemDControl() override;
   IWindow* window() override { return window_.get(); }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
@@ -144,7 +145,8 @@ public:
   void setLabel(const IString& text);
   void setAcceleratorText(const IString& text) { accelerator_ = text; }
   std::uint32_t itemId() const { return itemId_; }
-  MenuHolder& holder() { return holder_; }
+  // The holder of a placed item.
+  MenuHolder& holder() { return *holder_; }
   // The item whose part window is `window`, or null.
   static MenuItemDControl* of(IWindow* window);
   std::uint32_t position() const { return position_; }
@@ -162,7 +164,7 @@ private:
   IWindow* menuWindow() const { return window_->parent(); }
 
   std::uint32_t itemId_;
-  MenuHolder& holder_;
+  MenuHolder* holder_;
   // The item's entry as a window object (a hidden face), its parent the
   // menu's window.
   std::unique_ptr<controlkit::AMenuItem> window_;

@@ -557,7 +557,12 @@ SubfileEntryFieldDControl::SubfileEntryFieldDControl(TControl* descriptor, PartO
                                                      const IString& parentName, const IString& partName,
                                                      std::uint32_t id, IWindow* parentWindow, IWindow* ownerWindow,
                                                      ComponentObject* component)
-    : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component) {}
+    : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component),
+      window_(std::make_unique<IWindow>(id, nullptr)) {
+  window_->hide();
+}
+
+SubfileEntryFieldDControl::~SubfileEntryFieldDControl() = default;
 
 namespace {
 constexpr const char* kFieldSettings[] = {"DATATYPE", "DATALENGTH", "DECIMALS", "HIDDEN", "READONLY"};
@@ -591,7 +596,8 @@ std::int32_t SubfileEntryFieldDControl::setAttribute(const char* name, VUV_ATTR_
 
 void SubfileEntryFieldDControl::resolveText(IString& text) const {
   if (!component()) return;
-  if ((!text.empty() && text.str()[0] == '^') || isMessageReference(text)) text = component()->resolveText(text);
+  if (!text.empty() && text.str()[0] == '^') text = component()->symbolicMessageText(text);
+  else if (isMessageReference(text)) text = component()->resolveText(text);
 }
 
 }  // namespace partrun

@@ -101,7 +101,10 @@ public:
   SubfileEntryFieldDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
                             const IString& partName, std::uint32_t id, IWindow* parentWindow, IWindow* ownerWindow,
                             ComponentObject* component);
-  IWindow* window() override { return nullptr; }
+  ~SubfileEntryFieldDControl() override;
+  // A plain hidden window of no handlers: what is sent to the column's
+  // window (its create and destroy among them) reaches nobody.
+  IWindow* window() override { return window_.get(); }
   // The field's settings as its record gives them (DATATYPE, DATALENGTH,
   // DECIMALS, HIDDEN, READONLY); the column is shown and edited through
   // its subfile, so a set of HIDDEN or READONLY here answers 38.
@@ -111,6 +114,9 @@ public:
   // blanks before it allowed) resolved through the component; any other
   // text, and every text without a component, unchanged.
   void resolveText(IString& text) const;
+
+private:
+  std::unique_ptr<IWindow> window_;
 };
 
 }  // namespace partrun

@@ -149,8 +149,9 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
   }
   if ((kinds_ & kFocusEvents) && (id == IMessageId::setFocus || id == IMessageId::killFocus)) {
     VValueEvent part(id == IMessageId::setFocus ? "GOTFOCUS" : "LOSTFOCUS", event);
-    route(part);
-    return false;
+    // An action that handled the event keeps the window's own processing
+    // of the focus change from running.
+    return route(part) != 0;
   }
   if ((kinds_ & kKeyEvents) && (id == IMessageId::character || id == IMessageId::keyDown)) {
     const IKeyboardEvent key(event);

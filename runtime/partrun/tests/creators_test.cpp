@@ -441,7 +441,8 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
   } cases[] = {
       {"EDITMENU", 1087, "&Open\tCtrl+O"}, {"POP", 290, "&Open\tShift+F3"}, {"POP", 803, "&Open\tAlt+F4"},
       {"POP", 1637, "&Open\tEsc"},         {"POP", 32, "&Open\tF1"},        {"POP", 1355, "&Open\tAlt+A"},
-      {"POP", 0, "&Open"},                  {"BAR", 1087, "&Open"},
+      {"POP", 0, "&Open"},                  {"BAR", 1087, "&Open"},       {"POP", 31, "&Open\tF0"},
+      {"POP", 1, "&Open\tF-30"},
   };
   std::uint32_t id = 700;
   for (const auto& c : cases) {
@@ -460,6 +461,21 @@ TEST_F(Creators, AMenuItemShowsItsAcceleratorUnderASubmenuOrPopUpMenu) {
   ASSERT_EQ(make("KAPESMenuItem", "LINE MAIN 790 0 393216 0 0 4 0 1 %&&% 0 %&~Open&% 1087 0 0 0", "POP", &line), 0);
   EXPECT_TRUE(popUp->menu().isItemSeparator(790));
   EXPECT_EQ(popUp->menu().itemText(790).str(), "");
+
+  // Under a part that is no menu the item is made, on no menu, and keeps
+  // its label (with the accelerator, as under a pop-up menu) and settings.
+  const std::uint32_t popUpCount = popUp->items().itemCount();
+  controlkit::DControl* loose = nullptr;
+  ASSERT_EQ(make("KAPESMenuItem", "LOOSE MAIN 791 0 393216 0 0 0 0 1 %&&% 0 %&~Loose&% 1087 0 0 0", "MAIN", &loose), 0);
+  auto* item = dynamic_cast<MenuItemDControl*>(loose);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FALSE(item->placed());
+  EXPECT_EQ(popUp->items().itemCount(), popUpCount);
+  EXPECT_EQ(testing::textOf(*loose, "LABEL"), "~Loose\tCtrl+O");
+  ASSERT_EQ(testing::setNumber(*loose, "CHECKED", 1), 0);
+  EXPECT_EQ(testing::number(*loose, "CHECKED"), 1);
+  ASSERT_EQ(testing::setText(*loose, "LABEL", "Other"), 0);
+  EXPECT_EQ(testing::textOf(*loose, "LABEL"), "Other\tCtrl+O");
 }
 
 // A frame window of a record before major version 3 stands with its

@@ -88,10 +88,10 @@ TEST_F(DataWindow, ShowsEveryKindOfPartOnOneWindow) {
   MenuBarDControl bar(descriptorOf(controlkit::ClassEnum::MenuBar), &objects[0], "Win1", "Bar", 50, frame.get(),
                       &component);
   MenuItemDControl file(descriptorOf(controlkit::ClassEnum::MenuItem), &objects[1], "Win1", "File", 101, frame.get(),
-                        bar, &component);
+                        &bar, &component);
   file.setLabel(IString("~File"));
   MenuItemDControl help(descriptorOf(controlkit::ClassEnum::MenuItem), &objects[1], "Win1", "Help", 102, frame.get(),
-                        bar, &component);
+                        &bar, &component);
   help.setLabel(IString("~Help"));
   VSubfile subfile(descriptorOf(controlkit::ClassEnum::Subfile), &objects[2], "Win1", "Orders", 9, client, client,
                    IRectangle(10, 10, 330, 220), "", "", &component, 0, controlkit::ASubfile::single,

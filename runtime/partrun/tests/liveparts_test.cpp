@@ -23,6 +23,7 @@
 #include "platform/testsupport/pictures.h"
 #include "runtime/partrun/controls/comboparts.h"
 #include "runtime/partrun/dynamic/dcontrolbase.h"
+#include "runtime/partrun/dynamic/handlers.h"
 #include "runtime/partrun/live/liveparts.h"
 #include "runtime/partrun/live/parthelpers.h"
 #include "runtime/partrun/partlibrary.h"
@@ -894,6 +895,36 @@ TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
   EXPECT_EQ(seen, (std::vector<std::string>{"EVENT BOX MOUSEENTER", "EVENT BOX MOUSEEXIT", "EVENT LEVEL MOUSEENTER",
                                             "EVENT LEVEL MOUSEEXIT", "EVENT BOX MOUSEENTER", "EVENT LEVEL GOTFOCUS",
                                             "EVENT LEVEL LOSTFOCUS", "EVENT LEVEL POPUP"}));
+}
+
+// A focus change that an action handled (its answer true) is taken: the
+// window's further handlers and its own processing do not see it; one
+// that no action handled, or that has no router, goes on.
+TEST_F(PartWindow, AFocusChangeAnActionHandledIsTaken) {
+  controlkit::DControl* slider = make("KAPESSlider",
+                                      "LEVEL Win1 6 0 65536 220 160 200 40 0 0 0 0 1 1 1 0 1 0 %&&% 0 1 %&Serif&% 1 1 "
+                                      "120 1 1 0 100 11 5 0 1 GOTFOCUS 0 GOT -1",
+                                      frame);
+  ASSERT_NE(slider, nullptr);
+  controlkit::EventRouter* router = static_cast<DControlBase*>(slider)->router();
+  const struct {
+    bool routed;
+    std::int32_t handles;
+    bool taken;
+  } cases[] = {{true, 1, true}, {true, 0, false}, {false, 1, false}};
+  for (const auto& c : cases) {
+    PartEventHandler handler(c.routed ? router : nullptr, kFocusEvents);
+    component.handles = c.handles;
+    component.events.clear();
+    for (unsigned long id : {IMessageId::setFocus, IMessageId::killFocus}) {
+      IEvent focus(slider->window(), id, IEventData(), IEventData());
+      EXPECT_EQ(handler.dispatchHandlerEvent(focus), c.taken) << c.routed << c.handles << id;
+    }
+    std::vector<std::string> fired;
+    if (c.routed) fired = {"EVENT LEVEL GOTFOCUS", "EVENT LEVEL LOSTFOCUS"};
+    EXPECT_EQ(component.events, fired) << c.routed << c.handles;
+  }
+  component.handles = 0;
 }
 
 // The static text takes the attributes of its table: enabled, its hover

@@ -54,7 +54,7 @@ protected:
                          IWindow* menuWindow = nullptr) {
     auto object = std::make_unique<PartDouble>();
     auto part = std::make_unique<MenuItemDControl>(descriptorOf(controlkit::ClassEnum::MenuItem), object.get(),
-                                                   "Win1", name, id, menuWindow ? menuWindow : frameWindow, holder,
+                                                   "Win1", name, id, menuWindow ? menuWindow : frameWindow, &holder,
                                                    &component);
     object->dcontrol = part.get();
     part->setLabel(IString(label));

@@ -157,7 +157,7 @@ TEST(PartDescriptors, EveryTypesTableHasItsEntriesByTypeAndAccess) {
       {"KAPESOutlineBox", 14, {3, 0, 2}, {0, 0, 6}, {1, 1, 1}},
       {"KAPESPushButton", 32, {3, 1, 5}, {0, 0, 7}, {1, 2, 13}},
       {"KAPESRadioButton", 36, {4, 1, 6}, {0, 0, 7}, {5, 2, 11}},
-      {"KAPESSubfileEntryField", 8, {3, 0, 0}, {0, 0, 0}, {3, 0, 2}},
+      {"KAPESSubfileEntryField", 9, {3, 0, 1}, {0, 0, 0}, {3, 0, 2}},
       {"KAPESSlider", 34, {3, 3, 5}, {0, 0, 10}, {1, 2, 10}},
       {"KAPESSpinButton", 34, {3, 2, 5}, {0, 0, 10}, {1, 3, 10}},
       {"KAPESStaticText", 37, {4, 3, 5}, {0, 0, 7}, {4, 2, 12}},
