@@ -329,9 +329,10 @@ extern "C" int GetCurLib(QRECB* cb, char* library, int refresh) {
     NylFreeNamedSharedMem(cache);
     return QRERC_PROG_ERR;
   }
+  // The library as the host gives it, 10 characters with their blanks, to
+  // the caller and the cache alike.
   std::string current;
   const bool known = simpleGetCurLib(current) == 0;
-  while (!current.empty() && current.back() == ' ') current.pop_back();
   std::memcpy(library, current.c_str(), current.size() + 1);
   if (known) {
     std::memset(cache + kCurrentLibraryAt, 0, 11);

@@ -515,16 +515,23 @@ TEST_F(DaemonPath, SignonSetsTheCurrentLibraryAndGetCurLibKeepsItsCache) {
   EXPECT_EQ(commandServer_.lastCommand(), "CHGCURLIB MYLIB");
 
   // The location's cache holds the library as it stood at the connection
-  // (none); a refresh asks the host and fills the cache.
+  // (none); a refresh asks the host and fills the cache with the host's 10
+  // characters, blanks included.
   QRECB cb = newBlock(0, "NYLOPEN");
   char current[11] = "garbage";
   EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
   EXPECT_STREQ(current, "");
   EXPECT_EQ(GetCurLib(&cb, current, 1), 0);
-  EXPECT_STREQ(current, "MYLIB");
+  EXPECT_STREQ(current, "MYLIB     ");
   std::strcpy(current, "garbage");
   EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
-  EXPECT_STREQ(current, "MYLIB");
+  EXPECT_STREQ(current, "MYLIB     ");
+  // A new connection's cache holds the job's library in the same form.
+  setXcbWord(record().xcb, xcb::kHostCcsid, 0);
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  std::strcpy(current, "garbage");
+  EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
+  EXPECT_STREQ(current, "MYLIB     ");
 
   QRECB unknown = cb;
   std::strcpy(unknown.serverName, "NOSUCH");
