@@ -33,13 +33,14 @@ std::string saveHostName(const std::string& hostName) {
   const std::string path = sharedFilePath(kServerTable);
   // An account that has no table yet gets one with this host, as the
   // settings page's additions make it; a table that is there but cannot be
-  // read is not touched.
+  // read, or that the user may not write, is not touched.
   struct stat st {};
   const bool missing = ::lstat(path.c_str(), &st) != 0 && errno == ENOENT;
   std::ifstream in;
   if (!missing) {
     in.open(path, std::ios::binary);
-    if (!in || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return "Error saving the Tarsin name. RC=1";
+    if (!in || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || plat::readOnlyFile(path))
+      return "Error saving the Tarsin name. RC=1";
   }
   std::string contents, line;
   while (std::getline(in, line)) {

@@ -57,6 +57,13 @@ std::string trimmed(std::string text) {
   return text;
 }
 
+// The job's current library as the host names it: 10 characters, padded
+// with blanks; empty when the job has none.
+std::string jobLibrary(const std::string& user) {
+  const std::string library = hostsim::jobCurrentLibrary(hostsim::defaultHostRoot(), user).substr(0, 10);
+  return library.empty() ? library : library + std::string(10 - library.size(), ' ');
+}
+
 // The server's record no longer names a connection (nor a status).
 void markDisconnected(const std::string& server) {
   if (ActiveServerRecord* record = recordOf(server)) {
@@ -111,7 +118,7 @@ Daemon::Job* Daemon::jobFor(const std::string& server) {
   } else if (auto* cache = static_cast<char*>(NylAllocNamedSharedMem(cacheName.c_str(), kCacheSize))) {
     std::memset(cache, 0, kCacheSize);
     std::strncpy(cache, server.c_str(), kServerNameSize - 1);
-    std::strncpy(cache + kCacheLibraryAt, hostsim::jobCurrentLibrary(hostsim::defaultHostRoot(), user).c_str(), 10);
+    std::strncpy(cache + kCacheLibraryAt, jobLibrary(user).c_str(), 10);
     job.libraryCache = cache;
   }
   setXcbWord(record->xcb, xcb::kHostCcsid, kHostCcsid);
@@ -140,8 +147,7 @@ void Daemon::disconnect(uint32_t thread) {
 void Daemon::currentLibrary(uint32_t thread) {
   const std::string server = threadBlockText(thread, kServerNameSize);
   const auto job = jobs_.find(server);
-  const std::string library =
-      job == jobs_.end() ? std::string() : hostsim::jobCurrentLibrary(hostsim::defaultHostRoot(), job->second.user);
+  const std::string library = job == jobs_.end() ? std::string() : jobLibrary(job->second.user);
   const std::string name = kSharedPrefix + server;
   if (void* answer = NylGetNamedSharedMem(name.c_str())) {
     std::strncpy(static_cast<char*>(answer), library.c_str(), 10);

@@ -50,6 +50,12 @@ void mix(unsigned char* data, std::size_t size, const std::string& server) {
 
 ActiveServerRecord* recordOf(const char* server) { return hq::activeServer(server); }
 
+// A value of the security manager's entry; empty when it holds none.
+std::string heldValue(std::string value) {
+  if (value == SecurityManager::kNoEntry) value.clear();
+  return value;
+}
+
 void storePassword(ActiveServerRecord& record, const std::string& password) {
   NylProtectPassword(record.name, password.c_str(), record.xcb.bytes + xcb::kPassword);
 }
@@ -237,6 +243,12 @@ extern "C" int signon(const char* server) {
     }
   }
   if (prompted) {
+    // The command may have asked the user again after the host refused the
+    // values the prompt gave: the record keeps what the security manager
+    // holds now, so that later sign-ons do not send the refused password.
+    std::fill(password.begin(), password.end(), '\0');
+    userId = heldValue(DdmGlobal::securMgr().getUsrId(location));
+    password = heldValue(DdmGlobal::securMgr().getPwd(location));
     setXcbText(record->xcb, xcb::kUserId, xcb::kUserIdSize, userId.c_str());
     storePassword(*record, password);
   }
@@ -317,9 +329,10 @@ extern "C" int GetCurLib(QRECB* cb, char* library, int refresh) {
     NylFreeNamedSharedMem(cache);
     return QRERC_PROG_ERR;
   }
+  // The library as the host gives it, 10 characters with their blanks, to
+  // the caller and the cache alike.
   std::string current;
   const bool known = simpleGetCurLib(current) == 0;
-  while (!current.empty() && current.back() == ' ') current.pop_back();
   std::memcpy(library, current.c_str(), current.size() + 1);
   if (known) {
     std::memset(cache + kCurrentLibraryAt, 0, 11);

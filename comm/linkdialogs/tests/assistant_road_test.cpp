@@ -100,6 +100,24 @@ TEST_F(AssistantRoad, TheTestedValuesAreSavedSealedAndSignOnTheNextRun) {
   }
 }
 
+// A server table the user may read but not write: the connection works, the
+// success page says the host was not saved, and the table stays as it was.
+TEST_F(AssistantRoad, AReadOnlyServerTableIsToldAndLeftAlone) {
+  fs::create_directories(shared());
+  const fs::path table = shared() / "KAPCTCP.TXT";
+  std::ofstream(table, std::ios::binary) << "SYSB\r\n";
+  fs::permissions(table, fs::perms::owner_read, fs::perm_options::replace);
+  const testsupport::ScriptRun result = run(
+      "expect Merrow Assistant\n"
+      "click AT 20 8 IN hostname\ntype localhost\nclick AT 20 8 IN userid\ntype QUSER\n"
+      "click AT 20 8 IN password\ntype SECRET\n"
+      "click Test Connection\nexpect Connection successful!\nexpect Error saving the Tarsin name. RC=1\n"
+      "expect-not successfully saved\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(result, 0), "") << result.err << result.out;
+  EXPECT_EQ(testsupport::readFile(table), "SYSB\r\n");
+  EXPECT_EQ(fs::status(table).permissions(), fs::perms::owner_read);
+}
+
 TEST_F(AssistantRoad, ASavedPasswordAlteredByOneCharacterIsRefused) {
   const testsupport::ScriptRun first = run(
       "expect Merrow Assistant\n"

@@ -44,7 +44,7 @@ TEST_F(SetupSave, HostNameIsAddedOnceOnALineOfItsOwn) {
   }
 }
 
-TEST_F(SetupSave, AMissingTableIsMadeAndAnUnreadableOneReported) {
+TEST_F(SetupSave, AMissingTableIsMadeAndAnUnreadableOrReadOnlyOneReported) {
   // A fresh account has no table yet: the first host makes it.
   std::filesystem::remove(table());
   EXPECT_EQ(saveHostName("SYSA"), "Tarsin name SYSA successfully saved.");
@@ -52,6 +52,15 @@ TEST_F(SetupSave, AMissingTableIsMadeAndAnUnreadableOneReported) {
   std::filesystem::remove(table());
   std::filesystem::create_directory(table());
   EXPECT_EQ(saveHostName("SYSA"), "Error saving the Tarsin name. RC=1");
+  // A table the user may read but not write: the same answer, nothing written.
+  std::filesystem::remove(table());
+  writeTable("SYSB\r\n");
+  std::filesystem::permissions(table(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read,
+                               std::filesystem::perm_options::replace);
+  EXPECT_EQ(saveHostName("SYSA"), "Error saving the Tarsin name. RC=1");
+  EXPECT_EQ(testsupport::readFile(table()), "SYSB\r\n");
+  EXPECT_EQ(std::filesystem::status(table()).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
 }
 
 TEST_F(SetupSave, UserIdAndPasswordGoToTheLogonFile) {

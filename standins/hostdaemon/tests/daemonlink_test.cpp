@@ -26,6 +26,7 @@
 #include "comm/linkpipe/ipcglobal.h"
 #include "comm/recordlink/recordlink.h"
 #include "platform/classlib/gui/classlibgui.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/codepage/codepage.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -48,6 +49,10 @@ using testsupport::ScopedEnv;
 constexpr const char* kServer = "DEVSRV";
 constexpr std::size_t kBlock = 28672;
 constexpr std::size_t kControlBlock = 505;
+// The controls of the sign-on prompt.
+constexpr unsigned long kSignonUserId = 0x1605;
+constexpr unsigned long kSignonPasswordId = 0x1611;
+constexpr unsigned long kSignonOk = 1;
 
 std::string big16(std::size_t v) { return {char(v >> 8 & 0xFF), char(v & 0xFF)}; }
 std::string big32(uint32_t v) { return big16(v >> 16) + big16(v & 0xFFFF); }
@@ -390,6 +395,65 @@ TEST_F(DaemonPath, SignonOfALocationWithoutPasswordAsksOnceAndRemembers) {
   EXPECT_EQ(signon(kServer), 0) << "the second sign-on asks nobody";
 }
 
+// The prompt gave a password that the host refuses when the current library
+// is set; the user types the right one at the new prompt. The record keeps
+// the one the host took, so that the next sign-on of the server (another
+// process: no current sign-on of its own) asks nobody.
+TEST_F(DaemonPath, APasswordCorrectedAtTheCurrentLibraryIsTheOneKept) {
+  hostsim::HostLibrary library(hostRoot_.path());
+  library.putMemberText("MYLIB", "QRPGSRC", "A", "RPG", "x\n");
+  registerServer("");
+  setXcbWord(record().xcb, xcb::kHostCcsid, 37);
+  // A program with windows: only such a program asks the user.
+  static char name[] = "daemontest";
+  static char* argv[] = {name, nullptr};
+  IApplication::current().setArgs(1, argv);
+  plat::Library store("linkconfig");
+  const auto setCurrentLibrary = store.proc<int (*)(const char*, const char*)>("ccSetCurrentLibrary");
+  ASSERT_NE(setCurrentLibrary, nullptr);
+  // The setting outlives the test: it goes back to one that sends nothing
+  // (the store's notice still answered), then nobody answers any more.
+  struct Restored {
+    decltype(setCurrentLibrary) set;
+    ~Restored() {
+      set(kServer, "*USRPRF");
+      setModalAnswer({});
+      setMessageBoxAnswer({});
+    }
+  } restored{setCurrentLibrary};
+  std::vector<std::string> asked;  // the user ID each sign-on prompt offered
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto* user = dynamic_cast<IEntryField*>(frame.windowWithId(kSignonUserId));
+    auto* password = dynamic_cast<IEntryField*>(frame.windowWithId(kSignonPasswordId));
+    if (!user || !password) {
+      frame.dismiss(0);  // the store's notice
+      return;
+    }
+    asked.push_back(static_cast<const std::string&>(user->text()));
+    password->setText("SECRET");
+    dynamic_cast<IPushButton&>(*frame.windowWithId(kSignonOk)).click();
+  });
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::ok; });
+  ASSERT_EQ(setCurrentLibrary(kServer, "MYLIB"), 0);
+  // The logon entry the prompt answers with holds a wrong password.
+  ASSERT_EQ(HVNC_Set_UserID_and_Password("localhost", "QUSER", "WRONG"), 0);
+
+  EXPECT_EQ(signon(kServer), 0);
+  EXPECT_EQ(asked, std::vector<std::string>{"QUSER"}) << "asked again after the refusal";
+  EXPECT_EQ(commandServer_.lastCommand(), "CHGCURLIB MYLIB");
+  char buffer[268] = {};
+  ASSERT_EQ(NylUserIdPwd(kServer, buffer, sizeof buffer, 0), 0);
+  EXPECT_STREQ(buffer, "QUSER");
+  EXPECT_STREQ(buffer + 11, "SECRET") << "the record keeps the password the host took";
+
+  Signoff("localhost");
+  DdmGlobal::securMgr().setCurrUid("");
+  DdmGlobal::securMgr().setCurrPwd("", "");
+  EXPECT_EQ(signon(kServer), 0);
+  EXPECT_EQ(asked.size(), 1u) << "the next sign-on asks nobody";
+  EXPECT_EQ(commandServer_.lastCommand(), "CHGCURLIB MYLIB");
+}
+
 TEST_F(DaemonPath, SignonLockIsExclusive) {
   registerServer();
   setXcbWord(record().xcb, xcb::kHostCcsid, 37);
@@ -451,16 +515,23 @@ TEST_F(DaemonPath, SignonSetsTheCurrentLibraryAndGetCurLibKeepsItsCache) {
   EXPECT_EQ(commandServer_.lastCommand(), "CHGCURLIB MYLIB");
 
   // The location's cache holds the library as it stood at the connection
-  // (none); a refresh asks the host and fills the cache.
+  // (none); a refresh asks the host and fills the cache with the host's 10
+  // characters, blanks included.
   QRECB cb = newBlock(0, "NYLOPEN");
   char current[11] = "garbage";
   EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
   EXPECT_STREQ(current, "");
   EXPECT_EQ(GetCurLib(&cb, current, 1), 0);
-  EXPECT_STREQ(current, "MYLIB");
+  EXPECT_STREQ(current, "MYLIB     ");
   std::strcpy(current, "garbage");
   EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
-  EXPECT_STREQ(current, "MYLIB");
+  EXPECT_STREQ(current, "MYLIB     ");
+  // A new connection's cache holds the job's library in the same form.
+  setXcbWord(record().xcb, xcb::kHostCcsid, 0);
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  std::strcpy(current, "garbage");
+  EXPECT_EQ(GetCurLib(&cb, current, 0), 0);
+  EXPECT_STREQ(current, "MYLIB     ");
 
   QRECB unknown = cb;
   std::strcpy(unknown.serverName, "NOSUCH");
