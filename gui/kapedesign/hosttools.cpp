@@ -34,8 +34,14 @@ constexpr const char* kHelpProgram = "merrowhelp";
 constexpr struct {
   unsigned long command;
   const char* book;
-} kBooks[] = {{15806, "KAPEUSER.IDM"}, {15810, "KAPEPROG.IDM"}, {15811, "KAPEPART.IDM"}, {15812, "KAPEBLD.IDM"},
-              {15813, "KAPERUN.IDM"},  {15814, "KAPEMSGS.IDM"}, {15815, "KAPEJAVA.IDM"}, {15816, "KAPEHOST.IDM"}};
+} kBooks[] = {{kapeid::mainMenu::kUsersGuide, "KAPEUSER.IDM"},
+              {kapeid::mainMenu::kProgrammingGuide, "KAPEPROG.IDM"},
+              {kapeid::mainMenu::kPartsReference, "KAPEPART.IDM"},
+              {kapeid::mainMenu::kBuildingApplications, "KAPEBLD.IDM"},
+              {kapeid::mainMenu::kRunTimeGuide, "KAPERUN.IDM"},
+              {kapeid::mainMenu::kMessages, "KAPEMSGS.IDM"},
+              {kapeid::mainMenu::kJavaGuide, "KAPEJAVA.IDM"},
+              {kapeid::mainMenu::kHostGuide, "KAPEHOST.IDM"}};
 
 }  // namespace
 
@@ -159,10 +165,10 @@ bool MainWindow::hostToolsCommand(unsigned long id) {
                          buildFlow->wkfGetProjectInfo(WkfIntegrate::kProjectFile).str());
       }
       return true;
-    case 15351:
+    case kapeid::mainMenu::kConnectionConsole:
       startInstalledTool(kConsoleProgram, {});
       return true;
-    case 15424:
+    case kapeid::mainMenu::kDatabaseReferences:
       openDBRefDialog();
       return true;
     case 15804:

@@ -133,7 +133,9 @@ int MainWindow::menuShowing(unsigned long submenu) {
       refreshMenuStates();
       return 1;
     case kHostSubmenu:
-      for (const unsigned long id : {15102ul, 15424ul, 15325ul}) enableMenuItem(m, id, !nonGuiMode);
+      for (const unsigned long id : {kapeid::mainMenu::kImportDisplayFile, kapeid::mainMenu::kDatabaseReferences,
+                                     kapeid::mainMenu::kHostImportWizard})
+        enableMenuItem(m, id, !nonGuiMode);
       return 1;
     case kSelectedSubmenu:
     case kEditSubmenu:

@@ -573,9 +573,15 @@ void MainWindow::closeDesigner() {
   autosaveTimer->stop();
   saveLayout();
   pluginManager.reset();
+  // The main window takes no input while the design windows close and the
+  // source editor is asked to quit; an editor that stays keeps the designer.
+  disable();
   closeDesignWindows();
   if (srcEditor) {
-    if (!srcEditor->nylQuit()) return;
+    if (!srcEditor->nylQuit()) {
+      enable();
+      return;
+    }
     srcEditor.reset();
   }
   hide();

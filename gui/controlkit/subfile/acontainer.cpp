@@ -224,6 +224,9 @@ void AContainerColumn::setDisplayWidth(unsigned long pixels) {
 
 void AContainerColumn::setDisplayWidthInPixel(unsigned long pixels) {
   displayWidth_ = pixels;
+  // The subfile's column keeps the width, so that its definition applied
+  // again (or stored) has it.
+  if (owner_ && owner_->subfile()) owner_->subfile()->recordColumnWidth(number_ + 1, pixels);
   if (owner_) owner_->recalcRecordSize();
   refreshOwner();
 }
@@ -1194,6 +1197,10 @@ QColor AContainerControl::rowColor(const ASubfileRecord& r, unsigned long column
                        : -1;
   if (own != -1) return storedColor(own);
   if (r.rowColor[side] != -1) return storedColor(r.rowColor[side]);
+  if (column < columns_.size()) {
+    const long shown = fore ? columns_[column]->getForeColor() : columns_[column]->getBackColor();
+    if (shown != -1) return storedColor(shown);
+  }
   return fore ? foreground_ : background_;
 }
 

@@ -69,6 +69,12 @@ public:
   int maxHdgTextWidth() const { return longest_; }
   unsigned long getColumnDataWidth() const { return dataWidth_; }
   unsigned long getDisplayWidthInPixel() const { return displayWidth_; }
+  // The column's colours as stored colour values; -1 (not set) leaves the
+  // grid's colours to its cells.
+  long getBackColor() const { return backColor_; }
+  long getForeColor() const { return foreColor_; }
+  void setBackColor(long colour) { backColor_ = colour; }
+  void setForeColor(long colour) { foreColor_ = colour; }
   void setDisplayWidthInChar(unsigned long characters);
   void setDisplayWidth(unsigned long pixels);
   void setDisplayWidthInPixel(unsigned long pixels);
@@ -107,6 +113,7 @@ private:
   unsigned int number_;
   IString heading_;
   int rows_ = 1, longest_ = 0;
+  long backColor_ = -1, foreColor_ = -1;
   unsigned long dataWidth_ = 0, displayWidth_ = 0, savedWidth_ = 0;
   AContainerControl* owner_ = nullptr;
   int headingAlign_ = left, dataAlign_ = left;

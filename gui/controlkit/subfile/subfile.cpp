@@ -493,6 +493,10 @@ void ASubfile::setColumnWidth(unsigned long n, long width) {
     c->spec.width = width < 0 ? width : std::max(10L, width);
 }
 
+void ASubfile::recordColumnWidth(unsigned long n, unsigned long pixels) {
+  if (Column* c = column(n)) c->spec.width = static_cast<long>(pixels);
+}
+
 unsigned long ASubfile::displayLength(unsigned long n) const {
   const Column* c = column(n);
   if (!c) return 0;

@@ -299,6 +299,9 @@ public:
   void setColumnWidth(long width) {
     if (column_) setColumnWidth(column_, width);
   }
+  // The pixel width the grid gave column n (its boundary dragged, say),
+  // kept in the definition as the column's width.
+  void recordColumnWidth(unsigned long n, unsigned long pixels);
   // How many characters a value of column n shows at most.
   unsigned long displayLength(unsigned long n) const;
 

@@ -560,6 +560,12 @@ TEST_F(GridWindowTest, DraggingAHeadingBoundarySizesTheColumn) {
   mouse(heading(), QEvent::MouseButtonRelease, QPoint(edge + 31, y));
   // The boundary goes where the pointer is: 31 pixels right of the edge.
   EXPECT_EQ(name.getDisplayWidthInPixel(), before + 31);
+  // The subfile's column keeps the width: its definition applied again
+  // leaves the column as the user sized it.
+  EXPECT_EQ(sf.columnSpec(2)->width, long(before + 31));
+  sf.setColumnAttributes(sf.gridColumn(2));
+  EXPECT_EQ(name.getDisplayWidthInPixel(), before + 31);
+  EXPECT_EQ(sf.getColumnWidth(2), before + 31);
   EXPECT_EQ(grid->getGridPosAt(3), grid->getGridPosAt(2) + long(grid->columnAt(2)->getDisplayWidthInPixel()));
   // 2 pixels right of the edge is outside the boundary: a heading press.
   const int newEdge = int(grid->getGridPosAt(2));
@@ -602,6 +608,7 @@ TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
   sf.setRowColor(0, IColor(0, 0, 255));  // background of record 3
   sf.selectRecord(4, 1);
   grid->setBackgroundColor(IColor(255, 255, 224));
+  grid->columnAt(2)->setBackColor(0x00FF00);  // the amount column: green, below cell and row colours
   QApplication::processEvents();
   const QImage shot = list()->grab().toImage();
   const auto at = [&](unsigned long row, int column) {
@@ -609,7 +616,8 @@ TEST_F(GridWindowTest, CellRowAndSelectionColoursArePainted) {
     return shot.pixelColor(c.x(), int(grid->getCellRect(0, row).minY()) + 1);
   };
   EXPECT_EQ(at(1, 1), QColor(255, 0, 0));
-  EXPECT_EQ(at(1, 2), QColor(255, 255, 224));
+  EXPECT_EQ(at(1, 2), QColor(0, 255, 0));
+  EXPECT_EQ(at(1, 0), QColor(255, 255, 224));
   EXPECT_EQ(at(2, 0), QColor(0, 0, 255));
   EXPECT_EQ(at(2, 2), QColor(0, 0, 255));
   EXPECT_EQ(at(3, 1), QApplication::palette().color(QPalette::Highlight));

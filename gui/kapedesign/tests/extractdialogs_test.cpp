@@ -21,7 +21,7 @@ protected:
     window.reset(kapedesigntest::startMainWindow());
     ASSERT_NE(window, nullptr);
     window->sendCommand(kapeid::mainMenu::kImportDisplayFile);
-    window->sendCommand(15424);
+    window->sendCommand(kapeid::mainMenu::kDatabaseReferences);
     ASSERT_NE(window->displayImportDialog(), nullptr);
     ASSERT_NE(window->dbReferenceDialog(), nullptr);
   }
@@ -49,7 +49,7 @@ TEST_F(ExtractDialogs, TheImportsExtractionDisablesTheOtherDialogUntilTheDesigne
 
   // A second command brings the open dialog forward instead of a new one.
   IFrameWindow* open = &dbRef();
-  window->sendCommand(15424);
+  window->sendCommand(kapeid::mainMenu::kDatabaseReferences);
   EXPECT_EQ(&dbRef(), open);
 }
 

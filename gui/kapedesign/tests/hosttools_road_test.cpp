@@ -57,6 +57,31 @@ TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefini
   EXPECT_NE(testsupport::readFile(account.work() / "SHOP.RST").find("SERVER_ALIAS_NAME( QSYS1 )"), std::string::npos);
 }
 
+// The Host menu's database references and connection console and the
+// Help menu's online books: the dialog of the module code + "DBRF" for the
+// project's server definitions, and
+// each program of the tool set's bin, which this account has not, told so.
+TEST(KapedesignHostToolsRoad, TheHostAndHelpMenusReachTheDatabaseReferencesTheConsoleAndTheBooks) {
+  testsupport::FreshAccount account("kapedesign-hostbooks-road");
+  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  start.folder = account.path() / "run";
+  fs::create_directories(start.folder);
+  start.workingDirectory = account.work();
+  start.timeoutSeconds = 150;
+  start.environment.emplace_back("OSTRIN_LIBRARY_PATH", std::string(DBREFERENCE_DIR));
+  const std::string back = "click WIN000000B FrameWindowCanvas\n";
+  std::string script = "expect Untitled\nwait 3500\n" + back +
+                       "menu Host > Database references...\nexpect Database References\nexpect Server definitions:\n" +
+                       back +
+                       "menu Host > Connection console\nexpect The program hexlocons is not installed.\nclick OK\n";
+  const char* books[] = {"User's guide",   "Programming guide", "Parts reference", "Building applications",
+                         "Run-time guide", "Messages",          "Java guide",      "Host guide"};
+  for (const char* book : books)
+    script += back + "menu Help > " + book + "\nexpect The program merrowhelp is not installed.\nclick OK\n";
+  const testsupport::ScriptRun run = testsupport::runScript(start, script + back + "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
 // The dialog background of the preferences: the design window of a new
 // project is white without it; ticked, the next start's new project shows
 // its window with the dialog background.

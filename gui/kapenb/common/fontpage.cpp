@@ -60,6 +60,7 @@ public:
     showCurrentArea();
     attach(selects_, {kFontAreaList, kOwnFont, kDefaultFont});
     attach(commands_, {kChooseFont});
+    attach(selectOnFocus_, {kFontField});
   }
 
   ~FontPageDialog() override { detachHandlers(); }
@@ -92,6 +93,9 @@ public:
     std::optional<IFont> chosen;
     {
       const ModalDialogNotice notice;
+      // The main window took input from every notebook: this one, which
+      // owns the dialog, takes it again.
+      notebook_.enable(true);
       IFontDialog dialog(window(), settings);
       if (dialog.pressedOK()) chosen = dialog.font();
     }
@@ -124,22 +128,15 @@ private:
     setTextOf(kFontField, fontText(f.pointSize(), f.name().str()));
   }
 
-  // One area into the part and its live control.
+  // One area into the part and its live control. An area that stays on
+  // the default font is left as the part has it, so that writing it again
+  // changes nothing the design keeps.
   void store(unsigned long area) {
     const FontArea& a = areas_[area];
-    std::vector<FontRecord>& records = part_->fonts(env());
-    if (area >= records.size()) return;
-    unsigned long flags = records[area].flags & ~(kFontBold | kFontItalic | kFontDefault);
-    if (a.isDefault) {
-      flags |= kFontDefault;
-    } else {
-      if (a.font.isBold()) flags |= kFontBold;
-      if (a.font.isItalic()) flags |= kFontItalic;
-    }
-    const std::string face = a.isDefault ? std::string() : a.font.name().str();
-    const unsigned long size = a.isDefault ? 0 : a.font.pointSize();
-    if (part_->setFontInfoFromData(env(), face.c_str(), flags, size, area) != 0) part_->makeObjectDirty(env());
-    part_->setIWindowFont(env());
+    if (a.isDefault && part_->isFontAreaDefault(env(), area)) return;
+    // The write starts with no failure pending, so that what it finds is its own.
+    if (env() && env()->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(env());
+    part_->setFontInfoFromIFontAndUpdateIWindow(env(), a.font, a.isDefault, area);
   }
   void storeAll() {
     for (unsigned long i = 0; i < areas_.size(); ++i) store(i);
@@ -178,6 +175,7 @@ private:
   unsigned long current_ = 0;
   bool quiet_ = false;
   SelectForwarder selects_{[this](unsigned long id) { selected(id); }};
+  SelectOnFocus selectOnFocus_;
   ICommandFunctionHandler commands_{[this](unsigned long id) {
     if (id == kChooseFont) choose();
   }};

@@ -2,6 +2,10 @@
 // each change in the part's font records at once, and Undo.
 #include "gui/kapenb/common/fontpage.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QWidget>
+
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/pagefixture.h"
 #include "gui/partmodel/parts/ptextwindow.h"
@@ -36,26 +40,46 @@ void answerFontDialog(unsigned long size, bool bold, unsigned long button) {
   });
 }
 
+// The part's live control shows each font as it is chosen: the own font
+// of the dialog with the properties the dialog does not show kept, then
+// the default font again.
 TEST_F(FontPage, OwnFontFromTheDialogDefaultAgainAndUndo) {
   auto part = pagetest::newPart("KAPESPushButton");
-  record(part, 0) = FontRecord{10, 0, "Sans"};
+  record(part, 0) = FontRecord{10, kFontUnderline, "Sans"};
+  part->restorePWindow(pagetest::env(), nullptr, -1);
+  const auto liveFont = [&] {
+    QWidget* live = part->get_pIWindow(pagetest::env());
+    return live ? live->font() : QFont("none", 1);
+  };
   auto* page = openOn(part.get(), nbid::font::kPage);
   ASSERT_NE(page, nullptr);
   notebook->frame().show();
   EXPECT_FALSE(page->control(kFontAreas)->isVisible()) << "one area: no area list";
   EXPECT_TRUE(on(page, kOwnFont));
   EXPECT_EQ(std::string(page->control(kFontText)->text()), "10 . Sans");
+  // The font text, read only, is selected whole when it takes the focus.
+  auto* text = controlOf<IEntryField>(page, kFontText);
+  ASSERT_NE(text, nullptr);
+  text->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(std::string(text->selectedText()), "10 . Sans");
 
   answerFontDialog(14, true, IFontDialog::kOK);
   dynamic_cast<IPushButton*>(page->control(kFontChoose))->click();
   setModalAnswer(nullptr);
   EXPECT_EQ(record(part, 0).pointSize, 14u);
   EXPECT_NE(record(part, 0).flags & kFontBold, 0u);
+  EXPECT_NE(record(part, 0).flags & kFontUnderline, 0u) << "the dialog keeps what it does not show";
   EXPECT_EQ(std::string(page->control(kFontText)->text()), "14 . Sans");
+  EXPECT_EQ(liveFont().pointSize(), 14);
+  EXPECT_TRUE(liveFont().bold());
 
   dynamic_cast<IRadioButton*>(page->control(kDefaultFont))->click();
   EXPECT_NE(record(part, 0).flags & kFontDefault, 0u);
+  EXPECT_EQ(record(part, 0).faceName, "");
   EXPECT_FALSE(page->control(kFontText)->isEnabled());
+  EXPECT_FALSE(liveFont().bold()) << "the live control is back on the default font";
+  EXPECT_EQ(liveFont().pointSize(), QApplication::font().pointSize());
 
   // Cancel leaves the part but chooses the own font on the page.
   answerFontDialog(30, false, IFontDialog::kCancel);
@@ -68,6 +92,8 @@ TEST_F(FontPage, OwnFontFromTheDialogDefaultAgainAndUndo) {
   EXPECT_EQ(record(part, 0).pointSize, 10u);
   EXPECT_EQ(record(part, 0).faceName, "Sans");
   EXPECT_EQ(record(part, 0).flags & (kFontDefault | kFontBold), 0u);
+  EXPECT_EQ(liveFont().pointSize(), 10);
+  part->deleteIWindow(pagetest::env());
 }
 
 TEST_F(FontPage, SeveralAreasEachKeepTheirChoice) {
@@ -93,7 +119,13 @@ TEST_F(FontPage, SeveralAreasEachKeepTheirChoice) {
   areas->select(2);
   EXPECT_TRUE(on(page, kOwnFont));
   EXPECT_TRUE(notebook->command(kapenb::kCommandUndoAll));
-  for (unsigned long area = 0; area < 4; ++area) EXPECT_NE(record(part, area).flags & kFontDefault, 0u) << area;
+  // Every area is default again with the record it started with: a design
+  // whose fonts end as they began keeps the same font records.
+  for (unsigned long area = 0; area < 4; ++area) {
+    EXPECT_EQ(record(part, area).flags, static_cast<unsigned long>(kFontDefault)) << area;
+    EXPECT_EQ(record(part, area).faceName, "") << area;
+    EXPECT_EQ(record(part, area).pointSize, 0u) << area;
+  }
 }
 
 }  // namespace
