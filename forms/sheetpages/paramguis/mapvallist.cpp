@@ -25,7 +25,7 @@ kwMAPVAL_Cell::kwMAPVAL_Cell(IWindow* grid, int row, int column)
 kwMAPVAL_DisplayList::kwMAPVAL_DisplayList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                                            uint32_t columnSpan, uint32_t rowSpan)
     : kwWidget(new IViewPort(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan),
-      converter(std::make_unique<kwQuoteConverter>(0)) {
+      converter(std::make_unique<kwQuoteConverter>(1)) {
   grid = std::make_unique<IMultiCellCanvas>(nextWindowId(), control_, control_);
   grid->setBackgroundColor(kCellBackground);
   editor = std::make_unique<kwTextComboBox>(grid.get(), 1, 1);
@@ -254,8 +254,11 @@ void kwMAPVAL_DisplayList::startEdit() {
   box->moveSizeTo(IRectangle(current->position(), ISize(current->size().width(), box->size().height())));
   box->removeAll();
   const IString own = current->text();
-  for (const IString& t : {IString("*BLANK"), IString("*CUR"), firstText})
-    if (t.length()) box->addAsLast(t);
+  for (const IString& t : {IString("*BLANK"), IString("*CUR"), firstText, own}) {
+    bool held = !t.length();
+    for (unsigned long i = 0; !held && i < box->count(); ++i) held = box->itemText(i) == t;
+    if (!held) box->addAsLast(t);
+  }
   // A value is typed in at most ten characters (the longest date), or in
   // its field's longer format; a longer text read from the source is shown
   // whole, never cut.
@@ -358,8 +361,10 @@ bool kwMAPVAL_DisplayList::virtualKeyPress(IKeyboardEvent& event) {
 }
 
 void kwMAPVAL_DisplayList::takeFormat(kwWidget* formatWidget) {
-  if (!formatWidget) return;
-  IString format = formatWidget->valueAsText();
+  if (formatWidget) takeFormat(formatWidget->valueAsText());
+}
+
+void kwMAPVAL_DisplayList::takeFormat(IString format) {
   const unsigned long typed = editor->combo()->text().length();
   if (format.length() >= typed) editor->setTextLimit(static_cast<int>(format.length()));
   // Formats read in lower case but for the AM/PM marker.
@@ -368,7 +373,11 @@ void kwMAPVAL_DisplayList::takeFormat(kwWidget* formatWidget) {
   if (am) format.change("am", "AM", am, 1);
   setFirstText(format);
   setFlyOverTexts(format, IString());
+  // Pointing at any cell shows the format the value is typed in.
   for (int column = 0; column < 2; ++column)
     for (int row = 0; row < kRows; ++row)
-      if (kwMAPVAL_Cell* c = cell(row, column)) c->flyOverText = format;
+      if (kwMAPVAL_Cell* c = cell(row, column)) {
+        c->flyOverText = format;
+        if (flyOverHandler) flyOverHandler->setHelpText(c->handle(), format, IString());
+      }
 }

@@ -324,6 +324,17 @@ TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
   pump();
   ASSERT_EQ(list->rowsShown(), 2);
   ASSERT_TRUE(list->isEditing());
+  // The field's format is offered in the editor's list and shown over every
+  // cell; the cell's own text is offered once.
+  EXPECT_STREQ(list->format().c_str(), "yyyy-mm-dd");
+  EXPECT_STREQ(list->cell(99, 1)->flyOverText.c_str(), "yyyy-mm-dd");
+  auto offered = [list] {
+    std::string out;
+    IComboBox* box = list->inPlaceEditor()->combo();
+    for (unsigned long i = 0; i < box->count(); ++i) out += std::string(box->itemText(i).c_str()) + "|";
+    return out;
+  };
+  EXPECT_EQ(offered(), "*BLANK|*CUR|yyyy-mm-dd|");
   // Values that do not fit the field's *ISO format are refused; the pair
   // keeps what it had.
   for (const char* refused : {"2026-02-30", "31.12.9999", "9999-13-01", "99-12-31"}) {
@@ -340,6 +351,10 @@ TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
   EXPECT_TRUE(mapped->removeButton()->control()->isEnabled());
   keep("props-mapvalues.png");
 
+  list->setCurrentCell(list->cell(0, 0));
+  list->startEdit();
+  EXPECT_EQ(offered(), "*BLANK|*CUR|yyyy-mm-dd|0001-01-01|");
+  list->endEdit();
   list->setCurrentCell(list->cell(0, 0));
   press(mapped->removeButton());
   pump();
