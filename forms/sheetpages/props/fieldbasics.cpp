@@ -91,6 +91,8 @@ void FieldPositionGroup::placementChosen(IWindow* button) {
   clearPageMessage();
   UndoStep step;
   field.setPosition(where, 0);
+  // Written without an announcement: the group shows the change itself.
+  refresh(kFullRefresh);
 }
 
 FieldPositionGroup::~FieldPositionGroup() { plat::trace("FieldPositionGroup::~FieldPositionGroup()"); }
