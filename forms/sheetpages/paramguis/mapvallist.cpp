@@ -26,12 +26,16 @@ kwMAPVAL_DisplayList::kwMAPVAL_DisplayList(IMultiCellCanvas* canvas, uint32_t co
                                            uint32_t columnSpan, uint32_t rowSpan)
     : kwWidget(new IViewPort(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan),
       converter(std::make_unique<kwQuoteConverter>(1)) {
+  auto* port = static_cast<IViewPort*>(control_);
+  // Out of sight while its hundred rows are built.
+  port->hide();
   grid = std::make_unique<IMultiCellCanvas>(nextWindowId(), control_, control_);
   grid->setBackgroundColor(kCellBackground);
+  grid->setForegroundColor(kCellForeground);
   editor = std::make_unique<kwTextComboBox>(grid.get(), 1, 1);
   editor->setTextLimit(kMaxCharacters);
   editor->showControl(0);
-  rowHeight = static_cast<int>(std::max<long>(editor->control()->minimumSize().height(), 24)) - 3;
+  rowHeight = std::max(static_cast<int>(editor->control()->minimumSize().height()) - 3, 1);
   columnWidth = (kMaxCharacters / 2 + 2) * editor->control()->font().avgCharWidth();
   grid->setColumnWidth(1, columnWidth);
   grid->setColumnWidth(2, columnWidth);
@@ -40,8 +44,14 @@ kwMAPVAL_DisplayList::kwMAPVAL_DisplayList(IMultiCellCanvas* canvas, uint32_t co
     grid->setRowHeight(static_cast<unsigned long>(r + 1), static_cast<unsigned long>(rowHeight));
   }
   const ISize whole(2 * columnWidth, static_cast<unsigned long>(kRows * rowHeight));
-  static_cast<IViewPort*>(control_)->setViewWindowSize(whole);
+  port->setViewWindowSize(whole);
   grid->sizeTo(whole);
+  // One scroll step is one row; the list starts at its top.
+  port->setScrollIncrements(ISize(static_cast<unsigned long>(columnWidth), static_cast<unsigned long>(rowHeight)));
+  port->scrollViewTo(IPoint(0, 0));
+  port->show();
+  // A click beside the rows ends the edit too.
+  IMouseHandler::handleEventsFor(control_);
   IMouseHandler::handleEventsFor(grid.get());
   IKeyboardHandler::handleEventsFor(grid.get());
   IKeyboardHandler::handleEventsFor(control_);
@@ -53,6 +63,7 @@ kwMAPVAL_DisplayList::~kwMAPVAL_DisplayList() {
   IKeyboardHandler::stopHandlingEventsFor(control_);
   IKeyboardHandler::stopHandlingEventsFor(grid.get());
   IMouseHandler::stopHandlingEventsFor(grid.get());
+  IMouseHandler::stopHandlingEventsFor(control_);
   for (auto& column : cells)
     for (auto& c : column) {
       IMouseHandler::stopHandlingEventsFor(c.get());
@@ -306,7 +317,10 @@ bool kwMAPVAL_DisplayList::mouseClicked(IMouseClickEvent& event) {
   if (event.mouseButton() != IMouseClickEvent::button1 || event.mouseAction() == IMouseClickEvent::up) return false;
   if (!editor->control()->hasFocus() && !grid->hasFocus()) grid->setFocus();
   kwMAPVAL_Cell* c = cellOf(event.window());
-  if (!c) return false;
+  if (!c) {
+    if (event.window() == control_ || event.window() == grid.get()) endEdit();
+    return false;
+  }
   if (c->row >= rowsInUse) {
     endEdit();
   } else if (event.mouseAction() == IMouseClickEvent::doubleClick || c == current) {
