@@ -516,14 +516,18 @@ bool LookKeywordListPage::movedOwnKeyword(MNotifier::ChangeId id, MNotifier::MNo
 WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
     : LookKeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER, borderListId, borderIndicatorsId),
       ownCharacters(charactersId, this, this, IRectangle(), pageText(kBorderCharactersLabel)) {
-  placeLook(2, kLookAttributesLabel);
-  addToCell(&ownCharacters, 2, 6);
+  // Three groups side by side over the list: the characters, the display
+  // attributes and the colours; the list with its buttons below.
+  addToCell(&ownCharacters, 2, 2);
+  label(kLookAttributesLabel, 4, 2);
+  label(kColorsLabel, 7, 2);
   // The eight characters, in the order of the border's own: top left, top,
-  // top right, left, right, bottom left, bottom, bottom right.
+  // top right, left, right, bottom left, bottom, bottom right; a ring
+  // around an empty centre.
   auto* grid = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
   owned.emplace_back(grid);
   static const unsigned long ids[] = {702, 703, 704, 715, 705, 708, 707, 706};
-  static const unsigned long cells[][2] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+  static const unsigned long cells[][2] = {{1, 1}, {3, 1}, {5, 1}, {1, 2}, {5, 2}, {1, 3}, {3, 3}, {5, 3}};
   chars.resize(8);
   // Made (and so tabbed through) clockwise from the top left, the left one
   // after the right.
@@ -534,11 +538,28 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
     grid->addToCell(entry.get(), cells[i][0], cells[i][1]);
     chars[i] = std::move(entry);
   }
-  // The entries keep their size; the rest of the row stays empty.
-  for (unsigned long column = 1; column <= 3; ++column) grid->setColumnWidth(column, 28);
-  grid->setColumnWidth(4, 0, true);
-  addToCell(grid, 2, 7);
-  placeList(9);
+  // Each entry keeps one character's room.
+  for (unsigned long column : {1ul, 3ul, 5ul}) grid->setColumnWidth(column, 28);
+  addToCell(grid, 2, 3, 1, 2);
+  addToCell(attributeGroup.get(), 4, 3, 2, 2);
+  colors = new PageColorButtons(717, *this, true);
+  owned.emplace_back(colors);
+  addToCell(colors, 7, 3, 3, 2);
+  keywords.setMinimumSize(ISize(260, 110));
+  addToCell(&keywords, 2, 6, 5, 3);
+  addToCell(&indicators, 8, 6);
+  // New, change and delete side by side, with no room between them.
+  auto* buttons = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+  owned.emplace_back(buttons);
+  unsigned long column = 1;
+  for (IPushButton* b : {&add, &change, &remove}) {
+    b->setParent(buttons);
+    buttons->addToCell(b, column++, 1);
+  }
+  addToCell(buttons, 8, 8, 2, 1);
+  for (unsigned long c : {1ul, 3ul, 7ul, 10ul}) setColumnWidth(c, 7);
+  for (unsigned long c : {5ul, 9ul}) setColumnWidth(c, 7, true);
+  for (unsigned long r : {1ul, 5ul, 7ul, 9ul}) setRowHeight(r, 7);
   change.setText(pageText(kLookChangeText));
   helpId_ = kBorderHelp;
   firstFocus_ = chars[0].get();
