@@ -137,7 +137,8 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
   }
   ND_Record* owner = field.parentRecord();
   const bool relativePrinter = owner && RecordNode(owner).isRelativePRTF();
-  if (spacingGroup && relativePrinter && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged))
+  if (spacingGroup && relativePrinter &&
+      (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged))
     spacingGroup->show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) return;
   if (display) {
