@@ -9,6 +9,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "forms/formjava/formjava.h"
 #include "forms/formmodel/anynode.h"
@@ -209,9 +210,46 @@ JNIEXPORT jstring JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_indicato
   return text(env, as<jFieldNode>(field)->jindicatorString());
 }
 
-JNIEXPORT jstring JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_rootExportDirectory(JNIEnv* env, jclass) {
+// The designer's export settings by name: texts (empty for a name it has
+// not) and switches (0 for a name it has not).
+JNIEXPORT jstring JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_setting(JNIEnv* env, jclass, jstring name) {
+  using Getter = const char* (jExportSettings::*)() const;
+  static const std::pair<const char*, Getter> kTexts[] = {
+      {"compilePath", &jExportSettings::jcompilePath},
+      {"rootExportDirectory", &jExportSettings::jrootExportDirectory},
+      {"conversionTraceDirectory", &jExportSettings::jconversionTraceDirectory},
+      {"jspDirectory", &jExportSettings::jjspDirectory},
+      {"javaDirectory", &jExportSettings::jjavaDirectory},
+      {"beanDirectory", &jExportSettings::jbeanDirectory},
+      {"xmlDirectoryName", &jExportSettings::jxmlDirectoryName},
+      {"applName", &jExportSettings::japplName},
+      {"pgmName", &jExportSettings::jpgmName},
+      {"userClass", &jExportSettings::juserClass},
+      {"styleFile", &jExportSettings::jstyleFile},
+      {"waveFile", &jExportSettings::jwaveFile},
+      {"logFileName", &jExportSettings::jlogFileName},
+      {"styleName", &jExportSettings::jstyleName},
+  };
   jExportSettings settings;
-  return text(env, settings.jrootExportDirectory());
+  const std::string wanted = utf(env, name);
+  if (wanted == "defaultStyle") return text(env, settings.jdefaultStyle());
+  for (const auto& [key, get] : kTexts)
+    if (wanted == key) return text(env, (settings.*get)());
+  return text(env, "");
+}
+
+JNIEXPORT jint JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_flag(JNIEnv* env, jclass, jstring name) {
+  using Getter = int (jExportSettings::*)() const;
+  static const std::pair<const char*, Getter> kFlags[] = {
+      {"logFile", &jExportSettings::jlogFile},         {"browseExport", &jExportSettings::jbrowseExport},
+      {"compileExport", &jExportSettings::jcompileExport}, {"ddsComments", &jExportSettings::jddsComments},
+      {"ignoreErrors", &jExportSettings::jignoreErrors}, {"optionsChanged", &jExportSettings::joptionsChanged},
+  };
+  jExportSettings settings;
+  const std::string wanted = utf(env, name);
+  for (const auto& [key, get] : kFlags)
+    if (wanted == key) return static_cast<jint>((settings.*get)());
+  return 0;
 }
 
 }  // extern "C"

@@ -437,6 +437,12 @@ TEST_F(ExportTest, ExportThroughTheJavaExporter) {
   EXPECT_EQ(page.filename(), "ORDSCRL.html");
   const std::string html = read(page);
   ASSERT_FALSE(html.empty());
+  // The page carries the designer's export settings, read through the bridge.
+  const jExportSettings settings;
+  EXPECT_NE(html.find(std::string("<body data-style=\"") + settings.jstyleName() + "\">"), std::string::npos) << html;
+  const std::string application = settings.japplName();
+  EXPECT_NE(html.find("<title>" + (application.empty() ? std::string("ORDSCRL") : application) + "</title>"),
+            std::string::npos);
   for (const char* name : {"ORDLSFL.LOPT", "ORDLSFL.LITEM", "ORDLSFL.LQTY"})
     EXPECT_NE(html.find(std::string("id=\"") + name + "\""), std::string::npos) << name;
   // Every constant of the control record, with its text.

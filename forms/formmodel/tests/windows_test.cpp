@@ -191,8 +191,8 @@ TEST_F(Windows, CreatedAroundTheFieldsAndRemoved) {
 TEST_F(Windows, RenamedDefinerIsRenamedInItsReferences) {
   loadCorpus("dspf/WINSEL.dds", kDisplay);
   ND_Record* control = record("WHSCTL");
-  std::snprintf(control->recName, sizeof control->recName, "WHSWIN");
-  RnmKwdRecs(DDSModel::PMInfo(), control, "WHSCTL", TK_WINDOW);
+  RecordNode(control).setName(IString("WHSWIN"), 1);
+  EXPECT_STREQ(control->recName, "WHSWIN");
   EXPECT_STREQ(record("WHSFTR")->recWindow[0].refName, "WHSWIN");
   EXPECT_EQ(linesWith(source(), "WINDOW(WHS"), "     A          R WHSFTR                    WINDOW(WHSWIN)\n");
 }

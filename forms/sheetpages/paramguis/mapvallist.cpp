@@ -25,13 +25,17 @@ kwMAPVAL_Cell::kwMAPVAL_Cell(IWindow* grid, int row, int column)
 kwMAPVAL_DisplayList::kwMAPVAL_DisplayList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
                                            uint32_t columnSpan, uint32_t rowSpan)
     : kwWidget(new IViewPort(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan),
-      converter(std::make_unique<kwQuoteConverter>(0)) {
+      converter(std::make_unique<kwQuoteConverter>(1)) {
+  auto* port = static_cast<IViewPort*>(control_);
+  // Out of sight while its hundred rows are built.
+  port->hide();
   grid = std::make_unique<IMultiCellCanvas>(nextWindowId(), control_, control_);
   grid->setBackgroundColor(kCellBackground);
+  grid->setForegroundColor(kCellForeground);
   editor = std::make_unique<kwTextComboBox>(grid.get(), 1, 1);
   editor->setTextLimit(kMaxCharacters);
   editor->showControl(0);
-  rowHeight = static_cast<int>(std::max<long>(editor->control()->minimumSize().height(), 24)) - 3;
+  rowHeight = std::max(static_cast<int>(editor->control()->minimumSize().height()) - 3, 1);
   columnWidth = (kMaxCharacters / 2 + 2) * editor->control()->font().avgCharWidth();
   grid->setColumnWidth(1, columnWidth);
   grid->setColumnWidth(2, columnWidth);
@@ -40,8 +44,14 @@ kwMAPVAL_DisplayList::kwMAPVAL_DisplayList(IMultiCellCanvas* canvas, uint32_t co
     grid->setRowHeight(static_cast<unsigned long>(r + 1), static_cast<unsigned long>(rowHeight));
   }
   const ISize whole(2 * columnWidth, static_cast<unsigned long>(kRows * rowHeight));
-  static_cast<IViewPort*>(control_)->setViewWindowSize(whole);
+  port->setViewWindowSize(whole);
   grid->sizeTo(whole);
+  // One scroll step is one row; the list starts at its top.
+  port->setScrollIncrements(ISize(static_cast<unsigned long>(columnWidth), static_cast<unsigned long>(rowHeight)));
+  port->scrollViewTo(IPoint(0, 0));
+  port->show();
+  // A click beside the rows ends the edit too.
+  IMouseHandler::handleEventsFor(control_);
   IMouseHandler::handleEventsFor(grid.get());
   IKeyboardHandler::handleEventsFor(grid.get());
   IKeyboardHandler::handleEventsFor(control_);
@@ -53,6 +63,7 @@ kwMAPVAL_DisplayList::~kwMAPVAL_DisplayList() {
   IKeyboardHandler::stopHandlingEventsFor(control_);
   IKeyboardHandler::stopHandlingEventsFor(grid.get());
   IMouseHandler::stopHandlingEventsFor(grid.get());
+  IMouseHandler::stopHandlingEventsFor(control_);
   for (auto& column : cells)
     for (auto& c : column) {
       IMouseHandler::stopHandlingEventsFor(c.get());
@@ -254,8 +265,11 @@ void kwMAPVAL_DisplayList::startEdit() {
   box->moveSizeTo(IRectangle(current->position(), ISize(current->size().width(), box->size().height())));
   box->removeAll();
   const IString own = current->text();
-  for (const IString& t : {IString("*BLANK"), IString("*CUR"), firstText})
-    if (t.length()) box->addAsLast(t);
+  for (const IString& t : {IString("*BLANK"), IString("*CUR"), firstText, own}) {
+    bool held = !t.length();
+    for (unsigned long i = 0; !held && i < box->count(); ++i) held = box->itemText(i) == t;
+    if (!held) box->addAsLast(t);
+  }
   // A value is typed in at most ten characters (the longest date), or in
   // its field's longer format; a longer text read from the source is shown
   // whole, never cut.
@@ -303,7 +317,10 @@ bool kwMAPVAL_DisplayList::mouseClicked(IMouseClickEvent& event) {
   if (event.mouseButton() != IMouseClickEvent::button1 || event.mouseAction() == IMouseClickEvent::up) return false;
   if (!editor->control()->hasFocus() && !grid->hasFocus()) grid->setFocus();
   kwMAPVAL_Cell* c = cellOf(event.window());
-  if (!c) return false;
+  if (!c) {
+    if (event.window() == control_ || event.window() == grid.get()) endEdit();
+    return false;
+  }
   if (c->row >= rowsInUse) {
     endEdit();
   } else if (event.mouseAction() == IMouseClickEvent::doubleClick || c == current) {
@@ -358,8 +375,10 @@ bool kwMAPVAL_DisplayList::virtualKeyPress(IKeyboardEvent& event) {
 }
 
 void kwMAPVAL_DisplayList::takeFormat(kwWidget* formatWidget) {
-  if (!formatWidget) return;
-  IString format = formatWidget->valueAsText();
+  if (formatWidget) takeFormat(formatWidget->valueAsText());
+}
+
+void kwMAPVAL_DisplayList::takeFormat(IString format) {
   const unsigned long typed = editor->combo()->text().length();
   if (format.length() >= typed) editor->setTextLimit(static_cast<int>(format.length()));
   // Formats read in lower case but for the AM/PM marker.
@@ -368,7 +387,11 @@ void kwMAPVAL_DisplayList::takeFormat(kwWidget* formatWidget) {
   if (am) format.change("am", "AM", am, 1);
   setFirstText(format);
   setFlyOverTexts(format, IString());
+  // Pointing at any cell shows the format the value is typed in.
   for (int column = 0; column < 2; ++column)
     for (int row = 0; row < kRows; ++row)
-      if (kwMAPVAL_Cell* c = cell(row, column)) c->flyOverText = format;
+      if (kwMAPVAL_Cell* c = cell(row, column)) {
+        c->flyOverText = format;
+        if (flyOverHandler) flyOverHandler->setHelpText(c->handle(), format, IString());
+      }
 }

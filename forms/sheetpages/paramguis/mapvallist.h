@@ -55,6 +55,7 @@ class PLAT_TEST_EXPORT kwMAPVAL_DisplayList : public kwWidget, public IMouseHand
   // in the editor's list, shown as every cell's fly-over text, and the
   // editor takes as many characters as the format has.
   void takeFormat(kwWidget* formatWidget);
+  void takeFormat(IString format);
   const IString& format() const { return firstText; }
   kwMAPVAL_Cell* cell(int row, int column) const { return cells[column][row].get(); }
   kwMAPVAL_Cell* currentCell() const { return current; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "forms/sheetpages/props/pageshared.h"
+#include "platform/win/trace.h"
 
 // ---- position group -----------------------------------------------------------
 
@@ -77,15 +78,24 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
 void FieldPositionGroup::placementChosen(IWindow* button) {
   const bool byLine = button == absoluteButton.get();
   primaryRow->enable(byLine && !lineless(0));
+  // Placed by line again: the field's own line shows, marked when out of
+  // the spin's range.
+  if (byLine && !lineless(0)) {
+    refreshing = 1;
+    showOrMark(primaryRow.get(), static_cast<long>(field.row(0)));
+    refreshing = 0;
+  }
   FieldPosition where = field.position();
   if (where.relativeColumn() == (byLine ? 0 : 1)) return;
   where.setRelativeColumn(byLine ? 0 : 1);
   clearPageMessage();
   UndoStep step;
-  field.setPosition(where, 1);
+  field.setPosition(where, 0);
+  // Written without an announcement: the group shows the change itself.
+  refresh(kFullRefresh);
 }
 
-FieldPositionGroup::~FieldPositionGroup() = default;
+FieldPositionGroup::~FieldPositionGroup() { plat::trace("FieldPositionGroup::~FieldPositionGroup()"); }
 
 // The rows the record's start line moves it down: the rows shown are the
 // field's own (counted from the record's first line, as the source writes
@@ -125,7 +135,10 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
       return;
     }
   }
-  if (spacingGroup && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged))
+  ND_Record* owner = field.parentRecord();
+  const bool relativePrinter = owner && RecordNode(owner).isRelativePRTF();
+  if (spacingGroup && relativePrinter &&
+      (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged))
     spacingGroup->show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) return;
   if (display) {
@@ -250,8 +263,10 @@ void FieldPositionGroup::edited(IWindow* control) {
     showPageMessage(message, number(spin->value()), number(spin->lower()), number(spin->upper()));
   else
     showPageMessage(message);
-  mark(columnAt(size), message == pagemsg::atOrigin ? message : 0);
-  if (message == pagemsg::notInRange) mark(spin, message);
+  mark(spin, message);
+  // The partner's mark goes once the pair passes, unless its own value is
+  // out of range.
+  if (!message && !check(partner, spin, partner == rowAt(size))) mark(partner, 0);
 }
 
 void FieldPositionGroup::left(IWindow* control, Leave why) {
@@ -283,8 +298,10 @@ void FieldPositionGroup::applyDisplaySize(unsigned short size) {
   // A printed field without a line keeps none: its spin shows no line of
   // the field's, only the lowest the spin takes.
   const bool keepLine = lineless(size);
-  const unsigned newRow = static_cast<unsigned>(row->value());
-  const unsigned newColumn = static_cast<unsigned>(column->value());
+  // A control whose value is out of its range gives the stored value.
+  auto valid = [](ISpinButton* s) { return s->value() >= s->lower() && s->value() <= s->upper(); };
+  const unsigned newRow = valid(row) ? static_cast<unsigned>(row->value()) : field.row(size);
+  const unsigned newColumn = valid(column) ? static_cast<unsigned>(column->value()) : field.column(size);
   if ((keepLine || newRow == field.row(size)) && newColumn == field.column(size)) return;
   UndoStep step;
   if (!keepLine && newRow != field.row(size)) field.setRow(newRow, size, 1);

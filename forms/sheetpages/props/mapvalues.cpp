@@ -109,6 +109,7 @@ MapValuesPage::MapValuesPage(IWindow* parent, FieldNode* field)
   buttonCanvas.setRowHeight(3, 7);
   buttonCanvas.setRowHeight(5, 0, true);
   addToCell(&buttonCanvas, 8, 4);
+  pairs->takeFormat(format);
   mapValuesGui = new kwMAPVAL_ParameterGui(component.get(), pairs, add, remove, check);
   component->add(mapValuesGui);
   setRowHeight(1, 7);
@@ -131,6 +132,8 @@ void MapValuesPage::placeGuis() { component->place(); }
 int MapValuesPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   // The pair being typed stays in the editor; every other change reloads.
   if (pairs->isEditing()) return true;
+  // The field's date or time format may have changed with its keywords.
+  pairs->takeFormat(IString(mappedValueFormat(*fieldNode)));
   mapValuesGui->showNode(fieldNode);
   return true;
 }

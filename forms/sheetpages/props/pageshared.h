@@ -70,7 +70,7 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508,
                         kTextFlyOver = 10351, kHexFlyOver = 10413, kGraphicFlyOver = 10417, kUsageFirst = 10394,
                         kRefShiftLabel = 10612, kAllocatedLabel = 11605, kNoColorLabel = 11606,
-                        kBorderCharactersLabel = 11607, kAttributeValuesLabel = 11614, kAttributeFieldLabel = 11615,
+                        kBorderCharactersLabel = 10263, kAttributeValuesLabel = 11614, kAttributeFieldLabel = 11615,
                         kMsgAttributeFieldUnknown = 24403, kMsgAttributeFieldAdded = 24289, kTitleLabel = 11608, kTitleTextLabel = 11609,
                         kTitleFieldLabel = 11610, kAlignLabel = 11611, kPlaceLabel = 11612, kDefaultLabel = 11613;
 constexpr par_type kAllocatedKind = 81;

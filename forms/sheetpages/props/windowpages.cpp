@@ -12,8 +12,11 @@ constexpr unsigned long kDefinedLabel = 10251, kReferenceLabel = 10257, kLineNum
                         kWindowLinesLabel = 10255, kWindowPositionsLabel = 10256, kAllSizesLabel = 10261,
                         kDefaultPositionLabel = 10254, kNoMessageLineLabel = 10258, kNoRestoreCursorLabel = 10259;
 constexpr unsigned long kWindowHelp = 28047;
-// The file's display sizes may have changed.
-constexpr MNotifier::ChangeId kDisplaySizesChanged = 1032;
+// The border and title pages' attributes label and change button; the
+// border page's help panel.
+constexpr unsigned long kLookAttributesLabel = 10264, kLookChangeText = 10266, kBorderHelp = 28049;
+// The file's display sizes may have changed; a keyword was moved.
+constexpr MNotifier::ChangeId kDisplaySizesChanged = 1032, kKeywordMoved = 1030;
 
 // The names of a blank-separated list.
 std::vector<std::string> namesOf(const IString& list) {
@@ -510,28 +513,62 @@ void LookKeywordListPage::latch(short code) {
   colors->refreshButtons(code);
 }
 
+bool LookKeywordListPage::movedOwnKeyword(MNotifier::ChangeId id, MNotifier::MNotificationData* data) const {
+  const auto* moved = id == kKeywordMoved && data ? static_cast<const anynode*>(data->data) : nullptr;
+  return moved && moved->nodeType == NT_KEYWORD &&
+         reinterpret_cast<const ND_Keyword*>(moved)->token == MapKwdID(DDSModel::filePtr(), token);
+}
+
 WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
-    : LookKeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER),
+    : LookKeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER, borderListId, borderIndicatorsId),
       ownCharacters(charactersId, this, this, IRectangle(), pageText(kBorderCharactersLabel)) {
-  placeLook(2);
-  addToCell(&ownCharacters, 2, 5);
-  // Top left, top, top right, left, right, bottom left, bottom, bottom right.
+  // Three groups side by side over the list: the characters, the display
+  // attributes and the colours; the list with its buttons below.
+  addToCell(&ownCharacters, 2, 2);
+  label(kLookAttributesLabel, 4, 2);
+  label(kColorsLabel, 7, 2);
+  // The eight characters, in the order of the border's own: top left, top,
+  // top right, left, right, bottom left, bottom, bottom right; a ring
+  // around an empty centre.
   auto* grid = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
   owned.emplace_back(grid);
   static const unsigned long ids[] = {702, 703, 704, 715, 705, 708, 707, 706};
-  static const unsigned long cells[][2] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
-  for (unsigned i = 0; i < 8; ++i) {
+  static const unsigned long cells[][2] = {{1, 1}, {3, 1}, {5, 1}, {1, 2}, {5, 2}, {1, 3}, {3, 3}, {5, 3}};
+  chars.resize(8);
+  // Made (and so tabbed through) clockwise from the top left, the left one
+  // after the right.
+  for (unsigned i : {0u, 1u, 2u, 4u, 3u, 5u, 6u, 7u}) {
     auto entry = std::make_unique<IEntryField>(ids[i], grid, this);
     entry->setLimit(1);
     entry->setMinimumSize(ISize(24, entry->font().maxCharHeight() + 6));
     grid->addToCell(entry.get(), cells[i][0], cells[i][1]);
-    chars.push_back(std::move(entry));
+    chars[i] = std::move(entry);
   }
-  // The entries keep their size; the rest of the row stays empty.
-  for (unsigned long column = 1; column <= 3; ++column) grid->setColumnWidth(column, 28);
-  grid->setColumnWidth(4, 0, true);
-  addToCell(grid, 2, 6);
-  placeList(8);
+  // Each entry keeps one character's room.
+  for (unsigned long column : {1ul, 3ul, 5ul}) grid->setColumnWidth(column, 28);
+  addToCell(grid, 2, 3, 1, 2);
+  addToCell(attributeGroup.get(), 4, 3, 2, 2);
+  colors = new PageColorButtons(717, *this, true);
+  owned.emplace_back(colors);
+  addToCell(colors, 7, 3, 3, 2);
+  keywords.setMinimumSize(ISize(260, 110));
+  addToCell(&keywords, 2, 6, 5, 3);
+  addToCell(&indicators, 8, 6);
+  // New, change and delete side by side, with no room between them.
+  auto* buttons = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+  owned.emplace_back(buttons);
+  unsigned long column = 1;
+  for (IPushButton* b : {&add, &change, &remove}) {
+    b->setParent(buttons);
+    buttons->addToCell(b, column++, 1);
+  }
+  addToCell(buttons, 8, 8, 2, 1);
+  for (unsigned long c : {1ul, 3ul, 7ul, 10ul}) setColumnWidth(c, 7);
+  for (unsigned long c : {5ul, 9ul}) setColumnWidth(c, 7, true);
+  for (unsigned long r : {1ul, 5ul, 7ul, 9ul}) setRowHeight(r, 7);
+  change.setText(pageText(kLookChangeText));
+  helpId_ = kBorderHelp;
+  firstFocus_ = chars[0].get();
   relay.onSelect = [this](IWindow* control) {
     clearPageMessage();
     if (control == &keywords) {
@@ -555,7 +592,35 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
   };
   enableCharacters(0);
   setDefaultCharacters();
-  fill();
+  selectFirstOnRefresh = true;
+  refreshPage(kFullRefresh, nullptr);
+}
+
+int WindowBorderPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  applyFlyOverSetting();
+  if (movedOwnKeyword(id, data)) return KeywordListPage::refreshPage(kFullRefresh, nullptr);
+  if (id != kFullRefresh && id != kKeywordCreated && id != kKeywordDeleted && id != kKeywordChanged) return 1;
+  return KeywordListPage::refreshPage(id, data);
+}
+
+void WindowBorderPage::afterRefill() {
+  const unsigned long at = keywords.selection();
+  if (at != IBaseListControl::notFound)
+    showBorder(at);
+  else if (sequence.empty())
+    showEmpty();
+}
+
+void WindowBorderPage::afterRemoval() {
+  if (sequence.empty()) showEmpty();
+}
+
+void WindowBorderPage::showEmpty() {
+  ownCharacters.select(false);
+  enableCharacters(0);
+  setDefaultCharacters();
+  colors->unlatchAll();
+  attributeGroup->clear();
 }
 
 void WindowBorderPage::setDefaultCharacters() {
@@ -637,14 +702,12 @@ void WindowBorderPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keywor
 
 namespace {
 // The title page's texts: the title switch, its two sources, the alignment
-// and placement labels, the change button; its help panel.
+// and placement labels; its help panel.
 constexpr unsigned long kTitleSwitchText = 10268, kTitleTextText = 10270, kTitleFieldText = 10271,
-                        kTitleAlignText = 10272, kTitlePlaceText = 10306, kTitleChangeText = 10266,
-                        kTitleAttributesText = 10264,
+                        kTitleAlignText = 10272, kTitlePlaceText = 10306,
                         kTitleHelp = 28048;
-// The record's fields were added, renamed or dropped; a keyword moved.
-constexpr MNotifier::ChangeId kTitleFieldAdded = 1027, kTitleFieldNamed = 1052, kTitleFieldDropped = 1059,
-                              kTitleKeywordMoved = 1030;
+// The record's fields were added, renamed or dropped.
+constexpr MNotifier::ChangeId kTitleFieldAdded = 1027, kTitleFieldNamed = 1052, kTitleFieldDropped = 1059;
 }  // namespace
 
 WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
@@ -667,10 +730,10 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
   fieldList.setLimit(10);
   fillFields();
   helpId_ = kTitleHelp;
-  change.setText(pageText(kTitleChangeText));
+  change.setText(pageText(kLookChangeText));
   relay.watch(&textEntry);
   relay.watch(&fieldList);
-  placeLook(4, kTitleAttributesText);
+  placeLook(4, kLookAttributesLabel);
   // Alignment and placement, each one of a group of its own.
   struct Row {
     unsigned long labelId;
@@ -751,10 +814,7 @@ void WindowTitlePage::fillFields() {
 
 int WindowTitlePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh || id == kTitleFieldAdded || id == kTitleFieldNamed || id == kTitleFieldDropped) fillFields();
-  const auto* moved = id == kTitleKeywordMoved && data ? static_cast<const anynode*>(data->data) : nullptr;
-  if (moved && moved->nodeType == NT_KEYWORD &&
-      reinterpret_cast<const ND_Keyword*>(moved)->token == MapKwdID(DDSModel::filePtr(), TK_WDWTITLE))
-    return KeywordListPage::refreshPage(kFullRefresh, nullptr);
+  if (movedOwnKeyword(id, data)) return KeywordListPage::refreshPage(kFullRefresh, nullptr);
   // Only a change of the record's keywords rebuilds the titles.
   if (id != kFullRefresh && id != kKeywordCreated && id != kKeywordDeleted && id != kKeywordChanged) return 1;
   return KeywordListPage::refreshPage(id, data);

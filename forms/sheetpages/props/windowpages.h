@@ -25,6 +25,8 @@ class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
   // (three rows; four with a label of the attribute boxes, of that text).
   void placeLook(unsigned long row, unsigned long attributesLabel = 0);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
+  // True for change 1030 naming a keyword of the page's kind.
+  bool movedOwnKeyword(MNotifier::ChangeId id, MNotifier::MNotificationData* data) const;
   std::unique_ptr<PageButtonGroupToolBar> attributeGroup;
   PageColorButtons* colors = nullptr;
 };
@@ -34,9 +36,12 @@ class PLAT_TEST_EXPORT LookKeywordListPage : public KeywordListPage {
 // border characters; listed, added, changed and removed one at a time.
 class PLAT_TEST_EXPORT WindowBorderPage : public LookKeywordListPage {
  public:
-  static constexpr unsigned long charactersId = 1215;
+  static constexpr unsigned long charactersId = 1215, borderListId = 722, borderIndicatorsId = 721;
   static constexpr const char* defaultCharacters = "...:::.:";
   WindowBorderPage(IWindow* parent, AnyNode& node);
+  // Reloads on the node's keyword changes and on a border keyword moved,
+  // the first border shown.
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   void updateControlStates() override;
   // The keyword at the list position into the controls.
   void showBorder(unsigned long at);
@@ -47,6 +52,10 @@ class PLAT_TEST_EXPORT WindowBorderPage : public LookKeywordListPage {
 
  private:
   IString entryText(ND_Keyword* keyword) override;
+  void afterRefill() override;
+  void afterRemoval() override;
+  // No border shown: no characters of its own, no colour, no attributes.
+  void showEmpty();
   int specified() const;
   void enableCharacters(int on);
   // "...:::.:" into the eight entries.

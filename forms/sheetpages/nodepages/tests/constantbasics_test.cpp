@@ -70,6 +70,23 @@ TEST_F(ConstantPageTest, ThePositionGroupShowsAndMovesTheConstant) {
   EXPECT_EQ(row->value(), 7);
 }
 
+// A row stored beyond the screen shows marked; typing a row that fits takes
+// the mark away again.
+TEST_F(ConstantPageTest, ATypedRowThatFitsLosesItsMark) {
+  open("dspf/ORDHDR.dds", "HEADER", "Order Entry - Header");
+  FieldPositionGroup* group = page->positionGroup();
+  ISpinButton* row = group->rowOf(0);
+  auto marked = [](IWindow* w) { return w->backgroundColor().asRGBLong() == IColor(IColor::red).asRGBLong(); };
+  node->setRow(30, 0, 0);
+  page->refreshPage(1057, nullptr);
+  EXPECT_TRUE(marked(row));
+  row->spinTo(5);
+  page->sendEvent(IMessageId::command,
+                  IEventData(static_cast<unsigned short>(row->id()), IControlEvent::edit), IEventData(row));
+  EXPECT_FALSE(marked(row));
+  EXPECT_FALSE(marked(group->columnOf(0)));
+}
+
 TEST_F(ConstantPageTest, AWideFileListsItsPrimarySizeFirst) {
   const std::string text =
       "     A                                      DSPSIZ(27 132 *DS4 24 80 *DS3)\n"

@@ -324,6 +324,17 @@ TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
   pump();
   ASSERT_EQ(list->rowsShown(), 2);
   ASSERT_TRUE(list->isEditing());
+  // The field's format is offered in the editor's list and shown over every
+  // cell; the cell's own text is offered once.
+  EXPECT_STREQ(list->format().c_str(), "yyyy-mm-dd");
+  EXPECT_STREQ(list->cell(99, 1)->flyOverText.c_str(), "yyyy-mm-dd");
+  auto offered = [list] {
+    std::string out;
+    IComboBox* box = list->inPlaceEditor()->combo();
+    for (unsigned long i = 0; i < box->count(); ++i) out += std::string(box->itemText(i).c_str()) + "|";
+    return out;
+  };
+  EXPECT_EQ(offered(), "*BLANK|*CUR|yyyy-mm-dd|");
   // Values that do not fit the field's *ISO format are refused; the pair
   // keeps what it had.
   for (const char* refused : {"2026-02-30", "31.12.9999", "9999-13-01", "99-12-31"}) {
@@ -340,6 +351,10 @@ TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
   EXPECT_TRUE(mapped->removeButton()->control()->isEnabled());
   keep("props-mapvalues.png");
 
+  list->setCurrentCell(list->cell(0, 0));
+  list->startEdit();
+  EXPECT_EQ(offered(), "*BLANK|*CUR|yyyy-mm-dd|0001-01-01|");
+  list->endEdit();
   list->setCurrentCell(list->cell(0, 0));
   press(mapped->removeButton());
   pump();
@@ -2464,9 +2479,12 @@ TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
     EXPECT_NE(border->list().itemText(0).str().find(s.color ? "(*COLOR RED) (*DSPATR RI)" : "(*CHAR '........')"),
               std::string::npos)
         << border->list().itemText(0).str();
-    EXPECT_FALSE(border->button(KeywordListPage::changeId).isEnabled());
-    border->list().select(0);
-    pump();
+    // The first border shows as the page opens.
+    EXPECT_EQ(border->list().selection(), 0u);
+    EXPECT_EQ(border->list().id(), WindowBorderPage::borderListId);
+    EXPECT_EQ(border->button(WindowBorderPage::borderIndicatorsId).id(), WindowBorderPage::borderIndicatorsId);
+    EXPECT_EQ(border->helpId(), 28049ul);
+    EXPECT_EQ(border->firstFocus(), &border->character(0));
     EXPECT_EQ(border->latched(), s.color);
     EXPECT_EQ(border->attributes().value(), s.attributes);
     EXPECT_EQ(border->characters().isSelected(), s.own);
@@ -2496,8 +2514,42 @@ TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
   const std::string written = source();
   EXPECT_NE(linesWith(written, "WDWBORDER").find("WDWBORDER((*COLOR BLU) (*DSPATR RI)"), std::string::npos) << written;
   EXPECT_NE(linesWith(written, "WDWBORDER").find("WDWBORDER((*CHAR '+.......'))"), std::string::npos) << written;
+
+  // Only a border keyword moved reloads the list; removing the last border
+  // leaves the controls empty.
+  showWindow(reinterpret_cast<anynode*>(record("CNFDLT")), 0);
+  pump();
+  auto* border = page<WindowBorderPage>(pageid::windowBorder);
+  ASSERT_NE(border, nullptr);
+  ND_Record* cnfdlt = record("CNFDLT");
+  ND_Keyword* own = nullptr;
+  ND_Keyword* other = nullptr;
+  for (ND_Keyword* k = cnfdlt->recKeywords; k; k = k->next) {
+    if (k->token == TK_WDWBORDER && !own) own = k;
+    if (k->token == TK_WDWTITLE && !other) other = k;
+  }
+  ASSERT_NE(own, nullptr);
+  ASSERT_NE(other, nullptr);
+  border->list().deselectAll();
+  MNotifier::MNotificationData movedTitle(reinterpret_cast<anynode*>(cnfdlt), 1030, other);
+  border->refreshPage(1030, &movedTitle);
+  EXPECT_EQ(border->list().selection(), IBaseListControl::notFound);
+  MNotifier::MNotificationData movedBorder(reinterpret_cast<anynode*>(cnfdlt), 1030, own);
+  border->refreshPage(1030, &movedBorder);
+  EXPECT_EQ(border->list().selection(), 0u);
+  EXPECT_EQ(border->latched(), 1);
+  border->button(KeywordListPage::deleteId).click();
+  pump();
+  EXPECT_EQ(border->list().count(), 0u);
+  EXPECT_EQ(border->latched(), 0);
+  EXPECT_EQ(border->attributes().value(), 0);
+  EXPECT_FALSE(border->characters().isSelected());
+  EXPECT_FALSE(border->character(0).isEnabled());
+  closeWindow();
+  const std::string removed = source();
+  EXPECT_EQ(linesWith(removed, "WDWBORDER").find("BLU"), std::string::npos) << removed;
   client.reset();
-  loadText(written, kDisplay);
+  loadText(removed, kDisplay);
 }
 
 }  // namespace

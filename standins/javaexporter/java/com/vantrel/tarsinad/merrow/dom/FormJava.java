@@ -27,5 +27,9 @@ final class FormJava {
     static native int length(long fieldNode);
     static native String usage(long fieldNode);
     static native String indicators(long fieldNode);
-    static native String rootExportDirectory();
+    // The designer's export settings by name ("rootExportDirectory",
+    // "applName", "styleName", ...): a text, empty for an unknown name.
+    static native String setting(String name);
+    // A switch of the export settings ("logFile", "ddsComments", ...): 0 or 1.
+    static native int flag(String name);
 }

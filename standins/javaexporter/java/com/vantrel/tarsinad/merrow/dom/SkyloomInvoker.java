@@ -62,12 +62,16 @@ public final class SkyloomInvoker {
         int dot = fileName.lastIndexOf('.');
         String base = dot > 0 ? fileName.substring(0, dot) : fileName;
         StringBuilder html = new StringBuilder();
+        // The application's name, when the settings give one, titles the page.
+        String application = FormJava.setting("applName");
         html.append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>")
-            .append(escape(base)).append("</title>\n<style>\n")
+            .append(escape(application.isEmpty() ? base : application)).append("</title>\n<style>\n")
             .append(".screen{position:relative;font-family:monospace;width:80ch;height:24em;")
             .append("background:#000;color:#0f0;line-height:1em}\n")
             .append(".screen span{position:absolute;white-space:pre}\n")
-            .append(".field{text-decoration:underline}\n</style>\n</head>\n<body>\n");
+            .append(".field{text-decoration:underline}\n</style>\n</head>\n<body data-style=\"")
+            .append(escape(FormJava.setting("styleName"))).append("\">\n");
+        if (FormJava.flag("ddsComments") != 0) html.append("<!-- ").append(escape(fileName)).append(" -->\n");
         long records = FormJava.numberOfRecords(file);
         for (long r = 0; r < records; ++r) {
             long record = FormJava.recordNode(FormJava.record(file, r));
@@ -99,7 +103,7 @@ public final class SkyloomInvoker {
         }
         html.append("</body>\n</html>\n");
         FormJava.delete(file);
-        Path dir = Path.of(FormJava.rootExportDirectory().replace('\\', '/'));
+        Path dir = Path.of(FormJava.setting("rootExportDirectory").replace('\\', '/'));
         Files.createDirectories(dir);
         Path page = dir.resolve(base + ".html");
         writeWhole(page, html.toString());
