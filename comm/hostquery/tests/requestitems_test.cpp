@@ -184,7 +184,8 @@ TEST(RequestItemsTest, InformationEntriesUnpackInTextAndBinaryForm) {
 TEST(RequestItemsTest, AListEntryIsSplitIntoTheSlotsOfItsLevel) {
   // Zero-separated fields for the bits 0x80000000, 0x40000000, 0x08000000,
   // 0x00800000 and 0x2000, in that order.
-  const std::string entry("PAYROLL\0DEV\0RPGLE\0ABCD\0QRPGSRC\0\0", 36);
+  constexpr char kEntry[] = "PAYROLL\0DEV\0RPGLE\0ABCD\0QRPGSRC\0";
+  const std::string entry(kEntry, sizeof kEntry);
   constexpr uint32_t kBits = 0x80000000 | 0x40000000 | 0x08000000 | 0x00800000 | 0x2000;
   const char* const none = "untouched";
   struct Case {
