@@ -132,6 +132,12 @@ unsigned short refKwdToken(DDS_TYPES kind, RefKwd keyword) {
 bool refKwdOf(DDS_TYPES kind, unsigned token, RefKwd* keyword) {
   const int c = column(kind);
   if (c < 0 || token == kNone) return false;
+  // CMP is the older spelling of COMP and counts as it.
+  static const unsigned short kCmp[kKinds] = {TK_CMP, kNone, TK_PF_CMP, TK_LF_CMP};
+  if (kCmp[c] != kNone && token == kCmp[c]) {
+    *keyword = RefKwd::COMP;
+    return true;
+  }
   for (int k = 0; k < static_cast<int>(RefKwd::count); ++k)
     if (kTokens[k][c] == token) {
       *keyword = static_cast<RefKwd>(k);
