@@ -19,7 +19,7 @@ struct Correction {
 };
 constexpr Correction kLengthTooLarge{26, 0, 4}, kLengthBelowOne{27, 0, 5}, kDecimalsTooLarge{28, 0, 6},
     kDecimalsBelowZero{29, 0, 7}, kDoubleByteLength{30, 2, 0}, kLengthForDate{31, 1, 7},
-    kDecimalsNotAllowed{33, 2, 1}, kHexTurnedCharacter{34, -1, 0}, kDecimalsAboveLength{50, 1, 2};
+    kAllocatedTooLarge{32, 1, 6}, kDecimalsNotAllowed{33, 2, 1}, kHexTurnedCharacter{34, -1, 0}, kDecimalsAboveLength{50, 1, 2};
 constexpr int kZeroLengthByte = 1, kZeroLengthBit = 5;
 
 // Whether the letter is one of the set; a blank or empty letter is none.
@@ -212,6 +212,7 @@ unsigned short SetRefFldInfo(ND_File* file, ND_Record*, ND_Field* field, int cle
   bool refshiftRefused = false, editKeyword = false;
   const ND_Keyword* floatPrecision = nullptr;
   const ND_Keyword* dateFormat = nullptr;
+  ND_Keyword* keptVarlen = nullptr;
   const auto dateFormatCounts = [&] {
     if (field->fieldShiftChar == 'L') return true;
     return (!ownType || field->fieldShiftChar == 'S') && referenced == 'L';
@@ -253,6 +254,7 @@ unsigned short SetRefFldInfo(ND_File* file, ND_Record*, ND_Field* field, int cle
     } else {
       if (which == RefKwd::TEXT && !field->textKwd && k->firstParm) field->textKwd = k->firstParm->parmValue.text;
       if (which == RefKwd::VARLEN) {
+        keptVarlen = k;
         field->fieldMarksC |= FMC_VARLEN;
         field->allocLength = ref->refAllocated;
       }
@@ -341,6 +343,22 @@ unsigned short SetRefFldInfo(ND_File* file, ND_Record*, ND_Field* field, int cle
       field->decimals = static_cast<int16_t>(field->length);
       field->decMark[0] = field->decMark[1] = '=';
       mark(ref, kDecimalsAboveLength, code, false);
+    }
+  }
+
+  // A variable length: none for dates and times, and not more allocated
+  // than the field holds.
+  if (field->fieldMarksC & FMC_VARLEN) {
+    const bool fixed = oneOf("LTZ", letter);
+    const bool overAllocated = !fixed && field->allocLength > field->length;
+    if (fixed || overAllocated) {
+      if (keptVarlen) keptVarlen->nodeFlags |= ND_DROPPED;
+      field->fieldMarksC &= static_cast<uint8_t>(~FMC_VARLEN);
+      if (fixed) field->allocLength = 0;
+    }
+    if (overAllocated) {
+      ref->refAttrChecks[kAllocatedTooLarge.byte] |= static_cast<uint8_t>(1u << kAllocatedTooLarge.bit);
+      if (code == 0 || code == kDecimalsAboveLength.code) code = kAllocatedTooLarge.code;
     }
   }
   return code;

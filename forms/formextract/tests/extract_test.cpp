@@ -873,6 +873,43 @@ TEST_F(ExtractTest, ReconciliationSettlesTheTypeLengthAndDecimalsOfTheField) {
   }
 }
 
+// A kept VARLEN gives way on a date and when more is allocated than the
+// field holds.
+TEST_F(ExtractTest, AKeptVariableLengthGivesWayWhereItCannotStand) {
+  SetFileType(file_, SRC_PF);
+  ND_Record* r = addRecord("REC");
+  struct Case {
+    const char* what;
+    char letter;
+    int32_t length;
+    uint16_t allocated;
+    unsigned short code;
+    bool varlenAfter;
+  } cases[] = {
+      {"within the length", 'A', 20, 10, 0, true},
+      {"allocated above the length", 'A', 10, 20, 32, false},
+      {"a date", 'L', 10, 4, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ND_Field* f = addField(r, "F");
+    f->length = c.length;
+    f->lenMark[0] = f->lenMark[1] = '=';
+    ND_Keyword* varlen = addKeyword(file_, f, TK_PF_VARLEN);
+    varlen->nodeFlags |= 0x02;
+    ND_Ref* ref = refer(f, "X", "", 0);
+    ref->refOwn = REF_OWN_TAKEN;
+    ref->refLength = static_cast<int16_t>(c.length);
+    ref->refDataType = c.letter;
+    ref->refAllocated = c.allocated;
+    f->fieldShiftChar = c.letter;
+    EXPECT_EQ(SetRefFldInfo(file_, r, f, 0), c.code);
+    EXPECT_EQ((f->fieldMarksC & FMC_VARLEN) != 0, c.varlenAfter);
+    EXPECT_EQ((varlen->nodeFlags & ND_DROPPED) == 0, c.varlenAfter);
+    EXPECT_EQ((ref->refAttrChecks[1] & 0x40) != 0, c.code == 32);
+  }
+}
+
 // An override corrected back to the referenced value is no longer the
 // field's own: the field is written back without it.
 TEST_F(ExtractTest, ACorrectedOverrideIsNoLongerTheFieldsOwn) {
