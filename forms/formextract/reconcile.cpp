@@ -217,12 +217,17 @@ unsigned short SetRefFldInfo(ND_File* file, ND_Record*, ND_Field* field, int cle
     if (field->fieldShiftChar == 'L') return true;
     return (!ownType || field->fieldShiftChar == 'S') && referenced == 'L';
   };
+  // DLTCHK and DLTEDT are switches of the whole field: the model adds them
+  // after the keywords an extraction appended, and they count all the same.
+  for (const ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->nodeFlags & (ND_IN_ERROR | ND_DROPPED | kExtractedMark)) continue;
+    if (k->token == TK_DLTCHK) user.dltchk = true, ref->refFlags |= REF_DLTCHK;
+    if (k->token == TK_DLTEDT || k->token == TK_PRTF_DLTEDT) user.dltedt = true, ref->refFlags |= REF_DLTEDT;
+  }
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
     if (k->nodeFlags & ND_IN_ERROR) continue;
     if (!(k->nodeFlags & kExtractedMark)) {
       if (k->nodeFlags & ND_DROPPED) continue;
-      if (k->token == TK_DLTCHK) user.dltchk = true, ref->refFlags |= REF_DLTCHK;
-      if (k->token == TK_DLTEDT || k->token == TK_PRTF_DLTEDT) user.dltedt = true, ref->refFlags |= REF_DLTEDT;
       if (isDateFormatToken(k->token) && dateFormatCounts()) {
         user.written.insert(RefKwd::DATFMT);
         if (!dateFormat) dateFormat = k;
