@@ -910,6 +910,27 @@ TEST_F(ExtractTest, AKeptVariableLengthGivesWayWhereItCannotStand) {
   }
 }
 
+// An extracted REFSHIFT that the field's own definition refuses is hidden:
+// decimal positions of its own count for a field of type D.
+TEST_F(ExtractTest, AnExtractedShiftIsCheckedAgainstDecimalsOfTheFieldsOwn) {
+  SetFileType(file_, SRC_PF);
+  ND_Record* r = addRecord("REC");
+  for (const uint8_t own : {uint8_t{0}, uint8_t{REF_OWN_DECIMALS}}) {
+    SCOPED_TRACE(own);
+    ND_Field* f = addField(r, "F");
+    f->fieldShiftChar = 'D';
+    f->length = 5;
+    ND_Keyword* refshift = addKeyword(file_, f, TK_PF_REFSHIFT, {432});  // A: not for a numeric type
+    refshift->nodeFlags |= 0x02;
+    ND_Ref* ref = refer(f, "X", "", 0);
+    ref->refOwn = static_cast<uint8_t>(REF_OWN_TAKEN | own);
+    ref->refDataType = 'S';
+    ref->refLength = 5;
+    SetRefFldInfo(file_, r, f, 0);
+    EXPECT_EQ((refshift->nodeFlags & ND_DROPPED) != 0, own != 0);
+  }
+}
+
 // An override corrected back to the referenced value is no longer the
 // field's own: the field is written back without it.
 TEST_F(ExtractTest, ACorrectedOverrideIsNoLongerTheFieldsOwn) {
