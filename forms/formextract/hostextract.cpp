@@ -236,9 +236,13 @@ int16_t RequestLayerExtraction::fieldQuery(const char* alias, const char* key, u
 }
 
 EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Field* field) {
-  const std::string alias = aliasOf(file);
+  // The design's server, else the workbench's default one.
+  char server[sizeof file->hostInfo.alias + 1] = {};
+  GetTargetAlias(file, server, sizeof server);
+  const std::string alias = server;
   if (alias.empty() || pathOf(alias) == Path::none) return EXTRC_NO_HOST;
   ND_Ref* ref = field->fieldRef;
+  ref->refAttrChecks[0] &= static_cast<uint8_t>(~0x02);
   const bool libraryList = ref->refLibrary[0] == '\0' || std::strcmp(ref->refLibrary, "*LIBL") == 0;
   const bool currentLibrary = std::strcmp(ref->refLibrary, "*CURLIB") == 0;
   char key[kFieldKeySize] = {};
@@ -254,8 +258,12 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
   if (rc != 0 && !warning) return MapRetCode(rc);
 
   namespace f = fieldresult;
-  const char type = static_cast<char>(result[f::kDataType]);
-  const char shift = static_cast<char>(result[f::kShift]);
+  char type = static_cast<char>(result[f::kDataType]);
+  char shift = static_cast<char>(result[f::kShift]);
+  // A double-byte or hexadecimal type given as the keyboard shift is the
+  // field's data type, and the field has no shift.
+  if (shift == 'H' || shift == 'O' || shift == 'J' || shift == 'E') type = shift, shift = ' ';
+  if (shift == '\0') shift = ' ';
   ND_Field from{};
   from.nodeType = NT_FIELD;
   from.length = numberAt(result, f::kLength);
@@ -268,7 +276,9 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
     from.fieldMarksC |= FMC_VARLEN;
     from.allocLength = numberAt(result, f::kAllocated);
   }
-  if (libraryList || currentLibrary) {
+  // A special library (*LIBL, *CURLIB) names the one the host found it in,
+  // unless the description came with a warning.
+  if ((libraryList || ref->refLibrary[0] == '*') && rc == 0) {
     std::strncpy(ref->refLibrary, reinterpret_cast<const char*>(result + f::kLibrary), ND_NAME_LEN - 1);
     ref->refLibrary[ND_NAME_LEN - 1] = '\0';
   }
@@ -335,7 +345,8 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
   }
   if (made != EXTRC_OK) return made;
   const EXTRC reconciled = reconcileReference(file, record, field);
-  if (warning) return MapRetCode(rc);
+  // A warning of the request is the result when the reconciliation had none.
+  if (warning && reconciled == EXTRC_OK) return MapRetCode(rc);
   return reconciled;
 }
 

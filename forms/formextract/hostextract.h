@@ -26,6 +26,8 @@ void makeUpDefinition(ND_File* file, ND_Field* field);
 
 // The log file of the errors the library reports.
 inline constexpr const char* kExtractLogFile = "ZOLERROR.LOG";
+// Logs the utility message with its one insert to that file.
+void logExtractMessage(unsigned long message, const std::string& insert, const char* sourceFile, int line);
 
 // Reconciles a field with the definition it has just taken: a logical
 // file's field through the logical-file library's SetLFFldInfo, any other

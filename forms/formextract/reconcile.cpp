@@ -12,19 +12,95 @@
 namespace {
 
 // Correction codes, each also left as a mark in the reference node for the
-// model and the compiler (byte, bit of refAttrChecks).
+// model and the compiler (byte, bit of refAttrChecks; byte -1: no mark).
 struct Correction {
   EXTRC code;
   int byte, bit;
 };
 constexpr Correction kLengthTooLarge{26, 0, 4}, kLengthBelowOne{27, 0, 5}, kDecimalsTooLarge{28, 0, 6},
-    kDecimalsBelowZero{29, 0, 7}, kDecimalsAboveLength{50, 1, 2};
+    kDecimalsBelowZero{29, 0, 7}, kDoubleByteLength{30, 2, 0}, kLengthForDate{31, 1, 7},
+    kAllocatedTooLarge{32, 1, 6}, kDecimalsNotAllowed{33, 2, 1}, kHexTurnedCharacter{34, -1, 0}, kDecimalsAboveLength{50, 1, 2};
 constexpr int kZeroLengthByte = 1, kZeroLengthBit = 5;
+
+// Whether the letter is one of the set; a blank or empty letter is none.
+bool oneOf(const char* set, char letter) { return !blankLetter(letter) && std::strchr(set, letter) != nullptr; }
+
+bool isRelative(char sign) { return sign == '+' || sign == '-'; }
+
+bool isDateFormatToken(unsigned token) {
+  return token == TK_DATFMT || token == TK_PRTF_DATFMT || token == TK_PF_DATFMT;
+}
+
+bool holdsDouble(const ND_Keyword* fltpcn) {
+  for (const ND_Parm* p = fltpcn->firstParm; p; p = p->next)
+    if (p->parmValue.token == TK_STAR_DOUBLE || p->parmValue.token == TK_PF_STAR_DOUBLE) return true;
+  return false;
+}
+
+// The fixed length of a date in the format of its DATFMT; with *JOB the
+// length the reference gives. Without one 10 in a physical file; display
+// and printer files carry no extracted DATFMT, so there the referenced
+// length stands for the referenced format.
+int32_t dateLength(const ND_Keyword* datfmt, int32_t referencedLength, DDS_TYPES kind) {
+  const ND_Parm* p = datfmt ? datfmt->firstParm : nullptr;
+  if (!p) return kind == DDS_PF ? 10 : referencedLength;
+  switch (p->parmValue.token) {
+    case TK_STAR_MDY: case TK_STAR_DMY: case TK_STAR_YMD: return 8;
+    case TK_STAR_JUL: return 6;
+    case TK_STAR_JOB: return referencedLength;
+    default: return 10;
+  }
+}
+
+// The model's type class and double-precision bit from the final letter.
+void setTypeClass(ND_Field* field, bool hasDecimals, bool doublePrecision) {
+  switch (field->fieldShiftChar) {
+    case 'A': case 'E': case 'J': case 'M': case 'O': case 'W': case 'X': case 'G': field->fieldDataCode = 0; break;
+    case 'B': field->fieldDataCode = 4; break;
+    case 'D': case 'I': case 'N': field->fieldDataCode = hasDecimals ? 1 : 0; break;
+    case 'F':
+      field->fieldDataCode = 2;
+      if (doublePrecision) field->fieldMarksA |= FMA_DOUBLE_FLOAT;
+      else field->fieldMarksA &= static_cast<uint8_t>(~FMA_DOUBLE_FLOAT);
+      break;
+    case 'H': field->fieldDataCode = 5; break;
+    case 'L': field->fieldDataCode = 7; break;
+    case 'P': field->fieldDataCode = 3; break;
+    case 'S': case 'Y': field->fieldDataCode = 1; break;
+    case 'T': field->fieldDataCode = 8; break;
+    case 'Z': field->fieldDataCode = 9; break;
+    default: break;
+  }
+}
+
+// A length or decimal override that cannot stand gives way to the
+// referenced value: the field no longer gives it of its own.
+void dropLengthOverride(ND_Field* field) {
+  ND_Ref* ref = field->fieldRef;
+  field->length = (ref->refOwn & REF_OWN_TYPE) ? CvtDBCSLen(field->fieldShiftChar, ref->refDataType, ref->refLength)
+                                               : ref->refLength;
+  field->lenMark[0] = field->lenMark[1] = '=';
+  ref->refOwn &= static_cast<uint8_t>(~REF_OWN_LENGTH);
+}
+
+void dropDecimalsOverride(ND_Field* field, int16_t decimals) {
+  field->decimals = decimals;
+  field->decMark[0] = field->decMark[1] = '=';
+  field->fieldRef->refOwn &= static_cast<uint8_t>(~REF_OWN_DECIMALS);
+}
 
 // The field's data-type letter: its own, else the referenced one.
 char letterOf(const ND_Field* field) {
   if (!blankLetter(field->fieldShiftChar)) return field->fieldShiftChar;
   return field->fieldRef ? field->fieldRef->refDataType : ' ';
+}
+
+// A date (L) or time (T): the field's own letter, or the referenced one
+// when it gives no type of its own.
+bool isOfKind(const ND_Field* field, char letter) {
+  if (field->fieldShiftChar == letter) return true;
+  const ND_Ref* ref = field->fieldRef;
+  return ref && !(ref->refOwn & REF_OWN_TYPE) && ref->refDataType == letter;
 }
 
 // The longest length of the field's type in a design of the kind.
@@ -89,14 +165,14 @@ bool hidden(DDS_TYPES kind, const ND_Field* field, RefKwd which, const UserKeywo
     case RefKwd::VARLEN:
       return wrote(RefKwd::VARLEN) || !(blankLetter(field->fieldShiftChar) || std::strchr("AOJE", field->fieldShiftChar));
     case RefKwd::ALWNULL: return wrote(RefKwd::ALWNULL);
-    case RefKwd::DATFMT: case RefKwd::DATSEP: return wrote(which) || letter != 'L';
-    case RefKwd::TIMFMT: case RefKwd::TIMSEP: return wrote(which) || letter != 'T';
+    case RefKwd::DATFMT: case RefKwd::DATSEP: return wrote(which) || !isOfKind(field, 'L');
+    case RefKwd::TIMFMT: case RefKwd::TIMSEP: return wrote(which) || !isOfKind(field, 'T');
     default: return false;
   }
 }
 
 void mark(ND_Ref* ref, const Correction& c, EXTRC& code, bool replaces) {
-  ref->refAttrChecks[c.byte] |= static_cast<uint8_t>(1u << c.bit);
+  if (c.byte >= 0) ref->refAttrChecks[c.byte] |= static_cast<uint8_t>(1u << c.bit);
   if (replaces || code == 0) code = c.code;
 }
 
@@ -127,21 +203,43 @@ unsigned short SetRefFldInfo(ND_File* file, ND_Record*, ND_Field* field, int cle
   const DDS_TYPES kind = designKind(file);
   const uint8_t own = ref->refOwn;
   const bool givesDefinition = (own & (REF_OWN_LENGTH | REF_OWN_DECIMALS | REF_OWN_TYPE)) != 0;
+  const bool ownType = (own & REF_OWN_TYPE) != 0;
+  const char referenced = ref->refDataType;
 
   // The keywords: the user's are noted, the extracted ones kept or hidden by
   // what the user wrote before them and what the field gives of its own.
   UserKeywords user;
-  bool refshiftRefused = false;
+  bool refshiftRefused = false, editKeyword = false;
+  const ND_Keyword* floatPrecision = nullptr;
+  const ND_Keyword* dateFormat = nullptr;
+  ND_Keyword* keptVarlen = nullptr;
+  const auto dateFormatCounts = [&] {
+    if (field->fieldShiftChar == 'L') return true;
+    return (!ownType || field->fieldShiftChar == 'S') && referenced == 'L';
+  };
+  // DLTCHK and DLTEDT are switches of the whole field: the model adds them
+  // after the keywords an extraction appended, and they count all the same.
+  for (const ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->nodeFlags & (ND_IN_ERROR | ND_DROPPED | kExtractedMark)) continue;
+    if (k->token == TK_DLTCHK) user.dltchk = true, ref->refFlags |= REF_DLTCHK;
+    if (k->token == TK_DLTEDT || k->token == TK_PRTF_DLTEDT) user.dltedt = true, ref->refFlags |= REF_DLTEDT;
+  }
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
     if (k->nodeFlags & ND_IN_ERROR) continue;
     if (!(k->nodeFlags & kExtractedMark)) {
       if (k->nodeFlags & ND_DROPPED) continue;
-      if (k->token == TK_DLTCHK) user.dltchk = true, ref->refFlags |= REF_DLTCHK;
-      if (k->token == TK_DLTEDT || k->token == TK_PRTF_DLTEDT) user.dltedt = true, ref->refFlags |= REF_DLTEDT;
+      if (isDateFormatToken(k->token) && dateFormatCounts()) {
+        user.written.insert(RefKwd::DATFMT);
+        if (!dateFormat) dateFormat = k;
+      }
       RefKwd which;
-      if (kind != DDS_LF && refKwdOf(kind, k->token, &which) &&
+      if (kind != DDS_LF && refKwdOf(kind, k->token, &which) && which != RefKwd::DATFMT &&
           (which != RefKwd::CHECK || hasInheritedCheckCode(k)))
         user.written.insert(which);
+      if (kind != DDS_LF && refKwdOf(kind, k->token, &which)) {
+        if (which == RefKwd::EDTCDE || which == RefKwd::EDTWRD) editKeyword = true;
+        if (which == RefKwd::FLTPCN) floatPrecision = k;
+      }
       continue;
     }
     RefKwd which;
@@ -149,7 +247,8 @@ unsigned short SetRefFldInfo(ND_File* file, ND_Record*, ND_Field* field, int cle
     k->nodeFlags &= static_cast<uint8_t>(~ND_DROPPED);
     k->kwdFlags2 &= static_cast<uint8_t>(~KF2_STRIPPED);
     bool hide = hidden(kind, field, which, user, givesDefinition, refshiftRefused);
-    if (!hide && which == RefKwd::REFSHIFT && (own & (REF_OWN_TYPE | REF_OWN_LENGTH))) {
+    const bool decimalsWithD = (own & REF_OWN_DECIMALS) && letterOf(field) == 'D';
+    if (!hide && which == RefKwd::REFSHIFT && ((own & (REF_OWN_TYPE | REF_OWN_LENGTH)) || decimalsWithD)) {
       const ND_Parm* p = k->firstParm;
       const char* letters = "AXWNIDMSY";
       const unsigned index = p ? p->parmValue.token - 432u : 99u;
@@ -160,47 +259,111 @@ unsigned short SetRefFldInfo(ND_File* file, ND_Record*, ND_Field* field, int cle
     } else {
       if (which == RefKwd::TEXT && !field->textKwd && k->firstParm) field->textKwd = k->firstParm->parmValue.text;
       if (which == RefKwd::VARLEN) {
+        keptVarlen = k;
         field->fieldMarksC |= FMC_VARLEN;
         field->allocLength = ref->refAllocated;
       }
       if (which == RefKwd::ALWNULL) field->compFlags |= FCF_NULL_CAPABLE;
+      if (which == RefKwd::EDTCDE || which == RefKwd::EDTWRD) editKeyword = true;
+      if (which == RefKwd::FLTPCN && !floatPrecision) floatPrecision = k;
+      if (which == RefKwd::DATFMT && !dateFormat) dateFormat = k;
     }
     if (clearExtractedMarks) k->nodeFlags &= static_cast<uint8_t>(~kExtractedMark);
   }
 
-  // Length and decimal positions against the referenced ones and the limits.
   EXTRC code = 0;
   ref->refAttrChecks[0] &= 0x0F;
+  const bool givesLength = (own & REF_OWN_LENGTH) || isRelative(field->lenMark[1]);
+  const bool givesDecimals = (own & REF_OWN_DECIMALS) || isRelative(field->decMark[1]);
+
+  // The data type a field without its own takes from the reference, in the
+  // kinds of design that have it.
+  if (!ownType && !blankLetter(field->fieldShiftChar)) {
+    if (field->fieldShiftChar == 'H' && kind != DDS_PF) {
+      field->fieldShiftChar = 'A';
+      if (kind == DDS_DSPF) mark(ref, kHexTurnedCharacter, code, true);
+    }
+    if (kind == DDS_PRTF && (field->fieldShiftChar == 'J' || field->fieldShiftChar == 'E')) field->fieldShiftChar = 'O';
+  }
+
+  // Decimal positions of types that have none.
+  const char considered = ownType ? field->fieldShiftChar : referenced;
+  bool removeDecimals = false;
+  if (oneOf("ALTZGW", considered)) removeDecimals = givesDecimals;
+  else if (considered == 'H')
+    removeDecimals = givesDecimals || ref->refDecimals > 0 || oneOf("SPBF", referenced);
+  if (removeDecimals) {
+    field->decimals = 0;
+    field->decMark[0] = field->decMark[1] = ' ';
+    ref->refOwn &= static_cast<uint8_t>(~REF_OWN_DECIMALS);
+    mark(ref, kDecimalsNotAllowed, code, true);
+  } else if (oneOf("OJE", letterOf(field)) &&
+             (oneOf("SPBF", referenced) ||
+              (kind == DDS_DSPF && oneOf("IND", ref->refShift) && !givesDecimals && !(ref->refAttrChecks[0] & 0x02)))) {
+    mark(ref, kDecimalsNotAllowed, code, true);
+  }
+
+  // Length and decimal positions against the referenced ones and the limits.
   const char lengthSign = field->lenMark[1];
   const char decimalSign = field->decMark[1];
   const char letter = letterOf(field);
-  if (lengthSign == '-' && field->length < 1) {
+  if (oneOf("LTZ", letter)) {
+    // Dates, times and timestamps have fixed lengths: one given is dropped.
+    if (givesLength) mark(ref, kLengthForDate, code, true);
+    field->length = letter == 'Z' ? 26 : letter == 'T' ? 8 : dateLength(dateFormat, ref->refLength, kind);
+    field->lenMark[0] = field->lenMark[1] = ' ';
+    ref->refOwn &= static_cast<uint8_t>(~REF_OWN_LENGTH);
+  } else if (lengthSign == '-' && field->length < 1) {
     if (field->length == 0) ref->refAttrChecks[kZeroLengthByte] |= 1u << kZeroLengthBit;
-    field->length = ref->refLength;
-    field->lenMark[0] = field->lenMark[1] = '=';
+    dropLengthOverride(field);
     mark(ref, kLengthBelowOne, code, false);
   }
-  if (lengthSign == '+' && field->length > maximumLength(kind, field)) {
-    field->length = ref->refLength;
-    field->lenMark[0] = field->lenMark[1] = '=';
-    mark(ref, kLengthTooLarge, code, true);
+  if (oneOf("OJE", letter) && (field->length < 4 || (letter != 'O' && field->length % 2 != 0)))
+    mark(ref, kDoubleByteLength, code, false);
+  if (!oneOf("MAXWHLTZG", letter) && field->fieldUse != 'M' && decimalSign == '-' && field->decimals < 0) {
+    dropDecimalsOverride(field, 0);
+    mark(ref, kDecimalsBelowZero, code, false);
   }
-  const bool withDecimals = !std::strchr("AHOJEWGLTZMX", letter ? letter : 'A');
-  if (withDecimals) {
-    if (decimalSign == '-' && field->decimals < 0) {
-      field->decimals = 0;
-      field->decMark[0] = field->decMark[1] = '=';
-      mark(ref, kDecimalsBelowZero, code, false);
+
+  // The final letter and the type class it gives.
+  if (!ownType && kind == DDS_PRTF && oneOf("BPY", field->fieldShiftChar)) field->fieldShiftChar = 'S';
+  if (!ownType && kind == DDS_DSPF && oneOf("SBPYF", field->fieldShiftChar)) {
+    if (editKeyword) field->fieldShiftChar = 'Y';
+    else if (oneOf("SBP", field->fieldShiftChar)) field->fieldShiftChar = 'S';
+  }
+  const bool doublePrecision = floatPrecision && holdsDouble(floatPrecision);
+  setTypeClass(field, givesDecimals || ref->refDecimals > 0, doublePrecision);
+
+  if (!oneOf("LTZ", letter)) {
+    if (lengthSign == '+' && field->length > maximumLength(kind, field)) {
+      dropLengthOverride(field);
+      mark(ref, kLengthTooLarge, code, true);
     }
-    if (decimalSign == '+' && field->decimals > maximumLength(kind, field)) {
-      field->decimals = ref->refDecimals;
-      field->decMark[0] = field->decMark[1] = '=';
+    const bool exempt = kind == DDS_PF && oneOf("AHOJEWG", letter);
+    if (!exempt && decimalSign == '+' && field->decimals > maximumLength(kind, field)) {
+      dropDecimalsOverride(field, ref->refDecimals);
       mark(ref, kDecimalsTooLarge, code, false);
     }
-    if (field->decimals > field->length) {
+    if (!exempt && field->decimals > field->length) {
       field->decimals = static_cast<int16_t>(field->length);
       field->decMark[0] = field->decMark[1] = '=';
       mark(ref, kDecimalsAboveLength, code, false);
+    }
+  }
+
+  // A variable length: none for dates and times, and not more allocated
+  // than the field holds.
+  if (field->fieldMarksC & FMC_VARLEN) {
+    const bool fixed = oneOf("LTZ", letter);
+    const bool overAllocated = !fixed && field->allocLength > field->length;
+    if (fixed || overAllocated) {
+      if (keptVarlen) keptVarlen->nodeFlags |= ND_DROPPED;
+      field->fieldMarksC &= static_cast<uint8_t>(~FMC_VARLEN);
+      if (fixed) field->allocLength = 0;
+    }
+    if (overAllocated) {
+      ref->refAttrChecks[kAllocatedTooLarge.byte] |= static_cast<uint8_t>(1u << kAllocatedTooLarge.bit);
+      if (code == 0 || code == kDecimalsAboveLength.code) code = kAllocatedTooLarge.code;
     }
   }
   return code;

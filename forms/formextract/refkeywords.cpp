@@ -3,6 +3,7 @@
 // description and of its validity checks, and the keywords a field referred
 // to within the same design passes on.
 #include "forms/formextract/refkeywords.h"
+#include "forms/formextract/hostextract.h"
 
 #include <cstring>
 
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr unsigned short kNone = 0;
+// Utility messages of a keyword or parameter node the workspace had no room for.
+constexpr unsigned long kMsgNoKeywordNode = 211, kMsgNoParameterNode = 212;
 constexpr int kKinds = 4;  // DSPF, PRTF, PF, LF; a communications file gets none of these
 
 // Tokens by kind of design, in the order of RefKwd.
@@ -132,6 +135,12 @@ unsigned short refKwdToken(DDS_TYPES kind, RefKwd keyword) {
 bool refKwdOf(DDS_TYPES kind, unsigned token, RefKwd* keyword) {
   const int c = column(kind);
   if (c < 0 || token == kNone) return false;
+  // CMP is the older spelling of COMP and counts as it.
+  static const unsigned short kCmp[kKinds] = {TK_CMP, kNone, TK_PF_CMP, TK_LF_CMP};
+  if (kCmp[c] != kNone && token == kCmp[c]) {
+    *keyword = RefKwd::COMP;
+    return true;
+  }
   for (int k = 0; k < static_cast<int>(RefKwd::count); ++k)
     if (kTokens[k][c] == token) {
       *keyword = static_cast<RefKwd>(k);
@@ -148,7 +157,10 @@ std::string parmText(const ND_Parm* parm) {
 ND_Keyword* CrtExtKwd(ND_File* file, ND_Field* field, unsigned short token) {
   void* after = field->fieldKeywords ? CH_End(field->fieldKeywords) : nullptr;
   auto* keyword = static_cast<ND_Keyword*>(ND_Add(file, after, NT_KEYWORD));
-  if (!keyword) return nullptr;
+  if (!keyword) {
+    logExtractMessage(kMsgNoKeywordNode, field->fieldName, __FILE__, __LINE__);
+    return nullptr;
+  }
   if (!field->fieldKeywords) field->fieldKeywords = keyword;
   keyword->kwdOwner = field;
   keyword->token = token;
@@ -160,7 +172,10 @@ ND_Keyword* CrtExtKwd(ND_File* file, ND_Field* field, unsigned short token) {
 ND_Parm* CrtExtParm(ND_File* file, ND_Keyword* keyword, uint8_t kind, const void* value, bool copy) {
   void* after = keyword->firstParm ? CH_End(keyword->firstParm) : nullptr;
   auto* parm = static_cast<ND_Parm*>(ND_Add(file, after, NT_PARM));
-  if (!parm) return nullptr;
+  if (!parm) {
+    logExtractMessage(kMsgNoParameterNode, std::to_string(keyword->token), __FILE__, __LINE__);
+    return nullptr;
+  }
   if (!keyword->firstParm) keyword->firstParm = parm;
   parm->nodeFlags |= kExtractedMark;
   parm->parmType = kind;

@@ -45,6 +45,13 @@ std::string defaultAlias() {
 
 }  // namespace
 
+void logExtractMessage(unsigned long message, const std::string& insert, const char* sourceFile, int line) {
+  ExcInfo logged(message, IString(insert.c_str()), IString(), IString(), IString(), sourceFile, line,
+                 IException::recoverable);
+  logged.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, MsgInfo::styleTrace, nullptr, IString(),
+                0, kExtractLogFile);
+}
+
 extern "C" {
 
 EXTRC MapRetCode(int16_t code) {
@@ -94,10 +101,7 @@ EXTRC MapRetCode(int16_t code) {
     case QRERC_FILE_STORAGE: return 80;
     case QRERC_FILE_BASEDON: return 83;
     default: {
-      ExcInfo unmapped(kMsgUnmappedHostCode, IString(static_cast<int>(code)), IString(), IString(), IString(),
-                       __FILE__, __LINE__, IException::recoverable);
-      unmapped.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, MsgInfo::styleTrace, nullptr,
-                      IString(), 0, kExtractLogFile);
+      logExtractMessage(kMsgUnmappedHostCode, std::to_string(code), __FILE__, __LINE__);
       // Never read as a success or a warning.
       const auto folded = static_cast<EXTRC>((code + 200) & 0xFF);
       return IsSoftError(folded) ? EXTRC{EXTRC_UNMAPPED_HOST_CODE} : folded;

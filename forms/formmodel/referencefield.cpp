@@ -302,7 +302,11 @@ void ReferenceField::setDropMark(tokens token, uint8_t mark, int on) {
   ND_Field* f = field();
   if (on) {
     if (!has) createKeyword(mapped, 0, nullptr, 1);
-    if (const RefInfoFn update = boundSetRefFldInfo(); update && f) update(designFile(), f->fieldRecord, f, 0);
+    if (const RefInfoFn update = boundSetRefFldInfo(); update && f) {
+      const std::vector<const ND_Keyword*> before = keywordsNow();
+      update(designFile(), f->fieldRecord, f, 0);
+      announceInheritedKeywords(before);
+    }
   } else if (has) {
     deleteKeywords(mapped);
     // The attributes the dropped keyword held back come again from the
@@ -314,6 +318,24 @@ void ReferenceField::setDropMark(tokens token, uint8_t mark, int on) {
   }
   if (ND_Ref* r = ref()) r->refFlags = static_cast<uint8_t>(on ? (r->refFlags | mark) : (r->refFlags & ~mark));
   if (on != has) setChanged();
+}
+
+std::vector<const ND_Keyword*> ReferenceField::keywordsNow() const {
+  std::vector<const ND_Keyword*> keywords;
+  if (const ND_Field* f = field())
+    for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next) keywords.push_back(k);
+  return keywords;
+}
+
+void ReferenceField::announceInheritedKeywords(const std::vector<const ND_Keyword*>& before) {
+  constexpr uint8_t kInherited = 0x02;
+  ND_Field* f = field();
+  if (!f) return;
+  for (ND_Keyword* k = f->fieldKeywords; k; k = k->next) {
+    if (!(k->nodeFlags & kInherited)) continue;
+    if (k->nodeFlags & ND_DROPPED) notifyWithData(changeid::kKeywordDeleted, k, 1);
+    else if (std::find(before.begin(), before.end(), k) == before.end()) notifyWithData(changeid::kKeywordBack, k, 1);
+  }
 }
 
 void ReferenceField::setDLTEDT(int on) { setDropMark(TK_DLTEDT, REF_DLTEDT, on); }
@@ -608,6 +630,7 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
   f->fieldMarksB |= FMB_EXTRACTING;
   AddToCommLog(IString("DBReferenceField::extractRefInfo() for ") + IString(f->fieldName), 0, 3);
   ND_File* file = designFile();
+  const std::vector<const ND_Keyword*> before = keywordsNow();
   if (CommunicationRunner runner = installedRunner) {
     // Under the client's time-out guard: its wait dialog offers to stop
     // waiting; a call given up leaves the preset code 3.
@@ -621,6 +644,9 @@ EXTRC DBReferenceField::extractRefInfo(std::chrono::milliseconds limit) {
         [&](const std::atomic<bool>&) { return extRef(file, f->fieldRecord, f, 0); }, limit);
   }
   f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
+  // The announcements are made here, on the caller's thread, not by the
+  // extraction that may run on another.
+  if (lastExtractError_ != ExtractReturnCode::kTimedOut) announceInheritedKeywords(before);
   refreshDisplayLength();
   updateFieldTextChain();
   lastExtraction_ = ExtractReturnCode(lastExtractError_);
@@ -746,15 +772,9 @@ EXTRC SourceReferenceField::extractRefInfo() {
     return 1;
   }
   ND_File* file = designFile();
-  std::vector<const ND_Keyword*> before;
-  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next) before.push_back(k);
+  const std::vector<const ND_Keyword*> before = keywordsNow();
   const EXTRC code = extRef(file, f->fieldRecord, f, 0);
-  // Each keyword the referenced field passed on is announced as made.
-  constexpr uint8_t kInherited = 0x02;
-  for (ND_Keyword* k = f->fieldKeywords; k; k = k->next)
-    if ((k->nodeFlags & kInherited) && !(k->nodeFlags & ND_DROPPED) &&
-        std::find(before.begin(), before.end(), k) == before.end())
-      notifyWithData(changeid::kKeywordBack, k, 1);
+  announceInheritedKeywords(before);
   lastExtraction_ = ExtractReturnCode(code);
   const DDS_TYPES kind = FileRecordKind(file);
   if (lastExtraction_.hasMessage(kind)) {

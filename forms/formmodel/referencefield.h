@@ -168,6 +168,11 @@ class PLAT_EXPORT ReferenceField : public NamedField {
   // The field's REFFLD, created when `create` and it has none.
   ND_Keyword* reffld(bool create);
   void setDropMark(tokens token, uint8_t mark, int on);
+  // The field's keywords, to tell afterwards what an extraction changed.
+  std::vector<const ND_Keyword*> keywordsNow() const;
+  // Announces what the extraction or reconciliation did to the inherited
+  // keywords: each hidden one as gone, each new kept one as made.
+  void announceInheritedKeywords(const std::vector<const ND_Keyword*>& before);
 };
 
 // A reference to a field of another record of the same source member.

@@ -638,7 +638,8 @@ TEST_F(ChannelPathTest, TheDesignersHostQuestionsAreAnsweredThroughTheRequestLay
   ASSERT_EQ(ExtRef(&design.file, nullptr, &amount, 0), EXTRC_OK);
   EXPECT_EQ(amount.length, 11);
   EXPECT_EQ(amount.decimals, 2);
-  EXPECT_EQ(amount.fieldShiftChar, 'P');
+  EXPECT_EQ(design.ref.refDataType, 'P');
+  EXPECT_EQ(amount.fieldShiftChar, 'Y') << "a display file shows the packed field with its edit code as Y";
   EXPECT_STREQ(design.ref.refLibrary, "ORDLIB") << "the library the library list found";
   EXPECT_EQ(design.ref.refLibMark, 0x01);
   EXPECT_STREQ(design.ref.refRecordName, "ORDREC");

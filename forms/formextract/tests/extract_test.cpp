@@ -777,6 +777,8 @@ TEST_F(ExtractTest, ReconciliationHidesExtractedKeywordsTheUserOverrides) {
        "381 406x- 381x- "},
       {"a COMP of its own hides every check", {TK_PF_COMP}, {TK_PF_CHECK, TK_PF_RANGE, TK_PF_VALUES},
        "387 383x- 401x- 411x- "},
+      {"so does its older spelling CMP", {TK_PF_CMP}, {TK_PF_CHECK, TK_PF_COMP},
+       "385 383x- 387x- "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -796,6 +798,160 @@ TEST_F(ExtractTest, ReconciliationHidesExtractedKeywordsTheUserOverrides) {
   refer(f, "X", "", 0);
   SetRefFldInfo(file_, r, f, 1);
   EXPECT_EQ(tokensOf(f), "383 401 ") << "cleared marks make them the user's own";
+}
+
+// The field's type, length and decimal positions against the referenced
+// ones: what the kind of design allows, the fixed lengths of dates and times,
+// and the override that cannot stand giving way to the referenced value.
+TEST_F(ExtractTest, ReconciliationSettlesTheTypeLengthAndDecimalsOfTheField) {
+  struct Case {
+    const char* what;
+    src_typ kind;
+    uint8_t own;          // what the field gives of its own
+    char letter, referenced;
+    int32_t length;       // after the override was applied to the referenced length
+    char lengthSign;
+    int16_t decimals;
+    char decimalSign;
+    int16_t refLength, refDecimals;
+    unsigned datfmt;      // the user's DATFMT value, 0 for none
+    bool editCode;        // the user's EDTCDE
+    unsigned short code;
+    char letterAfter;
+    int32_t lengthAfter;
+    int16_t decimalsAfter;
+    uint8_t dataCodeAfter;
+    int markByte, markBit;
+  } cases[] = {
+      {"hex on zoned loses decimals it does not give", SRC_PF, REF_OWN_TYPE, 'H', 'S', 5, '=', 0, '=', 5, 0, 0, false,
+       33, 'H', 5, 0, 5, 2, 1},
+      {"character with decimals of its own", SRC_DSPF, REF_OWN_TYPE | REF_OWN_DECIMALS, 'A', 'A', 6, '=', 2, '=', 6, 0,
+       0, false, 33, 'A', 6, 0, 0, 2, 1},
+      {"date as the reference gives it", SRC_PF, 0, 'L', 'L', 10, '=', 0, ' ', 10, 0, 0, false, 0, 'L', 10, 0, 7, -1, 0},
+      {"date with its own *JUL format", SRC_PF, 0, 'L', 'L', 10, '=', 0, ' ', 10, 0, TK_STAR_JUL, false, 0, 'L', 6, 0, 7,
+       -1, 0},
+      {"date with a length of its own", SRC_PF, REF_OWN_LENGTH, 'L', 'L', 12, '=', 0, ' ', 10, 0, TK_STAR_MDY, false, 31,
+       'L', 8, 0, 7, 1, 7},
+      {"time and timestamp are fixed", SRC_PF, 0, 'Z', 'Z', 20, '=', 0, ' ', 20, 0, 0, false, 0, 'Z', 26, 0, 9, -1, 0},
+      {"odd double-byte length", SRC_PF, REF_OWN_TYPE, 'J', 'J', 7, '=', 0, ' ', 7, 0, 0, false, 30, 'J', 7, 0, 0, 2, 0},
+      {"hex turns character in a display file", SRC_DSPF, 0, 'H', 'H', 4, '=', 0, ' ', 4, 0, 0, false, 34, 'A', 4, 0, 0,
+       -1, 0},
+      {"J turns O in a printer file", SRC_PRTF, 0, 'J', 'J', 8, '=', 0, ' ', 8, 0, 0, false, 0, 'O', 8, 0, 0, -1, 0},
+      {"packed prints zoned", SRC_PRTF, 0, 'P', 'P', 7, '=', 2, '=', 7, 2, 0, false, 0, 'S', 7, 2, 1, -1, 0},
+      {"float with an edit code shows as Y", SRC_DSPF, 0, 'F', 'F', 8, '=', 2, '=', 8, 2, 0, true, 0, 'Y', 8, 2, 1, -1,
+       0},
+      {"binary shows zoned", SRC_DSPF, 0, 'B', 'B', 9, '=', 0, '=', 9, 0, 0, false, 0, 'S', 9, 0, 1, -1, 0},
+      {"decimals above the length of O in a display file", SRC_DSPF, REF_OWN_TYPE, 'O', 'O', 4, '=', 6, '=', 4, 0, 0,
+       false, 50, 'O', 4, 4, 0, 1, 2},
+      {"but not in a physical file", SRC_PF, REF_OWN_TYPE, 'O', 'O', 4, '=', 6, '=', 4, 0, 0, false, 0, 'O', 4, 6, 0, -1,
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetFileType(file_, c.kind);
+    ND_Record* r = addRecord("REC");
+    ND_Field* f = addField(r, "F");
+    f->fieldShiftChar = c.letter;
+    f->length = c.length;
+    f->lenMark[0] = f->lenMark[1] = c.lengthSign;
+    f->decimals = c.decimals;
+    f->decMark[0] = f->decMark[1] = c.decimalSign;
+    if (c.datfmt) addKeyword(file_, f, TK_PF_DATFMT, {c.datfmt});
+    if (c.editCode) addKeyword(file_, f, TK_EDTCDE);
+    ND_Ref* ref = refer(f, "X", "", 0);
+    ref->refOwn = static_cast<uint8_t>(REF_OWN_TAKEN | c.own);
+    ref->refLength = c.refLength;
+    ref->refDecimals = c.refDecimals;
+    ref->refDataType = c.referenced;
+    EXPECT_EQ(SetRefFldInfo(file_, r, f, 0), c.code);
+    EXPECT_EQ(f->fieldShiftChar, c.letterAfter);
+    EXPECT_EQ(f->length, c.lengthAfter);
+    EXPECT_EQ(f->decimals, c.decimalsAfter);
+    EXPECT_EQ(f->fieldDataCode, c.dataCodeAfter);
+    if (c.markByte >= 0) EXPECT_TRUE(ref->refAttrChecks[c.markByte] & (1u << c.markBit));
+    else EXPECT_EQ(ref->refAttrChecks[0] | ref->refAttrChecks[1] | ref->refAttrChecks[2], 0);
+  }
+}
+
+// A kept VARLEN gives way on a date and when more is allocated than the
+// field holds.
+TEST_F(ExtractTest, AKeptVariableLengthGivesWayWhereItCannotStand) {
+  SetFileType(file_, SRC_PF);
+  ND_Record* r = addRecord("REC");
+  struct Case {
+    const char* what;
+    char letter;
+    int32_t length;
+    uint16_t allocated;
+    unsigned short code;
+    bool varlenAfter;
+  } cases[] = {
+      {"within the length", 'A', 20, 10, 0, true},
+      {"allocated above the length", 'A', 10, 20, 32, false},
+      {"a date", 'L', 10, 4, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ND_Field* f = addField(r, "F");
+    f->length = c.length;
+    f->lenMark[0] = f->lenMark[1] = '=';
+    ND_Keyword* varlen = addKeyword(file_, f, TK_PF_VARLEN);
+    varlen->nodeFlags |= 0x02;
+    ND_Ref* ref = refer(f, "X", "", 0);
+    ref->refOwn = REF_OWN_TAKEN;
+    ref->refLength = static_cast<int16_t>(c.length);
+    ref->refDataType = c.letter;
+    ref->refAllocated = c.allocated;
+    f->fieldShiftChar = c.letter;
+    EXPECT_EQ(SetRefFldInfo(file_, r, f, 0), c.code);
+    EXPECT_EQ((f->fieldMarksC & FMC_VARLEN) != 0, c.varlenAfter);
+    EXPECT_EQ((varlen->nodeFlags & ND_DROPPED) == 0, c.varlenAfter);
+    EXPECT_EQ((ref->refAttrChecks[1] & 0x40) != 0, c.code == 32);
+  }
+}
+
+// An extracted REFSHIFT that the field's own definition refuses is hidden:
+// decimal positions of its own count for a field of type D.
+TEST_F(ExtractTest, AnExtractedShiftIsCheckedAgainstDecimalsOfTheFieldsOwn) {
+  SetFileType(file_, SRC_PF);
+  ND_Record* r = addRecord("REC");
+  for (const uint8_t own : {uint8_t{0}, uint8_t{REF_OWN_DECIMALS}}) {
+    SCOPED_TRACE(own);
+    ND_Field* f = addField(r, "F");
+    f->fieldShiftChar = 'D';
+    f->length = 5;
+    ND_Keyword* refshift = addKeyword(file_, f, TK_PF_REFSHIFT, {432});  // A: not for a numeric type
+    refshift->nodeFlags |= 0x02;
+    ND_Ref* ref = refer(f, "X", "", 0);
+    ref->refOwn = static_cast<uint8_t>(REF_OWN_TAKEN | own);
+    ref->refDataType = 'S';
+    ref->refLength = 5;
+    SetRefFldInfo(file_, r, f, 0);
+    EXPECT_EQ((refshift->nodeFlags & ND_DROPPED) != 0, own != 0);
+  }
+}
+
+// An override corrected back to the referenced value is no longer the
+// field's own: the field is written back without it.
+TEST_F(ExtractTest, ACorrectedOverrideIsNoLongerTheFieldsOwn) {
+  ND_Record* r = addRecord("REC");
+  ND_Field* f = addField(r, "F");
+  f->fieldShiftChar = 'S';
+  f->length = 33;
+  f->lenMark[0] = f->lenMark[1] = '+';
+  f->decimals = -1;
+  f->decMark[0] = f->decMark[1] = '-';
+  ND_Ref* ref = refer(f, "X", "", 0);
+  ref->refOwn = REF_OWN_TAKEN | REF_OWN_LENGTH | REF_OWN_DECIMALS;
+  ref->refLength = 28;
+  ref->refDecimals = 2;
+  ref->refDataType = 'S';
+  EXPECT_EQ(SetRefFldInfo(file_, r, f, 0), 26);
+  EXPECT_EQ(f->length, 28);
+  EXPECT_EQ(f->decimals, 0);
+  EXPECT_EQ(ref->refOwn & (REF_OWN_LENGTH | REF_OWN_DECIMALS), 0);
+  EXPECT_EQ(f->lenMark[0], '=');
+  EXPECT_EQ(f->decMark[0], '=');
 }
 
 // A RANGE or VALUES list takes one kind for all its values, from the first:

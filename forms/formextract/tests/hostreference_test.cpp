@@ -192,6 +192,26 @@ TEST_F(HostReference, ReferencedFieldsTakeTheirDescriptionFromTheHost) {
   }
 }
 
+// A design without a server of its own takes its references from the
+// workbench's default server.
+TEST_F(HostReference, ADesignWithoutAServerExtractsOnTheDefaultOne) {
+  load(kInquiry);
+  ND_Record* screen = QryRcdPtr(file_, "CUSSCR");
+  ASSERT_NE(screen, nullptr);
+  ND_Field* f = QryFldPtr(screen, "BALANC");
+  ASSERT_TRUE(f && f->fieldRef);
+  file_->hostInfo.alias[0] = '\0';
+  ASSERT_EQ(ccSetDefaultServerSetting("<>"), 0);
+  EXPECT_EQ(ExtRef(file_, screen, f, 0), EXTRC_NO_HOST);
+  ASSERT_EQ(ccSetDefaultServerSetting((std::string("<") + kServer + ">").c_str()), 0);
+  EXPECT_EQ(ExtRef(file_, screen, f, 0), EXTRC_OK);
+  EXPECT_EQ(f->length, 9);
+  EXPECT_EQ(f->decimals, 2);
+  EXPECT_EQ(f->fieldRef->refDataType, 'P');
+  EXPECT_EQ(f->fieldShiftChar, 'Y') << "a display file shows a packed field with an edit code as Y";
+  ASSERT_EQ(ccSetDefaultServerSetting("<>"), 0);
+}
+
 // A display file without REF: the first field names its file, the last
 // refers to a field of the same source.
 const char* const kWithoutRef =

@@ -594,8 +594,10 @@ TEST(DesignerRoad, ReferenceFieldsChosenOnTheHostAreMadeAtTheNewFieldsPlace) {
   std::vector<std::string> expected = userLines(before);
   const auto control = std::find(expected.begin(), expected.end(), "     A          R FOOTER_FMT");
   ASSERT_NE(control, expected.end());
+  // The design has no server of its own: the fields take their definitions
+  // from the default one, so the name follows the seven-digit number.
   expected.insert(control, {"     A            CUSTNO    R        B  6 21REFFLD(REFR/CUSTNO MYLIB/REFS)",
-                            "     A            CUSTNAME  R        B  6 53REFFLD(REFR/CUSTNAME MYLIB/REFS)"});
+                            "     A            CUSTNAME  R        B  6 29REFFLD(REFR/CUSTNAME MYLIB/REFS)"});
   const std::string saved = testsupport::readFile(source);
   EXPECT_EQ(userLines(saved), expected) << saved;
   testsupport::keepPicture(shots / "reflist.png", TEST_OUTPUT_DIR, "road-designer-reflist.png");

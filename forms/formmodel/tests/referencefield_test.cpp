@@ -327,6 +327,31 @@ TEST_F(ReferenceWriters, TheKeywordsASourceReferenceInheritsAreAnnounced) {
   EXPECT_EQ(announced, expected);
 }
 
+// DLTEDT hides the edit code the field inherits, and the hidden keyword is
+// announced as gone.
+TEST_F(ReferenceWriters, AnInheritedKeywordThatDLTEDTHidesIsAnnouncedAsGone) {
+  loadText(
+      "     A          R FIRST\n"
+      "     A            AMOUNT         7Y 2O  2  2EDTCDE(J)\n"
+      "     A          R SECOND\n"
+      "     A            COPY      R        O  3  2REFFLD(FIRST/AMOUNT *SRC)\n",
+      0);
+  ChangeLog log;
+  ReferenceField node(field("SECOND", "COPY"), &log);
+  const ND_Keyword* inherited = nullptr;
+  for (const ND_Keyword* k = field("SECOND", "COPY")->fieldKeywords; k; k = k->next)
+    if (k->token == TK_EDTCDE) inherited = k;
+  ASSERT_NE(inherited, nullptr);
+  EXPECT_EQ(inherited->nodeFlags & ND_DROPPED, 0);
+  log.changes.clear();
+  node.setDLTEDT(1);
+  EXPECT_NE(inherited->nodeFlags & ND_DROPPED, 0);
+  int gone = 0;
+  for (const auto& [id, data] : log.changes)
+    if (id == 1071u && data == inherited) ++gone;
+  EXPECT_EQ(gone, 1);
+}
+
 // A new reference within the source refers to the first named field of the
 // records up to its own, is named after it and written as REFFLD(... *SRC);
 // the saved source verifies again with the same reference.
