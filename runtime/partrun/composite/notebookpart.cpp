@@ -270,7 +270,10 @@ void NotebookPageDControl::placePartWindow(IWindow* w) {
     NotebookDControl::Quiet quiet(*notebook_);
     book.setPageWindow(static_cast<unsigned long>(index), w);
   }
-  if (pageHeight_ > 0) w->sizeTo(ISize(w->size().width(), pageHeight_));
+  // As wide as the page; as high as the page, or the page height when there is one.
+  const ISize page = book.pageSize();
+  w->sizeTo(ISize(page.width(), pageHeight_ > 0 ? pageHeight_ : page.height()));
+  book.limitPageHeight(static_cast<unsigned long>(index), pageHeight_);
   w->show(notebook_->showPageWindows() != 0);
   // Laid out anew by a turn to the last page and back to the first,
   // without page events.

@@ -173,6 +173,39 @@ TEST_F(NotebookPart, PageEventsGiveTheirPageUnsigned) {
   EXPECT_EQ(*seen, (std::vector<std::string>{"SELPENDING 1 ULONG", "PAGESELECT 3 ULONG"}));
 }
 
+// A part placed on a page is as wide as the page, and as high as the
+// page's height or, without one, the page; the notebook keeps that size
+// once shown.
+TEST_F(NotebookPart, APartOnAPageTakesThePagesWidthAndItsHeight) {
+  std::string record = pageRecord("FREE", 30, "Free");
+  record.replace(record.find(" 380 200 "), 9, " 380 0 ");
+  auto* free = make("KAPESNotebookPage", record, book);
+  ASSERT_TRUE(free);
+  auto* other = make("KAPESEntryField", std::string(testing::kFieldRecord).replace(0, 4, "Other"), free);
+  ASSERT_TRUE(other);
+  const ISize page = book->notebook().pageSize();
+  ASSERT_GT(page.height(), 200);
+  struct Case {
+    controlkit::DControl* part;
+    long height;
+  };
+  const Case cases[] = {{field, 200}, {other, page.height()}};
+  auto check = [&](const char* when) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(when) + " " + std::to_string(c.height));
+      EXPECT_EQ(c.part->window()->size().width(), page.width());
+      EXPECT_EQ(c.part->window()->size().height(), c.height);
+    }
+  };
+  check("placed");
+  frame->window()->impl().widget->window()->show();
+  for (controlkit::DControl* on : {static_cast<controlkit::DControl*>(pages[1]), free}) {
+    ASSERT_EQ(setNumber(*on, "ONTOP", 1), 0);
+    runLoop();
+  }
+  check("shown");
+}
+
 TEST_F(NotebookPart, PagesComeInOrderAndAPartOnAPageIsThePage) {
   EXPECT_EQ(number(*book, "COUNT"), 3);
   // Tab texts go through the component (the double marks them "resolved").
