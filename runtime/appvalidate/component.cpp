@@ -41,9 +41,7 @@ void StaticEventTableManager::load(GUIDOManagerBT& parts) {
       }
     }
   } catch (const DuvException&) {
-    throw ExBadDUV();
-  } catch (const PControl::Exception&) {
-    throw ExBadDUV();
+    throw ExBadDUV(__LINE__);
   }
   // Subroutines without a number are numbered in the order of their names.
   std::set<std::string> unnumbered;
@@ -80,7 +78,7 @@ bool StaticEventTableManager::nextRecord(Cursor* cursor) {
 
 const StaticEventRecord* StaticEventTableManager::recordAtCursor(Cursor* cursor) {
   if (std::none_of(cursors_.begin(), cursors_.end(), [&](const auto& c) { return c.get() == cursor; }))
-    throw ExInvalidCursor();
+    throw ExInvalidCursor(__LINE__);
   return recordAt(cursor->position);
 }
 
@@ -221,7 +219,7 @@ ComponentBT::ComponentBT(const std::string& name) : name_(name) {
   } catch (const DuvException& e) {
     throw ComponentBTException(e.source(), e.line());
   } catch (const StaticEventTableManager::Exception& e) {
-    throw ComponentBTException(e.location(), __LINE__);
+    throw ComponentBTException(e.location(), e.number());
   }
 }
 

@@ -28,13 +28,25 @@ struct StaticEventRecord {
 
 class PLAT_TEST_EXPORT StaticEventTableManager {
 public:
+  // The manager's errors: where (its module name) and the line raising it.
   class Exception {
   public:
+    explicit Exception(int line) : line_(line) {}
     virtual ~Exception() = default;
-    const char* location() const { return "evtblmgs"; }
+    virtual const char* location() const { return "evtblmgs"; }
+    virtual int number() const { return line_; }
+
+  private:
+    int line_;
   };
-  class ExBadDUV : public Exception {};
-  class ExInvalidCursor : public Exception {};
+  class ExBadDUV : public Exception {
+  public:
+    using Exception::Exception;
+  };
+  class ExInvalidCursor : public Exception {
+  public:
+    using Exception::Exception;
+  };
 
   struct Cursor {
     std::size_t position = 0;  // 1-based; 0 before the first record found

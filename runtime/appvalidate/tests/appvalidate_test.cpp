@@ -425,6 +425,13 @@ TEST(AppValidateEvents, SubroutinesAreNumberedByNameAndTheirLinksKept) {
     EXPECT_EQ(events.deleteCursor(cursor), 1);
     EXPECT_EQ(events.deleteCursor(cursor), 0);
     EXPECT_THROW(events.recordAtCursor(cursor), StaticEventTableManager::ExInvalidCursor);
+    // The error says where it was raised, through the base class.
+    try {
+      events.recordAtCursor(cursor);
+    } catch (const StaticEventTableManager::Exception& e) {
+      EXPECT_STREQ(e.location(), "evtblmgs");
+      EXPECT_GT(e.number(), 0);
+    }
   }  // the component goes before the part libraries' manager
   duvTerminate();
 }

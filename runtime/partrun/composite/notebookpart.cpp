@@ -194,7 +194,8 @@ NotebookPageDControl::NotebookPageDControl(const PartSetting& s, NotebookDContro
                    s.component),
       hidden_(std::make_unique<IWindow>(s.id, nullptr)),
       notebook_(notebook),
-      pageHeight_(pageHeight) {
+      pageHeight_(pageHeight),
+      attributes_(attributes) {
   hidden_->setObjectName(s.partName);
   setOwnWindow(hidden_.get());
   if (!notebook_) return;
@@ -228,13 +229,12 @@ void NotebookPageDControl::relayout() {
 
 void NotebookPageDControl::setTabLabel(const IString& text) {
   if (!notebook_) return;
-  IString shown = text;
-  if (component()) shown = labelText(component(), text);
-  if (shown == tabLabel_) return;
-  tabLabel_ = shown;
+  const IString resolved = component() ? component()->resolveText(text) : text;
+  if (resolved == tabLabel_) return;
+  tabLabel_ = resolved;
   const long index = notebook_->indexOf(this);
   if (index >= 0) {
-    notebook_->notebook().setTabText(static_cast<unsigned long>(index), tabLabel_);
+    notebook_->notebook().setTabText(static_cast<unsigned long>(index), mnemonicMarks(tabLabel_));
     relayout();
   }
 }
@@ -270,7 +270,10 @@ void NotebookPageDControl::placePartWindow(IWindow* w) {
     NotebookDControl::Quiet quiet(*notebook_);
     book.setPageWindow(static_cast<unsigned long>(index), w);
   }
-  if (pageHeight_ > 0) w->sizeTo(ISize(w->size().width(), pageHeight_));
+  // As wide as the page; as high as the page, or the page height when there is one.
+  const ISize page = book.pageSize();
+  w->sizeTo(ISize(page.width(), pageHeight_ > 0 ? pageHeight_ : page.height()));
+  book.limitPageHeight(static_cast<unsigned long>(index), pageHeight_);
   w->show(notebook_->showPageWindows() != 0);
   // Laid out anew by a turn to the last page and back to the first,
   // without page events.
@@ -281,8 +284,8 @@ void NotebookPageDControl::placePartWindow(IWindow* w) {
 std::int32_t NotebookPageDControl::routePageEvent(const char* name) {
   VValueEvent event(name, IEvent(hidden_.get(), IMessageId::command, 0, 0));
   const long index = notebook_ ? notebook_->indexOf(this) : -1;
-  event.set("PAGE", static_cast<std::int32_t>(index >= 0 ? index + 1
-                                                          : notebook_ ? notebook_->notebook().totalPages() + 1 : 0));
+  event.setUnsigned("PAGE", static_cast<std::uint32_t>(index >= 0 ? index + 1
+                                                      : notebook_ ? notebook_->notebook().totalPages() + 1 : 0));
   return routeEvent(event);
 }
 
@@ -336,6 +339,8 @@ std::int32_t NotebookPageDControl::setAttribute(const char* name, VUV_ATTR_TYPE*
     NotebookDControl::Quiet quiet(*notebook_);
     const long index = notebook_->indexOf(this);
     if (numberAt(value) == 0 && visible_ && index >= 0) {
+      savedTabText_ = book.tabText(static_cast<unsigned long>(index));
+      savedStatusText_ = book.statusText(static_cast<unsigned long>(index));
       book.removePage(static_cast<unsigned long>(index));
       visible_ = 0;
     } else if (numberAt(value) != 0 && !visible_) {
@@ -348,7 +353,10 @@ std::int32_t NotebookPageDControl::setAttribute(const char* name, VUV_ATTR_TYPE*
           break;
         }
       }
-      const unsigned long placed = book.insertPage(at, INotebook::PageSettings{tabLabel_, IString()}, pageWindow_);
+      // The page's own settings again, with the tab text set while it was hidden.
+      const IString tabText = tabLabel_ == IString(kNoTabLabel) ? savedTabText_ : mnemonicMarks(tabLabel_);
+      const unsigned long placed =
+          book.insertPage(at, INotebook::PageSettings{tabText, savedStatusText_, attributes_}, pageWindow_);
       book.setPageData(placed, this);
       book.enablePage(placed, enabled_ != 0);
       if (!tabImage_.empty()) book.setTabImage(placed, tabImage_);

@@ -102,7 +102,10 @@ private:
   NotebookDControl* notebook_;
   std::int32_t pageHeight_;
   std::uint32_t pageIndex_ = 0;
-  IString tabLabel_{"@!~*_"};  // until a tab text is set
+  static constexpr const char* kNoTabLabel = "@!~*_";
+  IString tabLabel_{kNoTabLabel};  // the resolved tab text; kNoTabLabel until one is set
+  unsigned long attributes_;   // the page settings' bits, kept for a page shown again
+  IString savedTabText_, savedStatusText_;  // the page's texts while it is hidden
   IString tabImage_;           // the file of the tab's picture, kept while the page is hidden
   std::int32_t enabled_ = 1, visible_ = 1, fireNextSelect_ = 1;
   IWindow* pageWindow_ = nullptr;

@@ -20,11 +20,15 @@ IString stripBlanks(const IString& text) {
 
 }  // namespace
 
-IString labelText(ComponentObject* component, const IString& text) {
-  std::string s = (component ? component->resolveText(text) : text).str();
+IString mnemonicMarks(const IString& text) {
+  std::string s = text.str();
   for (char& c : s)
     if (c == '~') c = '&';
   return IString(s);
+}
+
+IString labelText(ComponentObject* component, const IString& text) {
+  return mnemonicMarks(component ? component->resolveText(text) : text);
 }
 
 template <class Control>

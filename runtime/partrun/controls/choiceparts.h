@@ -20,6 +20,8 @@ inline bool isAttribute(const char* name, const char* wanted) { return name && s
 // translation) when there is one, "~" before a letter shown as the window
 // system's mnemonic mark.
 PLAT_TEST_EXPORT IString labelText(ComponentObject* component, const IString& text);
+// The text with each "~" turned into the window system's mnemonic mark.
+PLAT_TEST_EXPORT IString mnemonicMarks(const IString& text);
 
 template <class Control>
 class PLAT_TEST_EXPORT CheckDControl : public DControlBase {

@@ -117,6 +117,95 @@ TEST_F(NotebookPart, APagesBitsGiveItItsTabOrNone) {
   EXPECT_TRUE(book->notebook().hasTab(0));
 }
 
+// A page hidden and shown again keeps its own settings: a page made
+// without a tab comes back without one, a tabbed page with its text.
+TEST_F(NotebookPart, AHiddenPageComesBackWithItsOwnTabOrNone) {
+  struct Case {
+    const char* name;
+    int bits;
+    bool tab;
+    const char* text;
+  };
+  const Case cases[] = {{"MAJOR", 0x40, true, "resolved Tab"},
+                        {"MINOR", 0x80, true, "resolved Tab"},
+                        {"STATUS", 0x01, false, ""},
+                        {"BARE", 0, false, ""}};
+  int id = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string record = pageRecord(c.name, id++, "Tab");
+    record.replace(record.find(" 64 "), 4, " " + std::to_string(c.bits) + " ");
+    auto* page = dynamic_cast<NotebookPageDControl*>(make("KAPESNotebookPage", record, book));
+    ASSERT_TRUE(page);
+    ASSERT_EQ(setNumber(*page, "VISIBLE", 0), 0);
+    ASSERT_EQ(setNumber(*page, "VISIBLE", 1), 0);
+    const long index = book->indexOf(page);
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(book->notebook().hasTab(static_cast<unsigned long>(index)), c.tab);
+    EXPECT_EQ(book->notebook().tabText(static_cast<unsigned long>(index)).str(), c.text);
+  }
+}
+
+// TABLABEL answers the text as the component resolved it; only the tab
+// shows "~" as the mnemonic mark, also for a text set while hidden.
+TEST_F(NotebookPart, TabLabelAnswersTheResolvedText) {
+  ASSERT_EQ(setText(*pages[1], "TABLABEL", "~Where"), 0);
+  EXPECT_EQ(testing::textOf(*pages[1], "TABLABEL"), "resolved ~Where");
+  EXPECT_EQ(book->notebook().tabText(1).str(), "resolved &Where");
+  ASSERT_EQ(setNumber(*pages[1], "VISIBLE", 0), 0);
+  ASSERT_EQ(setText(*pages[1], "TABLABEL", "~Place"), 0);
+  ASSERT_EQ(setNumber(*pages[1], "VISIBLE", 1), 0);
+  EXPECT_EQ(testing::textOf(*pages[1], "TABLABEL"), "resolved ~Place");
+  EXPECT_EQ(book->notebook().tabText(1).str(), "resolved &Place");
+}
+
+// The page events' PAGE is unsigned: the 1-based position of the page.
+TEST_F(NotebookPart, PageEventsGiveTheirPageUnsigned) {
+  // Kept by the hook, which outlives the test's body.
+  auto seen = std::make_shared<std::vector<std::string>>();
+  component.whileRouted = [seen](controlkit::DEvent& event) {
+    std::uint32_t page = 0;
+    const bool answered = event.queryAttributeValue("PAGE", controlkit::VUV_ULONG, &page) != 0;
+    seen->push_back(std::string(event.queryEventName()) + " " + std::to_string(page) +
+                   (event.queryAttributeType("PAGE") == controlkit::VUV_ULONG && answered ? " ULONG" : " other"));
+  };
+  ASSERT_EQ(setNumber(*pages[2], "ONTOP", 1), 0);
+  EXPECT_EQ(*seen, (std::vector<std::string>{"SELPENDING 1 ULONG", "PAGESELECT 3 ULONG"}));
+}
+
+// A part placed on a page is as wide as the page, and as high as the
+// page's height or, without one, the page; the notebook keeps that size
+// once shown.
+TEST_F(NotebookPart, APartOnAPageTakesThePagesWidthAndItsHeight) {
+  std::string record = pageRecord("FREE", 30, "Free");
+  record.replace(record.find(" 380 200 "), 9, " 380 0 ");
+  auto* free = make("KAPESNotebookPage", record, book);
+  ASSERT_TRUE(free);
+  auto* other = make("KAPESEntryField", std::string(testing::kFieldRecord).replace(0, 4, "Other"), free);
+  ASSERT_TRUE(other);
+  const ISize page = book->notebook().pageSize();
+  ASSERT_GT(page.height(), 200);
+  struct Case {
+    controlkit::DControl* part;
+    long height;
+  };
+  const Case cases[] = {{field, 200}, {other, page.height()}};
+  auto check = [&](const char* when) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(when) + " " + std::to_string(c.height));
+      EXPECT_EQ(c.part->window()->size().width(), page.width());
+      EXPECT_EQ(c.part->window()->size().height(), c.height);
+    }
+  };
+  check("placed");
+  frame->window()->impl().widget->window()->show();
+  for (controlkit::DControl* on : {static_cast<controlkit::DControl*>(pages[1]), free}) {
+    ASSERT_EQ(setNumber(*on, "ONTOP", 1), 0);
+    runLoop();
+  }
+  check("shown");
+}
+
 TEST_F(NotebookPart, PagesComeInOrderAndAPartOnAPageIsThePage) {
   EXPECT_EQ(number(*book, "COUNT"), 3);
   // Tab texts go through the component (the double marks them "resolved").

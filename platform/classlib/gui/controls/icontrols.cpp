@@ -26,6 +26,7 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QStyleOptionTabWidgetFrame>
 #include <QTabBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -1824,4 +1825,23 @@ ISize INotebook::notebookSizeFor(const ISize& pageSize) const {
   const QSize bar = tabs->tabBar()->sizeHint();
   const int frame = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
   return {std::max(long(bar.width()), pageSize.width()) + 2 * frame, pageSize.height() + bar.height() + 2 * frame};
+}
+ISize INotebook::pageSize() const {
+  // The rectangle the style gives the pages, as the notebook lays them out
+  // once shown.
+  auto* tabs = widgetOf<QTabWidget>(this);
+  QStyleOptionTabWidgetFrame option;
+  option.initFrom(tabs);
+  option.rect = tabs->rect();
+  option.shape = tabs->tabBar()->shape();
+  option.tabBarSize = tabs->tabBar()->sizeHint();
+  option.lineWidth = tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, tabs);
+  const QRect page = tabs->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &option, tabs);
+  return {std::max(page.width(), 0), std::max(page.height(), 0)};
+}
+INotebook& INotebook::limitPageHeight(unsigned long index, long height) {
+  if (index >= pages_.size()) ITHROW(IInvalidParameter("notebook page does not exist"));
+  if (QWidget* page = widgetOf<QTabWidget>(this)->widget(int(index)))
+    page->setMaximumHeight(height > 0 ? int(std::min<long>(height, QWIDGETSIZE_MAX)) : QWIDGETSIZE_MAX);
+  return *this;
 }

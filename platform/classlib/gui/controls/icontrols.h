@@ -612,6 +612,11 @@ public:
   // The size of a notebook whose pages have the size: the tabs and the
   // frame around the page added.
   ISize notebookSizeFor(const ISize& pageSize) const;
+  // The size of a page: the notebook's without the tabs and the frame.
+  ISize pageSize() const;
+  // Keeps the page's window at most this high when the notebook lays out
+  // its page (which otherwise fills the page).
+  INotebook& limitPageHeight(unsigned long index, long height);
   // A word of the owner's kept with each page (its user data), following
   // the page when others are inserted or removed; null for none.
   INotebook& setPageData(unsigned long index, void* data);
