@@ -559,6 +559,7 @@ ActionsWindow::ActionsWindow()
   settingsDir_ = settingsDirectory();
   typesFile_ = settingsDir_ + "ZOLTYPES.WAC";
 
+  band_->setDefaultCell(ISize(3, 3));  // the spacer rows and columns
   struct Button {
     unsigned long id, textId, column;
   };

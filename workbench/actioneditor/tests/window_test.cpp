@@ -97,6 +97,12 @@ TEST_F(ActionsEditorWindow, ChangedActionIsSavedAndReadBack) {
 TEST_F(ActionsEditorWindow, TheTabsFitTheButtonsAlignAndANewActionIsSelected) {
   drain();
   EXPECT_LE(window_->notebook().notebookSizeFor(ISize(0, 0)).width(), window_->notebook().size().width());
+  // The band's empty first row and spacer columns are three pixels each.
+  const IRectangle import = window_->button(aeid::kImport).rect();
+  const IRectangle exportButton = window_->button(aeid::kExport).rect();
+  EXPECT_EQ(import.minX(), 3);
+  EXPECT_EQ(import.minY(), 3);
+  EXPECT_EQ(exportButton.minX() - import.maxX(), 3);
   ActionsPage& project = window_->page(1);
   setModalAnswer([&](IFrameWindow& frame) {
     auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
