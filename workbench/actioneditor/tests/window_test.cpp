@@ -779,6 +779,16 @@ TEST_F(ActionsEditorWindow, DialogFontComesFromTheSettings) {
   open();
   EXPECT_EQ(std::string(window_->notebook().font().name().c_str()), "DejaVu Sans Mono");
   EXPECT_EQ(window_->infoArea().font().pointSize(), 11u);
+  // A fixed pitch asked for a proportional face.
+  for (const long fixedPitch : {0L, 1L}) {
+    SCOPED_TRACE(fixedPitch);
+    {
+      MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
+      profile.addOrReplaceElementWithKey("DlgFontFace", IString("DejaVu Sans"), "Merrow Project");
+      profile.addOrReplaceElementWithKey("DlgFontNonProp", fixedPitch, "Merrow Project");
+    }
+    EXPECT_EQ(editorDialogFont(window_.get()).isFixed(), fixedPitch != 0);
+  }
 }
 
 TEST_F(ActionsEditorWindow, VariablesOfTheLevelGoIntoTheCommand) {
