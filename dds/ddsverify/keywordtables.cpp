@@ -397,19 +397,32 @@ const par_table LF_check_par[] = {
     V("VN", TK_VAL_VN, 0x0004, 0x0000, 0x09, 0x09, 0x0018, 1),
     V("VNE", TK_VAL_VNE, 0x0004, 0x0000, 0x09, 0x09, 0x1C18, 1),
     kEnd};
-const par_table LF_comp_par[] = {COMP_LIST(kLFComp),
+// A logical file's comparison operators carry their relational numbers.
+const par_table LF_comp_par[] = {V("EQ", 0, kLFComp), V("NE", 1, kLFComp), V("LT", 2, kLFComp),
+                                 V("NL", 3, kLFComp), V("GT", 4, kLFComp), V("NG", 5, kLFComp),
+                                 V("LE", 6, kLFComp), V("GE", 7, kLFComp),
                                  V("*NULL", TK_LF_STAR_NULL, 0x0020, 0x0000, 0x0D, 0x08, 0x3DFF, 1), kEnd};
 const par_table LF_unique_par[] = {UNIQUE_LIST(kPFUnique)};
-const par_table LF_datfmt_par[] = {DATFMT_LIST(kLFDatfmt)};
-const par_table LF_datsep_par[] = {DATSEP_LIST(kLFDatsep)};
-const par_table LF_fltpcn_par[] = {V("*SINGLE", V_PF_SINGLE, kLFFltpcn), V("*DOUBLE", V_PF_DOUBLE, kLFFltpcn), kEnd};
+const par_table LF_datfmt_par[] = {
+    V("*DMY", TK_PF_STAR_DMY, kLFDatfmt), V("*EUR", TK_PF_STAR_EUR, kLFDatfmt), V("*JIS", TK_PF_STAR_JIS, kLFDatfmt),
+    V("*JOB", TK_PF_STAR_JOB, kLFDatfmt), V("*JUL", TK_PF_STAR_JUL, kLFDatfmt), V("*MDY", TK_PF_STAR_MDY, kLFDatfmt),
+    V("*ISO", TK_PF_STAR_ISO, kLFDatfmt), V("*USA", TK_PF_STAR_USA, kLFDatfmt), V("*YMD", TK_PF_STAR_YMD, kLFDatfmt),
+    kEnd};
+const par_table LF_datsep_par[] = {
+    V("*JOB", TK_PF_DATSEP_JOB, kLFDatsep), V("'/'", TK_PF_DATSEP_SLASH, kLFDatsep),
+    V("'-'", TK_PF_DATSEP_DASH, kLFDatsep), V("'.'", TK_PF_DATSEP_PERIOD, kLFDatsep),
+    V("','", TK_PF_DATSEP_COMMA, kLFDatsep), V("' '", TK_PF_DATSEP_BLANK, kLFDatsep), kEnd};
+const par_table LF_fltpcn_par[] = {V("*SINGLE", TK_STAR_SINGLE, kLFFltpcn), V("*DOUBLE", TK_STAR_DOUBLE, kLFFltpcn), kEnd};
 const par_table LF_jdupseq_par[] = {V("*DESCEND", TK_LF_STAR_DESCEND, kLFJdupseq), kEnd};
 const par_table LF_refshift_par[] = {
     V("A", V_PF_A, kLFShiftChar),  V("X", V_PF_X, kLFShiftChar),  V("W", V_PF_W, kLFShiftChar),
     V("N", TK_PF_VAL_N, kLFShiftNum), V("I", V_PF_I, kLFShiftNum), V("D", V_PF_D, kLFShiftNum),
     V("M", V_PF_M, kLFShiftChar),  V("S", V_PF_S, kLFShiftSign), V("Y", V_PF_Y, kLFShiftSign), kEnd};
 const par_table LF_timfmt_par[] = {TIMFMT_LIST(kLFTimfmt, V_PF_EUR, TK_PF_STAR_HMS, V_PF_ISO, V_PF_JIS, V_PF_USA)};
-const par_table LF_timsep_par[] = {TIMSEP_LIST(kLFTimsep, V_PF_COLON, V_PF_PERIOD, V_PF_BLANK, V_PF_COMMA)};
+const par_table LF_timsep_par[] = {
+    V("*JOB", TK_PF_TIMSEP_JOB, kLFTimsep), V("':'", TK_PF_TIMSEP_COLON, kLFTimsep),
+    V("'.'", TK_PF_TIMSEP_PERIOD, kLFTimsep), V("' '", TK_PF_TIMSEP_BLANK, kLFTimsep),
+    V("','", TK_PF_TIMSEP_COMMA, kLFTimsep), kEnd};
 
 }  // extern "C"
 

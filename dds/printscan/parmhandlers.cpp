@@ -170,7 +170,7 @@ int HandlePrtFONT(const keyword_table* entry, ND_Parm** slot, int conditioned) {
   if (value && value->token != pointSize) {
     if (const unsigned usage = ChkPrtKwdUsage(value, conditioned)) return prtparm::refuse(usage, p);
     rc = ParValidate(prtparm::kKindSpecialValue, slot, p.position, value->token, p.type);
-  } else if (p.type == NUM_PAR || p.type == POS_NUM_PAR) {
+  } else if (p.type == NUM_PAR) {
     // A plus sign after the first digit makes the number malformed.
     const bool signInside = scanRun.LenKeywdData > 1 && std::strchr(scanRun.KeywdData + 1, '+');
     rc = ParValidate(kKindFontId, slot, p.position, TK_PRTF_FONT, signInside ? BAD_NUM_PAR : NUM_PAR);

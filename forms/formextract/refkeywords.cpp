@@ -123,6 +123,37 @@ unsigned short separatorToken(bool date, char separator) {
   }
 }
 
+// A logical file's tables carry database-file codes for the date and time
+// formats and their separators.
+unsigned short logicalValue(bool date, unsigned short token) {
+  switch (token) {
+    case TK_STAR_JOB: return TK_PF_STAR_JOB;
+    case TK_STAR_DMY: return TK_PF_STAR_DMY;
+    case TK_STAR_JUL: return TK_PF_STAR_JUL;
+    case TK_STAR_MDY: return TK_PF_STAR_MDY;
+    case TK_STAR_YMD: return TK_PF_STAR_YMD;
+    case TK_STAR_HMS: return TK_PF_STAR_HMS;
+    case TK_STAR_EUR: return date ? TK_PF_STAR_EUR : TK_PF_TIMFMT_EUR;
+    case TK_STAR_ISO: return date ? TK_PF_STAR_ISO : TK_PF_TIMFMT_ISO;
+    case TK_STAR_JIS: return date ? TK_PF_STAR_JIS : TK_PF_TIMFMT_JIS;
+    case TK_STAR_USA: return date ? TK_PF_STAR_USA : TK_PF_TIMFMT_USA;
+    default: return token;
+  }
+}
+
+unsigned short logicalSeparator(bool date, unsigned short token) {
+  switch (token) {
+    case TK_VAL_BLANKSEP: return date ? TK_PF_DATSEP_BLANK : TK_PF_TIMSEP_BLANK;
+    case TK_VAL_COMMA: return date ? TK_PF_DATSEP_COMMA : TK_PF_TIMSEP_COMMA;
+    case TK_VAL_PERIOD: return date ? TK_PF_DATSEP_PERIOD : TK_PF_TIMSEP_PERIOD;
+    case TK_VAL_DASH: return TK_PF_DATSEP_DASH;
+    case TK_VAL_SLASH: return TK_PF_DATSEP_SLASH;
+    case TK_VAL_COLON: return TK_PF_TIMSEP_COLON;
+    case TK_STAR_JOB: return date ? TK_PF_DATSEP_JOB : TK_PF_TIMSEP_JOB;
+    default: return token;
+  }
+}
+
 }  // namespace
 
 DDS_TYPES designKind(ND_File* file) { return file ? QryDDSType(file) : DDS_NONE; }
@@ -351,10 +382,13 @@ EXTRC addDescriptionKeywords(ND_File* file, ND_Field* field, const RefDescriptio
   if (kind == DDS_PF && d.allowNull) keyword(RefKwd::ALWNULL);
   if (database && d.formatCode >= 0 && (d.dataType == 'L' || d.dataType == 'T')) {
     const bool date = d.dataType == 'L';
+    const bool logical = kind == DDS_LF;
     if (const unsigned short f = formatToken(date, d.formatCode))
-      if (ND_Keyword* k = keyword(date ? RefKwd::DATFMT : RefKwd::TIMFMT)) parm(tokenParm(file, k, f));
+      if (ND_Keyword* k = keyword(date ? RefKwd::DATFMT : RefKwd::TIMFMT))
+        parm(tokenParm(file, k, logical ? logicalValue(date, f) : f));
     if (const unsigned short s = separatorToken(date, d.separator))
-      if (ND_Keyword* k = keyword(date ? RefKwd::DATSEP : RefKwd::TIMSEP)) parm(tokenParm(file, k, s));
+      if (ND_Keyword* k = keyword(date ? RefKwd::DATSEP : RefKwd::TIMSEP))
+        parm(tokenParm(file, k, logical ? logicalSeparator(date, s) : s));
   }
   return made ? EXTRC{EXTRC_OK} : EXTRC{EXTRC_END_COMPILE};
 }

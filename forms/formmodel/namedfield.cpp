@@ -102,7 +102,7 @@ void NamedField::setFieldType(FldTypes asked, int notify) {
       AnyNode(reinterpret_cast<anynode*>(precision)).destroy(pnode());
       notifyWithData(changeid::kKeywordDeleted, precision, 1);
     }
-  const bool database = FileRecordKind(file) == DDS_PF || FileRecordKind(file) == DDS_LF;
+  const bool physical = FileRecordKind(file) == DDS_PF;
   auto clearDecimals = [f] {
     f->decimals = 0;
     f->decMark[0] = f->decMark[1] = fieldkind::decimal(f->fieldKind) ? '=' : ' ';
@@ -110,7 +110,8 @@ void NamedField::setFieldType(FldTypes asked, int notify) {
   };
   auto precision = [&](bool doubled) {
     if (findKeyword(TK_FLTPCN, nullptr, 0)) return;
-    const tokens value = database ? (doubled ? TK_PF_STAR_DOUBLE : TK_PF_STAR_SINGLE)
+    // A physical file's precision values are its own; a logical file's are the display file's.
+    const tokens value = physical ? (doubled ? TK_PF_STAR_DOUBLE : TK_PF_STAR_SINGLE)
                                   : (doubled ? TK_STAR_DOUBLE : TK_STAR_SINGLE);
     createKeyword(TK_FLTPCN, value, 0, nullptr);
   };

@@ -380,7 +380,22 @@ typedef enum tokens {
   TK_PF_VARLEN = 412,
   TK_PF_ZONE = 413,
   TK_PF_UNKNOWN = 414,
-  /* parameter values of the physical-file tables */
+  /* parameter values of the database-file tables */
+  TK_PF_STAR_DMY = 416,  /* "*DMY" (DATFMT) */
+  TK_PF_STAR_EUR = 417,  /* "*EUR" (DATFMT) */
+  TK_PF_STAR_ISO = 418,  /* "*ISO" (DATFMT) */
+  TK_PF_STAR_JIS = 419,  /* "*JIS" (DATFMT) */
+  TK_PF_STAR_JOB = 420,  /* "*JOB" (DATFMT) */
+  TK_PF_STAR_JUL = 421,  /* "*JUL" (DATFMT) */
+  TK_PF_STAR_MDY = 422,  /* "*MDY" (DATFMT) */
+  TK_PF_STAR_USA = 423,  /* "*USA" (DATFMT) */
+  TK_PF_STAR_YMD = 424,  /* "*YMD" (DATFMT) */
+  TK_PF_DATSEP_BLANK = 425,  /* "' '" (DATSEP) */
+  TK_PF_DATSEP_COMMA = 426,  /* "','" (DATSEP) */
+  TK_PF_DATSEP_JOB = 427,  /* "*JOB" (DATSEP) */
+  TK_PF_DATSEP_DASH = 428,  /* "'-'" (DATSEP) */
+  TK_PF_DATSEP_PERIOD = 429,  /* "'.'" (DATSEP) */
+  TK_PF_DATSEP_SLASH = 430,  /* "'/'" (DATSEP) */
   TK_PF_STAR_NULL = 431,  /* "*NULL" */
   TK_PF_VAL_A = 432,  /* "A" (REFSHIFT) */
   TK_PF_VAL_X = 433,  /* "X" (REFSHIFT) */
@@ -393,7 +408,16 @@ typedef enum tokens {
   TK_PF_VAL_Y = 440,  /* "Y" (REFSHIFT) */
   TK_PF_STAR_SINGLE = 441,  /* "*SINGLE" (FLTPCN) */
   TK_PF_STAR_DOUBLE = 442,  /* "*DOUBLE" (FLTPCN) */
+  TK_PF_TIMFMT_EUR = 444,  /* "*EUR" (TIMFMT) */
   TK_PF_STAR_HMS = 445,  /* "*HMS" */
+  TK_PF_TIMFMT_ISO = 446,  /* "*ISO" (TIMFMT) */
+  TK_PF_TIMFMT_JIS = 447,  /* "*JIS" (TIMFMT) */
+  TK_PF_TIMFMT_USA = 448,  /* "*USA" (TIMFMT) */
+  TK_PF_TIMSEP_BLANK = 449,  /* "' '" (TIMSEP) */
+  TK_PF_TIMSEP_COLON = 450,  /* "':'" (TIMSEP) */
+  TK_PF_TIMSEP_COMMA = 451,  /* "','" (TIMSEP) */
+  TK_PF_TIMSEP_JOB = 452,  /* "*JOB" (TIMSEP) */
+  TK_PF_TIMSEP_PERIOD = 453,  /* "'.'" (TIMSEP) */
   TK_PF_STAR_INCNULL = 454,  /* "*INCNULL" */
   TK_PF_STAR_EXCNULL = 455,  /* "*EXCNULL" */
   TK_LF_START = 456,

@@ -44,17 +44,21 @@ IString settingsDirectory() {
 
 }  // namespace
 
-// The system's dialog font when a key is missing. (The stand-in's fonts
-// know no pitch or vector flags.)
+// The system's dialog font when a key is missing. (Every face here is an
+// outline one, so the vector flag asks for nothing more.)
 IFont editorDialogFont(IWindow* window) {
   try {
     MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
     const char* section = "Merrow Project";
     const IString face = profile.elementWithKey("DlgFontFace", section);
     const long size = profile.integerWithKey("DlgFontSize", section);
-    profile.integerWithKey("DlgFontNonProp", section);
+    const long fixedPitch = profile.integerWithKey("DlgFontNonProp", section);
     profile.integerWithKey("DlgFontVector", section);
-    if (!face.empty() && size > 0) return IFont(face, static_cast<unsigned long>(size));
+    if (!face.empty() && size > 0) {
+      IFont font(face, static_cast<unsigned long>(size));
+      if (fixedPitch != 0) font.setFixed();
+      return font;
+    }
   } catch (const IException&) {
   }
   return UtilGetGUIDialogFont(window);
@@ -565,6 +569,7 @@ ActionsWindow::ActionsWindow()
   settingsDir_ = settingsDirectory();
   typesFile_ = settingsDir_ + "ZOLTYPES.WAC";
 
+  band_->setDefaultCell(ISize(3, 3));  // the spacer rows and columns
   struct Button {
     unsigned long id, textId, column;
   };

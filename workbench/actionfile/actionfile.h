@@ -207,9 +207,10 @@ private:
   IString actionLines(ActionsListItem* item);
   // Each action's lines by name, first of a name only.
   std::map<std::string, std::string> linesByName();
-  // Takes the file as it now is and applies to it this collection's own
-  // changes since its last read or write; the result becomes this list.
-  void mergeOwnChangesIntoFile();
+  // Reads the file as it now is into current and applies to it this
+  // collection's own changes since its last read or write; false when the
+  // file cannot be read.
+  bool mergeOwnChangesInto(ActionsCollection& current);
   void log(const IString& line);
 
   ofstream* updateLog_ = nullptr;

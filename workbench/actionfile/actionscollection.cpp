@@ -214,10 +214,9 @@ std::map<std::string, std::string> ActionsCollection::linesByName() {
   return lines;
 }
 
-void ActionsCollection::mergeOwnChangesIntoFile() {
-  ActionsCollection current(name_);
+bool ActionsCollection::mergeOwnChangesInto(ActionsCollection& current) {
   current.shippedCopyTried_ = 1;  // a file gone meanwhile is not replaced here
-  if (current.readIn() != kActionFileOk) return;  // unreadable: this list stands
+  if (current.readIn() != kActionFileOk) return false;  // unreadable: this list stands
   const std::map<std::string, std::string> mine = linesByName();
   for (const auto& [name, lines] : base_)
     if (!mine.count(name))
@@ -237,9 +236,7 @@ void ActionsCollection::mergeOwnChangesIntoFile() {
     there->next = next;
     there->previous = previous;
   }
-  // The merged list, in the file's order with this collection's additions last.
-  actions_.dltAll();
-  for (auto* item = current.first(); item; item = current.next()) actions_.add(new ActionsListItem(*item));
+  return true;
 }
 
 int ActionsCollection::writeActionsToFile(LinkedListOfPtrsToStringKeys* list, ofstream* out) {
@@ -253,16 +250,26 @@ int ActionsCollection::writeOut() {
   // its changes are kept and this collection's own go on top.
   wbfile::UpdateLock lock(name_.str());
   struct stat now {};
-  if (basePath_ == name_ && takeStatus(name_, now) && !sameStatus(now, baseStatus_))
-    mergeOwnChangesIntoFile();
+  // The merged list is built apart and taken only once it is written, so a
+  // failed write leaves this collection and its items as they were.
+  std::unique_ptr<ActionsCollection> merged;
+  if (basePath_ == name_ && takeStatus(name_, now) && !sameStatus(now, baseStatus_)) {
+    merged = std::make_unique<ActionsCollection>(name_);
+    if (!mergeOwnChangesInto(*merged)) merged.reset();
+  }
   const Level* level = levelOf(name_);
   IString text = "//\n// Merrow Actions File \n// ";
   text += level ? level->title : "";
   text += "\n//\nTYPE: ";
   text += level ? level->section : "";
   text += IString(" ") + kActionFileLevel + "\n";
-  text += actionLines(&actions_);
+  text += actionLines(merged ? &merged->actions_ : &actions_);
   if (!wbfile::writeWhole(name_.str(), text.str())) return kActionFileCannotOpen;
+  if (merged) {
+    // The merged list, in the file's order with this collection's additions last.
+    actions_.dltAll();
+    for (auto* item = merged->first(); item; item = merged->next()) actions_.add(new ActionsListItem(*item));
+  }
   base_ = linesByName();
   basePath_ = name_;
   takeStatus(name_, baseStatus_);

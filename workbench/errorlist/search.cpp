@@ -430,6 +430,7 @@ void ListWindow::startSearch() {
   }
   joinSearch();
   enable();
+  setFocus();  // also after a stopped search
   SearchOutcome o;
   {
     std::lock_guard<std::mutex> hold(outcomeLock);

@@ -567,7 +567,7 @@ bool MultiFileSearchDialog::command1060() {
 
 bool MultiFileSearchDialog::browse(unsigned long) {
   IFileTarsinDialog::Settings settings;
-  settings.startName(IString());
+  settings.setOpenDialog(IString(), 0).startName(IString());
   IFileTarsinDialog dialog(this, &settings, IFileTarsinDialog::DialogStyle{}, nullptr);
   dialog.showModally();
   if (dialog.pressedOK()) takeBrowsedName(dialog.selection(0));

@@ -53,6 +53,31 @@ TEST_F(LogicalScan, KeywordsOfAField) {
   }
 }
 
+// The code each value stores in its parameter, as the later checks and the
+// source writer read it back.
+TEST_F(LogicalScan, ValuesStoreTheirCodes) {
+  struct Case {
+    const char* keywords;
+    uint16_t code;
+  };
+  const Case cases[] = {
+      {"COMP(EQ 5)", 0},       {"CMP(NL 5)", 3},         {"COMP(GE 5)", 7},         {"DATFMT(*DMY)", 416},
+      {"DATFMT(*ISO)", 418},   {"DATFMT(*JOB)", 420},    {"DATFMT(*YMD)", 424},     {"DATSEP(' ')", 425},
+      {"DATSEP(*JOB)", 427},   {"DATSEP('/')", 430},     {"FLTPCN(*SINGLE)", 293},  {"FLTPCN(*DOUBLE)", 294},
+      {"TIMSEP(' ')", 449},    {"TIMSEP(':')", 450},     {"TIMSEP(*JOB)", 452},     {"TIMSEP('.')", 453},
+      {"TIMFMT(*HMS)", 445},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keywords);
+    freshRun();
+    scan(onField(c.keywords));
+    ND_Keyword* k = fieldKeywords(record(0));
+    ASSERT_NE(k, nullptr);
+    ASSERT_NE(k->firstParm, nullptr);
+    EXPECT_EQ(k->firstParm->parmValue.token, c.code);
+  }
+}
+
 TEST_F(LogicalScan, WordsThatAreNoNamesDropTheSource) {
   scan(onField("1ABC"));
   EXPECT_TRUE(file_->fileFlagsA & FFA_SOURCE_DROPPED);

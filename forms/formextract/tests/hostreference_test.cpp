@@ -366,7 +366,7 @@ namespace {
 
 // The alias, precision and date format of the description reach the
 // referencing fields as extracted keywords: a screen takes the alias and
-// the precision, a physical file also the date format and separator.
+// the precision, a database file also the date format and separator.
 TEST_F(HostReference, DescriptionsCarryAliasPrecisionAndDateFormat) {
   load("     A                                      REF(APPLIB/CUSTOMER)\n"
        "     A          R CUSSCR\n"
@@ -396,6 +396,19 @@ TEST_F(HostReference, DescriptionsCarryAliasPrecisionAndDateFormat) {
   EXPECT_EQ(keywordsOf(since, TK_PF_DATFMT), "x(#" + std::to_string(TK_STAR_DMY) + ")");
   EXPECT_EQ(keywordsOf(since, TK_PF_DATSEP), "x(#" + std::to_string(TK_VAL_DASH) + ")");
   EXPECT_EQ(keywordsOf(QryFldPtr(history, "CUSEML"), TK_PF_ALIAS), "x(CUSTOMER_MAIL)");
+  SP_Fre(file_);
+  file_ = nullptr;
+
+  // A logical file's date values are its own table's.
+  load("     A          R CUSREC                    PFILE(APPLIB/CUSTOMER)\n"
+       "     A            CUSSNC\n",
+       3);
+  ND_Record* view = QryRcdPtr(file_, "CUSREC");
+  ASSERT_NE(view, nullptr);
+  ND_Field* viewed = QryFldPtr(view, "CUSSNC");
+  ASSERT_NE(viewed, nullptr);
+  EXPECT_EQ(keywordsOf(viewed, TK_LF_DATFMT), "x(#" + std::to_string(TK_PF_STAR_DMY) + ")");
+  EXPECT_EQ(keywordsOf(viewed, TK_LF_DATSEP), "x(#" + std::to_string(TK_PF_DATSEP_DASH) + ")");
 }
 
 }  // namespace

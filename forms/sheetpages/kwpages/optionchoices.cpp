@@ -28,9 +28,10 @@ std::vector<tokens> qualityTokens(KeywordNode* keyword) {
   return found;
 }
 
-bool databaseFile() { return DDSModel::ddsType() == DDS_PF || DDSModel::ddsType() == DDS_LF; }
-tokens singlePrecision() { return databaseFile() ? TK_PF_STAR_SINGLE : TK_STAR_SINGLE; }
-tokens doublePrecision() { return databaseFile() ? TK_PF_STAR_DOUBLE : TK_STAR_DOUBLE; }
+// A physical file's precision values are its own; a logical file's are the display file's.
+bool physicalFile() { return DDSModel::ddsType() == DDS_PF; }
+tokens singlePrecision() { return physicalFile() ? TK_PF_STAR_SINGLE : TK_STAR_SINGLE; }
+tokens doublePrecision() { return physicalFile() ? TK_PF_STAR_DOUBLE : TK_STAR_DOUBLE; }
 
 }  // namespace
 

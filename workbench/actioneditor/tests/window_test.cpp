@@ -97,6 +97,12 @@ TEST_F(ActionsEditorWindow, ChangedActionIsSavedAndReadBack) {
 TEST_F(ActionsEditorWindow, TheTabsFitTheButtonsAlignAndANewActionIsSelected) {
   drain();
   EXPECT_LE(window_->notebook().notebookSizeFor(ISize(0, 0)).width(), window_->notebook().size().width());
+  // The band's empty first row and spacer columns are three pixels each.
+  const IRectangle import = window_->button(aeid::kImport).rect();
+  const IRectangle exportButton = window_->button(aeid::kExport).rect();
+  EXPECT_EQ(import.minX(), 3);
+  EXPECT_EQ(import.minY(), 3);
+  EXPECT_EQ(exportButton.minX() - import.maxX(), 3);
   ActionsPage& project = window_->page(1);
   setModalAnswer([&](IFrameWindow& frame) {
     auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
@@ -787,6 +793,16 @@ TEST_F(ActionsEditorWindow, DialogFontComesFromTheSettings) {
   open();
   EXPECT_EQ(std::string(window_->notebook().font().name().c_str()), "DejaVu Sans Mono");
   EXPECT_EQ(window_->infoArea().font().pointSize(), 11u);
+  // A fixed pitch asked for a proportional face.
+  for (const long fixedPitch : {0L, 1L}) {
+    SCOPED_TRACE(fixedPitch);
+    {
+      MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
+      profile.addOrReplaceElementWithKey("DlgFontFace", IString("DejaVu Sans"), "Merrow Project");
+      profile.addOrReplaceElementWithKey("DlgFontNonProp", fixedPitch, "Merrow Project");
+    }
+    EXPECT_EQ(editorDialogFont(window_.get()).isFixed(), fixedPitch != 0);
+  }
 }
 
 TEST_F(ActionsEditorWindow, VariablesOfTheLevelGoIntoTheCommand) {

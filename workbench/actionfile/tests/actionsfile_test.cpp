@@ -286,6 +286,38 @@ TEST_F(ActionsFileTest, FailedWriteLeavesTheFileWholeAndIsReported) {
   EXPECT_FALSE(fs::exists(ini_ / "missing"));
 }
 
+// Another tool rewrote the file since the read, so the write merges; when
+// the write then fails the collection keeps its own list and items (a
+// pointer taken before stays good), and the next write merges again.
+TEST_F(ActionsFileTest, FailedMergingWriteLeavesTheCollectionAsItWas) {
+  write(path("ZOLACTFM.WAC"), "TYPE: FILE_ACTIONS_MEMBERS V5R1M0\nACTION_NAME: Keep\nACTION_CMD: K\n");
+  ActionsCollection c(path("ZOLACTFM.WAC"));
+  ASSERT_EQ(c.readIn(), 0);
+  const std::string other =
+      "TYPE: FILE_ACTIONS_MEMBERS V5R1M0\nACTION_NAME: Keep\nACTION_CMD: K\n\n"
+      "ACTION_NAME: Theirs\nACTION_CMD: T\n";
+  write(path("ZOLACTFM.WAC"), other);
+  c.addAction(action("Mine", "M"), 0);
+  ActionsListItem* const held = c.first();
+  {
+    FailingWrites full;
+    EXPECT_EQ(c.writeOut(), 1151);
+  }
+  EXPECT_EQ(readFile(path("ZOLACTFM.WAC")), other);
+  EXPECT_EQ(c.first(), held);
+  EXPECT_EQ(held->getName(), "Keep");
+  EXPECT_EQ(c.getActions()->count(), 2);
+  EXPECT_EQ(c.isInCollection(action("Theirs", "")), nullptr);
+  ASSERT_NE(c.isInCollection(action("Mine", "")), nullptr);
+
+  ASSERT_EQ(c.writeOut(), 0);
+  EXPECT_NE(c.isInCollection(action("Theirs", "")), nullptr);
+  ActionsCollection again(path("ZOLACTFM.WAC"));
+  ASSERT_EQ(again.readIn(), 0);
+  EXPECT_NE(again.isInCollection(action("Theirs", "")), nullptr);
+  EXPECT_NE(again.isInCollection(action("Mine", "")), nullptr);
+}
+
 TEST_F(ActionsFileTest, RefreshWaitsForAnEditorsReadChangeWrite) {
   ship("ZOLACTFM.WAC");
   write(path("ZOLACTFM.WAC"), "TYPE: FILE_ACTIONS_MEMBERS V4R4M0\nACTION_NAME: Mine\nACTION_CMD: X\n");

@@ -4,6 +4,7 @@
 // search-result window.
 #include "platform/classlib/gui/iheadless.h"
 #include "workbench/errorlist/listids.h"
+#include "workbench/listdialogs/openhelper.h"
 #include "workbench/errorlist/searchdialog.h"
 #include "workbench/errorlist/tests/listfixture.h"
 
@@ -251,6 +252,29 @@ TEST_F(SearchDialogTest, ABrowsedNameFillsTheFieldsAndChoosesItsServer) {
   d.takeBrowsedName("<SYS9>LIB/FILE(M)");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("<SYS9>"), std::string::npos) << boxes[0];
+}
+
+// Browse opens the file-open dialog; the name chosen there fills the fields.
+TEST_F(SearchDialogTest, BrowseOpensTheFileOpenDialogAndTakesItsName) {
+  MultiFileSearchDialog d(window, IString());
+  d.selectServer("SYS1");
+  std::string title;
+  setModalAnswer([&](IFrameWindow& f) {
+    auto* name = dynamic_cast<IEntryField*>(f.windowWithId(IFileTarsinDialog::kNameField));
+    if (!name) {
+      f.close();
+      return;
+    }
+    title = f.text().str();
+    name->setText("<SYS1>MYLIB/QRPGSRC(X)");
+    dynamic_cast<IPushButton*>(f.windowWithId(IFileTarsinDialog::kOK))->click();
+  });
+  auto* browse = dynamic_cast<IPushButton*>(d.windowWithId(1065));
+  ASSERT_NE(browse, nullptr);
+  browse->click();
+  EXPECT_EQ(title, "Open");
+  EXPECT_EQ(d.field(1028)->text().str(), "MYLIB");
+  EXPECT_EQ(d.field(1026)->text().str(), "QRPGSRC");
 }
 
 TEST_F(SearchDialogTest, TheDialogOfTheSearchVerbStartsTheSearchWithWhatTheUserGave) {

@@ -218,16 +218,33 @@ IMultiCellCanvas::IMultiCellCanvas(unsigned long id, IWindow* parent, IWindow* o
 namespace {
 QGridLayout* gridOf(const IWindow* w) { return static_cast<QGridLayout*>(w->impl().widget->layout()); }
 
+// The canvas's empty-cell size, kept on its widget.
+constexpr const char* kDefaultCellProperty = "defaultCell";
+
+QSize defaultCellOf(const QWidget* w) {
+  const QVariant size = w->property(kDefaultCellProperty);
+  return size.isValid() ? size.toSize() : QSize(IMultiCellCanvas::defaultCellWidth, IMultiCellCanvas::defaultCellHeight);
+}
+
 // Every row and column up to the last one used is at least one default cell.
 void fillDefaultCells(QGridLayout* grid) {
+  const QSize cell = defaultCellOf(grid->parentWidget());
   for (int c = 1; c < grid->columnCount(); ++c)
-    if (grid->columnMinimumWidth(c) == 0)
-      grid->setColumnMinimumWidth(c, IMultiCellCanvas::defaultCellWidth);
+    if (grid->columnMinimumWidth(c) == 0) grid->setColumnMinimumWidth(c, cell.width());
   for (int r = 1; r < grid->rowCount(); ++r)
-    if (grid->rowMinimumHeight(r) == 0)
-      grid->setRowMinimumHeight(r, IMultiCellCanvas::defaultCellHeight);
+    if (grid->rowMinimumHeight(r) == 0) grid->setRowMinimumHeight(r, cell.height());
 }
 }  // namespace
+
+ISize IMultiCellCanvas::defaultCell() const {
+  const QSize cell = defaultCellOf(impl().widget);
+  return {cell.width(), cell.height()};
+}
+
+IMultiCellCanvas& IMultiCellCanvas::setDefaultCell(const ISize& size) {
+  impl().widget->setProperty(kDefaultCellProperty, QSize(int(size.width()), int(size.height())));
+  return *this;
+}
 
 IMultiCellCanvas& IMultiCellCanvas::addToCell(IWindow* window, unsigned long column,
                                               unsigned long row, unsigned long columnCount,

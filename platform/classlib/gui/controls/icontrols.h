@@ -37,7 +37,8 @@ public:
 };
 
 // A grid of cells, counted from 1. Rows and columns that hold no window and
-// have no size of their own are one default cell (10 by 10 pixels) big.
+// have no size of their own are one default cell (10 by 10 pixels unless
+// set otherwise before the cells are filled) big.
 class PLAT_EXPORT IMultiCellCanvas : public IControl {
 public:
   static constexpr long defaultCellWidth = 10, defaultCellHeight = 10;
@@ -49,7 +50,10 @@ public:
   IMultiCellCanvas& setColumnWidth(unsigned long column, unsigned long width,
                                    bool expandable = false);
   IMultiCellCanvas& setRowHeight(unsigned long row, unsigned long height, bool expandable = false);
-  ISize defaultCell() const { return {defaultCellWidth, defaultCellHeight}; }
+  ISize defaultCell() const;
+  // The size of an empty cell of this canvas, for the rows and columns that
+  // are filled after it.
+  IMultiCellCanvas& setDefaultCell(const ISize& size);
 };
 
 // Windows side by side (vertical bars, the default) or one above the other

@@ -56,6 +56,14 @@ IFont& IFont::setBold(bool bold) {
   data_->font.setBold(bold);
   return *this;
 }
+IFont& IFont::setFixed(bool fixed) {
+  data_->font.setFixedPitch(fixed);
+  data_->font.setStyleHint(fixed ? QFont::Monospace : QFont::AnyStyle);
+  // A family without a fixed-pitch face gives way to the system's fixed font.
+  if (fixed && !QFontInfo(data_->font).fixedPitch())
+    data_->font.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+  return *this;
+}
 IFont& IFont::setItalic(bool italic) {
   data_->font.setItalic(italic);
   return *this;

@@ -108,6 +108,9 @@ public:
   IFont& setPointSize(unsigned long size);
   IFont& setBold(bool bold = true);
   IFont& setItalic(bool italic = true);
+  // Asks for a fixed-pitch face (one of the family, or another when the
+  // family has none).
+  IFont& setFixed(bool fixed = true);
   bool isUnderscore() const;
   bool isStrikeout() const;
   IFont& setUnderscore(bool underscore = true);
