@@ -113,8 +113,6 @@ lainfo* Detection::build(dagn* d) {
   }
   if (!(la->base = arrayTerm(la->acc[0], v_, minfo_))) return nullptr;
   la->attr = ((d->attr & DAGN_WRITES) ? LAINFO_WRITE : 0) | (uint32_t(value_kind_dagn(d)) << 8);
-  la->scst = la->bcst = INT_MAX;
-  la->gain = INT_MIN;
   la->id = v_->n_lainfo++;
   return la;
 }
@@ -216,7 +214,7 @@ int Detection::links() {
       for (lainfo* end : {l->dec, l->anc}) end->link[filled[end->id]++] = l;
   for (int g = 0; g < v_->n_aagraph; ++g)
     for (lainfo* p = v_->aagraphs[g]->infos; p; p = p->next)
-      JIT_CHECK(filled[p->id] == p->nedges);  // n_edges[id_lainfo (lainfo)] == (unsigned long) nedges_lainfo (lainfo)
+      JIT_CHECK_TEXT(filled[p->id] == p->nedges, "n_edges[id_lainfo (lainfo)] == (unsigned long) nedges_lainfo (lainfo)");
   return 1;
 }
 
@@ -390,7 +388,7 @@ bool allZero(const array_access_link* l) {
 dagn* earlierEffect(const dagn* d, const vinfo* v) {
   if (d->seff_pred) return d->seff_pred->node;
   const pdgn* block = d->in_stmt ? d->in_stmt->owner : nullptr;
-  if (!block || block->rpo <= 0) return nullptr;  // idx > 0
+  JIT_CHECK_TEXT(block && block->rpo > 0, "idx > 0");
   return v->cfgn_rpo[block->rpo - 1]->seff_node;
 }
 
@@ -403,6 +401,8 @@ int findCommonablePairs(array_access_graph* g, vinfo* v, methodinformation* minf
     const uint32_t kind = l->dec->attr & LAINFO_KIND;
     alias_ent* aliases = nullptr;
     bool reached = false;
+    const pdgn* from = blockOf(elementOf(l->dec));
+    JIT_CHECK(blockOf(target) == from || does_dominate_vinfo(blockOf(target), from, v));
     for (dagn* d = earlierEffect(elementOf(l->dec), v); d; d = earlierEffect(d, v)) {
       if (d == target) {
         reached = true;
@@ -411,7 +411,9 @@ int findCommonablePairs(array_access_graph* g, vinfo* v, methodinformation* minf
       if (d->attr & DAGN_INVOKE) break;
       if ((d->attr & DAGN_ARRAY) && (d->attr & DAGN_WRITES) && (uint32_t(value_kind_dagn(d)) << 8) == kind) {
         if (l->ndist > 1 || d->nsrc == 0 || !d->src[0].pred) break;
-        term* t = get_def_term(v, minfo, d->src[0].pred->node, d->src[0].u.data);
+        // The store's array seen by the rule that gave the graph its base,
+        // so a store through a copy of the same array is that array.
+        term* t = arrayTerm(d, v, minfo);
         if (!t) return 0;
         if (t == g->base || !is_invariant_term(t, v, lo)) break;
         auto* a = static_cast<alias_ent*>(wmem_alloc(minfo->wsid_local, sizeof(alias_ent)));
@@ -437,7 +439,7 @@ uint32_t moveOfKind(int kind) {
     case LKIND_L: return OPC_LMOVE;
     case LKIND_F: return OPC_FMOVE;
     case LKIND_D: return OPC_DMOVE;
-    default: JIT_CHECK(!"LOPT2_THIS_MUST_NOT_HAPPEN"); return OPC_IMOVE;
+    default: JIT_CHECK_TEXT(false, "LOPT2_THIS_MUST_NOT_HAPPEN"); return OPC_IMOVE;
   }
 }
 

@@ -35,8 +35,10 @@ void freshCattr(codeattribute* c) {
   c->q.flags = QUAD_FLAGS_FRESH;
 }
 
-void setSubop(codeattribute* c, int32_t value) {
-  JIT_CHECK(value >= 0 && value <= 0x0f);  // ((dagn)->tgt) <= 0x0f
+// The node field stored as the 4-bit sub-operation; `check` names the field
+// in the failure report.
+void setSubop(codeattribute* c, int32_t value, const char* check = "((dagn)->tgt) <= 0x0f") {
+  JIT_CHECK_TEXT(value >= 0 && value <= 0x0f, check);
   c->op = (c->op & ~0xF0000u) | (uint32_t(value) << 16);
 }
 
@@ -186,7 +188,7 @@ int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* mi
         c->word[1] = uint32_t(d->opr1);
         c->word[2] = uint32_t(d->opr2);
       } else {
-        JIT_CHECK(!"LOPT2_THIS_MUST_NOT_HAPPEN");
+        JIT_CHECK_TEXT(false, "LOPT2_THIS_MUST_NOT_HAPPEN");
       }
       break;
     case OPC_IINVOKE: case OPC_LINVOKE: case OPC_FINVOKE: case OPC_DINVOKE: case OPC_AINVOKE: case OPC_VINVOKE:
@@ -209,7 +211,7 @@ int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* mi
       c->operand = uint16_t(d->tgt);
       break;
     case OPC_EADDR:
-      JIT_CHECK(d->tgt <= 31);  // ((dagn)->tgt) <= (T_TMASK|T_LMASK)
+      JIT_CHECK_TEXT(d->tgt <= 31, "((dagn)->tgt) <= (T_TMASK|T_LMASK)");
       setSubop(c, d->tgt);
       c->word[1] = (c->word[1] & ~0xFFFFu) | uint32_t(d->opr1 & 0xFF) | (uint32_t(d->opr2 & 0xFF) << 8);
       break;
@@ -221,12 +223,12 @@ int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* mi
       if (a & 0x1000000) c->op |= 0x100000;
       break;
     case OPC_EALOAD: case OPC_EASTORE:
-      JIT_CHECK(d->tgt <= 31);  // ((dagn)->tgt) <= (T_TMASK|T_LMASK)
+      JIT_CHECK_TEXT(d->tgt <= 31, "((dagn)->tgt) <= (T_TMASK|T_LMASK)");
       setSubop(c, d->tgt);
       c->operand2 = uint16_t(d->opr2);
       break;
     case OPC_STLD:
-      JIT_CHECK(d->tgt <= 31);  // ((dagn)->tgt) <= (T_TMASK|T_LMASK)
+      JIT_CHECK_TEXT(d->tgt <= 31, "((dagn)->tgt) <= (T_TMASK|T_LMASK)");
       setSubop(c, d->tgt);
       c->operand = uint16_t(d->imm);
       c->operand2 = uint16_t((c->operand2 & ~1u) | (d->opr1 & 1));
@@ -234,13 +236,11 @@ int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* mi
     case OPC_LDCTABLE:
       c->word[1] = uint32_t(d->tgt);
       setW3(c, uint32_t(d->imm));
-      JIT_CHECK(d->opr1 <= 0x0f);  // ((dagn)->opr1) <= 0x0f
-      setSubop(c, d->opr1);
+      setSubop(c, d->opr1, "((dagn)->opr1) <= 0x0f");
       break;
     case OPC_MEMSET:
       c->word[1] = uint32_t(d->tgt);
-      JIT_CHECK(d->imm <= 0x0f);  // ((dagn)->imm) <= 0x0f
-      setSubop(c, d->imm);
+      setSubop(c, d->imm, "((dagn)->imm) <= 0x0f");
       break;
     case OPC_NULLCHECK:
       if (a & 0x1000000) c->q.flags2 |= 1;
@@ -256,8 +256,7 @@ int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* mi
       break;
     case OPC_XOP2_FIELD: case OPC_XOP2_STATIC: case OPC_XOP2_ARRAY:
       c->operand = uint16_t(d->tgt);
-      JIT_CHECK(d->imm <= 0x0f);  // ((dagn)->imm) <= 0x0f
-      setSubop(c, d->imm);
+      setSubop(c, d->imm, "((dagn)->imm) <= 0x0f");
       break;
     case OPC_MEMCOPY:
       setSubop(c, d->tgt);

@@ -213,7 +213,7 @@ constexpr const char* kSumArrayAccesses =
     "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Array Access Detection oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n"
     "aaaaaaaaaaaaaaaaaaa Array Access Graph (base = v7(21)) aaaaaaaaaaaaaaaaaaa\n"
     "array_access_info:\n"
-    " [  0( 1) IR-----] base v7(21) acc [ 6] sz [ 5] idx [v2(18)]\n"
+    " [  0( 1) IR-----] base v7(21) acc [ 6] sz [ 5] idx [v2(18)] scst 0 bcst 0 gain 0\n"
     "array_access_link:\n"
     "virtual_node:\n";
 
@@ -278,7 +278,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   };
   for (const Case& c :
        {Case{"LoopVersions", "withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
-        Case{"LoopVersions", "main", "linfo 7 contains more than 400 (824) cattrs. I give up...\n"},
+        Case{"LoopVersions", "main", "linfo 7 contains more than 400 (884) cattrs. I give up...\n"},
         Case{"ArrayCode", "main", "a bb in linfo 0 contains more than 200 (229) cattrs. I give up...\n"},
         Case{"Loops", "siblings", "linfo 0 is invalid. I give up...\n"}}) {
     SCOPED_TRACE(c.method);
@@ -291,7 +291,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   // The message on the size of a loop is also written on the standard
   // error, trace or no trace; the program's output never has it.
   const TracedRun big = traced("main");
-  EXPECT_NE(big.run.err.find("linfo 7 contains more than 400 (824) cattrs. I give up...\n"), std::string::npos);
+  EXPECT_NE(big.run.err.find("linfo 7 contains more than 400 (884) cattrs. I give up...\n"), std::string::npos);
   EXPECT_EQ(big.out.find("I give up"), std::string::npos);
 }
 
@@ -354,13 +354,13 @@ TEST(LoopOptimiserTrace, ArrayAccessesGetTheirDimensionsAndSizeChecks) {
     const char* method;
     std::vector<const char*> lines;
   };
-  for (const Case& c : {Case{"matrix", {" [  0( 1) AR-----] base v8(35) acc [ 6] sz [ 5] idx [v2(33)]\n",
-                                        " [  1( 2) IR-----] base v8(35) acc [ 15 20] sz [ 14 19] idx [v2(33), v3(31)]\n"}},
-                        Case{"shiftLeft", {" [  1( 1) IW-----] base v7(25) acc [ 12] sz [ 11] idx [v1(23)] link [ 0]\n",
-                                           " [  0( 1) IR-----] base v7(25) acc [ 9] sz [ 8] idx [v1(23) + 1] link [ 0]\n",
+  for (const Case& c : {Case{"matrix", {" [  0( 1) AR-----] base v8(35) acc [ 6] sz [ 5] idx [v2(33)] scst 0 bcst 0 gain 0\n",
+                                        " [  1( 2) IR-----] base v8(35) acc [ 15 20] sz [ 14 19] idx [v2(33), v3(31)] scst 0 bcst 0 gain 0\n"}},
+                        Case{"shiftLeft", {" [  1( 1) IW-----] base v7(25) acc [ 12] sz [ 11] idx [v1(23)] scst 0 bcst 0 gain 0 link [ 0]\n",
+                                           " [  0( 1) IR-----] base v7(25) acc [ 9] sz [ 8] idx [v1(23) + 1] scst 0 bcst 0 gain 0 link [ 0]\n",
                                            " [  0 ---] (  1) -> (  0) dist [1]\n"}},
-                        Case{"copyBytes", {" [  0( 1) BR-----] base v9(24) acc [ 7] sz [ 6] idx [v3(22)]\n",
-                                           " [  1( 1) BW-----] base v10(25) acc [ 14] sz [ 13] idx [v3(22)]\n"}}}) {
+                        Case{"copyBytes", {" [  0( 1) BR-----] base v9(24) acc [ 7] sz [ 6] idx [v3(22)] scst 0 bcst 0 gain 0\n",
+                                           " [  1( 1) BW-----] base v10(25) acc [ 14] sz [ 13] idx [v3(22)] scst 0 bcst 0 gain 0\n"}}}) {
     SCOPED_TRACE(c.method);
     const TracedRun t = traced(c.method);
     EXPECT_TRUE(t.run.result.matches());
@@ -397,9 +397,9 @@ TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
                              "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n";
   const size_t at = nest.il.find(copies);
   ASSERT_NE(at, std::string::npos) << nest.il.substr(nest.il.find("LOPT2"), 6000);
-  for (const char* access : {" [  1( 1) IR-----] base v8(30) acc [ 47] sz [ 46] idx [v2(27)] link [ 2 1]\n",
-                             " [  2( 1) IR-----] base v8(30) acc [ 65] sz [ 64] idx [v2(27)] link [ 2 0]\n",
-                             " [  3( 1) IR-----] base v8(30) acc [ 83] sz [ 82] idx [v2(27)] link [ 1 0]\n"})
+  for (const char* access : {" [  1( 1) IR-----] base v8(30) acc [ 47] sz [ 46] idx [v2(27)] scst 0 bcst 0 gain 0 link [ 2 1]\n",
+                             " [  2( 1) IR-----] base v8(30) acc [ 65] sz [ 64] idx [v2(27)] scst 0 bcst 0 gain 0 link [ 2 0]\n",
+                             " [  3( 1) IR-----] base v8(30) acc [ 83] sz [ 82] idx [v2(27)] scst 0 bcst 0 gain 0 link [ 1 0]\n"})
     EXPECT_NE(nest.il.find(access, at), std::string::npos) << access;
   const TracedRun inner = traced("unrolled");
   EXPECT_TRUE(inner.run.result.matches());
@@ -494,4 +494,19 @@ TEST(LoopOptimiserTrace, NegationPairsCancelOnlyWhereEveryUserCanReadTheirInput)
     EXPECT_EQ(t.run.err.find(std::string("LoopVersions/") + c.method + " with opt=1"), std::string::npos) << t.run.err;
     EXPECT_NE(t.il.find(repeated("LOPT2", 11) + " (SUCCESSED) "), std::string::npos);
   }
+}
+
+// A store to the element between two reads of it, through the loop's copy
+// of the same array: the store's array is the graph's base, so the second
+// read is not commoned with the first (a read pair with nothing between,
+// as in squares, is).
+TEST(LoopOptimiserTrace, AStoreThroughACopyOfTheSameArrayKeepsTheSecondRead) {
+  const TracedRun t = traced("rewritten");
+  EXPECT_TRUE(t.run.result.matches());
+  const size_t at = t.il.find("Lopt2 Very Very Simple Value Commoning");
+  ASSERT_NE(at, std::string::npos);
+  const size_t end = t.il.find("Lopt2 Reorder DAG nodes", at);
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(t.il.substr(at, end - at).find("] ("), std::string::npos) << t.il.substr(at, end - at);
+  EXPECT_NE(t.il.find(repeated("LOPT2", 11) + " (SUCCESSED) "), std::string::npos);
 }

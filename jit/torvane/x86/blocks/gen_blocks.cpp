@@ -120,7 +120,6 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
     markTargetOffset(st, target);
     if (target == next_dfs && end_of_bb) return;
     jit_pass_code_printf(st, "  GOTO target_bb=%d\n", target);
-    if (is_chapatch) return;
     if (bbOf(st, target)->attr & BBATTR_GENERATED) {
       _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(st->bb_addr[target])), JMP_NEAR);
       return;

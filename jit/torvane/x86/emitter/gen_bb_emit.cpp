@@ -224,12 +224,11 @@ bool gen_block_end(instgenattribute* st, int bbidx, int next_dfs, int dfs_pos) {
     case OPC_SWITCH: return bb->fwd_entry[0] != next_dfs;
     case OPC_CHA_PATCH: {
       // The patch point linked the slow path; the block goes on to the fast
-      // path, which lies right behind it.
+      // path, by a jump unless the layout puts it right behind.
       JIT_CHECK(bb->n_fwd_entry == 2);
       const int fast = (last->operand & 0xF) == CHAPATCH_OP_FALL_PATH ? bb->fwd_entry[0] : bb->fwd_entry[1];
-      JIT_CHECK(fast == next_dfs);
-      gen_bb_jump(st, JMP_UNCOND, fast, bbidx, next_dfs, 1);
-      return false;
+      gen_cha_jump(st, fast, bbidx, next_dfs, 1);
+      return fast != next_dfs;
     }
     case OPC_JSR: {
       JIT_CHECK(dfs_pos <= st->minfo->n_dfs_list - 1);

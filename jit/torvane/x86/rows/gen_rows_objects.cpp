@@ -11,6 +11,7 @@
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
+#include "jit/torvane/x86/generators/gen_long_ops.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/objects/gen_monitor.h"
@@ -506,11 +507,16 @@ int multiArray(quad_context& q) {
   return QUAD_GENERATED;
 }
 
-// A synchronized block's enter or exit on a local object.
+// A synchronized block's enter or exit on a local object. On the null
+// constant nothing is emitted: the null check before it throws.
 int monitor(quad_context& q) {
-  if (!callable(q)) return QUAD_NOT_BUILT;
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  if (is_op_immediate(object)) {
+    JIT_CHECK_TEXT(long_op_immval(q.st, object) == 0, "op_immval(&i_oprnd1) == 0");
+    return QUAD_GENERATED;
+  }
+  if (!callable(q)) return QUAD_NOT_BUILT;
   if (!is_op_local(object)) return QUAD_NOT_BUILT;
   gen_monitor_op(q.st, quad_subopcode(*q.quad), object);
   return QUAD_GENERATED;
