@@ -41,6 +41,8 @@ protected:
     for (int i = 0; i < 100; ++i) {
       uint16_t length = 0;
       *last = QreRead(handle, buffer, size, &length);
+      // The read that meets the end may still deliver the last records.
+      if (*last == QRERC_EOF && length > 0) out.emplace_back(buffer, length);
       if (*last != 0 && *last != QRERC_TRUNCATED) break;
       out.emplace_back(buffer, length);
     }
@@ -222,6 +224,45 @@ TEST_F(LocalServerTest, SequenceFieldsAndBlockModesMoveTheLinesBothWays) {
   ASSERT_EQ(QreWrite(handle, "o\x1A", 2, &written), 0);
   ASSERT_EQ(QreClosePut(handle, nullptr), 0);
   EXPECT_EQ(slurp(path("raw.txt")), "one\r\ntwo\x1A");
+}
+
+// The end-of-file byte ends the data in the very read that meets it: the
+// records before it come with 260, and a read after that finds nothing.
+TEST_F(LocalServerTest, TheReadThatMeetsTheEndByteDeliversItsRecordsWith260) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* options;
+    uint32_t flags;
+    uint16_t size;
+    std::vector<std::pair<int16_t, std::string>> reads;
+  };
+  const std::string seqA = std::string("A") + std::string(71, ' ') + "00010000";
+  const std::string seqB = std::string("B") + std::string(71, ' ') + "00020000";
+  const std::vector<Case> cases = {
+      {"record right before the byte", "ABC\x1A", nullptr, 0, 256, {{QRERC_EOF, "ABC"}, {QRERC_EOF, ""}}},
+      {"line, then a record before the byte", "AB\r\nCD\x1A", nullptr, 0, 256,
+       {{0, "AB"}, {QRERC_EOF, "CD"}, {QRERC_EOF, ""}}},
+      {"line end before the byte", "AB\r\n\x1AXY", nullptr, 0, 256, {{0, "AB"}, {QRERC_EOF, ""}}},
+      {"a cut record says so first", "ABCDEF\x1A", nullptr, 0, 4, {{QRERC_TRUNCATED, "ABCD"}, {QRERC_EOF, ""}}},
+      {"packed records up to the byte", seqA + "\r\n" + seqB + "\x1A", "SEQLN=8 SEQST=73", 2, 256,
+       {{QRERC_EOF, "00010000A\r\n00020000B\r\n"}, {QRERC_EOF, ""}}},
+      {"packed, the byte behind a record that waited", seqA + "\r\n" + seqB + "\r\n\x1A", "SEQLN=8 SEQST=73", 2, 15,
+       {{0, "00010000A\r\n"}, {QRERC_EOF, "00020000B\r\n"}, {QRERC_EOF, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path("end.txt"), std::ios::binary | std::ios::trunc) << c.bytes;
+    void* handle = nullptr;
+    ASSERT_EQ(QreOpenGet("LOCAL", path("end.txt").c_str(), c.options, c.flags, nullptr, 0, nullptr, &handle), 0);
+    for (const auto& [rc, data] : c.reads) {
+      char buffer[256];
+      uint16_t length = 0;
+      EXPECT_EQ(QreRead(handle, buffer, c.size, &length), rc);
+      EXPECT_EQ(std::string(buffer, length), data);
+    }
+    EXPECT_EQ(QreClose(handle), 0);
+  }
 }
 
 // A put replaces the file whole at its close: until then the earlier file
