@@ -374,6 +374,15 @@ TEST_F(LocalServerTest, ACommandRunsAsOneArgumentWithoutAShell) {
   EXPECT_EQ(slurp(seen), "[/C]\n[MERROW]\n[D]\n[LOCAL]\n[" + command + "]\n");
   EXPECT_FALSE(fs::exists(dir_.path() / "pwned"));
 
+  // The editor's line holds 254 characters: its head, a blank and a quote
+  // take 31, so a long text keeps its first 223.
+  fs::remove(seen);
+  const std::string longCommand = std::string(222, 'x') + "yz";
+  ASSERT_EQ(QreOpen("LOCAL", kQreOpenCommand, 0, longCommand.c_str(), &handle), 0);
+  QreClose(handle);
+  for (int i = 0; i < 100 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(slurp(seen), "[/C]\n[MERROW]\n[D]\n[LOCAL]\n[" + longCommand.substr(0, 223) + "]\n");
+
   EXPECT_EQ(QreOpen("LOCAL", kQreOpenMember, 0, "x", &handle), QRERC_NOT_SUPPORTED);
   QreClose(handle);
   EXPECT_EQ(QreOpen("Local", kQreOpenMember, 0, "x", &handle), QRERC_UNKNOWN_SERVER);  // a server name
@@ -404,6 +413,34 @@ TEST_F(LocalServerTest, TypeAndSubjectAreKeptForAFileAndSelectItInLists) {
   EXPECT_EQ(std::string(entry, length), std::string("a.txt\0RPGLE\0", 12));
   EXPECT_EQ(QreRead(handle, entry, sizeof entry, &length), QRERC_EOF);
   QreClose(handle);
+  EXPECT_EQ(std::strlen(pattern.c_str()), path("*.txt").size()) << "the type mark is cleared in the caller's text";
+
+  // An entry after the first whose type or subject does not fit is cut to
+  // end, with its zero, at the buffer's last byte; name, stamp and size stay
+  // whole. The first entry, or one whose fixed part does not fit, gives 130.
+  ASSERT_EQ(QreSetFileInfo("LOCAL", path("b.txt").c_str(), values, 0x0A000000), 0);
+  struct Cut {
+    uint16_t size;
+    int16_t first, second;
+    std::string secondEntry;
+  };
+  const std::string b = std::string("b.txt\0", 6) + std::string("\x0A\0\0\0", 4);
+  for (const Cut& c : {Cut{40, 0, 0, b + std::string("RPGLE\0Payroll run\0", 18)},
+                       Cut{20, QRERC_BUFFER_SMALL, 0, b + std::string("RPGLE\0Pay\0", 10)},
+                       Cut{12, QRERC_BUFFER_SMALL, 0, b + std::string("R\0", 2)},
+                       Cut{10, QRERC_BUFFER_SMALL, QRERC_BUFFER_SMALL, ""}}) {
+    SCOPED_TRACE(c.size);
+    std::string all = path("*.txt");
+    ASSERT_EQ(QreOpenList("LOCAL", all.data(), 0x4A000000, &handle), 0);
+    EXPECT_EQ(QreRead(handle, entry, c.size, &length), c.first);
+    if (c.first) {
+      ASSERT_EQ(QreRead(handle, entry, sizeof entry, &length), 0);  // the first, read whole
+    }
+    length = 0;
+    EXPECT_EQ(QreRead(handle, entry, c.size, &length), c.second);
+    EXPECT_EQ(std::string(entry, c.second ? 0 : length), c.secondEntry);
+    QreClose(handle);
+  }
 }
 
 TEST_F(LocalServerTest, DatesOfSeveralFilesAreReadAndSet) {
