@@ -422,6 +422,9 @@ int16_t openLocalFile(const char* name, const char* options, uint32_t flags, con
     const uint16_t n = getU2BigEndian(field);
     if (n != kStampSize || std::memcmp(field + 2, now, kStampSize) != 0) return QRERC_CHANGED;
   }
+  // An existing file is replaced only under a name with a directory part.
+  std::error_code error;
+  if (!std::strpbrk(name, "/\\") && fs::exists(name, error)) return QRERC_FILE_NAME;
   r->localOutput = std::make_unique<plat::ReplacingFile>(name);
   r->localStream = r->localOutput->stream();
   if (!r->localStream) {

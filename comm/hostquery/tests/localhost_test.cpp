@@ -170,6 +170,26 @@ TEST_F(LocalServerTest, RecordsWrittenComeBackAndTheFileEndsWithItsEndByte) {
             QRERC_CHANGED);
   QreClose(handle);
   EXPECT_EQ(slurp(path("b.txt")), "1234567890");
+
+  // An existing file is replaced only under a name with a directory part;
+  // a new file may be named bare.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  const struct {
+    const char* name;
+    int16_t rc;
+  } puts[] = {{"b.txt", QRERC_FILE_NAME}, {"./b.txt", 0}, {"fresh.txt", 0}};
+  for (const auto& put : puts) {
+    SCOPED_TRACE(put.name);
+    EXPECT_EQ(QreBlockOpenPut("LOCAL", put.name, nullptr, 0, nullptr, nullptr, &handle), put.rc);
+    if (put.rc == 0) {
+      EXPECT_EQ(QreWrite(handle, "new", 3, &written), 0);
+    }
+    EXPECT_EQ(put.rc ? QreClose(handle) : QreClosePut(handle, nullptr), 0);
+  }
+  fs::current_path(before);
+  EXPECT_EQ(slurp(path("b.txt")), "new\r\n\x1A");
+  EXPECT_EQ(slurp(path("fresh.txt")), "new\r\n\x1A");
 }
 
 // A sequence field ("SEQLN=8 SEQST=73"): a record is the sequence number,
