@@ -241,6 +241,7 @@ int DebugServerPrompt::fillDebugServerList() {
     if (qualifies) list_->addAsLast(name.c_str());
   }
   placeFrame();
+  setFocus();
   const unsigned long again = remembered.empty() ? IBaseListControl::notFound : list_->locateText(remembered.c_str());
   if (again != IBaseListControl::notFound)
     list_->select(again);
@@ -259,7 +260,7 @@ extern "C" int SMSDPromptDebugServer(const char* hostServer, char* result, int i
                                 std::to_string(interactive) + std::to_string(batch) + std::to_string(sameHost);
     std::string chosen;
     {
-      DebugServerPrompt prompt(nullptr, host, interactive, batch, sameHost, automatic, section);
+      DebugServerPrompt prompt(IWindow::desktopWindow(), host, interactive, batch, sameHost, automatic, section);
       if (prompt.serverCount() == 0) {
         if (check && interactive && !batch) {
           const std::string text = messageText(kTextNoInteractive);

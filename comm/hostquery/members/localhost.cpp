@@ -35,8 +35,8 @@ constexpr std::size_t kReadBufferSize = 4099;
 // The longest line a local write takes before its line end.
 constexpr std::size_t kLongestLocalLine = 4097;
 constexpr char kEndOfFile = 0x1A;
-constexpr char kTypeMark = 0x01;
 constexpr std::size_t kCommandLineMax = 254;
+constexpr std::string_view kCommandLineHead = "MERROWEDIT /C MERROW D LOCAL ";
 constexpr char kWorkstationDrive = 'C';
 
 int16_t mapErrno(int error) {
@@ -120,6 +120,17 @@ int16_t describe(const fs::path& file, uint32_t flags, bool fullName, std::strin
     out += '\0';
   }
   return 0;
+}
+
+// The part of a list entry that is never cut: the name with its zero, then
+// the stamp and the size when the flags select them (a directory entry is
+// its name only).
+std::size_t fixedEntryPart(const std::string& entry, uint32_t flags) {
+  std::size_t fixed = std::strlen(entry.c_str()) + 1;
+  if (flags & kListDirectories) return fixed;
+  if (flags & kInfoDate) fixed += kStampSize;
+  if (flags & kInfoSize) fixed += 4;
+  return fixed;
 }
 
 // The file's stored type; empty when none.
@@ -229,14 +240,22 @@ int16_t readWholeBlock(Request& r, char* buffer, uint16_t size, uint16_t* count)
   return 0;
 }
 
+// The end-of-file byte was met: the records before it go with 260 in the
+// same call, and nothing is carried into a next one.
+int16_t endOfLocalData(Request& r) {
+  r.cb.carryLength = 0;
+  r.cb.requestLength = 0;
+  return QRERC_EOF;
+}
+
 // Packed mode: converted records, each followed by CR LF, as many as fit; a
 // record that does not fit waits for the next call (130 when not even the
 // first one fits: the caller's buffer is too small for it).
 int16_t readPackedRecords(Request& r, char* buffer, uint16_t size, uint16_t* count) {
   std::size_t used = 0;
+  bool ended = false;
   for (;;) {
     std::string record;
-    bool ended = false;
     if (r.pendingRecord) {
       record = std::move(*r.pendingRecord);
       r.pendingRecord.reset();
@@ -254,6 +273,7 @@ int16_t readPackedRecords(Request& r, char* buffer, uint16_t size, uint16_t* cou
     if (ended) break;
   }
   *count = static_cast<uint16_t>(used);
+  if (ended) return endOfLocalData(r);
   return used == 0 ? int16_t{QRERC_EOF} : int16_t{0};
 }
 
@@ -331,7 +351,7 @@ int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block) {
   if (!r || !pattern || !*pattern) return QRERC_BAD_FILTER;
   std::string text = pattern;
   std::string type;
-  if (const auto mark = text.rfind(kTypeMark); mark != std::string::npos) {
+  if (const auto mark = text.rfind(kLocalTypeMark); mark != std::string::npos) {
     type = text.substr(mark + 1);
     text.resize(mark);
   }
@@ -402,6 +422,9 @@ int16_t openLocalFile(const char* name, const char* options, uint32_t flags, con
     const uint16_t n = getU2BigEndian(field);
     if (n != kStampSize || std::memcmp(field + 2, now, kStampSize) != 0) return QRERC_CHANGED;
   }
+  // An existing file is replaced only under a name with a directory part.
+  std::error_code error;
+  if (!std::strpbrk(name, "/\\") && fs::exists(name, error)) return QRERC_FILE_NAME;
   r->localOutput = std::make_unique<plat::ReplacingFile>(name);
   r->localStream = r->localOutput->stream();
   if (!r->localStream) {
@@ -422,20 +445,31 @@ int16_t readLocalRecords(QRECB* block, char* buffer, uint16_t size, uint16_t* co
   if (r->cb.opcode == kQreOpenList) {
     if (r->localNext >= r->localRecords.size()) return QRERC_EOF;
     const std::string& entry = r->localRecords[r->localNext];
-    if (entry.size() > size) return QRERC_BUFFER_SMALL;
-    std::memcpy(buffer, entry.data(), entry.size());
-    *count = static_cast<uint16_t>(entry.size());
+    std::size_t kept = entry.size();
+    if (kept > size) {
+      // After the first entry a type or subject that does not fit is cut
+      // so that it ends, with its zero byte, at the buffer's last byte; the
+      // name, stamp and size are never cut.
+      if (r->localNext == 0 || size == 0 || fixedEntryPart(entry, r->cb.flags) >= size) return QRERC_BUFFER_SMALL;
+      kept = size;
+    }
+    std::memcpy(buffer, entry.data(), kept);
+    if (kept < entry.size()) buffer[kept - 1] = '\0';
+    *count = static_cast<uint16_t>(kept);
     ++r->localNext;
     return 0;
   }
   if (r->wholeBlocks) return readWholeBlock(*r, buffer, size, count);
   if (r->packed) return readPackedRecords(*r, buffer, size, count);
   std::string record;
-  if (!nextLocalRecord(*r, record)) return QRERC_EOF;
+  bool ended = false;
+  if (!nextLocalRecord(*r, record, &ended)) return QRERC_EOF;
   const std::size_t kept = std::min<std::size_t>(record.size(), size);
   std::memcpy(buffer, record.data(), kept);
   *count = static_cast<uint16_t>(kept);
-  return kept < record.size() ? int16_t{QRERC_TRUNCATED} : int16_t{0};
+  // A cut record says so first; the next read then answers the end.
+  if (kept < record.size()) return QRERC_TRUNCATED;
+  return ended ? endOfLocalData(*r) : int16_t{0};
 }
 
 int16_t writeLocalFile(QRECB* block, const void* data, uint16_t length, uint16_t* written) {
@@ -596,8 +630,11 @@ int16_t runLocalCommand(const char* command) {
   if (!command) return QRERC_PARM_MISSING;
   // The command goes to the editor's command interface as one argument:
   // no shell ever sees it, so nothing in it can change what runs.
+  // The editor's line is its head, a blank, then the text in double quotes,
+  // and holds 254 characters at most: the text keeps what fits behind the head.
   std::string text = command;
-  if (text.size() > kCommandLineMax) text.resize(kCommandLineMax);
+  const std::size_t room = kCommandLineMax - kCommandLineHead.size() - 2;
+  if (text.size() > room) text.resize(room);
   try {
     plat::Process::start(kLocalCommandProgram, {"/C", "MERROW", "D", "LOCAL", text}, {});
     return 0;

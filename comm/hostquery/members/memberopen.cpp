@@ -452,7 +452,12 @@ int16_t hq::openAndPutRequest(const char* server, uint32_t flags, const char* me
 }
 
 extern "C" int16_t QreOpenList(const char* server, char* listText, uint32_t flags, void** handle) {
-  return openRequest(server, kQreOpenList, flags, listText, handle, nullptr, nullptr, true);
+  const int16_t rc = openRequest(server, kQreOpenList, flags, listText, handle, nullptr, nullptr, true);
+  // A local pattern ends at its type mark: the caller's text is left with
+  // the path pattern alone.
+  if (listText && hq::isLocalServer(server))
+    if (char* mark = std::strrchr(listText, hq::kLocalTypeMark)) *mark = '\0';
+  return rc;
 }
 
 extern "C" int16_t NylOpenList(const char* server, char* listText, uint32_t flags, void** handle) {

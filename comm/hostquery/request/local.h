@@ -14,6 +14,7 @@ constexpr const char* kLocalCommandProgram = "merrowedit";
 // byte 01 and a type behind the pattern keep only files of that type. With
 // flag 0x200 a pattern of one character or a letter and a colon lists drives.
 int16_t openLocalList(const char* pattern, uint32_t flags, QRECB* block);
+constexpr char kLocalTypeMark = 0x01;
 // A file opened for reading records (lines ended by CR LF; 1A ends the data).
 // The options "SEQLN=n SEQST=m" name a sequence field of the lines: records
 // then carry the sequence number first and the text behind it. Flag 2: the

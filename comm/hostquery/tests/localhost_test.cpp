@@ -41,6 +41,8 @@ protected:
     for (int i = 0; i < 100; ++i) {
       uint16_t length = 0;
       *last = QreRead(handle, buffer, size, &length);
+      // The read that meets the end may still deliver the last records.
+      if (*last == QRERC_EOF && length > 0) out.emplace_back(buffer, length);
       if (*last != 0 && *last != QRERC_TRUNCATED) break;
       out.emplace_back(buffer, length);
     }
@@ -168,6 +170,26 @@ TEST_F(LocalServerTest, RecordsWrittenComeBackAndTheFileEndsWithItsEndByte) {
             QRERC_CHANGED);
   QreClose(handle);
   EXPECT_EQ(slurp(path("b.txt")), "1234567890");
+
+  // An existing file is replaced only under a name with a directory part;
+  // a new file may be named bare.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_.path());
+  const struct {
+    const char* name;
+    int16_t rc;
+  } puts[] = {{"b.txt", QRERC_FILE_NAME}, {"./b.txt", 0}, {"fresh.txt", 0}};
+  for (const auto& put : puts) {
+    SCOPED_TRACE(put.name);
+    EXPECT_EQ(QreBlockOpenPut("LOCAL", put.name, nullptr, 0, nullptr, nullptr, &handle), put.rc);
+    if (put.rc == 0) {
+      EXPECT_EQ(QreWrite(handle, "new", 3, &written), 0);
+    }
+    EXPECT_EQ(put.rc ? QreClose(handle) : QreClosePut(handle, nullptr), 0);
+  }
+  fs::current_path(before);
+  EXPECT_EQ(slurp(path("b.txt")), "new\r\n\x1A");
+  EXPECT_EQ(slurp(path("fresh.txt")), "new\r\n\x1A");
 }
 
 // A sequence field ("SEQLN=8 SEQST=73"): a record is the sequence number,
@@ -222,6 +244,45 @@ TEST_F(LocalServerTest, SequenceFieldsAndBlockModesMoveTheLinesBothWays) {
   ASSERT_EQ(QreWrite(handle, "o\x1A", 2, &written), 0);
   ASSERT_EQ(QreClosePut(handle, nullptr), 0);
   EXPECT_EQ(slurp(path("raw.txt")), "one\r\ntwo\x1A");
+}
+
+// The end-of-file byte ends the data in the very read that meets it: the
+// records before it come with 260, and a read after that finds nothing.
+TEST_F(LocalServerTest, TheReadThatMeetsTheEndByteDeliversItsRecordsWith260) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* options;
+    uint32_t flags;
+    uint16_t size;
+    std::vector<std::pair<int16_t, std::string>> reads;
+  };
+  const std::string seqA = std::string("A") + std::string(71, ' ') + "00010000";
+  const std::string seqB = std::string("B") + std::string(71, ' ') + "00020000";
+  const std::vector<Case> cases = {
+      {"record right before the byte", "ABC\x1A", nullptr, 0, 256, {{QRERC_EOF, "ABC"}, {QRERC_EOF, ""}}},
+      {"line, then a record before the byte", "AB\r\nCD\x1A", nullptr, 0, 256,
+       {{0, "AB"}, {QRERC_EOF, "CD"}, {QRERC_EOF, ""}}},
+      {"line end before the byte", "AB\r\n\x1AXY", nullptr, 0, 256, {{0, "AB"}, {QRERC_EOF, ""}}},
+      {"a cut record says so first", "ABCDEF\x1A", nullptr, 0, 4, {{QRERC_TRUNCATED, "ABCD"}, {QRERC_EOF, ""}}},
+      {"packed records up to the byte", seqA + "\r\n" + seqB + "\x1A", "SEQLN=8 SEQST=73", 2, 256,
+       {{QRERC_EOF, "00010000A\r\n00020000B\r\n"}, {QRERC_EOF, ""}}},
+      {"packed, the byte behind a record that waited", seqA + "\r\n" + seqB + "\r\n\x1A", "SEQLN=8 SEQST=73", 2, 15,
+       {{0, "00010000A\r\n"}, {QRERC_EOF, "00020000B\r\n"}, {QRERC_EOF, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path("end.txt"), std::ios::binary | std::ios::trunc) << c.bytes;
+    void* handle = nullptr;
+    ASSERT_EQ(QreOpenGet("LOCAL", path("end.txt").c_str(), c.options, c.flags, nullptr, 0, nullptr, &handle), 0);
+    for (const auto& [rc, data] : c.reads) {
+      char buffer[256];
+      uint16_t length = 0;
+      EXPECT_EQ(QreRead(handle, buffer, c.size, &length), rc);
+      EXPECT_EQ(std::string(buffer, length), data);
+    }
+    EXPECT_EQ(QreClose(handle), 0);
+  }
 }
 
 // A put replaces the file whole at its close: until then the earlier file
@@ -333,6 +394,15 @@ TEST_F(LocalServerTest, ACommandRunsAsOneArgumentWithoutAShell) {
   EXPECT_EQ(slurp(seen), "[/C]\n[MERROW]\n[D]\n[LOCAL]\n[" + command + "]\n");
   EXPECT_FALSE(fs::exists(dir_.path() / "pwned"));
 
+  // The editor's line holds 254 characters: its head, a blank and a quote
+  // take 31, so a long text keeps its first 223.
+  fs::remove(seen);
+  const std::string longCommand = std::string(222, 'x') + "yz";
+  ASSERT_EQ(QreOpen("LOCAL", kQreOpenCommand, 0, longCommand.c_str(), &handle), 0);
+  QreClose(handle);
+  for (int i = 0; i < 100 && !fs::exists(seen); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(slurp(seen), "[/C]\n[MERROW]\n[D]\n[LOCAL]\n[" + longCommand.substr(0, 223) + "]\n");
+
   EXPECT_EQ(QreOpen("LOCAL", kQreOpenMember, 0, "x", &handle), QRERC_NOT_SUPPORTED);
   QreClose(handle);
   EXPECT_EQ(QreOpen("Local", kQreOpenMember, 0, "x", &handle), QRERC_UNKNOWN_SERVER);  // a server name
@@ -363,6 +433,34 @@ TEST_F(LocalServerTest, TypeAndSubjectAreKeptForAFileAndSelectItInLists) {
   EXPECT_EQ(std::string(entry, length), std::string("a.txt\0RPGLE\0", 12));
   EXPECT_EQ(QreRead(handle, entry, sizeof entry, &length), QRERC_EOF);
   QreClose(handle);
+  EXPECT_EQ(std::strlen(pattern.c_str()), path("*.txt").size()) << "the type mark is cleared in the caller's text";
+
+  // An entry after the first whose type or subject does not fit is cut to
+  // end, with its zero, at the buffer's last byte; name, stamp and size stay
+  // whole. The first entry, or one whose fixed part does not fit, gives 130.
+  ASSERT_EQ(QreSetFileInfo("LOCAL", path("b.txt").c_str(), values, 0x0A000000), 0);
+  struct Cut {
+    uint16_t size;
+    int16_t first, second;
+    std::string secondEntry;
+  };
+  const std::string b = std::string("b.txt\0", 6) + std::string("\x0A\0\0\0", 4);
+  for (const Cut& c : {Cut{40, 0, 0, b + std::string("RPGLE\0Payroll run\0", 18)},
+                       Cut{20, QRERC_BUFFER_SMALL, 0, b + std::string("RPGLE\0Pay\0", 10)},
+                       Cut{12, QRERC_BUFFER_SMALL, 0, b + std::string("R\0", 2)},
+                       Cut{10, QRERC_BUFFER_SMALL, QRERC_BUFFER_SMALL, ""}}) {
+    SCOPED_TRACE(c.size);
+    std::string all = path("*.txt");
+    ASSERT_EQ(QreOpenList("LOCAL", all.data(), 0x4A000000, &handle), 0);
+    EXPECT_EQ(QreRead(handle, entry, c.size, &length), c.first);
+    if (c.first) {
+      ASSERT_EQ(QreRead(handle, entry, sizeof entry, &length), 0);  // the first, read whole
+    }
+    length = 0;
+    EXPECT_EQ(QreRead(handle, entry, c.size, &length), c.second);
+    EXPECT_EQ(std::string(entry, c.second ? 0 : length), c.secondEntry);
+    QreClose(handle);
+  }
 }
 
 TEST_F(LocalServerTest, DatesOfSeveralFilesAreReadAndSet) {

@@ -8,9 +8,13 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/pictures.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/install.h"
+
+#include <QApplication>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdlib>
@@ -306,8 +310,20 @@ TEST_F(Dialogs, DebugPromptListsQualifyingServersAndRemembersTheChoice) {
   }
   char result[9] = {};
   // OK on the only line, the host server itself: with the check that is reported.
+  // The prompt stands 10 pixels right of and below the desktop's corner, and
+  // a refill gives it the focus back.
   setModalAnswer([](IFrameWindow& frame) {
     if (frame.id() == linkid::debugPrompt::kPage) {
+      QWidget* window = frame.impl().widget;
+      EXPECT_EQ(window->pos(), QPoint(10, 10));  // the outer frame's corner
+      QApplication::setActiveWindow(window);
+      auto& servers = control<IListBox>(frame, linkid::debugPrompt::kServerList);
+      servers.setFocus();
+      QCoreApplication::processEvents();
+      ASSERT_TRUE(servers.hasFocus());
+      dynamic_cast<DebugServerPrompt&>(frame).fillDebugServerList();
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(frame.hasFocus());
       control<ICheckBox>(frame, linkid::debugPrompt::kRemember).select();
       control<IListBox>(frame, linkid::debugPrompt::kServerList).select(0);
       control<IPushButton>(frame, linkid::debugPrompt::kOkButton).click();

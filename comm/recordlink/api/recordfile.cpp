@@ -210,7 +210,7 @@ void DdmOpenFile::copyRecords(const std::string& records) {
     const std::string text =
         recordMessage(kMsgInputBufferOverflow, {std::to_string(records.size()), std::to_string(inputBufferLength_)});
     DdmGlobal::errorLog().log(text);
-    ITHROW(HvncInputBufferOverflow(text.c_str(), kMsgInputBufferOverflow, IException::recoverable));
+    ITHROW(HvncInputBufferOverflow(text.c_str(), kMsgInputBufferOverflow, IException::unrecoverable));
   }
   if (!records.empty()) std::memcpy(inputBuffer_, records.data(), records.size());
 }

@@ -61,6 +61,7 @@ protected:
 
 class PLAT_TEST_EXPORT SignonAttributesRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new SignonAttributesRequest(*this); }
   explicit SignonAttributesRequest(const unsigned char* clientSeed)
       : HostServerRequest(kSignonServerId, 18, kSignonAttributesId), clientSeed_(clientSeed) {}
 
@@ -71,6 +72,7 @@ private:
 
 class PLAT_TEST_EXPORT SignonAttributesReply : public HostServerReply {
 public:
+  DsItem* clone() const override { return new SignonAttributesReply(*this); }
   const unsigned char* serverSeed() const { return serverSeed_.data(); }
 
 private:
@@ -80,6 +82,7 @@ private:
 
 class PLAT_TEST_EXPORT SignonInfoRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new SignonInfoRequest(*this); }
   // The user ID (10 bytes, EBCDIC, blank-padded) and the 8-byte substitute.
   SignonInfoRequest(const std::string& userId, const std::string& substitute)
       : HostServerRequest(kSignonServerId, 1, kSignonInfoId), userId_(userId), substitute_(substitute) {}
@@ -91,11 +94,15 @@ private:
 };
 
 // The sign-on information and password-change replies: the two codes only.
-class SignonInfoReply : public HostServerReply {};
+class SignonInfoReply : public HostServerReply {
+public:
+  DsItem* clone() const override { return new SignonInfoReply(*this); }
+};
 using ChangePasswordReply = SignonInfoReply;
 
 class PLAT_TEST_EXPORT ChangePasswordRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new ChangePasswordRequest(*this); }
   ChangePasswordRequest(const std::string& userId, const std::string& oldSubstitute,
                         const std::string& protectedOld, const std::string& protectedNew)
       : HostServerRequest(kSignonServerId, 1, kChangePasswordId),
@@ -111,6 +118,7 @@ private:
 
 class PLAT_TEST_EXPORT SeedExchangeRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new SeedExchangeRequest(*this); }
   SeedExchangeRequest(const unsigned char* clientSeed, U2 serverId)
       : HostServerRequest(serverId, 8, kSeedExchangeId), clientSeed_(clientSeed) {}
 
@@ -121,6 +129,7 @@ private:
 
 class SeedExchangeReply : public HostServerReply {
 public:
+  DsItem* clone() const override { return new SeedExchangeReply(*this); }
   const unsigned char* serverSeed() const { return serverSeed_.data(); }
 
 private:
@@ -131,6 +140,7 @@ private:
 // The header alone, sent without reading a reply (ends a server's session).
 class PLAT_TEST_EXPORT HeaderOnlyRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new HeaderOnlyRequest(*this); }
   HeaderOnlyRequest(U2 serverId, U2 requestId) : HostServerRequest(serverId, 0, requestId) {}
 
 private:
@@ -140,6 +150,7 @@ private:
 // The central server's attribute exchange; it carries the workstation CCSID.
 class PLAT_TEST_EXPORT CentralAttributesRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new CentralAttributesRequest(*this); }
   CentralAttributesRequest() : HostServerRequest(kCentralServerId, 18, 0x1301) {}
 
 private:
@@ -148,6 +159,7 @@ private:
 
 class CentralAttributesReply : public HostServerReply {
 public:
+  DsItem* clone() const override { return new CentralAttributesReply(*this); }
   U4 value() const { return value_; }
 
 private:
@@ -160,6 +172,7 @@ private:
 constexpr U2 kRemoteCommandServerId = 0xE008;
 class PLAT_TEST_EXPORT StartServerRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new StartServerRequest(*this); }
   StartServerRequest(const std::string& userId, const std::string& substitute, U2 serverId)
       : HostServerRequest(serverId, 32, 0x7002), userId_(userId), substitute_(substitute) {}
 
@@ -171,12 +184,14 @@ private:
 
 class PLAT_TEST_EXPORT StartServerReply : public HostServerReply {
 public:
+  DsItem* clone() const override { return new StartServerReply(*this); }
   enum Status : U2 { kSignedOn = 0, kPasswordExpired = 1, kRefused = 2, kOtherFailure = 3 };
   Status status() const;
 };
 
 class PLAT_TEST_EXPORT CommandExchangeAttributesRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new CommandExchangeAttributesRequest(*this); }
   CommandExchangeAttributesRequest() : HostServerRequest(kRemoteCommandServerId, 14, 0x1001) {}
 
 private:
@@ -185,6 +200,7 @@ private:
 
 class PLAT_TEST_EXPORT CommandExchangeAttributesReply : public HostServerReply {
 public:
+  DsItem* clone() const override { return new CommandExchangeAttributesReply(*this); }
   U4 hostCcsid() const { return hostCcsid_; }
   U4 hostVersion() const { return hostVersion_; }
 
@@ -198,6 +214,7 @@ private:
 // go in the given host CCSID.
 class PLAT_TEST_EXPORT JobInfoRequest : public HostServerRequest {
 public:
+  DsItem* clone() const override { return new JobInfoRequest(*this); }
   explicit JobInfoRequest(U2 ccsid) : HostServerRequest(kRemoteCommandServerId, 137, 0x1003), ccsid_(ccsid) {}
 
 private:
@@ -207,6 +224,7 @@ private:
 
 class PLAT_TEST_EXPORT JobInfoReply : public HostServerReply {
 public:
+  DsItem* clone() const override { return new JobInfoReply(*this); }
   U4 jobCcsid() const { return jobCcsid_; }
 
 private:

@@ -229,6 +229,36 @@ TEST_F(JobServerRecords, JobInformationRequestAndReply) {
   info.decompose(DsInput(reply), offset);
   EXPECT_EQ(info.returnCode(), 0);
   EXPECT_EQ(info.jobCcsid(), 500u);
+
+  // A clone is the record again: a request composes the same bytes, a reply
+  // keeps what it read.
+  const unsigned char seed[8] = {9, 9, 9, 9, 9, 9, 9, 9};
+  StartServerRequest start("USER", "SUBSTITU", kRemoteCommandServerId);
+  CommandExchangeAttributesRequest exchange;
+  HeaderOnlyRequest end(kSignonServerId, kSignonEndId);
+  SignonAttributesRequest attributes(seed);
+  SignonInfoRequest signon("USER", "SUBSTITU");
+  ChangePasswordRequest change("USER", "OLDSUBST", "OLD", "NEW");
+  SeedExchangeRequest seedExchange(seed, kRemoteCommandServerId);
+  CentralAttributesRequest central;
+  for (DsItem* item : std::initializer_list<DsItem*>{&request, &start, &exchange, &end, &attributes, &signon, &change,
+                                                      &seedExchange, &central}) {
+    const std::unique_ptr<DsItem> copy(item->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(hex(composed(*copy)), hex(composed(*item)));
+  }
+  const std::unique_ptr<DsItem> infoCopy(info.clone());
+  ASSERT_NE(dynamic_cast<JobInfoReply*>(infoCopy.get()), nullptr);
+  EXPECT_EQ(dynamic_cast<JobInfoReply&>(*infoCopy).jobCcsid(), 500u);
+  StartServerReply started;
+  CommandExchangeAttributesReply exchanged;
+  SignonAttributesReply attributesReply;
+  SignonInfoReply signedOn;
+  for (DsItem* item : std::initializer_list<DsItem*>{&started, &exchanged, &attributesReply, &signedOn}) {
+    const std::unique_ptr<DsItem> copy(item->clone());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(typeid(*copy), typeid(*item));
+  }
 }
 
 }  // namespace
