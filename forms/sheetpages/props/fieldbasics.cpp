@@ -382,7 +382,7 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   refresh();
 }
 
-FieldLengthGroup::~FieldLengthGroup() = default;
+FieldLengthGroup::~FieldLengthGroup() { plat::trace("FieldLengthGroup::~FieldLengthGroup()"); }
 
 void FieldLengthGroup::refresh() {
   updating = 1;
