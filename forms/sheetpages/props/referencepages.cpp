@@ -642,7 +642,9 @@ void ReferenceBasicsPage::buildSourceRows() {
     // Wide enough for a record name of ten characters.
     sourceRecord->setMinimumSize(ISize(sourceRecord->font().textWidth(IString("NNNNNNNNNN")),
                                        sourceRecord->minimumSize().height()));
-    addToCell(sourceRecord.get(), 2, 3, 1, 2);
+    // One row: the drop-down's list is no part of the box here, and a box
+    // over two rows would stand apart from its label.
+    addToCell(sourceRecord.get(), 2, 3);
     relay.watch(sourceRecord.get());
     messages = std::make_unique<SourceReferenceMessageWindow>(*this);
   }
