@@ -3,6 +3,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
+#include "platform/win/sync.h"
 
 namespace {
 
@@ -35,6 +37,45 @@ char* storeText(ND_File* file, const std::string& text) {
   auto* copy = static_cast<char*>(ND_Crt(file, static_cast<unsigned short>(text.size() + 1)));
   if (copy) std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
+}
+
+using ExtMsgConFn = EXTRC (*)(ND_File*, char*, unsigned short, const char*, const char*);
+
+// A message text extraction as the time-out guard runs it: the worker gets
+// a copy of these bytes, the header followed by room for the text, and
+// writes only that copy; the caller reads it once the worker finished.
+struct MessageExtraction {
+  EXTRC code;
+  ExtMsgConFn extract;
+  ND_File* file;
+  unsigned short length;
+  char id[16];
+  char messageFile[48];
+};
+constexpr const char* kMessageEvent = "lumoMsgConExtractEvent";
+constexpr unsigned long kMessageTimeoutMs = 100000;
+constexpr int kMessageFirstWaitMs = 200;
+
+void runMessageExtraction(void* data) {
+  auto* job = static_cast<MessageExtraction*>(data);
+  std::optional<plat::Event> busy;
+  try {
+    busy = plat::Event::create(kMessageEvent, true, false);
+    busy->reset();
+  } catch (...) {
+    busy.reset();
+  }
+  char* text = reinterpret_cast<char*>(job + 1);
+  job->code = job->extract(job->file, text, job->length, job->id, job->messageFile);
+  if (busy) busy->set();
+}
+
+// Copies a name into a header field; false when it does not fit.
+template <std::size_t N>
+bool putName(char (&to)[N], const std::string& name) {
+  if (name.size() >= N) return false;
+  std::memcpy(to, name.c_str(), name.size() + 1);
+  return true;
 }
 
 }  // namespace
@@ -341,7 +382,6 @@ void MessageConstant::setMSGCONKeyword(const MSGCONSettings& settings, int notif
 void MessageConstant::spawnExtractMessageString(std::chrono::milliseconds limit) {
   ND_Field* f = field();
   if (!f || (f->fieldMarksB & FMB_EXTRACTING)) return;
-  using ExtMsgConFn = EXTRC (*)(ND_File*, char*, unsigned short, const char*, const char*);
   ExtMsgConFn extract = nullptr;
   try {
     static IDynamicLinkLibrary library("formextract");
@@ -359,9 +399,24 @@ void MessageConstant::spawnExtractMessageString(std::chrono::milliseconds limit)
   // The text comes padded or marked to the constant's length.
   const auto length = static_cast<unsigned short>(settings.length());
   std::vector<char> text(length + 1u, '\0');
-  const EXTRC code = runCooperatively(
-      [&](const std::atomic<bool>&) { return extract(file, text.data(), length, id.c_str(), messageFile.c_str()); },
-      limit);
+  EXTRC code = ExtractReturnCode::kTimedOut;
+  MessageExtraction header{ExtractReturnCode::kTimedOut, extract, file, length, {}, {}};
+  CommunicationRunner runner = communicationRunner();
+  if (runner && putName(header.id, id) && putName(header.messageFile, messageFile)) {
+    // Under the client's time-out guard: its wait dialog offers to stop
+    // waiting; a call given up leaves the preset code 3 and no text.
+    std::vector<unsigned char> job(sizeof header + length + 1u, 0);
+    std::memcpy(job.data(), &header, sizeof header);
+    if (runner(runMessageExtraction, job.data(), job.size(), kMessageEvent, kMessageTimeoutMs, kMessageFirstWaitMs)) {
+      std::memcpy(&header, job.data(), sizeof header);
+      std::memcpy(text.data(), job.data() + sizeof header, length);
+    }
+    code = header.code;
+  } else {
+    code = runCooperatively(
+        [&](const std::atomic<bool>&) { return extract(file, text.data(), length, id.c_str(), messageFile.c_str()); },
+        limit);
+  }
   lastExtraction_ = ExtractReturnCode(code);
   f->fieldMarksB = static_cast<uint8_t>(f->fieldMarksB & ~FMB_EXTRACTING);
   const DDS_TYPES kind = FileRecordKind(file);

@@ -7,16 +7,6 @@
 #include "forms/formmodel/keynode.h"
 #include "forms/formmodel/recordnode.h"
 
-namespace {
-
-// A node over a keyword owner without a class of its own here.
-class KeywordOwnerNode : public AnyNodeWithKeywords {
- public:
-  using AnyNodeWithKeywords::AnyNodeWithKeywords;
-};
-
-}  // namespace
-
 AnyNode* CreateNode(anynode* record) {
   if (!record) return nullptr;
   switch (record->nodeType) {

@@ -791,8 +791,9 @@ EXTRC SourceReferenceField::extractRefInfo() {
   return code;
 }
 
-IString SourceReferenceField::extractMessageString() {
+IString SourceReferenceField::extractMessageString() { return messageOfExtraction(lastExtraction_); }
+
+IString SourceReferenceField::messageOfExtraction(const ExtractReturnCode& result) {
   const ReferenceTexts t = referenceTexts(field(), true);
-  return lastExtraction_.errorString(FileRecordKind(designFile()), t.text[0], t.text[1], t.text[2], t.text[3],
-                                     IString());
+  return result.errorString(FileRecordKind(designFile()), t.text[0], t.text[1], t.text[2], t.text[3], IString());
 }

@@ -195,6 +195,9 @@ class PLAT_EXPORT SourceReferenceField : public ReferenceField {
   // hard error.
   EXTRC extractRefInfo();
   IString extractMessageString() override;
+  // The message of an extraction that ended so (1055 and 1056 carry the
+  // code); empty when it has none.
+  IString messageOfExtraction(const ExtractReturnCode& result);
 };
 
 class PLAT_EXPORT DBReferenceField : public ReferenceField {

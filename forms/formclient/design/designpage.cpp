@@ -930,9 +930,6 @@ void DesignPage::reactToSubfileChange(unsigned token, unsigned condition) {
   if (token == TK_SFLLIN || token == TK_SFLPAG) postEvent(designnotice::kRepaint);
 }
 
-// The field's element moved: only a move in the display size shown counts;
-// a subfile field that starts or ends at the line's edges repaints the page,
-// since its repeated lines are laid out from it.
 // The field's elements go; the page repaints when it was the last of its
 // subfile record's line (the repeated lines change).
 void DesignPage::fieldRemoved(ND_Field* field) {
@@ -957,7 +954,11 @@ bool DesignPage::userMessage(IEvent& event) {
   void* p1 = event.parameter1().asPointer();
   bool handled = true;
   guardedHandler([&] {
-    if (!shown) return;
+    // Without a model shown the page does not take the notices.
+    if (!shown) {
+      handled = false;
+      return;
+    }
     // A record leaves the group: what waits for its objects is done by the
     // whole layout that follows.
     if (id != dn::kRecordRemoved && isMessageOnQueue(dn::kRecordRemoved)) {

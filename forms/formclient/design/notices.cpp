@@ -18,10 +18,12 @@ bool among(unsigned value, std::initializer_list<unsigned> set) {
   return std::find(set.begin(), set.end(), value) != set.end();
 }
 
-// Keyword changes: created, deleted, changed, and a keyword moved.
-bool keywordChange(Id id) {
-  return id == changeid::kMoved || id == changeid::kKeywordBack || id == changeid::kKeywordDeleted ||
-         id == changeid::kKeywordChanged;
+// Keyword changes: created, deleted, changed, and, for the keywords of a
+// record or field, a keyword moved (the file's and a help specification's
+// rows do not react to a move).
+bool keywordChange(Id id, unsigned short nodeType) {
+  if (id == changeid::kMoved) return nodeType == NT_RECORD || nodeType == NT_FIELD;
+  return id == changeid::kKeywordBack || id == changeid::kKeywordDeleted || id == changeid::kKeywordChanged;
 }
 
 // The keyword a change carries, or null.
@@ -112,7 +114,7 @@ Notice noticeFor(Id id, const MNotifier::MNotificationData& data, int (*helpVisi
   const unsigned short kind = node->nodeType;
   const auto p1Node = reinterpret_cast<uintptr_t>(node);
   const auto p1Data = reinterpret_cast<uintptr_t>(data.data);
-  if (keywordChange(id)) {
+  if (keywordChange(id, kind)) {
     const ND_Keyword* keyword = keywordOf(data);
     if (!keyword) return notice;
     for (const KeywordRow& row : kKeywordRows) {

@@ -167,7 +167,10 @@ bool threadTimeoutDialog::command(ICommandEvent& event) {
   return true;
 }
 
-bool threadTimeoutDialog::systemCommand(ICommandEvent&) {
+// Only the system menu's Close stops the wait; moving, sizing and the
+// rest are the frame's own.
+bool threadTimeoutDialog::systemCommand(ICommandEvent& event) {
+  if (event.commandId() != IMessageId::close) return false;
   dismiss(static_cast<unsigned long>(-1));
   return true;
 }

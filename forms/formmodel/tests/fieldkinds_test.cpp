@@ -341,4 +341,48 @@ TEST_F(Constants, MessageConstantReadsItsKeywordAndKeepsItsText) {
   EXPECT_EQ(first->dspLength, 25);
 }
 
+// With the client's time-out guard installed the message text is extracted
+// under it (count-down 100 s, first wait 200 ms); a call given up leaves
+// the time-out code and the constant's text as it was.
+TEST_F(Constants, AMessageConstantIsExtractedUnderTheInstalledGuard) {
+  loadCorpus("dspf/MSGTXT.dds", kDisplay);
+  auto* first = static_cast<ND_Field*>(QryFirst(record("MSGSCR"), NT_FIELD));
+  MessageConstant node(first);
+  struct Seen {
+    std::string event;
+    unsigned long timeoutMs = 0;
+    int firstWaitMs = 0, calls = 0;
+  };
+  static Seen seen;
+  static bool finishes = true;
+  const CommunicationRunner installed = communicationRunner();
+  setCommunicationRunner([](void (*work)(void*), void* data, std::size_t, const char* event, unsigned long timeoutMs,
+                            int firstWaitMs) {
+    seen = {event ? event : "", timeoutMs, firstWaitMs, seen.calls + 1};
+    if (!finishes) return 0;
+    work(data);
+    return 1;
+  });
+  const struct {
+    bool finishes;
+    EXTRC code;
+    std::string text;
+  } cases[] = {{true, 1, std::string(25, 'M')}, {false, ExtractReturnCode::kTimedOut, "Account inquiry"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.finishes);
+    finishes = c.finishes;
+    node.setMessageString("Account inquiry", 1);
+    const int before = seen.calls;
+    node.spawnExtractMessageString();
+    EXPECT_EQ(seen.calls, before + 1);
+    EXPECT_EQ(seen.timeoutMs, 100000u);
+    EXPECT_EQ(seen.firstWaitMs, 200);
+    EXPECT_FALSE(seen.event.empty());
+    EXPECT_EQ(node.lastExtraction().code(), c.code);
+    EXPECT_EQ(node.messageString().str(), c.text);
+    EXPECT_EQ(first->fieldMarksB & FMB_EXTRACTING, 0);
+  }
+  setCommunicationRunner(installed);
+}
+
 }  // namespace

@@ -320,12 +320,12 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
       field(field),
       lengthSpin(492, this, this),
       decimalsSpin(493, this, this) {
-  addLabel(*this, labels, pageText(kLengthFrame), 1, 1);
-  addLabel(*this, labels, pageText(kLengthLabel), 2, 2);
+  addLabel(*this, labels, pageText(kLengthFrame), 1, 1, 491);
+  addLabel(*this, labels, pageText(kLengthLabel), 2, 2, 496);
   lengthSpin.setRange(1, 3564);
   sizeSpin(lengthSpin, 5);
   addToCell(&lengthSpin, 4, 2);
-  decimalsLabel = addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3);
+  decimalsLabel = addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3, 497);
   decimalsSpin.setRange(0, 31);
   sizeSpin(decimalsSpin, 3);
   addToCell(&decimalsSpin, 4, 3);
@@ -334,7 +334,7 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   if (DDSModel::isDSPF()) {
     continuedCheck = std::make_unique<ICheckBox>(495, this, this, IRectangle(), pageText(kContinuedLabel));
     addToCell(continuedCheck.get(), 2, 4, 3, 1);
-    addLabel(*this, labels, pageText(kWidthLabel), 2, 5);
+    widthLabel = addLabel(*this, labels, pageText(kWidthLabel), 2, 5, 498);
     widthSpin = std::make_unique<ISpinButton>(494, this, this);
     widthSpin->setRange(1, 132);
     sizeSpin(*widthSpin, 3);
@@ -373,7 +373,7 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
     if (updating || !continuedCheck || control != continuedCheck.get()) return 0;
     clearPageMessage();
     const bool on = continuedCheck->isSelected();
-    widthSpin->enable(on);
+    enableWidth(on);
     // The width written first lies within the field's limits.
     if (on) setWidthRange();
     this->field.setCNTFLD(on ? static_cast<unsigned>(widthSpin->value()) : 0, 1);
@@ -382,7 +382,7 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   refresh();
 }
 
-FieldLengthGroup::~FieldLengthGroup() = default;
+FieldLengthGroup::~FieldLengthGroup() { plat::trace("FieldLengthGroup::~FieldLengthGroup()"); }
 
 void FieldLengthGroup::refresh() {
   updating = 1;
@@ -395,7 +395,7 @@ void FieldLengthGroup::refresh() {
     const unsigned width = field.CNTFLD();
     // While the field may not be continued the box keeps its choice.
     if (continuedCheck->isEnabled() || width > 0) continuedCheck->select(width > 0);
-    widthSpin->enable(width > 0 && continuedCheck->isEnabled());
+    enableWidth(width > 0 && continuedCheck->isEnabled());
     if (width > 0) {
       setWidthRange();
       showOrMark(widthSpin.get(), static_cast<long>(width));
@@ -403,6 +403,11 @@ void FieldLengthGroup::refresh() {
     lastWidth = widthSpin->value();
   }
   updating = 0;
+}
+
+void FieldLengthGroup::enableWidth(bool on) {
+  widthLabel->enable(on);
+  widthSpin->enable(on);
 }
 
 void FieldLengthGroup::setWidthRange() {

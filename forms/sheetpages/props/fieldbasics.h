@@ -100,9 +100,12 @@ class PLAT_TEST_EXPORT FieldLengthGroup : public IMultiCellCanvas {
   // Double-byte lengths (shifts J and E) and widths (J, E and G) are even:
   // a step onto an odd value goes one further the same way.
   void keepEvenLength(ISpinButton& spin, long& last);
+  // The continued field's width and its label, enabled together.
+  void enableWidth(bool on);
   NamedField& field;
   std::vector<std::unique_ptr<IWindow>> labels;
   IStaticText* decimalsLabel = nullptr;
+  IStaticText* widthLabel = nullptr;
   ISpinButton lengthSpin, decimalsSpin;
   long lastLength = 0, lastWidth = 0;
   std::unique_ptr<ICheckBox> continuedCheck;

@@ -98,9 +98,12 @@ inline void showOrMark(ISpinButton* spin, long value) {
   showMarked(spin, value < spin->lower() || value > spin->upper());
 }
 
+// A label at a cell of the canvas, kept with the others; a window id of 0
+// takes the next free one.
 inline IStaticText* addLabel(IMultiCellCanvas& canvas, std::vector<std::unique_ptr<IWindow>>& keep,
-                             const IString& words, unsigned long column, unsigned long row) {
-  auto* label = new IStaticText(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), words);
+                             const IString& words, unsigned long column, unsigned long row,
+                             unsigned long windowId = 0) {
+  auto* label = new IStaticText(windowId ? windowId : kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), words);
   keep.emplace_back(label);
   canvas.addToCell(label, column, row);
   return label;

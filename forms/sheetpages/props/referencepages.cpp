@@ -3,6 +3,7 @@
 #include "forms/sheetpages/props/referencepages.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "forms/sheetpages/props/fieldswitches.h"
 #include "forms/sheetpages/props/pageshared.h"
@@ -487,6 +488,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
     if (fields && control == fields.get()) {
+      if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
       const unsigned long at = fields->selection();
       if (at == IBaseListControl::notFound) return 1;
       const std::string item = fields->itemText(at).str();
@@ -637,12 +639,19 @@ void ReferenceBasicsPage::buildSourceRows() {
     sourceRecord = std::make_unique<IComboBox>(sourceRecordId, this, this);
     sourceRecord->setLimit(10);
     useFixedFont(*sourceRecord);
+    // Wide enough for a record name of ten characters.
+    sourceRecord->setMinimumSize(ISize(sourceRecord->font().textWidth(IString("NNNNNNNNNN")),
+                                       sourceRecord->minimumSize().height()));
+    // One row: the drop-down's list is no part of the box here, and a box
+    // over two rows would stand apart from its label.
     addToCell(sourceRecord.get(), 2, 3);
     relay.watch(sourceRecord.get());
     messages = std::make_unique<SourceReferenceMessageWindow>(*this);
   }
-  const unsigned long column = physical ? 2 : 4, span = physical ? 3 : 1;
-  label(kSourceFieldLabel, column, 2);
+  const unsigned long column = physical ? 2 : 4, span = physical ? 3 : 5;
+  IStaticText* fieldLabel = label(kSourceFieldLabel, column, 2);
+  removeFromCell(fieldLabel);
+  addToCell(fieldLabel, column, 2, span, 1);
   referenced = std::make_unique<IEntryField>(referencedNameId, this, this);
   referenced->setLimit(10);
   referenced->setReadOnly(true);
@@ -653,6 +662,7 @@ void ReferenceBasicsPage::buildSourceRows() {
   fields->setMinimumSize(ISize(200, 6 * (fields->font().maxCharHeight() + 2)));
   addToCell(fields.get(), column, 4, span, 1);
   setRowHeight(5, 7);
+  helpId_ = 28062;
   relay.serveOwner(this);
   firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
 }
@@ -881,6 +891,17 @@ void ReferenceBasicsPage::showExtractResult(MNotifier::ChangeId id) {
   enableReferenceControls(true);
 }
 
+void ReferenceBasicsPage::showSourceExtractResult(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (!w) return;
+  // The notice carries the extraction's code.
+  const auto code = static_cast<EXTRC>(data ? reinterpret_cast<std::uintptr_t>(data->data) : 0);
+  const IString message =
+      SourceReferenceField(static_cast<ND_Field*>(field)).messageOfExtraction(ExtractReturnCode(code));
+  if (message.length()) w->setInfoText(message, id == 1056 ? 1 : 0);
+  else w->clearMessage();
+}
+
 void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
   Guard guard(updating);
   if (library) {
@@ -952,6 +973,7 @@ int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
   }
   refreshEditingPage();
   // Told last: the groups refreshed before clear the message line.
+  if (referenced && (id == 1055 || id == 1056)) showSourceExtractResult(id, data);
   if (referenceMissing) showPageMessage(kMsgReferencedFieldMissing);
   referenceMissing = false;
   return 1;

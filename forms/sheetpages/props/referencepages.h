@@ -163,6 +163,8 @@ class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
   // The message of the last extraction (1055: information, 1056: an
   // error); the reference's controls enabled again.
   void showExtractResult(MNotifier::ChangeId id);
+  // A source reference's extraction: its message shown, or the line cleared.
+  void showSourceExtractResult(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
   // Marks in the window's line why a list could not be read; clears it when it could.
   void showExtractError();
   static IString extractMessage(DBReferenceField& database);

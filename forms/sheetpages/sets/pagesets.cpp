@@ -24,6 +24,7 @@
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/props/pages.h"
+#include "platform/win/trace.h"
 
 namespace {
 
@@ -580,4 +581,16 @@ void KeywordNotebookTemplate::addPages() {
 PropertiesPage* KeywordNotebookTemplate::page(unsigned long pageId) {
   if (pageId == pageid::keywordBasics) return new BasicsKeywordPage(owner(), &node);
   return pageId == pageid::optionIndicators ? commonPage(pageId, node) : nullptr;
+}
+
+UnknownKeywordPages::UnknownKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook)
+    : KeywordNotebookTemplate(keyword, notebook, 10227) {
+  plat::trace("UnknownKeywordPages::UnknownKeywordPages(PNDKWD,PropertiesNotebook*)");
+}
+
+UnknownKeywordPages::~UnknownKeywordPages() { plat::trace("UnknownKeywordPages::~UnknownKeywordPages()"); }
+
+PropertiesPage* UnknownKeywordPages::page(unsigned long pageId) {
+  plat::trace("UnknownKeywordPages::page(unsigned long)");
+  return KeywordNotebookTemplate::page(pageId);
 }

@@ -276,6 +276,7 @@ class CommandKeyKeywordPages : public KeywordNotebookTemplate {
 // Keywords edited elsewhere and ids outside the vocabulary.
 class UnknownKeywordPages : public KeywordNotebookTemplate {
  public:
-  UnknownKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook)
-      : KeywordNotebookTemplate(keyword, notebook, 10227) {}
+  UnknownKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook);
+  ~UnknownKeywordPages() override;
+  PropertiesPage* page(unsigned long pageId) override;
 };

@@ -250,6 +250,23 @@ class DesignPageTest : public ViewsTest {
 
 // Every cell the zoom can ask for gets a font whose characters fit it, and
 // the cell stays the size asked for.
+// A page that shows no model leaves the design notices to others: none is
+// taken as handled.
+TEST_F(DesignPageTest, APageWithoutAModelTakesNoDesignNotice) {
+  struct Page : DesignPageDSPF {
+    using DesignPageDSPF::DesignPageDSPF;
+    using DesignPageDSPF::userMessage;
+  };
+  loadCorpus("dspf/ORDLIN.dds", kDisplay);
+  IFrameWindow holder(IString("Designer"), 0x1001);
+  Page empty(3001, &holder, &holder, nullptr);
+  for (unsigned long id : {designnotice::kFirst, designnotice::kRepaint, designnotice::kFieldRemoved,
+                           designnotice::kLast}) {
+    IEvent notice(&empty, id, 0, 0);
+    EXPECT_FALSE(empty.userMessage(notice)) << id;
+  }
+}
+
 TEST_F(DesignPageTest, EveryZoomCellGetsAFontThatFitsIt) {
   show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   ASSERT_FALSE(DesignFont::faceName().str().empty());
@@ -3257,6 +3274,11 @@ TEST(DesignNotices, TheTablePostsByNodeKindChangeAndKeyword) {
       {&fieldNode, 1054, nullptr, dn::kFieldDecimals, true},
       {&fieldNode, changeid::kTextChanged, nullptr, dn::kFieldConstant, true},
       {&help, changeid::kKeywordChanged, hlpara.get(), dn::kHelpArea, true},
+      // A keyword moved counts for records and fields only.
+      {&record, changeid::kMoved, title.get(), dn::kWindowTitle, true},
+      {&fieldNode, changeid::kMoved, color.get(), dn::kFieldLook, true},
+      {&file, changeid::kMoved, border.get(), 0, false},
+      {&help, changeid::kMoved, hlpara.get(), 0, false},
       // What the page does not draw asks for nothing.
       {&fieldNode, changeid::kKeywordChanged, text.get(), 0, false},
       {&fieldNode, changeid::kDescriptionChanged, nullptr, 0, false},

@@ -196,6 +196,24 @@ TEST_F(Guard, TheStopButtonGivesUpAtOnceAndTheCountDownShowsTenthsCutNotRounded)
   for (const Case& c : cases) EXPECT_EQ(threadTimeoutDialog::secondsText(c.seconds).str(), c.shown) << c.seconds;
 }
 
+// Of the system menu only Close stops the wait; moving or sizing the
+// count-down leaves it counting.
+TEST_F(Guard, OnlyTheSystemMenusCloseGivesUp) {
+  bool stillShown = false;
+  setModalAnswer([&](IFrameWindow& frame) {
+    for (unsigned long other : {IMessageId::move, IMessageId::size}) frame.sendEvent(IMessageId::systemCommand, other, 0);
+    IApplication::current().dispatchEventsFromQueue();
+    stillShown = frame.isVisible();
+    frame.sendEvent(IMessageId::systemCommand, IMessageId::close, 0);
+  });
+  Extraction e{3, "preset"};
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(threadTimeoutDialog::runCommunicationThread(hanging, e, nullptr, 100000, 50), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_TRUE(stillShown);
+  EXPECT_EQ(e.returnCode, 3);
+}
+
 TEST_F(Guard, OnceTheEventIsSetTheWorkerIsWaitedForBeyondTheCountDown) {
   eventName = "timeoutguard.test.event";
   Extraction e{3, ""};

@@ -5,11 +5,15 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <typeinfo>
 
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "forms/sheetpages/sets/catalogue.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -100,6 +104,25 @@ TEST_F(PageSetChoice, DisplayFileNodesGetTheirKindsPageSets) {
     EXPECT_EQ(shown.pages, c.pages);
     EXPECT_EQ(shown.title, c.title);
   }
+}
+
+// The set of a keyword without pages of its own tells the developer's trace
+// when it is made, builds a page and ends.
+TEST_F(PageSetChoice, AKeywordWithoutItsOwnPagesIsTraced) {
+  loadCorpus("dspf/ORDLIN.dds", kDisplay);
+  const testsupport::TempDir dir("unknownpages");
+  const std::filesystem::path log = dir.path() / "trace.log";
+  {
+    const testsupport::ScopedEnv trace("OSTRIN_TRACE", log.string());
+    EXPECT_EQ(show(reinterpret_cast<anynode*>(firstKeyword(field("LINSFL", "LQTY"), TK_DSPATR))).set,
+              nameOf(typeid(BasicsKeywordPages)));
+    show(reinterpret_cast<anynode*>(file));  // the keyword's set goes
+  }
+  std::stringstream traced;
+  traced << std::ifstream(log).rdbuf();
+  for (const char* scope : {"UnknownKeywordPages::UnknownKeywordPages(PNDKWD,PropertiesNotebook*)",
+                            "UnknownKeywordPages::page(unsigned long)", "UnknownKeywordPages::~UnknownKeywordPages()"})
+    EXPECT_NE(traced.str().find(scope), std::string::npos) << scope << "\n" << traced.str();
 }
 
 TEST_F(PageSetChoice, PrinterFilesGetThePrinterPages) {

@@ -1135,17 +1135,32 @@ TEST_F(AttributeButtonsTest, AContinuedFieldsWidthFollowsItsLength) {
   auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldLengthGroup& lengths = general->lengthGroup();
+  // The frame and the labels of length, decimals and width have their own ids.
+  for (unsigned long id : {491ul, 496ul, 497ul, 498ul})
+    EXPECT_NE(dynamic_cast<IStaticText*>(lengths.windowWithId(id)), nullptr) << id;
+  IWindow* widthLabel = lengths.windowWithId(498);
+  ASSERT_NE(widthLabel, nullptr);
   FieldNode(field("REC", "LONG")).setUsage('O');
   pump();
   EXPECT_EQ(NamedField(field("REC", "LONG")).CNTFLD(), 0u);
   EXPECT_FALSE(lengths.continued()->isEnabled());
   EXPECT_FALSE(lengths.width()->isEnabled());
+  EXPECT_FALSE(widthLabel->isEnabled());
   FieldNode(field("REC", "LONG")).setUsage('B');
   pump();
   EXPECT_EQ(NamedField(field("REC", "LONG")).CNTFLD(), 60u);
   EXPECT_TRUE(lengths.continued()->isEnabled());
   EXPECT_TRUE(lengths.continued()->isSelected());
   EXPECT_TRUE(lengths.width()->isEnabled());
+  EXPECT_TRUE(widthLabel->isEnabled());
+  // Not continued: the width and its label go grey together.
+  lengths.continued()->click();
+  pump();
+  EXPECT_FALSE(lengths.width()->isEnabled());
+  EXPECT_FALSE(widthLabel->isEnabled());
+  lengths.continued()->click();
+  pump();
+  EXPECT_TRUE(widthLabel->isEnabled());
   const std::string written = source();
   EXPECT_NE(linesWith(written, "NOTE").find("CNTFLD(20)"), std::string::npos) << written;
   EXPECT_NE(linesWith(written, "LONG").find("CNTFLD(60)"), std::string::npos) << written;

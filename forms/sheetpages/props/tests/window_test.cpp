@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -3947,6 +3948,39 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+// The page's own help and record entry width; an extraction's result is
+// shown as the notice carries it (or the line cleared), and a field picked
+// from the list clears an earlier message even when nothing changes.
+TEST_F(PropertiesWindowTest, ASourceReferenceShowsExtractionResultsAndPicksClearTheMessage) {
+  openText(kCustomerLines);  // LINCUST REFFLD(CUSTHDR/CUSTNO *SRC)
+  showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
+  pump();
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->sourceRecordBox(), nullptr);
+  EXPECT_EQ(reference->helpId(), 28062u);
+  IComboBox& records = *reference->sourceRecordBox();
+  EXPECT_GE(records.minimumSize().width(), records.font().textWidth(IString("NNNNNNNNNN")));
+  const IString failed =
+      SourceReferenceField(field("CUSTLIN", "LINCUST")).messageOfExtraction(ExtractReturnCode(9));
+  ASSERT_TRUE(failed.length());
+  MNotifier::MNotificationData hard(nullptr, 1056, reinterpret_cast<void*>(std::uintptr_t{9}));
+  reference->refreshPage(1056, &hard);
+  EXPECT_EQ(window().infoText().str(), failed.str());
+  MNotifier::MNotificationData fine(nullptr, 1055, nullptr);
+  reference->refreshPage(1055, &fine);
+  EXPECT_EQ(window().infoText().str(), "");
+  // The field already referred to picked again: nothing to write, the old
+  // message goes all the same.
+  reference->fieldList()->deselectAll();
+  pump();
+  window().setInfoText(IString("earlier"), 1);
+  reference->fieldList()->select(0);  // CUSTNO
+  pump();
+  EXPECT_EQ(window().infoText().str(), "");
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
 }
 
 }  // namespace
