@@ -394,6 +394,26 @@ TEST_F(SubfileColumnsInAGrid, FontsSetOnTheSubfileGoToTheGridsHeadingAndDataFont
 
 namespace {
 
+TEST_F(SubfileColumns, AGridBuiltDirectlySelectsAsItsStyleSays) {
+  const struct {
+    unsigned long style;
+    ASubfile::SELECTION selection;
+  } cases[] = {{AContainerControl::readOnly, ASubfile::single},
+               {AContainerControl::singleSelection, ASubfile::single},
+               {AContainerControl::multipleSelection, ASubfile::multiple},
+               {AContainerControl::extendedSelection, ASubfile::extended},
+               {AContainerControl::multipleSelection | AContainerControl::extendedSelection, ASubfile::extended}};
+  IFrameWindow frame(IString("grid"), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    ASubfile sf(nullptr, nullptr);
+    sf.addColumn(text("A", 4));
+    AContainerControl grid(7, &frame, &frame, &sf, IRectangle(0, 0, 300, 150), c.style,
+                           AContainerControl::detailsViewTitles, 0);
+    EXPECT_EQ(sf.selectionMode(), c.selection);
+  }
+}
+
 TEST_F(SubfileColumns, TheGridTakesTheSubfilesGridValuesAndItsAttributesChangeLater) {
   ASubfile sf(nullptr, nullptr);
   for (const char* name : {"A", "B", "C"}) sf.addColumn(text(name, 4));
