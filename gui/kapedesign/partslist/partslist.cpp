@@ -125,17 +125,20 @@ IString ProjectPartsList::itemText(PWindow* part) const {
   return text;
 }
 
+unsigned long partClassIcon(OrmelManager* manager, PWindow* part, ormel::Environment* ev) {
+  try {
+    const char* className = part->get_s_ClassName(ev);
+    if (manager && className)
+      if (const unsigned long icon = manager->getIconId_E(nullptr, className)) return icon;
+  } catch (const MgrException&) {
+  }
+  return kUnknownPartIcon;
+}
+
 PartListItem* ProjectPartsList::makeItem(PWindow* part) {
   auto item = std::make_unique<PartListItem>(part, part->_get_ul_ID(environment()));
   item->setIconText(itemText(part));
-  // A part whose class icon cannot be read shows the designer's own.
-  item->setClassIcon(kUnknownPartIcon);
-  try {
-    const char* className = part->get_s_ClassName(environment());
-    if (parts_ && className)
-      if (const unsigned long icon = parts_->getIconId_E(nullptr, className)) item->setClassIcon(icon);
-  } catch (const MgrException&) {
-  }
+  item->setClassIcon(partClassIcon(parts_, part, environment()));
   if (view_ != kViewC) item->setIcon(item->classIcon());
   owned_.push_back(std::move(item));
   return owned_.back().get();
