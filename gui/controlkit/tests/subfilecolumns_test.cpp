@@ -83,7 +83,7 @@ TEST_F(SubfileColumns, NumbersShowThroughTheirEditCodeOrWordAndAreReadBackFromWh
     EXPECT_EQ(sf.fieldTextByRowColumn(c.record, c.column).str(), c.shown) << c.record << "," << c.column;
   EXPECT_EQ(sf.displayLength(1), 9u);
   EXPECT_EQ(sf.displayLength(2), 10u);
-  EXPECT_EQ(sf.displayLength(3), 6u);
+  EXPECT_EQ(sf.displayLength(3), 7u) << "room for -999.99";
 
   // Thousands marks, a credit sign or a trailing minus typed over the
   // display are read as the number they show.
