@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
-#include "gui/kapedesign/partslist/partslist.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/parts/pwindow.h"

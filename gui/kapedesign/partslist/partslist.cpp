@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/partslist/partsdrop.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr unsigned long kPartsListId = 15010;
-// The designer's icon for a part whose class icon is unknown.
-constexpr unsigned long kUnknownPartIcon = kapeid::mainMenu::kPage;
 
 // The list that takes the design editors' hierarchy notices.
 ProjectPartsList* noticeTarget = nullptr;
@@ -123,16 +122,6 @@ IString ProjectPartsList::itemText(PWindow* part) const {
   const std::string label = part->getExternalText(ev, 0);
   if (!label.empty()) text += " " + IString(label.c_str());
   return text;
-}
-
-unsigned long partClassIcon(OrmelManager* manager, PWindow* part, ormel::Environment* ev) {
-  try {
-    const char* className = part->get_s_ClassName(ev);
-    if (manager && className)
-      if (const unsigned long icon = manager->getIconId_E(nullptr, className)) return icon;
-  } catch (const MgrException&) {
-  }
-  return kUnknownPartIcon;
 }
 
 PartListItem* ProjectPartsList::makeItem(PWindow* part) {

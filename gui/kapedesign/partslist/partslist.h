@@ -20,16 +20,11 @@
 
 class GUIDOManager;
 class IDesedit;
-class OrmelManager;
 class IGlass;
 class PWindow;
 class QMenu;
 class SaveableWindow;
 struct HierarchyChangeMessage;
-
-// The small icon of a part's class, as the list shows it; the designer's own
-// when the class has none that can be read.
-unsigned long partClassIcon(OrmelManager* manager, PWindow* part, ormel::Environment* ev);
 
 // One item of the list: a part, its ID (kept, so that a notice of a part
 // already gone still finds the item) and the list's selected mark.

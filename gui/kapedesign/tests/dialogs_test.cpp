@@ -15,6 +15,7 @@
 
 #include "comm/recordlink/recordlink.h"
 #include "gui/kapedesign/base/dropfiles.h"
+#include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/dialogs/preferences.h"
 #include "gui/kapedesign/dialogs/speedbardialog.h"
 #include "gui/kapedesign/dialogs/startprogress.h"
