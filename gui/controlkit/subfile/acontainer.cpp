@@ -608,6 +608,9 @@ AContainerControl::AContainerControl(unsigned long id, IWindow* parent, IWindow*
   heading_->show();
   list_->show();
   toolbar_->show();
+  // The list selects as the style it is built with says.
+  if (style & multipleSelection) setMultipleSelection();
+  if (style & extendedSelection) setExtendedSelection();
 }
 
 AContainerControl::~AContainerControl() {

@@ -501,7 +501,11 @@ unsigned long ASubfile::displayLength(unsigned long n) const {
   const Column* c = column(n);
   if (!c) return 0;
   if (c->edit()) return static_cast<unsigned long>(std::max(0, c->edit()->displayLength()));
-  return c->zoned() ? c->spec.length + 1u : c->spec.length;
+  // A number without editing is as wide as the plain edit word lets it be:
+  // its digits, the sign and the decimal point.
+  if (c->zoned())
+    return static_cast<unsigned long>(std::max(0, EditWord(c->zoned()->length(), c->zoned()->decimals()).displayLength()));
+  return c->spec.length;
 }
 
 // --- fonts -------------------------------------------------------------------

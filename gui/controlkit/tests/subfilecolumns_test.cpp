@@ -83,7 +83,7 @@ TEST_F(SubfileColumns, NumbersShowThroughTheirEditCodeOrWordAndAreReadBackFromWh
     EXPECT_EQ(sf.fieldTextByRowColumn(c.record, c.column).str(), c.shown) << c.record << "," << c.column;
   EXPECT_EQ(sf.displayLength(1), 9u);
   EXPECT_EQ(sf.displayLength(2), 10u);
-  EXPECT_EQ(sf.displayLength(3), 6u);
+  EXPECT_EQ(sf.displayLength(3), 7u) << "room for -999.99";
 
   // Thousands marks, a credit sign or a trailing minus typed over the
   // display are read as the number they show.
@@ -393,6 +393,26 @@ TEST_F(SubfileColumnsInAGrid, FontsSetOnTheSubfileGoToTheGridsHeadingAndDataFont
 }  // namespace
 
 namespace {
+
+TEST_F(SubfileColumns, AGridBuiltDirectlySelectsAsItsStyleSays) {
+  const struct {
+    unsigned long style;
+    ASubfile::SELECTION selection;
+  } cases[] = {{AContainerControl::readOnly, ASubfile::single},
+               {AContainerControl::singleSelection, ASubfile::single},
+               {AContainerControl::multipleSelection, ASubfile::multiple},
+               {AContainerControl::extendedSelection, ASubfile::extended},
+               {AContainerControl::multipleSelection | AContainerControl::extendedSelection, ASubfile::extended}};
+  IFrameWindow frame(IString("grid"), 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.style);
+    ASubfile sf(nullptr, nullptr);
+    sf.addColumn(text("A", 4));
+    AContainerControl grid(7, &frame, &frame, &sf, IRectangle(0, 0, 300, 150), c.style,
+                           AContainerControl::detailsViewTitles, 0);
+    EXPECT_EQ(sf.selectionMode(), c.selection);
+  }
+}
 
 TEST_F(SubfileColumns, TheGridTakesTheSubfilesGridValuesAndItsAttributesChangeLater) {
   ASubfile sf(nullptr, nullptr);

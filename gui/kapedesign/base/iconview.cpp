@@ -2,7 +2,10 @@
 
 #include <filesystem>
 
+#include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/pwindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -50,4 +53,14 @@ bool IconView::setIconFile(const IString& name) {
   }
   iconFile_ = name;
   return true;
+}
+
+unsigned long partClassIcon(OrmelManager* manager, PWindow* part, ormel::Environment* ev) {
+  try {
+    const char* className = part->get_s_ClassName(ev);
+    if (manager && className)
+      if (const unsigned long icon = manager->getIconId_E(nullptr, className)) return icon;
+  } catch (const MgrException&) {
+  }
+  return kapeid::mainMenu::kPage;
 }

@@ -1,7 +1,7 @@
 // The icon of a catalog entry in the dialogs that make and change entries:
 // the class library's icon control with the name of the icon file it shows
 // (empty while it shows a built-in icon), loading an icon from a file, and
-// taking icon files dropped on it.
+// taking icon files dropped on it; and the small icon of a part's class.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,15 @@
 #include "platform/classlib/istring.h"
 
 class IHandler;
+class OrmelManager;
+class PWindow;
+namespace ormel {
+class Environment;
+}
+
+// The small icon of a part's class, as the parts list shows it; the
+// designer's own when the class has none that can be read.
+unsigned long partClassIcon(OrmelManager* manager, PWindow* part, ormel::Environment* ev);
 
 namespace iconres {
 // The file holds no icon that can be read.

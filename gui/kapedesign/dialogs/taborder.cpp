@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/partcanvas/designutil.h"
@@ -60,7 +61,9 @@ TabOrderDialog::TabOrderDialog(IWindow* owner, PWindow* windowPart, ODFManager& 
   list_->setObjectName("taborderlist");
   list_->showDetailsView();
   for (unsigned long i = 0; i < std::size(kTabOrderHeadings); ++i) {
-    columns_.push_back(std::make_unique<IContainerColumn>(TabOrderEntry::kNameColumn + i));
+    // The part's column shows its name beside the small icon of its class.
+    columns_.push_back(
+        std::make_unique<IContainerColumn>(i == 0 ? IContainerColumn::iconTextData : TabOrderEntry::kNameColumn + i));
     columns_.back()->setHeadingText(NylMessageBox::messageText(kTabOrderHeadings[i]));
     list_->addColumn(columns_.back().get());
   }
@@ -71,6 +74,8 @@ TabOrderDialog::TabOrderDialog(IWindow* owner, PWindow* windowPart, ODFManager& 
   if (getVProfileObject()->getWindowRectangle(kRectangleKey, x, y, width, height))
     moveSizeTo(IRectangle(IPoint(x, y), ISize(width, height)));
   fill();
+  // The designer's dialog font, before the columns fit their texts.
+  NylGlobal::setNiceFont(impl().widget);
   list_->fitAllColumns();
   if (empty_)
     windowWithId(kCancelId)->setFocus();
@@ -113,6 +118,7 @@ void TabOrderDialog::fill() {
       type = child->get_s_ClassName(ev_);
     }
     entries_.push_back(std::make_unique<TabOrderEntry>(child, ev_, type));
+    entries_.back()->setIcon(partClassIcon(&manager_, child, ev_));
     list_->addObject(entries_.back().get());
   }
   list_->setCursor(entries_.front().get());

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/partslist/partsdrop.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr unsigned long kPartsListId = 15010;
-// The designer's icon for a part whose class icon is unknown.
-constexpr unsigned long kUnknownPartIcon = kapeid::mainMenu::kPage;
 
 // The list that takes the design editors' hierarchy notices.
 ProjectPartsList* noticeTarget = nullptr;
@@ -128,14 +127,7 @@ IString ProjectPartsList::itemText(PWindow* part) const {
 PartListItem* ProjectPartsList::makeItem(PWindow* part) {
   auto item = std::make_unique<PartListItem>(part, part->_get_ul_ID(environment()));
   item->setIconText(itemText(part));
-  // A part whose class icon cannot be read shows the designer's own.
-  item->setClassIcon(kUnknownPartIcon);
-  try {
-    const char* className = part->get_s_ClassName(environment());
-    if (parts_ && className)
-      if (const unsigned long icon = parts_->getIconId_E(nullptr, className)) item->setClassIcon(icon);
-  } catch (const MgrException&) {
-  }
+  item->setClassIcon(partClassIcon(parts_, part, environment()));
   if (view_ != kViewC) item->setIcon(item->classIcon());
   owned_.push_back(std::move(item));
   return owned_.back().get();

@@ -498,6 +498,16 @@ void ProjectPartsList::announceNewPart(PWindow* parent, PWindow* part) {
     if (IDesedit* editor = window->editor()) editor->rebuildGlasses();
 }
 
+namespace {
+
+// Over a valid target the palette entry's own pointer, else the refusal.
+QCursor stickyPointer(bool valid) {
+  if (!valid) return QCursor(Qt::ForbiddenCursor);
+  return NylGlobal::_stickyIcon ? *NylGlobal::_stickyIcon : QCursor(Qt::CrossCursor);
+}
+
+}  // namespace
+
 bool ProjectPartsList::stickyTargetAt(const IPoint& point, PartListItem*& target) const {
   target = nullptr;
   if (!NylGlobal::b_IsPaletteStickyOn || NylGlobal::str_StickyPartName.empty()) return false;
@@ -517,7 +527,7 @@ void ProjectPartsList::pointerMoved(const IPoint& point) {
   // The pointer says whether the sticky part may be made here.
   if (NylGlobal::readyForSticky() && !NylGlobal::str_StickyPartName.empty()) {
     PartListItem* target = nullptr;
-    ownWidget()->setCursor(stickyTargetAt(point, target) ? Qt::CrossCursor : Qt::ForbiddenCursor);
+    ownWidget()->setCursor(stickyPointer(stickyTargetAt(point, target)));
   } else {
     ownWidget()->unsetCursor();
   }
@@ -545,7 +555,7 @@ bool ProjectPartsList::stickyClick(const IPoint& point) {
   PartListItem* target = nullptr;
   const bool valid = stickyTargetAt(point, target);
   if (NylGlobal::readyForSticky() && !NylGlobal::str_StickyPartName.empty())
-    ownWidget()->setCursor(valid ? Qt::CrossCursor : Qt::ForbiddenCursor);
+    ownWidget()->setCursor(stickyPointer(valid));
   if (!valid) return false;
   bool handled = false;
   if (NylGlobal::b_IsStickyTopLevel && !target) {

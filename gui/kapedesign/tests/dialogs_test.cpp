@@ -15,6 +15,7 @@
 
 #include "comm/recordlink/recordlink.h"
 #include "gui/kapedesign/base/dropfiles.h"
+#include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/dialogs/preferences.h"
 #include "gui/kapedesign/dialogs/speedbardialog.h"
 #include "gui/kapedesign/dialogs/startprogress.h"
@@ -490,6 +491,14 @@ TEST_F(MainWindowDialogs, TheTabOrderDialogOrdersThePartsOnOk) {
     auto& dialog = dynamic_cast<TabOrderDialog&>(f);
     ASSERT_EQ(dialog.rows().size(), 3u);
     EXPECT_EQ(dialog.rows()[0]->part, parts[0]);
+    // Each row shows its part's name with the icon the parts list gives the
+    // part's class, in the designer's dialog font.
+    EXPECT_EQ(f.impl().widget->font().pointSize(), 9);
+    for (TabOrderEntry* row : dialog.rows()) {
+      EXPECT_EQ(row->iconText(), row->name);
+      EXPECT_EQ(row->iconId(), partClassIcon(window->projectPartsList().manager(), row->part, ev));
+    }
+    EXPECT_NE(dialog.rows()[0]->iconId(), dialog.rows()[2]->iconId()) << "a button and a static text";
     dialog.list().setCursor(dialog.rows()[2]);
     dialog.moveOrToggle(TabOrderDialog::Action::up);
     dialog.moveOrToggle(TabOrderDialog::Action::up);

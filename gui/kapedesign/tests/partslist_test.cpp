@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCursor>
 #include <QMenu>
 #include <QWidget>
 
@@ -492,12 +493,19 @@ TEST_F(PartsList, AStickyClickCreatesThePartWhereItMayBeMade) {
   const std::size_t before = list().items(item("C2")).size();
   {
     StickyState sticky("KAPESPushButton", 0);
+    // The pointer refuses where the part cannot be made, and is the palette
+    // entry's own where it can.
+    NylGlobal::_stickyIcon = std::make_shared<QCursor>(Qt::PointingHandCursor);
+    QWidget* shown = list().impl().widget;
     // A button takes no button; the empty area takes only windows.
     EXPECT_FALSE(list().stickyClick(pointOf(list(), item("OK2"))));
+    EXPECT_EQ(shown->cursor().shape(), Qt::ForbiddenCursor);
     EXPECT_FALSE(list().stickyClick(IPoint(120, 390)));
     EXPECT_EQ(list().items(item("C2")).size(), before);
     NylGlobal::b_IsPointAndClickOn = NylGlobal::b_IsAutoOff = 1;
     EXPECT_TRUE(list().stickyClick(pointOf(list(), item("C2"))));
+    EXPECT_EQ(shown->cursor().shape(), Qt::PointingHandCursor);
+    NylGlobal::_stickyIcon.reset();
     const std::vector<PartListItem*> after = list().items(item("C2"));
     ASSERT_EQ(after.size(), before + 1);
     EXPECT_EQ(list().selectedItem(), after.back());

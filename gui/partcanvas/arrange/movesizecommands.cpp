@@ -14,8 +14,10 @@
 #include "gui/partcanvas/arrange/framesizing.h"
 #include "gui/partcanvas/arrange/trackstep.h"
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/idesedit.h"
+#include "gui/partcanvas/navigation.h"
 
 namespace {
 
@@ -73,16 +75,21 @@ bool moveSelection(IDesedit& editor, bool fromEditor) {
 
 bool sizeCursored(IDesedit& editor) {
   IGlass* g = editor.cursoredGlass();
-  if (g && g->isDesignGlass()) {
+  const Region region = currentRegion(editor);
+  if (region == Region::kFrame || (g && g->isDesignGlass())) {
     // The designed window sizes in its frame, never while maximized.
     if (mayDesignWindowBeSized(editor))
       sizeDesignedWindow(editor);
     else
-      QApplication::beep();
+      playWarningBeep();
     return true;
   }
-  if (!g || !g->isSelected() || g->sizingDirections() == 0) {
-    QApplication::beep();
+  // A part of the frame's extension sizes when it can, selected or not,
+  // and quietly stays as it is when it cannot; a menu never sizes.
+  if (region == Region::kFrameExtension) {
+    if (!g || g->sizingDirections() == 0) return true;
+  } else if (region == Region::kMenu || !g || !g->isSelected() || g->sizingDirections() == 0) {
+    playWarningBeep();
     return true;
   }
   IGlass* parent = g->parent();
@@ -103,6 +110,12 @@ bool sizeCursored(IDesedit& editor) {
 }
 
 bool moveSizeCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
+  if (id != editcmd::kMove && id != editcmd::kSize) return false;
+  // From the editor's own keys and menus, not while another action runs.
+  if (fromEditor && !editor.isCommandValid(id)) {
+    playWarningBeep();
+    return true;
+  }
   if (id == editcmd::kMove) return moveSelection(editor, fromEditor);
   if (id == editcmd::kSize) return sizeCursored(editor);
   return false;

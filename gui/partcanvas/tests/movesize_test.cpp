@@ -289,3 +289,31 @@ TEST_F(MoveSize, CutFromThePartsMenuTakesTheCursoredPartAlone) {
   for (IGlass* g : f.glass("Client")->children()) texts.push_back(g->part()->queryWindowText(f.ev()));
   EXPECT_EQ(std::count(texts.begin(), texts.end(), cancelText), 1);
 }
+
+TEST_F(MoveSize, SizeOfAPartNotSelectedGoesByTheRegionOfTheCursor) {
+  // A line of the frame's extension sizes though it is not selected; a part
+  // of the client area must be selected first.
+  IDesedit& editor = f.editor();
+  IGlass* line = newSubfileLine();
+  ASSERT_NE(line, nullptr);
+  const struct {
+    IGlass* glass;
+    bool sizes;
+  } cases[] = {{line, true}, {f.glass("OKButton"), false}};
+  for (const auto& c : cases) {
+    editor.deselectAll();
+    editor.setcursoredGlass(c.glass, 1);
+    ASSERT_FALSE(c.glass->isSelected());
+    PWindow* part = c.glass->part();
+    const long height = part->_get_l_Height(f.ev());
+    QCursor::setPos(editor.getDesWin()->mapToGlobal(c.glass->rectInDesign().center()));
+    // A refused Size starts no tracking; Escape would end a wrong one.
+    if (c.sizes)
+      postKeysLater(editor.getDesWin(), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+    else
+      postKeysLater(editor.getDesWin(), {Qt::Key_Escape});
+    EXPECT_TRUE(editor.command(editcmd::kSize, true));
+    QApplication::processEvents();
+    EXPECT_EQ(part->_get_l_Height(f.ev()) != height, c.sizes) << part->_get_s_Name(f.ev());
+  }
+}

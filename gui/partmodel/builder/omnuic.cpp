@@ -1245,10 +1245,11 @@ bool OmnuiControls::positionWRTSiblings(Environment* ev, unsigned long where, PW
       if (auto* menu = dynamic_cast<KAPESPopUpMenu*>(part); menu && where == 0)
         if (QWidget* frame = menu->get_pIFrameWindow(ev)) frame->raise();
       return true;
+    case ClassEnum::NoPartType:
+      return true;
     case ClassEnum::MenuItem:
     case ClassEnum::SubfileEntryField:
     case ClassEnum::Submenu:
-    case ClassEnum::NoPartType:
     case ClassEnum::TextSpinButton:
     case ClassEnum::NumericSpinButton:
       break;
@@ -1987,7 +1988,13 @@ void OmnuiControls::enableNotebookPageSelect(QWidget* notebook) {
 
 void OmnuiControls::turnToNotebookPage(Environment* ev, PWindow* page) {
   auto* pagePart = dynamic_cast<KAPESNotebookPagePart*>(page);
-  if (pagePart) restoreTopPage(ev, page, pagePart->get_ulPageId(ev));
+  if (!pagePart) return;
+  // The turn is no user's selection; afterwards the notebook acts on
+  // selections again, whatever it did before.
+  QWidget* notebook = page->get_pIWindow(ev);
+  clearNotebookPageSelect(notebook);
+  restoreTopPage(ev, page, pagePart->get_ulPageId(ev));
+  enableNotebookPageSelect(notebook);
 }
 
 unsigned long OmnuiControls::queryTopPage(Environment* ev, PWindow* page) const {

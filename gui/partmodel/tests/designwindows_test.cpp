@@ -157,8 +157,12 @@ TEST(DesignStacking, AControlGoesOnTopOrBelowItsSiblingsAndAPageOnTopIsTurnedTo)
     EXPECT_EQ(pendingNylException(env()), nullptr);
     EXPECT_EQ(order(), c.order) << c.button << " to " << c.where;
   }
+  // Turned to with the notebook's selection off, it acts on selections
+  // again afterwards.
+  n.live->setActOnSelect(false);
   n.pages[2]->positionWRTSiblings(env(), 0);
   EXPECT_EQ(n.live->currentIndex(), 2);
+  EXPECT_TRUE(n.live->actsOnSelect());
   n.pages[0]->positionWRTSiblings(env(), 1);
   EXPECT_EQ(n.live->currentIndex(), 2) << "a page is only ever turned to";
   PartPtr<> loose(newPart("KAPESMenuItem", 20));
