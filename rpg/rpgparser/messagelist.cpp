@@ -95,6 +95,8 @@ MessageListWindow::MessageListWindow(const Input& input, IWindow* owner)
     messageIdOf(*m, ids_[i]);
   }
   if (list_ && input_.index < list_->count()) list_->select(input_.index);
+  // Help takes no focus, so a click on it still sees where the focus was.
+  if (auto* help = dynamic_cast<IPushButton*>(windowWithId(kMessageListHelp))) help->setHelpButton();
   commands_.handleEventsFor(this);
   setPromptFont(this);
 }

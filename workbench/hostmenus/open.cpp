@@ -252,7 +252,7 @@ int loadDocument(QuilletCONTEXT* ctx, Target& t, OpenOptions& o) {
   std::string extra;
   if (!t.unknownOptions.empty()) {
     load += " " + t.unknownOptions;
-    extra = t.unknownOptions;
+    extra = " " + t.unknownOptions;  // apart from the name in the recent-file command
   }
   load += t.host ? " /NFL /BIDI VISUAL" : " /BIDI LOGICAL";
   std::string profile;
@@ -284,7 +284,7 @@ int loadDocument(QuilletCONTEXT* ctx, Target& t, OpenOptions& o) {
   if (loaded < 0 || loaded == 3) return loaded;
 
   if (t.host) {
-    invoke(ctx, "LXQUILLET SET NAME", t.key);
+    invoke(ctx, "LXQUILLET SET NAME", quotedName(t.key));  // one word even with blanks
   } else if (!t.noFile) {
     t.localFile = t.key = queryParameter(ctx, "NAME");
     if (upper(queryParameter(ctx, "BROWSE")) == "ON") t.readOnly = true;

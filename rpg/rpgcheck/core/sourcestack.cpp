@@ -75,8 +75,13 @@ void copy_name(char* field, std::size_t size, const std::string& name) {
   leave_run(kFatalExhausted);
 }
 
+// Too many records: the message and the ones still pending for the last
+// statements go into the listing before the run ends.
 void check_record_limit() {
-  if (st().counted >= kMaxSourceRecords) limit_exceeded(rpgmsg::kTooManyRecords);
+  if (st().counted < kMaxSourceRecords) return;
+  issue_message(rpgmsg::kTooManyRecords, 0, 0, 0, 0, nullptr);
+  list_pending_messages();
+  leave_run(kFatalExhausted);
 }
 
 source_entry& push_entry(source_kind kind, char mark, void* file, int record_length) {

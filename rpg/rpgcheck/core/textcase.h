@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 namespace rpgcheck {
@@ -38,10 +39,16 @@ inline std::string lower(std::string text) {
   return text;
 }
 
-// The characters @ $ # of names, and the national characters that stand at
-// their code points in the job's character set of other countries, as a
-// UTF-8 source read in single bytes gives them (Latin-1: £ ¥ § Ä Å Æ Ñ Ö Ø Ü).
+// The host system's characters for @ $ # (of the first run's system),
+// translated once per process; with the scanner set-up.
+const char* host_national_chars();
+
+// The host's national characters of names, the characters @ $ #, and the
+// national characters that stand at their code points in the job's character
+// set of other countries, as a UTF-8 source read in single bytes gives them
+// (Latin-1: £ ¥ § Ä Å Æ Ñ Ö Ø Ü).
 inline bool special_name_char(char ch) {
+  if (ch != 0 && std::strchr(host_national_chars(), ch) != nullptr) return true;
   switch (static_cast<unsigned char>(ch)) {
     case '@': case '$': case '#':
     case 0xA3: case 0xA5: case 0xA7: case 0xC4: case 0xC5: case 0xC6: case 0xD1: case 0xD6: case 0xD8: case 0xDC:

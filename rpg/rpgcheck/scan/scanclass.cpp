@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "comm/hostquery/verifyhost.h"
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
@@ -80,6 +81,16 @@ void init_scanner_tables() {
   const struct { char c; int value; } ops[] = {{'(', 0}, {')', 1}, {':', 2}, {';', 4}, {'+', 0}, {'-', 1},
                                                {'/', 3}, {',', 3}, {'=', 5}, {'>', 8}, {'<', 10}};
   for (const auto& o : ops) t.operators[static_cast<unsigned char>(o.c)] = o.value;
+}
+
+const char* host_national_chars() {
+  static const std::string national = [] {
+    char text[] = "@$#";
+    char none[] = "";
+    SpecialCharsXlate(state().system_name.c_str(), 1, text, none, none);
+    return std::string(text);
+  }();
+  return national.c_str();
 }
 
 std::uint16_t char_class(unsigned char c) { return tables().classes[c]; }

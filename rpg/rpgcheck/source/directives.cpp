@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "comm/hostquery/verifyhost.h"
 #include "rpg/rpgcheck/message/eventsfile.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/host/hostlookup.h"
@@ -253,6 +254,24 @@ struct copy_name {
   bool error = false;
 };
 
+// The /COPY name's character sets in the host's characters, translated once
+// per process: a name's first character, the characters of a name its
+// quotes are dropped from, and those a quoted name may hold.
+struct copy_name_sets {
+  char first[64] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz@$#";
+  char plain[80] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@$#_.";
+  char quoted[96] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789@$#_.%&*+-;<=>?'!|^:~ ";
+};
+const copy_name_sets& copy_sets() {
+  static const copy_name_sets sets = [] {
+    copy_name_sets s;
+    SpecialCharsXlate(state().system_name.c_str(), 3, s.first, s.plain, s.quoted);
+    return s;
+  }();
+  return sets;
+}
+bool in_copy_set(const char* set, char c) { return c != 0 && std::strchr(set, c) != nullptr; }
+
 copy_name check_copy_name(const std::string& operand, int at) {
   copy_name out;
   const int size = static_cast<int>(operand.size());
@@ -264,12 +283,11 @@ copy_name check_copy_name(const std::string& operand, int at) {
     }
     std::string inner = operand.substr(static_cast<std::size_t>(at + 1), close - at - 1);
     out.end = static_cast<int>(close) + 1;
-    bool simple = name_char(inner[0], true);
+    const copy_name_sets& sets = copy_sets();
+    bool simple = in_copy_set(sets.first, inner[0]) || special_name_char(inner[0]);
     for (char c : inner) {
-      const auto u = static_cast<unsigned char>(c);
-      const bool plain = std::isalnum(u) || c == '@' || c == '$' || c == '#' || c == '_' || c == '.';
-      if (!plain) simple = false;
-      if (!plain && !std::strchr("%&*+-;<=>?'!|^:~ ", c)) out.error = true;
+      if (!in_copy_set(sets.plain, c)) simple = false;
+      if (!in_copy_set(sets.quoted, c)) out.error = true;
     }
     out.text = simple ? inner : "\"" + inner + "\"";
     if (inner.size() + 2 > 10) out.error = true;

@@ -179,3 +179,21 @@ TEST(ListingPages, SourceWithoutCalculationsGetsNoCalculationSpacing) {
 }  // namespace
 
 }  // namespace listing_run_test
+
+namespace listing_run_test {
+namespace {
+
+// A source of more records than a run takes: the listing still ends with
+// the last statement's message and the one that ends the run.
+TEST(ListingLimits, TooManyRecordsAreListedBeforeTheRunEnds) {
+  lines source(999998, cols({{7, "* note"}}));
+  source.push_back(cols({{6, "C"}, {26, "BADOP"}}));
+  source.push_back(kCalc);  // the 1,000,000th record
+  std::vector<std::string> ids;
+  for (const std::string& line : listing_lines(source))
+    if (line.find("*RNF") != std::string::npos) ids.push_back(words(line)[0]);
+  EXPECT_EQ(ids, (std::vector<std::string>{"*RNF5014", "*RNF0297"}));
+}
+
+}  // namespace
+}  // namespace listing_run_test

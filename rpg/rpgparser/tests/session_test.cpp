@@ -247,11 +247,12 @@ TEST_F(RpgParserTestSession, CheckerMessagesAreListedAndThePageStaysOpenUntilThe
           activateModal();
           press(list, rpid::messages::kMessageHelpButton);
           box->setFocus();
-          press(list, rpid::messages::kHelpButton);  // from the list: the message's help
+          clickWithMouse("Help");  // from the list: the message's help
+          activateModal();           // back from the help window
           list.windowWithId(rpid::messages::kCloseButton)->setFocus();
           QApplication::processEvents();
           EXPECT_TRUE(list.windowWithId(rpid::messages::kCloseButton)->hasFocus());
-          press(list, rpid::messages::kHelpButton);  // from a button: the window's help
+          clickWithMouse("Help");  // from a button: the window's help
           const auto picture = std::filesystem::path(TEST_OUTPUT_DIR) / "messagelist.png";
           EXPECT_TRUE(saveWindowAsPng(list, IString(picture.string())));
           press(list, rpid::messages::kCloseButton);

@@ -140,6 +140,37 @@ TEST_F(HostMenusLocal, APatternOpensEveryMatchingFileWithTheSameOptions) {
   EXPECT_EQ(ed().command("MERROW L " + (dirs.path() / "*.none").string()), -6);
 }
 
+// The recent-file command names the file and, apart from it, the options
+// the open passes on; replayed, it opens the same file again.
+TEST_F(HostMenusLocal, TheRecentFileCommandKeepsTheNameApartFromTheOptions) {
+  struct Case {
+    const char* file;
+    const char* options;
+    const char* recorded;  // after the file's name
+  };
+  const Case cases[] = {
+      {"plain.rpgle", "", ""},
+      {"unknown.rpgle", " /FOO", " /FOO"},
+      {"both.rpgle", " /FOO /V", " /FOO /V"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string file = write(c.file, "     C                   RETURN\n");
+    ed().commandLog.clear();
+    ASSERT_GE(ed().command("MERROW L " + file + c.options), 0) << ed().messageLine();
+    const auto& log = ed().commandLog;
+    const auto set = std::find_if(log.begin(), log.end(), [](const std::string& l) { return l.rfind("SET RECENTFILECMD ", 0) == 0; });
+    ASSERT_NE(set, log.end());
+    const std::string recent = set->substr(std::string("SET RECENTFILECMD ").size());
+    EXPECT_EQ(recent, "MERROW L " + file + c.recorded);
+    ASSERT_EQ(ed().command("QUIT"), kEditOk);
+    ASSERT_GE(ed().command(recent), 0) << ed().messageLine();
+    ASSERT_NE(view(), nullptr);
+    EXPECT_EQ(view()->doc->name, file);
+    ASSERT_EQ(ed().command("QUIT"), kEditOk);
+  }
+}
+
 TEST_F(HostMenusLocal, MissingFilesAreRefusedForBrowsingAndOpenEmptyForEditing) {
   const std::string missing = (dirs.path() / "new.rpgle").string();
   EXPECT_EQ(ed().command("MERROW L " + missing + " /V"), -6);

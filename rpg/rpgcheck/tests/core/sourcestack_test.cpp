@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/message/messages.h"
@@ -130,11 +131,30 @@ TEST_F(SourceStack, OpeningMoreThan2048SourcesEndsTheRun) {
   EXPECT_EQ(pending_messages().entries[0].message, rpgmsg::kTooManySources);
 }
 
-TEST_F(SourceStack, MoreThan999999RecordsEndTheRun) {
+// The messages the listing is given on the way out: the pending ones of
+// the last statements, then the limit's own.
+std::vector<std::uint32_t> g_listed;
+void list_pending_into_probe() {
+  const pending_table& p = pending_messages();
+  for (unsigned i = 0; i < p.count; ++i) g_listed.push_back(p.entries[i].message);
+  clear_pending_messages();
+}
+
+TEST_F(SourceStack, MoreThan999999RecordsEndTheRunAfterListingThePendingMessages) {
+  g_listed.clear();
+  set_listing_hooks({&list_pending_into_probe, nullptr, nullptr});
   source_record record;
   for (std::uint32_t i = 0; i < kMaxSourceRecords; ++i) new_source_record(record);
-  EXPECT_THROW(new_source_record(record), run_exit);
-  EXPECT_EQ(pending_messages().entries[0].message, rpgmsg::kTooManyRecords);
+  issue_message(rpgmsg::kTooManySources, 0, 0, 5, 0, nullptr);  // pending on the last statement
+  try {
+    new_source_record(record);
+    FAIL() << "the 1,000,000th record was read";
+  } catch (const run_exit& e) {
+    EXPECT_EQ(e.code, kFatalExhausted);
+  }
+  set_listing_hooks({});
+  EXPECT_EQ(g_listed, (std::vector<std::uint32_t>{rpgmsg::kTooManySources, rpgmsg::kTooManyRecords}));
+  EXPECT_EQ(pending_messages().count, 0u);
 }
 
 }  // namespace
