@@ -1024,23 +1024,16 @@ IString KeyLabelsSettingEditor::composeValueText() {
 
 namespace {
 
-// The stored pairs applied to the labels of keys 1 to 24; a value written
-// with the items' "F" before each number reads the same.
+// The stored pairs applied to the labels of keys 1 to 24, read as they are
+// stored: a pair whose number does not read as 1 to 24 ("F3=Exit") changes
+// nothing.
 void applyKeyLabelPairs(const IString& value, std::array<IString, 25>& labels) {
-  std::string pairs = value.str();
-  for (std::size_t at = 0; at < pairs.size();) {
-    if ((pairs[at] == 'F' || pairs[at] == 'f') && at + 1 < pairs.size() && std::isdigit(static_cast<unsigned char>(pairs[at + 1])))
-      pairs.erase(at, 1);
-    const std::size_t bar = pairs.find('|', at);
-    if (bar == std::string::npos) break;
-    at = bar + 1;
-  }
   IString numbers[24], texts[24];
   for (unsigned key = 1; key <= 24; ++key) {
     numbers[key - 1] = IString(std::to_string(key).c_str());
     texts[key - 1] = labels[key];
   }
-  applyCommandKeyPairs(IString(pairs.c_str()), numbers, texts, 24, nullptr);
+  applyCommandKeyPairs(value, numbers, texts, 24, nullptr);
   for (unsigned key = 1; key <= 24; ++key) labels[key] = texts[key - 1];
 }
 
@@ -1074,10 +1067,8 @@ void KeyLabelsSettingEditor::controlSelected(IWindow* control) {
   if (control != list_ || quiet()) return;
   const unsigned long chosen = list_->selection();
   if (chosen == IBaseListControl::notFound) return;
-  const std::string entry = list_->itemText(chosen).str();
-  const std::size_t equals = entry.find('=');
-  key_->setText(IString(entry.substr(1, equals - 1).c_str()));
-  label_->setText(IString(entry.substr(equals + 1).c_str()));
+  // Only the text field follows the chosen item.
+  label_->setText(commandKeyItemText(list_->itemText(chosen)));
 }
 
 void KeyLabelsSettingEditor::storeList() {

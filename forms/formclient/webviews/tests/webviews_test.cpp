@@ -680,15 +680,27 @@ TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   EXPECT_EQ(s->wsType, 9u);
   EXPECT_STREQ(s->wsValue, "3=Leave|5=Refresh|7=Back|12=Cancel");
   picture(*list, "webviews-keys.png");
+  // A chosen item sets only the text field: what follows its first "=".
   keys.list()->select(1);
-  EXPECT_EQ(keys.keyField()->text(), "5");
+  EXPECT_EQ(keys.labelField()->text(), "Refresh");
+  EXPECT_EQ(keys.keyField()->text(), "7");
   keys.removeChosen();
+  struct Chosen {
+    const char* item;
+    const char* text;
+  };
+  for (const Chosen& c : std::initializer_list<Chosen>{{"F4=a=b", "a=b"}, {"F6=", ""}, {"F8", ""}}) {
+    keys.labelField()->setText("old");
+    keys.list()->addAsLast(c.item);
+    keys.list()->select(keys.list()->count() - 1);
+    EXPECT_EQ(keys.labelField()->text(), c.text) << c.item;
+  }
   EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "3=Leave|7=Back|12=Cancel");
 }
 
 // Stored key labels are pairs of a key number and a text; the file's own
-// labels count for its records, the record's win, and a value written with
-// the items' "F" reads the same.
+// labels count for its records, the record's win, and a pair whose number
+// carries the items' "F" changes nothing.
 TEST_F(WebViews, StoredKeyLabelsOfTheFileAndTheRecordAreShown) {
   FileNode file(DDSModel::filePtr());
   buildLastWSNode(&file, 9, IString("3=Quit|12=Stop"));
@@ -699,7 +711,7 @@ TEST_F(WebViews, StoredKeyLabelsOfTheFileAndTheRecordAreShown) {
   auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
   std::vector<std::string> items;
   for (unsigned long i = 0; i < keys.list()->count(); ++i) items.push_back(keys.list()->itemText(i).str());
-  EXPECT_EQ(items, (std::vector<std::string>{"F3=Quit", "F5=Again", "F12=Back"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"F3=Quit", "F5=Again", "F12=Stop"}));
 }
 
 TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
