@@ -9,6 +9,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/paramguis/nodetext.h"
 #include "forms/sheetpages/props/pagetexts.h"
+#include "platform/win/trace.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ BasicsGroupPage::BasicsGroupPage(IWindow* parent, GroupNode* group)
       inLabel(inLabelId, this, this),
       inList(inListId, this, this),
       group(group) {
+  plat::trace("BasicsGroupPage::BasicsGroupPage(IWindow*,GroupNode*)");
   auto* label = new kwStaticText(pageText(kNameLabel), this, 2, 2);
   auto* text = new kwTextControl(this, 4, 2, 3);
   name->setGui(new pngTextGui(name, label, text, 10, new kwWidgetEventHandler(nullptr),
@@ -81,6 +83,7 @@ BasicsGroupPage::BasicsGroupPage(IWindow* parent, GroupNode* group)
 }
 
 BasicsGroupPage::~BasicsGroupPage() {
+  plat::trace("BasicsGroupPage::~BasicsGroupPage()");
   stopHandlingEventsFor(this);
   delete name;
 }

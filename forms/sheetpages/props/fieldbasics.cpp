@@ -681,7 +681,7 @@ class FieldTypeButtons::ReferenceShiftWriter : public pngComponent {
 };
 
 FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field), physical(DDSModel::isPF() != 0) {
+    : IMultiCellCanvas(kWindowId, parent, parent), field(field), physical(DDSModel::isPF() != 0) {
   unsigned long row = 1;
   std::vector<Button> offered = buttonsFor(physical);
   if (extraTypes && !physical)
@@ -857,7 +857,7 @@ void FieldTypeButtons::writeReferenceShift() {
   if (keyword && parametersOf(keyword) != chosen.str()) writeParameterText(keyword, chosen.str().c_str());
 }
 
-FieldTypeButtons::~FieldTypeButtons() = default;
+FieldTypeButtons::~FieldTypeButtons() { plat::trace("FieldTypeButtons::~FieldTypeButtons()"); }
 
 unsigned long FieldTypeButtons::buttonOf(unsigned type, char shift) const {
   if (type == 11 && !physical) type = 10;

@@ -207,6 +207,7 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
     unsigned type;
     unsigned shiftTextId;  // 0: the blank shift
   };
+  static constexpr unsigned long kWindowId = 446;
   // Physical files offer every type with its own shift; the other files
   // character, zoned, float and double-byte.
   static const std::vector<Button>& buttonsFor(bool physical);

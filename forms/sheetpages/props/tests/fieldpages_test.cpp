@@ -469,6 +469,7 @@ TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
   ASSERT_NE(general, nullptr);
   EXPECT_TRUE(hasTab(pageid::editing));
   ASSERT_NE(general->descriptionGroup(), nullptr);
+  EXPECT_EQ(general->typeButtons().id(), 446u);
   general->typeButtons().button(3070)->click();  // character
   pump();
   EXPECT_FALSE(hasTab(pageid::editing));
