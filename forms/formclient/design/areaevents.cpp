@@ -661,7 +661,9 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
         page.showPopUp(p);
         return;
       }
-      page.showTransferPopUp(p);
+      // Shift held when let go offers the copy first, as a first-button
+      // drag copies then.
+      page.showTransferPopUp(p, shift ? 1 : 0);
     });
     return true;
   }

@@ -770,13 +770,10 @@ void DesignPage::showPopUp(const IPoint& at) {
   });
 }
 
-void DesignPage::showTransferPopUp(const IPoint& at) {
+void DesignPage::showTransferPopUp(const IPoint& at, int copyIsDefault) {
   guardedHandler([&] {
     newPopUp();
-    for (unsigned long id : {DesignArea::kTransferMove, DesignArea::kTransferCopy})
-      LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
-    LumoMenu::addSeparatorToMenu(*popUp, 0);
-    LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(DesignArea::kTransferCancel), 0, 0, 0, 0);
+    LumoMenu::transferPopUp(*popUp, copyIsDefault);
     popUp->show(at, drawing.get());
   });
 }

@@ -929,8 +929,9 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   void designPageNoRecordsPopUp(IMenu& menu);
   // Shows the pop-up at the point of the design area.
   void showPopUp(const IPoint& at = IPoint());
-  // Move here, Copy here and Cancel after a second-button drag.
-  void showTransferPopUp(const IPoint& at = IPoint());
+  // Move here, Copy here and Cancel after a second-button drag; Copy here
+  // is the default item when copyIsDefault is not 0, else Move here.
+  void showTransferPopUp(const IPoint& at = IPoint(), int copyIsDefault = 0);
   IPopUpMenu* lastPopUp() const { return popUp.get(); }
   // The display attribute bit of a command (0 for none).
   unsigned short attributeOfCommand(unsigned long command) const;

@@ -3704,6 +3704,7 @@ TEST_F(DesignPageTest, ASecondButtonDragMovesOrCopiesTheSelectionWhereItIsLetGo)
   ASSERT_NE(p.lastPopUp(), nullptr);
   for (unsigned long id : {DesignArea::kTransferMove, DesignArea::kTransferCopy, DesignArea::kTransferCancel})
     EXPECT_TRUE(p.lastPopUp()->containsItem(id)) << id;
+  EXPECT_EQ(p.lastPopUp()->defaultItem(), DesignArea::kTransferMove);
   // Copy here: a new field at 7 40, the original stays.
   ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCopy));
   pump();
