@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/programoptions.h"
 
 namespace {
@@ -79,6 +80,16 @@ void loopFailed(const IString& message, bool tell, LumoWindow* frame) {
   tellUser(shown, nullptr);
 }
 
+// The program's icon on its frame; without its resources the frame keeps
+// the platform's icon.
+void showProgramIcon(IFrameWindow& frame) {
+  try {
+    static const IResourceLibrary library("formlauncher");
+    frame.setIcon(IResourceId(1, library));
+  } catch (const IException&) {
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,6 +131,7 @@ int main(int argc, char** argv) {
   try {
     frame = new LumoWindow();
     CommonView::setFrame(frame);
+    showProgramIcon(*frame);
   } catch (const IException& e) {
     fail(frameFailure(IString(std::to_string(e.errorId()).c_str()) + "\n") + e.text(), tell,
          IWindow::desktopWindow());

@@ -10,6 +10,8 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/registry.h"
 #include "platform/win/process.h"
@@ -131,6 +133,14 @@ TEST(Launcher, AConversionRunWithoutTheExportComponentEndsWithAMessage) {
 }
 
 // A help request prints the usage and ends, with no window system needed.
+// The program's resources hold the icon its frame shows.
+TEST(Launcher, TheProgramsIconIsAPictureForTheFrame) {
+  IApplication::current();
+  const IResourceLibrary library("formlauncher");
+  IFrameWindow frame(IString("Designer"), 100);
+  EXPECT_NO_THROW(frame.setIcon(IResourceId(1, library)));
+}
+
 TEST(Launcher, HelpPrintsTheUsage) {
   for (const char* option : {"-h", "--help", "/?"}) {
     plat::ProcessOptions options;
