@@ -36,11 +36,11 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
     if (host) {
       const std::vector<std::string> systems = hostSystems();
       if (std::find(systems.begin(), systems.end(), system) == systems.end()) {
-        hostMessage(system, kHostUnknownSystem);
+        if (hostMessage(system, kHostUnknownSystem) == 3) showCommandShell(ctx, "D");
         return 1;
       }
       if (NylHostBusy(system.c_str()) != 0) {
-        hostMessage(system, kHostBusy);
+        if (hostMessage(system, kHostBusy) == 3) showCommandShell(ctx, "D");
         return 1;
       }
     }
@@ -73,7 +73,9 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
       }
     }
     MemberCheck check{system, name, member};
+    check.stopOnAny = true;
     if (checkMember(check, false) != 0 || check.newMember) {
+      if (check.answer == 3) showCommandShell(ctx, "D");
       if (!savedLimit.empty()) invoke(ctx, "SET TEXTLIMIT", savedLimit);
       return 1;
     }
@@ -83,7 +85,7 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
         kFetchBase | (EditIsDBCSSystem() ? kDoubleByte : 0) | (prefixFormat.isSpecified() ? 0 : kWithoutSequence);
     const int rc = fetchThroughEditor(ctx, system, check.hostName, file, mode, nullptr);
     if (rc != 0) {
-      hostMessage(check.hostName, rc);
+      if (hostMessage(check.hostName, rc) == 3) showCommandShell(ctx, "D");
       std::error_code ec;
       std::filesystem::remove(file, ec);
       if (!savedLimit.empty()) invoke(ctx, "SET TEXTLIMIT", savedLimit);
@@ -102,10 +104,12 @@ int includeFile(QuilletCONTEXT* ctx, const std::string& text) {
 
 namespace {
 
-// Asks about the unsaved changes; the box's answer.
+// Asks about the unsaved changes in a modal box with a help button and the
+// message's number in its header; the box's answer.
 int askAboutChanges(unsigned long id, unsigned long buttons) {
   MsgInfo question(MsgInfo::resourceLibrary, IString(kUtilityMessages), IString("ZOL"), id, 0, IString(__FILE__),
-                   __LINE__, MsgInfo::styleDialog | MsgInfo::styleLogFile | buttons);
+                   __LINE__,
+                   MsgInfo::styleHelp | MsgInfo::headerId | MsgInfo::styleTrace | MsgInfo::styleDialog | buttons);
   question.show(nullptr, IString(), 0, IString(kErrorLogFile));
   return question.response();
 }

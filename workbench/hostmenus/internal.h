@@ -161,6 +161,8 @@ struct MemberCheck {
   std::string hostName;  // library/file(member); the resolved name afterwards
   bool readOnly = false, lockedElsewhere = false, newMember = false;
   bool sequenced = true;  // the file's members carry sequence numbers and dates
+  bool stopOnAny = false;  // any non-zero result stops (the include); the open goes on at some
+  int answer = 0;          // the user's answer to the last message shown
 };
 // The member's name checked as host names and the member on the host; -6
 // after a message, 0 to go on (newMember: it is made on save).

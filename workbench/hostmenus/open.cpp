@@ -624,9 +624,10 @@ int openCommand(QuilletCONTEXT* ctx, const std::string& text) {
 
 // The member check on the host; -6 after a message, 0 to go on.
 int checkMember(MemberCheck& t, bool editing) {
+  const auto say = [&](const std::string& insert, int number) { t.answer = hostMessage(insert, number); };
   std::string library, file, member;
   if (!splitMemberName(t.hostName, library, file, member)) {
-    hostMessage(t.name, kHostInvalidMember);
+    say(t.name, kHostInvalidMember);
     return kStopped;
   }
   const std::string object = (library == "*LIBL" ? "*ALLLIBL" : library) + "/" + file + "(" + member + ")";
@@ -645,10 +646,15 @@ int checkMember(MemberCheck& t, bool editing) {
     case kHostLibrary: insert = library; break;
     case kHostFile: case kHostFileLocked: insert = file; break;
     case kHostObject: insert = object; break;
-    case kHostMemberInUse: hostMessage(file, rc); rc = 0; break;
+    // The open goes on (read-only when the member is in use elsewhere).
+    case kHostMemberInUse:
+      say(file, rc);
+      if (t.stopOnAny) return kStopped;
+      rc = 0;
+      break;
     case kHostMemberMissing:
       if (!editing || t.readOnly) {
-        hostMessage(file, rc);
+        say(file, rc);
         return kStopped;
       }
       // A missing member or a missing file? A new member is made on save.
@@ -661,14 +667,16 @@ int checkMember(MemberCheck& t, bool editing) {
         break;
       }
       if (rc != 0) {
-        hostMessage(library, rc);
+        say(library, rc);
         return kStopped;
       }
       break;
-    default: rc = 0; break;
+    default:
+      if (!t.stopOnAny) rc = 0;
+      break;
   }
   if (rc != 0) {
-    hostMessage(insert, rc);
+    say(insert, rc);
     return kStopped;
   }
   const auto* reply = reinterpret_cast<const unsigned char*>(&out);

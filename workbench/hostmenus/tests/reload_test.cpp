@@ -20,9 +20,11 @@ protected:
   void answer(IMessageBox::Response response) {
     setMessageBoxAnswer([this, response](const IMessageBoxRequest& r) {
       boxes.push_back(r.text.str());
+      asked.push_back(r);
       return response;
     });
   }
+  std::vector<IMessageBoxRequest> asked;
   static std::string sourceType() { return ed().query(view(), nullptr, "DOCVAR.MERROWSOURCETYPE"); }
 };
 
@@ -52,6 +54,18 @@ TEST_F(HostMenusReload, UnsavedChangesAreAskedAboutFirst) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(lines(), std::vector<std::string>{"     C                   EVAL      Z = 3"});
   EXPECT_EQ(ed().command("MERROW \\ /ST SQLRPGLE"), 0);
+  // Both questions carry the message's number in their header.
+  ASSERT_EQ(asked.size(), 2u);
+  const std::vector<IMessageBox::Response> okCancel{IMessageBox::ok, IMessageBox::cancel};
+  const std::vector<IMessageBox::Response> yesNoCancel{IMessageBox::yes, IMessageBox::no, IMessageBox::cancel};
+  const struct { const char* id; std::vector<IMessageBox::Response> buttons; } questions[] = {
+      {"ZOL1165", okCancel}, {"ZOL1178", yesNoCancel}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(questions[i].id);
+    EXPECT_NE((asked[i].title.str() + " " + asked[i].text.str()).find(questions[i].id), std::string::npos)
+        << asked[i].title.str() << " / " << asked[i].text.str();
+    EXPECT_EQ(asked[i].buttons, questions[i].buttons);
+  }
   EXPECT_EQ(sourceType(), "RPGLE");
   EXPECT_EQ(lines(), std::vector<std::string>{"     C                   EVAL      Z = 3"});
 
