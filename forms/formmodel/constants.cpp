@@ -9,6 +9,7 @@
 
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/guardedwork.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/typedtext.h"
 #include "forms/formshell/formshell.h"
@@ -58,16 +59,9 @@ constexpr int kMessageFirstWaitMs = 200;
 
 void runMessageExtraction(void* data) {
   auto* job = static_cast<MessageExtraction*>(data);
-  std::optional<plat::Event> busy;
-  try {
-    busy = plat::Event::create(kMessageEvent, true, false);
-    busy->reset();
-  } catch (...) {
-    busy.reset();
-  }
+  const formmodel::GuardedWork guarded(kMessageEvent);
   char* text = reinterpret_cast<char*>(job + 1);
   job->code = job->extract(job->file, text, job->length, job->id, job->messageFile);
-  if (busy) busy->set();
 }
 
 // Copies a name into a header field; false when it does not fit.

@@ -13,6 +13,7 @@
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/guardedwork.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/formmodel/keynode.h"
@@ -605,19 +606,11 @@ struct ExtractBlock {
   ND_Field* field;
 };
 
-// The worker of a guarded extraction: the event is reset while the host
-// call runs, so that the guard gives up only a call still waiting for the host.
+// The worker of a guarded extraction.
 void runExtraction(void* data) {
   auto* block = static_cast<ExtractBlock*>(data);
-  std::optional<plat::Event> busy;
-  try {
-    busy = plat::Event::create(kExtractEvent, true, false);
-    busy->reset();
-  } catch (...) {
-    busy.reset();
-  }
+  const formmodel::GuardedWork guarded(kExtractEvent);
   block->code = block->extRef(block->file, block->record, block->field, 0);
-  if (busy) busy->set();
 }
 
 }  // namespace
