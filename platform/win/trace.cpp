@@ -54,4 +54,9 @@ void trace(std::string_view text) {
   }
 }
 
+void traceFlow(std::string_view text) {
+  const char* dest = std::getenv("OSTRIN_TRACE");
+  if (dest && *dest) trace(text);
+}
+
 }  // namespace plat

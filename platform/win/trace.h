@@ -12,4 +12,9 @@ namespace plat {
 // standard error. Never throws; an entry that cannot be written is dropped.
 PLAT_EXPORT void trace(std::string_view text);
 
+// A developer's flow entry (a window made or ended, a step begun): written as
+// trace writes it, but only when OSTRIN_TRACE is set, so that a user's
+// standard error does not fill with the program's comings and goings.
+PLAT_EXPORT void traceFlow(std::string_view text);
+
 }  // namespace plat

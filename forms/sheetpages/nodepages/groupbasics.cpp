@@ -50,7 +50,7 @@ BasicsGroupPage::BasicsGroupPage(IWindow* parent, GroupNode* group)
       inLabel(inLabelId, this, this),
       inList(inListId, this, this),
       group(group) {
-  plat::trace("BasicsGroupPage::BasicsGroupPage(IWindow*,GroupNode*)");
+  plat::traceFlow("BasicsGroupPage::BasicsGroupPage(IWindow*,GroupNode*)");
   auto* label = new kwStaticText(pageText(kNameLabel), this, 2, 2);
   auto* text = new kwTextControl(this, 4, 2, 3);
   name->setGui(new pngTextGui(name, label, text, 10, new kwWidgetEventHandler(nullptr),
@@ -83,7 +83,7 @@ BasicsGroupPage::BasicsGroupPage(IWindow* parent, GroupNode* group)
 }
 
 BasicsGroupPage::~BasicsGroupPage() {
-  plat::trace("BasicsGroupPage::~BasicsGroupPage()");
+  plat::traceFlow("BasicsGroupPage::~BasicsGroupPage()");
   stopHandlingEventsFor(this);
   delete name;
 }

@@ -95,7 +95,7 @@ void FieldPositionGroup::placementChosen(IWindow* button) {
   refresh(kFullRefresh);
 }
 
-FieldPositionGroup::~FieldPositionGroup() { plat::trace("FieldPositionGroup::~FieldPositionGroup()"); }
+FieldPositionGroup::~FieldPositionGroup() { plat::traceFlow("FieldPositionGroup::~FieldPositionGroup()"); }
 
 // The rows the record's start line moves it down: the rows shown are the
 // field's own (counted from the record's first line, as the source writes
@@ -382,7 +382,7 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   refresh();
 }
 
-FieldLengthGroup::~FieldLengthGroup() { plat::trace("FieldLengthGroup::~FieldLengthGroup()"); }
+FieldLengthGroup::~FieldLengthGroup() { plat::traceFlow("FieldLengthGroup::~FieldLengthGroup()"); }
 
 void FieldLengthGroup::refresh() {
   updating = 1;
@@ -857,7 +857,7 @@ void FieldTypeButtons::writeReferenceShift() {
   if (keyword && parametersOf(keyword) != chosen.str()) writeParameterText(keyword, chosen.str().c_str());
 }
 
-FieldTypeButtons::~FieldTypeButtons() { plat::trace("FieldTypeButtons::~FieldTypeButtons()"); }
+FieldTypeButtons::~FieldTypeButtons() { plat::traceFlow("FieldTypeButtons::~FieldTypeButtons()"); }
 
 unsigned long FieldTypeButtons::buttonOf(unsigned type, char shift) const {
   if (type == 11 && !physical) type = 10;

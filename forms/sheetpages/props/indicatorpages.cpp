@@ -127,7 +127,7 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
   show();
 }
 
-IndicatorsPage::~IndicatorsPage() { plat::trace("IndicatorsPage::~IndicatorsPage()"); }
+IndicatorsPage::~IndicatorsPage() { plat::traceFlow("IndicatorsPage::~IndicatorsPage()"); }
 
 IPushButton* IndicatorsPage::button(unsigned long id) const {
   for (const auto& b : buttons)

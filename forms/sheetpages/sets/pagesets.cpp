@@ -585,12 +585,12 @@ PropertiesPage* KeywordNotebookTemplate::page(unsigned long pageId) {
 
 UnknownKeywordPages::UnknownKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook)
     : KeywordNotebookTemplate(keyword, notebook, 10227) {
-  plat::trace("UnknownKeywordPages::UnknownKeywordPages(PNDKWD,PropertiesNotebook*)");
+  plat::traceFlow("UnknownKeywordPages::UnknownKeywordPages(PNDKWD,PropertiesNotebook*)");
 }
 
-UnknownKeywordPages::~UnknownKeywordPages() { plat::trace("UnknownKeywordPages::~UnknownKeywordPages()"); }
+UnknownKeywordPages::~UnknownKeywordPages() { plat::traceFlow("UnknownKeywordPages::~UnknownKeywordPages()"); }
 
 PropertiesPage* UnknownKeywordPages::page(unsigned long pageId) {
-  plat::trace("UnknownKeywordPages::page(unsigned long)");
+  plat::traceFlow("UnknownKeywordPages::page(unsigned long)");
   return KeywordNotebookTemplate::page(pageId);
 }
