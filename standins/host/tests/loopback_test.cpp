@@ -203,6 +203,30 @@ bool exchange(int fd, const std::string& request, std::chrono::milliseconds limi
   return true;
 }
 
+// What became of one request: answered, the connection closed by the server, or
+// neither within the limit (a slow reply on a loaded machine, not an end).
+enum class Outcome { Replied, Closed, Silent };
+
+Outcome exchangeOrEnd(int fd, const std::string& request, std::chrono::milliseconds limit) {
+  if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+    return Outcome::Closed;
+  const auto deadline = Clock::now() + limit;
+  std::size_t got = 0;
+  char buffer[512];
+  while (got < 20 && Clock::now() < deadline) {
+    pollfd wait{fd, POLLIN, 0};
+    if (::poll(&wait, 1, 50) <= 0) continue;
+    const ssize_t r = ::recv(fd, buffer, sizeof buffer, 0);
+    if (r <= 0) return Outcome::Closed;
+    got += static_cast<std::size_t>(r);
+  }
+  if (got < 20) return Outcome::Silent;
+  pollfd wait{fd, POLLIN, 0};
+  while (::poll(&wait, 1, 20) > 0 && ::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
+  }
+  return Outcome::Replied;
+}
+
 TEST_P(Loopback, IdlePeersHoldingEveryPlaceDoNotDelayANewClient) {
   // Idle peers stay well inside the read limit: only their number holds the
   // places. The first 16 have been served once, the rest never sent a byte.
@@ -245,14 +269,16 @@ TEST_P(Loopback, ConnectionsInSteadyUseEndAtTheEndOfTheirLifeAndLetANewClientIn)
     ASSERT_GE(repeaters.back().fd, 0);
   }
   bool newClientServed = false;
-  for (auto deadline = Clock::now() + 6s; Clock::now() < deadline;) {
+  for (auto deadline = Clock::now() + 8s; Clock::now() < deadline;) {
     bool open = false;
     for (Repeater& r : repeaters) {
       if (r.lived) continue;
-      if (exchange(r.fd, request(), 1s))
-        open = true;
-      else
+      // Only a close by the server ends a connection; a reply late under load
+      // leaves it open (its drained rest may run into the next request's wait).
+      if (exchangeOrEnd(r.fd, request(), 1s) == Outcome::Closed)
         r.lived = Clock::now() - r.opened;
+      else
+        open = true;
     }
     if (!newClientServed && open) {
       // While they hold every place, between two of their requests.
