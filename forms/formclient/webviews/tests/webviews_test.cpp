@@ -697,8 +697,12 @@ TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   // A key chosen in either list: the text field shows its text, and Set
   // with no key typed stores the text for that key.
   keys.keyField()->setText("");
+  list->show();
+  keys.list()->setFocus();
   keys.list()->select(2);
+  for (int i = 0; i < 3; ++i) IApplication::current().dispatchEventsFromQueue();
   EXPECT_EQ(keys.labelField()->text(), "Cancel");
+  EXPECT_TRUE(keys.labelField()->hasFocus()) << "the text field takes the focus";
   keys.labelField()->setText("Stop");
   keys.writeEntry();
   EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "3=Leave|7=Back|12=Stop");
