@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "forms/formclient/fieldlayout/layoutcommon.h"
@@ -977,15 +978,48 @@ IString keyLabelOf(const ND_Keyword* k) {
   return IString();
 }
 
-void collectKeyLabels(AnyNodeWithKeywords* node, std::array<IString, 25>& labels) {
+// The command keys of a node in keyword-chain order, each with its number
+// ("3" for CA03 and for CF03) and its text.
+void addCommandKeys(AnyNodeWithKeywords* node, std::vector<IString>& numbers, std::vector<IString>& texts) {
   if (!node) return;
+  std::map<const ND_Keyword*, unsigned> keys;
   for (unsigned key = 1; key <= 24; ++key)
     for (tokens token : {static_cast<tokens>(TK_CA01 + key - 1), static_cast<tokens>(TK_CF01 + key - 1)}) {
       KeywordSequence found;
       node->keywordsOfType(token, found);
-      for (unsigned long i = 1; i <= found.numberOfElements(); ++i)
-        if (const IString label = keyLabelOf(found.elementAt(i)); label.length()) labels[key] = label;
+      for (unsigned long i = 1; i <= found.numberOfElements(); ++i) keys[found.elementAt(i)] = key;
     }
+  for (const ND_Keyword* k = node->firstKeyword(); k && !keys.empty(); k = k->next)
+    if (const auto at = keys.find(k); at != keys.end()) {
+      numbers.emplace_back(std::to_string(at->second).c_str());
+      texts.push_back(keyLabelOf(k));
+      keys.erase(at);
+    }
+}
+
+IString keyItem(const IString& number, const IString& text) { return IString("F") + number + IString("=") + text; }
+
+// A stored value with every pair of the key taken out and, when the text is
+// not empty, "key=text" put in key order. Pairs of other keys stay as stored.
+IString withKeyText(const IString& value, long key, const IString& text) {
+  std::vector<std::string> pairs;
+  const std::string stored = value.str();
+  for (std::size_t start = 0; start < stored.size();) {
+    const std::size_t bar = std::min(stored.find('|', start), stored.size());
+    pairs.push_back(stored.substr(start, bar - start));
+    start = bar + 1;
+  }
+  const auto numberOf = [](const std::string& pair) {
+    return pair.find('=') == std::string::npos ? 0 : std::strtol(pair.c_str(), nullptr, 10);
+  };
+  std::erase_if(pairs, [&](const std::string& pair) { return numberOf(pair) == key; });
+  if (text.length()) {
+    const auto after = std::find_if(pairs.begin(), pairs.end(), [&](const std::string& pair) { return numberOf(pair) > key; });
+    pairs.insert(after, std::to_string(key) + "=" + text.str());
+  }
+  std::string joined;
+  for (const std::string& pair : pairs) joined += (joined.empty() ? "" : "|") + pair;
+  return IString(joined.c_str());
 }
 
 }  // namespace
@@ -993,6 +1027,7 @@ void collectKeyLabels(AnyNodeWithKeywords* node, std::array<IString, 25>& labels
 KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel)
     : WebSettingEditor(kEditorIdBase + 9, parent, panel) {
   list_ = owned_.make<IListBox>(kListId, this, this);
+  named_ = owned_.make<IListBox>(kNamedListId, this, this);
   key_ = owned_.make<IEntryField>(kControlIdBase + 2, this, this);
   label_ = owned_.make<IEntryField>(kLabelId, this, this);
   auto* remove = owned_.make<IPushButton>(kRemove, this, this, IRectangle(), RString::orEmpty(11145));
@@ -1003,56 +1038,37 @@ KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel
   for (unsigned long i = 0; i < 3; ++i)
     addToCell(owned_.make<IStaticText>(kControlIdBase + 10 + i, this, this, IRectangle(), RString::orEmpty(kTitles[i])),
               kTitleCells[i][0], kTitleCells[i][1]);
-  addToCell(list_, 1, 2, 5, 1).addToCell(key_, 1, 4).addToCell(label_, 3, 4);
+  addToCell(list_, 1, 2, 3, 1).addToCell(named_, 5, 2).addToCell(key_, 1, 4).addToCell(label_, 3, 4);
   addToCell(write, 5, 4).addToCell(remove, 5, 6);
-  setColumnWidth(1, 60).setColumnWidth(3, 200, true).setRowHeight(2, 120, true);
+  setColumnWidth(1, 60).setColumnWidth(3, 200, true).setColumnWidth(5, 160, true).setRowHeight(2, 120, true);
   key_->setLimit(3);
   trackFocus(key_);
   trackFocus(label_);
 }
 
-// A stored value keeps "number=text" pairs; the list's items read
-// "Fnumber=text".
-IString KeyLabelsSettingEditor::composeValueText() {
-  std::string pairs;
-  for (unsigned long i = 0; i < list_->count(); ++i) {
-    const std::string item = list_->itemText(i).str();
-    pairs += (i ? "|" : "") + item.substr(item.size() > 1 && (item[0] == 'F' || item[0] == 'f') ? 1 : 0);
-  }
-  return IString(pairs.c_str());
-}
-
-namespace {
-
-// The stored pairs applied to the labels of keys 1 to 24, read as they are
-// stored: a pair whose number does not read as 1 to 24 ("F3=Exit") changes
-// nothing.
-void applyKeyLabelPairs(const IString& value, std::array<IString, 25>& labels) {
-  IString numbers[24], texts[24];
-  for (unsigned key = 1; key <= 24; ++key) {
-    numbers[key - 1] = IString(std::to_string(key).c_str());
-    texts[key - 1] = labels[key];
-  }
-  applyCommandKeyPairs(value, numbers, texts, 24, nullptr);
-  for (unsigned key = 1; key <= 24; ++key) labels[key] = texts[key - 1];
-}
-
-}  // namespace
-
 void KeyLabelsSettingEditor::showValue() {
-  std::array<IString, 25> labels;
-  // The keywords and the key labels of the file count for its records too.
-  if (dynamic_cast<RecordNode*>(node_) && AnyNode::currentFile()) {
-    FileNode file(AnyNode::currentFile());
-    collectKeyLabels(&file, labels);
-    if (std::unique_ptr<WebSettingsNode> own = findWebSetting(&file, 9)) applyKeyLabelPairs(own->getValue(), labels);
-  }
-  collectKeyLabels(dynamic_cast<AnyNodeWithKeywords*>(node_), labels);
-  // What the setting names wins over the keywords' texts.
-  if (webSetting_) applyKeyLabelPairs(webSetting_->getValue(), labels);
+  std::vector<IString> numbers, texts;
+  // The keys of the file count for its records too: the file's first.
+  std::unique_ptr<FileNode> file;
+  if (AnyNode::currentFile()) file = std::make_unique<FileNode>(AnyNode::currentFile());
+  if (dynamic_cast<RecordNode*>(node_)) addCommandKeys(file.get(), numbers, texts);
+  addCommandKeys(dynamic_cast<AnyNodeWithKeywords*>(node_), numbers, texts);
+  const int count = static_cast<int>(numbers.size());
+  value_ = webSetting_ ? webSetting_->getValue() : IString();
+  chosenKey_ = 0;
   list_->removeAll();
-  for (unsigned key = 1; key <= 24; ++key)
-    if (labels[key].length()) list_->addAsLast(IString(("F" + std::to_string(key) + "=").c_str()) + labels[key]);
+  named_->removeAll();
+  if (count) {
+    // Every key with the texts the file stores; the second list holds the
+    // keys the node's own setting names, with its texts.
+    if (std::unique_ptr<WebSettingsNode> stored = file ? findWebSetting(file.get(), 9) : nullptr)
+      applyCommandKeyPairs(stored->getValue(), numbers.data(), texts.data(), count, nullptr);
+    for (int i = 0; i < count; ++i) list_->addAsLast(keyItem(numbers[i], texts[i]));
+    std::vector<IString> marks(numbers.size());
+    applyCommandKeyPairs(value_, numbers.data(), texts.data(), count, marks.data());
+    for (int i = 0; i < count; ++i)
+      if (marks[i].length()) named_->addAsLast(keyItem(numbers[i], texts[i]));
+  }
   enableControls(1);
 }
 
@@ -1064,42 +1080,36 @@ bool KeyLabelsSettingEditor::buttonPressed(unsigned long id) {
 }
 
 void KeyLabelsSettingEditor::controlSelected(IWindow* control) {
-  if (control != list_ || quiet()) return;
-  const unsigned long chosen = list_->selection();
+  auto* chosenList = control == list_ || control == named_ ? static_cast<IListBox*>(control) : nullptr;
+  if (!chosenList || quiet()) return;
+  const unsigned long chosen = chosenList->selection();
   if (chosen == IBaseListControl::notFound) return;
-  // Only the text field follows the chosen item.
-  label_->setText(commandKeyItemText(list_->itemText(chosen)));
+  const IString item = chosenList->itemText(chosen);
+  chosenKey_ = std::strtol(item.str().c_str() + 1, nullptr, 10);
+  // Only the text field follows the chosen item, and takes the focus.
+  label_->setText(commandKeyItemText(item));
+  label_->setFocus();
 }
 
-void KeyLabelsSettingEditor::storeList() {
-  apply(composeValueText().length() ? 1 : 0);
+void KeyLabelsSettingEditor::storeValue(const IString& value) {
+  value_ = value;
+  apply(value_.length() ? 1 : 0);
   showValue();
 }
 
 void KeyLabelsSettingEditor::removeChosen() {
-  const unsigned long chosen = list_->selection();
-  if (chosen == IBaseListControl::notFound) return;
-  list_->remove(chosen);
-  storeList();
+  if (chosenKey_ < 1 || chosenKey_ > 24) return;
+  forgetGoneSetting();
+  storeValue(withKeyText(webSetting_ ? webSetting_->getValue() : IString(), chosenKey_, IString()));
 }
 
+// The key typed in the key field, else the key last chosen in a list.
 void KeyLabelsSettingEditor::writeEntry() {
-  const long key = std::strtol(key_->text().str().c_str(), nullptr, 10);
+  long key = std::strtol(key_->text().str().c_str(), nullptr, 10);
+  if (key < 1 || key > 24) key = chosenKey_;
   if (key < 1 || key > 24) return;
-  const IString prefix(("F" + std::to_string(key) + "=").c_str());
-  // One entry a key, in key order.
-  unsigned long at = 0;
-  for (; at < list_->count(); ++at) {
-    const std::string entry = list_->itemText(at).str();
-    const long listed = std::strtol(entry.c_str() + 1, nullptr, 10);
-    if (listed == key) {
-      list_->remove(at);
-      break;
-    }
-    if (listed > key) break;
-  }
-  if (label_->text().length()) list_->add(at, prefix + label_->text());
-  storeList();
+  forgetGoneSetting();
+  storeValue(withKeyText(webSetting_ ? webSetting_->getValue() : IString(), key, label_->text()));
 }
 
 // ---- key buttons editor ----------------------------------------------------------------

@@ -284,33 +284,41 @@ class PLAT_TEST_EXPORT LinkSettingEditor : public WebSettingEditor {
   IEntryField* passed_;
 };
 
-// Type 9: the labels of the function keys, "F3=Exit" entries joined by
-// "|", from the command-key keywords and the setting.
+// Type 9: the texts of the command keys, "3=Exit" pairs joined by "|".
+// One list shows every command key of the node (for a record also of its
+// file) with the texts the file stores, the other the keys the node's own
+// setting names; the text field shows the text of the key last chosen.
 class PLAT_TEST_EXPORT KeyLabelsSettingEditor : public WebSettingEditor {
  public:
-  static constexpr unsigned long kRemove = 1231, kWrite = 1232, kListId = 1228, kLabelId = 1230;
+  static constexpr unsigned long kRemove = 1231, kWrite = 1232, kListId = 1228, kNamedListId = 1229, kLabelId = 1230;
   KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned webSettingType() const override { return 9; }
-  // A new setting takes the list as it stands.
-  IString defaultValueText() override { return composeValueText(); }
-  IString currentValueText() override { return composeValueText(); }
-  IString composeValueText() override;
+  // The stored value as the editor last showed or wrote it.
+  IString defaultValueText() override { return value_; }
+  IString currentValueText() override { return value_; }
+  IString composeValueText() override { return value_; }
   void showValue() override;
   void lostFocus() override { releaseFocus(); }
   void controlSelected(IWindow* control) override;
   bool buttonPressed(unsigned long id) override;
-  // The buttons: remove the chosen entry, or write the entry fields into the list.
+  // The buttons: take the chosen key out of the setting, or store the text
+  // field's text for the key typed (else the key chosen); an empty text
+  // takes the key out.
   void removeChosen();
   void writeEntry();
   IListBox* list() const { return list_; }
+  IListBox* namedList() const { return named_; }
   IEntryField* keyField() const { return key_; }
   IEntryField* labelField() const { return label_; }
 
  private:
-  void storeList();
+  void storeValue(const IString& value);
   IListBox* list_;
+  IListBox* named_;
   IEntryField* key_;
   IEntryField* label_;
+  IString value_;
+  long chosenKey_ = 0;
 };
 
 // Type 11: the keys shown as buttons on the page: the keys the record and

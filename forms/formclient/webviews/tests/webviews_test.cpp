@@ -660,15 +660,27 @@ TEST_F(WebViews, TheSampleTagFollowsTheUsageAndTheKeywords) {
   EXPECT_EQ(preview->text().str(), "<span ... class=\"defaultField\"...>SBAL</span>");
 }
 
+namespace {
+
+std::vector<std::string> itemsOf(const IListBox* list) {
+  std::vector<std::string> items;
+  for (unsigned long i = 0; i < list->count(); ++i) items.push_back(list->itemText(i).str());
+  return items;
+}
+
+}  // namespace
+
+// The setting keeps only the texts the user gives; the keys' own texts stay
+// with their keywords.
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->sizeTo(ISize(640, 360));
   list->fill(1);
   auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
+  EXPECT_EQ(keys.windowWithId(1229), keys.namedList());
   // The file's command keys count for its records.
-  ASSERT_EQ(keys.list()->count(), 3u);
-  EXPECT_EQ(keys.list()->itemText(0), "F3=Exit");
-  EXPECT_EQ(keys.list()->itemText(2), "F12=Cancel");
+  EXPECT_EQ(itemsOf(keys.list()), (std::vector<std::string>{"F3=Exit", "F5=Refresh", "F12=Cancel"}));
+  EXPECT_TRUE(itemsOf(keys.namedList()).empty());
   keys.keyField()->setText("3");
   keys.labelField()->setText("Leave");
   keys.writeEntry();
@@ -678,29 +690,47 @@ TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   ND_WebSetting* s = record("CUSTCTL")->webSettings;
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->wsType, 9u);
-  EXPECT_STREQ(s->wsValue, "3=Leave|5=Refresh|7=Back|12=Cancel");
+  EXPECT_STREQ(s->wsValue, "3=Leave|7=Back");
+  EXPECT_EQ(itemsOf(keys.list()), (std::vector<std::string>{"F3=Exit", "F5=Refresh", "F12=Cancel"}));
+  EXPECT_EQ(itemsOf(keys.namedList()), (std::vector<std::string>{"F3=Leave"})) << "no key 7 to show";
   picture(*list, "webviews-keys.png");
-  // A chosen item sets only the text field: what follows its first "=".
-  keys.list()->select(1);
-  EXPECT_EQ(keys.labelField()->text(), "Refresh");
-  EXPECT_EQ(keys.keyField()->text(), "7");
+  // A key chosen in either list: the text field shows its text, and Set
+  // with no key typed stores the text for that key.
+  keys.keyField()->setText("");
+  list->show();
+  keys.list()->setFocus();
+  keys.list()->select(2);
+  for (int i = 0; i < 3; ++i) IApplication::current().dispatchEventsFromQueue();
+  EXPECT_EQ(keys.labelField()->text(), "Cancel");
+  EXPECT_TRUE(keys.labelField()->hasFocus()) << "the text field takes the focus";
+  keys.labelField()->setText("Stop");
+  keys.writeEntry();
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "3=Leave|7=Back|12=Stop");
+  keys.namedList()->select(0);
+  EXPECT_EQ(keys.labelField()->text(), "Leave");
+  EXPECT_EQ(keys.keyField()->text(), "") << "the key field is left alone";
   keys.removeChosen();
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "7=Back|12=Stop") << "a pair of no shown key stays";
+  EXPECT_EQ(itemsOf(keys.namedList()), (std::vector<std::string>{"F12=Stop"}));
+  keys.removeChosen();
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "7=Back|12=Stop") << "nothing chosen since";
   struct Chosen {
     const char* item;
     const char* text;
   };
-  for (const Chosen& c : std::initializer_list<Chosen>{{"F4=a=b", "a=b"}, {"F6=", ""}, {"F8", ""}}) {
-    keys.labelField()->setText("old");
-    keys.list()->addAsLast(c.item);
-    keys.list()->select(keys.list()->count() - 1);
-    EXPECT_EQ(keys.labelField()->text(), c.text) << c.item;
-  }
-  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "3=Leave|7=Back|12=Cancel");
+  for (IListBox* chosenIn : {keys.list(), keys.namedList()})
+    for (const Chosen& c : std::initializer_list<Chosen>{{"F4=a=b", "a=b"}, {"F6=", ""}, {"F8", ""}}) {
+      keys.labelField()->setText("old");
+      chosenIn->addAsLast(c.item);
+      chosenIn->select(chosenIn->count() - 1);
+      EXPECT_EQ(keys.labelField()->text(), c.text) << c.item;
+    }
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "7=Back|12=Stop");
 }
 
-// Stored key labels are pairs of a key number and a text; the file's own
-// labels count for its records, the record's win, and a pair whose number
-// carries the items' "F" changes nothing.
+// Stored key texts are pairs of a key number and a text: the file's show in
+// the list of every key, the record's in the list of the keys it names, and
+// a pair whose number carries the items' "F" changes nothing.
 TEST_F(WebViews, StoredKeyLabelsOfTheFileAndTheRecordAreShown) {
   FileNode file(DDSModel::filePtr());
   buildLastWSNode(&file, 9, IString("3=Quit|12=Stop"));
@@ -709,9 +739,37 @@ TEST_F(WebViews, StoredKeyLabelsOfTheFileAndTheRecordAreShown) {
   list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->fill(1);
   auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
-  std::vector<std::string> items;
-  for (unsigned long i = 0; i < keys.list()->count(); ++i) items.push_back(keys.list()->itemText(i).str());
-  EXPECT_EQ(items, (std::vector<std::string>{"F3=Quit", "F5=Again", "F12=Stop"}));
+  EXPECT_EQ(itemsOf(keys.list()), (std::vector<std::string>{"F3=Quit", "F5=Refresh", "F12=Stop"}));
+  EXPECT_EQ(itemsOf(keys.namedList()), (std::vector<std::string>{"F5=Again"}));
+}
+
+// Every CA and CF key of the file and of the record is one entry, in the
+// order found, with or without a text; a pair gives its text to the CA and
+// the CF key of its number.
+TEST_F(WebViews, EveryCommandKeyIsListedInTheOrderFound) {
+  loadText("     A                                      CF07(07 'Up')\n"
+           "     A                                      CA03(03 'Exit')\n"
+           "     A          R ONE\n"
+           "     A                                      CA10(10 'Ten')\n"
+
+           "     A                                  1  2'X'\n",
+           0);
+  RecordNode one(record("ONE"));
+  // The source refuses a CF key of a number a CA key uses; the designer's
+  // keyword pages make one.
+  ASSERT_NE(one.createKeyword(TK_CF03, 0, nullptr, 0), nullptr);
+  buildLastWSNode(&one, 9, IString("3=Out|25=No|0=No"));
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("ONE"));
+  list->fill(1);
+  auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
+  EXPECT_EQ(itemsOf(keys.list()), (std::vector<std::string>{"F7=Up", "F3=Exit", "F10=Ten", "F3="}));
+  EXPECT_EQ(itemsOf(keys.namedList()), (std::vector<std::string>{"F3=Out", "F3=Out"}));
+  // Set on the chosen key writes its one pair.
+  keys.namedList()->select(1);
+  keys.labelField()->setText("Leave");
+  keys.writeEntry();
+  EXPECT_STREQ(record("ONE")->webSettings->wsValue, "3=Leave|25=No|0=No");
+  EXPECT_EQ(itemsOf(keys.namedList()), (std::vector<std::string>{"F3=Leave", "F3=Leave"}));
 }
 
 TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
