@@ -468,16 +468,21 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
   m->opm_type = OPM_MEMORY;
 }
 
-int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
+int get_arrayelem_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  JIT_CHECK_TEXT(m != nullptr, "memop_regs");
   oprnd array, index;
   set_int_oprnds(st, def, nullptr, &array, &index);
-  element_memop(st, m, array, index, memop_size_of(quad_opcode(*def)), def, false);
+  // An element through an address is as wide as its type code says.
+  const int size = addressForm(def) ? kindOf(def).size : memop_size_of(quad_opcode(*def));
+  element_memop(st, m, array, index, size, def, false);
   return 1;
 }
 
-int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def) {
-  oprnd array;
-  set_int_oprnds(st, def, nullptr, &array, nullptr);
+int get_arraylength_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  JIT_CHECK_TEXT(m != nullptr, "memop_regs");
+  oprnd array, dummy;
+  set_int_oprnds(st, def, nullptr, &array, &dummy);
+  JIT_CHECK_TEXT(is_op_vacant(dummy), "dummy == NULL || is_op_vacant(dummy)");
   m->src1 = array;
   m->breg = enc(_get_rd_int_oprnd(st, array, 0, -1));
   m->offset = 0;

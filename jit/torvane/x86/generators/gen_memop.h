@@ -129,11 +129,11 @@ int getregs_sconst(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The element's address: the array's and the index's registers (held until
 // release_memop_regs), or the array's and a displacement for a constant
 // index.
-int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
+int get_arrayelem_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def);
 // An array's length (the array's register), a receiver's method table (the
 // object's register; the read is the null check) and a method block in a
 // method table (the table's register and the slot).
-int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def);
+int get_arraylength_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The element class a store check compares with (the array's and the
