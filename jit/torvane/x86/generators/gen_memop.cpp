@@ -486,14 +486,6 @@ void recordUseAccess(instgenattribute* st) {
   record_local_access(access, bb->code[st->codeattr_idx], int16_t(st->codeattr_idx), RECORD_SOURCES);
 }
 
-// The register a loaded value's target gets; the local's other
-// definitions that meet it later learn it as their preference.
-int destinationReg(instgenattribute* st, const oprnd& t) {
-  const int r = _get_rd_int_oprnd(st, t, 1, -1);
-  if (t.op_dunit) propagate_reg_web(st, r, t.op_dunit, st->curr_bbidx);
-  return r;
-}
-
 // The load of a record's word into the destination register of t1 (a
 // local's slot or a folded load's place).
 int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
@@ -609,6 +601,12 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
 int load_memop_regs_except(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                            uint32_t reg_bit2, uint32_t non_escape_regs2, int keep1, int keep2) {
   return load_memop_regs(st, m, reg_bit, non_escape_regs, reg_bit2, non_escape_regs2, keepMask({keep1, keep2}));
+}
+
+int destinationReg(instgenattribute* st, const oprnd& t) {
+  const int r = _get_rd_int_oprnd(st, t, 1, -1);
+  if (t.op_dunit) propagate_reg_web(st, r, t.op_dunit, st->curr_bbidx);
+  return r;
 }
 
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2) {

@@ -161,6 +161,10 @@ void release_memop_regs(instgenattribute* st, uint32_t keep, memop_regs* m);
 // The same keeping the registers named (encoder numbers; 0 or less none).
 void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m);
 void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m);
+// The register a loaded value's target t gets (written, not loaded); the
+// local's other definitions that meet it later learn it as their
+// preference.
+int destinationReg(instgenattribute* st, const oprnd& t);
 // Loads the record's int or reference value into the destination register
 // of t1 (any free register without one) and makes the record that
 // register; answers its manager index. With t2 a long's two words: the
