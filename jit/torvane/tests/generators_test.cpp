@@ -2559,6 +2559,42 @@ TEST_F(GeneratorTest, ElementAddressesAreReadAndWrittenAtTheirOffsets) {
               "Unknown TYPE found in gen_eaddr \\(type=4\\)");
 }
 
+// The record of an element read at an address local plus k, as a use
+// that reads it in place gets it: the address's register as base, no
+// index, k x size as displacement, the element's size, and no null trap.
+TEST_F(GeneratorTest, AnElementAtAnAddressGivesItsUseTheAddressRecord) {
+  useFourLocals();
+  const struct {
+    int type;
+    uint16_t literalClass;
+    int32_t k, size;
+  } cases[] = {{jvm::T_INT, MC_POS_LITERAL, 3, 4},  {jvm::T_CLASS, MC_POS_LITERAL, 3, 4},
+               {jvm::T_FLOAT, MC_POS_LITERAL, 1, 4}, {jvm::T_LONG, MC_POS_LITERAL, 3, 8},
+               {jvm::T_DOUBLE, MC_NEG_LITERAL, -2, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    init_reg_manager(&st, minfo.wsid);
+    codeattribute eaload{};
+    eaload.op = OPC_EALOAD | uint32_t(c.type) << 16;
+    eaload.q.flags = OPERANDS_TWO;  // no null check marker: an address is never null
+    eaload.q.first.tag = uint16_t(TP_EADDRESS << 4 | MC_LOCAL);
+    eaload.q.first.data = 1;
+    eaload.q.second.tag = uint16_t(TP_INT << 4 | c.literalClass);
+    eaload.q.second.data = uint16_t(c.k < 0 ? -c.k : c.k);
+    codeattribute* slot = &eaload;
+    memop_regs m{};
+    get_arrayelem_memop_regs(&st, &m, &slot);
+    const int address = search_int_reg_of_oprnd(&st, intLocal(1), 0);
+    ASSERT_GE(address, 0);
+    EXPECT_EQ(m.breg, ireg_to_encoder(address));
+    EXPECT_EQ(m.ireg, 0);
+    EXPECT_EQ(m.offset, c.k * c.size);
+    EXPECT_EQ(m.size, c.size);
+    EXPECT_EQ(m.mem_class & Mem_Trap_OP, 0u);
+    EXPECT_EQ(m.opm_type, OPM_MEMORY);
+  }
+}
+
 // A loaded value goes straight into the register its destination is
 // coloured with: the array length, an int, a byte and a long element, and
 // the int and long of a double, each read by one instruction into esi /
