@@ -1311,16 +1311,52 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
   // (double) and (float) of int and long locals and of int constants.
   oprnd fa = local(DATA_FLOAT, 1);
   for (int64_t v : {int64_t(0), int64_t(-7), int64_t(INT32_MIN), INT64_MAX, INT64_MIN + 1, int64_t(0x20000000000001ll)}) {
-    build([&] { gen_long_to_fp(&st, &db, &al, &ah, nullptr); });
+    // A long local is read where it lies by one fild qword, never pushed.
+    auto readInPlace = [](const Lines& lines) {
+      int filds = 0, pushes = 0;
+      for (const std::string& line : lines) {
+        filds += line.rfind("fild qword", 0) == 0;
+        pushes += line.rfind("push", 0) == 0;
+      }
+      return filds == 1 && pushes == 0;
+    };
+    Lines lines;
+    build([&] {
+      listed();
+      gen_long_to_fp(&st, &db, &al, &ah, nullptr);
+      lines = listed();
+    });
+    EXPECT_TRUE(readInPlace(lines)) << ::testing::PrintToString(lines);
     words[1] = lowOf(v), words[0] = highOf(v);
     run();
     EXPECT_EQ(doubleAt(2, 3), double(v)) << v;
-    build([&] { gen_long_to_fp(&st, &fa, &bl, &bh, nullptr); });
+    build([&] {
+      listed();
+      gen_long_to_fp(&st, &fa, &bl, &bh, nullptr);
+      lines = listed();
+    });
+    EXPECT_TRUE(readInPlace(lines)) << ::testing::PrintToString(lines);
     words[3] = lowOf(v), words[2] = highOf(v);
     run();
     float f;
     memcpy(&f, &result[1], 4);
     EXPECT_EQ(f, float(v)) << v;
+  }
+  // A long the registers hold and the locals do not yet is written back to
+  // its slots before fild reads them.
+  for (int64_t v : {int64_t(-7), INT64_MAX - 1, int64_t(0x20000000000001ll)}) {
+    build([&] {
+      for (const auto& [half, word] : {std::pair{al, lowOf(v)}, std::pair{ah, highOf(v)}}) {
+        const int r = _alloc_int_reg(&st, ALL_INT_REGS, 0);
+        gen_set_gr_i4(&st, ireg_to_encoder(r), word);
+        _assoc_int_oprnd(&st, half, r, 0, 0);
+        _free_int_reg(&st, r, 0, 0, 1);
+      }
+      gen_long_to_fp(&st, &db, &al, &ah, nullptr);
+    });
+    words[0] = words[1] = 0;
+    run();
+    EXPECT_EQ(doubleAt(2, 3), double(v)) << v;
   }
   oprnd intA = local(DATA_INT, 1);
   build([&] { gen_int_to_fp(&st, &db, &intA, nullptr); });
@@ -2521,6 +2557,121 @@ TEST_F(GeneratorTest, ElementAddressesAreReadAndWrittenAtTheirOffsets) {
   oprnd address = intLocal(3), arrayRef = intLocal(0), index = intLocal(1);
   EXPECT_EXIT(gen_eaddr(&st, jvm::T_BOOLEAN, &address, &arrayRef, &index, &eaddrSlot), ::testing::ExitedWithCode(255),
               "Unknown TYPE found in gen_eaddr \\(type=4\\)");
+}
+
+// The record of an element read at an address local plus k, as a use
+// that reads it in place gets it: the address's register as base, no
+// index, k x size as displacement, the element's size, and no null trap.
+TEST_F(GeneratorTest, AnElementAtAnAddressGivesItsUseTheAddressRecord) {
+  useFourLocals();
+  const struct {
+    int type;
+    uint16_t literalClass;
+    int32_t k, size;
+  } cases[] = {{jvm::T_INT, MC_POS_LITERAL, 3, 4},  {jvm::T_CLASS, MC_POS_LITERAL, 3, 4},
+               {jvm::T_FLOAT, MC_POS_LITERAL, 1, 4}, {jvm::T_LONG, MC_POS_LITERAL, 3, 8},
+               {jvm::T_DOUBLE, MC_NEG_LITERAL, -2, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    init_reg_manager(&st, minfo.wsid);
+    codeattribute eaload{};
+    eaload.op = OPC_EALOAD | uint32_t(c.type) << 16;
+    eaload.q.flags = OPERANDS_TWO;  // no null check marker: an address is never null
+    eaload.q.first.tag = uint16_t(TP_EADDRESS << 4 | MC_LOCAL);
+    eaload.q.first.data = 1;
+    eaload.q.second.tag = uint16_t(TP_INT << 4 | c.literalClass);
+    eaload.q.second.data = uint16_t(c.k < 0 ? -c.k : c.k);
+    codeattribute* slot = &eaload;
+    memop_regs m{};
+    get_arrayelem_memop_regs(&st, &m, &slot);
+    const int address = search_int_reg_of_oprnd(&st, intLocal(1), 0);
+    ASSERT_GE(address, 0);
+    EXPECT_EQ(m.breg, ireg_to_encoder(address));
+    EXPECT_EQ(m.ireg, 0);
+    EXPECT_EQ(m.offset, c.k * c.size);
+    EXPECT_EQ(m.size, c.size);
+    EXPECT_EQ(m.mem_class & Mem_Trap_OP, 0u);
+    EXPECT_EQ(m.opm_type, OPM_MEMORY);
+  }
+}
+
+// A loaded value goes straight into the register its destination is
+// coloured with: the array length, an int, a byte and a long element, and
+// the int and long of a double, each read by one instruction into esi /
+// edi, with the value right in the locals afterwards.
+TEST_F(GeneratorTest, LoadsAndConversionsWriteTheDestinationsColouredRegister) {
+  static int32_t words[4];
+  static int32_t result[4];
+  alignas(8) static int32_t array[2 + 4];  // header (length first), then the elements
+  useFourLocals();
+  unit esi{}, edi{};
+  esi.byte1 = 1u << 5;  // ESI in the manager's order
+  edi.byte1 = 1u << 6;
+  auto coloured = [](char half, int index, unit* u) { return oprnd{OP_LOCAL, half, 0, index, u}; };
+  const double value = -12345.75;
+  const struct {
+    const char* name;
+    uint32_t op;
+    std::vector<std::string> writes;  // the loads that must write the coloured registers
+    int local;                          // the value's (low) local
+    int64_t want;
+    bool isLong;
+  } cases[] = {
+      {"length", OPC_ARRAYLENGTH, {"mov edi, [eax]"}, 2, 4, false},
+      {"int", OPC_IALOAD | IALOAD_OP_I << 16, {"mov edi, [eax+edx*4+08h]"}, 2, -5, false},
+      {"byte", OPC_IALOAD | IALOAD_OP_B << 16, {"movsx edi, [eax+edx*1+08h]"}, 2, -5, false},
+      {"long", OPC_LALOAD, {"mov esi, [eax+edx*8+08h]", "mov edi, [eax+edx*8+0ch]"}, 3, 0x00000007FFFFFFFBll, true},
+      {"d2i", OPC_D2I, {"mov edi, [esp"}, 2, -12345, false},
+      {"d2l", OPC_D2L, {"mov esi, [esp]", "mov edi, [esp+04h]"}, 3, -12345, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    codeattribute load{};
+    load.op = c.op;
+    codeattribute* slot = &load;
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      oprnd arrayRef = intLocal(0), index = intLocal(1);
+      oprnd t = coloured(DATA_INT, 2, &edi);
+      oprnd low = coloured(DATA_LONG_LOW, 3, &esi), high = coloured(DATA_LONG_HIGH, 2, &edi);
+      oprnd source = oprnd{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr};
+      listed();
+      switch (quad_opcode(&load)) {
+        case OPC_ARRAYLENGTH: gen_arraylength(&st, &t, &arrayRef, &slot); break;
+        case OPC_IALOAD: gen_iaload(&st, &t, &arrayRef, &index, &slot); break;
+        case OPC_LALOAD: gen_laload(&st, &low, &high, &arrayRef, &index, &slot); break;
+        case OPC_D2I: gen_fp_to_int(&st, &t, &source, nullptr); break;
+        default: gen_fp_to_long(&st, &low, &high, &source, nullptr); break;
+      }
+      lines = listed();
+      _flush_int_regs(&st, ALL_INT_REGS, 0, 1, 0, 0, st.curr_bbidx);
+    });
+    const bool fromDouble = quad_opcode(&load) == OPC_D2I || quad_opcode(&load) == OPC_D2L;
+    memset(array, 0, sizeof array);
+    array[1] = 4;  // the length word
+    if (fromDouble) {
+      uint64_t b;
+      memcpy(&b, &value, 8);
+      words[1] = int32_t(uint32_t(b)), words[0] = int32_t(uint32_t(b >> 32));
+    } else {
+      // The length at the reference, the elements after the 8-byte header:
+      // int element 1 is -5, its byte 1 is 0xFB, long element 0 is 7:-5.
+      array[0] = 4;
+      array[2] = -5, array[3] = c.isLong ? 7 : -5;
+      reinterpret_cast<uint8_t*>(&array[2])[1] = 0xFB;
+      if (c.isLong) array[2] = -5;
+      words[0] = int32_t(uintptr_t(array));
+      words[1] = c.isLong ? 0 : 1;
+    }
+    run();
+    const int64_t got = c.isLong ? pairOf(result[c.local], result[c.local - 1]) : int64_t(result[c.local]);
+    EXPECT_EQ(got, c.want) << ::testing::PrintToString(lines);
+    for (const std::string& w : c.writes) {
+      bool found = false;
+      for (const std::string& line : lines) found = found || line.rfind(w, 0) == 0;
+      EXPECT_TRUE(found) << w << " in " << ::testing::PrintToString(lines);
+    }
+  }
 }
 
 // Constants stored into elements: 0 into a 2- or 4-byte element from a

@@ -3,8 +3,11 @@
 // definition gives, and the fold through a float to double conversion,
 // on small blocks built by hand (the conversion's chain is reached by no
 // quadruple the front end makes with an element load it folds).
+#include "jit/torvane/quadruples/opb_codes.h"
 #include "jit/torvane/quadruples/opc_tables.h"
+#include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
+#include "jit/vmapi/jvmrecords.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,55 @@ TEST_F(MemopPairs, AConversionFoldsOnlyWhenItsLoadFoldsIntoTheUse) {
     EXPECT_EQ(def, &code[0]);
     // An unmarked use unit finds nothing.
     EXPECT_EQ(find_block_memoprnd_def(nullptr, &bb, tagOf(TP_DOUBLE), &def, 2), nullptr);
+  }
+}
+
+// An element read at an address local plus a constant, used at its last
+// use by the next quadruple: the int, reference, long, float and double
+// elements fold into that use; a narrow element is widened where it is
+// loaded and does not; an element at an address plus a local does not.
+TEST_F(MemopPairs, ElementsAtAnAddressFoldIntoTheirUse) {
+  unit displacement{};
+  displacement.tag = uint16_t(TP_INT << 4 | MC_POS_LITERAL);
+  displacement.data = 3;
+  const struct {
+    int element;
+    uint16_t type;
+    uint32_t use;
+    bool atLocal, folds;
+  } cases[] = {
+      {jvm::T_INT, TP_INT, OPC_IOP2, false, true},       {jvm::T_LONG, TP_LONG, OPC_LOP2, false, true},
+      {jvm::T_FLOAT, TP_FLOAT, OPC_FOP2, false, true},   {jvm::T_DOUBLE, TP_DOUBLE, OPC_DOP2, false, true},
+      {jvm::T_CLASS, TP_OBJECT, OPC_ACMP2, false, true}, {jvm::T_BYTE, TP_INT, OPC_IOP2, false, false},
+      {jvm::T_CHAR, TP_INT, OPC_IOP2, false, false},     {jvm::T_SHORT, TP_INT, OPC_IOP2, false, false},
+      {jvm::T_INT, TP_INT, OPC_IOP2, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.element);
+    codeattribute q[2] = {
+        quad(OPC_EALOAD | uint32_t(c.element) << 16, OPERANDS_TWO, local(c.type, 5), local(TP_EADDRESS, 0),
+             c.atLocal ? local(TP_INT, 1) : displacement),
+        quad(c.use, OPERANDS_TWO, local(c.type, 8), local(c.type, 2), local(c.type, 5, UNIT_LAST_USE)),
+    };
+    q[1].operand = OPB_ADD;
+    codeattribute* code[2] = {&q[0], &q[1]};
+    bbattribute blocks[3]{};
+    blocks[1].code = code;
+    blocks[1].n_code = 2;
+    bbattribute* table[3] = {&blocks[0], &blocks[1], &blocks[2]};
+    methodinformation minfo{};
+    minfo.bb_table = table;
+    minfo.n_bb = 3;
+    mark_memoprnd_pairs(&minfo);
+    EXPECT_EQ((q[0].q.destination.tag & kMark) != 0, c.folds);
+    EXPECT_EQ((q[1].q.second.tag & kMark) != 0, c.folds);
+    if (c.folds) {
+      codeattribute** def = nullptr;
+      const memoprnd_row* row = find_block_memoprnd_def(nullptr, &blocks[1], q[1].q.second.tag, &def, 1);
+      ASSERT_NE(row, nullptr);
+      EXPECT_EQ(def, &code[0]);
+      EXPECT_NE(row->getter, nullptr);
+    }
   }
 }
 

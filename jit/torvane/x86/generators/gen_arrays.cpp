@@ -154,13 +154,19 @@ void releasePlace(instgenattribute* st, const element_place& e, const oprnd& arr
   if (!is_op_rawimmediate(index)) invalidate_lastuse_reg(st, index);
 }
 
-int loadElementWord(instgenattribute* st, const element_place& e, int32_t extra, element_kind k, uint32_t mc) {
-  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~e.keep(), e.keep());
+// The register a load writes: the destination's own (with its register
+// web), or any free one for a vacant destination or one that names the
+// array or the index (their registers are read by the load).
+int loadTarget(instgenattribute* st, const oprnd* t, const oprnd& array, const oprnd* index, uint32_t keep) {
+  if (present(t) && !same_oprnd(*t, array) && !(index && same_oprnd(*t, *index))) return destinationReg(st, *t);
+  return _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+}
+
+void loadElementWord(instgenattribute* st, int r, const element_place& e, int32_t extra, element_kind k, uint32_t mc) {
   if (k.size == SZ_BYTE || k.size == SZ_WORD)
     gen_move_gr_mm_extend(st, enc(r), e.base(), e.indexReg(), e.scale, e.disp + extra, k.size, k.is_signed, mc);
   else
     gen_move_gr_mm(st, enc(r), e.base(), e.indexReg(), e.scale, e.disp + extra, SZ_DWORD, mc);
-  return r;
 }
 
 // A load nothing uses on which no null check rests is left out; its
@@ -247,7 +253,7 @@ bool index_define_skipped(instgenattribute* st, int d) {
 void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute** quad) {
   if (quad && unusedLoad(st, t, quad, *array, nullptr)) return;
   const int a = _get_rd_int_oprnd(st, *array, 0, -1);
-  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << a), 1u << a);
+  const int r = loadTarget(st, t, *array, nullptr, 1u << a);
   gen_move_gr_mm(st, enc(r), enc(a), 0, 0, 0, SZ_DWORD, MC_LENGTH_READ | Mem_Trap_OP);
   _free_int_reg(st, a, 0, 0, 1);
   invalidate_lastuse_reg(st, *array);
@@ -468,16 +474,21 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
   m->opm_type = OPM_MEMORY;
 }
 
-int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
+int get_arrayelem_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  JIT_CHECK_TEXT(m != nullptr, "memop_regs");
   oprnd array, index;
   set_int_oprnds(st, def, nullptr, &array, &index);
-  element_memop(st, m, array, index, memop_size_of(quad_opcode(*def)), def, false);
+  // An element through an address is as wide as its type code says.
+  const int size = addressForm(def) ? kindOf(def).size : memop_size_of(quad_opcode(*def));
+  element_memop(st, m, array, index, size, def, false);
   return 1;
 }
 
-int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def) {
-  oprnd array;
-  set_int_oprnds(st, def, nullptr, &array, nullptr);
+int get_arraylength_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  JIT_CHECK_TEXT(m != nullptr, "memop_regs");
+  oprnd array, dummy;
+  set_int_oprnds(st, def, nullptr, &array, &dummy);
+  JIT_CHECK_TEXT(is_op_vacant(dummy), "dummy == NULL || is_op_vacant(dummy)");
   m->src1 = array;
   m->breg = enc(_get_rd_int_oprnd(st, array, 0, -1));
   m->offset = 0;
@@ -491,7 +502,8 @@ void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, code
   if (unusedLoad(st, t, quad, *array, index)) return;
   const element_kind k = kindOf(quad);
   const element_place e = placeOf(st, *array, *index, k.size, quad);
-  const int r = loadElementWord(st, e, 0, k, elementClass(st, quad, false));
+  const int r = loadTarget(st, t, *array, index, e.keep());
+  loadElementWord(st, r, e, 0, k, elementClass(st, quad, false));
   releasePlace(st, e, *array, *index);
   assocOrFree(st, t, r);
 }
@@ -502,8 +514,10 @@ void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array,
   if (unusedLoad(st, t_low, quad, *array, index)) return;
   const element_place e = placeOf(st, *array, *index, SZ_QWORD, quad);
   const uint32_t mc = elementClass(st, quad, false);
-  const int lo = loadElementWord(st, e, 0, {SZ_DWORD, true}, mc);
-  const int hi = present(t_high) ? loadElementWord(st, e, 4, {SZ_DWORD, true}, mc) : -1;
+  const int lo = loadTarget(st, t_low, *array, index, e.keep());
+  loadElementWord(st, lo, e, 0, {SZ_DWORD, true}, mc);
+  const int hi = present(t_high) ? loadTarget(st, t_high, *array, index, e.keep() | 1u << lo) : -1;
+  if (hi >= 0) loadElementWord(st, hi, e, 4, {SZ_DWORD, true}, mc);
   releasePlace(st, e, *array, *index);
   assocOrFree(st, t_low, lo);
   if (hi >= 0) assocOrFree(st, t_high, hi);
@@ -593,8 +607,7 @@ void gen_eaddr(instgenattribute* st, int type, oprnd* t, oprnd* array, oprnd* in
   const int a = _get_rd_int_oprnd(st, *array, 0, -1);
   const bool constant = is_op_rawimmediate(*index);
   const int x = constant ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
-  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
-  if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
+  const int r = destinationReg(st, *t);
   if (constant)
     gen_lea_gr_mm(st, enc(r), enc(a), 0, 0, ARRAY_HEADER_SIZE + index->op_offset * size);
   else

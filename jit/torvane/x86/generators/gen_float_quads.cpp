@@ -472,7 +472,7 @@ void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute**
 void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   settle(st);
   const int a = source_reg(st, *s1, quad);
-  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  const int r = destinationReg(st, *t);
   gen_fr_to_int(st, a, r);
   drop(st, a);
   _assoc_int_oprnd(st, *t, r, 0, 0);
@@ -482,8 +482,9 @@ void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
 void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codeattribute** quad) {
   settle(st);
   const int a = source_reg(st, *s1, quad);
-  const int lo = _alloc_int_reg(st, ALL_INT_REGS, 0);
-  const int hi = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  // Each half's own register (with its register web), or any free one.
+  const int lo = present(tl) ? destinationReg(st, *tl) : _alloc_int_reg(st, ALL_INT_REGS, 0);
+  const int hi = present(th) ? destinationReg(st, *th) : _alloc_int_reg(st, ALL_INT_REGS, 0);
   gen_fr_to_long(st, a, lo, hi);
   drop(st, a);
   if (present(tl)) _assoc_int_oprnd(st, *tl, lo, 0, 0);
@@ -581,6 +582,19 @@ void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_hig
     gen_fild_datatable_const(st, true, uint32_t(low), uint32_t(high));
     finish(st, *t, p, true, quad);
     return;
+  }
+  if (is_op_local(*s1_low) && is_op_local(*s1_high)) {
+    // A long local: both halves written back to their slots (high first),
+    // the low one at the lower address, which fild reads as one qword.
+    const int high = _spillout_int_oprnd(st, *s1_high, 0, 0);
+    const int low = _spillout_int_oprnd(st, *s1_low, 0, 0);
+    JIT_CHECK_TEXT(high + 1 == low || high - 1 == low, "(offs1+1 == offs2) || (offs1-1 == offs2)");
+    if (high + 1 == low) {
+      const int p = _alloc_fp_reg(st, ~0u, 0);
+      gen_move_fregi_local(st, p, high, 1);
+      finish(st, *t, p, true, quad);
+      return;
+    }
   }
   push_long_word(st, s1_high, *s1_low);
   push_long_word(st, s1_low, *s1_low);

@@ -20,6 +20,7 @@
 #include "jit/torvane/x86/registers/reg_manager.h"
 #include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
+#include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -109,7 +110,8 @@ bool isSimpleAlu(uint16_t op) { return op == 1 || op == 2 || op == 4 || op == 5 
 // A load whose result may become a memory operand: a resolved int,
 // reference, long, float or double field of an object local, a resolved
 // static of those types, or an int, long, float or double element at a
-// local or constant index.
+// local or constant index, or such an element (an int, reference, long,
+// float or double) at an address local plus a constant.
 bool foldableDef(const codeattribute* d) {
   if (removed(d) || (d->op & 0xC0000000u) || unitClass(d->q.destination) != MC_LOCAL) return false;
   const uint16_t type = unitType(d->q.destination);
@@ -135,6 +137,18 @@ bool foldableDef(const codeattribute* d) {
     case OPC_LALOAD: return type == TP_LONG && elementAt;
     case OPC_FALOAD: return type == TP_FLOAT && elementAt;
     case OPC_DALOAD: return type == TP_DOUBLE && elementAt;
+    case OPC_EALOAD: {
+      const uint16_t at = unitClass(d->q.second);
+      if (!objectLocal || (at != MC_POS_LITERAL && at != MC_NEG_LITERAL)) return false;
+      switch (quad_subopcode(d)) {
+        case jvm::T_INT: return type == TP_INT;
+        case jvm::T_CLASS: return type == TP_OBJECT;
+        case jvm::T_LONG: return type == TP_LONG;
+        case jvm::T_FLOAT: return type == TP_FLOAT;
+        case jvm::T_DOUBLE: return type == TP_DOUBLE;
+        default: return false;  // the narrow elements are widened where they are loaded
+      }
+    }
     case OPC_ARRAYLENGTH: return type == TP_INT && objectLocal;
     case OPC_TARGETTYPELOAD: return objectLocal && unitClass(d->q.second) == MC_LOCAL;
     case OPC_METHODTABLELOAD: return objectLocal;
@@ -472,14 +486,6 @@ void recordUseAccess(instgenattribute* st) {
   record_local_access(access, bb->code[st->codeattr_idx], int16_t(st->codeattr_idx), RECORD_SOURCES);
 }
 
-// The register a loaded value's target gets; the local's other
-// definitions that meet it later learn it as their preference.
-int destinationReg(instgenattribute* st, const oprnd& t) {
-  const int r = _get_rd_int_oprnd(st, t, 1, -1);
-  if (t.op_dunit) propagate_reg_web(st, r, t.op_dunit, st->curr_bbidx);
-  return r;
-}
-
 // The load of a record's word into the destination register of t1 (a
 // local's slot or a folded load's place).
 int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
@@ -595,6 +601,12 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
 int load_memop_regs_except(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                            uint32_t reg_bit2, uint32_t non_escape_regs2, int keep1, int keep2) {
   return load_memop_regs(st, m, reg_bit, non_escape_regs, reg_bit2, non_escape_regs2, keepMask({keep1, keep2}));
+}
+
+int destinationReg(instgenattribute* st, const oprnd& t) {
+  const int r = _get_rd_int_oprnd(st, t, 1, -1);
+  if (t.op_dunit) propagate_reg_web(st, r, t.op_dunit, st->curr_bbidx);
+  return r;
 }
 
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2) {

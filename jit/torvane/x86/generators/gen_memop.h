@@ -129,11 +129,11 @@ int getregs_sconst(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The element's address: the array's and the index's registers (held until
 // release_memop_regs), or the array's and a displacement for a constant
 // index.
-int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
+int get_arrayelem_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def);
 // An array's length (the array's register), a receiver's method table (the
 // object's register; the read is the null check) and a method block in a
 // method table (the table's register and the slot).
-int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def);
+int get_arraylength_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The element class a store check compares with (the array's and the
@@ -161,6 +161,10 @@ void release_memop_regs(instgenattribute* st, uint32_t keep, memop_regs* m);
 // The same keeping the registers named (encoder numbers; 0 or less none).
 void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m);
 void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m);
+// The register a loaded value's target t gets (written, not loaded); the
+// local's other definitions that meet it later learn it as their
+// preference.
+int destinationReg(instgenattribute* st, const oprnd& t);
 // Loads the record's int or reference value into the destination register
 // of t1 (any free register without one) and makes the record that
 // register; answers its manager index. With t2 a long's two words: the

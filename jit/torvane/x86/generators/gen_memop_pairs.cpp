@@ -27,21 +27,18 @@ constexpr uint8_t kFloatUses[] = {OPC_FCMP2_JMP, OPC_FOP2, OPC_FRETURN, OPC_F2I,
                                   OPC_D2I,       OPC_D2L,  OPC_D2F,     OPC_DARGCOPY, 0};
 constexpr uint8_t kDoubleUses[] = {OPC_DCMP2_JMP, OPC_DOP2, OPC_DRETURN, OPC_D2I, OPC_D2L, OPC_D2F, OPC_DARGCOPY, 0};
 
-// An element read through an effective address has no getter here: no
-// quadruple of this compiler builds the address it reads from, so the
-// marking never pairs it and a row that is found is never filled.
 constexpr memoprnd_row kIntRows[] = {
-    {OPC_ARRAYLENGTH, MEMOP_USES_LISTED, kIntUses, getregs_length},
+    {OPC_ARRAYLENGTH, MEMOP_USES_LISTED, kIntUses, get_arraylength_memop_regs},
     {OPC_TARGETTYPELOAD, MEMOP_USES_LISTED, kIntUses, getregs_element_class},
-    {OPC_IALOAD, MEMOP_USES_LISTED, kIntUses, getregs_element},
-    {OPC_EALOAD, MEMOP_USES_LISTED, kIntUses, nullptr},
+    {OPC_IALOAD, MEMOP_USES_LISTED, kIntUses, get_arrayelem_memop_regs},
+    {OPC_EALOAD, MEMOP_USES_LISTED, kIntUses, get_arrayelem_memop_regs},
     {OPC_IGETFIELD, MEMOP_USES_LISTED, kIntUses, getregs_field},
     {OPC_IGETSTATIC, MEMOP_USES_LISTED, kIntUses, getregs_static},
     {0, MEMOP_USES_NONE, nullptr, nullptr},
 };
 constexpr memoprnd_row kObjectRows[] = {
-    {OPC_AALOAD, MEMOP_USES_LISTED, kObjectUses, getregs_element},
-    {OPC_EALOAD, MEMOP_USES_LISTED, kObjectUses, nullptr},
+    {OPC_AALOAD, MEMOP_USES_LISTED, kObjectUses, get_arrayelem_memop_regs},
+    {OPC_EALOAD, MEMOP_USES_LISTED, kObjectUses, get_arrayelem_memop_regs},
     {OPC_AGETFIELD, MEMOP_USES_LISTED, kObjectUses, getregs_field},
     {OPC_AGETSTATIC, MEMOP_USES_LISTED, kObjectUses, getregs_static},
     {OPC_SCONST, MEMOP_USES_LISTED, kObjectUses, getregs_sconst},
@@ -50,24 +47,24 @@ constexpr memoprnd_row kObjectRows[] = {
     {0, MEMOP_USES_NONE, nullptr, nullptr},
 };
 constexpr memoprnd_row kLongRows[] = {
-    {OPC_LALOAD, MEMOP_USES_LISTED, kLongUses, getregs_element},
-    {OPC_EALOAD, MEMOP_USES_LISTED, kLongUses, nullptr},
+    {OPC_LALOAD, MEMOP_USES_LISTED, kLongUses, get_arrayelem_memop_regs},
+    {OPC_EALOAD, MEMOP_USES_LISTED, kLongUses, get_arrayelem_memop_regs},
     {OPC_LGETFIELD, MEMOP_USES_LISTED, kLongUses, getregs_field},
     {OPC_LGETSTATIC, MEMOP_USES_LISTED, kLongUses, getregs_static},
     {OPC_LCONST, MEMOP_USES_ANY, nullptr, nullptr},
     {0, MEMOP_USES_NONE, nullptr, nullptr},
 };
 constexpr memoprnd_row kFloatRows[] = {
-    {OPC_FALOAD, MEMOP_USES_LISTED, kFloatUses, getregs_element},
-    {OPC_EALOAD, MEMOP_USES_LISTED, kFloatUses, nullptr},
+    {OPC_FALOAD, MEMOP_USES_LISTED, kFloatUses, get_arrayelem_memop_regs},
+    {OPC_EALOAD, MEMOP_USES_LISTED, kFloatUses, get_arrayelem_memop_regs},
     {OPC_FGETFIELD, MEMOP_USES_LISTED, kFloatUses, getregs_field},
     {OPC_FGETSTATIC, MEMOP_USES_LISTED, kFloatUses, getregs_static},
     {OPC_FCONST, MEMOP_USES_ANY, nullptr, nullptr},
     {0, MEMOP_USES_NONE, nullptr, nullptr},
 };
 constexpr memoprnd_row kDoubleRows[] = {
-    {OPC_DALOAD, MEMOP_USES_LISTED, kDoubleUses, getregs_element},
-    {OPC_EALOAD, MEMOP_USES_LISTED, kDoubleUses, nullptr},
+    {OPC_DALOAD, MEMOP_USES_LISTED, kDoubleUses, get_arrayelem_memop_regs},
+    {OPC_EALOAD, MEMOP_USES_LISTED, kDoubleUses, get_arrayelem_memop_regs},
     {OPC_DGETFIELD, MEMOP_USES_LISTED, kDoubleUses, getregs_field},
     {OPC_DGETSTATIC, MEMOP_USES_LISTED, kDoubleUses, getregs_static},
     {OPC_DCONST, MEMOP_USES_ANY, nullptr, nullptr},

@@ -343,7 +343,8 @@ int arrayLoad(quad_context& q) {
       oprnd t;
       set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
       if (is_memoprnd_def(q.st, t, q.quad)) {
-        testBeforeFpUse(q, &array);
+        // An element address is never null.
+        if (quad_opcode(*q.quad) != OPC_EALOAD) testBeforeFpUse(q, &array);
         break;
       }
       gen_faload(q.st, &t, &array, &index, q.quad);
