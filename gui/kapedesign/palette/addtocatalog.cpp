@@ -33,8 +33,8 @@ std::string kapedesign::partFileStem(const std::string& text, unsigned long n) {
 
 AddToCatalogDialog::AddToCatalogDialog(const std::vector<PWindow*>& parts, IWindow* owner, CatalogWindow* catalog)
     : EntryFormDialog({addres::kDialog, addres::kTextField, addres::kPageField, addres::kIconView, addres::kBrowse,
-                       addres::kAdd, addres::kCancel, addres::kHelp, addres::kBrowse, addres::kIconFrame, "Add to Catalog",
-                       "Add"},
+                       addres::kAdd, addres::kCancel, addres::kHelp, addres::kBrowse, addres::kIconFrame,
+                       "Add to Catalog", "Add"},
                       owner),
       parts_(parts),
       catalog_(catalog) {
@@ -57,7 +57,7 @@ IString AddToCatalogDialog::newPartFileName() {
   // Without the product folder the file goes to the control folder at the
   // root, and saving goes on (a failed save is reported then).
   if (dir.empty()) showError(addres::kNoProductDir, variable);
-  const std::filesystem::path folder = dir.empty() ? std::filesystem::path("/CTRL") : std::filesystem::path(dir) / "CTRL";
+  const std::filesystem::path folder = std::filesystem::path(dir.empty() ? "/" : dir) / "CTRL";
   const std::string text = textField().text().str();
   std::error_code error;
   for (unsigned long n = 0;; ++n) {
