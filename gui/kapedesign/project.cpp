@@ -48,10 +48,7 @@ IString saveJournal(const IString& base) { return base + ".$SV"; }
 
 }  // namespace
 
-IString MainWindow::mgrText(const MgrException& e) {
-  return "failure " + IString(static_cast<unsigned long>(e.errorNumber())) + " (" + IString(e.majorError()) + "/" +
-         IString(e.minorError()) + ")";
-}
+IString MainWindow::mgrText(const MgrException& e) { return e.text(); }
 
 IString MainWindow::projectBase() const {
   if (!buildFlow) return "";

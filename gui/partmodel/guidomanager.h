@@ -101,7 +101,10 @@ public:
   GUIDO* getGUIDOObject() override { return document_; }
   void makeGUIDO_E();
   void initializeGUIDO_E();
+  // The document keeps no application type: every document is for both
+  // kinds of application, and a type handed to it is not kept.
   static unsigned long getApplicationType_E() { return 3; }
+  static void setApplicationType_E(unsigned long /*types*/) {}
 
   PWindow* makePWindow_E(const char* className);
   void initializeUniqueAttributes_E(PWindow* part, bool assignIDs, bool assignName);

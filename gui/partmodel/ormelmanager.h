@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "gui/partmodel/ormel.h"
 #include "platform/classlib/istring.h"
@@ -107,6 +108,12 @@ public:
   unsigned long minorError() const { return minor_; }
   // Empty, the part's name, or the name of its top-level window, "+" and its name.
   const IString& partName() const { return partName_; }
+  // The failure as a message shows it: "failure" with its number and the
+  // major and minor errors.
+  std::string text() const {
+    return "failure " + std::to_string(static_cast<unsigned long>(number_)) + " (" + std::to_string(major_) + "/" +
+           std::to_string(minor_) + ")";
+  }
 
   // The top-level window of the document that is the part or holds it.
   static PWindow* findTopPWindow(PWindow* part, GUIDO* document, ormel::Environment* ev);

@@ -11,10 +11,11 @@
 namespace {
 
 constexpr unsigned long kCancelCommand = 2;
-// The border around the icon, and the title of the dialog's messages.
-constexpr unsigned long kIconFrameId = 2401;
+// The margin of the border around the icon, the title of the dialog's
+// messages, and the description of the icon files Browse lists.
 constexpr long kIconFrameMargin = 4;
 constexpr unsigned long kMessageTitle = kapetext::kGUIDesigner;
+constexpr unsigned long kIconFilesText = 15032;
 
 class EntryFormCommands : public ICommandHandler {
 public:
@@ -67,7 +68,7 @@ EntryFormDialog::EntryFormDialog(const Ids& ids, IWindow* owner)
   add<IStaticText>(0, c, this, IRectangle(10, 88, 110, 108), "Icon:");
   const IRectangle iconPlace(114, 80, 146, 112);
   controls_.push_back(std::make_unique<IGroupBox>(
-      kIconFrameId, c, this,
+      ids.iconFrame, c, this,
       IRectangle(iconPlace.minX() - kIconFrameMargin, iconPlace.minY() - kIconFrameMargin,
                  iconPlace.maxX() + kIconFrameMargin, iconPlace.maxY() + kIconFrameMargin)));
   iconView_ = add<IconView>(ids.icon, c, this);
@@ -124,7 +125,12 @@ bool EntryFormDialog::command(unsigned long id) {
   }
   if (id == ids_.browse) {
     IFileDialog::Settings settings;
-    settings.setTitle(NylMessageBox::messageText(ids_.browseTitle)).setFileName("*.ico");
+    // Only an icon file that exists; a name typed without extension is an ".ico".
+    settings.setTitle(NylMessageBox::messageText(ids_.browseTitle))
+        .setFilter(NylMessageBox::messageText(kIconFilesText) + "(*.ico)", "*.ico")
+        .setFileName("*.ICO")
+        .setDefaultExtension("ico")
+        .setFileMustExist();
     IFileDialog dialog(nullptr, this, settings);
     if (dialog.pressedOK()) iconView_->setIconFile(dialog.fileName());
     return true;

@@ -25,6 +25,8 @@ class EntryFormDialog : public IFrameWindow {
 public:
   struct Ids {
     unsigned long dialog, text, page, icon, browse, ok, cancel, help, browseTitle;
+    // The frame around the icon.
+    unsigned long iconFrame;
     const char* title;
     const char* okText;
   };

@@ -11,6 +11,7 @@
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
+#include "gui/partmodel/pastechecks.h"
 #include "platform/classlib/gui/icontrols.h"
 
 namespace {
@@ -32,7 +33,8 @@ std::string kapedesign::partFileStem(const std::string& text, unsigned long n) {
 
 AddToCatalogDialog::AddToCatalogDialog(const std::vector<PWindow*>& parts, IWindow* owner, CatalogWindow* catalog)
     : EntryFormDialog({addres::kDialog, addres::kTextField, addres::kPageField, addres::kIconView, addres::kBrowse,
-                       addres::kAdd, addres::kCancel, addres::kHelp, addres::kBrowse, "Add to Catalog", "Add"},
+                       addres::kAdd, addres::kCancel, addres::kHelp, addres::kBrowse, addres::kIconFrame,
+                       "Add to Catalog", "Add"},
                       owner),
       parts_(parts),
       catalog_(catalog) {
@@ -52,16 +54,15 @@ AddToCatalogDialog::~AddToCatalogDialog() = default;
 IString AddToCatalogDialog::newPartFileName() {
   const std::string variable = getProductDirVariableName().str();
   const std::string dir = NylGlobal::getenv(variable.c_str());
-  // Without the product folder nothing is written (never at the root).
-  if (dir.empty()) {
-    showError(addres::kNoProductDir, variable);
-    return "";
-  }
-  const std::filesystem::path folder = std::filesystem::path(dir) / "CTRL";
+  // Without the product folder the file goes to the control folder at the
+  // root, and saving goes on (a failed save is reported then).
+  if (dir.empty()) showError(addres::kNoProductDir, variable);
+  const std::filesystem::path folder = std::filesystem::path(dir.empty() ? "/" : dir) / "CTRL";
   const std::string text = textField().text().str();
   std::error_code error;
   for (unsigned long n = 0;; ++n) {
-    // Design files are written under their names in upper case.
+    // The document store writes a design file under its name in upper case;
+    // the entry names the file as it is on disk.
     std::string stem = kapedesign::partFileStem(text, n);
     if (stem.empty()) return "";
     for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -94,14 +95,18 @@ bool AddToCatalogDialog::saveAndAdd() {
     std::filesystem::create_directories(std::filesystem::path(file.str()).parent_path(), error);
     ODFManager document(kPartFileSlot);
     document.createObject_E(file.c_str(), 0);
+    // The kinds of application every saved part and every part below it is made for.
+    unsigned long types = 3;
     for (PWindow* part : parts_) {
       parts->clonePWindow_E(part, nullptr, nullptr, CloneForClipboard, 0, document.getGUIDOMgrObject(), -1, nullptr);
       parts->queryOrmelException();
       if (!parts->isControlFrameWindowType_E(part, nullptr)) topLevel = 0;
+      types &= partTreeApplicationType(*parts, part);
     }
+    document.getGUIDOMgrObject()->setApplicationType_E(types);
     document.saveObject_E();
   } catch (const MgrException& e) {
-    showError(addres::kSaveFailed, std::to_string(static_cast<unsigned long>(e.errorNumber())));
+    showError(addres::kSaveFailed, e.text());
     return false;
   }
   const IString icon = iconView().iconFile().empty() ? IString(entryres::kDefaultIcon) : iconView().iconFile();

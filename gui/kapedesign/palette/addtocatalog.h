@@ -17,6 +17,7 @@ inline constexpr unsigned long kDialog = 2640;
 inline constexpr unsigned long kTextField = kapetext::kTextNewEntryShownUnderIcon;
 inline constexpr unsigned long kBrowse = 2644;
 inline constexpr unsigned long kIconView = kapetext::kIconNewEntry;
+inline constexpr unsigned long kIconFrame = 2400;
 inline constexpr unsigned long kCatalogOnly = kapetext::kAddEntryPartsCatalogOnly;
 inline constexpr unsigned long kWithPalette = kapetext::kAddEntryPartsCatalogPutCopy;
 inline constexpr unsigned long kAdd = kapetext::kSaveSelectedPartsAddEntry;

@@ -9,7 +9,7 @@
 CatalogEntryDialog::CatalogEntryDialog(PaletteEntry& entry, IWindow* owner, CatalogWindow& catalog)
     : EntryFormDialog({entrydlgres::kDialog, entrydlgres::kTextField, entrydlgres::kPageField,
                        entrydlgres::kIconView, entrydlgres::kBrowse, entrydlgres::kOk, entrydlgres::kCancel,
-                       entrydlgres::kHelp, entrydlgres::kBrowse, "Catalog Entry", "OK"},
+                       entrydlgres::kHelp, entrydlgres::kBrowse, entrydlgres::kIconFrame, "Catalog Entry", "OK"},
                       owner),
       entry_(entry),
       catalog_(catalog) {

@@ -13,6 +13,7 @@ inline constexpr unsigned long kDialog = 2660;
 inline constexpr unsigned long kTextField = kapetext::kTextEntryShownUnderIcon;
 inline constexpr unsigned long kBrowse = 2664;
 inline constexpr unsigned long kIconView = kapetext::kIconEntry;
+inline constexpr unsigned long kIconFrame = 2401;
 inline constexpr unsigned long kOk = kapetext::kKeepChangesEntry;
 inline constexpr unsigned long kCancel = kapetext::kCloseWithoutChangingEntry;
 inline constexpr unsigned long kHelp = kapetext::kHelpCatalogEntry;

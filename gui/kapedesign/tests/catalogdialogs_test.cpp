@@ -30,6 +30,9 @@
 #include "gui/partmodel/guidomanager.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/imsgbox.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/testsupport.h"
@@ -98,6 +101,24 @@ protected:
     return classes;
   }
 
+  // The texts of the dialog's messages shown while `act` runs.
+  static std::vector<std::string> messagesDuring(const std::function<void()>& act) {
+    std::vector<std::string> texts;
+    NylMessageBox::setQuiet(false);
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        texts.push_back(box->text().toStdString());
+        box->accept();
+      }
+    });
+    answer.start(10);
+    act();
+    answer.stop();
+    NylMessageBox::setQuiet(true);
+    return texts;
+  }
+
   testsupport::TempDir dir{"catalogdialogs"};
   testsupport::ScopedEnv product{"TOLQADIR", dir.path().string()};
   std::unique_ptr<IFrameWindow> owner;
@@ -164,12 +185,90 @@ TEST_F(CatalogDialogs, AFieldTakingTheFocusHasItsWholeTextSelected) {
   dialog.hide();
 }
 
-TEST_F(CatalogDialogs, WithoutAProductFolderNothingIsWritten) {
-  testsupport::ScopedEnv unset("TOLQADIR");
+// Without a product folder the user is told which variable is missing and
+// the file goes to the control folder at the root; a save that fails is
+// reported with the failure and makes no entry.
+TEST_F(CatalogDialogs, AMissingProductFolderIsToldAndAFailedSaveMakesNoEntry) {
+  {
+    testsupport::ScopedEnv unset("TOLQADIR");
+    AddToCatalogDialog dialog(children, owner.get(), catalog.get());
+    dialog.textField().setText("Any thing");
+    const std::vector<std::string> shown = messagesDuring([&] {
+      // Only the name is asked for: this machine's root is not written.
+      EXPECT_EQ(dialog.newPartFileName(), "/CTRL/ANYTHING.ODF");
+    });
+    EXPECT_EQ(shown, (std::vector<std::string>{"The variable TOLQADIR names no product folder."}));
+  }
+  // A product folder that is a file: the control folder cannot be made.
+  const fs::path notAFolder = dir.path() / "product";
+  std::ofstream(notAFolder) << "a file";
+  testsupport::ScopedEnv product2("TOLQADIR", notAFolder.string());
   AddToCatalogDialog dialog(children, owner.get(), catalog.get());
-  dialog.textField().setText("Anything");
-  EXPECT_FALSE(dialog.saveAndAdd());
+  dialog.textField().setText("Order form");
+  bool added = true;
+  const std::vector<std::string> shown = messagesDuring([&] { added = dialog.saveAndAdd(); });
+  EXPECT_FALSE(added);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("The parts cannot be saved as a part file: failure ", 0), 0u) << shown[0];
   EXPECT_TRUE(catalog->pages().empty());
+}
+
+// Both forms browse for an icon file that exists, listing the icon files
+// under their description; a name typed without extension is an ".ico".
+// Each frames its icon under its own id.
+TEST_F(CatalogDialogs, BothFormsBrowseForIconFilesAndFrameTheirIcon) {
+  const fs::path picture = dir.path() / "part.ico";
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "PNG"));
+  auto* entry = new PaletteEntry("Mine", "First", "<default>", "/none/F.ODF", PaletteEntryBase::kUserDefined, 0, true);
+  ASSERT_EQ(catalog->addEntry(entry, true, false), 1);
+  AddToCatalogDialog adding(children, owner.get(), catalog.get());
+  CatalogEntryDialog changing(*entry, owner.get(), *catalog);
+  struct Form {
+    EntryFormDialog* dialog;
+    unsigned long browse, frame, otherFrame;
+  } forms[] = {{&adding, 2644, 2400, 2401}, {&changing, 2664, 2401, 2400}};
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.browse);
+    EXPECT_NE(f.dialog->windowWithId(f.frame), nullptr);
+    EXPECT_EQ(f.dialog->windowWithId(f.otherFrame), nullptr);
+    std::string filter, startName, title;
+    setModalAnswer([&](IFrameWindow& w) {
+      auto* files = dynamic_cast<IFileDialog*>(&w);
+      if (!files) return;
+      title = files->text().str();
+      filter = files->windowWithId(IFileDialog::kFilterList)->text().str();
+      startName = files->windowWithId(IFileDialog::kNameField)->text().str();
+      files->windowWithId(IFileDialog::kNameField)->setText(IString((dir.path() / "part").string()));
+      dynamic_cast<IPushButton*>(files->windowWithId(IFileDialog::kOK))->click();
+    });
+    EXPECT_TRUE(f.dialog->command(f.browse));
+    setModalAnswer({});
+    EXPECT_EQ(title, "Icon File");
+    EXPECT_EQ(filter, "Icon files(*.ico)");
+    EXPECT_EQ(fs::path(startName).filename(), "*.ICO");
+    EXPECT_EQ(f.dialog->iconView().iconFile(), picture.string());
+
+    // A name no file has is refused and the dialog stays; cancelled, the icon stays.
+    std::string refusal;
+    setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+      refusal = r.text.str();
+      return IMessageBox::ok;
+    });
+    setModalAnswer([&](IFrameWindow& w) {
+      auto* files = dynamic_cast<IFileDialog*>(&w);
+      if (!files) return;
+      files->windowWithId(IFileDialog::kNameField)->setText(IString((dir.path() / "missing").string()));
+      dynamic_cast<IPushButton*>(files->windowWithId(IFileDialog::kOK))->click();
+      files->dismiss(2);
+    });
+    EXPECT_TRUE(f.dialog->command(f.browse));
+    setModalAnswer({});
+    setMessageBoxAnswer({});
+    EXPECT_NE(refusal.find("missing.ico\nFile not found."), std::string::npos) << refusal;
+    EXPECT_EQ(f.dialog->iconView().iconFile(), picture.string());
+  }
 }
 
 TEST_F(CatalogDialogs, AnEntrysTextPageAndIconChange) {

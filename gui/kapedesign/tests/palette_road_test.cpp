@@ -150,9 +150,9 @@ TEST(KapedesignPaletteRoad, EntriesShowTheirPicturesAndThePointersEntryIsNamed) 
 
 namespace {
 
-// Parts kept as a catalog entry: the form tells in its foot line what the
-// control under the pointer does; Add saves the part file and makes the
-// entry, which the profile keeps.
+// Parts kept as a catalog entry: Browse lists the icon files; the form
+// tells in its foot line what the control under the pointer does; Add
+// saves the part file and makes the entry, which the profile keeps.
 TEST(KapedesignPaletteRoad, ASelectedPartIsSavedAsACatalogEntry) {
   testsupport::FreshAccount account("kapedesign-addcatalog-road");
   testsupport::ScriptStart start = designerStart(account);
@@ -165,6 +165,7 @@ TEST(KapedesignPaletteRoad, ASelectedPartIsSavedAsACatalogEntry) {
       "expect Untitled\nwait 3000\nclick AT 30 244 IN palette\ndrag palette to glasspane AT 40 300\nwait 300\n" +
           kBack + "key Ctrl+*\nwait 300\nclick PSB000000D PushButton\n"
           "menu Selected > Save as part file\nexpect Add to Catalog\ntype Order button\n"
+          "click Browse...\nexpect Icon files(*.ico)\nclick Cancel\nexpect-not Icon files(*.ico)\n"
           "hover Add\nexpect Save the selected parts and add the entry\nshot " + shot + "\nclick Add\n"
           "expect-not Add to Catalog\n" + kBack +
           "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
