@@ -839,7 +839,7 @@ TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
   ASSERT_NE(general, nullptr);
   FieldTypeButtons& types = general->typeButtons();
   ASSERT_NE(types.button(3070), nullptr);
-  EXPECT_TRUE(types.button(3070)->isSelected());
+  EXPECT_TRUE(types.button(3070)->isLatched());
   EXPECT_EQ(types.button(3137), nullptr);  // hexadecimal is for database files
   EXPECT_TRUE(general->usageButtons().button('M')->isEnabled());
   types.button(3071)->click();  // zoned
