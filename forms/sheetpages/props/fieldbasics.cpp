@@ -668,23 +668,6 @@ std::vector<FieldTypeButtons::Button> FieldTypeButtons::buttonsFor(DDS_TYPES fil
   return offered;
 }
 
-// Writes the shift chosen in REFSHIFT's list: the blank entry removes the
-// keyword.
-class FieldTypeButtons::ReferenceShiftWriter : public pngComponent {
- public:
-  explicit ReferenceShiftWriter(FieldTypeButtons& group) : pngComponent(nullptr), group(group) {}
-  int store(pngGui*) override {
-    group.writeReferenceShift();
-    return 0;
-  }
-  void load(pngGui*) override { group.refreshChoices(); }
-  MNotifier::ChangeId changeId() override { return kShowEveryValue; }
-  void setActive(int, int) override {}
-
- private:
-  FieldTypeButtons& group;
-};
-
 // The cells of the buttons: in a physical file the frame's rows 3 and 4
 // inside its border; otherwise one row below the label.
 static std::pair<unsigned long, unsigned long> typeButtonCell(unsigned long id, bool physical) {
@@ -726,12 +709,19 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     // REFSHIFT: the keyboard shift the field has where it is referred to.
     refshiftCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
     addToCell(refshiftCanvas.get(), 2, 5, 7, 1);
-    addLabel(*refshiftCanvas, labels, pageText(kRefShiftLabel), 1, 1);
-    refShiftWriter = std::make_unique<ReferenceShiftWriter>(*this);
-    refShift = new kwREFSHIFT_ParameterGui(refShiftWriter.get(), static_cast<ND_Field*>(field),
-                                           new kwComboBox(refshiftCanvas.get(), 3, 1));
-    refShiftWriter->add(refShift);
-    refShift->place();
+    // REFSHIFT: the keyboard shift the field has where it is referred to,
+    // switched on and off as a whole; its value chosen from the shifts the
+    // field's type allows.
+    refshiftBox = new kwCheckBox(pageText(kRefShiftLabel), TK_PF_REFSHIFT, refshiftCanvas.get(), 1, 1);
+    refshiftSelector = std::make_unique<kwKeywordSelector>(refshiftBox);
+    auto* group = new kwKeywordComponent(&field, TK_PF_REFSHIFT);
+    auto* shift = new kwTokenListComponent(nullptr, {TK_PF_VAL_A, TK_PF_VAL_D, TK_PF_VAL_I, TK_PF_VAL_M, TK_PF_VAL_N,
+                                                     TK_PF_VAL_S, TK_PF_VAL_W, TK_PF_VAL_X, TK_PF_VAL_Y});
+    refShift = new kwREFSHIFT_ParameterGui(shift, static_cast<ND_Field*>(field), new kwComboBox(refshiftCanvas.get(), 3, 1));
+    shift->setGui(refShift);
+    group->addComponent(shift);
+    refshiftSelector->addComponent(group);
+    refshiftSelector->place();
   }
   if (label_) {
     // The list below the buttons, as wide as their row.
@@ -857,32 +847,16 @@ IComboBox* FieldTypeButtons::referenceShifts() {
 }
 
 void FieldTypeButtons::refreshChoices() {
-  if (!refShift) return;
+  if (!refshiftSelector) return;
   const int was = updating;
   updating = 1;
-  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
-  refShift->refresh(keyword ? keyword->firstParm : nullptr, 0);
+  refshiftSelector->refresh(nullptr, 0);
+  // Switched off the list still shows the shifts the type allows.
+  if (!refShift->isEnabled()) refShift->refresh(nullptr, 0);
   updating = was;
 }
 
-void FieldTypeButtons::writeReferenceShift() {
-  IComboBox* shiftChoices = referenceShifts();
-  const unsigned long at = shiftChoices->selection();
-  const IString chosen = at == IBaseListControl::notFound ? IString() : shiftChoices->itemText(at);
-  clearPageMessage();
-  UndoStep step;
-  if (!chosen.length()) {
-    field.deleteKeywords(TK_PF_REFSHIFT);
-    return;
-  }
-  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
-  if (!keyword) {
-    field.undeleteKeywords(TK_PF_REFSHIFT);
-    keyword = field.findKeyword(TK_PF_REFSHIFT);
-  }
-  if (!keyword) keyword = field.createKeyword(TK_PF_REFSHIFT, 0, nullptr, 1);
-  if (keyword && parametersOf(keyword) != chosen.str()) writeParameterText(keyword, chosen.str().c_str());
-}
+ICheckBox* FieldTypeButtons::referenceShiftSwitch() { return refshiftBox ? refshiftBox->box() : nullptr; }
 
 FieldTypeButtons::~FieldTypeButtons() { plat::traceFlow("FieldTypeButtons::~FieldTypeButtons()"); }
 
@@ -1025,6 +999,7 @@ void BasicsFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNo
   if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
   if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
   if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refreshForField();
+  if (keyword == TK_PF_REFSHIFT) types->refreshChoices();
   // The default's limits follow the field's length and decimal positions.
   if (id == kFullRefresh || id == kLengthChanged || id == kDecimalsChanged || keyword == TK_PF_ALWNULL ||
       keyword == TK_PF_DFT || keyword == TK_PF_VARLEN)

@@ -234,6 +234,9 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   // W X for character, D I N S Y for zoned, packed and binary fields; the
   // list is off for other types and keeps its entries).
   void refreshChoices();
+  // Physical files: REFSHIFT's switch and the list of its value (null
+  // otherwise).
+  ICheckBox* referenceShiftSwitch();
   IComboBox* referenceShifts();
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
@@ -250,7 +253,6 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   int isUpdating() const { return updating; }
 
  private:
-  void writeReferenceShift();
   // Made before the windows inside them, so that those go first.
   std::unique_ptr<IStaticText> label_;
   std::unique_ptr<IGroupBox> frame_;
@@ -258,9 +260,9 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   std::unique_ptr<NodeComboBox> dataTypeChoices;
   std::unique_ptr<ShiftChoiceLink> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
-  // REFSHIFT's GUI, owned by the component that writes its choice.
-  class ReferenceShiftWriter;
-  std::unique_ptr<ReferenceShiftWriter> refShiftWriter;
+  // REFSHIFT's switch; it owns the keyword's component and the list's GUI.
+  kwCheckBox* refshiftBox = nullptr;
+  std::unique_ptr<kwKeywordSelector> refshiftSelector;
   kwREFSHIFT_ParameterGui* refShift = nullptr;
   unsigned long buttonOf(unsigned type, char shift) const;
   NamedField& field;
