@@ -717,7 +717,8 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     auto* group = new kwKeywordComponent(&field, TK_PF_REFSHIFT);
     auto* shift = new kwTokenListComponent(nullptr, {TK_PF_VAL_A, TK_PF_VAL_D, TK_PF_VAL_I, TK_PF_VAL_M, TK_PF_VAL_N,
                                                      TK_PF_VAL_S, TK_PF_VAL_W, TK_PF_VAL_X, TK_PF_VAL_Y});
-    refShift = new kwREFSHIFT_ParameterGui(shift, static_cast<ND_Field*>(field), new kwComboBox(refshiftCanvas.get(), 3, 1));
+    refShift = new kwREFSHIFT_ParameterGui(shift, static_cast<ND_Field*>(field),
+                                           new kwComboBox(refshiftCanvas.get(), 3, 1));
     shift->setGui(refShift);
     group->addComponent(shift);
     refshiftSelector->addComponent(group);
