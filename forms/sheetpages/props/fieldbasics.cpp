@@ -706,7 +706,6 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     buttons.emplace_back(b, std::move(latch));
   }
   if (physical) {
-    // REFSHIFT: the keyboard shift the field has where it is referred to.
     refshiftCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
     addToCell(refshiftCanvas.get(), 2, 5, 7, 1);
     // REFSHIFT: the keyboard shift the field has where it is referred to,
