@@ -601,3 +601,34 @@ TEST(PropertiesRoad, TheNamePrefixRefusesAWrongKey) {
 }
 
 }  // namespace
+
+namespace {
+
+// A physical field's type is chosen by its button, and its REFSHIFT is
+// switched on by its box and written as N; switched off again it is gone
+// from the saved file.
+TEST(PropertiesRoad, TheTypeButtonsAndTheReferenceShiftSwitchWriteTheField) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            PNAME         10A\n";
+  struct Case {
+    const char* steps;
+    const char* saved;  // the field's line as saved
+  };
+  const Case cases[] = {
+      {"click Reference shift:\nwait 300\n", "     A            PNAME         10A         REFSHIFT(N)\n"},
+      {"click Reference shift:\nwait 300\nclick Reference shift:\nwait 300\n", "     A            PNAME         10A\n"},
+      {"click Packed\nwait 300\nclick Packed\nwait 300\n", "     A            PNAME         10P 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const Opened opened =
+        openDesigner("sheet-refshift", "RS.pf", source, onPhysicalPage("RS.pf", "PNAME", "Basics", c.steps));
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+    const bool shifted = std::string(c.saved).find("REFSHIFT") != std::string::npos;
+    EXPECT_EQ(opened.saved.find("REFSHIFT") != std::string::npos, shifted) << opened.saved;
+  }
+}
+
+}  // namespace

@@ -16,7 +16,7 @@ constexpr int kLowestKey = 1, kHighestKey = 24;
 constexpr int kCaOffset = 13, kCfOffset = 37;
 constexpr par_type kKeyKind = PAR_TOKEN;
 constexpr par_type kIndicatorKind = 23, kConversionNumberKind = 12;
-constexpr unsigned long kCancelKeyText = 11046, kIndicatorText = 10654, kConversionKeyText = 10449,
+constexpr unsigned long kCancelKeyText = 11049, kIndicatorText = 10654, kConversionKeyText = 10449,
                         kConversionNumberText = 10450;
 
 // A number in a spin with its range check; the label, when given, is the

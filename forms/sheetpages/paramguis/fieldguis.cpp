@@ -405,11 +405,11 @@ void kwREFSHIFT_ParameterGui::refresh(ND_Parm* value, int force) {
   if ((character || numeric) && type != lastFieldType) {
     lastFieldType = type;
     shifts->removeAllItems();
-    shifts->addItem(IString(), 0);
     for (const Shift& s : kShifts)
       if (character ? s.character : s.numeric) shifts->addItem(IString(s.text), s.token);
   }
-  shifts->control()->enable(character || numeric);
+  // Off while its keyword is switched off, and for types without shifts.
+  shifts->control()->enable((character || numeric) && isEnabled());
   pngGui::refresh(value, force);
 }
 

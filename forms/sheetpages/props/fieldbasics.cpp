@@ -654,81 +654,96 @@ void NodeComboBox::followUsage(char usage, unsigned fieldType) {
 
 // ---- type buttons -------------------------------------------------------------
 
-const std::vector<FieldTypeButtons::Button>& FieldTypeButtons::buttonsFor(bool physical) {
+std::vector<FieldTypeButtons::Button> FieldTypeButtons::buttonsFor(DDS_TYPES fileKind, int extraTypes) {
   static const std::vector<Button> database = {
-      {3070, 8, 0},      {3137, 14, 10413}, {3091, 9, 3091},   {3090, 12, 10411}, {3089, 10, 10324},
-      {3088, 11, 10325}, {3138, 13, 10412}, {3135, 19, 10849}, {3087, 19, 10850}, {3086, 19, 10876},
-      {3136, 19, 10877}, {3115, 15, 10414}, {3116, 16, 10415}, {3114, 17, 10416}};
+      {3070, 8, 0},      {3137, 14, 10413}, {3091, 9, 3091},   {3090, 12, 10411}, {3089, 10, 10324}, {3088, 11, 10325},
+      {3138, 13, 10412}, {3135, 19, 10849}, {3087, 19, 10850}, {3086, 19, 10876}, {3136, 19, 10877}};
   static const std::vector<Button> other = {{3070, 8, 0}, {3071, 9, 0}, {3073, 10, 10324}, {3074, 19, 10876}};
-  return physical ? database : other;
+  static const std::vector<Button> dated = {{3115, 15, 10414}, {3116, 16, 10415}, {3114, 17, 10416}};
+  std::vector<Button> offered;
+  if (fileKind == DDS_PF) offered = database;
+  else if (fileKind == DDS_DSPF || fileKind == DDS_PRTF) offered = other;
+  // Other file kinds have no type to choose: no buttons at all.
+  if (extraTypes && !offered.empty()) offered.insert(offered.end(), dated.begin(), dated.end());
+  return offered;
 }
 
-// Writes the shift chosen in REFSHIFT's list: the blank entry removes the
-// keyword.
-class FieldTypeButtons::ReferenceShiftWriter : public pngComponent {
- public:
-  explicit ReferenceShiftWriter(FieldTypeButtons& group) : pngComponent(nullptr), group(group) {}
-  int store(pngGui*) override {
-    group.writeReferenceShift();
-    return 0;
-  }
-  void load(pngGui*) override { group.refreshChoices(); }
-  MNotifier::ChangeId changeId() override { return kShowEveryValue; }
-  void setActive(int, int) override {}
-
- private:
-  FieldTypeButtons& group;
-};
+// The cells of the buttons: in a physical file the frame's rows 3 and 4
+// inside its border; otherwise one row below the label.
+static std::pair<unsigned long, unsigned long> typeButtonCell(unsigned long id, bool physical) {
+  static const std::vector<std::vector<unsigned long>> database = {{3070, 3137, 3091, 3090, 3138, 3089, 3088},
+                                                                   {3135, 3087, 3086, 3136, 3115, 3116, 3114}};
+  static const std::vector<std::vector<unsigned long>> other = {{3070, 3071, 3073, 3074, 3115, 3116, 3114}};
+  const auto& rows = physical ? database : other;
+  for (unsigned long r = 0; r < rows.size(); ++r)
+    for (unsigned long c = 0; c < rows[r].size(); ++c)
+      if (rows[r][c] == id) return physical ? std::pair{c + 2, r + 3} : std::pair{c + 1, r + 2};
+  return {0, 0};
+}
 
 FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes)
     : IMultiCellCanvas(kWindowId, parent, parent), field(field), physical(DDSModel::isPF() != 0) {
-  unsigned long row = 1;
-  std::vector<Button> offered = buttonsFor(physical);
-  if (extraTypes && !physical)
-    for (const Button& b : buttonsFor(true))
-      if (b.type >= FT_DATE && b.type <= FT_TIMESTAMP) offered.push_back(b);
-  for (const Button& b : offered) {
-    // Double-byte buttons of physical files name their shift.
+  const DDS_TYPES kind = DDSModel::ddsType();
+  if (kind == DDS_DSPF || kind == DDS_PRTF) {
+    label_ = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kTypeTitle));
+    addToCell(label_.get(), 1, 1, 4, 1);
+  } else if (physical) {
+    frame_ = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kTypeTitle));
+    addToCell(frame_.get(), 1, 1, 9, 6);
+    setRowHeight(2, 14, true);
+    setRowHeight(6, 7, true);
+    setColumnWidth(1, 14);
+    setColumnWidth(9, 7);
+  }
+  // Each button shows the picture of its id; the type's name where the
+  // resources have none.
+  for (const Button& b : buttonsFor(kind, extraTypes)) {
     IString text = field.fieldTypeName(static_cast<FldTypes>(b.type));
     if (physical && b.type == 19) text = pageText(b.shiftTextId);
-    auto radio = std::make_unique<IRadioButton>(b.id, this, this, IRectangle(), text);
-    // Seven a column for a database file; four above the kind-of-data list
-    // otherwise.
-    const unsigned long perColumn = physical ? 7 : 4;
-    addToCell(radio.get(), 1 + (row - 1) / perColumn, 1 + (row - 1) % perColumn);
-    buttons.emplace_back(b, std::move(radio));
-    ++row;
+    auto latch = std::make_unique<ILatchButton>(b.id, this, this, b.id, text);
+    const auto [column, row] = typeButtonCell(b.id, physical);
+    addToCell(latch.get(), column, row);
+    buttons.emplace_back(b, std::move(latch));
   }
   if (physical) {
-    // REFSHIFT: the keyboard shift the field has where it is referred to.
-    addLabel(*this, labels, pageText(kRefShiftLabel), 1, 8);
-    refShiftWriter = std::make_unique<ReferenceShiftWriter>(*this);
-    refShift = new kwREFSHIFT_ParameterGui(refShiftWriter.get(), static_cast<ND_Field*>(field), new kwComboBox(this, 2, 8));
-    refShiftWriter->add(refShift);
-    refShift->place();
+    refshiftCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+    addToCell(refshiftCanvas.get(), 2, 5, 7, 1);
+    // REFSHIFT: the keyboard shift the field has where it is referred to,
+    // switched on and off as a whole; its value chosen from the shifts the
+    // field's type allows.
+    refshiftBox = new kwCheckBox(pageText(kRefShiftLabel), TK_PF_REFSHIFT, refshiftCanvas.get(), 1, 1);
+    refshiftSelector = std::make_unique<kwKeywordSelector>(refshiftBox);
+    auto* group = new kwKeywordComponent(&field, TK_PF_REFSHIFT);
+    auto* shift = new kwTokenListComponent(nullptr, {TK_PF_VAL_A, TK_PF_VAL_D, TK_PF_VAL_I, TK_PF_VAL_M, TK_PF_VAL_N,
+                                                     TK_PF_VAL_S, TK_PF_VAL_W, TK_PF_VAL_X, TK_PF_VAL_Y});
+    refShift = new kwREFSHIFT_ParameterGui(shift, static_cast<ND_Field*>(field),
+                                           new kwComboBox(refshiftCanvas.get(), 3, 1));
+    shift->setGui(refShift);
+    group->addComponent(shift);
+    refshiftSelector->addComponent(group);
+    refshiftSelector->place();
   }
-  if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
-    addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
+  if (label_) {
+    // The list below the buttons, as wide as their row.
+    removeFromCell(addLabel(*this, labels, pageText(kDataTypeLabel), 1, 3));
+    addToCell(labels.back().get(), 1, 3, 4, 1);
     dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
-    addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
+    addToCell(dataTypeChoices.get(), 1, 4, 4, 1);
   }
   typeHandler = std::make_unique<ShiftChoiceLink>(*this, dataTypeChoices.get(), field);
   relay.serveOwner(this);
-  relay.onSelect = [this](IWindow* control) {
+  relay.onCommand = [this](unsigned long id) {
     if (updating) return 0;
-    return typeHandler->typeChosen(control);
+    return typeHandler->typeChosen(id);
   };
   selectFromField();
   refreshChoices();
   refreshDataTypes();
 }
 
-IRadioButton* FieldTypeButtons::buttonOfCommand(unsigned long id, const Button** chosen) {
-  for (auto& [b, radio] : buttons)
-    if (b.id == id) {
-      if (chosen) *chosen = &b;
-      return radio.get();
-    }
+const FieldTypeButtons::Button* FieldTypeButtons::buttonOfCommand(unsigned long id) const {
+  for (const auto& entry : buttons)
+    if (entry.first.id == id) return &entry.first;
   return nullptr;
 }
 
@@ -741,14 +756,16 @@ ShiftChoiceLink::~ShiftChoiceLink() {
   if (shifts) stopHandlingEventsFor(shifts);
 }
 
-int ShiftChoiceLink::typeChosen(IWindow* control) {
-  const FieldTypeButtons::Button* b = nullptr;
-  IRadioButton* radio = control ? group.buttonOfCommand(control->id(), &b) : nullptr;
-  if (!radio || radio != control || !radio->isSelected()) return 0;
+int ShiftChoiceLink::typeChosen(unsigned long id) {
+  const FieldTypeButtons::Button* b = group.buttonOfCommand(id);
+  if (!b) return 0;
   clearPageMessage();
   // The shift first: the type follows from it for double-byte fields.
   field.setShift(b->shiftTextId, 0);
   field.setFieldType(static_cast<FldTypes>(b->type), 1);
+  // The button of the field's type stays latched, also after a second
+  // click on it.
+  group.selectFromField();
   group.refreshChoices();
   group.refreshDataTypes();
   if (group.changed) group.changed();
@@ -830,32 +847,16 @@ IComboBox* FieldTypeButtons::referenceShifts() {
 }
 
 void FieldTypeButtons::refreshChoices() {
-  if (!refShift) return;
+  if (!refshiftSelector) return;
   const int was = updating;
   updating = 1;
-  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
-  refShift->refresh(keyword ? keyword->firstParm : nullptr, 0);
+  refshiftSelector->refresh(nullptr, 0);
+  // Switched off the list still shows the shifts the type allows.
+  if (!refShift->isEnabled()) refShift->refresh(nullptr, 0);
   updating = was;
 }
 
-void FieldTypeButtons::writeReferenceShift() {
-  IComboBox* shiftChoices = referenceShifts();
-  const unsigned long at = shiftChoices->selection();
-  const IString chosen = at == IBaseListControl::notFound ? IString() : shiftChoices->itemText(at);
-  clearPageMessage();
-  UndoStep step;
-  if (!chosen.length()) {
-    field.deleteKeywords(TK_PF_REFSHIFT);
-    return;
-  }
-  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
-  if (!keyword) {
-    field.undeleteKeywords(TK_PF_REFSHIFT);
-    keyword = field.findKeyword(TK_PF_REFSHIFT);
-  }
-  if (!keyword) keyword = field.createKeyword(TK_PF_REFSHIFT, 0, nullptr, 1);
-  if (keyword && parametersOf(keyword) != chosen.str()) writeParameterText(keyword, chosen.str().c_str());
-}
+ICheckBox* FieldTypeButtons::referenceShiftSwitch() { return refshiftBox ? refshiftBox->box() : nullptr; }
 
 FieldTypeButtons::~FieldTypeButtons() { plat::traceFlow("FieldTypeButtons::~FieldTypeButtons()"); }
 
@@ -876,7 +877,7 @@ void FieldTypeButtons::selectType(unsigned type, char shift) {
   const int was = updating;
   updating = 1;
   const unsigned long id = buttonOf(type, shift);
-  for (auto& entry : buttons) entry.second->select(entry.first.id == id);
+  for (auto& entry : buttons) entry.second->setLatched(entry.first.id == id);
   updating = was;
 }
 
@@ -887,12 +888,18 @@ void FieldTypeButtons::setFlyTexts(IFlyOverHelpHandler* handler) {
       {3070, 3070},  {3071, 3071},  {3091, 3071},  {3073, 3073},  {3089, 11046}, {3088, 11047},
       {3090, 10411}, {3138, 10412}, {3137, 10413}, {3115, 10414}, {3116, 10415}, {3114, 10416},
       {3074, 3074},  {3135, 10849}, {3087, 10850}, {3086, 10876}, {3136, 10877}};
-  for (auto& [b, radio] : buttons)
-    for (const auto& [id, text] : texts)
-      if (id == b.id) setFlyText(handler, radio->handle(), text, 0);
+  // The character, zoned, float and double-byte texts of the first four
+  // buttons are the designer's fly-over texts; every other text is one
+  // resource string, the fly-over and the long help alike.
+  for (auto& [b, latch] : buttons)
+    for (const auto& [id, text] : texts) {
+      if (id != b.id) continue;
+      if (text >= 3070 && text <= 3074) setFlyText(handler, latch->handle(), text, 0);
+      else handler->setHelpText(latch->handle(), text, text);
+    }
 }
 
-IRadioButton* FieldTypeButtons::button(unsigned long id) {
+ILatchButton* FieldTypeButtons::button(unsigned long id) {
   for (auto& entry : buttons)
     if (entry.first.id == id) return entry.second.get();
   return nullptr;
@@ -992,6 +999,7 @@ void BasicsFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNo
   if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
   if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
   if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refreshForField();
+  if (keyword == TK_PF_REFSHIFT) types->refreshChoices();
   // The default's limits follow the field's length and decimal positions.
   if (id == kFullRefresh || id == kLengthChanged || id == kDecimalsChanged || keyword == TK_PF_ALWNULL ||
       keyword == TK_PF_DFT || keyword == TK_PF_VARLEN)

@@ -182,8 +182,9 @@ class ShiftChoiceLink : public ISelectHandler {
   // The type button of the field's type latched, the shift list filled for
   // the type with the field's shift selected.
   void selectFromField();
-  // A type button selected by the user; 1 when it was one of the group's.
-  int typeChosen(IWindow* control);
+  // A type button clicked by the user (its id); 1 when it was one of the
+  // group's.
+  int typeChosen(unsigned long id);
   // Selects the list's entry with exactly this text without reacting to
   // it; an empty text or one the list lacks changes nothing.
   void selectQuietly(const IString& text);
@@ -207,12 +208,12 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
     unsigned type;
     unsigned shiftTextId;  // 0: the blank shift
   };
-  static constexpr unsigned long kWindowId = 446;
-  // Physical files offer every type with its own shift; the other files
-  // character, zoned, float and double-byte.
-  static const std::vector<Button>& buttonsFor(bool physical);
-  // extraTypes: display and printer fields also offer date, time and
-  // timestamp (a reference's own type).
+  static constexpr unsigned long kWindowId = 446, kTypeTitle = 10236;
+  // The buttons of a file kind, in the order they are made: physical files
+  // offer every type with its own shift, display and printer files
+  // character, zoned, float and double-byte, other kinds none. extraTypes
+  // adds date, time and timestamp (a reference's own type).
+  static std::vector<Button> buttonsFor(DDS_TYPES fileKind, int extraTypes);
   FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes = 0);
   ~FieldTypeButtons() override;
   // Selects the button of the field's type (and shift, for double-byte
@@ -221,13 +222,21 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   // Selects the button of the type; for double-byte fields of physical
   // files the button of the shift.
   void selectType(unsigned type, char shift);
-  IRadioButton* button(unsigned long id);
+  // The latching picture button of the id; null where the group has none.
+  ILatchButton* button(unsigned long id);
+  // Display and printer files: the label above the buttons; physical files:
+  // the frame around them (null otherwise).
+  IStaticText* label() { return label_.get(); }
+  IGroupBox* frame() { return frame_.get(); }
   // Gives every button its fly-over text with the handler (none: nothing).
   void setFlyTexts(IFlyOverHelpHandler* handler);
   // Physical files: the REFSHIFT values the field's type allows (A D I M N
   // W X for character, D I N S Y for zoned, packed and binary fields; the
   // list is off for other types and keeps its entries).
   void refreshChoices();
+  // Physical files: REFSHIFT's switch and the list of its value (null
+  // otherwise).
+  ICheckBox* referenceShiftSwitch();
   IComboBox* referenceShifts();
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
@@ -240,22 +249,25 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   // Called after the field took a new type.
   std::function<void()> changed;
   // The button of a type command; null for other ids.
-  IRadioButton* buttonOfCommand(unsigned long id, const Button** chosen = nullptr);
+  const Button* buttonOfCommand(unsigned long id) const;
   int isUpdating() const { return updating; }
 
  private:
-  void writeReferenceShift();
+  // Made before the windows inside them, so that those go first.
+  std::unique_ptr<IStaticText> label_;
+  std::unique_ptr<IGroupBox> frame_;
+  std::unique_ptr<IMultiCellCanvas> refshiftCanvas;
   std::unique_ptr<NodeComboBox> dataTypeChoices;
   std::unique_ptr<ShiftChoiceLink> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
-  // REFSHIFT's GUI, owned by the component that writes its choice.
-  class ReferenceShiftWriter;
-  std::unique_ptr<ReferenceShiftWriter> refShiftWriter;
+  // REFSHIFT's switch; it owns the keyword's component and the list's GUI.
+  kwCheckBox* refshiftBox = nullptr;
+  std::unique_ptr<kwKeywordSelector> refshiftSelector;
   kwREFSHIFT_ParameterGui* refShift = nullptr;
   unsigned long buttonOf(unsigned type, char shift) const;
   NamedField& field;
   bool physical;
-  std::vector<std::pair<Button, std::unique_ptr<IRadioButton>>> buttons;
+  std::vector<std::pair<Button, std::unique_ptr<ILatchButton>>> buttons;
   ControlRelay relay;
   int updating = 0;
 };

@@ -479,6 +479,105 @@ TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
   keep("props-namedfield-description.png");
 }
 
+// The type buttons a field's file offers, latching picture buttons in rows:
+// four below the label in display and printer files, seven and four inside
+// the frame in a physical file, date, time and timestamp too on a
+// reference's definition page; none in other file kinds. The field's type
+// stays latched, also after a second click on it.
+TEST_F(FieldPagesTest, TheTypeButtonsFollowTheFilesKind) {
+  const Ids display = {3070, 3071, 3073, 3074}, dated = {3115, 3116, 3114};
+  const Ids database = {3070, 3137, 3091, 3090, 3138, 3089, 3088}, doubleByte = {3135, 3087, 3086, 3136};
+  auto with = [](Ids row, const Ids& more) {
+    row.insert(row.end(), more.begin(), more.end());
+    return row;
+  };
+  enum Holder { none, label, frame };
+  struct Case {
+    const char* design;  // lines, or a source of the corpus
+    uint8_t kind;
+    const char* record;
+    const char* field;
+    bool reference;
+    std::vector<Ids> rows;  // left to right, top to bottom
+    unsigned long latched;
+    Holder holder;
+  };
+  const Case cases[] = {
+      {"     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC\n"
+       "     A            NAME          10A  B  5 20\n"
+       "     A            NAME2     R        B  6 20REFFLD(NAME)\n",
+       kDisplay, "REC", "NAME", false, {display}, 3070, label},
+      {"     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC\n"
+       "     A            NAME          10A  B  5 20\n"
+       "     A            NAME2     R        B  6 20REFFLD(NAME)\n",
+       kDisplay, "REC", "NAME2", true, {with(display, dated)}, 3070, label},
+      {"prtf/CUSTLBL.dds", kPrinter, "LABEL", "ZIP1", false, {display}, 3071, label},
+      {kDefaults, kPhysical, "REC", "TOTAL", false, {database, doubleByte}, 3090, frame},
+      {"     A          R REC\n"
+       "     A            TOTAL          9P 2\n"
+       "     A            TOTAL2    R               REFFLD(TOTAL)\n",
+       kPhysical, "REC", "TOTAL2", true, {database, with(doubleByte, dated)}, 3090, frame},
+      {"     A          R CUSTR                     PFILE(CUSTMAST)\n"
+       "     A            CUSNAM        30A\n",
+       3, "CUSTR", "CUSNAM", false, {}, 0, none},  // a logical file
+  };
+  const Ids every = with(with(with(database, doubleByte), dated), {3071, 3073, 3074});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.design).substr(0, 60) + " " + c.field);
+    closeWindow();
+    client.reset();
+    if (std::string(c.design).find('\n') == std::string::npos) open(c.design, c.kind);
+    else openText(c.design, c.kind);
+    showField(c.record, c.field);
+    FieldTypeButtons* types = nullptr;
+    if (c.reference) {
+      auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+      ASSERT_NE(definition, nullptr);
+      types = definition->typeButtons();
+    } else {
+      auto* general = page<BasicsFieldPage>(pageid::namedField);
+      ASSERT_NE(general, nullptr);
+      types = &general->typeButtons();
+    }
+    ASSERT_NE(types, nullptr);
+    Ids offered;
+    for (const Ids& row : c.rows) offered = with(offered, row);
+    for (unsigned long id : every)
+      EXPECT_EQ(types->button(id) != nullptr, std::count(offered.begin(), offered.end(), id) == 1) << id;
+    long above = -1;
+    if (c.holder == label) {
+      ASSERT_NE(types->label(), nullptr);
+      EXPECT_EQ(types->label()->text().str(), pageText(10236).str());
+      above = types->label()->position().y();
+    }
+    EXPECT_EQ(types->label() != nullptr, c.holder == label);
+    EXPECT_EQ(types->frame() != nullptr, c.holder == frame);
+    if (types->frame()) {
+      EXPECT_EQ(types->frame()->text().str(), pageText(10236).str());
+    }
+    for (const Ids& row : c.rows) {
+      long left = -1;
+      const long y = types->button(row.front())->position().y();
+      EXPECT_GT(y, above) << row.front();
+      for (unsigned long id : row) {
+        ILatchButton* b = types->button(id);
+        EXPECT_TRUE(b->hasPicture()) << id;
+        EXPECT_EQ(b->isLatched(), id == c.latched) << id;
+        EXPECT_EQ(b->position().y(), y) << id;
+        EXPECT_GT(b->position().x(), left) << id;
+        left = b->position().x();
+      }
+      above = y;
+    }
+    if (!c.latched) continue;
+    types->button(c.latched)->click();
+    pump();
+    EXPECT_TRUE(types->button(c.latched)->isLatched());
+  }
+}
+
 // A database field's validity checks page follows its type: none for a
 // floating-point field.
 TEST_F(FieldPagesTest, ThePhysicalValidityPageFollowsTheFieldsType) {
@@ -753,7 +852,7 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   EXPECT_FALSE(definition->mapValuesBox()->isSelected());
   // A reference may have a date, time or timestamp type of its own.
   ASSERT_NE(definition->typeButtons()->button(3115), nullptr);
-  EXPECT_TRUE(definition->typeButtons()->button(3115)->isSelected());
+  EXPECT_TRUE(definition->typeButtons()->button(3115)->isLatched());
   EXPECT_FALSE(hasTab(pageid::mapValues));
   definition->mapValuesBox()->box()->click();
   pump();
@@ -779,7 +878,7 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   NamedField(field("DATES", "NAME2")).setFieldType(FT_DATE, 1);
   pump();
   EXPECT_TRUE(definition->dateFormat().isVisible());
-  EXPECT_TRUE(definition->typeButtons()->button(3115)->isSelected());
+  EXPECT_TRUE(definition->typeButtons()->button(3115)->isLatched());
   EXPECT_TRUE(definition->mapValuesBox()->control()->isVisible());
 }
 

@@ -144,18 +144,24 @@ TEST_F(FlyOverTest, ATextConstantsFormsNameThemselves) {
 }
 
 // The type buttons of a field's page name their kind, in display and
-// physical files alike.
+// physical files alike: the first four by the designer's fly-over texts
+// (id + 50000), every other one by the one text of its kind, shown in the
+// tip and in the information area alike.
 TEST_F(FlyOverTest, TheTypeButtonsOfAFieldsPageNameTheirKind) {
+  struct Button {
+    unsigned long id;
+    unsigned long text;  // the resource string shown
+  };
   struct Case {
     const char* design;
     uint8_t kind;
     const char* record;
     const char* field;
-    std::vector<std::pair<unsigned long, const char*>> buttons;
+    std::vector<Button> buttons;
   } cases[] = {
-      {"dspf/ORDHDR.dds", kDisplay, "HEADER", "REQBY", {{3070, "Character"}, {3073, "Floating point"}}},
+      {"dspf/ORDHDR.dds", kDisplay, "HEADER", "REQBY", {{3070, 53070}, {3073, 53073}, {3074, 53074}}},
       {"pf/ORDHDR.dds", kPhysical, "ORDHREC", "OHSTS",
-       {{3089, "Single-precision floating point"}, {3091, "Zoned decimal"}, {3136, "Graphic"}}},
+       {{3091, 53071}, {3089, 11046}, {3135, 10849}, {3088, 11047}, {3090, 10411}, {3136, 10877}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.design);
@@ -164,11 +170,14 @@ TEST_F(FlyOverTest, TheTypeButtonsOfAFieldsPageNameTheirKind) {
     pump();
     auto* page = dynamic_cast<BasicsFieldPage*>(window().notebook().pageOf(pageid::namedField));
     ASSERT_NE(page, nullptr);
-    for (const auto& [id, text] : c.buttons) {
-      IRadioButton* button = page->typeButtons().button(id);
-      ASSERT_NE(button, nullptr) << id;
+    for (const Button& b : c.buttons) {
+      ILatchButton* button = page->typeButtons().button(b.id);
+      ASSERT_NE(button, nullptr) << b.id;
+      const std::string text = userText(b.text).str();
+      ASSERT_FALSE(text.empty()) << b.text;
+      EXPECT_EQ(page->flyOverHelp().handler().flyText(*button).str(), text) << b.id;
       pointer(*button, true);
-      EXPECT_EQ(shown().str(), text) << id;
+      EXPECT_EQ(shown().str(), text) << b.id;
       pointer(*button, false);
     }
     // The usage buttons and the attribute buttons keep fly-over help of

@@ -839,7 +839,7 @@ TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
   ASSERT_NE(general, nullptr);
   FieldTypeButtons& types = general->typeButtons();
   ASSERT_NE(types.button(3070), nullptr);
-  EXPECT_TRUE(types.button(3070)->isSelected());
+  EXPECT_TRUE(types.button(3070)->isLatched());
   EXPECT_EQ(types.button(3137), nullptr);  // hexadecimal is for database files
   EXPECT_TRUE(general->usageButtons().button('M')->isEnabled());
   types.button(3071)->click();  // zoned
@@ -2289,7 +2289,15 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
     const size_t at = text.find("OHNOTE");
     return text.substr(at, text.find("OHTOT") - at);
   };
-  EXPECT_EQ(items(), ".A.D.I.M.N.W.X.");
+  EXPECT_EQ(items(), "A.D.I.M.N.W.X.");
+  // The keyword is switched on with its box, as N; its list then chooses.
+  ASSERT_NE(types.referenceShiftSwitch(), nullptr);
+  EXPECT_FALSE(types.referenceShiftSwitch()->isSelected());
+  EXPECT_FALSE(shifts.isEnabled());
+  types.referenceShiftSwitch()->click();
+  pump();
+  EXPECT_NE(noteLines().find("REFSHIFT(N)"), std::string::npos) << source();
+  EXPECT_TRUE(shifts.isEnabled());
   shifts.select(shifts.locateText(IString("W")));
   pump();
   EXPECT_NE(noteLines().find("REFSHIFT(W)"), std::string::npos) << source();
@@ -2300,17 +2308,18 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   EXPECT_EQ(shifts.itemText(shifts.selection()).str(), "W");
   types.button(3091)->click();  // zoned: no VARLEN, the numeric shifts
   pump();
-  EXPECT_EQ(items(), ".D.I.N.S.Y.");
+  EXPECT_EQ(items(), "D.I.N.S.Y.");
   EXPECT_FALSE(lengths.varlen()->isEnabled());
   types.button(3137)->click();  // hexadecimal: the list is off and keeps its values
   pump();
   EXPECT_FALSE(shifts.isEnabled());
-  EXPECT_EQ(items(), ".D.I.N.S.Y.");
+  EXPECT_EQ(items(), "D.I.N.S.Y.");
   types.button(3070)->click();  // character again
   pump();
-  shifts.select(0);
+  types.referenceShiftSwitch()->click();  // the switch off removes the keyword
   pump();
   EXPECT_EQ(noteLines().find("REFSHIFT"), std::string::npos) << source();
+  EXPECT_FALSE(shifts.isEnabled());
   keep("props-physicalfield.png");
   const std::string written = source();
   closeWindow();
@@ -2374,15 +2383,17 @@ TEST_F(PropertiesWindowTest, ADefaultIsOfferedOnlyWhileTheFieldMayTakeIt) {
   keep("props-pf-varlen-default.png");
 }
 
-// A REFSHIFT read from the source is shown as the shift chosen, and a new
-// choice replaces it.
+// A REFSHIFT read from the source is shown switched on with the shift
+// chosen, and a new choice replaces it.
 TEST_F(PropertiesWindowTest, AReferenceShiftReadFromTheSourceIsShownAndReplaced) {
   open("pf/ORDHDR.dds", kPhysical);
-  auto openNote = [this]() -> IComboBox& {
+  ICheckBox* switched = nullptr;
+  auto openNote = [this, &switched]() -> IComboBox& {
     showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHNOTE")), 0);
     pump();
     auto* general = page<BasicsFieldPage>(pageid::namedField);
     EXPECT_NE(general, nullptr);
+    switched = general->typeButtons().referenceShiftSwitch();
     return *general->typeButtons().referenceShifts();
   };
   auto chosen = [](IComboBox& shifts) {
@@ -2395,7 +2406,11 @@ TEST_F(PropertiesWindowTest, AReferenceShiftReadFromTheSourceIsShownAndReplaced)
     return text.substr(at, text.find("OHTOT") - at);
   };
   IComboBox& first = openNote();
-  EXPECT_EQ(chosen(first), "");
+  EXPECT_EQ(chosen(first), "(none)");
+  ASSERT_NE(switched, nullptr);
+  EXPECT_FALSE(switched->isSelected());
+  switched->click();
+  pump();
   first.select(first.locateText(IString("X")));
   pump();
   EXPECT_EQ(chosen(first), "X");
@@ -2406,12 +2421,18 @@ TEST_F(PropertiesWindowTest, AReferenceShiftReadFromTheSourceIsShownAndReplaced)
   loadText(written, kPhysical);
 
   IComboBox& again = openNote();
+  EXPECT_TRUE(switched->isSelected());
   EXPECT_EQ(chosen(again), "X");
   again.select(again.locateText(IString("M")));
   pump();
   written = source();
   EXPECT_NE(noteLines(written).find("REFSHIFT(M)"), std::string::npos) << written;
   EXPECT_EQ(noteLines(written).find("REFSHIFT(X)"), std::string::npos) << written;
+  // Removed elsewhere, the keyword's switch goes off with its list.
+  NamedField(field("ORDHREC", "OHNOTE")).deleteKeywords(TK_PF_REFSHIFT);
+  pump();
+  EXPECT_FALSE(switched->isSelected());
+  EXPECT_FALSE(again.isEnabled());
   closeWindow();
   client.reset();
   loadText(written, kPhysical);
