@@ -94,6 +94,11 @@ void GraphDatum::setfillStyle(unsigned long style) {
   updateGraphicInfoFromState();
 }
 
+void GraphDatum::setLabel(const IString& text) {
+  this->text = text;
+  if (label) label->setText(text);
+}
+
 IString GraphDatum::asString() const {
   return IString("Datum( index:") + decimal(item) + ", group:" + decimal(group) + ", value:" + decimal(value) + ")";
 }
@@ -365,11 +370,7 @@ void Graph::sizeTo(const ISize& size) {
   adjustLayout();
 }
 
-void Graph::startNewGraph() {
-  newGraph_ = true;
-  pending_.clear();
-  pendingLabels_.clear();
-}
+void Graph::startNewGraph() { newGraph_ = true; }
 
 namespace {
 
@@ -378,11 +379,6 @@ std::vector<GraphDatum>::iterator datumPlace(std::vector<GraphDatum>& set, long 
                           [](const GraphDatum& d, const std::pair<long, long>& k) {
                             return std::make_pair(d.item, d.group) < k;
                           });
-}
-
-void countsOf(const std::vector<GraphDatum>& set, long& items, long& groups) {
-  items = groups = 0;
-  for (const GraphDatum& d : set) items = std::max(items, d.item), groups = std::max(groups, d.group);
 }
 
 }  // namespace
@@ -453,37 +449,42 @@ bool Graph::storeCurrent() {
   return editCurrent([](GraphDatum&) {});
 }
 
+void Graph::fillGrid(long item, long group, int groupsOnly) {
+  if (newGraph_)
+    addBogusItems(pendingItemCount_, pendingGroupCount_, pending_, item, group, groupsOnly);
+  else
+    addBogusItems(itemCount_, groupCount_, shown_, item, group, groupsOnly);
+}
+
 void Graph::setdatumItem(long item) {
-  long items, groups;
-  countsOf(workingSet(), items, groups);
-  addBogusItems(items, groups, workingSet(), item, current_.group, 0);
+  fillGrid(item, current_.group, 0);
   const long group = current_.group;
   current_ = GraphDatum::fresh(item);
   current_.group = group;
-  if (!storeCurrent() && !newGraph_) constructGraph();
+  if (!storeCurrent() && !newGraph_) rebuild();
 }
 
 void Graph::setdatumGroup(long group) {
-  long items, groups;
-  countsOf(workingSet(), items, groups);
-  addBogusItems(items, groups, workingSet(), current_.item, group, 1);
+  fillGrid(current_.item, group, 1);
   current_.group = group;
   current_.item = 1;
-  if (!storeCurrent() && !newGraph_) constructGraph();
+  if (!storeCurrent() && !newGraph_) rebuild();
 }
 
 void Graph::setdatumValue(long value) {
-  long items, groups;
-  countsOf(workingSet(), items, groups);
-  addBogusItems(items, groups, workingSet(), current_.item, current_.group, 0);
+  fillGrid(current_.item, current_.group, 0);
   setCurrent(&GraphDatum::value, value);
   if (styles_ & GraphStyle::advance) ++current_.item;
-  if (!newGraph_) constructGraph();
+  if (!newGraph_) rebuild();
 }
 
+// The text, tip text, placement and fill style operations store the point
+// even beyond the grid's counts; the counts stay.
 void Graph::setdatumText(const IString& text) {
-  setCurrent(&GraphDatum::text, text);
-  if (!newGraph_) constructGraph();
+  editCurrent([&](GraphDatum& d) { d.setLabel(text); });
+  if (newGraph_) return;
+  adjustLegendLayout();
+  adjustLayout();
 }
 
 void Graph::setdatumTipText(const IString& text) {
@@ -626,16 +627,22 @@ void Graph::setgroupLabel(const IString& text, long group) {
   adjustLayout();
 }
 
+// The collected points, their counts and group labels become the shown
+// ones, whether or not a new chart was started; the collection is emptied.
 void Graph::constructGraph() {
-  if (newGraph_) {
-    shown_ = pending_;
-    shownLabels_ = pendingLabels_;
-  }
-  itemCount_ = groupCount_ = 0;
-  for (const GraphDatum& d : shown_) {
-    itemCount_ = std::max(itemCount_, d.item);
-    groupCount_ = std::max(groupCount_, d.group);
-  }
+  shown_ = std::exchange(pending_, {});
+  itemCount_ = std::exchange(pendingItemCount_, 0);
+  groupCount_ = std::exchange(pendingGroupCount_, 0);
+  shownLabels_ = std::exchange(pendingLabels_, {});
+  rebuild();
+}
+
+void Graph::clearData() {
+  startNewGraph();
+  constructGraph();
+}
+
+void Graph::rebuild() {
   _constructGraph();
   newGraph_ = false;
   adjustLayout();

@@ -75,6 +75,9 @@ struct PLAT_EXPORT GraphDatum {
   // legend square) take the new bundle; labels, segments and markers keep
   // theirs. A style equal to the current one changes nothing.
   void setfillColour(const IColor& colour);
+  // The point's text; its label graphic shows it at once.
+  const IString& labelText() const { return text; }
+  void setLabel(const IString& text);
   void setfillStyle(unsigned long style);
   void updateGraphicInfoFromState();
   // Writes the point's fill colour and pattern into b; with style 1 and
@@ -159,7 +162,11 @@ public:
   // startNewGraph and constructGraph) or shown; "" for a group below 1 or
   // beyond the labels.
   IString groupLabel(long group) const;
+  // The points collected since the last construction (none: an empty
+  // chart) become the shown chart and the collection starts empty again.
   void constructGraph();
+  // startNewGraph, then constructGraph.
+  void clearData();
   // Demonstration data of random size and values (the C library's rand()).
   void genDemoData();
   // The same, then equal colours: per group for a line chart, per item
@@ -323,6 +330,11 @@ private:
   void initializeGraph();
   void restyle(unsigned long styles);
   void _constructGraph();
+  // The shown chart's graphics made again and laid out.
+  void rebuild();
+  // Placeholder points for the cells the point (item, group) opens in the
+  // working set, which keeps its own counts.
+  void fillGrid(long item, long group, int groupsOnly);
   void applyAreaFonts();
   // Gives c to the graphics of colour area n.
   void showAreaColour(unsigned long area, const IColor& c);
@@ -364,6 +376,7 @@ private:
   std::vector<GraphDatum> shown_, pending_;
   std::vector<IString> shownLabels_, pendingLabels_;
   long itemCount_ = 0, groupCount_ = 0;
+  long pendingItemCount_ = 0, pendingGroupCount_ = 0;
   GraphDatum current_;
   bool newGraph_ = true;
   bool labelFlag_ = false;

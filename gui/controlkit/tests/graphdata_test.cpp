@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <memory>
 #include <set>
 #include <tuple>
@@ -28,6 +29,14 @@ std::unique_ptr<Graph> barsOf(long items) {
   }
   g->constructGraph();
   return g;
+}
+
+// The grid's cells as (item, group, value), in the set's order.
+using Cell = std::tuple<long, long, long>;
+std::vector<Cell> cells(const std::vector<GraphDatum>& set) {
+  std::vector<Cell> out;
+  for (const GraphDatum& d : set) out.emplace_back(d.item, d.group, d.value);
+  return out;
 }
 
 const GraphDatum& pointOf(const Graph& g, long item, long group) {
@@ -183,13 +192,6 @@ TEST(GraphRefresh, NoRepaintIsAskedForWhileRefreshingIsOff) {
 }
 
 TEST(GraphData, APointBeyondTheCountsOpensPlaceholderCellsAndNewPointsStartFresh) {
-  // The grid's cells as (item, group, value), in the set's order.
-  using Cell = std::tuple<long, long, long>;
-  const auto cells = [](const std::vector<controlkit::GraphDatum>& set) {
-    std::vector<Cell> out;
-    for (const controlkit::GraphDatum& d : set) out.emplace_back(d.item, d.group, d.value);
-    return out;
-  };
   struct Case {
     const char* what;
     long items, groups, item, group;
@@ -257,6 +259,89 @@ TEST(GraphData, APointBeyondTheCountsOpensPlaceholderCellsAndNewPointsStartFresh
   ASSERT_EQ(empty.shownData().size(), 1u);
   EXPECT_EQ(empty.shownData()[0].value, 0);
   EXPECT_NE(empty.shownData()[0].bar, nullptr);
+}
+
+TEST(GraphData, ConstructionShowsWhatWasCollectedSinceTheLastOne) {
+  // What each sequence leaves shown, after a chart of three bars was built.
+  struct Case {
+    const char* what;
+    std::function<void(Graph&)> steps;
+    std::vector<Cell> shown;
+    long items, groups;
+  };
+  const auto collect = [](Graph& g, long item, long value) {
+    g.setdatumGroup(1);
+    g.setdatumItem(item);
+    g.setdatumValue(value);
+  };
+  const Case cases[] = {
+      {"building again without a new chart empties it", [](Graph& g) { g.constructGraph(); }, {}, 0, 0},
+      {"clearing with nothing collected empties it", [](Graph& g) { g.clearData(); }, {}, 0, 0},
+      {"a second start keeps what the first collected",
+       [&](Graph& g) {
+         g.startNewGraph();
+         collect(g, 2, 7);
+         g.startNewGraph();
+         collect(g, 1, 4);
+         g.constructGraph();
+       },
+       {{1, 1, 4}, {2, 1, 7}}, 2, 1},
+      {"clearing shows what was collected",
+       [&](Graph& g) {
+         g.startNewGraph();
+         collect(g, 1, 9);
+         g.clearData();
+       },
+       {{1, 1, 9}}, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<Graph> g = barsOf(3);
+    c.steps(*g);
+    EXPECT_EQ(cells(g->shownData()), c.shown);
+    EXPECT_EQ(g->itemCount(), c.items);
+    EXPECT_EQ(g->groupCount(), c.groups);
+    for (const GraphDatum& d : g->shownData()) EXPECT_NE(d.bar, nullptr);
+    // The collection starts empty again: building once more empties the chart.
+    g->constructGraph();
+    EXPECT_TRUE(g->shownData().empty());
+  }
+}
+
+TEST(GraphData, TheGridCountsStayWhenATextIsStoredBeyondThem) {
+  // Two items in two groups; with the advance bit the value of (2, 2)
+  // moves the current point to item 3, where a text is stored first.
+  Graph g(gs::bar | gs::advance, "T", "X", "Y", ISize(400, 300));
+  g.startNewGraph();
+  for (long group : {1L, 2L}) {
+    g.setdatumGroup(group);
+    g.setdatumValue(group * 10 + 1);
+    g.setdatumValue(group * 10 + 2);
+  }
+  EXPECT_EQ(g.currentDatum().item, 3);
+  g.setdatumText("third");
+  g.setdatumValue(23);
+  g.constructGraph();
+  // Item 3's value opens its cell of group 1 as well: no hole in the grid.
+  EXPECT_EQ(cells(g.shownData()),
+            (std::vector<Cell>{{1, 1, 11}, {1, 2, 21}, {2, 1, 12}, {2, 2, 22}, {3, 1, 0}, {3, 2, 23}}));
+  EXPECT_EQ(pointOf(g, 3, 2).labelText(), IString("third"));
+  EXPECT_EQ(g.itemCount(), 3);
+  EXPECT_EQ(g.groupCount(), 2);
+}
+
+TEST(GraphData, ANewTextOfAShownPointGoesToItsLabelAndPointLegendAtOnce) {
+  std::unique_ptr<Graph> g = barsOf(2);
+  g->setlegendType(gs::legendPerPoint);
+  g->setdatumGroup(1);
+  g->setdatumItem(2);
+  g->setdatumText("Second");
+  const GraphDatum& d = pointOf(*g, 2, 1);
+  EXPECT_EQ(d.labelText(), IString("Second"));
+  ASSERT_NE(d.label, nullptr);
+  EXPECT_EQ(d.label->text(), IString("Second"));
+  ASSERT_NE(d.legendString, nullptr);
+  EXPECT_EQ(d.legendString->text(), IString("Second"));
 }
 
 TEST(GraphData, DemonstrationDataWithEqualColoursPerGroupOrPerItem) {

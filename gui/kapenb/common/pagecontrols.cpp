@@ -323,7 +323,7 @@ void BitBoxes::undo() {
   unsigned long own = 0;
   for (const BitBox& b : boxes_) own |= b.mask | b.choices;
   const unsigned long word = read_(), back = (word & ~own) | (start_ & own);
-  if (word != back) write_(back);
+  if (word != back || storeOnEveryUndo_) write_(back);
   show(start_);
   if (after_) after_();
 }

@@ -184,6 +184,9 @@ public:
   BitBoxes& operator=(const BitBoxes&) = delete;
 
   void undo();
+  // Undo stores the word even when it holds the starting bits already, so
+  // the part is marked changed and its control refreshed all the same.
+  void storeOnEveryUndo() { storeOnEveryUndo_ = true; }
   // The boxes show the word as the part holds it now; the undo state stays.
   void reload() { show(read_()); }
   bool has(unsigned long controlId) const;
@@ -201,6 +204,7 @@ private:
   Write write_;
   unsigned long start_;
   bool showing_ = false;
+  bool storeOnEveryUndo_ = false;
   std::function<void()> after_;
   SelectFunctionHandler clicks_;
 };

@@ -150,6 +150,38 @@ TEST_F(PicturePages, EveryBoxWritesItsBitAtOnceAndUndoPutsTheWordsBack) {
   }
 }
 
+TEST_F(PicturePages, CanvasUndoStoresItsBitsAndMarksThePartEvenWhenUntouched) {
+  // What the canvas page leaves after each sequence of clicks (on its tile
+  // box, kTileBitmap) and a page undo: every undo marks the part changed.
+  struct Case {
+    const char* what;
+    int clicks;
+  };
+  for (const Case& c : {Case{"no box touched", 0}, Case{"tile on and off again", 2}, Case{"tile on", 1}}) {
+    SCOPED_TRACE(c.what);
+    PartPtr part = makePart("KAPESCanvas");
+    ASSERT_NE(part, nullptr);
+    part->setTolqaStyles(env(), part->_get_ul_TolqaStyles(env()) | 0x4000);
+    const unsigned long before = ownStyles(part.get());
+    auto notebook = open(part.get());
+    kapenb::PageDialog* p = turnTo(*notebook, nbid::canvas::kPage);
+    ASSERT_NE(p, nullptr);
+    auto* tile = controlOf<ICheckBox>(p, nbid::canvas::kTileBitmap);
+    ASSERT_NE(tile, nullptr);
+    markedChanged();
+    for (int i = 0; i < c.clicks; ++i) {
+      tile->click();
+      EXPECT_TRUE(markedChanged()) << "click " << i + 1;
+    }
+    EXPECT_EQ(ownStyles(part.get()), c.clicks % 2 ? before ^ 0x20 : before);
+    ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+    EXPECT_TRUE(markedChanged());
+    EXPECT_EQ(ownStyles(part.get()), before);
+    EXPECT_FALSE(tile->isSelected());
+    EXPECT_TRUE(controlOf<ICheckBox>(p, nbid::canvas::kScaleBitmap)->isSelected());
+  }
+}
+
 TEST_F(PicturePages, MediaPanelButtonsAboveTheLowestEightPassUnchanged) {
   PartPtr part = makePart("KAPESMediaPanel");
   auto* panel = dynamic_cast<KAPESMediaPanel*>(part.get());

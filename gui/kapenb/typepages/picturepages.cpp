@@ -28,8 +28,8 @@ public:
   }
 
   void addFile(FileField::Ids ids) { file_.emplace(*this, notebook_, std::move(ids)); }
-  void addBits(std::vector<BitBox> boxes, BitBoxes::Read read, BitBoxes::Write write) {
-    bits_.push_back(std::make_unique<BitBoxes>(*this, std::move(boxes), std::move(read), std::move(write)));
+  BitBoxes& addBits(std::vector<BitBox> boxes, BitBoxes::Read read, BitBoxes::Write write) {
+    return *bits_.emplace_back(std::make_unique<BitBoxes>(*this, std::move(boxes), std::move(read), std::move(write)));
   }
   void addShortcutList(unsigned long id) {
     shortcuts_.emplace(*this, notebook_, part(), id);
@@ -80,10 +80,10 @@ private:
 };
 
 // The words a page's boxes edit.
-void addOwnStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
+BitBoxes& addOwnStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
   PWindow* p = page.editedPart();
   ormel::Environment* ev = page.environment();
-  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_TolqaStyles(ev); },
+  return page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_TolqaStyles(ev); },
                page.refreshed([p, ev](unsigned long v) { p->setTolqaStyles(ev, v); }));
 }
 
@@ -138,7 +138,9 @@ std::unique_ptr<PageDialog> makePicturePage(CommonNotebook& notebook, const Page
       break;
     case nbid::canvas::kPage:  // canvas: the bitmap, tiled (0x20) and bit 0x4000 of the designer styles
       page->addFile({nbid::canvas::kBitmapFileField, nbid::canvas::kBrowseButton, kBitmapFileText, "*.bmp"});
-      addOwnStyles(*page, {{nbid::canvas::kTileBitmap, 0x20}, {nbid::canvas::kScaleBitmap, 0x4000}});
+      // Undo writes both bits back even when neither box was touched.
+      addOwnStyles(*page, {{nbid::canvas::kTileBitmap, 0x20}, {nbid::canvas::kScaleBitmap, 0x4000}})
+          .storeOnEveryUndo();
       break;
     case nbid::graphicButton::kPage:  // graphic push button
       page->addFile(

@@ -18,7 +18,8 @@ NonVisualIcon nonVisualIcon(ormel::Environment* ev, PWindow* part) {
       const std::string& bytes = library.resource(plat::ResourceType::Icon, id);
       icon.picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
     }
-    icon.name = QString::fromLocal8Bit(static_cast<const char*>(library.loadString(id + 1000)));
+    // The tool tip is the class's control name.
+    icon.name = QString::fromLocal8Bit(static_cast<const char*>(library.loadString(meta->getControlNameMsgNum(ev))));
   } catch (const IException&) {
     // The library or the text is missing: what was found stays.
   }

@@ -51,6 +51,7 @@
 #include "gui/controlkit/chart/graph.h"
 #include "gui/controlkit/calendar/datecanvas.h"
 #include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "gui/partmodel/designglobals.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "gui/controlkit/chart/room.h"
@@ -295,20 +296,42 @@ constexpr unsigned long kWeekStartText = 15051;
 constexpr unsigned long kCalendarDefaultText = 15052;
 constexpr unsigned long kWeekStartUnit = 0x100000;
 
-std::map<unsigned long, std::string>& applicationTexts() {
-  static std::map<unsigned long, std::string> texts = {{kWeekStartText, ""}, {kCalendarDefaultText, "MMONTH YYEAR"}};
+// The texts a program set for itself; they come before its resource library.
+std::map<unsigned long, std::string>& programTexts() {
+  static std::map<unsigned long, std::string> texts;
   return texts;
+}
+
+// A string of the named resource library: 0 with the text, 3 when the
+// library lacks it or it is empty (text left as it was), 4 when the
+// library cannot be read.
+unsigned long libraryString(const char* library, unsigned long number, std::string& text) {
+  try {
+    const IResourceLibrary resources(library);
+    if (!resources.hasResource(plat::ResourceType::String, number)) return 3;
+    std::string found = resources.loadString(number).str();
+    if (found.empty()) return 3;
+    text = std::move(found);
+    return 0;
+  } catch (const IException&) {
+    return 4;
+  }
 }
 
 }  // namespace
 
 std::string OmnuiControls::applicationText(unsigned long number) {
-  const auto found = applicationTexts().find(number);
-  return found == applicationTexts().end() ? std::string() : found->second;
+  if (const auto set = programTexts().find(number); set != programTexts().end()) return set->second;
+  std::string code = moduleCode();
+  while (!code.empty() && code.back() == ' ') code.pop_back();
+  std::string text;
+  if (libraryString((code + "RC").c_str(), number, text) == 0) return text;
+  // A program without the designer's library still titles its calendars.
+  return number == kCalendarDefaultText ? "MMONTH YYEAR" : std::string();
 }
 
 void OmnuiControls::setApplicationText(unsigned long number, const std::string& text) {
-  applicationTexts()[number] = text;
+  programTexts()[number] = text;
 }
 
 unsigned long OmnuiControls::calendarWeekStartStyle() {
@@ -320,43 +343,14 @@ unsigned long OmnuiControls::calendarWeekStartStyle() {
 
 void OmnuiControls::loadDefaultText(IString& out) { out = IString(applicationText(kCalendarDefaultText)); }
 
+// The named library is read for this call only; out keeps its text unless
+// one is found.
 unsigned long OmnuiControls::loadStringResource(IString& out, unsigned long number, const char* module) {
-  // The part model's texts: each part type's three letters begin its
-  // default names (2000 + type); its name is its control name (5000 + type).
   if (!module || !*module) return 2;
-  // The currency symbol, decimal symbol and thousands separator of new
-  // parts, and the axis titles of a new graph.
-  // The names of the parts catalog's pages follow (4000 to 4007), each
-  // naming the part types whose classes answer its number (buttons and
-  // value setters, captions and entry fields, subfiles and lists); the
-  // default palette holds the parts in the order of these names.
-  constexpr std::pair<unsigned long, const char*> kSymbols[] = {
-      {3001, "$"},
-      {3002, "."},
-      {3003, ","},
-      {3004, "X axis"},
-      {3005, "Y axis"},
-      {4000, "Controls"},
-      {4001, "Windows"},
-      {4002, "Input buttons"},
-      {4003, "Basic text"},
-      {4004, "Subfiles"},
-      {4005, "Menus"},
-      {4006, "Media"},
-      {4007, "Services"}};
-  for (const auto& [n, text] : kSymbols)
-    if (n == number) {
-      out = IString(text);
-      return 0;
-    }
-  for (unsigned long base : {kNameTextBase, kControlNameBase}) {
-    if (number < base) continue;
-    if (const controlkit::PartType* row = controlkit::partType(static_cast<ClassEnum>(number - base))) {
-      out = IString(std::string(base == kNameTextBase ? row->defaultNameText : row->name));
-      return 0;
-    }
-  }
-  return 3;
+  std::string text;
+  const unsigned long code = libraryString(module, number, text);
+  if (code == 0) out = IString(text);
+  return code;
 }
 
 // ---------------------------------------------------------------------------

@@ -132,7 +132,9 @@ public:
   // control; -1 without one.
   static long liveColumnWidth(ormel::Environment* ev, PWindow* column);
   static void defaultStyles(controlkit::ClassEnum type, unsigned long& styles, unsigned long& extStyles);
-  // The text of `number` from the module; 0 when found, else a non-zero code.
+  // The text of `number` from the named resource library, read for this
+  // call: 0 found, 2 no library name, 3 missing or empty (out unchanged),
+  // 4 the library cannot be read.
   static unsigned long loadStringResource(IString& out, unsigned long number, const char* module);
 
   // The part remembered while its live window is rebuilt.
@@ -464,10 +466,11 @@ public:
   // The class library's attribute word of a new container (4) or menu item
   // (16); 0 for any other type.
   static unsigned long defaultControlAttributes(controlkit::ClassEnum type);
-  // The texts of the application's resource library the builder reads:
-  // 15051, the first day of the week of new calendars (a decimal digit,
-  // empty by default), and 15052, the default text of a new calendar, its
-  // month and year title format ("MMONTH YYEAR" by default).
+  // The texts of the application's resource library (module code + "RC")
+  // the builder reads: 15051, the first day of the week of new calendars (a
+  // decimal digit), and 15052, the default text of a new calendar, its month
+  // and year title format ("MMONTH YYEAR" also without the library). A text
+  // the program set for itself comes first.
   static std::string applicationText(unsigned long number);
   static void setApplicationText(unsigned long number, const std::string& text);
   // Text 15051 as calendar style bits: n from 1 to 6 gives n x 0x100000,

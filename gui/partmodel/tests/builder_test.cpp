@@ -230,6 +230,45 @@ struct CountingMonitor : IWindowMonitor {
 
 }  // namespace
 
+TEST(BuilderTexts, StringsAreReadFromTheNamedLibraryForEachCall) {
+  // The part model's library holds the part types' texts; what each call
+  // answers, and the text it leaves in out (which starts as "kept").
+  struct Case {
+    const char* library;
+    unsigned long number;
+    unsigned long code;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"kapectrr", 2000 + static_cast<unsigned long>(ClassEnum::Graph), 0, "GRF"},
+      {"kapectrr", 5000 + static_cast<unsigned long>(ClassEnum::Graph), 0, "Graph"},
+      {"KAPECTRR", 3004, 0, "X axis"},
+      {"kapectrr", 4002, 0, "Input buttons"},
+      {"kapectrr", 99999, 3, "kept"},        // a number the library lacks
+      {"NOSUCHLIBRARY", 3004, 4, "kept"},    // a library that does not exist
+      {"", 3004, 2, "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.library) + " " + std::to_string(c.number));
+    IString out("kept");
+    EXPECT_EQ(OmnuiControls::loadStringResource(out, c.number, c.library), c.code);
+    EXPECT_EQ(std::string(out), c.out);
+  }
+
+  // The calendar texts are the designer's resource library's (module code
+  // + "RC"); a program without that library has the title format only.
+  const std::string oldCode = OmnuiControls::moduleCode();
+  for (const auto& [code, weekStart] : {std::pair{"KAPE", "0"}, std::pair{"ZZZZ", ""}}) {
+    SCOPED_TRACE(code);
+    OmnuiControls::setModuleCode(code);
+    EXPECT_EQ(OmnuiControls::applicationText(15051), weekStart);
+    IString title;
+    OmnuiControls::loadDefaultText(title);
+    EXPECT_EQ(std::string(title), "MMONTH YYEAR");
+  }
+  OmnuiControls::setModuleCode(oldCode);
+}
+
 TEST(BuilderStyles, ShownControlsWithChangedWordsAreRebuiltInTheirPlace) {
   ensureApplication();
   PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
