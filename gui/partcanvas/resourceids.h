@@ -130,6 +130,7 @@ inline constexpr unsigned long kUserDefinedWindowCannotDroppedWindow = 4253;  //
 inline constexpr unsigned long kNothingCanDroppedWindowSecondButton = 4254;  // "Nothing can be dropped on the window w"
 inline constexpr unsigned long kGridDialogTitle = 15000;  // "GUI Designer"
 inline constexpr unsigned long kReady = 15005;  // "Ready."
+inline constexpr unsigned long kIconFiles = 15032;  // "Icon files"
 inline constexpr unsigned long kCalendarWeekStart = 15051;  // "0"
 inline constexpr unsigned long kCalendarTitleFormat = 15052;  // "MMONTH YYEAR"
 inline constexpr unsigned long kProjectHasChangedSaveChanges = 16100;  // "The project %1 has changed. Save the changes"

@@ -4,6 +4,7 @@
 #include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/resourceids.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -15,7 +16,7 @@ constexpr unsigned long kCancelCommand = 2;
 // messages, and the description of the icon files Browse lists.
 constexpr long kIconFrameMargin = 4;
 constexpr unsigned long kMessageTitle = kapetext::kGUIDesigner;
-constexpr unsigned long kIconFilesText = 15032;
+constexpr unsigned long kIconFilesText = resid::kIconFiles;
 
 class EntryFormCommands : public ICommandHandler {
 public:
