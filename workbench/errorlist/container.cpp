@@ -573,7 +573,7 @@ bool listContainer::fillPopupMenu(QMenu& menu, listObject* object) {
     a->setData(QVariant::fromValue(static_cast<qulonglong>(id)));
     return a;
   };
-  auto divide = [&] { menu.addSeparator()->setData(QVariant::fromValue(static_cast<qulonglong>(listtext::kMenuDivider))); };
+  auto divide = [&] { menu.addSeparator()->setData(QVariant::fromValue(static_cast<qulonglong>(menuDivider))); };
   if (object && !object->isFile()) {
     for (unsigned long id : {1093ul, 1091ul, 1092ul, 1094ul, 1095ul}) {
       if (listType_ == searchResults && (id == listtext::kMessageHelp || id == listtext::kInsertIntoSource)) continue;

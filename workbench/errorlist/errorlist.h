@@ -211,7 +211,9 @@ public:
   // error lists, else the list's help panel.
   void helpRequested(listObject* under);
   // The entries of the pop-up menu over an item (none: the empty area),
-  // each with its id as data; false when no menu opens there.
+  // each with its id as data; false when no menu opens there. The divider
+  // built in code (not one of the script's menus) has its own id.
+  static constexpr unsigned long menuDivider = 1242;
   bool fillPopupMenu(QMenu& menu, listObject* object);
   // Line reports of the editor and inserting one message into its source.
   int indicateChangedErrors(const IString& file, const IString& line, const IString& markId, int deleted);

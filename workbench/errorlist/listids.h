@@ -168,6 +168,4 @@ inline constexpr unsigned long kMarkOnly = 1125;  // "Mark only"
 inline constexpr unsigned long kInsertSelectedMessage = 1126;  // "Insert selected message"
 inline constexpr unsigned long kInsertAllMessages = 1127;  // "Insert all messages"
 inline constexpr unsigned long kPictureSearch = 4809;  // BITMAP "pictures/search.xpm"
-// The dividing item the list puts into its pop-up menus (built in code).
-inline constexpr unsigned long kMenuDivider = 1242;
 }  // namespace listtext

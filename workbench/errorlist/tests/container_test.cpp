@@ -240,21 +240,26 @@ TEST_F(ListTest, PopUpMenusHoldTheirKindsEntries) {
     if (!list.fillPopupMenu(menu, object)) return ids;
     for (QAction* a : menu.actions()) {
       const unsigned long id = a->data().toULongLong();
-      ids.push_back(id == listtext::kMenuDivider ? 0 : a->isSeparator() ? 1 : id);
+      ids.push_back(id == listContainer::menuDivider ? 0 : a->isSeparator() ? 1 : id);
     }
     return ids;
   };
+  using namespace listtext;
   using ids = std::vector<unsigned long>;
-  const ids errorsArea = {1111, 1112, 1113, 1114, 1115, 1116, 1, 0, 1118, 1119, 1120, 1121, 1122, 1123, 1, 1125, 1126, 1127};
+  const ids errorsArea = {kSearchPopUpRefresh, kClearList, kSearchPopUpFind, kFindNext, kCollapseAll, kExpandAll, 1,
+                          0, kInformation, kWarnings, kErrors, kSevereErrors, kTerminalErrors, kRefreshWhenChanged, 1,
+                          kMarkOnly, kInsertSelectedMessage, kInsertAllMessages};
   ids pageArea = errorsArea;
-  std::erase_if(pageArea, [](unsigned long id) { return id == 1113 || id == 1114; });
+  std::erase_if(pageArea, [](unsigned long id) { return id == kSearchPopUpFind || id == kFindNext; });
+  const ids errorsMessage = {kPopUpOpen, kMessageHelp, 0, kInsertIntoSource, kPopUpRemove, kPopUpCopy};
   const struct {
     ListWindowType kind;
     ids message, area;
   } cases[] = {
-      {compileErrors, {1093, 1091, 0, 1092, 1094, 1095}, errorsArea},
-      {sourcePageErrors, {1093, 1091, 0, 1092, 1094, 1095}, pageArea},
-      {searchResults, {1093, 1094, 1095}, {1111, 1112, 1113, 1114, 1115, 1116}},
+      {compileErrors, errorsMessage, errorsArea},
+      {sourcePageErrors, errorsMessage, pageArea},
+      {searchResults, {kPopUpOpen, kPopUpRemove, kPopUpCopy},
+       {kSearchPopUpRefresh, kClearList, kSearchPopUpFind, kFindNext, kCollapseAll, kExpandAll}},
   };
   IFrameWindow page("source page");
   for (const auto& c : cases) {
@@ -267,9 +272,9 @@ TEST_F(ListTest, PopUpMenusHoldTheirKindsEntries) {
     ASSERT_FALSE(file->messages().empty());
     EXPECT_EQ(entries(list, file->messages().front()), c.message);
     list.setExpanded(file, false);
-    EXPECT_EQ(entries(list, file), (ids{1101, 1102, 1104, 1105}));
+    EXPECT_EQ(entries(list, file), (ids{kSearchPopUpOpen, kSearchPopUpCopy, kSearchPopUpExpand, kSearchPopUpRemove}));
     list.setExpanded(file, true);
-    EXPECT_EQ(entries(list, file), (ids{1101, 1102, 1103, 1105}));
+    EXPECT_EQ(entries(list, file), (ids{kSearchPopUpOpen, kSearchPopUpCopy, kSearchPopUpCollapse, kSearchPopUpRemove}));
     EXPECT_EQ(entries(list, nullptr), c.area);
   }
 }
