@@ -71,7 +71,7 @@ void Rule508(ND_Field* field) {
                                                                        : nullptr;
       const long n = parm->parmTextLength - 2L;
       violation = shown && *shown && c + n > wp &&
-                  ChkDBCSWrap(shown + 1, static_cast<int16_t>(n), static_cast<int16_t>(c), static_cast<int16_t>(wp));
+                  ChkDbcsWrap(shown + 1, static_cast<int16_t>(n), static_cast<int16_t>(c), static_cast<int16_t>(wp));
     }
     if (violation) {
       reportOnKeyword(ddsmsg::kMsgDbcsSplitAtLineEnd, dft);

@@ -38,7 +38,7 @@ void CalcCntFldRect(uint16_t length, uint16_t width, uint16_t* rows, uint16_t* c
   if (columns) *columns = w;
 }
 
-int ChkDBCSWrap(const char* text, int16_t length, int16_t startColumn, int16_t width) {
+int ChkDbcsWrap(const char* text, int16_t length, int16_t startColumn, int16_t width) {
   const auto* p = reinterpret_cast<const uint8_t*>(text);
   int n = length;
   int16_t col = startColumn;

@@ -194,7 +194,7 @@ PLAT_TEST_EXPORT ND_Keyword* NextSortedKwd(ND_Keyword* keyword);
 PLAT_TEST_EXPORT void CalcCntFldRect(uint16_t length, uint16_t width, uint16_t* rows, uint16_t* columns);
 /* 1 when laying `text` out from `startColumn` on lines of `width` columns puts
  * the first half of a double-byte character into the last column of a line. */
-PLAT_TEST_EXPORT int ChkDBCSWrap(const char* text, int16_t length, int16_t startColumn, int16_t width);
+PLAT_TEST_EXPORT int ChkDbcsWrap(const char* text, int16_t length, int16_t startColumn, int16_t width);
 
 /* Choice texts: 1 when the mnemonic marks of `text` (the `length` bytes
  * between the quotes) are right, 0 when not. */

@@ -567,17 +567,19 @@ int listContainer::executeCommand(unsigned long id, const IWindowHandle& owner) 
   }
 }
 
-void listContainer::showPopupMenu(listObject* object) {
-  QMenu menu;
+bool listContainer::fillPopupMenu(QMenu& menu, listObject* object) {
   auto add = [&](unsigned long id) {
     QAction* a = menu.addAction(QString::fromLocal8Bit(listText(id).c_str()));
     a->setData(QVariant::fromValue(static_cast<qulonglong>(id)));
     return a;
   };
+  auto divide = [&] { menu.addSeparator()->setData(QVariant::fromValue(static_cast<qulonglong>(menuDivider))); };
   if (object && !object->isFile()) {
     for (unsigned long id : {1093ul, 1091ul, 1092ul, 1094ul, 1095ul}) {
       if (listType_ == searchResults && (id == listtext::kMessageHelp || id == listtext::kInsertIntoSource)) continue;
       add(id);
+      // The divider follows the second entry (the search results have none).
+      if (id == listtext::kMessageHelp) divide();
     }
   } else if (object) {
     auto* file = static_cast<listFileObject*>(object);
@@ -587,13 +589,15 @@ void listContainer::showPopupMenu(listObject* object) {
       add(id);
     }
   } else {
-    if (!eventsFileLoaded_) return;
+    if (!eventsFileLoaded_) return false;
     for (unsigned long id : {1111ul, 1112ul, 1113ul, 1114ul, 1115ul, 1116ul}) {
       if (listType_ == sourcePageErrors && (id == listtext::kSearchPopUpFind || id == listtext::kFindNext)) continue;
       add(id);
     }
     if (listType_ != searchResults) {
+      // The separator in the seventh place, then the divider after it.
       menu.addSeparator();
+      divide();
       for (int i = 0; i < 5; ++i) {
         QAction* a = add(1118ul + static_cast<unsigned long>(i));
         a->setCheckable(true);
@@ -610,6 +614,12 @@ void listContainer::showPopupMenu(listObject* object) {
       }
     }
   }
+  return true;
+}
+
+void listContainer::showPopupMenu(listObject* object) {
+  QMenu menu;
+  if (!fillPopupMenu(menu, object)) return;
   if (object) setCursor(object);
   QAction* chosen = menu.exec(QCursor::pos());
   if (!chosen) return;

@@ -18,6 +18,7 @@
 #define ERRORLIST_API __attribute__((visibility("default")))
 
 class ListWindow;
+class QMenu;
 class SourceEditViewX;  // the designer's source page; only stored and passed back
 class listContainer;
 class listFileObject;
@@ -209,6 +210,11 @@ public:
   // A help request over an item (or none): a message's own help in the
   // error lists, else the list's help panel.
   void helpRequested(listObject* under);
+  // The entries of the pop-up menu over an item (none: the empty area),
+  // each with its id as data; false when no menu opens there. The divider
+  // built in code (not one of the script's menus) has its own id.
+  static constexpr unsigned long menuDivider = 1242;
+  bool fillPopupMenu(QMenu& menu, listObject* object);
   // Line reports of the editor and inserting one message into its source.
   int indicateChangedErrors(const IString& file, const IString& line, const IString& markId, int deleted);
   int fileHasChildren(const IString& file) const;

@@ -45,8 +45,12 @@ std::size_t separators(const std::string& s) { return static_cast<std::size_t>(s
 // The hosts
 
 int ListWindow::HostLink::hostIsReachable(const IString& host) {
-  char type[listid::menuBar::kExpandAll] = {};
-  const int rc = QreHostType(host.c_str(), type);
+  // The host type is at most 8 characters and its end.
+  constexpr std::size_t kHostTypeSize = 9;
+  char type[kHostTypeSize] = {};
+  // The daemon is started first, so that a host is not taken for unreachable
+  // before any other request has been made.
+  const int rc = NylHostType(host.c_str(), type);
   return rc == QRERC_COMM_ERR || rc == QRERC_UNKNOWN_SERVER || rc == QRERC_INACT ? 0 : 1;
 }
 

@@ -283,9 +283,9 @@ void listContainer::clear() {
   setRefresh(true);
 }
 
-// The temporary source copies that a host events file names: only copies
-// on the events file's own host are removed, never a workstation file or a
-// file of another host that a record might name, and the local copy read
+// The temporary source copies that a host events file names: a copy named
+// with its own host is removed there, any other on the events file's host;
+// never a workstation file that a record might name. The local copy read
 // for the scan goes again afterwards.
 void ListWindow::deleteTemporaryCopies(const IString& spec) {
   const std::string name = spec.str();
@@ -313,10 +313,7 @@ void ListWindow::deleteTemporaryCopies(const IString& spec) {
           if (namesPart(file) && recordHost.find("/PLX") == std::string::npos) recordHost += "/PLX";
           std::string ownHost, ownRest;
           if (splitHostName(file, ownHost, ownRest)) {
-            // A copy named with a server of its own counts only on this host.
-            const std::string own = upper(ownHost);
-            if (own != host && own != host + "/PLX" && own != host + "/IFS") continue;
-            doomed.push_back(file);
+            if (upper(ownHost) != "LOCAL") doomed.push_back(file);
           } else {
             doomed.push_back("<" + recordHost + ">" + file);
           }

@@ -25,7 +25,7 @@ TEST(CalcCntFldRect, RoundsRowsUpAndNeverDividesByZero) {
   }
 }
 
-TEST(ChkDBCSWrap, FindsTheFirstHalfOfACharacterInTheLastColumn) {
+TEST(ChkDbcsWrap, FindsTheFirstHalfOfACharacterInTheLastColumn) {
   struct Case { const char* name; std::string text; int16_t start, width; int expected; };
   const std::string oneChar = std::string("\x1E") + "AB" + "\x1F";
   const Case cases[] = {
@@ -39,9 +39,9 @@ TEST(ChkDBCSWrap, FindsTheFirstHalfOfACharacterInTheLastColumn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ChkDBCSWrap(c.text.data(), static_cast<int16_t>(c.text.size()), c.start, c.width), c.expected);
+    EXPECT_EQ(ChkDbcsWrap(c.text.data(), static_cast<int16_t>(c.text.size()), c.start, c.width), c.expected);
   }
-  EXPECT_EQ(ChkDBCSWrap(nullptr, 4, 1, 10), 0);
+  EXPECT_EQ(ChkDbcsWrap(nullptr, 4, 1, 10), 0);
 }
 
 using RuleHelpers = RuleRun;

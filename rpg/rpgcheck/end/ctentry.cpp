@@ -61,7 +61,7 @@ const codepage::Converter* host_converter() {
 
 // n bytes of text (at most 100) in the host code page; false when it cannot
 // be converted.
-bool to_host(const char* text, int n, std::string& out) {
+bool convert_to_host(const char* text, int n, std::string& out) {
   const int count = std::min(n, kConvertLimit);
   std::size_t length = 0;
   while (static_cast<int>(length) < count && text[length] != '\0') ++length;
@@ -82,6 +82,14 @@ bool to_host(const char* text, int n, std::string& out) {
     return false;
   }
   return out.size() == length;
+}
+
+// As convert_to_host; a failed conversion also makes 8 the run's result
+// should the run end on a failed write rather than at once.
+bool to_host(const char* text, int n, std::string& out) {
+  if (convert_to_host(text, n, out)) return true;
+  state().fatal_result = kFatalHostMissing;
+  return false;
 }
 
 bool is_data() { return ctdata_record_is_data(); }

@@ -205,6 +205,16 @@ void handle_extfile(dict_entry* value, dict_entry* file, source_position span, s
   details_of(file).extfile = value;
 }
 
+// The text of an EXTMBR value: not empty, no leading blank, at most 10
+// characters without its trailing blanks, and of the special values only
+// *FIRST and *ALL (in any case).
+bool member_text_allowed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (text.empty() || text[0] == ' ' || text.size() > 10) return false;
+  const std::string u = upper(text);
+  return u[0] != '*' || u == "*FIRST" || u == "*ALL";
+}
+
 void handle_extmbr(dict_entry* value, dict_entry* file, source_position span, source_position, std::int32_t,
                    std::int32_t) {
   value = resolve_alias_entry(value);
@@ -214,10 +224,7 @@ void handle_extmbr(dict_entry* value, dict_entry* file, source_position span, so
   if (value->type == FIELD_NAME) {
     good = value->field().data_class == CLASS_CHARACTER;
   } else if (value_text(value, text)) {
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    const std::string u = upper(text);
-    good = !text.empty() && text[0] != ' ' && text.size() <= 10 &&
-           (u[0] == '*' ? (u == "*FIRST" || u == "*ALL") : host_name(u));
+    good = member_text_allowed(text);
   }
   if (!good) {
     note("RNF2072", span, name.c_str());
@@ -237,10 +244,7 @@ void value_parameter(int k, const std::string& text, const source_position& span
       // The dictionary keeps the text under another kind: check the text alone.
       std::string t = literal_text(text);
       if (k == kKwExtmbr) {
-        while (!t.empty() && t.back() == ' ') t.pop_back();
-        const std::string u = upper(t);
-        if (t.empty() || t[0] == ' ' || t.size() > 10 || (u[0] == '*' ? u != "*FIRST" && u != "*ALL" : !host_name(u)))
-          note("RNF2072", span, text.c_str());
+        if (!member_text_allowed(t)) note("RNF2072", span, text.c_str());
       } else if (!split_object(t, span) && k == kKwPgmname) {
         mark_file_in_error(cur());
       }
@@ -274,7 +278,9 @@ void keyword_met(int k, const source_position& span) {
   file_member& f = fm();
   file_details& d = fd();
   if (!device_allows(f.device, k)) {
+    // A keyword the device does not take counts as not given.
     refuse(k, kDeviceMessages[f.device < 5 ? f.device : 0], span);
+    s.given[k] = 0;
     return;
   }
   const bool repeatable = k == kKwIgnore || k == kKwInclude || k == kKwRename || k == kKwSfile;

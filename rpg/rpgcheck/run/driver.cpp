@@ -174,7 +174,6 @@ void statement_passes(run_context& run) {
   define_described_input_fields();
   if (calculations_open) finish_calc_pass();
   if (!output_pass_done()) output_spec_pass(run);
-  final_passes();
 }
 
 // What failed in the run, with the result it gave; the text is kept only
@@ -398,15 +397,16 @@ source_names split_source_name(const std::string& name, bool local, bool change_
     if (dot == std::string::npos || dot < start || dot == start) dot = name.size();
     out.member = name.substr(start, dot - start);
   } else if (change_managed) {
-    // The member follows the third "/"; with fewer, it follows the last one.
-    std::size_t at = std::string::npos, count = 0;
+    // The member follows the third "/" within the first 256 characters; a
+    // name with fewer is no such name, and its member is "ERROR".
+    std::size_t count = 0;
+    out.member = "ERROR";
     for (std::size_t i = 0; i < name.size() && i < 256; ++i) {
-      if (name[i] == '/') {
-        at = i;
-        if (++count == 3) break;
+      if (name[i] == '/' && ++count == 3) {
+        out.member = name.substr(i + 1);
+        break;
       }
     }
-    out.member = at == std::string::npos ? name : name.substr(at + 1);
   } else {
     std::string text = name;
     if (!text.empty() && text.back() == ')') text.pop_back();
@@ -423,9 +423,10 @@ source_names split_source_name(const std::string& name, bool local, bool change_
         out.library = text.substr(0, slash);
       }
     }
-    if (out.member.size() > kHostMemberWidth) out.member.resize(kHostMemberWidth);
   }
+  // The display name is taken before a host member is cut to its width.
   out.display = out.member.substr(0, kMemberDisplayWidth);
+  if (!local && !change_managed && out.member.size() > kHostMemberWidth) out.member.resize(kHostMemberWidth);
   return out;
 }
 
@@ -492,7 +493,6 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     list_error_markers();
     list_section_title(rpgmsg::kDiagnosticsSection);
     select_listing_headings(3);
-    build_sorted_dictionary();
 
     if (!st.end_of_statements) {
       const char* value = "MAIN-01";
@@ -502,6 +502,11 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     }
     st.pass = 2;
     verifier_phase() = 2;
+    // The end-of-program checks are listed under the additional diagnostics
+    // as they are issued. They still look names up, which the sorted list
+    // of the dictionary ends, so that list is built after them.
+    final_passes();
+    build_sorted_dictionary();
     stop_check();
     list_copy_member_table();
     list_output_positions();

@@ -21,6 +21,8 @@ using rpgtest::verify_lines;
 const std::string& kCalc = rpgtest::kCalcLine;
 
 TEST(RunNames, MemberLibraryAndFileOfEachSourceForm) {
+  // The third "/" lies past the first 256 characters.
+  static const std::string kLateThirdSlash = std::string(254, 'A') + "/B/C/ORDERS";
   struct name_case {
     const char* source;
     bool local;
@@ -40,9 +42,11 @@ TEST(RunNames, MemberLibraryAndFileOfEachSourceForm) {
       {"MYLIB/QRPGLESRC(PGM1)", false, false, "MYLIB", "QRPGLESRC", "PGM1"},
       {"QRPGLESRC(PGM1)", false, false, "", "QRPGLESRC", "PGM1"},
       {"SYS1/PROJ/GRP/ORDERS", false, true, "", "", "ORDERS"},
-      // Fewer than three "/": the member follows the last one.
-      {"PROJ/ORDERS", false, true, "", "", "ORDERS"},
-      {"ORDERS", false, true, "", "", "ORDERS"},
+      // Fewer than three "/" in the first 256 characters: no member name.
+      {"PROJ/ORDERS", false, true, "", "", "ERROR"},
+      {"ORDERS", false, true, "", "", "ERROR"},
+      {"SYS1/PROJ/GRP", false, true, "", "", "ERROR"},
+      {kLateThirdSlash.c_str(), false, true, "", "", "ERROR"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.source);
@@ -51,6 +55,10 @@ TEST(RunNames, MemberLibraryAndFileOfEachSourceForm) {
     EXPECT_EQ(n.file, c.file);
     EXPECT_EQ(n.member, c.member);
   }
+  // A host member is cut to its width; the name shown keeps what was given.
+  const auto host = rpgcheck::split_source_name("MYLIB/QRPGLESRC(ORDERENTRY12)", false, false);
+  EXPECT_EQ(host.member, "ORDERENTRY");
+  EXPECT_EQ(host.display, "ORDERENTRY12");
 }
 
 // The counted primitives under the run's memory: zero-filled blocks, each

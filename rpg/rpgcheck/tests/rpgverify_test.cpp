@@ -663,6 +663,41 @@ TEST(RpgverifyOutputs, ListingBodyLinesKeepTheirFullWidth) {
   EXPECT_EQ(body, 3);  // the source line, the prologue and its repetition after the H line
 }
 
+// The checks made once the whole program is read (a name never defined, a
+// file never opened) are listed under the additional diagnostics as they
+// are found, not as markers under the last statement of the source.
+TEST(RpgverifyOutputs, EndOfProgramMessagesStandUnderTheAdditionalDiagnostics) {
+  const struct {
+    const char* what;
+    std::vector<std::string> program;
+    const char* message;
+    int status;
+  } cases[] = {
+      {"an undefined name", {cols({{6, "C"}, {26, "EVAL"}, {36, "X = 1"}}), cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
+       "*RNF7030 30      1 000001  The name or indicator X is not defined.", 1},
+      {"a user-opened file never opened",
+       {cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "USROPN"}}),
+        cols({{6, "C"}, {26, "SETON"}, {71, "LR"}})},
+       "*RNF7062 10      1 000001  The file QPRINT has USROPN but is never opened.", 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::TempDir dir("rpgdiag");
+    write_lines(dir.path() / "P.rpgle", c.program);
+    const program_run run = run_program({"-l", "P.rpgle"}, {dir.path()});
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const std::string listing = testsupport::readFile(dir.path() / "P.LST");
+    const std::size_t source = listing.find("S o u r c e   L i s t i n g");
+    const std::size_t heading = listing.find("A d d i t i o n a l   D i a g n o s t i c   M e s s a g e s");
+    const std::size_t summary = listing.find("M e s s a g e   S u m m a r y");
+    ASSERT_NE(heading, std::string::npos) << listing;
+    ASSERT_NE(summary, std::string::npos) << listing;
+    const std::size_t message = listing.find(c.message, source);
+    EXPECT_GT(message, heading) << listing;
+    EXPECT_LT(message, summary) << listing;
+  }
+}
+
 // With *EXPDDS the listing frames the description of a file under its file
 // statement, and of each record format before the input lines of its fields:
 // below the program's record line, or below the record line generated for a

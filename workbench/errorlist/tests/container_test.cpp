@@ -2,6 +2,7 @@
 // without a list frame: its items read from events-file records, the file
 // table, the order of the messages under a file, and the edits of the tree,
 // each checked against the rows the tree control shows.
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "platform/classlib/gui/iframe.h"
@@ -224,3 +225,56 @@ TEST_F(ListTest, ChangingTheInsertionOptionMarksEveryFileOnlyWhenItDiffers) {
 }
 
 }  // namespace
+
+// The pop-up menus of each kind of list: over a message, over a file
+// (collapse or expand as the file stands), and over the empty area once an
+// events file is read; the divider (0 below) after a message menu's second
+// entry and after the empty-area menu's separator in seventh place.
+TEST_F(ListTest, PopUpMenusHoldTheirKindsEntries) {
+  const std::string events =
+      write("M.EVT", "TIMESTAMP 0 20261218070000\r\nPROCESSOR 1 0 1\r\nFILEID 1 1 0 5 A.dds 20261218 0\r\n"
+                     "ERROR 1 1 1 0 3 1 3 4 DDS0001 E 20 1 in A\r\n");
+  const auto entries = [](listContainer& list, listObject* object) {
+    QMenu menu;
+    std::vector<unsigned long> ids;
+    if (!list.fillPopupMenu(menu, object)) return ids;
+    for (QAction* a : menu.actions()) {
+      const unsigned long id = a->data().toULongLong();
+      ids.push_back(id == listContainer::menuDivider ? 0 : a->isSeparator() ? 1 : id);
+    }
+    return ids;
+  };
+  using namespace listtext;
+  using ids = std::vector<unsigned long>;
+  const ids errorsArea = {kSearchPopUpRefresh, kClearList, kSearchPopUpFind, kFindNext, kCollapseAll, kExpandAll, 1,
+                          0, kInformation, kWarnings, kErrors, kSevereErrors, kTerminalErrors, kRefreshWhenChanged, 1,
+                          kMarkOnly, kInsertSelectedMessage, kInsertAllMessages};
+  ids pageArea = errorsArea;
+  std::erase_if(pageArea, [](unsigned long id) { return id == kSearchPopUpFind || id == kFindNext; });
+  const ids errorsMessage = {kPopUpOpen, kMessageHelp, 0, kInsertIntoSource, kPopUpRemove, kPopUpCopy};
+  const struct {
+    ListWindowType kind;
+    ids message, area;
+  } cases[] = {
+      {compileErrors, errorsMessage, errorsArea},
+      {sourcePageErrors, errorsMessage, pageArea},
+      {searchResults, {kPopUpOpen, kPopUpRemove, kPopUpCopy},
+       {kSearchPopUpRefresh, kClearList, kSearchPopUpFind, kFindNext, kCollapseAll, kExpandAll}},
+  };
+  IFrameWindow page("source page");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.kind));
+    ShownContainer list(&page, c.kind);
+    EXPECT_EQ(entries(list, nullptr), ids{});  // nothing read yet: no menu
+    ASSERT_EQ(list.populate(IString(events.c_str()), 0), 1);
+    ASSERT_EQ(list.files().size(), 1u);
+    listFileObject* file = list.files().front();
+    ASSERT_FALSE(file->messages().empty());
+    EXPECT_EQ(entries(list, file->messages().front()), c.message);
+    list.setExpanded(file, false);
+    EXPECT_EQ(entries(list, file), (ids{kSearchPopUpOpen, kSearchPopUpCopy, kSearchPopUpExpand, kSearchPopUpRemove}));
+    list.setExpanded(file, true);
+    EXPECT_EQ(entries(list, file), (ids{kSearchPopUpOpen, kSearchPopUpCopy, kSearchPopUpCollapse, kSearchPopUpRemove}));
+    EXPECT_EQ(entries(list, nullptr), c.area);
+  }
+}

@@ -158,3 +158,43 @@ TEST_F(ListTest, ProductInformationNamesTheRelease) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].find("V3R1M0"), std::string::npos) << boxes[0];
 }
+
+// Deleting a host events file first removes the temporary source copies its
+// records mark (last word "1"): a copy named with a host of its own on that
+// host, any other on the events file's host ("/PLX" for a four-part name);
+// a workstation file a record names, and an unmarked copy, stay.
+TEST_F(ListTest, DeletingAHostEventsFileRemovesTheTemporaryCopiesItNames) {
+  struct DeletingHost : ListWindow::HostLink {
+    std::string events;
+    std::vector<std::string> deleted;
+    int hostIsReachable(const IString&) override { return 1; }
+    int getFile(const IString&, const IString&, const IString& localFile) override {
+      std::ofstream(localFile.str(), std::ios::binary) << events;
+      return 0;
+    }
+    int deleteFile(const IString& host, const IString& file) override {
+      deleted.push_back(host.str() + " " + file.str());
+      return 0;
+    }
+    IString defaultHost() override { return "SYS1"; }
+  } host;
+  const std::string local = write("COPY.RPGLE", "source");
+  const auto marked = [](int id, const std::string& name, const char* mark) {
+    return "FILEID 1 " + std::to_string(id) + " 0 " + std::to_string(name.size()) + " " + name + " 20261218 " + mark +
+           "\r\n";
+  };
+  host.events = kHeader + "PROCESSOR 1 0 1\r\n" + marked(1, "QTEMP/QRPGSRC(PGM1)", "1") +
+                marked(2, "PRJ/GRP/RPGLE/PGM2", "1") + marked(3, "<SYS2>QTEMP/QRPGSRC(PGM3)", "1") +
+                marked(4, "<sys1/IFS>/tmp/pgm4.rpgle", "1") + marked(5, "<LOCAL>" + local, "1") +
+                marked(6, "MYLIB/QRPGSRC(KEEP)", "0");
+  setListHostLink(&host);
+  ASSERT_EQ(QuilletEntry("SHOWERR"), 0);
+  EXPECT_EQ(errors()->deleteEventsFile("<sys1>MYLIB/EVFEVENT(PGM1)", 0), 0);
+  const std::vector<std::string> want = {
+      "SYS1 QTEMP/QRPGSRC(PGM1)", "SYS1/PLX PRJ/GRP/RPGLE/PGM2", "SYS2 QTEMP/QRPGSRC(PGM3)",
+      "SYS1/IFS /TMP/PGM4.RPGLE", "SYS1 MYLIB/EVFEVENT(PGM1)"};
+  EXPECT_EQ(host.deleted, want);
+  EXPECT_TRUE(std::filesystem::exists(local));
+  EXPECT_FALSE(std::filesystem::exists(temp / "TEMP.EVT"));
+  setListHostLink(nullptr);
+}
