@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -36,8 +37,19 @@ void enableEditorWindow(bool enabled) {
   if (!w) return;
   if (QDialog* dialog = w->openDialog(); dialog && dialog->isVisible()) {
     dialog->setEnabled(enabled);
-    if (!enabled) w->setEnabled(false);
-    return;  // the editor window itself follows the dialog when enabled again
+    if (!enabled) {
+      w->setEnabled(false);
+      return;
+    }
+    // The editor window takes input again once the dialog ends, unless the
+    // dialog was disabled again by then (the window follows the next enable).
+    QObject::connect(
+        dialog, &QDialog::finished, w.get(),
+        [editor = w.get(), dialog = QPointer<QDialog>(dialog)] {
+          if (!dialog || !dialog->testAttribute(Qt::WA_ForceDisabled)) editor->setEnabled(true);
+        },
+        Qt::SingleShotConnection);
+    return;
   }
   w->setEnabled(enabled);
 }

@@ -184,7 +184,13 @@ void removeItem(QMenu& menu, unsigned long id) {
       for (QAction* a : menus[i]->actions()) {
         if (a == item) {
           menus[i]->removeAction(a);
-          if (a->parent() == menus[i] || a->menu()) a->deleteLater();
+          // A submenu's own item belongs to the submenu: the submenu goes,
+          // and its item with it (the submenu keeps a pointer to its item,
+          // so the item alone must not go).
+          if (QMenu* sub = a->menu(); sub && a->parent() == sub)
+            sub->deleteLater();
+          else if (a->parent() == menus[i] || a->menu())
+            a->deleteLater();
           return;
         }
         if (a->menu()) menus.push_back(a->menu());

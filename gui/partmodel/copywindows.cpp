@@ -17,6 +17,8 @@
 #include "gui/partmodel/txmfile.h"
 #include "gui/partmodel/odf/common/mbox.h"
 #include "gui/partmodel/odf/common/guido.h"
+#include "platform/classlib/iexception.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/error.h"
 #include "platform/win/filedata.h"
 
@@ -25,18 +27,52 @@ namespace {
 constexpr int kCopyFailed = 14308;
 constexpr int kCopyDocumentFailed = 14309;
 
-// The texts of the merge log.
-constexpr const char* kLogLabelsKept = "Message labels the design has already (not copied)";
-constexpr const char* kLogLabelsKeptEnd = "End of the message labels not copied";
-constexpr const char* kLogFiles = "Copied parts that name a file";
-constexpr const char* kLogFilesPart = "Part";
-constexpr const char* kLogFilesFile = "File";
-constexpr const char* kLogFilesEnd = "End of the parts that name a file";
-constexpr const char* kLogBoxes = "Message boxes renumbered";
-constexpr const char* kLogBoxesOld = "Old number";
-constexpr const char* kLogBoxesNew = "New number";
-constexpr const char* kLogNoBox = "no message box";
-constexpr const char* kLogNotebooks = "Notebook texts copied";
+// The texts of the merge log, from the part model's resource library; the
+// wording here stands in when the library cannot be read.
+enum CopyLogText : unsigned long {
+  kLogLabelsKept = 7000,
+  kLogLabelsKeptEnd = 7001,
+  kLogFiles = 7002,
+  kLogFilesPart = 7003,
+  kLogFilesFile = 7004,
+  kLogFilesEnd = 7005,
+  kLogHelp = 7006,
+  kLogOldName = 7007,
+  kLogNewName = 7008,
+  kLogBoxes = 7009,
+  kLogBoxesOld = 7010,
+  kLogBoxesNew = 7011,
+  kLogNotebooks = 7012,
+  kLogWindows = 7013,
+  kLogNoBox = 7014,
+};
+constexpr std::pair<CopyLogText, const char*> kLogFallback[] = {
+    {kLogLabelsKept, "Message labels the design has already (not copied)"},
+    {kLogLabelsKeptEnd, "End of the message labels not copied"},
+    {kLogFiles, "Copied parts that name a file"},
+    {kLogFilesPart, "Part"},
+    {kLogFilesFile, "File"},
+    {kLogFilesEnd, "End of the parts that name a file"},
+    {kLogHelp, "Help copied"},
+    {kLogOldName, "Old name"},
+    {kLogNewName, "New name"},
+    {kLogBoxes, "Message boxes renumbered"},
+    {kLogBoxesOld, "Old number"},
+    {kLogBoxesNew, "New number"},
+    {kLogNotebooks, "Notebook texts copied"},
+    {kLogWindows, "Windows copied"},
+    {kLogNoBox, "no message box"},
+};
+
+std::string logText(CopyLogText id) {
+  try {
+    return IResourceLibrary("kapectrr").loadString(id).str();
+  } catch (const IException&) {
+    for (const auto& [number, text] : kLogFallback)
+      if (number == id) return text;
+    return {};
+  }
+}
 
 std::string column(const std::string& left, const std::string& right) {
   std::string l = left;
@@ -102,7 +138,7 @@ std::string copyMessageLabels(TRUManager& merge, MRef* otherRefs, MRef* ownRefs,
     const long otherNumber = labelNumber(otherRefs, ev, label);
     if (otherNumber < 0) continue;
     if (labelNumber(ownRefs, ev, label) >= 0) {
-      if (listed.empty()) listed = section(kLogLabelsKept);
+      if (listed.empty()) listed = section(logText(kLogLabelsKept));
       listed += "    " + label + "\n";
       continue;
     }
@@ -117,7 +153,7 @@ std::string copyMessageLabels(TRUManager& merge, MRef* otherRefs, MRef* ownRefs,
     copied = true;
   }
   if (copied) ownTexts.writeToFile();
-  if (!listed.empty()) listed += "\n" + std::string(kLogLabelsKeptEnd) + "\n";
+  if (!listed.empty()) listed += "\n" + logText(kLogLabelsKeptEnd) + "\n";
   merge.setNextMessageNumber(next);
   return listed;
 }
@@ -127,10 +163,10 @@ std::string fileNameSection(TRUManager& merge) {
   std::string text;
   for (const auto& m : merge.partMap()) {
     if (m.fileName.empty()) continue;
-    if (text.empty()) text = section(kLogFiles, kLogFilesPart, kLogFilesFile);
+    if (text.empty()) text = section(logText(kLogFiles), logText(kLogFilesPart), logText(kLogFilesFile));
     text += column(m.newWindow + ":" + m.newPart, m.fileName) + "\n";
   }
-  if (!text.empty()) text += "\n" + std::string(kLogFilesEnd) + "\n";
+  if (!text.empty()) text += "\n" + logText(kLogFilesEnd) + "\n";
   return text;
 }
 
@@ -143,9 +179,9 @@ std::string copyRenumberedBoxes(TRUManager& merge, MBox* otherBoxes, MBox* ownBo
     const auto oldNumber = static_cast<unsigned long>(pair->first), newNumber = static_cast<unsigned long>(pair->second);
     MBox_MessageBox* box =
         otherBoxes ? otherBoxes->getMessageBoxWithMessageID(ev, static_cast<unsigned short>(oldNumber)) : nullptr;
-    if (text.empty()) text = section(kLogBoxes, kLogBoxesOld, kLogBoxesNew);
+    if (text.empty()) text = section(logText(kLogBoxes), logText(kLogBoxesOld), logText(kLogBoxesNew));
     text += column(std::to_string(oldNumber), std::to_string(newNumber)) +
-            (box ? std::string() : "    " + std::string(kLogNoBox)) + "\n";
+            (box ? std::string() : "    " + logText(kLogNoBox)) + "\n";
     if (box == nullptr || ownBoxes == nullptr) continue;
     const std::string oldIndex = makeMSGIndex(oldNumber);
     const std::string alias = copiedAlias(otherTexts.extractAlias(oldIndex), oldNumber, newNumber);
@@ -212,7 +248,7 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
       clones.push_back(from->clonePWindowCM_E(w, target, getGUIDOMgrObject(), other->getGUIDOObject(), &merge));
 
     // The log: every copied part with its old and new names.
-    std::string log = "\n" + std::string("Windows copied") + "\n\n" + column("Old name", "New name") + "\n\n";
+    std::string log = section(logText(kLogWindows), logText(kLogOldName), logText(kLogNewName));
     for (const auto& m : merge.partMap())
       log += column(m.oldWindow + ":" + m.oldPart, m.newWindow + ":" + m.newPart) + "\n";
 
@@ -223,7 +259,7 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
       const std::string oldId = std::to_string(m.oldId), newId = std::to_string(m.newId);
       const std::string text = otherHelp.extract(oldId);
       if (text.empty()) continue;
-      if (helpLog.empty()) helpLog = "\nHelp copied\n\n" + column("Old help", "New help") + "\n\n";
+      if (helpLog.empty()) helpLog = section(logText(kLogHelp), logText(kLogOldName), logText(kLogNewName));
       helpLog += column(oldId + "." + m.oldPart, newId + "." + m.newPart) + "\n";
       std::string changed = text;
       const std::string from = oldId + "." + m.oldPart, to = newId + "." + m.newPart;
@@ -279,10 +315,12 @@ int ODFManager::copyPWindowsFromOtherODF_E(const std::string& otherDirectory, co
 
     // Notebook texts of the copied parts under their new IDs.
     TxcFile otherNotebooks(otherBase);
+    bool notebooksLogged = false;
     for (const auto& m : merge.partMap()) {
       std::string text = otherNotebooks.extract(std::to_string(m.oldId));
       if (text.empty()) continue;
-      if (tail.find(kLogNotebooks) == std::string::npos) tail += section(kLogNotebooks, "Old name", "New name");
+      if (!notebooksLogged) tail += section(logText(kLogNotebooks), logText(kLogOldName), logText(kLogNewName));
+      notebooksLogged = true;
       tail += column(m.oldWindow + ":" + m.oldPart, m.newWindow + ":" + m.newPart) + "\n";
       std::string crlf;
       for (char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);

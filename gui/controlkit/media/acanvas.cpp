@@ -70,23 +70,28 @@ ACanvas& ACanvas::enableTiling(int flag) {
   return *this;
 }
 
-bool ACanvas::paintPicture(void* painterPointer) {
-  tiles_.clear();
-  QImage picture = resourcePicture_;
+std::vector<IRectangle> paintCanvasPicture(QPainter& painter, const ISize& canvas, const IString& fileName,
+                                           const QImage& resource, bool tiling) {
+  QImage picture = resource;
   if (picture.isNull()) {
-    const std::string name = std::string(IString::strip(fileName_).c_str());
-    if (name.empty()) return false;
+    const std::string name = std::string(IString::strip(fileName).c_str());
+    if (name.empty()) return {};
     const std::string path = resolvePicturePath(name);
     picture = loadBitmapFile(path);
     if (picture.isNull()) picture = loadIconFile(path);
   }
-  if (picture.isNull()) return false;
-  tiles_ = canvasTiles(size(), ISize(picture.width(), picture.height()), tiling_ != 0);
-  auto& painter = *static_cast<QPainter*>(painterPointer);
+  if (picture.isNull()) return {};
+  std::vector<IRectangle> tiles = canvasTiles(canvas, ISize(picture.width(), picture.height()), tiling);
   painter.setRenderHint(QPainter::SmoothPixmapTransform);
-  for (const IRectangle& t : tiles_)
+  for (const IRectangle& t : tiles)
     painter.drawImage(QRect(int(t.minX()), int(t.minY()), int(t.width()), int(t.height())), picture);
-  return true;
+  return tiles;
+}
+
+bool ACanvas::paintPicture(void* painterPointer) {
+  tiles_ = paintCanvasPicture(*static_cast<QPainter*>(painterPointer), size(), fileName_, resourcePicture_,
+                              tiling_ != 0);
+  return !tiles_.empty();
 }
 
 }  // namespace controlkit

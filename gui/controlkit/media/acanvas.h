@@ -10,12 +10,21 @@
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/exports.h"
 
+class QPainter;
+
 namespace controlkit {
 
 // Where the copies of a picture go: one rectangle the canvas's size when
 // stretching; else columns and rows one more than fit wholly (truncate of
 // size / picture + 1), row by row from the origin.
 PLAT_EXPORT std::vector<IRectangle> canvasTiles(const ISize& canvas, const ISize& picture, bool tiling);
+
+// Draws a canvas's picture over a canvas of that size, stretched or tiled:
+// the picture resource when given, else the file (a bitmap, else the first
+// icon of the file; the name found in any letter case). The tiles drawn;
+// none when there is no name or nothing loaded.
+PLAT_EXPORT std::vector<IRectangle> paintCanvasPicture(QPainter& painter, const ISize& canvas,
+                                                       const IString& fileName, const QImage& resource, bool tiling);
 
 class PLAT_EXPORT ACanvas : public IWindow {
 public:

@@ -2,7 +2,9 @@
 // found, listed and deleted in the program source through the designer's
 // macros, the event links kept in step, help panels, and the user
 // subroutine dialog.
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -455,6 +457,58 @@ TEST_F(SrcEditorTest, TheActionSubroutineDialogsMessagesAreOwnedByIt) {
   EXPECT_FALSE(shown.empty());
   EXPECT_EQ(owner, dialog->frame().impl().widget);
   link->deleteActionSubroutineDialog();
+}
+
+// The designer takes the input away from the editor and gives it back (an
+// extract talking to the host): with the editor's Find and change dialog
+// open, the dialog takes input again at once and the editor window once the
+// dialog ends; disabled again in between, the window stays disabled.
+TEST_F(SrcEditorTest, TheEditorTakesInputAgainOnceItsOpenDialogEnds) {
+  const struct {
+    const char* name;
+    bool dialog;
+    bool disabledAgain;
+    bool dialogEnabled;
+    bool windowEnabledWhileOpen;
+    bool windowEnabledAfter;
+  } cases[] = {
+      {"no dialog", false, false, false, true, true},
+      {"dialog open", true, false, true, false, true},
+      {"disabled again", true, true, false, false, false},
+  };
+  ASSERT_EQ(link->openSourceFile(), 1);
+  QWidget* window = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "sourceEditor") window = w;
+  ASSERT_NE(window, nullptr);
+  QAction* findChange = nullptr;
+  for (QAction* a : window->findChildren<QAction*>())
+    if (a->text() == "&Find and change...") findChange = a;
+  ASSERT_NE(findChange, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    window->setEnabled(true);
+    QDialog* dialog = nullptr;
+    if (c.dialog) {
+      findChange->trigger();
+      QApplication::processEvents();
+      for (QDialog* d : window->findChildren<QDialog*>())
+        if (d->isVisible()) dialog = d;
+      ASSERT_NE(dialog, nullptr);
+    }
+    link->nylDisable();
+    EXPECT_FALSE(window->isEnabled());
+    link->nylEnable();
+    if (c.disabledAgain) link->nylDisable();
+    if (dialog) {
+      EXPECT_EQ(dialog->isEnabled(), c.dialogEnabled);
+    }
+    EXPECT_EQ(window->isEnabled(), c.windowEnabledWhileOpen);
+    if (dialog) dialog->reject();
+    QApplication::processEvents();
+    EXPECT_EQ(window->isEnabled(), c.windowEnabledAfter);
+  }
+  window->setEnabled(true);
 }
 
 }  // namespace

@@ -115,4 +115,27 @@ TEST(KapedesignMainWindowRoad, AUsedButtonDraggedWithinTheListMovesThere) {
       << settings;
 }
 
+// The designer closed while a pop-up menu of the parts list is open ends
+// as it does with the menu closed: the menu's removed submenus (the part
+// menu drops some for a window) leave nothing behind that the main
+// window's disabling on the way out would touch.
+TEST(KapedesignMainWindowRoad, ClosingWithAPartsListMenuOpenEndsCleanly) {
+  const struct {
+    const char* name;
+    const char* lines;
+  } cases[] = {
+      {"open", "popup WIN000000B FrameWindowCanvas\nwait 300\n"},
+      {"reopened", "popup WIN000000B FrameWindowCanvas\nkey Escape\npopup WIN000000B FrameWindowCanvas\nwait 300\n"},
+      {"closed", "popup WIN000000B FrameWindowCanvas\nkey Escape\nwait 300\n"},
+  };
+  testsupport::FreshAccount account("kapedesign-close-menu");
+  for (const auto& c : cases) {
+    const testsupport::ScriptRun run =
+        testsupport::runScript(designerRun(account, c.name), std::string("expect WIN000000B\nwait 500\n"
+                                                                         "click WIN000000B FrameWindowCanvas\n") +
+                                                                 c.lines + "quit\n");
+    EXPECT_EQ(run.status, 0) << c.name << "\n" << run.err;
+  }
+}
+
 }  // namespace

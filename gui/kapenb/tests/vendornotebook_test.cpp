@@ -2,6 +2,9 @@
 // library answers, its texts from that library, and the attribute page's
 // rows, checks, stores and Undo; a part without attributes gets an empty
 // page.
+#include <QApplication>
+#include <QFocusEvent>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -11,6 +14,7 @@
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
 #include "gui/kapenb/typepages/vendornotebook.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace {
 
@@ -40,10 +44,13 @@ public:
   void setFromString(const std::string& value) override {
     value_ = value;
     writes.push_back(value);
+    // A write the part model failed: left pending in the environment.
+    if (failWrites) ormel::ormelSetException(env(), ormel::USER_EXCEPTION, "nylException", nullptr);
   }
   unsigned long validate(const std::string& value) const override { return value == "bad" ? 1 : 0; }
   std::string errorString() const override { return description_ + " will not take that"; }
   std::vector<std::string> writes;
+  bool failWrites = false;
 
 private:
   std::string description_, value_, choices_;
@@ -117,7 +124,15 @@ TEST_F(VendorNotebook, PagesFollowWhatTheVendorLibraryAnswers) {
   }
 }
 
-TEST_F(VendorNotebook, AttributeRowsAreCheckedByTheirAttributeAndStoredOnApply) {
+// The user leaves a control: the focus goes elsewhere.
+void leave(IWindow* control) {
+  QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+  QApplication::sendEvent(control->impl().widget, &out);
+}
+
+bool inErrorColours(IWindow* control) { return control->backgroundColor() == IColor(IColor::blue); }
+
+TEST_F(VendorNotebook, AValueIsStoredWhenItsControlIsLeftAndARefusedOneIsToldOnceTheFocusMovedOn) {
   vendor_.names = "GAUGE LABEL STYLE LEVEL";
   vendor_.attributes.emplace("LABEL", Attribute("Label", "Fuel"));
   vendor_.attributes.emplace("STYLE", Attribute("Style", "B", "A B C"));
@@ -136,26 +151,109 @@ TEST_F(VendorNotebook, AttributeRowsAreCheckedByTheirAttributeAndStoredOnApply) 
   EXPECT_EQ(std::string(style->textAt(0)), "A");
   EXPECT_EQ(std::string(style->text()), "B") << "spun to the value";
   EXPECT_EQ(level->value(), 40);
+  auto& labelWrites = vendor_.attributes.at("LABEL").writes;
+  EXPECT_FALSE(markedChanged()) << "building the page stores nothing";
 
-  label->setText("bad");
-  EXPECT_FALSE(notebook->turnToPage(0)) << "a refused value keeps the user on the page";
-  EXPECT_EQ(errors_, std::vector<std::string>{"Label will not take that"});
-  EXPECT_EQ(std::string(label->text()), "Fuel") << "the last valid value is back";
-  EXPECT_TRUE(vendor_.attributes.at("LABEL").writes.empty());
-
+  // Left unchanged: nothing stored. Typed: stored once the field is left,
+  // and the part marked changed.
+  leave(label);
+  EXPECT_TRUE(labelWrites.empty());
+  EXPECT_FALSE(markedChanged());
   label->setText("Oil");
-  style->spinToPosition(2);
-  level->spinTo(75);
-  ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+  EXPECT_TRUE(labelWrites.empty()) << "not while the user types";
+  leave(label);
   EXPECT_EQ(vendor_.attributes.at("LABEL").asStringValue(), "Oil");
+  EXPECT_TRUE(markedChanged());
+  // A spin button stores each change.
+  style->spinToPosition(2);
   EXPECT_EQ(vendor_.attributes.at("STYLE").asStringValue(), "C");
+  level->spinTo(75);
   EXPECT_EQ(vendor_.attributes.at("LEVEL").asStringValue(), "75");
+  EXPECT_TRUE(markedChanged());
 
+  // Refused: in the error colours at once and the page holds the user; the
+  // error text is told once the focus moved on, the last valid value back.
+  label->setText("bad");
+  leave(label);
+  EXPECT_TRUE(inErrorColours(label));
+  EXPECT_TRUE(errors_.empty()) << "told by the posted check";
+  EXPECT_FALSE(page->apply());
+  QApplication::processEvents();
+  EXPECT_EQ(errors_, std::vector<std::string>{"Label will not take that"});
+  EXPECT_EQ(std::string(label->text()), "Oil");
+  EXPECT_FALSE(inErrorColours(label));
+  EXPECT_EQ(labelWrites, std::vector<std::string>{"Oil"}) << "the refused value never reached the part";
+  EXPECT_TRUE(page->apply());
+  // Put right before the check: no message, the colours go.
+  label->setText("bad");
+  leave(label);
+  label->setText("Gas");
+  QApplication::processEvents();
+  EXPECT_EQ(errors_.size(), 1u);
+  EXPECT_FALSE(inErrorColours(label));
+
+  // A value the focus never left (Enter on OK) is stored all the same.
+  ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+  EXPECT_EQ(vendor_.attributes.at("LABEL").asStringValue(), "Gas");
+
+  // Undo: the first values back, without marking the part changed.
+  EXPECT_TRUE(markedChanged());
   notebook->command(kapenb::kCommandUndoAll);
   EXPECT_EQ(vendor_.attributes.at("LABEL").asStringValue(), "Fuel");
   EXPECT_EQ(vendor_.attributes.at("STYLE").asStringValue(), "B");
   EXPECT_EQ(vendor_.attributes.at("LEVEL").asStringValue(), "40");
   EXPECT_EQ(std::string(style->text()), "B");
+  EXPECT_FALSE(markedChanged());
+}
+
+// A failure the part model leaves after a store or an undo row is told
+// (the store-failed message) and ends that step: undo goes no further.
+TEST_F(VendorNotebook, APartModelFailureIsToldAndEndsTheUndo) {
+  vendor_.names = "GAUGE FIRST SECOND";
+  vendor_.attributes.emplace("FIRST", Attribute("First", "a"));
+  vendor_.attributes.emplace("SECOND", Attribute("Second", "b"));
+  auto notebook = open(&part_);
+  kapenb::PageDialog* page = turnTo(*notebook, kapenb::kVendorAttributesDialog);
+  ASSERT_NE(page, nullptr);
+  Attribute& first = vendor_.attributes.at("FIRST");
+  first.failWrites = true;
+  type(page, 20300, "x");
+  leave(page->control(20300));
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+  messages_.clear();
+  page->undo();
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+  EXPECT_TRUE(vendor_.attributes.at("SECOND").writes.empty()) << "the undo ended at the failing row";
+  first.failWrites = false;
+  messages_.clear();
+  page->undo();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(vendor_.attributes.at("SECOND").writes, std::vector<std::string>{"b"});
+}
+
+// The labels are as wide as the widest description in their font and the
+// rows as high as the font's characters and 6; the page starts with the
+// focus on its rows' canvas.
+TEST_F(VendorNotebook, LabelsAndRowsTakeTheLabelFontsMeasures) {
+  vendor_.names = "GAUGE SHORT WIDE";
+  vendor_.attributes.emplace("SHORT", Attribute("ii", "a"));
+  vendor_.attributes.emplace("WIDE", Attribute("WWWWWWWWWW MMMMMMMMMM", "b"));
+  auto notebook = open(&part_);
+  notebook->frame().show();
+  kapenb::PageDialog* page = turnTo(*notebook, kapenb::kVendorAttributesDialog);
+  ASSERT_NE(page, nullptr);
+  auto* wide = controlOf<IStaticText>(page, 20201);
+  ASSERT_NE(wide, nullptr);
+  const IFont font = wide->font();
+  EXPECT_EQ(static_cast<unsigned long>(wide->size().width()), font.textWidth(wide->text()));
+  EXPECT_EQ(page->control(20200)->size().width(), wide->size().width());
+  EXPECT_EQ(static_cast<unsigned long>(wide->size().height()), font.maxCharHeight() + 6);
+  EXPECT_EQ(page->control(20301)->size().height(), wide->size().height());
+  page->setInitialFocus();
+  QApplication::processEvents();
+  IWindow* rows = page->control(20102);
+  ASSERT_NE(rows, nullptr);
+  EXPECT_EQ(QApplication::focusWidget(), rows->impl().widget.data());
 }
 
 TEST_F(VendorNotebook, APartWithoutAttributesGetsAnEmptyPage) {
@@ -195,7 +293,9 @@ TEST_F(VendorNotebook, EveryRowOfALongListCanBeScrolledToAndARefusedOneIsBrought
   EXPECT_GE(view->viewWindowSize().height(), bottomOfLast) << "the view holds every row";
   EXPECT_GT(bottomOfLast, view->size().height()) << "more rows than the page shows";
   type(page, 20324, "bad");
+  leave(page->control(20324));
   EXPECT_FALSE(notebook->command(kapenb::kCommandOk));
+  QApplication::processEvents();
   const IRectangle shown = view->viewRectangle();
   EXPECT_LE(shown.minY(), last->position().y());
   EXPECT_GE(shown.minY() + shown.height(), bottomOfLast) << "the refused row is in sight";

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "gui/kapenb/common/pagecontrols.h"
+#include "gui/kapenb/common/pagehandlers.h"
 #include "gui/kapenb/pageids.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
@@ -42,6 +43,7 @@ struct AttributeRow {
   std::unique_ptr<IStaticText> label;
   std::unique_ptr<IWindow> control;
   std::string initial, stored;
+  bool marked = false;  // shown in the error colours once
 
   std::string value() const {
     if (auto* spin = dynamic_cast<ISpinButton*>(control.get())) return std::to_string(spin->value());
@@ -57,11 +59,42 @@ struct AttributeRow {
       control->setText(IString(text.c_str()));
     }
   }
+  // The error colours on, or the control's own colours back once it had them.
+  void markError(bool on) {
+    if (on) {
+      control->setBackgroundColor(IColor(IColor::blue));
+      control->setForegroundColor(IColor(IColor::white));
+      marked = true;
+    } else if (marked) {
+      control->resetColors();
+    }
+  }
+};
+
+// The page's own event: the check of a refused value, finished once the
+// focus has moved on.
+constexpr unsigned long kErrorEvent = 1624;
+constexpr std::size_t kNoErrorRow = 999999;
+
+class ErrorEvents : public IHandler {
+public:
+  explicit ErrorEvents(std::function<void(unsigned long, std::size_t)> arrived) : arrived_(std::move(arrived)) {}
+  bool dispatchHandlerEvent(IEvent& event) override {
+    if (event.eventId() != kErrorEvent) return false;
+    arrived_(event.parameter1().asUnsignedLong(), static_cast<std::size_t>(event.parameter2().asUnsignedLong()));
+    return true;
+  }
+
+private:
+  std::function<void(unsigned long, std::size_t)> arrived_;
 };
 
 // The attribute page: a row per attribute the vendor library lists, each
-// value checked by its attribute and stored when the page is applied. A
-// part that lists no attribute gets an empty page.
+// value checked by its attribute and stored as soon as the user leaves its
+// control (a spin button: at each change). A refused value shows in the
+// error colours; once the focus has moved on the attribute's error text is
+// told and the last valid value comes back. A part that lists no attribute
+// gets an empty page.
 class VendorAttributePage : public PageDialog {
 public:
   VendorAttributePage(CommonNotebook& notebook, const PageEntry& entry, VendorPartInterface* vendor)
@@ -83,48 +116,57 @@ public:
                                                IRectangle(IPoint(0, 0), ISize(at.width() - kScrollBarRoom, at.height())));
       if (vendor) populate(*vendor, *rowsCanvas_);
       const ISize all(at.width() - kScrollBarRoom,
-                      std::max(kTop + static_cast<long>(rows_.size()) * (kRowHeight + kRowGap), at.height()));
+                      std::max(kTop + static_cast<long>(rows_.size()) * (rowHeight_ + kRowGap), at.height()));
       rowsCanvas_->sizeTo(all);
       view_->setViewWindowSize(all);
-      view_->setScrollIncrements(ISize(kRowHeight, kRowHeight + kRowGap));
+      view_->setScrollIncrements(ISize(rowHeight_, rowHeight_ + kRowGap));
     }
     if (IWindow* undo = control(kUndo)) undoClicks_.handleEventsFor(undo);
+    if (window()) errorEvents_.handleEventsFor(window());
   }
 
   ~VendorAttributePage() override {
     if (IWindow* undo = control(kUndo)) undoClicks_.stopHandlingEventsFor(undo);
+    if (window()) errorEvents_.stopHandlingEventsFor(window());
+    for (AttributeRow& row : rows_) {
+      leaves_.stopHandlingEventsFor(row.control.get());
+      changes_.stopHandlingEventsFor(row.control.get());
+    }
     rows_.clear();
     rowsCanvas_.reset();
     view_.reset();
   }
 
+  // Every value is stored when its control is left; a value the focus did
+  // not leave (Enter on the default button) is stored here the same way.
   bool apply() override {
-    bool changed = false;
-    for (AttributeRow& row : rows_) {
-      const std::string value = row.value();
-      if (value == row.stored) continue;
-      if (row.attribute->validate(value) != 0) {
-        showError(row.attribute->errorString());
-        row.show(row.stored);  // the last valid value back
-        // The refused row in sight, with the focus.
-        if (view_) view_->scrollViewTo(IPoint(0, row.control->position().y() - kTop));
-        row.control->setFocus();
-        return false;
-      }
-      row.attribute->setFromString(value);
-      row.stored = row.attribute->asStringValue();
-      changed = true;
-    }
-    if (changed) part()->makeObjectDirty(env());
-    return true;
+    for (std::size_t i = 0; i < rows_.size() && !errorFlag_; ++i) store(i);
+    return !errorFlag_;
   }
 
+  // Each row's first value back in the part, in row order, without marking
+  // the part changed; a failure of the part model ends it at that row.
   void undo() override {
     for (AttributeRow& row : rows_) {
-      row.show(row.initial);
-      row.attribute->setFromString(row.initial);
-      row.stored = row.attribute->asStringValue();
+      {
+        Quiet quiet(quiet_);
+        row.show(row.initial);
+      }
+      const bool stored = notebook_.guardedStep([&] {
+        row.attribute->setFromString(row.value());
+        row.stored = row.attribute->asStringValue();
+        CommonNotebook::checkPartModel(env());
+      });
+      if (!stored) return;
     }
+  }
+
+  // The row canvas takes the focus: Tab goes on to the first row.
+  void setInitialFocus() override {
+    if (rowsCanvas_)
+      rowsCanvas_->setFocus();
+    else
+      PageDialog::setInitialFocus();
   }
 
   std::size_t rowCount() const { return rows_.size(); }
@@ -141,30 +183,39 @@ private:
                                            : AttributeRow::Text;
       rows_.push_back(std::move(row));
     }
+    // The labels first: the widest description in the labels' font gives
+    // their width, the font's character height the rows' height.
     long labelWidth = 0;
-    for (const AttributeRow& row : rows_)
-      labelWidth = std::max(labelWidth, static_cast<long>(row.attribute->description().size()) * 8);
+    for (std::size_t i = 0; i < rows_.size(); ++i) {
+      AttributeRow& row = rows_[i];
+      const IString description(row.attribute->description().c_str());
+      row.label = std::make_unique<IStaticText>(kLabelBase + static_cast<unsigned long>(i), &canvas, &canvas,
+                                                IRectangle(), description);
+      labelWidth = std::max(labelWidth, static_cast<long>(row.label->font().textWidth(description)));
+    }
+    if (!rows_.empty()) rowHeight_ = static_cast<long>(rows_.front().label->font().maxCharHeight()) + 6;
     const long controlWidth = std::max(kNarrowest, canvas.size().width() - 15 - labelWidth - 2 * kLeft);
     for (std::size_t i = 0; i < rows_.size(); ++i) {
       AttributeRow& row = rows_[i];
-      const long y = kTop + static_cast<long>(i) * (kRowHeight + kRowGap);
+      const long y = kTop + static_cast<long>(i) * (rowHeight_ + kRowGap);
       const auto index = static_cast<unsigned long>(i);
-      row.label = std::make_unique<IStaticText>(kLabelBase + index, &canvas, &canvas,
-                                                IRectangle(IPoint(kLeft, y + 2), ISize(labelWidth, kRowHeight)),
-                                                IString(row.attribute->description().c_str()));
-      const IRectangle place(IPoint(kLeft + labelWidth + 10, y), ISize(controlWidth, kRowHeight));
+      row.label->moveSizeTo(IRectangle(IPoint(kLeft, y), ISize(labelWidth, rowHeight_)));
+      const IRectangle place(IPoint(kLeft + labelWidth + 10, y), ISize(controlWidth, rowHeight_));
       VendorPartAttribute& a = *row.attribute;
+      Quiet quiet(quiet_);
       switch (row.kind) {
         case AttributeRow::Text: {
           auto field = std::make_unique<IEntryField>(kControlBase + index, &canvas, &canvas, place);
           field->setLimit(2048);
           field->setText(IString(a.asStringValue().c_str()));
+          leaves_.handleEventsFor(field.get());
           row.control = std::move(field);
           break;
         }
         case AttributeRow::Choice: {
           auto choices = std::make_unique<ITextSpinButton>(kControlBase + index, &canvas, &canvas, place);
           for (const std::string& choice : blankWords(a.enumeration())) choices->addText(IString(choice.c_str()));
+          changes_.handleEventsFor(choices.get());
           row.control = std::move(choices);
           row.show(a.asStringValue());
           break;
@@ -174,12 +225,74 @@ private:
           spin->setRange(a.range().first, a.range().second);
           if (a.type() == 1) spin->spinTo(a.longValue());
           if (a.type() == 2) spin->spinTo(static_cast<long>(a.unsignedLongValue()));
+          changes_.handleEventsFor(spin.get());
           row.control = std::move(spin);
           break;
         }
       }
       row.initial = row.stored = row.value();
     }
+  }
+
+  // A control left or spun: a valid value is stored in the attribute and
+  // the part marked changed; a refused one shows in the error colours and
+  // is told once the focus has moved on. A value as stored is left alone.
+  void controlChanged(unsigned long id) {
+    if (quiet_ || id < kControlBase || id - kControlBase >= rows_.size()) return;
+    store(id - kControlBase);
+  }
+
+  void store(std::size_t index) {
+    AttributeRow& row = rows_[index];
+    const std::string value = row.value();
+    if (value == row.stored) return;
+    if (row.attribute->validate(value) == 0) {
+      const bool stored = notebook_.writeAttribute(part(), [&] {
+        row.attribute->setFromString(value);
+        row.stored = row.attribute->asStringValue();
+      });
+      if (stored) {
+        row.markError(false);
+        errorFlag_ = false;
+      }
+      return;
+    }
+    notebook_.guardedStep([&] {
+      errorFlag_ = true;
+      row.markError(true);
+      errorRow_ = index;
+      window()->postEvent(kErrorEvent, reinterpret_cast<unsigned long>(this), static_cast<unsigned long>(index));
+      CommonNotebook::checkPartModel(env());
+    });
+  }
+
+  // The posted check: a value put right meanwhile is taken as it is;
+  // else the attribute's error text is told and the row gets its last
+  // valid value and the focus.
+  void errorArrived(unsigned long page, std::size_t index) {
+    if (page != reinterpret_cast<unsigned long>(this) || index >= rows_.size()) return;
+    AttributeRow& row = rows_[index];
+    if (row.attribute->validate(row.value()) == 0) {
+      row.markError(false);
+      errorFlag_ = false;
+      return;
+    }
+    showError(row.attribute->errorString());
+    setFocusOnError();
+  }
+
+  void setFocusOnError() {
+    if (errorRow_ >= rows_.size()) return;
+    AttributeRow& row = rows_[errorRow_];
+    {
+      Quiet quiet(quiet_);
+      row.show(row.stored);
+    }
+    row.markError(false);
+    errorFlag_ = false;
+    // The refused row in sight, with the focus.
+    if (view_) view_->scrollViewTo(IPoint(0, row.control->position().y() - kTop));
+    row.control->setFocus();
   }
 
   void showError(const std::string& text) const {
@@ -193,6 +306,12 @@ private:
   std::unique_ptr<IViewPort> view_;
   std::unique_ptr<ICanvas> rowsCanvas_;
   std::vector<AttributeRow> rows_;
+  long rowHeight_ = kRowHeight;
+  bool quiet_ = false, errorFlag_ = false;
+  std::size_t errorRow_ = kNoErrorRow;
+  FocusForwarder leaves_{[this](unsigned long id) { controlChanged(id); }, true};
+  EditForwarder changes_{[this](unsigned long id) { controlChanged(id); }};
+  ErrorEvents errorEvents_{[this](unsigned long page, std::size_t index) { errorArrived(page, index); }};
   ICommandFunctionHandler undoClicks_{[this](unsigned long id) {
     if (id == kUndo) notebook_.command(kCommandPageUndo);
   }};

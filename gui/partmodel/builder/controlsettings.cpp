@@ -51,20 +51,11 @@ void firstOfThree(unsigned long flags, unsigned long firstBit, unsigned long& op
     }
 }
 
-// The canvas's background: its picture repeated (tiled) or stretched over
-// the canvas once; no picture, or one that cannot be read, leaves the
-// canvas's own background.
-void showCanvasPicture(QWidget* canvas, bool tiled) {
-  const QString file = canvas->property(kCanvasPictureProperty).toString();
-  const QPixmap picture(file);
-  QPalette palette = canvas->palette();
-  if (file.isEmpty() || picture.isNull()) {
-    palette.setBrush(QPalette::Window, QWidget().palette().brush(QPalette::Window));
-  } else {
-    palette.setBrush(QPalette::Window, tiled ? QBrush(picture) : QBrush(picture.scaled(canvas->size())));
-    canvas->setAutoFillBackground(true);
-  }
-  canvas->setPalette(palette);
+// The canvas's background: its picture (the name kept with the window)
+// repeated (tiled) or stretched over the canvas, as it paints.
+void showCanvasPictureOf(QWidget* canvas, bool tiled) {
+  const QByteArray file = canvas->property(kCanvasPictureProperty).toString().toLocal8Bit();
+  showCanvasPicture(canvas, IString(file.constData()), tiled);
 }
 
 }  // namespace
@@ -75,7 +66,7 @@ bool OmnuiControls::setFileName(Environment* ev, const char* name, QWidget* wind
   switch (type) {
     case ClassEnum::Canvas:
       window->setProperty(kCanvasPictureProperty, file);
-      showCanvasPicture(window, (part->_get_ul_TolqaStyles(ev) & kCanvasTiled) != 0);
+      showCanvasPictureOf(window, (part->_get_ul_TolqaStyles(ev) & kCanvasTiled) != 0);
       return true;
     case ClassEnum::FrameWindow:
     case ClassEnum::FrameWindowCanvas: {
@@ -177,7 +168,7 @@ unsigned long OmnuiControls::setNonOmnuiAttributes(Environment* ev, PWindow* par
       }
       break;
     case ClassEnum::Canvas:
-      showCanvasPicture(window, (flags & kCanvasTiled) != 0);
+      showCanvasPictureOf(window, (flags & kCanvasTiled) != 0);
       break;
     case ClassEnum::ContainerControl:
       showContainerAttributes(ev, part, window);

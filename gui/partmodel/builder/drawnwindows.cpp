@@ -15,10 +15,33 @@
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
+#include "gui/controlkit/media/acanvas.h"
 
 namespace {
 
 ISize sizeOf(const QWidget* w) { return ISize(w->width(), w->height()); }
+
+// The canvas: its picture read and laid out at every paint, so that it
+// follows every resize.
+class CanvasWindow : public QWidget {
+public:
+  explicit CanvasWindow(QWidget* parent) : QWidget(parent) {}
+  void setPicture(const IString& fileName, bool tiled) {
+    fileName_ = fileName;
+    tiled_ = tiled;
+    update();
+  }
+
+protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    controlkit::paintCanvasPicture(painter, sizeOf(this), fileName_, QImage(), tiled_);
+  }
+
+private:
+  IString fileName_;
+  bool tiled_ = false;
+};
 
 // A window that paints a drawing of the control library and sizes it with
 // itself.
@@ -140,4 +163,13 @@ controlkit::DateCanvas* heldDateCanvas(QWidget* window) {
 controlkit::Graph* heldGraph(QWidget* window) {
   auto* drawn = dynamic_cast<DrawnWindow<controlkit::Graph>*>(window);
   return drawn ? &drawn->drawing() : nullptr;
+}
+
+QWidget* makeCanvasWindow(QWidget* parent) { return new CanvasWindow(parent); }
+
+bool showCanvasPicture(QWidget* window, const IString& fileName, bool tiled) {
+  auto* canvas = dynamic_cast<CanvasWindow*>(window);
+  if (!canvas) return false;
+  canvas->setPicture(fileName, tiled);
+  return true;
 }

@@ -1,5 +1,5 @@
-// Design-time windows of the parts that draw their own content: the month
-// calendar and the graph, drawn by the part control library's date canvas
+// Design-time windows of the parts that draw their own content: the canvas
+// picture, the month calendar and the graph, drawn by the part control library's date canvas
 // and chart and laid out anew whenever the window's size changes.
 #pragma once
 
@@ -11,6 +11,14 @@ namespace controlkit {
 class DateCanvas;
 class Graph;
 }  // namespace controlkit
+
+// A canvas whose background is its picture, drawn at every paint as the
+// run-time canvas draws it: stretched over the whole canvas, or tiled.
+QWidget* makeCanvasWindow(QWidget* parent);
+// The picture file and the tiling of a canvas of makeCanvasWindow; an empty
+// name (or one that cannot be read) leaves the canvas's own background.
+// False for another window.
+bool showCanvasPicture(QWidget* window, const IString& fileName, bool tiled);
 
 // A month calendar of the style word, showing today's month; with `demo`
 // it shows demonstration dates.

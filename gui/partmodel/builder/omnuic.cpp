@@ -436,7 +436,7 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
       break;
     }
     case ClassEnum::Canvas:
-      w = new QWidget(parent);
+      w = makeCanvasWindow(parent);
       // The background picture, tiled or not, as the canvas is made.
       if (const char* file = part->getFileName(ev); file && *file) setFileName(ev, file, w, type, part);
       initializeCanvas(ev, part, w);

@@ -597,3 +597,53 @@ TEST(BuilderDeletion, OnlyWindowsTheBuilderMadeAreDeleted) {
   ormel::ormelExceptionFree(env());
   plain->set_pIWindow(env(), nullptr);
 }
+
+// The designer's canvas shows its picture as the run time does: the name
+// found in any letter case, an icon file when it is no bitmap, and at every
+// paint, so that a stretched picture fills the canvas after a resize and a
+// tiled one repeats from the corner.
+TEST(DesignCanvas, ThePictureIsFoundAsTheRunTimeFindsItAndFollowsEveryResize) {
+  ensureApplication();
+  testsupport::TempDir dir("designcanvas");
+  // 40 x 20: the left half red, the right half blue.
+  QImage picture(40, 20, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) picture.setPixelColor(x, y, Qt::blue);
+  ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / "pic.bmp").string()), "BMP"));
+  ASSERT_TRUE(picture.save(QString::fromStdString((dir.path() / "pic.ico").string()), "ICO"));
+  struct Case {
+    const char* file;
+    bool tiled;
+  };
+  const Case cases[] = {{"PIC.BMP", false}, {"pic.ico", false}, {"pic.bmp", true}};
+  const QColor red(Qt::red), blue(Qt::blue);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    PartPtr<> frame(newPart("KAPESFrameWindowCanvas", 60));
+    frame->_set_l_Width(env(), 300);
+    frame->_set_l_Height(env(), 200);
+    PWindow* canvas = newPart("KAPESCanvas", 61, frame.get());
+    frame->restorePWindow(env(), nullptr, -1);
+    QWidget* live = canvas->get_pIWindow(env());
+    ASSERT_NE(live, nullptr);
+    canvas->setFileName(env(), (dir.path() / c.file).string().c_str());
+    canvas->_set_ul_TolqaStyles(env(), c.tiled ? canvas->_get_ul_TolqaStyles(env()) | 0x20
+                                               : canvas->_get_ul_TolqaStyles(env()) & ~0x20ul);
+    canvas->setNonOmnuiAttributes(env());
+    // As set, and after the window was made wider.
+    for (int widen : {0, 400}) {
+      QWidget* window = frame->get_pIWindow(env());
+      window->resize(window->width() + widen, window->height());
+      const QImage shown = live->grab().toImage();
+      const int w = shown.width(), y = shown.height() / 2;
+      SCOPED_TRACE("canvas " + std::to_string(w));
+      ASSERT_GT(w, 200 + widen);
+      const std::vector<std::pair<int, QColor>> row =
+          c.tiled ? std::vector<std::pair<int, QColor>>{{10, red}, {30, blue}, {170, red}, {190, blue}}
+                  : std::vector<std::pair<int, QColor>>{{w / 4, red}, {w * 3 / 4, blue}};
+      for (const auto& [x, colour] : row) EXPECT_EQ(shown.pixelColor(x, y), colour) << "x " << x;
+    }
+    frame->deleteIWindow(env());
+  }
+}

@@ -19,6 +19,7 @@
 #include "gui/partmodel/txmfile.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "gui/partmodel/tests/mgrfailure.h"
+#include "platform/classlib/iresourcelibrary.h"
 #include "platform/testsupport/testsupport.h"
 #include "platform/win/filedata.h"
 
@@ -104,6 +105,16 @@ TEST_F(CopyWindows, CopiesWindowsWithTheirHelpNotebookTextsAndSubroutines) {
   const std::string log = file("SHOP.MRG");
   EXPECT_NE(log.find("    WIN1:WIN1                         " + window + ":" + window), std::string::npos) << log;
   EXPECT_NE(log.find("Merge of action subroutines"), std::string::npos);
+  // The sections' headings and column heads are the part model's texts:
+  // the windows (7013) and the help (7006), both under 7007 and 7008.
+  const IResourceLibrary library("kapectrr");
+  const auto text = [&](unsigned long id) { return library.loadString(id).str(); };
+  const auto padded = [](std::string s) { return s.size() < 30 ? s + std::string(30 - s.size(), ' ') : s; };
+  const std::string heads = "    " + padded(text(7007)) + "    " + text(7008) + "\n\n";
+  EXPECT_EQ(log.rfind("\n" + text(7013) + "\n\n" + heads, 0), 0u) << log;
+  EXPECT_NE(log.find("\n" + text(7006) + "\n\n" + heads + "    " + padded(buttonId + ".PB1") + "    " + newId + ".PB1\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(CopyWindows, AFailedCopyIsRolledBack) {

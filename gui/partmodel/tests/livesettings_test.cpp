@@ -67,15 +67,23 @@ TEST_F(LiveSettings, EachTypeShowsItsFileItsOwnWay) {
   frame->restorePWindow(env(), nullptr, -1);
   OmnuiControls* builder = OmnuiControls::instance();
 
-  // The canvas's picture, tiled with designer flag 0x20 or stretched.
-  canvas->_set_ul_TolqaStyles(env(), canvas->_get_ul_TolqaStyles(env()) | 0x20);
-  canvas->setFileName(env(), pictureFile.c_str());
-  EXPECT_STREQ(canvas->_get_s_FileName(env()), pictureFile.c_str());
+  // The canvas's picture, tiled with designer flag 0x20 or stretched, covers
+  // the canvas to its far corner; a picture the run-time canvas does not
+  // read (neither bitmap nor icon) leaves the canvas's own background.
   QWidget* live = canvas->get_pIWindow(env());
-  EXPECT_EQ(live->palette().brush(QPalette::Window).texture().size(), QSize(8, 8)) << "tiled: the picture itself";
+  const auto farCorner = [&] {
+    const QImage shown = live->grab().toImage();
+    return shown.pixelColor(shown.width() - 2, shown.height() - 2);
+  };
+  canvas->_set_ul_TolqaStyles(env(), canvas->_get_ul_TolqaStyles(env()) | 0x20);
+  canvas->setFileName(env(), bitmapFile.c_str());
+  EXPECT_STREQ(canvas->_get_s_FileName(env()), bitmapFile.c_str());
+  EXPECT_EQ(farCorner(), QColor(Qt::red)) << "tiled";
   canvas->_set_ul_TolqaStyles(env(), canvas->_get_ul_TolqaStyles(env()) & ~0x20ul);
   canvas->setNonOmnuiAttributes(env());
-  EXPECT_EQ(live->palette().brush(QPalette::Window).texture().size(), live->size()) << "stretched once";
+  EXPECT_EQ(farCorner(), QColor(Qt::red)) << "stretched";
+  canvas->setFileName(env(), pictureFile.c_str());
+  EXPECT_NE(farCorner(), QColor(Qt::red)) << "a picture of another format";
 
   struct Case {
     const char* what;

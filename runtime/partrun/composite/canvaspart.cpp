@@ -66,6 +66,8 @@ CanvasDControl::CanvasDControl(const PartSetting& s, const IRectangle& rect, con
       handler_(std::make_unique<PartCreatedHandler>(*this)),
       movesAndKeys_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kKeyEvents)) {
   canvas_->setObjectName(s.partName);
+  // A picture resource numbered like the canvas window comes before the file.
+  canvas_->setFileName(s.id, fileName);
   setOwnWindow(canvas_.get());
   handler_->handleEventsFor(canvas_.get());
   movesAndKeys_->handleEventsFor(canvas_.get());

@@ -3,13 +3,18 @@
 // lock, its events, and the scrolling view made at its creation.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "gui/controlkit/media/acanvas.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "runtime/partrun/composite/canvaspart.h"
@@ -18,6 +23,8 @@
 #include "runtime/partrun/persistent/containertypes.h"
 #include "runtime/partrun/tests/partattributes.h"
 #include "runtime/partrun/tests/runtimedouble.h"
+#include "platform/testsupport/testsupport.h"
+#include "platform/win/resourcefile.h"
 
 namespace partrun {
 namespace {
@@ -265,6 +272,59 @@ TEST_F(CanvasPart, OnANotebookPageTheScrollingViewIsThePage) {
   ASSERT_NE(canvas->view(), nullptr);
   EXPECT_EQ(book->notebook().pageWindow(0), canvas->view());
   EXPECT_EQ(canvas->window()->parent(), canvas->view());
+}
+
+
+// A bitmap (else icon) resource of the user resource library numbered like
+// the canvas window is its picture, before the file the record names.
+TEST_F(CanvasPart, APictureResourceNumberedLikeItsWindowComesBeforeTheFile) {
+  const testsupport::TempDir dir("canvasres");
+  const auto picture = [](int width, int height, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    image.save(&buffer, format);
+    return bytes.toStdString();
+  };
+  const std::string library = (dir.path() / "CANVAS.res").string();
+  ASSERT_TRUE(QImage(5, 5, QImage::Format_RGB32).save(QString::fromStdString((dir.path() / "tile.bmp").string()), "BMP"));
+  const std::string record =
+      canvasRecord("CV", "327680", ("0 %&Courier&% 0 1 12 0 0 0 0 0 %&" + (dir.path() / "tile.bmp").string() +
+                                    "&% 1 0 1 CLICK 0 CLICKED -1").c_str());
+  const struct {
+    const char* name;
+    std::vector<std::pair<plat::ResourceType, ISize>> resources;  // numbered like the window
+    ISize shown;
+  } cases[] = {
+      {"bitmap", {{plat::ResourceType::Bitmap, ISize(8, 6)}, {plat::ResourceType::Icon, ISize(16, 16)}}, ISize(8, 6)},
+      {"icon", {{plat::ResourceType::Icon, ISize(16, 16)}}, ISize(16, 16)},
+      {"none", {}, ISize(5, 5)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The window's number is the one the record gives the part.
+    CanvasDControl* probe = makeCanvas(record);
+    ASSERT_TRUE(probe);
+    const unsigned long id = probe->window()->id();
+    plat::ResourceSet resources;
+    for (const auto& [type, size] : c.resources)
+      resources.emplace(plat::ResourceKey{type, static_cast<std::uint32_t>(id)}, picture(int(size.width()), int(size.height()),
+                                                type == plat::ResourceType::Bitmap ? "BMP" : "ICO"));
+    resources.emplace(plat::ResourceKey{plat::ResourceType::Bitmap, static_cast<std::uint32_t>(id + 1)}, picture(3, 3, "BMP"));
+    plat::writeResourceFile(library, resources);
+    IApplication::current().setUserResourceLibrary(library.c_str());
+    CanvasDControl* canvas = makeCanvas(record);
+    IApplication::current().setUserResourceLibrary(nullptr);
+    ASSERT_TRUE(canvas);
+    auto* live = dynamic_cast<controlkit::ACanvas*>(canvas->window());
+    ASSERT_NE(live, nullptr);
+    QImage target(40, 30, QImage::Format_RGB32);
+    QPainter painter(&target);
+    ASSERT_TRUE(live->paintPicture(&painter));
+    EXPECT_EQ(live->tiles().front().size(), c.shown);
+  }
 }
 
 }  // namespace
