@@ -21,6 +21,7 @@ TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword
     : KeywordInputPage(parent, keyword), parts(std::move(given)), pairFrom(pairFrom) {
   unsigned long row = 2;
   for (const Part& part : parts) {
+    row += part.rowsBefore;
     addLabel(part.labelId, 2, row)->setText(kwResourceText(part.labelId, part.fallback));
     auto field = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
     field->setLimit(part.limit);

@@ -20,6 +20,7 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
     int kind;
     unsigned short limit;
     IString defaultText;
+    unsigned long rowsBefore = 0;  // empty rows above the part's row
   };
   // With pairFrom >= 0 the part of that index is the library of the next
   // one, and both are one qualified parameter of the next part's kind.
