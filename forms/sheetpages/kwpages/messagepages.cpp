@@ -16,12 +16,21 @@ namespace {
 constexpr unsigned long kMsgChoiceNumberText = 10516, kMsgControlFieldText = 10517, kChoiceMessageIdText = 10519,
                         kMsgLibraryText = 10701, kMsgFileText = 10680, kMsgMessageText = 10694, kSubfileMessageIdText = 10682,
                         kMsgidIdentifierText = 10705, kMsgPrefixText = 11018, kMsgNameModeText = 10088,
-                        kMsgFieldModeText = 11035;
+                        kMsgFieldModeText = 11035, kNameModeFlyOver = 10351, kFieldModeFlyOver = 10310;
 constexpr unsigned long kChcctlHelp = 28194, kSflchcctlHelp = 28199, kMsgidHelp = 28196;
 constexpr int kMessageFileKind = 33, kMsgNameLength = 10, kMsgIdentifierLength = 7;
 constexpr tokens kMsgNoneToken = static_cast<tokens>(312);
 // The canvas columns: label, spacer, mode buttons, spacer, entry.
 constexpr uint32_t kMsgLabelColumn = 2, kNameButtonColumn = 4, kFieldButtonColumn = 5, kMsgEntryColumn = 7;
+
+// A row's mode button: the name as typed, or the program field that holds
+// it; the pointer over it says which.
+kwRadioButton* modeButton(IMultiCellCanvas* canvas, bool fieldMode, uint32_t row) {
+  auto* button = new kwRadioButton(kwResourceText(fieldMode ? kMsgFieldModeText : kMsgNameModeText), fieldMode ? 2 : 1,
+                                   canvas, fieldMode ? kFieldButtonColumn : kNameButtonColumn, row);
+  button->setFlyOverHelpId(fieldMode ? kFieldModeFlyOver : kNameModeFlyOver);
+  return button;
+}
 
 // A name of the message file's row: written as typed, "@" when left empty;
 // in its field mode (or typed with "&") the name of a program field that
@@ -116,9 +125,8 @@ pngComponent* MessageFileKeywordPage::addIdentifier(unsigned char position, unsi
   kwTextOrFieldNameParameterGui::Parts parts;
   parts.nameSource = fields;
   parts.label = new kwStaticText(kwResourceText(labelId), canvas.get(), kMsgLabelColumn, row);
-  parts.textButton = nameMode = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, row);
-  parts.fieldButton = fieldMode =
-      new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, row);
+  parts.textButton = nameMode = modeButton(canvas.get(), false, row);
+  parts.fieldButton = fieldMode = modeButton(canvas.get(), true, row);
   parts.edit = identifier = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row);
   parts.maxLength = kMsgNameLength;
   parts.textKind = 19;
@@ -133,8 +141,8 @@ pngComponent* MessageFileKeywordPage::addIdentifier(unsigned char position, unsi
 kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row, const char* usages, int excludeOwner) {
   // The row's own pair of mode buttons, apart from the other rows' pairs.
   auto modeButtons = [&](MessageFileNameGui::Row& r, uint32_t at) {
-    r.nameButton = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, at);
-    r.fieldButton = new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, at);
+    r.nameButton = modeButton(canvas.get(), false, at);
+    r.fieldButton = modeButton(canvas.get(), true, at);
     r.nameButton->button()->setGroup(at);
     r.fieldButton->button()->setGroup(at);
   };
@@ -227,9 +235,8 @@ MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
   w.prefixBox = new kwCheckBox(kwResourceText(kMsgPrefixText), MSGID_FieldNameGui::kPrefixBoxValue, canvas.get(),
                               kMsgLabelColumn, 2);
   w.prefixEntry = new kwTextControl(canvas.get(), kMsgEntryColumn, 2);
-  w.nameButton = nameMode = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, 1);
-  w.fieldButton = fieldMode =
-      new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, 1);
+  w.nameButton = nameMode = modeButton(canvas.get(), false, 1);
+  w.fieldButton = fieldMode = modeButton(canvas.get(), true, 1);
   w.edit = identifier = new kwTextComboBox(canvas.get(), kMsgEntryColumn, 1);
   identifierGui_ = new MSGID_FieldNameGui(component, w);
   component->setGui(identifierGui_);
