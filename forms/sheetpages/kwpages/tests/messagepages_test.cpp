@@ -6,6 +6,8 @@
 // keeps the keyword and says why; the regenerated source verifies again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
@@ -145,6 +147,22 @@ TEST_F(MessagePagesTest, AFieldsMessageIsNoneOrAnIdentifierBehindAPrefix) {
   auto* page = openPage<MSGID_KeywordPage>(k, "MSGID_KeywordPages");
   ASSERT_NE(page, nullptr);
   keep("kw-msgid.png");
+  // The prefix's switch and entry lie in the identifier's row between its
+  // entry's label and its mode buttons; the library and the file are the
+  // next two rows.
+  {
+    const auto middle = [](kwWidget* w) { return w->control()->rect().centerXY(); };
+    kwWidget* row[] = {page->identifierGui()->prefixCheckBox(), page->identifierGui()->prefixField(),
+                       page->nameModeButton(), page->fieldModeButton(), page->identifierEntry()};
+    for (size_t i = 1; i < std::size(row); ++i) {
+      EXPECT_NEAR(middle(row[i]).y(), middle(row[0]).y(), 4) << i;
+      EXPECT_GT(middle(row[i]).x(), middle(row[i - 1]).x()) << i;
+    }
+    const long identifierY = middle(page->identifierEntry()).y(), libraryY = middle(page->libraryEntry()).y(),
+               fileY = middle(page->fileEntry()).y();
+    EXPECT_GT(std::abs(libraryY - identifierY), 10);
+    EXPECT_GT(std::abs(fileY - identifierY), std::abs(libraryY - identifierY));
+  }
   EXPECT_TRUE(checked(page->messageSelector()));
   EXPECT_FALSE(checked(page->noneSelector()));
   EXPECT_EQ(shown(page->identifierEntry()), "ORD0104");
