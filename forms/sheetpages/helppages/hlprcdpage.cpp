@@ -16,14 +16,32 @@ IString fileOrPlaceholder(const char* file) { return IString(file && *file ? fil
 HLPRCD_KeywordPage::HLPRCD_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : TextPartsKeywordPage(parent, keyword,
                            {{10676, "Record", PAR_REF_RECORD_NAME, 10, IString("?")},
-                            {10701, "Library", kHelpFile, 10, IString(Settings::defaultHLPRCDLibrary()), 1},
+                            {10701, "Library", kHelpFile, 10, IString(Settings::defaultHLPRCDLibrary())},
                             {10680, "File", kHelpFile, 10, fileOrPlaceholder(Settings::defaultHLPRCDFile())}},
-                           1),
+                           1, 0, false),
+      box(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)),
+      recordCanvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)),
+      fileCanvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)),
       libraryDefault(Settings::defaultHLPRCDLibrary()),
       fileDefault(Settings::defaultHLPRCDFile()) {
+  // The record above the box; the file's switch on the box's top edge, its
+  // library and name inside.
+  placePart(0, *recordCanvas, 2);
+  placePart(kLibraryPart, *fileCanvas, 2);
+  placePart(kFilePart, *fileCanvas, 3);
+  for (IMultiCellCanvas* canvas : {recordCanvas.get(), fileCanvas.get()}) {
+    canvas->setColumnWidth(1, 14);
+    canvas->setColumnWidth(3, 7);
+  }
   fileBox = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                         kwResourceText(kHelpFileText, "File:"));
-  addToCell(fileBox.get(), 2, 3, 3, 1);
+  addToCell(recordCanvas.get(), 4, 2, 2, 1);
+  addToCell(box.get(), 2, 4, 5, 6);
+  addToCell(fileBox.get(), 4, 4);
+  addToCell(fileCanvas.get(), 4, 7, 2, 1);
+  setSizes({{1, 7}, {3, 7}, {7, 7}}, {{1, 7}, {3, 7}, {8, 7}, {10, 7}});
+  setColumnWidth(5, 0, true);
+  setRowHeight(11, 1, true);  // the room below goes under the box
   setHelpId(28248);
   refreshPage(kShowEveryValue, nullptr);
 }

@@ -22,6 +22,8 @@ class PLAT_TEST_EXPORT HLPRCD_KeywordPage : public TextPartsKeywordPage {
 
  private:
   void showHelpFile();
+  std::unique_ptr<IGroupBox> box;
+  std::unique_ptr<IMultiCellCanvas> recordCanvas, fileCanvas;
   std::unique_ptr<ICheckBox> fileBox;
   IString libraryDefault, fileDefault;
   IString switchedOff;  // the file taken away by the box, given back by it

@@ -700,6 +700,7 @@ TEST_F(KeywordPagesTest, AHelpFileFromTheSourceIsShownKeptAndSwitched) {
   ND_Keyword* help = firstHelpRecord();
   auto* page = openPage<HLPRCD_KeywordPage>(help, "HLPRCD_KeywordPages");
   ASSERT_NE(page, nullptr);
+  keep("kw-hlprcd.png");
   EXPECT_TRUE(page->helpFileBox()->isSelected());
   EXPECT_EQ(page->entry(1)->text().str(), "HLPLIB");
   EXPECT_EQ(page->entry(2)->text().str(), "HLPFILE");
