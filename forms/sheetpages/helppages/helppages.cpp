@@ -17,26 +17,39 @@ const char* const kNewDataField = "$NEW$FLD$";
 }  // namespace
 
 TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> given,
-                                           int pairFrom, unsigned long extraRows)
+                                           int pairFrom, unsigned long extraRows, bool placed)
     : KeywordInputPage(parent, keyword), parts(std::move(given)), pairFrom(pairFrom) {
   unsigned long row = 2;
   for (const Part& part : parts) {
-    addLabel(part.labelId, 2, row)->setText(kwResourceText(part.labelId, part.fallback));
+    IStaticText* label = placed ? addLabel(part.labelId, 2, row)
+                                : own(new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), IString()));
+    label->setText(kwResourceText(part.labelId, part.fallback));
+    labels.push_back(label);
     auto field = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
     field->setLimit(part.limit);
     field->setMinimumSize(
         ISize(std::min<unsigned long>(part.limit, 30) * 8 + 16, field->font().maxCharHeight() + 10));
     watch(field.get());
-    addToCell(field.get(), 4, row++);
+    if (placed) addToCell(field.get(), 4, row);
+    ++row;
     entries.push_back(std::move(field));
   }
-  row += extraRows;
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {row, 7}});
-  fillBeyond(5, row);
+  if (placed) {
+    row += extraRows;
+    setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {row, 7}});
+    fillBeyond(5, row);
+  }
   refreshPage(kShowEveryValue, nullptr);
 }
 
 TextPartsKeywordPage::~TextPartsKeywordPage() = default;
+
+void TextPartsKeywordPage::placePart(size_t part, IMultiCellCanvas& canvas, unsigned long row) {
+  for (IWindow* control : {static_cast<IWindow*>(labels[part]), static_cast<IWindow*>(entries[part].get())})
+    control->setParent(&canvas);
+  canvas.addToCell(labels[part], 2, row);
+  canvas.addToCell(entries[part].get(), 4, row);
+}
 
 int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;

@@ -23,9 +23,11 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
   };
   // With pairFrom >= 0 the part of that index is the library of the next
   // one, and both are one qualified parameter of the next part's kind.
-  // extraRows rows below the parts are left to a derived page.
+  // extraRows rows below the parts are left to a derived page. Without
+  // placed the parts' labels and entries are made but not laid out: the
+  // derived page places them (placePart) and sizes its cells.
   TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> parts, int pairFrom,
-                       unsigned long extraRows = 0);
+                       unsigned long extraRows = 0, bool placed = true);
   ~TextPartsKeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField* entry(size_t i) const { return i < entries.size() ? entries[i].get() : nullptr; }
@@ -39,6 +41,9 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
 
  protected:
   void store(size_t part);
+  // The part's label and entry in the canvas row given (label in column 2,
+  // entry in column 4).
+  void placePart(size_t part, IMultiCellCanvas& canvas, unsigned long row);
   // The optional field whose value fills the message's data ("&NAME", the
   // keyword's last parameter): a check box and the field's name in the row
   // given. With makesFields a name the record lacks becomes a program field
@@ -53,6 +58,7 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
   IString typedOrDefault(size_t part) const;
   std::vector<Part> parts;
   std::vector<std::unique_ptr<IEntryField>> entries;
+  std::vector<IStaticText*> labels;  // owned by the page
   std::vector<IString> shown;  // each entry's text as last shown
   int pairFrom;
   std::unique_ptr<ICheckBox> dataBox;

@@ -1,5 +1,7 @@
 #include "forms/sheetpages/kwpages/messagepages.h"
 
+#include <algorithm>
+
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/namesources.h"
@@ -16,12 +18,19 @@ namespace {
 constexpr unsigned long kMsgChoiceNumberText = 10516, kMsgControlFieldText = 10517, kChoiceMessageIdText = 10519,
                         kMsgLibraryText = 10701, kMsgFileText = 10680, kMsgMessageText = 10694, kSubfileMessageIdText = 10682,
                         kMsgidIdentifierText = 10705, kMsgPrefixText = 11018, kMsgNameModeText = 10088,
-                        kMsgFieldModeText = 11035;
+                        kMsgFieldModeText = 11035, kNameModeFlyOver = 10351, kFieldModeFlyOver = 10310;
 constexpr unsigned long kChcctlHelp = 28194, kSflchcctlHelp = 28199, kMsgidHelp = 28196;
 constexpr int kMessageFileKind = 33, kMsgNameLength = 10, kMsgIdentifierLength = 7;
 constexpr tokens kMsgNoneToken = static_cast<tokens>(312);
-// The canvas columns: label, spacer, mode buttons, spacer, entry.
-constexpr uint32_t kMsgLabelColumn = 2, kNameButtonColumn = 4, kFieldButtonColumn = 5, kMsgEntryColumn = 7;
+
+// A row's mode button: the name as typed, or the program field that holds
+// it; the pointer over it says which.
+kwRadioButton* modeButton(IMultiCellCanvas* canvas, bool fieldMode, uint32_t column, uint32_t row) {
+  auto* button = new kwRadioButton(kwResourceText(fieldMode ? kMsgFieldModeText : kMsgNameModeText), fieldMode ? 2 : 1,
+                                   canvas, column, row);
+  button->setFlyOverHelpId(fieldMode ? kFieldModeFlyOver : kNameModeFlyOver);
+  return button;
+}
 
 // A name of the message file's row: written as typed, "@" when left empty;
 // in its field mode (or typed with "&") the name of a program field that
@@ -105,9 +114,14 @@ void MessageFileKeywordPage::addCanvas(uint32_t column, uint32_t row, uint32_t c
   addToCell(canvas.get(), column, row, columnSpan, 1);
 }
 
-void MessageFileKeywordPage::sizeCanvas() {
-  for (const uint32_t c : {1u, 3u, 6u}) canvas->setColumnWidth(c, 7);
-  canvas->setColumnWidth(kMsgEntryColumn + 1, 1, true);
+// Every column up to the entry that holds nothing of a row is a spacer.
+void MessageFileKeywordPage::sizeCanvas(std::initializer_list<uint32_t> alsoUsed) {
+  for (uint32_t c = 1; c < columns.entry; ++c) {
+    const bool used = c == columns.label || c == columns.nameButton || c == columns.fieldButton ||
+                      std::find(alsoUsed.begin(), alsoUsed.end(), c) != alsoUsed.end();
+    if (!used) canvas->setColumnWidth(c, 7);
+  }
+  canvas->setColumnWidth(columns.entry + 1, 1, true);
 }
 
 pngComponent* MessageFileKeywordPage::addIdentifier(unsigned char position, unsigned long labelId, uint32_t row) {
@@ -115,11 +129,10 @@ pngComponent* MessageFileKeywordPage::addIdentifier(unsigned char position, unsi
   auto* component = new ChoiceTextFieldComponent(keyword, kwPosition{position}, fields);
   kwTextOrFieldNameParameterGui::Parts parts;
   parts.nameSource = fields;
-  parts.label = new kwStaticText(kwResourceText(labelId), canvas.get(), kMsgLabelColumn, row);
-  parts.textButton = nameMode = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, row);
-  parts.fieldButton = fieldMode =
-      new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, row);
-  parts.edit = identifier = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row);
+  parts.label = new kwStaticText(kwResourceText(labelId), canvas.get(), columns.label, row);
+  parts.textButton = nameMode = modeButton(canvas.get(), false, columns.nameButton, row);
+  parts.fieldButton = fieldMode = modeButton(canvas.get(), true, columns.fieldButton, row);
+  parts.edit = identifier = new kwTextComboBox(canvas.get(), columns.entry, row);
   parts.maxLength = kMsgNameLength;
   parts.textKind = 19;
   parts.textModeText = IString("MSG0001");
@@ -133,8 +146,8 @@ pngComponent* MessageFileKeywordPage::addIdentifier(unsigned char position, unsi
 kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row, const char* usages, int excludeOwner) {
   // The row's own pair of mode buttons, apart from the other rows' pairs.
   auto modeButtons = [&](MessageFileNameGui::Row& r, uint32_t at) {
-    r.nameButton = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, at);
-    r.fieldButton = new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, at);
+    r.nameButton = modeButton(canvas.get(), false, columns.nameButton, at);
+    r.fieldButton = modeButton(canvas.get(), true, columns.fieldButton, at);
     r.nameButton->button()->setGroup(at);
     r.fieldButton->button()->setGroup(at);
   };
@@ -144,17 +157,17 @@ kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row, c
   MessageFileNameGui::Row libraryRow;
   libraryRow.labelOrSwitch = librarySwitch = new kwCheckBox(kwResourceText(kMsgLibraryText),
                                                             static_cast<long>(kMsgLibraryText), canvas.get(),
-                                                            kMsgLabelColumn, row);
+                                                            columns.label, row);
   // Made before the row's mode buttons, so that Tab takes the user from
   // the switch (or label) to the entry it stands for.
-  libraryRow.edit = library = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row);
+  libraryRow.edit = library = new kwTextComboBox(canvas.get(), columns.entry, row);
   modeButtons(libraryRow, row);
   libraryRow.fields = libraryFields;
   libraryRow.fieldDefault = "$NEW$LIB$";
   auto* libraryGui = new MessageFileNameGui(libraryRow, new kwLibraryNameValidation(0), true);
   MessageFileNameGui::Row fileRow;
-  fileRow.labelOrSwitch = new kwStaticText(kwResourceText(kMsgFileText), canvas.get(), kMsgLabelColumn, row + 1);
-  fileRow.edit = file = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row + 1);
+  fileRow.labelOrSwitch = new kwStaticText(kwResourceText(kMsgFileText), canvas.get(), columns.label, row + 1);
+  fileRow.edit = file = new kwTextComboBox(canvas.get(), columns.entry, row + 1);
   modeButtons(fileRow, row + 1);
   fileNameMode = fileRow.nameButton;
   fileFieldMode = fileRow.fieldButton;
@@ -205,39 +218,47 @@ SFLCHCCTL_KeywordPage::SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keywo
 
 // MSGID(*NONE) or MSGID([prefix] identifier [library/]file).
 MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : MessageFileKeywordPage(parent, keyword) {
+    : MessageFileKeywordPage(parent, keyword), box(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)) {
+  // The identifier's row holds the prefix's switch and entry between its
+  // label and its mode buttons.
+  columns = {2, 6, 7, 8};
+  constexpr uint32_t kPrefixBoxColumn = 3, kPrefixEntryColumn = 4;
   // A new keyword reads as MSGID(*NONE) before anything is shown.
   if (keyword && !keyword->findParameter(static_cast<unsigned short>(1)))
     keyword->createParameter(kMsgNoneToken, 0, 0);
 
   auto* group = new kwSelectorGroupComponent;
-  auto* noneSelector = new kwMSGID_ComponentSelector(this, "*NONE", 2, 2, keyword);
+  auto* noneSelector = new kwMSGID_ComponentSelector(this, "*NONE", 4, 2, keyword);
   noneSelector->setBoxFollowsEnabled(0);
   none = noneSelector;
   addHeldComponent(group, none, new kwKeywordTokenComponent(keyword, kMsgNoneToken));
 
-  selector = new kwMSGID_ComponentSelector(this, kMsgMessageText, 2, 4, keyword);
-  addCanvas(2, 5, 1);
+  selector = new kwMSGID_ComponentSelector(this, kMsgMessageText, 4, 4, keyword);
+  addCanvas(4, 7, 2);
   // Neither the identifier nor the file may be the field the keyword is on.
   auto* fields = recordFields(keyword, "HPBO", 1, kMsgIdentifierLength);
   auto* component = new MSGID_NameComponent(keyword, fields);
   MSGID_FieldNameGui::Widgets w;
   w.fields = fields;
-  w.label = new kwStaticText(kwResourceText(kMsgidIdentifierText), canvas.get(), kMsgLabelColumn, 1);
+  w.label = new kwStaticText(kwResourceText(kMsgidIdentifierText), canvas.get(), columns.label, 1);
   w.prefixBox = new kwCheckBox(kwResourceText(kMsgPrefixText), MSGID_FieldNameGui::kPrefixBoxValue, canvas.get(),
-                              kMsgLabelColumn, 2);
-  w.prefixEntry = new kwTextControl(canvas.get(), kMsgEntryColumn, 2);
-  w.nameButton = nameMode = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, 1);
-  w.fieldButton = fieldMode =
-      new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, 1);
-  w.edit = identifier = new kwTextComboBox(canvas.get(), kMsgEntryColumn, 1);
+                              kPrefixBoxColumn, 1);
+  w.prefixEntry = new kwTextControl(canvas.get(), kPrefixEntryColumn, 1);
+  w.nameButton = nameMode = modeButton(canvas.get(), false, columns.nameButton, 1);
+  w.fieldButton = fieldMode = modeButton(canvas.get(), true, columns.fieldButton, 1);
+  w.edit = identifier = new kwTextComboBox(canvas.get(), columns.entry, 1);
   identifierGui_ = new MSGID_FieldNameGui(component, w);
   component->setGui(identifierGui_);
   addHeldComponent(group, selector, component);
-  kwQualifiedNameComponent* messageFile = addMessageFile(3, "HPBO", 1);
+  kwQualifiedNameComponent* messageFile = addMessageFile(2, "HPBO", 1);
   addHeldComponent(group, selector, messageFile);
-  sizeCanvas();
-  setSizes({{1, 7}, {3, 7}}, {{1, 7}, {3, 7}, {6, 7}});
-  setColumnWidth(2, 0, true);
+  sizeCanvas({kPrefixBoxColumn, kPrefixEntryColumn});
+  // The message's box holds its selector on its top edge and the canvas.
+  addToCell(box.get(), 2, 4, 6, 6);
+  setSizes({{1, 7}, {3, 7}, {6, 7}, {8, 7}}, {{1, 7}, {3, 7}, {6, 7}, {8, 7}, {10, 7}});
+  setColumnWidth(5, 0, true);
+  setRowHeight(11, 1, true);  // the room below goes under the box
   helpPanel = kMsgidHelp;
 }
+
+MSGID_KeywordPage::~MSGID_KeywordPage() = default;

@@ -6,11 +6,13 @@
 // is a name or a program field; the file may be qualified by its library.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "platform/win/exports.h"
 
+class IGroupBox;
 class IMultiCellCanvas;
 class kwCheckBox;
 class kwComponentSelector;
@@ -48,8 +50,15 @@ class PLAT_TEST_EXPORT MessageFileKeywordPage : public ChoiceFieldKeywordPage {
   // canvas rows from the one given; each part's field list of the usages
   // given, without the keyword's own field when excludeOwner.
   kwQualifiedNameComponent* addMessageFile(uint32_t row, const char* usages = "P", int excludeOwner = 0);
-  void sizeCanvas();
+  // Columns the page's rows use beyond a row's own are given.
+  void sizeCanvas(std::initializer_list<uint32_t> alsoUsed = {});
 
+  // The canvas columns of a message row: its label or switch, the two mode
+  // buttons, the entry.
+  struct RowColumns {
+    uint32_t label = 2, nameButton = 4, fieldButton = 5, entry = 7;
+  };
+  RowColumns columns;
   std::unique_ptr<IMultiCellCanvas> canvas;
   kwComponentSelector* selector = nullptr;
   kwTextComboBox* identifier = nullptr;
@@ -81,10 +90,12 @@ class PLAT_TEST_EXPORT SFLCHCCTL_KeywordPage : public MessageFileKeywordPage {
 class PLAT_TEST_EXPORT MSGID_KeywordPage : public MessageFileKeywordPage {
  public:
   MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~MSGID_KeywordPage() override;
   kwComponentSelector* noneSelector() const { return none; }
   MSGID_FieldNameGui* identifierGui() const { return identifierGui_; }
 
  private:
+  std::unique_ptr<IGroupBox> box;
   kwComponentSelector* none = nullptr;
   MSGID_FieldNameGui* identifierGui_ = nullptr;
 };

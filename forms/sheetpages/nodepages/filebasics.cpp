@@ -10,6 +10,7 @@
 #include "forms/sheetpages/props/pagetexts.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/props/pages.h"
+#include "platform/win/trace.h"
 
 namespace {
 constexpr unsigned long kFileNameLabel = 10235, kFileKindLabel = 10236, kRecordsLabel = 10245;
@@ -92,7 +93,7 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
   helpId_ = helpOf(type);
 }
 
-BasicsFilePage::~BasicsFilePage() = default;
+BasicsFilePage::~BasicsFilePage() { plat::traceFlow("BasicsFilePage::~BasicsFilePage()"); }
 
 QualifiedNameSwitch* BasicsFilePage::referenceGroup() const { return reference ? &reference->group() : nullptr; }
 

@@ -95,9 +95,9 @@ void PfKeywordsPage::placeGuis() {
   altseqGroup->place();
 }
 
-int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
-  if (updating || (id != kShowEveryValue && (id < changeid::kKeywordBack || id > changeid::kKeywordChanged)))
-    return true;
+// Every change shows the file's keywords again; the page's own writes wait.
+int PfKeywordsPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (updating) return true;
   Guard guard(refreshing);
   int present = -1;
   for (int s = 0; s < sequenceCount; ++s) {

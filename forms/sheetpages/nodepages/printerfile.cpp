@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/props/pagetexts.h"
+#include "platform/win/trace.h"
 
 namespace {
 constexpr unsigned long kSizeText = 10240, kLengthText = 10302, kWidthText = 10313, kDeviceText = 10241,
@@ -56,14 +57,16 @@ PrinterFilePage::PrinterFilePage(IWindow* parent, FileNode* file)
   // focus and on Enter, not on each digit typed into it.
   relay.watch(&length);
   relay.watch(&width);
-  relay.onLeave = [this](IWindow* control, Leave) {
+  relay.onLeave = [this](IWindow* control, Leave why) {
     if (refreshing) return;
-    pngGui::showValidationCode(0, "", "", "", "", 0);
+    // Enter writes the value and leaves the message area as it is.
+    if (why != Leave::enterKey) pngGui::showValidationCode(0, "", "", "", "", 0);
     applyControl(control->id());
   };
 }
 
 PrinterFilePage::~PrinterFilePage() {
+  plat::traceFlow("PrinterFilePage::~PrinterFilePage()");
   ISelectHandler::stopHandlingEventsFor(&device1);
   ISelectHandler::stopHandlingEventsFor(&device2);
 }
@@ -79,13 +82,13 @@ int PrinterFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
   return true;
 }
 
+// The device type is written and the selection goes on to the owners.
 bool PrinterFilePage::selected(IControlEvent& event) {
   if (refreshing) return false;
-  pngGui::showValidationCode(0, "", "", "", "", 0);
   Guard guard(updating);
   if (event.controlWindow() == &device1 && device1.isSelected()) file->setPrinterDevtype('1');
   if (event.controlWindow() == &device2 && device2.isSelected()) file->setPrinterDevtype('2');
-  return true;
+  return false;
 }
 
 int PrinterFilePage::applyControl(unsigned long id) {

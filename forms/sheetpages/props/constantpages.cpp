@@ -296,7 +296,8 @@ void DateConstantPage::write() {
 }
 
 int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
+  // Every change may concern DATE (back, gone, moved): shown again.
+  if (!updating) show();
   return ConstantFieldPage::refreshPage(id, data);
 }
 

@@ -551,7 +551,11 @@ PropertiesPage* HelpSpecPages::page(unsigned long pageId) {
 }
 
 StdGroupPages::StdGroupPages(ND_Group* group, PropertiesNotebook* notebook)
-    : SheetPages(notebook, 10225), node(group, this) {}
+    : SheetPages(notebook, 10225), node(group, this) {
+  plat::traceFlow("StdGroupPages::StdGroupPages(PNDGRP,PropertiesNotebook*)");
+}
+
+StdGroupPages::~StdGroupPages() { plat::traceFlow("StdGroupPages::~StdGroupPages()"); }
 
 int StdGroupPages::styleKind() { return DDSModel::isDSPF() ? 15 : 16; }
 
@@ -561,6 +565,7 @@ void StdGroupPages::addPages() {
 }
 
 PropertiesPage* StdGroupPages::page(unsigned long pageId) {
+  plat::traceFlow("StdGroupPages::page(unsigned long)");
   if (pageId == pageid::groupBasics) return new BasicsGroupPage(owner(), &node);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }

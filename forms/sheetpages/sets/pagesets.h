@@ -237,6 +237,7 @@ class HelpSpecPages : public SheetPages {
 class StdGroupPages : public SheetPages {
  public:
   StdGroupPages(ND_Group* group, PropertiesNotebook* notebook);
+  ~StdGroupPages() override;
   void addPages() override;
   PropertiesPage* page(unsigned long pageId) override;
   int styleKind() override;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "forms/formclient/websettings/websettings.h"
+#include "forms/formshell/settings.h"
 #include "forms/formclient/webviews/webeditors.h"
 #include "forms/sheetpages/helppages/helppages.h"
 #include "forms/sheetpages/helppages/hlpidpage.h"
@@ -662,17 +663,94 @@ TEST_F(KeywordPagesTest, AHelpRecordAndItsFile) {
   auto* helpPage = openPage<HLPRCD_KeywordPage>(help, "HLPRCD_KeywordPages");
   ASSERT_NE(helpPage, nullptr);
   EXPECT_EQ(helpPage->entry(0)->text().str(), "HLPITEM");
-  EXPECT_EQ(helpPage->entry(2)->text().str(), "");
+  // No file: its box is off and its entries wait.
+  EXPECT_FALSE(helpPage->helpFileBox()->isSelected());
+  EXPECT_FALSE(helpPage->entry(2)->isEnabled());
   // Passing through an entry writes nothing.
-  leave(*helpPage->entry(1));
+  leave(*helpPage->entry(0));
   EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM)");
+  helpPage->helpFileBox()->click();
+  pump();
+  EXPECT_TRUE(helpPage->entry(2)->isEnabled());
   type(*helpPage->entry(2), "hlpfile");
+  leave(*helpPage->entry(2));
   type(*helpPage->entry(1), "hlplib");
   leave(*helpPage->entry(1));
   EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM HLPLIB/HLPFILE)");
   const std::string written = source();
   EXPECT_NE(written.find("HLPRCD(HLPITEM HLPLIB/HLPFILE)"), std::string::npos) << written;
   reverify();
+}
+
+// A help file read from the source is shown, written back as it was, edited
+// in its one parameter, and switched off and on again by its box; without
+// one the designer's default library and file are what the box writes.
+TEST_F(KeywordPagesTest, AHelpFileFromTheSourceIsShownKeptAndSwitched) {
+  std::ifstream corpus(std::string(DDS_CORPUS) + "/dspf/INVADJ.dds");
+  std::string text((std::istreambuf_iterator<char>(corpus)), std::istreambuf_iterator<char>());
+  const std::string was = "HLPRCD(HLPITEM)";
+  text.replace(text.find(was), was.size(), "HLPRCD(HLPITEM HLPLIB/HLPFILE)");
+  auto firstHelpRecord = [this] {
+    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r))
+      for (void* h = QryFirst(r, NT_HELP); h; h = QryNxt(h))
+        if (ND_Keyword* k = firstKeyword(h, TK_HLPRCD)) return k;
+    return static_cast<ND_Keyword*>(nullptr);
+  };
+  loadText(text, kDisplay);
+  ND_Keyword* help = firstHelpRecord();
+  auto* page = openPage<HLPRCD_KeywordPage>(help, "HLPRCD_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-hlprcd.png");
+  EXPECT_TRUE(page->helpFileBox()->isSelected());
+  EXPECT_EQ(page->entry(1)->text().str(), "HLPLIB");
+  EXPECT_EQ(page->entry(2)->text().str(), "HLPFILE");
+  for (size_t i = 0; i < 3; ++i) leave(*page->entry(i));
+  pressEnter(*page->entry(2));
+  EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM HLPLIB/HLPFILE)");
+  EXPECT_EQ(linesWith(source(), "HLPRCD"), linesWith(text, "HLPRCD"));
+
+  // A new file replaces the one parameter.
+  type(*page->entry(2), "hlpfil2");
+  leave(*page->entry(2));
+  EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM HLPLIB/HLPFIL2)");
+  // Off, the entries show the defaults; on again, the file comes back.
+  Settings::setDefaultHLPRCDLibrary("DEFLIB");
+  Settings::setDefaultHLPRCDFile("DEFFILE");
+  closeWindow();
+  page = openPage<HLPRCD_KeywordPage>(help, "HLPRCD_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  page->helpFileBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM)");
+  EXPECT_EQ(page->entry(1)->text().str(), "DEFLIB");
+  EXPECT_EQ(page->entry(2)->text().str(), "DEFFILE");
+  EXPECT_FALSE(page->entry(1)->isEnabled());
+  page->helpFileBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM HLPLIB/HLPFIL2)");
+
+  // A keyword without a file: the box writes the defaults shown.
+  const struct {
+    const char *library, *file, *written;
+  } rows[] = {{"DEFLIB", "DEFFILE", "HLPRCD(HLPITEM DEFLIB/DEFFILE)"},
+              {"", "DEFFILE", "HLPRCD(HLPITEM DEFFILE)"},
+              {"", "", "HLPRCD(HLPITEM ?)"}};
+  for (const auto& r : rows) {
+    closeWindow();
+    Settings::setDefaultHLPRCDLibrary(r.library);
+    Settings::setDefaultHLPRCDFile(r.file);
+    loadCorpus("dspf/INVADJ.dds", kDisplay);
+    help = firstHelpRecord();
+    page = openPage<HLPRCD_KeywordPage>(help, "HLPRCD_KeywordPages");
+    ASSERT_NE(page, nullptr) << r.written;
+    EXPECT_EQ(page->entry(1)->text().str(), r.library);
+    EXPECT_EQ(page->entry(2)->text().str(), r.file);
+    page->helpFileBox()->click();
+    pump();
+    EXPECT_EQ(keywordText(help), r.written);
+  }
+  Settings::setDefaultHLPRCDLibrary("");
+  Settings::setDefaultHLPRCDFile("");
 }
 
 TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {

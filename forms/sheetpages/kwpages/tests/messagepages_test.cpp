@@ -6,6 +6,8 @@
 // keeps the keyword and says why; the regenerated source verifies again.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
@@ -16,6 +18,8 @@
 #include "forms/sheetpages/kwpages/messagepages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 #include "forms/sheetpages/paramguis/messagekit.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/classlib/gui/iapp.h"
 
 namespace {
 
@@ -143,6 +147,22 @@ TEST_F(MessagePagesTest, AFieldsMessageIsNoneOrAnIdentifierBehindAPrefix) {
   auto* page = openPage<MSGID_KeywordPage>(k, "MSGID_KeywordPages");
   ASSERT_NE(page, nullptr);
   keep("kw-msgid.png");
+  // The prefix's switch and entry lie in the identifier's row between its
+  // entry's label and its mode buttons; the library and the file are the
+  // next two rows.
+  {
+    const auto middle = [](kwWidget* w) { return w->control()->rect().centerXY(); };
+    kwWidget* row[] = {page->identifierGui()->prefixCheckBox(), page->identifierGui()->prefixField(),
+                       page->nameModeButton(), page->fieldModeButton(), page->identifierEntry()};
+    for (size_t i = 1; i < std::size(row); ++i) {
+      EXPECT_NEAR(middle(row[i]).y(), middle(row[0]).y(), 4) << i;
+      EXPECT_GT(middle(row[i]).x(), middle(row[i - 1]).x()) << i;
+    }
+    const long identifierY = middle(page->identifierEntry()).y(), libraryY = middle(page->libraryEntry()).y(),
+               fileY = middle(page->fileEntry()).y();
+    EXPECT_GT(std::abs(libraryY - identifierY), 10);
+    EXPECT_GT(std::abs(fileY - identifierY), std::abs(libraryY - identifierY));
+  }
   EXPECT_TRUE(checked(page->messageSelector()));
   EXPECT_FALSE(checked(page->noneSelector()));
   EXPECT_EQ(shown(page->identifierEntry()), "ORD0104");
@@ -306,6 +326,47 @@ TEST(MessageIdentifierChecks, IdentifiersAndPrefixes) {
     EXPECT_EQ(whole.validate(IString(c.text)), c.whole) << c.text;
     EXPECT_EQ(digits.validate(IString(c.text)), c.digits) << c.text;
     EXPECT_EQ(prefix.validate(IString(c.text)), c.prefix) << c.text;
+  }
+}
+
+// Every name row's mode buttons say, under the pointer, whether the row
+// takes the name itself or the field that holds it.
+TEST_F(MessagePagesTest, TheModeButtonsOfEveryNameRowTellTheirModeUnderThePointer) {
+  const auto userText = [](unsigned long id) {
+    return IApplication::current().userResourceLibrary().loadString(id).str();
+  };
+  const std::string nameText = userText(10351), fieldText = userText(10310);
+  ASSERT_FALSE(nameText.empty());
+  ASSERT_NE(nameText, fieldText);
+  const struct {
+    const char* design;  // corpus file, or empty for the order messages
+    tokens keyword;
+    const char* set;
+  } pages[] = {{"dspf/MAINMNU.dds", TK_CHCCTL, "CHCCTL_KeywordPages"},
+               {"dspf/RPTSEL.dds", TK_SFLCHCCTL, "SFLCHCCTL_KeywordPages"},
+               {"", TK_MSGID, "MSGID_KeywordPages"}};
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.set);
+    if (*p.design)
+      loadCorpus(p.design, kDisplay);
+    else
+      loadText(kOrderMessages, kDisplay);
+    auto* page = openPage<MessageFileKeywordPage>(fieldKeyword(p.keyword), p.set);
+    ASSERT_NE(page, nullptr);
+    const struct {
+      kwRadioButton* button;
+      const std::string& text;
+    } buttons[] = {{page->nameModeButton(), nameText},
+                   {page->fieldModeButton(), fieldText},
+                   {page->fileNameModeButton(), nameText},
+                   {page->fileFieldModeButton(), fieldText}};
+    for (const auto& b : buttons) {
+      ASSERT_NE(b.button, nullptr);
+      sendPointerEvent(*b.button->control(), true);
+      EXPECT_EQ(window().infoArea()->text().str(), b.text);
+      sendPointerEvent(*b.button->control(), false);
+    }
+    closeWindow();
   }
 }
 

@@ -62,6 +62,29 @@ TEST_F(DatabaseFileTest, OneKeyedSequenceKeywordOrNone) {
   EXPECT_NE(fileLines().find("LIFO"), std::string::npos) << fileLines();
 }
 
+// The file's keyed sequence changed elsewhere is shown whatever change the
+// page is told of.
+TEST_F(DatabaseFileTest, EveryChangeShowsTheFilesSequenceAgain) {
+  const struct {
+    unsigned long changeId;
+    tokens keyword;
+    PfKeywordsPage::Sequence shown;
+  } rows[] = {{1034, TK_PF_LIFO, PfKeywordsPage::lifo},
+              {1068, TK_PF_FIFO, PfKeywordsPage::fifo},
+              {1057, TK_PF_UNIQUE, PfKeywordsPage::unique}};
+  tokens present = TK_PF_UNIQUE;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.changeId);
+    node->deleteKeyword(node->findKeyword(present), nullptr);
+    node->createKeyword(r.keyword, 0, nullptr, 0);
+    present = r.keyword;
+    page->refreshPage(r.changeId, nullptr);
+    EXPECT_TRUE(page->sequenceBox().isSelected());
+    EXPECT_TRUE(page->sequenceButton(r.shown).isSelected());
+    EXPECT_TRUE(page->sequenceButton(r.shown).isEnabled());
+  }
+}
+
 TEST_F(DatabaseFileTest, UniqueTakesItsNullValue) {
   page->nullValues()->selectValue(TK_PF_STAR_EXCNULL);
   EXPECT_NE(fileLines().find("UNIQUE(*EXCNULL)"), std::string::npos) << fileLines();

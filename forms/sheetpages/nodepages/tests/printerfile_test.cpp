@@ -7,6 +7,7 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/nodepages/printerfile.h"
+#include "forms/sheetpages/kit/gui.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "forms/sheetpages/nodepages/tests/pagechecks.h"
@@ -21,8 +22,10 @@ class PrinterPageTest : public DesignTest {
     node = std::make_unique<FileNode>(file, &log);
     page = std::make_unique<PrinterFilePage>(&frame, node.get());
     page->refreshPage(1025, nullptr);
+    pngGui::setMessageSink([this](unsigned code, const std::vector<IString>&) { cleared = cleared || code == 0; });
   }
   void TearDown() override {
+    pngGui::setMessageSink(nullptr);
     page.reset();
     node.reset();
     DesignTest::TearDown();
@@ -31,6 +34,7 @@ class PrinterPageTest : public DesignTest {
   IFrameWindow frame{IString("Printer"), 0x1580};
   std::unique_ptr<FileNode> node;
   std::unique_ptr<PrinterFilePage> page;
+  bool cleared = false;  // the message area was cleared
 };
 
 TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
@@ -45,7 +49,8 @@ TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
   EXPECT_EQ(node->printerDevtype() == '2', page->secondDevice().isSelected());
 
   // A value is written when the spin loses the focus, on Enter and when
-  // the spinning ends; the digits typed on the way write nothing.
+  // the spinning ends; the digits typed on the way write nothing. Enter
+  // leaves the message area as it is, the other two clear it.
   ISpinButton& length = page->lengthSpin();
   ISpinButton& width = page->widthSpin();
   const struct {
@@ -53,10 +58,11 @@ TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
     long value;
     unsigned long message, parameter;
     unsigned long written;
+    bool clears;
   } cases[] = {
-      {length, 72, IMessageId::killFocus, 0, 72},
-      {width, 198, IMessageId::keyDown, IKeyboardEvent::newLine, 198},
-      {width, 5, IMessageId::button1Up, 0, 20},  // below the range: the spin holds 20
+      {length, 72, IMessageId::killFocus, 0, 72, true},
+      {width, 198, IMessageId::keyDown, IKeyboardEvent::newLine, 198, false},
+      {width, 5, IMessageId::button1Up, 0, 20, true},  // below the range: the spin holds 20
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -66,17 +72,22 @@ TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
     c.spin.spinTo(c.value / 10);
     c.spin.spinTo(c.value);
     EXPECT_EQ(stored(), before) << "typing writes nothing";
+    cleared = false;
     c.spin.sendEvent(c.message, IEventData(static_cast<unsigned long>(c.parameter)), 0);
     EXPECT_EQ(stored(), c.written);
     EXPECT_EQ(log.ids().size(), changes + 1) << "one write";
+    EXPECT_EQ(cleared, c.clears);
   }
   // Leaving a spin that shows the file's value writes nothing.
   const size_t changes = log.ids().size();
   length.sendEvent(IMessageId::killFocus, IEventData(0ul), 0);
   EXPECT_EQ(log.ids().size(), changes);
 
+  // A device chosen is written; the message area stays.
+  cleared = false;
   page->secondDevice().click();
   EXPECT_EQ(node->printerDevtype(), '2');
+  EXPECT_FALSE(cleared);
   // Shown again from the file.
   page->lengthSpin().spinTo(1);
   node->setPrinterPageLength(80);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <typeinfo>
 
+#include "forms/formmodel/groupnode.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "forms/sheetpages/sets/catalogue.h"
 #include "platform/testsupport/testsupport.h"
@@ -123,6 +124,47 @@ TEST_F(PageSetChoice, AKeywordWithoutItsOwnPagesIsTraced) {
   for (const char* scope : {"UnknownKeywordPages::UnknownKeywordPages(PNDKWD,PropertiesNotebook*)",
                             "UnknownKeywordPages::page(unsigned long)", "UnknownKeywordPages::~UnknownKeywordPages()"})
     EXPECT_NE(traced.str().find(scope), std::string::npos) << scope << "\n" << traced.str();
+}
+
+// A group's set tells the trace when it is made, builds a page and ends;
+// the file pages tell it when they end.
+TEST_F(PageSetChoice, TheGroupSetAndTheFilePagesAreTraced) {
+  const struct {
+    const char* design;
+    uint8_t kind;
+    bool group;     // the set of a group of the file's first record, else the file's
+    Ids turnedTo;   // pages built besides the first
+    std::vector<const char*> scopes;
+  } cases[] = {
+      {"dspf/CUSTINQ.dds", kDisplay, true, {},
+       {"StdGroupPages::StdGroupPages(PNDGRP,PropertiesNotebook*)", "StdGroupPages::page(unsigned long)",
+        "StdGroupPages::~StdGroupPages()"}},
+      {"prtf/INVOICE.dds", kPrinter, false, {2},
+       {"BasicsFilePage::~BasicsFilePage()", "PrinterFilePage::~PrinterFilePage()"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.design);
+    loadCorpus(c.design, c.kind);
+    const testsupport::TempDir dir("tracedpages");
+    const std::filesystem::path log = dir.path() / "trace.log";
+    {
+      const testsupport::ScopedEnv trace("OSTRIN_TRACE", log.string());
+      GroupNode group(nullptr);
+      if (c.group) group.addRecord(static_cast<ND_Record*>(QryFirst(file, NT_RECORD)), 0);
+      std::unique_ptr<AnynodeViewer> viewer(
+          createViewer(c.group ? reinterpret_cast<anynode*>(group.pnode()) : reinterpret_cast<anynode*>(file)));
+      ASSERT_NE(viewer, nullptr);
+      ASSERT_TRUE(notebook.setPageSet(viewer.get(), 0));
+      for (const unsigned long id : c.turnedTo) notebook.turnToPage(id);
+      pump();
+      // Another node's set: the pages and the set go.
+      show(reinterpret_cast<anynode*>(QryFirst(file, NT_RECORD)));
+    }
+    std::stringstream traced;
+    traced << std::ifstream(log).rdbuf();
+    for (const char* scope : c.scopes)
+      EXPECT_NE(traced.str().find(scope), std::string::npos) << scope << "\n" << traced.str();
+  }
 }
 
 TEST_F(PageSetChoice, PrinterFilesGetThePrinterPages) {

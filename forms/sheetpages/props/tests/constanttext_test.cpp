@@ -338,6 +338,27 @@ TEST_F(DateConstantTest, TheDateComesFromTheJobOrTheSystemWithTwoOrFourYearDigit
     EXPECT_EQ(dates->yearChoice().isEnabled(), s.yearOn) << s.written;
     EXPECT_EQ(dates->sampleEntry().text().str(), IString::strip(FieldNode(date).sampleText()).str()) << s.written;
   }
+  // DATE changed elsewhere (an undo on the keywords page, a move of the
+  // constant): whatever the change, the page shows what the keyword holds.
+  ND_Keyword* keyword = static_cast<ND_Keyword*>(QryFirst(date, NT_KEYWORD));
+  ASSERT_NE(keyword, nullptr);
+  ASSERT_EQ(KeywordNode(keyword).asText().str(), "DATE(*YY)");
+  const unsigned yearFour = keyword->firstParm->parmValue.token;
+  const struct {
+    unsigned long changeId;
+    std::vector<unsigned> held;
+    bool sourceOn, yearOn;
+  } elsewhere[] = {{1057, {}, false, false}, {1070, {yearFour}, false, true}, {1071, {}, false, false}};
+  for (const auto& e : elsewhere) {
+    KeywordNode node(keyword);
+    node.stripParameters();
+    for (const unsigned t : e.held) node.createParameter(static_cast<tokens>(t), 0, 0);
+    dates->refreshPage(e.changeId, nullptr);
+    EXPECT_EQ(dates->sourceSwitch().isSelected(), e.sourceOn) << e.changeId;
+    EXPECT_EQ(dates->yearSwitch().isSelected(), e.yearOn) << e.changeId;
+    EXPECT_EQ(dates->yearChoice().isEnabled(), e.yearOn) << e.changeId;
+    EXPECT_EQ(dates->sampleEntry().text().str(), IString::strip(FieldNode(date).sampleText()).str()) << e.changeId;
+  }
   const std::string written = source();
   closeWindow();
   client.reset();
