@@ -377,6 +377,9 @@ private:
   void rebuildResolutionMenu();
   void checkResolutionMenuItem();
   void acceptDroppedFiles();
+  // The session's end asks the save question (a cancel keeps the session);
+  // a change of the screens rebuilds the resolution submenu.
+  void followSessionAndScreens();
   void startProgressWindow();
   void stopProgressWindow();
   // Lets the progress window move and paint between steps of the start.
