@@ -203,6 +203,12 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     editor.removeDesignPart(true);
     return true;
   }
+  if (id == editcmd::kCopy && !selected.empty() && selected.front() == editor.getPWindow()) {
+    // A copy of the designed window goes to the clipboard whole; the main
+    // window's Paste makes a new window of it.
+    clipboard.copy({editor.getPWindow()});
+    return true;
+  }
   std::erase(selected, editor.getPWindow());
   switch (id) {
     case editcmd::kCopy:

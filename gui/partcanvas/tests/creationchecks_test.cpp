@@ -206,4 +206,25 @@ TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {
             static_cast<long>(IWindow::desktopRect().height()) - pointer.y() - part->_get_l_Height(f.ev()));
 }
 
+// Copy with the cursor on the designed window itself puts the window on
+// the clipboard, its parts with it.
+TEST(CreationChecks, CopyOfTheDesignedWindowPutsTheWindowOnTheClipboard) {
+  testsupport::TempDir install("creationcopywindow");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  for (const bool fromEditor : {true, false}) {
+    SCOPED_TRACE(fromEditor);
+    ClipBoard(editor.manager(), {}).copy({f.glass("OKButton")->part()});
+    editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+    editor.command(editcmd::kCopy, fromEditor);
+    const ClipBoard board(editor.manager(), {});
+    ASSERT_TRUE(board.containsNylParts());
+    const std::string classes = board.classList();
+    EXPECT_EQ(classes.rfind("1 ", 0), 0u) << classes;
+    EXPECT_EQ(classes.find("PushButton"), std::string::npos) << "one window, not the button: " << classes;
+  }
+}
+
 }  // namespace
