@@ -113,6 +113,7 @@ inline constexpr unsigned long kReopenFailed = 16222;
 inline constexpr unsigned long kSaveFailed = 16223;
 inline constexpr unsigned long kSourceSaveAsFailed = 16224;
 inline constexpr unsigned long kStartFailed = 16227;
+inline constexpr unsigned long kCannotRecover = 16228;
 inline constexpr unsigned long kSaveAsFailed = 16229;
 inline constexpr unsigned long kRestoreFailedAtStart = 16237;
 inline constexpr unsigned long kQueryOpen = 16238;
