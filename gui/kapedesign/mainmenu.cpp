@@ -163,6 +163,11 @@ void MainWindow::refreshMenuStates() {
     messageBox->showWithString(e.text(0), NylMessageBox::kError, 4);
     options = 0;
     named = false;
+  } catch (...) {
+    // Any other failure leaves the designer in a state it cannot trust.
+    options = 0;
+    named = false;
+    showFatalMessage(msgid::kCannotRecover);
   }
   IMenuBar& m = *menuBar;
   const struct {
@@ -206,6 +211,7 @@ void MainWindow::fillWindowList() {
   } catch (const std::exception&) {
     // The items made so far stay.
   }
+  if (n > 0) m.addSeparator(kWindowSubmenu);
 }
 
 void MainWindow::setPartsListView(int view) {

@@ -11,6 +11,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSessionManager>
+#include <QWidget>
+
 #include "gui/kapeca/srceditor.h"
 #include "gui/kapedesign/base/beans.h"
 #include "gui/kapedesign/base/classpath.h"
@@ -166,12 +171,13 @@ MainWindow::MainWindow(int& ok)
   keepProgressAlive();
   if (wasTerminatedUnexpectedly()) recovered = recoverFromAutosave(ok);
   IString first = IApplication::current().argc() > 1 ? IApplication::current().argv(1) : IString();
+  if (ok && !recovered && IString::lowerCase(first) == "/nongui") {
+    first = "";
+    nonGuiMode = 1;
+  }
+  // A start without a project name (or with "/nongui") stays initialising.
   const bool startedEmpty = !recovered && first.empty();
   if (ok && !recovered) {
-    if (IString::lowerCase(first) == "/nongui") {
-      first = "";
-      nonGuiMode = 1;
-    }
     if (!openProject(first, 0) && !openProjectFromDialogShowingErrors()) ok = openProject("", 0);
   }
 
@@ -197,6 +203,7 @@ MainWindow::MainWindow(int& ok)
     if (!nonGuiMode) catalog->applyPaletteView(CatalogWindow::viewCommand(profile->getPaletteView()), true);
     partsList->window().setFocus();
     acceptDroppedFiles();
+    followSessionAndScreens();
   }
   stopProgressWindow();
   started = 1;
@@ -316,6 +323,27 @@ void MainWindow::closeRequested() {
   // or stay. An unchanged project lets the bean centre save its beans.
   if (!fatalClose && !isProjectModified()) kapedesign::followBeanProject(kapedesign::BeanStep::Save);
   if (fatalClose || querySaveChanges()) closeDesigner();
+}
+
+void MainWindow::followSessionAndScreens() {
+  QObject* owner = ownWidget();
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, owner, [this](QSessionManager& manager) {
+    if (!manager.allowsInteraction()) return;
+    const int goOn = fatalClose || querySaveChanges();
+    manager.release();
+    if (!goOn) manager.cancel();
+  });
+  const auto rebuild = [this] { rebuildResolutionMenu(); };
+  const auto followScreen = [owner, rebuild](QScreen* screen) {
+    if (screen) QObject::connect(screen, &QScreen::geometryChanged, owner, rebuild);
+  };
+  for (QScreen* screen : QGuiApplication::screens()) followScreen(screen);
+  QObject::connect(qApp, &QGuiApplication::screenAdded, owner, [followScreen, rebuild](QScreen* screen) {
+    followScreen(screen);
+    rebuild();
+  });
+  QObject::connect(qApp, &QGuiApplication::screenRemoved, owner, rebuild);
+  QObject::connect(qApp, &QGuiApplication::primaryScreenChanged, owner, rebuild);
 }
 
 unsigned long MainWindow::askSaveChanges(unsigned long dialogId) {

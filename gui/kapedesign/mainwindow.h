@@ -113,6 +113,7 @@ inline constexpr unsigned long kReopenFailed = 16222;
 inline constexpr unsigned long kSaveFailed = 16223;
 inline constexpr unsigned long kSourceSaveAsFailed = 16224;
 inline constexpr unsigned long kStartFailed = 16227;
+inline constexpr unsigned long kCannotRecover = 16228;
 inline constexpr unsigned long kSaveAsFailed = 16229;
 inline constexpr unsigned long kRestoreFailedAtStart = 16237;
 inline constexpr unsigned long kQueryOpen = 16238;
@@ -377,6 +378,9 @@ private:
   void rebuildResolutionMenu();
   void checkResolutionMenuItem();
   void acceptDroppedFiles();
+  // The session's end asks the save question (a cancel keeps the session);
+  // a change of the screens rebuilds the resolution submenu.
+  void followSessionAndScreens();
   void startProgressWindow();
   void stopProgressWindow();
   // Lets the progress window move and paint between steps of the start.

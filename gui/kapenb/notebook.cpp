@@ -108,10 +108,7 @@ public:
 
   // The name field takes the focus with its whole text selected.
   void setInitialFocus() override {
-    if (auto* field = dynamic_cast<IEntryField*>(control(kNameField))) {
-      field->selectRange(0, static_cast<unsigned long>(field->text().length()));
-      field->setFocus();
-    }
+    selectTextAndFocus(control(kNameField));
   }
 
   // A notice of the part's name (or of any attribute) shows the name
@@ -422,9 +419,18 @@ public:
   static constexpr unsigned long kFlagBit = 0x40;
 
   NamePairPageDialog(CommonNotebook& notebook, const PageEntry& entry) : PageDialog(notebook, entry) {
-    const char* pair = part()->_get_s_OPName(env());
-    splitNamePair(pair ? pair : "", startFirst_, startSecond_);
-    startFlag_ = (part()->_get_ul_TolqaStyles(env()) & kFlagBit) != 0;
+    // A failure of the part model is shown and the page opens all the same.
+    std::string pair;
+    notebook_.guardedStep([&] {
+      const char* text = part()->_get_s_OPName(env());
+      pair = text ? text : "";
+      CommonNotebook::checkPartModel(env());
+    });
+    splitNamePair(pair, startFirst_, startSecond_);
+    notebook_.guardedStep([&] {
+      startFlag_ = (part()->_get_ul_TolqaStyles(env()) & kFlagBit) != 0;
+      CommonNotebook::checkPartModel(env());
+    });
     for (unsigned long id : {kFirst, kSecond})
       if (auto* field = dynamic_cast<IEntryField*>(control(id))) {
         field->setLimit(10);
@@ -451,27 +457,35 @@ public:
     if (first.empty() != second.empty()) {
       const unsigned long refused = first.empty() ? kFirst : kSecond;
       notebook_.showPageMessage(first.empty() ? nbtext::kTypeFirstNameWell : nbtext::kTypeSecondNameWell);
-      if (IWindow* field = control(refused)) field->setFocus();
+      selectTextAndFocus(control(refused));
       return false;
     }
     std::string value;
     if (!first.empty()) {
       const std::string a = stripBlanks(first), b = stripBlanks(second);
-      const bool badFirst = partNameMessage(nullptr, a) != 0, badSecond = partNameMessage(nullptr, b) != 0;
+      bool badFirst = false, badSecond = false;
+      if (!notebook_.guardedStep([&] {
+            badFirst = partNameMessage(nullptr, a) != 0;
+            badSecond = partNameMessage(nullptr, b) != 0;
+          }))
+        return false;
       if (badFirst || badSecond) {
         notebook_.showPageMessage(badFirst && badSecond ? nbtext::kNeitherNameValidPart
                                   : badSecond           ? nbtext::kSecondNameNotValid
                                                         : nbtext::kFirstNameNotValid);
-        if (IWindow* field = control(badSecond ? kSecond : kFirst)) field->setFocus();
+        selectTextAndFocus(control(badSecond ? kSecond : kFirst));
         return false;
       }
       value = a + "|" + b;
     }
-    const char* now = part()->_get_s_OPName(env());
-    if (value != (now ? now : "")) {
-      part()->_set_s_OPName(env(), value.c_str());
-      part()->makeObjectDirty(env());
-    }
+    // A failure of the write is shown; the page is done with all the same.
+    std::string now;
+    const bool read = notebook_.guardedStep([&] {
+      const char* text = part()->_get_s_OPName(env());
+      now = text ? text : "";
+      CommonNotebook::checkPartModel(env());
+    });
+    if (read && value != now) notebook_.writeAttribute(part(), [&] { part()->_set_s_OPName(env(), value.c_str()); });
     return true;
   }
 
@@ -482,7 +496,10 @@ public:
       // An attribute that held no names gets none back, not a lone "|".
       const std::string pair = startFirst_.empty() && startSecond_.empty() ? std::string()
                                                                             : startFirst_ + "|" + startSecond_;
-      part()->_set_s_OPName(env(), pair.c_str());
+      notebook_.guardedStep([&] {
+        part()->_set_s_OPName(env(), pair.c_str());
+        CommonNotebook::checkPartModel(env());
+      });
     }
     if (auto* box = flagBox(); box && box->isSelected() != startFlag_) {
       storeFlag(startFlag_);
@@ -508,10 +525,12 @@ private:
 
   ICheckBox* flagBox() const { return dynamic_cast<ICheckBox*>(control(kFlag)); }
   void storeFlag(bool on) const {
-    unsigned long bits = part()->_get_ul_TolqaStyles(env());
-    bits = on ? (bits | kFlagBit) : (bits & ~kFlagBit);
-    part()->_set_ul_TolqaStyles(env(), bits);
-    part()->makeObjectDirty(env());
+    notebook_.writeAttribute(part(), [&] {
+      unsigned long bits = part()->_get_ul_TolqaStyles(env());
+      CommonNotebook::checkPartModel(env());
+      bits = on ? (bits | kFlagBit) : (bits & ~kFlagBit);
+      part()->_set_ul_TolqaStyles(env(), bits);
+    });
   }
   static std::string stripBlanks(const std::string& text) {
     const std::size_t first = text.find_first_not_of(' ');

@@ -290,6 +290,9 @@ void IDesedit::requestPopup(IGlass* glass, QPoint point) {
   const PopupHandler popup = editorHooks().popup;
   if (!glass || !popup) return;
   setcursoredGlass(glass, 1);
+  // A Paste from the menu puts the parts where it was opened.
+  QWidget* design = getDesWin();
+  pastePoint_ = design ? design->mapToGlobal(point) : point;
   // While the menu shows, no glass takes the pointer as loaded.
   const int wasShowing = popupShowing;
   popupShowing = 1;
@@ -774,12 +777,22 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
     return nullptr;
   }
   if (classes.empty()) return nullptr;
-  IGlass* target = targetGlass_ ? targetGlass_ : cursoredGlass_;
+  // Without a target the parts go to the window's client area; a frame
+  // extension always stands on the designed window itself.
+  const auto isExtension = [this](const std::string& className) {
+    try {
+      return manager_.isFrameExtensionType_E(nullptr, className.c_str());
+    } catch (const MgrException&) {
+      return false;
+    }
+  };
+  const bool extension = isExtension(classes.front());
+  IGlass* target = extension ? designGlass_ : targetGlass_ ? targetGlass_ : clientAreaGlass_ ? clientAreaGlass_ : designGlass_;
   if (!target) return nullptr;
   point.setX(std::max(0, point.x()));
   point.setY(std::max(0, point.y()));
   // The target, or its parent, takes the parts.
-  if (translatedChildClass(ev_, target->part(), classes.front()).empty()) {
+  if (!extension && translatedChildClass(ev_, target->part(), classes.front()).empty()) {
     IGlass* parent = target->parent();
     if (!parent || translatedChildClass(ev_, parent->part(), classes.front()).empty()) {
       if (showMessages) showMessage(resid::kCannotCreateHere, classes.front());
@@ -816,8 +829,10 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
         notifyPartRemoved(*this, windowID(), id);
       };
       try {
-        manager_.makeIWindow_E(part, target->part(), nullptr, true, true, true,
-                               creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), true, 1);
+        const bool onWindow = designGlass_ && isExtension(className);
+        manager_.makeIWindow_E(part, onWindow ? designGlass_->part() : target->part(), nullptr, true, true, true,
+                               onWindow || creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), true,
+                               1);
       } catch (const controlkit::AOCXException&) {
         dropPart();
         continue;

@@ -168,6 +168,11 @@ public:
   // The live window's own title strip stays empty: the caption shows the title.
   void keepTitleInCaption();
   int isFrameDisabled() const override { return frameDisabled_; }
+  // Where Paste puts parts, on the screen: where the last pop-up menu was
+  // opened, or the pointer at a Paste from the menu bar; (3000, 0), off the
+  // window, until then.
+  QPoint pastePoint() const { return pastePoint_; }
+  void setPastePoint(QPoint screen) { pastePoint_ = screen; }
   void clearDolist() override { undoList_.clear(); }
   void setptargetPW(PWindow* part) override;
 
@@ -553,6 +558,7 @@ private:
   UndoList undoList_;
   CreationUnderPointer creation_;
   int frameDisabled_ = 0;
+  QPoint pastePoint_{3000, 0};
   // While the frame is disabled it takes no focus and is never activated.
   std::unique_ptr<QueryFocusChainEater> focusChainEater_;
   int dropToParent_ = 0;

@@ -277,7 +277,7 @@ int canPaste(PWindow* part) {
   if (!part->mayHaveChildren(env())) return 0;
   IDesedit* active = IDesedit::ActiveDesignEditor();
   if (active && active->isFrameDisabled()) return 0;
-  return CanPasteBePerformed(part, env(), 1) == creationcheck::kMayBeCreated ? 1 : 0;
+  return CanPasteBePerformed(part, env(), 0) == creationcheck::kMayBeCreated ? 1 : 0;
 }
 
 void disableOrRemove(QMenu& menu, MenuManager::RequesterType rt, const std::vector<unsigned long>& ids) {

@@ -37,6 +37,9 @@ public:
   // Shows a plug-in's help for the help id asked for in `window`; 0 when
   // no plug-in has help for it.
   int showHelpForPlugin(unsigned long helpId, QWidget* window);
+  // The fly-over text of a plug-in entry's command; empty when no plug-in
+  // owns the command or gives it none.
+  IString pluginInfoText(unsigned long id) const;
   // Registers a plug-in file; 0 when it cannot be read.
   int addPlugin(const std::string& file);
   // Asks the user for a plug-in file and registers it; 0 when none was.

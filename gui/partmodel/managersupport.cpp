@@ -142,18 +142,26 @@ void makePartNameUnique(Environment* ev, PWindow* part, PWindow* parent) {
 }
 
 ormel::OrmelObject* getSequenceElement(unsigned long index, const PartSequence& sequence) {
+  // An inconsistent sequence counts as empty.
+  const bool usable = sequence.maximum >= sequence.length && sequence.buffer != nullptr;
+  return getSequenceElement(
+      index, usable ? sequence.length : 0, [&sequence](std::size_t i) { return sequence.buffer[i]; }, nullptr);
+}
+
+ormel::OrmelObject* getSequenceElement(unsigned long index, std::size_t length,
+                                       const std::function<ormel::OrmelObject*(std::size_t)>& at,
+                                       ormel::OrmelObject* object) {
+  ormel::OrmelObject* element = length == 0 || index >= length ? nullptr : at(index);
   unsigned long reason = 0;
-  if (sequence.length == 0 || sequence.maximum < sequence.length || sequence.buffer == nullptr)
+  if (length == 0)
     reason = kElementSequenceEmpty;
-  else if (index >= sequence.length)
+  else if (index >= length)
     reason = kElementIndexBeyond;
-  else if (!ormel::ormelIsObj(sequence.buffer[index]))
+  else if (!ormel::ormelIsObj(element))
     reason = kElementNoObject;
-  if (reason != 0) {
-    setNylException(nullptr, kClassCodeSupport, reason);
-    return nullptr;
-  }
-  return sequence.buffer[index];
+  if (reason == 0) return element;
+  setNylException(object, kClassCodeSupport, reason);
+  return nullptr;
 }
 
 void DirectoryGuard::change(const std::string& directory) {

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include "gui/partmodel/ormel.h"
 #include "gui/partmodel/partsequence.h"
 #include "gui/partmodel/parts/room.h"
@@ -77,6 +79,18 @@ PLAT_EXPORT void makePartNameUnique(Environment* ev, PWindow* part, PWindow* par
 // The element at `index`, or null with reason 18 (empty or inconsistent
 // sequence), 19 (index beyond the length) or 20 (no live object).
 PLAT_EXPORT ormel::OrmelObject* getSequenceElement(unsigned long index, const PartSequence& sequence);
+// The same over `length` elements that `at` answers, the failure recorded
+// for `object`.
+PLAT_EXPORT ormel::OrmelObject* getSequenceElement(unsigned long index, std::size_t length,
+                                                   const std::function<ormel::OrmelObject*(std::size_t)>& at,
+                                                   ormel::OrmelObject* object);
+// The same over a list of parts; a negative index lies beyond the length.
+template <class Part>
+Part* getSequenceElement(long index, const std::vector<Part*>& parts, ormel::OrmelObject* object) {
+  return static_cast<Part*>(getSequenceElement(
+      static_cast<unsigned long>(index), parts.size(), [&parts](std::size_t i) -> ormel::OrmelObject* { return parts[i]; },
+      object));
+}
 
 // Switches the current directory and back; the owner calls restore.
 class PLAT_EXPORT DirectoryGuard {

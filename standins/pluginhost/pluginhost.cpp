@@ -38,6 +38,8 @@ int PluginManager::doCommand(IString&, IString&, IString&) { return 1; }
 
 int PluginManager::showHelpForPlugin(unsigned long, QWidget*) { return 0; }
 
+IString PluginManager::pluginInfoText(unsigned long) const { return IString(); }
+
 int PluginManager::addPlugin(const std::string& file) {
   std::error_code error;
   return std::filesystem::is_regular_file(file, error) ? 1 : 0;

@@ -311,7 +311,9 @@ TEST_F(MainMenu, ViewAndOptionCommandsCheckTheirItemAndStoreTheChoice) {
 TEST_F(MainMenu, TheWindowListNamesEveryWindowAndChecksTheOpenOnes) {
   run(*window, "part", "createframe");
   window->fillWindowList();
-  ASSERT_EQ(menu().numberOfItems(kapeid::mainMenu::kWindowsMenu), 2u);
+  // The two windows, then a separator.
+  ASSERT_EQ(menu().numberOfItems(kapeid::mainMenu::kWindowsMenu), 3u);
+  EXPECT_EQ(menu().itemIdAt(2, kapeid::mainMenu::kWindowsMenu), 0u);
   const IString first = menu().itemText(15701), second = menu().itemText(15702);
   EXPECT_EQ(first.word(2).str(), "-") << first.str();
   EXPECT_NE(first.word(1).str(), second.word(1).str());
@@ -329,7 +331,7 @@ TEST_F(MainMenu, TheWindowListNamesEveryWindowAndChecksTheOpenOnes) {
   EXPECT_EQ(SaveableWindow::allWindows().size(), 2u);
   // Made anew each time, never twice.
   window->fillWindowList();
-  EXPECT_EQ(menu().numberOfItems(kapeid::mainMenu::kWindowsMenu), 2u);
+  EXPECT_EQ(menu().numberOfItems(kapeid::mainMenu::kWindowsMenu), 3u);
 }
 
 TEST(SpeedBar, ButtonsGroupsAndTheListKeptInTheProfile) {

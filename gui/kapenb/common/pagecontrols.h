@@ -41,6 +41,15 @@ protected:
   }
 };
 
+// An entry field given the focus with its whole text selected, also when
+// it has the focus already.
+inline void selectTextAndFocus(IWindow* window) {
+  if (auto* field = dynamic_cast<IEntryField*>(window)) {
+    field->selectRange(0, static_cast<unsigned long>(field->text().length()));
+    field->setFocus();
+  }
+}
+
 // Hands every arrow press of the controls it handles to a function: true
 // for the upper arrow.
 class SpinFunctionHandler : public ISpinHandler {

@@ -470,6 +470,14 @@ TEST_F(Notebooks, NamePairPageStoresBothNamesOrRefusesWithItsMessage) {
     EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
     EXPECT_EQ(std::string(part->_get_s_OPName(env())), c.stored);
     EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
+    // A refused field holds the focus with its whole text selected.
+    if (c.message) {
+      const bool firstRefused = c.message == nbtext::kTypeFirstNameWell || c.message == nbtext::kFirstNameNotValid;
+      auto* field = dynamic_cast<IEntryField*>(
+          page->control(firstRefused ? nbid::namePair::kFirstNameField : nbid::namePair::kSecondNameField));
+      ASSERT_NE(field, nullptr);
+      EXPECT_EQ(std::string(field->selectedText()), std::string(field->text()));
+    }
   }
 }
 

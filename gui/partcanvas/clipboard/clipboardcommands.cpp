@@ -36,13 +36,13 @@ ClipBoard clipboardOf(IDesedit& editor) {
                    [&editor](unsigned long id, const std::string& detail) { editor.showMessage(id, detail); });
 }
 
-// The point in the target's window where pasted parts go: the pointer when
-// it lies on the window, else the window's origin.
-QPoint pastePoint(IGlass* target) {
+// The point in the target's window where pasted parts go: the screen
+// point when it lies on the window, else the window's origin.
+QPoint pastePoint(IGlass* target, QPoint screen) {
   QWidget* window = target->window();
   if (!window) return {};
-  const IPoint p =
-      positionINWindow(IRectangle(0, 0, window->width(), window->height()), window, pointerPosition(), IPoint());
+  const IPoint p = positionINWindow(IRectangle(0, 0, window->width(), window->height()), window,
+                                    IPoint(screen.x(), screen.y()), IPoint());
   return QPoint(static_cast<int>(p.x()), static_cast<int>(p.y()));
 }
 
@@ -203,6 +203,12 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     editor.removeDesignPart(true);
     return true;
   }
+  if (id == editcmd::kCopy && !selected.empty() && selected.front() == editor.getPWindow()) {
+    // A copy of the designed window goes to the clipboard whole; the main
+    // window's Paste makes a new window of it.
+    clipboard.copy({editor.getPWindow()});
+    return true;
+  }
   std::erase(selected, editor.getPWindow());
   switch (id) {
     case editcmd::kCopy:
@@ -217,7 +223,12 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       break;
     case editcmd::kPaste: {
       ormel::Environment* ev = editor.environment();
-      IGlass* target = editor.cursoredGlass() ? editor.cursoredGlass() : editor.pdesignGlassAsGlass();
+      IGlass* target = editor.cursoredGlass();
+      if (!target) break;
+      if (!fromEditor) {
+        const IPoint pointer = pointerPosition();
+        editor.setPastePoint(QPoint(static_cast<int>(pointer.x()), static_cast<int>(pointer.y())));
+      }
       // The window's parts stand in its client area.
       if (target && target->isDesignGlass() && editor.pclientAreaGlass()) target = editor.pclientAreaGlass();
       if (!target || !target->part()) break;
@@ -229,7 +240,7 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       // they go to the target's own place; refused there too, nothing goes.
       IString classes(clipboard.classList().c_str());
       PWindow* into = target->part();
-      if (MayClassesBeCreated(classes, &into, ev, 0) != creationcheck::kMayBeCreated) {
+      if (editor.mayClassesBeCreated(classes, &into, 0) != creationcheck::kMayBeCreated) {
         editor.showMessage(resid::kClipboardNotHere, "");
         break;
       }
@@ -239,7 +250,7 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
         target = editor.glassOf(into);
         if (!target) break;
       }
-      const QPoint point = pastePoint(target);
+      const QPoint point = pastePoint(target, editor.pastePoint());
       const std::vector<PWindow*> made = clipboard.paste(into, index);
       if (made.empty()) break;
       showLive(editor, made);

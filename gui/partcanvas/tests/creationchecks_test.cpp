@@ -196,7 +196,8 @@ TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {
   editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
   const QPoint pointer = editor.getDesWin()->mapToGlobal(QPoint(120, 90));
   QCursor::setPos(pointer);
-  editor.command(editcmd::kPaste, true);
+  // Paste from the menu bar goes to the pointer.
+  editor.command(editcmd::kPaste, false);
   ASSERT_GT(editor.glasses().size(), before);
   IGlass* pasted = editor.cursoredGlass();
   ASSERT_TRUE(pasted && pasted->part() != menuPart && pasted->isPopUpMenuPart());
@@ -204,6 +205,91 @@ TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {
   EXPECT_EQ(part->_get_l_Left(f.ev()), pointer.x());
   EXPECT_EQ(part->_get_l_Bottom(f.ev()),
             static_cast<long>(IWindow::desktopRect().height()) - pointer.y() - part->_get_l_Height(f.ev()));
+}
+
+// Parts made without a target glass go to the client area whatever part
+// has the cursor; a message subfile goes to the designed window itself.
+TEST(CreationChecks, WithoutATargetPartsGoToTheClientAreaAndExtensionsToTheWindow) {
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  const struct {
+    const char* cursor;
+    const char* classes;
+    const char* parent;
+    const char* madeAs;
+  } cases[] = {
+      {"Orders", "1 KAPESEntryField", "Client", "KAPESEntryField"},
+      {"OKButton", "1 KAPESPushButton", "Client", "KAPESPushButton"},
+      {"OKButton", "1 KAPESMessageSubfile", "Rules", "KAPESMessageSubfile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.classes);
+    editor.setptargetGlass(nullptr);
+    editor.setcursoredGlass(f.glass(c.cursor), 1);
+    const std::size_t before = f.childCount(c.parent);
+    ASSERT_EQ(editor.createPartsAt(c.classes, QPoint(10, 10), 1), 1);
+    ASSERT_EQ(f.childCount(c.parent), before + 1);
+    EXPECT_STREQ(editor.cursoredGlass()->part()->get_s_ClassName(f.ev()), c.madeAs);
+    EXPECT_EQ(editor.cursoredGlass()->parent(), f.glass(c.parent));
+  }
+}
+
+void noMenu(IDesedit&, IGlass*, QPoint) {}
+
+// A Paste from the part's menu puts the parts where the menu was opened,
+// wherever the pointer went since; a key Paste before any menu puts them
+// at the origin of the cursored part's window.
+TEST(CreationChecks, PasteGoesWhereThePopUpMenuWasOpened) {
+  testsupport::TempDir install("creationpastepoint");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  ClipBoard(editor.manager(), {}).copy({f.glass("OKButton")->part()});
+  const QRect client = f.glass("Client")->clientRectInDesign();
+  const QPoint away = editor.getDesWin()->mapToGlobal(client.center());
+  QCursor::setPos(away);
+  editor.setcursoredGlass(f.glass("Client"), 1);
+  editor.command(editcmd::kPaste, true);
+  ASSERT_NE(editor.cursoredGlass(), f.glass("Client"));
+  EXPECT_EQ(editor.cursoredGlass()->rectInDesign().topLeft(), client.topLeft()) << "not at the pointer";
+
+  // The menu opened on the pasted button: its parent takes the parts.
+  IGlass* first = editor.cursoredGlass();
+  const QPoint opened = first->rectInDesign().center();
+  IDesedit::setPopupHandler(&noMenu);
+  editor.pointerPress(opened, PointerButton::kSecond, 0);
+  editor.pointerRelease(opened, PointerButton::kSecond, 0);
+  IDesedit::setPopupHandler(nullptr);
+  ASSERT_EQ(editor.cursoredGlass(), first);
+  PWindow* firstPart = first->part();
+  QCursor::setPos(away);
+  editor.command(editcmd::kPaste, true);
+  ASSERT_NE(editor.cursoredGlass()->part(), firstPart);
+  EXPECT_EQ(editor.cursoredGlass()->parent(), f.glass("Client"));
+  EXPECT_EQ(editor.cursoredGlass()->rectInDesign().topLeft(), opened);
+}
+
+// Copy with the cursor on the designed window itself puts the window on
+// the clipboard, its parts with it.
+TEST(CreationChecks, CopyOfTheDesignedWindowPutsTheWindowOnTheClipboard) {
+  testsupport::TempDir install("creationcopywindow");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  for (const bool fromEditor : {true, false}) {
+    SCOPED_TRACE(fromEditor);
+    ClipBoard(editor.manager(), {}).copy({f.glass("OKButton")->part()});
+    editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
+    editor.command(editcmd::kCopy, fromEditor);
+    const ClipBoard board(editor.manager(), {});
+    ASSERT_TRUE(board.containsNylParts());
+    const std::string classes = board.classList();
+    EXPECT_EQ(classes.rfind("1 ", 0), 0u) << classes;
+    EXPECT_EQ(classes.find("PushButton"), std::string::npos) << "one window, not the button: " << classes;
+  }
 }
 
 }  // namespace

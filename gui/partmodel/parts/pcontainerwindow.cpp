@@ -351,20 +351,7 @@ void PContainerWindow::deleteChildPWindowWithIndex(Environment* ev, long index) 
 }
 
 PWindow* PContainerWindow::getChildPWindowWithIndex(Environment*, long index) {
-  constexpr unsigned long kSupportGroup = 45000, kEmpty = 18, kBeyond = 19, kNoObject = 20;
-  if (children_.empty()) {
-    setNylException(this, kSupportGroup, kEmpty);
-    return nullptr;
-  }
-  if (index < 0 || index >= static_cast<long>(children_.size())) {
-    setNylException(this, kSupportGroup, kBeyond);
-    return nullptr;
-  }
-  if (!ormel::ormelIsObj(children_[index])) {
-    setNylException(this, kSupportGroup, kNoObject);
-    return nullptr;
-  }
-  return children_[index];
+  return getSequenceElement(index, children_, this);
 }
 
 long PContainerWindow::getIndexOfPWindowWithName(Environment* ev, const char* name) {

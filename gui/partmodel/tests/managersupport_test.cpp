@@ -6,6 +6,7 @@
 #include <string>
 #include "gui/partmodel/managersupport.h"
 #include "gui/partmodel/ormelmanager.h"
+#include "gui/partmodel/parts/pcontainerwindow.h"
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "gui/partmodel/tests/mgrfailure.h"
 #include "platform/testsupport/testsupport.h"
@@ -56,6 +57,28 @@ TEST(SequenceElement, GuardedByLengthIndexAndLiveObject) {
     EXPECT_EQ(supportReason(), c.reason);
   }
   ormel::ormelFree(part, env());
+}
+
+// A container's child by index answers as the sequence read does: nothing
+// held, an index outside (negative too), or the child.
+TEST(SequenceElement, AContainersChildByIndexIsGuardedTheSameWay) {
+  auto* canvas = dynamic_cast<PContainerWindow*>(storetest::newPart("KAPESCanvas"));
+  ASSERT_NE(canvas, nullptr);
+  EXPECT_EQ(canvas->getChildPWindowWithIndex(env(), 0), nullptr);
+  EXPECT_EQ(supportReason(), kElementSequenceEmpty);
+  PWindow* button = storetest::newPart("KAPESPushButton");
+  canvas->addChildPWindow(env(), button, -1);
+  ASSERT_EQ(supportReason(), 0u);
+  const struct {
+    long index;
+    unsigned long reason;
+  } cases[] = {{0, 0}, {1, kElementIndexBeyond}, {-1, kElementIndexBeyond}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(canvas->getChildPWindowWithIndex(env(), c.index), c.reason == 0 ? button : nullptr);
+    EXPECT_EQ(supportReason(), c.reason);
+  }
+  ormel::ormelFree(canvas, env());
 }
 
 TEST(DirectoryGuard, SwitchesAndRestoresOnlyWhenTheDirectoryDiffers) {

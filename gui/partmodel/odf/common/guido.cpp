@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include "gui/partmodel/managersupport.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/partsequence.h"
 
@@ -276,20 +277,7 @@ long GUIDO::getIndexOfPWindow(Environment*, PWindow* part) {
 }
 
 PWindow* GUIDO::getChildPWindowWithIndex(Environment*, long index) {
-  if (windows_.empty()) {
-    setNylException(nullptr, kClassCodeSupport, 18);
-    return nullptr;
-  }
-  if (index < 0 || index >= static_cast<long>(windows_.size())) {
-    setNylException(nullptr, kClassCodeSupport, 19);
-    return nullptr;
-  }
-  PWindow* w = windows_[static_cast<std::size_t>(index)];
-  if (!ormel::ormelIsObj(w)) {
-    setNylException(nullptr, kClassCodeSupport, 20);
-    return nullptr;
-  }
-  return w;
+  return getSequenceElement(index, windows_, nullptr);
 }
 
 void GUIDO::moveChildPWindow(Environment* ev, long from, long to) {
