@@ -572,7 +572,7 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
   }
   JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
   const uint32_t used = memop_used_regs(*m);
-  if (m->size != SZ_QWORD && !reg_bit2) {
+  if (m->size != SZ_QWORD) {
     int target = reuse_memop_src_reg(st, m, reg_bit);
     release_memop_regs(st, keep | (target >= 0 ? 1u << target : 0), m);
     invalidate_memop_srcs(st, nullptr, nullptr, m);
@@ -580,10 +580,17 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
     // them; one of them may be the target itself.
     if (target < 0) target = _alloc_int_reg(st, reg_bit, non_escape_regs | (used & ~reg_bit));
     gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
-    becomeRegisters(m, target, -1);
+    // Asked for a second register, an int gets its sign as the high word.
+    int hi = -1;
+    if (reg_bit2) {
+      hi = _alloc_int_reg(st, reg_bit2 & ~(1u << target), non_escape_regs2 | 1u << target);
+      gen_move_gr_gr(st, ireg_to_encoder(hi), ireg_to_encoder(target));
+      gen_shift_gr_i4(st, SHIFT_SAR, ireg_to_encoder(hi), 31);
+    }
+    becomeRegisters(m, target, hi);
     return target;
   }
-  JIT_CHECK(m->size == SZ_QWORD && reg_bit2);
+  JIT_CHECK(reg_bit2 != 0);
   int lo, hi;
   reuse_memop_src_regs(st, m, reg_bit, reg_bit2, &lo, &hi);
   const uint32_t reused = (lo >= 0 ? 1u << lo : 0) | (hi >= 0 ? 1u << hi : 0);
