@@ -591,6 +591,19 @@ TEST_F(FpRoomTest, TheLocalUsedFarthestAheadOrOneWithoutAValueGivesWay) {
   EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
 }
 
+// Without next-use distances and the top register holding an associated
+// value, no local qualifies: asked, there is no victim; making room gives
+// up the register the walk stopped at, the top.
+TEST_F(FpRoomTest, WithoutDistancesAnAssociatedTopLeavesNoVictimButRoomIsMade) {
+  minfo.method_attrib |= MATTR_NO_MEANTIME;
+  set_curr_fp_reg_flags(&st, 7, reg_flags(kHeld | RF_SPARE_A));
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), -1);
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 2), -1);
+  EXPECT_EQ(st.hw_fp_stack_top, 8);
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 0), 7);
+  EXPECT_EQ(st.hw_fp_stack_top, 7);
+}
+
 // One value as both sources of a shift or a division (as copy propagation
 // may leave it): the count or the dividend is a copy, and the result
 // lands in the target.
