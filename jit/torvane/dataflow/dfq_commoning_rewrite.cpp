@@ -413,10 +413,21 @@ const unit* Transform::storedValue(const codeattribute* c) const {
   return nullptr;
 }
 
+// A new quadruple filled from a template: the template's operation and
+// units, none of its links (chains, flush record, stack map, near uses),
+// which belong to the template's own place. Its exception bits stay: a
+// recomputation may be the first read of the value on its path.
 codeattribute* Transform::fresh(const codeattribute& from) {
   auto* c = static_cast<codeattribute*>(wmem_alloc(minfo_->wsid, sizeof(codeattribute)));
   *c = from;
-  c->q.flags &= uint16_t(~QUAD_REMOVED);
+  c->q.flags &= uint16_t(QUAD_ALL_EXCEPTION_FREE | 3u);
+  c->du = du_chain{};
+  c->ud[0] = c->ud[1] = du_chain{};
+  c->operand_ud = nullptr;
+  c->n_operands = 0;
+  c->flush = nullptr;
+  c->map = nullptr;
+  c->near_use = nullptr;
   return c;
 }
 

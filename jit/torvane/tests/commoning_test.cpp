@@ -114,6 +114,49 @@ TEST_F(CommoningTest, ALoopInvariantFieldLoadIsPlacedBeforeTheLoopAndReplacedInI
   EXPECT_EQ(std::vector<int32_t>(m.dfs_list, m.dfs_list + m.n_dfs_list), dfs);
 }
 
+// The load placed before the loop is made from a field load of the loop
+// as template, without the template's links: no chains, flush record,
+// stack map or near uses of the template's place, and not removed.
+TEST_F(CommoningTest, APlacedLoadTakesNoLinksFromItsTemplate) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  static stackmap map{};
+  static uint64_t ref[4];
+  std::set<const codeattribute*> old;
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) old.insert(m.bb_table[b]->code[k]);
+  for (int b : {4, 5}) {
+    codeattribute* load = m.bb_table[b]->code[2];
+    ASSERT_EQ(Get_OPC(load->op), OPC_IGETFIELD);
+    load->q.first = receiver;
+    load->map = &map;
+    load->near_use = reinterpret_cast<near_use_info*>(ref);
+    load->flush = reinterpret_cast<stack_flush*>(ref);
+    load->operand_ud = &load->ud[0];
+    load->n_operands = 1;
+  }
+  commonWithTrace(run);
+  int placed = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      const codeattribute* c = m.bb_table[b]->code[k];
+      if (old.count(c)) continue;
+      SCOPED_TRACE(std::to_string(b) + "," + std::to_string(k));
+      ++placed;
+      EXPECT_EQ(Get_OPC(c->op), OPC_IGETFIELD);
+      EXPECT_EQ(c->map, nullptr);
+      EXPECT_EQ(c->near_use, nullptr);
+      EXPECT_EQ(c->flush, nullptr);
+      EXPECT_EQ(c->operand_ud, nullptr);
+      EXPECT_EQ(c->n_operands, 0);
+      EXPECT_FALSE(c->q.flags & QUAD_REMOVED);
+    }
+  EXPECT_EQ(placed, 1) << run.listing(dir.file("after.txt"));
+}
+
 // The store to `count` in the loop (reading and writing the field of the
 // receiver's local, as copy propagation leaves it) is deferred: its
 // write-back is owed where the loop is left.
