@@ -288,6 +288,8 @@ namespace {
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 int enc(int managed) { return ireg_to_encoder(managed); }
 bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
+// A value in a local or on the operand stack (no immediate, no address).
+bool plainValue(const oprnd& op) { return is_op_local(op) || is_op_stack(op); }
 
 // The register a first-source half is worked on in: its own when it is
 // the target half itself (the two-address form), else a work copy.
@@ -316,9 +318,11 @@ void deliver(instgenattribute* st, const oprnd* tl, const oprnd* th, int wl, int
   _free_int_reg(st, wh, 0, 0, 1);
 }
 
+// A constant word into the target half's own register (the one its
+// register web chose); 0 by xor unless the condition flags are kept.
 void load_constant(instgenattribute* st, const oprnd* t, int32_t word) {
   if (!present(t)) return;
-  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  const int r = destinationReg(st, *t);
   gen_set_gr_i4(st, enc(r), word);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
@@ -336,6 +340,11 @@ void release_sources(instgenattribute* st, const oprnd* tl, const oprnd* th, std
 
 void gen_long_move(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
   if (!present(tl) && !present(th)) return;
+  // Only a low word from a low word: the 32-bit move.
+  if (present(tl) && !present(th) && !present(sh) && !is_op_immediate(*sl)) {
+    gen_imove(st, tl, sl, 1);
+    return;
+  }
   if (is_op_immediate(*sl)) {
     const int32_t low = long_op_immval(st, *sl);
     const int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
@@ -455,6 +464,13 @@ void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
       _free_int_reg(st, r2l, 0, 0, 1);
     }
     release_sources(st, tl, th, {s2l, s2h});
+    return;
+  }
+  // Only the low word wanted of an operation whose low word needs no high
+  // word, from values in locals: the 32-bit operation.
+  if (is_pair_op(op) && present(tl) && !present(th) && plainValue(*s1l) && plainValue(*s2l) &&
+      !(quad && (get_memoprnd_def(st, quad, *s1l) || get_memoprnd_def(st, quad, *s2l)))) {
+    gen_iop2(st, op, tl, s1l, s2l, quad);
     return;
   }
   // Both operands in registers: the first as work copies that become the

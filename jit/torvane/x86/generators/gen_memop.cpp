@@ -394,9 +394,12 @@ uint32_t keepMask(std::initializer_list<int> regs) {
 void release_memop_regs(instgenattribute* st, uint32_t keep, memop_regs* m) {
   // A local's slot, a constant and a loaded record hold no address register.
   if (m->opm_type != OPM_MEMORY || !m->def_cattr) return;
+  // Only a register still hot is the record's to give back: one freed
+  // already may be another operand's by now.
+  const auto owned = [&](int r) { return r >= 0 && !((keep >> r) & 1) && is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r); };
   const int base = encoder_to_ireg(m->breg), index = m->scale ? encoder_to_ireg(m->ireg) : -1;
-  if (index >= 0 && index != base && !((keep >> index) & 1)) _free_int_reg(st, index, 0, 0, 1);
-  if (base >= 0 && !((keep >> base) & 1)) _free_int_reg(st, base, 0, 0, 1);
+  if (index != base && owned(index)) _free_int_reg(st, index, 0, 0, 1);
+  if (owned(base)) _free_int_reg(st, base, 0, 0, 1);
 }
 
 void release_memop_regs(instgenattribute* st, memop_regs* m) {
@@ -770,7 +773,7 @@ int gen_fild_fr_memop(instgenattribute* st, int dst, const memop_regs* memop) {
 
 int gen_load_fp_memop(instgenattribute* st, memop_regs* m, bool asInteger) {
   JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
-  const int p = _alloc_fp_reg(st, ~0u, 0);
+  const int p = alloc_fp_reg_room(st, ~0u);
   if (asInteger)
     gen_fild_fr_memop(st, p, m);
   else

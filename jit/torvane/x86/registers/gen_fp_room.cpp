@@ -143,6 +143,11 @@ int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode) {
   return victim;
 }
 
+int alloc_fp_reg_room(instgenattribute* st, uint32_t reg_bit) {
+  make_fp_stack_room(st, nullptr, 0);
+  return _alloc_fp_reg(st, reg_bit, 0);
+}
+
 int get_rd_fp_oprnd_room(instgenattribute* st, const oprnd& op) {
   make_fp_stack_room(st, &op, 0);
   return _get_rd_fp_oprnd(st, op, 0, -1);
