@@ -1449,6 +1449,44 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
   EXPECT_EQ(result[3], 42);
 }
 
+// Only the low word of a long wanted (an int target): the 32-bit move or
+// operation, with no instruction on a high word, for (int) of a long and
+// for the low word of a + b, a - b and a ^ b; the result is the low word.
+TEST_F(GeneratorTest, OnlyTheLowWordWantedIsThe32BitMoveOrOperation) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  const oprnd al{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr}, bl{OP_LOCAL, DATA_LONG_LOW, 0, 3, nullptr};
+  const oprnd t{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  struct Case {
+    int op;  // 0: the move of a's low word
+    int32_t want;
+  } const cases[] = {{0, 42}, {OPB_ADD, 42 + -50}, {OPB_SUB, 42 - -50}, {OPB_XOR, 42 ^ -50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    oprnd tl = t, th = vacant_oprnd(), sl = al, sh = vacant_oprnd(), s2 = bl, s2h = vacant_oprnd();
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      if (c.op == 0)
+        gen_long_move(&st, &tl, &th, &sl, &sh, nullptr);
+      else
+        gen_long_binary(&st, c.op, &tl, &th, &sl, &sh, &s2, &s2h, nullptr);
+      lines = listed();
+    });
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find("sar"), std::string::npos) << ::testing::PrintToString(lines);
+      EXPECT_EQ(line.find("adc"), std::string::npos) << ::testing::PrintToString(lines);
+      EXPECT_EQ(line.find("sbb"), std::string::npos) << ::testing::PrintToString(lines);
+    }
+    EXPECT_LE(lines.size(), 4u) << ::testing::PrintToString(lines);
+    words[1] = 42, words[0] = 7, words[3] = -50, words[2] = -1;
+    run();
+    EXPECT_EQ(result[2], c.want);
+  }
+}
+
 // A float or double source that is a local or a constant is read by the
 // x87 operation itself: as the second operand, and as the first through the
 // reversed forms when the second is on the operand stack; the shared
