@@ -116,7 +116,8 @@ TEST_F(CommoningTest, ALoopInvariantFieldLoadIsPlacedBeforeTheLoopAndReplacedInI
 
 // The load placed before the loop is made from a field load of the loop
 // as template, without the template's links: no chains, flush record,
-// stack map or near uses of the template's place, and not removed.
+// stack map or near uses of the template's place, and not removed. It
+// takes the code attribute the method's free list holds.
 TEST_F(CommoningTest, APlacedLoadTakesNoLinksFromItsTemplate) {
   FrontEndRun run(method("area"));
   ASSERT_EQ(run.toQuadruples(), 0);
@@ -138,7 +139,10 @@ TEST_F(CommoningTest, APlacedLoadTakesNoLinksFromItsTemplate) {
     load->operand_ud = &load->ud[0];
     load->n_operands = 1;
   }
+  static codeattribute spare{};
+  m.free_cattrs = &spare;
   commonWithTrace(run);
+  EXPECT_EQ(m.free_cattrs, nullptr);
   int placed = 0;
   for (int b = 1; b < m.n_bb - 1; ++b)
     for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
@@ -153,6 +157,7 @@ TEST_F(CommoningTest, APlacedLoadTakesNoLinksFromItsTemplate) {
       EXPECT_EQ(c->operand_ud, nullptr);
       EXPECT_EQ(c->n_operands, 0);
       EXPECT_FALSE(c->q.flags & QUAD_REMOVED);
+      EXPECT_EQ(c, &spare);
     }
   EXPECT_EQ(placed, 1) << run.listing(dir.file("after.txt"));
 }
