@@ -199,6 +199,45 @@ TEST_F(CommoningTest, AFieldStoreInALoopIsWrittenBackWhereTheLoopIsLeft) {
   }
 }
 
+// Boolean, byte, short and char fields written in a loop (their accesses
+// reading the receiver's local, as copy propagation leaves them): each
+// store kept in the cache local becomes the narrowing copy memory would
+// make of the value (i2z, i2b, i2s, i2c).
+TEST_F(CommoningTest, AStoreIntoANarrowCachedFieldNarrowsItsValue) {
+  EXPECT_EQ(useFixtureClass("NarrowCaches"), "47 10117 52928 true 22 -3381542280694122755\n-50 48778 136824484\n");
+  FrontEndRun run(method("run"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b = 2; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      codeattribute* c = m.bb_table[b]->code[k];
+      if (opcHas(c->op, QATTR_GETFIELD | QATTR_PUTFIELD)) c->q.first = receiver;
+    }
+  const int nlocals = m.nlocals;
+  // The narrowing copies into cache locals (above the method's own).
+  auto narrowings = [&] {
+    std::set<int> found;
+    for (int b = 1; b < m.n_bb - 1; ++b)
+      for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+        const codeattribute* c = m.bb_table[b]->code[k];
+        if (!(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_IOP1 && unitClass(c->q.destination) == MC_LOCAL &&
+            c->q.destination.data >= nlocals)
+          found.insert(c->operand);
+      }
+    return found;
+  };
+  commonWithTrace(run);
+  ASSERT_GT(m.nlocals, nlocals) << run.listing(dir.file("after.txt"));
+  const std::set<int> found = narrowings();
+  struct Case {
+    const char* type;
+    int operand;
+  } const cases[] = {{"boolean", SUBOP_I2Z}, {"byte", 20}, {"short", 22}, {"char", 21}};
+  for (const Case& c : cases) EXPECT_TRUE(found.count(c.operand)) << c.type << "\n" << run.listing(dir.file("after.txt"));
+}
+
 // The element v[0] read and written in a loop, with its checks gone and
 // its operands the array's local and the literal index (as the check
 // passes and copy propagation leave them): the element is loaded into its
