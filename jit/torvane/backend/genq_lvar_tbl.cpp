@@ -121,7 +121,9 @@ void LocalTables::block(int j, bbattribute* bb) {
     const uint16_t form = q.flags & 3;
     switch (form) {
       case OPERANDS_ONE: case OPERANDS_TWO: {
-        const bool base = unitType(q.first) == TP_OBJECT && objectBase(c->op, form);
+        // An object local read as a field's or an element's base counts
+        // three times; a literal there is entered with the plain weight.
+        const bool base = unitClass(q.first) == MC_LOCAL && unitType(q.first) == TP_OBJECT && objectBase(c->op, form);
         source(q.first, c, base ? 3 * weight : weight);
         if (form == OPERANDS_TWO) source(q.second, c, weight);
         break;

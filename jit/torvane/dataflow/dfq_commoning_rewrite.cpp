@@ -83,6 +83,9 @@ class Transform : ExprSets {
   codeattribute* writeBack(int e);
   codeattribute* fresh(const codeattribute& from);
   const unit* storedValue(const codeattribute* c) const;
+  // The storage the next fresh quadruple takes before new memory: a
+  // removed quadruple or one from the method's free list, or none.
+  codeattribute* reuse_ = nullptr;
 
   methodinformation* minfo_;
   ginfo* g_;
@@ -385,6 +388,7 @@ void Transform::oneSource(quadruple& q) {
 void Transform::moveInto(codeattribute* c, int e, const unit& value) {
   const expr_entry& x = g_->exprtable[e];
   const int sub = x.expr_kind == EXPR_KIND_ARRAY ? x.opc2 : (x.opc2 & 0xF);
+  JIT_CHECK(sub >= 0 && sub < 10);  // the expression sub types
   static const uint16_t kNarrow[] = {0, 0, SUBOP_I2Z, 20, 22, 21};
   const unit from = value;
   if (sub >= 2 && sub <= 5) {
@@ -413,10 +417,22 @@ const unit* Transform::storedValue(const codeattribute* c) const {
   return nullptr;
 }
 
+// A new quadruple filled from a template: the template's operation and
+// units, none of its links (chains, flush record, stack map, near uses),
+// which belong to the template's own place. Its exception bits stay: a
+// recomputation may be the first read of the value on its path.
 codeattribute* Transform::fresh(const codeattribute& from) {
-  auto* c = static_cast<codeattribute*>(wmem_alloc(minfo_->wsid, sizeof(codeattribute)));
+  auto* c = reuse_ ? reuse_ : static_cast<codeattribute*>(wmem_alloc(minfo_->wsid, sizeof(codeattribute)));
+  reuse_ = nullptr;
   *c = from;
-  c->q.flags &= uint16_t(~QUAD_REMOVED);
+  c->q.flags &= uint16_t(QUAD_ALL_EXCEPTION_FREE | 3u);
+  c->du = du_chain{};
+  c->ud[0] = c->ud[1] = du_chain{};
+  c->operand_ud = nullptr;
+  c->n_operands = 0;
+  c->flush = nullptr;
+  c->map = nullptr;
+  c->near_use = nullptr;
   return c;
 }
 
@@ -459,6 +475,7 @@ codeattribute* Transform::recompute(int e) {
     default:
       break;
   }
+  JIT_CHECK(unitClass(c->q.first) != MC_LOCAL || c->q.first.data == x.src[0]);
   c->q.destination = cacheUnit(e);
   return c;
 }
@@ -526,21 +543,37 @@ void Transform::execute() {
   auto copyTo = [&](int limit) {
     while (u < limit && u < n) out.push_back(bb_->code[u++]);
   };
+  // A removed quadruple at the next old position is taken (and not
+  // copied); else, where allowed, one from the method's free list.
+  auto recycle = [&](bool freeList) {
+    if (u < n && (bb_->code[u]->q.flags & QUAD_REMOVED)) {
+      reuse_ = bb_->code[u++];
+    } else if (freeList && minfo_->free_cattrs) {
+      reuse_ = minfo_->free_cattrs;
+      memcpy(&minfo_->free_cattrs, reuse_, sizeof minfo_->free_cattrs);
+    }
+  };
   int trailing = 0;
   while (trailing < n && opcHas(bb_->code[n - 1 - trailing]->op, QATTR_BRANCH)) ++trailing;
   for (const command& c : commands_) {
     const int e = c.bitnum;
+    JIT_CHECK(c.code == COMM_DELETED || c.codeidx == AT_START || c.codeidx == AT_END ||
+              (c.codeidx >= 0 && c.codeidx < n));
+    JIT_CHECK(c.code == COMM_DELETED || g_->exprtable[e].cache_lvar >= 0);
     switch (c.code) {
       case COMM_REMOVEPUT: {
         copyTo(c.codeidx + 1);
         codeattribute* store = bb_->code[c.codeidx];
+        JIT_CHECK(unitClass(store->q.destination) == MC_NOT_USE);
         const unit* value = storedValue(store);
-        if (value) moveInto(store, e, *value);
+        JIT_CHECK(value != nullptr);
+        moveInto(store, e, *value);
         break;
       }
       case COMM_USECACHE: {
         copyTo(c.codeidx + 1);
         codeattribute* use = bb_->code[c.codeidx];
+        JIT_CHECK(unitClass(use->q.destination) == MC_LOCAL);
         if (g_->exprtable[e].expr_kind == EXPR_KIND_ARRAY && out.size() >= 2 && dropCheck(use, out[out.size() - 2])) {
           out.erase(out.end() - 2);
           if (dumps(minfo_)) jit_method_debug_printf(minfo_, "%s %3d %3d : remove sizecheck\n", name, block_, c.codeidx - 1);
@@ -558,10 +591,12 @@ void Transform::execute() {
           copyTo(c.codeidx + 1);
         }
         if (c.code == COMM_WRITECACHE) {
+          recycle(true);
           out.push_back(writeBack(e));
           break;
         }
         if (c.codeidx == AT_START || c.codeidx == AT_END) {
+          recycle(true);
           out.push_back(recompute(e));
           break;
         }
@@ -569,6 +604,7 @@ void Transform::execute() {
         const unit cache = cacheUnit(e);
         if (unitClass(at->q.destination) == MC_LOCAL) {
           if (at->q.destination.tag == cache.tag && at->q.destination.data == cache.data) break;
+          recycle(false);
           codeattribute* move = fresh(*at);
           move->op = opc_table_type[unitType(at->q.destination)].xmove;
           move->q.destination = at->q.destination;
@@ -577,6 +613,7 @@ void Transform::execute() {
           at->q.destination = cache;
           out.push_back(move);
         } else if (const unit* value = storedValue(at)) {
+          recycle(false);
           codeattribute* move = fresh(*at);
           moveInto(move, e, *value);
           if (unitClass(*value) == MC_IdxLITERAL || unitClass(*value) == MC_CONSTANT) {

@@ -57,6 +57,7 @@ class DeadStores : FlowSets {
   bool rewrite(int b, int idx);
   void iterate();
   void entrySets();
+  void publishEntrySets();
   void dumpSet(const uint64_t* s) const;
   void dumpSets(const char* heading, int a, int b) const;
 
@@ -308,7 +309,22 @@ int DeadStores::run() {
     walk(false, true);
   }
   if (trace_) dump_codeattr(minfo_, trace_);
+  publishEntrySets();
   return 0;
+}
+
+// The handler and subroutine entry sets, copied out of the pass's pool for
+// the passes after it (reaching definitions links their uses).
+void DeadStores::publishEntrySets() {
+  if (!dfa_) return;
+  auto keep = [&](const uint64_t* from) {
+    auto* to = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid, uint32_t(words_) * sizeof(uint64_t)));
+    if (to) copy(to, from);
+    return to;
+  };
+  dfa_->handler_live = keep(handlerLive_);
+  dfa_->jsr_live = keep(jsrLive_);
+  dfa_->nbits_live = dfa_->handler_live && dfa_->jsr_live ? bits_ : 0;
 }
 
 }  // namespace

@@ -366,6 +366,7 @@ int Liveness::run() {
   if (dfa_) {
     dfa_->handler_live = handlerLive_;
     dfa_->jsr_live = jsrLive_;
+    dfa_->nbits_live = bits_;
   }
   init();
   dump();

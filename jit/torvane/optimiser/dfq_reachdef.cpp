@@ -24,8 +24,11 @@
 namespace torvane {
 namespace {
 
-// Bit sets of all blocks above this are not built.
-constexpr uint32_t kMaxSetBytes = 2u * 1024 * 1024;
+// A method is analysed when the four sets of list heads per block (one
+// 4-byte head per element) would fit in 1 MB; the bit sets, which grow
+// with the definitions, are bounded on their own as a memory guard.
+constexpr uint64_t kMaxListBytes = 1024 * 1024;
+constexpr uint32_t kMaxSetBytes = 16u * 1024 * 1024;
 constexpr int kMaxRefPart = 65535;
 
 template <typename T>
@@ -405,10 +408,11 @@ int ReachingDefinitions::run() {
   jit_method_debug_printf(minfo_, "Entering ReachDef_Q_Init_DataFlow_R\n");
   clearChains(minfo_);
   countDefinitions();
+  const uint64_t listBytes = uint64_t(minfo_->n_bb) * 4 * (4 * uint64_t(n_));
   const uint64_t setBytes = uint64_t(minfo_->n_bb) * words_ * 4 * sizeof(uint64_t);
-  if (setBytes > kMaxSetBytes) {
+  if (listBytes > kMaxListBytes || setBytes > kMaxSetBytes) {
     jit_method_debug_printf(minfo_, "ReachDef_Q_DataFlow: %llu bytes of sets, too many\n",
-                            static_cast<unsigned long long>(setBytes));
+                            static_cast<unsigned long long>(listBytes > kMaxListBytes ? listBytes : setBytes));
     return 1;
   }
   buildBlockSets();

@@ -114,6 +114,54 @@ TEST_F(CommoningTest, ALoopInvariantFieldLoadIsPlacedBeforeTheLoopAndReplacedInI
   EXPECT_EQ(std::vector<int32_t>(m.dfs_list, m.dfs_list + m.n_dfs_list), dfs);
 }
 
+// The load placed before the loop is made from a field load of the loop
+// as template, without the template's links: no chains, flush record,
+// stack map or near uses of the template's place, and not removed. It
+// takes the code attribute the method's free list holds.
+TEST_F(CommoningTest, APlacedLoadTakesNoLinksFromItsTemplate) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  static stackmap map{};
+  static uint64_t ref[4];
+  std::set<const codeattribute*> old;
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) old.insert(m.bb_table[b]->code[k]);
+  for (int b : {4, 5}) {
+    codeattribute* load = m.bb_table[b]->code[2];
+    ASSERT_EQ(Get_OPC(load->op), OPC_IGETFIELD);
+    load->q.first = receiver;
+    load->map = &map;
+    load->near_use = reinterpret_cast<near_use_info*>(ref);
+    load->flush = reinterpret_cast<stack_flush*>(ref);
+    load->operand_ud = &load->ud[0];
+    load->n_operands = 1;
+  }
+  static codeattribute spare{};
+  m.free_cattrs = &spare;
+  commonWithTrace(run);
+  EXPECT_EQ(m.free_cattrs, nullptr);
+  int placed = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      const codeattribute* c = m.bb_table[b]->code[k];
+      if (old.count(c)) continue;
+      SCOPED_TRACE(std::to_string(b) + "," + std::to_string(k));
+      ++placed;
+      EXPECT_EQ(Get_OPC(c->op), OPC_IGETFIELD);
+      EXPECT_EQ(c->map, nullptr);
+      EXPECT_EQ(c->near_use, nullptr);
+      EXPECT_EQ(c->flush, nullptr);
+      EXPECT_EQ(c->operand_ud, nullptr);
+      EXPECT_EQ(c->n_operands, 0);
+      EXPECT_FALSE(c->q.flags & QUAD_REMOVED);
+      EXPECT_EQ(c, &spare);
+    }
+  EXPECT_EQ(placed, 1) << run.listing(dir.file("after.txt"));
+}
+
 // The store to `count` in the loop (reading and writing the field of the
 // receiver's local, as copy propagation leaves it) is deferred: its
 // write-back is owed where the loop is left.
@@ -149,6 +197,45 @@ TEST_F(CommoningTest, AFieldStoreInALoopIsWrittenBackWhereTheLoopIsLeft) {
     parseCompileOpt(kFrontEndOptions);
     EXPECT_EQ(off.find("OPT, n_replace === n_exprtable=1\n[BB:"), std::string::npos) << off;
   }
+}
+
+// Boolean, byte, short and char fields written in a loop (their accesses
+// reading the receiver's local, as copy propagation leaves them): each
+// store kept in the cache local becomes the narrowing copy memory would
+// make of the value (i2z, i2b, i2s, i2c).
+TEST_F(CommoningTest, AStoreIntoANarrowCachedFieldNarrowsItsValue) {
+  EXPECT_EQ(useFixtureClass("NarrowCaches"), "47 10117 52928 true 22 -3381542280694122755\n-50 48778 136824484\n");
+  FrontEndRun run(method("run"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b = 2; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      codeattribute* c = m.bb_table[b]->code[k];
+      if (opcHas(c->op, QATTR_GETFIELD | QATTR_PUTFIELD)) c->q.first = receiver;
+    }
+  const int nlocals = m.nlocals;
+  // The narrowing copies into cache locals (above the method's own).
+  auto narrowings = [&] {
+    std::set<int> found;
+    for (int b = 1; b < m.n_bb - 1; ++b)
+      for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+        const codeattribute* c = m.bb_table[b]->code[k];
+        if (!(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_IOP1 && unitClass(c->q.destination) == MC_LOCAL &&
+            c->q.destination.data >= nlocals)
+          found.insert(c->operand);
+      }
+    return found;
+  };
+  commonWithTrace(run);
+  ASSERT_GT(m.nlocals, nlocals) << run.listing(dir.file("after.txt"));
+  const std::set<int> found = narrowings();
+  struct Case {
+    const char* type;
+    int operand;
+  } const cases[] = {{"boolean", SUBOP_I2Z}, {"byte", 20}, {"short", 22}, {"char", 21}};
+  for (const Case& c : cases) EXPECT_TRUE(found.count(c.operand)) << c.type << "\n" << run.listing(dir.file("after.txt"));
 }
 
 // The element v[0] read and written in a loop, with its checks gone and

@@ -103,6 +103,22 @@ TEST_F(DataflowTest, ReachingDefinitionsLinkEveryReadToItsDefinitions) {
   }
 }
 
+// The analysis is refused (result 1, the chains left marked stale) when
+// four sets of 4-byte list heads per block, one head per local, would
+// exceed 1 MB; just below that it is done.
+TEST_F(DataflowTest, ReachingDefinitionsAreRefusedAboveAMegabyteOfListHeads) {
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    FrontEndRun run(method("sum"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    const int limit = int(1024 * 1024 / 16 / run.minfo.n_bb);
+    run.minfo.nlocals = over ? limit + 1 : limit - 16;
+    run.minfo.method_attrib |= MATTR_STALE_UD_CHAINS;
+    EXPECT_EQ(ReachDef_Q_DataFlow(&run.minfo, nullptr), over ? 1 : 0);
+    EXPECT_EQ((run.minfo.method_attrib & MATTR_STALE_UD_CHAINS) != 0, over);
+  }
+}
+
 // While the method's debug file is open, at any debug level, the sets of
 // every block are dumped after the initialisation (out is what each block
 // defines) and after solving: the parameters reach block 1 from the

@@ -5,6 +5,9 @@
 // interpreter and the Java runtime's output.
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/dataflow/dfq_livevar.h"
+#include "jit/torvane/optimiser/dfq_reachdef.h"
+#include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -106,6 +109,43 @@ TEST_F(DeadStoreTest, OnlyMethodsWithJoinsSolveTheSets) {
     EXPECT_EQ(trace.find("=== Dump DEADSTORE ELIMINATION GEN and KILL ===\n") != std::string::npos, c.solved) << trace;
     EXPECT_EQ(trace.find("=== Dump DEADSTORE ELIMINATION IN and OUT ===\n") != std::string::npos, c.solved);
     EXPECT_EQ(trace.find("ExceptionHandler BB:") != std::string::npos, c.handler);
+  }
+}
+
+// The locals a handler reads are published by the pass (and by liveness)
+// for reaching definitions: x = 1 before the try is read only by the
+// handler, so its definition-use list holds the division that may throw
+// there, whichever pass left the sets.
+TEST_F(DeadStoreTest, AStoreReadOnlyByAHandlerIsUsedByTheThrowingQuadruple) {
+  for (const bool liveness : {false, true}) {
+    SCOPED_TRACE(liveness);
+    FrontEndRun run(method("handler"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    ASSERT_EQ(DeadStore_Q_Optimize(&run.minfo, &dfa), 0);
+    if (liveness) {
+      dfa.nbits_live = 0;
+      ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
+    }
+    EXPECT_GE(dfa.nbits_live, run.minfo.nlocals);
+    ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+    std::string store, division;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+        const codeattribute* c = run.minfo.bb_table[b]->code[k];
+        if (c->q.flags & QUAD_REMOVED) continue;
+        const std::string at = std::to_string(b) + "," + std::to_string(k);
+        if (Get_OPC(c->op) == OPC_IOP2 && (c->q.flags & QUAD_ALL_EXCEPTION_FREE) != QUAD_ALL_EXCEPTION_FREE) division = at;
+        if (store.empty() && unitClass(c->q.destination) == MC_LOCAL && c->q.destination.data == 1) {
+          forEachRef(c->q.destination, [&](uint32_t ref) {
+            store += " " + std::to_string(REF_BBIDX(ref)) + "," + std::to_string(REF_CODEIDX(ref));
+          });
+          if (store.empty()) store = " none";
+        }
+      }
+    ASSERT_FALSE(division.empty()) << run.listing(dir.file("after.txt"));
+    EXPECT_NE(store.find(" " + division), std::string::npos) << store;
   }
 }
 

@@ -950,26 +950,46 @@ TEST_F(GeneratorTest, LongImmediatesDropOnlyWhatNeedsNoCarry) {
   EXPECT_EQ(listed(), (Lines{"add ecx, ffffffffh", "adc ebx, 00h", "xor ecx, ecx", "sub ecx, 00h", "sbb ebx, 00h"}));
 }
 
+// An operation a long generator does not handle is a defect: its message
+// on the error stream, and the process ends with status -1.
+TEST_F(GeneratorTest, AnOperationALongGeneratorLacksEndsTheProcess) {
+  struct Case {
+    const char* message;
+    std::function<void()> call;
+  } const cases[] = {
+      {"not support operation 5 in gen_op_gr8\n", [&] { gen_op_gr8(&st, OPB_OR, ECX, EBX); }},
+      {"not support operation 1 in gen_op_gr4\n", [&] { gen_op_gr4(&st, OPB_ADD, ECX, EBX); }},
+      {"not support operation 3 in gen_op_gr8_i8\n", [&] { gen_op_gr8_i8(&st, OPB_MUL, ECX, EBX, 1, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    EXPECT_EXIT(c.call(), ::testing::ExitedWithCode(255), c.message);
+  }
+}
+
 // A pair changed by a 64-bit memory operand whose base register is the
 // pair's low register: the high word's address must survive the low
-// word's write.
+// word's write. A 4-byte int operand is read into two registers, its sign
+// the high word, whatever the base.
 TEST_F(GeneratorTest, APairChangedFromMemoryKeepsTheHighWordsAddress) {
   memop_regs m{};
   m.opm_type = OPM_MEMORY;
-  m.size = SZ_QWORD;
   m.mem_class = MEMCLASS_FIXED;
   struct Case {
-    int op, base;
+    int op, base, size;
     Lines want;
   } cases[] = {
-      {OPB_ADD, ESI, {"add ecx, [esi]", "adc ebx, [esi+04h]"}},
-      {OPB_XOR, ECX, {"xor ebx, [ecx+04h]", "xor ecx, [ecx]"}},
-      {OPB_SUB, ECX, {"mov eax, [ecx]", "mov edx, [ecx+04h]", "sub ecx, eax", "sbb ebx, edx"}},
-      {OPB_AND, ECX, {"and ebx, [ecx+04h]", "and ecx, [ecx]"}},
+      {OPB_ADD, ESI, SZ_QWORD, {"add ecx, [esi]", "adc ebx, [esi+04h]"}},
+      {OPB_XOR, ECX, SZ_QWORD, {"xor ebx, [ecx+04h]", "xor ecx, [ecx]"}},
+      {OPB_SUB, ECX, SZ_QWORD, {"mov eax, [ecx]", "mov edx, [ecx+04h]", "sub ecx, eax", "sbb ebx, edx"}},
+      {OPB_AND, ECX, SZ_QWORD, {"and ebx, [ecx+04h]", "and ecx, [ecx]"}},
+      {OPB_ADD, ESI, SZ_DWORD, {"mov eax, [esi]", "mov edx, eax", "sar edx, 31", "add ecx, eax", "adc ebx, edx"}},
+      {OPB_XOR, ECX, SZ_DWORD, {"mov eax, [ecx]", "mov edx, eax", "sar edx, 31", "xor ecx, eax", "xor ebx, edx"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     m.breg = c.base;
+    m.size = c.size;
     listed();
     gen_op_gr8_mm8(&st, c.op, ECX, EBX, &m);
     EXPECT_EQ(listed(), c.want);
@@ -1427,6 +1447,44 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
   words[1] = 42, words[0] = 9, words[3] = 0;
   run();
   EXPECT_EQ(result[3], 42);
+}
+
+// Only the low word of a long wanted (an int target): the 32-bit move or
+// operation, with no instruction on a high word, for (int) of a long and
+// for the low word of a + b, a - b and a ^ b; the result is the low word.
+TEST_F(GeneratorTest, OnlyTheLowWordWantedIsThe32BitMoveOrOperation) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  const oprnd al{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr}, bl{OP_LOCAL, DATA_LONG_LOW, 0, 3, nullptr};
+  const oprnd t{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  struct Case {
+    int op;  // 0: the move of a's low word
+    int32_t want;
+  } const cases[] = {{0, 42}, {OPB_ADD, 42 + -50}, {OPB_SUB, 42 - -50}, {OPB_XOR, 42 ^ -50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    oprnd tl = t, th = vacant_oprnd(), sl = al, sh = vacant_oprnd(), s2 = bl, s2h = vacant_oprnd();
+    Lines lines;
+    buildOnLocals(words, result, [&] {
+      listed();
+      if (c.op == 0)
+        gen_long_move(&st, &tl, &th, &sl, &sh, nullptr);
+      else
+        gen_long_binary(&st, c.op, &tl, &th, &sl, &sh, &s2, &s2h, nullptr);
+      lines = listed();
+    });
+    for (const std::string& line : lines) {
+      EXPECT_EQ(line.find("sar"), std::string::npos) << ::testing::PrintToString(lines);
+      EXPECT_EQ(line.find("adc"), std::string::npos) << ::testing::PrintToString(lines);
+      EXPECT_EQ(line.find("sbb"), std::string::npos) << ::testing::PrintToString(lines);
+    }
+    EXPECT_LE(lines.size(), 4u) << ::testing::PrintToString(lines);
+    words[1] = 42, words[0] = 7, words[3] = -50, words[2] = -1;
+    run();
+    EXPECT_EQ(result[2], c.want);
+  }
 }
 
 // A float or double source that is a local or a constant is read by the
@@ -2107,6 +2165,39 @@ TEST_F(GeneratorTest, AFoldedLongLoadsIntoAPair) {
   EXPECT_EQ(result[0], words[0]) << "the object's local stays";
   block[1].code = nullptr;
   block[1].n_code = 0;
+}
+
+// A folded int field asked for two registers (a long operation's second
+// source): the field in the first, its sign in the second.
+TEST_F(GeneratorTest, AFoldedIntLoadsAsAPairWithItsSign) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t object[6];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  for (const int32_t v : {-5, 0x7fffffff, 0}) {
+    SCOPED_TRACE(v);
+    FoldedFieldPair pair(false, 1);
+    pair.use.op = OPC_LOP2;
+    pair.use.operand = OPB_ADD;
+    codeattribute** code = pair.code;
+    block[1].code = code;
+    block[1].n_code = 2;
+    for (int32_t& w : object) w = v;
+    memop_regs m{};
+    words[0] = int32_t(uintptr_t(object));
+    buildOnLocals(words, result, [&] {
+      get_memop_regs(&st, &m, pair.value(), &code[1]);
+      ASSERT_EQ(m.opm_type, OPM_MEMORY);
+      ASSERT_NE(m.size, SZ_QWORD);
+      storeLoadedPairOf(&st, load_memop_regs(&st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0), m);
+    });
+    run();
+    EXPECT_EQ(result[2], v);
+    EXPECT_EQ(result[3], v < 0 ? -1 : 0);
+    block[1].code = nullptr;
+    block[1].n_code = 0;
+  }
 }
 
 // An int local loaded as a long pair: the value and its sign, for a

@@ -260,6 +260,33 @@ TEST_F(QuadrupleTest, LocalAndConstantTablesAreRebuiltFromTheQuadruples) {
   EXPECT_EQ(run.minfo.bb_table[3]->n_bb_const, 0);
 }
 
+// An object literal as the base of the element load (in place of the
+// array's local) is entered in the block's and the method's constant
+// tables with the block's plain weight, as the literal 1 of that block is;
+// only a local base counts three times.
+TEST_F(QuadrupleTest, AnObjectLiteralAsAnElementBaseCountsOnce) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  bbattribute* bb = run.minfo.bb_table[4];
+  codeattribute* load = nullptr;
+  for (int k = 0; k < bb->n_code && !load; ++k)
+    if (Get_OPC(bb->code[k]->op) == OPC_IALOAD) load = bb->code[k];
+  ASSERT_NE(load, nullptr);
+  constexpr uint32_t kAddress = 0x5a5a0;
+  load->q.first.tag = uint16_t(TP_OBJECT << 4 | MC_CONSTANT);
+  load->q.imm = kAddress;
+  generate_Q_lvar_tbl(&run.minfo);
+  auto countOf = [](const bbattribute* b, uint32_t value, uint16_t cls) {
+    for (int k = 0; k < b->n_bb_const; ++k)
+      if (b->BB_const_tbl[k].value == value && (b->BB_const_tbl[k].key_type >> 16) == cls) return int(b->BB_const_tbl[k].use_count);
+    return -1;
+  };
+  const int one = countOf(bb, 1, MC_POS_LITERAL);
+  ASSERT_GT(one, 0);
+  EXPECT_EQ(countOf(bb, kAddress, MC_CONSTANT), one);
+  EXPECT_EQ(countOf(run.minfo.bb_table[0], kAddress, MC_CONSTANT), one);
+}
+
 // A slot that javac gives to an int, a float, a long and a double in turn:
 // the float and double uses move to two new locals above the method's own,
 // with their counts; the double local that holds no integer stays.

@@ -591,6 +591,33 @@ TEST_F(FpRoomTest, TheLocalUsedFarthestAheadOrOneWithoutAValueGivesWay) {
   EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
 }
 
+// A register taken on a full stack: the local used farthest ahead gives
+// its register up, every other stays cached, and the new register is the
+// top.
+TEST_F(FpRoomTest, ARegisterTakenOnAFullStackEvictsTheLocalUsedFarthestAhead) {
+  meantime[3] = 50;
+  const int p = alloc_fp_reg_room(&st, ~0u);
+  EXPECT_EQ(p, st.hw_fp_stack_top - 1);
+  EXPECT_EQ(st.hw_fp_stack_top - st.hw_fp_stack_bottom, 8);
+  for (int local = 0; local < 8; ++local) {
+    SCOPED_TRACE(local);
+    EXPECT_EQ(fp_local_stack_pos(&st, entry(OP_LOCAL, DATA_DOUBLE, local)) >= 0, local != 3);
+  }
+}
+
+// Without next-use distances and the top register holding an associated
+// value, no local qualifies: asked, there is no victim; making room gives
+// up the register the walk stopped at, the top.
+TEST_F(FpRoomTest, WithoutDistancesAnAssociatedTopLeavesNoVictimButRoomIsMade) {
+  minfo.method_attrib |= MATTR_NO_MEANTIME;
+  set_curr_fp_reg_flags(&st, 7, reg_flags(kHeld | RF_SPARE_A));
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), -1);
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 2), -1);
+  EXPECT_EQ(st.hw_fp_stack_top, 8);
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 0), 7);
+  EXPECT_EQ(st.hw_fp_stack_top, 7);
+}
+
 // One value as both sources of a shift or a division (as copy propagation
 // may leave it): the count or the dividend is a copy, and the result
 // lands in the target.

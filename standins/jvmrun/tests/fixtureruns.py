@@ -69,6 +69,7 @@ PROGRAMS = [
     ("torvane", "FpResults", None),
     ("torvane", "FrontEnd", None),
     ("torvane", "GuardForms", None),
+    ("torvane", "HandlerStores", None),
     ("torvane", "HeldEntries", None),
     ("torvane", "HeldLocals", None),
     ("torvane", "Hoisting", None),
@@ -96,6 +97,7 @@ PROGRAMS = [
     ("torvane", "ManyDimensions", None),
     ("torvane", "MemOperands", None),
     ("torvane", "MixedThrows", None),
+    ("torvane", "NarrowCaches", None),
     ("torvane", "NarrowCopies", None),
     # Its native methods are the JIT's test program's own: both runs end
     # with the same UnsatisfiedLinkError.
@@ -138,6 +140,7 @@ PROGRAMS = [
     ("torvane", "Updates", None),
     ("torvane", "VectorCounts", None),
     ("torvane", "WideOperands", None),
+    ("torvane", "WidenedReads", None),
     ("torvane", "ZeroFlags", None),
     ("torvane", "ZeroStores", None),
     ("jvm", "IntArith", None),

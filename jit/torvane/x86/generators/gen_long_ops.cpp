@@ -17,6 +17,7 @@
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -29,12 +30,12 @@ namespace {
 constexpr int kLowOp[7] = {-1, ARITH_ADD_CF, ARITH_SUB_CF, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
 constexpr int kHighOp[7] = {-1, ARITH_ADC, ARITH_SBB, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
 
+// A generator's defect: the process ends, as for every fatal row of the
+// code generator.
 [[noreturn]] void unsupported(const char* where, int op) {
   fprintf(stderr, "not support operation %d in %s\n", op, where);
   fflush(stderr);
-  // A generator's defect: the compile is abandoned, the method runs
-  // interpreted.
-  jit_work_memory_exhausted();
+  exit(-1);
 }
 
 bool is_pair_op(int op) { return op == OPB_ADD || op == OPB_SUB || (op >= OPB_AND && op <= OPB_XOR); }
@@ -211,7 +212,8 @@ void changeMemoryPair(instgenattribute* st, int op, const memop_regs* m, bool im
   int hb;
   int32_t hd;
   memop_high_word(*m, &hb, &hd);
-  const uint32_t mc = m->mem_class | Mem_Write_OP;
+  // Both words write memory and stay whole (the carry chain spans them).
+  const uint32_t mc = m->mem_class | Mem_Write_OP | Mem_NoDivide;
   const struct {
     int alu, base;
     int32_t disp, value;
@@ -238,29 +240,41 @@ void gen_op_mm8_gr8(instgenattribute* st, int op, const memop_regs* m, int low, 
 // register is one of the operand's address registers, writing it first
 // would spoil the high word's address: for and, or and xor the high word
 // goes first (its register not an address register); otherwise both
-// words are read into registers of their own first.
+// words are read into registers of their own first, as a smaller (int)
+// operand always is, its sign becoming the high word.
 void gen_op_gr8_mm8(instgenattribute* st, int op, int low, int high, const memop_regs* m) {
   JIT_CHECK((op >= OPB_ADD) && (op <= OPB_XOR) && op != OPB_MUL);
-  JIT_CHECK((low != 0) && (low != high) && m->size == SZ_QWORD);
-  int hb;
-  int32_t hd;
-  memop_high_word(*m, &hb, &hd);
+  JIT_CHECK((low != 0) && (low != high));
+  const bool whole = m->size == SZ_QWORD;
+  int hb = m->breg;
+  int32_t hd = m->offset;
+  if (whole) memop_high_word(*m, &hb, &hd);
   const auto isAddress = [m](int r) { return r == m->breg || (m->scale && r == m->ireg); };
   const bool carries = op == OPB_ADD || op == OPB_SUB;
-  if (!isAddress(low)) {
+  // The adc or sbb of the high word stays one instruction after the low
+  // word's add or sub.
+  const uint32_t highClass = m->mem_class | (carries ? Mem_NoDivide : 0);
+  if (whole && !isAddress(low)) {
     gen_arithmetic_gr_mm(st, kLowOp[op], low, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
-    gen_arithmetic_gr_mm(st, kHighOp[op], high, hb, m->ireg, m->scale, hd, m->mem_class);
-  } else if (!carries && !isAddress(high)) {
+    gen_arithmetic_gr_mm(st, kHighOp[op], high, hb, m->ireg, m->scale, hd, highClass);
+  } else if (whole && !carries && !isAddress(high)) {
     gen_arithmetic_gr_mm(st, kHighOp[op], high, hb, m->ireg, m->scale, hd, m->mem_class);
     gen_arithmetic_gr_mm(st, kLowOp[op], low, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
   } else {
+    // Both words in registers of their own; a 4-byte int's high word is
+    // its sign.
     uint32_t keep = memop_used_regs(*m);
     for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
       if (ireg_to_encoder(r) == low || ireg_to_encoder(r) == high) keep |= 1u << r;
     const int w1 = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
     const int w2 = _alloc_int_reg(st, ALL_INT_REGS & ~(keep | 1u << w1), keep | 1u << w1);
     gen_move_gr_mm(st, ireg_to_encoder(w1), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
-    gen_move_gr_mm(st, ireg_to_encoder(w2), hb, m->ireg, m->scale, hd, SZ_DWORD, m->mem_class);
+    if (whole) {
+      gen_move_gr_mm(st, ireg_to_encoder(w2), hb, m->ireg, m->scale, hd, SZ_DWORD, m->mem_class);
+    } else {
+      gen_move_gr_gr(st, ireg_to_encoder(w2), ireg_to_encoder(w1));
+      gen_shift_gr_i4(st, SHIFT_SAR, ireg_to_encoder(w2), 31);
+    }
     gen_op_gr8_gr8(st, op, low, high, ireg_to_encoder(w1), ireg_to_encoder(w2));
     _free_int_reg(st, w2, 0, 0, 1);
     _free_int_reg(st, w1, 0, 0, 1);
@@ -274,6 +288,8 @@ namespace {
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
 int enc(int managed) { return ireg_to_encoder(managed); }
 bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
+// A value in a local or on the operand stack (no immediate, no address).
+bool plainValue(const oprnd& op) { return is_op_local(op) || is_op_stack(op); }
 
 // The register a first-source half is worked on in: its own when it is
 // the target half itself (the two-address form), else a work copy.
@@ -302,9 +318,11 @@ void deliver(instgenattribute* st, const oprnd* tl, const oprnd* th, int wl, int
   _free_int_reg(st, wh, 0, 0, 1);
 }
 
+// A constant word into the target half's own register (the one its
+// register web chose); 0 by xor unless the condition flags are kept.
 void load_constant(instgenattribute* st, const oprnd* t, int32_t word) {
   if (!present(t)) return;
-  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  const int r = destinationReg(st, *t);
   gen_set_gr_i4(st, enc(r), word);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
@@ -322,6 +340,11 @@ void release_sources(instgenattribute* st, const oprnd* tl, const oprnd* th, std
 
 void gen_long_move(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
   if (!present(tl) && !present(th)) return;
+  // Only a low word from a low word: the 32-bit move.
+  if (present(tl) && !present(th) && !present(sh) && !is_op_immediate(*sl)) {
+    gen_imove(st, tl, sl, 1);
+    return;
+  }
   if (is_op_immediate(*sl)) {
     const int32_t low = long_op_immval(st, *sl);
     const int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
@@ -443,6 +466,13 @@ void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
     release_sources(st, tl, th, {s2l, s2h});
     return;
   }
+  // Only the low word wanted of an operation whose low word needs no high
+  // word, from values in locals: the 32-bit operation.
+  if (is_pair_op(op) && present(tl) && !present(th) && plainValue(*s1l) && plainValue(*s2l) &&
+      !(quad && (get_memoprnd_def(st, quad, *s1l) || get_memoprnd_def(st, quad, *s2l)))) {
+    gen_iop2(st, op, tl, s1l, s2l, quad);
+    return;
+  }
   // Both operands in registers: the first as work copies that become the
   // result, the second read (or an immediate), or read where a folded
   // field, static or element lies.
@@ -462,7 +492,8 @@ void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
     get_memop_regs(st, &m, *s2l, quad);
     fix_memop_local_offset(st, &m, 3);
     gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), ESP, 0, 0, m.offset, m.mem_class);
-    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), ESP, 0, 0, m.offset_hi, m.mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), ESP, 0, 0, m.offset_hi,
+                         m.mem_class | (op == OPB_ADD || op == OPB_SUB ? Mem_NoDivide : 0));
   } else if (is_op_immediate(*s2l)) {
     const int32_t low = long_op_immval(st, *s2l);
     const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);

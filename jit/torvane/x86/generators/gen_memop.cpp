@@ -394,9 +394,12 @@ uint32_t keepMask(std::initializer_list<int> regs) {
 void release_memop_regs(instgenattribute* st, uint32_t keep, memop_regs* m) {
   // A local's slot, a constant and a loaded record hold no address register.
   if (m->opm_type != OPM_MEMORY || !m->def_cattr) return;
+  // Only a register still hot is the record's to give back: one freed
+  // already may be another operand's by now.
+  const auto owned = [&](int r) { return r >= 0 && !((keep >> r) & 1) && is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r); };
   const int base = encoder_to_ireg(m->breg), index = m->scale ? encoder_to_ireg(m->ireg) : -1;
-  if (index >= 0 && index != base && !((keep >> index) & 1)) _free_int_reg(st, index, 0, 0, 1);
-  if (base >= 0 && !((keep >> base) & 1)) _free_int_reg(st, base, 0, 0, 1);
+  if (index != base && owned(index)) _free_int_reg(st, index, 0, 0, 1);
+  if (owned(base)) _free_int_reg(st, base, 0, 0, 1);
 }
 
 void release_memop_regs(instgenattribute* st, memop_regs* m) {
@@ -572,7 +575,7 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
   }
   JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
   const uint32_t used = memop_used_regs(*m);
-  if (m->size != SZ_QWORD && !reg_bit2) {
+  if (m->size != SZ_QWORD) {
     int target = reuse_memop_src_reg(st, m, reg_bit);
     release_memop_regs(st, keep | (target >= 0 ? 1u << target : 0), m);
     invalidate_memop_srcs(st, nullptr, nullptr, m);
@@ -580,10 +583,17 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
     // them; one of them may be the target itself.
     if (target < 0) target = _alloc_int_reg(st, reg_bit, non_escape_regs | (used & ~reg_bit));
     gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
-    becomeRegisters(m, target, -1);
+    // Asked for a second register, an int gets its sign as the high word.
+    int hi = -1;
+    if (reg_bit2) {
+      hi = _alloc_int_reg(st, reg_bit2 & ~(1u << target), non_escape_regs2 | 1u << target);
+      gen_move_gr_gr(st, ireg_to_encoder(hi), ireg_to_encoder(target));
+      gen_shift_gr_i4(st, SHIFT_SAR, ireg_to_encoder(hi), 31);
+    }
+    becomeRegisters(m, target, hi);
     return target;
   }
-  JIT_CHECK(m->size == SZ_QWORD && reg_bit2);
+  JIT_CHECK(reg_bit2 != 0);
   int lo, hi;
   reuse_memop_src_regs(st, m, reg_bit, reg_bit2, &lo, &hi);
   const uint32_t reused = (lo >= 0 ? 1u << lo : 0) | (hi >= 0 ? 1u << hi : 0);
@@ -763,7 +773,7 @@ int gen_fild_fr_memop(instgenattribute* st, int dst, const memop_regs* memop) {
 
 int gen_load_fp_memop(instgenattribute* st, memop_regs* m, bool asInteger) {
   JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
-  const int p = _alloc_fp_reg(st, ~0u, 0);
+  const int p = alloc_fp_reg_room(st, ~0u);
   if (asInteger)
     gen_fild_fr_memop(st, p, m);
   else

@@ -61,11 +61,12 @@ int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode) {
     }
   const int c0 = top - n;
   int victim = -1;
+  // Where the walk over the plain cached locals stopped.
+  int j = c0;
   if ((n == 1 && hot == top - 1) || (n == 2 && hot != top - 2)) {
     victim = top - 2;
   } else if (Is_no_meantime_minfo(st->minfo)) {
     // Without next-use distances: the deepest run of plain cached locals.
-    int j = c0;
     for (; j >= st->hw_fp_stack_bottom; --j) {
       JIT_CHECK(plainLocal(entryAt(st, j)));
       if (associated(st, j)) break;
@@ -73,7 +74,7 @@ int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode) {
     }
     if (mode == 0 && victim == hot && victim >= 0) victim = j == c0 ? victim - 1 : victim + 1;
   } else {
-    int best = kNone, topMetric = kNone, metric = kNone, j = c0;
+    int best = kNone, topMetric = kNone, metric = kNone;
     for (; j >= st->hw_fp_stack_bottom; --j) {
       const oprnd& e = entryAt(st, j);
       if (!plainLocal(e)) continue;
@@ -108,10 +109,12 @@ int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode) {
     } else if (topMetric > 0 && victim != c0 && room > 0 && best <= topMetric + room && c0 != hot) {
       victim = c0;
     }
-    if (victim < 0) {
-      if (mode != 0) return -1;
-      victim = j == hot ? j - 1 : j;
-    }
+  }
+  // No victim in either order: none in modes 1 and 2, else the entry the
+  // walk stopped at (the one below it when that is hot).
+  if (victim < 0) {
+    if (mode != 0) return -1;
+    victim = j == hot ? j - 1 : j;
   }
   if (mode == 1) return victim == hot ? -1 : victim;
   JIT_CHECK(victim != hot);
@@ -138,6 +141,11 @@ int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode) {
     if (reg_dump_on()) dump_fp_registers(st, st->minfo->channels[CH_CODE]);
   }
   return victim;
+}
+
+int alloc_fp_reg_room(instgenattribute* st, uint32_t reg_bit) {
+  make_fp_stack_room(st, nullptr, 0);
+  return _alloc_fp_reg(st, reg_bit, 0);
 }
 
 int get_rd_fp_oprnd_room(instgenattribute* st, const oprnd& op) {

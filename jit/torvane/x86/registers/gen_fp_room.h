@@ -13,6 +13,8 @@ namespace torvane {
 // back on top; mode 1 only answers; mode 2 evicts without reordering. op is
 // the operand about to be loaded, or null.
 int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode);
+// A free x87 register from reg_bit, room made first.
+int alloc_fp_reg_room(instgenattribute* st, uint32_t reg_bit);
 int get_rd_fp_oprnd_room(instgenattribute* st, const oprnd& op);
 int get_wt_fp_oprnd_room(instgenattribute* st, const oprnd& op);
 // The operand was held by an x87 register in use at the block's entry
