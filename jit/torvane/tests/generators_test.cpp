@@ -950,23 +950,6 @@ TEST_F(GeneratorTest, LongImmediatesDropOnlyWhatNeedsNoCarry) {
   EXPECT_EQ(listed(), (Lines{"add ecx, ffffffffh", "adc ebx, 00h", "xor ecx, ecx", "sub ecx, 00h", "sbb ebx, 00h"}));
 }
 
-// An operation a long generator does not handle is a defect: its message
-// on the error stream, and the process ends with status -1.
-TEST_F(GeneratorTest, AnOperationALongGeneratorLacksEndsTheProcess) {
-  struct Case {
-    const char* message;
-    std::function<void()> call;
-  } const cases[] = {
-      {"not support operation 5 in gen_op_gr8\n", [&] { gen_op_gr8(&st, OPB_OR, ECX, EBX); }},
-      {"not support operation 1 in gen_op_gr4\n", [&] { gen_op_gr4(&st, OPB_ADD, ECX, EBX); }},
-      {"not support operation 3 in gen_op_gr8_i8\n", [&] { gen_op_gr8_i8(&st, OPB_MUL, ECX, EBX, 1, 0); }},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
-    EXPECT_EXIT(c.call(), ::testing::ExitedWithCode(255), c.message);
-  }
-}
-
 // A pair changed by a 64-bit memory operand whose base register is the
 // pair's low register: the high word's address must survive the low
 // word's write. A 4-byte int operand is read into two registers, its sign

@@ -17,7 +17,6 @@
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -30,12 +29,12 @@ namespace {
 constexpr int kLowOp[7] = {-1, ARITH_ADD_CF, ARITH_SUB_CF, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
 constexpr int kHighOp[7] = {-1, ARITH_ADC, ARITH_SBB, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
 
-// A generator's defect: the process ends, as for every fatal row of the
-// code generator.
 [[noreturn]] void unsupported(const char* where, int op) {
   fprintf(stderr, "not support operation %d in %s\n", op, where);
   fflush(stderr);
-  exit(-1);
+  // A generator's defect: the compile is abandoned, the method runs
+  // interpreted.
+  jit_work_memory_exhausted();
 }
 
 bool is_pair_op(int op) { return op == OPB_ADD || op == OPB_SUB || (op >= OPB_AND && op <= OPB_XOR); }
