@@ -190,7 +190,7 @@ ChoiceFieldKeywordPage::ChoiceText ChoiceFieldKeywordPage::addChoiceText(unsigne
 // and below them.
 void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
   setSizes({{1, 7}, {6, 7}}, {{1, 7}, {lastRow, 7}});
-  helpPanel = help;
+  setHelpId(help);
 }
 
 void ChoiceFieldKeywordPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
@@ -236,7 +236,7 @@ SFLSNGCHC_KeywordPage::SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   addCursorAndIndicators(2);
   addAutoSelect(6);
   setSizes({{1, 14}, {5, 14}}, {{1, 7}, {7, 7}});
-  helpPanel = kSubfileSingleHelp;
+  setHelpId(kSubfileSingleHelp);
 }
 
 SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
@@ -245,7 +245,7 @@ SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   countEntry = addFieldName(countSelector, 0, 'Y', kCountFieldLength, 2);
   addCursorAndIndicators(4);
   setSizes({{1, 7}, {5, 7}}, {{1, 7}, {7, 7}});
-  helpPanel = kSubfileMultipleHelp;
+  setHelpId(kSubfileMultipleHelp);
 }
 
 MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : ChoiceFieldKeywordPage(parent, keyword) {
@@ -268,7 +268,7 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
   setColumnWidth(4, 0, true);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {5, 7}, {8, 7}});
-  helpPanel = kMouseHelp;
+  setHelpId(kMouseHelp);
 }
 
 MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keyword)
@@ -290,7 +290,7 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
     pulldownEntry = addFieldName(pulldownSelector, 3, 'S', 2, 6);
     setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {7, 7}});
   }
-  helpPanel = kMenuBarHelp;
+  setHelpId(kMenuBarHelp);
 }
 
 
@@ -302,7 +302,7 @@ MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   returnSelector = new kwComponentSelector(this, kFieldModeText, 2, 5, 1, 1, 0);
   returnEntry = addFieldName(returnSelector, 4, 'Y', 2, 5, 5);
   setSizes({{1, 7}, {6, 7}}, {{1, 7}, {6, 7}});
-  helpPanel = kMenuChoiceHelp;
+  setHelpId(kMenuChoiceHelp);
 }
 
 
@@ -334,14 +334,14 @@ CHOICE_KeywordPage::CHOICE_KeywordPage(IWindow* parent, KeywordNode* keyword)
   if (keyword) addSpaceBefore(6);
   setSizes({{1, 7}, {3, 7}, {8, 7}}, {{1, 7}, {5, 7}, {7, 7}});
   setColumnWidth(6, 0, true);
-  helpPanel = kChoiceHelp;
+  setHelpId(kChoiceHelp);
 }
 
 CHCACCEL_KeywordPage::CHCACCEL_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ChoiceKeywordPage(parent, keyword, 7, 2, 3, 4, 132, kAcceleratorText) {
   setSizes({{1, 7}, {3, 7}, {8, 7}}, {{1, 7}, {5, 7}});
   setColumnWidth(6, 0, true);
-  helpPanel = kAcceleratorHelp;
+  setHelpId(kAcceleratorHelp);
 }
 
 PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
@@ -356,5 +356,5 @@ PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   addParameterGui(keySelector, key);
   if (keyword) addSpaceBefore(6);
   setSizes({{1, 7}, {3, 7}, {7, 7}}, {{1, 7}, {6, 7}});
-  helpPanel = kPushButtonChoiceHelp;
+  setHelpId(kPushButtonChoiceHelp);
 }

@@ -187,7 +187,7 @@ CHCCTL_KeywordPage::CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
   sizeCanvas();
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}, {7, 7}});
   setColumnWidth(4, 0, true);
-  helpPanel = kChcctlHelp;
+  setHelpId(kChcctlHelp);
 }
 
 // SFLCHCCTL([identifier [library/]file]).
@@ -200,7 +200,7 @@ SFLCHCCTL_KeywordPage::SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keywo
   sizeCanvas();
   setSizes({{1, 7}, {3, 7}}, {{1, 7}, {4, 7}});
   setColumnWidth(2, 0, true);
-  helpPanel = kSflchcctlHelp;
+  setHelpId(kSflchcctlHelp);
 }
 
 // MSGID(*NONE) or MSGID([prefix] identifier [library/]file).
@@ -239,5 +239,5 @@ MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
   sizeCanvas();
   setSizes({{1, 7}, {3, 7}}, {{1, 7}, {3, 7}, {6, 7}});
   setColumnWidth(2, 0, true);
-  helpPanel = kMsgidHelp;
+  setHelpId(kMsgidHelp);
 }
