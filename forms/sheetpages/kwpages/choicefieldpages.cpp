@@ -21,7 +21,8 @@ constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp 
                         kSubfileMultipleHelp = 28189, kCountFieldText = 11023, kMouseHelp = 28198,
                         kMenuBarHelp = 28181;
 constexpr unsigned long kChoiceNumberText = 10723, kPulldownRecordText = 10638, kChoiceText = 11435,
-                        kTextModeText = 10351, kFieldModeText = 11035, kMenuChoiceHelp = 28180;
+                        kTextModeText = 10351, kFieldModeText = 11035, kMenuChoiceHelp = 28180,
+                        kReturnFieldText = 10310;
 constexpr unsigned long kMenuBarRecordText = 10593, kMenuChoiceFieldText = 10594, kPulldownFieldText = 10595;
 constexpr unsigned long kEventText = 10451, kSecondEventText = 10452, kEventIdText = 10453, kQueueText = 11034;
 // The field that receives the number of choices: hidden, zoned, 4 digits.
@@ -299,7 +300,7 @@ MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   addLabel(kPulldownRecordText, 2, 3);
   recordEntry = addRecordName(5, 3);
 
-  returnSelector = new kwComponentSelector(this, kFieldModeText, 2, 5, 1, 1, 0);
+  returnSelector = new kwComponentSelector(this, kReturnFieldText, 2, 5, 1, 1, 0);
   returnEntry = addFieldName(returnSelector, 4, 'Y', 2, 5, 5);
   setSizes({{1, 7}, {6, 7}}, {{1, 7}, {6, 7}});
   setHelpId(kMenuChoiceHelp);
@@ -355,6 +356,6 @@ PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   key->setGui(gui);
   addParameterGui(keySelector, key);
   if (keyword) addSpaceBefore(6);
-  setSizes({{1, 7}, {3, 7}, {7, 7}}, {{1, 7}, {6, 7}});
+  setSizes({{1, 7}, {3, 7}, {7, 7}}, {{1, 7}, {7, 7}});
   setHelpId(kPushButtonChoiceHelp);
 }
