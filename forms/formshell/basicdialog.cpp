@@ -17,7 +17,7 @@ const IResourceLibrary& designerResources() {
 
 BasicDialog::BasicDialog(unsigned long dialogId, IWindow* owner, unsigned long textId,
                          unsigned long helpId)
-    : IFrameWindow(IResourceId(dialogId, designerResources()), owner), commands_(*this), helpKey_(*this) {
+    : IFrameWindow(IResourceId(dialogId, designerResources()), owner), commands_(*this) {
   title_ = std::make_unique<ITitle>(
       this, textId ? designerResources().loadString(textId) : IString());
   setHelpWindow(textId, helpId, 0);
@@ -56,13 +56,13 @@ void BasicDialog::setHelpWindow(unsigned long helpTableId, unsigned long helpId,
   help_->addLibraries("ZOLDH400.IDM");
 }
 
-bool BasicDialog::HelpKey::virtualKeyPress(IKeyboardEvent& event) {
+bool HelpKeyHandler::virtualKeyPress(IKeyboardEvent& event) {
   if (event.virtualKey() != IKeyboardEvent::F1 || event.isShiftDown() || event.isCtrlDown() || event.isAltDown())
     return false;
   try {
-    if (dialog.help_) dialog.help_->showActiveHelp();
+    if (IMerrowHelpWindow* shown = help ? help() : nullptr) shown->showActiveHelp();
   } catch (const IException&) {
-    // No panel for the control or the dialog: nothing to show.
+    // No panel for the control or the window: nothing to show.
   }
   return true;
 }

@@ -2,6 +2,7 @@
 // of the designer's resource library, with its title, help window and client.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/classlib/gui/iframe.h"
@@ -14,6 +15,19 @@ class IResourceLibrary;
 // The resource library of the designer's texts, dialogs and help tables: the
 // application's user resource library, else "formmessages".
 PLAT_EXPORT const IResourceLibrary& designerResources();
+
+// F1 without Shift, Ctrl or Alt in the window it handles: the help window
+// `help` gives (none: nothing) shows the panel of the control in focus, else
+// the window's own; with no panel for either nothing is shown. The key is
+// taken either way.
+class PLAT_EXPORT HelpKeyHandler : public IKeyboardHandler {
+ public:
+  explicit HelpKeyHandler(std::function<IMerrowHelpWindow*()> help) : help(std::move(help)) {}
+  bool virtualKeyPress(IKeyboardEvent& event) override;
+
+ private:
+  std::function<IMerrowHelpWindow*()> help;
+};
 
 class PLAT_EXPORT BasicDialog : public IFrameWindow {
 public:
@@ -60,11 +74,7 @@ private:
     BasicDialog& dialog;
   } commands_;
   // F1 shows the help of the control in focus, else the dialog's own.
-  struct HelpKey : IKeyboardHandler {
-    explicit HelpKey(BasicDialog& d) : dialog(d) {}
-    bool virtualKeyPress(IKeyboardEvent& event) override;
-    BasicDialog& dialog;
-  } helpKey_;
+  HelpKeyHandler helpKey_{[this] { return help_.get(); }};
   std::unique_ptr<ITitle> title_;
   std::unique_ptr<IMerrowHelpWindow> help_;
 };

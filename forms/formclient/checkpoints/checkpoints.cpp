@@ -226,9 +226,14 @@ CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
   auto* label = control<IStaticText>(kLabel);
   auto* restore = control<IPushButton>(kRestore);
   IRectangle place(10, 30, 410, 208);
-  if (label && restore) {
+  if (label && restore && client()) {
     const IRectangle above = label->rect(), below = restore->rect();
-    place = IRectangle(above.minX(), above.maxY() + 4, above.maxX(), below.minY() - 12);
+    place = IRectangle(above.minX(), above.maxY() + 4, above.maxX(), below.minY() - buttonGap_);
+    rightMargin_ = client()->size().width() - above.maxX();
+    bottomMargin_ = client()->size().height() - below.maxY();
+    const unsigned long buttons[] = {kRestore, kCancel, kHelp};
+    for (int i = 0; i < 3; ++i)
+      if (auto* b = control<IPushButton>(buttons[i])) buttonRight_[i] = client()->size().width() - b->rect().minX();
   }
   list_ = std::make_unique<CheckpointContainer>(kList, client(), place, source);
   list_->whenSelectionChanges([this] { selectionChanged(); });
@@ -240,9 +245,41 @@ CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
   if (auto* help = control<IPushButton>(kHelp)) help->setHelpButton();
   list_->fill();
   list_->show();
+  // The dialog grows to show the list's columns whole (and the list's own
+  // border around them); the list follows the dialog's size from then on.
+  if (IWindow* area = client(); area && restore) {
+    const long border = 4;
+    const ISize now = area->size(), least = list_->minimumSize() + ISize(border, border);
+    const long buttonsHeight = restore->rect().height() + buttonGap_ + bottomMargin_;
+    const ISize wanted(std::max(now.width(), place.minX() + least.width() + rightMargin_),
+                       std::max(now.height(), place.minY() + least.height() + buttonsHeight));
+    if (wanted != now) moveSizeToClient(IRectangle(position(), wanted));
+    layOut(area->size());
+    resized_.handleEventsFor(area);
+  }
 }
 
-CheckpointListDialog::~CheckpointListDialog() = default;
+CheckpointListDialog::~CheckpointListDialog() {
+  if (IWindow* area = client()) resized_.stopHandlingEventsFor(area);
+}
+
+bool CheckpointListDialog::Resized::windowResize(IResizeEvent& event) {
+  dialog.layOut(event.newSize());
+  return false;
+}
+
+void CheckpointListDialog::layOut(const ISize& client) {
+  auto* restore = control<IPushButton>(kRestore);
+  if (!restore || !list_) return;
+  const IRectangle list = list_->rect();
+  const long buttonTop = client.height() - bottomMargin_ - restore->rect().height();
+  const unsigned long buttons[] = {kRestore, kCancel, kHelp};
+  for (int i = 0; i < 3; ++i)
+    if (auto* button = control<IPushButton>(buttons[i]))
+      button->moveTo(IPoint(client.width() - buttonRight_[i], buttonTop));
+  list_->moveSizeTo(IRectangle(list.minX(), list.minY(), std::max(list.minX(), client.width() - rightMargin_),
+                               std::max(list.minY(), buttonTop - buttonGap_)));
+}
 
 void CheckpointListDialog::selectionChanged() {
   if (auto* restore = control<IPushButton>(kRestore)) restore->enable(list_->chosen() != nullptr);

@@ -110,6 +110,19 @@ class PLAT_TEST_EXPORT CheckpointListDialog : public BasicDialog {
  private:
   // A cursored and selected checkpoint enables the restore button.
   void selectionChanged();
+  // The list fills the client area between its label and the buttons, which
+  // stay at the bottom, keeping their distance from the right edge.
+  void layOut(const ISize& client);
+  struct Resized : IResizeHandler {
+    explicit Resized(CheckpointListDialog& d) : dialog(d) {}
+    bool windowResize(IResizeEvent& event) override;
+    CheckpointListDialog& dialog;
+  } resized_{*this};
   SourceFilex& source_;
   std::unique_ptr<CheckpointContainer> list_;
+  // The list's margins to the client's right edge and to the buttons, the
+  // buttons' to the bottom edge, as the dialog's resource places them.
+  long rightMargin_ = 10, buttonGap_ = 12, bottomMargin_ = 12;
+  // The left edges of Restore, Cancel and Help, from the client's right edge.
+  long buttonRight_[3] = {300, 205, 110};
 };

@@ -38,14 +38,22 @@ struct Opened {
   std::string saved;
 };
 
-// The staged designer on `source` (written as `file`), played by `script`.
+// The staged designer on `source` (written as `file`), played by `script`;
+// with `helpLibrary`, that is the designer's help library on the HELP path.
 Opened openDesigner(const std::string& prefix, const std::string& file, const std::string& source,
-                    const std::string& script) {
+                    const std::string& script, const std::string& helpLibrary = "") {
   testsupport::FreshAccount account(prefix);
   const fs::path path = account.work() / file;
   std::ofstream(path) << source;
+  testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), {path.string()});
+  if (!helpLibrary.empty()) {
+    const fs::path help = account.path() / "help";
+    fs::create_directories(help);
+    std::ofstream(help / "ZOLDH400.IDM") << helpLibrary;
+    start.environment.emplace_back("HELP", help.string());
+  }
   Opened opened;
-  opened.run = testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {path.string()}), script);
+  opened.run = testsupport::runScript(start, script);
   opened.saved = testsupport::readFile(path);
   return opened;
 }
@@ -283,6 +291,44 @@ TEST(PropertiesRoad, TheEditingPageOfADateConstantShowsAnEditedDate) {
   EXPECT_TRUE(std::regex_search(opened.run.out, std::regex("QLineEdit \"\" \"[ 1-9][0-9]/[0-9]{2}/[0-9]{2}\" enabled")))
       << opened.run.out;
   EXPECT_EQ(opened.saved, source);
+}
+
+// F1 on a properties page shows the page's help panel: on its tab, on a
+// control of the page, on a keyword's own page; the file stays as it was.
+TEST(PropertiesRoad, F1OnAPageShowsThePagesHelp) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC1\n"
+      "     A            AMOUNT         7Y 2B  2  2EDTCDE(J)\n"
+      "     A            POCHC          2Y 0B  4  2SNGCHCFLD\n"
+      "     A                                      CHOICE(1 '>Defaults')\n";
+  const char* library =
+      ".panel 28057 Editing\n<p>The edit code or edit word of a number.</p>\n"
+      ".panel 28191 Single choice\n<p>A field of choices of which one is chosen.</p>\n";
+  const std::string toEditing = "expect HLP.dds - Display File Designer\nclick SCREEN1\nwait 800\nclick 99999.99\n"
+                                "key F4\nexpect Field properties\nclick Editing\nwait 300\n";
+  struct Case {
+    const char* name;
+    std::string steps;
+    const char* title;
+  } const cases[] = {
+      {"on the tab", toEditing, "Editing"},
+      {"on a control", toEditing + "click J\nwait 200\n", "Editing"},
+      {"a keyword page",
+       "expect HLP.dds - Display File Designer\nclick SCREEN1\nwait 800\nkey Right\nwait 200\nkey Down\n"
+       "wait 200\nclick Details\nwait 300\nclick POCHC\nclick Keyword\nwait 500\nclick SNGCHCFLD\nkey F4\n"
+       "expect Keyword properties\nwait 500\n",
+       "Single choice"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Opened opened = openDesigner("sheet-pagehelp", "HLP.dds", source,
+                                       c.steps + "expect-not Display File Designer - " + c.title + "\nkey F1\n" +
+                                           "expect Display File Designer - " + c.title + "\nquit\n",
+                                       library);
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_EQ(opened.saved, source);
+  }
 }
 
 // A character a field name may not have where it is typed does not get into

@@ -73,6 +73,10 @@ class kwParameterComponent : public pngComponent {
  public:
   kwParameterComponent(KeywordNode* keyword, par_type kind) : pngComponent(keyword), kind(kind) {}
   kwParameterComponent(KeywordNode* keyword, kwPosition at) : pngComponent(keyword), position(at.n) {}
+  // The parameter of the kind at the place: one of another kind there is
+  // not this component's.
+  kwParameterComponent(KeywordNode* keyword, par_type kind, kwPosition at)
+      : pngComponent(keyword), kind(kind), position(at.n) {}
 
   void load(pngGui* gui) override;
   MNotifier::ChangeId changeId() override { return changeid::kKeywordChanged; }

@@ -21,7 +21,8 @@ constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp 
                         kSubfileMultipleHelp = 28189, kCountFieldText = 11023, kMouseHelp = 28198,
                         kMenuBarHelp = 28181;
 constexpr unsigned long kChoiceNumberText = 10723, kPulldownRecordText = 10638, kChoiceText = 11435,
-                        kTextModeText = 10351, kFieldModeText = 11035, kMenuChoiceHelp = 28180;
+                        kTextModeText = 10351, kFieldModeText = 11035, kMenuChoiceHelp = 28180,
+                        kReturnFieldText = 10310;
 constexpr unsigned long kMenuBarRecordText = 10593, kMenuChoiceFieldText = 10594, kPulldownFieldText = 10595;
 constexpr unsigned long kEventText = 10451, kSecondEventText = 10452, kEventIdText = 10453, kQueueText = 11034;
 // The field that receives the number of choices: hidden, zoned, 4 digits.
@@ -190,7 +191,7 @@ ChoiceFieldKeywordPage::ChoiceText ChoiceFieldKeywordPage::addChoiceText(unsigne
 // and below them.
 void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
   setSizes({{1, 7}, {6, 7}}, {{1, 7}, {lastRow, 7}});
-  helpPanel = help;
+  setHelpId(help);
 }
 
 void ChoiceFieldKeywordPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
@@ -236,7 +237,7 @@ SFLSNGCHC_KeywordPage::SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   addCursorAndIndicators(2);
   addAutoSelect(6);
   setSizes({{1, 14}, {5, 14}}, {{1, 7}, {7, 7}});
-  helpPanel = kSubfileSingleHelp;
+  setHelpId(kSubfileSingleHelp);
 }
 
 SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
@@ -245,7 +246,7 @@ SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   countEntry = addFieldName(countSelector, 0, 'Y', kCountFieldLength, 2);
   addCursorAndIndicators(4);
   setSizes({{1, 7}, {5, 7}}, {{1, 7}, {7, 7}});
-  helpPanel = kSubfileMultipleHelp;
+  setHelpId(kSubfileMultipleHelp);
 }
 
 MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : ChoiceFieldKeywordPage(parent, keyword) {
@@ -268,7 +269,7 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
   setColumnWidth(4, 0, true);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {5, 7}, {8, 7}});
-  helpPanel = kMouseHelp;
+  setHelpId(kMouseHelp);
 }
 
 MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keyword)
@@ -290,7 +291,7 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
     pulldownEntry = addFieldName(pulldownSelector, 3, 'S', 2, 6);
     setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {7, 7}});
   }
-  helpPanel = kMenuBarHelp;
+  setHelpId(kMenuBarHelp);
 }
 
 
@@ -299,10 +300,10 @@ MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   addLabel(kPulldownRecordText, 2, 3);
   recordEntry = addRecordName(5, 3);
 
-  returnSelector = new kwComponentSelector(this, kFieldModeText, 2, 5, 1, 1, 0);
+  returnSelector = new kwComponentSelector(this, kReturnFieldText, 2, 5, 1, 1, 0);
   returnEntry = addFieldName(returnSelector, 4, 'Y', 2, 5, 5);
   setSizes({{1, 7}, {6, 7}}, {{1, 7}, {6, 7}});
-  helpPanel = kMenuChoiceHelp;
+  setHelpId(kMenuChoiceHelp);
 }
 
 
@@ -334,14 +335,14 @@ CHOICE_KeywordPage::CHOICE_KeywordPage(IWindow* parent, KeywordNode* keyword)
   if (keyword) addSpaceBefore(6);
   setSizes({{1, 7}, {3, 7}, {8, 7}}, {{1, 7}, {5, 7}, {7, 7}});
   setColumnWidth(6, 0, true);
-  helpPanel = kChoiceHelp;
+  setHelpId(kChoiceHelp);
 }
 
 CHCACCEL_KeywordPage::CHCACCEL_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ChoiceKeywordPage(parent, keyword, 7, 2, 3, 4, 132, kAcceleratorText) {
   setSizes({{1, 7}, {3, 7}, {8, 7}}, {{1, 7}, {5, 7}});
   setColumnWidth(6, 0, true);
-  helpPanel = kAcceleratorHelp;
+  setHelpId(kAcceleratorHelp);
 }
 
 PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
@@ -355,6 +356,6 @@ PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   key->setGui(gui);
   addParameterGui(keySelector, key);
   if (keyword) addSpaceBefore(6);
-  setSizes({{1, 7}, {3, 7}, {7, 7}}, {{1, 7}, {6, 7}});
-  helpPanel = kPushButtonChoiceHelp;
+  setSizes({{1, 7}, {3, 7}, {7, 7}}, {{1, 7}, {7, 7}});
+  setHelpId(kPushButtonChoiceHelp);
 }

@@ -31,7 +31,6 @@ class PLAT_TEST_EXPORT ChoiceFieldKeywordPage : public KeywordWidgetPage {
   kwComponentSelector* listSelector(int i) const { return i >= 0 && i < 2 ? listSelectors[i] : nullptr; }
   kwComponentSelector* numberSelector(int i) const { return i >= 0 && i < 3 ? numberSelectors[i] : nullptr; }
   kwSpinControl* numberSpin(int i) const { return i >= 0 && i < 3 ? spins[i] : nullptr; }
-  unsigned long helpId() const { return helpPanel; }
 
  protected:
   ChoiceFieldKeywordPage(IWindow* parent, KeywordNode* keyword);
@@ -73,8 +72,6 @@ class PLAT_TEST_EXPORT ChoiceFieldKeywordPage : public KeywordWidgetPage {
   // select in the row given.
   void addCursorAndIndicators(uint32_t firstRow);
   void addAutoSelect(uint32_t row);
-
-  unsigned long helpPanel = 0;
 
  private:
   std::vector<std::unique_ptr<IWindow>> labels;

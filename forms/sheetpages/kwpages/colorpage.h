@@ -71,8 +71,6 @@ class PLAT_TEST_EXPORT ColorAttributeKeywordPage : public KeywordWidgetPage {
   int latchedColor() const;
   // The attribute buttons BL, CS, HI, ND, RI, UL by their bits.
   kwToolbarButton* attributeButton(unsigned short bit) const { return dspatrGui->attribute(bit); }
-  unsigned long helpId() const { return helpPanel; }
-  void setHelpId(unsigned long id) { helpPanel = id; }
 
  protected:
   // A third canvas below the attributes, for a page's own parameter.
@@ -88,7 +86,6 @@ class PLAT_TEST_EXPORT ColorAttributeKeywordPage : public KeywordWidgetPage {
   ChoiceColorGui* colorGui;
   ChoiceDspatrGui* dspatrGui;
   IFlyOverHelpHandler flyOver{100, 100};
-  unsigned long helpPanel = 0;
 };
 
 // The separator character under *CHAR.

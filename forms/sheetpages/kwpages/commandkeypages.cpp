@@ -74,6 +74,7 @@ MNUCNL_KeywordPage::MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : KeywordWidgetPage(parent, keyword),
       group(new IGroupBox(kwWidget::nextWindowId(), this, this)),
       canvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)) {
+  setHelpId(helpPanel);
   keySelector = new kwComponentSelector(this, kCancelKeyText, 3, 2, 1, 1, 0);
   KeyNumberComponent* keyComponent =
       makeKeyNumber({keyword, kKeyKind, canvas.get(), 4, 2, kLowestKey, kHighestKey, 12, kCaOffset},

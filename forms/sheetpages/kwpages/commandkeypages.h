@@ -41,12 +41,9 @@ class PLAT_TEST_EXPORT CommandKeyKeywordPage : public KeywordWidgetPage {
   ~CommandKeyKeywordPage() override;
   ISpinButton* spinControl() const;
   kwComponentSelector* keySelector() const { return selector; }
-  unsigned long helpId() const { return helpPanel; }
-  void setHelpId(unsigned long id) { helpPanel = id; }
 
  private:
   IGroupBox* group;
-  unsigned long helpPanel = 0;
   kwComponentSelector* selector = nullptr;
   kwSpinControl* spin = nullptr;
 };
@@ -57,7 +54,6 @@ class PLAT_TEST_EXPORT MNUCNL_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28197;
   MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  unsigned long helpId() const { return helpPanel; }
   ~MNUCNL_KeywordPage() override;
   ISpinButton* spinControl() const;
   ICheckBox& keyBox() const;

@@ -37,6 +37,7 @@ class NextFieldGui : public FieldNameListGui {
 
 FLDCSRPRG_KeywordPage::FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : KeywordWidgetPage(parent, keyword), group(new IGroupBox(kwWidget::nextWindowId(), this, this)) {
+  setHelpId(helpPanel);
   // The record's input and both-way fields, but the keyword's own one: the
   // cursor moves on from it.
   auto* names = new kwRecordFieldList(keyword ? keyword->parentNode() : nullptr);

@@ -13,7 +13,6 @@ class PLAT_TEST_EXPORT FLDCSRPRG_KeywordPage : public KeywordWidgetPage {
   static constexpr unsigned long helpPanel = 28176;
   FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~FLDCSRPRG_KeywordPage() override;
-  unsigned long helpId() const { return helpPanel; }
   kwTextComboBox& fieldEntry() const { return *entry; }
 
  private:

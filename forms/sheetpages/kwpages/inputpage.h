@@ -50,8 +50,6 @@ class KeywordInputPage : public KeywordPage {
   virtual int hasValidationError() { return pendingMessageId != 0 && !pendingMessageIsWarning; }
   unsigned long pendingMessage() const { return pendingMessageId; }
   int pendingIsWarning() const { return pendingMessageIsWarning; }
-  unsigned long helpId() const { return helpPanel; }
-  void setHelpId(unsigned long id) { helpPanel = id; }
 
   void storeNumberParameter(ISpinButton* spin, par_type kind, int notify);
   void createNumberParameter(ISpinButton* spin, par_type kind, int notify);
@@ -120,7 +118,6 @@ class KeywordInputPage : public KeywordPage {
   unsigned long pendingMessageId = 0;
   int pendingMessageIsWarning = 0;
   int refreshing = 0;
-  unsigned long helpPanel = 0;
   std::vector<std::unique_ptr<IWindow>> owned;
 
  private:

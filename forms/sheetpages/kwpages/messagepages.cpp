@@ -200,7 +200,7 @@ CHCCTL_KeywordPage::CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
   sizeCanvas();
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}, {7, 7}});
   setColumnWidth(4, 0, true);
-  helpPanel = kChcctlHelp;
+  setHelpId(kChcctlHelp);
 }
 
 // SFLCHCCTL([identifier [library/]file]).
@@ -213,7 +213,7 @@ SFLCHCCTL_KeywordPage::SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keywo
   sizeCanvas();
   setSizes({{1, 7}, {3, 7}}, {{1, 7}, {4, 7}});
   setColumnWidth(2, 0, true);
-  helpPanel = kSflchcctlHelp;
+  setHelpId(kSflchcctlHelp);
 }
 
 // MSGID(*NONE) or MSGID([prefix] identifier [library/]file).
@@ -258,7 +258,7 @@ MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
   setSizes({{1, 7}, {3, 7}, {6, 7}, {8, 7}}, {{1, 7}, {3, 7}, {6, 7}, {8, 7}, {10, 7}});
   setColumnWidth(5, 0, true);
   setRowHeight(11, 1, true);  // the room below goes under the box
-  helpPanel = kMsgidHelp;
+  setHelpId(kMsgidHelp);
 }
 
 MSGID_KeywordPage::~MSGID_KeywordPage() = default;

@@ -25,8 +25,8 @@ OptionKeywordPage::OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngC
                                      long defaultValue, const std::vector<Choice>& choices, int asList,
                                      unsigned long labelId, unsigned long helpPanel)
     : GroupKeywordPage(parent, keyword, kwWidget::nextWindowId()),
-      gui(new kwSelectionParameterGui(component, defaultValue)),
-      helpPanel(helpPanel) {
+      gui(new kwSelectionParameterGui(component, defaultValue)) {
+  setHelpId(helpPanel);
   if (asList) {
     // The label is the page's: a static text of a GUI would show the value.
     label = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(labelId));
@@ -69,7 +69,9 @@ void OptionKeywordPage::withoutGroupBox() {
 // ---- a value or a token ----------------------------------------------------------
 
 ValueOrTokenChoicePage::ValueOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel)
-    : GroupKeywordPage(parent, keyword, kwWidget::nextWindowId()), helpPanel(helpPanel) {}
+    : GroupKeywordPage(parent, keyword, kwWidget::nextWindowId()) {
+  setHelpId(helpPanel);
+}
 
 ValueOrTokenChoicePage::~ValueOrTokenChoicePage() = default;
 

@@ -44,13 +44,11 @@ class PLAT_TEST_EXPORT OptionKeywordPage : public GroupKeywordPage {
   // The choices stand on the page, without the group box around them.
   void withoutGroupBox();
   const std::vector<kwSelectionWidget*>& choiceWidgets() const { return widgets; }
-  unsigned long helpId() const { return helpPanel; }
 
  private:
   kwSelectionParameterGui* gui;
   IStaticText* label = nullptr;
   std::vector<kwSelectionWidget*> widgets;
-  unsigned long helpPanel;
 };
 
 // A group box of radio buttons: the first chooses the value in the widget
@@ -66,7 +64,6 @@ class PLAT_TEST_EXPORT ValueOrTokenChoicePage : public GroupKeywordPage {
   kwRadioButton& choice(int i) { return *buttons[static_cast<size_t>(i)]; }
   using ColumnWidths = std::vector<std::pair<unsigned long, unsigned long>>;
   kwValueOrTokenGui& choiceGui() { return *gui; }
-  unsigned long helpId() const { return helpPanel; }
 
  protected:
   ValueOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel);
@@ -84,7 +81,6 @@ class PLAT_TEST_EXPORT ValueOrTokenChoicePage : public GroupKeywordPage {
  private:
   kwValueOrTokenGui* gui = nullptr;
   std::vector<kwRadioButton*> buttons;
-  unsigned long helpPanel;
 };
 
 // The value is a number from a spin button.

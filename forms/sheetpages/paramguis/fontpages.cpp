@@ -143,13 +143,14 @@ FONT_KeywordPage::FONT_KeywordPage(IWindow* parent, KeywordNode* keyword) : Keyw
 
   for (unsigned long column : {1ul, 3ul, 6ul}) setColumnWidth(column, 7);
   for (unsigned long row : {1ul, 6ul}) setRowHeight(row, 7);
+  setHelpId(kFontHelp);
 }
 
 CHRSIZ_KeywordPage::CHRSIZ_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordWidgetPage(parent, keyword) {
   const struct { par_type kind; unsigned char at; unsigned long text; const char* fallback; uint32_t row; } parts[] = {
       {static_cast<par_type>(65), 1, 10661, "Width:", 2}, {static_cast<par_type>(66), 2, 10662, "Height:", 3}};
   for (int i = 0; i < 2; ++i) {
-    auto* component = new kwStringComponent(keyword, kwPosition{parts[i].at});
+    auto* component = new kwStringComponent(keyword, parts[i].kind, kwPosition{parts[i].at});
     auto* label = new kwStaticText(kwResourceText(parts[i].text, parts[i].fallback), this, 2, parts[i].row);
     factors[i] = numberField(this, 4, parts[i].row, 4);
     auto* gui = new kwTextParameterGui(component, factors[i], new kwWidgetEventHandler(nullptr),
@@ -164,4 +165,5 @@ CHRSIZ_KeywordPage::CHRSIZ_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   setColumnWidth(3, 7);
   setRowHeight(1, 14);
   setRowHeight(4, 14);
+  setHelpId(kCharacterSizeHelp);
 }

@@ -55,7 +55,6 @@ class PLAT_TEST_EXPORT FONT_KeywordPage : public KeywordWidgetPage {
   FONT_KeywordPage(IWindow* parent, KeywordNode* keyword);
   // The page's help panel.
   static constexpr unsigned long kFontHelp = 28206;
-  unsigned long helpId() const { return kFontHelp; }
   FontTextGui* identifierGui() const { return identifier; }
   kwTextControl* pointSizeControl() const { return pointSizeField; }
 
@@ -68,7 +67,6 @@ class PLAT_TEST_EXPORT CHRSIZ_KeywordPage : public KeywordWidgetPage {
  public:
   CHRSIZ_KeywordPage(IWindow* parent, KeywordNode* keyword);
   static constexpr unsigned long kCharacterSizeHelp = 28203;
-  unsigned long helpId() const { return kCharacterSizeHelp; }
   kwTextControl* factorControl(int i) const { return factors[i]; }
 
  private:

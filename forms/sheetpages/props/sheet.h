@@ -166,7 +166,6 @@ class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
   void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The notebook that shows the page.
   IWindow* parentNotebook() const { return parent(); }
-  unsigned long helpId() const { return helpId_; }
   // What the notebook shows as the page's status while it is on top; empty: none.
   const IString& statusText() const { return statusText_; }
   void setStatusText(const IString& text) { statusText_ = text; }
@@ -199,7 +198,21 @@ class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
   std::vector<std::unique_ptr<IWindow>> owned;
   int flyOverHelpOn = 1;
   kwPageFlyOverHelp flyOver_{*this};
-  unsigned long helpId_ = 0;
+  // The page's help panel, kept as the window's help id: F1 and "what's
+  // this" on the page or any control on it show it (0: none).
+  class HelpPanel {
+   public:
+    explicit HelpPanel(IWindow& page) : page(page) {}
+    HelpPanel& operator=(unsigned long panel) {
+      page.setHelpId(panel);
+      return *this;
+    }
+    operator unsigned long() const { return page.helpId(); }
+
+   private:
+    IWindow& page;
+  };
+  HelpPanel helpId_{*this};
   IString statusText_;
   IWindow* firstFocus_ = nullptr;
   int refreshing = 0;
@@ -226,6 +239,9 @@ class PLAT_TEST_EXPORT SheetNotebook : public PropertiesNotebook {
   virtual void insertSpecialPages(unsigned int flags);
   virtual void removeSpecialPages(unsigned int flags);
   void turnToPage(unsigned long pageId);
+  // The notebook's help is the page on top's: F1 or "what's this" on the
+  // tabs shows that page's panel. Kept as the top page changes.
+  void followTopPageHelp();
   // The page id on top (0 without pages) and the page window of an id.
   unsigned long topPageId() const;
   PropertyPage* pageOf(unsigned long pageId) const;

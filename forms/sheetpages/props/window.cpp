@@ -245,6 +245,7 @@ void SheetNotebook::removeAllPages() {
   windows.clear();
   ids.clear();
   current.reset();
+  setHelpId(0);
   largestPageWidth = lastPageHeight = 0;
 }
 
@@ -316,6 +317,7 @@ int SheetNotebook::setPageSet(AnynodeViewer* viewer, unsigned long page) {
     else if (parent())
       parent()->setText(title);
   }
+  followTopPageHelp();
   // The window fits the page on top once the notebook has laid out the set.
   if (parent()) parent()->postEvent(kFitTopPage);
   return 1;
@@ -352,6 +354,11 @@ void SheetNotebook::removeSpecialPages(unsigned int flags) {
 void SheetNotebook::turnToPage(unsigned long pageId) {
   auto at = std::find(ids.begin(), ids.end(), pageId);
   if (at != ids.end()) INotebook::turnToPage(static_cast<unsigned long>(at - ids.begin()));
+}
+
+void SheetNotebook::followTopPageHelp() {
+  const unsigned long top = totalPages() > 0 ? topPage() : windows.size();
+  setHelpId(top < windows.size() && windows[top] ? windows[top]->helpId() : 0);
 }
 
 unsigned long SheetNotebook::topPageId() const {
@@ -400,11 +407,17 @@ void SheetNotebook::applyFlyOverSetting() {
 PropertiesWindow* PropertiesWindow::instance = nullptr;
 
 // The window's handler parts: closing by the user, activation, the posted
-// user messages.
+// user messages; F1 shows the help of the control in focus, else of its page.
 class PropertiesWindow::Handlers : public IHandler {
  public:
-  explicit Handlers(PropertiesWindow& w) : window(w) { handleEventsFor(&w); }
-  ~Handlers() override { stopHandlingEventsFor(&window); }
+  explicit Handlers(PropertiesWindow& w) : window(w) {
+    handleEventsFor(&w);
+    helpKey.handleEventsFor(&w);
+  }
+  ~Handlers() override {
+    helpKey.stopHandlingEventsFor(&window);
+    stopHandlingEventsFor(&window);
+  }
   bool dispatchHandlerEvent(IEvent& event) override {
     const unsigned long id = event.eventId();
     if (id == IMessageId::close) {
@@ -436,6 +449,7 @@ class PropertiesWindow::Handlers : public IHandler {
       IControlEvent control(event);
       if (control.controlWindow() == &window.book && control.notificationCode() == IControlEvent::select)
         guarded([&] {
+          window.book.followTopPageHelp();
           window.book.fitTopPage();
           if (PropertyPage* top = window.book.pageOf(window.book.topPageId()); top && window.active)
             top->takeFocus();
@@ -453,6 +467,7 @@ class PropertiesWindow::Handlers : public IHandler {
 
  private:
   PropertiesWindow& window;
+  HelpKeyHandler helpKey{[this] { return window.helpWindow(); }};
 };
 
 PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)

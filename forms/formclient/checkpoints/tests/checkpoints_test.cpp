@@ -189,6 +189,50 @@ TEST_F(Checkpoints, TheNameColumnWidensWithTheNamesUpToItsLimitAndTheMinimumSize
   EXPECT_EQ(list.helpPanel(), 28082u);
 }
 
+// The list dialog grows to show every column of its list, the buttons
+// below the list inside the dialog; resized by the user, the list follows
+// and the buttons stay below it.
+TEST_F(Checkpoints, TheListDialogHoldsItsWholeListAndTheListFollowsItsSize) {
+  touch(dir.path() / "long.chk", 2026, 6, 1, 12, 0);
+  for (bool longName : {false, true}) {
+    SCOPED_TRACE(longName);
+    if (longName) source.user[std::string(60, 'M')] = (dir.path() / "long.chk").string();
+    CheckpointListDialog dialog(nullptr, source);
+    dialog.show();
+    auto* restore = dynamic_cast<IPushButton*>(dialog.windowWithId(CheckpointListDialog::kRestore));
+    auto* help = dynamic_cast<IPushButton*>(dialog.windowWithId(CheckpointListDialog::kHelp));
+    ASSERT_TRUE(restore && help);
+    const CheckpointContainer& list = *dialog.list();
+    // The margins the dialog's resource gives, kept whatever its size.
+    const long right = dialog.client()->size().width() - list.rect().maxX();
+    const long helpRight = dialog.client()->size().width() - help->rect().maxX();
+    const long below = dialog.client()->size().height() - restore->rect().maxY();
+    const long gap = restore->rect().minY() - list.rect().maxY();
+    for (const ISize grown : {ISize(0, 0), ISize(150, 90)}) {
+      SCOPED_TRACE(grown.width());
+      const ISize client = dialog.client()->size();
+      if (grown.width()) {
+        dialog.moveSizeToClient(IRectangle(dialog.position(), ISize(client.width() + grown.width(),
+                                                                    client.height() + grown.height())));
+        EXPECT_EQ(dialog.client()->size().width(), client.width() + grown.width());
+      }
+      const ISize area = dialog.client()->size();
+      const IRectangle shown = list.rect();
+      EXPECT_GE(shown.width(), list.minimumSize().width()) << "every column shows";
+      EXPECT_GE(shown.height(), list.minimumSize().height());
+      EXPECT_EQ(area.width() - shown.maxX(), right) << "the list reaches the right margin";
+      EXPECT_EQ(restore->rect().minY() - shown.maxY(), gap) << "the buttons stay below the list";
+      EXPECT_EQ(area.height() - restore->rect().maxY(), below);
+      EXPECT_EQ(area.width() - help->rect().maxX(), helpRight);
+      EXPECT_GT(gap, 0);
+      EXPECT_LT(right, 30);
+    }
+    if (longName) {
+      EXPECT_TRUE(saveWindowAsPng(dialog, IString((fs::path(TEST_OUTPUT_DIR) / "checkpointlistwide.png").string())));
+    }
+  }
+}
+
 TEST_F(Checkpoints, TheNameDialogTakesAtMostFiftyCharactersAndPassesAnEmptyName) {
   for (const std::string& typed : {std::string(60, 'N'), std::string()}) {
     setModalAnswer([&](IFrameWindow& frame) {

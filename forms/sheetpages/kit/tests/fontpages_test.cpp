@@ -98,6 +98,17 @@ TEST_F(FontPagesTest, CharacterSizeFactorsAreCheckedAndWrittenAtTheirPlaces) {
   EXPECT_EQ(shown.back(), 24025u);
   commit(sizes->factorControl(1), "1.5");
   EXPECT_NE(line("CHRSIZ").find("CHRSIZ(3.5 1.5)"), std::string::npos) << line("CHRSIZ");
+  // Both factors taken away and typed again: the width is made as the
+  // keyword's parameter of kind 65, the height of kind 66.
+  keywordNode->deleteParameter(static_cast<unsigned short>(2), 0);
+  keywordNode->deleteParameter(static_cast<unsigned short>(1), 0);
+  page->refreshPage(1025, nullptr);
+  commit(sizes->factorControl(0), "4");
+  commit(sizes->factorControl(1), "5");
+  std::vector<int> kinds;
+  for (ND_Parm* p = static_cast<ND_Keyword*>(*keywordNode)->firstParm; p; p = p->next) kinds.push_back(p->parmType);
+  EXPECT_EQ(kinds, (std::vector<int>{65, 66}));
+  EXPECT_NE(line("CHRSIZ").find("CHRSIZ(4 5)"), std::string::npos) << line("CHRSIZ");
   frame.setClient(page.get());
   frame.sizeTo(ISize(360, 160));
   frame.show();

@@ -311,6 +311,7 @@ TEST_F(ChoiceFieldPagesTest, AMenuBarChoiceItsTextAndReturnField) {
   EXPECT_EQ(page->recordNameEntry()->valueAsText().str(), "PULOPT");
   EXPECT_EQ(page->choiceTextEntry()->valueAsText().str(), ">Options");
   EXPECT_FALSE(checked(page->returnFieldSelector()));
+  EXPECT_EQ(page->returnFieldSelector()->control()->control()->text().str(), "Field:");
 
   page->choiceTextEntry()->combo()->setText(IString(">Settings"));
   leave(*page->choiceTextEntry()->combo());
