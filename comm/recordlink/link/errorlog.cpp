@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -135,3 +136,8 @@ DdmErrorLog& errorLog() {
 }  // namespace DdmGlobal
 
 void reportError(const std::string& text) { DdmGlobal::errorLog().log(text); }
+
+void registerExitRoutine(void (*routine)()) {
+  if (const int rc = std::atexit(routine); rc != 0)
+    DdmGlobal::errorLog().log(AMessageText(kMsgExitRoutineFailed, kRecordMessageFile, {std::to_string(rc)}).str());
+}
