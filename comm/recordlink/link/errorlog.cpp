@@ -138,6 +138,10 @@ DdmErrorLog& errorLog() {
 void reportError(const std::string& text) { DdmGlobal::errorLog().log(text); }
 
 void registerExitRoutine(void (*routine)()) {
+  // The log is made first, so that it outlasts the routine (the run time
+  // ends them in the reverse order): a conversation that ends then may
+  // still log its failure.
+  DdmErrorLog& log = DdmGlobal::errorLog();
   if (const int rc = std::atexit(routine); rc != 0)
-    DdmGlobal::errorLog().log(AMessageText(kMsgExitRoutineFailed, kRecordMessageFile, {std::to_string(rc)}).str());
+    log.log(AMessageText(kMsgExitRoutineFailed, kRecordMessageFile, {std::to_string(rc)}).str());
 }
