@@ -20,9 +20,10 @@ PLAT_EXPORT int ParseCdxPartSpec(const char* specification, char* project, char*
 
 extern "C" {
 
-// Checks an object name (kind 1) under the host's naming rules: at most 10
-// characters, a letter or $ # @ first, then letters, digits, $ # @ _; or a
-// quoted name of at most 8 characters between quotation marks. 0 valid; 1
+// Checks an object name (kind 1) or a member name (kind 2) under the host's
+// naming rules, the same for both: at most 10 characters, a letter or $ # @
+// first, then letters, digits, $ # @ _; or a quoted name of at most 8
+// characters between quotation marks. 0 valid; 1
 // not valid (detail 1 empty, 2 too long, 3 a character not allowed, 4 an
 // unknown kind). The system name is kept for hosts with other national
 // characters; this host set uses $ # @.

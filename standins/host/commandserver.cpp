@@ -239,6 +239,9 @@ void CommandServer::converse(int fd) {
           if (!signedOn || length < 43) return;
           writeAll(fd, commandReply(0x8003, callProgram(request, user)));
           break;
+        case 0x1004:  // end: no reply, the client closes
+          ++endRequests_;
+          return;
         default:
           return;
       }

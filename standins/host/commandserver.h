@@ -28,6 +28,8 @@ public:
 
   // Sign-on requests answered so far, accepted or not.
   int signons() const { return signons_; }
+  // End requests (the client's goodbye before it closes) received so far.
+  int endRequests() const { return endRequests_; }
   // The libraries the commands created, and the last command text run
   // (workstation text).
   std::vector<std::string> libraries() const;
@@ -56,6 +58,7 @@ private:
   std::uint16_t jobCcsid_;
   std::atomic<std::uint16_t> reportedJobCcsid_;
   std::atomic<int> signons_{0};
+  std::atomic<int> endRequests_{0};
   std::atomic<int> callDelayMs_{0};
   mutable std::mutex stateLock_;
   std::vector<std::string> libraries_;

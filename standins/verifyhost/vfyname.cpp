@@ -19,7 +19,8 @@ int answer(short* detail, short value) {
 }  // namespace
 
 extern "C" int VfyCdxName(const char*, const char* name, int kind, short* detail) {
-  if (kind != 1) return answer(detail, 4);
+  constexpr int kObjectName = 1, kMemberName = 2;
+  if (kind != kObjectName && kind != kMemberName) return answer(detail, 4);
   if (!name || !*name) return answer(detail, 1);
   const std::size_t n = std::strlen(name);
   if (n > 10) return answer(detail, 2);

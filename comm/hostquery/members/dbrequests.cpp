@@ -3,11 +3,11 @@
 #include "comm/hostquery/members/dbrequests.h"
 #include "comm/hostquery/request/request.h"
 #include "comm/hostquery/request/requestitems.h"
+#include "comm/hostquery/verifyhost.h"
 
 #include "comm/linkpipe/ipcglobal.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -124,7 +124,7 @@ int16_t editWord(const char* server, EDIN* in, EDOUT* out, uint32_t options, boo
   const hq::CacheStep cached = hq::cacheStep(server, kEditWordCacheKind, options, nullptr, in);
   if (cached.served)
     return !cached.found ? cached.code : hq::readCachedRecord(cached.entry, out, answerSize, kEditWordCache);
-  hq::OneShotRequest call(server, "NYLEDITWRD", options, serverPath);
+  hq::OneShotRequest call(server, "NYLEDITWRD", options, serverPath, hq::kFileRequestLogName);
   if (int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
   std::vector<unsigned char> buffer(kEditReplySize);
@@ -182,22 +182,13 @@ namespace {
 constexpr std::size_t kObjectReplySize = 256;
 constexpr std::size_t kOlderAnswerNames = 44;
 
-// A member name as the host takes it: "*" or 1 to 10 characters of
-// A-Z 0-9 $ # @ _ . that do not begin with a digit, "_" or ".".
-bool memberNameValid(const std::string& name) {
-  if (name == "*") return true;
-  if (name.empty() || name.size() > 10) return false;
-  if (std::isdigit(static_cast<unsigned char>(name[0])) || name[0] == '_' || name[0] == '.') return false;
-  return std::all_of(name.begin(), name.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '$' || c == '#' || c == '@' || c == '_' || c == '.';
-  });
-}
-
 // The member part of "LIB/FILE(MEMBER)": a double quote switches quoting;
 // outside quotes a "/" ends the library part, parentheses before it are an
 // error, after it each "(" starts the member part anew and the first ")"
-// ends it. False when the name has no usable member part.
-bool memberPartValid(const char* name) {
+// ends it. False when the name has no usable member part, or when its first
+// 10 characters are neither "*" nor a member name the server's naming rules
+// accept (quoted names included).
+bool memberPartValid(const char* server, const char* name) {
   bool quoted = false, afterSlash = false, inMember = false, closed = false;
   std::string member;
   for (const char* c = name; *c && !closed; ++c) {
@@ -226,9 +217,11 @@ bool memberPartValid(const char* name) {
     }
   }
   if (!closed || member.empty()) return false;
-  std::string upper = member.substr(0, 10);
-  for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return memberNameValid(upper);
+  member.resize(std::min<std::size_t>(member.size(), 10));
+  if (member == "*") return true;
+  constexpr int kMemberName = 2;
+  short detail = 0;
+  return VfyCdxName(server ? server : "", member.c_str(), kMemberName, &detail) == 0;
 }
 
 uint16_t swapped16(const unsigned char* p) { return getU2BigEndian(p); }
@@ -236,7 +229,7 @@ uint16_t swapped16(const unsigned char* p) { return getU2BigEndian(p); }
 int16_t checkObject(const char* server, const char* objectName, CHKIN* in, CHKOUT* out, uint32_t options,
                     bool serverPath) {
   if (!objectName || !in || !out) return QRERC_PARM_MISSING;
-  if ((in->flags & 3) == 3 && !memberPartValid(objectName)) return QRERC_MBR_NF;
+  if ((in->flags & 3) == 3 && !memberPartValid(server, objectName)) return QRERC_MBR_NF;
   std::memset(out, 0, sizeof *out);
   if (hq::isLocalServer(server)) return QRERC_NOT_SUPPORTED;
   // The library list of the job and every library of it: the host reads
@@ -251,7 +244,7 @@ int16_t checkObject(const char* server, const char* objectName, CHKIN* in, CHKOU
     return rc == QRERC_EOF ? int16_t{QRERC_OBJ_NF} : rc;  // an empty entry: the object was not found
   }
 
-  hq::OneShotRequest call(server, "NYLCHKOBJ", options, serverPath);
+  hq::OneShotRequest call(server, "NYLCHKOBJ", options, serverPath, hq::kFileRequestLogName);
   if (int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
   std::vector<unsigned char> request(16 + 3 * name.size()), reply(kObjectReplySize);

@@ -70,7 +70,7 @@ int16_t deviceFileInfo(const char* server, DFIIN* in, DFIOUT* out, uint32_t opti
   const hq::CacheStep cached = hq::cacheStep(server, kDeviceCacheKind, options, nullptr, in);
   if (cached.served) return !cached.found ? cached.code : cachedAnswer(cached.entry.c_str(), *in, out, tag);
 
-  hq::OneShotRequest call(server, "NYLDFINFO ", options, serverPath);
+  hq::OneShotRequest call(server, "NYLDFINFO ", options, serverPath, hq::kFileRequestLogName);
   if (int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
   unsigned char buffer[kDeviceReplyCapacity] = {};

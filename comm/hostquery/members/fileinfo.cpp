@@ -30,7 +30,7 @@ constexpr std::size_t kDateEntrySize = 10;
 using hq::Request;
 // The names a block that cannot be allocated is logged under.
 constexpr const char* kLockLogName = "NylLock";
-constexpr const char* kLogName = "NylGetFile";
+constexpr const char* kLogName = hq::kFileRequestLogName;
 // The fields a set-information request carries, in the order they are sent.
 constexpr uint32_t kSetFields[] = {0x08000000, 0x02000000, 0x00200000};
 

@@ -96,9 +96,7 @@ int16_t messageText(const char* server, const char* message, uint32_t options, c
     }
   }
   if (hq::isLocalServer(server)) return QRERC_NOT_SUPPORTED;
-  // The message request shares the file transfer's log name for a block it
-  // cannot allocate.
-  hq::OneShotRequest call(server, "NYLMSGTEXT", options, serverPath, "NylGetFile");
+  hq::OneShotRequest call(server, "NYLMSGTEXT", options, serverPath, hq::kFileRequestLogName);
   if (int16_t rc = call.prepared()) return rc;
   const ServerXcb* connection = hq::connectionOf(&call->cb);
 

@@ -148,6 +148,9 @@ int16_t readUnit(Request& request, void* buffer, std::size_t capacity, int* leng
 // is 260 (More) while more of it follows (channel path only).
 int16_t readUnitPiece(Request& request, void* buffer, std::size_t capacity, int* length,
                       std::int32_t* replyType);
+// The name the file transfer's frame logs a block it cannot allocate under;
+// the small requests that share that frame log under it too.
+inline constexpr const char* kFileRequestLogName = "NylGetFile";
 // A request that lives for one call: released with the object. A block that
 // cannot be allocated is logged under `logName` (the program when null).
 class OneShotRequest {

@@ -797,7 +797,16 @@ TEST_F(ChannelPathTest, AnObjectCheckFindsTheObjectAndTheLibraryItIsIn) {
       {"ORDLIB/QDDSSRC", 3, QRERC_MBR_NF, ""},
       {"LIB(X)/QDDSSRC(ORDERS)", 3, QRERC_MBR_NF, ""},
       {"ORDLIB/QDDSSRC(1BAD)", 3, QRERC_MBR_NF, ""},
+      {"ORDLIB/QDDSSRC()", 3, QRERC_MBR_NF, ""},
+      {"ORDLIB/QDDSSRC(A.B)", 3, QRERC_MBR_NF, ""},
+      {"ORDLIB/QDDSSRC(\"a b\")", 3, QRERC_MBR_NF, ""},
       {"\"A(B)\"/QDDSSRC(ORDERS)", 3, QRERC_BAD_DATA, ""},
+      // Passed on: "*", a name in small letters, a quoted name (this host
+      // refuses quoted names itself), a long name by its first 10 characters.
+      {"ORDLIB/QDDSSRC(*)", 3, 0, "ORDLIB"},
+      {"ORDLIB/QDDSSRC(orders)", 3, 0, "ORDLIB"},
+      {"ORDLIB/QDDSSRC(\"abc\")", 3, QRERC_BAD_DATA, ""},
+      {"ORDLIB/QDDSSRC(ORDERSLONGER)", 3, QRERC_BAD_DATA, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -2164,10 +2173,16 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), QRERC_MEMORY_STORAGE);
   EXPECT_EQ(QreGetFileInfo(kServer, "MEMLIB/QDDSSRC(ONE)", 0x48000000, info, sizeof info), 0);
   EXPECT_STREQ(info, "     1 DSPF ");
-  // The member and message requests log their block under the file
-  // transfer's name, the lock under its own.
+  // The member, message, edit word, object check and device file requests
+  // log their block under the file transfer's name, the lock under its own.
   char text[64] = {};
   unsigned char stamp[16] = {};
+  EDIN edit{};
+  EDOUT edited{};
+  CHKIN check{1, 1, 3, 1};
+  CHKOUT checked{};
+  DFIIN device = deviceFile("DEVLIB", "SCREEN");
+  DFIOUT deviceAnswer{};
   const struct {
     const char* what;
     std::function<int16_t()> call;
@@ -2182,6 +2197,12 @@ TEST_F(ChannelPathTest, ARequestWithoutMemoryForItsBlockOrBuffersAnswers13AndSay
        "NylGetFile: Allocate QRECB", "NYLGETFINF: Allocate QRECB"},
       {"delete", [&] { return QreDeleteFile(kServer, "MEMLIB/QDDSSRC(NONE)", 0, nullptr); },
        "NylGetFile: Allocate QRECB", "NYLDLTFILE: Allocate QRECB"},
+      {"edit word", [&] { return QreEditWord(kServer, &edit, &edited, 0); }, "NylGetFile: Allocate QRECB",
+       "NYLEDITWRD: Allocate QRECB"},
+      {"object check", [&] { return QreCheckObject(kServer, "MEMLIB/QDDSSRC(ONE)", &check, &checked, 0); },
+       "NylGetFile: Allocate QRECB", "NYLCHKOBJ: Allocate QRECB"},
+      {"device file", [&] { return QreDeviceFileInfo(kServer, &device, &deviceAnswer, 0); },
+       "NylGetFile: Allocate QRECB", "NYLDFINFO : Allocate QRECB"},
   };
   for (const auto& r : requests) {
     SCOPED_TRACE(r.what);

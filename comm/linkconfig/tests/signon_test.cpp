@@ -16,7 +16,11 @@ class Signon : public ::testing::Test {
 protected:
   void SetUp() override {
     clearTable();
+    // The manager is process-wide and keeps its entries in use when the
+    // logon file is removed: an empty file empties them.
     std::filesystem::remove(sharedFilePath("KAPCSEC.TXT"));
+    DdmGlobal::securMgr().resetSetofEntries({});
+    DdmGlobal::securMgr().saveLogonFile();
   }
   void TearDown() override { clearTable(); }
 };

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 
@@ -135,3 +136,12 @@ DdmErrorLog& errorLog() {
 }  // namespace DdmGlobal
 
 void reportError(const std::string& text) { DdmGlobal::errorLog().log(text); }
+
+void registerExitRoutine(void (*routine)()) {
+  // The log is made first, so that it outlasts the routine (the run time
+  // ends them in the reverse order): a conversation that ends then may
+  // still log its failure.
+  DdmErrorLog& log = DdmGlobal::errorLog();
+  if (const int rc = std::atexit(routine); rc != 0)
+    log.log(AMessageText(kMsgExitRoutineFailed, kRecordMessageFile, {std::to_string(rc)}).str());
+}

@@ -58,3 +58,6 @@ PLAT_TEST_EXPORT DdmErrorLog& errorLog();
 
 // Writes a text to the process-wide error log.
 void reportError(const std::string& text);
+// Registers a routine the run time calls at process exit; when it refuses,
+// message 183 with its code goes to the error log and the caller goes on.
+void registerExitRoutine(void (*routine)());

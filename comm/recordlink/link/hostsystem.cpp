@@ -185,9 +185,32 @@ U2 HostSystem::jobCcsid() { return jobCcsid_; }
 HostSystem& HostSystemManager::hostSystem(const std::string& serverName, const std::string& userId,
                                           const std::string& password) {
   auto it = systems_.find(serverName);
-  if (it == systems_.end())
+  if (it == systems_.end()) {
     it = systems_.emplace(serverName, std::make_unique<HostSystem>(serverName, userId, password)).first;
+    registerExitRoutine();
+  }
   return *it->second;
+}
+
+namespace {
+// The table whose host systems the exit routine ends; the table is never
+// destroyed, so it still exists then.
+HostSystemManager* tableAtExit = nullptr;
+
+void endHostSystemsAtExit() {
+  if (tableAtExit) tableAtExit->deleteAll();
+}
+}  // namespace
+
+// Registered once the first host system stands: the routine then runs
+// before the conversation library's own objects of the process (the
+// TCP/IP library among them) are destroyed, so each host system can still
+// send its end request.
+void HostSystemManager::registerExitRoutine() {
+  if (exitRoutineRegistered_) return;
+  exitRoutineRegistered_ = true;
+  tableAtExit = this;
+  ::registerExitRoutine(endHostSystemsAtExit);
 }
 
 bool renewExpiredPassword(const std::string& serverName, const std::string& userId, std::string& password) {
@@ -321,9 +344,9 @@ int getServerCcsidTcp(const char* server, U2* ccsid) {
 }
 
 namespace DdmGlobal {
-// Never destroyed: a host system still signed on when the process ends would
-// say goodbye from a static destructor, after the conversation state it
-// needs is gone; the system closes its sockets anyway.
+// Never destroyed: a host system still signed on at process end says
+// goodbye from the table's exit routine, while the conversation state it
+// needs is still there, not from a static destructor after it is gone.
 HostSystemManager& systemMgr() {
   static HostSystemManager* manager = new HostSystemManager;
   return *manager;

@@ -91,10 +91,15 @@ public:
   HostSystem& hostSystem(const std::string& serverName);
   // Ends the host system of the server (nothing for a name not signed on).
   void remove(const std::string& serverName) { systems_.erase(serverName); }
+  // Ends every host system; the process-exit routine of the table, which is
+  // registered once the first host system stands.
   void deleteAll() { systems_.clear(); }
 
 private:
+  void registerExitRoutine();
+
   std::map<std::string, std::unique_ptr<HostSystem>> systems_;
+  bool exitRoutineRegistered_ = false;
 };
 
 namespace DdmGlobal {

@@ -145,8 +145,7 @@ void RemoteCmdConnectionManager::registerExitRoutine() {
   if (exitRoutineRegistered_) return;
   exitRoutineRegistered_ = true;
   managerAtExit = this;
-  if (const int rc = std::atexit(endConnectionsAtExit); rc != 0)
-    DdmGlobal::errorLog().log(AMessageText(kMsgExitRoutineFailed, kRecordMessageFile, {std::to_string(rc)}).str());
+  ::registerExitRoutine(endConnectionsAtExit);
 }
 
 namespace DdmGlobal {

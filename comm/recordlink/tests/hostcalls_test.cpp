@@ -4,13 +4,18 @@
 #include "comm/recordlink/recordlink.h"
 #include "comm/recordlink/tests/standinhost.h"
 
+#include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
 
 #include <sys/socket.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
 #include <vector>
 
 using namespace rltest;
@@ -37,6 +42,16 @@ struct Messages {
   }
   std::vector<unsigned char> bytes;
 };
+
+// True once the condition holds, within 5 s.
+bool waitFor(const std::function<bool()>& condition) {
+  for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       std::chrono::steady_clock::now() < deadline;) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return condition();
+}
 
 class HostCalls : public StandInHost {
 protected:
@@ -205,8 +220,38 @@ TEST_F(HostCalls, ShutdownEndsTheSignOnAndTheNextCallSignsOnAgain) {
   EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "SNDMSG MSG(X) TOUSR(QSYSOPR)", nullptr), 0);
   EXPECT_EQ(HVNC_Shutdown_Server_TCP(kServer), 0);
   EXPECT_EQ(HVNC_Shutdown_Server_TCP("NEVERSEEN"), 0);
+  EXPECT_TRUE(waitFor([&] { return commands_->endRequests() == 1; })) << "the shutdown said goodbye";
   EXPECT_EQ(HVNC_Run_Host_Cmd(kServer, "SNDMSG MSG(X) TOUSR(QSYSOPR)", nullptr), 0);
   EXPECT_EQ(commands_->signons(), 2);
+}
+
+// A program that ends with the host still signed on says goodbye to the
+// remote-command server on its way out, once, also after a shutdown of
+// its own; one whose sign-on was refused has nothing to end.
+TEST_F(HostCalls, AProgramThatEndsSendsTheEndRequestOnce) {
+  const struct {
+    const char* what;
+    const char* password;
+    const char* shutdown;
+    int code;
+    int ends;
+  } cases[] = {
+      {"signed on at the end", "secret", "", 0, 1},
+      {"shut down before the end", "secret", "shutdown", 0, 1},
+      {"sign-on refused", "wrong", "", 10, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = commands_->endRequests(), signonsBefore = commands_->signons();
+    plat::Process child = plat::Process::start(SIGNONEXIT_PROGRAM, {kServer, "usera", c.password, c.shutdown});
+    const std::optional<int> code = child.wait(plat::Timeout(30000));
+    if (!code) child.kill();
+    EXPECT_EQ(code, std::optional<int>(c.code));
+    EXPECT_GT(commands_->signons(), signonsBefore) << "the child signed on";
+    EXPECT_TRUE(waitFor([&] { return commands_->endRequests() - before == c.ends; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(commands_->endRequests() - before, c.ends);
+  }
 }
 
 }  // namespace

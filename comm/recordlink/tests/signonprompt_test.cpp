@@ -52,10 +52,13 @@ protected:
     static char* argv[] = {name, nullptr};
     IApplication::current().setArgs(1, argv);
     // The manager is process-wide: no entries, sign-on or last user from an
-    // earlier test.
+    // earlier test. Each test has a folder of its own without a logon file,
+    // and a logon file that is missing keeps the entries in use: an empty
+    // one is written, which empties them too.
     forgetSignon();
-    DdmGlobal::securMgr().resetSetofEntries({});
     DdmGlobal::securMgr().setLastUser("");
+    DdmGlobal::securMgr().resetSetofEntries({});
+    DdmGlobal::securMgr().saveLogonFile();
     setMessageBoxAnswer([this](const IMessageBoxRequest& request) {
       boxes.push_back(static_cast<const std::string&>(request.title) + ": " +
                       static_cast<const std::string&>(request.text));
