@@ -34,6 +34,16 @@ class CommoningTest : public FrontEndFixtureTest {
     gDebug.status &= ~DEBUG_STATUS_DFAO;
     FrontEndFixtureTest::TearDown();
   }
+  // Every field access after the first block reads the receiver's local, as
+  // copy propagation leaves them.
+  static void fieldsReadThroughTheReceiver(methodinformation& m) {
+    const unit receiver = m.bb_table[1]->code[0]->q.destination;
+    for (int b = 2; b < m.n_bb - 1; ++b)
+      for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+        codeattribute* c = m.bb_table[b]->code[k];
+        if (opcHas(c->op, QATTR_GETFIELD | QATTR_PUTFIELD)) c->q.first = receiver;
+      }
+  }
   // One commoning run with its dumps; answers the trace.
   std::string commonWithTrace(FrontEndRun& run) {
     gDebug.level = 20;
@@ -170,12 +180,7 @@ TEST_F(CommoningTest, AFieldStoreInALoopIsWrittenBackWhereTheLoopIsLeft) {
   ASSERT_EQ(run.toQuadruples(), 0);
   methodinformation& m = run.minfo;
   m.method_attrib |= MATTR_QUADRUPLE;
-  const unit receiver = m.bb_table[1]->code[0]->q.destination;
-  for (int b = 2; b < m.n_bb - 1; ++b)
-    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
-      codeattribute* c = m.bb_table[b]->code[k];
-      if (opcHas(c->op, QATTR_GETFIELD | QATTR_PUTFIELD)) c->q.first = receiver;
-    }
+  fieldsReadThroughTheReceiver(m);
   compareGolden("tally_quad", run.listing(dir.file("before.txt")));
   const std::string trace = commonWithTrace(run);
   const size_t from = trace.find("=== Dataflow commoning PUT OPTIMIZATION info ===");
@@ -209,12 +214,7 @@ TEST_F(CommoningTest, AStoreIntoANarrowCachedFieldNarrowsItsValue) {
   ASSERT_EQ(run.toQuadruples(), 0);
   methodinformation& m = run.minfo;
   m.method_attrib |= MATTR_QUADRUPLE;
-  const unit receiver = m.bb_table[1]->code[0]->q.destination;
-  for (int b = 2; b < m.n_bb - 1; ++b)
-    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
-      codeattribute* c = m.bb_table[b]->code[k];
-      if (opcHas(c->op, QATTR_GETFIELD | QATTR_PUTFIELD)) c->q.first = receiver;
-    }
+  fieldsReadThroughTheReceiver(m);
   const int nlocals = m.nlocals;
   // The narrowing copies into cache locals (above the method's own).
   auto narrowings = [&] {
