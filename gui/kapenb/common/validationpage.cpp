@@ -139,6 +139,8 @@ public:
     attach(edits_, {kCompareValue, kMinimum, kMaximum});
     attach(commands_, {kAddAfter, kAddBefore, kChange, kRemove});
     attach(arrows_, {kMoveUp});
+    attach(selectOnFocus_, {kMessage, kCompareValue, kMinimum, kMaximum});
+    focusMessage();
     changed_ = false;
   }
 
@@ -147,8 +149,7 @@ public:
   bool apply() override {
     const std::string message = textOf(kMessage);
     if (const unsigned long refused = part_->isTextValid(env(), message.c_str(), true, true)) {
-      notebook_.showPageMessage(refused);
-      if (IWindow* w = control(kMessage)) w->setFocus();
+      refuseField(notebook_, control(kMessage), refused);
       return false;
     }
     if (message != stringOf(part_->_get_s_ValidationMessage(env())))
@@ -161,8 +162,8 @@ public:
       if (!check.isCompValueValid(IString(textOf(kCompareValue).c_str()), stored))
         return refuseValue(kMessageValueNotOfType, kCompareValue);
       setTextOf(kCompareValue, check.displayToExternalForm(stored).str());
-      part_->setCheckText(env(), PFormatEntryWindow::kCompareValue, stored.str().c_str());
-      part_->makeObjectDirty(env());
+      notebook_.writeAttribute(
+          part_, [&] { part_->setCheckText(env(), PFormatEntryWindow::kCompareValue, stored.str().c_str()); });
     }
     if (radioOn(kRange)) {
       IString low, high;
@@ -172,9 +173,10 @@ public:
       if (result == 2) return refuseValue(kMessageBadMaximum, kMaximum);
       setTextOf(kMinimum, check.displayToExternalForm(low).str());
       setTextOf(kMaximum, check.displayToExternalForm(high).str());
-      part_->setCheckText(env(), PFormatEntryWindow::kRangeMin, low.str().c_str());
-      part_->setCheckText(env(), PFormatEntryWindow::kRangeMax, high.str().c_str());
-      part_->makeObjectDirty(env());
+      notebook_.writeAttribute(part_, [&] {
+        part_->setCheckText(env(), PFormatEntryWindow::kRangeMin, low.str().c_str());
+        part_->setCheckText(env(), PFormatEntryWindow::kRangeMax, high.str().c_str());
+      });
     }
     if (radioOn(kValues) && hasValueList()) {
       std::vector<std::string> internal;
@@ -208,12 +210,17 @@ public:
       setTextOf(kMaximum, check.displayToExternalForm(IString(savedMaximum_.c_str())).str());
       setTextOf(kMessage, savedMessage_);
     }
-    part_->_set_s_ValidationMessage(env(), savedMessage_.c_str());
-    part_->setCheckText(env(), PFormatEntryWindow::kCompareValue, savedCompare_.c_str());
-    part_->setCheckText(env(), PFormatEntryWindow::kRangeMin, savedMinimum_.c_str());
-    part_->setCheckText(env(), PFormatEntryWindow::kRangeMax, savedMaximum_.c_str());
-    part_->_set_us_CompareOp(env(), savedOperator_);
-    part_->_set_us_ValidityCheck(env(), savedKind_);
+    // A failure is shown and the undo goes on: the kind is written back
+    // whatever became of the values.
+    notebook_.guardedStep([&] {
+      part_->_set_s_ValidationMessage(env(), savedMessage_.c_str());
+      part_->setCheckText(env(), PFormatEntryWindow::kCompareValue, savedCompare_.c_str());
+      part_->setCheckText(env(), PFormatEntryWindow::kRangeMin, savedMinimum_.c_str());
+      part_->setCheckText(env(), PFormatEntryWindow::kRangeMax, savedMaximum_.c_str());
+      part_->_set_us_CompareOp(env(), savedOperator_);
+      CommonNotebook::checkPartModel(env());
+    });
+    notebook_.writeAttribute(part_, [&] { part_->_set_us_ValidityCheck(env(), savedKind_); });
     if (hasValueList()) {
       const Validate check = validate();
       std::vector<std::string> internal;
@@ -226,7 +233,6 @@ public:
       const Quiet quiet(quiet_);
       fillValueLists(savedValues_);
     }
-    part_->makeObjectDirty(env());
     refreshDatabaseColumn();
   }
 
@@ -240,11 +246,21 @@ public:
       refreshDatabaseColumn();
       return;
     }
-    pageSelected();
+    showPart();
   }
 
-  // The part may have been changed on other pages: show what it holds.
+  // The part may have been changed on other pages: the page shows what it
+  // holds and starts on the message.
   void pageSelected() override {
+    showPart();
+    focusMessage();
+  }
+
+private:
+  void focusMessage() const {
+    if (IWindow* w = control(kMessage)) w->setFocus();
+  }
+  void showPart() {
     const Quiet quiet(quiet_);
     refreshDatabaseColumn();
     kindSwitch(part_->_get_us_ValidityCheck(env()));
@@ -268,7 +284,6 @@ public:
     }
   }
 
-private:
   bool hasValueList() const {
     return values_ && static_cast<unsigned long>(part_->queryControlType(env())) == kSubfileEntryFieldType;
   }
@@ -336,7 +351,7 @@ private:
 
   bool refuseValue(unsigned long message, unsigned long field) {
     showDataTypeMessage(message);
-    if (IWindow* w = control(field)) w->setFocus();
+    reselectFieldContents(control(field));
     return false;
   }
   void showDataTypeMessage(unsigned long message) {
@@ -368,8 +383,8 @@ private:
       }
       case kOperator:
         if (IBaseListControl* ops = listControl(kOperator); ops && ops->selection() < kOperators) {
-          part_->_set_us_CompareOp(env(), static_cast<unsigned short>(ops->selection()));
-          part_->makeObjectDirty(env());
+          const auto op = static_cast<unsigned short>(ops->selection());
+          notebook_.writeAttribute(part_, [&] { part_->_set_us_CompareOp(env(), op); });
           changed_ = true;
         }
         return;
@@ -458,6 +473,7 @@ private:
   }};
   ICommandFunctionHandler commands_{[this](unsigned long id) { command(id); }};
   SpinFunctionHandler arrows_{[this](bool up) { command(up ? kMoveUp : kMoveDown); }};
+  SelectOnFocus selectOnFocus_;
 };
 
 }  // namespace

@@ -32,6 +32,60 @@ inline bool markedChanged() {
   return marked;
 }
 
+// While it lives, the part model traces its accessors: the methods in the
+// order they ran, and, after the trace line of `failAt` (once), a failure
+// left in the environment as the part model leaves one.
+class TracedPartModel {
+public:
+  explicit TracedPartModel(std::string failAt = std::string()) {
+    traced().clear();
+    failure() = std::move(failAt);
+    old_ = ormel::ormelSetTraceSink(&TracedPartModel::sink);
+    level_ = ormel::Ormel_TraceLevel;
+    ormel::Ormel_TraceLevel = 1;
+  }
+  ~TracedPartModel() {
+    ormel::Ormel_TraceLevel = level_;
+    ormel::ormelSetTraceSink(old_);
+    failure().clear();
+  }
+  TracedPartModel(const TracedPartModel&) = delete;
+  TracedPartModel& operator=(const TracedPartModel&) = delete;
+
+  // The traced methods whose names start with `prefix`, in order.
+  static std::vector<std::string> methods(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& m : traced())
+      if (m.rfind(prefix, 0) == 0) out.push_back(m);
+    return out;
+  }
+
+private:
+  static std::vector<std::string>& traced() {
+    static std::vector<std::string> methods;
+    return methods;
+  }
+  static std::string& failure() {
+    static std::string name;
+    return name;
+  }
+  // A line is "module": line:<TAB>In Class:method <LF>.
+  static void sink(const char* text) {
+    const std::string line(text);
+    const std::size_t in = line.find("\tIn ");
+    const std::size_t colon = in == std::string::npos ? in : line.find(':', in);
+    if (colon == std::string::npos) return;
+    const std::string method = line.substr(colon + 1, line.find(' ', colon) - colon - 1);
+    traced().push_back(method);
+    if (!failure().empty() && method == failure()) {
+      failure().clear();
+      ormel::ormelSetException(env(), ormel::USER_EXCEPTION, "nylException", nullptr);
+    }
+  }
+  ormel::TraceSink old_ = nullptr;
+  int level_ = 0;
+};
+
 inline void ensureApplication() {
   static int argc = 1;
   static char name[] = "kapenb_page_tests";

@@ -272,3 +272,34 @@ TEST(NotebookRoad, ADatabaseReferenceIsChosenRemovedAndChosenAgain) {
   EXPECT_EQ(dump.out.find("PartName=Customer1\n"), std::string::npos) << dump.out;
   EXPECT_TRUE(fs::exists(chosen));
 }
+
+// The entry field's validation page starts on its message: a message the
+// part refuses is told, and the user types over it at once (the refused
+// text is selected); the saved design holds the message typed last.
+TEST(NotebookRoad, TheValidationPageStartsOnItsMessageAndARefusedMessageIsTypedOver) {
+  FreshAccount account("notebook-validation-road");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
+  const std::string refused = (fs::path(PICTURES_DIR) / "road-notebook-validation-message.png").string();
+  // The entry field Customer1 is 150 by 24 at (100, 355) of a window 420 high.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+                                               "click AT 170 53 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Entry Field Settings\n"
+                                               "click Validation\n"
+                                               "type ^A B\n"
+                                               "click General\n"
+                                               "expect A text beginning with ^ must be that one character alone.\n"
+                                               "shot " + refused + "\n"
+                                               "click OK\n"
+                                               "expect ^A B\n"
+                                               "type CHECK IT\n"
+                                               "click OK\n"
+                                               "expect-not Entry Field Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  EXPECT_NE(dump.out.find("ValidationMsg=CHECK IT\n"), std::string::npos) << dump.out;
+  EXPECT_TRUE(fs::exists(refused));
+}

@@ -38,13 +38,15 @@ TEST_F(ReferencePages, ReferenceNamesAreCheckedParentFirstAndStoredStripped) {
     const char* refPart;
     unsigned long message;  // 0: accepted
     const char* storedPart;
+    const char *shownParent, *shownPart;  // the fields after apply
   };
   const Case cases[] = {
-      {" WIN2 ", " SUM ", 0, "SUM"},
-      {"", "", 0, ""},                              // empty names pass
-      {"", "9BAD", nbtext::kNameMust110, "TOTAL"},  // the part's message, the parent being empty
-      {"9BAD", "1BAD", nbtext::kNameMust110, "TOTAL"},
-      {"WIN1", "TOO LONG NAME", nbtext::kNameMust110, "TOTAL"},
+      {" WIN2 ", " SUM ", 0, "SUM", "WIN2", "SUM"},
+      {"", "", 0, "", "", ""},                                    // empty names pass
+      {"", "9BAD", nbtext::kNameMust110, "TOTAL", "", "9BAD"},  // the part's message, the parent being empty
+      {"9BAD", "1BAD", nbtext::kNameMust110, "TOTAL", "9BAD", "1BAD"},
+      {" 9BAD", " SUM ", nbtext::kNameMust110, "TOTAL", "9BAD", "SUM"},  // a refused parent: the part stripped too
+      {"WIN1", "TOO LONG NAME", nbtext::kNameMust110, "TOTAL", "WIN1", "TOO LONG N"},  // the field holds 10 characters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.parent) + "/" + c.refPart);
@@ -60,8 +62,10 @@ TEST_F(ReferencePages, ReferenceNamesAreCheckedParentFirstAndStoredStripped) {
     EXPECT_EQ(notebook->command(kapenb::kCommandOk), c.message == 0);
     EXPECT_EQ(messages_, c.message ? std::vector<unsigned long>{c.message} : std::vector<unsigned long>{});
     EXPECT_EQ(std::string(reference_->_get_s_RefPart(env())), c.storedPart);
+    // Both names show their stripped texts, also after the first was refused.
+    EXPECT_EQ(text(page, nbid::componentReference::kParentField), c.shownParent);
+    EXPECT_EQ(text(page, nbid::componentReference::kPartField), c.shownPart);
     if (!c.message) {
-      EXPECT_EQ(text(page, nbid::componentReference::kPartField), c.storedPart) << "the field shows the stripped name";
       EXPECT_EQ(std::string(reference_->_get_s_RefAttr(env())), " value ") << "not a name: stored as typed";
       EXPECT_EQ(std::string(reference_->_get_s_CompInstan(env())), "ORDERS") << "the instance follows the name";
     } else {
@@ -96,6 +100,70 @@ TEST_F(ReferencePages, NotificationPageAndUndoOfBothPages) {
   EXPECT_EQ(std::string(reference_->_get_s_CompName(env())), "ORDERS");
   EXPECT_EQ(std::string(reference_->_get_s_CompInstan(env())), "ORDERS") << "Undo writes the name as instance";
   EXPECT_EQ(text(ref, nbid::componentReference::kComponentField), "ORDERS");
+}
+
+// Each page writes in its own order (the component's name and instance
+// first, the parent last), and a failure the part model leaves while the
+// page reads or writes is shown once (18063) and cleared: the page opens,
+// its apply still answers 1 and the writes stand.
+TEST_F(ReferencePages, WritesGoInTheirOrderAndPartModelFailuresAreShown) {
+  {
+    auto notebook = open(part_.get());
+    kapenb::PageDialog* ref = turnTo(*notebook, nbid::componentReference::kPage);
+    ASSERT_NE(ref, nullptr);
+    type(ref, nbid::componentReference::kComponentField, "STOCK");
+    const TracedPartModel trace;
+    ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+    EXPECT_EQ(trace.methods("_get_s_"), (std::vector<std::string>{"_get_s_CompName", "_get_s_CompInstan",
+                                                                  "_get_s_RefPart", "_get_s_RefAttr",
+                                                                  "_get_s_RefParent"}));
+  }
+  {
+    freshPart();
+    auto notebook = open(part_.get());
+    kapenb::PageDialog* note = turnTo(*notebook, nbid::componentNotification::kPage);
+    ASSERT_NE(note, nullptr);
+    const TracedPartModel trace;
+    ASSERT_TRUE(notebook->command(kapenb::kCommandOk));
+    EXPECT_EQ(trace.methods("_get_s_"),
+              (std::vector<std::string>{"_get_s_NotScrWin", "_get_s_NotScrPart", "_get_s_NotScrEvt"}));
+  }
+  struct Case {
+    const char* when;
+    const char* failAt;  // the accessor after which the part model fails
+  };
+  for (const Case& c : {Case{"open", "_get_s_RefPart"}, Case{"apply", "_get_s_RefAttr"}}) {
+    SCOPED_TRACE(c.when);
+    freshPart();
+    messages_.clear();
+    std::unique_ptr<kapenb::CommonNotebook> notebook;
+    kapenb::PageDialog* ref = nullptr;
+    {
+      const TracedPartModel failing(c.when == std::string("open") ? c.failAt : "");
+      notebook = open(part_.get());
+      ref = turnTo(*notebook, nbid::componentReference::kPage);
+    }
+    ASSERT_NE(ref, nullptr);
+    EXPECT_EQ(text(ref, nbid::componentReference::kPartField), "TOTAL") << "the page shows what it read";
+    type(ref, nbid::componentReference::kComponentField, "STOCK");
+    type(ref, nbid::componentReference::kParentField, "WIN2");
+    {
+      const TracedPartModel failing(c.when == std::string("apply") ? c.failAt : "");
+      EXPECT_TRUE(notebook->command(kapenb::kCommandOk)) << "the page is not held";
+    }
+    EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+    EXPECT_EQ(std::string(reference_->_get_s_CompInstan(env())), "STOCK");
+    EXPECT_EQ(std::string(reference_->_get_s_RefParent(env())), "WIN2") << "the writes after the failure stand";
+  }
+  // Undo leaves no failure in the environment for the next call.
+  freshPart();
+  auto notebook = open(part_.get());
+  ASSERT_NE(turnTo(*notebook, nbid::componentReference::kPage), nullptr);
+  ormel::ormelSetException(env(), ormel::USER_EXCEPTION, "nylException", nullptr);
+  messages_.clear();
+  notebook->command(kapenb::kCommandUndoAll);
+  EXPECT_EQ(env()->_major, ormel::NO_EXCEPTION);
+  EXPECT_TRUE(messages_.empty()) << "a failure from before is not the undo's";
 }
 
 }  // namespace

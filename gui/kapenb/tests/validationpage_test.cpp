@@ -204,4 +204,113 @@ TEST_F(ValidationPage, TheEntryFieldsPageIsBuiltWhenTheNotebookOpens) {
   EXPECT_NE(notebook->notebookControl().pageWindow(notebook->pageIndexOfDialog(nbid::validation::kPage)), nullptr);
 }
 
+// The page starts on its message; the message, comparison value and range
+// fields select their whole text as they get the focus, and a refused
+// field takes the focus with its whole text selected for the user to type
+// over.
+TEST_F(ValidationPage, FieldsSelectTheirTextOnFocusAndARefusedFieldIsSelected) {
+  struct Focus {
+    unsigned long kind, field;
+    const char* text;
+  };
+  struct Refusal {
+    unsigned long kind;
+    const char *message, *compare, *minimum, *maximum;
+    unsigned long refused;
+  };
+  auto part = field();
+  auto* page = openOn(part.get(), nbid::validation::kPage);
+  ASSERT_NE(page, nullptr);
+  notebook->frame().show();
+  notebook->frame().setFocus();
+  ASSERT_TRUE(leave());
+  ASSERT_TRUE(notebook->turnToPage(notebook->pageIndexOfDialog(nbid::validation::kPage)));
+  QApplication::processEvents();
+  EXPECT_TRUE(page->control(kMessage)->hasFocus()) << "a page turned to starts on its message";
+  for (const Focus& f : {Focus{kNoCheck, kMessage, "CHECK IT"}, Focus{kCompare, kCompareValue, "12.5"},
+                         Focus{kRange, kMinimum, "1"}, Focus{kRange, kMaximum, "99"}}) {
+    SCOPED_TRACE(f.field);
+    click(page, f.kind);
+    auto* edit = controlOf<IEntryField>(page, f.field);
+    ASSERT_NE(edit, nullptr);
+    edit->setText(f.text);
+    edit->selectRange(0, 0);
+    notebook->frame().windowWithId(kapenb::kCommandOk)->setFocus();
+    QApplication::processEvents();
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(std::string(edit->selectedText()), f.text);
+  }
+  const Refusal refusals[] = {
+      {kNoCheck, "^A B", "", "", "", kMessage},  // a reference of more than one word
+      {kCompare, "", "1234", "", "", kCompareValue},
+      {kRange, "", "", "50", "10", kMinimum},
+      {kRange, "", "", "1", "1234", kMaximum},
+  };
+  for (const Refusal& r : refusals) {
+    SCOPED_TRACE(r.refused);
+    click(page, r.kind);
+    page->control(kMessage)->setText(r.message);
+    page->control(kCompareValue)->setText(r.compare);
+    page->control(kMinimum)->setText(r.minimum);
+    page->control(kMaximum)->setText(r.maximum);
+    notebook->frame().windowWithId(kapenb::kCommandOk)->setFocus();
+    QApplication::processEvents();
+    messages.clear();
+    EXPECT_FALSE(leave());
+    QApplication::processEvents();
+    EXPECT_EQ(messages.size(), 1u);
+    auto* edit = controlOf<IEntryField>(page, r.refused);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->hasFocus());
+    EXPECT_EQ(std::string(edit->selectedText()), std::string(edit->text()));
+    EXPECT_FALSE(std::string(edit->text()).empty());
+  }
+  page->control(kMessage)->setText("");
+  click(page, kNoCheck);
+}
+
+// A failure the part model leaves after a write of the page (the operator
+// picked, the comparison value or range of apply, the values of undo) is
+// shown once (18063) and the page goes on: apply answers 1 and undo still
+// puts the kind back.
+TEST_F(ValidationPage, PartModelFailuresOfTheWritesAreShownAndThePageGoesOn) {
+  struct Case {
+    const char* failAt;
+    unsigned long kind;  // clicked before
+    const char *compare, *minimum, *maximum;
+    bool undo;  // the failure in undo, else in the pick or apply
+  };
+  const Case cases[] = {
+      {"_set_us_CompareOp", kCompare, "", "", "", false},
+      {"_set_s_CompareValue", kCompare, "7", "", "", false},
+      {"_set_s_RangeMin", kRange, "", "1", "9", false},
+      {"_set_s_RangeMin", kCompare, "", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.failAt) + (c.undo ? " in undo" : ""));
+    auto part = field(2);
+    entry(part)->setCheckText(pagetest::env(), PFormatEntryWindow::kRangeMin, "00100");
+    auto* page = openOn(part.get(), nbid::validation::kPage);
+    ASSERT_NE(page, nullptr);
+    click(page, c.kind);
+    page->control(kMessage)->setText("CHECKED");
+    page->control(kCompareValue)->setText(c.compare);
+    page->control(kMinimum)->setText(c.minimum);
+    page->control(kMaximum)->setText(c.maximum);
+    messages.clear();
+    if (c.undo) {
+      const pagetest::TracedPartModel failing(c.failAt);
+      EXPECT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+      EXPECT_EQ(entry(part)->_get_us_ValidityCheck(pagetest::env()), 2) << "the kind is put back";
+    } else {
+      const pagetest::TracedPartModel failing(c.failAt);
+      if (std::string(c.failAt) == "_set_us_CompareOp") controlOf<IBaseListControl>(page, kOperator)->select(3);
+      EXPECT_TRUE(leave()) << "the page is not held";
+      EXPECT_EQ(pagetest::stringOfText(entry(part)->_get_s_ValidationMessage(pagetest::env())), "CHECKED");
+    }
+    EXPECT_EQ(messages, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+  }
+}
+
 }  // namespace

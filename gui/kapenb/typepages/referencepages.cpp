@@ -1,8 +1,6 @@
 #include "gui/kapenb/typepages/referencepages.h"
 
-#include <functional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "gui/kapenb/common/pagecontrols.h"
@@ -18,107 +16,116 @@ using Reference = KAPESVComponentReference;
 struct ReferenceField {
   unsigned long controlId;
   unsigned long limit;
-  // Stripped of the blanks around it and checked by the part-name rule
-  // (an empty name passes); the first two of these in the list are checked
-  // in list order.
-  bool partName;
   const char* (Reference::*get)(ormel::Environment*) const;
   void (Reference::*set)(ormel::Environment*, const char*);
+  // The component's instance: written from the component's field (the row
+  // before it) and saved as the component's name, not shown itself.
+  bool followsPrevious = false;
 };
 
-// In the order the fields are checked, then written.
-const std::vector<ReferenceField>& fieldsOf(unsigned long dialogId) {
-  static const std::vector<ReferenceField> reference = {
-      {nbid::componentReference::kParentField, 10, true, &Reference::_get_s_RefParent, &Reference::_set_s_RefParent},
-      {nbid::componentReference::kPartField, 10, true, &Reference::_get_s_RefPart, &Reference::_set_s_RefPart},
-      {nbid::componentReference::kComponentField, 8, false, &Reference::_get_s_CompName, &Reference::_set_s_CompName},
-      {nbid::componentReference::kAttributeField, 10, false, &Reference::_get_s_RefAttr, &Reference::_set_s_RefAttr},
-  };
-  static const std::vector<ReferenceField> notification = {
-      {nbid::componentNotification::kWindowField, 10, true, &Reference::_get_s_NotScrWin, &Reference::_set_s_NotScrWin},
-      {nbid::componentNotification::kPartField, 10, true, &Reference::_get_s_NotScrPart, &Reference::_set_s_NotScrPart},
-      {nbid::componentNotification::kEventField, 10, false, &Reference::_get_s_NotScrEvt, &Reference::_set_s_NotScrEvt},
-  };
-  return dialogId == nbid::componentReference::kPage ? reference : notification;
+struct ReferenceMode {
+  // In the order the attributes are written (and written back by undo).
+  std::vector<ReferenceField> fields;
+  // The fields checked by the part-name rule, stripped of the blanks
+  // around them first; checked in this order (an empty name passes).
+  std::vector<unsigned long> names;
+  unsigned long firstField;
+};
+
+const ReferenceMode& modeOf(unsigned long dialogId) {
+  namespace ref = nbid::componentReference;
+  namespace note = nbid::componentNotification;
+  static const ReferenceMode reference = {
+      {{ref::kComponentField, 8, &Reference::_get_s_CompName, &Reference::_set_s_CompName},
+       {ref::kComponentField, 8, &Reference::_get_s_CompInstan, &Reference::_set_s_CompInstan, true},
+       {ref::kPartField, 10, &Reference::_get_s_RefPart, &Reference::_set_s_RefPart},
+       {ref::kAttributeField, 10, &Reference::_get_s_RefAttr, &Reference::_set_s_RefAttr},
+       {ref::kParentField, 10, &Reference::_get_s_RefParent, &Reference::_set_s_RefParent}},
+      {ref::kParentField, ref::kPartField},
+      ref::kComponentField};
+  static const ReferenceMode notification = {
+      {{note::kWindowField, 10, &Reference::_get_s_NotScrWin, &Reference::_set_s_NotScrWin},
+       {note::kPartField, 10, &Reference::_get_s_NotScrPart, &Reference::_set_s_NotScrPart},
+       {note::kEventField, 10, &Reference::_get_s_NotScrEvt, &Reference::_set_s_NotScrEvt}},
+      {note::kWindowField, note::kPartField},
+      note::kWindowField};
+  return dialogId == ref::kPage ? reference : notification;
 }
 
-class ComponentReferencePage : public PageDialog {
+class ComponentReferencePage : public ControlsPage {
 public:
   ComponentReferencePage(CommonNotebook& notebook, const PageEntry& entry, Reference* reference)
-      : PageDialog(notebook, entry), reference_(reference), fields_(fieldsOf(entry.dialogId)) {
-    for (const ReferenceField& f : fields_) {
-      saved_.push_back(valueOf(f));
+      : ControlsPage(notebook, entry), reference_(reference), mode_(modeOf(entry.dialogId)) {
+    saved_.resize(mode_.fields.size());
+    notebook_.guardedStep([&] {
+      for (std::size_t i = 0; i < mode_.fields.size(); ++i)
+        if (!mode_.fields[i].followsPrevious) saved_[i] = valueOf(mode_.fields[i]);
+      CommonNotebook::checkPartModel(env());
+    });
+    for (std::size_t i = 0; i < mode_.fields.size(); ++i) {
+      const ReferenceField& f = mode_.fields[i];
+      if (f.followsPrevious) {
+        saved_[i] = saved_[i - 1];
+        continue;
+      }
       if (auto* field = dynamic_cast<IEntryField*>(control(f.controlId))) field->setLimit(f.limit);
-      show(f, saved_.back());
+      setTextOf(f.controlId, saved_[i]);
       if (IWindow* w = control(f.controlId)) selectOnFocus_.handleEventsFor(w);
     }
-    // The first field of the page takes the focus (the component's name, or
-    // the window to notify).
-    if (IWindow* first = control(isReferencePage() ? nbid::componentReference::kComponentField
-                                                   : nbid::componentNotification::kWindowField))
-      first->setFocus();
+    if (IWindow* first = control(mode_.firstField)) first->setFocus();
   }
   ~ComponentReferencePage() override {
-    for (const ReferenceField& f : fields_)
-      if (IWindow* w = control(f.controlId)) selectOnFocus_.stopHandlingEventsFor(w);
+    for (const ReferenceField& f : mode_.fields)
+      if (IWindow* w = control(f.controlId); w && !f.followsPrevious) selectOnFocus_.stopHandlingEventsFor(w);
   }
 
   bool apply() override {
-    for (const ReferenceField& f : fields_) {
-      if (!f.partName) continue;
-      const std::string name = strippedOfSpaces(textOf(f));
-      show(f, name);
-      if (name.empty()) continue;
-      if (const unsigned long message = partNameMessage(nullptr, name)) {
-        refuseField(notebook_, control(f.controlId), message);
+    // Every name field shows its stripped text before the first is checked.
+    std::vector<std::string> names;
+    for (unsigned long id : mode_.names) {
+      names.push_back(strippedOfSpaces(textOf(id)));
+      setTextOf(id, names.back());
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i].empty()) continue;
+      if (const unsigned long message = partNameMessage(nullptr, names[i])) {
+        refuseField(notebook_, control(mode_.names[i]), message);
         return false;
       }
     }
     bool changed = false;
-    for (const ReferenceField& f : fields_) {
-      const std::string typed = textOf(f);
-      if (typed != valueOf(f)) {
-        (reference_->*f.set)(env(), typed.c_str());
-        changed = true;
+    notebook_.guardedStep([&] {
+      for (const ReferenceField& f : mode_.fields) {
+        const std::string typed = textOf(f.controlId);
+        if (typed != valueOf(f)) {
+          (reference_->*f.set)(env(), typed.c_str());
+          changed = true;
+        }
       }
-    }
-    // The component's instance follows its name.
-    if (isReferencePage()) {
-      const std::string name = valueOf(fields_[2]);
-      const char* instance = reference_->_get_s_CompInstan(env());
-      if (name != (instance ? instance : "")) {
-        reference_->_set_s_CompInstan(env(), name.c_str());
-        changed = true;
-      }
-    }
+      CommonNotebook::checkPartModel(env());
+    });
+    // What was written is marked, also after a failure was shown.
     if (changed) reference_->makeObjectDirty(env());
     return true;
   }
 
   void undo() override {
-    for (std::size_t i = 0; i < fields_.size(); ++i) {
-      show(fields_[i], saved_[i]);
-      (reference_->*fields_[i].set)(env(), saved_[i].c_str());
-    }
-    if (isReferencePage()) reference_->_set_s_CompInstan(env(), saved_[2].c_str());
+    for (std::size_t i = 0; i < mode_.fields.size(); ++i)
+      if (!mode_.fields[i].followsPrevious) setTextOf(mode_.fields[i].controlId, saved_[i]);
+    notebook_.guardedStep([&] {
+      for (std::size_t i = 0; i < mode_.fields.size(); ++i) (reference_->*mode_.fields[i].set)(env(), saved_[i].c_str());
+      CommonNotebook::checkPartModel(env());
+    });
   }
 
 private:
-  bool isReferencePage() const { return entry().dialogId == nbid::componentReference::kPage; }
   std::string valueOf(const ReferenceField& f) const {
     const char* value = (reference_->*f.get)(env());
     return value ? value : "";
   }
-  std::string textOf(const ReferenceField& f) const {
-    IWindow* w = control(f.controlId);
-    return w ? std::string(w->text()) : std::string();
-  }
-  void show(const ReferenceField& f, const std::string& text) const {
-    if (IWindow* w = control(f.controlId)) w->setText(IString(text.c_str()));
-  }
 
   Reference* reference_;
-  const std::vector<ReferenceField>& fields_;
+  const ReferenceMode& mode_;
   std::vector<std::string> saved_;
   SelectOnFocus selectOnFocus_;
 };
