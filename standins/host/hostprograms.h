@@ -31,6 +31,9 @@ std::string trim(const std::string& text);
 // The host's history: every command it was asked to run, one line each,
 // in this file at the root of the host file system.
 constexpr const char* kHostHistoryFile = "QHST.LOG";
+// The texts given beside the commands (a compile's source, a search's
+// answer area), one line for each command that carries one.
+constexpr const char* kHostBesideFile = "QHSTTXT.LOG";
 
 // The reply code of a host command that failed.
 constexpr std::uint16_t kCommandFailed = 576;

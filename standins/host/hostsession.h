@@ -706,6 +706,10 @@ struct HostSession::State {
   void recordHistory(const std::string& text) {
     std::ofstream(library.root() / kHostHistoryFile, std::ios::app) << text << "\n";
   }
+  // The text beside a command, in QHSTTXT.LOG.
+  void recordBeside(const std::string& text) {
+    std::ofstream(library.root() / kHostBesideFile, std::ios::app) << text << "\n";
+  }
 
   // The value of KEYWORD( ... ) with its nested parentheses; empty when the
   // parentheses do not match.

@@ -337,7 +337,7 @@ void HostSession::State::command(std::string_view message, std::size_t at, bool 
   const std::uint32_t options = u32(message, at);
   at += 4;
   std::string text = trim(readText(message, at));
-  if (withText) readText(message, at);
+  if (withText) recordBeside(readText(message, at));
   // "?" asks the host to prompt the command; with "prompting only" the
   // prompted command (taken as it stands) comes back without running.
   const bool prompted = !text.empty() && text[0] == '?';

@@ -1,5 +1,6 @@
 #include "workbench/pgmgenerator/hostrun.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr uint32_t kBatchFlag = 1024;
-constexpr std::size_t kEventsInfoSize = 256, kCommandSize = 4096;
+// The capacities of the run's texts, the closing NUL included.
+constexpr std::size_t kSystemSize = 9, kSourceSize = 270, kCommandSize = 4096, kNameSize = 270, kCommandNameSize = 19;
 constexpr unsigned long kMsgNoThread = gentext::kNoThread, kMsgOpenCommandWindow = gentext::kOpenCommandWindow,
                         kMsgFailedNoNotify = gentext::kFailedNoNotify, kMsgSubmitted = gentext::kSubmitted,
                         kMsgCompleted = gentext::kCompleted, kMsgNoEditor = gentext::kNoEditor;
@@ -60,13 +62,17 @@ int report(unsigned long id, unsigned long style, const std::string& insert, uns
   return answer;
 }
 
-int16_t compileOnce(const std::string& system, const std::string& command, uint32_t flags, uint32_t* replyValue,
-                    uint32_t* replyByte, int* logged, char* eventsInfo) {
+// The text cut to a field of that capacity.
+std::string cutTo(const std::string& text, std::size_t capacity) { return text.substr(0, capacity - 1); }
+
+// The source goes to the host beside the command.
+int16_t compileOnce(const std::string& system, const std::string& command, const std::string& source, uint32_t flags,
+                    uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo) {
   std::vector<char> text(std::max(command.size() + 1, kCommandSize), '\0');
   std::memcpy(text.data(), command.c_str(), command.size());
   void* handle = nullptr;
-  return NylBlockOpenCompile(system.c_str(), text.data(), "", flags, replyValue, replyByte, logged, eventsInfo,
-                             &handle);
+  return NylBlockOpenCompile(system.c_str(), text.data(), source.c_str(), flags, replyValue, replyByte, logged,
+                             eventsInfo, &handle);
 }
 
 }  // namespace
@@ -85,16 +91,16 @@ int openCommandWindow() {
   return entry ? entry->open(1) : 1;
 }
 
-int16_t submitHostCompile(const std::string& system, const std::string& command, uint32_t flags,
-                          uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo) {
+int16_t submitHostCompile(const std::string& system, const std::string& command, const std::string& source,
+                          uint32_t flags, uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo) {
   const std::vector<std::string> commands = eventsFileCommands(command);
-  int16_t rc = compileOnce(system, commands[0], flags, replyValue, replyByte, logged, eventsInfo);
+  int16_t rc = compileOnce(system, commands[0], source, flags, replyValue, replyByte, logged, eventsInfo);
   if (commands.size() > 1 && rc == 0) {
     // The second compile's outputs are its own.
     uint32_t value = 0, byte = 0;
     int written = 0;
-    char info[kEventsInfoSize] = {};
-    rc = compileOnce(system, commands[1], flags, &value, &byte, &written, info);
+    char info[kNameSize] = {};
+    rc = compileOnce(system, commands[1], source, flags, &value, &byte, &written, info);
   }
   return rc;
 }
@@ -120,10 +126,23 @@ bool endHostRuns(unsigned long milliseconds) {
 }
 
 
+HostRunRecord hostRunRecord(uint32_t owner, const std::string& command, const std::string& source,
+                            const std::string& system, const std::string& returnedName, const std::string& commandName,
+                            bool batch, bool notify) {
+  return HostRunRecord{owner,
+                       batch,
+                       notify,
+                       cutTo(system, kSystemSize),
+                       cutTo(source, kSourceSize),
+                       cutTo(command, kCommandSize),
+                       cutTo(returnedName, kNameSize),
+                       cutTo(commandName, kCommandNameSize)};
+}
+
 int startHostRun(uint32_t owner, const std::string& command, const std::string& source, const std::string& system,
                  const std::string& returnedName, const std::string& commandName, bool batch, bool notify) {
   if (command.empty() || source.empty() || system.empty() || commandName.empty()) return 1;
-  HostRunRecord record{owner, batch, notify, system, source, command, returnedName, commandName};
+  HostRunRecord record = hostRunRecord(owner, command, source, system, returnedName, commandName, batch, notify);
   ++underWay;
   try {
     RunThreads& runs = runThreads();
@@ -140,15 +159,18 @@ void hostRunThread(HostRunRecord record) {
   const uint32_t flags = record.batch ? kBatchFlag : 0;
   uint32_t value = 0, events = 0;
   int logged = 0;
-  char eventsInfo[kEventsInfoSize] = {};
+  // The returned-name field: the caller's text in, the host's name out.
+  char returned[kNameSize] = {};
+  std::memcpy(returned, record.returnedName.data(), std::min(record.returnedName.size(), kNameSize - 1));
   int16_t rc;
   {
     std::lock_guard<std::mutex> hold(submissionLock());
     rc = isSqlIleCommand(record.command)
-             ? submitHostCompile(record.system, record.command, flags, &value, &events, &logged, eventsInfo)
-             : compileOnce(record.system, record.command, flags, &value, &events, &logged, eventsInfo);
+             ? submitHostCompile(record.system, record.command, record.source, flags, &value, &events, &logged,
+                                 returned)
+             : compileOnce(record.system, record.command, record.source, flags, &value, &events, &logged, returned);
   }
-  record.returnedName = eventsInfo;
+  record.returnedName = returned;
   // The host names the events member alone; it lies in the file EVFEVENT
   // of the source's library.
   if (!record.returnedName.empty() && record.returnedName.find('/') == std::string::npos &&

@@ -16,15 +16,20 @@ struct HostRunRecord {
   std::string system, source, command, returnedName, commandName;
 };
 
+// The record of a run; each text is cut to its field (system 8, source 269,
+// command 4,095, returned name 269, command name 18 characters).
+HostRunRecord hostRunRecord(uint32_t owner, const std::string& command, const std::string& source,
+                            const std::string& system, const std::string& returnedName, const std::string& commandName,
+                            bool batch, bool notify);
 // 1 when a text is missing (nothing starts); 0 once the thread runs.
 int startHostRun(uint32_t owner, const std::string& command, const std::string& source, const std::string& system,
                  const std::string& returnedName, const std::string& commandName, bool batch, bool notify);
 // The thread's work; reports through message boxes of the GUI thread.
 void hostRunThread(HostRunRecord record);
-// Submits an SQL precompile with its debug-view and events-file parameters
-// adjusted; the code of the last submission.
-int16_t submitHostCompile(const std::string& system, const std::string& command, uint32_t flags,
-                          uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo);
+// Submits an SQL precompile of the source with its debug-view and
+// events-file parameters adjusted; the code of the last submission.
+int16_t submitHostCompile(const std::string& system, const std::string& command, const std::string& source,
+                          uint32_t flags, uint32_t* replyValue, uint32_t* replyByte, int* logged, char* eventsInfo);
 // Opens the host command window (the base library's, loaded by name); 0
 // when it opened.
 int openCommandWindow();

@@ -863,10 +863,9 @@ int call_item(walk& w, int code) {
         report_at(rpgmsg::kCallpWithoutArguments, top);
       }
       if (top.call) return take_return_value(w, top) ? 0 : 3;
-      if (code == kEmptyArguments && top.field) {
-        refuse(w, rpgmsg::kNotPrototype, top);
-        return 3;
-      }
+      // Empty parentheses after any other name are refused; the name stays
+      // the operand, so the rest of the expression is still checked.
+      if (code == kEmptyArguments) refuse(w, rpgmsg::kNotPrototype, top);
       return 0;
     default:
       return 3;

@@ -452,7 +452,9 @@ TEST(ExpressionTypes, CallsAndIndexes) {
        {program({free_line("Amount = CalcTax(Amount: 1: 2);")})}, {"RNF5407@11:17"}},
       {"the value of a call that does not suit its target",
        {program({free_line("Name = CalcTax(Amount: 1);")})}, {"RNF7416@11:15"}},
-      {"empty parentheses after a field", {program({free_line("Count = Name();")})}, {"RNF7419@11:16"}},
+      // The field stays the value, which does not suit the target.
+      {"empty parentheses after a field", {program({free_line("Count = Name();")})},
+       {"RNF7419@11:16", "RNF7416@11:16"}},
       {"an array element that does not suit its target", {program({free_line("Name = List(2);")})},
        {"RNF7416@11:15"}},
       {"fewer arguments than the prototype requires", {program({free_line("Amount = CalcTax(Amount);")})},

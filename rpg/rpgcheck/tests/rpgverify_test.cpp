@@ -558,6 +558,34 @@ TEST(RpgverifyInputs, StatusCodesCallsAndTabsOfRealProgramsAreAccepted) {
   EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"), (std::vector<std::string>{"RNF5294@12", "RNF5502@15", "RNF5406@15"}));
 }
 
+// Empty parentheses after a name that is no procedure are refused once; the
+// name stays the operand, so the rest of the expression is still checked:
+// its type against the target, and the calls that follow it.
+TEST(RpgverifyInputs, EmptyParenthesesAfterANameThatIsNoProcedure) {
+  const std::vector<std::string> program = {
+      "     D Count           S              5P 0",
+      "     D Name            S             20A",
+      "     D Limit           C                   100",
+      "     D Sum             PR             5P 0",
+      "     D  A                             5P 0 CONST",
+      "     D  B                             5P 0 CONST",
+      "      /FREE",
+      "        Count = Count();",
+      "        Count = Limit();",
+      "        Count = Name();",
+      "        Count = Limit() + Sum(1: 2: 3);",
+      "        Count = Sum(Count: Limit) + Limit;",
+      "        *inlr = *on;",
+      "      /END-FREE"};
+  testsupport::TempDir dir("rpgparens");
+  write_lines(dir.path() / "P.rpgle", program);
+  const program_run run = run_program({"P.rpgle"}, {dir.path()});
+  EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+  EXPECT_EQ(messages_at_lines(dir.path() / "P.EVT"),
+            (std::vector<std::string>{"RNF7419@8", "RNF7419@9", "RNF7419@10", "RNF7416@10", "RNF7419@11",
+                                      "RNF5407@11"}));
+}
+
 // A file of a varying field (VFLD) and its program under CVTOPT(*VARCHAR),
 // with the expanded descriptions and the cross-reference listed.
 const std::vector<std::string> kVaryingFile = {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "base/toolbase.h"
+#include "workbench/pgmgenerator/hostrun.h"
 
 namespace {
 
@@ -141,6 +142,35 @@ TEST(PgHostileNames, SourcesThatCouldChangeTheCommandAreRefused) {
     SCOPED_TRACE(c.source);
     EXPECT_EQ(isSafeSource(c.kind, c.source), c.safe);
   }
+}
+
+// A run's record keeps each text within its field; shorter texts and the
+// switches are kept as given.
+TEST(PgHostRunRecord, EachTextIsCutToItsField) {
+  const std::string longText(5000, 'X');
+  const HostRunRecord cut = hostRunRecord(7, longText, longText, longText, longText, longText, true, false);
+  struct Case {
+    const char* field;
+    const std::string& text;
+    std::size_t length;
+  };
+  const Case cases[] = {{"system", cut.system, 8},           {"source", cut.source, 269},
+                        {"command", cut.command, 4095},      {"returned name", cut.returnedName, 269},
+                        {"command name", cut.commandName, 18}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    EXPECT_EQ(c.text, std::string(c.length, 'X'));
+  }
+  const HostRunRecord kept =
+      hostRunRecord(7, "CRTBNDRPG PGM(L/P)", "L/QRPGLESRC(P)", "SYSTEM01", "", "CRTBNDRPG", false, true);
+  EXPECT_EQ(kept.owner, 7u);
+  EXPECT_EQ(kept.command, "CRTBNDRPG PGM(L/P)");
+  EXPECT_EQ(kept.source, "L/QRPGLESRC(P)");
+  EXPECT_EQ(kept.system, "SYSTEM01");
+  EXPECT_EQ(kept.returnedName, "");
+  EXPECT_EQ(kept.commandName, "CRTBNDRPG");
+  EXPECT_FALSE(kept.batch);
+  EXPECT_TRUE(kept.notify);
 }
 
 TEST(PgEditorLine, TheEventsNameArrivesAsOneArgument) {

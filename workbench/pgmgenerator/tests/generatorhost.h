@@ -19,6 +19,7 @@
 #include "comm/linkdialogs/linkdialogs.h"
 #include "comm/linkpipe/ipcglobal.h"
 #include "platform/testsupport/processes.h"
+#include "standins/host/hostprograms.h"
 #include "standins/host/tests/servedhost.h"
 #include "workbench/pgmgenerator/langtable.h"
 
@@ -57,6 +58,14 @@ protected:
   std::vector<std::string> history() const {
     std::vector<std::string> lines;
     std::ifstream in(hostRoot_.path() / "QHST.LOG");
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // The texts given beside those commands, in order.
+  std::vector<std::string> besides() const {
+    std::vector<std::string> lines;
+    std::ifstream in(hostRoot_.path() / hostsim::kHostBesideFile);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     return lines;
   }

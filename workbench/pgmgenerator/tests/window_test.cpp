@@ -121,6 +121,9 @@ TEST_F(GeneratorWindow, AnInteractiveCompileOpensTheEditorOnItsEventsFile) {
   const std::vector<std::string> commands = history();
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands.back(), "CRTDSPF FILE(MYLIB/BADSCR) SRCFILE(MYLIB/QDDSSRC) SRCMBR(BADSCR) OPTION(*EVENTF)");
+  const std::vector<std::string> texts = besides();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "MYLIB/QDDSSRC(BADSCR)") << "the source goes to the host beside the command";
   EXPECT_TRUE(library_.readMember("MYLIB", "EVFEVENT", "BADSCR")) << "the events file of the compile";
   ASSERT_TRUE(IApplication::current().waitUntil([] { return !editors().empty(); }, 10000));
   const std::vector<std::string> args = editors().front();
