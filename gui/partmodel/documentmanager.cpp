@@ -1,7 +1,6 @@
 #include "gui/partmodel/documentmanager.h"
 
 #include "gui/partmodel/designglobals.h"
-#include "gui/partmodel/managersupport.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
@@ -41,36 +40,9 @@ IOGManager::~IOGManager() = default;
 
 M_ORMELPKAPE* IOGManager::fileClass() const { return dynamic_cast<M_ORMELPKAPE*>(classObject_); }
 
-// Design files are named relative to the document's directory: by their
-// bare name while that is the current one, else with the directory (none
-// names them in the current one).
-std::string IOGManager::filePath() const {
-  if (!documentFile_) return std::string();
-  return directoryGuard_ && directoryGuard_->active() ? documentFile_->fileName() : documentFile_->path();
-}
-
-void IOGManager::inDocumentDirectory(const std::function<void()>& operation) {
-  if (directoryGuard_) {
-    operation();
-    return;
-  }
-  try {
-    makeDirectoryGuard(directoryGuard_, documentFile_ ? documentFile_->directory() : std::string(), this);
-    operation();
-  } catch (const MgrException&) {
-    // The operation's own failure is the one reported.
-    if (directoryGuard_) {
-      try {
-        directoryGuard_->restore();
-      } catch (const MgrException&) {
-      }
-    }
-    directoryGuard_.reset();
-    throw;
-  }
-  const std::unique_ptr<DirectoryGuard> guard = std::move(directoryGuard_);
-  if (guard) guard->restore();
-}
+// Design files are named relative to the document's directory; a record
+// without a directory names them in the current one.
+std::string IOGManager::filePath() const { return documentFile_ ? documentFile_->path() : std::string(); }
 
 void IOGManager::setPersistenceType(PersistenceType type) {
   persistenceType_ = type;
@@ -78,18 +50,16 @@ void IOGManager::setPersistenceType(PersistenceType type) {
 }
 
 void IOGManager::createObject_E(int save) {
-  inDocumentDirectory([&] {
-    try {
-      makeNewIOGObject_E();
-      if (persistenceType_ == NotYetCreated) persistenceType_ = Binary;
-      initalizeCreatedObject_E();
-      if (save == 1) saveObjectPrivate_E(getIOGObject());
-    } catch (const MgrException&) {
-      deleteIOGObject();
-      resetOrmelException();
-      throw;
-    }
-  });
+  try {
+    makeNewIOGObject_E();
+    if (persistenceType_ == NotYetCreated) persistenceType_ = Binary;
+    initalizeCreatedObject_E();
+    if (save == 1) saveObjectPrivate_E(getIOGObject());
+  } catch (const MgrException&) {
+    deleteIOGObject();
+    resetOrmelException();
+    throw;
+  }
 }
 
 void IOGManager::createObject_E(const char* path, int save) {
@@ -118,10 +88,6 @@ void IOGManager::restoreObject_E(const char* directory, const char* fileName) {
 
 void IOGManager::restoreObject_E() {
   showDocumentInfoText(kInfoReadingParts);
-  inDocumentDirectory([this] { restoreFromFile_E(); });
-}
-
-void IOGManager::restoreFromFile_E() {
   try {
     M_ORMELPKAPE* cls = fileClass();
     ORMELPKAPE* root = cls ? cls->ormelpRestoreObject(environment(), filePath().c_str()) : nullptr;
@@ -178,10 +144,6 @@ void IOGManager::saveObjectAndKeepItDirty_E(const char* directory) {
 
 void IOGManager::saveObjectPrivate_E(ORMELPKAPE* root) {
   if (!documentFile_) documentFile_ = std::make_unique<DocumentFile>(this, nullptr, nullptr, true);
-  inDocumentDirectory([&] { storeToFile_E(root); });
-}
-
-void IOGManager::storeToFile_E(ORMELPKAPE* root) {
   if (incrementFileVersion() == nullptr) beforeSave_E();
   M_ORMELPKAPE* cls = fileClass();
   cls->setObjectType(environment(), persistenceType_ == Text ? 'A' : 'B');

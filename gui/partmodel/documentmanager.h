@@ -5,7 +5,6 @@
 // slots. Failures are thrown as MgrException.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include "gui/partmodel/documentfile.h"
@@ -79,8 +78,6 @@ enum : unsigned long {
 // resource library does not have it.
 void showDocumentInfoText(unsigned long textId);
 
-class DirectoryGuard;
-
 class PLAT_EXPORT IOGManager : public virtual OrmelManager {
 public:
   enum PersistenceType : std::uint8_t { Text = 0, Binary = 1, NotYetCreated = 2 };
@@ -130,14 +127,7 @@ protected:
 
 private:
   std::string filePath() const;
-  // Runs a create, restore or save with the document's directory as the
-  // current one; the outermost of nested operations switches and switches
-  // back, also when a MgrException passes.
-  void inDocumentDirectory(const std::function<void()>& operation);
-  void restoreFromFile_E();
-  void storeToFile_E(ORMELPKAPE* root);
   PersistenceType persistenceType_ = NotYetCreated;
-  std::unique_ptr<DirectoryGuard> directoryGuard_;
 };
 
 class PLAT_EXPORT ODFManager : public IOGManager {

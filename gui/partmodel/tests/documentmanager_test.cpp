@@ -137,40 +137,6 @@ TEST_F(Manager, ARestoreWithoutAFileNameCountsInTheCurrentDirectory) {
   EXPECT_FALSE(fs::exists(dir.path() / "sub" / "ormelplast.id"));
 }
 
-// Create, save and restore work in the document's own folder, named
-// relative to where the process stands, and leave the process's current
-// directory as it was, also when they fail; a folder that cannot be
-// entered says so.
-TEST_F(Manager, DocumentsAreReadAndWrittenInTheirFolderAndTheCurrentDirectoryStays) {
-  fs::create_directory(dir.path() / "rel");
-  const fs::path before = fs::current_path();
-  fs::current_path(dir.path());
-  {
-    ODFManager made(0);
-    made.createObject_E("rel/ORDER.ODF", 1);
-    EXPECT_EQ(fs::current_path(), dir.path());
-    addWindow(made, "MAIN");
-    made.saveObject_E();
-    EXPECT_EQ(fs::current_path(), dir.path());
-  }
-  EXPECT_TRUE(fs::exists(dir.path() / "rel" / "ORDER.ODF"));
-  {
-    ODFManager back(0);
-    back.restoreObject_E("rel/ORDER.ODF");
-    EXPECT_EQ(fs::current_path(), dir.path());
-    ASSERT_NE(back.getGUIDOObject(), nullptr);
-  }
-  ODFManager m(0);
-  const unsigned long noFolder = thrown([&] { m.restoreObject_E("none/ORDER.ODF"); });
-  ormel::ormelExceptionFree(m.environment());
-  const unsigned long noFile = thrown([&] { m.restoreObject_E("rel/NONE.ODF"); });
-  const fs::path after = fs::current_path();
-  fs::current_path(before);
-  EXPECT_EQ(noFolder, kMgrChangeDirectory);
-  EXPECT_EQ(noFile, kMgrRestoreFailed);
-  EXPECT_EQ(after, dir.path());
-}
-
 // A restore tells the designer's information area that it reads the parts
 // (text 3007 of the part model's resource library), and a document of an
 // older release that it refuses (3006), also when the file cannot be read.
