@@ -221,9 +221,30 @@ EXTRC extractLogicalField(HostExtraction& host, ND_File* file, ND_Record* record
 
 }  // namespace
 
+namespace {
+
+// After the reconciliation, decimal positions the field takes from its
+// reference count for the numeric letters and are none for the others. A
+// mark the field gives itself is what its source says and stays; a count
+// that only the reference brings stays unwritten in the source.
+void markReferencedDecimals(ND_Field* field) {
+  const ND_Ref* ref = field->fieldRef;
+  const char sign = field->decMark[1];
+  if (!ref || (ref->refOwn & REF_OWN_DECIMALS) || sign == '+' || sign == '-') return;
+  const char letter = field->fieldShiftChar;
+  if (blankLetter(letter)) return;
+  if (std::strchr("BFPS", letter)) field->decMark[1] = '=';
+  else if (std::strchr("AEGHJLOTZ", letter)) field->decMark[0] = field->decMark[1] = ' ';
+}
+
+}  // namespace
+
 EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field) {
-  if (logicalLibrary) return logicalLibrary->reconcile(file, record, field);
-  return static_cast<EXTRC>(SetRefFldInfo(file, record, field, currentExtractionCall ? currentExtractionCall->passThrough : 0));
+  const EXTRC rc = logicalLibrary ? logicalLibrary->reconcile(file, record, field)
+                                  : static_cast<EXTRC>(SetRefFldInfo(
+                                        file, record, field, currentExtractionCall ? currentExtractionCall->passThrough : 0));
+  markReferencedDecimals(field);
+  return rc;
 }
 
 bool copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
@@ -353,6 +374,10 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough,
     // What the inherited keywords mark comes again with each extraction.
     ref->refFlags &= static_cast<uint8_t>(~(REF_TEXT_PRESENT | REF_ALIAS_PRESENT | REF_FLTPCN_DOUBLE));
     ref->refValidity[0] = ref->refValidity[1] = 0;
+    // So does what a host's description said, when the field had one.
+    ref->refAttrChecks[0] &= 0xF0;
+    ref->refDateTimeFlags = ref->refPresent = 0;
+    std::memset(ref->refHeadings, 0, sizeof ref->refHeadings);
   }
   if (!(ref->refFlags & REF_FROM_SOURCE)) {
     rc = describeFromHost(file, record, field);
@@ -367,6 +392,7 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough,
       if (!(ref->refOwn & REF_OWN_TYPE)) field->fieldKind = from->fieldKind;
       ref->refDataType = from->fieldShiftChar;
       rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, passThrough));
+      markReferencedDecimals(field);
       // A field of the source whose own reference could not be had lends a
       // made-up definition: so is the copy.
       if ((from->fieldRef && (from->fieldRef->refFlags & REF_MADE_UP)) ||

@@ -199,6 +199,13 @@ bool hasDecimals(char letter) { return std::strchr("BFPS", letter) != nullptr; }
 
 }  // namespace
 
+std::string headingAt(const unsigned char* result, int i) {
+  const auto* text = reinterpret_cast<const char*>(result + fieldresult::kHeadings + i * fieldresult::kHeadingSize);
+  std::string heading(text, strnlen(text, fieldresult::kHeadingSize));
+  while (!heading.empty() && heading.back() == ' ') heading.pop_back();
+  return heading;
+}
+
 int16_t RequestLayerExtraction::fieldQuery(const char* alias, const char* key, unsigned char* result,
                                            std::vector<std::pair<int, std::string>>* checks) {
   const Path path = pathOf(alias ? alias : "");
@@ -264,10 +271,13 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
   // field's data type, and the field has no shift.
   if (shift == 'H' || shift == 'O' || shift == 'J' || shift == 'E') type = shift, shift = ' ';
   if (shift == '\0') shift = ' ';
+  // Character, hexadecimal, double-byte, graphic, date and time types have
+  // no decimal positions, whatever the description holds.
+  const bool withoutDecimals = !blankLetter(type) && std::strchr("AHOJEGLTZ", type) != nullptr;
   ND_Field from{};
   from.nodeType = NT_FIELD;
   from.length = numberAt(result, f::kLength);
-  from.decimals = static_cast<int16_t>(numberAt(result, f::kDecimals));
+  from.decimals = withoutDecimals ? int16_t{0} : static_cast<int16_t>(numberAt(result, f::kDecimals));
   from.fieldShiftChar = shift != ' ' ? shift : type;
   from.fieldDataCode = dataCodeOf(type);
   from.decMark[0] = from.decMark[1] = hasDecimals(type) ? '=' : ' ';
@@ -294,6 +304,22 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
   ref->refShift = shift;
   ref->refAllocated = from.allocLength;
   copyReferencedAttributes(file, field, &from);
+  // What the description says of the referenced field, for the
+  // reconciliation and the model.
+  uint8_t marks = withoutDecimals ? 0 : RAM_HAS_DECIMALS;
+  if ((shift == 'N' || shift == 'I' || shift == 'D') && from.decimals == 0) marks |= RAM_SHIFT_WITHOUT_DECIMALS;
+  if (result[f::kFlags] & f::kFieldVarlen) marks |= RAM_VARLEN;
+  if (result[f::kFlags] & f::kFieldAllowNull) marks |= RAM_ALWNULL;
+  ref->refAttrChecks[0] = static_cast<uint8_t>((ref->refAttrChecks[0] & 0xF0) | marks);
+  ref->refDateTimeFlags = static_cast<uint8_t>(numberAt(result, f::kDateTimeFlags) & 0xFF);
+  ref->refPresent = designKind(file) == DDS_DSPF && shift != ' ' ? REF_SHIFT_PRESENT : 0;
+  for (int i = 0; i < 3; ++i) {
+    const std::string heading = headingAt(result, i);
+    const std::size_t n = std::min<std::size_t>(heading.size(), ND_REF_HEADING_LEN);
+    std::memset(ref->refHeadings[i], 0, sizeof ref->refHeadings[i]);
+    std::memcpy(ref->refHeadings[i], heading.data(), n);
+    if (n) ref->refPresent |= REF_HEADING_PRESENT;
+  }
 
   // The keywords the field inherits: its validity checks, then what the
   // description carries.

@@ -79,6 +79,10 @@ inline uint16_t numberAt(const unsigned char* result, std::size_t at) {
   return v;
 }
 
+// Column heading `i` (0 to 2) of the field query's answer, without the
+// blanks that pad it.
+std::string headingAt(const unsigned char* result, int i);
+
 // The FIELD request key of a field: library, file, record format and field
 // (10 places each), then the option byte.
 void putFieldKey(char* key, const char* library, const char* file, const char* record, const char* field, char option);

@@ -235,8 +235,7 @@ using ValidityChecks = std::vector<std::pair<int, std::string>>;
 
 // Copies at most size - 1 characters and a terminator.
 void copyText(char* to, std::size_t size, const std::string& text) {
-  const std::size_t n = std::min(text.size(), size - 1);
-  std::memcpy(to, text.data(), n);
+  const std::size_t n = text.copy(to, size - 1);
   std::memset(to + n, 0, size - n);
 }
 
@@ -379,9 +378,7 @@ EXTRC QryDBFld(DBFLDDET* details) {
     d.modifier = blankForNul(result[f::kEditModifier]);
     copyText(d.text, sizeof d.text, textAt(result, f::kText, 50));
     copyText(d.fieldAlias, sizeof d.fieldAlias, withoutTrailingBlanks(textAt(result, f::kAlias, f::kAliasSize)));
-    for (int i = 0; i < 3; ++i)
-      copyText(d.headings[i], sizeof d.headings[i],
-               withoutTrailingBlanks(textAt(result, f::kHeadings + i * f::kHeadingSize, f::kHeadingSize)));
+    for (int i = 0; i < 3; ++i) copyText(d.headings[i], sizeof d.headings[i], headingAt(result, i));
     copyText(d.editWord, sizeof d.editWord, textAt(result, f::kEditWord, f::kEditWordSize));
     if (result[f::kPrecision] == 'D') d.flags |= DBF_DOUBLE;
     if (result[f::kFlags] & f::kFieldVarlen) d.flags |= DBF_VARLEN;

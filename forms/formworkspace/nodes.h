@@ -1242,6 +1242,7 @@ typedef struct ND_Fldtext {
 } ND_Fldtext;
 
 /* Reference information of a field. */
+#define ND_REF_HEADING_LEN 20
 enum ref_flags {
   REF_FROM_SOURCE = 0x01,
   REF_CREATED = 0x02,        /* a database reference made from reference settings (CrtDBRefFld) */
@@ -1263,7 +1264,10 @@ typedef struct ND_Ref {
   int16_t refLength;
   uint8_t refType;                  /* host type code of the referenced field */
   uint8_t refCheckFlags;            /* CHECK(M10), (M11), (M10F), (M11F) of the referenced field */
-  uint8_t refAttrChecks[3];         /* problems with the copied attributes, set by the extraction */
+  /* [0]: what the description says (ref_attr_marks, bits 0-3) and the
+   * corrections of the length and decimal positions (bits 4-7); [1], [2]:
+   * the other corrections, set by the reconciliation. */
+  uint8_t refAttrChecks[3];
   /* The referenced definition as the extraction found it. */
   char refDataType;                 /* data-type letter */
   char refShift;                    /* keyboard shift, blank for none */
@@ -1280,6 +1284,12 @@ typedef struct ND_Ref {
   uint8_t refFlagsC;
   uint8_t refFieldFlag;
   uint16_t refFurther;
+  /* The date and time keyword flags of the description as they come: 0x80
+   * no DATFMT, 0x40 DATFMT(*JOB), 0x20 no DATSEP, 0x10 DATSEP(*JOB), 0x08
+   * no TIMFMT, 0x02 no TIMSEP, 0x01 TIMSEP(*JOB). */
+  uint8_t refDateTimeFlags;
+  uint8_t refPresent;               /* ref_present */
+  char refHeadings[3][ND_REF_HEADING_LEN + 1]; /* the referenced column headings, blank-trimmed */
   /* Logical files: the join file the field comes from (from 1, 0 outside a
    * join) and what the logical-file lookup answered for it. */
   uint8_t refJoin;
@@ -1287,6 +1297,13 @@ typedef struct ND_Ref {
 } ND_Ref;
 /* REF_OWN_TAKEN: the bits were taken from the field as written, before a
  * reference first filled it in; a later extraction keeps them. */
+/* Bits 0-3 of refAttrChecks[0]: the referenced field has decimal positions;
+ * its keyboard shift is N, I or D and it has none; it is variable-length; it
+ * is null-capable. */
+enum ref_attr_marks { RAM_HAS_DECIMALS = 0x01, RAM_SHIFT_WITHOUT_DECIMALS = 0x02, RAM_VARLEN = 0x04, RAM_ALWNULL = 0x08 };
+/* What a database reference's description carries: a keyboard shift (in a
+ * display file), a column heading. */
+enum ref_present { REF_SHIFT_PRESENT = 0x01, REF_HEADING_PRESENT = 0x02 };
 enum ref_own { REF_OWN_LENGTH = 0x01, REF_OWN_DECIMALS = 0x02, REF_OWN_TYPE = 0x04, REF_OWN_TAKEN = 0x80 };
 
 enum indset_flags { IS_DEFAULT_ON = 0x01, IS_STAGED = 0x02, IS_NEW = 0x04, IS_REMOVED = 0x08, IS_STAGED_DEFAULT_ON = 0x10 };

@@ -134,6 +134,8 @@ void applyKeywords(HostField& f, const std::string& area) {
   }
   if (auto v = keywordValues(area, "EDTWRD"); v && !v->empty()) f.editWord = (*v)[0];
   if (keywordValues(area, "ALWNULL")) f.allowNull = true;
+  if (auto v = keywordValues(area, "REFSHIFT"); v && !v->empty() && !(*v)[0].empty())
+    f.shift = static_cast<char>(std::toupper(static_cast<unsigned char>((*v)[0][0])));
   if (auto v = keywordValues(area, "VARLEN")) {
     f.varlen = true;
     if (!v->empty()) f.allocated = number((*v)[0], 0);

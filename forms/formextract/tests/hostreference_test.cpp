@@ -16,6 +16,7 @@
 #include "comm/linkconfig/linkconfig.h"
 #include "comm/linkdialogs/linkdialogs.h"
 #include "dds/ddsverify/ddsverify.h"
+#include "dds/ddsverify/sourcetext.h"
 #include "forms/formextract/formextract.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/testsupport/testsupport.h"
@@ -82,6 +83,16 @@ const char* const kOrderEntry =
     "     A            OUTQTY    R        O  8 20REFFLD(ORDQTY)\n"
     "     A                                      EDTCDE(1)\n";
 
+// Fields whose descriptions carry a keyboard shift, variable length, null
+// capability, decimal positions with a heading, a date and hexadecimal.
+const char* const kShapeSource =
+    "     A          R SHPREC\n"
+    "     A            NUMCHR        10A         REFSHIFT(N)\n"
+    "     A            VARTXT        40A         VARLEN(20) ALWNULL\n"
+    "     A            AMOUNT         9P 2       COLHDG('Amount' 'due')\n"
+    "     A            WHEN            L         DATFMT(*JOB)\n"
+    "     A            HEXED          4H\n";
+
 class HostReference : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -89,6 +100,7 @@ class HostReference : public ::testing::Test {
     library.putMemberText("APPLIB", "QDDSSRC", "CUSTOMER", "PF", kCustomerSource);
     library.putMemberText("APPLIB", "QDDSSRC", "ORDERS", "PF", kOrderSource);
     library.putMemberText("APPLIB", "QDDSSRC", "ORDOPEN", "LF", kOpenOrderSource);
+    library.putMemberText("APPLIB", "QDDSSRC", "SHAPES", "PF", kShapeSource);
     ASSERT_EQ(hosttest::registerDaemonServer(kServer), 0);
     ASSERT_EQ(NylConnectXCB(kServer), 0);
     ASSERT_EQ(signon(kServer), 0);
@@ -739,6 +751,106 @@ TEST_F(HostReference, ReferenceSettingsOfLogicalFilesWriteRenameAndJref) {
     EXPECT_EQ(f->fieldRef->refJoin, c.join);
     ExtRef(file_, record, f, 0);
     EXPECT_EQ(f->length, c.length);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+const char* const kShapeScreen =
+    "     A                                      REF(APPLIB/SHAPES)\n"
+    "     A          R SHPSCR\n"
+    "     A            NUMCHR    R        B  3 20\n"
+    "     A            VARTXT    R        B  4 20\n"
+    "     A            AMOUNT    R        B  5 20\n"
+    "     A            WHEN      R        B  6 20\n"
+    "     A            HEXED     R        B  7 20\n"
+    "     A            OPENED    R     O  B  8 20REFFLD(NUMCHR)\n"
+    "     A            TEXTAM    R   12A  B  9 20REFFLD(AMOUNT)\n"
+    "     A            ZONED     R    5S  B 10 20REFFLD(HEXED)\n";
+
+// What the description says of the referenced field stays in the reference:
+// decimal positions, a shift without them, variable length and null
+// capability, the date and time keyword flags, a shift and the headings.
+TEST_F(HostReference, TheDescriptionsMarksReachTheReference) {
+  load(kShapeScreen);
+  ND_Record* screen = QryRcdPtr(file_, "SHPSCR");
+  ASSERT_NE(screen, nullptr);
+  struct Case {
+    const char* field;
+    uint8_t marks;     // RAM_* of refAttrChecks[0]
+    uint8_t dateTime;  // no DATFMT 0x80, DATFMT(*JOB) 0x40, no DATSEP 0x20, no TIMFMT 0x08, no TIMSEP 0x02
+    uint8_t present;
+    const char* heading;
+    int16_t decimals;
+  } const cases[] = {
+      {"NUMCHR", RAM_SHIFT_WITHOUT_DECIMALS, 0xAA, REF_SHIFT_PRESENT, "", 0},
+      {"VARTXT", RAM_VARLEN | RAM_ALWNULL, 0xAA, 0, "", 0},
+      {"AMOUNT", RAM_HAS_DECIMALS, 0xAA, REF_HEADING_PRESENT, "Amount", 2},
+      {"WHEN", 0, 0x6A, 0, "", 0},
+      {"HEXED", 0, 0xAA, 0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const ND_Field* f = QryFldPtr(screen, c.field);
+    ASSERT_TRUE(f && f->fieldRef);
+    const ND_Ref* ref = f->fieldRef;
+    EXPECT_EQ(ref->refAttrChecks[0] & 0x0F, c.marks);
+    EXPECT_EQ(ref->refDateTimeFlags, c.dateTime);
+    EXPECT_EQ(ref->refPresent, c.present);
+    EXPECT_STREQ(ref->refHeadings[0], c.heading);
+    EXPECT_EQ(ref->refDecimals, c.decimals);
+  }
+  EXPECT_STREQ(QryFldPtr(screen, "AMOUNT")->fieldRef->refHeadings[1], "due");
+  EXPECT_EQ(QryFldPtr(screen, "NUMCHR")->fieldRef->refShift, 'N');
+  // A double-byte field over a numeric-shift field without decimal
+  // positions is given none to complain about.
+  const ND_Field* opened = QryFldPtr(screen, "OPENED");
+  ASSERT_TRUE(opened && opened->fieldRef);
+  EXPECT_EQ(ExtRef(file_, screen, const_cast<ND_Field*>(opened), 0), EXTRC_OK);
+  EXPECT_EQ(opened->fieldRef->refAttrChecks[2] & 0x02, 0) << "no decimal positions reported for the type";
+}
+
+// After the reconciliation the decimal positions a field takes from the
+// reference count by its final letter, and the field is written back as
+// its source said.
+TEST_F(HostReference, DecimalPositionsTakenFromTheReferenceCountByTheFinalLetter) {
+  load(kShapeScreen);
+  ND_Record* screen = QryRcdPtr(file_, "SHPSCR");
+  ASSERT_NE(screen, nullptr);
+  struct Case {
+    const char* field;
+    char letter;
+    char mark;  // the working decimal mark
+  } const cases[] = {
+      {"AMOUNT", 'S', '='},  // packed shows zoned on a screen
+      {"TEXTAM", 'A', ' '},  // character over packed: none
+      {"ZONED", 'S', '='},   // zoned over hexadecimal: counted, 0
+      {"HEXED", 'A', ' '},
+      {"WHEN", 'L', ' '},
+  };
+  std::vector<std::string> sourceLines;
+  for (const char* at = kShapeScreen; *at;) {
+    const char* end = std::strchr(at, '\n');
+    sourceLines.emplace_back(at, end);
+    at = end + 1;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const ND_Field* f = QryFldPtr(screen, c.field);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->fieldShiftChar, c.letter);
+    EXPECT_EQ(f->decMark[1], c.mark);
+    char text[1024] = {};
+    ASSERT_LT(ddsStatementSource(file_, f, text, sizeof text), sizeof text);
+    std::string written(text, std::strcspn(text, "\n"));
+    written.resize(80, ' ');
+    std::string source;
+    for (const std::string& l : sourceLines)
+      if (l.compare(18, std::strlen(c.field), c.field) == 0) source = l;
+    source.resize(80, ' ');
+    EXPECT_EQ(written.substr(29, 8), source.substr(29, 8)) << "length, type and decimals as written";
   }
 }
 
