@@ -17,6 +17,7 @@
 
 #include "forms/formjava/formjava.h"
 #include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/websettingsnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -503,6 +504,40 @@ TEST(FrameExport, TheExportCommandExportsTheOpenDesign) {
     EXPECT_NE(line.find("CUSTINQ.html"), std::string::npos) << line << head;
     frame.closeFile();
     CommonView::setFrame(nullptr);
+  }
+}
+
+// The design's XML form, as the export writes it, names the export's root
+// directory and marks the records chosen for the export: all of them while
+// none are chosen, else only those.
+TEST_F(ExportTest, TheXmlFormNamesTheExportDirectoryAndMarksTheChosenRecords) {
+  loadCorpus("dspf/ORDSCRL.dds", 0);
+  const std::string out = (dir.path() / "ORDSCRL.xml").string();
+  jFileNode file(nullptr);
+  auto* control = static_cast<anynode*>(file.jrecord(1ul));
+  struct Case {
+    bool chooseControl;
+    const char* subfile;  // the two records' marks
+    const char* controlRecord;
+  };
+  const Case cases[] = {{false, "1", "1"}, {true, "0", "1"}, {false, "1", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chooseControl);
+    AnyNodeSequence* chosen = nullptr;
+    if (c.chooseControl) {
+      chosen = new AnyNodeSequence;
+      chosen->addAsLast(control);
+    }
+    jUtilities::setSelected(chosen);
+    ASSERT_EQ(FileNode().saveAsXML(IString(out)), 0);
+    const std::string xml = read(out);
+    const std::string root = (dir.path() / "export").string() + "\\";
+    EXPECT_NE(xml.find("<file "), std::string::npos);
+    EXPECT_LT(xml.find("<file "), xml.find("    <settings exportdirectory=\"" + root + "\"/>\n")) << xml.substr(0, 400);
+    EXPECT_NE(xml.find(std::string("<record name=\"ORDLSFL\" kind=\"1\" selected=\"") + c.subfile + "\""),
+              std::string::npos);
+    EXPECT_NE(xml.find(std::string("<record name=\"ORDLCTL\" kind=\"2\" selected=\"") + c.controlRecord + "\""),
+              std::string::npos);
   }
 }
 
