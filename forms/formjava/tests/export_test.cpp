@@ -462,6 +462,21 @@ TEST_F(ExportTest, ExportThroughTheJavaExporter) {
     ++constants;
   }
   EXPECT_GE(constants, 4);
+  const std::string port = std::to_string(Settings::getxPortNumber());
+  EXPECT_NE(html.find("<meta name=\"port\" content=\"" + port + "\">"), std::string::npos);
+  EXPECT_NE(html.find("<h2>ORDLSFL</h2>"), std::string::npos);
+
+  // Records chosen in the designer: the exporter takes them from the XML
+  // form's marks into its own selection and writes only those.
+  auto* chosen = new AnyNodeSequence;
+  chosen->addAsLast(static_cast<anynode*>(file.jrecord(1ul)));
+  jUtilities::setSelected(chosen);
+  const int again = runExport();
+  jUtilities::setSelected(nullptr);
+  EXPECT_EQ(again, 0);
+  const std::string only = read(page);
+  EXPECT_NE(only.find("<h2>ORDLCTL</h2>"), std::string::npos) << only;
+  EXPECT_EQ(only.find("<h2>ORDLSFL</h2>"), std::string::npos);
 }
 
 TEST_F(ExportTest, MissingExporterLeavesNoLog) {
