@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -17,6 +18,7 @@
 
 #include "base/toolbase.h"
 #include "forms/formjava/formjava.h"
+#include "forms/formmodel/xmlwriter.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
@@ -134,6 +136,31 @@ void jUtilities::setSelected(AnyNodeSequence* sequence) {
 }
 
 jAnyNodeSequence* jUtilities::getSelected() { return new jAnyNodeSequence(selectedItems, 0); }
+
+namespace {
+
+// The design's XML form names the export's root directory and marks the
+// records chosen for the export; with none chosen, every record is.
+std::string xmlRootDirectory() {
+  const jExportSettings settings;
+  return jUtilities::jgetShortDir(const_cast<char*>(settings.jrootExportDirectory()));
+}
+
+bool xmlRecordSelected(const anynode* record) {
+  const std::unique_ptr<jAnyNodeSequence> chosen(jUtilities::getSelected());
+  const unsigned long count = chosen->jnumberOfElements();
+  if (count == 0) return true;
+  for (unsigned long i = 1; i <= count; ++i)
+    if (chosen->jelementAt(i) == record) return true;
+  return false;
+}
+
+[[maybe_unused]] const bool xmlHooksSet = [] {
+  setXmlExportHooks({&xmlRootDirectory, &xmlRecordSelected});
+  return true;
+}();
+
+}  // namespace
 
 std::vector<std::string> commandWords(const std::string& line) {
   std::vector<std::string> words;

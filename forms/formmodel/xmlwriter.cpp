@@ -3,7 +3,8 @@
 // (comments, web settings, keywords, children), then the closing tag:
 //
 //   <file name="..." type="DSPF">
-//     <record name="R1" kind="0">
+//     <settings exportdirectory="..."/>
+//     <record name="R1" kind="0" selected="1">
 //       <field name="F1" kind="8" length="10" decimals="0" usage="B" row="2" column="2">
 //         <keyword name="DSPATR" indicators="N01">
 //           <parameter kind="2" token="274"/>
@@ -22,6 +23,11 @@
 #include "forms/formshell/formshell.h"
 
 namespace {
+
+XmlExportHooks& exportHooks() {
+  static XmlExportHooks hooks;
+  return hooks;
+}
 
 // The characters that stand for themselves in the XML form.
 const std::string& safeAlphabet() {
@@ -91,6 +97,8 @@ void writeParms(AnyNode& node, FILE* stream, const ND_Parm* first, int depth) {
 }
 
 }  // namespace
+
+void setXmlExportHooks(const XmlExportHooks& hooks) { exportHooks() = hooks; }
 
 IString xmlEscapeChar(char ch) {
   switch (ch) {
@@ -163,6 +171,8 @@ int AnyNode::writeXMLElement(FILE* stream) {
     case NT_RECORD: {
       auto* r = reinterpret_cast<ND_Record*>(record);
       line += attr(*this, "name", r->recName) + attr("kind", r->recType);
+      const auto selected = exportHooks().recordSelected;
+      line += attr("selected", !selected || selected(record) ? 1 : 0);
       if (r->textKwd) line += attr(*this, "description", r->textKwd);
       break;
     }
@@ -191,6 +201,10 @@ int AnyNode::writeXMLElement(FILE* stream) {
     default: break;
   }
   put(stream, line + ">\n");
+  // The file's transient settings: where the export puts what it makes.
+  if (type == NT_FILE && exportHooks().rootDirectory)
+    put(stream, xmlIndent(NT_RECORD).str() + "<settings" +
+                    attr(*this, "exportdirectory", exportHooks().rootDirectory()) + "/>\n");
   return 0;
 }
 

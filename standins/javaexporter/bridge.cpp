@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "forms/formjava/formjava.h"
 #include "forms/formmodel/anynode.h"
@@ -250,6 +251,49 @@ JNIEXPORT jint JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_flag(JNIEnv
   for (const auto& [key, get] : kFlags)
     if (wanted == key) return static_cast<jint>((settings.*get)());
   return 0;
+}
+
+JNIEXPORT void JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_frameMessage(JNIEnv* env, jclass,
+                                                                                   jstring message) {
+  if (!message) return;
+  std::string copy = utf(env, message);
+  jUtilities::jframeMessage(copy.data());
+}
+
+JNIEXPORT void JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_debugMessage(JNIEnv* env, jclass,
+                                                                                   jstring message) {
+  std::string copy = utf(env, message);
+  jUtilities::jdebugMessage(copy.data());
+}
+
+JNIEXPORT jint JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_xPortNumber(JNIEnv*, jclass) {
+  return static_cast<jint>(jUtilities::jgetxPortNumber());
+}
+
+// The chosen records become the selection, which formjava then owns; an
+// empty or missing array clears it.
+JNIEXPORT void JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_setSelected(JNIEnv* env, jclass,
+                                                                                  jlongArray records) {
+  const jsize count = records ? env->GetArrayLength(records) : 0;
+  if (count == 0) {
+    jUtilities::setSelected(nullptr);
+    return;
+  }
+  std::vector<jlong> handles(static_cast<size_t>(count));
+  env->GetLongArrayRegion(records, 0, count, handles.data());
+  auto chosen = std::make_unique<AnyNodeSequence>();
+  for (jlong h : handles) chosen->addAsLast(reinterpret_cast<anynode*>(h));
+  jUtilities::setSelected(chosen.release());
+}
+
+JNIEXPORT jlongArray JNICALL Java_com_vantrel_tarsinad_merrow_dom_FormJava_selected(JNIEnv* env, jclass) {
+  const std::unique_ptr<jAnyNodeSequence> chosen(jUtilities::getSelected());
+  const unsigned long count = chosen->jnumberOfElements();
+  std::vector<jlong> handles;
+  for (unsigned long i = 1; i <= count; ++i) handles.push_back(reinterpret_cast<jlong>(chosen->jelementAt(i)));
+  jlongArray out = env->NewLongArray(static_cast<jsize>(handles.size()));
+  if (out) env->SetLongArrayRegion(out, 0, static_cast<jsize>(handles.size()), handles.data());
+  return out;
 }
 
 }  // extern "C"

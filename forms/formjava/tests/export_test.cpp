@@ -17,6 +17,7 @@
 
 #include "forms/formjava/formjava.h"
 #include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/websettingsnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -461,6 +462,21 @@ TEST_F(ExportTest, ExportThroughTheJavaExporter) {
     ++constants;
   }
   EXPECT_GE(constants, 4);
+  const std::string port = std::to_string(Settings::getxPortNumber());
+  EXPECT_NE(html.find("<meta name=\"port\" content=\"" + port + "\">"), std::string::npos);
+  EXPECT_NE(html.find("<h2>ORDLSFL</h2>"), std::string::npos);
+
+  // Records chosen in the designer: the exporter takes them from the XML
+  // form's marks into its own selection and writes only those.
+  auto* chosen = new AnyNodeSequence;
+  chosen->addAsLast(static_cast<anynode*>(file.jrecord(1ul)));
+  jUtilities::setSelected(chosen);
+  const int again = runExport();
+  jUtilities::setSelected(nullptr);
+  EXPECT_EQ(again, 0);
+  const std::string only = read(page);
+  EXPECT_NE(only.find("<h2>ORDLCTL</h2>"), std::string::npos) << only;
+  EXPECT_EQ(only.find("<h2>ORDLSFL</h2>"), std::string::npos);
 }
 
 TEST_F(ExportTest, MissingExporterLeavesNoLog) {
@@ -503,6 +519,40 @@ TEST(FrameExport, TheExportCommandExportsTheOpenDesign) {
     EXPECT_NE(line.find("CUSTINQ.html"), std::string::npos) << line << head;
     frame.closeFile();
     CommonView::setFrame(nullptr);
+  }
+}
+
+// The design's XML form, as the export writes it, names the export's root
+// directory and marks the records chosen for the export: all of them while
+// none are chosen, else only those.
+TEST_F(ExportTest, TheXmlFormNamesTheExportDirectoryAndMarksTheChosenRecords) {
+  loadCorpus("dspf/ORDSCRL.dds", 0);
+  const std::string out = (dir.path() / "ORDSCRL.xml").string();
+  jFileNode file(nullptr);
+  auto* control = static_cast<anynode*>(file.jrecord(1ul));
+  struct Case {
+    bool chooseControl;
+    const char* subfile;  // the two records' marks
+    const char* controlRecord;
+  };
+  const Case cases[] = {{false, "1", "1"}, {true, "0", "1"}, {false, "1", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chooseControl);
+    AnyNodeSequence* chosen = nullptr;
+    if (c.chooseControl) {
+      chosen = new AnyNodeSequence;
+      chosen->addAsLast(control);
+    }
+    jUtilities::setSelected(chosen);
+    ASSERT_EQ(FileNode().saveAsXML(IString(out)), 0);
+    const std::string xml = read(out);
+    const std::string root = (dir.path() / "export").string() + "\\";
+    EXPECT_NE(xml.find("<file "), std::string::npos);
+    EXPECT_LT(xml.find("<file "), xml.find("    <settings exportdirectory=\"" + root + "\"/>\n")) << xml.substr(0, 400);
+    EXPECT_NE(xml.find(std::string("<record name=\"ORDLSFL\" kind=\"1\" selected=\"") + c.subfile + "\""),
+              std::string::npos);
+    EXPECT_NE(xml.find(std::string("<record name=\"ORDLCTL\" kind=\"2\" selected=\"") + c.controlRecord + "\""),
+              std::string::npos);
   }
 }
 

@@ -223,6 +223,20 @@ std::vector<PWindow*> ClipBoard::pasteFromFile(const std::string& file, PWindow*
   return pasteDocument(file, target, position, false, showMessages);
 }
 
+std::optional<std::string> ClipBoard::classListOf(const std::string& file) const {
+  ormel::Environment* ev = project_.environment();
+  try {
+    ODFManager document(file.c_str(), kClipboardSlot);
+    GUIDOManager* clip = document.getGUIDOMgrObject();
+    std::string text;
+    for (PWindow* window = clip->getNextMainWindow_E(0); window; window = clip->getNextMainWindow_E(1))
+      text += std::string("1 ") + window->get_s_ClassName(ev) + " ";
+    return text;
+  } catch (const MgrException&) {
+    return std::nullopt;
+  }
+}
+
 std::vector<PWindow*> ClipBoard::pasteDocument(const std::string& file, PWindow* target, long position,
                                                bool fromClipboard, int showMessages) {
   std::vector<PWindow*> made;

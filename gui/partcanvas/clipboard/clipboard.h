@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
   std::vector<PWindow*> paste(PWindow* target, long position);
   // The same from any design file; messages only when showMessages.
   std::vector<PWindow*> pasteFromFile(const std::string& file, PWindow* target, long position, int showMessages);
+  // The class list of a design file's main windows in the clipboard's own
+  // form ("1 class " each); none when the file cannot be read.
+  std::optional<std::string> classListOf(const std::string& file) const;
   // Each part copied beside itself.
   std::vector<PWindow*> duplicate(const std::vector<PWindow*>& parts);
   // A new part of the class as the last child of parent.

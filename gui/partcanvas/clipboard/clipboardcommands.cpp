@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -122,13 +123,30 @@ void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, std::siz
 
 // The paste of a part file at a point of the target's area: the clipboard
 // file through the clipboard (its marker checked under its lock), any other
-// design file as it is.
+// design file as it is. The editor first asks whether the file's classes
+// may be made there; a target that refuses them hands them to its parent,
+// where they go to the target's own place.
 std::vector<PWindow*> pastePartFile(IDesedit& editor, const std::string& file, IGlass* target, QPoint point,
                                     int flag) {
   ClipBoard clipboard = clipboardOf(editor);
-  const std::vector<PWindow*> made = file == clipboard.fileName()
-                                         ? clipboard.paste(target->part(), -1)
-                                         : clipboard.pasteFromFile(file, target->part(), -1, flag);
+  const bool own = file == clipboard.fileName();
+  PWindow* into = target->part();
+  long index = -1;
+  // An unreadable file is left to the paste, which tells why.
+  if (const std::optional<std::string> list = own ? clipboard.classList() : clipboard.classListOf(file)) {
+    IString classes(list->c_str());
+    if (editor.mayClassesBeCreated(classes, &into, 0) != creationcheck::kMayBeCreated) {
+      if (flag) editor.showMessage(own ? resid::kClipboardNotHere : resid::kPasteFileNotHere, "");
+      return {};
+    }
+    if (into != target->part()) {
+      index = into->getIndexOfPWindow(editor.environment(), target->part());
+      target = editor.glassOf(into);
+      if (!target) return {};
+    }
+  }
+  const std::vector<PWindow*> made =
+      own ? clipboard.paste(into, index) : clipboard.pasteFromFile(file, into, index, flag);
   if (made.empty()) return made;
   showLive(editor, made);
   placeAt(editor, target, made, point);

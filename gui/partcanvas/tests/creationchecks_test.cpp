@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <filesystem>
 #include <string>
 
 #include "gui/partcanvas/clipboard/clipboard.h"
@@ -90,6 +91,56 @@ TEST(CreationChecks, PasteAsksForTheClassesOnThePartClipboard) {
   clipboard.copy({f.glass("OKButton")->part(), f.glass("Orders")->part()});
   EXPECT_EQ(CanPasteBePerformed(f.glass("Rules")->part(), f.ev(), 1), kOnePartOnly);
   clipboard.emptyClipBoard();
+}
+
+// A part file pasted into a part asks the editor first: a part that holds
+// nothing hands the parts to its parent, at its own place; a part that
+// refuses the file's classes, and a disabled frame, make nothing.
+TEST(CreationChecks, APartFileIsPastedOnlyWhereTheEditorLetsItsClassesBeMade) {
+  testsupport::TempDir install("creationpartfile");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
+  IDesedit& editor = f.editor();
+  ClipBoard clipboard(editor.manager(), [](unsigned long, const std::string&) {});
+  clipboard.copy({f.glass("OKButton")->part()});
+  const std::string partFile = (install.path() / "BUTTON.ODF").string();
+  std::filesystem::copy_file(clipboard.fileName(), partFile);
+  clipboard.emptyClipBoard();
+  struct Case {
+    const char* target;
+    bool disabled;
+    int result;
+    const char* madeIn;  // the glass the new part is a child of; "" when none is made
+  };
+  const Case cases[] = {
+      {"Client", true, 0, ""},
+      {"Client", false, 1, "Client"},
+      {"OKButton", false, 1, "Client"},
+      {"Menus", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + (c.disabled ? " disabled" : ""));
+    const std::size_t before = f.editor().glasses().size();
+    PWindow* buttonPart = f.glass("OKButton")->part();
+    const long buttonAt = f.glass("Client")->part()->getIndexOfPWindow(f.ev(), buttonPart);
+    if (c.disabled) editor.disableFrame();
+    editor.setptargetGlass(f.glass(c.target));
+    EXPECT_EQ(editor.pastePartsAt(partFile, QPoint(5, 5), 0), c.result);
+    editor.setptargetGlass(nullptr);
+    if (c.disabled) editor.enableFrame();
+    if (!*c.madeIn) {
+      EXPECT_EQ(f.editor().glasses().size(), before);
+      continue;
+    }
+    ASSERT_EQ(f.editor().glasses().size(), before + 1);
+    IGlass* made = editor.cursoredGlass();
+    ASSERT_NE(made->part(), buttonPart);
+    EXPECT_EQ(made->parent(), f.glass(c.madeIn));
+    // Handed to the parent, the part stands at the button's place.
+    if (std::string(c.target) == "OKButton") {
+      EXPECT_EQ(f.glass("Client")->part()->getIndexOfPWindow(f.ev(), made->part()), buttonAt);
+    }
+  }
 }
 
 }  // namespace

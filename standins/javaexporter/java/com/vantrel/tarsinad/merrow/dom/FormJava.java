@@ -32,4 +32,13 @@ final class FormJava {
     static native String setting(String name);
     // A switch of the export settings ("logFile", "ddsComments", ...): 0 or 1.
     static native int flag(String name);
+    // The designer's services: a text in the frame's message area, a line
+    // of the trace, the port number setting.
+    static native void frameMessage(String text);
+    static native void debugMessage(String text);
+    static native int xPortNumber();
+    // The records chosen for the export (record pointers); none chosen
+    // means every record.
+    static native void setSelected(long[] records);
+    static native long[] selected();
 }

@@ -8,7 +8,8 @@ import java.nio.file.Path;
 import java.nio.file.StandardCopyOption;
 
 // The exporter: SkyloomInvoker XMLFILE. Writes one HTML page of the screen
-// (every record, its fields and constants at their rows and columns) into
+// (every record the XML file marks as chosen, its fields and constants at
+// their rows and columns) into
 // the export directory, then the export log; nothing is logged on failure.
 public final class SkyloomInvoker {
     private SkyloomInvoker() {}
@@ -25,10 +26,13 @@ public final class SkyloomInvoker {
                 System.err.println("SkyloomInvoker: " + FormJava.lastError());
                 System.exit(1);
             }
+            FormJava.debugMessage("SkyloomInvoker: exporting " + args[0]);
             Path page;
             try {
                 page = export(args[0]);
+                FormJava.frameMessage("exported " + page);
             } finally {
+                FormJava.setSelected(new long[0]);
                 FormJava.close();
             }
             String ini = System.getenv("MERROWINIDIR");
@@ -56,15 +60,42 @@ public final class SkyloomInvoker {
         return out.toString();
     }
 
+    // The records that the XML file marks as chosen, when it leaves some out.
+    static void chooseMarkedRecords(String xmlPath, long file, long records) throws IOException {
+        String xml = Files.readString(Path.of(xmlPath), StandardCharsets.UTF_8);
+        if (!xml.contains(" selected=\"0\"")) return;
+        java.util.List<Long> chosen = new java.util.ArrayList<>();
+        for (long r = 0; r < records; ++r) {
+            long record = FormJava.record(file, r);
+            long node = FormJava.recordNode(record);
+            String tag = "<record name=\"" + FormJava.name(node).replace("&", "&amp;") + "\"";
+            FormJava.delete(node);
+            int at = xml.indexOf(tag);
+            int end = at < 0 ? -1 : xml.indexOf('>', at);
+            if (end >= 0 && xml.substring(at, end).contains(" selected=\"1\"")) chosen.add(record);
+        }
+        FormJava.setSelected(chosen.stream().mapToLong(Long::longValue).toArray());
+    }
+
+    static boolean isChosen(long[] chosen, long record) {
+        if (chosen.length == 0) return true;
+        for (long c : chosen) if (c == record) return true;
+        return false;
+    }
+
     static Path export(String xmlPath) throws IOException {
         long file = FormJava.fileNode();
+        chooseMarkedRecords(xmlPath, file, FormJava.numberOfRecords(file));
+        long[] chosen = FormJava.selected();
         String fileName = new File(FormJava.name(file).replace('\\', '/')).getName();
         int dot = fileName.lastIndexOf('.');
         String base = dot > 0 ? fileName.substring(0, dot) : fileName;
         StringBuilder html = new StringBuilder();
         // The application's name, when the settings give one, titles the page.
         String application = FormJava.setting("applName");
-        html.append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n<title>")
+        // The designer's port setting, for a page that talks back to it.
+        html.append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"UTF-8\">\n")
+            .append("<meta name=\"port\" content=\"").append(FormJava.xPortNumber()).append("\">\n<title>")
             .append(escape(application.isEmpty() ? base : application)).append("</title>\n<style>\n")
             .append(".screen{position:relative;font-family:monospace;width:80ch;height:24em;")
             .append("background:#000;color:#0f0;line-height:1em}\n")
@@ -74,6 +105,7 @@ public final class SkyloomInvoker {
         if (FormJava.flag("ddsComments") != 0) html.append("<!-- ").append(escape(fileName)).append(" -->\n");
         long records = FormJava.numberOfRecords(file);
         for (long r = 0; r < records; ++r) {
+            if (!isChosen(chosen, FormJava.record(file, r))) continue;
             long record = FormJava.recordNode(FormJava.record(file, r));
             String recordName = FormJava.name(record);
             html.append("<h2>").append(escape(recordName)).append("</h2>\n")
