@@ -65,9 +65,10 @@ class PLAT_TEST_EXPORT ChoiceFieldKeywordPage : public KeywordWidgetPage {
   void addLabel(unsigned long textId, uint32_t column, uint32_t row);
   // A hidden numeric field of the record named at the parameter's place
   // (0: the first field reference), its entry in the cell given; under the
-  // selector when one is given.
+  // selector when one is given. fieldDefault names the new field offered,
+  // written when the entry is left empty.
   kwTextComboBox* addFieldName(kwComponentSelector* selector, unsigned char position, char dataType, int length,
-                               uint32_t row, uint32_t column = 4);
+                               const char* fieldDefault, uint32_t row, uint32_t column = 4);
   // Restore cursor and selection indicators two rows apart; automatic
   // select in the row given.
   void addCursorAndIndicators(uint32_t firstRow);

@@ -191,7 +191,7 @@ CHCCTL_KeywordPage::CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
 
   // The control field: a hidden one-digit field of the record.
   addLabel(kMsgControlFieldText, 2, 3);
-  control = addFieldName(nullptr, 2, 'Y', 1, 3);
+  control = addFieldName(nullptr, 2, 'Y', 1, "$NEW$FLD$", 3);
 
   selector = new kwComponentSelector(this, kMsgMessageText, 2, 5, 3, 1, 0);
   addCanvas(2, 6, 3);
