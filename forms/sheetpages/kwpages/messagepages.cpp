@@ -16,7 +16,8 @@
 
 namespace {
 constexpr unsigned long kMsgChoiceNumberText = 10516, kMsgControlFieldText = 10517, kChoiceMessageIdText = 10519,
-                        kMsgLibraryText = 10701, kMsgFileText = 10680, kMsgMessageText = 10694, kSubfileMessageIdText = 10682,
+                        kMsgLibraryText = 10701, kMsgFileText = 10680, kMsgMessageText = 10694, kSubfileMessageText = 11045,
+                        kSubfileMessageIdText = 10682,
                         kMsgidIdentifierText = 10705, kMsgPrefixText = 11018, kMsgNameModeText = 10088,
                         kMsgFieldModeText = 11035, kNameModeFlyOver = 10351, kFieldModeFlyOver = 10310;
 constexpr unsigned long kChcctlHelp = 28194, kSflchcctlHelp = 28199, kMsgidHelp = 28196;
@@ -203,18 +204,23 @@ CHCCTL_KeywordPage::CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
   setHelpId(kChcctlHelp);
 }
 
-// SFLCHCCTL([identifier [library/]file]).
+// SFLCHCCTL([identifier [library/]file]): the selector on the frame of the
+// message's rows.
 SFLCHCCTL_KeywordPage::SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : MessageFileKeywordPage(parent, keyword) {
-  selector = new kwComponentSelector(this, kMsgMessageText, 2, 2, 1, 1, 0);
-  addCanvas(2, 3, 1);
+    : MessageFileKeywordPage(parent, keyword), box(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)) {
+  columns = {1, 3, 4, 5};
+  addToCell(box.get(), 2, 2, 4, 4);
+  selector = new kwComponentSelector(this, kSubfileMessageText, 3, 2, 1, 1, 0);
+  addCanvas(3, 4, 2);
   addIdentifier(1, kSubfileMessageIdText, 1);
   addParameterGui(selector, addMessageFile(2));
   sizeCanvas();
-  setSizes({{1, 7}, {3, 7}}, {{1, 7}, {4, 7}});
-  setColumnWidth(2, 0, true);
+  setSizes({{1, 7}, {2, 7}, {5, 7}, {6, 7}}, {{1, 7}, {5, 7}, {6, 7}});
+  setColumnWidth(4, 0, true);
   setHelpId(kSflchcctlHelp);
 }
+
+SFLCHCCTL_KeywordPage::~SFLCHCCTL_KeywordPage() = default;
 
 // MSGID(*NONE) or MSGID([prefix] identifier [library/]file).
 MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)

@@ -85,6 +85,10 @@ class PLAT_TEST_EXPORT CHCCTL_KeywordPage : public MessageFileKeywordPage {
 class PLAT_TEST_EXPORT SFLCHCCTL_KeywordPage : public MessageFileKeywordPage {
  public:
   SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~SFLCHCCTL_KeywordPage() override;
+
+ private:
+  std::unique_ptr<IGroupBox> box;
 };
 
 class PLAT_TEST_EXPORT MSGID_KeywordPage : public MessageFileKeywordPage {
