@@ -102,10 +102,11 @@ void ChoiceFieldKeywordPage::addNumbers(uint32_t firstRow) {
   }
 }
 
-void ChoiceFieldKeywordPage::addLabel(unsigned long textId, uint32_t column, uint32_t row) {
-  labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+void ChoiceFieldKeywordPage::addLabel(unsigned long textId, uint32_t column, uint32_t row, IMultiCellCanvas* on) {
+  IMultiCellCanvas* canvas = on ? on : this;
+  labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), canvas, canvas, IRectangle(),
                                                  kwResourceText(textId)));
-  addToCell(labels.back().get(), column, row);
+  canvas->addToCell(labels.back().get(), column, row);
 }
 
 namespace {
@@ -122,14 +123,14 @@ class FieldReferenceComponent : public kwMultiNameComponent {
 
 kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* selector, unsigned char position,
                                                      char dataType, int length, const char* fieldDefault,
-                                                     uint32_t row, uint32_t column) {
+                                                     uint32_t row, uint32_t column, IMultiCellCanvas* on) {
   // The component owns its source of field names; a name typed that the
   // record lacks becomes a new hidden numeric field of the record.
   auto* names = new kwRecordFieldList(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", dataType, length);
   auto* component = new FieldReferenceComponent(keyword, position, names, static_cast<unsigned short>(length));
   kwMultiNameParameterGui::Parts parts;
   parts.nameSource = names;
-  parts.edit = new kwTextComboBox(this, column, row);
+  parts.edit = new kwTextComboBox(on ? on : this, column, row);
   parts.initialText = IString(fieldDefault);
   parts.alternateConverter = new kwAmpersandConverter;
   parts.alternateConverter->append(new kwUpperCaseConverter);

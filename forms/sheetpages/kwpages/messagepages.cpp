@@ -181,28 +181,38 @@ kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row, c
   return component;
 }
 
-// CHCCTL(choice &control [identifier [library/]file]).
+// CHCCTL(choice &control [identifier [library/]file]): choice and control
+// field above the frame of the message's rows, its selector on the frame.
 CHCCTL_KeywordPage::CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : MessageFileKeywordPage(parent, keyword) {
-  addLabel(kMsgChoiceNumberText, 2, 2);
+    : MessageFileKeywordPage(parent, keyword),
+      box(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)),
+      choiceCanvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)) {
+  addToCell(choiceCanvas.get(), 2, 2, 4, 1);
+  IMultiCellCanvas* choiceRows = choiceCanvas.get();
+  addLabel(kMsgChoiceNumberText, 2, 1, choiceRows);
   auto* choice = new kwNumberComponent(keyword, static_cast<par_type>(87));
-  number = new kwSpinControl(this, 1, 99, 4, 2);
+  number = new kwSpinControl(choiceRows, 1, 99, 4, 1);
   choice->setGui(new IntegerSpinGui(choice, number, new kwWidgetEventHandler(nullptr), 1));
   addWidget(choice);
-
   // The control field: a hidden one-digit field of the record.
-  addLabel(kMsgControlFieldText, 2, 3);
-  control = addFieldName(nullptr, 2, 'Y', 1, "$NEW$FLD$", 3);
+  addLabel(kMsgControlFieldText, 2, 2, choiceRows);
+  control = addFieldName(nullptr, 2, 'Y', 1, "$NEW$FLD$", 2, 4, choiceRows);
+  choiceRows->setColumnWidth(5, 0, true);
 
-  selector = new kwComponentSelector(this, kMsgMessageText, 2, 5, 3, 1, 0);
-  addCanvas(2, 6, 3);
+  addToCell(box.get(), 2, 4, 4, 4);
+  columns = {2, 4, 5, 6};
+  selector = new kwComponentSelector(this, kMsgMessageText, 3, 4, 1, 1, 0);
+  addCanvas(3, 6, 2);
   addIdentifier(3, kChoiceMessageIdText, 1);
   addParameterGui(selector, addMessageFile(2));
   sizeCanvas();
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}, {7, 7}});
-  setColumnWidth(4, 0, true);
+  canvas->setColumnWidth(1, 14);
+  setSizes({{1, 7}, {2, 7}, {5, 7}, {6, 7}}, {{1, 7}, {3, 7}, {5, 7}, {7, 7}, {8, 7}});
+  setColumnWidth(4, 7, true);
   setHelpId(kChcctlHelp);
 }
+
+CHCCTL_KeywordPage::~CHCCTL_KeywordPage() = default;
 
 // SFLCHCCTL([identifier [library/]file]): the selector on the frame of the
 // message's rows.
