@@ -30,11 +30,14 @@ bool isWindowKeyword(unsigned token) { return token == TK_WINDOW || token == TK_
 KeywordListRow::KeywordListRow(const KeywordListItem& offered)
     : IContainerObject(IString(offered.text), offered.page ? pageIcon : icon), item(offered) {}
 
-// The page's handler parts: the Insert button's command, a choice in the
-// category box, a double click on an offered keyword.
-class KeywordList::Handlers : public ICommandHandler, public ISelectHandler, public IContainerHandler {
+// The page's handler parts: the page taking the focus, the Insert button's
+// command, a choice in the category box, a double click on an offered
+// keyword.
+class KeywordList::Handlers : public IFocusHandler, public ICommandHandler, public ISelectHandler,
+                              public IContainerHandler {
  public:
   explicit Handlers(KeywordList& list) : list_(list) {
+    IFocusHandler::handleEventsFor(&list_);
     ICommandHandler::handleEventsFor(&list_);
     ISelectHandler::handleEventsFor(&list_.categories);
     IContainerHandler::handleEventsFor(&list_.list());
@@ -43,13 +46,19 @@ class KeywordList::Handlers : public ICommandHandler, public ISelectHandler, pub
     IContainerHandler::stopHandlingEventsFor(&list_.list());
     ISelectHandler::stopHandlingEventsFor(&list_.categories);
     ICommandHandler::stopHandlingEventsFor(&list_);
+    IFocusHandler::stopHandlingEventsFor(&list_);
   }
   bool dispatchHandlerEvent(IEvent& event) override {
-    return ICommandHandler::dispatchHandlerEvent(event) || ISelectHandler::dispatchHandlerEvent(event) ||
-           IContainerHandler::dispatchHandlerEvent(event);
+    return IFocusHandler::dispatchHandlerEvent(event) || ICommandHandler::dispatchHandlerEvent(event) ||
+           ISelectHandler::dispatchHandlerEvent(event) || IContainerHandler::dispatchHandlerEvent(event);
   }
 
  protected:
+  // The page receives the frame's commands first from now on.
+  bool gotFocus(IControlEvent&) override {
+    LumoClientWindow::focusedpage = &list_;
+    return false;
+  }
   bool command(ICommandEvent& event) override {
     list_.commandToExecute(event.commandId());
     return true;
@@ -96,7 +105,7 @@ KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ow
     : UtilityNotebookPage(pageId, parent, ownerWindow),
       owner_(owner),
       listPage(listId, this, this),
-      categories(categoryBoxId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      categories(categoryBoxId, this, this, IRectangle(), IComboBox::dropDown),
       caption(captionId, this, this),
       insertButton(insertButtonId, this, this) {
   for (IWindow* control : {static_cast<IWindow*>(&caption), static_cast<IWindow*>(&categories),
@@ -104,14 +113,15 @@ KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ow
     control->setFont(CommonView::defaultFont());
   caption.setText(RString(10158));
   insertButton.setText(RString(4256));
+  categories.setLimit(80);
   addToCell(&insertButton, 1, 1);
   addToCell(&caption, 3, 1);
   addToCell(&categories, 5, 1);
   addToCell(&listPage, 1, 2, 5, 1);
   setColumnWidth(2, 20);
   setColumnWidth(4, 10);
-  setColumnWidth(5, 80, true);
-  setRowHeight(2, 100, true);
+  setColumnWidth(5, 0, true);
+  setRowHeight(2, 0, true);
   node = std::make_unique<AnyNode>(owner_.currentPNode(), this);
   handlers = std::make_unique<Handlers>(*this);
   for (IWindow* window : {static_cast<IWindow*>(this), static_cast<IWindow*>(&list()),
@@ -121,6 +131,7 @@ KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ow
 
 KeywordList::~KeywordList() {
   handlers.reset();
+  if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   clearList();
   node.reset();
 }

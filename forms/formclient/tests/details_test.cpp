@@ -540,6 +540,24 @@ TEST_F(DetailPagesTest, ARecordsKeywordListOffersItsCategories) {
   // A category that fits no row leaves the list empty.
   list.chooseCategory(RString(11418));
   EXPECT_TRUE(offeredTexts(list).empty());
+
+  // The category is an entry of at most 80 characters with its choices
+  // below; choosing one from the list still picks the category.
+  IComboBox& box = list.categoryBox();
+  EXPECT_FALSE(box.isEntryReadOnly());
+  EXPECT_EQ(box.limit(), 80u);
+  const unsigned long subfile = box.locateText(RString(11416));
+  ASSERT_NE(subfile, IBaseListControl::notFound);
+  box.select(subfile);
+  pump();
+  EXPECT_TRUE(offers(list, "SFLDROP"));
+  EXPECT_FALSE(offers(list, "HLPTITLE"));
+  // The page given the focus takes the frame's commands first, and no
+  // longer once it is gone.
+  LumoClientWindow::focusedpage = nullptr;
+  list.sendEvent(IMessageId::setFocus, 0, 0);
+  pump();
+  EXPECT_EQ(focusedPage(), &list);
 }
 
 // The properties of a keyword the list made open only for the keywords

@@ -37,14 +37,17 @@ IString resourceText(unsigned long id) {
 }  // namespace
 
 IWindow* propertiesWindow() {
-  // Bound once; a missing entry is bound again at the next change.
+  // The relay's own library and entry, kept for the process once bound. A
+  // failed load (102) or lookup (103) is thrown to the caller; a library
+  // that did not load is not kept, nor an entry not found, so the next
+  // change tries again.
+  static DynamicLinkLibrary* library = nullptr;
   static IWindow* (*entry)() = nullptr;
   if (!entry) {
-    bool loaded = false;
-    DynamicLinkLibrary& library = sheetpages::library(loaded);
-    if (!loaded) return nullptr;
+    if (!library)
+      library = new DynamicLinkLibrary(sheetpages::libraryName, 0, nullptr, IString(), 0, sheetpages::errorLog);
     void (*bound)() = nullptr;
-    library.LoadProc(kPropertiesWindowEntry, bound, 0, nullptr, IString(), 0, sheetpages::errorLog);
+    library->LoadProc(kPropertiesWindowEntry, bound, 0, nullptr, IString(), 0, sheetpages::errorLog);
     entry = reinterpret_cast<IWindow* (*)()>(bound);
   }
   return entry ? entry() : nullptr;

@@ -102,10 +102,11 @@ void ChoiceFieldKeywordPage::addNumbers(uint32_t firstRow) {
   }
 }
 
-void ChoiceFieldKeywordPage::addLabel(unsigned long textId, uint32_t column, uint32_t row) {
-  labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+void ChoiceFieldKeywordPage::addLabel(unsigned long textId, uint32_t column, uint32_t row, IMultiCellCanvas* on) {
+  IMultiCellCanvas* canvas = on ? on : this;
+  labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), canvas, canvas, IRectangle(),
                                                  kwResourceText(textId)));
-  addToCell(labels.back().get(), column, row);
+  canvas->addToCell(labels.back().get(), column, row);
 }
 
 namespace {
@@ -121,14 +122,16 @@ class FieldReferenceComponent : public kwMultiNameComponent {
 }  // namespace
 
 kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* selector, unsigned char position,
-                                                     char dataType, int length, uint32_t row, uint32_t column) {
+                                                     char dataType, int length, const char* fieldDefault,
+                                                     uint32_t row, uint32_t column, IMultiCellCanvas* on) {
   // The component owns its source of field names; a name typed that the
   // record lacks becomes a new hidden numeric field of the record.
   auto* names = new kwRecordFieldList(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", dataType, length);
   auto* component = new FieldReferenceComponent(keyword, position, names, static_cast<unsigned short>(length));
   kwMultiNameParameterGui::Parts parts;
   parts.nameSource = names;
-  parts.edit = new kwTextComboBox(this, column, row);
+  parts.edit = new kwTextComboBox(on ? on : this, column, row);
+  parts.initialText = IString(fieldDefault);
   parts.alternateConverter = new kwAmpersandConverter;
   parts.alternateConverter->append(new kwUpperCaseConverter);
   component->setGui(new kwMultiFieldNameParameterGui(component, parts));
@@ -243,7 +246,7 @@ SFLSNGCHC_KeywordPage::SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
 SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ChoiceFieldKeywordPage(parent, keyword) {
   countSelector = new kwComponentSelector(this, kCountFieldText, 2, 2, 1, 1, 0);
-  countEntry = addFieldName(countSelector, 0, 'Y', kCountFieldLength, 2);
+  countEntry = addFieldName(countSelector, 0, 'Y', kCountFieldLength, "$NEW$", 2);
   addCursorAndIndicators(4);
   setSizes({{1, 7}, {5, 7}}, {{1, 7}, {7, 7}});
   setHelpId(kSubfileMultipleHelp);
@@ -280,15 +283,15 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
   if (menuBar) {
     // In the menu bar's own record only the pull-down input field.
     pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 2, 1, 1, 0);
-    pulldownEntry = addFieldName(pulldownSelector, 1, 'S', 2, 2);
+    pulldownEntry = addFieldName(pulldownSelector, 1, 'S', 2, "$NEW$", 2);
     setSizes({{1, 21}, {5, 21}}, {{1, 14}, {3, 14}});
   } else {
     addLabel(kMenuBarRecordText, 2, 2);
     recordEntry = addRecordName(4, 2, true);
     addLabel(kMenuChoiceFieldText, 2, 4);
-    choiceEntry = addFieldName(nullptr, 2, 'Y', 2, 4);
+    choiceEntry = addFieldName(nullptr, 2, 'Y', 2, "$NEW$CFLD$", 4);
     pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 6, 1, 1, 0);
-    pulldownEntry = addFieldName(pulldownSelector, 3, 'S', 2, 6);
+    pulldownEntry = addFieldName(pulldownSelector, 3, 'S', 2, "$NEW$PFLD$", 6);
     setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {7, 7}});
   }
   setHelpId(kMenuBarHelp);
@@ -301,7 +304,7 @@ MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   recordEntry = addRecordName(5, 3);
 
   returnSelector = new kwComponentSelector(this, kReturnFieldText, 2, 5, 1, 1, 0);
-  returnEntry = addFieldName(returnSelector, 4, 'Y', 2, 5, 5);
+  returnEntry = addFieldName(returnSelector, 4, 'Y', 2, "", 5, 5);
   setSizes({{1, 7}, {6, 7}}, {{1, 7}, {6, 7}});
   setHelpId(kMenuChoiceHelp);
 }

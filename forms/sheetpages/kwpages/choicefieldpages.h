@@ -60,14 +60,16 @@ class PLAT_TEST_EXPORT ChoiceFieldKeywordPage : public KeywordWidgetPage {
   // Fixed widths of columns and heights of rows, as (number, pixels).
   using Sizes = std::initializer_list<std::pair<unsigned long, unsigned long>>;
   void setSizes(Sizes columnWidths, Sizes rowHeights);
-  // A label of the page's own: a static text given to a GUI would show
-  // the GUI's value.
-  void addLabel(unsigned long textId, uint32_t column, uint32_t row);
+  // A label of the page's own (on the canvas given, else on the page): a
+  // static text given to a GUI would show the GUI's value.
+  void addLabel(unsigned long textId, uint32_t column, uint32_t row, IMultiCellCanvas* on = nullptr);
   // A hidden numeric field of the record named at the parameter's place
   // (0: the first field reference), its entry in the cell given; under the
-  // selector when one is given.
+  // selector when one is given. fieldDefault names the new field offered,
+  // written when the entry is left empty.
   kwTextComboBox* addFieldName(kwComponentSelector* selector, unsigned char position, char dataType, int length,
-                               uint32_t row, uint32_t column = 4);
+                               const char* fieldDefault, uint32_t row, uint32_t column = 4,
+                               IMultiCellCanvas* on = nullptr);
   // Restore cursor and selection indicators two rows apart; automatic
   // select in the row given.
   void addCursorAndIndicators(uint32_t firstRow);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "forms/formmodel/keywordnode.h"
@@ -15,13 +16,14 @@ namespace {
 constexpr par_type kSizeNameKind = 11;
 constexpr unsigned long kSizeLabel = 10674;
 
-// The names of the file's display sizes, primary first; a size without a
-// condition name goes by its standard one.
-std::vector<std::string> sizeNames() {
-  std::vector<std::string> names;
+// The file's display sizes by name with their place among its two (0 the
+// primary, 1 the secondary), primary first; a size without a condition
+// name goes by its standard one.
+std::vector<std::pair<int, std::string>> sizeNames() {
+  std::vector<std::pair<int, std::string>> names;
   if (ND_File* f = DDSModel::filePtr())
     for (int i = 0; i < 2; ++i)
-      if (f->dspSizes[i].defined) names.push_back(QryFilDSZName(f, static_cast<unsigned short>(i)));
+      if (f->dspSizes[i].defined) names.emplace_back(i, QryFilDSZName(f, static_cast<unsigned short>(i)));
   return names;
 }
 
@@ -30,8 +32,9 @@ std::vector<std::string> sizeNames() {
 kwDisplaySizeList::kwDisplaySizeList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row)
     : kwComboBox(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::readOnlyDropDown), column, row,
                  1, 1) {
-  int index = 0;
-  for (const std::string& name : sizeNames()) addItem(IString(name), index++);
+  for (const auto& [place, name] : sizeNames()) addItem(IString(name), place);
+  // As wide as eight characters, whatever the names.
+  widestText = 8;
 }
 
 IComboBox* kwDisplaySizeList::combo() const { return static_cast<IComboBox*>(control_); }
@@ -51,8 +54,8 @@ IString kwDisplaySizeList::valueAsText() { return combo()->text(); }
 DSPMOD_Gui::DSPMOD_Gui(pngComponent* owner, kwWidget* label, kwDisplaySizeList* sizes)
     : kwTextParameterGui(owner, sizes, new kwWidgetEventHandler(nullptr), nullptr, nullptr) {
   add(label);
-  const std::vector<std::string> names = sizeNames();
-  if (!names.empty()) setDefaultValue(IString(names.front()));
+  const auto names = sizeNames();
+  if (!names.empty()) setDefaultValue(IString(names.front().second));
 }
 
 kwDisplaySizeList& DSPMOD_Gui::sizeList() const { return *static_cast<kwDisplaySizeList*>(widget_); }
@@ -65,8 +68,8 @@ DSPMOD_KeywordPage::DSPMOD_KeywordPage(IWindow* parent, KeywordNode* keyword)
   component->setGui(gui);
   addWidget(component);
   addToCell(group, 2, 2, 7, 6);
-  for (unsigned long column : {1ul, 3ul, 5ul, 7ul}) setColumnWidth(column, 14);
-  for (unsigned long row : {1ul, 4ul, 6ul, 8ul}) setRowHeight(row, 7);
+  for (unsigned long column : {1ul, 3ul, 5ul, 7ul, 9ul}) setColumnWidth(column, 7);
+  for (unsigned long row : {1ul, 4ul, 6ul, 8ul}) setRowHeight(row, 14);
   setColumnWidth(10, 1, true);
   setRowHeight(9, 1, true);
   placeGuis();

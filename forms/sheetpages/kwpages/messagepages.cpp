@@ -16,7 +16,8 @@
 
 namespace {
 constexpr unsigned long kMsgChoiceNumberText = 10516, kMsgControlFieldText = 10517, kChoiceMessageIdText = 10519,
-                        kMsgLibraryText = 10701, kMsgFileText = 10680, kMsgMessageText = 10694, kSubfileMessageIdText = 10682,
+                        kMsgLibraryText = 10701, kMsgFileText = 10680, kMsgMessageText = 10694, kSubfileMessageText = 11045,
+                        kSubfileMessageIdText = 10682,
                         kMsgidIdentifierText = 10705, kMsgPrefixText = 11018, kMsgNameModeText = 10088,
                         kMsgFieldModeText = 11035, kNameModeFlyOver = 10351, kFieldModeFlyOver = 10310;
 constexpr unsigned long kChcctlHelp = 28194, kSflchcctlHelp = 28199, kMsgidHelp = 28196;
@@ -180,41 +181,56 @@ kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row, c
   return component;
 }
 
-// CHCCTL(choice &control [identifier [library/]file]).
+// CHCCTL(choice &control [identifier [library/]file]): choice and control
+// field above the frame of the message's rows, its selector on the frame.
 CHCCTL_KeywordPage::CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : MessageFileKeywordPage(parent, keyword) {
-  addLabel(kMsgChoiceNumberText, 2, 2);
+    : MessageFileKeywordPage(parent, keyword),
+      box(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)),
+      choiceCanvas(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)) {
+  addToCell(choiceCanvas.get(), 2, 2, 4, 1);
+  IMultiCellCanvas* choiceRows = choiceCanvas.get();
+  addLabel(kMsgChoiceNumberText, 2, 1, choiceRows);
   auto* choice = new kwNumberComponent(keyword, static_cast<par_type>(87));
-  number = new kwSpinControl(this, 1, 99, 4, 2);
+  number = new kwSpinControl(choiceRows, 1, 99, 4, 1);
   choice->setGui(new IntegerSpinGui(choice, number, new kwWidgetEventHandler(nullptr), 1));
   addWidget(choice);
-
   // The control field: a hidden one-digit field of the record.
-  addLabel(kMsgControlFieldText, 2, 3);
-  control = addFieldName(nullptr, 2, 'Y', 1, 3);
+  addLabel(kMsgControlFieldText, 2, 2, choiceRows);
+  control = addFieldName(nullptr, 2, 'Y', 1, "$NEW$FLD$", 2, 4, choiceRows);
+  choiceRows->setColumnWidth(5, 0, true);
 
-  selector = new kwComponentSelector(this, kMsgMessageText, 2, 5, 3, 1, 0);
-  addCanvas(2, 6, 3);
+  addToCell(box.get(), 2, 4, 4, 4);
+  columns = {2, 4, 5, 6};
+  selector = new kwComponentSelector(this, kMsgMessageText, 3, 4, 1, 1, 0);
+  addCanvas(3, 6, 2);
   addIdentifier(3, kChoiceMessageIdText, 1);
   addParameterGui(selector, addMessageFile(2));
   sizeCanvas();
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}, {7, 7}});
-  setColumnWidth(4, 0, true);
+  canvas->setColumnWidth(1, 14);
+  setSizes({{1, 7}, {2, 7}, {5, 7}, {6, 7}}, {{1, 7}, {3, 7}, {5, 7}, {7, 7}, {8, 7}});
+  setColumnWidth(4, 7, true);
   setHelpId(kChcctlHelp);
 }
 
-// SFLCHCCTL([identifier [library/]file]).
+CHCCTL_KeywordPage::~CHCCTL_KeywordPage() = default;
+
+// SFLCHCCTL([identifier [library/]file]): the selector on the frame of the
+// message's rows.
 SFLCHCCTL_KeywordPage::SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : MessageFileKeywordPage(parent, keyword) {
-  selector = new kwComponentSelector(this, kMsgMessageText, 2, 2, 1, 1, 0);
-  addCanvas(2, 3, 1);
+    : MessageFileKeywordPage(parent, keyword), box(std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this)) {
+  columns = {1, 3, 4, 5};
+  addToCell(box.get(), 2, 2, 4, 4);
+  selector = new kwComponentSelector(this, kSubfileMessageText, 3, 2, 1, 1, 0);
+  addCanvas(3, 4, 2);
   addIdentifier(1, kSubfileMessageIdText, 1);
   addParameterGui(selector, addMessageFile(2));
   sizeCanvas();
-  setSizes({{1, 7}, {3, 7}}, {{1, 7}, {4, 7}});
-  setColumnWidth(2, 0, true);
+  setSizes({{1, 7}, {2, 7}, {5, 7}, {6, 7}}, {{1, 7}, {5, 7}, {6, 7}});
+  setColumnWidth(4, 0, true);
   setHelpId(kSflchcctlHelp);
 }
+
+SFLCHCCTL_KeywordPage::~SFLCHCCTL_KeywordPage() = default;
 
 // MSGID(*NONE) or MSGID([prefix] identifier [library/]file).
 MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)

@@ -74,17 +74,24 @@ class PLAT_TEST_EXPORT MessageFileKeywordPage : public ChoiceFieldKeywordPage {
 class PLAT_TEST_EXPORT CHCCTL_KeywordPage : public MessageFileKeywordPage {
  public:
   CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~CHCCTL_KeywordPage() override;
   kwSpinControl* choiceNumber() const { return number; }
   kwTextComboBox* controlFieldEntry() const { return control; }
 
  private:
   kwSpinControl* number = nullptr;
   kwTextComboBox* control = nullptr;
+  std::unique_ptr<IGroupBox> box;
+  std::unique_ptr<IMultiCellCanvas> choiceCanvas;
 };
 
 class PLAT_TEST_EXPORT SFLCHCCTL_KeywordPage : public MessageFileKeywordPage {
  public:
   SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~SFLCHCCTL_KeywordPage() override;
+
+ private:
+  std::unique_ptr<IGroupBox> box;
 };
 
 class PLAT_TEST_EXPORT MSGID_KeywordPage : public MessageFileKeywordPage {

@@ -268,7 +268,7 @@ COMP_KeywordPage::COMP_KeywordPage(IWindow* parent, KeywordNode* keyword) : Keyw
   }
   relation->setGui(relationGui);
   parts.addComponent(relation);
-  addLabel(10436, 2, 7)->setText(kwResourceText(10436, "Value"));
+  addLabel(10435, 2, 7)->setText(kwResourceText(10435, "Value"));
   // The value behind the operator, by its place: a number for a numeric
   // field, a literal of the field's length for a character one.
   auto* compared = new PlacedValueComponent(keyword, kwPosition{kComparedPlace});

@@ -37,6 +37,10 @@ kwMultiNameParameterGui::kwMultiNameParameterGui(pngComponent* owner, const Part
   if (edit) edit->setTextLimit(parts.maxLength);
   initialText = alternateText = parts.initialText;
   normalText = parts.normalText.length() ? parts.normalText : parts.initialText;
+  // Without mode buttons the GUI is in field mode from the start, as it is
+  // once a value is shown: a name switched on before then reads as the
+  // field default through the field mode's converters.
+  if (!normalButton_) alternate = 1;
   if (withSwitchList && parts.label && parts.label->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
     switchList = static_cast<kwSelectionWidget*>(parts.label);
     active = 0;

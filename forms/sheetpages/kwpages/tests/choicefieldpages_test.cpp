@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
+#include "forms/sheetpages/kwpages/messagepages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 #include "forms/sheetpages/paramguis/choicecomponents.h"
 #include "forms/sheetpages/paramguis/threestate.h"
@@ -260,6 +262,53 @@ TEST_F(ChoiceFieldPagesTest, WhereTheMenuBarIsShownAndItsFields) {
   keep("kw-mnubardsp-changed.png");
   reverify();
   expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC)");
+}
+
+// Each field name's list offers the new field the page names for it; a
+// count field switched on while its entry is empty is written as that new
+// field, which the record gets.
+TEST_F(ChoiceFieldPagesTest, AFieldNameLeftEmptyTakesItsPagesNewField) {
+  struct Case {
+    const char* corpus;
+    std::function<kwTextComboBox*()> entry;
+    const char* offered;
+  };
+  const Case cases[] = {
+      {"dspf/MENUBAR.dds",
+       [this] {
+         auto* p = openPage<MNUBARDSP_KeywordPage>(recordKeyword(TK_MNUBARDSP), "MNUBARDSP_KeywordPages");
+         return p ? p->choiceFieldEntry() : nullptr;
+       },
+       "$NEW$CFLD$"},
+      {"dspf/MENUBAR.dds",
+       [this] {
+         auto* p = openPage<MNUBARDSP_KeywordPage>(recordKeyword(TK_MNUBARDSP), "MNUBARDSP_KeywordPages");
+         return p ? p->pulldownFieldEntry() : nullptr;
+       },
+       "$NEW$PFLD$"},
+      {"dspf/MAINMNU.dds",
+       [this] {
+         auto* p = openPage<CHCCTL_KeywordPage>(fieldKeyword(TK_CHCCTL), "CHCCTL_KeywordPages");
+         return p ? p->controlFieldEntry() : nullptr;
+       },
+       "$NEW$FLD$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offered);
+    loadCorpus(c.corpus, kDisplay);
+    kwTextComboBox* entry = c.entry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NE(entry->combo()->locateText(IString(c.offered)), IBaseListControl::notFound);
+    closeWindow();
+  }
+
+  loadCorpus("dspf/RPTSEL.dds", kDisplay);
+  auto* page = openPage<SFLMLTCHC_KeywordPage>(recordKeyword(TK_SFLMLTCHC), "SFLMLTCHC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  check(page->fieldSelector());
+  EXPECT_EQ(page->fieldEntry()->valueAsText().str(), "$NEW$");
+  expectWritten("SFLMLTCHC", "SFLMLTCHC(&$NEW$");
+  EXPECT_NE(field("RPTCTL", "$NEW$"), nullptr);
 }
 
 // A new menu-bar name renames the record it named, unless a record of that

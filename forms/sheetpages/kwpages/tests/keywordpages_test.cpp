@@ -940,6 +940,32 @@ TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
   reverify();
 }
 
+// Each size the list offers stands for its place in the file (0 the
+// primary, 1 the secondary), whichever of the two the file defines.
+TEST_F(KeywordPagesTest, TheDisplaySizesKeepTheirPlaceInTheFile) {
+  struct Case {
+    bool first, second;
+    int items;
+    long firstValue;
+    const char* firstName;
+  };
+  const Case cases[] = {{true, false, 1, 0, "*DS3"}, {false, true, 1, 1, "*DS4"}, {true, true, 2, 0, "*DS3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.firstName + std::to_string(c.items));
+    loadCorpus("dspf/WHSMAP.dds", kDisplay);
+    file->dspSizes[0].defined = c.first;
+    file->dspSizes[1].defined = c.second;
+    auto* modePage = openPage<DSPMOD_KeywordPage>(recordKeyword(TK_DSPMOD), "DSPMOD_KeywordPages");
+    ASSERT_NE(modePage, nullptr);
+    kwDisplaySizeList& sizes = modePage->sizeGui().sizeList();
+    ASSERT_EQ(sizes.itemCount(), c.items);
+    sizes.combo()->select(0);
+    EXPECT_EQ(sizes.selectionValue(), c.firstValue);
+    EXPECT_EQ(sizes.valueAsText().str(), c.firstName);
+    closeWindow();
+  }
+}
+
 TEST_F(KeywordPagesTest, TheCursorGoesNextToAnInputFieldOfTheRecord) {
   loadCorpus("dspf/CONTACT.dds", kDisplay);
   ND_Keyword* next = fieldKeyword(TK_FLDCSRPRG);
