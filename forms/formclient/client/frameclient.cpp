@@ -300,10 +300,12 @@ void FrameClient::installServices() {
   // Records pasted onto a record go beside it, into what shows it: the
   // outline's group or file above the item, the node a details page lists.
   auto paste = [this](LumoPage& page, anynode* listed, bool outline) {
-    anynode* selected = cursoredNode(page);
+    // The first selected object takes the paste, wherever the cursor is.
+    const std::vector<AnynodeContainer*> chosen = selectedContainers(page);
+    anynode* selected = chosen.empty() ? nullptr : chosen.front()->anyNodePtr()->pnode();
     anynode* owner = listed;
     if (selected && outline) {
-      auto* above = dynamic_cast<AnynodeContainer*>(page.container().parentOf(page.container().cursoredObject()));
+      auto* above = dynamic_cast<AnynodeContainer*>(page.container().parentOf(chosen.front()));
       owner = above && above->anyNodePtr() ? above->anyNodePtr()->pnode() : nullptr;
     }
     if (!selected) selected = listed;

@@ -389,36 +389,36 @@ int DesignArea::deleteLine(int row) {
   ND_Record* current = model ? model->currentRecord() : nullptr;
   ND_Line* at = model && model->isPrinter() && current ? model->findLine(row) : nullptr;
   ND_LineRec* item = outputOf(at, current);
-  // A record without fields or skips whose one space keyword gives it its
-  // one line: the line goes only when the user agrees, and the record then
-  // prints on the line of what follows.
-  if (item && !at->firstText) {
-    ND_Keyword* space = nullptr;
-    int spaces = 0;
-    for (tokens t : {TK_PRTF_SPACEB, TK_PRTF_SPACEA})
-      if (ND_Keyword* k = findKeyword(current->recKeywords, t)) {
-        space = k;
-        ++spaces;
-      }
-    bool fields = false;
-    for (void* f = QryFirst(current, NT_FIELD); f && !fields; f = QryNxt(f))
-      fields = !(static_cast<ND_Field*>(f)->nodeFlags & ND_DROPPED);
-    const bool skips = findKeyword(current->recKeywords, TK_PRTF_SKIPB) || findKeyword(current->recKeywords, TK_PRTF_SKIPA);
-    if (!fields && !skips && spaces == 1 && numberOf(space) == 1) {
-      if (askDesignerQuestion(kMsgOnlyLine) != 6) return 0;
-      setSpacingKeyword(space, 0);
-      layout();
-      return 1;
-    }
-  }
   // Only an empty inner line of the current record past the first row: one
   // that its spacing passes over, or a line between its positioned fields.
   ND_Line* next = at ? at->next : nullptr;
   const bool inner = at && row > 1 && !(at->lineFlags & (LNF_SPACED_OVER | LNF_NEW_PAGE)) &&
                      (outputOf(at->prev, current) || outputOf(next, current));
-  const bool positioned = item && positionedFrom(current, next);
-  if (!item || at->firstText || !inner ||
-      (!positioned && (!item->spacing || numberOf(item->spacing) < 2))) {
+  if (!item || at->firstText || !inner) {
+    showDesignerMessage(kMsgNoLineRemoved);
+    return 0;
+  }
+  // A record without fields or skips whose one space keyword gives it its
+  // one line: the line goes only when the user agrees, and the record then
+  // prints on the line of what follows.
+  ND_Keyword* space = nullptr;
+  int spaces = 0;
+  for (tokens t : {TK_PRTF_SPACEB, TK_PRTF_SPACEA})
+    if (ND_Keyword* k = findKeyword(current->recKeywords, t)) {
+      space = k;
+      ++spaces;
+    }
+  bool fields = false;
+  for (void* f = QryFirst(current, NT_FIELD); f && !fields; f = QryNxt(f))
+    fields = !(static_cast<ND_Field*>(f)->nodeFlags & ND_DROPPED);
+  const bool skips = findKeyword(current->recKeywords, TK_PRTF_SKIPB) || findKeyword(current->recKeywords, TK_PRTF_SKIPA);
+  if (!fields && !skips && spaces == 1 && numberOf(space) == 1) {
+    if (askDesignerQuestion(kMsgOnlyLine) != 6) return 0;
+    setSpacingKeyword(space, 0);
+    layout();
+    return 1;
+  }
+  if (!positionedFrom(current, next) && (!item->spacing || numberOf(item->spacing) < 2)) {
     showDesignerMessage(kMsgNoLineRemoved);
     return 0;
   }

@@ -1827,6 +1827,42 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
   }
 }
 
+// On the Details page a paste goes beside the first selected row, wherever
+// the cursor is: Ctrl+Down moves the cursor on and leaves the selection.
+TEST(DesignerRoad, APasteOnTheDetailsPageGoesBesideTheFirstSelectedRow) {
+  struct Case {
+    const char* what;
+    const char* choose;  // after the copy of F3
+    const char* fields;  // the record's fields as saved, in order
+  };
+  const Case cases[] = {
+      {"cursor on the selected row", "click F1\n", "F1 F31 F2 F3"},
+      {"cursor moved off the selected row", "click F1\nkey Ctrl+Down\n", "F1 F31 F2 F3"},
+      {"two rows selected, cursor on the second", "click F1\nkey Shift+Down\n", "F1 F31 F2 F3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshAccount account("road-paste-details");
+    const fs::path path = account.work() / "PD.dds";
+    std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R REC1\n"
+                           "     A            F1            10A  B  5  2\n"
+                           "     A            F2            10A  B  6  2\n"
+                           "     A            F3            10A  B  7  2\n";
+    const testsupport::ScriptRun run = runDesigner(
+        account, path,
+        std::string("expect PD.dds\nwait 300\nclick PD\nkey Right\nwait 200\nkey Down\nkey Down\nwait 200\nclick Details\n"
+                    "wait 300\nclick F3\nkey Ctrl+C\n") +
+            c.choose + "wait 200\nkey Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    std::string fields;
+    for (const std::string& line : statementLines(testsupport::readFile(path)))
+      if (line.size() > 19 && line[16] == ' ' && line[18] != ' ')
+        fields += (fields.empty() ? "" : " ") + line.substr(18, line.find(' ', 18) - 18);
+    EXPECT_EQ(fields, c.fields) << testsupport::readFile(path);
+  }
+}
+
 // The Edit pull-down of a design page: Paste only with something of the
 // designer's on the clipboard; on a page without records nothing to cut,
 // copy, paste or select.

@@ -320,43 +320,51 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
       field(field),
       lengthSpin(492, this, this),
       decimalsSpin(493, this, this) {
-  addLabel(*this, labels, pageText(kLengthFrame), 1, 1, 491);
+  // A frame round the group, its title in the first row; length and
+  // decimals side by side, each heading above its spin.
+  auto* frame = new IGroupBox(491, this, this, IRectangle(), pageText(kLengthFrame));
+  labels.emplace_back(frame);
+  addToCell(frame, 1, 1, 4, 7);
+  setRowHeight(1, static_cast<unsigned long>(frame->font().maxCharHeight() + 4));
   addLabel(*this, labels, pageText(kLengthLabel), 2, 2, 496);
   lengthSpin.setRange(1, 3564);
   sizeSpin(lengthSpin, 5);
-  addToCell(&lengthSpin, 4, 2);
-  decimalsLabel = addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3, 497);
+  addToCell(&lengthSpin, 2, 3);
+  decimalsLabel = addLabel(*this, labels, pageText(kDecimalsLabel), 3, 2, 497);
   decimalsSpin.setRange(0, 31);
   sizeSpin(decimalsSpin, 3);
-  addToCell(&decimalsSpin, 4, 3);
+  addToCell(&decimalsSpin, 3, 3);
   relay.watch(&lengthSpin);
   relay.watch(&decimalsSpin);
   if (DDSModel::isDSPF()) {
     continuedCheck = std::make_unique<ICheckBox>(495, this, this, IRectangle(), pageText(kContinuedLabel));
-    addToCell(continuedCheck.get(), 2, 4, 3, 1);
+    addToCell(continuedCheck.get(), 2, 4, 2, 1);
     widthLabel = addLabel(*this, labels, pageText(kWidthLabel), 2, 5, 498);
     widthSpin = std::make_unique<ISpinButton>(494, this, this);
     widthSpin->setRange(1, 132);
     sizeSpin(*widthSpin, 3);
-    addToCell(widthSpin.get(), 4, 5);
+    addToCell(widthSpin.get(), 3, 5);
     relay.watch(widthSpin.get());
   }
   if (DDSModel::isPF()) {
     // VARLEN, with the length allocated for the field's values.
     varlenCheck = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("VARLEN"));
-    addToCell(varlenCheck.get(), 2, 4, 3, 1);
+    addToCell(varlenCheck.get(), 2, 4, 2, 1);
     addLabel(*this, labels, pageText(kAllocatedLabel), 2, 5);
     auto* spin = new kwSpinControl(this, 1, 32740, 4, 5);
     sizeSpin(*spin->spin(), 5);
     // A length beyond the field's may be typed, so that it is named.
     spin->spin()->setTypedRange(0, 32740);
-    addToCell(spin->spin(), 4, 5);
+    addToCell(spin->spin(), 3, 5);
     varlenLength = std::make_unique<kwNumberComponent>(nullptr, kAllocatedKind);
     varlenGui = new kwVARLEN_LengthGui(varlenLength.get(), spin, nullptr);
     varlenLength->setGui(varlenGui);
     relay.watch(spin->spin());
   }
-  setColumnWidth(3, 8);
+  // The frame's margins: a physical file's wider at the left.
+  setColumnWidth(1, DDSModel::isPF() ? 21 : 7);
+  setColumnWidth(4, 7);
+  setRowHeight(2, 7);
   relay.serveOwner(this);
   relay.onLeave = [this](IWindow* control, Leave) { apply(control); };
   relay.onEdit = [this](IWindow* control) {

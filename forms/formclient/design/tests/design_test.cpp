@@ -4829,6 +4829,32 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
   reloadWritten(written, kPrinter);
 }
 
+int questionsAsked = 0;
+int countYes(unsigned, const IString&) {
+  ++questionsAsked;
+  return 6;
+}
+
+// The question comes only for a line that may go: the only line of an empty
+// record at the page's first row is refused at once and keeps its spacing.
+TEST_F(DesignPageTest, AnEmptyRecordsLineThatMayNotGoIsRefusedBeforeAnyQuestion) {
+  loadText("     A          R GAP                       SPACEA(1)\n"
+           "     A          R TOTAL                     SPACEB(1)\n"
+           "     A                                     2'Total'\n",
+           kPrinter);
+  showLoaded(kPrinter, "GAP TOTAL");
+  DesignModel::setCurrentRecord(record("GAP"));
+  ASSERT_EQ(linesOf(*model)[0].record, record("GAP"));
+  CommonView::displayFrameMessage(IString());
+  questionsAsked = 0;
+  const DesignerQuestionHandler was = setDesignerQuestionHandler(countYes);
+  EXPECT_EQ(area().deleteLine(1), 0);
+  setDesignerQuestionHandler(was);
+  EXPECT_EQ(questionsAsked, 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgNoLineRemoved));
+  EXPECT_NE(source().find("SPACEA(1)"), std::string::npos) << source();
+}
+
 }  // namespace
 
 namespace {

@@ -1236,10 +1236,34 @@ TEST_F(AttributeButtonsTest, AContinuedFieldsWidthFollowsItsLength) {
   ASSERT_NE(general, nullptr);
   FieldLengthGroup& lengths = general->lengthGroup();
   // The frame and the labels of length, decimals and width have their own ids.
-  for (unsigned long id : {491ul, 496ul, 497ul, 498ul})
+  EXPECT_NE(dynamic_cast<IGroupBox*>(lengths.windowWithId(491)), nullptr);
+  for (unsigned long id : {496ul, 497ul, 498ul})
     EXPECT_NE(dynamic_cast<IStaticText*>(lengths.windowWithId(id)), nullptr) << id;
   IWindow* widthLabel = lengths.windowWithId(498);
   ASSERT_NE(widthLabel, nullptr);
+  {
+    // Inside the frame: length and decimals side by side, each heading
+    // above its spin; the continued box under them, then the width label
+    // with the width spin under the decimals.
+    auto at = [](IWindow& w) { return w.position(); };
+    IWindow& frame = *lengths.windowWithId(491);
+    const IPoint lengthHead = at(*lengths.windowWithId(496)), decimalsHead = at(*lengths.windowWithId(497));
+    EXPECT_EQ(decimalsHead.y(), lengthHead.y());
+    EXPECT_GT(decimalsHead.x(), lengthHead.x());
+    EXPECT_GT(at(lengths.length()).y(), lengthHead.y());
+    EXPECT_EQ(at(lengths.length()).x(), lengthHead.x());
+    EXPECT_EQ(at(lengths.decimals()).y(), at(lengths.length()).y());
+    EXPECT_EQ(at(lengths.decimals()).x(), decimalsHead.x());
+    EXPECT_GT(at(*lengths.continued()).y(), at(lengths.length()).y());
+    EXPECT_GT(at(*widthLabel).y(), at(*lengths.continued()).y());
+    EXPECT_EQ(at(*lengths.width()).x(), decimalsHead.x());
+    EXPECT_GT(lengthHead.x(), at(frame).x());
+    EXPECT_LT(at(*lengths.width()).y() + long(lengths.width()->size().height()),
+              at(frame).y() + long(frame.size().height()));
+    EXPECT_LT(at(*lengths.width()).x() + long(lengths.width()->size().width()),
+              at(frame).x() + long(frame.size().width()));
+    picture(window(), "props-namedfield-length-dspf.png");
+  }
   FieldNode(field("REC", "LONG")).setUsage('O');
   pump();
   EXPECT_EQ(NamedField(field("REC", "LONG")).CNTFLD(), 0u);
