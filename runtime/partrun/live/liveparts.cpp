@@ -487,12 +487,17 @@ constexpr std::uint32_t kAlignmentNumbers[] = {1, 3, 2};
 // the run time's message shows and nothing is pasted.
 class PasteCheck : public QObject {
 public:
-  PasteCheck(DControlBase& part, const EntryFieldDControl::HostField& field) : part_(part), field_(field) {}
+  // The field's own menu comes as the widget's last step, after the part's
+  // pop-up request had its say.
+  PasteCheck(DControlBase& part, const EntryFieldDControl::HostField& field, QLineEdit& edit)
+      : part_(part), field_(field) {
+    edit.setContextMenuPolicy(Qt::CustomContextMenu);
+    QPointer<QLineEdit> shown(&edit);
+    QObject::connect(&edit, &QWidget::customContextMenuRequested, this, [this, shown](const QPoint& at) {
+      if (shown) showMenu(*shown, shown->mapToGlobal(at));
+    });
+  }
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::ContextMenu) {
-      auto* edit = qobject_cast<QLineEdit*>(watched);
-      return edit && showMenu(*edit, static_cast<QContextMenuEvent*>(e)->globalPos());
-    }
     if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
     const bool paste = key->matches(QKeySequence::Paste) ||
@@ -623,9 +628,10 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
   drop_->handleEventsFor(field_.get());
   focus_ = std::make_unique<FocusWatch>(*this);
   focus_->handleEventsFor(field_.get());
-  if (host_.dataType == controlkit::FieldAttrs::NUMERIC && field_->impl().widget) {
-    pasteCheck_ = std::make_unique<PasteCheck>(*this, host_);
-    field_->impl().widget->installEventFilter(pasteCheck_.get());
+  if (auto* edit = qobject_cast<QLineEdit*>(field_->impl().widget.data());
+      host_.dataType == controlkit::FieldAttrs::NUMERIC && edit) {
+    pasteCheck_ = std::make_unique<PasteCheck>(*this, host_, *edit);
+    edit->installEventFilter(pasteCheck_.get());
   }
 }
 
