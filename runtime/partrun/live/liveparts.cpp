@@ -334,22 +334,20 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   IString text;
   if (auto* entry = dynamic_cast<EntryFieldDControl*>(DControlBase::partOfWindow(&field)))
     text = entry->validationMessage();
-  std::string message = text.str();
-  message.erase(0, message.find_first_not_of(' '));
-  message.erase(message.find_last_not_of(' ') + 1);
-  // No text shows the run time's message; "*MSGnnnn" the application's
-  // message nnnn; another "*" reference the component's text for it; any
-  // other text itself.
-  if (message.empty()) {
+  // Blanks around the text count only for the choice; the text is shown as
+  // it is. No text shows the run time's message; a "*" reference the
+  // component's text for it ("*MSGnnnn" the application's message nnnn),
+  // else the text itself; any other text itself.
+  std::string trimmed = text.str();
+  trimmed.erase(0, trimmed.find_first_not_of(' '));
+  trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+  if (trimmed.empty()) {
     component->showFileMessage(kInvalidValueMessage, "kapert.txm");
-  } else if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
-             message.find_first_not_of("0123456789", 4) == std::string::npos) {
-    component->showText(component->resolveText(IString(message)));
-  } else if (message.front() == '*') {
-    const IString resolved = component->resolveText(IString(message));
-    component->showText(resolved.empty() ? IString(message) : resolved);
+  } else if (trimmed.front() == '*') {
+    const IString resolved = component->resolveText(text);
+    component->showText(resolved.empty() ? text : resolved);
   } else {
-    component->showText(IString(message));
+    component->showText(text);
   }
   field.setFocus();
   field.setBackgroundColor(back);
