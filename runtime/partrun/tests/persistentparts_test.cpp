@@ -452,8 +452,9 @@ public:
     part->restore(record);
     columns.push_back(std::move(part));
   }
-  std::uint32_t columnCount(PControl*) override { return static_cast<std::uint32_t>(columns.size()); }
-  PControl* columnPart(PControl*, std::uint32_t position) override { return columns.at(position - 1).get(); }
+  PControl* queryParent(PControl*) override { return nullptr; }
+  std::size_t queryNumberOfChildren(PControl*) override { return columns.size(); }
+  PControl* queryChild(PControl*, std::size_t position) override { return columns.at(position - 1).get(); }
   std::vector<PartPtr> columns;
 };
 
