@@ -422,11 +422,13 @@ std::int32_t Component::registerLink(controlkit::DControl* source, const char* w
 }
 
 void Component::partCreated(PartObject* part) {
-  if (state_ != Closing) masters_.partCreated(part->queryDControl(), part->windowName(), part->partName());
+  masters_.partCreated(part->queryDControl(), part->windowName(), part->partName());
 }
 
+// While the component closes its parts stay recorded as slaves.
 void Component::partDestroyed(PartObject* part) {
-  masters_.partDestroyed(part->queryDControl(), part->windowName(), part->partName());
+  if (state_ == Closing) masters_.forgetMaster(part->queryDControl());
+  else masters_.partDestroyed(part->queryDControl(), part->windowName(), part->partName());
 }
 
 bool Component::selectionBoxShown() { return isSelectionBoxShown(); }

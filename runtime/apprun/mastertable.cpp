@@ -41,8 +41,7 @@ void MasterSlaveTable::partCreated(controlkit::DControl* created, const std::str
 void MasterSlaveTable::partDestroyed(controlkit::DControl* destroyed, const std::string& windowName,
                                      const std::string& partName) {
   if (entries_.empty() || !destroyed) return;
-  auto own = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.master == destroyed; });
-  if (own != entries_.end()) entries_.erase(own);
+  forgetMaster(destroyed);
   const std::string key = keyOf(windowName, partName);
   for (Entry& entry : entries_) {
     auto at = std::find(entry.keys.begin(), entry.keys.end(), key);
@@ -50,6 +49,11 @@ void MasterSlaveTable::partDestroyed(controlkit::DControl* destroyed, const std:
     if (IWindow* window = destroyed->window()) entry.master->removeLinkWindow(window);
     entry.keys.erase(at);
   }
+}
+
+void MasterSlaveTable::forgetMaster(const controlkit::DControl* destroyed) {
+  auto own = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.master == destroyed; });
+  if (own != entries_.end()) entries_.erase(own);
 }
 
 }  // namespace apprun

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "gui/controlkit/events/dcontrol.h"
+#include "platform/win/exports.h"
 
 namespace apprun {
 
-class MasterSlaveTable {
+class PLAT_TEST_EXPORT MasterSlaveTable {
 public:
   // Records WINDOW|PART for the master and links the live part `found` at
   // once: 0 when it did, 29 when the part is not live (or is the master).
@@ -23,6 +24,10 @@ public:
   void partCreated(controlkit::DControl* created, const std::string& windowName, const std::string& partName);
   // Forgets the part as a master and as a slave.
   void partDestroyed(controlkit::DControl* destroyed, const std::string& windowName, const std::string& partName);
+  // Forgets the part as a master only: while its component closes, a part
+  // of its names made later is linked again, and the table never holds a
+  // master that is gone.
+  void forgetMaster(const controlkit::DControl* destroyed);
   bool empty() const { return entries_.empty(); }
 
 private:

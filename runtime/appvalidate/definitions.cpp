@@ -587,11 +587,6 @@ PControl* GUIDOManagerBT::queryChild(PControl* control, std::size_t position) {
   });
 }
 
-std::uint32_t GUIDOManagerBT::columnCount(PControl* subfile) {
-  return static_cast<std::uint32_t>(queryNumberOfChildren(subfile));
-}
-
-PControl* GUIDOManagerBT::columnPart(PControl* subfile, std::uint32_t position) { return queryChild(subfile, position); }
 
 // --- the reader
 

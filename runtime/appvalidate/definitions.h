@@ -261,19 +261,9 @@ public:
   static PersistentPartNode* topLevelPart(PersistentPartNode* node);
 
   // The tree of the persistent parts: parent, children by position from 1.
-  PControl* queryParent(PControl* control);
-  std::size_t queryNumberOfChildren(PControl* control);
-  PControl* queryChild(PControl* control, std::size_t position);
-  std::uint32_t columnCount(PControl* subfile) override;
-  PControl* columnPart(PControl* subfile, std::uint32_t position) override;
-
-  class Exception {
-  public:
-    virtual ~Exception() = default;
-  };
-  class ExBadInput : public Exception {};
-  class ExBadDUV : public Exception {};
-  class ExGeneral : public Exception {};
+  PControl* queryParent(PControl* control) override;
+  std::size_t queryNumberOfChildren(PControl* control) override;
+  PControl* queryChild(PControl* control, std::size_t position) override;
 
 private:
   VendorControlManager& vendors_;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -193,14 +194,30 @@ private:
 
 class PControl;
 
-// What a part tree of the build time offers the persistent part of a
-// subfile: its child parts, the subfile's columns, restored on demand.
+// What a part tree of the build time offers a persistent part: its
+// relatives, restored on demand and not owned (a subfile's children are its
+// columns).
 class PControlTree {
 public:
   virtual ~PControlTree() = default;
-  virtual std::uint32_t columnCount(PControl* subfile) = 0;
-  // Positions 1 to the count, in the children's order; not owned.
-  virtual PControl* columnPart(PControl* subfile, std::uint32_t position) = 0;
+  // The parent's part, null for a part without one.
+  virtual PControl* queryParent(PControl* control) = 0;
+  virtual std::size_t queryNumberOfChildren(PControl* control) = 0;
+  // Positions 1 to the count, in the children's order; null beyond them.
+  virtual PControl* queryChild(PControl* control, std::size_t position) = 0;
+
+  std::uint32_t columnCount(PControl* subfile) { return static_cast<std::uint32_t>(queryNumberOfChildren(subfile)); }
+  PControl* columnPart(PControl* subfile, std::uint32_t position) { return queryChild(subfile, position); }
+
+  // The errors of the three operations: an input the tree does not know,
+  // definitions that do not read, anything else.
+  class Exception {
+  public:
+    virtual ~Exception() = default;
+  };
+  class ExBadInput : public Exception {};
+  class ExBadDUV : public Exception {};
+  class ExGeneral : public Exception {};
 };
 
 // The persistent part: one part as the designer saved it, filled once by

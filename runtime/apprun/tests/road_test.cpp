@@ -903,3 +903,43 @@ TEST_F(Road, ContextHelpShowsTheFieldsPanelInAPopUp) {
                            "quit\n");
   ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
 }
+
+// A request for a field's context menu, by the menu button, the menu key or
+// Shift+F10, is its "POPUP": the field whose subroutine takes it shows no
+// menu of its own, the field without one shows its standard menu.
+TEST_F(Road, PopUpRequestsReachTheSubroutineOrTheFieldsOwnMenu) {
+  std::string definitions = testsupport::readFile(fs::path(FIXTURES) / "ORDERS.DUV");
+  const std::string links = "1 CHANGE 2 NAMECHG -1";
+  ASSERT_NE(definitions.find(links), std::string::npos);
+  definitions.replace(definitions.find(links), links.size(), "2 CHANGE 2 NAMECHG -1 POPUP 2 NAMEMENU -1");
+  write("ORDERS.DUV", definitions);
+  write("ORDERS.act", testsupport::readFile(fs::path(FIXTURES) / "ORDERS.act") +
+                          "     C     NAMEMENU      BEGACT\n"
+                          "     C     'menu'        DSPLY     *EXT\n"
+                          "     C                   ENDACT\n");
+  struct Case {
+    const char* request;  // the script lines that ask for the menu
+    const char* field;    // the text of the field asked
+    bool ownMenu;         // the field's own menu shows
+  };
+  const Case cases[] = {
+      {"popup Smith", "Smith", false},
+      {"click Smith\nkey Menu", "Smith", false},
+      {"click Smith\nkey Shift+F10", "Smith", false},
+      {"popup Paris", "Paris", true},
+      {"click Paris\nkey Shift+F10", "Paris", true},
+  };
+  for (const Case& c : cases) {
+    std::string script = "click AT 5 5 IN NAME\ntype Smith\nclick AT 5 5 IN CITY\ntype Paris\n";
+    script += std::string(c.request) + "\n";
+    script += c.ownMenu ? "expect Select All\nkey Escape\n" : "expect-not Select All\n";
+    script += "quit\n";
+    const auto r = runScript(script);
+    ASSERT_EQ(testsupport::scriptProblems(r, 0), "") << c.request << "\n" << r.out;
+    // The subroutine runs once for each request of its field, never for the other's.
+    std::size_t menus = 0;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) menus += line == "menu" ? 1 : 0;
+    EXPECT_EQ(menus, c.ownMenu ? 0u : 1u) << c.request << "\n" << r.out;
+  }
+}

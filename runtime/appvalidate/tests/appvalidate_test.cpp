@@ -478,4 +478,43 @@ TEST(AppValidateDefinitions, EveryFixtureReadsAndItsPartsRestore) {
   duvTerminate();
 }
 
+// The tree as a persistent part sees it: through the part libraries' tree
+// interface, the parent and the children of each part by position, the
+// errors in the interface's own kinds.
+TEST(AppValidateDefinitions, PersistentPartsReachTheirRelativesThroughTheTree) {
+  ProjectFolder project;
+  std::string table;
+  for (const auto& type : controlkit::kPartTypes) table += std::string(type.className) + " partrun CPP\n";
+  project.write("kapnctrl.tbl", table);
+  duvInitialize();
+  {
+    DuvManager reader;
+    ASSERT_NO_THROW(reader.load((fs::path(APPRUN_FIXTURES) / "ORDERS.DUV").string()));
+    reader.parts().buildTrees();
+    partrun::PControlTree& tree = reader.parts();
+    PersistentPartNode* window = reader.parts().windowAt(1);
+    partrun::PControl* main = window->control();
+    EXPECT_EQ(tree.queryParent(main), nullptr);
+    ASSERT_EQ(tree.queryNumberOfChildren(main), 4u);
+    std::string names;
+    for (std::size_t i = 1; i <= 4; ++i) {
+      partrun::PControl* child = tree.queryChild(main, i);
+      ASSERT_NE(child, nullptr);
+      names += std::string(child->partName()) + " ";
+      EXPECT_EQ(tree.queryParent(child), main);
+      EXPECT_EQ(tree.queryNumberOfChildren(child), 0u);
+      EXPECT_EQ(tree.queryChild(child, 1), nullptr);
+    }
+    EXPECT_EQ(names, "NAME CITY OK LABEL ");
+    EXPECT_EQ(tree.queryChild(main, 5), nullptr);
+    EXPECT_EQ(tree.queryChild(main, 0), nullptr);
+    // No part of the tree.
+    partrun::PControl* stranger = nullptr;
+    EXPECT_THROW(tree.queryParent(stranger), partrun::PControlTree::ExBadInput);
+    EXPECT_THROW(tree.queryNumberOfChildren(stranger), partrun::PControlTree::ExBadInput);
+    EXPECT_THROW(tree.queryChild(stranger, 1), partrun::PControlTree::ExBadInput);
+  }
+  duvTerminate();
+}
+
 }  // namespace

@@ -128,15 +128,18 @@ void GraphicPushButtonDControl::linkReceived(controlkit::DEvent* event) {
   if (linkedFileName(event, name)) loadPicture(name);
 }
 
+// A help-enabled button shows help when pressed and takes no focus.
+void GraphicPushButtonDControl::setHelpEnabled(std::uint32_t flag) { button_->setHelpButton(flag != 0); }
+
 std::int32_t GraphicPushButtonDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
   const std::int32_t code = checkQueryAccess(name, type);
   if (code != 0 || !value) return code;
   if (isNamed(name, "FILENAME")) stringAt(value) = button_->filename();
-  else if (isNamed(name, "HELPENABLE")) numberAt(value) = static_cast<std::int32_t>(helpEnable_);
+  else if (isNamed(name, "HELPENABLE")) numberAt(value) = button_->isHelpButton() ? 1 : 0;
   else if (isNamed(name, "VALIDATE")) numberAt(value) = static_cast<std::int32_t>(validate_);
   else if (isNamed(name, "HIGHLIGHT")) numberAt(value) = button_->isHighlighted() ? 1 : 0;
   else if (isNamed(name, "AUTOSIZE")) numberAt(value) = button_->isAutoSize() ? 1 : 0;
-  else if (isNamed(name, "SIZETOPIC")) numberAt(value) = 0;
+  else if (isNamed(name, "SIZETOPIC")) numberAt(value) = static_cast<std::int32_t>(sizeToPicture_);
   else if (!queryTopAndHandle(*button_, name, value)) return queryWindowAttribute(name, type, value);
   return 0;
 }
@@ -146,7 +149,7 @@ std::int32_t GraphicPushButtonDControl::setAttribute(const char* name, VUV_ATTR_
   if (code != 0) return code;
   const std::int32_t n = *type == controlkit::VUV_STRING ? 0 : numberAt(value);
   if (isNamed(name, "FILENAME")) return loadPicture(stringAt(value)) == 1 ? 0 : 39;
-  if (isNamed(name, "HELPENABLE")) helpEnable_ = static_cast<std::uint32_t>(n);
+  if (isNamed(name, "HELPENABLE")) setHelpEnabled(static_cast<std::uint32_t>(n));
   else if (isNamed(name, "VALIDATE")) validate_ = static_cast<std::uint32_t>(n);
   else if (isNamed(name, "TIPTEXT")) setTipText(button_->handle(), stringAt(value), 1);
   else if (isNamed(name, "SHOWTIPS")) showTipText(button_->handle(), n);
@@ -154,6 +157,7 @@ std::int32_t GraphicPushButtonDControl::setAttribute(const char* name, VUV_ATTR_
     if (n == 1) button_->refresh(IWindow::immediate);
   } else if (isNamed(name, "HIGHLIGHT")) button_->setHighlight(n == 1);
   else if (isNamed(name, "SIZETOPIC")) {
+    sizeToPicture_ = static_cast<std::uint32_t>(n);
     if (n) button_->sizeToGraphic();
   } else if (isNamed(name, "AUTOSIZE")) button_->enableAutoSize(n != 0);
   else if (isNamed(name, "TOP")) button_->moveTo(IPoint(button_->position().x(), n));

@@ -30,7 +30,7 @@ public:
   // 1 when the picture shows; linked parts hear of it.
   int loadPicture(const IString& fileName);
   void setValidate(std::uint32_t flag) { validate_ = flag; }
-  void setHelpEnabled(std::uint32_t flag) { helpEnable_ = flag; }
+  void setHelpEnabled(std::uint32_t flag);
   controlkit::AGraphicPushButton& button() { return *button_; }
 
 private:
@@ -38,7 +38,9 @@ private:
   std::unique_ptr<controlkit::AGraphicPushButton> button_;
   std::unique_ptr<Presses> presses_;
   std::unique_ptr<PartEventHandler> moves_;
-  std::uint32_t validate_ = 0, helpEnable_ = 0;
+  std::uint32_t validate_ = 0;
+  // SIZETOPIC as last set: the button was sized to its picture then.
+  std::uint32_t sizeToPicture_ = 0;
 };
 
 class PLAT_TEST_EXPORT ImageDControl : public DControlBase {

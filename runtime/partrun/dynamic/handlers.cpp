@@ -170,6 +170,16 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
     // The application's answer 1 takes the key.
     return router_->routeEvent(part) == 1;
   }
+  if ((kinds_ & kPopUpEvents) && id == IMessageId::contextMenu) {
+    // A part's pop-up request has no item of its own: INDEX is always 1.
+    // A request an action took keeps the window's own menu from showing.
+    const IMouseEvent request(event);
+    VValueEvent part("POPUP", event);
+    part.set("MOUSEX", static_cast<std::int32_t>(request.mousePosition().x()));
+    part.set("MOUSEY", static_cast<std::int32_t>(request.mousePosition().y()));
+    part.setUnsigned("INDEX", 1);
+    return route(part) != 0;
+  }
   const bool click = id >= IMessageId::button1Down && id <= IMessageId::button2DoubleClick;
   if (click || id == IMessageId::mouseMove) {
     IMouseEvent mouse(event);
@@ -198,13 +208,6 @@ bool PartEventHandler::dispatchHandlerEvent(IEvent& event) {
     }
     IMouseClickEvent clicked(event);
     const bool second = clicked.mouseButton() == IMouseClickEvent::button2;
-    if ((kinds_ & kPopUpEvents) && second && clicked.mouseAction() == IMouseClickEvent::up) {
-      // A part's pop-up request has no item of its own: INDEX is always 1.
-      VValueEvent part("POPUP", event);
-      withPosition(part);
-      part.setUnsigned("INDEX", 1);
-      if (route(part) != 0) return true;
-    }
     if (!(kinds_ & kClickEvents)) return false;
     const char* name = clicked.mouseAction() == IMouseClickEvent::down   ? "MOUSEDOWN"
                        : clicked.mouseAction() == IMouseClickEvent::up   ? "MOUSEUP"

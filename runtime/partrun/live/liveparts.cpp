@@ -334,22 +334,20 @@ void reportInvalidField(DControlBase& button, IWindow& field) {
   IString text;
   if (auto* entry = dynamic_cast<EntryFieldDControl*>(DControlBase::partOfWindow(&field)))
     text = entry->validationMessage();
-  std::string message = text.str();
-  message.erase(0, message.find_first_not_of(' '));
-  message.erase(message.find_last_not_of(' ') + 1);
-  // No text shows the run time's message; "*MSGnnnn" the application's
-  // message nnnn; another "*" reference the component's text for it; any
-  // other text itself.
-  if (message.empty()) {
+  // Blanks around the text count only for the choice; the text is shown as
+  // it is. No text shows the run time's message; a "*" reference the
+  // component's text for it ("*MSGnnnn" the application's message nnnn),
+  // else the text itself; any other text itself.
+  std::string trimmed = text.str();
+  trimmed.erase(0, trimmed.find_first_not_of(' '));
+  trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+  if (trimmed.empty()) {
     component->showFileMessage(kInvalidValueMessage, "kapert.txm");
-  } else if (message.size() > 4 && message.compare(0, 4, "*MSG") == 0 &&
-             message.find_first_not_of("0123456789", 4) == std::string::npos) {
-    component->showText(component->resolveText(IString(message)));
-  } else if (message.front() == '*') {
-    const IString resolved = component->resolveText(IString(message));
-    component->showText(resolved.empty() ? IString(message) : resolved);
+  } else if (trimmed.front() == '*') {
+    const IString resolved = component->resolveText(text);
+    component->showText(resolved.empty() ? text : resolved);
   } else {
-    component->showText(IString(message));
+    component->showText(text);
   }
   field.setFocus();
   field.setBackgroundColor(back);
@@ -487,12 +485,17 @@ constexpr std::uint32_t kAlignmentNumbers[] = {1, 3, 2};
 // the run time's message shows and nothing is pasted.
 class PasteCheck : public QObject {
 public:
-  PasteCheck(DControlBase& part, const EntryFieldDControl::HostField& field) : part_(part), field_(field) {}
+  // The field's own menu comes as the widget's last step, after the part's
+  // pop-up request had its say.
+  PasteCheck(DControlBase& part, const EntryFieldDControl::HostField& field, QLineEdit& edit)
+      : part_(part), field_(field) {
+    edit.setContextMenuPolicy(Qt::CustomContextMenu);
+    QPointer<QLineEdit> shown(&edit);
+    QObject::connect(&edit, &QWidget::customContextMenuRequested, this, [this, shown](const QPoint& at) {
+      if (shown) showMenu(*shown, shown->mapToGlobal(at));
+    });
+  }
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::ContextMenu) {
-      auto* edit = qobject_cast<QLineEdit*>(watched);
-      return edit && showMenu(*edit, static_cast<QContextMenuEvent*>(e)->globalPos());
-    }
     if (e->type() != QEvent::KeyPress) return QObject::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
     const bool paste = key->matches(QKeySequence::Paste) ||
@@ -623,9 +626,10 @@ EntryFieldDControl::EntryFieldDControl(const PartSetting& s, const IRectangle& r
   drop_->handleEventsFor(field_.get());
   focus_ = std::make_unique<FocusWatch>(*this);
   focus_->handleEventsFor(field_.get());
-  if (host_.dataType == controlkit::FieldAttrs::NUMERIC && field_->impl().widget) {
-    pasteCheck_ = std::make_unique<PasteCheck>(*this, host_);
-    field_->impl().widget->installEventFilter(pasteCheck_.get());
+  if (auto* edit = qobject_cast<QLineEdit*>(field_->impl().widget.data());
+      host_.dataType == controlkit::FieldAttrs::NUMERIC && edit) {
+    pasteCheck_ = std::make_unique<PasteCheck>(*this, host_, *edit);
+    edit->installEventFilter(pasteCheck_.get());
   }
 }
 

@@ -2,6 +2,12 @@
 // type's attribute record, which the type's creator reads in place.
 #pragma once
 
+#include <list>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "runtime/partrun/persistent/lineitems.h"
 #include "runtime/partrun/persistent/pcontrolbase.h"
 
@@ -31,8 +37,13 @@ protected:
   Attrs& mutableAttributes() { return attrs_; }
 
 private:
+  // Keeps a text made for a query for the part's life.
+  const char* keep(std::string_view name, std::uint32_t index, const IString& made);
+
   Attrs attrs_;
-  IString held_;
+  // The texts made for queries, by name and index: each stays as it was
+  // answered (a later, different text is kept beside it).
+  std::map<std::pair<std::string, std::uint32_t>, std::list<IString>> held_;
 };
 
 struct EntryFieldAttributes : VersionPiece, FontPiece, StylePiece, Placement, ColorPiece, LinkPiece, DragDropPiece, StatePiece {

@@ -169,16 +169,16 @@ const T* findRow(const QueryRow<Attrs, T> (&rows)[N], const Attrs& attrs, const 
 template <class Part>
 void PControlBase::restoreInto(Part& target, const char* record) {
   if (!record) throw ExBadPersistentData();
-  auto fresh = std::make_unique<Part>();
+  // Read in place: after a failure the fields read before it keep their
+  // new values, and the named values read are added to those there.
   try {
     RecordReader reader(record);
-    static_cast<PControlBase&>(*fresh).readFields(reader);
+    static_cast<PControlBase&>(target).readFields(reader);
   } catch (const ExIncompatibleVersion&) {
     throw;
   } catch (...) {
     throw ExBadPersistentData();
   }
-  target.takeFrom(*fresh);
 }
 
 }  // namespace partrun

@@ -107,11 +107,19 @@ const char* TypedPControl<Attrs, Traits>::queryStringAttribute(const char* name,
     if (name && std::string_view(name) == "IOFIELD" && Traits::kIoField) return Traits::kIoField;
   if constexpr (requires { Traits::kString; })
     if (const IString* v = findRow(Traits::kString, attrs_, name)) return v->c_str();
-  // A text made for the query is held by the part until the next one.
-  if constexpr (requires { Traits::moreString(attrs_, name, index, held_); })
-    if (name && Traits::moreString(attrs_, std::string_view(name), index, held_)) return held_.c_str();
+  if constexpr (requires(IString made) { Traits::moreString(attrs_, name, index, made); }) {
+    IString made;
+    if (name && Traits::moreString(attrs_, std::string_view(name), index, made)) return keep(name, index, made);
+  }
   (void)index;
   throw ExUnknownAttribute();
+}
+
+template <class Attrs, class Traits>
+const char* TypedPControl<Attrs, Traits>::keep(std::string_view name, std::uint32_t index, const IString& made) {
+  std::list<IString>& texts = held_[{std::string(name), index}];
+  if (texts.empty() || !(texts.back() == made)) texts.push_back(made);
+  return texts.back().c_str();
 }
 
 template <class Attrs, class Traits>

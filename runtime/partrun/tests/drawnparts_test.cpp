@@ -455,6 +455,32 @@ TEST_F(DrawnParts, TheGraphicButtonsPictureSizedStyleFitsItToItsPicture) {
   }
 }
 
+// The graphic push button's help switch is its window's: from the record
+// and from HELPENABLE, read back from the window. SIZETOPIC reads back as
+// last set.
+TEST_F(DrawnParts, TheGraphicButtonsHelpSwitchAndPictureSizingAreItsWindows) {
+  const std::string file = picture("help.bmp", 48, 24);
+  int id = 70;
+  for (const int help : {0, 1}) {
+    SCOPED_TRACE(help);
+    const std::string record = "GBH Win1 " + std::to_string(++id) + " 0 196608 %&&% 10 60 40 40 0 0 0 0 1 1 %&&% 1 0 " +
+                               std::to_string(help) + " %&" + file + "&% 0 0";
+    auto* button = dynamic_cast<GraphicPushButtonDControl*>(make("KAPESGraphicPushButton", record, frame));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->button().isHelpButton(), help == 1);
+    EXPECT_EQ(number(*button, "HELPENABLE"), help);
+    ASSERT_EQ(setNumber(*button, "HELPENABLE", 1 - help), 0);
+    EXPECT_EQ(button->button().isHelpButton(), help == 0);
+    EXPECT_EQ(number(*button, "HELPENABLE"), 1 - help);
+
+    EXPECT_EQ(number(*button, "SIZETOPIC"), 0);
+    for (const std::int32_t flag : {5, 0, 1}) {
+      ASSERT_EQ(setNumber(*button, "SIZETOPIC", flag), 0);
+      EXPECT_EQ(number(*button, "SIZETOPIC"), flag);
+    }
+  }
+}
+
 TEST_F(DrawnParts, PicturesLoadOfferTheirFileAndTakeOneFromALink) {
   const std::string first = picture("first.bmp", 32, 32);
   const std::string second = picture("second.bmp", 48, 24);

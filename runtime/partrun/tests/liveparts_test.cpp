@@ -184,6 +184,8 @@ TEST_F(PartWindow, RoutesFocusKeysAndMouseOfPartsWithActions) {
   QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::RightButton, Qt::NoButton,
                     Qt::NoModifier);
   QApplication::sendEvent(field, &right);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 6), field->mapToGlobal(QPoint(5, 6)));
+  QApplication::sendEvent(field, &request);
   for (const char* seen : {"MOUSEDOWN BUTTON=1", "CLICK BUTTON=1", "POPUP INDEX=1", "MOUSEUP BUTTON=2"})
     EXPECT_NE(std::find(component.unsignedValues.begin(), component.unsignedValues.end(), seen),
               component.unsignedValues.end())
@@ -889,6 +891,8 @@ TEST_F(PartWindow, AContainerAndASliderTellThePointerFocusAndPopUp) {
   QMouseEvent right(QEvent::MouseButtonRelease, QPointF(5, 6), QPointF(5, 6), Qt::RightButton, Qt::NoButton,
                     Qt::NoModifier);
   QApplication::sendEvent(level, &right);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 6), level->mapToGlobal(QPoint(5, 6)));
+  QApplication::sendEvent(level, &request);
   std::vector<std::string> seen;
   for (const std::string& e : component.events)
     if (e.find("MOUSEMOVE") == std::string::npos) seen.push_back(e);

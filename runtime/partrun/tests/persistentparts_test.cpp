@@ -300,6 +300,42 @@ TEST(PersistentRecords, EveryRecordCutShortIsRefusedAndLeavesThePartAsItWas) {
   }
 }
 
+// A restore reads into the part as it stands: a failed one keeps the fields
+// read before the failure and the rest as they were, a second one adds its
+// named values to the first one's. A text a query made stays as answered
+// for the part's life.
+TEST(PersistentRecords, RestoresReadInPlaceAndMadeTextsStay) {
+  const std::string combo = goldenRecords()[4].record;
+  ASSERT_EQ(combo.rfind("CO1 Win 11 ", 0), 0u);
+  PartPtr part = made("KAPESComboBox");
+  part->restore(combo.c_str());
+  const std::string header = "CO9 Frame 99 0 262144 %&&% 7 8 ";
+  EXPECT_THROW(part->restore(header.c_str()), PControl::ExBadPersistentData);
+  EXPECT_STREQ(part->partName(), "CO9");
+  EXPECT_STREQ(part->queryStringAttribute("PARENTNAME", 0), "Frame");
+  EXPECT_EQ(part->queryULongAttribute("ID", 0), 99u);
+  EXPECT_EQ(part->queryLongAttribute("LEFT", 0), 7);
+  EXPECT_EQ(part->queryLongAttribute("WIDTH", 0), 80);
+  EXPECT_STREQ(part->queryStringAttribute("VALUES", 1), "Red");
+
+  const char* red = part->queryStringAttribute("VALUES", 1);
+  const char* green = part->queryStringAttribute("VALUES", 2);
+  EXPECT_STREQ(red, "Red");
+  EXPECT_STREQ(green, "Dark green");
+  EXPECT_EQ(part->queryStringAttribute("VALUES", 1), red);
+
+  PartPtr outline = made("KAPESOutlineBox");
+  const char* record = "OB1 Win 25 0 131072 0 0 100 50 0 0 0 0 1 0 65535 2 CLICK 1 SUBA 2 DBLCLICK 2 SUBB 3";
+  outline->restore(record);
+  outline->restore(record);
+  ASSERT_EQ(outline->namedValueCount(), 4u);
+  const char *first = nullptr, *second = nullptr;
+  std::int32_t n1 = 0, n2 = 0;
+  outline->namedValueFields(3, &first, &n1, &second, &n2);
+  EXPECT_STREQ(first, "CLICK");
+  EXPECT_STREQ(second, "SUBA");
+}
+
 // An unsigned field reads as a 32-bit converter reads it: beyond the range
 // it gives the largest value, a minus sign wraps.
 TEST(PersistentRecords, UnsignedFieldsTakeTheConvertersLimitAndWrapAMinus) {
@@ -416,8 +452,9 @@ public:
     part->restore(record);
     columns.push_back(std::move(part));
   }
-  std::uint32_t columnCount(PControl*) override { return static_cast<std::uint32_t>(columns.size()); }
-  PControl* columnPart(PControl*, std::uint32_t position) override { return columns.at(position - 1).get(); }
+  PControl* queryParent(PControl*) override { return nullptr; }
+  std::size_t queryNumberOfChildren(PControl*) override { return columns.size(); }
+  PControl* queryChild(PControl*, std::size_t position) override { return columns.at(position - 1).get(); }
   std::vector<PartPtr> columns;
 };
 

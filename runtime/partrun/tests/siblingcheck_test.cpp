@@ -39,9 +39,11 @@ TEST(SiblingCheck, AnInvalidSiblingStopsPressAndShowsItsMessage) {
   };
   const Case cases[] = {
       {"KAPESPushButton", 1, "Z", "", false, "1040 kapert.txm"},
-      {"KAPESPushButton", 1, "Z", " *MSG0123", false, "TEXT resolved *MSG0123"},
+      {"KAPESPushButton", 1, "Z", " *MSG0123", false, "TEXT resolved  *MSG0123"},
       {"KAPESPushButton", 1, "Z", "Out of range", false, "TEXT Out of range"},
-      {"KAPESPushButton", 1, "Z", " *MSG12X", false, "TEXT resolved *MSG12X"},
+      {"KAPESPushButton", 1, "Z", "  Out of range ", false, "TEXT   Out of range "},
+      {"KAPESPushButton", 1, "Z", "   ", false, "1040 kapert.txm"},
+      {"KAPESPushButton", 1, "Z", " *MSG12X", false, "TEXT resolved  *MSG12X"},
       {"KAPESPushButton", 1, "C", "", true, ""},
       {"KAPESPushButton", 0, "Z", "", true, ""},
       {"KAPESGraphicPushButton", 1, "Z", "", false, "1040 kapert.txm"},

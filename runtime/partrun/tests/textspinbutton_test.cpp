@@ -6,6 +6,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <memory>
@@ -125,6 +126,8 @@ TEST_F(TextSpinButton, ThePointerOverTheFieldIsOverThePart) {
     ASSERT_NE(spins.back(), nullptr);
   }
   component.events.clear();
+  // The action takes the request: the box's own menu stays away.
+  component.handles = 1;
   for (controlkit::DControl* spin : spins) {
     auto* field = spin->window()->impl().widget->findChild<QLineEdit*>();
     ASSERT_NE(field, nullptr);
@@ -133,6 +136,8 @@ TEST_F(TextSpinButton, ThePointerOverTheFieldIsOverThePart) {
     QMouseEvent right(QEvent::MouseButtonRelease, QPointF(3, 3), QPointF(3, 3), Qt::RightButton, Qt::NoButton,
                       Qt::NoModifier);
     QApplication::sendEvent(field, &right);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(3, 3), field->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(field, &request);
   }
   EXPECT_EQ(component.events,
             (std::vector<std::string>{"EVENT Texts MOUSEENTER", "EVENT Texts MOUSEMOVE", "EVENT Texts POPUP",

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -626,6 +627,12 @@ unsigned long modifierBits(Qt::KeyboardModifiers m, bool repeated) {
 unsigned long virtualKeyOfQtKey(int key) { return virtualKeyOf(key); }
 
 namespace {
+bool isMenuKey(const QKeyEvent& k) {
+  return k.key() == Qt::Key_Menu || (k.key() == Qt::Key_F10 && k.modifiers() == Qt::ShiftModifier);
+}
+}  // namespace
+
+namespace {
 WindowHelpShower windowHelpShower = nullptr;
 }  // namespace
 
@@ -639,7 +646,8 @@ bool WindowBridge::translate(QObject* watched, QEvent* e) {
   IWindow& w = window_;
   if (watched != w.impl().widget) {
     const bool pointer = e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease ||
-                         e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove;
+                         e->type() == QEvent::MouseButtonDblClick || e->type() == QEvent::MouseMove ||
+                         e->type() == QEvent::ContextMenu;
     if (!pointer || !w.impl().pointerArea || watched != w.impl().pointerArea) return false;
   }
   switch (e->type()) {
@@ -667,7 +675,33 @@ bool WindowBridge::translate(QObject* watched, QEvent* e) {
                   flags);
         handled = w.dispatch(ev);
       }
+      if (press && !handled && isMenuKey(*k)) {
+        // The menu key and Shift+F10 ask for the context menu, at the
+        // window's middle, whether or not the window system makes them one.
+        QWidget* widget = w.impl().widget;
+        const QPoint middle = widget->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, middle, widget->mapToGlobal(middle), k->modifiers());
+        QCoreApplication::sendEvent(widget, &request);
+        return true;
+      }
       return handled;
+    }
+    case QEvent::ContextMenu: {
+      if (w.impl().handlers.empty()) return false;
+      auto* c = static_cast<QContextMenuEvent*>(e);
+      const bool keyboard = c->reason() == QContextMenuEvent::Keyboard;
+      // The window system's own request from the menu key would be a
+      // second one: the key press made it already.
+      if (keyboard && e->spontaneous()) {
+        e->accept();
+        return true;
+      }
+      const QPoint pos = watched == w.impl().widget ? c->pos()
+                                                    : static_cast<QWidget*>(watched)->mapTo(w.impl().widget, c->pos());
+      IEvent ev(&w, IMessageId::contextMenu, keyboard ? 1ul : 0ul, IEventData(clamp16(pos.x()), clamp16(pos.y())));
+      if (!w.dispatch(ev)) return false;
+      e->accept();
+      return true;
     }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -35,6 +35,11 @@ constexpr unsigned long close = 0x0010;
 // A help request: parameter 1 the help id (a menu's: the highlighted item's
 // id), parameter 2 1 when it comes from an open menu.
 constexpr unsigned long help = 0x0053;
+// A request for the window's context menu (the menu mouse button, the menu
+// key or Shift+F10): parameter 1 1 when it comes from the keyboard,
+// parameter 2 the position in the window (a keyboard request: the middle).
+// A handler that takes it keeps the window's own menu from showing.
+constexpr unsigned long contextMenu = 0x0051;
 constexpr unsigned long keyDown = 0x0100;
 constexpr unsigned long keyUp = 0x0101;
 constexpr unsigned long character = 0x0102;
