@@ -22,6 +22,7 @@ class IRadioButton;
 class IStaticText;
 class IGroupBox;
 class IconView;
+class CatalogWindow;
 
 namespace kapedesign {
 
@@ -81,6 +82,11 @@ public:
   virtual bool containsPart(const std::string& name) const = 0;
   virtual void addEntry(const ImportedPart& part, bool alsoOnPalette) = 0;
 };
+
+// The parts catalog window as the import sees it: an imported part becomes
+// an entry of the page its description names, labelled with its name; the
+// catalog stays on the page it shows.
+std::unique_ptr<ImportCatalog> importCatalogOf(CatalogWindow& catalog);
 
 }  // namespace kapedesign
 
