@@ -19,6 +19,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/dirs.h"
@@ -425,6 +426,7 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
     const IRectangle r = rect();
     moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));
   }
+  NylGlobal::setNiceFont(impl().widget);
   show();
 }
 

@@ -19,6 +19,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/codepage/codepage.h"
 #include "platform/testsupport/testsupport.h"
@@ -27,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
 
 #include <QCoreApplication>
 
@@ -515,6 +517,10 @@ TEST_F(DisplayImportOnHost, TheDialogListsSelectsAndImports) {
     EXPECT_GE(long(dialog.recordList().columnWidth(0)), dialog.recordList().size().width() - 4);
     EXPECT_EQ(dialog.recordList().font().name().str(), "Helv");
     EXPECT_EQ(dialog.recordList().font().pointSize(), 8u);
+    // The dialog itself shows the designer's font.
+    QWidget nice;
+    NylGlobal::setNiceFont(&nice);
+    EXPECT_EQ(dialog.impl().widget->font(), nice.font());
     EXPECT_EQ(kapedesign::recordKindIcon("MNUBAR"), 1015u);
     // The server's libraries and the library's display files in the tree.
     std::vector<std::string> tree;
