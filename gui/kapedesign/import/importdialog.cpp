@@ -414,6 +414,9 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
            catalogOnly_.get(), catalogAndPalette_.get(), import_.get(), close_.get(), help_.get(), &tree(),
            &pathField(), &goButton()})
     flyOver_->add(control);
+  containerHelp_ = std::make_unique<HelpKey>();
+  containerHelp_->handleEventsFor(&tree());
+  containerHelp_->handleEventsFor(recordList_.get());
   VProfile profile;
   pathField().setText(profile.getString(kPathKey, "<*>"));
   // The place of the last dialog, else the middle of the desktop.
@@ -434,6 +437,8 @@ ImportDialog::~ImportDialog() {
   if (worker_.joinable()) worker_.join();
   if (isVisible()) keepPlace();
   flyOver_.reset();
+  containerHelp_->stopHandlingEventsFor(&tree());
+  if (recordList_) containerHelp_->stopHandlingEventsFor(recordList_.get());
   removeExtension(infoArea_.get());
   events_->stopHandlingEventsFor(this);
   if (recordList_) {

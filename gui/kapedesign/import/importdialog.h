@@ -91,6 +91,7 @@ std::unique_ptr<ImportCatalog> importCatalogOf(CatalogWindow& catalog);
 }  // namespace kapedesign
 
 class FlyOverTexts;
+class HelpKey;
 class IStaticText;
 
 class PLAT_EXPORT ImportDialog : public CommonHostTree {
@@ -181,6 +182,8 @@ private:
   std::unique_ptr<IPushButton> import_, close_, help_;
   std::unique_ptr<IStaticText> infoArea_;
   std::unique_ptr<FlyOverTexts> flyOver_;
+  // Help on the host tree or the record list: the container's own panel.
+  std::unique_ptr<HelpKey> containerHelp_;
   std::unique_ptr<XXStatusDialog> status_;
   std::thread worker_;
   std::mutex listed_;

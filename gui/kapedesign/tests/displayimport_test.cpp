@@ -19,6 +19,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/codepage/codepage.h"
@@ -29,6 +30,8 @@
 
 #include <QImage>
 #include <QWidget>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <QCoreApplication>
 
@@ -623,5 +626,33 @@ TEST_F(DisplayImportOnHost, TheIconButtonBrowsesForAnIconFileThatExists) {
     // A name no file has is refused in the file dialog.
     EXPECT_EQ(messages.size(), c.typed == "missing" ? 1u : 0u);
   }
+}
+
+// Help asked for (F1) on the host tree or the record list shows the panel
+// whose id is that container's; the path field has no such help.
+TEST_F(DisplayImportOnHost, HelpOnEachContainerShowsItsOwnPanel) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  const fs::path library = install_.path() / "designerhelp.hlp";
+  std::ofstream(library) << ".panel 24005 Hosts\n<p>The host tree.</p>\n.panel 24006 Records\n<p>The records.</p>\n";
+  IFrameWindow designer(IString("designer"), 5);
+  IHTMLHelpWindow help(&designer);
+  help.addLibraries(library.string().c_str());
+  NylGlobal::pNylHelp = &help;
+  Catalog catalog;
+  {
+    ImportDialog dialog(nullptr, &catalog);
+    const struct {
+      IWindow* control;
+      unsigned long shown;
+    } cases[] = {{&dialog.pathField(), 0}, {&dialog.tree(), 24005}, {&dialog.recordList(), 24006}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.shown);
+      QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(c.control->impl().widget, &f1);
+      EXPECT_EQ(help.shownPanel(), c.shown);
+    }
+  }
+  NylGlobal::pNylHelp = nullptr;
+  help.hide();
 }
 }  // namespace
