@@ -524,6 +524,7 @@ TEST_F(DisplayImportOnHost, TheDialogListsSelectsAndImports) {
     QWidget nice;
     NylGlobal::setNiceFont(&nice);
     EXPECT_EQ(dialog.impl().widget->font(), nice.font());
+    EXPECT_TRUE(dialog.impl().widget->testAttribute(Qt::WA_SetFont)) << "set on the dialog, not inherited";
     EXPECT_EQ(kapedesign::recordKindIcon("MNUBAR"), 1015u);
     // The server's libraries and the library's display files in the tree.
     std::vector<std::string> tree;
