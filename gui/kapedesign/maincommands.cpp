@@ -59,23 +59,6 @@ bool isChecked(const IMenu& menu, unsigned long id) { return menu.containsItem(i
 
 }  // namespace
 
-// The parts catalog as the import dialog sees it: an imported part becomes
-// an entry of the catalog's page of imported parts, labelled with its name.
-class CatalogForImport : public kapedesign::ImportCatalog {
-public:
-  explicit CatalogForImport(CatalogWindow& catalog) : catalog_(catalog) {}
-  bool containsPart(const std::string& name) const override { return catalog_.hasEntryLabelled(name); }
-  void addEntry(const kapedesign::ImportedPart& part, bool alsoOnPalette) override {
-    auto* entry = new PaletteEntry("", part.name, part.iconFile.empty() ? "<default>" : part.iconFile,
-                                   part.partFilePath, static_cast<std::uint8_t>(part.kind),
-                                   part.allFrameWindows ? 1 : 0, true);
-    catalog_.addEntry(entry, alsoOnPalette, true);
-  }
-
-private:
-  CatalogWindow& catalog_;
-};
-
 void MainWindow::buildHelpWindow() {
   help = std::make_unique<IMerrowHelpWindow>(IResourceId(kHelpTable, kapedesign::resourceModule()), this);
   NylGlobal::pNylHelp = help.get();
@@ -252,7 +235,7 @@ bool MainWindow::runViewCommand(unsigned long id) {
         importDialog->setFocus();
       } else {
         importDialog.reset();
-        importCatalog.reset(catalog ? new CatalogForImport(*catalog) : nullptr);
+        importCatalog = catalog ? kapedesign::importCatalogOf(*catalog) : nullptr;
         importDialog = std::make_unique<ImportDialog>(this, importCatalog.get());
       }
       return true;

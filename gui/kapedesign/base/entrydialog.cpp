@@ -4,19 +4,16 @@
 #include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
-#include "gui/partcanvas/resourceids.h"
 #include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/ihandler.h"
 
 namespace {
 
 constexpr unsigned long kCancelCommand = 2;
-// The margin of the border around the icon, the title of the dialog's
-// messages, and the description of the icon files Browse lists.
+// The margin of the border around the icon and the title of the dialog's
+// messages.
 constexpr long kIconFrameMargin = 4;
 constexpr unsigned long kMessageTitle = kapetext::kGUIDesigner;
-constexpr unsigned long kIconFilesText = resid::kIconFiles;
 
 class EntryFormCommands : public ICommandHandler {
 public:
@@ -125,15 +122,7 @@ bool EntryFormDialog::command(unsigned long id) {
     return true;
   }
   if (id == ids_.browse) {
-    IFileDialog::Settings settings;
-    // Only an icon file that exists; a name typed without extension is an ".ico".
-    settings.setTitle(NylMessageBox::messageText(ids_.browseTitle))
-        .setFilter(NylMessageBox::messageText(kIconFilesText) + "(*.ico)", "*.ico")
-        .setFileName("*.ICO")
-        .setDefaultExtension("ico")
-        .setFileMustExist();
-    IFileDialog dialog(nullptr, this, settings);
-    if (dialog.pressedOK()) iconView_->setIconFile(dialog.fileName());
+    iconView_->browse(this, NylMessageBox::messageText(ids_.browseTitle));
     return true;
   }
   if (id == ids_.help) {

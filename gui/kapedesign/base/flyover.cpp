@@ -22,3 +22,10 @@ bool FlyOverTexts::mouseMoved(IMouseEvent& event) {
   }
   return false;
 }
+
+bool HelpKey::virtualKeyPress(IKeyboardEvent& event) {
+  if (event.virtualKey() != IKeyboardEvent::F1 || event.isCtrlDown() || event.isShiftDown()) return false;
+  // A panel the help window does not have shows nothing.
+  NylGlobal::showHelpPanel(panel_ ? panel_ : event.window()->id());
+  return true;
+}

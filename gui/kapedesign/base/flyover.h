@@ -1,5 +1,7 @@
 // Fly-over texts: the information line of a window shows the resource
 // text of the control under the pointer (the text of the control's id).
+// Help keys: help asked for on a control (F1) shows a panel of the
+// designer's help window.
 #pragma once
 
 #include <vector>
@@ -23,4 +25,16 @@ protected:
 private:
   IStaticText& line_;
   std::vector<IWindow*> controls_;
+};
+
+class HelpKey : public IKeyboardHandler {
+public:
+  // The panel shown; 0 shows the panel whose id is the control's own.
+  explicit HelpKey(unsigned long panel = 0) : panel_(panel) {}
+
+protected:
+  bool virtualKeyPress(IKeyboardEvent& event) override;
+
+private:
+  unsigned long panel_;
 };

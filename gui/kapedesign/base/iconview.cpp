@@ -4,8 +4,10 @@
 
 #include "gui/kapedesign/mainids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/resourceids.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/pwindow.h"
+#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/itextdrag.h"
 #include "platform/classlib/gui/windowimpl.h"
@@ -52,6 +54,20 @@ bool IconView::setIconFile(const IString& name) {
     return false;
   }
   iconFile_ = name;
+  return true;
+}
+
+bool IconView::browse(IWindow* owner, const IString& title) {
+  IFileDialog::Settings settings;
+  settings.setOpenDialog()
+      .setTitle(title)
+      .setFilter(NylMessageBox::messageText(resid::kIconFiles) + "(*.ico)", "*.ico")
+      .setFileName("*.ICO")
+      .setDefaultExtension("ico")
+      .setFileMustExist();
+  IFileDialog dialog(nullptr, owner, settings);
+  if (!dialog.pressedOK()) return false;
+  setIconFile(dialog.fileName());
   return true;
 }
 

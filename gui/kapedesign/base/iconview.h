@@ -35,6 +35,11 @@ public:
   bool setIconFile(const IString& name);
   const IString& iconFile() const { return iconFile_; }
 
+  // The file-open dialog for an icon file (only "*.ico" files that exist,
+  // a name typed without extension is an ".ico"), owned by owner; the view
+  // takes the file the user confirms. True when one was confirmed.
+  bool browse(IWindow* owner, const IString& title);
+
 private:
   IString iconFile_;
   std::unique_ptr<IHandler> dropHandler_;

@@ -1,5 +1,6 @@
 #include "gui/kapedesign/dialogs/reffieldlist.h"
 
+#include "gui/kapedesign/base/flyover.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/partcanvas/designutil.h"
@@ -17,22 +18,6 @@
 namespace {
 
 constexpr const char* kListFileKey = "Referenced Field list filename";
-
-// Help asked for on the list (F1) shows the dialog's panel.
-class ListHelp : public IKeyboardHandler {
-public:
-  explicit ListHelp(unsigned long panel) : panel_(panel) {}
-
-protected:
-  bool virtualKeyPress(IKeyboardEvent& event) override {
-    if (event.virtualKey() != IKeyboardEvent::F1 || event.isCtrlDown() || event.isShiftDown()) return false;
-    NylGlobal::showHelpPanel(panel_);
-    return true;
-  }
-
-private:
-  unsigned long panel_;
-};
 
 std::string listText(unsigned long id, const char* fallback) {
   try {
@@ -121,7 +106,7 @@ ReferencedFieldListDialog::ReferencedFieldListDialog(IWindow* owner, GUIDOManage
   }
   list_->showDetailsView();
   list_->setObjectName("referencedfieldlist");
-  listHelp_ = std::make_unique<ListHelp>(kDialogId);
+  listHelp_ = std::make_unique<HelpKey>(kDialogId);
   listHelp_->handleEventsFor(list_.get());
   if (document) {
     try {

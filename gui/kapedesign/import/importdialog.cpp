@@ -11,14 +11,15 @@
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
+#include "gui/kapedesign/palette/catalog.h"
 #include "gui/kapedesign/palette/paletteentry.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/iguidomanager.h"
 #include "platform/classlib/gui/icontrols.h"
-#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/igraphics.h"
 #include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/dirs.h"
@@ -73,6 +74,29 @@ unsigned long listObjects(const std::string& qualified, const char* type, const 
 }
 
 }  // namespace
+
+namespace {
+
+class CatalogForImport : public ImportCatalog {
+public:
+  explicit CatalogForImport(CatalogWindow& catalog) : catalog_(catalog) {}
+  bool containsPart(const std::string& name) const override { return catalog_.hasEntryLabelled(name); }
+  void addEntry(const ImportedPart& part, bool alsoOnPalette) override {
+    auto* entry = new PaletteEntry(part.description, part.name, part.iconFile.empty() ? "<default>" : part.iconFile,
+                                   part.partFilePath, static_cast<std::uint8_t>(part.kind),
+                                   part.allFrameWindows ? 1 : 0, true);
+    catalog_.addEntry(entry, alsoOnPalette, false);
+  }
+
+private:
+  CatalogWindow& catalog_;
+};
+
+}  // namespace
+
+std::unique_ptr<ImportCatalog> importCatalogOf(CatalogWindow& catalog) {
+  return std::make_unique<CatalogForImport>(catalog);
+}
 
 std::string recordKindName(const std::string& code) {
   static const std::pair<char, const char*> kinds[] = {{'R', "RECORD"}, {'U', "USRDFN"}, {'S', "SFL"},
@@ -390,6 +414,9 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
            catalogOnly_.get(), catalogAndPalette_.get(), import_.get(), close_.get(), help_.get(), &tree(),
            &pathField(), &goButton()})
     flyOver_->add(control);
+  containerHelp_ = std::make_unique<HelpKey>();
+  containerHelp_->handleEventsFor(&tree());
+  containerHelp_->handleEventsFor(recordList_.get());
   VProfile profile;
   pathField().setText(profile.getString(kPathKey, "<*>"));
   // The place of the last dialog, else the middle of the desktop.
@@ -402,6 +429,7 @@ ImportDialog::ImportDialog(IWindow* owner, ImportCatalog* catalog)
     const IRectangle r = rect();
     moveTo(IPoint((desktop.width() - r.width()) / 2, (desktop.height() - r.height()) / 2));
   }
+  NylGlobal::setNiceFont(impl().widget);
   show();
 }
 
@@ -409,6 +437,8 @@ ImportDialog::~ImportDialog() {
   if (worker_.joinable()) worker_.join();
   if (isVisible()) keepPlace();
   flyOver_.reset();
+  containerHelp_->stopHandlingEventsFor(&tree());
+  if (recordList_) containerHelp_->stopHandlingEventsFor(recordList_.get());
   removeExtension(infoArea_.get());
   events_->stopHandlingEventsFor(this);
   if (recordList_) {
@@ -724,12 +754,9 @@ bool ImportDialog::helpEnabled() const {
 }
 
 void ImportDialog::chooseIconFile() {
-  IFileDialog::Settings settings;
-  settings.setTitle(text(kapetext::kIconPart)).setFileName("*.ICO");
   MainWindowEvent::send(MainWindowEvent::kModalDialogStarts);
-  IFileDialog dialog(nullptr, this, settings);
+  iconView_->browse(this, text(kapetext::kIconPart));
   MainWindowEvent::send(MainWindowEvent::kModalDialogEnded);
-  if (dialog.pressedOK()) iconView_->setIconFile(dialog.fileName());
   // The dialog is the active window again, not the one the window system
   // picks once the file dialog has gone.
   setFocus();

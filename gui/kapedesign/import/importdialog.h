@@ -22,6 +22,7 @@ class IRadioButton;
 class IStaticText;
 class IGroupBox;
 class IconView;
+class CatalogWindow;
 
 namespace kapedesign {
 
@@ -82,9 +83,15 @@ public:
   virtual void addEntry(const ImportedPart& part, bool alsoOnPalette) = 0;
 };
 
+// The parts catalog window as the import sees it: an imported part becomes
+// an entry of the page its description names, labelled with its name; the
+// catalog stays on the page it shows.
+std::unique_ptr<ImportCatalog> importCatalogOf(CatalogWindow& catalog);
+
 }  // namespace kapedesign
 
 class FlyOverTexts;
+class HelpKey;
 class IStaticText;
 
 class PLAT_EXPORT ImportDialog : public CommonHostTree {
@@ -175,6 +182,8 @@ private:
   std::unique_ptr<IPushButton> import_, close_, help_;
   std::unique_ptr<IStaticText> infoArea_;
   std::unique_ptr<FlyOverTexts> flyOver_;
+  // Help on the host tree or the record list: the container's own panel.
+  std::unique_ptr<HelpKey> containerHelp_;
   std::unique_ptr<XXStatusDialog> status_;
   std::thread worker_;
   std::mutex listed_;

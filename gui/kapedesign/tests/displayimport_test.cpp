@@ -3,6 +3,7 @@
 // control record and a window become part-definition text and a design;
 // replies cut short or pointing past their end are refused; the host path
 // through the daemon gives the same design.
+#include "gui/kapedesign/base/iconview.h"
 #include "gui/kapedesign/base/names.h"
 #include "gui/kapedesign/import/displayimport.h"
 #include "gui/kapedesign/import/importdialog.h"
@@ -17,6 +18,9 @@
 #include "gui/partmodel/tests/documentfixtures.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/ihelpwin.h"
+#include "platform/classlib/gui/windowimpl.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/codepage/codepage.h"
 #include "platform/testsupport/testsupport.h"
@@ -25,6 +29,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QWidget>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include <QCoreApplication>
 
@@ -513,6 +520,11 @@ TEST_F(DisplayImportOnHost, TheDialogListsSelectsAndImports) {
     EXPECT_GE(long(dialog.recordList().columnWidth(0)), dialog.recordList().size().width() - 4);
     EXPECT_EQ(dialog.recordList().font().name().str(), "Helv");
     EXPECT_EQ(dialog.recordList().font().pointSize(), 8u);
+    // The dialog itself shows the designer's font.
+    QWidget nice;
+    NylGlobal::setNiceFont(&nice);
+    EXPECT_EQ(dialog.impl().widget->font(), nice.font());
+    EXPECT_TRUE(dialog.impl().widget->testAttribute(Qt::WA_SetFont)) << "set on the dialog, not inherited";
     EXPECT_EQ(kapedesign::recordKindIcon("MNUBAR"), 1015u);
     // The server's libraries and the library's display files in the tree.
     std::vector<std::string> tree;
@@ -569,4 +581,79 @@ TEST_F(DisplayImportOnHost, TheDialogListsSelectsAndImports) {
   setMessageBoxAnswer(nullptr);
 }
 
+
+// The icon button opens the catalog forms' Browse: icon files that exist,
+// listed under their description, a name typed without extension taken as
+// an ".ico"; the icon view shows the file confirmed.
+TEST_F(DisplayImportOnHost, TheIconButtonBrowsesForAnIconFileThatExists) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  static char program[] = "/opt/bin/kapedesign";
+  static char* argv[] = {program, nullptr};
+  IApplication::current().setArgs(1, argv);
+  const fs::path picture = install_.path() / "part.ico";
+  QImage image(16, 16, QImage::Format_ARGB32);
+  image.fill(Qt::red);
+  ASSERT_TRUE(image.save(QString::fromStdString(picture.string()), "PNG"));
+  Catalog catalog;
+  ImportDialog dialog(nullptr, &catalog);
+  const struct {
+    std::string typed, iconFile;
+  } cases[] = {{"part", picture.string()}, {"missing", picture.string()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string filter, startName, title;
+    std::vector<std::string> messages;
+    setMessageBoxAnswer([&](const IMessageBoxRequest& r) {
+      messages.push_back(r.text.str());
+      return IMessageBox::ok;
+    });
+    setModalAnswer([&](IFrameWindow& w) {
+      auto* files = dynamic_cast<IFileDialog*>(&w);
+      if (!files) return;
+      title = files->text().str();
+      filter = files->windowWithId(IFileDialog::kFilterList)->text().str();
+      startName = files->windowWithId(IFileDialog::kNameField)->text().str();
+      files->windowWithId(IFileDialog::kNameField)->setText(IString((install_.path() / c.typed).string()));
+      dynamic_cast<IPushButton*>(files->windowWithId(IFileDialog::kOK))->click();
+      files->dismiss(2);
+    });
+    dialog.chooseIconFile();
+    setModalAnswer({});
+    setMessageBoxAnswer(nullptr);
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(filter, "Icon files(*.ico)");
+    EXPECT_EQ(fs::path(startName).filename(), "*.ICO");
+    EXPECT_EQ(dialog.iconView().iconFile().str(), c.iconFile);
+    // A name no file has is refused in the file dialog.
+    EXPECT_EQ(messages.size(), c.typed == "missing" ? 1u : 0u);
+  }
+}
+
+// Help asked for (F1) on the host tree or the record list shows the panel
+// whose id is that container's; the path field has no such help.
+TEST_F(DisplayImportOnHost, HelpOnEachContainerShowsItsOwnPanel) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  const fs::path library = install_.path() / "designerhelp.hlp";
+  std::ofstream(library) << ".panel 24005 Hosts\n<p>The host tree.</p>\n.panel 24006 Records\n<p>The records.</p>\n";
+  IFrameWindow designer(IString("designer"), 5);
+  IHTMLHelpWindow help(&designer);
+  help.addLibraries(library.string().c_str());
+  NylGlobal::pNylHelp = &help;
+  Catalog catalog;
+  {
+    ImportDialog dialog(nullptr, &catalog);
+    const struct {
+      IWindow* control;
+      unsigned long shown;
+    } cases[] = {{&dialog.pathField(), 0}, {&dialog.tree(), 24005}, {&dialog.recordList(), 24006}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.shown);
+      QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+      QApplication::sendEvent(c.control->impl().widget, &f1);
+      EXPECT_EQ(help.shownPanel(), c.shown);
+    }
+  }
+  NylGlobal::pNylHelp = nullptr;
+  help.hide();
+}
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/import/importdialog.h"
 #include "gui/kapedesign/mainids.h"
 #include "gui/kapedesign/palette/catalog.h"
 #include "gui/kapedesign/palette/palette.h"
@@ -394,6 +395,45 @@ TEST_F(PartsWindows, ATurnedCatalogPageMakesItsCursoredEntryTheStickyPart) {
   NylGlobal::b_IsPaletteStickyOn = 0;
   NylGlobal::_PaletteView = 0;
   NylGlobal::str_StickyPartName = "";
+}
+
+// An imported part goes on the page its description names (the page of
+// imported parts when it names none), with its icon or the default one,
+// and the catalog stays on the page it shows.
+TEST_F(PartsWindows, AnImportedPartGoesOnThePageItsDescriptionNames) {
+  profile->setPaletteObjectList("");
+  profile->setCatalogObjectList(" U A One <default> /none/A.ODF 0 U B Two <default> /none/B.ODF 0");
+  CatalogWindow catalog(owner.get());
+  std::unique_ptr<kapedesign::ImportCatalog> imports = kapedesign::importCatalogOf(catalog);
+  const struct {
+    std::string description, name, icon, page, shownIcon;
+    bool onPalette;
+  } cases[] = {
+      {"Orders", "ORDHDR", "", "Orders", "<default>", false},
+      {"B", "CONFIRM", "", "B", "<default>", true},
+      {"", "ORDSFL", "", NylMessageBox::messageText(entryres::kImportedPartsPage), "<default>", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CatalogPage* shown = catalog.topPage();
+    EXPECT_FALSE(imports->containsPart(c.name));
+    kapedesign::ImportedPart part;
+    part.description = c.description;
+    part.name = c.name;
+    part.iconFile = c.icon;
+    part.partFilePath = "/none/" + c.name + ".ODF";
+    imports->addEntry(part, c.onPalette);
+    EXPECT_TRUE(imports->containsPart(c.name));
+    EXPECT_EQ(catalog.topPage(), shown);
+    CatalogPage* page = catalog.pageNamed(c.page);
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->entries().empty());
+    PaletteEntryBase* entry = page->entries().back();
+    EXPECT_EQ(entry->label().str(), c.name);
+    EXPECT_EQ(entry->kind(), PaletteEntryBase::kImported);
+    EXPECT_EQ(dynamic_cast<PaletteEntry&>(*entry).iconFile().str(), c.shownIcon);
+  }
+  EXPECT_EQ(labels(catalog.palette().container()), (std::vector<std::string>{"CONFIRM"}));
 }
 
 // The palette and the catalog pages show their entries in the designer's

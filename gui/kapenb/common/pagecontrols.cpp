@@ -308,7 +308,7 @@ bool BitBoxes::clicked(unsigned long controlId) {
       if (const unsigned long next = (word & ~b.choices) | b.mask; isOn(w) && next != word) write_(next);
       show(read_());  // a choice shown as a check box cannot be cleared
     } else if (const unsigned long next = isOn(w) != b.inverted ? (word | b.mask) : (word & ~b.mask);
-               next != word) {
+               next != word || storeOnEveryClick_) {
       write_(next);
     }
     if (after_) after_();

@@ -196,6 +196,8 @@ public:
   // Undo stores the word even when it holds the starting bits already, so
   // the part is marked changed and its control refreshed all the same.
   void storeOnEveryUndo() { storeOnEveryUndo_ = true; }
+  // A click on a box stores the word even when it holds the box's bit already.
+  void storeOnEveryClick() { storeOnEveryClick_ = true; }
   // The boxes show the word as the part holds it now; the undo state stays.
   void reload() { show(read_()); }
   bool has(unsigned long controlId) const;
@@ -214,6 +216,7 @@ private:
   unsigned long start_;
   bool showing_ = false;
   bool storeOnEveryUndo_ = false;
+  bool storeOnEveryClick_ = false;
   std::function<void()> after_;
   SelectFunctionHandler clicks_;
 };

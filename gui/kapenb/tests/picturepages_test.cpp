@@ -210,6 +210,87 @@ TEST_F(PicturePages, MediaPanelButtonsAboveTheLowestEightPassUnchanged) {
   EXPECT_TRUE(panel->_get_b_PositionIndicator(env()));
 }
 
+// A refusal of the part model on the media panel page is shown once: at
+// the build the boxes of the later words are neither read nor built, on a
+// click the write stops there and the next click stores as before.
+TEST_F(PicturePages, MediaPanelRefusalsAreShownAndTheRestSkipped) {
+  struct Case {
+    const char* failAt;
+    unsigned long clicked;  // 0: it fails while the page is built
+    const char* notRead;    // a read the failure skips
+  };
+  const Case cases[] = {
+      {"_get_ul_MPButtons", 0, "_get_b_"},
+      {"_get_b_VolumeControl", 0, "_get_b_PositionIndicator"},
+      {"_set_ul_MPButtons", nbid::mediaPanel::kPlay, nullptr},
+      {"_set_b_PositionIndicator", nbid::mediaPanel::kPositionIndicator, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.failAt);
+    PartPtr part = makePart("KAPESMediaPanel");
+    auto* panel = dynamic_cast<KAPESMediaPanel*>(part.get());
+    ASSERT_NE(panel, nullptr);
+    messages_.clear();
+    auto notebook = open(part.get());
+    kapenb::PageDialog* p = nullptr;
+    {
+      const TracedPartModel failing(c.clicked ? "" : c.failAt);
+      p = turnTo(*notebook, nbid::mediaPanel::kPage);
+      ASSERT_NE(p, nullptr);
+      if (c.notRead) {
+        EXPECT_EQ(TracedPartModel::methods(c.notRead), std::vector<std::string>{});
+      }
+    }
+    if (c.clicked) {
+      const TracedPartModel failing(c.failAt);
+      controlOf<ICheckBox>(p, c.clicked)->click();
+    }
+    EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+    // Nothing is left pending: the next click stores its bit quietly.
+    messages_.clear();
+    const unsigned long stop = panel->_get_ul_MPButtons(env()) & 0x04;
+    controlOf<ICheckBox>(p, nbid::mediaPanel::kStop)->click();
+    EXPECT_EQ(panel->_get_ul_MPButtons(env()) & 0x04, c.failAt == std::string("_get_ul_MPButtons") ? stop : stop ^ 0x04);
+    EXPECT_TRUE(messages_.empty());
+  }
+}
+
+// Volume control and position indicator are stored on each click, even
+// when the part holds the box's state already (changed behind the page).
+TEST_F(PicturePages, MediaPanelFlagsAreStoredOnEveryClick) {
+  PartPtr part = makePart("KAPESMediaPanel");
+  auto* panel = dynamic_cast<KAPESMediaPanel*>(part.get());
+  ASSERT_NE(panel, nullptr);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* p = turnTo(*notebook, nbid::mediaPanel::kPage);
+  ASSERT_NE(p, nullptr);
+  const struct {
+    unsigned long box;
+    const char* setter;
+    bool (KAPESMediaPanel::*get)(ormel::Environment*) const;
+    void (KAPESMediaPanel::*set)(ormel::Environment*, bool);
+  } boxes[] = {{nbid::mediaPanel::kVolumeControl, "_set_b_VolumeControl", &KAPESMediaPanel::_get_b_VolumeControl,
+                &KAPESMediaPanel::_set_b_VolumeControl},
+               {nbid::mediaPanel::kPositionIndicator, "_set_b_PositionIndicator",
+                &KAPESMediaPanel::_get_b_PositionIndicator, &KAPESMediaPanel::_set_b_PositionIndicator}};
+  for (const auto& b : boxes) {
+    SCOPED_TRACE(b.setter);
+    auto* box = controlOf<ICheckBox>(p, b.box);
+    const bool shown = box->isSelected();
+    (panel->*b.set)(env(), !shown);  // behind the page: the click makes the box agree with the part
+    const TracedPartModel trace;
+    box->click();
+    EXPECT_EQ(TracedPartModel::methods(b.setter), std::vector<std::string>{b.setter});
+    EXPECT_EQ((panel->*b.get)(env()), !shown);
+  }
+  // The buttons' word is stored only when it changes.
+  auto* play = controlOf<ICheckBox>(p, nbid::mediaPanel::kPlay);
+  panel->_set_ul_MPButtons(env(), play->isSelected() ? 0 : 0x08);
+  const TracedPartModel trace;
+  play->click();
+  EXPECT_EQ(TracedPartModel::methods("_set_ul_MPButtons"), std::vector<std::string>{});
+}
+
 TEST_F(PicturePages, BrowseStartsFromTheFieldOrThePatternAndStoresThePickedFile) {
   struct Case {
     const char* partClass;

@@ -28,8 +28,22 @@ public:
   }
 
   void addFile(FileField::Ids ids) { file_.emplace(*this, notebook_, std::move(ids)); }
-  BitBoxes& addBits(std::vector<BitBox> boxes, BitBoxes::Read read, BitBoxes::Write write) {
-    return *bits_.emplace_back(std::make_unique<BitBoxes>(*this, std::move(boxes), std::move(read), std::move(write)));
+  // The boxes of one word. A read the part model refuses while the page is
+  // built is shown, and the page builds no further boxes (null then).
+  BitBoxes* addBits(std::vector<BitBox> boxes, BitBoxes::Read read, BitBoxes::Write write) {
+    if (readFailed_) return nullptr;
+    BitBoxes::Read checked = [this, read = std::move(read)] {
+      const unsigned long word = read();
+      if (building_) CommonNotebook::checkPartModel(env());
+      return word;
+    };
+    BitBoxes* made = nullptr;
+    building_ = true;
+    readFailed_ = !notebook_.guardedStep([&] {
+      made = bits_.emplace_back(std::make_unique<BitBoxes>(*this, std::move(boxes), checked, std::move(write))).get();
+    });
+    building_ = false;
+    return made;
   }
   void addShortcutList(unsigned long id) {
     shortcuts_.emplace(*this, notebook_, part(), id);
@@ -59,12 +73,15 @@ public:
     if (shortcuts_) shortcuts_->show();
   }
 
-  // The write of a word: the attribute, the live control, the document.
+  // The write of a word: the attribute, the live control, the document,
+  // each checked; a refusal is shown and the rest of the write skipped.
   BitBoxes::Write refreshed(std::function<void(unsigned long)> set) {
     return [this, set = std::move(set)](unsigned long v) {
-      set(v);
-      part()->setNonOmnuiAttributes(env());
-      part()->makeObjectDirty(env());
+      notebook_.writeAttribute(part(), [&] {
+        set(v);
+        CommonNotebook::checkPartModel(env());
+        part()->setNonOmnuiAttributes(env());
+      });
     };
   }
 
@@ -76,11 +93,12 @@ private:
   std::optional<FileField> file_;
   std::vector<std::unique_ptr<BitBoxes>> bits_;
   std::optional<ShortcutKeyList> shortcuts_;
+  bool building_ = false, readFailed_ = false;
   SelectFunctionHandler shortcutClicks_{[this](unsigned long id) { return shortcuts_ && shortcuts_->selected(id); }};
 };
 
 // The words a page's boxes edit.
-BitBoxes& addOwnStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
+BitBoxes* addOwnStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
   PWindow* p = page.editedPart();
   ormel::Environment* ev = page.environment();
   return page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_TolqaStyles(ev); },
@@ -118,12 +136,15 @@ void addMediaPanel(FileBitsPage& page, KAPESMediaPanel* p) {
        {nbid::mediaPanel::kNextIndex, 0x40}},
       [p, ev] { return p->_get_ul_MPButtons(ev); },
       page.refreshed([p, ev](unsigned long v) { p->_set_ul_MPButtons(ev, v); }));
-  page.addBits(
-      {{nbid::mediaPanel::kVolumeControl, 1}}, [p, ev] { return p->_get_b_VolumeControl(ev) ? 1ul : 0ul; },
-      page.refreshed([p, ev](unsigned long v) { p->_set_b_VolumeControl(ev, v != 0); }));
-  page.addBits(
-      {{nbid::mediaPanel::kPositionIndicator, 1}}, [p, ev] { return p->_get_b_PositionIndicator(ev) ? 1ul : 0ul; },
-      page.refreshed([p, ev](unsigned long v) { p->_set_b_PositionIndicator(ev, v != 0); }));
+  // The two flags are stored on every click, whatever the part holds.
+  if (BitBoxes* volume = page.addBits(
+          {{nbid::mediaPanel::kVolumeControl, 1}}, [p, ev] { return p->_get_b_VolumeControl(ev) ? 1ul : 0ul; },
+          page.refreshed([p, ev](unsigned long v) { p->_set_b_VolumeControl(ev, v != 0); })))
+    volume->storeOnEveryClick();
+  if (BitBoxes* position = page.addBits(
+          {{nbid::mediaPanel::kPositionIndicator, 1}}, [p, ev] { return p->_get_b_PositionIndicator(ev) ? 1ul : 0ul; },
+          page.refreshed([p, ev](unsigned long v) { p->_set_b_PositionIndicator(ev, v != 0); })))
+    position->storeOnEveryClick();
 }
 
 }  // namespace
@@ -139,8 +160,9 @@ std::unique_ptr<PageDialog> makePicturePage(CommonNotebook& notebook, const Page
     case nbid::canvas::kPage:  // canvas: the bitmap, tiled (0x20) and bit 0x4000 of the designer styles
       page->addFile({nbid::canvas::kBitmapFileField, nbid::canvas::kBrowseButton, kBitmapFileText, "*.bmp"});
       // Undo writes both bits back even when neither box was touched.
-      addOwnStyles(*page, {{nbid::canvas::kTileBitmap, 0x20}, {nbid::canvas::kScaleBitmap, 0x4000}})
-          .storeOnEveryUndo();
+      if (BitBoxes* boxes =
+              addOwnStyles(*page, {{nbid::canvas::kTileBitmap, 0x20}, {nbid::canvas::kScaleBitmap, 0x4000}}))
+        boxes->storeOnEveryUndo();
       break;
     case nbid::graphicButton::kPage:  // graphic push button
       page->addFile(

@@ -5,6 +5,7 @@
 
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/parts/room.h"
+#include "platform/classlib/iexception.h"
 
 DesignNotebook::DesignNotebook(PWindow* notebookPart, ormel::Environment* ev, QWidget* parent)
     : QTabWidget(parent), part_(notebookPart), ev_(ev) {
@@ -12,13 +13,28 @@ DesignNotebook::DesignNotebook(PWindow* notebookPart, ormel::Environment* ev, QW
   // only once the notebook is laid out, often after the notebook's own resize.
   pageArea_ = findChild<QStackedWidget*>(QString(), Qt::FindDirectChildrenOnly);
   if (pageArea_) pageArea_->installEventFilter(this);
-  connect(this, &QTabWidget::currentChanged, this, [this](int index) { select(index); });
+  connect(this, &QTabWidget::currentChanged, this, [this](int index) {
+    try {
+      select(index);
+    } catch (const IException&) {
+      // A failed check is in the trace where it was thrown; the turn stands.
+    }
+  });
 }
+
+namespace {
+
+// The line the notebook's failed check is known by.
+constexpr unsigned long kSelectCheckLine = 3348;
+
+}  // namespace
 
 bool DesignNotebook::select(int index) {
   if (!actOnSelect_ || busy_ || index < 0) return false;
   auto* notebook = dynamic_cast<KAPESNotebookPart*>(part_);
-  if (!notebook) return false;
+  if (!notebook)
+    IExceptionThrow(IAssertionFailure("pPWNB==NULL"),
+                    IExceptionLocation("omnuic1", "KAPEINotebook::select(IPageSelectEvent&)", kSelectCheckLine));
   const unsigned long handle = OmnuiControls::instance()->pageHandleOf(widget(index));
   KAPESNotebookPagePart* page = notebook->getNotebookPagePWindowWithPageHandle(ev_, handle, false);
   if (!page) return false;

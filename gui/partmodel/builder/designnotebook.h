@@ -21,7 +21,8 @@ public:
   bool actsOnSelect() const { return actOnSelect_; }
   void setActOnSelect(bool on) { actOnSelect_ = on; }
   // The page at `index` was selected: its page part is surfaced; true when
-  // the selection was handled.
+  // the selection was handled. A notebook without its notebook part fails
+  // the class library's check (IAssertionFailure).
   bool select(int index);
 
 protected:

@@ -74,6 +74,32 @@ TEST(DesignNotebook, SelectionsReachThePagePartOnlyWhileEnabled) {
   EXPECT_TRUE(n.live->actsOnSelect());
 }
 
+// Without its notebook part a selection fails the class library's check;
+// the turn of the live notebook still stands, nothing crosses the event loop.
+TEST(DesignNotebook, ASelectionWithoutTheNotebookPartFailsItsCheck) {
+  ensureApplication();
+  DesignNotebook live(nullptr, env(), nullptr);
+  live.addTab(new QWidget, "one");
+  live.addTab(new QWidget, "two");
+  live.setActOnSelect(true);
+  try {
+    live.select(1);
+    ADD_FAILURE() << "no failed check";
+  } catch (const IAssertionFailure& e) {
+    EXPECT_STREQ(e.text(), "pPWNB==NULL");
+    const IExceptionLocation* at = e.locationAtIndex(0);
+    ASSERT_NE(at, nullptr);
+    EXPECT_STREQ(at->fileName(), "omnuic1");
+    EXPECT_STREQ(at->functionName(), "KAPEINotebook::select(IPageSelectEvent&)");
+    EXPECT_EQ(at->lineNumber(), 3348u);
+  }
+  EXPECT_NO_THROW(live.setCurrentIndex(1));
+  EXPECT_EQ(live.currentIndex(), 1);
+  // Not acting on selections: nothing is checked.
+  live.setActOnSelect(false);
+  EXPECT_FALSE(live.select(0));
+}
+
 TEST(DesignNotebook, APageGoesWithoutItsRemovalSelectingAnotherAndNothingGoesWhileClosing) {
   Notebook n;
   n.live->setCurrentIndex(0);
