@@ -179,14 +179,17 @@ void ProjectWindow::updateItemStates() {
     if (bar.containsItem(id)) bar.enableItem(id, on);
   };
   enable(deskcmd::kCopyRows, selected);
-  enable(deskcmd::kFind, rows);
-  enable(deskcmd::kFindNext, rows && !findText_.isEmpty());
+  // Find and find next work from the selection; clearing, selecting and the
+  // find button need only rows.
+  const bool findable = selected && !findText_.isEmpty();
+  enable(deskcmd::kFind, selected);
+  enable(deskcmd::kFindNext, findable);
   for (unsigned long id : {deskcmd::kClearList, deskcmd::kSelectAll, deskcmd::kInvert, deskcmd::kRefreshAll})
     enable(id, rows);
   // The tool bar's copy, find and next buttons follow their menu items.
   enableCommand(1084, selected);
   enableCommand(1085, rows);
-  enableCommand(1086, rows && !findText_.isEmpty());
+  enableCommand(1086, findable);
 }
 
 bool ProjectWindow::guarded() {

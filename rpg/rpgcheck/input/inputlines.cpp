@@ -287,18 +287,18 @@ void free_input_field_lines() { gen().recorded.clear(); }
 int next_generated_input_line(int& length, format_field_node*& field) {
   generation_state& s = gen();
   run_state& st = state();
-  while (s.next < s.lines.size()) {
+  if (s.next < s.lines.size()) {
     generated_line& l = s.lines[s.next++];
     std::memset(st.line, 0, sizeof st.line);
     std::memcpy(st.line, l.image, std::min<std::size_t>(80, sizeof st.line - 1));
-    const std::string name = image_name(l);
-    if (name == kUnnamable) {
-      file_report("RNF4307", 6, 10, s.statement, l.external_name.c_str());
-      continue;
-    }
-    if (l.period >= 0) {
-      file_report("RNF0624", 6, 10, s.statement, l.external_name.c_str());
-      continue;
+    // A line whose name cannot be used is still a line of the generated
+    // source: the caller lists it with its message and takes the next.
+    const char* unusable = image_name(l) == kUnnamable ? "RNF4307" : l.period >= 0 ? "RNF0624" : nullptr;
+    if (unusable != nullptr) {
+      file_report(unusable, 6, 10, s.statement, l.external_name.c_str());
+      field = nullptr;
+      length = 0;
+      return 3;
     }
     if (l.flags & kLineNotDelivered) {
       field = nullptr;

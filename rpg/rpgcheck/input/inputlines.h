@@ -25,7 +25,8 @@ void merge_input_field_lines();
 void free_input_field_lines();
 // Puts the next generated line into the reader's line: 0 (or 7 when the
 // prefix replaced the whole name) with its field and length, 2 when none
-// is left. Lines whose name cannot be made are reported and passed over.
+// is left. A line whose name cannot be made or used is reported and gives
+// 3 without a field: it is listed, not parsed.
 int next_generated_input_line(int& length, format_field_node*& field);
 // Checks and clears the columns a converted or null-capable field leaves
 // blank on the current generated line.

@@ -111,6 +111,27 @@ TEST(InputStatements, GeneratedLinesOfFormatsTheProgramDoesNotName) {
   run_cases(std::begin(cases), std::end(cases));
 }
 
+// A generated line whose name cannot be made is listed as a line of the
+// generated source, with its message under it.
+TEST(InputStatements, AnUnnamableGeneratedLineIsListedAboveItsMessage) {
+  rpgtest::fixture_dir d;
+  d.write("main.rpgle", {cols({{6, "H"}, {7, "OPTION(*EXPDDS)"}}), file("IF", "PREFIX(LONGPREFIX)"), rpgtest::kCalcLine});
+  d.write("ORDERS.pf", kMembers.at("ORDERS.pf"));
+  // Each listed generated field line and each message at the file statement
+  // (the summary at the end repeats the message), in listing order.
+  std::vector<std::string> seen;
+  for (const std::string& row : d.listing("main.rpgle")) {
+    if (row.find("2=I ") != std::string::npos && row.find(std::string(14, '?')) != std::string::npos)
+      seen.push_back("line");
+    const std::size_t field = row.find("external field ");
+    if (row.rfind(" *RNF4307", 0) == 0 && row.find(" 000002 ") != std::string::npos && field != std::string::npos)
+      seen.push_back(row.substr(field + 15, row.find(' ', field + 15) - field - 15));
+  }
+  const std::vector<std::string> expected = {"line", "ORDNO",   "line", "CUSTNO",  "line", "ORDAMT",
+                                             "line", "ORDNOTE", "line", "ORDMEMO", "line", "TRLCNT"};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST(InputStatements, NullCapableFieldsLeaveLevelsAndIndicatorsBlank) {
   const input_case cases[] = {
       {"a matching field on a null-capable field", {file("IP"), rec("ORDREC"), fld("", "ORDNOTE", "", "M1")},

@@ -19,6 +19,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
+#include "workbench/listdialogs/listdialogs.h"
 #include "workbench/listdialogs/openhelper.h"
 
 namespace {
@@ -315,6 +316,34 @@ TEST_F(ProjectCommandsTest, RowsAreFoundSelectedAndCopied) {
   window.showListing(1);
   ASSERT_TRUE(window.waitIdle(30000));
   ASSERT_EQ(window.detailRows().size(), 2u);
+
+  // Find and find next (menu items and the next button) need a selection,
+  // find next a search text too; the find button needs only rows.
+  struct Expected {
+    const char* when;
+    bool find, next, findButton;
+  };
+  auto expectFindStates = [&window](const Expected& e) {
+    EXPECT_EQ(window.menu().isItemEnabled(deskcmd::kFind), e.find) << e.when;
+    EXPECT_EQ(window.menu().isItemEnabled(deskcmd::kFindNext), e.next) << e.when;
+    EXPECT_EQ(window.isCommandEnabled(1086), e.next) << e.when;
+    EXPECT_EQ(window.isCommandEnabled(1085), e.findButton) << e.when;
+  };
+  window.selectRows({});
+  expectFindStates({"rows, nothing selected", false, false, true});
+  window.selectRows({0});
+  expectFindStates({"a row selected, no search text", true, false, true});
+  setModalAnswer([](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<FindDialog&>(frame);
+    dialog.windowWithId(3023)->setText(IString("ROLL"));  // the search field
+    dialog.handleOK(true);
+  });
+  ASSERT_TRUE(window.command(deskcmd::kFind));
+  setModalAnswer(nullptr);
+  EXPECT_EQ(window.selectedRows(), std::vector<int>{1});
+  expectFindStates({"found, with a search text", true, true, true});
+  window.selectRows({});
+  expectFindStates({"a search text, nothing selected", false, false, true});
 
   EXPECT_TRUE(window.findInItemList("ROLL"));
   EXPECT_EQ(window.selectedRows(), std::vector<int>{1});
