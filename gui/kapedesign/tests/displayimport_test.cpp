@@ -7,6 +7,7 @@
 #include "gui/kapedesign/base/names.h"
 #include "gui/kapedesign/import/displayimport.h"
 #include "gui/kapedesign/import/importdialog.h"
+#include "gui/kapedesign/mainids.h"
 
 #include "standins/host/displayfiles.h"
 #include "standins/host/hostprograms.h"
@@ -645,7 +646,9 @@ TEST_F(DisplayImportOnHost, HelpOnEachContainerShowsItsOwnPanel) {
     const struct {
       IWindow* control;
       unsigned long shown;
-    } cases[] = {{&dialog.pathField(), 0}, {&dialog.tree(), 24005}, {&dialog.recordList(), 24006}};
+    } cases[] = {{&dialog.pathField(), 0},
+                 {&dialog.tree(), kapetext::kServersTheirLibrariesTheirDisplayFiles},
+                 {&dialog.recordList(), kapetext::kRecordFormatsDisplayFileMarkOnes}};
     for (const auto& c : cases) {
       SCOPED_TRACE(c.shown);
       QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
