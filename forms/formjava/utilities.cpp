@@ -114,9 +114,11 @@ const char* jExportSettings::jdefaultStyle() {
 
 char* jUtilities::jgetShortDir(char* path) {
   // Paths of this system have no short form: the path itself.
+  // The path may be this buffer itself (a second call on an earlier answer).
   static char buffer[260];
+  const std::string given = path ? std::string(path).substr(0, sizeof buffer - 1) : std::string();
   std::memset(buffer, 0, sizeof buffer);
-  if (path) std::strncpy(buffer, path, sizeof buffer - 1);
+  std::memcpy(buffer, given.data(), given.size());
   return buffer;
 }
 
@@ -142,8 +144,9 @@ namespace {
 // The design's XML form names the export's root directory and marks the
 // records chosen for the export; with none chosen, every record is.
 std::string xmlRootDirectory() {
+  // The settings' root directory is already in its short form.
   const jExportSettings settings;
-  return jUtilities::jgetShortDir(const_cast<char*>(settings.jrootExportDirectory()));
+  return settings.jrootExportDirectory();
 }
 
 bool xmlRecordSelected(const anynode* record) {

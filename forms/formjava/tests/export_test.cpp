@@ -547,8 +547,9 @@ TEST_F(ExportTest, TheXmlFormNamesTheExportDirectoryAndMarksTheChosenRecords) {
     ASSERT_EQ(FileNode().saveAsXML(IString(out)), 0);
     const std::string xml = read(out);
     const std::string root = (dir.path() / "export").string() + "\\";
-    EXPECT_NE(xml.find("<file "), std::string::npos);
-    EXPECT_LT(xml.find("<file "), xml.find("    <settings exportdirectory=\"" + root + "\"/>\n")) << xml.substr(0, 400);
+    const std::size_t settings = xml.find("    <settings exportdirectory=\"" + root + "\"/>\n");
+    ASSERT_NE(settings, std::string::npos) << xml.substr(0, 400);
+    EXPECT_LT(xml.find("<file "), settings) << xml.substr(0, 400);
     EXPECT_NE(xml.find(std::string("<record name=\"ORDLSFL\" kind=\"1\" selected=\"") + c.subfile + "\""),
               std::string::npos);
     EXPECT_NE(xml.find(std::string("<record name=\"ORDLCTL\" kind=\"2\" selected=\"") + c.controlRecord + "\""),
