@@ -330,8 +330,12 @@ std::string OmnuiControls::applicationText(unsigned long number) {
   return number == kCalendarDefaultText ? "MMONTH YYEAR" : std::string();
 }
 
+// An empty text drops the program's own, so the library's answers again.
 void OmnuiControls::setApplicationText(unsigned long number, const std::string& text) {
-  programTexts()[number] = text;
+  if (text.empty())
+    programTexts().erase(number);
+  else
+    programTexts()[number] = text;
 }
 
 unsigned long OmnuiControls::calendarWeekStartStyle() {

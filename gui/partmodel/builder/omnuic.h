@@ -470,7 +470,7 @@ public:
   // the builder reads: 15051, the first day of the week of new calendars (a
   // decimal digit), and 15052, the default text of a new calendar, its month
   // and year title format ("MMONTH YYEAR" also without the library). A text
-  // the program set for itself comes first.
+  // the program set for itself comes first; setting an empty one drops it.
   static std::string applicationText(unsigned long number);
   static void setApplicationText(unsigned long number, const std::string& text);
   // Text 15051 as calendar style bits: n from 1 to 6 gives n x 0x100000,
