@@ -146,6 +146,7 @@ int dup_itvl_dag_links(const itvl* i, dagn** dagn_map, dagn* const* prev_dagn_ma
         if (isHeaderMerge(q)) continue;
         dagn* r = dagn_map[q->id];
         JIT_CHECK(r != nullptr);
+        JIT_CHECK(r->nsrc == q->nsrc);
         for (int a = 0; a < q->nsrc; ++a) {
           const uint16_t c = unitClass(q->src[a].u);
           if ((c != MC_LOCAL && c != MC_ARGUMENT) || !q->src[a].pred) continue;

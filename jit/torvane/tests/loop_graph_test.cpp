@@ -947,3 +947,46 @@ TEST(LoopGraphLinks, UnlinkingALinkTheListDoesNotHoldEndsTheProcess) {
     EXPECT_DEATH(unlink_dagl(k.node, k.kind, k.argno, k.list), k.message);
   }
 }
+
+// Linking one copy of an interval needs every member node's copy, with as
+// many source operands as the node: a missing copy or a copy of another
+// shape ends the process before any link is made.
+TEST(LoopGraphLinks, AnIntervalCopyOfAnotherShapeEndsTheProcess) {
+  darg twoSources[2]{}, oneSource[1]{};
+  dagn q{};
+  q.opc = OPC_IOP2;
+  q.src = twoSources;
+  q.nsrc = 2;
+  dagn* members[] = {&q};
+  stmt s{};
+  s.ndagn = 1;
+  s.dagns = members;
+  pdgn node{};
+  node.stmts = &s;
+  s.owner = &node;
+  pdgn* scc[] = {&node};
+  itvl interval{};
+  interval.hdr = &node;
+  interval.n_cfgn_scc = 1;
+  interval.cfgn_scc = scc;
+  vinfo v{};
+  struct Case {
+    darg* src;
+    int nsrc;
+    bool copied;
+    const char* message;
+  };
+  const Case cases[] = {
+      {oneSource, 1, true, "assertion 'r->nsrc == q->nsrc' failed"},
+      {nullptr, 0, true, "assertion 'r->nsrc == q->nsrc' failed"},
+      {twoSources, 2, false, "assertion 'r != nullptr' failed"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.message);
+    dagn r = q;
+    r.src = k.src;
+    r.nsrc = k.nsrc;
+    dagn* map[] = {k.copied ? &r : nullptr};
+    EXPECT_DEATH(dup_itvl_dag_links(&interval, map, nullptr, 0, &v, nullptr), k.message);
+  }
+}
