@@ -247,12 +247,7 @@ void ParameterWalk::describe(uint8_t op, const uint8_t s[4], int target) {
     attr |= PARAM_CONSTANT;
     return;
   }
-  if (op == bc::kLdc || op == bc::kLdcW || op == bc::kLdcQuick || op == bc::kLdcWQuick) {
-    if (calleeKeeps(target, 1)) attr |= PARAM_CALLEE_KEEPS;
-    attr |= PARAM_CONSTANT;
-    return;
-  }
-  if (op == 9 || op == 10 || op == 14 || op == 15 || op == bc::kLdc2W || op == bc::kLdc2WQuick) {  // lconst, dconst
+  if (op == 9 || op == 10 || op == 14 || op == 15) {  // lconst, dconst
     if (calleeKeeps(target, 2)) attr |= PARAM_CALLEE_KEEPS;
     attr |= PARAM_CONSTANT;
     return;

@@ -1,6 +1,6 @@
 // What an inlined body makes of its arguments and how much of a call tree
-// the inliner takes in: constants of every type and locals the caller
-// leaves unchanged are read in place (the conversion table on the gen
+// the inliner takes in: the constants of the constant instructions and
+// locals the caller leaves unchanged are read in place (the conversion table on the gen
 // trace), and call trees whose bodies' locals or operand-stack words pass
 // the budgets are inlined up to the budget, the rest called. Both fixture
 // programs run through the real compile entry beside the interpreter and
@@ -74,8 +74,10 @@ TEST_P(ConstantArgumentsRun, ResultsEqualTheInterpretersAndJavas) {
   // order: a word read in place is the caller's local (01, its number) or
   // the constant (02); a copied word (04) keeps a local of its own, the
   // locals behind moving down over the words read in place (the last
-  // entry). An argument the callee assigns (clampDown's x) or that the
-  // caller computes (i2l, i2f, i2d) is copied.
+  // entry). An argument the callee assigns (clampDown's x), that the
+  // caller computes (i2l, i2f, i2d) or that an ldc pushes (100000, the long
+  // and double literals, 1.5f, 4.5f, the strings) is copied; a site with no
+  // word read in place has no table line ("").
   struct Case {
     const char* callee;
     std::vector<std::string> tables;
@@ -86,13 +88,15 @@ TEST_P(ConstantArgumentsRun, ResultsEqualTheInterpretersAndJavas) {
       {"scaleInt(II)I",
        {"lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
         "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
-        "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(01,  4) 1(04, -2) 2(00, -2)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
         "lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)"}},
-      {"addLong(JJ)J", std::vector<std::string>(4, "lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)")},
-      {"mulFloat(FF)F", std::vector<std::string>(3, "lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)")},
-      {"addDouble(DD)D", std::vector<std::string>(3, "lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)")},
-      {"isSame(Ljava/lang/Object;Ljava/lang/Object;)Z",
-       {"lvar_conv_table[ 2]: 0(02,cnt) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(02,cnt) 1(02,cnt) 2(00, -3)"}},
+      {"addLong(JJ)J",
+       {"lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)",
+        "lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)", "", ""}},
+      {"mulFloat(FF)F",
+       {"lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)", "", "lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)"}},
+      {"addDouble(DD)D", {"lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)", "", ""}},
+      {"isSame(Ljava/lang/Object;Ljava/lang/Object;)Z", {"lvar_conv_table[ 2]: 0(02,cnt) 1(02,cnt) 2(00, -3)", ""}},
       {"clampDown(II)I",
        {"lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)", "lvar_conv_table[ 2]: 0(04, -1) 1(01,  4) 2(00, -2)"}},
       {"pickIf(ZI)I",
@@ -102,7 +106,7 @@ TEST_P(ConstantArgumentsRun, ResultsEqualTheInterpretersAndJavas) {
        {"lvar_conv_table[ 3]: 0(01,  4) 1(01,  5) 2(02,cnt) 3(00, -4)",
         "lvar_conv_table[ 3]: 0(01,  5) 1(01,  5) 2(01,  4) 3(00, -4)"}},
       {"mixed(IJDF)J",
-       {"lvar_conv_table[ 6]: 0(01,  4) 1(02,cnt) 2(02,cnt) 3(02,cnt) 4(02,cnt) 5(02,cnt) 6(00, -7)",
+       {"lvar_conv_table[ 6]: 0(01,  4) 1(04, -2) 2(04, -2) 3(04, -2) 4(04, -2) 5(04, -2) 6(00, -2)",
         "lvar_conv_table[ 6]: 0(02,cnt) 1(04, -2) 2(04, -2) 3(04, -2) 4(04, -2) 5(02,cnt) 6(00, -3)"}},
   };
   for (const Case& c : cases) {
