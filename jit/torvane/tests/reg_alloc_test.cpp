@@ -18,6 +18,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -1143,4 +1145,74 @@ TEST_F(RegAllocTest, AnX87AssociationHoldsTheOperandAndKeepsTheLastStackEntryOnT
   _assoc_fp_oprnd(&st, local, 0, 0, 1);
   EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), kHeld);
   st.hw_fp_stack_top = st.fp_stack_top = 0;
+}
+
+// A broken register invariant stops the compiler with the check's own
+// text, whatever the C++ expression behind it.
+TEST_F(RegAllocTest, ABrokenRegisterInvariantNamesItsCheck) {
+  struct Case {
+    const char* text;
+    std::function<void()> run;
+  };
+  const Case cases[] = {
+      {"reg_bit_ok(reg_bit)", [&] { _search_free_ireg(&st, 0, nullptr, 1); }},
+      {"reg_bit_ok(reg_bit)", [&] { _alloc_free_ireg(&st, 0, 0, nullptr, 0); }},
+      {"reg_idx_ok(candidate_rdx) || allow_none",
+       [&] {
+         set_curr_int_reg_flags(&st, IREG_EAX, kHeld | RF_HOT);
+         spillout_candidate_ireg(&st, 1u << IREG_EAX, nullptr, 0);
+       }},
+      {"reg_idx_ok(candidate_rdx) || allow_none",
+       [&] {
+         for (int r = 0; r < NUMBER_OF_INT_REG; ++r) set_curr_int_reg_flags(&st, r, kHeld | RF_HOT);
+         spillout_candidate_ireg(&st, ALL_INT_REGS, nullptr, 0);
+       }},
+      {"!is_op_register(op)",
+       [&] {
+         holdInt(IREG_EAX, entry(OP_REGISTER, DATA_INT, 0), kHeld);
+         spillout_candidate_ireg(&st, ALL_INT_REGS, nullptr, 0);
+       }},
+      {"!is_ireg_hot(reg)",
+       [&] {
+         holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 3), kHeld | RF_HOT);
+         _spillout_ireg(&st, IREG_EAX, 0);
+       }},
+      {"(is_op_stack(&ireg_op(reg)) && is_ireg_dirty(reg)) || !is_op_stack(&ireg_op(reg))",
+       [&] {
+         holdInt(IREG_EAX, entry(OP_STACK, DATA_INT, 0, 4), kHeld);
+         _spillout_ireg(&st, IREG_EAX, 0);
+       }},
+      {"reg == ((inst_attr->hw_fp_stack_top - 1) % 8)",
+       [&] {
+         st.hw_fp_stack_top = 2;
+         _spillout_freg(&st, 0, 0);
+       }},
+      {"!is_freg_hot(reg)",
+       [&] {
+         st.hw_fp_stack_top = 1;
+         st.curr_fp_reg[0] = entry(OP_LOCAL, DATA_DOUBLE, 2);
+         set_curr_fp_reg_flags(&st, 0, kHeld | RF_HOT);
+         _spillout_freg(&st, 0, 0);
+       }},
+      {"IS_FULL_HW_FP_STACK",
+       [&] {
+         st.hw_fp_stack_top = 1;
+         _spillout_and_alloc_freg(&st, 0xFF, 0);
+       }},
+      {"reg_num_ok(reg_topmost_nonhot)",
+       [&] {
+         st.hw_fp_stack_top = 8;
+         for (int p = 0; p < 8; ++p) set_curr_fp_reg_flags(&st, p, kHeld | RF_HOT);
+         _spillout_and_alloc_freg(&st, 0xFF, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string pattern = "assertion '";
+    for (const char ch : std::string(c.text)) {
+      if (std::strchr("()|*+?.[]{}^$\\", ch)) pattern += '\\';
+      pattern += ch;
+    }
+    EXPECT_DEATH(c.run(), pattern + "' failed");
+  }
 }

@@ -69,7 +69,7 @@ const loopattribute* innermost_loop_level(const loopinformation* loop) {
 void fp_stack_entry_hook(instgenattribute*) {}
 
 int _search_free_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int pref_mode) {
-  JIT_CHECK(reg_bit != 0);
+  JIT_CHECK_TEXT(reg_bit != 0, "reg_bit_ok(reg_bit)");
   JIT_CHECK(pref_mode >= 0 && pref_mode <= 4);
   uint32_t pref = 0xFFFFFFFFu;
   if (pref_mode != 0) {
@@ -199,7 +199,7 @@ int scanVictim(const instgenattribute* st, const victim_scan& f, uint32_t reg_bi
     const int r = f.order[k];
     if (!is_ireg_in_reg_bit(reg_bit, r) || is_ireg_in_reg_bit(f.status->hot, r)) continue;
     const oprnd& e = f.entries[r];
-    JIT_CHECK(e.op_otype != OP_REGISTER);
+    JIT_CHECK_TEXT(e.op_otype != OP_REGISTER, "!is_op_register(op)");
     const bool dirty = is_ireg_in_reg_bit(f.status->dirty, r);
     const bool local = e.op_otype == OP_LOCAL;
     if (is_ireg_in_reg_bit(preferred, r) && local && meantime) {
@@ -248,12 +248,12 @@ int scanVictim(const instgenattribute* st, const victim_scan& f, uint32_t reg_bi
 }  // namespace
 
 int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none) {
-  JIT_CHECK(reg_bit != 0);
+  JIT_CHECK_TEXT(reg_bit != 0, "reg_bit_ok(reg_bit)");
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_ireg, reg_bit=%04x\n", reg_bit);
   int only = -1;
   if (count_int_reg_bits(reg_bit, &only) == 1) {
     const int candidate = is_ireg_in_reg_bit(st->curr_int_reg_status.hot, only) ? -1 : only;
-    JIT_CHECK(reg_idx_ok(candidate) || allow_none);
+    JIT_CHECK_TEXT(reg_idx_ok(candidate) || allow_none, "reg_idx_ok(candidate_rdx) || allow_none");
     if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_ireg, returns ireg[%2d]\n", candidate);
     return candidate;
   }
@@ -261,20 +261,20 @@ int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd*
   const victim_scan file{st->curr_int_reg, &st->curr_int_reg_status, kUpwards, NUMBER_OF_INT_REG,
                          st->int_local_tbl ? localCount : nullptr};
   const int candidate = scanVictim(st, file, reg_bit, op);
-  JIT_CHECK(reg_idx_ok(candidate) || allow_none);
+  JIT_CHECK_TEXT(reg_idx_ok(candidate) || allow_none, "reg_idx_ok(candidate_rdx) || allow_none");
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_ireg, returns ireg[%2d]\n", candidate);
   return candidate;
 }
 
 int spillout_candidate_freg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none) {
-  JIT_CHECK(reg_bit != 0);
+  JIT_CHECK_TEXT(reg_bit != 0, "reg_bit_ok(reg_bit)");
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_freg, reg_bit=%04x\n", reg_bit);
   // Only registers on the stack hold something to give up.
   reg_bit &= st->curr_fp_reg_status.in_use;
   int only = -1;
   if (reg_bit != 0 && count_int_reg_bits(reg_bit, &only) == 1) {
     const int candidate = is_ireg_in_reg_bit(st->curr_fp_reg_status.hot, only) ? -1 : _freg_num(st, only);
-    JIT_CHECK(candidate >= 0 || allow_none);
+    JIT_CHECK_TEXT(candidate >= 0 || allow_none, "reg_idx_ok(candidate_rdx) || allow_none");
     if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_freg, returns freg[%2d]\n", candidate);
     return candidate;
   }
@@ -282,7 +282,7 @@ int spillout_candidate_freg(instgenattribute* st, uint32_t reg_bit, const oprnd*
   const victim_scan file{st->curr_fp_reg, &st->curr_fp_reg_status, kDownwards, NUMBER_OF_FP_WORK_REG,
                          st->fp_local_tbl ? fpLocalCount : nullptr};
   const int slot = scanVictim(st, file, reg_bit, op);
-  JIT_CHECK(slot >= 0 || allow_none);
+  JIT_CHECK_TEXT(slot >= 0 || allow_none, "reg_idx_ok(candidate_rdx) || allow_none");
   const int candidate = slot < 0 ? -1 : _freg_num(st, slot);
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: spillout_candidate_freg, returns freg[%2d], frdx[%2d]\n", candidate, slot);
@@ -293,10 +293,11 @@ void _spillout_ireg(instgenattribute* st, int reg, int force_spill) {
   JIT_CHECK(reg_idx_ok(reg));
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: _spillout_ireg, ireg[%2d], force_spill=%d\n", reg, force_spill);
   const reg_flags f = get_curr_int_reg_flags(st, reg);
-  JIT_CHECK(!(f & RF_HOT));
+  JIT_CHECK_TEXT(!(f & RF_HOT), "!is_ireg_hot(reg)");
   if (!(f & RF_IN_USE)) return;
   const oprnd& e = st->curr_int_reg[reg];
-  JIT_CHECK((e.op_otype == OP_STACK && (f & RF_DIRTY)) || e.op_otype != OP_STACK);
+  JIT_CHECK_TEXT((e.op_otype == OP_STACK && (f & RF_DIRTY)) || e.op_otype != OP_STACK,
+                 "(is_op_stack(&ireg_op(reg)) && is_ireg_dirty(reg)) || !is_op_stack(&ireg_op(reg))");
   if (!((f & RF_DIRTY) || (force_spill && !(f & RF_REMAT)))) return;
   // A half of a long is a 32-bit value in a slot of its own (the entry
   // names that slot), so it is stored as a plain word.
@@ -339,7 +340,7 @@ int _spillout_and_alloc_ireg(instgenattribute* st, uint32_t reg_bit, uint32_t no
 
 int _alloc_free_ireg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,
                      int prefer_initial_reg) {
-  JIT_CHECK(reg_bit != 0);
+  JIT_CHECK_TEXT(reg_bit != 0, "reg_bit_ok(reg_bit)");
   JIT_CHECK(op || !prefer_initial_reg);
   if (reg_trace_on()) {
     char t[3];
@@ -357,7 +358,7 @@ int _alloc_free_ireg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
     }
     r = _spillout_and_alloc_ireg(st, reg_bit, non_escape_regs, op);
   }
-  JIT_CHECK(reg_idx_ok(r));
+  JIT_CHECK_TEXT(reg_idx_ok(r), "reg_num_ok(reg)");
   set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) | RF_USED | RF_IN_USE);
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: _alloc_free_ireg, returns ireg[%2d] (2)\n", r);
   return r;

@@ -106,9 +106,9 @@ int _push_free_freg(instgenattribute* st, uint32_t) {
 }
 
 void _spillout_freg(instgenattribute* st, int reg, int force_spill) {
-  JIT_CHECK(reg == ((st->hw_fp_stack_top - 1) % 8));
+  JIT_CHECK_TEXT(reg == ((st->hw_fp_stack_top - 1) % 8), "reg == ((inst_attr->hw_fp_stack_top - 1) % 8)");
   const reg_flags f = get_curr_fp_reg_flags(st, reg);
-  JIT_CHECK(!(f & RF_HOT));
+  JIT_CHECK_TEXT(!(f & RF_HOT), "!is_freg_hot(reg)");
   if (!(f & RF_IN_USE)) return;
   const oprnd e = st->curr_fp_reg[reg];
   const int position = st->hw_fp_stack_top - 1;
@@ -148,7 +148,7 @@ int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t no
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _spillout_and_alloc_freg, reg_bit=0x%x, non_escape_regs=0x%x\n", reg_bit,
                          non_escape_regs);
-  JIT_CHECK(nFree(st) == 0);
+  JIT_CHECK_TEXT(nFree(st) == 0, "IS_FULL_HW_FP_STACK");
   int topmostNonHot = -1, victim = -1;
   for (int p = st->hw_fp_stack_top - 1; p >= st->hw_fp_stack_bottom && victim < 0; --p) {
     const reg_flags f = get_curr_fp_reg_flags(st, slotOf(p));
@@ -156,7 +156,7 @@ int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t no
     if (topmostNonHot < 0) topmostNonHot = p;
     if (!(f & RF_VALID)) victim = p;
   }
-  JIT_CHECK(topmostNonHot >= 0);
+  JIT_CHECK_TEXT(topmostNonHot >= 0, "reg_num_ok(reg_topmost_nonhot)");
   if (victim < 0) victim = topmostNonHot;
   exchangeWithTop(st, victim);
   _spillout_freg(st, slotOf(st->hw_fp_stack_top - 1), 0);
@@ -217,13 +217,13 @@ int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
   } else {
     const int slot = _push_free_freg(st, reg_bit);
     if (slot < 0) {
-      JIT_CHECK(nFree(st) == 0);
+      JIT_CHECK_TEXT(nFree(st) == 0, "IS_FULL_HW_FP_STACK");
       reg = _spillout_and_alloc_freg(st, reg_bit, non_escape_regs);
     } else {
       reg = _freg_num(st, slot);
     }
   }
-  JIT_CHECK(reg == (st->hw_fp_stack_top - 1));
+  JIT_CHECK_TEXT(reg == (st->hw_fp_stack_top - 1), "reg == (HW_FP_STACK_TOP - 1)");
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: _alloc_free_freg, returns freg[%2d]\n", reg);
   return reg;
 }
