@@ -58,6 +58,21 @@ private:
   std::int32_t enabled_ = 1;
 };
 
+// The part event "LINK": the window event that brought the notification,
+// whose second parameter is the sending part. Beside its name the event
+// answers the sender's link attributes (none without a live sender).
+class PLAT_TEST_EXPORT VLinkEvent : public controlkit::VEvent {
+public:
+  VLinkEvent(const IString& eventName, const IEvent& windowEvent) : VEvent(eventName), event_(windowEvent) {}
+  IEvent& event() override { return event_; }
+  std::int32_t queryAttributeValue(const char* name, const VUV_ATTR_TYPE& type, void* value) override;
+  VUV_ATTR_TYPE queryAttributeType(const char* name) override;
+
+private:
+  controlkit::DControl* sender();
+  IEvent event_;
+};
+
 // Routes a received link notification as the part event "LINK"; when the
 // application does not handle it, the receiving part does.
 class PLAT_TEST_EXPORT VLinkHandler : public IHandler {
