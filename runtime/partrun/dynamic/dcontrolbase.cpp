@@ -195,7 +195,7 @@ const AttributeEntry* linkRow(const char* name) {
 }  // namespace
 
 const char* DControlBase::attributeRowName(const char* name) const {
-  if (!name) return name;
+  if (!name || comparesWholeNames()) return name;
   if (auto* rules = dynamic_cast<const TControlBase*>(descriptor_)) {
     // The window handle's older name stays itself.
     const AttributeEntry* row = rules->findAttribute(name);
