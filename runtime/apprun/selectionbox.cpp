@@ -54,13 +54,8 @@ std::int32_t showSelectionBox(const SelectionBoxData& data, QWidget* owner) {
 
   auto* prompt = new QPlainTextEdit(&frame);
   prompt->setReadOnly(true);
-  std::size_t at = 0;
-  for (;;) {  // every "\n"-separated piece a line, the last one included
-    const std::size_t end = data.prompt.find('\n', at);
-    prompt->appendPlainText(QString::fromStdString(data.prompt.substr(at, end == std::string::npos ? end : end - at)));
-    if (end == std::string::npos) break;
-    at = end + 1;
-  }
+  // Every "\n"-separated piece a line, empty ones at either end included.
+  prompt->setPlainText(QString::fromStdString(data.prompt));
   place(prompt, kSelectionPromptId, kMargin, y, startWidth, 4 * unit);
   y += 4 * unit;
 

@@ -159,6 +159,24 @@ TEST_F(PrintRoad, SelectionBoxMessageBoxAndPrinterDialogAnswer) {
   testsupport::keepPicture(work / "ask.png", besideTests(), "apprun-message-box.png");
 }
 
+// A prompt's empty lines stand in the prompt area as the prompt gives them:
+// the two it starts with, the one between its lines and the one it ends with.
+TEST_F(PrintRoad, TheSelectionBoxKeepsThePromptsEmptyLines) {
+  const fs::path work = account_.work();
+  std::string messages = testsupport::readFile(work / "PRINTS.txm");
+  const std::string prompt = "10 \"How many copies?\\nThe printer is the default one.\"";
+  ASSERT_NE(messages.find(prompt), std::string::npos);
+  messages.replace(messages.find(prompt), prompt.size(),
+                   "10 \"\\n\\nHow many copies?\\n\\nThe printer is the default one.\\n\"");
+  std::ofstream(work / "PRINTS.txm", std::ios::binary) << messages;
+  const auto r = run("click Choose\nexpect Number: 42\ndump\nshot " + (work / "empty.png").string() + "\nkey Escape\nquit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  EXPECT_NE(r.out.find("QPlainTextEdit \"1040\" \"\\n\\nHow many copies?\\n\\nThe printer is the default one.\\n\""),
+            std::string::npos)
+      << r.out;
+  testsupport::keepPicture(work / "empty.png", besideTests(), "apprun-selection-box-empty-lines.png");
+}
+
 namespace {
 
 // Two labels of other scripts, as many characters each, and an entry field.

@@ -633,7 +633,9 @@ TEST_F(Road, MenuChoicesRunTheirSubroutines) {
 
 // A menu item's designed link: a changed label of an item that allows
 // links tells the linked entry field; an item that does not allow them
-// tells nobody.
+// tells nobody. The field's LINK subroutine reads the sending item's link
+// attributes from the event: its new label, its check state, and nothing
+// for a name the item does not offer.
 TEST_F(Road, AMenuItemTellsItsDesignedLinkWhenItAllowsLinks) {
   useComponent("MENUS", {});
   write("MENUS.DUV",
@@ -651,19 +653,28 @@ TEST_F(Road, AMenuItemTellsItsDesignedLinkWhenItAllowsLinks) {
         "NAME MAIN 9 0 0 100 276 200 24 0 1 1 1 0 1 0 %&&% 0 %&&% 1 %&&% 0 0 0 0 0 0 0 1 20 0 0 %&&% 0 %&&% %&&% "
         "%&&% %&&% 0 0 %&&% %&&% %&&% 0 20 0 1 LINK 2 NAMELINK -1\n");
   write("MENUS.act",
+        "     D Value           S            256A\n"
         "     C     OPENSR        BEGACT\n     C     'OPEN'        SETATR    'LABEL'       'Opened'\n"
         "     C                   ENDACT\n"
         "     C     SAVESR        BEGACT\n     C     'SAVE'        SETATR    'LABEL'       'Saved'\n"
         "     C                   ENDACT\n"
-        "     C     NAMELINK      BEGACT\n     C                   ENDACT\n");
+        "     C     NAMELINK      BEGACT\n"
+        "     C     '*EVENT'      GETATR    'EVENTNAME'   Value\n"
+        "     C     '*EVENT'      GETATR    'STRING'      Value\n"
+        "     C     '*EVENT'      GETATR    'VALUE'       Value\n"
+        "     C     '*EVENT'      GETATR    'NOSUCH'      Value\n"
+        "     C                   ENDACT\n");
   const auto r = runEvents("menu MAIN Open\nmenu MAIN Save\n");
   EXPECT_EQ(r.status, 0) << r.err;
   std::string transcript;
   std::istringstream lines(r.out);
   for (std::string line; std::getline(lines, line);)
-    if (line.find(" MENUSELECT") != std::string::npos || line.find(" LINK") != std::string::npos)
+    if (line.find(" MENUSELECT") != std::string::npos || line.find(" LINK") != std::string::npos ||
+        line.find("VALUE EVENT ") == 0 || line.find("'*EVENT'") == 0)
       transcript += line + "\n";
-  EXPECT_EQ(transcript, "EVENT OPEN MENUSELECT\nEVENT NAME LINK\nEVENT SAVE MENUSELECT\n");
+  EXPECT_EQ(transcript,
+            "EVENT OPEN MENUSELECT\nEVENT NAME LINK\nVALUE EVENT EVENTNAME 'LINK'\nVALUE EVENT STRING 'Opened'\n"
+            "VALUE EVENT VALUE '0'\n'*EVENT' GETATR 'NOSUCH' Value: 2\nEVENT SAVE MENUSELECT\n");
 }
 
 // A data-entry window of every kind of list, text, value, menu and subfile

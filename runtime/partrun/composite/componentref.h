@@ -35,6 +35,7 @@ public:
   IWindow* window() override { return window_.get(); }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
+  bool comparesWholeNames() const override { return true; }
   std::int32_t linksEnabled() override { return 0; }
   void setLinksEnabled(std::int32_t) override {}
   std::int32_t notifyLinks(std::uintptr_t) override { return 0; }

@@ -195,7 +195,7 @@ const AttributeEntry* linkRow(const char* name) {
 }  // namespace
 
 const char* DControlBase::attributeRowName(const char* name) const {
-  if (!name) return name;
+  if (!name || comparesWholeNames()) return name;
   if (auto* rules = dynamic_cast<const TControlBase*>(descriptor_)) {
     // The window handle's older name stays itself.
     const AttributeEntry* row = rules->findAttribute(name);
@@ -443,13 +443,39 @@ std::int32_t DControlBase::setWindowAttribute(const char* name, VUV_ATTR_TYPE* t
   return 0;
 }
 
+namespace {
+bool isEventName(const char* name) { return name && std::strcmp(name, "EVENTNAME") == 0; }
+}  // namespace
+
+controlkit::DControl* VLinkEvent::sender() {
+  auto* part = static_cast<controlkit::DControl*>(event_.parameter2().asPointer());
+  return DControlBase::isLive(part) ? part : nullptr;
+}
+
+VUV_ATTR_TYPE VLinkEvent::queryAttributeType(const char* name) {
+  if (isEventName(name)) return controlkit::VUV_STRING;
+  controlkit::DControl* part = sender();
+  return part ? part->queryLinkAttributeType(name) : controlkit::VUV_NONE;
+}
+
+std::int32_t VLinkEvent::queryAttributeValue(const char* name, const VUV_ATTR_TYPE& type, void* value) {
+  if (isEventName(name)) {
+    if (type != controlkit::VUV_STRING || !value) return 0;
+    stringAt(value) = queryEventName();
+    return 1;
+  }
+  controlkit::DControl* part = sender();
+  VUV_ATTR_TYPE asked = type;
+  return part ? part->queryLinkAttributeValue(name, &asked, value) : 0;
+}
+
 bool VLinkHandler::dispatchHandlerEvent(IEvent& event) {
   if (event.eventId() != kLinkEvent) return false;
   // The sender travels as parameter 2; a part that has gone since the
   // event was posted is not read.
   auto* sender = static_cast<controlkit::DControl*>(event.parameter2().asPointer());
   if (sender && !DControlBase::isLive(sender)) return true;
-  controlkit::VNullEvent link("LINK", event);
+  VLinkEvent link("LINK", event);
   std::int32_t handled = router_ ? router_->routeEvent(link) : 0;
   if (handled != 1) {
     if (controlkit::DControl* receiver = link.queryDControl()) receiver->linkReceived(&link);

@@ -58,6 +58,21 @@ private:
   std::int32_t enabled_ = 1;
 };
 
+// The part event "LINK": the window event that brought the notification,
+// whose second parameter is the sending part. Beside its name the event
+// answers the sender's link attributes (none without a live sender).
+class PLAT_TEST_EXPORT VLinkEvent : public controlkit::VEvent {
+public:
+  VLinkEvent(const IString& eventName, const IEvent& windowEvent) : VEvent(eventName), event_(windowEvent) {}
+  IEvent& event() override { return event_; }
+  std::int32_t queryAttributeValue(const char* name, const VUV_ATTR_TYPE& type, void* value) override;
+  VUV_ATTR_TYPE queryAttributeType(const char* name) override;
+
+private:
+  controlkit::DControl* sender();
+  IEvent event_;
+};
+
 // Routes a received link notification as the part event "LINK"; when the
 // application does not handle it, the receiving part does.
 class PLAT_TEST_EXPORT VLinkHandler : public IHandler {
@@ -109,13 +124,16 @@ public:
   // it up to its last fetched row there.
   static void (*beforeAttributeAccess)(const DControlBase& part, const char* name);
   // The name of the attribute row `name` finds (the two agree in their first
-  // 10 characters), else `name`: each part picks its branch by it, so a
+  // 10 characters), else `name` (always `name` where whole names count): each part picks its branch by it, so a
   // name the checks take reaches the row they found.
   const char* attributeRowName(const char* name) const;
   // Read check of `name`: 0, 2, 38 or 28 (a window handle reads as LONG or ULONG).
   virtual std::int32_t checkQueryAccess(const char* name, VUV_ATTR_TYPE* type);
   // Write and value check of `name`: 0, 2, 38, 28 or 39.
   virtual std::int32_t checkSetAccess(const char* name, VUV_ATTR_TYPE* type, void* value);
+  // True for a type whose names are compared whole, case counting: a
+  // longer name is not taken for the row its first characters spell.
+  virtual bool comparesWholeNames() const { return false; }
   // True for a type that serves the link rows ADDLINK (set), ALLOWLINK and
   // REMOVELINK (set) itself where its descriptor's table leaves them out.
   virtual bool servesLinkRows() const { return false; }

@@ -236,6 +236,30 @@ TEST_F(ComponentReferencePart, SettingsAreKeptUpperCaseAndTheFixedOnesStay) {
   EXPECT_EQ(ref->queryAttributeValue("LEFT", &type, &value), 28);
 }
 
+// A name is compared whole: one longer than a setting's name, that starts
+// with it, is no attribute, read or written.
+TEST_F(ComponentReferencePart, ALongerNameIsNotTheSettingItStartsWith) {
+  ComponentReferenceDControl* ref = make(record());
+  ASSERT_TRUE(ref);
+  for (const char* name : {"COMPINSTANCE", "NOTSRCPARTX", "PARENTNAMES", "REFATTRIBUTE"}) {
+    SCOPED_TRACE(name);
+    IString value("untouched");
+    VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+    EXPECT_EQ(ref->queryAttributeValue(name, &type, &value), 2);
+    EXPECT_EQ(value.str(), "untouched");
+    IString changed("other");
+    EXPECT_EQ(ref->setAttributeValue(name, &type, &changed), 2);
+  }
+  EXPECT_EQ(textOf(*ref, "COMPINSTAN"), "ORDERS");
+  EXPECT_EQ(textOf(*ref, "NOTSRCPART"), "OKBTN");
+  EXPECT_EQ(textOf(*ref, "PARENTNAME"), "Win1");
+  EXPECT_EQ(textOf(*ref, "REFATTR"), "TEXT");
+  std::int32_t number = -1;
+  VUV_ATTR_TYPE ulong = controlkit::VUV_ULONG;
+  EXPECT_EQ(ref->queryAttributeValue("MAJORVERSION", &ulong, &number), 2);
+  EXPECT_EQ(number, -1);
+}
+
 TEST_F(ComponentReferencePart, TheReferencedAttributeIsReadAndWrittenAtEachAccess) {
   ComponentReferenceDControl* ref = make(record());
   ASSERT_TRUE(ref);

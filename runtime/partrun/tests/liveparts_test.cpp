@@ -750,6 +750,47 @@ TEST_F(PartWindow, APushButtonTellsItsLinksAndTakesTexts) {
   EXPECT_EQ(setText(*button, "ADDLINK", "no bar"), 39);
 }
 
+// A LINK event answers its name and, for any other name, what its sending
+// part offers to linked parts; without a live sender it offers nothing.
+TEST_F(PartWindow, ALinkEventAnswersItsSendersLinkAttributes) {
+  std::string record = testing::kButtonRecord;
+  record.replace(0, 5, "GoBtn");
+  controlkit::DControl* gone = make("KAPESPushButton", record.c_str(), frame);
+  ASSERT_NE(gone, nullptr);
+  component.parts.erase("GoBtn");
+  destroyDynamicControl(gone);
+  destroyPersistentControl(parts.back()->persistent);
+  parts.pop_back();
+  struct Case {
+    const char* what;
+    controlkit::DControl* sender;
+    const char* name;
+    VUV_ATTR_TYPE type;
+    const char* text;  // the STRING answer, or null when none is written
+  };
+  const Case cases[] = {
+      {"name", button, "EVENTNAME", controlkit::VUV_STRING, "LINK"},
+      {"sender's text", button, "STRING", controlkit::VUV_STRING, "OK"},
+      {"sender's number", button, "INDEX", controlkit::VUV_LONG, nullptr},
+      {"not offered", button, "NOSUCH", controlkit::VUV_NONE, nullptr},
+      {"no sender", nullptr, "STRING", controlkit::VUV_NONE, nullptr},
+      {"no sender, name", nullptr, "EVENTNAME", controlkit::VUV_STRING, "LINK"},
+      {"destroyed sender", gone, "STRING", controlkit::VUV_NONE, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const IEvent sent(city->window(), kLinkEvent, 0, IEventData(static_cast<void*>(c.sender)));
+    VLinkEvent link("LINK", sent);
+    EXPECT_EQ(link.queryAttributeType(c.name), c.type);
+    IString text("untouched");
+    EXPECT_EQ(link.queryAttributeValue(c.name, controlkit::VUV_STRING, &text), c.text ? 1 : 0);
+    EXPECT_EQ(text.str(), c.text ? c.text : "untouched");
+    std::int32_t number = -1;
+    EXPECT_EQ(link.queryAttributeValue(c.name, controlkit::VUV_LONG, &number), c.type == controlkit::VUV_LONG ? 1 : 0);
+    EXPECT_EQ(number, c.type == controlkit::VUV_LONG ? 0 : -1);
+  }
+}
+
 // The static text reads back its alignment (1 left, 2 right, 3 centred),
 // its field and drag settings, and offers its text to linked parts.
 TEST_F(PartWindow, AStaticTextAnswersItsAlignmentFieldAndLinks) {
