@@ -6,6 +6,11 @@
 #include "forms/formmodel/changeids.h"
 #include "platform/win/library.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
 namespace {
 
 using Ids = std::vector<unsigned>;
@@ -167,6 +172,37 @@ TEST_F(ViewsTest, EachViewerKindBindsItsOwnFactoryAndAKeyShowsItsField) {
     }
   }
   EXPECT_TRUE(boxes.empty());
+}
+
+// A library of the notebook's name that does not load is shown to the user
+// once; every page-set request after it throws a missing entry. The library
+// object lives for the process, so this runs in a process of its own.
+TEST_F(ViewsTest, ANotebookLibraryThatDoesNotLoadIsShownOnceAndEachRequestThrowsAMissingEntry) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  const std::filesystem::path broken = dir.path() / "broken";
+  std::filesystem::create_directories(broken);
+  std::ofstream(broken / "libsheetpages.so") << "not a library";
+  auto requests = [&] {
+    setenv("OSTRIN_LIBRARY_PATH", broken.c_str(), 1);
+    FileViewer viewer(file);
+    PropertiesNotebook notebook(1, nullptr);
+    std::string seen;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      try {
+        delete viewer.getNotebookPages(&notebook);
+        seen += " none";
+      } catch (const IException& e) {
+        seen += " " + std::to_string(e.errorId());
+      }
+    }
+    seen += " boxes " + std::to_string(boxes.size());
+    for (const std::string& box : boxes) seen += " [" + box + "]";
+    std::fprintf(stderr, "seen%s\n", seen.c_str());
+    std::fflush(stderr);
+    std::_Exit(0);
+  };
+  EXPECT_EXIT(requests(), ::testing::ExitedWithCode(0), "seen 103 103 boxes 1 \\[[^]]*sheetpages");
 }
 
 }  // namespace

@@ -46,9 +46,10 @@ PageSetFactory pageSetFactory(AnynodeViewer::Kind kind) {
   if (!name) ITHROW(IInvalidParameter("pageSetFactory: a viewer kind with a page set"));
   PageSetFactory& entry = bound[kind];
   if (!entry) {
+    // A library that did not load was shown to the user once; its object has
+    // no module, so the lookup below throws as for a missing entry.
     bool loaded = false;
     DynamicLinkLibrary& library = sheetpages::library(loaded);
-    if (!loaded) return nullptr;
     void (*proc)() = nullptr;
     library.LoadProc(name, proc, 0, nullptr, IString(), 0, sheetpages::errorLog);
     entry = reinterpret_cast<PageSetFactory>(proc);

@@ -8,6 +8,11 @@
 
 KW_ISA_DEFINE(kwTextOrFieldNameParameterGui)
 
+namespace {
+// The field name that stands for a field still to be made.
+constexpr const char* kNewField = "$NEW$";
+}  // namespace
+
 kwTextOrFieldNameParameterGui::kwTextOrFieldNameParameterGui(pngComponent* owner, const Parts& parts)
     : kwTextParameterGui(owner, parts.edit, new kwWidgetEventHandler(nullptr, 1, 1, 1, 0), parts.validation,
                          parts.converter),
@@ -74,14 +79,19 @@ void kwTextOrFieldNameParameterGui::refillPickList(int removeCreated) {
 void kwTextOrFieldNameParameterGui::showValue(ND_Parm* value) {
   if (!value || !edit) return;
   const IString text = IString::strip(IString(parameterText(value)));
+  const int before = parameterKind_;
   setKind(text.length() && text.c_str()[0] == '&' ? kFieldName : textKind);
+  // A field reference shown afresh also offers the placeholder of a new field.
+  if (parameterKind_ != before && parameterKind_ == kFieldName && nameSource &&
+      edit->combo()->locateText(kNewField) == IBaseListControl::notFound)
+    edit->combo()->addAsLast(kNewField);
   if (textButton) textButton->select(parameterKind_ != kFieldName, 0);
   if (fieldButton) fieldButton->select(parameterKind_ == kFieldName, 0);
   edit->showParameter(value, converter());
   if (parameterKind_ == kFieldName) lastText = edit->valueAsText();
   rememberText();
   // The widgets that describe a new field serve only the placeholder name.
-  const bool newField = parameterKind_ == kFieldName && lastText == IString("$NEW$");
+  const bool newField = parameterKind_ == kFieldName && lastText == IString(kNewField);
   for (kwWidget* w : {extra1, extra2})
     if (w) w->refreshDisabledState(newField ? 1 : 0);
 }
@@ -89,7 +99,7 @@ void kwTextOrFieldNameParameterGui::showValue(ND_Parm* value) {
 ND_Parm* kwTextOrFieldNameParameterGui::sourceValue() {
   IString text;
   if (validateWidget(edit) == 0) text = edit->valueAsText();
-  if (!text.length()) text = parameterKind_ == kFieldName ? IString("$NEW$") : textModeText;
+  if (!text.length()) text = parameterKind_ == kFieldName ? IString(kNewField) : textModeText;
   if (kwValueConverter* c = converter()) c->toSource(text);
   setParameterValueText(valueRecord_, text);
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);

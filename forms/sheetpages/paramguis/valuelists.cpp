@@ -105,7 +105,8 @@ ND_Parm* kwValueListParameterGui::sourceValue() {
   const int kind = parameterKind();
   IString text;
   if (validateWidget(widget_) == 0) text = widget_->valueAsText();
-  // A hexadecimal value stands complete, with its closing apostrophe.
+  // A hexadecimal value stands complete, with its closing apostrophe: one
+  // without it makes a keyword the verifier and the host refuse.
   if (!text.length()) text = kind == kNumber ? "0" : kind == kHexadecimal && keyword == Keyword::range ? "X'00'" : "?";
   if (kwValueConverter* c = converter()) c->toSource(text);
   setParameterValueText(valueRecord_, text);

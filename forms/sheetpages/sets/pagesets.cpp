@@ -50,13 +50,9 @@ bool definesWindow(RecordNode& record) {
 // Conditioned: the node has an indicator record of condition indicators.
 bool conditioned(IndicatorNode* node) { return node && node->pnode() && node->indType() == 1; }
 
-// A printer record placed by spacing and skipping from the one before.
-bool isRelativePrinterRecord(RecordNode& record) {
-  if (!DDSModel::isPRTF()) return false;
-  for (void* f = QryFirst(static_cast<ND_Record*>(record), NT_FIELD); f; f = QryNxt(f))
-    if (FieldNode(static_cast<ND_Field*>(f)).relativeRow()) return true;
-  return false;
-}
+// A printer record placed by spacing and skipping from the one before: its
+// own spacing keywords say so even when it has no fields.
+bool isRelativePrinterRecord(RecordNode& record) { return DDSModel::isPRTF() && record.isRelativePRTF(); }
 
 }  // namespace
 
@@ -338,7 +334,7 @@ int StdRecordPages::styleKind() {
 
 void StdRecordPages::addPages() {
   addPage(pageid::recordBasics, kGeneralTab);
-  if (DDSModel::isPRTF() && isRelativePrinterRecord(node)) addPage(pageid::recordSpacing, kSpacingTab);
+  if (isRelativePrinterRecord(node)) addPage(pageid::recordSpacing, kSpacingTab);
   if (DDSModel::isDSPF()) addPage(pageid::commandKeys, kCommandKeysTab);
   addPage(pageid::styles, kStylesTab);
   if (node.isWindow()) insertSpecialPages(special::window | special::windowFrame);

@@ -4,6 +4,7 @@
 // in the new kind (the old one goes), a refused switch writes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,44 @@ TEST_F(TextOrFieldTest, SwitchingKindsWritesTheParameterInTheNewKindAndKeepsEach
   component->load(nullptr);
   EXPECT_TRUE(fieldButton->isSelected());
   EXPECT_EQ(gui->parameterKind(), kwTextOrFieldNameParameterGui::kFieldName);
+}
+
+// A field reference shown afresh offers the record's fields and then the
+// placeholder of a new field, once even when a field already has that name.
+TEST_F(TextOrFieldTest, AShownFieldReferenceOffersTheFieldsAndThenTheNewFieldPlaceholder) {
+  bind(nullptr, true);
+  choose(fieldButton);
+  edit->combo()->setText("ttlfld");
+  gui->changed(edit, 0);
+  ASSERT_NE(titleLine().find("HLPTITLE(&TTLFLD)"), std::string::npos) << titleLine();
+  auto offered = [this] {
+    std::vector<std::string> items;
+    for (unsigned long i = 0; i < edit->combo()->count(); ++i) items.push_back(edit->combo()->itemText(i).c_str());
+    return items;
+  };
+  auto expected = [this](bool placeholderLast) {
+    std::vector<std::string> items;
+    for (const IString& name : names->fillNames()) items.push_back(name.c_str());
+    if (placeholderLast) items.push_back("$NEW$");
+    return items;
+  };
+  component.reset();
+  bind(nullptr, true);  // a page opened on the reference
+  ASSERT_TRUE(fieldButton->isSelected());
+  EXPECT_EQ(offered(), expected(true));
+  EXPECT_STREQ(edit->valueAsText().c_str(), "TTLFLD");
+
+  // A field of the record named "$NEW$" is listed as it stands, not again.
+  RecordNode detail(record("DETAIL"));
+  ASSERT_GT(names->fillNames().size(), 0u);
+  ND_Field* renamed = detail.field(names->fillNames().front());
+  ASSERT_NE(renamed, nullptr);
+  FieldNode(renamed).setName("$NEW$", 0);
+  component.reset();
+  bind(nullptr, true);
+  const std::vector<std::string> listed = offered();
+  EXPECT_EQ(listed, expected(false));
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), std::string("$NEW$")), 1);
 }
 
 // The widgets that describe a new field are enabled only while a shown

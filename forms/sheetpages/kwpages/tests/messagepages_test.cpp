@@ -89,6 +89,17 @@ TEST_F(MessagePagesTest, AChoiceControlsMessageIsNamedOrTakenFromAField) {
   keep("kw-chcctl-changed.png");
   reverify();
   EXPECT_EQ(keywordText(fieldKeyword(TK_CHCCTL)), "CHCCTL(5 &SETCTL &SETMSG APPLIB/MNUMSGF)");
+
+  // Opened again on the field, the list offers the record's fields and then
+  // the placeholder of a new one.
+  page = openPage<CHCCTL_KeywordPage>(fieldKeyword(TK_CHCCTL), "CHCCTL_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->fieldModeButton()->isSelected());
+  EXPECT_EQ(shown(page->identifierEntry()), "SETMSG");
+  IComboBox& offered = *page->identifierEntry()->combo();
+  ASSERT_GT(offered.count(), 1u);
+  EXPECT_NE(offered.locateText("SETMSG"), IBaseListControl::notFound);
+  EXPECT_EQ(offered.itemText(offered.count() - 1).str(), "$NEW$");
 }
 
 TEST_F(MessagePagesTest, ASubfileListsControlFieldTakesAMessageAndLosesIt) {

@@ -1355,6 +1355,34 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA).upper(), 66);
 }
 
+// A printer record is relative by its own spacing and skipping keywords,
+// fields or none: it gets the spacing page and the relative record's styles.
+TEST_F(PropertiesWindowTest, APrinterRecordIsRelativeByItsOwnSpacing) {
+  openText("     A          R HEADER                    SPACEB(1)\n"
+           "     A          R DETAIL                    SPACEA(1)\n"
+           "     A            ITEM          10A        2\n"
+           "     A          R FIXED\n"
+           "     A            TITLE         10A     5  2\n",
+           kPrinter);
+  struct Case {
+    const char* record;
+    Ids tabs;
+    int styleKind;
+  };
+  const Case cases[] = {{"HEADER", {3, 39, 25}, StylesPage::relativeRecord},
+                        {"DETAIL", {3, 39, 25}, StylesPage::relativeRecord},
+                        {"FIXED", {3, 25}, StylesPage::otherRecord}};
+  for (const Case& c : cases) {
+    showWindow(reinterpret_cast<anynode*>(record(c.record)), 0);
+    pump();
+    EXPECT_EQ(tabs(), c.tabs) << c.record;
+    auto* styles = page<StylesPage>(pageid::styles);
+    ASSERT_NE(styles, nullptr) << c.record;
+    EXPECT_EQ(styles->kind(), c.styleKind) << c.record;
+    closeWindow();
+  }
+}
+
 // A spacing keyword's option indicators are shown beside its lines (a
 // record printed where the one before ends), and its button (which opens them) is there only while the keyword is.
 TEST_F(PropertiesWindowTest, APrinterRecordsSpacingShowsItsIndicators) {
