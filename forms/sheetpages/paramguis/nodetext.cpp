@@ -225,29 +225,42 @@ int pngConstantTextComponent::store(pngGui*) {
   return 1;
 }
 
-void pngKeywordTextComponent::load(pngGui*) {
-  if (!keywordOwner || !gui) return;
-  inherited = 0;
+IString pngKeywordTextComponent::shownText(int* fromInherited) {
+  int inheritedText = 0;
   ND_Keyword* record = keywordOwner->findKeyword(token, nullptr, kOwnKeywords);
   if (!record) {
     record = keywordOwner->findKeyword(token, nullptr, kInheritedKeywords);
-    inherited = record ? 1 : 0;
+    inheritedText = record ? 1 : 0;
   }
+  if (fromInherited) *fromInherited = inheritedText;
   IString text;
   if (record) {
     KeywordNode keyword(record);
     if (ND_Parm* p = keyword.findParameterOfKind(kind); p && p->parmValue.text) text = p->parmValue.text;
   }
+  return text;
+}
+
+void pngKeywordTextComponent::load(pngGui*) {
+  if (!keywordOwner || !gui) return;
+  const IString text = shownText(&inherited);
   gui->refreshText(&text, inherited);
 }
 
 int pngKeywordTextComponent::store(pngGui*) {
   if (!keywordOwner || !gui) return 0;
+  const IString text = *gui->textValue();
+  // The text the control showed, unchanged, writes nothing: leaving an empty
+  // or inherited text must not add a keyword to the user's source.
+  // An empty control gives an empty quoted literal.
+  const auto same = [](const IString& typed, const IString& shown) {
+    return typed == shown || (shown.isEmpty() && typed == IString("''"));
+  };
+  if (same(text, shownText(nullptr))) return 0;
   ND_Keyword* record = keywordOwner->findKeyword(token, nullptr, kOwnKeywords);
   if (!record) record = keywordOwner->createKeyword(token, 0, 0, nullptr);
   if (!record) return 0;
   KeywordNode keyword(record);
-  const IString text = *gui->textValue();
   if (ND_Parm* p = keyword.findParameterOfKind(kind)) return keyword.replaceParameter(p, text.c_str(), 0);
   return keyword.createParameter(kind, text.c_str(), 0) ? 1 : 0;
 }

@@ -137,6 +137,10 @@ class pngKeywordTextComponent : public pngNodeComponent {
   int showedInherited() const { return inherited; }
 
  private:
+  // The text the control shows: the node's own keyword's, else an inherited
+  // one's (fromInherited then 1), else empty.
+  IString shownText(int* fromInherited);
+
   AnyNodeWithKeywords* keywordOwner;
   tokens token;
   par_type kind;

@@ -202,4 +202,18 @@ TEST_F(NodeTextTest, TheTextOfAKeywordOfTheNodeIsStoredSilently) {
   EXPECT_NE(linesWith(source(), "ERRMSG").find("ERRMSG('Unknown customer' 41)"), std::string::npos) << source();
 }
 
+TEST_F(NodeTextTest, LeavingAKeywordTextUntouchedWritesNothing) {
+  // ORDNBR has no ERRMSG; CUSTNO's is its own. Leaving either control
+  // without a change adds, moves or rewrites nothing in the source.
+  for (const char* name : {"ORDNBR", "CUSTNO"}) {
+    SCOPED_TRACE(name);
+    const std::string before = source();
+    FieldNode node(field("HEADER", name), &log);
+    pngKeywordTextComponent component(&node, TK_ERRMSG, PAR_CHAR_LITERAL);
+    pngTextGui* gui = textGui(&component, "Message:", 60, nullptr, new kwQuoteConverter(1));
+    gui->changed(gui->textControl(), 1);
+    EXPECT_EQ(source(), before);
+  }
+}
+
 }  // namespace
