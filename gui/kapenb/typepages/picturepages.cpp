@@ -53,17 +53,27 @@ public:
       shortcuts_.reset();
   }
 
+  // The image page's file name stays with the control it shows: a name the
+  // part model refuses keeps the user on the page, and Undo refreshes the
+  // live control and marks the part changed, whatever it wrote.
+  void fileRefreshesControl() { fileRefreshesControl_ = true; }
+
   // The style and option boxes are stored when clicked: only the file name
-  // waits for apply, which takes any name.
+  // waits for apply, which takes any name. A refused store is shown; only
+  // the image page keeps the user then.
   bool apply() override {
-    if (file_) file_->apply();
-    return true;
+    const bool stored = !file_ || file_->apply();
+    return stored || !fileRefreshesControl_;
   }
 
+  // The boxes and the shortcut key back to the page's start (each word
+  // written only when it differs), then the file name.
   void undo() override {
-    if (file_) file_->undo();
     for (auto& b : bits_) b->undo();
     if (shortcuts_) shortcuts_->undo();
+    if (!file_) return;
+    file_->undo();
+    if (fileRefreshesControl_) notebook_.writeAttribute(part(), [this] { part()->setNonOmnuiAttributes(env()); });
   }
 
   // Changed elsewhere: the boxes and the shortcut key show the part again;
@@ -93,7 +103,7 @@ private:
   std::optional<FileField> file_;
   std::vector<std::unique_ptr<BitBoxes>> bits_;
   std::optional<ShortcutKeyList> shortcuts_;
-  bool building_ = false, readFailed_ = false;
+  bool building_ = false, readFailed_ = false, fileRefreshesControl_ = false;
   SelectFunctionHandler shortcutClicks_{[this](unsigned long id) { return shortcuts_ && shortcuts_->selected(id); }};
 };
 
@@ -177,6 +187,7 @@ std::unique_ptr<PageDialog> makePicturePage(CommonNotebook& notebook, const Page
     case nbid::image::kPage:  // image
       if (auto* image = dynamic_cast<KAPESImage*>(part)) {
         page->addFile({nbid::image::kBitmapFileField, nbid::image::kBrowseButton, kBitmapFileText, "*.bmp"});
+        page->fileRefreshesControl();
         addFlags(*page, image,
                  {{nbid::image::kKeepProportions, 0x8},
                   {nbid::image::kStretchFit, 0x1},
