@@ -503,6 +503,29 @@ TEST_F(PicturePages, BrowseStartsFromTheFieldOrThePatternAndStoresThePickedFile)
   }
 }
 
+// A style word the part model refuses on the graphic push button page is
+// shown and leaves the part unmarked; the next click stores quietly.
+TEST_F(PicturePages, GraphicPushButtonRefusedStyleIsShown) {
+  PartPtr part = makePart("KAPESGraphicPushButton");
+  auto notebook = open(part.get());
+  kapenb::PageDialog* p = turnTo(*notebook, nbid::graphicButton::kPage);
+  ASSERT_NE(p, nullptr);
+  markedChanged();
+  messages_.clear();
+  {
+    const TracedPartModel failing("_get_ul_ExtStyles");
+    controlOf<ICheckBox>(p, nbid::graphicButton::kTabStop)->click();
+  }
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+  EXPECT_FALSE(markedChanged());
+  messages_.clear();
+  const unsigned long group = windowStyles(part.get()) & 0x00010000;
+  controlOf<ICheckBox>(p, nbid::graphicButton::kGroup)->click();
+  EXPECT_EQ(windowStyles(part.get()) & 0x00010000, group ^ 0x00010000);
+  EXPECT_TRUE(markedChanged());
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(PicturePages, GraphicPushButtonShortcutKeyIsWrittenAtOnce) {
   PartPtr part = makePart("KAPESGraphicPushButton");
   part->_set_ul_ShortcutKey(env(), 33);

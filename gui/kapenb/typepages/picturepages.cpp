@@ -95,6 +95,10 @@ public:
     };
   }
 
+  // The write of a word under the notebook's guard: a refusal is shown and
+  // leaves the part unmarked.
+  BitBoxes::Write guarded(BitBoxes::Write set) { return guardedWrite(notebook_, part(), std::move(set)); }
+
   PWindow* editedPart() const { return part(); }
   ormel::Environment* environment() const { return env(); }
 
@@ -119,10 +123,8 @@ void addWindowStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
   PWindow* p = page.editedPart();
   ormel::Environment* ev = page.environment();
   // setStyles rebuilds the live control itself.
-  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_Styles(ev); }, [p, ev](unsigned long v) {
-    p->setStyles(ev, v, p->_get_ul_ExtStyles(ev));
-    p->makeObjectDirty(ev);
-  });
+  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_Styles(ev); },
+               page.guarded([p, ev](unsigned long v) { p->setStyles(ev, v, p->_get_ul_ExtStyles(ev)); }));
 }
 
 template <typename Part>
