@@ -188,16 +188,18 @@ void FileField::show(const std::string& name) const {
   if (IWindow* field = page_.control(ids_.entryField)) field->setText(IString(name.c_str()));
 }
 
-void FileField::apply() {
+bool FileField::apply() {
   IWindow* field = page_.control(ids_.entryField);
-  if (!field) return;
+  if (!field) return true;
   const std::string typed = stripBlanks(std::string(field->text()));
   show(typed);
   try {
     store(typed);
   } catch (const MgrException& e) {
     notebook_.showPageMgrException(e);
+    return false;
   }
+  return true;
 }
 
 void FileField::undo() {

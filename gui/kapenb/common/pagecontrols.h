@@ -131,8 +131,9 @@ private:
 
 // The part's file name in an entry field (1024 characters), with a browse
 // push button that opens the file dialog. Apply stores the text without
-// the blanks around it; Undo stores the name the part had when the page
-// was built. An equal name writes nothing.
+// the blanks around it (any name is taken; false when the part model
+// refused the store, which is shown); Undo stores the name the part had
+// when the page was built. An equal name writes nothing.
 class PLAT_TEST_EXPORT FileField {
 public:
   struct Ids {
@@ -146,7 +147,7 @@ public:
   FileField(const FileField&) = delete;
   FileField& operator=(const FileField&) = delete;
 
-  void apply();
+  bool apply();
   void undo();
   // The browse button: the file dialog, and the chosen file stored at once.
   void browse();

@@ -4,7 +4,8 @@
 // was stored when the page was left, a page holding a bad value keeps the
 // user on it, and the OK key closes the notebook; the design is saved. The
 // styles pages of parts placed from the palette and of the window itself
-// store their choices with each click.
+// store their choices with each click; the image's and the graphic push
+// button's pages are undone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -169,6 +170,59 @@ TEST(NotebookRoad, TheSubfilesSelectionAndATipAreSaved) {
   EXPECT_NE(dump.out.find("NextRecTipText=Forward\n"), std::string::npos) << dump.out;
   EXPECT_TRUE(fs::exists(selection));
   EXPECT_TRUE(fs::exists(tips));
+}
+
+// The image's Options page: a bitmap file typed and stored on leaving the
+// page, a box clicked, then the page's Undo; the graphic push button's
+// Options page undone untouched. The saved design holds both parts as
+// they were.
+TEST(NotebookRoad, UndoOnTheImageAndGraphicButtonPagesLeavesThePartsAsTheyWere) {
+  FreshAccount account("notebook-picture-road");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
+  const ScriptRun before = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(before.status, 0) << before.err;
+  const std::string undone = (fs::path(PICTURES_DIR) / "road-notebook-image-undo.png").string();
+  // Image1 is 60 by 40 at (10, 350), Pic1 80 by 36 at (360, 36) of a window 420 high.
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+                                               "click AT 40 370 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Image Settings\n"
+                                               "click Options\n"
+                                               "type logo.bmp\n"
+                                               "click Centred\n"
+                                               "click General\n"
+                                               "click Options\n"
+                                               "expect logo.bmp\n"
+                                               "click Undo page\n"
+                                               "expect-not logo.bmp\n"
+                                               "shot " + undone + "\n"
+                                               "click OK\n"
+                                               "expect-not Image Settings\n"
+                                               "click AT 400 54 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Graphic Push Button Settings\n"
+                                               "click Options\n"
+                                               "click Undo page\n"
+                                               "click OK\n"
+                                               "expect-not Graphic Push Button Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun after = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(after.status, 0) << after.err;
+  // The dump's lines of the part of that name, from its class to the next part.
+  const auto partOf = [](const std::string& dump, const std::string& name) -> std::string {
+    const std::size_t named = dump.find("    PartName=" + name + "\n");
+    if (named == std::string::npos) return "";
+    const std::size_t start = dump.rfind("\n  KAPES", named), end = dump.find("\n  KAPES", named);
+    return dump.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  };
+  for (const char* name : {"Image1", "Pic1"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(partOf(before.out, name), "");
+    EXPECT_EQ(partOf(after.out, name), partOf(before.out, name));
+  }
+  EXPECT_TRUE(fs::exists(undone));
 }
 
 

@@ -7,6 +7,42 @@
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/kapenb/tests/notebookfixture.h"
+#include "gui/partmodel/parts/partclasses.h"
+
+// An image and a graphic push button whose part model refuses every file
+// name while `refuse` is set: the failure is left pending, the name kept.
+template <class Base>
+class RefusingFileNames : public Base {
+public:
+  bool refuse = false;
+  void setFileName(ormel::Environment* ev, const char* name) override {
+    if (refuse)
+      ormel::ormelSetException(ev, ormel::USER_EXCEPTION, "nylException", nullptr);
+    else
+      Base::setFileName(ev, name);
+  }
+};
+class KapenbTestImage : public RefusingFileNames<KAPESImage> {};
+class KapenbTestGraphicButton : public RefusingFileNames<KAPESGraphicPushButton> {};
+
+namespace {
+
+template <class T>
+ormel::ClassInfo refusingClassInfo(const char* name, ormel::NewClassFunction parent) {
+  return {name, "kapenbtests", parent, nullptr, []() -> ormel::OrmelObject* { return new T; }, nullptr, nullptr,
+          {},   {},           0};
+}
+ormel::ClassInfo kapenbTestImageInfo() {
+  return refusingClassInfo<KapenbTestImage>("KapenbTestImage", &KAPESImageNewClass);
+}
+ormel::ClassInfo kapenbTestGraphicButtonInfo() {
+  return refusingClassInfo<KapenbTestGraphicButton>("KapenbTestGraphicButton", &KAPESGraphicPushButtonNewClass);
+}
+
+}  // namespace
+
+ORMEL_DEFINE_CLASS(KapenbTestImage, KapenbTestImage, "kapenbtests", kapenbTestImageInfo);
+ORMEL_DEFINE_CLASS(KapenbTestGraphicButton, KapenbTestGraphicButton, "kapenbtests", kapenbTestGraphicButtonInfo);
 
 namespace {
 
@@ -182,6 +218,134 @@ TEST_F(PicturePages, CanvasUndoStoresItsBitsAndMarksThePartEvenWhenUntouched) {
   }
 }
 
+// A part of the image or the graphic push button page, made from its
+// class's creation function, whose file names can be refused.
+struct RefusingPart {
+  PartPtr part;
+  bool* refuse = nullptr;
+};
+template <class T>
+RefusingPart makeRefusing(ormel::OrmelClass* (*newClass)(long, long)) {
+  RefusingPart out;
+  out.part.reset(dynamic_cast<PWindow*>(newClass(0, 0)->ormelNew(env())));
+  if (auto* typed = dynamic_cast<T*>(out.part.get())) {
+    typed->initDefaultAttributes(env());
+    typed->setFileName(env(), "old.bmp");
+    out.refuse = &typed->refuse;
+  }
+  return out;
+}
+
+struct RefusingPage {
+  const char* name;
+  RefusingPart (*make)();
+  unsigned long dialog, field, browse, box;
+  WordOf word;
+};
+const RefusingPage kImagePage = {"image",
+                                 [] { return makeRefusing<KapenbTestImage>(&KapenbTestImageNewClass); },
+                                 nbid::image::kPage,
+                                 nbid::image::kBitmapFileField,
+                                 nbid::image::kBrowseButton,
+                                 nbid::image::kCentred,
+                                 flags<KAPESImage>};
+const RefusingPage kGraphicButtonPage = {
+    "graphic push button",
+    [] { return makeRefusing<KapenbTestGraphicButton>(&KapenbTestGraphicButtonNewClass); },
+    nbid::graphicButton::kPage,
+    nbid::graphicButton::kBitmapFileField,
+    nbid::graphicButton::kBrowseButton,
+    nbid::graphicButton::kTabStop,
+    windowStyles};
+
+// A file name the part model refuses is shown on both pages; only the
+// image page keeps the user (on leaving the page and on OK), and the name
+// is taken once the part model takes it again.
+TEST_F(PicturePages, RefusedFileNameKeepsTheUserOnlyOnTheImagePage) {
+  for (const auto& [page, keeps] : {std::pair{kImagePage, true}, std::pair{kGraphicButtonPage, false}}) {
+    for (const unsigned long leave : {0ul, kapenb::kCommandOk}) {
+      SCOPED_TRACE(std::string(page.name) + (leave ? ": OK" : ": turning the page"));
+      RefusingPart made = page.make();
+      ASSERT_NE(made.refuse, nullptr);
+      auto notebook = open(made.part.get());
+      kapenb::PageDialog* p = turnTo(*notebook, page.dialog);
+      ASSERT_NE(p, nullptr);
+      const std::size_t index = notebook->pageIndexOfDialog(page.dialog);
+      messages_.clear();
+      type(p, page.field, " new.bmp ");
+      *made.refuse = true;
+      const bool left = leave ? notebook->command(leave) : notebook->turnToPage(0);
+      *made.refuse = false;
+      EXPECT_EQ(left, !keeps);
+      EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+      EXPECT_EQ(std::string(made.part->getFileName(env())), "old.bmp");
+      if (!keeps) continue;
+      EXPECT_EQ(notebook->currentPage(), index) << "the user stays on the page";
+      EXPECT_EQ(text(p, page.field), "new.bmp");
+      messages_.clear();
+      EXPECT_TRUE(leave ? notebook->command(leave) : notebook->turnToPage(0));
+      EXPECT_EQ(std::string(made.part->getFileName(env())), "new.bmp");
+      EXPECT_TRUE(messages_.empty());
+    }
+  }
+}
+
+// Undo on the two pages: the boxes' word and the file name back to the
+// page's start, each written only when it differs. The image page then
+// refreshes its live control and marks the part changed, also after an
+// untouched undo or a refused file name (the design keeps every value);
+// the graphic push button page leaves an untouched part unmarked.
+TEST_F(PicturePages, ImageAndGraphicButtonUndo) {
+  struct Case {
+    const RefusingPage& page;
+    bool touched;
+    bool refused;  // the part model refuses the starting name back
+    bool marks;
+  };
+  const Case cases[] = {
+      {kImagePage, false, false, true},          {kImagePage, true, false, true},
+      {kImagePage, true, true, true},            {kGraphicButtonPage, false, false, false},
+      {kGraphicButtonPage, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.page.name) + (c.touched ? " touched" : " untouched") + (c.refused ? " refused" : ""));
+    RefusingPart made = c.page.make();
+    ASSERT_NE(made.refuse, nullptr);
+    PWindow* part = made.part.get();
+    // Untouched, a live control of its own (the part deletes it): a
+    // refresh reads the designer styles.
+    if (!c.touched) part->set_pIWindow(env(), new QWidget);
+    const unsigned long before = c.page.word(part);
+    auto notebook = open(part);
+    kapenb::PageDialog* p = turnTo(*notebook, c.page.dialog);
+    ASSERT_NE(p, nullptr);
+    if (c.touched) {
+      FileField::setChooser([](const std::string&, const std::string&) { return std::string("/pics/new.bmp"); });
+      controlOf<IPushButton>(p, c.page.browse)->click();
+      controlOf<ICheckBox>(p, c.page.box)->click();
+      ASSERT_EQ(std::string(part->getFileName(env())), "/pics/new.bmp");
+      ASSERT_NE(c.page.word(part), before);
+    }
+    markedChanged();
+    messages_.clear();
+    *made.refuse = c.refused;
+    {
+      const TracedPartModel trace;
+      ASSERT_TRUE(notebook->command(kapenb::kCommandPageUndo));
+      if (!c.touched) {
+        EXPECT_EQ(TracedPartModel::methods("_get_ul_TolqaStyles").size(), c.marks ? 1u : 0u) << "refreshed";
+        EXPECT_EQ(TracedPartModel::methods("_set_"), std::vector<std::string>{}) << "nothing is written";
+      }
+    }
+    *made.refuse = false;
+    EXPECT_EQ(markedChanged(), c.marks);
+    EXPECT_EQ(messages_.size(), c.refused ? 1u : 0u);
+    EXPECT_EQ(c.page.word(part), before);
+    EXPECT_EQ(text(p, c.page.field), "old.bmp");
+    EXPECT_EQ(std::string(part->getFileName(env())), c.refused ? "/pics/new.bmp" : "old.bmp");
+  }
+}
+
 TEST_F(PicturePages, MediaPanelButtonsAboveTheLowestEightPassUnchanged) {
   PartPtr part = makePart("KAPESMediaPanel");
   auto* panel = dynamic_cast<KAPESMediaPanel*>(part.get());
@@ -337,6 +501,29 @@ TEST_F(PicturePages, BrowseStartsFromTheFieldOrThePatternAndStoresThePickedFile)
     notebook->command(kapenb::kCommandPageUndo);
     EXPECT_EQ(std::string(part->getFileName(env())), "old.bmp");
   }
+}
+
+// A style word the part model refuses on the graphic push button page is
+// shown and leaves the part unmarked; the next click stores quietly.
+TEST_F(PicturePages, GraphicPushButtonRefusedStyleIsShown) {
+  PartPtr part = makePart("KAPESGraphicPushButton");
+  auto notebook = open(part.get());
+  kapenb::PageDialog* p = turnTo(*notebook, nbid::graphicButton::kPage);
+  ASSERT_NE(p, nullptr);
+  markedChanged();
+  messages_.clear();
+  {
+    const TracedPartModel failing("_get_ul_ExtStyles");
+    controlOf<ICheckBox>(p, nbid::graphicButton::kTabStop)->click();
+  }
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+  EXPECT_FALSE(markedChanged());
+  messages_.clear();
+  const unsigned long group = windowStyles(part.get()) & 0x00010000;
+  controlOf<ICheckBox>(p, nbid::graphicButton::kGroup)->click();
+  EXPECT_EQ(windowStyles(part.get()) & 0x00010000, group ^ 0x00010000);
+  EXPECT_TRUE(markedChanged());
+  EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(PicturePages, GraphicPushButtonShortcutKeyIsWrittenAtOnce) {

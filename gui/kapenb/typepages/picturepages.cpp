@@ -53,17 +53,27 @@ public:
       shortcuts_.reset();
   }
 
+  // The image page's file name stays with the control it shows: a name the
+  // part model refuses keeps the user on the page, and Undo refreshes the
+  // live control and marks the part changed, whatever it wrote.
+  void fileRefreshesControl() { fileRefreshesControl_ = true; }
+
   // The style and option boxes are stored when clicked: only the file name
-  // waits for apply, which takes any name.
+  // waits for apply, which takes any name. A refused store is shown; only
+  // the image page keeps the user then.
   bool apply() override {
-    if (file_) file_->apply();
-    return true;
+    const bool stored = !file_ || file_->apply();
+    return stored || !fileRefreshesControl_;
   }
 
+  // The boxes and the shortcut key back to the page's start (each word
+  // written only when it differs), then the file name.
   void undo() override {
-    if (file_) file_->undo();
     for (auto& b : bits_) b->undo();
     if (shortcuts_) shortcuts_->undo();
+    if (!file_) return;
+    file_->undo();
+    if (fileRefreshesControl_) notebook_.writeAttribute(part(), [this] { part()->setNonOmnuiAttributes(env()); });
   }
 
   // Changed elsewhere: the boxes and the shortcut key show the part again;
@@ -85,6 +95,10 @@ public:
     };
   }
 
+  // The write of a word under the notebook's guard: a refusal is shown and
+  // leaves the part unmarked.
+  BitBoxes::Write guarded(BitBoxes::Write set) { return guardedWrite(notebook_, part(), std::move(set)); }
+
   PWindow* editedPart() const { return part(); }
   ormel::Environment* environment() const { return env(); }
 
@@ -93,7 +107,7 @@ private:
   std::optional<FileField> file_;
   std::vector<std::unique_ptr<BitBoxes>> bits_;
   std::optional<ShortcutKeyList> shortcuts_;
-  bool building_ = false, readFailed_ = false;
+  bool building_ = false, readFailed_ = false, fileRefreshesControl_ = false;
   SelectFunctionHandler shortcutClicks_{[this](unsigned long id) { return shortcuts_ && shortcuts_->selected(id); }};
 };
 
@@ -109,10 +123,8 @@ void addWindowStyles(FileBitsPage& page, std::vector<BitBox> boxes) {
   PWindow* p = page.editedPart();
   ormel::Environment* ev = page.environment();
   // setStyles rebuilds the live control itself.
-  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_Styles(ev); }, [p, ev](unsigned long v) {
-    p->setStyles(ev, v, p->_get_ul_ExtStyles(ev));
-    p->makeObjectDirty(ev);
-  });
+  page.addBits(std::move(boxes), [p, ev] { return p->_get_ul_Styles(ev); },
+               page.guarded([p, ev](unsigned long v) { p->setStyles(ev, v, p->_get_ul_ExtStyles(ev)); }));
 }
 
 template <typename Part>
@@ -177,6 +189,7 @@ std::unique_ptr<PageDialog> makePicturePage(CommonNotebook& notebook, const Page
     case nbid::image::kPage:  // image
       if (auto* image = dynamic_cast<KAPESImage*>(part)) {
         page->addFile({nbid::image::kBitmapFileField, nbid::image::kBrowseButton, kBitmapFileText, "*.bmp"});
+        page->fileRefreshesControl();
         addFlags(*page, image,
                  {{nbid::image::kKeepProportions, 0x8},
                   {nbid::image::kStretchFit, 0x1},
