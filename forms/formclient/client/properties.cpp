@@ -23,12 +23,12 @@ class LibraryBinding : public PropertiesBinding {
   }
 
  private:
-  // Null while the library is not loaded (its object told the user once);
-  // throws when the entry is missing, which the next request binds again.
+  // Throws when the entry cannot be bound (the library did not load, which
+  // its object told the user once, or it lacks the entry); the next request
+  // tries to bind it again.
   void (*bind(const char* name))() {
     bool loaded = false;
     DynamicLinkLibrary& library = sheetpages::library(loaded);
-    if (!loaded) return nullptr;
     void (*entry)() = nullptr;
     std::string where = sheetpages::libraryName;
     try {

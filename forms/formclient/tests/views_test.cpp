@@ -1,6 +1,8 @@
 // Node observers, property page sets and node viewers over designs of the
 // corpus, with the properties notebook library loaded by name.
 #include "forms/formmodel/tests/filekinds.h"
+#include "forms/formclient/client/properties.h"
+#include "forms/formshell/formshell.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/changeids.h"
@@ -196,13 +198,20 @@ TEST_F(ViewsTest, ANotebookLibraryThatDoesNotLoadIsShownOnceAndEachRequestThrows
         seen += " " + std::to_string(e.errorId());
       }
     }
+    // The properties window's entries come from the same library object:
+    // each request fails to the caller (who shows it), none is silent.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      CommonView::displayFrameMessage(IString(""));
+      showPropertiesOf(reinterpret_cast<anynode*>(file), 0);
+      seen += CommonView::frameMessage().indexOf("showPropertiesWindow") ? " refused" : " silent";
+    }
     seen += " boxes " + std::to_string(boxes.size());
     for (const std::string& box : boxes) seen += " [" + box + "]";
     std::fprintf(stderr, "seen%s\n", seen.c_str());
     std::fflush(stderr);
     std::_Exit(0);
   };
-  EXPECT_EXIT(requests(), ::testing::ExitedWithCode(0), "seen 103 103 boxes 1 \\[[^]]*sheetpages");
+  EXPECT_EXIT(requests(), ::testing::ExitedWithCode(0), "seen 103 103 refused refused boxes 1 \\[[^]]*sheetpages");
 }
 
 }  // namespace
