@@ -1,8 +1,10 @@
 // Structure operations of every node: moves among siblings (a subfile record
 // and its control record move as one), logical deletion with its undo entry
 // and its reversal, physical deletion, duplication and copying.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/anynode.h"
@@ -10,6 +12,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/structure.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
@@ -318,6 +321,34 @@ void AnyNode::destroy(void* parentArg) {
 
 // ---- Duplication and copy -------------------------------------------------
 
+namespace {
+
+// Whether a record of the file other than `self` has the name, a deleted
+// one included (undo may bring it back).
+bool recordNameTaken(ND_File* file, const std::string& name, const ND_Record* self) {
+  for (ND_Record* r = file->firstRecord; r; r = r->next)
+    if (r != self && std::strncmp(r->recName, name.c_str(), ND_NAME_LEN - 1) == 0) return true;
+  return false;
+}
+
+// The control record of a duplicated subfile pair is named after the
+// subfile copy with "CTL" appended, cut to a name's length, and names that
+// copy in its SFLCTL keyword. When the cut name is another record's (a long
+// subfile name loses "CTL" to the cut), it takes a default name instead, so
+// no two records share a name.
+void nameControlCopy(ND_File* file, ND_Record* subfileCopy, ND_Record* controlCopy) {
+  std::string name = std::string(subfileCopy->recName) + "CTL";
+  name.resize(std::min<std::size_t>(name.size(), ND_NAME_LEN - 1));
+  controlCopy->recName[0] = '\0';
+  if (recordNameTaken(file, name, controlCopy))
+    name = AnyNode::defaultName(reinterpret_cast<anynode*>(file), Settings::defaultRecordNamePrefix());
+  SFLCTLRecord control(controlCopy);
+  control.setName(IString(name.c_str()), 0);
+  control.updateSFLCTLKwd(subfileCopy->recName, 0);
+}
+
+}  // namespace
+
 anynode* AnyNode::copy(ND_File* file) { return static_cast<anynode*>(CH_Cpy(file, pnode())); }
 
 anynode* AnyNode::duplicate(int notify, anynode* parent) {
@@ -357,7 +388,7 @@ anynode* AnyNode::duplicate(int notify, anynode* parent) {
         subfileCopy->recName[0] = controlCopy->recName[0] = '\0';
         std::snprintf(subfileCopy->recName, ND_NAME_LEN, "%s",
                       defaultName(reinterpret_cast<anynode*>(file), Settings::defaultRecordNamePrefix()));
-        std::snprintf(controlCopy->recName, ND_NAME_LEN, "%.7sCTL", subfileCopy->recName);
+        nameControlCopy(file, subfileCopy, controlCopy);
         if (notify == 1) {
           announce(parent, change, subfileCopy);
           announce(parent, change, controlCopy);

@@ -2099,6 +2099,35 @@ TEST(DesignerRoad, TheSortDuplicateAndFieldPropertiesItemsDoWhatTheySay) {
   EXPECT_LT(saved.find("FLD1"), saved.find("FLD2")) << saved;
 }
 
+// A subfile pair duplicated twice from the outline's pop-up gives two new
+// pairs: each control record named after its new subfile record and naming
+// it in SFLCTL; the saved file verifies without a message.
+TEST(DesignerRoad, ASubfilePairDuplicatedFromTheOutlineIsSavedAsNewPairsThatVerify) {
+  testsupport::FreshAccount account("road-duplicate-pair");
+  const fs::path path = account.work() / "PAIRS.dds";
+  std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                         "     A          R ORDLSFL                   SFL\n"
+                         "     A            LITEM         15A  O  6  6\n"
+                         "     A          R ORDLCTL                   SFLCTL(ORDLSFL)\n"
+                         "     A                                      SFLSIZ(0100)\n"
+                         "     A                                      SFLPAG(0015)\n"
+                         "     A                                      SFLDSP\n"
+                         "     A                                  5  6'Item'\n";
+  const testsupport::ScriptRun run = runDesigner(
+      account, path,
+      "expect PAIRS.dds\nwait 300\nclick PAIRS\nkey Right\nwait 200\npopup ORDLSFL\nclick Duplicate\nwait 300\n"
+      "popup ORDLSFL\nclick Duplicate\nwait 300\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  const std::string saved = testsupport::readFile(path);
+  for (const char* line : {"R ORDLCTL                   SFLCTL(ORDLSFL)", "R RECORD1CTL                SFLCTL(RECORD1)",
+                           "R RECORD2CTL                SFLCTL(RECORD2)"})
+    EXPECT_EQ(occurrences(saved, line), 1u) << line << "\n" << saved;
+  EXPECT_EQ(occurrences(saved, "SFLCTL("), 3u) << saved;
+  const testsupport::ScriptRun verified = verifySaved(account, path, "-DSPF");
+  EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
+}
+
 // The Key fields submenu of the outline's pop-ups lists the record's fields
 // in their order, the keyed ones checked, and the field chosen there has its
 // key switched: on for a field without one, off for a key field.

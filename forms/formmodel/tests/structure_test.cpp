@@ -117,6 +117,48 @@ TEST_F(Structure, DuplicatedSubfilePairFollowsItsSourceWithNewNames) {
   EXPECT_EQ(log.ids(), (std::vector<unsigned>{1039, 1039}));
 }
 
+// Every duplicate of a subfile pair is a pair of its own: its control record
+// is named after the new subfile record and names it in SFLCTL, no two
+// records share a name (a long name gives way to a default one), and the
+// written source verifies as a design again.
+TEST_F(Structure, DuplicatedSubfilePairsAreValidPairsOfTheirOwn) {
+  const struct {
+    const char* prefix;
+    const char* duplicated;
+    const char* order;
+    std::vector<std::pair<const char*, const char*>> pairs;  // control copy, its subfile
+  } cases[] = {
+      {"SUBFILE", "ORDLSFL", "HEAD ORDLSFL ORDLCTL SUBFILE2 SUBFILE2CT SUBFILE1 SUBFILE1CT FOOT",
+       {{"SUBFILE1CT", "SUBFILE1"}, {"SUBFILE2CT", "SUBFILE2"}}},
+      // Asked of the control record: the same pairs.
+      {"RECORD", "ORDLCTL", "HEAD ORDLSFL ORDLCTL RECORD2 RECORD2CTL RECORD1 RECORD1CTL FOOT",
+       {{"RECORD1CTL", "RECORD1"}, {"RECORD2CTL", "RECORD2"}}},
+      // "ABCDEFGHI1" with "CTL" cut to a name's length is the subfile's own name.
+      {"ABCDEFGHI", "ORDLSFL", "HEAD ORDLSFL ORDLCTL ABCDEFGHI3 ABCDEFGHI4 ABCDEFGHI1 ABCDEFGHI2 FOOT",
+       {{"ABCDEFGHI2", "ABCDEFGHI1"}, {"ABCDEFGHI4", "ABCDEFGHI3"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.prefix);
+    loadText(kOrderScreen, kDisplay);
+    Settings::setDefaultRecordNamePrefix(IString(c.prefix));
+    ASSERT_NE(node(c.duplicated).duplicate(1, nullptr), nullptr);
+    ASSERT_NE(node(c.duplicated).duplicate(1, nullptr), nullptr);
+    EXPECT_EQ(recordNames(), c.order);
+    const std::string written = source();
+    EXPECT_NE(written.find("R ORDLCTL                   SFLCTL(ORDLSFL)"), std::string::npos) << written;
+    for (const auto& [control, subfile] : c.pairs) {
+      ASSERT_NE(record(control), nullptr) << control;
+      EXPECT_EQ(record(control)->prev, record(subfile)) << control;
+      EXPECT_NE(written.find("SFLCTL(" + std::string(subfile) + ")"), std::string::npos) << written;
+    }
+    EXPECT_EQ(written.find("SFLCTL(ORDLSFL)"), written.rfind("SFLCTL(ORDLSFL)")) << written;
+    // Read back by the verifier, the pairs stand and the names are the same.
+    loadText(written, kDisplay);
+    EXPECT_EQ(recordNames(), c.order);
+    for (const auto& [control, subfile] : c.pairs) EXPECT_EQ(record(control)->prev, record(subfile)) << control;
+  }
+}
+
 TEST_F(Structure, DuplicatedGroupHoldsTheSameRecordsSilently) {
   GroupNode group(static_cast<ND_Group*>(nullptr));
   group.addRecord(record("FOOT"), 0);

@@ -348,7 +348,9 @@ PropertiesPage* StdRecordPages::page(unsigned long pageId) {
     case pageid::window: return new WindowPage(owner(), node);
     case pageid::windowBorder: return new WindowBorderPage(owner(), node);
     case pageid::windowTitle: return new WindowTitlePage(owner(), node);
-    default: return commonPage(pageId, node);
+    // A record has no option-indicators page: of the common pages only its styles.
+    case pageid::styles: return commonPage(pageId, node);
+    default: return nullptr;
   }
 }
 

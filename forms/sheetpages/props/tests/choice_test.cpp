@@ -107,6 +107,32 @@ TEST_F(PageSetChoice, DisplayFileNodesGetTheirKindsPageSets) {
   }
 }
 
+// A set asked for a page it does not build answers none: an ordinary
+// record has no option-indicators page, though fields and keywords do.
+TEST_F(PageSetChoice, APageSetAnswersNoPageForAnIdItDoesNotBuild) {
+  loadCorpus("dspf/ORDLIN.dds", kDisplay);
+  const struct {
+    const char* record;
+    Ids unhandled;
+  } cases[] = {
+      {"LINFTR", {pageid::optionIndicators, 10, 4, 900, 0}},
+      {"LINSFL", {pageid::optionIndicators, 10, 900, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.record);
+    std::unique_ptr<AnynodeViewer> viewer(createViewer(reinterpret_cast<anynode*>(record(c.record))));
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(notebook.setPageSet(viewer.get(), 0));
+    NotebookPages* set = notebook.currentPageSet();
+    for (const unsigned long id : c.unhandled) {
+      std::unique_ptr<PropertiesPage> page(set->page(id));
+      EXPECT_EQ(page, nullptr) << id;
+    }
+    std::unique_ptr<PropertiesPage> styles(set->page(pageid::styles));
+    EXPECT_NE(styles, nullptr);
+  }
+}
+
 // The set of a keyword without pages of its own tells the developer's trace
 // when it is made, builds a page and ends.
 TEST_F(PageSetChoice, AKeywordWithoutItsOwnPagesIsTraced) {
