@@ -346,6 +346,13 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     if (!writable()) return fail(view, kEditReadOnly, view->doc->name);
     if (!at || at->show) return fail(view, kEditNotFound, "a line to split");
     const std::size_t cut = std::min<std::size_t>(view->column > 0 ? view->column - 1 : 0, at->text.size());
+    if (cut == 0) {
+      // From the first column the whole line moves down as it is (its
+      // prefix, marks and messages with it): the new empty line is above.
+      Line* above = at->prev == &view->doc->rec.head ? nullptr : static_cast<Line*>(at->prev);
+      if (Line* empty = userInsertLine(view, above, std::string())) view->cursor = empty;
+      return kEditOk;
+    }
     const std::string tail = at->text.substr(cut);
     userSetText(view, at, at->text.substr(0, cut));
     userInsertLine(view, at, tail);

@@ -213,9 +213,12 @@ TEST_F(EditorTest, MarksReportChangesThroughTheirExits) {
 TEST_F(EditorTest, MessageLinesInsertedAsTheErrorListDoes) {
   View* v = open({"one", "two"});
   // A message on line 0 goes to the top: split, insert, show, delete the blank.
+  editor::Line* one = v->doc->textLine(1);
   ASSERT_EQ(ed().command("FIND LINE 1"), kEditOk);
   ASSERT_EQ(ed().command("SPLITJOIN SPLIT"), kEditOk);
   EXPECT_EQ(texts(v), (Lines{"", "one", "two"}));
+  EXPECT_EQ(v->doc->textLine(2), one);  // the line moved down as it was
+  EXPECT_EQ(v->cursor, v->doc->textLine(1));
   ASSERT_EQ(ed().command("INSERT E file level message"), kEditOk);
   ASSERT_EQ(ed().command("SET CLASS MESSAGE"), kEditOk);
   ASSERT_EQ(ed().command("SET SHOW ON"), kEditOk);

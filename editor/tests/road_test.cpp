@@ -251,6 +251,52 @@ TEST_F(EditorRoad, TabAndShiftTabMoveTheCursorByTheLinesFieldsWithoutShiftingThe
   }
 }
 
+// An RPG control line prompted: Next writes it and prompts the control
+// line below on the same page, where Next goes no further (a file line
+// follows, which the control page's Next would prompt as a keyword line);
+// the file line then comes on its own page and the member is left whole.
+TEST_F(EditorRoad, NextOnAPromptedControlLineGoesOnToTheNextControlLine) {
+  const std::string member = "     H DATEDIT(*YMD)\n"
+                             "     H DFTACTGRP(*NO)\n"
+                             "     FCUSTMAST  IF   E           K DISK\n";
+  std::ofstream(account_.work() / "CTL.rpgle") << member;
+  const testsupport::ScriptRun run = edit({"/ST", "RPGLE", "CTL.rpgle"},
+                                          typed("RPGLEX P") +
+                                              "expect Prompt - Control Specification\n"
+                                              "click Next\n"
+                                              "expect DFTACTGRP(*NO)\n"
+                                              "dump\n"
+                                              "click OK\n"
+                                              "expect Prompt - File Specification\n"
+                                              "expect CUSTMAST\n"
+                                              "click Cancel\n" +
+                                              typed("SAVE") + typed("QUIT") + "wait 10000\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_TRUE(std::regex_search(run.out, std::regex("\"Prompt - Control Specification\"[^]*\"Next\" disabled")))
+      << run.out;
+  EXPECT_EQ(testsupport::readFile(account_.work() / "CTL.rpgle"), member);
+}
+
+// A format line put above a line is a show line, no part of the member: the
+// editor still ends on QUIT (the player's quit closes the window) without
+// asking to save.
+TEST_F(EditorRoad, AFormatLineLeavesTheMemberWithoutChanges) {
+  const std::string member = "     H DATEDIT(*YMD)\n     C                   SETON                                        LR\n";
+  const struct {
+    const char* command;
+    const char* shown;  // the format line
+  } cases[] = {{"RPGLEX F", "HKeywords+++"}, {"RPGLEX FC", "CL0N01Factor1+++"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    std::ofstream(account_.work() / "H.rpgle") << member;
+    const testsupport::ScriptRun run = edit({"/ST", "RPGLE", "H.rpgle"},
+                                            typed(c.command) + "wait 500\nexpect " + c.shown + "\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_EQ(run.out.find("EDT0008E"), std::string::npos) << run.out;
+    EXPECT_EQ(testsupport::readFile(account_.work() / "H.rpgle"), member);
+  }
+}
+
 // A command typed after the prompt of a command-shell line (its fonts "!")
 // and prompted with MERROW 1: the line is cut back to its prompt and the
 // command runs there, so the line holds prompt and command once, its output

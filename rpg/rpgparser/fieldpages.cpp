@@ -241,7 +241,7 @@ FieldPage::FieldPage(unsigned long dialogId, IWindow* owner, PromptArea* area, u
       if (auto* label = dynamic_cast<IStaticText*>(windowWithId(id + (id == dialogId ? 60 : 50)))) label->hide();
     }
   if (IEntryField* comment = field(commentId)) comment->setLimit(20);
-  if (row.continuation != 0 && nextTest != NextTest::none) {
+  if ((row.continuation != 0 || nextTest == NextTest::sameLayout) && nextTest != NextTest::none) {
     next_ = dynamic_cast<IPushButton*>(windowWithId(kPromptNext));
     testNext(nextTest);
   }
@@ -281,7 +281,8 @@ void FieldPage::testNext(NextTest how) {
   if (!next_ || !record) return;
   // A new line about to be added may always be continued.
   if (record->insert && !record->multiLine) return;
-  const std::uint16_t continuation = promptArea().layout->continuation;
+  const std::uint16_t continuation =
+      how == NextTest::sameLayout ? static_cast<std::uint16_t>(record->layout) : promptArea().layout->continuation;
   if (continuation == 0) return;
   tele* following = GOTONextLine(session().context, record->element);
   if (!following) {
@@ -300,7 +301,7 @@ void FieldPage::testNext(NextTest how) {
 }
 
 ControlSpecPage::ControlSpecPage(IWindow* owner, PromptArea* area)
-    : FieldPage(kControlSpecPage, owner, area, rpid::controlSpec::kCommentsField) {}
+    : FieldPage(kControlSpecPage, owner, area, rpid::controlSpec::kCommentsField, NextTest::sameLayout) {}
 FileSpecPage::FileSpecPage(IWindow* owner, PromptArea* area)
     : FieldPage(kFileSpecPage, owner, area, rpid::fileSpec::kCommentsField) {}
 FileKeywordsPage::FileKeywordsPage(IWindow* owner, PromptArea* area)

@@ -85,9 +85,11 @@ public:
 
 protected:
   // How Next is tested: the following line's layout must be the row's
-  // continuation; none (Next stays as the template has it); or the
-  // following line must not end the free-form block.
-  enum class NextTest { byLayout, none, beforeEndFree };
+  // continuation; none (Next stays as the template has it); the following
+  // line must not end the free-form block; or, for a row without a
+  // continuation, the following line must be of the prompted line's own
+  // layout (any other would be prompted as its own row's continuation).
+  enum class NextTest { byLayout, none, beforeEndFree, sameLayout };
   // commentId: the comment field (columns 81-100), whose limit is 20 (0: none).
   FieldPage(unsigned long dialogId, IWindow* owner, PromptArea* area, unsigned long commentId,
             NextTest nextTest = NextTest::byLayout);

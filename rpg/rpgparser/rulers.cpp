@@ -134,6 +134,10 @@ int InsertFormatLine(QuilletCONTEXT* context, tele* element, FileStruct* file, L
     showMessage(context, element, "Prefix command not allowed on this line");
     return 1;
   }
+  // A format line is a show line, no part of the member: a document without
+  // changes before it has none after it, however the editor got it there.
+  const std::string changes = queryParameter(context, nullptr, "CHANGES");
+  const bool unchanged = changes.substr(changes.find_last_of(' ') + 1) == "0";
   const char* kept[] = {"BROWSE", "READONLY", "RECORDING", "AUTOCHECK"};
   std::string values[4];
   for (int i = 0; i < 4; ++i) values[i] = queryParameter(context, nullptr, kept[i]);
@@ -187,6 +191,7 @@ int InsertFormatLine(QuilletCONTEXT* context, tele* element, FileStruct* file, L
   if (above) command(context, nullptr, "NEXT", "");
   if (switched)
     for (int i = 0; i < 4; ++i) setParameter(context, nullptr, std::string(kept[i]) + " " + values[i]);
+  if (unchanged) setParameter(context, nullptr, "MODIFIED OFF");
   const std::string lines = count ? count : "0";
   if (lines != "0") {
     bool addMore = true;

@@ -355,7 +355,12 @@ void listing_setup(const std::string& heading_line1, const std::string& title) {
     s.xref_words[1] = plain_text(rpgmsg::kXrefBlankWord).substr(0, 18);
   }
   set_listing_hooks({&list_error_markers,
-                     [](std::uint32_t m, const message_values* v, std::uint32_t line) { list_message(m, v, line, ' '); },
+                     // The end-of-program checks list their messages as they
+                     // find them: the first one opens the later-diagnostics page.
+                     [](std::uint32_t m, const message_values* v, std::uint32_t line) {
+                       begin_later_diagnostics();
+                       list_message(m, v, line, ' ');
+                     },
                      [] {
                        listing_state& ls_state = ls();
                        line_text saved;
@@ -510,9 +515,7 @@ void write_source_record(source_record& record, const char* line) {
 void set_exclusion_state(int excluded_state) {
   listing_state& s = ls();
   if (excluded_state == s.exclusion) return;
-  // A range that held no listed line (an empty branch, a member ended by
-  // /EOF) gets no note.
-  if (excluded_state != 0 && !s.options.showskp && wanted() && s.excluded_count != 0) {
+  if (excluded_state != 0 && !s.options.showskp && wanted()) {
     list_error_markers();
     blank(s.line);
     put(s.line, 13, "LINES EXCLUDED: " + std::to_string(s.excluded_count));

@@ -506,6 +506,8 @@ int run_verification(QuilletCONTEXT* editor, const char* system_name, const char
     // as they are issued. They still look names up, which the sorted list
     // of the dictionary ends, so that list is built after them.
     final_passes();
+    // The sections after the later diagnostics carry no column headings.
+    select_listing_headings(3);
     build_sorted_dictionary();
     stop_check();
     list_copy_member_table();

@@ -113,7 +113,7 @@ TEST(ListingExclusions, ClosingDirectivesAreListedAndOnlySkippedLinesAreCounted)
       {"empty false branch",
        {dir("/IF DEFINED(NOPE)"), dir("/ENDIF"), kCalc},
        {},
-       {"1", "2", "3"}},
+       {"1", "x0", "2", "3"}},
       {"true branch, skipped else",
        {dir("/IF NOT DEFINED(NOPE)"), kCalc, dir("/ELSE"), kMark, dir("/ENDIF")},
        {},
@@ -125,7 +125,7 @@ TEST(ListingExclusions, ClosingDirectivesAreListedAndOnlySkippedLinesAreCounted)
       {"member ended by /EOF",
        {dir("/COPY MBR"), kCalc},
        {{"MBR.rpgle", {dir("/EOF"), kMark}}},
-       {"1", "3"}},  // the member's /EOF line is numbered 2 but not listed
+       {"1", "x0", "3"}},  // the member's /EOF line is numbered 2 but not listed
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -693,7 +693,9 @@ TEST(RpgverifyOutputs, ListingBodyLinesKeepTheirFullWidth) {
 
 // The checks made once the whole program is read (a name never defined, a
 // file never opened) are listed under the additional diagnostics as they
-// are found, not as markers under the last statement of the source.
+// are found, not as markers under the last statement of the source: the
+// first of them opens a page of later diagnostics under the message
+// headings, and the page after them is back to no column headings.
 TEST(RpgverifyOutputs, EndOfProgramMessagesStandUnderTheAdditionalDiagnostics) {
   const struct {
     const char* what;
@@ -723,6 +725,20 @@ TEST(RpgverifyOutputs, EndOfProgramMessagesStandUnderTheAdditionalDiagnostics) {
     const std::size_t message = listing.find(c.message, source);
     EXPECT_GT(message, heading) << listing;
     EXPECT_LT(message, summary) << listing;
+    // The page that holds the message: its heading line, the message column
+    // headings, the later-diagnostics title, then the message.
+    std::vector<std::string> page;
+    {
+      std::istringstream in(listing.substr(0, message));
+      for (std::string line; std::getline(in, line);) {
+        if (line.rfind("RPG source verification", 0) == 0) page.clear();
+        if (line.find_first_not_of(' ') != std::string::npos) page.push_back(line);
+      }
+    }
+    ASSERT_EQ(page.size(), 3u) << listing;
+    EXPECT_EQ(page[1].rfind(" Msg id  Sv Number Seq     Message text", 0), 0u) << listing;
+    EXPECT_EQ(page[2].substr(0, page[2].find_last_not_of(' ') + 1), " L a t e r   D i a g n o s t i c s") << listing;
+    EXPECT_EQ(listing.find("Msg id  Sv Number Seq", message), std::string::npos) << listing;
   }
 }
 

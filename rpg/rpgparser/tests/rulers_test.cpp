@@ -61,9 +61,12 @@ TEST_F(RpgParserTest, FormatLinesAreInsertedAsShowLines) {
     return out;
   };
   const std::string calc = "show FMTC " + kCalcRuler.substr(0, 12);
-  // F on the first line puts the format line before it.
+  // F on the first line puts the format line before it; the line stays the
+  // same element.
+  editor::Line* first = v->doc->textLine(1);
   EXPECT_EQ(run(v, "F", v->doc->textLine(1)), 1);
   EXPECT_EQ(lines(), (std::vector<std::string>{calc, add.substr(0, 12), sub.substr(0, 12)}));
+  EXPECT_EQ(v->doc->textLine(1), first);
   // F on a line below a format line replaces it; FD gives the definition's.
   EXPECT_EQ(run(v, "FD", v->doc->textLine(1)), 1);
   const std::string definition = "show FMTD .....DName++";
@@ -77,6 +80,42 @@ TEST_F(RpgParserTest, FormatLinesAreInsertedAsShowLines) {
   run(v, "F", static_cast<editor::Line*>(v->doc->rec.head.next));
   EXPECT_EQ(v->messageLine, "Prefix command not allowed on this line");
   EXPECT_EQ(lines().size(), 3u);
+}
+
+// A format line is no change of the member: QUIT still ends the document.
+// A member changed before stays changed, an edit after the format line
+// counts, and the lines IF adds for typing are changes of their own.
+TEST_F(RpgParserTest, AFormatLineLeavesAnUnchangedMemberUnchanged) {
+  const std::string add = rpg({{6, "C"}, {26, "ADD"}});
+  const std::string sub = rpg({{6, "C"}, {26, "SUB"}});
+  struct Case {
+    const char* what;
+    std::vector<std::string> commands;  // on line 1 but where a number leads: "2 F"
+    bool editBefore, editAfter;
+    bool changed;
+  } const cases[] = {
+      {"F on the first line", {"F"}, false, false, false},
+      {"F on a later line", {"2 F"}, false, false, false},
+      {"F then FD replacing it", {"F", "FD"}, false, false, false},
+      {"FC on the first line", {"FC"}, false, false, false},
+      {"a member changed before", {"F"}, true, false, true},
+      {"an edit after the format line", {"F"}, false, true, true},
+      {"IF adds a line to type on", {"IF"}, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    View* v = open({add, sub});
+    if (c.editBefore) type(v, 2, rpg({{6, "C"}, {26, "MULT"}}));
+    for (const std::string& command : c.commands) {
+      const long line = command[0] == '2' ? 2 : 1;
+      ed().moveCursor(v, v->doc->textLine(line), 1);
+      EXPECT_EQ(run(v, command.substr(line == 2 ? 2 : 0), v->doc->textLine(line)), 1);
+    }
+    if (c.editAfter) type(v, 1, rpg({{6, "C"}, {26, "Z-ADD"}}));
+    EXPECT_EQ(ed().query(v, nullptr, "MODIFIED"), c.changed ? "ON" : "OFF");
+    EXPECT_EQ(ed().execute(v, nullptr, "QUIT") == kEditOk, !c.changed);
+    ed().closeAll();
+  }
 }
 
 TEST_F(RpgParserTest, PrefixCommandIfInsertsBelowAndAddsLines) {

@@ -509,6 +509,51 @@ TEST_F(RpgParserTestSession, NextIsOfferedOnlyWhenAKeywordLineFollows) {
   }
 }
 
+// The control page has no continuation row: Next goes on only to another
+// control line or a new one, as any other line would be prompted with its
+// own row's continuation page, whose fields cover only part of it.
+TEST_F(RpgParserTestSession, NextOnAControlLineGoesOnOnlyToAnotherControlLine) {
+  const std::string h1 = rpg({{6, "H"}, {7, "DATEDIT(*YMD)"}});
+  const std::string h2 = rpg({{6, "H"}, {7, "DFTACTGRP(*NO)"}});
+  const std::string f = rpg({{6, "F"}, {7, "CUSTMAST"}, {17, "IF"}, {22, "E"}, {36, "DISK"}});
+  struct Case {
+    const char* what;
+    std::vector<std::string> member;
+    const char* command;
+    bool next;
+  } cases[] = {
+      {"another control line", {h1, h2}, "P", true},
+      {"a file line", {h1, f}, "P", false},
+      {"a comment", {h1, "      * note"}, "P", false},
+      {"nothing", {h1}, "P", false},
+      {"a new line to add", {h1, f}, "IP", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    View* v = open(c.member);
+    bool next = !c.next;
+    Answers answers({fillPage(nullptr, {}, rpid::kCancel, &next), [](IFrameWindow& p) { press(p, rpid::kCancel); }});
+    run(v, c.command, v->doc->textLine(1));
+    EXPECT_EQ(next, c.next);
+    ed().closeAll();
+  }
+
+  // Next on the first line stores it and prompts the second on the same
+  // page; after OK there the file line comes on its own page.
+  View* v = open({h1, h2, f});
+  std::map<unsigned long, std::string> shown = {{rpid::controlSpec::kKeywordsField, ""}};
+  Answers answers({fillPage(nullptr, {{rpid::controlSpec::kKeywordsField, "DATEDIT(*DMY)"}}, rpid::kNext),
+                   fillPage(&shown, {{rpid::controlSpec::kKeywordsField, "DFTACTGRP(*NO) ACTGRP(*NEW)"}}, rpid::kOk),
+                   [](IFrameWindow& p) { press(p, rpid::kCancel); }});
+  run(v, "P", v->doc->textLine(1));
+  EXPECT_EQ(answers.shown,
+            (std::vector<unsigned long>{rpid::controlSpec::kPage, rpid::controlSpec::kPage, rpid::fileSpec::kPage}));
+  EXPECT_EQ(shown[rpid::controlSpec::kKeywordsField], "DFTACTGRP(*NO)");
+  EXPECT_EQ(memberOf(v), (std::vector<std::string>{rpg({{6, "H"}, {7, "DATEDIT(*DMY)"}}),
+                                                   rpg({{6, "H"}, {7, "DFTACTGRP(*NO) ACTGRP(*NEW)"}}), f}));
+  EXPECT_EQ(answers.extra, 0);
+}
+
 TEST_F(RpgParserTestSession, TheGuiFilePageHasTenFieldsAndBlanksTheColumnsItLacks) {
   const std::string f = rpg({{6, "F"}, {7, "SCREEN"}, {17, "CF"}, {19, "E"}, {20, "A"}, {21, "S"}, {22, "E"},
                              {28, "L"}, {29, "12345"}, {34, "K"}, {35, "I"}, {36, "WORKSTN"}});

@@ -212,6 +212,12 @@ TEST_F(Listing, ExcludedLinesAreCountedOrShownWithHyphens) {
   EXPECT_EQ(body()[1], std::string(12, ' ') + "LINES EXCLUDED: 12");
   // Excluded lines do not count towards the run's records.
   EXPECT_EQ(source_records_counted(), 1u);
+  // A range without lines still gets its note; a state set again gets none.
+  set_skipped_lines_state(true);
+  set_skipped_lines_state(false);
+  set_skipped_lines_state(false);
+  ASSERT_EQ(body().size(), 3u);
+  EXPECT_EQ(body()[2], std::string(12, ' ') + "LINES EXCLUDED: 0");
 
   listing_options o;
   o.listing = true;
