@@ -8,6 +8,7 @@
 
 namespace {
 constexpr unsigned long kIndicatorsButtonLabel = 11590;
+constexpr unsigned long kSubfileKeywordsHelp = 28051;
 const char* const kEndOptions[] = {"", "*PLUS", "*MORE", "*SCRBAR", "*SCRBAR(*SCRBAR)", "*SCRBAR(*PLUS)", "*SCRBAR(*MORE)"};
 const char* const kRecordNumberOptions[] = {"", "CURSOR", "*TOP"};
 
@@ -23,7 +24,8 @@ int keyOf(unsigned token, int& attention) {
 }  // namespace
 
 SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
-    : PropertyPage(pageid::subfile, parent), control(control), endOption(endOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+    : PropertyPage(pageid::subfile, parent), control(control), endOption(endOptionId, this, this, IRectangle(), IComboBox::dropDown) {
+  helpId_ = kSubfileKeywordsHelp;
   struct Named {
     tokens token;
     unsigned long id;
@@ -37,6 +39,7 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
                std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, this, 2, 1, 24, 1)};
     row.kind->addAsLast(IString("CA"));
     row.kind->addAsLast(IString("CF"));
+    row.kind->select(0);
     setFlyOverText(*row.kind, kCommandKeyFlyOver);
     setFlyOverText(*row.number, kCommandKeyFlyOver);
     if (token == TK_SFLFOLD) setFlyOverText(*row.box, kFoldFlyOver);
@@ -63,7 +66,11 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     flags.push_back(std::move(row));
     ++line;
   }
+  // A value of the list is chosen, or another one typed.
   for (const char* option : kEndOptions) endOption.addAsLast(IString(option));
+  endOption.select(0);
+  endOption.setLimit(10);
+  relay.watch(&endOption);
   addToCell(&endOption, 4, line - 1);
   const Named fieldIds[] = {{TK_SFLRCDNBR, recordNumberId, "SFLRCDNBR"}, {TK_SFLROLVAL, rollValueId, "SFLROLVAL"}};
   ++line;
@@ -73,15 +80,12 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
                  std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::dropDown), nullptr};
     row.names->setLimit(10);
     relay.watch(row.names.get());
-    for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
-      FieldNode field(static_cast<ND_Field*>(f));
-      if (token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field)) row.names->addAsLast(field.name());
-    }
     addToCell(row.box.get(), 2, line);
     addToCell(row.names.get(), 4, line);
     if (token == TK_SFLRCDNBR) {
       row.option = std::make_unique<IComboBox>(recordNumberOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
       for (const char* option : kRecordNumberOptions) row.option->addAsLast(IString(option));
+      row.option->select(0);
       addToCell(row.option.get(), 6, line);
     }
     fields.push_back(std::move(row));
@@ -246,14 +250,21 @@ void SubfileControlPage::writeFlag(FlagRow& row) {
 
 void SubfileControlPage::writeEndOption() {
   ND_Keyword* end = control.findKeyword(TK_SFLEND);
-  const unsigned long chosen = endOption.selection();
-  const char* option = chosen < std::size(kEndOptions) ? kEndOptions[chosen] : "";
-  if (!end || parametersOf(end) == option) return;
-  writeParameterText(end, option);
+  // The value as the entry shows it: an item chosen or a text typed.
+  IString option = endOption.text();
+  option.strip();
+  option.upperCase();
+  if (!end || parametersOf(end) == option.str()) return;
+  writeParameterText(end, option.str().c_str());
 }
 
 int SubfileControlPage::focusLost(IWindow* c) {
   if (updating) return 0;
+  if (c == &endOption) {
+    UndoStep step;
+    writeEndOption();
+    return 1;
+  }
   for (ReturnRow& row : returns)
     if (c == row.names.get()) {
       if (row.box->isSelected()) writeReturn(row);
@@ -315,6 +326,16 @@ void SubfileControlPage::writeField(FieldRow& row) {
   };
   row.names->enable(row.box->isSelected());
   if (!row.box->isSelected() || !name.length()) {
+    if (!row.box->isSelected()) {
+      // Cleared: no name shows; the record number's value starts again
+      // from its first item and its message goes.
+      Guard guard(updating);
+      row.names->setText(IString());
+      if (row.option) {
+        row.option->select(0);
+        clearPageMessage();
+      }
+    }
     if (had) FieldNode(had).deleteKeywords(row.token);
     if (row.option) row.option->enable(false);
     return;
@@ -394,8 +415,6 @@ void SubfileControlPage::show() {
     if (key) {
       row.kind->select(attention ? 0 : 1);
       row.number->spinTo(key);
-    } else if (row.kind->selection() == IBaseListControl::notFound) {
-      row.kind->select(1);
     }
     row.kind->enable(keyword != nullptr);
     row.number->enable(keyword != nullptr);
@@ -405,9 +424,15 @@ void SubfileControlPage::show() {
     row.box->select(keyword != nullptr);
     if (row.indicators) row.indicators->enable(keyword != nullptr);
     if (row.token == TK_SFLEND) {
+      // A value that is no item of the list shows as the entry's text.
       const std::string option = parametersOf(keyword);
-      for (unsigned long i = 0; i < std::size(kEndOptions); ++i)
-        if (option == kEndOptions[i]) endOption.select(i);
+      const unsigned long at = endOption.locateText(IString(option));
+      if (at != IBaseListControl::notFound) {
+        endOption.select(at);
+      } else {
+        endOption.deselectAll();
+        endOption.setText(IString(option));
+      }
       endOption.enable(keyword != nullptr);
     }
   }
@@ -415,11 +440,12 @@ void SubfileControlPage::show() {
     ND_Field* carrier = carrierOf(row);
     row.box->select(carrier != nullptr);
     row.names->enable(carrier != nullptr);
-    if (carrier) {
-      const unsigned long at = row.names->locateText(FieldNode(carrier).name());
-      if (at == IBaseListControl::notFound) row.names->select(row.names->addAsLast(FieldNode(carrier).name()));
-      else row.names->select(at);
-    }
+    // The list follows the record's fields as they are now.
+    fillNames(row);
+    const IString name = carrier ? FieldNode(carrier).name() : IString();
+    const unsigned long at = row.names->locateText(name);
+    if (carrier && at != IBaseListControl::notFound) row.names->select(at);
+    else row.names->setText(name);
     if (row.option) {
       const std::string option = carrier ? parametersOf(FieldNode(carrier).findKeyword(row.token)) : std::string();
       for (unsigned long i = 0; i < std::size(kRecordNumberOptions); ++i)
@@ -428,6 +454,15 @@ void SubfileControlPage::show() {
     }
   }
   updating = 0;
+}
+
+void SubfileControlPage::fillNames(FieldRow& row) {
+  row.names->removeAll();
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    if (row.token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field))
+      row.names->addAsLast(field.name());
+  }
 }
 
 int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {

@@ -121,6 +121,8 @@ class PLAT_TEST_EXPORT SubfileControlPage : public PropertyPage {
     std::unique_ptr<IComboBox> option;  // SFLRCDNBR only
   };
   void show();
+  // The record's fields that can carry the row's keyword, as its list.
+  void fillNames(FieldRow& row);
   // The SFLROLVAL or SFLRCDNBR field name left: checked, then written (the
   // field renamed, made or given the keyword); 0 for other controls.
   int fieldNameEntered(IWindow* control);
