@@ -1778,6 +1778,9 @@ TEST_F(PropertiesWindowTest, TheSubfilePageFollowsTheRecordAndTakesTypedEndValue
     EXPECT_FALSE(keys->box(id).isSelected());
     EXPECT_EQ(keys->list(id + 1).selection(), 0u) << "CA first";
   }
+  // The return fields offer the names they would make.
+  EXPECT_EQ(keys->returnName(0).text().str(), "$NEW$CRRN$");
+  EXPECT_EQ(keys->returnName(1).text().str(), "$NEW$MODE$");
   const auto control = [this] {
     const std::string written = source();
     const size_t from = written.find("R CTRCTL");
