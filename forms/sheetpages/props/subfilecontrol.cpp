@@ -8,7 +8,7 @@
 
 namespace {
 constexpr unsigned long kIndicatorsButtonLabel = 11590;
-constexpr unsigned long kSubfileKeywordsHelp = 28051;
+constexpr unsigned long kSubfileKeywordsHelp = 28051, kIndicatorsBitmap = 338;
 const char* const kEndOptions[] = {"", "*PLUS", "*MORE", "*SCRBAR", "*SCRBAR(*SCRBAR)", "*SCRBAR(*PLUS)", "*SCRBAR(*MORE)"};
 const char* const kRecordNumberOptions[] = {"", "CURSOR", "*TOP"};
 
@@ -77,6 +77,7 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     FlagRow& made = flags.back();
     made.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, &group, this,
                                                     IRectangle(), pageText(kIndicatorsButtonLabel));
+    made.indicators->setBitmap(IResourceId(kIndicatorsBitmap, designerResources()));
     group.addToCell(made.indicators.get(), buttonColumn, at.row);
     setFlyOverText(*made.indicators, indicatorsFlyOverText);
   };
@@ -113,7 +114,9 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   field(TK_SFLRCDNBR, recordNumberId, 10889, numberGroup, 4);
   for (FieldRow& row : fields) nameKeys.watch(*row.names);
   for (ReturnRow& row : returns) nameKeys.watch(*row.names);
-  flagGroup.setColumnWidth(3, 7);
+  // The room a group has beyond its cells goes to its last names.
+  keyGroup.setColumnWidth(4, 7).setColumnWidth(8, 0, true);
+  flagGroup.setColumnWidth(3, 7).setColumnWidth(5, 0, true);
   endGroup.setColumnWidth(5, 0, true);
   numberGroup.setColumnWidth(3, 7).setColumnWidth(4, 0, true);
   unsigned long row = 2;

@@ -1778,6 +1778,13 @@ TEST_F(PropertiesWindowTest, TheSubfilePageFollowsTheRecordAndTakesTypedEndValue
     EXPECT_FALSE(keys->box(id).isSelected());
     EXPECT_EQ(keys->list(id + 1).selection(), 0u) << "CA first";
   }
+  // The indicator buttons show their bitmap; their text stays their name.
+  for (unsigned long id : {747ul, 749ul, 751ul, 757ul}) {
+    auto* button = dynamic_cast<IPushButton*>(keys->windowWithId(id));
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_TRUE(button->hasBitmap()) << id;
+    EXPECT_FALSE(button->text().str().empty()) << id;
+  }
   // The return fields offer the names they would make.
   EXPECT_EQ(keys->returnName(0).text().str(), "$NEW$CRRN$");
   EXPECT_EQ(keys->returnName(1).text().str(), "$NEW$MODE$");
