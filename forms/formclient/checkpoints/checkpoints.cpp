@@ -20,7 +20,7 @@ namespace {
 
 constexpr unsigned kNoCheckpoints = 24937;
 constexpr unsigned kCheckpointUnreadable = 24539;
-constexpr unsigned kStandardKindText = 11337, kUserKindText = 11338;
+constexpr unsigned kUserKindText = 11337, kStandardKindText = 11338;
 constexpr unsigned kHeadingName = 10237, kHeadingDate = 10080, kHeadingTime = 11332, kHeadingKind = 11339;
 constexpr unsigned kButtonTexts[] = {28052, 28240, 28249};
 

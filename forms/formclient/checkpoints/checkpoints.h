@@ -46,7 +46,7 @@ class PLAT_TEST_EXPORT CheckpointContainer : public IContainerControl, public IC
  public:
   static constexpr unsigned long kHelpPanel = 28082;
   // The icons of the two kinds: the design's own checkpoints, the user's.
-  static constexpr unsigned long kDesignIcon = 204, kUserIcon = 205;
+  static constexpr unsigned long kUserIcon = 204, kDesignIcon = 205;
   // What the name column adds to a text's width (the icon and its margin).
   static constexpr unsigned long kIconRoom = 40;
   CheckpointContainer(unsigned long id, IWindow* parent, const IRectangle& rect, SourceFilex& source);

@@ -398,8 +398,22 @@ int NodeWebSettingsPage::update(MNotifier::ChangeId change, MNotifier::MNotifica
   const bool shown = (change >= 1027 && change <= 1029) || (change >= 1062 && change <= 1065) ||
                      (change >= 1070 && change <= 1078) || change == changeid::kDescendChanged;
   if (!shown) return 0;
-  if (panel_) panel_->refresh();
+  // A field whose usage changed gets its list filled again: the settings
+  // the new usage has no use for go and those it had before come back.
+  const char usage = usageNow();
+  auto* fieldView = dynamic_cast<FieldWebSettingsView*>(panel_.get());
+  if (fieldView && usage != usage_) {
+    usage_ = usage;
+    fieldView->fill(1);
+  } else if (panel_) {
+    panel_->refresh();
+  }
   return 1;
+}
+
+char NodeWebSettingsPage::usageNow() const {
+  if (!node_ || node_->nodeType != NT_FIELD) return 'N';
+  return FieldNode(reinterpret_cast<ND_Field*>(node_)).fieldUsage();
 }
 
 IObserver& NodeWebSettingsPage::dispatchNotificationEvent(const INotificationEvent& event) {
@@ -428,7 +442,9 @@ void NodeWebSettingsPage::showNode(anynode* node) {
   if (panel_) removeFromCell(panel_.get());
   panel_.reset();
   if (node != node_ || !watch_.active()) watch_.watch(node, *this);
+  const bool another = node != node_;
   node_ = node;
+  if (another) usage_ = usageNow();
   // A logically deleted node has no settings to show.
   if (!node || (node->nodeFlags & ND_DROPPED)) return;
   switch (node->nodeType) {
@@ -441,9 +457,15 @@ void NodeWebSettingsPage::showNode(anynode* node) {
       if (kind != REC_SFL && kind != REC_SFLMSG) panel_ = std::make_unique<RecordWebSettingsView>(this, this, record);
       break;
     }
-    case NT_FIELD:
-      panel_ = std::make_unique<FieldWebSettingsView>(this, this, new FieldNode(reinterpret_cast<ND_Field*>(node)));
+    case NT_FIELD: {
+      // Made again for the same field (the tab came back), the view starts
+      // from the usage the page saw last, so a change made meanwhile counts.
+      auto view = std::make_unique<FieldWebSettingsView>(this, this, new FieldNode(reinterpret_cast<ND_Field*>(node)));
+      view->startFromUsage(usage_);
+      usage_ = usageNow();
+      panel_ = std::move(view);
       break;
+    }
     default:
       break;
   }

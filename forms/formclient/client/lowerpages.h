@@ -224,4 +224,8 @@ class PLAT_TEST_EXPORT NodeWebSettingsPage : public EditablePage, public LowerPa
   int enabled_ = 0;
   std::unique_ptr<WebSettingsView> panel_;
   ShownNodeWatch watch_;
+  // The usage the shown field had when its view last saw it ('N': no field).
+  char usage_ = 'N';
+  // The shown field's usage now, 'N' for any other node.
+  char usageNow() const;
 };

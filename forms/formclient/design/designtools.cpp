@@ -428,6 +428,7 @@ DesignToolBar::DesignToolBar(DesignPage& owner, IWindow* parent, bool printerFil
 }
 
 DesignToolBar::~DesignToolBar() {
+  nameEntries.reset();
   if (popUpPanel) ICommandHandler::stopHandlingEventsFor(popUpPanel.get());
   if (attributeButtons) ICommandHandler::stopHandlingEventsFor(attributeButtons.get());
   ISelectHandler::stopHandlingEventsFor(this);
@@ -558,6 +559,7 @@ int DesignToolBar::build() {
     small(renameButton, "Ren", 6, 2);
     combo(recordCombo, 115, 5, 2, 1, IComboBox::dropDown);
     combo(objectCombo, 84, 10, 2, 4, IComboBox::dropDown);
+    nameEntries = std::make_unique<NameEntries>(*this);
     small(objectRenameButton, "Ren", 14, 2);
     combo(indicatorCombo, 157, 5, 4, 4, IComboBox::readOnlyDropDown);
     combo(shiftCombo, 31, 14, 4, 2, IComboBox::readOnlyDropDown);
@@ -916,6 +918,26 @@ bool DesignToolBar::command(ICommandEvent& event) {
 bool DesignToolBar::edit(IControlEvent& event) {
   if (refreshing) return false;
   const unsigned long id = event.controlId();
+  if (id == recordCombo || id == objectCombo) {
+    // A new name is checked as it is typed: one another item holds, or one
+    // the rules refuse, is told of with a sound. A choice from the list
+    // (the chosen item's text) is no typing.
+    bool told = false;
+    guardedHandler([&] {
+      IComboBox& box = *combo(id);
+      if (box.isEntryReadOnly()) return;
+      const IString name = typedName(box.text());
+      if (!name.length() || name == shownName(id)) return;
+      const unsigned long holder = box.locateText(name);
+      if (holder != IBaseListControl::notFound && holder == box.selection()) return;
+      const unsigned refusal = holder != IBaseListControl::notFound ? 24018u : nameRefusal(id, name);
+      if (!refusal) return;
+      showDesignerMessage(refusal);
+      makeSound(informationSound);
+      told = true;
+    });
+    return told;
+  }
   if (id != lengthField && id != decimalsField) return false;
   guardedHandler([&] {
     if (!current) return;
@@ -1015,31 +1037,53 @@ void DesignToolBar::stopTooltips(IFlyOverHelpHandler& handler) {
   handler.stopHandlingEventsFor(attributeButtons.get());
 }
 
+IString DesignToolBar::typedName(const IString& typed) {
+  IString name(typed);
+  name.strip();
+  name.upperCase();
+  return name;
+}
+
+IString DesignToolBar::shownName(unsigned long id) {
+  if (id == recordCombo) {
+    DesignModel* model = page.model();
+    ND_Record* record = model ? model->currentRecord() : nullptr;
+    return record ? RecordNode(record).name() : IString();
+  }
+  if (!current || !current->item || current->kind != DesignGraphic::field) return IString();
+  return FieldNode(static_cast<ND_Field*>(current->item)).name();
+}
+
+unsigned DesignToolBar::nameRefusal(unsigned long id, const IString& name) {
+  // A name of the host's rules that no other record of the file has.
+  if (id == recordCombo) return static_cast<unsigned>(recordNameCheck->validate(name));
+  if (!current || !current->item || current->kind != DesignGraphic::field) return 0;
+  FieldNode node(static_cast<ND_Field*>(current->item));
+  unsigned refusal = 0;
+  if (node.isNameValid(name, &refusal)) node.isNameUnique(name, &refusal);
+  return refusal;
+}
+
 int DesignToolBar::renameRecord(const IString& typed) {
   DesignModel* model = page.model();
   ND_Record* record = model ? model->currentRecord() : nullptr;
   if (!record) return 0;
   RecordNode node(record);
-  std::string name = typed.str();
-  const size_t first = name.find_first_not_of(' ');
-  name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
-  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const std::string old = node.name().str();
-  if (name.empty() || name == old) {
+  const IString name = typedName(typed);
+  const IString old = node.name();
+  if (!name.length() || name == old) {
     // An emptied entry shows the name again, with a sound.
-    combo(recordCombo)->setText(IString(old));
-    if (name.empty()) makeSound(informationSound);
+    combo(recordCombo)->setText(old);
+    if (!name.length()) makeSound(informationSound);
     return name == old ? 1 : 0;
   }
-  // A name of the host's rules that no other record of the file has.
-  const auto refusal = static_cast<unsigned>(recordNameCheck->validate(IString(name)));
-  if (refusal) {
+  if (const unsigned refusal = nameRefusal(recordCombo, name)) {
     showDesignerMessage(refusal);
     makeSound(informationSound);
-    combo(recordCombo)->setText(IString(old));
+    combo(recordCombo)->setText(old);
     return 0;
   }
-  node.setName(IString(name), 1);
+  node.setName(name, 1);
   selectionChanged(current);
   return 1;
 }
@@ -1059,18 +1103,14 @@ bool DesignToolBar::enter(IControlEvent& event) {
 int DesignToolBar::renameField(const IString& typed) {
   if (!current || !current->item || current->kind != DesignGraphic::field) return 0;
   FieldNode node(static_cast<ND_Field*>(current->item));
-  IString name(typed);
-  name.strip();
-  name.upperCase();
+  const IString name = typedName(typed);
   const IString old = node.name();
   if (!name.length() || name == old) {
     combo(objectCombo)->setText(old);
     if (!name.length()) makeSound(informationSound);
     return name == old ? 1 : 0;
   }
-  unsigned refusal = 0;
-  if (node.isNameValid(name, &refusal)) node.isNameUnique(name, &refusal);
-  if (refusal) {
+  if (const unsigned refusal = nameRefusal(objectCombo, name)) {
     showDesignerMessage(refusal);
     makeSound(informationSound);
     combo(objectCombo)->setText(old);
@@ -1079,6 +1119,95 @@ int DesignToolBar::renameField(const IString& typed) {
   node.setName(name, 1);
   selectionChanged(current);
   return 1;
+}
+
+// The record and object combos with their entry fields: a key typed there
+// and the focus leaving them go to the tool bar. The box hands its keys and
+// focus on to its field; both are watched.
+struct DesignToolBar::NameEntries : IKeyboardHandler, IFocusHandler {
+  explicit NameEntries(DesignToolBar& bar) : bar(bar) {
+    for (unsigned long id : {recordCombo, objectCombo}) {
+      IComboBox* box = bar.combo(id);
+      entries.push_back({id, box, std::make_unique<IEntryField>(*box)});
+      for (IWindow* w : {static_cast<IWindow*>(box), static_cast<IWindow*>(entries.back().field.get())}) {
+        IKeyboardHandler::handleEventsFor(w);
+        IFocusHandler::handleEventsFor(w);
+      }
+    }
+  }
+  ~NameEntries() override {
+    for (Entry& e : entries)
+      for (IWindow* w : {static_cast<IWindow*>(e.box), static_cast<IWindow*>(e.field.get())}) {
+        IFocusHandler::stopHandlingEventsFor(w);
+        IKeyboardHandler::stopHandlingEventsFor(w);
+      }
+  }
+  bool characterKeyPress(IKeyboardEvent& event) override {
+    for (const Entry& e : entries) {
+      if (event.window() != e.box && event.window() != e.field.get()) continue;
+      // A selected text is replaced: the character goes where it starts.
+      const long start = e.field->selectionStart();
+      return bar.nameKey(e.id, event.character(), start >= 0 ? start : static_cast<long>(e.field->cursorPosition()));
+    }
+    return false;
+  }
+  bool lostFocus(IControlEvent& event) override {
+    for (const Entry& e : entries)
+      if (event.window() == e.box || event.window() == e.field.get()) bar.nameLeft(e.id);
+    return false;
+  }
+  struct Entry {
+    unsigned long id;
+    IComboBox* box;
+    std::unique_ptr<IEntryField> field;
+  };
+  DesignToolBar& bar;
+  std::vector<Entry> entries;
+};
+
+bool DesignToolBar::nameKey(unsigned long id, unsigned long character, long position) {
+  if (refreshing || character > 0xFF) return false;
+  bool consumed = false;
+  guardedHandler([&] {
+    IComboBox& box = *combo(id);
+    const auto typed = static_cast<char>(character);
+    if (!box.isEntryReadOnly()) {
+      // A character no name may hold there is not typed (record and field
+      // names follow the same rules).
+      consumed = recordNameCheck->validateKeyPress(typed, position) != 0;
+      return;
+    }
+    // Type-ahead: the next item after the shown one that begins with the
+    // character (either case), from the top when none follows; chosen as
+    // a choice from the list is.
+    consumed = true;
+    const unsigned long count = box.count();
+    if (!count) return;
+    const unsigned long shown = box.selection() != IBaseListControl::notFound ? box.selection()
+                                                                             : box.locateText(box.text());
+    const auto begins = [&](unsigned long i) {
+      const IString item = box.itemText(i);
+      return item.length() && std::toupper(static_cast<unsigned char>(item.c_str()[0])) ==
+                                  std::toupper(static_cast<unsigned char>(typed));
+    };
+    const unsigned long from = shown == IBaseListControl::notFound ? 0 : shown + 1;
+    for (unsigned long n = 0; n < count; ++n) {
+      const unsigned long i = (from + n) % count;
+      if (!begins(i)) continue;
+      if (i != shown) box.select(i);
+      return;
+    }
+  });
+  return consumed;
+}
+
+void DesignToolBar::nameLeft(unsigned long id) {
+  if (refreshing || !built || combo(id)->isEntryReadOnly()) return;
+  // The name typed is taken as Enter takes it.
+  guardedHandler([&] {
+    if (id == recordCombo) renameRecord(combo(recordCombo)->text());
+    else renameField(combo(objectCombo)->text());
+  });
 }
 
 bool DesignToolBar::selected(IControlEvent& event) {

@@ -171,6 +171,8 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   int renameRecord(const IString& typed);
   // The same for the selected field (24453 not valid, 24018 taken).
   int renameField(const IString& typed);
+  // A naming combo's entry as a name: blanks around it gone, upper-cased.
+  static IString typedName(const IString& typed);
   // Shows the colour pop-up (made on first use), or brings it to the front
   // when it is open.
   void showColors();
@@ -226,6 +228,17 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   // The last value each number field showed or took.
   std::map<unsigned long, long> remembered;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
+
+  // The name the record or object combo shows for its object, and the
+  // message that refuses a new one for it (0: the name is taken).
+  IString shownName(unsigned long id);
+  unsigned nameRefusal(unsigned long id, const IString& name);
+  // The naming combos' entry fields: their keys and the focus leaving them.
+  struct NameEntries;
+  friend struct NameEntries;
+  bool nameKey(unsigned long id, unsigned long character, long position);
+  void nameLeft(unsigned long id);
+  std::unique_ptr<NameEntries> nameEntries;  // goes before the combos
 };
 
 // The palette and tool bar of a display file's page and of a printer file's.

@@ -124,6 +124,8 @@ class PLAT_TEST_EXPORT FieldWebSettingsView : public WebSettingsView {
   // The field's usage changed since it was last seen: its settings are
   // saved under the old usage and the new usage's are brought back.
   void usageChanged();
+  // The usage the next fill compares the field's usage with.
+  void startFromUsage(char usage) { lastUsage_ = usage; }
   WebSettingsTables& savedSettings() { return saved_; }
 
  protected:

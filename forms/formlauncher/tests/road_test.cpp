@@ -920,6 +920,69 @@ TEST(DesignerRoad, TheSourcePagesVerifyWritesTheListingTheListingPageShows) {
     EXPECT_EQ(entry.path().filename(), "CUSTLIST.dds") << entry.path();
 }
 
+// The record combo of the design page's tool bar: in the rename mode a
+// character no name may hold is not typed, a name another record has is
+// told of while typed, and the name is taken when the focus leaves; out of
+// it a letter moves to the next record that begins with it.
+TEST(DesignerRoad, TheRecordCombosNameIsCheckedAsTypedAndTakenWhenTheFocusLeaves) {
+  testsupport::FreshAccount account("designer-recordcombo");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds - Display File Designer\n"
+                                                 "double CUSTSFL\n"
+                                                 "wait 300\n"
+                                                 "click CUSTSFL\n"
+                                                 "key Ctrl+A\n"
+                                                 "type cust new\n"
+                                                 "dump\n"
+                                                 "key Tab\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "click CUSTNEW\n"
+                                                 "key Ctrl+A\n"
+                                                 "type custctl\n"
+                                                 "expect A field of this name or alias exists already.\n"
+                                                 "key Tab\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "click [Ren]\n"
+                                                 "wait 200\n"
+                                                 "click CUSTNEW\n"
+                                                 "key c\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "key c\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "key c\n"
+                                                 "wait 300\n"
+                                                 "click Ren\n"
+                                                 "wait 200\n"
+                                                 "click CUSTCTL\n"
+                                                 "key Ctrl+A\n"
+                                                 "type ctlnew\n"
+                                                 "key Tab\n"
+                                                 "wait 300\n"
+                                                 "dump\n"
+                                                 "menu File > Save\n"
+                                                 "wait 300\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The record combo is the tool bar's box 115 wide; what each dump shows in it.
+  std::vector<std::string> shown;
+  const std::regex box("QComboBox \"\" \"([^\"]*)\" enabled [0-9]+,[0-9]+ 115x");
+  for (auto it = std::sregex_iterator(run.out.begin(), run.out.end(), box); it != std::sregex_iterator(); ++it)
+    shown.push_back((*it)[1]);
+  EXPECT_EQ(shown, (std::vector<std::string>{"custnew", "CUSTNEW", "CUSTNEW", "CUSTCTL", "CUSTNEW", "CTLNEW"}))
+      << "the blank is not typed; Tab renames; a taken name is refused; c moves on and wraps; the record it "
+         "moved to is the current one, renamed";
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("R CUSTNEW"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("R CTLNEW"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("R CUSTSFL"), std::string::npos) << saved;
+}
+
 }  // namespace
 
 // An option the designer does not know is its own box, before the frame,

@@ -8,6 +8,7 @@
 
 namespace {
 constexpr unsigned long kIndicatorsButtonLabel = 11590;
+constexpr unsigned long kSubfileKeywordsHelp = 28051, kIndicatorsBitmap = 338;
 const char* const kEndOptions[] = {"", "*PLUS", "*MORE", "*SCRBAR", "*SCRBAR(*SCRBAR)", "*SCRBAR(*PLUS)", "*SCRBAR(*MORE)"};
 const char* const kRecordNumberOptions[] = {"", "CURSOR", "*TOP"};
 
@@ -23,76 +24,108 @@ int keyOf(unsigned token, int& attention) {
 }  // namespace
 
 SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
-    : PropertyPage(pageid::subfile, parent), control(control), endOption(endOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+    : PropertyPage(pageid::subfile, parent),
+      control(control),
+      keyGroup(kwWidget::nextWindowId(), this, this),
+      flagGroup(kwWidget::nextWindowId(), this, this),
+      endGroup(kwWidget::nextWindowId(), this, this),
+      numberGroup(kwWidget::nextWindowId(), this, this) {
+  helpId_ = kSubfileKeywordsHelp;
   struct Named {
     tokens token;
     unsigned long id;
-    const char* name;
+    unsigned long text;  // the check box's label
   };
-  const Named keyIds[] = {{TK_SFLDROP, dropId, "SFLDROP"}, {TK_SFLENTER, enterId, "SFLENTER"}, {TK_SFLFOLD, foldId, "SFLFOLD"}};
-  unsigned long line = 2;
-  for (const auto& [token, id, name] : keyIds) {
-    KeyRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
-               std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown),
-               std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, this, 2, 1, 24, 1)};
+  // The controls are made in the order the page takes them (the tab order):
+  // the command keys and SFLRNA, then the clearing flags with the return
+  // and roll fields beside them, SFLEND, and the record number.
+  struct Place {
+    unsigned long column, row;
+  };
+  const Named keyIds[] = {{TK_SFLDROP, dropId, 10881}, {TK_SFLENTER, enterId, 10883}, {TK_SFLFOLD, foldId, 10885}};
+  const Place keyPlaces[] = {{1, 1}, {5, 1}, {1, 3}};
+  for (size_t n = 0; n < std::size(keyIds); ++n) {
+    const auto& [token, id, text] = keyIds[n];
+    const Place at = keyPlaces[n];
+    KeyRow row{token, std::make_unique<ICheckBox>(id, &keyGroup, this, IRectangle(), pageText(text)),
+               std::make_unique<IComboBox>(id + 1, &keyGroup, this, IRectangle(), IComboBox::readOnlyDropDown),
+               std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, &keyGroup, 2, 1, 24, 1)};
     row.kind->addAsLast(IString("CA"));
     row.kind->addAsLast(IString("CF"));
+    row.kind->select(0);
     setFlyOverText(*row.kind, kCommandKeyFlyOver);
     setFlyOverText(*row.number, kCommandKeyFlyOver);
     if (token == TK_SFLFOLD) setFlyOverText(*row.box, kFoldFlyOver);
     sizeSpin(*row.number, 2);
     relay.watch(row.number.get());
-    addToCell(row.box.get(), 2, line);
-    addToCell(row.kind.get(), 4, line);
-    addToCell(row.number.get(), 6, line);
+    keyGroup.addToCell(row.box.get(), at.column, at.row);
+    keyGroup.addToCell(row.kind.get(), at.column + 1, at.row);
+    keyGroup.addToCell(row.number.get(), at.column + 2, at.row);
     keys.push_back(std::move(row));
-    ++line;
   }
-  const Named flagIds[] = {{TK_SFLRNA, rnaId, "SFLRNA"}, {TK_SFLCLR, clearId, "SFLCLR"}, {TK_SFLDLT, deleteId, "SFLDLT"},
-                           {TK_SFLINZ, initializeId, "SFLINZ"}, {TK_SFLEND, endId, "SFLEND"}};
-  ++line;
-  for (const auto& [token, id, name] : flagIds) {
-    FlagRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)), nullptr};
-    addToCell(row.box.get(), 2, line);
-    if (token != TK_SFLRNA) {
-      row.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, this, this,
-                                                     IRectangle(), pageText(kIndicatorsButtonLabel));
-      addToCell(row.indicators.get(), 6, line);
-      setFlyOverText(*row.indicators, indicatorsFlyOverText);
-    }
+  const auto flag = [this](tokens token, unsigned long id, unsigned long text, IMultiCellCanvas& group, Place at,
+                           unsigned long buttonColumn) {
+    FlagRow row{token, std::make_unique<ICheckBox>(id, &group, this, IRectangle(), pageText(text)), nullptr};
+    group.addToCell(row.box.get(), at.column, at.row);
     flags.push_back(std::move(row));
-    ++line;
-  }
-  for (const char* option : kEndOptions) endOption.addAsLast(IString(option));
-  addToCell(&endOption, 4, line - 1);
-  const Named fieldIds[] = {{TK_SFLRCDNBR, recordNumberId, "SFLRCDNBR"}, {TK_SFLROLVAL, rollValueId, "SFLROLVAL"}};
-  ++line;
-  for (const auto& [token, id, name] : fieldIds) {
+    if (!buttonColumn) return;
+    // SFLEND's value box goes between its switch and its button.
+    if (token == TK_SFLEND) {
+      endOption = std::make_unique<IComboBox>(endOptionId, &group, this, IRectangle(), IComboBox::dropDown);
+      group.addToCell(endOption.get(), at.column + 1, at.row);
+    }
+    FlagRow& made = flags.back();
+    made.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, &group, this,
+                                                    IRectangle(), pageText(kIndicatorsButtonLabel));
+    made.indicators->setBitmap(IResourceId(kIndicatorsBitmap, designerResources()));
+    group.addToCell(made.indicators.get(), buttonColumn, at.row);
+    setFlyOverText(*made.indicators, indicatorsFlyOverText);
+  };
+  flag(TK_SFLRNA, rnaId, 10879, keyGroup, {5, 3}, 0);
+  flag(TK_SFLCLR, clearId, 10880, flagGroup, {1, 1}, 2);
+  flag(TK_SFLDLT, deleteId, 10882, flagGroup, {1, 3}, 2);
+  flag(TK_SFLINZ, initializeId, 10884, flagGroup, {1, 5}, 2);
+  addReturnRows();
+  const auto field = [this](tokens token, unsigned long id, unsigned long text, IMultiCellCanvas& group,
+                            unsigned long namesColumn) {
     // The field's name is chosen from the candidates or typed.
-    FieldRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
-                 std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::dropDown), nullptr};
+    FieldRow row{token, std::make_unique<ICheckBox>(id, &group, this, IRectangle(), pageText(text)), nullptr, nullptr};
+    const unsigned long boxColumn = token == TK_SFLRCDNBR ? 1 : 4;
+    group.addToCell(row.box.get(), boxColumn, token == TK_SFLRCDNBR ? 1 : 5);
+    if (token == TK_SFLRCDNBR) {
+      row.option = std::make_unique<IComboBox>(recordNumberOptionId, &group, this, IRectangle(), IComboBox::readOnlyDropDown);
+      for (const char* option : kRecordNumberOptions) row.option->addAsLast(IString(option));
+      row.option->select(0);
+      group.addToCell(row.option.get(), 2, 1);
+    }
+    row.names = std::make_unique<IComboBox>(id + 1, &group, this, IRectangle(), IComboBox::dropDown);
     row.names->setLimit(10);
     relay.watch(row.names.get());
-    for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
-      FieldNode field(static_cast<ND_Field*>(f));
-      if (token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field)) row.names->addAsLast(field.name());
-    }
-    addToCell(row.box.get(), 2, line);
-    addToCell(row.names.get(), 4, line);
-    if (token == TK_SFLRCDNBR) {
-      row.option = std::make_unique<IComboBox>(recordNumberOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
-      for (const char* option : kRecordNumberOptions) row.option->addAsLast(IString(option));
-      addToCell(row.option.get(), 6, line);
-    }
+    group.addToCell(row.names.get(), namesColumn, token == TK_SFLRCDNBR ? 1 : 5);
     fields.push_back(std::move(row));
-    ++line;
-  }
-  addReturnRows(line);
+  };
+  field(TK_SFLROLVAL, rollValueId, 10890, flagGroup, 5);
+  flag(TK_SFLEND, endId, 10887, endGroup, {1, 1}, 4);
+  // A value of the list is chosen, or another one typed.
+  for (const char* option : kEndOptions) endOption->addAsLast(IString(option));
+  endOption->select(0);
+  endOption->setLimit(10);
+  relay.watch(endOption.get());
+  field(TK_SFLRCDNBR, recordNumberId, 10889, numberGroup, 4);
   for (FieldRow& row : fields) nameKeys.watch(*row.names);
   for (ReturnRow& row : returns) nameKeys.watch(*row.names);
-  setColumnWidth(3, 10);
-  setColumnWidth(5, 10);
-  fillBeyond(6, line - 1);
+  // The room a group has beyond its cells goes to its last names.
+  keyGroup.setColumnWidth(4, 7).setColumnWidth(8, 0, true);
+  flagGroup.setColumnWidth(3, 7).setColumnWidth(5, 0, true);
+  endGroup.setColumnWidth(5, 0, true);
+  numberGroup.setColumnWidth(3, 7).setColumnWidth(4, 0, true);
+  unsigned long row = 2;
+  for (IMultiCellCanvas* group : {&keyGroup, &flagGroup, &endGroup, &numberGroup}) {
+    addToCell(group, 2, row, 6, 1);
+    row += 2;
+  }
+  setColumnWidth(1, 7).setColumnWidth(4, 7).setColumnWidth(8, 7).setColumnWidth(7, 0, true);
+  setRowHeight(1, 7).setRowHeight(9, 7);
 
   relay.onSelect = [this](IWindow* c) {
     if (updating) return 0;
@@ -112,7 +145,7 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
         writeFlag(row);
         return 1;
       }
-    if (c == &endOption) {
+    if (c == endOption.get()) {
       writeEndOption();
       return 1;
     }
@@ -186,14 +219,14 @@ ICheckBox& SubfileControlPage::box(unsigned long id) {
 }
 
 IComboBox& SubfileControlPage::list(unsigned long id) {
-  if (id == endOptionId) return endOption;
+  if (id == endOptionId) return *endOption;
   for (KeyRow& row : keys)
     if (row.kind->id() == id) return *row.kind;
   for (FieldRow& row : fields) {
     if (row.names->id() == id) return *row.names;
     if (row.option && row.option->id() == id) return *row.option;
   }
-  return endOption;
+  return *endOption;
 }
 
 ISpinButton& SubfileControlPage::keyNumber(unsigned long boxId) {
@@ -241,19 +274,26 @@ void SubfileControlPage::writeFlag(FlagRow& row) {
     control.deleteKeywords(row.token);
   }
   if (row.indicators) row.indicators->enable(row.box->isSelected());
-  if (row.token == TK_SFLEND) endOption.enable(row.box->isSelected());
+  if (row.token == TK_SFLEND) endOption->enable(row.box->isSelected());
 }
 
 void SubfileControlPage::writeEndOption() {
   ND_Keyword* end = control.findKeyword(TK_SFLEND);
-  const unsigned long chosen = endOption.selection();
-  const char* option = chosen < std::size(kEndOptions) ? kEndOptions[chosen] : "";
-  if (!end || parametersOf(end) == option) return;
-  writeParameterText(end, option);
+  // The value as the entry shows it: an item chosen or a text typed.
+  IString option = endOption->text();
+  option.strip();
+  option.upperCase();
+  if (!end || parametersOf(end) == option.str()) return;
+  writeParameterText(end, option.str().c_str());
 }
 
 int SubfileControlPage::focusLost(IWindow* c) {
   if (updating) return 0;
+  if (c == endOption.get()) {
+    UndoStep step;
+    writeEndOption();
+    return 1;
+  }
   for (ReturnRow& row : returns)
     if (c == row.names.get()) {
       if (row.box->isSelected()) writeReturn(row);
@@ -315,6 +355,16 @@ void SubfileControlPage::writeField(FieldRow& row) {
   };
   row.names->enable(row.box->isSelected());
   if (!row.box->isSelected() || !name.length()) {
+    if (!row.box->isSelected()) {
+      // Cleared: no name shows; the record number's value starts again
+      // from its first item and its message goes.
+      Guard guard(updating);
+      row.names->setText(IString());
+      if (row.option) {
+        row.option->select(0);
+        clearPageMessage();
+      }
+    }
     if (had) FieldNode(had).deleteKeywords(row.token);
     if (row.option) row.option->enable(false);
     return;
@@ -394,8 +444,6 @@ void SubfileControlPage::show() {
     if (key) {
       row.kind->select(attention ? 0 : 1);
       row.number->spinTo(key);
-    } else if (row.kind->selection() == IBaseListControl::notFound) {
-      row.kind->select(1);
     }
     row.kind->enable(keyword != nullptr);
     row.number->enable(keyword != nullptr);
@@ -405,21 +453,28 @@ void SubfileControlPage::show() {
     row.box->select(keyword != nullptr);
     if (row.indicators) row.indicators->enable(keyword != nullptr);
     if (row.token == TK_SFLEND) {
+      // A value that is no item of the list shows as the entry's text.
       const std::string option = parametersOf(keyword);
-      for (unsigned long i = 0; i < std::size(kEndOptions); ++i)
-        if (option == kEndOptions[i]) endOption.select(i);
-      endOption.enable(keyword != nullptr);
+      const unsigned long at = endOption->locateText(IString(option));
+      if (at != IBaseListControl::notFound) {
+        endOption->select(at);
+      } else {
+        endOption->deselectAll();
+        endOption->setText(IString(option));
+      }
+      endOption->enable(keyword != nullptr);
     }
   }
   for (FieldRow& row : fields) {
     ND_Field* carrier = carrierOf(row);
     row.box->select(carrier != nullptr);
     row.names->enable(carrier != nullptr);
-    if (carrier) {
-      const unsigned long at = row.names->locateText(FieldNode(carrier).name());
-      if (at == IBaseListControl::notFound) row.names->select(row.names->addAsLast(FieldNode(carrier).name()));
-      else row.names->select(at);
-    }
+    // The list follows the record's fields as they are now.
+    fillNames(row);
+    const IString name = carrier ? FieldNode(carrier).name() : IString();
+    const unsigned long at = row.names->locateText(name);
+    if (carrier && at != IBaseListControl::notFound) row.names->select(at);
+    else row.names->setText(name);
     if (row.option) {
       const std::string option = carrier ? parametersOf(FieldNode(carrier).findKeyword(row.token)) : std::string();
       for (unsigned long i = 0; i < std::size(kRecordNumberOptions); ++i)
@@ -428,6 +483,15 @@ void SubfileControlPage::show() {
     }
   }
   updating = 0;
+}
+
+void SubfileControlPage::fillNames(FieldRow& row) {
+  row.names->removeAll();
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    if (row.token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field))
+      row.names->addAsLast(field.name());
+  }
 }
 
 int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
@@ -459,20 +523,21 @@ int SubfileControlPage::isReturnFieldCandidate(const ReturnField& kind, FieldNod
              : 0;
 }
 
-void SubfileControlPage::addReturnRows(unsigned long& line) {
+void SubfileControlPage::addReturnRows() {
+  unsigned long line = 1;
   for (const ReturnField& kind : returnFields) {
     ReturnRow row{&kind,
-                  std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                              IString(keywordName(kind.token))),
-                  std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown)};
+                  std::make_unique<ICheckBox>(kwWidget::nextWindowId(), &flagGroup, this, IRectangle(),
+                                              pageText(kind.token == TK_SFLCSRRRN ? 10886 : 10888)),
+                  std::make_unique<IComboBox>(kwWidget::nextWindowId(), &flagGroup, this, IRectangle(), IComboBox::dropDown)};
     row.names->setLimit(10);
     setFlyOverText(*row.box, kind.token == TK_SFLCSRRRN ? kCursorRecordFlyOver : kModeFlyOver);
-    addToCell(row.box.get(), 2, line);
-    addToCell(row.names.get(), 4, line);
+    flagGroup.addToCell(row.box.get(), 4, line);
+    flagGroup.addToCell(row.names.get(), 5, line);
     relay.watch(row.box.get());
     relay.watch(row.names.get());
     returns.push_back(std::move(row));
-    ++line;
+    line += 2;
   }
   showReturns();
 }
@@ -544,7 +609,8 @@ void SubfileControlPage::showReturns() {
     }
     ND_Keyword* now = control.findKeyword(row.kind->token);
     row.box->select(now != nullptr);
-    std::string shown = now && now->firstParm ? parameterText(now->firstParm) : std::string();
+    // Without the keyword the name it would make is offered.
+    std::string shown = now && now->firstParm ? parameterText(now->firstParm) : std::string(now ? "" : row.kind->proposed);
     if (!shown.empty() && shown.front() == '&') shown.erase(0, 1);
     row.names->setText(IString(shown));
     row.names->enable(now != nullptr);

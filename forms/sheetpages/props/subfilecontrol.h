@@ -121,6 +121,8 @@ class PLAT_TEST_EXPORT SubfileControlPage : public PropertyPage {
     std::unique_ptr<IComboBox> option;  // SFLRCDNBR only
   };
   void show();
+  // The record's fields that can carry the row's keyword, as its list.
+  void fillNames(FieldRow& row);
   // The SFLROLVAL or SFLRCDNBR field name left: checked, then written (the
   // field renamed, made or given the keyword); 0 for other controls.
   int fieldNameEntered(IWindow* control);
@@ -133,10 +135,13 @@ class PLAT_TEST_EXPORT SubfileControlPage : public PropertyPage {
   void applyFieldKeyword(FieldRow& row);
   void writeField(FieldRow& row);
   RecordNode& control;
+  // The command keys and SFLRNA; the clearing flags and the return and roll
+  // fields; SFLEND; the record number. They hold the controls below.
+  IMultiCellCanvas keyGroup, flagGroup, endGroup, numberGroup;
   std::vector<KeyRow> keys;
   std::vector<FlagRow> flags;
   std::vector<FieldRow> fields;
-  IComboBox endOption;
+  std::unique_ptr<IComboBox> endOption;
   int updating = 0;
 
  public:
@@ -161,7 +166,7 @@ class PLAT_TEST_EXPORT SubfileControlPage : public PropertyPage {
     std::unique_ptr<ICheckBox> box;
     std::unique_ptr<IComboBox> names;
   };
-  void addReturnRows(unsigned long& line);
+  void addReturnRows();
   void writeReturn(ReturnRow& row);
   void showReturns();
   std::vector<ReturnRow> returns;

@@ -135,9 +135,11 @@ TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutACh
       ASSERT_NE(list, nullptr);
       const std::vector<IContainerObject*> rows = list->allObjects();
       ASSERT_EQ(rows.size(), 3u);
-      // The design's own checkpoints and the user's show their icons.
-      EXPECT_EQ(rows[0]->iconId(), CheckpointContainer::kDesignIcon);
-      EXPECT_EQ(rows[2]->iconId(), CheckpointContainer::kUserIcon);
+      // A user's checkpoint shows icon 204 and the kind "User"; the
+      // design's own ones icon 205 and "Standard".
+      EXPECT_EQ(rows[0]->iconId(), 205u);
+      EXPECT_EQ(rows[0]->columnText(3).str(), "Standard");
+      EXPECT_EQ(rows[2]->iconId(), 204u);
       EXPECT_EQ(rows[2]->columnText(3).str(), "User");
       auto* restore = dynamic_cast<IPushButton*>(frame.windowWithId(CheckpointListDialog::kRestore));
       ASSERT_NE(restore, nullptr);

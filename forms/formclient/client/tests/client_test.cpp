@@ -7,11 +7,13 @@
 #include <iterator>
 #include <memory>
 #include <set>
+#include <sstream>
 
 #include "platform/classlib/gui/imenu.h"
 #include "forms/formclient/client/room.h"
 #include "forms/formclient/source/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formclient/websettings/websettings.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/formshell/undostack.h"
@@ -1556,6 +1558,72 @@ TEST_F(ClientTest, TheLowerPagesFollowChangesAndDeletionOfTheShownNode) {
   pump();
   EXPECT_EQ(web->panel(), nullptr) << "the deleted field is not shown again";
   picture(*frame, "ordlin_field_deleted.png");
+}
+
+// A field's usage changed while its web settings are shown (or while the
+// tab is turned away): settings the new usage has no use for leave the
+// source, come back with the old usage, and a field left alone keeps its.
+TEST_F(ClientTest, AUsageChangeTakesTheWebSettingsOfTheOldUsageOutOfTheSource) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  ND_Field* ccusnm = field("LINCTL", "CCUSNM");
+  ASSERT_NE(cordno, nullptr);
+  ASSERT_NE(ccusnm, nullptr);
+  FieldNode order(cordno), customer(ccusnm);
+  buildLastWSNode(&order, 1, "order");
+  buildLastWSNode(&order, 12, "1 link");
+  buildLastWSNode(&customer, 12, "1 other");
+  LowerNotebook& lower = *client->rightLower();
+  auto* web = dynamic_cast<NodeWebSettingsPage*>(lower.pageWindow(1));
+  ASSERT_NE(web, nullptr);
+  lower.turnToPage(1);
+  pump();
+  selectInOutline(reinterpret_cast<anynode*>(cordno));
+  ASSERT_NE(web->panel(), nullptr);
+  const auto lists = [&](unsigned long id) {
+    const std::vector<unsigned long> ids = web->panel()->shownIds();
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+  };
+  EXPECT_TRUE(lists(1268));
+  const auto usage = [&](char to) {
+    FieldNode(cordno, nullptr, &CommonView::undoStack).setUsage(to);
+    pump();
+  };
+  // The setting lines the source writes after a field's own line.
+  const auto written = [&](const std::string& name) {
+    std::istringstream lines(source());
+    std::string line, found;
+    bool in = false;
+    while (std::getline(lines, line)) {
+      if (line.find("A*%%WB ") != std::string::npos) {
+        if (in) found += line.substr(line.find("%%WB ") + 5) + "\n";
+      } else {
+        in = line.find(" " + name + " ") != std::string::npos;
+      }
+    }
+    return found;
+  };
+  usage('I');
+  EXPECT_EQ(written("CORDNO"), "1 FLD order\n") << "the output-only setting leaves the source";
+  EXPECT_EQ(written("CCUSNM"), "12 FLD 1 other\n") << "a field whose usage stayed keeps its settings";
+  ASSERT_NE(web->panel(), nullptr);
+  EXPECT_FALSE(lists(1267));
+  EXPECT_FALSE(lists(1268));
+  usage('O');
+  EXPECT_EQ(written("CORDNO"), "1 FLD order\n12 FLD 1 link\n") << "the output usage brings its settings back";
+  EXPECT_TRUE(lists(1268));
+  // Changed while another tab is on top: the view made when the tab comes
+  // back still sees the change.
+  lower.turnToPage(0);
+  pump();
+  usage('I');
+  lower.turnToPage(1);
+  pump();
+  ASSERT_EQ(web->node(), reinterpret_cast<anynode*>(cordno));
+  ASSERT_NE(web->panel(), nullptr);
+  EXPECT_EQ(written("CORDNO"), "1 FLD order\n");
+  EXPECT_EQ(written("CCUSNM"), "12 FLD 1 other\n");
+  EXPECT_FALSE(lists(1268));
 }
 
 TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {

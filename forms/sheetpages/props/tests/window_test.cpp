@@ -1789,6 +1789,85 @@ TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
 
 namespace {
 
+// The subfile page as it opens and as the record changes under it: the
+// fixed lists start on their first item, SFLEND takes a value typed or
+// chosen and shows one that is no item, the field lists follow the
+// record's fields, and a cleared record-number switch empties its row.
+TEST_F(PropertiesWindowTest, TheSubfilePageFollowsTheRecordAndTakesTypedEndValues) {
+  open("dspf/CONTRACT.dds");  // CTRCTL: 32 SFLEND(*MORE), CRRN 4S 0H SFLRCDNBR(CURSOR)
+  showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
+  pump();
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  using P = SubfileControlPage;
+  EXPECT_EQ(keys->helpId(), 28051u);
+  for (unsigned long id : {P::dropId, P::enterId, P::foldId}) {
+    SCOPED_TRACE(id);
+    EXPECT_FALSE(keys->box(id).isSelected());
+    EXPECT_EQ(keys->list(id + 1).selection(), 0u) << "CA first";
+  }
+  // The indicator buttons show their bitmap; their text stays their name.
+  for (unsigned long id : {747ul, 749ul, 751ul, 757ul}) {
+    auto* button = dynamic_cast<IPushButton*>(keys->windowWithId(id));
+    ASSERT_NE(button, nullptr) << id;
+    EXPECT_TRUE(button->hasBitmap()) << id;
+    EXPECT_FALSE(button->text().str().empty()) << id;
+  }
+  // The return fields offer the names they would make.
+  EXPECT_EQ(keys->returnName(0).text().str(), "$NEW$CRRN$");
+  EXPECT_EQ(keys->returnName(1).text().str(), "$NEW$MODE$");
+  const auto control = [this] {
+    const std::string written = source();
+    const size_t from = written.find("R CTRCTL");
+    return written.substr(from, written.find(" R ", from + 8) - from);
+  };
+  IComboBox& end = keys->list(P::endOptionId);
+  const struct {
+    const char* typed;  // else the item chosen
+    const char* chosen;
+    const char* written;
+  } ends[] = {{"*xyz ", nullptr, "SFLEND(*XYZ)"},
+              {nullptr, "*SCRBAR(*SCRBAR)", "SFLEND(*SCRBAR(*SCRBAR))"},
+              {"*plus", nullptr, "SFLEND(*PLUS)"}};
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.written);
+    if (e.typed) {
+      end.setText(IString(e.typed));
+      leave(end);
+    } else {
+      end.select(end.locateText(IString(e.chosen)));
+    }
+    pump();
+    EXPECT_NE(control().find(e.written), std::string::npos) << control();
+  }
+  // A value that is no item shows as the entry's text when the page is shown anew.
+  end.setText(IString("*xyz"));
+  leave(end);
+  keys->refreshPage(1025, nullptr);
+  EXPECT_EQ(end.text().str(), "*XYZ");
+  EXPECT_EQ(end.selection(), IBaseListControl::notFound);
+
+  // SFLRCDNBR switched off: no name, the value back on its first item.
+  IComboBox& names = keys->list(P::recordNumberFieldId);
+  IComboBox& option = keys->list(P::recordNumberOptionId);
+  ASSERT_EQ(option.itemText(option.selection()).str(), "CURSOR");
+  keys->box(P::recordNumberId).click();
+  pump();
+  EXPECT_EQ(names.text().str(), "");
+  EXPECT_EQ(option.selection(), 0u);
+  EXPECT_EQ(control().find("SFLRCDNBR"), std::string::npos);
+  // Renamed elsewhere, the field is listed by its new name only; with no
+  // field carrying the keyword the entry stays empty.
+  FieldNode(field("CTRCTL", "CRRN"), nullptr, &CommonView::undoStack).setName(IString("CRRX"), 1);
+  pump();
+  keys->refreshPage(1025, nullptr);
+  std::vector<std::string> listed;
+  for (unsigned long i = 0; i < names.count(); ++i) listed.push_back(names.itemText(i).str());
+  EXPECT_EQ(listed, std::vector<std::string>{"CRRX"});
+  EXPECT_EQ(names.text().str(), "");
+  EXPECT_FALSE(names.isEnabled());
+}
+
 // Names typed for the record-number and roll-value fields: a new name
 // renames the field that carries the keyword; a field of the record that
 // cannot carry it is refused; with no such field one is made.

@@ -823,9 +823,15 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
     });
   });
 }
-IString IPushButton::text() const { return fromQ(widgetOf<QPushButton>(this)->text()); }
+IString IPushButton::text() const {
+  // A bitmap button keeps its text as its name.
+  const auto* button = widgetOf<QPushButton>(this);
+  return fromQ(button->icon().isNull() ? button->text() : button->accessibleName());
+}
 IPushButton& IPushButton::setText(const IString& text) {
-  widgetOf<QPushButton>(this)->setText(toQ(text));
+  auto* button = widgetOf<QPushButton>(this);
+  if (button->icon().isNull()) button->setText(toQ(text));
+  else button->setAccessibleName(toQ(text));
   return *this;
 }
 IPushButton& IPushButton::click() {
@@ -837,6 +843,17 @@ IPushButton& IPushButton::enableBorder(bool border) {
   return *this;
 }
 bool IPushButton::hasBorder() const { return !widgetOf<QPushButton>(this)->isFlat(); }
+IPushButton& IPushButton::setBitmap(const IResourceId& bitmapId) {
+  auto* button = widgetOf<QPushButton>(this);
+  const QPixmap picture = bitmapPicture(bitmapId);
+  if (picture.isNull()) return *this;
+  button->setIcon(QIcon(picture));
+  button->setIconSize(picture.size());
+  button->setAccessibleName(button->text());
+  button->setText(QString());
+  return *this;
+}
+bool IPushButton::hasBitmap() const { return !widgetOf<QPushButton>(this)->icon().isNull(); }
 IPushButton& IPushButton::setHelpButton(bool help) {
   helpButton_ = help;
   widgetOf<QPushButton>(this)->setFocusPolicy(help ? Qt::NoFocus : Qt::StrongFocus);

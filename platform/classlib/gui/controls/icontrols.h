@@ -288,6 +288,10 @@ public:
   // A button without its border draws its face flat.
   IPushButton& enableBorder(bool border = true);
   bool hasBorder() const;
+  // A bitmap button: the picture shows in place of the text (kept as the
+  // button's name). A library without the bitmap leaves the text showing.
+  IPushButton& setBitmap(const IResourceId& bitmapId);
+  bool hasBitmap() const;
 
 private:
   bool helpButton_ = false;
