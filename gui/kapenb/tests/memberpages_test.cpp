@@ -92,10 +92,10 @@ TEST_F(MemberPages, OcxMembersComeFromTheLiveControlAndNoneWithoutOne) {
   auto notebook = open(part.get());
   kapenb::PageDialog* page = turnTo(*notebook, nbid::properties::kPage);
   ASSERT_NE(page, nullptr);
-  const std::string properties = listed(page);
-  EXPECT_EQ(properties.substr(0, 6), "Value\t");
+  // Name and type text, not the values of the control's own property page.
+  EXPECT_EQ(listed(page), "Value\tNumeric;Caption\tString;BarColor\tNumeric;");
   controlOf<IRadioButton>(page, nbid::properties::kMethods)->click();
-  EXPECT_EQ(listed(page), "Step(long amount) : long;Reset() : void;");
+  EXPECT_EQ(listed(page), "Long Step( [in] Long amount );;VOID Reset(  );;");
   controlOf<IRadioButton>(page, nbid::properties::kEvents)->click();
   EXPECT_EQ(listed(page), "Change;");
 }
