@@ -82,6 +82,8 @@ TEST_F(MemberPages, OcxMembersComeFromTheLiveControlAndNoneWithoutOne) {
     kapenb::PageDialog* page = turnTo(*notebook, nbid::properties::kPage);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(listed(page), "") << "no live control";
+    // The type column stands 80 dialog units in, beyond the default stops.
+    EXPECT_GT(controlOf<IListBox>(page, nbid::properties::kItemsList)->tabStopPixels(), 80u);
     controlOf<IPushButton>(page, nbid::properties::kActivateButton)->click();  // does nothing
   }
   testsupport::TempDir dir("kapenbocx");

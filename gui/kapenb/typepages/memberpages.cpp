@@ -17,6 +17,7 @@ constexpr unsigned long kPropertiesChoice = nbid::properties::kProperties, kMeth
                         kEventsChoice = nbid::properties::kEvents, kMemberList = nbid::properties::kItemsList,
                         kShowControl = nbid::properties::kActivateButton;
 constexpr unsigned long kShowBeanText = nbtext::kShowBean;
+constexpr unsigned long kTypeColumn = 80;  // dialog units
 
 OcxControlLookup& ocxLookup() {
   static OcxControlLookup find;
@@ -88,6 +89,9 @@ public:
 
   MemberPage(CommonNotebook& notebook, const PageEntry& entry, Members members, std::function<void()> show)
       : PageDialog(notebook, entry), members_(std::move(members)), show_(std::move(show)) {
+    // A property's line is two columns: its name, and its type at the stop.
+    if (auto* list = dynamic_cast<IListBox*>(control(kMemberList)))
+      list->enableHorizontalScroll().setHorizontalExtent(IWindow::desktopRect().width()).setTabStops(kTypeColumn);
     if (auto* properties = dynamic_cast<IRadioButton*>(control(kPropertiesChoice))) properties->select();
     fillList();
     for (unsigned long id : {kPropertiesChoice, kMethodsChoice, kEventsChoice})
