@@ -473,7 +473,9 @@ void MenuManager::provideSelectedMenu(PWindow* part, RequesterType rt, QMenu& me
         sendMainWindowEvent(kMsgIsTemporaryProject, 0, 0, &temporary);
         if (temporary != 0 || part->isAdded(ev)) removeItem(menu, 16501);
         if (activeOpen) {
-          if (active->sizingFrame() && active->sizingFrame()->isMaximized())
+          // Maximized as the window's rectangle is the desktop's: the sizing
+          // frame only takes that rectangle, its own window state stays.
+          if (active->maximized())
             removeItems(menu, {16615, 16603, 16604});
           else
             removeItem(menu, 16614);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextEdit>
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -274,15 +275,17 @@ int TarsinKeyboardHandler::isValidBackSpaceForDecimal() {
 
 bool TarsinKeyboardHandler::moveToNextField() {
   QWidget* self = control_->impl().widget;
-  for (QWidget* w = self->nextInFocusChain(); w && w != self; w = w->nextInFocusChain()) {
-    if (!w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+  // The tab order's visible, enabled stops after this control, wrapping:
+  // the next edit (an entry field or a multi-line edit) takes the focus.
+  // Back at the control itself, it is the only one: the focus stays.
+  for (QWidget* w = self->nextInFocusChain(); w; w = w->nextInFocusChain()) {
+    if (w == self) return true;
+    if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
     auto* combo = qobject_cast<QComboBox*>(w);
-    if (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())) {
-      w->setFocus(Qt::TabFocusReason);
-      return true;
-    }
+    const bool edit = (qobject_cast<QLineEdit*>(w) && !qobject_cast<QComboBox*>(w->parentWidget())) ||
+                      qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QTextEdit*>(w);
     // A combination box takes the field exit when it has an entry field.
-    if (combo && combo->isEditable()) {
+    if (edit || (combo && combo->isEditable())) {
       w->setFocus(Qt::TabFocusReason);
       return true;
     }

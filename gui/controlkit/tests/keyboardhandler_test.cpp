@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "gui/controlkit/fields/regional.h"
 #include "platform/classlib/gui/classlibgui.h"
@@ -223,6 +225,61 @@ TEST_F(HostKeys, FieldExitMovesToTheNextEntryField) {
   field->setFocus();
   press(Qt::Key_Return);
   EXPECT_EQ(line()->window()->focusWidget(), next.impl().widget);
+}
+
+// Enter in a field-exit field goes to the next edit the tab order shows
+// (hidden fields and fields of a hidden page are no stops, a multi-line
+// edit is one); with none, the field keeps the focus. Either way the key
+// goes no further (the field does not see its Enter).
+TEST_F(HostKeys, FieldExitWalksTheVisibleEditsOfTheTabOrder) {
+  struct Case {
+    const char* name;
+    // Makes the controls after the field; answers the one to get the focus,
+    // null for the field itself.
+    std::function<IWindow*(IFrameWindow&, std::vector<std::unique_ptr<IWindow>>&)> after;
+  };
+  const Case cases[] = {
+      {"a hidden field, then a shown one",
+       [](IFrameWindow& f, auto& made) {
+         made.push_back(std::make_unique<IEntryField>(8101, &f));
+         made.back()->hide();
+         made.push_back(std::make_unique<IEntryField>(8102, &f));
+         return made.back().get();
+       }},
+      {"a field on a hidden page, then a shown one",
+       [](IFrameWindow& f, auto& made) {
+         made.push_back(std::make_unique<ICanvas>(8101, &f, &f, IRectangle(), ICanvas::noStyle));
+         made.push_back(std::make_unique<IEntryField>(8102, made.back().get()));
+         made.push_back(std::make_unique<IEntryField>(8103, &f));
+         return made.back().get();
+       }},
+      {"a multi-line edit",
+       [](IFrameWindow& f, auto& made) {
+         made.push_back(std::make_unique<IMultiLineEdit>(8101, &f));
+         return made.back().get();
+       }},
+      {"no other edit",
+       [](IFrameWindow& f, auto& made) -> IWindow* {
+         made.push_back(std::make_unique<IPushButton>(8101, &f, &f, IRectangle(), IString("OK")));
+         return nullptr;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    make(FieldAttrs::CHARACTER, 5, 0);
+    std::vector<std::unique_ptr<IWindow>> made;
+    IWindow* expected = c.after(*frame, made);
+    frame->show();
+    handler->setFieldExit(1);
+    field->setFocus();
+    int entered = 0;
+    QObject::connect(line(), &QLineEdit::returnPressed, [&] { ++entered; });
+    press(Qt::Key_Return);
+    EXPECT_EQ(line()->window()->focusWidget(), expected ? expected->impl().widget : line());
+    EXPECT_EQ(entered, 0);
+    while (!made.empty()) made.pop_back();  // children before their parents
+    TearDown();
+  }
 }
 
 }  // namespace

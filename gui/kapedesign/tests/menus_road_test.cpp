@@ -147,3 +147,30 @@ TEST(KapedesignMenusRoad, DeletingOrCuttingTheWindowClosesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's pop-up menu follows its design window: after the caption's
+// Maximize it offers Restore and no Maximize, and Restore chosen there
+// brings Maximize back.
+TEST(KapedesignMenusRoad, ThePopupOffersRestoreOnlyWhileTheDesignWindowIsMaximized) {
+  testsupport::FreshAccount account("kapedesign-maximize-road");
+  const std::string popup = "click WIN000000B FrameWindowCanvas\nkey Shift+F10\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerRun(account, "maximize"),
+      "wait 3500\nexpect Untitled\nclick Maximize\nwait 500\n" + popup + "expect Restore\ndump\nmenu Restore\nwait 500\n" +
+          popup + "expect Close\ndump\nkey Escape\n"
+          "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect has changed\nclick Do not save\n");
+  ASSERT_EQ(run.status, 0) << run.err << run.out;
+  // Each dump lists the open pop-up after the main window.
+  const std::size_t first = run.out.find("QMenu ");
+  const std::size_t second = run.out.find("QMenu ", first + 1);
+  ASSERT_NE(second, std::string::npos) << run.out;
+  const std::string maximized = run.out.substr(first, second - first), restored = run.out.substr(second);
+  EXPECT_NE(maximized.find("- menu \"Restore\""), std::string::npos) << maximized;
+  EXPECT_EQ(maximized.find("- menu \"Maximize\""), std::string::npos) << maximized;
+  EXPECT_NE(restored.find("- menu \"Maximize\""), std::string::npos) << restored;
+  EXPECT_EQ(restored.find("- menu \"Restore\""), std::string::npos) << restored;
+}
+
+}  // namespace

@@ -202,3 +202,20 @@ TEST(KapedesignPartsDropRoad, ADeletedOcxPartsStateGoesOnlyWithTheSave) {
     EXPECT_EQ(design.find("KAPESOCX") != std::string::npos, !saved) << design;
   }
 }
+
+// The OCX part's Properties page lists what the control its design window
+// holds offers: each property's name and type, each method's description.
+TEST(KapedesignPartsDropRoad, AnOcxPartsSettingsListTheMembersOfItsControl) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-ocxpage");
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3500\n" + pickRow(7) +
+          "drag palette to glasspane AT 40 300\nexpect Insert Object\nclick Plenvo.Gauge\nclick OK\nwait 500\n"
+          "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\ndouble OCX000000D\nexpect OCX Settings\n"
+          "click Properties\nwait 300\ndump\nclick Methods\nwait 300\ndump\nclick Cancel\nexpect-not OCX Settings\n"
+          "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  for (const char* line : {"- item \"Value\\tNumeric\" row 0", "- item \"Caption\\tString\" row 1",
+                           "- item \"Long Step( [in] Long amount );\" row 0", "- item \"VOID Reset(  );\" row 1"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << "\n" << run.out;
+}

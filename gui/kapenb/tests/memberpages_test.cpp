@@ -82,6 +82,8 @@ TEST_F(MemberPages, OcxMembersComeFromTheLiveControlAndNoneWithoutOne) {
     kapenb::PageDialog* page = turnTo(*notebook, nbid::properties::kPage);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(listed(page), "") << "no live control";
+    // The type column stands 80 dialog units in, beyond the default stops.
+    EXPECT_GT(controlOf<IListBox>(page, nbid::properties::kItemsList)->tabStopPixels(), 80u);
     controlOf<IPushButton>(page, nbid::properties::kActivateButton)->click();  // does nothing
   }
   testsupport::TempDir dir("kapenbocx");
@@ -92,10 +94,10 @@ TEST_F(MemberPages, OcxMembersComeFromTheLiveControlAndNoneWithoutOne) {
   auto notebook = open(part.get());
   kapenb::PageDialog* page = turnTo(*notebook, nbid::properties::kPage);
   ASSERT_NE(page, nullptr);
-  const std::string properties = listed(page);
-  EXPECT_EQ(properties.substr(0, 6), "Value\t");
+  // Name and type text, not the values of the control's own property page.
+  EXPECT_EQ(listed(page), "Value\tNumeric;Caption\tString;BarColor\tNumeric;");
   controlOf<IRadioButton>(page, nbid::properties::kMethods)->click();
-  EXPECT_EQ(listed(page), "Step(long amount) : long;Reset() : void;");
+  EXPECT_EQ(listed(page), "Long Step( [in] Long amount );;VOID Reset(  );;");
   controlOf<IRadioButton>(page, nbid::properties::kEvents)->click();
   EXPECT_EQ(listed(page), "Change;");
 }

@@ -6,6 +6,7 @@
 #include "gui/controlkit/components/ocxpart.h"
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
+#include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/parts/room.h"
 
 namespace kapenb {
@@ -16,6 +17,7 @@ constexpr unsigned long kPropertiesChoice = nbid::properties::kProperties, kMeth
                         kEventsChoice = nbid::properties::kEvents, kMemberList = nbid::properties::kItemsList,
                         kShowControl = nbid::properties::kActivateButton;
 constexpr unsigned long kShowBeanText = nbtext::kShowBean;
+constexpr unsigned long kTypeColumn = 80;  // dialog units
 
 OcxControlLookup& ocxLookup() {
   static OcxControlLookup find;
@@ -56,17 +58,26 @@ void centreShow(unsigned long id) {
   }
 }
 
-std::vector<std::string> ocxMembers(controlkit::AOCXPart* control, MemberKind kind) {
+// One line a member of the type information in the control's document, in
+// its order: a property's name and its type text, a method's description,
+// an event's name. A control without type information lists nothing.
+std::vector<std::string> ocxMembers(const controlkit::AOCXPart* control, MemberKind kind) {
   std::vector<std::string> lines;
   if (!control) return lines;
   switch (kind) {
     case MemberKind::Properties:
-      for (const auto& [name, value] : control->propertyPage()) lines.push_back(name + "\t" + value);
+      if (controlkit::OCXPropertyInfo* const* list = control->getPropertyList())
+        for (unsigned i = 0; i < control->numOfProperties(); ++i)
+          lines.push_back(std::string(list[i]->name()) + "\t" + std::string(list[i]->typeText()));
       break;
     case MemberKind::Methods:
-      for (const std::string& name : control->methodNames()) lines.push_back(control->methodDescription(name));
+      if (controlkit::OCXMethodInfo* const* list = control->getMethodList())
+        for (unsigned i = 0; i < control->numOfMethods(); ++i) lines.emplace_back(list[i]->description());
       break;
-    case MemberKind::Events: lines = control->eventNames(); break;
+    case MemberKind::Events:
+      if (controlkit::OCXEventInfo* const* list = control->getEventList())
+        for (unsigned i = 0; i < control->numOfEvents(); ++i) lines.emplace_back(list[i]->name());
+      break;
   }
   return lines;
 }
@@ -78,6 +89,9 @@ public:
 
   MemberPage(CommonNotebook& notebook, const PageEntry& entry, Members members, std::function<void()> show)
       : PageDialog(notebook, entry), members_(std::move(members)), show_(std::move(show)) {
+    // A property's line is two columns: its name, and its type at the stop.
+    if (auto* list = dynamic_cast<IListBox*>(control(kMemberList)))
+      list->enableHorizontalScroll().setHorizontalExtent(IWindow::desktopRect().width()).setTabStops(kTypeColumn);
     if (auto* properties = dynamic_cast<IRadioButton*>(control(kPropertiesChoice))) properties->select();
     fillList();
     for (unsigned long id : {kPropertiesChoice, kMethodsChoice, kEventsChoice})
@@ -152,7 +166,10 @@ std::unique_ptr<PageDialog> makeMemberPage(CommonNotebook& notebook, const PageE
     return page;
   }
   if (dynamic_cast<KAPESOCX*>(part)) {
-    const auto live = [part] { return ocxLookup() ? ocxLookup()(part) : nullptr; };
+    // The control the part's design window holds, looked for on each fill:
+    // the window may come or go while the notebook is open.
+    ormel::Environment* ev = notebook.env();
+    const auto live = [part, ev] { return ocxLookup() ? ocxLookup()(part) : heldOcx(part->get_pIWindow(ev)); };
     return std::make_unique<MemberPage>(
         notebook, entry, [live](MemberKind kind) { return ocxMembers(live(), kind); },
         [live] {

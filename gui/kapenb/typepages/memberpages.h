@@ -24,9 +24,9 @@ enum class MemberKind { Properties, Methods, Events };
 // line; a last line feed adds no empty name.
 PLAT_TEST_EXPORT std::vector<std::string> beanNameLines(const std::string& names);
 
-// The live OCX control of a part; none by default, as the design window
-// shows an OCX part as a labelled box. Tests and a designer that builds
-// real controls put their own here.
+// The live OCX control of a part; by default the one its design window
+// holds (none while the window is closed or outside design mode). Tests
+// put their own here (null restores it).
 using OcxControlLookup = std::function<controlkit::AOCXPart*(PWindow*)>;
 PLAT_TEST_EXPORT void setOcxControlLookup(OcxControlLookup lookup);
 

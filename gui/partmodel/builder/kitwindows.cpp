@@ -374,6 +374,11 @@ AContainer* heldContainer(QWidget* window) {
   return kit ? kit->held<AContainer>() : nullptr;
 }
 
+controlkit::AOCXPart* heldOcx(QWidget* window) {
+  auto* kit = dynamic_cast<KitWindow*>(window);
+  return kit ? kit->held<controlkit::AOCXPart>() : nullptr;
+}
+
 AMediaPanel* heldMediaPanel(QWidget* window) {
   auto* kit = dynamic_cast<KitWindow*>(window);
   return kit ? kit->held<AMediaPanel>() : nullptr;

@@ -15,6 +15,7 @@ namespace controlkit {
 class AContainer;
 class AImage;
 class AMediaPanel;
+class AOCXPart;
 class ASubfile;
 class ColourPushButton;
 }  // namespace controlkit
@@ -47,6 +48,9 @@ bool showKitText(QWidget* window, const IString& text);
 controlkit::AImage* heldImage(QWidget* window);
 controlkit::AMediaPanel* heldMediaPanel(QWidget* window);
 PLAT_TEST_EXPORT controlkit::AContainer* heldContainer(QWidget* window);
+// The OCX part's control its design-mode window holds (the settings page
+// lists its members).
+PLAT_EXPORT controlkit::AOCXPart* heldOcx(QWidget* window);
 // The subfile whose grid a subfile's live window shows.
 PLAT_TEST_EXPORT controlkit::ASubfile* heldSubfile(QWidget* window);
 // Where a subfile entry field's column stands: the live subfile of its

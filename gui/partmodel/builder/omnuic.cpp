@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include <cerrno>
 #include <cstdlib>
@@ -1460,16 +1461,26 @@ IColor iColourOf(Environment* ev, PWindow* part, unsigned long area) {
 
 constexpr unsigned long kSubfileColourAreas = 4;
 
+// The types whose colours the builder gives their live controls (some give
+// none): not the plain spin button (its parts answer a kind of spin
+// button), not the part without a type, nor a number no type has.
+bool servesColours(ClassEnum type) {
+  if (type == ClassEnum::TextSpinButton || type == ClassEnum::NumericSpinButton) return true;
+  return type != ClassEnum::SpinButton && type != ClassEnum::NoPartType && controlkit::partType(type);
+}
+
 }  // namespace
 
 void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) {
   QWidget* window = part->get_pIWindow(ev);
   const ClassEnum type = part->queryControlType(ev);
-  if (!window || hasNoWindowOfItsOwn(type)) return;
+  // The part without a type has no window either: it goes on to report
+  // that its colours are not served.
+  if ((!window && type != ClassEnum::NoPartType) || hasNoWindowOfItsOwn(type)) return;
   // A part's window has colours of its own: those set on the part that
   // holds it never spread to it (a black canvas leaves its buttons and
   // fields in their default colours).
-  if (window->parentWidget() && !window->testAttribute(Qt::WA_SetPalette)) {
+  if (window && window->parentWidget() && !window->testAttribute(Qt::WA_SetPalette)) {
     QPalette own = QApplication::palette(window);
     own.setResolveMask(~QPalette::ResolveMask(0));  // every role its own, none inherited
     window->setPalette(own);
@@ -1478,6 +1489,7 @@ void OmnuiControls::setIWindowColor(Environment* ev, PWindow* part, bool reset) 
     // An area takes part when it is set, or, in a reset, when it is default
     // now.
     auto takesPart = [&](unsigned long area) { return part->isColorAreaDefault(ev, area) == reset; };
+    if (!servesColours(type)) errorNotImplemented(type);
     switch (type) {
       case ClassEnum::Subfile:
         if (controlkit::ASubfile* subfile = heldSubfile(window))
@@ -1590,6 +1602,7 @@ IFont iFontOf(const FontRecord& record) {
 }  // namespace
 
 void OmnuiControls::setIWindowFont(Environment* ev, PWindow* part, bool noAdjust) {
+  const WaitPointer wait;
   QWidget* window = part->get_pIWindow(ev);
   auto* text = dynamic_cast<PTextWindow*>(part);
   const ClassEnum type = part->queryControlType(ev);
@@ -1655,7 +1668,7 @@ void OmnuiControls::resetIWindowFont(Environment* ev, PWindow* part) {
   auto* text = dynamic_cast<PTextWindow*>(part);
   const ClassEnum type = part->queryControlType(ev);
   if (!window || !text) return;
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::optional<WaitPointer> wait(std::in_place);
   const std::vector<FontRecord>& fonts = text->fonts(ev);
   auto isDefault = [&](std::size_t area) { return area < fonts.size() && (fonts[area].flags & kFontDefault); };
   switch (type) {
@@ -1688,7 +1701,7 @@ void OmnuiControls::resetIWindowFont(Environment* ev, PWindow* part) {
       break;
     }
   }
-  QApplication::restoreOverrideCursor();
+  wait.reset();
   if (type != ClassEnum::Subfile && type != ClassEnum::Graph && type != ClassEnum::Calendar)
     part->destroyThenRecreateIWindow(ev, false);
 }
@@ -1771,7 +1784,7 @@ void OmnuiControls::refreshMenuMonitors(Environment* ev, PWindow* part) {
       if (root == unattached<PWindow>()) root = nullptr;
       break;
     default:
-      break;
+      errorNotImplemented(part->queryControlType(ev));
   }
   if (!root) return;
   if (IWindowMonitor* monitor = root->get_pIWindowMonitor(ev)) monitor->refresh();

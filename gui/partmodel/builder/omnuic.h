@@ -276,6 +276,13 @@ public:
   static void initFrameWindow(QWidget* frame, unsigned long styles, unsigned long designerFlags = 0);
   // The wait pointer on (stacked) or the one before back.
   static void showWaitPointer(bool on);
+  // The wait pointer for as long as it lives.
+  struct WaitPointer {
+    WaitPointer() { showWaitPointer(true); }
+    ~WaitPointer() { showWaitPointer(false); }
+    WaitPointer(const WaitPointer&) = delete;
+    WaitPointer& operator=(const WaitPointer&) = delete;
+  };
   // The title object of a frame with a title bar, showing the part's text.
   void makeFrameTitle(ormel::Environment* ev, PWindow* part, QWidget* window);
   // Moves and sizes the window one pixel in on every side and back, so

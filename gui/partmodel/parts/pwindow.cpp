@@ -823,20 +823,9 @@ void PWindow::deleteIWindow(Environment* ev) {
   iWindow_ = nullptr;
 }
 
-namespace {
-
-// The wait pointer while a live window is built anew.
-struct WaitPointer {
-  WaitPointer() { OmnuiControls::showWaitPointer(true); }
-  ~WaitPointer() { OmnuiControls::showWaitPointer(false); }
-  WaitPointer(const WaitPointer&) = delete;
-  WaitPointer& operator=(const WaitPointer&) = delete;
-};
-
-}  // namespace
-
 void PWindow::destroyThenRecreateIWindow(Environment* ev, bool windowGone) {
-  const WaitPointer wait;
+  // The wait pointer while the live window is built anew.
+  const OmnuiControls::WaitPointer wait;
   OmnuiControls* builder = OmnuiControls::instance();
   if (settings_) builder->surfaceSettingsNotebook(settings_);
   if (!windowGone) {

@@ -4,9 +4,14 @@
 // controls with several font areas.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QWidget>
+
+#include <string>
 
 #include "gui/controlkit/calendar/room.h"
 #include "gui/controlkit/chart/room.h"
@@ -226,3 +231,72 @@ TEST(LiveColours, APushButtonShowsItsColoursOverItsFace) {
   EXPECT_EQ(button->overlayText(), nullptr);
   EXPECT_EQ(button->text(), "Order");
 }
+
+namespace {
+
+// Colours of a kind of part the builder does not serve are its failure
+// 7000/11, set or reset, even for the part without a type, which has no
+// window; a type that shows no colours, and menus, say nothing.
+// A part of the plain spin button's type (its parts answer a kind of spin
+// button).
+struct PlainSpinButton : PWindow {
+  ClassEnum queryControlType(Environment*) override { return ClassEnum::SpinButton; }
+};
+
+TEST(LiveColours, AnUnservedTypesColoursAreTheBuildersFailure) {
+  LiveCanvas c;
+  PWindow untyped;
+  PlainSpinButton spin;
+  PWindow* timer = newPart("KAPESTimer", 10, c.canvas);
+  c.show();
+  QWidget window;
+  spin.set_pIWindow(env(), &window);
+  struct Case {
+    PWindow* part;
+    bool reset;
+    const char* failure;
+  };
+  const Case cases[] = {
+      {&untyped, false, "7000/11"}, {&untyped, true, "7000/11"}, {&spin, false, "7000/11"}, {timer, false, ""}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.failure);
+    ormel::ormelExceptionFree(env());
+    OmnuiControls::instance()->setIWindowColor(env(), k.part, k.reset);
+    const NylExceptionRecord* record = pendingNylException(env());
+    EXPECT_EQ(record ? std::to_string(record->classCode) + "/" + std::to_string(record->reason) : "", k.failure);
+  }
+  ormel::ormelExceptionFree(env());
+  spin.set_pIWindow(env(), nullptr);
+  // Only menus and frames have menus to refresh.
+  EXPECT_THROW(OmnuiControls::refreshMenuMonitors(env(), timer), IException);
+}
+
+// The wait pointer stands while a font goes to the live control, and is
+// gone afterwards.
+TEST(LiveFonts, TheWaitPointerStandsWhileTheFontIsSet) {
+  LiveCanvas c;
+  auto* field = newPart<PTextWindow>("KAPESEntryField", 10, c.canvas);
+  c.show();
+  QWidget* live = field->get_pIWindow(env());
+  ASSERT_NE(live, nullptr);
+  struct FontWatch : QObject {
+    int waiting = 0, changes = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::FontChange) {
+        ++changes;
+        if (QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor) ++waiting;
+      }
+      return false;
+    }
+  } watch;
+  live->installEventFilter(&watch);
+  field->setFontInfoFromData(env(), "Serif", 0, 21, 0);
+  OmnuiControls::instance()->setIWindowFont(env(), field, true);
+  live->removeEventFilter(&watch);
+  EXPECT_GT(watch.changes, 0);
+  EXPECT_EQ(watch.waiting, watch.changes);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+}
+
+}  // namespace

@@ -1,17 +1,23 @@
 // The multi-line edit's lines, cursor and edit operations, the combination
 // box's list, and the item heights of the lists.
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/classlib/gui/controls/controlsupport.h"
 #include "platform/classlib/gui/controls/icontrols.h"
@@ -228,6 +234,114 @@ unsigned long IBaseListControl::itemAreaHeight() const {
   if (auto* list = qobject_cast<QListWidget*>(w))
     return static_cast<unsigned long>(std::max(0, list->contentsRect().height()));
   return static_cast<unsigned long>(std::max(0, w->height()));
+}
+
+// ---- list tab stops and extent ------------------------------------------------------
+
+namespace {
+
+// Draws a list's items with tabs stopping every `tab` pixels (0: the
+// default stops) and makes each item at least `extent` pixels wide, so that
+// the list scrolls across that width.
+class TabbedItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  int tab = 0, extent = 0;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (tab <= 0) return QStyledItemDelegate::paint(painter, option, index);
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    const QString text = opt.text;
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    QTextLayout layout(text, opt.font);
+    layOut(layout, tab);
+    const QRectF line = layout.boundingRect();
+    painter->save();
+    painter->setPen(opt.palette.color(opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled,
+                                      opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(textRect);
+    layout.draw(painter, QPointF(textRect.left() + margin, textRect.top() + (textRect.height() - line.height()) / 2));
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    if (tab > 0) {
+      // The text's width at these stops in place of its width at the default ones.
+      QStyleOptionViewItem opt(option);
+      initStyleOption(&opt, index);
+      const qreal change = textWidth(opt.text, opt.font, tab) - textWidth(opt.text, opt.font, 0);
+      size.setWidth(size.width() + static_cast<int>(std::ceil(change)));
+    }
+    size.setWidth(std::max(size.width(), extent));
+    return size;
+  }
+
+private:
+  // Lays the text out on one line with stops every `tab` pixels.
+  static void layOut(QTextLayout& layout, int tab) {
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    if (tab > 0) option.setTabStopDistance(tab);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e6);
+    layout.endLayout();
+  }
+  static qreal textWidth(const QString& text, const QFont& font, int tab) {
+    QTextLayout layout(text, font);
+    layOut(layout, tab);
+    return layout.boundingRect().width();
+  }
+};
+
+TabbedItemDelegate* tabbedDelegateOf(const IListBox* box) {
+  auto* list = qobject_cast<QListWidget*>(box->impl().widget.data());
+  if (!list) return nullptr;
+  auto* delegate = dynamic_cast<TabbedItemDelegate*>(list->itemDelegate());
+  if (!delegate) {
+    delegate = new TabbedItemDelegate(list);
+    list->setItemDelegate(delegate);
+  }
+  return delegate;
+}
+
+// Item sizes changed: the view measures its (uniform) items again.
+void relayOut(const IListBox* box) {
+  if (auto* list = qobject_cast<QListWidget*>(box->impl().widget.data())) list->reset();
+}
+
+}  // namespace
+
+IListBox& IListBox::setTabStops(unsigned long dialogUnits) {
+  if (TabbedItemDelegate* delegate = tabbedDelegateOf(this)) {
+    // A dialog unit across is a quarter of the font's mean letter width.
+    static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const double letter = QFontMetricsF(impl().widget->font()).horizontalAdvance(letters) / letters.size();
+    delegate->tab = static_cast<int>(dialogUnits * letter / 4 + 0.5);
+    relayOut(this);
+  }
+  return *this;
+}
+
+unsigned long IListBox::tabStopPixels() const {
+  auto* list = qobject_cast<QListWidget*>(impl().widget.data());
+  auto* delegate = list ? dynamic_cast<TabbedItemDelegate*>(list->itemDelegate()) : nullptr;
+  return delegate ? static_cast<unsigned long>(delegate->tab) : 0;
+}
+
+IListBox& IListBox::setHorizontalExtent(unsigned long pixels) {
+  if (TabbedItemDelegate* delegate = tabbedDelegateOf(this)) {
+    delegate->extent = static_cast<int>(std::min<unsigned long>(pixels, 1ul << 20));
+    relayOut(this);
+  }
+  return *this;
 }
 
 // ---- spin button ---------------------------------------------------------------------

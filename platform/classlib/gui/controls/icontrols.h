@@ -419,6 +419,14 @@ public:
   IListBox& setExtendedSelection(bool on = true);
   // The horizontal scroll bar, shown while an item is wider than the list.
   IListBox& enableHorizontalScroll(bool on = true);
+  // The width the items span, in pixels: the list scrolls across it while
+  // it is narrower (0, the default: as wide as the first item).
+  IListBox& setHorizontalExtent(unsigned long pixels);
+  // Tabs in the items' texts stop every so many dialog units (a quarter of
+  // the list font's mean letter width each); 0 the default stops. The
+  // distance in pixels, 0 while the default stops stand.
+  IListBox& setTabStops(unsigned long dialogUnits);
+  unsigned long tabStopPixels() const;
   // The item under a point of the list's inside (its pointer events'
   // coordinates), notFound where there is none (icontrolops.cpp).
   unsigned long itemAt(const IPoint& point) const;

@@ -4,8 +4,11 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <filesystem>
 #include <fstream>
@@ -62,6 +65,44 @@ TEST(Controls, ListAndComboBoxesKeepTheirItemsAndTellTheirSelection) {
   const std::vector<std::pair<unsigned long, std::string>> expected{
       {200, "select"}, {8006, "select"}, {200, "select"}, {200, "enter"}, {8006, "enter"}};
   EXPECT_EQ(selections.seen, expected);
+}
+
+// A list's tab stops: the text after a tab starts at the same place in
+// every item, 80 dialog units (20 mean letters) from the text's start; the
+// horizontal extent lets a narrow list scroll across that width.
+TEST(Controls, AListsTabStopsLineUpItsColumnsAndItsExtentScrolls) {
+  IFrameWindow frame(IString("columns"), 1);
+  IListBox list(200, &frame, &frame, IRectangle(0, 0, 300, 80));
+  list.addAsLast(IString("a\tZ"));
+  list.addAsLast(IString("abcdefghijklmnop\tZ"));
+  list.setTabStops(80).enableHorizontalScroll().setHorizontalExtent(900);
+  frame.show();
+  auto* widget = qobject_cast<QListWidget*>(list.impl().widget.data());
+  ASSERT_NE(widget, nullptr);
+  const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+  const double letter = QFontMetricsF(widget->font()).horizontalAdvance(letters) / letters.size();
+  EXPECT_NEAR(double(list.tabStopPixels()), 20 * letter, 1.0);
+
+  // Where each row's "Z" starts: its last run of columns with dark pixels.
+  widget->clearSelection();
+  const QImage picture = widget->viewport()->grab().toImage();
+  const auto columnStart = [&](int row) {
+    const QRect r = widget->visualItemRect(widget->item(row)).intersected(picture.rect());
+    const auto dark = [&](int x) {
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        if (qGray(picture.pixel(x, y)) < 128) return true;
+      return false;
+    };
+    int x = r.right();
+    while (x > r.left() && !dark(x)) --x;
+    while (x > r.left() && dark(x - 1)) --x;
+    return x;
+  };
+  const int first = columnStart(0), second = columnStart(1);
+  // The text starts a few pixels into the row.
+  EXPECT_NEAR(first, int(list.tabStopPixels()), 8);
+  EXPECT_EQ(first, second);
+  EXPECT_GE(widget->horizontalScrollBar()->maximum(), 900 - widget->viewport()->width() - 10);
 }
 
 TEST(Controls, EditHandlerHearsEntryFieldChanges) {
