@@ -138,16 +138,7 @@ void AnyNode::setName(const IString& newName, int notify) {
         break;
       }
   }
-  char oldName[ND_NAME_LEN + 1];
-  std::snprintf(oldName, sizeof oldName, "%s", field);
   std::snprintf(field, ND_NAME_LEN, "%s", newName.c_str());
-  // The records that name a record in their WINDOW or menu-bar keywords
-  // follow its new name.
-  if (record->nodeType == NT_RECORD) {
-    auto* context = static_cast<PMINFO*>(pmInfo());
-    for (tokens t : {TK_WINDOW, TK_MNUBARCHC, TK_MNUBARDSP})
-      RnmKwdRecs(context, reinterpret_cast<ND_Record*>(record), oldName, t);
-  }
   if (notify) notifyWithData(changeid::kNameChanged, record, 1);
 }
 

@@ -110,6 +110,26 @@ void RecordNode::setDescription(IString& text, int notify) {
   if (notify) notifyWithData(changeid::kNameChanged, r, 1);
 }
 
+void RecordNode::setName(const IString& newName, int notify) {
+  ND_Record* r = record();
+  if (!r) return;
+  const std::string oldName = r->recName;
+  AnyNode::setName(newName, 0);
+  if (oldName.empty() || oldName == r->recName) return;
+  auto* context = static_cast<PMINFO*>(pmInfo());
+  for (tokens t : {TK_WINDOW, TK_MNUBARCHC, TK_MNUBARDSP}) RnmKwdRecs(context, r, oldName.c_str(), t);
+  // A control record names its subfile record in SFLCTL; its keyword change
+  // is announced, as no caller announces for the other record.
+  for (auto* c = static_cast<ND_Record*>(QryFirst(designFile(), NT_RECORD)); c; c = static_cast<ND_Record*>(QryNxt(c))) {
+    if (c == r || c->recType != REC_SFLCTL) continue;
+    SFLCTLRecord control(c);
+    ND_Keyword* k = control.findKeyword(TK_SFLCTL);
+    ND_Parm* p = k ? KeywordNode(k).findParameterOfKind(PAR_RECORD_NAME) : nullptr;
+    if (p && parameterText(p) == oldName) control.updateSFLCTLKwd(r->recName, 1);
+  }
+  if (notify) notifyWithData(changeid::kNameChanged, r, 1);
+}
+
 void RecordNode::afterChangeKeyword(ND_Keyword* keyword) {
   // The record's notes of its subfile values follow their keywords.
   sizedkw::refreshCachedValues(*this, static_cast<tokens>(keyword->token));

@@ -35,6 +35,9 @@ class PLAT_EXPORT RecordNode : public AnyNodeWithDescription {
   ND_Comment* cmtPtr() override;
   void setCmtPtr(ND_Comment* first) override;
   void setDescription(IString& text, int notify) override;
+  // The records that name this one (SFLCTL, WINDOW, menu bars) follow its
+  // new name.
+  void setName(const IString& name, int notify) override;
   void afterChangeKeyword(ND_Keyword* keyword) override;
   void afterDeleteKeyword(ND_Keyword* keyword) override;
   void afterCreateKeyword(ND_Keyword* keyword) override;

@@ -2191,6 +2191,46 @@ TEST(DesignerRoad, ASubfilePairDuplicatedFromTheOutlineIsSavedAsNewPairsThatVeri
   EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
 }
 
+// A subfile record renamed by the record combo of its design page or on
+// the basics page of its properties (opened from the outline) is named by
+// its control record's SFLCTL in the saved source, which verifies.
+TEST(DesignerRoad, ARenamedSubfileRecordIsSavedWithItsControlRecordNamingIt) {
+  const char* pair = "     A                                      DSPSIZ(24 80 *DS3)\n"
+                     "     A          R ITEMSFL                   SFL\n"
+                     "     A            ICODE          6A  O  4  2\n"
+                     "     A            IDESC         30A  O  4 10\n"
+                     "     A          R ITEMCTL                   SFLCTL(ITEMSFL)\n"
+                     "     A                                      SFLSIZ(0050)\n"
+                     "     A                                      SFLPAG(0010)\n"
+                     "     A                                      SFLDSPCTL\n"
+                     "     A                                      SFLDSP\n"
+                     "     A                                  2  2'Items'\n";
+  struct Road {
+    const char* name;
+    const char* steps;  // from the open file to the typed name taken
+  } const roads[] = {
+      {"record combo", "double ITEMSFL\nwait 300\nclick ITEMSFL\nkey Ctrl+A\ntype linesfl\nkey Tab\nwait 300\n"},
+      {"basics page", "click PAIRS\nkey Right\nwait 200\nclick ITEMSFL\nkey F4\nexpect Record properties\nwait 500\n"
+                      "click ITEMSFL\nkey Ctrl+A\ntype linesfl\nkey Tab\nwait 300\nclick PAIRS\nwait 200\n"},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    testsupport::FreshAccount account("road-rename-subfile");
+    const fs::path path = account.work() / "PAIRS.dds";
+    std::ofstream(path) << pair;
+    const testsupport::ScriptRun run = runDesigner(
+        account, path, std::string("expect PAIRS.dds\nwait 300\n") + road.steps + "menu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(path);
+    EXPECT_EQ(occurrences(saved, "R LINESFL                   SFL\n"), 1u) << saved;
+    EXPECT_EQ(occurrences(saved, "R ITEMCTL                   SFLCTL(LINESFL)\n"), 1u) << saved;
+    EXPECT_EQ(saved.find("ITEMSFL"), std::string::npos) << saved;
+    const testsupport::ScriptRun verified = verifySaved(account, path, "-DSPF");
+    EXPECT_EQ(verified.status, 0) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find("0 messages, highest severity 0"), std::string::npos) << verified.out;
+  }
+}
+
 // The Key fields submenu of the outline's pop-ups lists the record's fields
 // in their order, the keyed ones checked, and the field chosen there has its
 // key switched: on for a field without one, off for a key field.

@@ -1,6 +1,8 @@
 // Record nodes and the record kinds the designer creates.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "forms/formmodel/tests/filekinds.h"
@@ -44,6 +46,72 @@ TEST_F(Records, NewSubfileComesWithItsControlRecord) {
   // A new name of the subfile record reaches its control record's keyword.
   SFLCTLRecord(control).updateSFLCTLKwd("LINES", 0);
   EXPECT_EQ(keywordsOf(control).substr(0, 13), "SFLCTL(LINES)");
+}
+
+// Whichever node renames a subfile record, its control record's SFLCTL
+// names the new name, and the keyword's change is told; a control record's
+// or another record's new name leaves every SFLCTL as it was.
+TEST_F(Records, ARenamedSubfileIsNamedByItsControlRecord) {
+  const char* pairs =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R ORDSFL                    SFL\n"
+      "     A            ITEM          10A  O  5  2\n"
+      "     A          R ORDCTL                    SFLCTL(ORDSFL)\n"
+      "     A                                      SFLSIZ(0010)\n"
+      "     A                                      SFLPAG(0005)\n"
+      "     A                                      SFLDSP\n"
+      "     A          R MSGSFL                    SFL\n"
+      "     A                                      SFLMSGRCD(24)\n"
+      "     A            MSGKEY                    SFLMSGKEY\n"
+      "     A            PGMQ                      SFLPGMQ(276)\n"
+      "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"
+      "     A                                      SFLDSP\n"
+      "     A                                      SFLDSPCTL\n"
+      "     A                                      SFLINZ\n"
+      "     A                                      SFLSIZ(0010)\n"
+      "     A                                      SFLPAG(0001)\n"
+      "     A            PGMQ                      SFLPGMQ(276)\n"
+      "     A          R OTHER\n";
+  struct Case {
+    const char* record;
+    const char* name;
+    bool throughBase;  // the node a page holds: the record's node as its base
+    const char* sflctl;  // the SFLCTL lines afterwards
+  } const cases[] = {
+      {"ORDSFL", "LINESFL", false,
+       "     A          R ORDCTL                    SFLCTL(LINESFL)\n"
+       "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"},
+      {"MSGSFL", "MESSAGES", true,
+       "     A          R ORDCTL                    SFLCTL(ORDSFL)\n"
+       "     A          R MSGCTL                    SFLCTL(MESSAGES)\n"},
+      {"ORDCTL", "LINECTL", false,
+       "     A          R LINECTL                   SFLCTL(ORDSFL)\n"
+       "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"},
+      {"OTHER", "ORDSFL2", true,
+       "     A          R ORDCTL                    SFLCTL(ORDSFL)\n"
+       "     A          R MSGCTL                    SFLCTL(MSGSFL)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    loadText(pairs, kDisplay);
+    ND_Record* renamed = record(c.record);
+    const bool isSubfile = renamed->recType == REC_SFL || renamed->recType == REC_SFLMSG;
+    // The SFLCTL keyword of the record after the renamed one, if any.
+    ND_Keyword* sflctl = renamed->next ? RecordNode(renamed->next).findKeyword(TK_SFLCTL) : nullptr;
+    ChangeLog log;
+    KeywordNode watcher(sflctl, &log);
+    if (c.throughBase) {
+      std::unique_ptr<AnyNode> node(CreateNode(reinterpret_cast<anynode*>(renamed)));
+      node->setName(IString(c.name), 0);
+    } else {
+      RecordNode(renamed).setName(IString(c.name), 1);
+    }
+    EXPECT_STREQ(renamed->recName, c.name);
+    EXPECT_EQ(linesWith(source(), "SFLCTL("), c.sflctl);
+    const std::vector<unsigned> ids = log.ids();
+    const bool told = std::find(ids.begin(), ids.end(), 1072u) != ids.end();
+    EXPECT_EQ(told, sflctl && isSubfile) << "the control record's keyword change";
+  }
 }
 
 TEST_F(Records, MessageSubfileAndItsKinds) {
