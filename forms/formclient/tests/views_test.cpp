@@ -209,6 +209,10 @@ TEST_F(ViewsTest, ANotebookLibraryThatDoesNotLoadIsShownOnceAndEachRequestThrows
     for (const std::string& box : boxes) seen += " [" + box + "]";
     std::fprintf(stderr, "seen%s\n", seen.c_str());
     std::fflush(stderr);
+    // The child ends without running the fixture's destructor: it removes
+    // its own folder first, so the run leaves nothing behind.
+    std::error_code ignored;
+    std::filesystem::remove_all(dir.path(), ignored);
     std::_Exit(0);
   };
   EXPECT_EXIT(requests(), ::testing::ExitedWithCode(0), "seen 103 103 refused refused boxes 1 \\[[^]]*sheetpages");
