@@ -26,8 +26,8 @@ constexpr std::size_t kPathFlag = 36;          // 1 = daemon path, 0 = channel s
 constexpr std::size_t kConnectionKind = 40;
 constexpr std::size_t kDbcs = 44;
 // The emulator interface the emulator switch loaded for a channel-path
-// server (1 = that kind); a daemon-path server's daemon keeps word 52 set
-// while the server is reached over APPC.
+// server (1 = that kind); on a daemon-path server word 52 tells instead
+// whether the server is reached over APPC.
 constexpr std::size_t kEnhancedInterface = 48;
 constexpr std::size_t kStandardInterface = 52;
 constexpr std::size_t kDaemonAppc = 52;
