@@ -921,6 +921,24 @@ struct ActiveServerRecord;
 // call that needs it; empty when none is kept.
 PLAT_EXPORT std::string storedPassword(const ActiveServerRecord& record);
 
+// ---- emulator interface libraries ---------------------------------------------------
+#include <span>
+namespace hq {
+// An emulator interface library by name and the name of its entry point.
+struct EmulatorLibrary {
+  const char* name;
+  const char* entry;
+};
+struct LoadedEmulator {
+  void* library = nullptr;  // null when none of the candidates loads
+  int index = -1;           // the candidate that loaded
+};
+// The first of the candidates that loads, tried in turn; nothing is logged.
+PLAT_TEST_EXPORT LoadedEmulator loadEmulatorLibrary(std::span<const EmulatorLibrary> candidates);
+// The library's own entry point of that name; null when it has none.
+PLAT_TEST_EXPORT void* boundEntry(void* library, const char* name);
+}  // namespace hq
+
 // ---- graphical command prompters ----------------------------------------------------
 // Nine host commands have a notebook of controls that completes their
 // parameters (CRTLIB, CRTDUPOBJ, ADDPFM, CRTSRCPF, ADDLIBLE, CALL, CPYLIB,

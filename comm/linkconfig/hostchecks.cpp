@@ -133,7 +133,7 @@ bool isAPPC(const std::string& server) {
   // A server that is not active is not reached over APPC.
   const ActiveServerRecord* r = activeRecord(server);
   if (!r) return false;
-  if (linkdialogs::isDaemonPath(*r)) return xcbWord(r->xcb, xcb::kClearedAt52) != 0;
+  if (linkdialogs::isDaemonPath(*r)) return xcbWord(r->xcb, xcb::kDaemonAppc) != 0;
   return xcbWord(r->xcb, xcb::kNetworkType) != 1;
 }
 

@@ -25,8 +25,12 @@ constexpr std::size_t kInteractive = 32;
 constexpr std::size_t kPathFlag = 36;          // 1 = daemon path, 0 = channel server
 constexpr std::size_t kConnectionKind = 40;
 constexpr std::size_t kDbcs = 44;
-constexpr std::size_t kClearedAt48 = 48;
-constexpr std::size_t kClearedAt52 = 52;
+// The emulator interface the emulator switch loaded for a channel-path
+// server (1 = that kind); on a daemon-path server word 52 tells instead
+// whether the server is reached over APPC.
+constexpr std::size_t kEnhancedInterface = 48;
+constexpr std::size_t kStandardInterface = 52;
+constexpr std::size_t kDaemonAppc = 52;
 constexpr std::size_t kClearedByte68 = 68;     // byte
 constexpr std::size_t kLevelCode = 69;         // byte
 // Fields of the host request layer and the communication daemon, inside the

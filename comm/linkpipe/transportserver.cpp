@@ -421,8 +421,8 @@ extern "C" int CCL62MAIN(int argc, char** argv) {
   }
   if (ActiveServerRecord* record = serverlinks::activeServer(server.serverName)) {
     setXcbWord(record->xcb, xcb::kClearedAt20, 0);
-    setXcbWord(record->xcb, xcb::kClearedAt48, 0);
-    setXcbWord(record->xcb, xcb::kClearedAt52, 0);
+    setXcbWord(record->xcb, xcb::kEnhancedInterface, 0);
+    setXcbWord(record->xcb, xcb::kStandardInterface, 0);
     record->xcb.bytes[xcb::kClearedByte68] = 0;
   }
   std::thread(watchHost).detach();

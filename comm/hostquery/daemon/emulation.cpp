@@ -2,10 +2,12 @@
 // server's host and brings its window to the front when the host wrote to it.
 #include "comm/hostquery/request/request.h"
 #include "comm/linkpipe/ipcglobal.h"
+#include "platform/win/error.h"
 #include "platform/win/library.h"
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 
 namespace {
@@ -18,6 +20,7 @@ enum class Kind { none, enhanced, standard, window };
 plat::ModuleHandle library = nullptr;
 Hllapi entry = nullptr;
 Kind kind = Kind::none;
+const char* entryName = nullptr;
 unsigned char enhancedArea[16];
 unsigned char otherArea[256];
 
@@ -37,21 +40,27 @@ std::int32_t call(std::int32_t function, void* data, std::int32_t& length) {
   return rc;
 }
 
-bool loadInterface() {
+// Binds the first interface library that loads and its entry, noting the
+// kind in the record of the server being handled. A missing library or
+// entry is no error: the process runs on without an emulator.
+bool loadInterface(ActiveServerRecord& record) {
   if (!library) {
-    const struct {
-      const char* name;
-      Kind kind;
-    } candidates[] = {{"SARVEN32", Kind::enhanced}, {"DOBRIK32", Kind::standard}, {"FENTAL32", Kind::window}};
-    for (const auto& c : candidates)
-      if ((library = plat::loadLibrary(c.name))) {
-        kind = c.kind;
-        break;
-      }
-    if (!library) return false;
+    static constexpr hq::EmulatorLibrary candidates[] = {
+        {"SARVEN32", "hllapi"}, {"DOBRIK32", "hllapi"}, {"FENTAL32", "WinHLLAPI"}};
+    static constexpr Kind kinds[] = {Kind::enhanced, Kind::standard, Kind::window};
+    const hq::LoadedEmulator loaded = hq::loadEmulatorLibrary(candidates);
+    if (!loaded.library) return false;
+    library = loaded.library;
+    kind = kinds[loaded.index];
+    entryName = candidates[loaded.index].entry;
+    // On a daemon-path server the daemon's own word shares the standard
+    // flag's place: only a channel-path record carries the kind.
+    if (xcbWord(record.xcb, xcb::kPathFlag) == 0) {
+      setXcbWord(record.xcb, xcb::kEnhancedInterface, kind == Kind::enhanced);
+      setXcbWord(record.xcb, xcb::kStandardInterface, kind == Kind::standard);
+    }
   }
-  if (!entry)
-    entry = reinterpret_cast<Hllapi>(plat::procAddress(library, kind == Kind::window ? "WinHLLAPI" : "hllapi"));
+  if (!entry) entry = reinterpret_cast<Hllapi>(hq::boundEntry(library, entryName));
   return entry != nullptr;
 }
 
@@ -82,9 +91,32 @@ char findSession(const char* server) {
 
 }  // namespace
 
+namespace hq {
+
+LoadedEmulator loadEmulatorLibrary(std::span<const EmulatorLibrary> candidates) {
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    try {
+      return {plat::loadLibrary(candidates[i].name), static_cast<int>(i)};
+    } catch (const plat::Error&) {
+      // not installed: the next one
+    }
+  }
+  return {};
+}
+
+void* boundEntry(plat::ModuleHandle module, const char* name) {
+  try {
+    return plat::procAddress(module, name);
+  } catch (const plat::Error&) {
+    return nullptr;
+  }
+}
+
+}  // namespace hq
+
 extern "C" int setEmulation(char* server) {
   ActiveServerRecord* record = hq::activeServer(server);
-  if (!record || !loadInterface()) return 0;
+  if (!record || !loadInterface(*record)) return 0;
   unsigned char& shortName = record->xcb.bytes[xcb::kBusy];
   if (shortName == 0) shortName = static_cast<unsigned char>(findSession(server));
   if (shortName == 0) return 0;

@@ -1173,6 +1173,8 @@ TEST_F(ChannelPathTest, TheFocusSwitchBringsTheServersEmulatorSessionForwardOnAT
   fs::remove(log);
   ASSERT_EQ(QreSwitchFocusStart(kServer), 0);
   EXPECT_EQ(record->xcb.bytes[xcb::kBusy], 'B') << "the session's short name is kept";
+  EXPECT_EQ(xcbWord(record->xcb, xcb::kEnhancedInterface), 1u) << "the enhanced interface was loaded";
+  EXPECT_EQ(xcbWord(record->xcb, xcb::kStandardInterface), 0u);
   // A second start waits for the first thread, then runs its own.
   ASSERT_EQ(QreSwitchFocusStart(kServer), 0);
   int ended = 0;

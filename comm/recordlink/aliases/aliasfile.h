@@ -155,15 +155,54 @@ public:
   void saveRstFile(std::string name);
   // The loaded file (loaded now when it was not).
   DdmRstFile& file(std::string name);
+
+  // The questions and changes of one file: each prepares the name, loads the
+  // file when it is not loaded yet and answers from the copy in memory.
+  std::vector<AmServElem> requestSetofAmSEntries(std::string name) { return file(std::move(name)).requestSetofAmSEntries(); }
+  std::vector<AmFileElem> requestSetofAmFEntries(std::string name) { return file(std::move(name)).requestSetofAmFEntries(); }
+  std::vector<AmDataElem> requestSetofAmDEntries(std::string name) { return file(std::move(name)).requestSetofAmDEntries(); }
+  std::vector<AmProgElem> requestSetofAmPEntries(std::string name) { return file(std::move(name)).requestSetofAmPEntries(); }
+  std::vector<AmUserElem> requestSetofAmUEntries(std::string name) { return file(std::move(name)).requestSetofAmUEntries(); }
+  AmCCtlElem requestAmCEntry(std::string name) { return file(std::move(name)).requestAmCEntry(); }
+  AmNlssElem requestAmNlssEntry(std::string name) { return file(std::move(name)).requestAmNlssEntry(); }
+  void resetSetofAmSEntries(std::string name, const std::vector<AmServElem>& list) { file(std::move(name)).resetSetofAmSEntries(list); }
+  void resetSetofAmFEntries(std::string name, const std::vector<AmFileElem>& list) { file(std::move(name)).resetSetofAmFEntries(list); }
+  void resetSetofAmDEntries(std::string name, const std::vector<AmDataElem>& list) { file(std::move(name)).resetSetofAmDEntries(list); }
+  void resetSetofAmPEntries(std::string name, const std::vector<AmProgElem>& list) { file(std::move(name)).resetSetofAmPEntries(list); }
+  void resetSetofAmUEntries(std::string name, const std::vector<AmUserElem>& list) { file(std::move(name)).resetSetofAmUEntries(list); }
+  void resetAmCEntry(std::string name, const AmCCtlElem& entry) { file(std::move(name)).resetAmCEntry(entry); }
+  void resetAmNlssEntry(std::string name, const AmNlssElem& entry) { file(std::move(name)).resetAmNlssEntry(entry); }
+
   void requestCommitControlInfo(std::string name, std::string& rmtLoc, std::string& lockLevel) {
     file(std::move(name)).requestCommitControlInfo(rmtLoc, lockLevel);
   }
+  void requestNlssTableInfo(std::string name, std::string& rmtLoc) { file(std::move(name)).requestNlssTableInfo(rmtLoc); }
   void requestRemLoc(std::string name, const std::string& srvAlias, std::string& rmtLoc) {
     rmtLoc = file(std::move(name)).requestRemLoc(srvAlias);
   }
+  void requestRfnRloc(std::string name, const std::string& fileAlias, std::string& rmtFileName, std::string& rmtLoc) {
+    file(std::move(name)).requestRfnRloc(fileAlias, rmtFileName, rmtLoc);
+  }
+  void requestRdnRloc(std::string name, const std::string& dataAreaAlias, std::string& rmtDataAreaName,
+                      std::string& rmtLoc) {
+    file(std::move(name)).requestRdnRloc(dataAreaAlias, rmtDataAreaName, rmtLoc);
+  }
+  void requestRpnRloc(std::string name, const std::string& progAlias, std::string& rmtProgName, std::string& rmtLoc) {
+    file(std::move(name)).requestRpnRloc(progAlias, rmtProgName, rmtLoc);
+  }
+  void requestRunRloc(std::string name, const std::string& userSpaceAlias, std::string& rmtUserSpaceName,
+                      std::string& rmtLoc) {
+    file(std::move(name)).requestRunRloc(userSpaceAlias, rmtUserSpaceName, rmtLoc);
+  }
+
+  // The status word is 0 from construction on: the register is always usable.
+  bool operator!() const { return statusWord_ != 0; }
+  operator void*() { return statusWord_ == 0 ? this : nullptr; }
+  operator const void*() const { return statusWord_ == 0 ? this : nullptr; }
 
 private:
   std::map<std::string, DdmRstFile> loaded_;
+  long statusWord_ = 0;
 };
 
 namespace DdmGlobal {

@@ -44,9 +44,8 @@ int ddmCcsid(const char* signature, const char* fileAlias, const char* rstFile, 
   return recordCall(kHandleComm | kHandleLogonCancel | kHandleDownlevel | kHandleAliasFile | kHandleNoDefault,
                     signature, [&] {
                       std::string remoteFile, remoteLocation;
-                      DdmGlobal::aliasMgr()
-                          .file(rstFile ? rstFile : "")
-                          .requestRfnRloc(fileAlias ? fileAlias : "", remoteFile, remoteLocation);
+                      DdmGlobal::aliasMgr().requestRfnRloc(rstFile ? rstFile : "", fileAlias ? fileAlias : "",
+                                                           remoteFile, remoteLocation);
                       DdmConnection& connection = DdmGlobal::connMgr().connection(remoteLocation);
                       const U2 value = job ? connection.jobCcsid() : connection.dataStreamCcsid();
                       if (ccsid) *ccsid = value;

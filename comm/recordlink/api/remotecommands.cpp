@@ -53,8 +53,7 @@ int HVNC_Run_Server_Pgm_Alias(const char* programAlias, const char* rstFile, voi
   std::string program, server;
   return throughAlias(
       [&] {
-        DdmGlobal::aliasMgr().file(rstFile ? rstFile : "").requestRpnRloc(programAlias ? programAlias : "", program,
-                                                                          server);
+        DdmGlobal::aliasMgr().requestRpnRloc(rstFile ? rstFile : "", programAlias ? programAlias : "", program, server);
       },
       [&] { return HVNC_Run_Server_Pgm(program.c_str(), server.c_str(), parameterList, dataBuffer, messageBuffer); });
 }

@@ -33,7 +33,8 @@ private:
 class PLAT_TEST_EXPORT HostMessagesReply : public HostServerReply {
 public:
   HostMessagesReply(HostMessageBuffer* buffer, U2 ccsid) : buffer_(buffer), ccsid_(ccsid) {}
-  U4 status() const { return status_; }
+  // 0, or 805306376 when the host sent a message with a severity.
+  virtual U4 status() const { return status_; }
 
 protected:
   void readMessages(const DsInput& in, U4 start);

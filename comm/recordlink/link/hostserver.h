@@ -50,7 +50,8 @@ class PLAT_TEST_EXPORT HostServerReply : public DsItem {
 public:
   // Reads the whole reply (the offset ends behind it).
   void decompose(const DsInput& in, U4& offset) override;
-  virtual U2 returnCode() const { return primary_; }
+  // The primary code; a reply that carries another code answers that one.
+  virtual U4 returnCode() const { return primary_; }
   U2 secondaryCode() const { return secondary_; }
 
 protected:
@@ -157,10 +158,11 @@ private:
   std::string body() const override;
 };
 
-class CentralAttributesReply : public HostServerReply {
+class PLAT_TEST_EXPORT CentralAttributesReply : public HostServerReply {
 public:
   DsItem* clone() const override { return new CentralAttributesReply(*this); }
-  U4 value() const { return value_; }
+  // The 32-bit code at offset 28.
+  U4 returnCode() const override { return value_; }
 
 private:
   void decomposeBody(const DsInput& in, U4 start) override;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "comm/recordlink/aliases/aliasfile.h"
 #include "comm/recordlink/link/exceptions.h"
@@ -209,6 +210,83 @@ TEST_F(AliasFile, OnlyTheFileNameDecidesWhetherTheExtensionIsAdded) {
 }  // namespace
 
 namespace {
+
+TEST_F(AliasFile, TheRegisterAnswersEveryQuestionOfAFileItLoadsOnFirstUse) {
+  write("app.rst",
+        "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1)\n"
+        "DEFINE_SERVER SERVER_ALIAS_NAME(TEST) REMOTE_LOCATION_NAME(SYS2)\n"
+        "DEFINE_FILE FILE_ALIAS_NAME(ORDERS) REMOTE_FILE_NAME(APPLIB/ORDERS) SERVER_ALIAS_NAME(TEST)\n"
+        "DEFINE_DATAAREA DATAAREA_ALIAS_NAME(RATE) REMOTE_DATAAREA_NAME(RATEDTA) SERVER_ALIAS_NAME(TEST)\n"
+        "DEFINE_PROGRAM PROGRAM_ALIAS_NAME(CALC) REMOTE_PROGRAM_NAME(PGMLIB/CALC) SERVER_ALIAS_NAME(PROD)\n"
+        "DEFINE_USERSPACE USERSPACE_ALIAS_NAME(SPACE) REMOTE_USERSPACE_NAME(USRLIB/SPC) SERVER_ALIAS_NAME(TEST)\n"
+        "DEFINE_COMMITMENT_CONTROL SERVER_ALIAS_NAME(TEST) LOCK_LEVEL(*CHG)\n"
+        "DEFINE_NLSS_TABLE SERVER_ALIAS_NAME(TEST) TEXT(sort order)\n");
+  // Each question names the file in its own spelling; the first one loads it.
+  const std::string bare = (dirs_.path() / "app").string(), full = bare + ".RST";
+  AliasManager manager;
+  EXPECT_FALSE(!manager);
+  EXPECT_NE(static_cast<void*>(manager), nullptr);
+  EXPECT_NE(static_cast<const void*>(std::as_const(manager)), nullptr);
+
+  using Resolve = void (AliasManager::*)(std::string, const std::string&, std::string&, std::string&);
+  const struct {
+    Resolve resolve;
+    const char* alias;
+    const char* answer;  // remote name@location
+  } resolutions[] = {
+      {&AliasManager::requestRfnRloc, "ORDERS", "APPLIB/ORDERS@SYS2"},
+      {&AliasManager::requestRdnRloc, "RATE", "RATEDTA@SYS2"},
+      {&AliasManager::requestRpnRloc, "CALC", "PGMLIB/CALC@SYS1"},
+      {&AliasManager::requestRunRloc, "SPACE", "USRLIB/SPC@SYS2"},
+  };
+  for (const auto& r : resolutions) {
+    std::string name, location;
+    (manager.*r.resolve)(r.alias == std::string("ORDERS") ? bare : full, r.alias, name, location);
+    EXPECT_EQ(name + "@" + location, r.answer) << r.alias;
+  }
+  std::string location, lockLevel;
+  manager.requestNlssTableInfo(bare, location);
+  EXPECT_EQ(location, "SYS2");
+  manager.requestCommitControlInfo(bare, location, lockLevel);
+  EXPECT_EQ(location + " " + lockLevel, "SYS2 *CHG");
+  EXPECT_EQ(manager.requestSetofAmSEntries(bare).size(), 2u);
+  EXPECT_EQ(manager.requestSetofAmFEntries(bare).at(0).rmtFileName, "APPLIB/ORDERS");
+  EXPECT_EQ(manager.requestSetofAmDEntries(bare).at(0).rmtDataAreaName, "RATEDTA");
+  EXPECT_EQ(manager.requestSetofAmPEntries(bare).at(0).rmtProgName, "PGMLIB/CALC");
+  EXPECT_EQ(manager.requestSetofAmUEntries(bare).at(0).rmtUserSpaceName, "USRLIB/SPC");
+  EXPECT_EQ(manager.requestAmCEntry(bare).lockLevel, "*CHG");
+  EXPECT_EQ(manager.requestAmNlssEntry(bare).text, "sort order");
+
+  // Changes live in memory, seen by every spelling of the name, until a save
+  // writes them.
+  std::vector<AmServElem> servers = manager.requestSetofAmSEntries(full);
+  servers[1].rmtLoc = "SYS7";
+  manager.resetSetofAmSEntries(bare, servers);
+  manager.resetSetofAmFEntries(bare, {{"ORDERS", "NEWLIB/ORDERS", "PROD", ""}});
+  manager.resetSetofAmDEntries(bare, {});
+  manager.resetSetofAmPEntries(bare, {{"CALC", "PGMLIB/CALC2", "TEST", ""}});
+  manager.resetSetofAmUEntries(bare, {});
+  manager.resetAmCEntry(bare, {"PROD", "*ALL", ""});
+  manager.resetAmNlssEntry(bare, {"PROD", "other order"});
+  std::string name;
+  manager.requestRfnRloc(full, "ORDERS", name, location);
+  EXPECT_EQ(name + "@" + location, "NEWLIB/ORDERS@SYS1");
+  manager.requestRpnRloc(full, "CALC", name, location);
+  EXPECT_EQ(name + "@" + location, "PGMLIB/CALC2@SYS7");
+  EXPECT_TRUE(manager.requestSetofAmDEntries(full).empty());
+  EXPECT_TRUE(manager.requestSetofAmUEntries(full).empty());
+  manager.requestCommitControlInfo(full, location, lockLevel);
+  EXPECT_EQ(location + " " + lockLevel, "SYS1 *ALL");
+  EXPECT_EQ(manager.requestAmNlssEntry(full).text, "other order");
+  EXPECT_EQ(testsupport::readFile(dirs_.path() / "app.rst").find("SYS7"), std::string::npos);
+  manager.saveRstFile(bare);
+  AliasManager another;
+  another.requestRpnRloc(bare, "CALC", name, location);
+  EXPECT_EQ(name + "@" + location, "PGMLIB/CALC2@SYS7");
+
+  // A file that is not there: the question passes the alias file's failure on.
+  EXPECT_THROW(manager.requestSetofAmSEntries((dirs_.path() / "NOSUCH").string()), HvncRstFileNotFound);
+}
 
 TEST_F(AliasFile, AliasInformationFitsItsBuffersOrSaysSo) {
   const std::string file = write("INFO.RST",

@@ -87,6 +87,26 @@ TEST_F(HostServerItems, AttributesReplyFindsTheSeed) {
             "(no error)");
 }
 
+TEST_F(HostServerItems, EachReplyAnswersItsOwnReturnCode) {
+  // Primary 0x0002 and secondary 0x0001 at 20, a 32-bit 0x00010203 at 28.
+  std::string wire = unhex("00 00 00 24 00 00 E0 00 00 00 00 00 00 00 00 01 00 00 F3 01 "
+                           "00 02 00 01 00 00 00 00 00 01 02 03 00 00 00 00");
+  SignonInfoReply signon;
+  CentralAttributesReply central;
+  const struct {
+    const char* name;
+    HostServerReply& reply;
+    U4 code;
+  } cases[] = {{"sign-on: the primary code", signon, 2}, {"central: the word at 28", central, 0x00010203}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    U4 offset = 0;
+    c.reply.decompose(DsInput(wire), offset);
+    EXPECT_EQ(c.reply.returnCode(), c.code);
+    EXPECT_EQ(c.reply.secondaryCode(), 1u);
+  }
+}
+
 class Signon : public LogFixture {
 protected:
   Signon() : port_("OSTRIN_SIGNON_PORT", std::to_string(host_.port())) {}
