@@ -713,6 +713,7 @@ int ActionsWindow::loadTypes() {
 
 int ActionsWindow::exportActions() {
   static IResourceLibrary library(kTexts);
+  actioneditor::startExportLog(std::filesystem::path(editorTempDirectory()));
   IFileTarsinDialog::Settings settings;
   settings.listObjects("*FILE", IString()).setHostOptions().setTitleOptions();
   settings.setSaveAsDialog(editorText(kTextExportTitle), 0).setPattern("*.*");

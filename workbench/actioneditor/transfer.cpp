@@ -28,6 +28,7 @@ constexpr uint32_t kRecordLengthInfo = 0x20000000, kTypeAndText = 0x0a000001;
 constexpr std::size_t kInfoAnswer = 300;
 constexpr long kShortestRecord = 92, kPrefix = 12;
 constexpr const char* kImportLog = "WPJIMPORT.LOG";
+constexpr const char* kExportLog = "WPJEXPORT.LOG";
 
 // Lines kept for the log and written whole at the end of the run; a log
 // that cannot be written loses only itself.
@@ -240,9 +241,11 @@ bool fetchActionSet(const std::string& selection, const fs::path& tempDir, Statu
   return true;
 }
 
+void startExportLog(const fs::path& tempDir) { RunLog empty(tempDir / kExportLog); }
+
 Status exportActionSet(const std::string& selection, const std::string& description, const fs::path& sourceDir,
                        const fs::path& tempDir, const std::function<void(const Status&)>& progress) {
-  RunLog log(tempDir / "WPJEXPORT.LOG");
+  RunLog log(tempDir / kExportLog);
   const SelectionName name = splitSelectionName(selection);
   std::string insert = selection;
   completeUsersSet(sourceDir);

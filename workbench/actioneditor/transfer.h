@@ -61,6 +61,10 @@ bool fetchActionSet(const std::string& selection, const std::filesystem::path& t
 // The import's copies in `tempDir`, fetched and converted, removed.
 void removeTemporaryCopies(const std::filesystem::path& tempDir);
 
+// The start of an export run: "WPJEXPORT.LOG" in `tempDir` made anew and
+// empty, before the user picks a target, so that a cancelled export leaves
+// no earlier run's errors in it.
+void startExportLog(const std::filesystem::path& tempDir);
 // Export: the set from `sourceDir` into the folder or host source file that
 // `selection` names, each exported file with the source type "WAC" and the
 // text `description`; errors go to "WPJEXPORT.LOG" in `tempDir`. The status

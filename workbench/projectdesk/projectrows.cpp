@@ -204,17 +204,32 @@ namespace {
 constexpr unsigned long kTreeMenu = 1300;
 constexpr unsigned long kTextItemsDeleted = 1147;
 
-void flattenMenu(const std::vector<plat::MenuItemTemplate>& items, std::vector<ProjectWindow::MenuItem>& out) {
+constexpr unsigned long kAddSubmenu = 1301;
+
+// The menu's items with its separators, submenus and mnemonics.
+std::vector<ProjectWindow::MenuItem> menuItems(const std::vector<plat::MenuItemTemplate>& items) {
+  std::vector<ProjectWindow::MenuItem> out;
   for (const plat::MenuItemTemplate& item : items) {
-    if (item.flags & plat::MenuItemTemplate::separator) continue;
-    if (item.flags & plat::MenuItemTemplate::submenu) {
-      flattenMenu(item.items, out);
+    if (item.flags & plat::MenuItemTemplate::separator) {
+      out.push_back({0, std::string(), true, {}});
       continue;
     }
-    std::string text = item.text;
-    text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
-    out.push_back({item.id, text, true});
+    out.push_back({item.id, menuItemShownText(IString(item.text)).str(), true,
+                   (item.flags & plat::MenuItemTemplate::submenu) ? menuItems(item.items)
+                                                                  : std::vector<ProjectWindow::MenuItem>()});
   }
+  return out;
+}
+
+// Keeps the items, submenus' items too, that `keep` keeps (it may also
+// change them); separators stay.
+void keepItems(std::vector<ProjectWindow::MenuItem>& items, const std::function<bool(ProjectWindow::MenuItem&)>& keep) {
+  std::vector<ProjectWindow::MenuItem> kept;
+  for (ProjectWindow::MenuItem& m : items) {
+    keepItems(m.items, keep);
+    if (m.id == 0 || keep(m)) kept.push_back(std::move(m));
+  }
+  items = std::move(kept);
 }
 }  // namespace
 
@@ -229,7 +244,7 @@ std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(const std::ve
     item = nullptr;
   if (!item && !projectOpen_) return items;
   try {
-    flattenMenu(plat::decodeMenu(programLibrary().resource(plat::ResourceType::Menu, kTreeMenu)).items, items);
+    items = menuItems(plat::decodeMenu(programLibrary().resource(plat::ResourceType::Menu, kTreeMenu)).items);
   } catch (...) {
     return items;
   }
@@ -238,19 +253,29 @@ std::vector<ProjectWindow::MenuItem> ProjectWindow::treePopupItems(const std::ve
   const bool canPaste = clip && clip->hasFormat("WPJ_FILTER");
   // Change-managed filters are offered only where change management is on.
   const bool changeManaged = ccGetCMTSetting() == 'A';
-  std::vector<MenuItem> shown;
-  for (MenuItem& m : items) {
+  if (!changeManaged) {
+    // The change-managed entries go with the separator before them.
+    for (MenuItem& add : items) {
+      if (add.id != kAddSubmenu) continue;
+      const auto first = std::find_if(add.items.begin(), add.items.end(),
+                                      [](const MenuItem& m) { return m.id == deskcmd::kAddPlxProject; });
+      if (first != add.items.begin() && first != add.items.end() && std::prev(first)->id == 0)
+        add.items.erase(std::prev(first));
+    }
+  }
+  keepItems(items, [&](MenuItem& m) {
     const unsigned long id = m.id;
-    if (id == deskcmd::kFindString && kind != kFilterLoc) continue;
-    if (id == deskcmd::kAddPartList) continue;
-    if (!changeManaged && (id == deskcmd::kAddPlxProject || id == deskcmd::kAddPlxGroup || id == deskcmd::kAddPlxParts)) continue;
+    if (id == deskcmd::kFindString && kind != kFilterLoc) return false;
+    if (id == deskcmd::kAddPartList) return false;
+    if (!changeManaged && (id == deskcmd::kAddPlxProject || id == deskcmd::kAddPlxGroup || id == deskcmd::kAddPlxParts))
+      return false;
     if (std::find(std::begin(kFilterItemCommands), std::end(kFilterItemCommands), id) != std::end(kFilterItemCommands))
       m.enabled = filterCommandOffered(id, item);
     if (id == deskcmd::kPasteFilter) m.enabled = canPaste;
     if (id == deskcmd::kOptions) m.enabled = projectOpen_;
-    shown.push_back(m);
-  }
-  return shown;
+    return true;
+  });
+  return items;
 }
 
 void ProjectWindow::treePopupCommand(int index, unsigned long id) {

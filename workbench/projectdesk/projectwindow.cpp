@@ -20,12 +20,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbus.h"
 #include "platform/classlib/gui/itoolbar.h"
@@ -172,7 +174,44 @@ private:
   IFrameWindow* frame_;
 };
 
+// Draws the tree's items, and a dotted frame around the one whose pop-up
+// menu is up.
+class PopupEmphasis : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QPersistentModelIndex item;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    if (item.isValid() && index == QModelIndex(item)) drawSourceEmphasis(*painter, option.rect, option.palette);
+  }
+};
+
+// A menu made of the items of a menu resource, submenus and separators too.
+void fillMenu(QMenu& menu, const std::vector<ProjectWindow::MenuItem>& items) {
+  for (const ProjectWindow::MenuItem& m : items) {
+    if (m.id == 0) {
+      menu.addSeparator();
+      continue;
+    }
+    if (!m.items.empty()) {
+      QMenu* submenu = menu.addMenu(QString::fromLocal8Bit(m.text.c_str()));
+      submenu->setEnabled(m.enabled);
+      fillMenu(*submenu, m.items);
+      continue;
+    }
+    QAction* action = menu.addAction(QString::fromLocal8Bit(m.text.c_str()));
+    action->setData(QVariant::fromValue(qulonglong(m.id)));
+    action->setEnabled(m.enabled);
+  }
+}
+
 }  // namespace
+
+std::string ProjectWindow::treePopupFramed() const {
+  const auto* emphasis = w_->tree ? dynamic_cast<const PopupEmphasis*>(w_->tree->itemDelegate()) : nullptr;
+  return emphasis && emphasis->item.isValid() ? emphasis->item.data().toString().toStdString() : std::string();
+}
 
 // ---------------------------------------------------------------------------
 
@@ -352,16 +391,10 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     QTreeWidgetItem* item = w_->details->itemAt(at);
     const auto items = popupItems(item ? w_->details->indexOfTopLevelItem(item) : -1);
     if (items.empty()) return;
+    std::vector<MenuItem> shown;
+    for (const auto& [id, text] : items) shown.push_back({id, text, popupItemEnabled(id), {}});
     QMenu menu(w_->details);
-    for (const auto& [id, text] : items) {
-      if (id == 0) {
-        menu.addSeparator();
-        continue;
-      }
-      QAction* added = menu.addAction(QString::fromLocal8Bit(text.c_str()));
-      added->setData(QVariant::fromValue(qulonglong(id)));
-      added->setEnabled(popupItemEnabled(id));
-    }
+    fillMenu(menu, shown);
     if (QAction* chosen = menu.exec(w_->details->viewport()->mapToGlobal(at)))
       popupCommand(chosen->data().toULongLong());
   });
@@ -382,20 +415,27 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
     sortByColumn(position);
   });
   w_->tree->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(w_->tree, &QTreeWidget::customContextMenuRequested, w_->tree, [this](const QPoint& at) {
+  auto* emphasis = new PopupEmphasis(w_->tree);
+  w_->tree->setItemDelegate(emphasis);
+  QObject::connect(w_->tree, &QTreeWidget::customContextMenuRequested, w_->tree, [this, emphasis](const QPoint& at) {
+    QTreeWidgetItem* under = w_->tree->itemAt(at);
     std::vector<int> path;
-    for (QTreeWidgetItem* up = w_->tree->itemAt(at); up; up = up->parent())
+    for (QTreeWidgetItem* up = under; up; up = up->parent())
       path.insert(path.begin(), up->parent() ? up->parent()->indexOfChild(up) : w_->tree->indexOfTopLevelItem(up));
     const std::vector<MenuItem> items = treePopupItems(path);
     if (items.empty()) return;
     QMenu menu(w_->tree);
-    for (const MenuItem& m : items) {
-      QAction* action = menu.addAction(QString::fromLocal8Bit(m.text.c_str()));
-      action->setData(QVariant::fromValue(qulonglong(m.id)));
-      action->setEnabled(m.enabled);
-    }
-    if (QAction* chosen = menu.exec(w_->tree->viewport()->mapToGlobal(at)))
-      treePopupCommand(path, chosen->data().toULongLong());
+    fillMenu(menu, items);
+    // The item is framed while its menu is up; the cursor and the selection
+    // stay where they are until a command is chosen.
+    const QPointer<QTreeWidget> tree = w_->tree;
+    if (under) emphasis->item = tree->indexFromItem(under);
+    tree->viewport()->update();
+    QAction* chosen = menu.exec(tree->viewport()->mapToGlobal(at));
+    if (!tree) return;
+    emphasis->item = QPersistentModelIndex();
+    tree->viewport()->update();
+    if (chosen) treePopupCommand(path, chosen->data().toULongLong());
   });
   setProjectOpen(false);
   showShownColumns();

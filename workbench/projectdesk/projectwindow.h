@@ -218,16 +218,21 @@ public:
   // Opens the selected rows: their first common action runs on them.
   bool openSelection();
   // The tree's pop-up menu on item `index` (-1: the empty area): its items
-  // with whether each is enabled; empty when no menu is shown.
+  // with whether each is enabled, in the menu's own structure; empty when
+  // no menu is shown.
   struct MenuItem {
-    unsigned long id;
-    std::string text;
+    unsigned long id;  // 0: a separator
+    std::string text;  // as the menu shows it, "&" before the mnemonic
     bool enabled;
+    std::vector<MenuItem> items;  // a submenu's items
   };
   std::vector<MenuItem> treePopupItems(int index);
   // The same on an item of the tree named by its path (empty: the empty
   // area); a container listed under a filter cannot be changed or removed.
   std::vector<MenuItem> treePopupItems(const std::vector<int>& path);
+  // The text of the tree item framed while its pop-up menu is up ("" when
+  // no menu is up or it is the empty area's).
+  std::string treePopupFramed() const;
   // A command of the tree's pop-up menu on item `index`.
   void treePopupCommand(int index, unsigned long id);
   void treePopupCommand(const std::vector<int>& path, unsigned long id);

@@ -110,10 +110,13 @@ void file_spec_columns() {
         }
         break;
       case kDesignationRecordAddress:
+        // Without a main procedure the file is in error, and its columns are
+        // still checked as those of any record-address file.
         if (nomain) {
           at("RNF2102", kDesignationAt, 1);
           mark_file_in_error(e);
-        } else if (f.device == kDeviceSpecial) {
+        }
+        if (f.device == kDeviceSpecial) {
           at("RNF2047", kDesignationAt, 1);
           designation = kDesignationFullProcedural;
         } else {
@@ -306,10 +309,12 @@ void file_spec_columns() {
       at("RNF2094", kKeyLengthAt, 5);
       key = 4;
     }
+    // Each check sees the values the ones before it repaired.
     if (key == 3 && f.record_length != 3) {
       at("RNF2340", kLengthAt, 5);
       f.record_length = 3;
-    } else if (key == 0 && f.record_length == 0) {
+    }
+    if (key == 0 && f.record_length == 0) {
       at("RNF2167", kKeyLengthAt, 5);
     } else if (key == 0) {
       at("RNF2082", kKeyLengthAt, 5);
@@ -317,7 +322,8 @@ void file_spec_columns() {
     } else if (f.record_length == 0) {
       at("RNF2007", kLengthAt, 5);
       f.record_length = static_cast<std::uint32_t>(longest_record(f));
-    } else if (f.record_length < key) {
+    }
+    if (f.record_length < key) {
       at("RNF2419", kLengthAt, 5);
       f.record_length = static_cast<std::uint32_t>(key);
     }

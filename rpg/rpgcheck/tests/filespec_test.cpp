@@ -267,6 +267,37 @@ TEST(FileStatements, RecordAddressFilesAndTheirDataFiles) {
   });
 }
 
+// Record-address files: the designation checks go on after the one for a
+// module without a main procedure, and every organisation-T check sees the
+// values the checks before it repaired.
+TEST(FileStatements, RecordAddressColumns) {
+  const std::string data = f("DATA", "IF", "F", "80", "DISK");
+  const std::string nomain = cols({{6, "H"}, {7, "NOMAIN"}});
+  // A relative-record-number file: type and designation, record length
+  // (right-adjusted to column 27), key length (to column 33) and device.
+  auto rrn = [](const std::string& type, const std::string& length, const std::string& key,
+                const std::string& device = "DISK") {
+    return cols({{6, "F"}, {7, "RRNS"}, {17, type}, {22, "F"}, {28 - static_cast<int>(length.size()), length},
+                 {34 - static_cast<int>(key.size()), key}, {35, "T"}, {36, device}, {44, "RAFDATA(DATA)"}});
+  };
+  run_cases({
+      {"a valid file of 3-byte numbers", {data, rrn("IR", "3", "3"), kLr}, {}},
+      {"an update record-address file without a main procedure",
+       // RNF7534: the data file, never closed in a module without a main procedure.
+       {nomain, data, rrn("UR", "4", "4")}, {"RNF2102@3:18", "RNF2320@3:17", "RNF7534@2:1"}},
+      {"a special record-address file without a main procedure",
+       {nomain, cols({{6, "F"}, {7, "RRNS"}, {17, "IR"}, {22, "F"}, {26, "20"}, {36, "SPECIAL"}, {44, "PGMNAME('RD')"}})},
+       {"RNF2102@2:18", "RNF2047@2:18"}},
+      {"a key length other than 0, 3 or 4", {data, rrn("IR", "4", "5"), kLr}, {"RNF2094@2:29"}},
+      {"key length 3 in a longer record", {data, rrn("IR", "5", "3"), kLr}, {"RNF2340@2:23"}},
+      {"neither key nor record length", {data, rrn("IR", "", ""), kLr}, {"RNF2167@2:29"}},
+      {"no key length in a record of 2 bytes", {data, rrn("IR", "2", ""), kLr}, {"RNF2082@2:29", "RNF2419@2:23"}},
+      {"no key length in a record of 8 bytes", {data, rrn("IR", "8", ""), kLr}, {"RNF2082@2:29"}},
+      {"a key length without a record length", {data, rrn("IR", "", "4"), kLr}, {"RNF2007@2:23"}},
+      {"a record shorter than its key", {data, rrn("IR", "2", "4"), kLr}, {"RNF2419@2:23"}},
+  });
+}
+
 }  // namespace
 
 }  // namespace filespec_test

@@ -170,40 +170,53 @@ TEST(ActionsEditorRoad, ATeamsSetIsImportedFromAFolderWithTheChosenItems) {
   EXPECT_EQ(saved.find("the team's terminal"), std::string::npos) << saved;
 }
 
-// An import from a folder without the set logs the file it missed; the
-// next import, cancelled at once, starts the log anew and leaves it empty.
-TEST(ActionsEditorRoad, ACancelledImportLeavesNoEarlierErrorsInTheLog) {
-  testsupport::FreshAccount account("actions-import-log-road");
-  const fs::path empty = account.work() / "empty";
-  fs::create_directories(empty);
-  const auto logText = [&] {
-    std::vector<fs::path> logs;
-    for (const auto& entry : fs::recursive_directory_iterator(account.path()))
-      if (entry.path().filename() == "WPJIMPORT.LOG") logs.push_back(entry.path());
-    return logs.size() == 1 ? testsupport::readFile(logs[0]) : std::to_string(logs.size()) + " logs";
+// A transfer that fails logs what it missed; the next one of the same kind,
+// cancelled at once, starts its log anew and leaves it empty.
+TEST(ActionsEditorRoad, ACancelledTransferLeavesNoEarlierErrorsInItsLog) {
+  struct Case {
+    const char* button;
+    const char* title;
+    const char* target;   // in the work folder, where the program starts
+    const char* failure;  // the status text, before the target's name
+    const char* log;
+    const char* logged;
   };
-  const std::string failed = "<LOCAL>empty";  // in the work folder, where the program starts
-  const std::string program = (fs::path(STAGE_DIR) / "bin" / "actioneditor").string();
-  testsupport::ScriptRun run = testsupport::runScript(account.start(program),
-      "expect Actions Editor\n"
-      "click Import...\n"
-      "expect Import Actions From\n"
-      "type " + failed + "\n"
-      "click OK\n"
-      "expect The actions could not be imported from " + failed + "; see WPJIMPORT.LOG\n"
-      "quit\n");
-  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
-  EXPECT_NE(logText().find("Error. File actionfile.WAC from directory empty/not found\n"), std::string::npos);
+  const Case cases[] = {
+      {"Import...", "Import Actions From", "empty", "The actions could not be imported from ", "WPJIMPORT.LOG",
+       "Error. File actionfile.WAC from directory empty/not found\n"},
+      {"Export...", "Export Actions To", "missing", "The folder ", "WPJEXPORT.LOG",
+       "Directory missing does not exist. \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    testsupport::FreshAccount account("actions-transfer-log-road");
+    fs::create_directories(account.work() / "empty");
+    const auto logText = [&] {
+      std::vector<fs::path> logs;
+      for (const auto& entry : fs::recursive_directory_iterator(account.path()))
+        if (entry.path().filename() == c.log) logs.push_back(entry.path());
+      return logs.size() == 1 ? testsupport::readFile(logs[0]) : std::to_string(logs.size()) + " logs";
+    };
+    const std::string failed = std::string("<LOCAL>") + c.target;
+    const std::string program = (fs::path(STAGE_DIR) / "bin" / "actioneditor").string();
+    const std::string open = std::string("expect Actions Editor\nclick ") + c.button + "\nexpect " + c.title + "\n";
+    testsupport::ScriptRun run = testsupport::runScript(account.start(program),
+        open +
+        "type " + failed + "\n"
+        "click OK\n"
+        "expect " + c.failure + failed + "\n"
+        "quit\n");
+    ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_NE(logText().find(c.logged), std::string::npos) << logText();
 
-  run = testsupport::runScript(account.start(program),
-      "expect Actions Editor\n"
-      "click Import...\n"
-      "expect Import Actions From\n"
-      "click Cancel\n"
-      "expect Nothing was chosen from the list.\n"
-      "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  EXPECT_EQ(logText(), "");
+    run = testsupport::runScript(account.start(program),
+        open +
+        "click Cancel\n"
+        "expect Nothing was chosen from the list.\n"
+        "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    EXPECT_EQ(logText(), "");
+  }
 }
 
 // On a fresh account the user exports the set to a folder before opening

@@ -9,7 +9,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 #include "base/toolbase.h"
@@ -30,6 +33,33 @@ std::string action(const std::string& name, const std::string& command, const st
   return "ACTION_NAME: " + name + "\nACTION_CMD:  " + command + "\nACTION_CMT:  c\nACTION_PROMPT: N\n"
          "ACTION_REMOTE: N\nACTION_REFRESH: N\nACTION_COLLECT: N\nACTION_TYPES: " + types +
          "\nACTION_VANTREL: N\nACTION_CHANGED: Y\n\n";
+}
+
+// Whether each item of a tree pop-up menu is enabled, submenus' items too.
+std::map<unsigned long, bool> itemStates(const std::vector<ProjectWindow::MenuItem>& items) {
+  std::map<unsigned long, bool> states;
+  for (const auto& item : items) {
+    states[item.id] = item.enabled;
+    states.merge(itemStates(item.items));
+  }
+  return states;
+}
+
+// A shown menu's items in order: "-" for a separator, a disabled item in
+// brackets, a submenu's items in braces after its text.
+std::string menuShape(const QMenu& menu) {
+  std::string shape;
+  for (const QAction* action : menu.actions()) {
+    if (!shape.empty()) shape += "|";
+    if (action->isSeparator()) {
+      shape += "-";
+      continue;
+    }
+    const std::string text = action->text().toStdString();
+    shape += action->isEnabled() ? text : "[" + text + "]";
+    if (action->menu()) shape += "{" + menuShape(*action->menu()) + "}";
+  }
+  return shape;
 }
 
 class ProjectCommandsTest : public ::testing::Test {
@@ -388,11 +418,7 @@ TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
   ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
   ASSERT_TRUE(window.openProjectNamed("PAY"));
   QApplication::clipboard()->clear();
-  auto state = [&](int index) {
-    std::map<unsigned long, bool> items;
-    for (const auto& item : window.treePopupItems(index)) items[item.id] = item.enabled;
-    return items;
-  };
+  auto state = [&](int index) { return itemStates(window.treePopupItems(index)); };
   const auto library = state(1);
   EXPECT_EQ(library.count(deskcmd::kFindString), 0u);  // a string search is for local files
   EXPECT_TRUE(library.at(deskcmd::kChangeFilter));
@@ -431,6 +457,63 @@ TEST_F(ProjectCommandsTest, TheTreeMenuFitsItsItem) {
 
 // While a pop-up command of the tree is prepared no listing opens unless it
 // is forced; command 1077 ends that.
+// A right click on a tree item shows menu 1300 as the library holds it,
+// and frames the item while the menu is up without moving the cursor.
+TEST_F(ProjectCommandsTest, TheTreeMenuKeepsItsStructureAndFramesItsItem) {
+  std::ofstream(projects_ / "PAY.WPJ") << "TYPE: MERROW_PROJECT\n"
+                                       << "FILTER: LIB <SRV>MYLIB\n"
+                                       << "FILTER: LOC " << src_.string() << "\\*.rpgle\n";
+  ProjectWindow window(IString(projects_.string()), IString(settings_.string()));
+  ASSERT_TRUE(window.openProjectNamed("PAY"));
+  window.show();
+  QApplication::clipboard()->clear();
+  QTreeWidget* tree = nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (widget->objectName() == "tree") tree = qobject_cast<QTreeWidget*>(widget);
+  ASSERT_NE(tree, nullptr);
+  tree->setCurrentItem(tree->topLevelItem(0));
+  // The right click on a row; what the menu shows and the tree's state
+  // while it is up, and after.
+  struct Seen {
+    std::string shape, framed, current;
+  };
+  auto rightClick = [&](int row) {
+    Seen seen;
+    QTimer::singleShot(0, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu) return;
+      seen.shape = menuShape(*menu);
+      if (const char* keep = std::getenv("WORKBENCH_PNG_DIR"))
+        menu->grab().save(QString::fromStdString((fs::path(keep) / "projectdesk-tree-popup.png").string()));
+      seen.framed = window.treePopupFramed();
+      seen.current = tree->currentItem() ? tree->currentItem()->text(0).toStdString() : "";
+      menu->close();
+    });
+    const QPoint at = row < 0 ? QPoint(5, tree->viewport()->height() - 5)
+                              : tree->visualItemRect(tree->topLevelItem(row)).center();
+    emit tree->customContextMenuRequested(at);
+    return seen;
+  };
+  const bool changeManaged = ccGetCMTSetting() == 'A';
+  const std::string add = std::string("&Add{&Quick add...|&Local files...|Li&brary...|&Objects...|&Members...|"
+                                      "&Fields...") +
+                          (changeManaged ? "|-|Change-managed &project...|Change-managed &group...|"
+                                           "Change-managed p&arts..."
+                                         : "") +
+                          "}";
+  const Seen library = rightClick(1);
+  EXPECT_EQ(library.shape, "&List|List &alone|List &beside the others|-|C&hange...|&Remove|-|Cu&t|&Copy|[&Paste]|-|"
+                           "[&Select its items]|[Remo&ve its items from the list]|-|" + add + "|O&ptions...");
+  EXPECT_EQ(library.framed, "<SRV>MYLIB");
+  EXPECT_EQ(library.current, tree->topLevelItem(0)->text(0).toStdString());
+  EXPECT_EQ(window.treePopupFramed(), "");
+  // The empty area: no item framed, the item commands disabled.
+  const Seen empty = rightClick(-1);
+  EXPECT_EQ(empty.shape, "[&List]|[List &alone]|[List &beside the others]|-|[C&hange...]|[&Remove]|-|[Cu&t]|[&Copy]|"
+                         "[&Paste]|-|[&Select its items]|[Remo&ve its items from the list]|-|" + add + "|O&ptions...");
+  EXPECT_EQ(empty.framed, "");
+}
+
 TEST_F(ProjectCommandsTest, TheSuppressShowFlagHoldsListingsBackUntilCleared) {
   const std::string rpg = src_.string() + "\\*.rpgle";
   const std::string c = src_.string() + "\\*.c";
@@ -891,11 +974,7 @@ TEST_F(ProjectCommandsTest, AFolderListedUnderAFilterIsNotAFilterOfTheProject) {
   ASSERT_TRUE(window.expandTreeItem({1}));
   ASSERT_TRUE(window.waitIdle(30000));
   ASSERT_EQ(window.treeChildTexts({1}).size(), 1u);
-  auto state = [&](const std::vector<int>& path) {
-    std::map<unsigned long, bool> items;
-    for (const auto& item : window.treePopupItems(path)) items[item.id] = item.enabled;
-    return items;
-  };
+  auto state = [&](const std::vector<int>& path) { return itemStates(window.treePopupItems(path)); };
   const auto filter = state({1});
   const auto folder = state({1, 0});
   EXPECT_TRUE(filter.at(deskcmd::kChangeFilter));

@@ -337,6 +337,50 @@ TEST_F(OrganizerRoad, FilterCommandsActOnTheCurrentFilterAndKeepTheProjectFileIn
             "FILTER: LOC " + w + "/ONE\\*\n");
 }
 
+// The tree's pop-up menu as the resource lays it out: the Add items in their
+// submenu, whose commands reach the window, and the mnemonics at work.
+TEST_F(OrganizerRoad, TheTreesPopupMenuOffersItsAddSubmenuAndMnemonics) {
+  const fs::path folder = account_.work() / "one";
+  fs::create_directories(folder);
+  const std::string filter = folder.string() + "\\*";
+  const testsupport::ScriptRun run = desk(
+      {},
+      "menu Project > New...\n"
+      "type MENU\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect MENU - Project Organizer\n"
+      "popup New parts\n"
+      "dump\n"
+      "menu Add\n"
+      "shot " + picture("popup.png") + "\n"
+      "dump\n"
+      "menu Local files...\n"
+      "expect Add Local Files to Project\n"
+      "key Ctrl+A\n"
+      "type " + folder.string() + "\\\n"
+      "click OK\n"
+      "expect " + filter + "\n"
+      "popup " + filter + "\n"
+      "key h\n"
+      "expect Change Local File Filter\n"
+      "click Cancel\n"
+      "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "");
+  // The window with the item framed while its menu is up.
+  keep("popup.png", "road-organizer-tree-popup.png");
+  // The first dump shows the top level only: Add, not what it holds; the
+  // second the open submenu too.
+  const size_t second = run.out.find("- menu \"Quick add...\"");
+  ASSERT_NE(second, std::string::npos) << run.out;
+  const size_t add = run.out.find("- menu \"Add\"");
+  ASSERT_LT(add, second) << run.out;
+  EXPECT_NE(run.out.find("- menu \"Options...\""), std::string::npos);
+  EXPECT_EQ(run.out.rfind("- menu \"Local files...\"", add), std::string::npos) << run.out;
+  EXPECT_NE(testsupport::readFile(projects() / "MENU.WPJ").find("FILTER: LOC " + filter + "\n"), std::string::npos);
+}
+
 // The Add dialogs offer the servers of the host request layer: <S> in a
 // host dialog, <S/PLX> in a change-management one, whole though longer than
 // what the field lets a user type; a filter changed keeps its server.

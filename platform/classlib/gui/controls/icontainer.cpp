@@ -164,13 +164,7 @@ protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QTreeWidget::drawRow(painter, option, index);
     const IContainerObject* source = control_->sourceEmphasis();
-    if (!source || objectOfItem(itemFromIndex(index)) != source) return;
-    painter->save();
-    QPen pen(option.palette.color(QPalette::Text));
-    pen.setStyle(Qt::DotLine);
-    painter->setPen(pen);
-    painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-    painter->restore();
+    if (source && objectOfItem(itemFromIndex(index)) == source) drawSourceEmphasis(*painter, option.rect, option.palette);
   }
   // A right click asks for the menu of the object under the pointer (none
   // over the empty area), the menu key for the cursored object's, at its
@@ -653,6 +647,15 @@ IContainerControl& IContainerControl::setSelected(IContainerObject* object, bool
 IContainerControl& IContainerControl::deselectAll() {
   d_->tree->clearSelection();
   return *this;
+}
+
+void drawSourceEmphasis(QPainter& painter, const QRect& row, const QPalette& palette) {
+  painter.save();
+  QPen pen(palette.color(QPalette::Text));
+  pen.setStyle(Qt::DotLine);
+  painter.setPen(pen);
+  painter.drawRect(row.adjusted(0, 0, -1, -1));
+  painter.restore();
 }
 
 IContainerControl& IContainerControl::setSourceEmphasis(IContainerObject* object) {

@@ -14,6 +14,14 @@
 #include "platform/win/exports.h"
 
 class QImage;
+class QPainter;
+class QPalette;
+class QRect;
+
+// Source emphasis as the container draws it: a dotted frame in the text
+// colour around `row`, over what the row shows. Trees of a window's own
+// frame an item with it the same way.
+PLAT_EXPORT void drawSourceEmphasis(QPainter& painter, const QRect& row, const QPalette& palette);
 
 // One object of a container control.
 class PLAT_EXPORT IContainerObject {

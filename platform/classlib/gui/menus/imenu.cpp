@@ -20,11 +20,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
 
-namespace {
-
-// Item texts mark the mnemonic with "~" ("~~" is a literal "~"); a literal
-// "&" stays one.
-QString menuText(const IString& text) {
+IString menuItemShownText(const IString& text) {
   const std::string in(text);
   std::string out;
   for (std::size_t i = 0; i < in.size(); ++i) {
@@ -34,8 +30,12 @@ QString menuText(const IString& text) {
     else if (c == '~') out += '&';
     else out += c;
   }
-  return toQ(IString(out));
+  return IString(out);
 }
+
+namespace {
+
+QString menuText(const IString& text) { return toQ(menuItemShownText(text)); }
 
 }  // namespace
 

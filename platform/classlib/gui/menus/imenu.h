@@ -39,6 +39,10 @@ private:
   Attribute attribute_;
 };
 
+// A menu item's text of a resource in the window system's form: "~" marks
+// the mnemonic ("~~" is a literal "~"), a literal "&" stays one.
+PLAT_EXPORT IString menuItemShownText(const IString& text);
+
 class PLAT_EXPORT IMenu {
 public:
   virtual ~IMenu();
