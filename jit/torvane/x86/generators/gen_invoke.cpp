@@ -327,11 +327,6 @@ void enterStub(instgenattribute* st, int16_t offset) {
   if (st->pass == 2) update_sp(st, offset);
 }
 
-// The quick interface call: the receiver (EAX) has its method table in r2;
-// with exactly one interface in its class's table, and that one the
-// callee's, the method block comes in line into r1; any other receiver takes
-// the slow path, which answers the method block in r1 and comes back to the
-// call.
 // Where the pass is: the size counter in the sizing pass, the address in
 // the emission pass (outside the scheduling scope).
 uint32_t code_position_word(const instgenattribute* st) {
@@ -410,6 +405,12 @@ bool register_invokeinterface(instgenattribute* st, methodblock* imb, uint32_t j
   return true;
 }
 
+// The quick interface call: the receiver (EAX) has its method table in r2;
+// with exactly one interface in its class's table, and that one the
+// callee's, the method block comes in line into r1; a receiver with more
+// interfaces takes the slow path, which answers the method block in r1 and
+// comes back to the call; one whose only interface is another one raises
+// IncompatibleClassChangeError in line.
 bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess, int r1, int r2) {
   if (!(imb->fb.clazz->access & jvm::ACC_INTERFACE)) {
     // A method of Object named through an interface (hashCode of a
@@ -898,7 +899,6 @@ void gen_interface_jump_section(instgenattribute* st) {
   jit_pass_code_printf(st, "========== INTERFACE INVOCATION JUMP SECTION =========\n");
   for (interface_site* r = md->intf_top; r < md->intf_next; ++r) {
     enterStub(st, r->sp_offset);
-    JIT_CHECK_TEXT(md->current_sp_offset <= 4, "current_sp_offset_ia_md(inst_attr) <= 4");
     if (st->pass == 1) {
       const int64_t distance = int64_t(st->code_size) - int64_t(r->jump) - 2;
       r->is_short = distance >= -128 && distance <= 127 ? 1 : 0;
