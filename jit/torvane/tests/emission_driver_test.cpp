@@ -13,6 +13,7 @@
 #include "jit/torvane/x86/emitter/gen_driver.h"
 #include "jit/torvane/x86/encoder/gen_encoder.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
+#include "jit/torvane/x86/state/gen_positions.h"
 #include "jit/torvane/x86/state/gen_state.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
@@ -370,4 +371,32 @@ TEST_F(EmissionDriverTest, TheStackPointerMapIsPackedToItsNarrowestWidths) {
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table[0], 4);
   EXPECT_EQ(table[1], 2);
+}
+
+// The packing's summary lines: with no change only the bits line (a map of
+// code positions alone still gets its table); the ratio counts the offset
+// table, not the position map behind it (14 bytes of 400 are 3 %).
+TEST_F(EmissionDriverTest, TheStackPointerMapTracesTheOffsetTableAlone) {
+  instgenattribute_md md;
+  instgenattribute st(&minfo, 2);
+  st.md = &md;
+  uint32_t pairs[] = {0, 0, 4, 1, 9, 2, 20, 3, 31, 4, 40, 5};
+  position_list positions;
+  positions.pairs = pairs;
+  positions.count = positions.capacity = 6;
+  md.positions = &positions;
+  size_t before = traceSoFar().size();
+  ASSERT_NE(create_sp(&st, 400), nullptr);
+  std::string t = traceSoFar().substr(before);
+  EXPECT_NE(t.find("create_sp: n_entry=0, "), std::string::npos) << t;
+  EXPECT_EQ(t.find("(bytes)"), std::string::npos) << t;
+  EXPECT_EQ(t.find("ratio="), std::string::npos) << t;
+  sp_map_record first{nullptr, 5, 6};
+  sp_map_record second{&first, 0x120, 7};
+  md.sp_map = &second;
+  before = traceSoFar().size();
+  ASSERT_NE(create_sp(&st, 400), nullptr);
+  t = traceSoFar().substr(before);
+  EXPECT_NE(t.find("create_sp: code=2, sp=1 (bytes)\n"), std::string::npos) << t;
+  EXPECT_NE(t.find("create_sp: n_entry=2, type=3 byte (code=2, sp=1), ratio=3 %\n"), std::string::npos) << t;
 }

@@ -117,7 +117,8 @@ TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
 }
 
 // The sections after the body come in their order, each under its line
-// (empty ones too); only a method with handlers ends with the trampoline,
+// (empty ones too, but the interface section, which comes only with an
+// interface call); only a method with handlers ends with the trampoline,
 // one near jump. Each pass names the compiling thread's environment.
 TEST(EmitRun, SectionsFollowTheBodyInOrderAndHandlersGetATrampoline) {
   const CompiledRun run = runCompiled("IntCode", "6");
@@ -129,7 +130,7 @@ TEST(EmitRun, SectionsFollowTheBodyInOrderAndHandlersGetATrampoline) {
   EXPECT_NE(m[1].str(), "0");
   size_t at = 0;
   for (const char* name : {"BB LINKAGE SECTION", "EXCEPTION JUMP SECTION", "INVOCATION JUMP SECTION",
-                           "INTERFACE INVOCATION JUMP SECTION", "VIRTUALOBJECT INVOCATION JUMP SECTION",
+                           "VIRTUALOBJECT INVOCATION JUMP SECTION",
                            "STATIC/SUPER INVOCATION JUMP SECTION", "CLASS CACHE MISS HANDLING SECTION",
                            "RUNTIME RESOLVER CALL SECTION", "INVALID FOP RECOVERY SECTION", "DATATABLE SECTION",
                            "SYNC SLOW PATH SECTION", "CHA PATCH INFO SECTION"}) {
@@ -138,6 +139,8 @@ TEST(EmitRun, SectionsFollowTheBodyInOrderAndHandlersGetATrampoline) {
     at = next + 1;
   }
   EXPECT_EQ(twice.find("EXCEPTION HANDLER TRAMPOLINE"), std::string::npos);
+  // No interface call, no interface section.
+  EXPECT_EQ(twice.find("INTERFACE INVOCATION JUMP SECTION"), std::string::npos);
   const std::string main = methodSection(run.gen, "IntCode", "main");
   ASSERT_FALSE(main.empty());
   const size_t trampoline = main.find("========== EXCEPTION HANDLER TRAMPOLINE =========\n");
@@ -478,6 +481,70 @@ std::vector<uint8_t> deepReturnClass() {
   return c.b;
 }
 
+// A class file written by hand (javac casts a receiver to the interface
+// before calling through it): IntfChecks implements CharSequence alone
+// (length answers 7); "static int f(Object)" calls CharSequence.length on
+// its argument and "static void g(Object)" Runnable.run, printing the
+// error it catches; main prints f(new IntfChecks()), f("abc"), then calls
+// g(new IntfChecks()) and g("abc").
+std::vector<uint8_t> interfaceChecksClass() {
+  jvm_test::class_bytes c;
+  auto ref = [&](int tag, int a, int b) { c.u1(tag), c.u2(a), c.u2(b); };
+  startClass(c, {0, 49, 50, "IntfChecks", "f", "(Ljava/lang/Object;)I", "(I)V"});
+  ref(jvm::CONSTANT_NameAndType, 5, 6);                    // 22
+  ref(jvm::CONSTANT_Methodref, 2, 22);                     // 23 f
+  c.utf8("java/lang/CharSequence");                        // 24
+  c.u1(jvm::CONSTANT_Class), c.u2(24);                     // 25
+  c.utf8("length");                                        // 26
+  c.utf8("()I");                                           // 27
+  ref(jvm::CONSTANT_NameAndType, 26, 27);                  // 28
+  ref(jvm::CONSTANT_InterfaceMethodref, 25, 28);           // 29 CharSequence.length
+  c.utf8("java/lang/Runnable");                            // 30
+  c.u1(jvm::CONSTANT_Class), c.u2(30);                     // 31
+  c.utf8("run");                                           // 32
+  c.utf8("()V");                                           // 33
+  ref(jvm::CONSTANT_NameAndType, 32, 33);                  // 34
+  ref(jvm::CONSTANT_InterfaceMethodref, 31, 34);           // 35 Runnable.run
+  c.utf8("g");                                             // 36
+  c.utf8("(Ljava/lang/Object;)V");                         // 37
+  ref(jvm::CONSTANT_NameAndType, 36, 37);                  // 38
+  ref(jvm::CONSTANT_Methodref, 2, 38);                     // 39 g
+  c.utf8("<init>");                                        // 40
+  ref(jvm::CONSTANT_NameAndType, 40, 33);                  // 41
+  ref(jvm::CONSTANT_Methodref, 4, 41);                     // 42 Object.<init>
+  ref(jvm::CONSTANT_Methodref, 2, 41);                     // 43 IntfChecks.<init>
+  ref(jvm::CONSTANT_NameAndType, 18, 37);                  // 44
+  ref(jvm::CONSTANT_Methodref, 17, 44);                    // 45 println(Object)
+  c.utf8("java/lang/IncompatibleClassChangeError");        // 46
+  c.u1(jvm::CONSTANT_Class), c.u2(46);                     // 47
+  c.utf8("abc");                                           // 48
+  c.u1(jvm::CONSTANT_String), c.u2(48);                    // 49
+  c.u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), c.u2(2), c.u2(4);
+  c.u2(1), c.u2(25);  // implements CharSequence
+  c.u2(0);            // fields
+  c.u2(5);            // methods
+  // aload_0 | invokespecial Object.<init> | return
+  addMethod(c, jvm::ACC_PUBLIC, 40, 33, 1, 1, {0x2A, 0xB7, 0x00, 0x2A, 0xB1});
+  // bipush 7 | ireturn
+  addMethod(c, jvm::ACC_PUBLIC, 26, 27, 1, 1, {0x10, 0x07, 0xAC});
+  // aload_0 | invokeinterface CharSequence.length 1 | ireturn
+  addMethod(c, jvm::ACC_STATIC, 5, 6, 1, 1, {0x2A, 0xB9, 0x00, 0x1D, 0x01, 0x00, 0xAC});
+  // 0 aload_0 | invokeinterface Runnable.run 1 | 6 return | 7 astore_1 |
+  // println(the error) | return; [0, 6) caught by 7 for the error.
+  addMethod(c, jvm::ACC_STATIC, 36, 37, 2, 2,
+            {0x2A, 0xB9, 0x00, 0x23, 0x01, 0x00, 0xB1, 0x4C, 0xB2, 0x00, 0x0F, 0x2B, 0xB6, 0x00, 0x2D, 0xB1},
+            {0, 6, 7, 47});
+  // println(f(new IntfChecks())) | println(f("abc")) | g(new IntfChecks()) |
+  // g("abc") | return
+  addMethod(c, jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 3, 1,
+            {0xB2, 0x00, 0x0F, 0xBB, 0x00, 0x02, 0x59, 0xB7, 0x00, 0x2B, 0xB8, 0x00, 0x17, 0xB6, 0x00, 0x15,
+             0xB2, 0x00, 0x0F, 0x12, 0x31, 0xB8, 0x00, 0x17, 0xB6, 0x00, 0x15,
+             0xBB, 0x00, 0x02, 0x59, 0xB7, 0x00, 0x2B, 0xB8, 0x00, 0x27,
+             0x12, 0x31, 0xB8, 0x00, 0x27, 0xB1});
+  c.u2(0);  // class attributes
+  return c.b;
+}
+
 }  // namespace
 
 // The exit of a monitor the thread does not hold (a hand-written class)
@@ -532,6 +599,54 @@ TEST(EmitRun, SubroutinesRunCompiledWithJsrAndRet) {
     EXPECT_EQ(r.compiled, "13\n3\n");
     EXPECT_TRUE(compiledMethods(readText(dir.file("gen.txt")), "JsrCode").count("f"));
   }
+}
+
+// Interface calls (a hand-written class): a receiver whose class has the
+// callee's interface alone is dispatched in line, one with more interfaces
+// (String) through the slow path, whose jg is short in a method that small;
+// a receiver whose only interface is another one fails in line, and one
+// without the interface in the slow path, with the same error and message,
+// caught in the method.
+TEST(EmitRun, InterfaceCallsDispatchInLineOrThroughTheSlowPathAndFailAlike) {
+  TempDir classes;
+  writeClass(classes, "IntfChecks", interfaceChecksClass());
+  for (const char* type : {"4", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiledOn({jvm::bootClassFolder(), classes.file("")}, "IntfChecks", type);
+    // The run time names the classes as Java does (the interpreter with
+    // slashes), in line and in the slow path alike.
+    EXPECT_EQ(run.result.compiled,
+              "7\n3\n"
+              "java.lang.IncompatibleClassChangeError: class IntfChecks does not implement interface "
+              "java.lang.Runnable\n"
+              "java.lang.IncompatibleClassChangeError: class java.lang.String does not implement interface "
+              "java.lang.Runnable\n");
+    const std::set<std::string> compiled = compiledMethods(run.gen, "IntfChecks");
+    for (const char* name : {"f", "g"}) EXPECT_TRUE(compiled.count(name)) << name;
+    const std::string f = methodSection(run.gen, "IntfChecks", "f");
+    EXPECT_NE(f.find("jgt short"), std::string::npos) << f;
+    const std::string g = methodSection(run.gen, "IntfChecks", "g");
+    EXPECT_NE(g.find("call ofs_exc_incompatible_class_change_invokeinterface"), std::string::npos) << g;
+  }
+}
+
+// The slow paths of a method's interface calls follow in site order, one
+// for each call and each back to its own call.
+TEST(EmitRun, InterfaceSlowPathsFollowInSiteOrder) {
+  const CompiledRun run = runCompiled("HeldEntries", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  const std::string join = methodSection(run.gen, "HeldEntries", "joinEntries");
+  const size_t section = join.find("========== INTERFACE INVOCATION JUMP SECTION =========\n");
+  ASSERT_NE(section, std::string::npos) << join;
+  const std::string paths = join.substr(section, join.find("========== VIRTUALOBJECT", section) - section);
+  std::vector<uint32_t> resumes;
+  const std::regex back(R"(\n  jmp  ([0-9a-f]{8})h)");
+  for (std::sregex_iterator it(paths.begin(), paths.end(), back), end; it != end; ++it)
+    resumes.push_back(uint32_t(std::stoul((*it)[1].str(), nullptr, 16)));
+  EXPECT_EQ(resumes.size(), occurrences(join.substr(0, section), "  register_invokeinterface\n"));
+  EXPECT_EQ(occurrences(paths, "call ofs_get_invokeinterf_mb_and_set_guess"), resumes.size());
+  EXPECT_GE(resumes.size(), 3u);
+  for (size_t i = 1; i < resumes.size(); ++i) EXPECT_LT(resumes[i - 1], resumes[i]) << paths;
 }
 
 // Long compare-and-branch whose taken branch is laid out next: the first

@@ -44,8 +44,6 @@ constexpr uint32_t OPT1_NSCHEDULE = 0x4000000;
 // buffer that a run-away pass 2 may overwrite before the driver fails it.
 constexpr uint32_t kCodeSlack = 16;
 constexpr int kScratchBytes = 16;
-constexpr int kSmallInterfaceTable = 4;
-constexpr uint32_t kInterfaceRecordBytes = 16;
 
 const char* className(const methodinformation* minfo) {
   const ClassClass* cb = minfo->mb_back_chain->fb.clazz;
@@ -58,30 +56,6 @@ void outOfMemory(const char* where, const char* second) {
   fflush(stderr);
   fprintf(stderr, "%s", second);
 }
-
-// The interface-call cache table: none without interface calls, the
-// driver's own area for a few, a pool of its own for more. 1 when that pool
-// cannot be made.
-int init_invokeinterface_before_1st_pass(instgenattribute* st, void* smallArea) {
-  instgenattribute_md* md = st->md;
-  const int calls = st->minfo->n_invoke_10_11;
-  md->intf_pool = nullptr;
-  md->intf_top = md->intf_next = nullptr;
-  if (calls == 0) return 0;
-  if (calls <= kSmallInterfaceTable) {
-    md->intf_top = md->intf_next = smallArea;
-    return 0;
-  }
-  md->intf_pool = jit_wmem_create(uint32_t(calls) * kInterfaceRecordBytes + 64, 0);
-  if (!md->intf_pool) {
-    outOfMemory("init_invokeinterface_before_1st_pass, 10,out of memory\n", "JIT GENCODE: Out of Memory (2)\n");
-    return 1;
-  }
-  md->intf_top = md->intf_next = wmem_alloc(md->intf_pool, uint32_t(calls) * kInterfaceRecordBytes);
-  return 0;
-}
-
-void reset_intf_cache_table(instgenattribute* st) { st->md->intf_next = st->md->intf_top; }
 
 // Marks each branch record of pass 1 short when its distance fits a byte.
 void JITbackPatch0(instgenattribute* st, branch_patch* first) {
@@ -150,6 +124,7 @@ bool schedulingWanted() {
 const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const uint8_t* end, uint32_t size) {
   if (st->md->overflow || end < start || uint32_t(end - start) > size) return "code larger than measured";
   if (st->md->stub_out_of_reach) return "exception stub out of its jump's reach";
+  if (st->md->intf_out_of_reach) return "interface slow path out of its jump's reach";
   if (st->md->stray_patch_site) return "a scheduled patch site in no patch list";
   if (const test_and_throw_records* r = st->md->tat_records; r && r->stub != r->append)
     return "a check without its exception stub";
@@ -206,7 +181,7 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
     jit_pass_code_printf(st, "create_sp: change code_offset_type=3 to 4\n");
     codeType = 4;
   }
-  jit_pass_code_printf(st, "create_sp: code=%d, sp=%d (bytes)\n", codeType, spType);
+  if (n > 0) jit_pass_code_printf(st, "create_sp: code=%d, sp=%d (bytes)\n", codeType, spType);
   const uint32_t tableSize = 8 + uint32_t(n) * uint32_t(codeType + spType);
   const uint32_t size = tableSize + position_map_bytes(st->md->positions);
   void* block = nullptr;
@@ -235,8 +210,9 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
     table[2] |= kFramePositionMapFollows;
     write_position_map(table + tableSize, st->md->positions);
   }
-  jit_pass_code_printf(st, "create_sp: n_entry=%d, type=%d byte (code=%d, sp=%d), ratio=%d %%\n", n,
-                       codeType + spType, codeType, spType, codeSize ? int(size * 100 / codeSize) : 0);
+  if (n > 0)
+    jit_pass_code_printf(st, "create_sp: n_entry=%d, type=%d byte (code=%d, sp=%d), ratio=%d %%\n", n,
+                       codeType + spType, codeType, spType, codeSize ? int(tableSize * 100 / codeSize) : 0);
   return table;
 }
 
@@ -440,7 +416,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
     void* classes[8] = {};
   } clinitDone;
   uint8_t scratch[kScratchBytes + kCodeSlack];
-  uint8_t smallInterfaceArea[kSmallInterfaceTable * kInterfaceRecordBytes];
+  interface_site smallInterfaceArea[kInterfaceBufferRecords];
   instgenattribute st;
   st.mb = mb;
   st.minfo = minfo;
@@ -550,7 +526,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   // use_regs keeps what pass 1 saw: the registers the prologue saves.
   st.bpNext = patches;
   md.exc_jump_next = excJumps;
-  reset_intf_cache_table(&st);
+  init_invokeinterface_before_2nd_pass(&st);
   md.catch_entry = catchEntries;
   position_list positions;
   position_list_init(&positions, tables);

@@ -26,6 +26,15 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
 // loaded and linked): the call is preceded by its class-initialisation
 // site. Null for any other call.
 jvm::ClassClass* super_call_class_to_initialise(instgenattribute* st, const codeattribute* c);
+// The method's interface table: made before the sizing pass (none without
+// interface calls, the driver's buffer of this many records for a few, a
+// pool of its own for more; 1 when that pool cannot be made), rewound
+// before the emission pass.
+constexpr int kInterfaceBufferRecords = 4;
+int init_invokeinterface_before_1st_pass(instgenattribute* st, interface_site* buffer);
+void init_invokeinterface_before_2nd_pass(instgenattribute* st);
+// The slow paths of the interface sites registered since the last section.
+void gen_interface_jump_section(instgenattribute* st);
 // The stubs of the call sites that the pass registered, after the body.
 void gen_invocation_jump_sections(instgenattribute* st);
 // Method-table and method-block loads (nothing when the guard after them

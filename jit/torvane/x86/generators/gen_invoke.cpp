@@ -46,17 +46,15 @@ namespace torvane {
 
 // One call site served by a stub after the body.
 struct invoke_site {
-  enum kind_t : uint8_t { DIRECT, RESOLVE, INTERFACE, OBJECT };
+  enum kind_t : uint8_t { DIRECT, RESOLVE, OBJECT };
   invoke_site* next;
   kind_t kind;
-  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE), the jg (INTERFACE), the end of the jne (OBJECT)
-  methodblock* target;   // DIRECT, OBJECT: the callee; INTERFACE: the interface method
+  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE), the end of the jne (OBJECT)
+  methodblock* target;   // DIRECT, OBJECT: the callee
   uint32_t index;        // RESOLVE: the constant-pool index (bit 31: static)
   methodblock* caller;   // RESOLVE: the method whose constant pool holds it
-  uint8_t* resume;       // INTERFACE: the final call; OBJECT: after the call
+  uint8_t* resume;       // OBJECT: after the call
   invoke_site* direct;   // OBJECT: the call of Object's method in the section
-  uint8_t* guess;        // INTERFACE: the guess byte
-  int work;              // INTERFACE: the register that receives the method block
   int16_t sp_offset;     // the stack-pointer offset when the stub runs
 };
 
@@ -329,11 +327,30 @@ void enterStub(instgenattribute* st, int16_t offset) {
   if (st->pass == 2) update_sp(st, offset);
 }
 
-// The quick interface call: the receiver (EAX) has its method table in r2;
-// with exactly one interface in its class's table, and that one the
-// callee's, the method block comes in line into r1; any other receiver takes
-// the slow path, which answers the method block in r1 and comes back to the
-// call.
+// Where the pass is: the size counter in the sizing pass, the address in
+// the emission pass (outside the scheduling scope).
+uint32_t code_position_word(const instgenattribute* st) {
+  return st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
+}
+
+// The interface table's report when its room cannot be had (the compile is
+// abandoned).
+void interfaceTableOutOfMemory() {
+  fprintf(stderr, "JIT ERROR:");
+  fprintf(stderr, "init_invokeinterface_before_1st_pass, 10,out of memory\n");
+  fflush(stderr);
+  fprintf(stderr, "JIT GENCODE: Out of Memory (2)\n");
+}
+
+// Room for count records in the table's own pool, made on first use; it
+// lives until the compile ends.
+interface_site* interfaceRecords(instgenattribute_md* md, int count) {
+  const uint32_t bytes = uint32_t(count) * uint32_t(sizeof(interface_site));
+  if (!md->intf_pool) md->intf_pool = jit_wmem_create(bytes + 64, 0);
+  if (!md->intf_pool) return nullptr;
+  return static_cast<interface_site*>(wmem_alloc(md->intf_pool, bytes));
+}
+
 // The byte that remembers where the receiver's class last had the
 // interface, for a call whose bytecode has no such byte (invokevirtual):
 // one of a fixed arena (written only by the run time's lookup, which
@@ -347,6 +364,53 @@ uint8_t* guess_cell(instgenattribute* st) {
   return k < sizeof cells ? &cells[k] : &shared;
 }
 
+// Fills the record at the interface table's cursor and advances it. The
+// sizing pass decides the jump's form; the emission pass finds the record
+// of the same site there (what the slow path loads is this pass's: the
+// arena's guess cell is handed out in the emission pass only). A virtual
+// call that lands on an interface's method is no interface call in the
+// method's count: the sizing pass makes room for it. False when that room
+// cannot be had.
+bool register_invokeinterface(instgenattribute* st, methodblock* imb, uint32_t jump, uint8_t* guess, int work,
+                              uint32_t resume) {
+  instgenattribute_md* md = st->md;
+  if (md->intf_next == md->intf_table + md->intf_capacity) {
+    JIT_CHECK(st->pass == 1);
+    const int capacity = 2 * md->intf_capacity + kInterfaceBufferRecords;
+    interface_site* table = interfaceRecords(md, capacity);
+    if (!table) {
+      interfaceTableOutOfMemory();
+      return false;
+    }
+    const ptrdiff_t used = md->intf_next - md->intf_table;
+    const ptrdiff_t top = md->intf_top - md->intf_table;
+    if (used > 0) memcpy(table, md->intf_table, size_t(used) * sizeof *table);
+    md->intf_table = table;
+    md->intf_top = table + top;
+    md->intf_next = table + used;
+    md->intf_capacity = capacity;
+  }
+  interface_site* r = md->intf_next++;
+  if (st->pass == 1)
+    r->is_short = 0;
+  else
+    JIT_CHECK(r->imb == imb);
+  r->imb = imb;
+  r->jump = jump;
+  r->guess = guess;
+  r->work = work;
+  r->resume = resume;
+  r->sp_offset = md->current_sp_offset;
+  jit_pass_code_printf(st, "  register_invokeinterface\n");
+  return true;
+}
+
+// The quick interface call: the receiver (EAX) has its method table in r2;
+// with exactly one interface in its class's table, and that one the
+// callee's, the method block comes in line into r1; a receiver with more
+// interfaces takes the slow path, which answers the method block in r1 and
+// comes back to the call; one whose only interface is another one raises
+// IncompatibleClassChangeError in line.
 bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess, int r1, int r2) {
   if (!(imb->fb.clazz->access & jvm::ACC_INTERFACE)) {
     // A method of Object named through an interface (hashCode of a
@@ -358,39 +422,27 @@ bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess
     _gen_call_gr_disp(st, r1, kCompiledCodeOffset);
     return true;
   }
-  invoke_site* site = newSite(st, invoke_site::INTERFACE);
-  if (!site) {
-    fprintf(stderr, "JIT ERROR:");
-    fprintf(stderr, "init_invokeinterface_before_1st_pass, 10,out of memory\n");
-    fflush(stderr);
-    fprintf(stderr, "JIT GENCODE: Out of Memory (2)\n");
-    return false;
-  }
-  site->target = imb;
-  site->guess = guess;
-  site->work = r1;
-  site->sp_offset = st->md->current_sp_offset;
   _gen_move_gr_mm(st, r2, EAX, 0, 0, 0);
   _gen_move_gr_mm(st, r1, r2, 0, 0, 0);
   _gen_move_gr_mm(st, r1, r1, 0, 0, int32_t(kInterfaceTableOffset));
   _gen_cmp_mm_i4(st, r1, 0, 1);
-  site->place = st->cp;
-  _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, JMP_NEAR);
-  // Another interface in the only entry: the slow path too (it raises the
-  // error when the class does not implement the callee's interface).
-  _gen_cmp_mm_i4(st, r1, 4, int32_t(uintptr_t(imb->fb.clazz)));
-  uint8_t* other = st->cp;
-  _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_NEAR);
+  // More than one interface: the slow path. The sizing pass measures the
+  // near form and decides whether the short one reaches.
+  const uint32_t jump = code_position_word(st);
+  const interface_site* next = st->md->intf_next;
+  const bool isShort = st->pass == 2 && next < st->md->intf_table + st->md->intf_capacity && next->is_short;
+  const int length = _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, isShort ? JMP_SHORT : JMP_NEAR);
+  // The block's own count stays a lower bound of its emitted size.
+  if (st->pass == 1 && st->curr_bbidx != 0 && st->est_code_size) st->est_code_size[st->curr_bbidx] -= length - 2;
+  // The only interface is another one: the class does not implement the
+  // callee's (the helper's lookup would find it nowhere either).
+  const auto interfaceClass = int32_t(uintptr_t(imb->fb.clazz));
+  _gen_test_and_throw_exception(st, JMP_NE, CMP_MM_I4, interfaceClass, r1, 4, SZ_DWORD,
+                                EXCEPTION_INCOMPATIBLE_CLASS_CHANGE, interfaceClass, r2);
   _gen_move_gr_mm(st, r1, r1, 0, 0, 8);
   _gen_movzx_gr_mm(st, r1, r1, 0, 0, int32_t(2 * imb->fb.u.offset), SZ_WORD);
   _gen_move_gr_mm(st, r1, r2, r1, 4, 4);
-  site->resume = st->cp;
-  // The second jump to the slow path is patched with the first.
-  invoke_site* alias = newSite(st, invoke_site::INTERFACE);
-  if (!alias) return false;
-  alias->place = other;
-  alias->work = -1;
-  jit_pass_code_printf(st, "  register_invokeinterface\n");
+  if (!register_invokeinterface(st, imb, jump, guess, r1, code_position_word(st))) return false;
   _gen_call_gr_disp(st, r1, kCompiledCodeOffset);
   return true;
 }
@@ -809,29 +861,77 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   return QUAD_GENERATED;
 }
 
+int init_invokeinterface_before_1st_pass(instgenattribute* st, interface_site* buffer) {
+  instgenattribute_md* md = st->md;
+  const int n_interf = st->minfo->n_invoke_10_11;
+  JIT_CHECK_TEXT(n_interf <= st->minfo->n_invoke, "n_interf <= inst_attr->minfo->n_invoke");
+  md->intf_pool = nullptr;
+  md->intf_table = nullptr;
+  md->intf_capacity = 0;
+  if (n_interf > kInterfaceBufferRecords) {
+    md->intf_table = interfaceRecords(md, n_interf);
+    if (!md->intf_table) {
+      interfaceTableOutOfMemory();
+      return 1;
+    }
+    md->intf_capacity = n_interf;
+  } else if (n_interf > 0) {
+    md->intf_table = buffer;
+    md->intf_capacity = kInterfaceBufferRecords;
+  }
+  md->intf_top = md->intf_next = md->intf_table;
+  return 0;
+}
+
+void init_invokeinterface_before_2nd_pass(instgenattribute* st) {
+  st->md->intf_top = st->md->intf_next = st->md->intf_table;
+}
+
+// The interface slow paths, in site order: the helper answers the method
+// block into the site's work register and the call resumes. The sizing
+// pass decides each jg's form from its distance to its path; the emission
+// pass patches it. Code laid out differently from the sizing pass (an
+// alignment grew) may leave a path out of a short jg's reach: the compile
+// fails then.
+void gen_interface_jump_section(instgenattribute* st) {
+  instgenattribute_md* md = st->md;
+  if (md->intf_top == md->intf_next) return;
+  jit_pass_code_printf(st, "========== INTERFACE INVOCATION JUMP SECTION =========\n");
+  for (interface_site* r = md->intf_top; r < md->intf_next; ++r) {
+    enterStub(st, r->sp_offset);
+    if (st->pass == 1) {
+      const int64_t distance = int64_t(st->code_size) - int64_t(r->jump) - 2;
+      r->is_short = distance >= -128 && distance <= 127 ? 1 : 0;
+    } else {
+      auto* jg = reinterpret_cast<uint8_t*>(uintptr_t(r->jump));
+      if (!r->is_short) {
+        pointHere(st, jg + 6);
+      } else if (const intptr_t d = st->cp - (jg + 2); d < -128 || d > 127) {
+        md->intf_out_of_reach = 1;
+      } else {
+        jg[1] = uint8_t(int8_t(d));
+      }
+    }
+    _gen_push_gr(st, EAX);
+    _gen_push_gr(st, EDX);
+    _gen_push_gr(st, ECX);
+    _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(r->imb)));
+    _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(r->guess)));
+    _gen_call_helper(st, kSlotInterfaceTarget);
+    _gen_pop_gr(st, ECX);
+    _gen_pop_gr(st, EDX);
+    _gen_move_gr_gr(st, r->work, EAX);
+    _gen_pop_gr(st, EAX);
+    _gen_jmp(st, JMP_UNCOND, r->resume, JMP_NEAR);
+  }
+  md->intf_top = md->intf_next;
+}
+
 void gen_invocation_jump_sections(instgenattribute* st) {
   // The stubs are patched by position: no scheduling here.
   if (is_CS_scope(st)) close_cs_scope(st);
   const int16_t kept = st->md->current_sp_offset;
-  // The interface slow paths: the helper answers the method block.
-  jit_pass_code_printf(st, "========== INTERFACE INVOCATION JUMP SECTION =========\n");
-  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
-    if (s->kind != invoke_site::INTERFACE) continue;
-    pointHere(st, s->place + 6);
-    if (s->work < 0) continue;  // the second jump of a site shares the first's path
-    enterStub(st, s->sp_offset);
-    _gen_push_gr(st, EAX);
-    _gen_push_gr(st, EDX);
-    _gen_push_gr(st, ECX);
-    _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(s->target)));
-    _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(s->guess)));
-    _gen_call_helper(st, kSlotInterfaceTarget);
-    _gen_pop_gr(st, ECX);
-    _gen_pop_gr(st, EDX);
-    _gen_move_gr_gr(st, s->work, EAX);
-    _gen_pop_gr(st, EAX);
-    _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
-  }
+  gen_interface_jump_section(st);
   // The array receivers of Object's methods: Object's method through a stub
   // of the next section, then back behind the dispatch.
   jit_pass_code_printf(st, "========== VIRTUALOBJECT INVOCATION JUMP SECTION =========\n");
@@ -845,7 +945,7 @@ void gen_invocation_jump_sections(instgenattribute* st) {
   }
   jit_pass_code_printf(st, "========== STATIC/SUPER INVOCATION JUMP SECTION =========\n");
   for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
-    if (s->kind == invoke_site::INTERFACE || s->kind == invoke_site::OBJECT) continue;
+    if (s->kind == invoke_site::OBJECT) continue;
     enterStub(st, s->sp_offset);
     pointHere(st, s->place + 5);
     uint32_t word = s->target ? uint32_t(uintptr_t(s->target)) + kCompiledCodeOffset : 0;

@@ -28,6 +28,10 @@ void clearRecord(cs_inst* r) {
 }
 
 void fix_sp(instgenattribute* st, sp_map_record* record, uint8_t* code) {
+  // Only a record of this method's map may be moved.
+  const sp_map_record* listed = st->md->sp_map;
+  while (listed && listed != record) listed = listed->prev;
+  JIT_CHECK(listed != nullptr);
   const uint32_t offset = uint32_t(code - st->md->code_top);
   if (gDebug.level > 0 && (gDebug.status & 0x2000)) {
     jit_pass_code_printf(st, "fix_sp: code scheduler flush code@%x coff=0x%x => ", unsigned(uintptr_t(code)),

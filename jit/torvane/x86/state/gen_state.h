@@ -27,6 +27,20 @@ struct sp_map_record {
   uint16_t depth;
 };
 
+// One interface call site of the method (a record of its interface table):
+// what its slow path needs, and the sizing pass's word on its jump. The
+// code addresses are 32-bit, as everywhere in the emitted code.
+struct interface_site {
+  methodblock* imb;    // the interface method
+  uint32_t jump;       // the jg: the size counter in the sizing pass, its address in the emission pass
+  uint8_t is_short;    // the jg's displacement fits 8 bits
+  uint8_t* guess;      // the guess byte
+  int32_t work;        // the register that receives the method block
+  uint32_t resume;     // the final call
+  int16_t sp_offset;   // the stack-pointer offset there
+};
+static_assert(sizeof(void*) != 4 || sizeof(interface_site) == 28);
+
 // ---------------------------------------------------------------- registers
 // The encoder's register numbers (0 none).
 enum : int { REG_NONE = 0, EAX = 1, EDX = 2, ECX = 3, EBX = 4, ESP = 5, EBP = 6, ESI = 7, EDI = 8 };
@@ -142,8 +156,12 @@ struct instgenattribute_md {
   int16_t push_count = 0;
   exc_jump* exc_jump_next = nullptr;
   w_pool_ctrl* intf_pool = nullptr;
-  void* intf_next = nullptr;
-  void* intf_top = nullptr;
+  // The interface table: its records, the first one whose slow path is
+  // still to come, the cursor, and the records it has room for.
+  interface_site* intf_table = nullptr;
+  interface_site* intf_top = nullptr;
+  interface_site* intf_next = nullptr;
+  int32_t intf_capacity = 0;
   int32_t sp_map_count = 0;
   uint8_t* code_top = nullptr;
   uint8_t use_regs = 0;
@@ -211,6 +229,7 @@ struct instgenattribute_md {
   // stub ended out of its short jump's reach.
   struct test_and_throw_records* tat_records = nullptr;
   uint8_t stub_out_of_reach = 0;
+  uint8_t intf_out_of_reach = 0;  // set when an interface slow path ended out of its short jg's reach
   uint8_t stray_patch_site = 0;
   uint8_t will_schedule = 0;     // the writing pass runs with the scheduling buffer  // a buffered patch site no patch list names (or both do)
   // The listing line of the instruction being encoded outside the
