@@ -2325,6 +2325,47 @@ TEST(DesignerRoad, AStartLinesRecordKeepsItsRowsAndItsFieldsMove) {
   EXPECT_NE(saved.find("  1  2'Top of record'"), std::string::npos) << saved;
 }
 
+// The help area of a start line's record counts its rows from the record's
+// first line, as the source writes them and as its fields do: the page
+// shows the written rows, the design area draws the area there, and a row
+// spun up is saved as the page shows it (not moved by the start line).
+TEST(DesignerRoad, AStartLinesHelpAreaKeepsItsRowsAsWritten) {
+  testsupport::FreshAccount account("designer-slno-help");
+  const fs::path source = account.work() / "SL.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A                                      HELP\n"
+                           "     A          R BOTTOM                    SLNO(5)\n"
+                           "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+                           "     A                                      HLPARA(2 1 3 80)\n"
+                           "     A                                  1  2'Bottom'\n";
+  const fs::path picture = account.work() / "helparea.png";
+  // The outline down to the record's help specification.
+  std::string toHelp = "click SL\nkey Right\nwait 200\n";
+  for (int i = 0; i < 4; ++i) toHelp += "key Down\n";
+  toHelp += "key Right\nwait 200\nkey Down\nkey Right\nwait 200\nkey Down\nkey Down\nkey Right\nwait 200\nkey Down\n";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect SL.dds\nwait 300\ndump\n" + toHelp +
+                                                     "double AREA\nexpect Help specification properties\n"
+                                                     "click Help area\nwait 300\ndump\nshot " + picture.string() +
+                                                     "\nclick 2\nkey Up\nkey Tab\nwait 300\nclick SL\n"
+                                                     "menu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- element help area \"\" row 2 column 1 "), std::string::npos) << run.out;
+  const std::pair<const char*, const char*> rows[] = {{"Row", "2"}, {"Bottom row", "3"}};
+  for (const auto& [label, value] : rows) {
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(run.out, at, std::regex(std::string("QLabel \"\" \"") + label + "\" enabled [0-9]+,([0-9]+) ")))
+        << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(std::string("QSpinBox \"\" \"") + value + "\" enabled [0-9]+," +
+                                                          at[1].str() + " ")))
+        << label << "\n" << run.out;
+  }
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("HLPARA(3 1 3 80)\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("SLNO(5)\n"), std::string::npos) << saved;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-slno-help-area.png");
+}
+
 }  // namespace
 
 namespace {
