@@ -3,8 +3,10 @@
 #include <cctype>
 #include <string>
 
+#include "forms/formmodel/anynode.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/paramguis/pagespin.h"
 
@@ -179,8 +181,33 @@ MessageIdEntryField::MessageIdEntryField(unsigned long id, IWindow* parent, IWin
   checkOnLeaving(std::make_unique<MessageIdFocusHandler>(*this));
 }
 
+namespace {
+
+// A name the node accepts. Nothing typed is not judged: the page that owns
+// the field says what an empty name means when the field is left.
+class NodeNameValidation : public kwValidation {
+ public:
+  explicit NodeNameValidation(AnyNode* node) : node(node) {}
+  unsigned long validate(const IString& text) override {
+    unsigned message = 0;
+    return node && text.length() && !node->isNameValid(text, &message) ? message : 0;
+  }
+
+ private:
+  AnyNode* node;
+};
+
+}  // namespace
+
 ValidatedEntryField::ValidatedEntryField(unsigned long id, IWindow* parent, kwValidation* validation)
     : CheckingEntryField(id, parent, parent, kValidatedLimit), validation(validation) {}
+
+ValidatedEntryField::ValidatedEntryField(unsigned long id, IWindow* parent, IWindow* owner, AnyNode* node)
+    : CheckingEntryField(id, parent, owner, kValidatedLimit),
+      ownCheck(std::make_unique<NodeNameValidation>(node)),
+      validation(ownCheck.get()) {}
+
+ValidatedEntryField::~ValidatedEntryField() = default;
 
 unsigned long ValidatedEntryField::checkText(const IString& text) {
   return validation ? validation->validate(IString::upperCase(text)) : 0;
@@ -212,7 +239,14 @@ ListBoundEntryField::ListBoundEntryField(unsigned long id, IWindow* parent, IBas
 
 unsigned long ListBoundEntryField::checkText(const IString& text) {
   if (!text.length() || !list) return 0;
-  const unsigned long found = list->locateText(text, false);
+  // An item is named by its text up to the first blank: a line of a field
+  // list carries the field's length and shift behind its name.
+  const IString wanted = IString::upperCase(text);
+  unsigned long found = IBaseListControl::notFound;
+  for (unsigned long i = 0; i < list->count() && found == IBaseListControl::notFound; ++i) {
+    const std::string item = list->itemText(i).str();
+    if (IString::upperCase(IString(item.substr(0, item.find(' ')))) == wanted) found = i;
+  }
   if (found == IBaseListControl::notFound) return entrymsg::kNotInList;
   if (list->selection() != found) {
     auto select = [this, found] { list->select(found); };

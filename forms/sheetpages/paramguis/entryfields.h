@@ -15,6 +15,7 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class AnyNode;
 class kwValidation;
 
 namespace entrymsg {
@@ -189,10 +190,14 @@ class MessageIdEntryField : public CheckingEntryField {
 class ValidatedEntryField : public CheckingEntryField {
  public:
   ValidatedEntryField(unsigned long id, IWindow* parent, kwValidation* validation);
+  // Checked as a name of the node (AnyNode::isNameValid).
+  ValidatedEntryField(unsigned long id, IWindow* parent, IWindow* owner, AnyNode* node);
+  ~ValidatedEntryField() override;
   unsigned long checkText(const IString& text) override;
 
  private:
-  kwValidation* validation;  // not owned
+  std::unique_ptr<kwValidation> ownCheck;
+  kwValidation* validation;  // not owned, or ownCheck
 };
 
 // An option indicator 01-99: digits only while typing; left, it is padded
@@ -217,6 +222,8 @@ class ListBoundEntryField : public CheckingEntryField {
  public:
   using QuietSelection = std::function<void(const std::function<void()>& select)>;
   ListBoundEntryField(unsigned long id, IWindow* parent, IBaseListControl* list, QuietSelection quiet);
+  // The list the values come from, for a field made before its list.
+  void bindList(IBaseListControl* values) { list = values; }
   unsigned long checkText(const IString& text) override;
   void reportCheckFailure(unsigned long messageId, const IString& text) override;
 

@@ -325,7 +325,7 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
       messageIdField(kwWidget::nextWindowId(), &messageIdCanvas, this),
       length(kwWidget::nextWindowId(), &messageIdCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
       library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
-      file(kwWidget::nextWindowId(), &fileCanvas, this),
+      file(kwWidget::nextWindowId(), &fileCanvas, this, &constant),
       text(kwWidget::nextWindowId(), &fileCanvas, this),
       browse(browseId, &fileCanvas, this, IRectangle(), pageText(kMsgconBrowseText)) {
   auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {

@@ -102,7 +102,9 @@ class PLAT_TEST_EXPORT MessageConstantPage : public ConstantFieldPage {
   MessageIdEntryField messageIdField;
   RangeSpinButton length;
   IComboBox library;
-  IEntryField file, text;
+  // The message file's name, checked as a name after every change.
+  ValidatedEntryField file;
+  IEntryField text;
   IPushButton browse;
   std::vector<std::unique_ptr<IStaticText>> labels;
   IStaticText* messageIdLabel = nullptr;  // one of the labels

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "forms/sheetpages/kit/tests/kitmessages.h"
@@ -170,6 +171,21 @@ TEST_F(EntryFieldsTest, AListBoundEntrySelectsTheItemQuietlyOrNamesTheValue) {
   EXPECT_EQ(list.selection(), 1u);
   field.setText(IString());
   EXPECT_EQ(last(), 0u);
+}
+
+// A line of a field list names its field by its first word; the length
+// and shift behind it are not part of the value.
+TEST_F(EntryFieldsTest, AListBoundEntryMatchesALinesFirstWord) {
+  IListBox list(0x15AA, &frame, &frame);
+  for (const char* item : {"CUSTNO     6     S", "CUSTNM     30    A"}) list.addAsLast(IString(item));
+  ListBoundEntryField field(0x15AB, &frame, &list, nullptr);
+  for (const auto& [typed, fault, line] : {std::tuple{"custnm", 0ul, 1ul}, {"CUST", entrymsg::kNotInList, 1ul},
+                                           {"CUSTNO", 0ul, 0ul}, {"CUSTNO 6", entrymsg::kNotInList, 0ul}}) {
+    SCOPED_TRACE(typed);
+    field.setText(IString(typed));
+    EXPECT_EQ(last(), fault);
+    EXPECT_EQ(list.selection(), line);
+  }
 }
 
 TEST_F(EntryFieldsTest, ADisabledFieldInErrorKeepsItsNormalColours) {
