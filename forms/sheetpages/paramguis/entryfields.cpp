@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/paramguis/pagespin.h"
 
 namespace {
@@ -119,9 +120,13 @@ bool IndicatorNumberFocusHandler::checkLeftText() {
 }
 
 CheckingEntryField::CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit,
-                                       int value)
+                                       int value, Style style)
     : IEntryField(id, parent, owner), value(value) {
   if (limit > 0) setLimit(limit);
+  if (style == readOnly) {
+    setReadOnly(true);
+    kwShowReadOnly(this);
+  }
   editHandler = std::make_unique<CheckingEntryEditHandler>(*this);
 }
 
@@ -136,6 +141,7 @@ void CheckingEntryField::reportCheckFailure(unsigned long messageId, const IStri
 IString CheckingEntryField::trimmedText() const { return IString::stripTrailing(text()); }
 
 void CheckingEntryField::checkNow() {
+  if (isReadOnly()) return;
   const IString typed = trimmedText();
   const unsigned long fault = checkText(typed);
   const int wasValid = valid;
@@ -213,8 +219,19 @@ unsigned long ValidatedEntryField::checkText(const IString& text) {
   return validation ? validation->validate(IString::upperCase(text)) : 0;
 }
 
+namespace {
+
+// Room for `widest` in the field's own font, `frame` pixels beside it.
+void sizeFor(IEntryField& field, const char* widest, unsigned long frame) {
+  const IFont& font = field.font();
+  field.setMinimumSize(ISize(font.textWidth(IString(widest)) + frame, font.maxCharHeight() + 8));
+}
+
+}  // namespace
+
 IndicatorNumberEntryField::IndicatorNumberEntryField(unsigned long id, IWindow* parent)
     : CheckingEntryField(id, parent, parent, kIndicatorLimit) {
+  sizeFor(*this, "00", 12);
   checkOnLeaving(std::make_unique<IndicatorNumberFocusHandler>(*this));
 }
 
@@ -225,7 +242,9 @@ unsigned long IndicatorNumberEntryField::checkText(const IString& text) {
 }
 
 IndicatorNotEntryField::IndicatorNotEntryField(unsigned long id, IWindow* parent)
-    : CheckingEntryField(id, parent, parent, kNegationLimit, 0) {}
+    : CheckingEntryField(id, parent, parent, kNegationLimit, 0) {
+  sizeFor(*this, "N", 9);
+}
 
 unsigned long IndicatorNotEntryField::checkText(const IString& text) {
   for (const char c : text.str())

@@ -134,7 +134,11 @@ class IndicatorNumberFocusHandler : public CheckingEntryFocusHandler {
 // good text clears the information area and the mark.
 class PLAT_TEST_EXPORT CheckingEntryField : public IEntryField {
  public:
-  CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit, int value = 1);
+  // A read-only field shows the read-only background; the page alone sets
+  // its text, so it is not checked.
+  enum Style { editable, readOnly };
+  CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit, int value = 1,
+                     Style style = editable);
   ~CheckingEntryField() override;
   CheckingEntryField(const CheckingEntryField&) = delete;
   CheckingEntryField& operator=(const CheckingEntryField&) = delete;

@@ -58,6 +58,43 @@ TEST_F(EntryFieldsTest, ANameEntryRefusesWhatANameCannotHoldAtItsPlace) {
   EXPECT_EQ(name.text().str(), "CUST1");
 }
 
+// A read-only field wears the read-only background, and the page's texts
+// put into it neither clear nor set the message line.
+TEST_F(EntryFieldsTest, AReadOnlyFieldShowsSoAndIsNotChecked) {
+  CheckingEntryField editable(0x15AC, &frame, &frame, 10);
+  CheckingEntryField shown(0x15AD, &frame, &frame, 0, 1, CheckingEntryField::readOnly);
+  EXPECT_TRUE(shown.isReadOnly());
+  EXPECT_FALSE(editable.isReadOnly());
+  EXPECT_NE(shown.backgroundColor(), editable.backgroundColor());
+  shown.setText(IString("'Order total'"));
+  EXPECT_EQ(last(), 0xFFFFFFFFu);  // nothing told
+  editable.setText(IString("X"));
+  EXPECT_EQ(last(), 0u);
+}
+
+// The indicator fields are as large as their widest text in their own
+// font and a frame, whatever font the page gives them.
+TEST_F(EntryFieldsTest, TheIndicatorFieldsTakeTheRoomOfTheirTextInTheirFont) {
+  for (const int points : {9, 16}) {
+    SCOPED_TRACE(points);
+    frame.setFont(IFont(IString("Sans"), points));
+    IndicatorNumberEntryField number(0x15AE, &frame);
+    IndicatorNotEntryField negate(0x15AF, &frame);
+    const IFont& font = number.font();
+    // The size asked of the window itself (the window system may add its
+    // own frame on top).
+    auto asked = [](IEntryField& field, const char* text) {
+      field.setText(IString(text));
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* line = qobject_cast<QLineEdit*>(w); line && line->text() == text)
+          return ISize(line->minimumWidth(), line->minimumHeight());
+      return ISize();
+    };
+    EXPECT_EQ(asked(number, "42"), ISize(font.textWidth(IString("00")) + 12, font.maxCharHeight() + 8));
+    EXPECT_EQ(asked(negate, "N"), ISize(font.textWidth(IString("N")) + 9, font.maxCharHeight() + 8));
+  }
+}
+
 TEST_F(EntryFieldsTest, AnEditMaskIsCheckedWhileTypingAndAQuotedTextWhenLeft) {
   EditMaskEntryField mask(0x15A2, &frame);
   const IColor normal = mask.backgroundColor();
