@@ -6,7 +6,7 @@
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/props/pagetexts.h"
-#include "forms/sheetpages/props/subfilesize.h"
+#include "forms/sheetpages/props/pages.h"
 
 namespace {
 
