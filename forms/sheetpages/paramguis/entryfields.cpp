@@ -153,7 +153,9 @@ void CheckingEntryField::checkNow() {
     pngGui::showValidationCode(0, IString(), IString(), IString(), IString(), 0);
     valid = 1;
   }
-  if (valid != wasValid) kwShowErrorLook(this, valid);
+  if (valid == wasValid) return;
+  kwShowErrorLook(this, valid);
+  if (valid || !isEnabled()) showOwnColours();
 }
 
 void CheckingEntryField::checkOnLeaving(std::unique_ptr<CheckingEntryFocusHandler> handler) {
@@ -244,7 +246,14 @@ unsigned long IndicatorNumberEntryField::checkText(const IString& text) {
 IndicatorNotEntryField::IndicatorNotEntryField(unsigned long id, IWindow* parent)
     : CheckingEntryField(id, parent, parent, kNegationLimit, 0) {
   sizeFor(*this, "N", 9);
+  showOwnColours();
 }
+
+// The class library's sixth colour, in the shade that reads on the field's
+// white.
+IColor IndicatorNotEntryField::negationColour() { return IColor(IColor::darkCyan); }
+
+void IndicatorNotEntryField::showOwnColours() { setForegroundColor(negationColour()); }
 
 unsigned long IndicatorNotEntryField::checkText(const IString& text) {
   for (const char c : text.str())

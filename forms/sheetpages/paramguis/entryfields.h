@@ -153,6 +153,9 @@ class PLAT_TEST_EXPORT CheckingEntryField : public IEntryField {
   void checkNow();
 
  protected:
+  // The field's own colours, put back when its error look goes; the base
+  // has the window's defaults.
+  virtual void showOwnColours() {}
   // The text with the blanks at its end removed.
   IString trimmedText() const;
   // Installs the check run when the field loses the focus (owned).
@@ -212,11 +215,16 @@ class IndicatorNumberEntryField : public CheckingEntryField {
   unsigned long checkText(const IString& text) override;
 };
 
-// The negation of an option indicator: "N", "n" or blank.
+// The negation of an option indicator: "N", "n" or blank, in a text colour
+// of its own beside the indicator numbers.
 class IndicatorNotEntryField : public CheckingEntryField {
  public:
   IndicatorNotEntryField(unsigned long id, IWindow* parent);
   unsigned long checkText(const IString& text) override;
+  static IColor negationColour();
+
+ protected:
+  void showOwnColours() override;
 };
 
 // A value that must be an item of a list. A typed item (in any letter case)

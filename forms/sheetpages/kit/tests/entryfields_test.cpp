@@ -95,6 +95,19 @@ TEST_F(EntryFieldsTest, TheIndicatorFieldsTakeTheRoomOfTheirTextInTheirFont) {
   }
 }
 
+// The negation field keeps its own text colour: from the start, and again
+// once a fault is mended.
+TEST_F(EntryFieldsTest, TheNegationFieldShowsItsOwnColourAfterAFault) {
+  IndicatorNotEntryField negate(0x15B0, &frame);
+  EXPECT_EQ(negate.foregroundColor(), IndicatorNotEntryField::negationColour());
+  negate.setText(IString("X"));
+  EXPECT_EQ(last(), entrymsg::kNegationCharacter);
+  EXPECT_NE(negate.foregroundColor(), IndicatorNotEntryField::negationColour());
+  negate.setText(IString("N"));
+  EXPECT_EQ(last(), 0u);
+  EXPECT_EQ(negate.foregroundColor(), IndicatorNotEntryField::negationColour());
+}
+
 TEST_F(EntryFieldsTest, AnEditMaskIsCheckedWhileTypingAndAQuotedTextWhenLeft) {
   EditMaskEntryField mask(0x15A2, &frame);
   const IColor normal = mask.backgroundColor();
