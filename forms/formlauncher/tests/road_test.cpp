@@ -2365,6 +2365,91 @@ TEST(DesignerRoad, AStartLinesRecordKeepsItsRowsAndItsFieldsMove) {
   EXPECT_NE(saved.find("  1  2'Top of record'"), std::string::npos) << saved;
 }
 
+// A record with a start line and one help specification, and the outline's
+// way down to that specification.
+constexpr const char kStartLineHelp[] = "     A                                      DSPSIZ(24 80 *DS3)\n"
+                                        "     A                                      HELP\n"
+                                        "     A          R BOTTOM                    SLNO(5)\n"
+                                        "     A          H                           HLPPNLGRP(AREA APPHLP)\n"
+                                        "     A                                      HLPARA(2 1 3 80)\n"
+                                        "     A                                  1  2'Bottom'\n";
+
+std::string toStartLineHelp() {
+  std::string keys = "expect SL.dds\nwait 300\ndump\nclick SL\nkey Right\nwait 200\n";
+  for (int i = 0; i < 4; ++i) keys += "key Down\n";
+  keys += "key Right\nwait 200\nkey Down\nkey Right\nwait 200\nkey Down\nkey Down\nkey Right\nwait 200\nkey Down\n";
+  return keys + "double AREA\nexpect Help specification properties\nwait 300\n";
+}
+
+// The help area of a start line's record counts its rows from the record's
+// first line, as the source writes them and as its fields do: the page
+// shows the written rows, the design area draws the area there, and a row
+// spun up is saved as the page shows it (not moved by the start line).
+TEST(DesignerRoad, AStartLinesHelpAreaKeepsItsRowsAsWritten) {
+  testsupport::FreshAccount account("designer-slno-help");
+  const fs::path source = account.work() / "SL.dds";
+  std::ofstream(source) << kStartLineHelp;
+  const fs::path picture = account.work() / "helparea.png";
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 toStartLineHelp() +
+                                                     "click Help area\nwait 300\ndump\nshot " + picture.string() +
+                                                     "\nclick 2\nkey Up\nkey Tab\nwait 300\nclick SL\n"
+                                                     "menu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("- element help area \"\" row 2 column 1 "), std::string::npos) << run.out;
+  const std::pair<const char*, const char*> rows[] = {{"Row", "2"}, {"Bottom row", "3"}};
+  for (const auto& [label, value] : rows) {
+    std::smatch at;
+    ASSERT_TRUE(std::regex_search(run.out, at, std::regex(std::string("QLabel \"\" \"") + label + "\" enabled [0-9]+,([0-9]+) ")))
+        << run.out;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(std::string("QSpinBox \"\" \"") + value + "\" enabled [0-9]+," +
+                                                          at[1].str() + " ")))
+        << label << "\n" << run.out;
+  }
+  const std::string saved = testsupport::readFile(source);
+  EXPECT_NE(saved.find("HLPARA(3 1 3 80)\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("SLNO(5)\n"), std::string::npos) << saved;
+  testsupport::keepPicture(picture, TEST_OUTPUT_DIR, "road-designer-slno-help-area.png");
+}
+
+// The help text page: its indicators button opens the help keyword's
+// indicators dialog, and the HLPBDY and HLPEXCLD boxes are open only to the
+// kinds of help they go with (HLPBDY: record and panel-group help;
+// HLPEXCLD: panel-group help).
+TEST(DesignerRoad, TheHelpTextPageOpensTheIndicatorsAndOffersTheOptionsOfItsKind) {
+  testsupport::FreshAccount account("designer-help-text");
+  const fs::path source = account.work() / "SL.dds";
+  std::ofstream(source) << kStartLineHelp;
+  const testsupport::ScriptRun run = runDesigner(
+      account, source,
+      toStartLineHelp() +
+          "dump\nclick Option indicators of the keyword\nexpect Indicators\nclick Cancel\nwait 300\nclick Help text\n"
+          "click Panel group help\nwait 200\nclick Document help\nwait 300\ndump\n"
+          "click Document help\nwait 200\nclick Record help\nwait 300\ndump\n"
+          "click SL\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> pages;
+  for (size_t at = run.out.find("QMainWindow \"\" \"Help specification properties\""); at != std::string::npos;) {
+    const size_t next = run.out.find("QMainWindow", at + 1);
+    pages.push_back(run.out.substr(at, next == std::string::npos ? std::string::npos : next - at));
+    at = run.out.find("QMainWindow \"\" \"Help specification properties\"", at + 1);
+  }
+  ASSERT_EQ(pages.size(), 3u) << run.out;
+  const struct {
+    const char* kind;
+    bool body, excluded;
+  } shown[] = {{"panel group", true, true}, {"document", false, false}, {"record", true, false}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(shown[i].kind);
+    auto state = [](bool on) { return std::string(on ? " enabled " : " disabled "); };
+    EXPECT_NE(pages[i].find("QCheckBox \"\" \"HLPBDY\"" + state(shown[i].body)), std::string::npos) << pages[i];
+    EXPECT_NE(pages[i].find("QCheckBox \"\" \"HLPEXCLD\"" + state(shown[i].excluded)), std::string::npos) << pages[i];
+    EXPECT_NE(pages[i].find("QPushButton \"\" \"Option indicators of the keyword\" enabled"), std::string::npos)
+        << pages[i];
+  }
+  EXPECT_NE(testsupport::readFile(source).find("HLPRCD("), std::string::npos) << testsupport::readFile(source);
+}
+
 }  // namespace
 
 namespace {

@@ -30,7 +30,7 @@ BasicsKeywordPage::BasicsKeywordPage(IWindow* owner, KeywordNode* keyword)
       keyword(keyword),
       nameLabel(kNameLabelId, this, this, IRectangle(), kwResourceText(kNameLabel)),
       parametersLabel(kParametersLabelId, this, this, IRectangle(), kwResourceText(kParametersLabel)),
-      name(nameId, this, this),
+      name(nameId, this, this, keyword),
       parameters(parametersId, this, this) {
   name.setLimit(kNameLimit);
   parameters.setLimit(kParametersLimit);
@@ -49,10 +49,6 @@ BasicsKeywordPage::BasicsKeywordPage(IWindow* owner, KeywordNode* keyword)
   relay.watch(&name);
   relay.watch(&parameters);
   relay.onLeave = [this](IWindow* control, Leave) { left(control); };
-  relay.onEdit = [this](IWindow* control) {
-    if (control == &name && !refreshing) checkName();
-    return 0;
-  };
   helpId_ = helpPanel;
   refreshPage(1025, nullptr);
 }
@@ -69,16 +65,6 @@ int BasicsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotification
   refreshing = 0;
   if (!shownName.length()) store(IString("UNKNOWN"), shownParameters);
   return 1;
-}
-
-// The name is checked as it is typed; a refused one is only shown.
-void BasicsKeywordPage::checkName() {
-  const IString typed = IString::upperCase(IString::strip(name.text()));
-  unsigned message = 0;
-  if (typed.length() && !keyword->isNameValid(typed, &message) && message)
-    showPageMessage(message, typed);
-  else
-    clearPageMessage();
 }
 
 void BasicsKeywordPage::left(IWindow* control) {

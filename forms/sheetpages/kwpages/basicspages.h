@@ -5,6 +5,7 @@
 #pragma once
 
 #include "forms/sheetpages/kit/hosting.h"
+#include "forms/sheetpages/paramguis/entryfields.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/win/exports.h"
 
@@ -24,11 +25,13 @@ class PLAT_TEST_EXPORT BasicsKeywordPage : public PropertyPage {
 
  private:
   void left(IWindow* control);
-  void checkName();
   void store(const IString& keywordName, const IString& text);
   KeywordNode* keyword;
   IStaticText nameLabel, parametersLabel;
-  IEntryField name, parameters;
+  // The name is checked as a name of the keyword after every change; a
+  // refused one is only shown.
+  ValidatedEntryField name;
+  IEntryField parameters;
   IString shownName, shownParameters;
   int refreshing = 0;
 };

@@ -57,7 +57,7 @@ long leadingNumber(const IString& text) { return std::strtol(text.c_str(), nullp
 }  // namespace
 
 HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
-    : HelpSpecPropertiesPage(pageId, parent, help),
+    : HelpSpecPropertiesPage(parent, help),
       fields(kwWidget::nextWindowId(), this, this),
       constants(kwWidget::nextWindowId(), this, this),
       choice(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kChoiceText)),

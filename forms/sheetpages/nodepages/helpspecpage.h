@@ -4,10 +4,18 @@
 
 #include "forms/formmodel/helpnode.h"
 #include "forms/sheetpages/props/sheet.h"
+#include "platform/win/trace.h"
 
 class HelpSpecPropertiesPage : public PropertyPage {
  public:
-  HelpSpecPropertiesPage(unsigned long pageId, IWindow* parent, HelpNode* help) : PropertyPage(pageId, parent), help(help) {}
+  // Both help pages share the window id of the help specification's page.
+  static constexpr unsigned long windowId = 811;
+  HelpSpecPropertiesPage(IWindow* parent, HelpNode* help) : PropertyPage(windowId, parent), help(help) {}
+  // The pages show the specification themselves; the base only traces.
+  int refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) override {
+    plat::traceFlow("HelpSpecPropertiesPage::refreshPage(MNotifier::ChangeId,MNotifier::MNotificationData*)");
+    return 1;
+  }
 
  protected:
   HelpNode* help;

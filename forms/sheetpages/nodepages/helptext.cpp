@@ -1,14 +1,17 @@
 #include "forms/sheetpages/nodepages/helptext.h"
 
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/basicdialog.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/props/pagetexts.h"
+#include "forms/sheetpages/props/pages.h"
 
 namespace {
 
-constexpr unsigned long kHelpKindLabel = 10853, kHelpTextHelp = 28068;
+constexpr unsigned long kHelpKindLabel = 10853, kHelpTextHelp = 28068, kIndicatorsText = 11590,
+                        kIndicatorsBitmap = 338;
 // The properties window's message: fit the window to its top page again.
 constexpr unsigned long kFitPage = 1083;
 constexpr par_type kQualified = PAR_QUALIFIED_NAME, kRecordName = PAR_REF_RECORD_NAME;
@@ -43,7 +46,7 @@ tokens helpKeywordFromIndex(signed char index) {
 }
 
 HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
-    : HelpSpecPropertiesPage(pageId, parent, help),
+    : HelpSpecPropertiesPage(parent, help),
       kindLabel(812, this, this, IRectangle(), pageText(kHelpKindLabel)),
       kinds(kindListId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
       containerLabel(815, this, this),
@@ -53,11 +56,15 @@ HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
       object(objectId, this, this),
       name(nameId, this, this),
       body(bodyId, this, this, IRectangle(), kwResourceText(10863, "HLPBDY")),
-      excluded(excludedId, this, this, IRectangle(), kwResourceText(10864, "HLPEXCLD")) {
+      excluded(excludedId, this, this, IRectangle(), kwResourceText(10864, "HLPEXCLD")),
+      indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsText)) {
+  indicators.setBitmap(IResourceId(kIndicatorsBitmap, designerResources()));
+  setFlyOverText(indicators, indicatorsFlyOverText);
   for (int i = 0; i < 3; ++i) kinds.addAsLast(kwResourceText(kHelpKindTexts[i], kKindFallbacks[i]));
   // The container first, then the object and the name of the help.
   addToCell(&kindLabel, 2, 2);
   addToCell(&kinds, 4, 2, 3);
+  addToCell(&indicators, 8, 2);
   addToCell(&containerLabel, 2, 4);
   addToCell(&container, 4, 4);
   addToCell(&objectLabel, 2, 6);
@@ -66,7 +73,7 @@ HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
   addToCell(&name, 4, 8);
   addToCell(&body, 2, 10, 5);
   addToCell(&excluded, 2, 11, 5);
-  for (unsigned long c : {1, 3, 5, 7}) setColumnWidth(c, 7);
+  for (unsigned long c : {1, 3, 5, 7, 9}) setColumnWidth(c, 7);
   for (unsigned long r : {1, 3, 5, 7, 9, 12}) setRowHeight(r, 7);
   // Record help's labels until the specification's type is shown.
   applyLayout(0);
@@ -75,6 +82,11 @@ HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
   firstFocus_ = &kinds;
   for (IWindow* w : std::initializer_list<IWindow*>{&kinds, &body, &excluded}) ISelectHandler::handleEventsFor(w);
   for (IWindow* w : std::initializer_list<IWindow*>{&container, &object, &name}) IEditHandler::handleEventsFor(w);
+  relay.onCommand = [this](unsigned long command) {
+    if (command != indicatorsId) return 0;
+    editIndicators();
+    return 1;
+  };
 }
 
 HelpTextPage::~HelpTextPage() {
@@ -100,6 +112,11 @@ void HelpTextPage::setHelpType(int type) {
     applyLayout(type - 1);
     kind = static_cast<signed char>(type - 1);
   }
+  // A help body goes with record and panel-group help, an exclusion with
+  // panel-group help alone.
+  body.enable(type == 1 || type == 3);
+  excluded.enable(type == 3);
+  indicators.enable(kind != -1);
   // The window fits itself to the page's new labels and entries.
   if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->sendEvent(kFitPage);
 }
@@ -159,6 +176,15 @@ void HelpTextPage::setHelpKind(signed char next) {
   } else {
     help->undeleteKeywords(helpKeywordFromIndex(next));
   }
+}
+
+void HelpTextPage::editIndicators() {
+  ND_Keyword* record = kind == -1 ? nullptr : values[kind].keyword;
+  if (!record) return;
+  KeywordNode keyword(record);
+  IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(record), keyword.indicators());
+  dialog.showModally();
+  showKindValues();
 }
 
 void HelpTextPage::buildLocalData() {

@@ -21,7 +21,7 @@ PLAT_TEST_EXPORT tokens helpKeywordFromIndex(signed char index);
 class PLAT_TEST_EXPORT HelpTextPage : public HelpSpecPropertiesPage, public ISelectHandler, public IEditHandler {
  public:
   static constexpr unsigned long pageId = 26, kindListId = 822, containerId = 823, objectId = 824, nameId = 825,
-                                 bodyId = 827, excludedId = 828;
+                                 indicatorsId = 826, bodyId = 827, excludedId = 828;
   HelpTextPage(IWindow* parent, HelpNode* help);
   ~HelpTextPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -38,6 +38,10 @@ class PLAT_TEST_EXPORT HelpTextPage : public HelpSpecPropertiesPage, public ISel
   IEntryField& nameEntry() { return name; }
   ICheckBox& bodyBox() { return body; }
   ICheckBox& excludedBox() { return excluded; }
+  IPushButton& indicatorsButton() { return indicators; }
+  // The option indicators of the help keyword, in their dialog; nothing
+  // without a help keyword.
+  void editIndicators();
 
  protected:
   bool selected(IControlEvent& event) override;
@@ -61,6 +65,7 @@ class PLAT_TEST_EXPORT HelpTextPage : public HelpSpecPropertiesPage, public ISel
   IStaticText containerLabel, objectLabel, nameLabel;
   IEntryField container, object, name;
   ICheckBox body, excluded;
+  IPushButton indicators;
   signed char kind = -1;
   std::array<KindValues, 3> values;
 };

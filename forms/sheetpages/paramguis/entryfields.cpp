@@ -3,9 +3,12 @@
 #include <cctype>
 #include <string>
 
+#include "forms/formmodel/anynode.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/paramguis/pagespin.h"
 
 namespace {
@@ -117,9 +120,13 @@ bool IndicatorNumberFocusHandler::checkLeftText() {
 }
 
 CheckingEntryField::CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit,
-                                       int value)
+                                       int value, Style style)
     : IEntryField(id, parent, owner), value(value) {
   if (limit > 0) setLimit(limit);
+  if (style == readOnly) {
+    setReadOnly(true);
+    kwShowReadOnly(this);
+  }
   editHandler = std::make_unique<CheckingEntryEditHandler>(*this);
 }
 
@@ -134,6 +141,7 @@ void CheckingEntryField::reportCheckFailure(unsigned long messageId, const IStri
 IString CheckingEntryField::trimmedText() const { return IString::stripTrailing(text()); }
 
 void CheckingEntryField::checkNow() {
+  if (isReadOnly()) return;
   const IString typed = trimmedText();
   const unsigned long fault = checkText(typed);
   const int wasValid = valid;
@@ -145,7 +153,9 @@ void CheckingEntryField::checkNow() {
     pngGui::showValidationCode(0, IString(), IString(), IString(), IString(), 0);
     valid = 1;
   }
-  if (valid != wasValid) kwShowErrorLook(this, valid);
+  if (valid == wasValid) return;
+  kwShowErrorLook(this, valid);
+  if (valid || !isEnabled()) showOwnColours();
 }
 
 void CheckingEntryField::checkOnLeaving(std::unique_ptr<CheckingEntryFocusHandler> handler) {
@@ -179,15 +189,51 @@ MessageIdEntryField::MessageIdEntryField(unsigned long id, IWindow* parent, IWin
   checkOnLeaving(std::make_unique<MessageIdFocusHandler>(*this));
 }
 
+namespace {
+
+// A name the node accepts. Nothing typed is not judged: the page that owns
+// the field says what an empty name means when the field is left.
+class NodeNameValidation : public kwValidation {
+ public:
+  explicit NodeNameValidation(AnyNode* node) : node(node) {}
+  unsigned long validate(const IString& text) override {
+    unsigned message = 0;
+    return node && text.length() && !node->isNameValid(text, &message) ? message : 0;
+  }
+
+ private:
+  AnyNode* node;
+};
+
+}  // namespace
+
 ValidatedEntryField::ValidatedEntryField(unsigned long id, IWindow* parent, kwValidation* validation)
     : CheckingEntryField(id, parent, parent, kValidatedLimit), validation(validation) {}
+
+ValidatedEntryField::ValidatedEntryField(unsigned long id, IWindow* parent, IWindow* owner, AnyNode* node)
+    : CheckingEntryField(id, parent, owner, kValidatedLimit),
+      ownCheck(std::make_unique<NodeNameValidation>(node)),
+      validation(ownCheck.get()) {}
+
+ValidatedEntryField::~ValidatedEntryField() = default;
 
 unsigned long ValidatedEntryField::checkText(const IString& text) {
   return validation ? validation->validate(IString::upperCase(text)) : 0;
 }
 
+namespace {
+
+// Room for `widest` in the field's own font, `frame` pixels beside it.
+void sizeFor(IEntryField& field, const char* widest, unsigned long frame) {
+  const IFont& font = field.font();
+  field.setMinimumSize(ISize(font.textWidth(IString(widest)) + frame, font.maxCharHeight() + 8));
+}
+
+}  // namespace
+
 IndicatorNumberEntryField::IndicatorNumberEntryField(unsigned long id, IWindow* parent)
     : CheckingEntryField(id, parent, parent, kIndicatorLimit) {
+  sizeFor(*this, "00", 12);
   checkOnLeaving(std::make_unique<IndicatorNumberFocusHandler>(*this));
 }
 
@@ -198,7 +244,16 @@ unsigned long IndicatorNumberEntryField::checkText(const IString& text) {
 }
 
 IndicatorNotEntryField::IndicatorNotEntryField(unsigned long id, IWindow* parent)
-    : CheckingEntryField(id, parent, parent, kNegationLimit, 0) {}
+    : CheckingEntryField(id, parent, parent, kNegationLimit, 0) {
+  sizeFor(*this, "N", 9);
+  showOwnColours();
+}
+
+// The class library's sixth colour, in the shade that reads on the field's
+// white.
+IColor IndicatorNotEntryField::negationColour() { return IColor(IColor::darkCyan); }
+
+void IndicatorNotEntryField::showOwnColours() { setForegroundColor(negationColour()); }
 
 unsigned long IndicatorNotEntryField::checkText(const IString& text) {
   for (const char c : text.str())
@@ -212,7 +267,14 @@ ListBoundEntryField::ListBoundEntryField(unsigned long id, IWindow* parent, IBas
 
 unsigned long ListBoundEntryField::checkText(const IString& text) {
   if (!text.length() || !list) return 0;
-  const unsigned long found = list->locateText(text, false);
+  // An item is named by its text up to the first blank: a line of a field
+  // list carries the field's length and shift behind its name.
+  const IString wanted = IString::upperCase(text);
+  unsigned long found = IBaseListControl::notFound;
+  for (unsigned long i = 0; i < list->count() && found == IBaseListControl::notFound; ++i) {
+    const std::string item = list->itemText(i).str();
+    if (IString::upperCase(IString(item.substr(0, item.find(' ')))) == wanted) found = i;
+  }
   if (found == IBaseListControl::notFound) return entrymsg::kNotInList;
   if (list->selection() != found) {
     auto select = [this, found] { list->select(found); };

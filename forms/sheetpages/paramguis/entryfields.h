@@ -15,6 +15,7 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class AnyNode;
 class kwValidation;
 
 namespace entrymsg {
@@ -133,7 +134,11 @@ class IndicatorNumberFocusHandler : public CheckingEntryFocusHandler {
 // good text clears the information area and the mark.
 class PLAT_TEST_EXPORT CheckingEntryField : public IEntryField {
  public:
-  CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit, int value = 1);
+  // A read-only field shows the read-only background; the page alone sets
+  // its text, so it is not checked.
+  enum Style { editable, readOnly };
+  CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit, int value = 1,
+                     Style style = editable);
   ~CheckingEntryField() override;
   CheckingEntryField(const CheckingEntryField&) = delete;
   CheckingEntryField& operator=(const CheckingEntryField&) = delete;
@@ -148,6 +153,9 @@ class PLAT_TEST_EXPORT CheckingEntryField : public IEntryField {
   void checkNow();
 
  protected:
+  // The field's own colours, put back when its error look goes; the base
+  // has the window's defaults.
+  virtual void showOwnColours() {}
   // The text with the blanks at its end removed.
   IString trimmedText() const;
   // Installs the check run when the field loses the focus (owned).
@@ -189,10 +197,14 @@ class MessageIdEntryField : public CheckingEntryField {
 class ValidatedEntryField : public CheckingEntryField {
  public:
   ValidatedEntryField(unsigned long id, IWindow* parent, kwValidation* validation);
+  // Checked as a name of the node (AnyNode::isNameValid).
+  ValidatedEntryField(unsigned long id, IWindow* parent, IWindow* owner, AnyNode* node);
+  ~ValidatedEntryField() override;
   unsigned long checkText(const IString& text) override;
 
  private:
-  kwValidation* validation;  // not owned
+  std::unique_ptr<kwValidation> ownCheck;
+  kwValidation* validation;  // not owned, or ownCheck
 };
 
 // An option indicator 01-99: digits only while typing; left, it is padded
@@ -203,11 +215,16 @@ class IndicatorNumberEntryField : public CheckingEntryField {
   unsigned long checkText(const IString& text) override;
 };
 
-// The negation of an option indicator: "N", "n" or blank.
+// The negation of an option indicator: "N", "n" or blank, in a text colour
+// of its own beside the indicator numbers.
 class IndicatorNotEntryField : public CheckingEntryField {
  public:
   IndicatorNotEntryField(unsigned long id, IWindow* parent);
   unsigned long checkText(const IString& text) override;
+  static IColor negationColour();
+
+ protected:
+  void showOwnColours() override;
 };
 
 // A value that must be an item of a list. A typed item (in any letter case)
@@ -217,6 +234,8 @@ class ListBoundEntryField : public CheckingEntryField {
  public:
   using QuietSelection = std::function<void(const std::function<void()>& select)>;
   ListBoundEntryField(unsigned long id, IWindow* parent, IBaseListControl* list, QuietSelection quiet);
+  // The list the values come from, for a field made before its list.
+  void bindList(IBaseListControl* values) { list = values; }
   unsigned long checkText(const IString& text) override;
   void reportCheckFailure(unsigned long messageId, const IString& text) override;
 

@@ -19,14 +19,15 @@ kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticT
     : kwSimpleParameterGui(owner, box, new kwWidgetEventHandler(nullptr), nullptr, nullptr), stateText(stateText) {
   add(stateText);
   const unsigned long ids[3] = {clearTextId, firstTextId, secondTextId};
-  size_t longest = 1;
+  // Wide enough for the longest text in the text's own font, and a frame,
+  // so that no choice is cut.
+  IWindow* shown = stateText->control();
+  unsigned long widest = 0;
   for (int i = 0; i < 3; ++i) {
     texts[i] = kwResourceText(ids[i], std::to_string(ids[i]).c_str());
-    longest = std::max<size_t>(longest, texts[i].length());
+    widest = std::max(widest, shown->font().textWidth(texts[i]));
   }
-  // Sized for the longest text, so that no choice is cut.
-  stateText->control()->setMinimumSize(
-      ISize(static_cast<long>(longest) * 7 + 8, stateText->control()->minimumSize().height()));
+  shown->setMinimumSize(ISize(static_cast<long>(widest) + 8, shown->minimumSize().height()));
 }
 
 kw3StateCheckBox* kw3StatesGui::box() const { return static_cast<kw3StateCheckBox*>(widget_); }

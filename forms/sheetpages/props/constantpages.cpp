@@ -325,8 +325,8 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
       messageIdField(kwWidget::nextWindowId(), &messageIdCanvas, this),
       length(kwWidget::nextWindowId(), &messageIdCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
       library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
-      file(kwWidget::nextWindowId(), &fileCanvas, this),
-      text(kwWidget::nextWindowId(), &fileCanvas, this),
+      file(kwWidget::nextWindowId(), &fileCanvas, this, &constant),
+      text(kwWidget::nextWindowId(), &fileCanvas, this, 0, 1, CheckingEntryField::readOnly),
       browse(browseId, &fileCanvas, this, IRectangle(), pageText(kMsgconBrowseText)) {
   auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {
     labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(), pageText(id)));
@@ -348,7 +348,6 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   fileCanvas.addToCell(&browse, 9, 1);
   fileCanvas.setColumnWidth(8, 7);
   label(fileCanvas, kMsgconText, 1, 3);
-  text.setReadOnly(true);
   text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
   fileCanvas.addToCell(&text, 3, 3, 5, 1);
   for (const unsigned long c : {2ul, 4ul, 6ul}) fileCanvas.setColumnWidth(c, 7);

@@ -102,7 +102,11 @@ class PLAT_TEST_EXPORT MessageConstantPage : public ConstantFieldPage {
   MessageIdEntryField messageIdField;
   RangeSpinButton length;
   IComboBox library;
-  IEntryField file, text;
+  // The message file's name, checked as a name after every change.
+  ValidatedEntryField file;
+  // The host's text, between apostrophes (no limit: a text of the longest
+  // length keeps its closing apostrophe).
+  CheckingEntryField text;
   IPushButton browse;
   std::vector<std::unique_ptr<IStaticText>> labels;
   IStaticText* messageIdLabel = nullptr;  // one of the labels

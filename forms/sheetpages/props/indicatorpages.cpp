@@ -23,8 +23,6 @@ IndicatorsGrid::IndicatorsGrid(IWindow* parent) : IMultiCellCanvas(windowId, par
       Cell& c = cells[line][cell];
       c.negate = std::make_unique<IndicatorNotEntryField>(negationId(line, cell), this);
       c.number = std::make_unique<IndicatorNumberEntryField>(numberId(line, cell), this);
-      c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
-      c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
       addToCell(c.negate.get(), 4 + 4 * cell, row);
       addToCell(c.number.get(), 6 + 4 * cell, row);
     }

@@ -476,6 +476,11 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
       if (takeSourceRecord()) applyReference();
       return;
     }
+    // A field typed is referred to once it is left, when it is listed.
+    if (referenced && control == referenced.get()) {
+      if (referenced->isValid()) applyReference();
+      return;
+    }
     focusLost(control);
   };
   // A database reference's names are checked as they are typed.
@@ -652,12 +657,17 @@ void ReferenceBasicsPage::buildSourceRows() {
   IStaticText* fieldLabel = label(kSourceFieldLabel, column, 2);
   removeFromCell(fieldLabel);
   addToCell(fieldLabel, column, 2, span, 1);
-  referenced = std::make_unique<IEntryField>(referencedNameId, this, this);
-  referenced->setLimit(10);
-  referenced->setReadOnly(true);
+  // A name typed selects its line without the page acting on the selection.
+  referenced = std::make_unique<ListBoundEntryField>(referencedNameId, this, nullptr,
+                                                     [this](const std::function<void()>& select) {
+                                                       Guard guard(updating);
+                                                       select();
+                                                     });
   useFixedFont(*referenced);
   addToCell(referenced.get(), column, 3, span, 1);
+  relay.watch(referenced.get());
   fields = std::make_unique<IListBox>(fieldListId, this, this);
+  referenced->bindList(fields.get());
   useFixedFont(*fields);
   fields->setMinimumSize(ISize(200, 6 * (fields->font().maxCharHeight() + 2)));
   addToCell(fields.get(), column, 4, span, 1);

@@ -173,7 +173,9 @@ class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldPositionGroup> positions;
   std::unique_ptr<IComboBox> library, record, fieldName, sourceRecord;
-  std::unique_ptr<IEntryField> file, referenced;
+  std::unique_ptr<IEntryField> file;
+  // The field referred to, typed or picked: it must be a line of `fields`.
+  std::unique_ptr<ListBoundEntryField> referenced;
   std::unique_ptr<IPushButton> browse;
   // The checks of the library, file, record and field names as typed.
   std::unique_ptr<kwValidation> libraryCheck, fileCheck, recordCheck, fieldCheck;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "forms/sheetpages/kit/tests/kitmessages.h"
@@ -55,6 +56,56 @@ TEST_F(EntryFieldsTest, ANameEntryRefusesWhatANameCannotHoldAtItsPlace) {
     QApplication::sendEvent(shown, &press);
   }
   EXPECT_EQ(name.text().str(), "CUST1");
+}
+
+// A read-only field wears the read-only background, and the page's texts
+// put into it neither clear nor set the message line.
+TEST_F(EntryFieldsTest, AReadOnlyFieldShowsSoAndIsNotChecked) {
+  CheckingEntryField editable(0x15AC, &frame, &frame, 10);
+  CheckingEntryField shown(0x15AD, &frame, &frame, 0, 1, CheckingEntryField::readOnly);
+  EXPECT_TRUE(shown.isReadOnly());
+  EXPECT_FALSE(editable.isReadOnly());
+  EXPECT_NE(shown.backgroundColor(), editable.backgroundColor());
+  shown.setText(IString("'Order total'"));
+  EXPECT_EQ(last(), 0xFFFFFFFFu);  // nothing told
+  editable.setText(IString("X"));
+  EXPECT_EQ(last(), 0u);
+}
+
+// The indicator fields are as large as their widest text in their own
+// font and a frame, whatever font the page gives them.
+TEST_F(EntryFieldsTest, TheIndicatorFieldsTakeTheRoomOfTheirTextInTheirFont) {
+  for (const int points : {9, 16}) {
+    SCOPED_TRACE(points);
+    frame.setFont(IFont(IString("Sans"), points));
+    IndicatorNumberEntryField number(0x15AE, &frame);
+    IndicatorNotEntryField negate(0x15AF, &frame);
+    const IFont& font = number.font();
+    // The size asked of the window itself (the window system may add its
+    // own frame on top).
+    auto asked = [](IEntryField& field, const char* text) {
+      field.setText(IString(text));
+      for (QWidget* w : QApplication::allWidgets())
+        if (auto* line = qobject_cast<QLineEdit*>(w); line && line->text() == text)
+          return ISize(line->minimumWidth(), line->minimumHeight());
+      return ISize();
+    };
+    EXPECT_EQ(asked(number, "42"), ISize(font.textWidth(IString("00")) + 12, font.maxCharHeight() + 8));
+    EXPECT_EQ(asked(negate, "N"), ISize(font.textWidth(IString("N")) + 9, font.maxCharHeight() + 8));
+  }
+}
+
+// The negation field keeps its own text colour: from the start, and again
+// once a fault is mended.
+TEST_F(EntryFieldsTest, TheNegationFieldShowsItsOwnColourAfterAFault) {
+  IndicatorNotEntryField negate(0x15B0, &frame);
+  EXPECT_EQ(negate.foregroundColor(), IndicatorNotEntryField::negationColour());
+  negate.setText(IString("X"));
+  EXPECT_EQ(last(), entrymsg::kNegationCharacter);
+  EXPECT_NE(negate.foregroundColor(), IndicatorNotEntryField::negationColour());
+  negate.setText(IString("N"));
+  EXPECT_EQ(last(), 0u);
+  EXPECT_EQ(negate.foregroundColor(), IndicatorNotEntryField::negationColour());
 }
 
 TEST_F(EntryFieldsTest, AnEditMaskIsCheckedWhileTypingAndAQuotedTextWhenLeft) {
@@ -170,6 +221,21 @@ TEST_F(EntryFieldsTest, AListBoundEntrySelectsTheItemQuietlyOrNamesTheValue) {
   EXPECT_EQ(list.selection(), 1u);
   field.setText(IString());
   EXPECT_EQ(last(), 0u);
+}
+
+// A line of a field list names its field by its first word; the length
+// and shift behind it are not part of the value.
+TEST_F(EntryFieldsTest, AListBoundEntryMatchesALinesFirstWord) {
+  IListBox list(0x15AA, &frame, &frame);
+  for (const char* item : {"CUSTNO     6     S", "CUSTNM     30    A"}) list.addAsLast(IString(item));
+  ListBoundEntryField field(0x15AB, &frame, &list, nullptr);
+  for (const auto& [typed, fault, line] : {std::tuple{"custnm", 0ul, 1ul}, {"CUST", entrymsg::kNotInList, 1ul},
+                                           {"CUSTNO", 0ul, 0ul}, {"CUSTNO 6", entrymsg::kNotInList, 0ul}}) {
+    SCOPED_TRACE(typed);
+    field.setText(IString(typed));
+    EXPECT_EQ(last(), fault);
+    EXPECT_EQ(list.selection(), line);
+  }
 }
 
 TEST_F(EntryFieldsTest, ADisabledFieldInErrorKeepsItsNormalColours) {

@@ -73,4 +73,20 @@ TEST_F(ThreeStateTest, AParameterOfAnotherTokenIsNotTheComponents) {
   EXPECT_NE(line("HDATE").find("DATFMT(*JOB)"), std::string::npos) << line("HDATE");
 }
 
+// The state text is sized in its own font for the longest of its texts: a
+// large font needs more room than a count of characters gives.
+TEST_F(ThreeStateTest, TheStateTextHasRoomForItsLongestTextInItsFont) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  datfmt = std::make_unique<KeywordNode>(keyword(field("CTRSFL", "CSTART"), TK_DATFMT), &log);
+  component = std::make_unique<kw3StatesComponent>(datfmt.get(), TK_STAR_ISO, TK_STAR_MDY);
+  box = new kw3StateCheckBox("Date format", &canvas, 2, 2);
+  auto* state = new kwStaticText("", &canvas, 4, 2);
+  state->control()->setFont(IFont(IString("Sans"), 40));
+  gui = new kw3StatesGui(component.get(), box, state, 10024, 10023, 10024);
+  component->setGui(gui);
+  const IFont& font = state->control()->font();
+  for (const unsigned long id : {10023ul, 10024ul})
+    EXPECT_GE(state->control()->minimumSize().width(), font.textWidth(kwResourceText(id)) + 8) << id;
+}
+
 }  // namespace

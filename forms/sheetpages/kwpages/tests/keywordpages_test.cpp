@@ -1586,6 +1586,15 @@ TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   EXPECT_EQ(basics->helpId(), BasicsKeywordPage::helpPanel);  // its help, not panel 0
   keep("kw-basics.png");
 
+  // A name is judged as it is typed, in any letter case: a bad one is told
+  // at once and stored by nothing; a good one clears the line.
+  for (const auto& [typed, told] : {std::pair{"9COLOR", true}, {"color", false}, {"CO-LOR", true}, {"COLOR", false}}) {
+    SCOPED_TRACE(typed);
+    type(basics->nameField(), typed);
+    EXPECT_EQ(window().infoText().length() > 0, told) << window().infoText().str();
+    EXPECT_EQ(keywordText(color), " 43 COLOR(YLW)");
+  }
+
   // An empty name is refused and nothing is stored.
   type(basics->nameField(), "  ");
   leave(basics->nameField());

@@ -224,6 +224,17 @@ TEST_F(MessageConstantTest, TheMessageIdLengthAndFileAreWrittenAtOnce) {
   EXPECT_NE(window().infoText().str().find("APP-MSGF"), std::string::npos) << window().infoText().str();
   EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
 
+  // The file's name is judged as it is typed, before the field is left:
+  // a good name (in any letter case) clears the line, a bad one is told at
+  // once and written by nothing.
+  for (const auto& [typed, told] : {std::pair{"appmsgf", false}, {"9MSGF", true}, {"APPMSGF", false}}) {
+    SCOPED_TRACE(typed);
+    page->fileEntry().setText(IString(typed));
+    pump();
+    EXPECT_EQ(window().infoText().str() != "", told) << window().infoText().str();
+    EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+  }
+
   // A file chosen on the host: the part behind the server's alias; an
   // answer without one changes nothing.
   type(page->fileEntry(), "APPMSGF");

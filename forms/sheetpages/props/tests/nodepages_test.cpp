@@ -32,6 +32,9 @@ TEST_F(NodePagesWindowTest, AHelpSpecificationOpensItsTextAndAreaPages) {
   ASSERT_NE(area, nullptr);
   EXPECT_TRUE(area->kindButton(HelpAreaPage::rectangle).isSelected());
   EXPECT_EQ(area->corner(HelpAreaPage::top).value(), 23);
+  // Both are windows of the help specification's page id.
+  for (const PropertyPage* shown : std::initializer_list<const PropertyPage*>{text, area})
+    EXPECT_EQ(shown->id(), HelpSpecPropertiesPage::windowId);
   picture(window(), "props-helparea.png");
 
   area->kindButton(HelpAreaPage::wholeRecord).click();

@@ -4049,6 +4049,27 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).length(), 30u);
   EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).fieldType(), FieldNode(field("CUSTHDR", "CUSTNM")).fieldType());
   EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).fieldShift(), 'A');
+  // A field's name typed, in any letter case: its line is selected as it
+  // is typed, the reference written once the entry is left; a name the
+  // record does not list is told and written by nothing.
+  EXPECT_FALSE(reference->referencedName()->isReadOnly());
+  reference->referencedName()->setText(IString("custno"));
+  pump();
+  EXPECT_EQ(reference->fieldList()->selection(), 0u);
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  leave(*reference->referencedName());
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
+  EXPECT_EQ(FieldNode(field("CUSTLIN", "LINCUST")).length(), 6u);
+  pump();  // the other pages take the new reference
+  reference->referencedName()->setText(IString("NOSUCH"));
+  pump();
+  EXPECT_NE(window().infoText().str().find("NOSUCH"), std::string::npos) << window().infoText().str();
+  EXPECT_EQ(reference->fieldList()->selection(), 0u);
+  leave(*reference->referencedName());
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNO *SRC)"), std::string::npos) << source();
+  reference->fieldList()->select(1);  // CUSTNM again
+  pump();
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   // A record the file does not have: message, nothing written.
   reference->sourceRecordBox()->setText(IString("nosuch"));
   leave(*reference->sourceRecordBox());
