@@ -280,11 +280,12 @@ void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, ND_Line*& lines
   try {
     if (DesignModel* model = page.model()) {
       // A group that was empty when its model was made has a current record
-      // once it holds one.
-      if (!model->hasCurrentRecord() && model->groupNode().firstRecord())
-        DesignModel::setCurrentRecord(model->groupNode().firstRecord()->rlsRecord);
-      if (model->isPrinter()) layoutPrinter(*model);
-      else layoutDisplay(*model);
+      // once it holds one; a current record that left the group gives way to
+      // the first.
+      model->checkCurrentRecord();
+      // An empty group keeps its one empty line.
+      if (model->hasCurrentRecord() && model->isPrinter()) layoutPrinter(*model);
+      else if (model->hasCurrentRecord()) layoutDisplay(*model);
     }
     syncGrid(*drawn);
   } catch (...) {

@@ -1882,6 +1882,43 @@ TEST_F(DesignPageTest, TheGroupViewerWatchesTheRecordsFieldsAndHelpOfTheShownGro
   second.reset();
 }
 
+// The current record follows the group at each layout: one that left it
+// gives way to the first record, one that came back stays, an empty group
+// leaves none (and a page of one empty line).
+TEST_F(DesignPageTest, ARecordThatLeavesTheGroupIsNoLongerCurrentAtTheNextLayout) {
+  const struct {
+    const char* removed;
+    bool addedBack;
+    const char* current;  // null: none
+  } cases[] = {{"LINFTR", false, "LINSFL"}, {"LINFTR", true, "LINFTR"}, {"LINSFL", false, "LINFTR"},
+               {"LINCTL", true, "LINCTL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.removed) + (c.addedBack ? " back" : ""));
+    show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");  // the control record comes with its subfile
+    DesignModel::setCurrentRecord(record(c.removed));
+    GroupNode shown(static_cast<ND_Group*>(model->groupNode()));
+    shown.removeRecord(record(c.removed), 0);
+    EXPECT_EQ(model->currentRecord(), nullptr);  // its entry has gone
+    if (c.addedBack) shown.addRecord(record(c.removed), 0);
+    pump();
+    area().layout();
+    EXPECT_EQ(model->currentRecord(), record(c.current));
+    EXPECT_EQ(DesignModel::pCurrentRls(), shown.findRecord(record(c.current), 0));
+    int drawn = 0;
+    for (const auto& g : area().graphics()) drawn += g->record == record(c.current) ? 1 : 0;
+    EXPECT_GT(drawn, 0);
+  }
+  GroupNode shown(static_cast<ND_Group*>(model->groupNode()));
+  for (const char* r : {"LINFTR", "LINSFL"}) shown.removeRecord(record(r), 0);
+  pump();
+  area().layout();
+  EXPECT_EQ(model->currentRecord(), nullptr);
+  EXPECT_EQ(DesignModel::pCurrentRls(), nullptr);
+  ASSERT_NE(model->lines(), nullptr);
+  EXPECT_EQ(model->lines()->next, nullptr);
+  EXPECT_EQ(model->lines()->firstRecordItem, nullptr);
+}
+
 class TypingTest : public DesignPageTest {
  protected:
   void type(const std::string& text) {
