@@ -873,7 +873,13 @@ int DesignArea::insertHelpAtCaret() {
 }
 
 bool DesignArea::shows(DesignModel& model, ND_Record* record) {
-  return !Settings::showActiveRecordOnly() || record == model.currentRecord();
+  if (!Settings::showActiveRecordOnly()) return true;
+  ND_Record* current = model.currentRecord();
+  if (record == current) return true;
+  // On a screen a subfile and its control record come together.
+  if (!current || model.isPrinter()) return false;
+  RecordNode node(current);
+  return (node.isSFL() && node.relatedSFLCTL() == record) || (node.isSFLCTL() && node.relatedSFL() == record);
 }
 
 void DesignArea::addHelpAreas(ND_Record* record, bool current) {

@@ -1809,6 +1809,31 @@ TEST_F(DesignPageTest, TheShowItemsDrawHelpAreasTheCurrentRecordAloneOrOthersDim
   picture(*frame, "ordlin_halftone.png");
 }
 
+// With only the active record shown a subfile and its control record come
+// together, whichever of them is current; another record comes alone.
+TEST_F(DesignPageTest, TheActiveRecordAloneBringsItsSubfilePartner) {
+  Settings::setShowActiveRecordOnly(0);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  EXPECT_TRUE(p.commandToExecute(4220));
+  ASSERT_TRUE(Settings::showActiveRecordOnly());
+  const struct {
+    const char* current;
+    std::set<std::string> drawn;
+  } cases[] = {{"LINCTL", {"LINCTL", "LINSFL"}}, {"LINSFL", {"LINCTL", "LINSFL"}}, {"LINFTR", {"LINFTR"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    DesignModel::setCurrentRecord(record(c.current));
+    area().layout();
+    std::set<ND_Record*> drawn, wanted;
+    for (const auto& g : area().graphics())
+      if (g->record) drawn.insert(g->record);
+    for (const std::string& name : c.drawn) wanted.insert(record(name.c_str()));
+    EXPECT_EQ(drawn, wanted);
+  }
+  EXPECT_TRUE(p.commandToExecute(4220));
+  EXPECT_FALSE(Settings::showActiveRecordOnly());
+}
+
 }  // namespace
 
 namespace {
