@@ -157,11 +157,13 @@ int DesignModelPRTF::pageRowOf(ND_Record* record) const {
 
 ND_Record* DesignModelPRTF::recordAtCurrentLine() {
   ND_Line* line = findLine(pos.row());
-  if (!line || !line->firstRecordItem || findRecordItem(line, currentRecord())) return nullptr;
-  // The first record that prints text there.
+  if (!line || !line->firstRecordItem || !line->firstRecordItem->record || findRecordItem(line, currentRecord()))
+    return nullptr;
+  // The first record that prints text there, else the first that spaces
+  // over the line.
   for (ND_LineRec* item = line->firstRecordItem; item; item = item->next)
     if (item->firstText) return item->record;
-  return nullptr;
+  return line->firstRecordItem->record;
 }
 int DesignModelPRTF::columns() {
   ND_File* file = DDSModel::filePtr();

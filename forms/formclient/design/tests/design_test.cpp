@@ -5802,6 +5802,19 @@ TEST_F(DesignPageTest, ThePrintedPagesCaretMakesTheRecordOfItsNewLineCurrent) {
   area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::down), 0);
   EXPECT_EQ(area().caretRow(), next);
   EXPECT_EQ(p.model()->currentRecord(), other);
+
+  // A line the other record only spaces over makes it current as well.
+  showPrintedOrders();
+  ASSERT_EQ(area().showRecord(record("DETAIL")), 1);
+  pump();
+  const auto& spaced = linesOf(*model);
+  int over = 0;
+  for (size_t i = 1; i < spaced.size() && !over; ++i)
+    if (spaced[i].record == record("TITLE") && spaced[i].items == 0 && !spaced[i].pageStart) over = int(i) + 1;
+  ASSERT_GT(over, 1);
+  area().moveCaret(over - 1, 2);
+  area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::down), 0);
+  EXPECT_EQ(page->model()->currentRecord(), record("TITLE"));
 }
 
 }  // namespace
