@@ -1829,6 +1829,7 @@ TEST_F(DesignPageTest, TheActiveRecordAloneBringsItsSubfilePartner) {
       if (g->record) drawn.insert(g->record);
     for (const std::string& name : c.drawn) wanted.insert(record(name.c_str()));
     EXPECT_EQ(drawn, wanted);
+    if (c.current == std::string("LINCTL")) picture(*frame, "ordlin_active_control.png");
   }
   EXPECT_TRUE(p.commandToExecute(4220));
   EXPECT_FALSE(Settings::showActiveRecordOnly());
