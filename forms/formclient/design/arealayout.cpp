@@ -208,7 +208,19 @@ void DesignArea::layoutPrintedRecord(GroupRecordNode& entry) {
 
 void DesignArea::layoutPrinter(DesignModel& model) {
   GroupNode& group = model.groupNode();
+  // Row 1 is the first page's top line (line 0); the file's skip before,
+  // where it holds for the current record, takes the records down to its
+  // line, else they start on line 1.
+  building->lineFlags = LNF_NEW_PAGE | LNF_CURRENT;
+  building->lineInPage = 0;
+  addPageMark(building->lineNumber, building->page);
   laying = building;
+  ND_File* file = DDSModel::filePtr();
+  ND_Keyword* skip = file ? file->skipB : nullptr;
+  ND_RecLst* current = DesignModel::pCurrentRls();
+  if (skip && !(skip->nodeFlags & ND_DROPPED) && (!current || GroupRecordNode(current).isKeywordConditionedOn(skip)))
+    for (const int to = numberOf(skip); laying->lineInPage < to;) laying = insertLineAfter(laying, LNF_SKIPPED_TO);
+  if (laying == building) laying = insertLineAfter(building, LNF_CURRENT);
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
     if (at->rlsRecord && shows(model, at->rlsRecord)) layoutRecordEntry(at);
   laying = nullptr;

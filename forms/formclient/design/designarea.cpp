@@ -280,11 +280,12 @@ void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, ND_Line*& lines
   try {
     if (DesignModel* model = page.model()) {
       // A group that was empty when its model was made has a current record
-      // once it holds one.
-      if (!model->hasCurrentRecord() && model->groupNode().firstRecord())
-        DesignModel::setCurrentRecord(model->groupNode().firstRecord()->rlsRecord);
-      if (model->isPrinter()) layoutPrinter(*model);
-      else layoutDisplay(*model);
+      // once it holds one; a current record that left the group gives way to
+      // the first.
+      model->checkCurrentRecord();
+      // An empty group keeps its one empty line.
+      if (model->hasCurrentRecord() && model->isPrinter()) layoutPrinter(*model);
+      else if (model->hasCurrentRecord()) layoutDisplay(*model);
     }
     syncGrid(*drawn);
   } catch (...) {
@@ -872,7 +873,13 @@ int DesignArea::insertHelpAtCaret() {
 }
 
 bool DesignArea::shows(DesignModel& model, ND_Record* record) {
-  return !Settings::showActiveRecordOnly() || record == model.currentRecord();
+  if (!Settings::showActiveRecordOnly()) return true;
+  ND_Record* current = model.currentRecord();
+  if (record == current) return true;
+  // On a screen a subfile and its control record come together.
+  if (!current || model.isPrinter()) return false;
+  RecordNode node(current);
+  return (node.isSFL() && node.relatedSFLCTL() == record) || (node.isSFLCTL() && node.relatedSFL() == record);
 }
 
 void DesignArea::addHelpAreas(ND_Record* record, bool current) {

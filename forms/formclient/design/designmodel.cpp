@@ -17,7 +17,7 @@ DesignModel* DesignModel::currentModel = nullptr;
 DesignModel::DesignModel(GroupNode& group) : groupCopy(std::make_unique<GroupNode>(group)) {
   size = groupCopy->primaryDisplaySize() > 0 ? 1 : 0;
   if (groupCopy->isEmpty() == 0)
-    if (ND_RecLst* first = groupCopy->firstRecord()) current = std::make_unique<GroupRecordNode>(first);
+    if (ND_RecLst* first = groupCopy->firstRecord()) makeCurrent(first);
   currentModel = this;
   if (DDSModel::isPRTF()) pos.set(2, 1);
   else pos.set(1, 2);
@@ -64,13 +64,34 @@ int DesignModel::ignoreConditioning() { return currentModel ? currentModel->cond
 
 ND_Group* DesignModel::group() { return currentModel ? static_cast<ND_Group*>(*currentModel->groupCopy) : nullptr; }
 
-ND_RecLst* DesignModel::pCurrentRls() {
-  return currentModel && currentModel->current ? static_cast<ND_RecLst*>(*currentModel->current) : nullptr;
-}
+ND_RecLst* DesignModel::pCurrentRls() { return currentModel ? currentModel->currentEntry() : nullptr; }
 
 void DesignModel::setCurrentRecord(ND_Record* record) {
-  if (!currentModel) return;
-  currentModel->current = std::make_unique<GroupRecordNode>(QryRlsFromRec(group(), record));
+  if (currentModel) currentModel->makeCurrent(QryRlsFromRec(group(), record));
+}
+
+ND_RecLst* DesignModel::currentEntry() const {
+  if (!current || !currentRec) return nullptr;
+  // Only addresses are compared: an entry that left the group is not read.
+  ND_RecLst* entry = groupCopy->findRecord(currentRec, 0);
+  return entry && entry == static_cast<ND_RecLst*>(*current) ? entry : nullptr;
+}
+
+void DesignModel::makeCurrent(ND_RecLst* entry) {
+  current = std::make_unique<GroupRecordNode>(entry);
+  currentRec = entry ? entry->rlsRecord : nullptr;
+}
+
+void DesignModel::checkCurrentRecord() {
+  ND_RecLst* first = groupCopy->isEmpty() ? nullptr : groupCopy->firstRecord();
+  if (!first) {
+    current.reset();
+    currentRec = nullptr;
+    return;
+  }
+  ND_RecLst* entry = currentRec ? groupCopy->findRecord(currentRec, 0) : nullptr;
+  if (!entry) entry = first;
+  if (!current || static_cast<ND_RecLst*>(*current) != entry) makeCurrent(entry);
 }
 
 int DesignModel::moveObject(anynode* object, short rows, short columns, short height, short width) {
@@ -136,11 +157,13 @@ int DesignModelPRTF::pageRowOf(ND_Record* record) const {
 
 ND_Record* DesignModelPRTF::recordAtCurrentLine() {
   ND_Line* line = findLine(pos.row());
-  if (!line || !line->firstRecordItem || findRecordItem(line, currentRecord())) return nullptr;
-  // The first record that prints text there.
+  if (!line || !line->firstRecordItem || !line->firstRecordItem->record || findRecordItem(line, currentRecord()))
+    return nullptr;
+  // The first record that prints text there, else the first that spaces
+  // over the line.
   for (ND_LineRec* item = line->firstRecordItem; item; item = item->next)
     if (item->firstText) return item->record;
-  return nullptr;
+  return line->firstRecordItem->record;
 }
 int DesignModelPRTF::columns() {
   ND_File* file = DDSModel::filePtr();

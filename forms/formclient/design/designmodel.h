@@ -55,8 +55,15 @@ class PLAT_EXPORT DesignModel {
   static anynode* placeObject(anynode* object, short rows, short columns);
 
   GroupNode& groupNode() { return *groupCopy; }
-  // None while the current entry is null (a record the group does not hold).
-  ND_Record* currentRecord() const { return current && current->pnode() ? current->record() : nullptr; }
+  // None while the current entry is null (a record the group does not hold)
+  // or has left the group since it was made current; its entry is then
+  // never read (it may be freed).
+  ND_Record* currentRecord() const { return currentEntry() ? currentRec : nullptr; }
+  // Brings the current entry up to date with the group, as each layout
+  // does first: none for an empty group; the first record's entry when the
+  // current record has left the group (the record's new entry when it came
+  // back).
+  void checkCurrentRecord();
   int hasCurrentRecord() const { return currentRecord() ? 1 : 0; }
   // The node is made to stand for the current record (none without one).
   void currentRecordNode(RecordNode& node) const { node.setPnode(reinterpret_cast<anynode*>(currentRecord())); }
@@ -84,9 +91,16 @@ class PLAT_EXPORT DesignModel {
   virtual int columns() = 0;
 
  protected:
+  // The current entry while it is the current record's entry in the group.
+  ND_RecLst* currentEntry() const;
+  void makeCurrent(ND_RecLst* entry);
+
   std::unique_ptr<GroupNode> groupCopy;
   unsigned short size = 0;
   std::unique_ptr<GroupRecordNode> current;
+  // The record of the current entry, kept to tell whether the entry is still
+  // the group's without reading it.
+  ND_Record* currentRec = nullptr;
   RowCol pos;
   int conditioning = 0;
   int recordRename = 1;

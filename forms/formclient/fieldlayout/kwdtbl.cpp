@@ -664,9 +664,11 @@ std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
                      (recordContext && c.record->recType == REC_SFLCTL && c.record->prev &&
                       c.record->prev->recType == REC_SFLMSG);
   const bool joinFile = (c.file->fileKind[0] & FK0_JOIN_FILE) != 0;
-  // The field of the context record named like the context node.
+  // The field of the context record named like the context node (a field
+  // or a key field).
   const ND_Field* named1 = nullptr;
-  if (c.record && c.field && c.field->fieldName[0]) named1 = QryFldPtr(c.record, c.field->fieldName);
+  const char* nodeName = c.key ? c.key->keyName : c.field ? c.field->fieldName : nullptr;
+  if (c.record && nodeName && nodeName[0]) named1 = QryFldPtr(c.record, nodeName);
   const char shift = c.field ? c.field->fieldShiftChar : '\0';
 
   ND_Keyword* chain = chainOf(c);

@@ -231,14 +231,15 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
       {"dspf", "034_ordprfm.dspf", "ORDPRFM.dds", {{"constant", "PRODUCTO:", 10, 3}, {"constant", "F3=Salir", 22, 2}}},
       {"dspf", "032_DWS0260FM.DSPF", "DWS0260.dds",
        {{"constant", "F3=Salir", 22, 2}, {"constant", "F12=Inicializar", 22, 13}}},
+      // A printed page's line n is row n + 1, under the page's top line.
       {"prtf", "011_RTVFDPR.PRTF", "RTVFDPR.prtf",
-       {{"constant", "FILE DESCRIPTION", 1, 15}, {"constant", "DATE", 1, 100}, {"constant", "DATE", 1, 105},
-        {"constant", "TIME", 1, 117}}},
+       {{"constant", "FILE DESCRIPTION", 2, 15}, {"constant", "DATE", 2, 100}, {"constant", "DATE", 2, 105},
+        {"constant", "TIME", 2, 117}}},
       {"prtf", "002_ORD500O.PRTF", "ORD500O.prtf",
-       {{"constant", "Company Sample", 5, 3},
-        {"constant", "Customer Order", 5, 45},  // +28 behind the 14 of "Company Sample" at 3
-        {"constant", "Customer", 8, 41},
-        {"field", "<ORCUID>", 8, 50}},  // +1 behind "Customer"
+       {{"constant", "Company Sample", 6, 3},
+        {"constant", "Customer Order", 6, 45},  // +28 behind the 14 of "Company Sample" at 3
+        {"constant", "Customer", 9, 41},
+        {"field", "<ORCUID>", 9, 50}},  // +1 behind "Customer"
        true},
   };
   for (const auto& f : files) {
@@ -792,8 +793,9 @@ TEST(DesignerRoad, ThePrinterDetailsListAndDesignAreaTakeTheKeyboardFromTheOutli
   ASSERT_NE(field, std::string::npos) << run.out;
   EXPECT_LT(constant, field);
   EXPECT_EQ(run.out.find("\"Record properties\""), std::string::npos);
-  // The constant moved one right by the keys.
-  EXPECT_NE(run.out.find(elementLine("constant", "FILE DESCRIPTION", 1, 16)), std::string::npos) << run.out;
+  // The constant moved one right by the keys (line 1 is row 2, under the
+  // page's top line).
+  EXPECT_NE(run.out.find(elementLine("constant", "FILE DESCRIPTION", 2, 16)), std::string::npos) << run.out;
   // Saved, the move is in the source: the constant one position further.
   EXPECT_NE(testsupport::readFile(source).find("  16'FILE DESCRIPTION'"), std::string::npos)
       << testsupport::readFile(source);
@@ -829,8 +831,9 @@ TEST(DesignerRoad, APrintedConstantMovesToAnotherLineOfItsPage) {
                                                  "wait 300\n"
                                                  "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  EXPECT_NE(run.out.find(elementLine("constant", "Customer", 4, 2)), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find(elementLine("constant", "Orders", 3, 2)), std::string::npos) << run.out;
+  // Line n of the page is row n + 1.
+  EXPECT_NE(run.out.find(elementLine("constant", "Customer", 5, 2)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("constant", "Orders", 4, 2)), std::string::npos) << run.out;
   const std::string saved = testsupport::readFile(source);
   EXPECT_NE(saved.find("  4  2'Customer'"), std::string::npos) << saved;
   EXPECT_NE(saved.find("  3  2'Orders'"), std::string::npos) << saved;
@@ -1211,10 +1214,10 @@ TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
                                                      "quit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   // Gone while deleted, back by the undo.
-  EXPECT_EQ(occurrences(run.out, elementLine("constant", "FILE DESCRIPTION", 1, 15)), 2u) << run.out;
+  EXPECT_EQ(occurrences(run.out, elementLine("constant", "FILE DESCRIPTION", 2, 15)), 2u) << run.out;
   EXPECT_EQ(occurrences(run.out, "\"FILE DESCRIPTION\""), 2u);
   // The new field behind TIME (position 117, 8 long) with a blank between.
-  EXPECT_NE(run.out.find(elementLine("field", "XXXXXXXXXX", 1, 126)), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(elementLine("field", "XXXXXXXXXX", 2, 126)), std::string::npos) << run.out;
   const std::string saved = testsupport::readFile(source);
   EXPECT_NE(saved.find("                                    15\n"
                        "     A                                      'FILE DESCRIPTION'\n"),
@@ -1292,7 +1295,7 @@ TEST(DesignerRoad, AFieldInsertedOnAPrintedPageGoesToTheCaretOnTheRecordsLine) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   const size_t refused = run.out.find("No record prints on that line");
   ASSERT_NE(refused, std::string::npos) << run.out;
-  const std::string made = std::string("- element field \"XXXXXXXXXX\" row 1 column ");
+  const std::string made = std::string("- element field \"XXXXXXXXXX\" row 2 column ");
   // The new field of the second dump (SPNAME at column 1 is drawn alike).
   int column = 0;
   for (size_t at = run.out.find(made, refused); at != std::string::npos && column <= 1; at = run.out.find(made, at + 1))
@@ -1322,7 +1325,7 @@ TEST(DesignerRoad, AConstantTypedOnAPrintedPageGoesWhereANewFieldWould) {
                                                       rightOfFileDescription() + "type Due\nkey Return\n",
                                                   shot.string());
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  const std::string made = "- element constant \"Due\" row 1 column ";
+  const std::string made = "- element constant \"Due\" row 2 column ";
   const size_t at = run.out.find(made);
   ASSERT_NE(at, std::string::npos) << run.out;
   EXPECT_EQ(run.out.find(made, at + 1), std::string::npos) << "one constant, the refused one dropped";
@@ -1865,7 +1868,7 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
        "     A          R DTL                       SPACEA(1)\n"
        "     A            F1            10A        5\n"
        "     A            F2             5A       20\n",
-       "click AT 180 34 IN designarea\nkey Ctrl+C\nclick AT 400 34 IN designarea\n", " 5A       45"},
+       "click AT 180 48 IN designarea\nkey Ctrl+C\nclick AT 400 48 IN designarea\n", " 5A       45"},
       // In its own design a field keeps its reference to a field of the source.
       {"reference to the source", "PR.dds",
        "     A                                      DSPSIZ(24 80 *DS3)\n"
@@ -2023,8 +2026,8 @@ TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem
       {"physical to display", "PF.pf", physical, "click PFLD1\n", "TD.dds", display,
        "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "PFLD1         10A  B  2  1\n"},
       {"physical to a spaced printer record", "PF.pf", physical, "click PFLD1\n", "TP.prtf", spaced,
-       "click AT 400 34 IN designarea\n", "PFLD1         10A  O    45\n"},
-      {"spaced printer record to display", "SP.prtf", spaced, "click AT 180 34 IN designarea\n", "TD.dds", display,
+       "click AT 400 48 IN designarea\n", "PFLD1         10A  O    45\n"},
+      {"spaced printer record to display", "SP.prtf", spaced, "click AT 180 48 IN designarea\n", "TD.dds", display,
        "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F2             5A     2  7\n"},
       // Another design has no field of the source to refer to: the reference goes.
       {"reference to the source to another display", "RF.dds",
@@ -2034,7 +2037,7 @@ TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem
        "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n",
        "click REC1\nwait 300\nclick AT 20 90 IN designarea\n", "TD.dds", display,
        "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "FLD2          10   B 19  7\n"},
-      {"printer rows to display", "FR.prtf", fixedRows, "click AT 180 76 IN designarea\n", "TD.dds", display,
+      {"printer rows to display", "FR.prtf", fixedRows, "click AT 180 90 IN designarea\n", "TD.dds", display,
        "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F3             5A    19  7\n"},
   };
   for (const KindCase& c : cases) {
@@ -2111,7 +2114,7 @@ TEST(DesignerRoad, APhysicalFieldPastedIntoADisplayOrPrinterFileLandsAtItsPlace)
        "- element field \"[A-Z]{30}\" row 2 column 1 ", "     A            CUSTNAM       30A  B  2  1\n"},
       {"printer line", "PP.prtf", "PRTF",
        "     A          R DTL                       SPACEA(1)\n     A            F1            10A        5\n",
-       "click AT 400 7 IN designarea\nkey Ctrl+V\n", "- element field \"[A-Z]{30}\" row 1 column 45 ",
+       "click AT 400 21 IN designarea\nkey Ctrl+V\n", "- element field \"[A-Z]{30}\" row 2 column 45 ",
        "     A            CUSTNAM       30A  O    45\n"},
   };
   for (const Case& c : cases) {

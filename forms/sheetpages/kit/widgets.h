@@ -23,7 +23,7 @@ void setParameterValueText(ND_Parm* value, const IString& text);
 // Puts a number into a GUI work record (a text held before is freed).
 void kwStoreValueNumber(ND_Parm* value, int number);
 // The colours of a refused value (marked), or the normal ones.
-void kwShowMarkColours(IWindow* window, int marked);
+PLAT_TEST_EXPORT void kwShowMarkColours(IWindow* window, int marked);
 // The background of a read-only entry field, the dialogs' own.
 void kwShowReadOnly(IWindow* window);
 // The designer's default font, which entry fields, spin buttons, list

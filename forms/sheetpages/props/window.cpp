@@ -37,10 +37,12 @@ std::string plainText(const IString& text) {
   return out;
 }
 
-// "%1" to "%4" of a message text replaced by the inserts.
+// "%1" to "%4" of a message text replaced by the inserts; an empty insert
+// leaves its placeholder.
 IString substitute(IString text, const IString* inserts, int count) {
   std::string out = text.c_str();
   for (int i = 0; i < count; ++i) {
+    if (!inserts[i].length()) continue;
     const std::string mark = "%" + std::to_string(i + 1);
     for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + inserts[i].length()))
       out.replace(at, mark.size(), inserts[i].c_str());
@@ -540,12 +542,13 @@ void PropertiesWindow::showPage(unsigned int pageId) {
 
 void PropertiesWindow::clearMessage() {
   info.setInactiveText(IString());
-  info.setForegroundColor(IColor(IColor::black));
+  info.resetColors();
 }
 
+// A highlighted text takes the colours of a marked control.
 void PropertiesWindow::setInfoText(const IString& text, int highlight) {
   info.setInactiveText(text);
-  if (highlight) info.setForegroundColor(IColor(IColor::red));
+  if (highlight) kwShowMarkColours(&info, 1);
 }
 
 void PropertiesWindow::showMessage(unsigned long messageId, const IString& s1, const IString& s2,

@@ -738,10 +738,11 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   ND_Group* group = makeGroup("INVHDR INVADR INVCOL INVLIN INVTOT");
   DesignArea& area = showGroup(group).area();
   EXPECT_EQ(area.columns(), 132);
-  // SKIPB(3) SPACEA(2): the heading on line 3, the address block from line 6.
-  EXPECT_EQ(drawn(area, "INVHDR"), " 3,2;  3,60;  3,66");  // PAGNBR is a constant
-  EXPECT_EQ(drawn(area, "INVADR"), " 6,2; INVNO 6,15;  6,40; INVDAT 6,46; BILNAM 8,2; BILAD1 9,2; BILAD2 10,2; BILCTY 11,2; BILST 11,28; BILZIP 11,31");
-  EXPECT_EQ(drawn(area, "INVLIN").substr(0, 10), "LITEM 14,2");
+  // SKIPB(3) SPACEA(2): the heading on line 3, the address block from line 6
+  // (line n of the page is row n + 1, under the page's top line).
+  EXPECT_EQ(drawn(area, "INVHDR"), " 4,2;  4,60;  4,66");  // PAGNBR is a constant
+  EXPECT_EQ(drawn(area, "INVADR"), " 7,2; INVNO 7,15;  7,40; INVDAT 7,46; BILNAM 9,2; BILAD1 10,2; BILAD2 11,2; BILCTY 12,2; BILST 12,28; BILZIP 12,31");
+  EXPECT_EQ(drawn(area, "INVLIN").substr(0, 10), "LITEM 15,2");
   for (const auto& g : area.graphics()) {
     if (!g->isSelectable()) continue;
     EXPECT_NE(dynamic_cast<const PrinterTextGraphic*>(g.get()), nullptr) << "a printed text";
@@ -750,7 +751,7 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   // An item does not go to a line where its record would not print it:
   // above its record's first line, or onto a line whose field it would
   // push along; both are refused silently.
-  ASSERT_EQ(area.selectAtPoint(6, 15, 0), 1);
+  ASSERT_EQ(area.selectAtPoint(7, 15, 0), 1);
   for (int rows : {-1, 2}) {
     CommonView::displayFrameMessage(IString());
     EXPECT_EQ(area.moveSelection(rows, 0), 0) << rows;
@@ -758,8 +759,8 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   }
   // Nothing moved, and the field is still selected.
   const std::string after = drawn(area, "INVADR");
-  EXPECT_NE(after.find("INVNO 6,15"), std::string::npos) << after;
-  EXPECT_TRUE(area.selection().isSelected(area.graphicAt(6, 15)));
+  EXPECT_NE(after.find("INVNO 7,15"), std::string::npos) << after;
+  EXPECT_TRUE(area.selection().isSelected(area.graphicAt(7, 15)));
 }
 
 // What the dispatcher does with a command: the focused page first, then

@@ -1809,6 +1809,32 @@ TEST_F(DesignPageTest, TheShowItemsDrawHelpAreasTheCurrentRecordAloneOrOthersDim
   picture(*frame, "ordlin_halftone.png");
 }
 
+// With only the active record shown a subfile and its control record come
+// together, whichever of them is current; another record comes alone.
+TEST_F(DesignPageTest, TheActiveRecordAloneBringsItsSubfilePartner) {
+  Settings::setShowActiveRecordOnly(0);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  EXPECT_TRUE(p.commandToExecute(4220));
+  ASSERT_TRUE(Settings::showActiveRecordOnly());
+  const struct {
+    const char* current;
+    std::set<std::string> drawn;
+  } cases[] = {{"LINCTL", {"LINCTL", "LINSFL"}}, {"LINSFL", {"LINCTL", "LINSFL"}}, {"LINFTR", {"LINFTR"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.current);
+    DesignModel::setCurrentRecord(record(c.current));
+    area().layout();
+    std::set<ND_Record*> drawn, wanted;
+    for (const auto& g : area().graphics())
+      if (g->record) drawn.insert(g->record);
+    for (const std::string& name : c.drawn) wanted.insert(record(name.c_str()));
+    EXPECT_EQ(drawn, wanted);
+    if (c.current == std::string("LINCTL")) picture(*frame, "ordlin_active_control.png");
+  }
+  EXPECT_TRUE(p.commandToExecute(4220));
+  EXPECT_FALSE(Settings::showActiveRecordOnly());
+}
+
 }  // namespace
 
 namespace {
@@ -1880,6 +1906,43 @@ TEST_F(DesignPageTest, TheGroupViewerWatchesTheRecordsFieldsAndHelpOfTheShownGro
   FieldNode(aisle1).setLength(30);  // no page, nothing posted
   pump();
   second.reset();
+}
+
+// The current record follows the group at each layout: one that left it
+// gives way to the first record, one that came back stays, an empty group
+// leaves none (and a page of one empty line).
+TEST_F(DesignPageTest, ARecordThatLeavesTheGroupIsNoLongerCurrentAtTheNextLayout) {
+  const struct {
+    const char* removed;
+    bool addedBack;
+    const char* current;  // null: none
+  } cases[] = {{"LINFTR", false, "LINSFL"}, {"LINFTR", true, "LINFTR"}, {"LINSFL", false, "LINFTR"},
+               {"LINCTL", true, "LINCTL"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.removed) + (c.addedBack ? " back" : ""));
+    show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");  // the control record comes with its subfile
+    DesignModel::setCurrentRecord(record(c.removed));
+    GroupNode shown(static_cast<ND_Group*>(model->groupNode()));
+    shown.removeRecord(record(c.removed), 0);
+    EXPECT_EQ(model->currentRecord(), nullptr);  // its entry has gone
+    if (c.addedBack) shown.addRecord(record(c.removed), 0);
+    pump();
+    area().layout();
+    EXPECT_EQ(model->currentRecord(), record(c.current));
+    EXPECT_EQ(DesignModel::pCurrentRls(), shown.findRecord(record(c.current), 0));
+    int drawn = 0;
+    for (const auto& g : area().graphics()) drawn += g->record == record(c.current) ? 1 : 0;
+    EXPECT_GT(drawn, 0);
+  }
+  GroupNode shown(static_cast<ND_Group*>(model->groupNode()));
+  for (const char* r : {"LINFTR", "LINSFL"}) shown.removeRecord(record(r), 0);
+  pump();
+  area().layout();
+  EXPECT_EQ(model->currentRecord(), nullptr);
+  EXPECT_EQ(DesignModel::pCurrentRls(), nullptr);
+  ASSERT_NE(model->lines(), nullptr);
+  EXPECT_EQ(model->lines()->next, nullptr);
+  EXPECT_EQ(model->lines()->firstRecordItem, nullptr);
 }
 
 class TypingTest : public DesignPageTest {
@@ -3177,7 +3240,8 @@ TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
     }
     return out;
   };
-  EXPECT_EQ(dump(), "1INVHDR0 2INVHDR0 3INVHDR3 4INVHDR0 5INVHDR0 6INVADR4 7INVADR0 8INVADR1 9INVADR1 10INVADR1 11INVADR3 ");
+  // Row 1 is the page's top line.
+  EXPECT_EQ(dump(), "1-0 2INVHDR0 3INVHDR0 4INVHDR3 5INVHDR0 6INVHDR0 7INVADR4 8INVADR0 9INVADR1 10INVADR1 11INVADR1 12INVADR3 ");
   DesignModel::setCurrentRecord(record("INVADR"));
   auto command = [&](unsigned long id, int row) {
     area().moveCaret(row, 2);
@@ -3191,11 +3255,11 @@ TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
     const char* lines;
   };
   const Case cases[] = {
-      {4360, 7, 0, "6INVADR4 7INVADR1 8INVADR1"},    // BILNAM's SPACEB(2) becomes 1
-      {4360, 6, DesignArea::kMsgNoLineRemoved, ""},  // text prints there
-      {4359, 8, 0, "8INVADR1 9INVADR0 10INVADR1"},   // BILAD2's SPACEB grows to 2
-      {4359, 4, DesignArea::kMsgNoLineAdded, ""},    // a line of INVHDR
-      {4360, 9, 0, "8INVADR1 9INVADR1 10INVADR3"},   // and shrinks again
+      {4360, 8, 0, "7INVADR4 8INVADR1 9INVADR1"},    // BILNAM's SPACEB(2) becomes 1
+      {4360, 7, DesignArea::kMsgNoLineRemoved, ""},  // text prints there
+      {4359, 9, 0, "9INVADR1 10INVADR0 11INVADR1"},   // BILAD2's SPACEB grows to 2
+      {4359, 5, DesignArea::kMsgNoLineAdded, ""},    // a line of INVHDR
+      {4360, 10, 0, "9INVADR1 10INVADR1 11INVADR3"},   // and shrinks again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.command) + " at " + std::to_string(c.row));
@@ -3210,7 +3274,7 @@ TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
     }
   }
   // After the record's last line: the record spaces one line after.
-  command(4359, 10);
+  command(4359, 11);
   picture(*frame, "invoice_lines.png");
   const std::string written = source();
   EXPECT_NE(linesWith(written, "BILNAM").find("SPACEB(1)"), std::string::npos) << written;
@@ -4333,25 +4397,33 @@ TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
   const TextGraphic* memo = textOf(area().graphicOf(field("CHKBODY", "CMEMO")));
   const TextGraphic* vendor = textOf(area().graphicOf(field("CHKSTUB", "CVEND")));
   ASSERT_TRUE(payee && memo && vendor);
-  EXPECT_EQ(payee->row, 20);
-  EXPECT_EQ(memo->row, 25);
-  const TextGraphic* mark = nullptr;
+  // Each page starts with its marked top line: page 1's is row 1.
+  EXPECT_EQ(payee->row, 21);
+  EXPECT_EQ(memo->row, 26);
+  std::vector<const TextGraphic*> marks;
   for (const auto& g : area().graphics())
-    if (g->kind == DesignGraphic::pageMark) mark = textOf(g.get());
-  ASSERT_NE(mark, nullptr);
-  EXPECT_EQ(mark->row, 26);
+    if (g->kind == DesignGraphic::pageMark) marks.push_back(textOf(g.get()));
+  ASSERT_EQ(marks.size(), 2u);
+  EXPECT_EQ(marks[0]->row, 1);
+  EXPECT_EQ(marks[0]->text.str().rfind("Page 1 --", 0), 0u) << marks[0]->text.str();
+  const TextGraphic* mark = marks[1];
+  EXPECT_EQ(mark->row, 27);
   EXPECT_EQ(mark->text.str().rfind("Page 2 --", 0), 0u) << mark->text.str();
   EXPECT_EQ(mark->length, model->columns());
-  EXPECT_EQ(vendor->row, 29);  // line 3 of page 2
-  EXPECT_EQ(area().graphicAt(26, 1), nullptr) << "the mark is no object";
+  EXPECT_EQ(vendor->row, 30);  // line 3 of page 2
+  EXPECT_EQ(area().graphicAt(27, 1), nullptr) << "the mark is no object";
   const auto& lines = linesOf(*model);
-  ASSERT_GE(lines.size(), 29u);
-  EXPECT_TRUE(lines[25].pageStart);
-  EXPECT_EQ(lines[25].record, nullptr);
+  ASSERT_GE(lines.size(), 30u);
+  for (size_t top : {0u, 26u}) {
+    EXPECT_TRUE(lines[top].pageStart) << top;
+    EXPECT_EQ(lines[top].record, nullptr) << top;
+  }
   DesignModel::setCurrentRecord(record("CHKSTUB"));
-  EXPECT_EQ(area().addLine(26), 0);
-  EXPECT_TRUE(shown(DesignArea::kMsgNoLineAdded));
-  EXPECT_EQ(area().deleteLine(26), 0);
+  for (int top : {1, 27}) {
+    EXPECT_EQ(area().addLine(top), 0) << top;
+    EXPECT_TRUE(shown(DesignArea::kMsgNoLineAdded)) << top;
+    EXPECT_EQ(area().deleteLine(top), 0) << top;
+  }
   picture(*frame, "design-page-break.png");
 
   // In file order there is no break: the stub prints at line 3, the body at 20.
@@ -4359,9 +4431,11 @@ TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
   model.reset();
   frame.reset();
   show("prtf/APCHECK.dds", kPrinter, "CHKSTUB CHKBODY");
-  for (const auto& g : area().graphics()) EXPECT_NE(g->kind, DesignGraphic::pageMark);
-  EXPECT_EQ(area().graphicOf(field("CHKSTUB", "CVEND"))->row, 3);
-  EXPECT_EQ(area().graphicOf(field("CHKBODY", "CPAYEE"))->row, 20);
+  int marks1 = 0;
+  for (const auto& g : area().graphics()) marks1 += g->kind == DesignGraphic::pageMark ? 1 : 0;
+  EXPECT_EQ(marks1, 1);  // page 1's alone
+  EXPECT_EQ(area().graphicOf(field("CHKSTUB", "CVEND"))->row, 4);
+  EXPECT_EQ(area().graphicOf(field("CHKBODY", "CPAYEE"))->row, 21);
 }
 
 // The tip goes below the object, or above it at the bottom of the area.
@@ -4844,7 +4918,9 @@ TEST_F(DesignPageTest, AnEmptyRecordsLineThatMayNotGoIsRefusedBeforeAnyQuestion)
            kPrinter);
   showLoaded(kPrinter, "GAP TOTAL");
   DesignModel::setCurrentRecord(record("GAP"));
-  ASSERT_EQ(linesOf(*model)[0].record, record("GAP"));
+  // Row 1 is the page's top line, above GAP's line 1: it never goes.
+  ASSERT_EQ(linesOf(*model)[1].record, record("GAP"));
+  ASSERT_TRUE(linesOf(*model)[0].pageStart);
   CommonView::displayFrameMessage(IString());
   questionsAsked = 0;
   const DesignerQuestionHandler was = setDesignerQuestionHandler(countYes);
@@ -5450,13 +5526,14 @@ TEST_F(DesignPageTest, APrintedItemMovesToAnotherLineOnlyWhereItThenPrints) {
     int row, col, rows;
     bool moves;
   } cases[] = {
-      {5, 2, -1, true},    // 'Customer' up onto line 4, still before CUSNAM
-      {7, 2, -1, true},    // 'Total' up onto line 6
-      {5, 12, 1, true},    // CUSNAM down onto line 6
-      {5, 2, 2, false},    // 'Customer' behind CUSNAM on line 7: CUSNAM would follow it
-      {3, 2, -1, false},   // 'Orders' before the skip to line 3: the next page
-      {7, 2, 1, false},    // 'Total' below the last printed line
-      {10, 2, -1, false},  // DETAIL's ITEM onto the line that starts its page
+      // (rows of the page: row 1 is the top line, line n is row n + 1)
+      {6, 2, -1, true},    // 'Customer' up onto line 4, still before CUSNAM
+      {8, 2, -1, true},    // 'Total' up onto line 6
+      {6, 12, 1, true},    // CUSNAM down onto line 6
+      {6, 2, 2, false},    // 'Customer' behind CUSNAM on line 7: CUSNAM would follow it
+      {4, 2, -1, false},   // 'Orders' before the skip to line 3: the next page
+      {8, 2, 1, false},    // 'Total' below the last printed line
+      {11, 2, -1, false},  // DETAIL's ITEM onto the line that starts its page
   };
   for (const auto& c : cases)
   for (const bool byKeys : {false, true}) {
@@ -5740,6 +5817,19 @@ TEST_F(DesignPageTest, ThePrintedPagesCaretMakesTheRecordOfItsNewLineCurrent) {
   area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::down), 0);
   EXPECT_EQ(area().caretRow(), next);
   EXPECT_EQ(p.model()->currentRecord(), other);
+
+  // A line the other record only spaces over makes it current as well.
+  showPrintedOrders();
+  ASSERT_EQ(area().showRecord(record("DETAIL")), 1);
+  pump();
+  const auto& spaced = linesOf(*model);
+  int over = 0;
+  for (size_t i = 1; i < spaced.size() && !over; ++i)
+    if (spaced[i].record == record("TITLE") && spaced[i].items == 0 && !spaced[i].pageStart) over = int(i) + 1;
+  ASSERT_GT(over, 1);
+  area().moveCaret(over - 1, 2);
+  area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::down), 0);
+  EXPECT_EQ(page->model()->currentRecord(), record("TITLE"));
 }
 
 }  // namespace
@@ -5996,26 +6086,74 @@ TEST_F(DesignPageTest, ASpacingPairFollowsTheLinesItSpans) {
   freeLines(first);
 }
 
+// A printed page starts with its marked top line at row 1 (line 0 of page
+// 1), the records from line 1 or from the line the file's skip before
+// names.
+TEST_F(DesignPageTest, APrintedPageStartsWithItsTopLineAndTheFilesSkip) {
+  const struct {
+    const char* what;
+    const char* source;
+    int firstPrinted;  // the line in page of the first text
+    int skippedTo;     // lines 1 to this one were added by the file's skip
+  } cases[] = {
+      {"no file skip", "     A          R BODY\n     A                                  4  2'Body'\n"
+                       "     A          R LAST                      SPACEB(1)\n     A                                     2'Last'\n",
+       4, 0},
+      {"the file skips to line 3", "     A                                      SKIPB(3)\n"
+                                   "     A          R BODY                      SPACEB(1)\n"
+                                   "     A                                     2'Body'\n"
+                                   "     A          R LAST                      SPACEB(1)\n     A                                     2'Last'\n",
+       4, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(c.source, kPrinter);
+    showLoaded(kPrinter, "BODY LAST");
+    const ND_Line* top = model->lines();
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->lineInPage, 0);
+    EXPECT_EQ(top->lineNumber, 1);
+    EXPECT_EQ(top->lineFlags, LNF_NEW_PAGE | LNF_CURRENT);
+    EXPECT_EQ(top->firstRecordItem, nullptr);
+    EXPECT_EQ(model->position().row(), 2);  // the caret starts on line 1
+    const ND_Line* first = model->findLine(2);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->lineInPage, 1);
+    for (const ND_Line* l = top->next; l && l->lineInPage <= c.skippedTo; l = l->next)
+      EXPECT_TRUE(l->lineFlags & LNF_SKIPPED_TO) << l->lineInPage;
+    const TextGraphic* body = area().graphicAt(c.firstPrinted + 1, 2);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->record, record("BODY"));
+    // LAST prints on line 5, row 6.
+    const TextGraphic* last = area().graphicAt(6, 2);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->record, record("LAST"));
+    EXPECT_EQ(model->findLine(6)->lineInPage, 5);
+  }
+  picture(*frame, "printed_page_top.png");
+}
+
 // A record whose fields name their lines: a line added between them moves
 // the fields below it down, a line taken out moves them back, and the
 // source says so; a spaced record's spacing stops at 255.
 TEST_F(DesignPageTest, APositionedRecordsFieldsFollowTheLinesAddedAndRemoved) {
   DesignPage& p = show("prtf/CUSTLBL.dds", kPrinter, "LABEL");
   auto rowOf = [this](const char* name) { return area().graphicOf(field("LABEL", name))->row; };
-  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({1, 2, 3}));
-  area().moveCaret(1, 2);
+  // Line n of the page is row n + 1, under the page's top line.
+  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({2, 3, 4}));
+  area().moveCaret(2, 2);
   ASSERT_TRUE(p.commandToExecute(4359));
   pump();
-  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({1, 3, 4}));
+  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({2, 4, 5}));
   EXPECT_NE(linesWith(source(), "ADDR1").find("30A     3  2"), std::string::npos) << source();
   EXPECT_NE(linesWith(source(), "ZIP3").find("5S 0   4 94"), std::string::npos) << source();
   picture(*frame, "custlbl_line_added.png");
   // The line holding text refuses; the empty one goes.
   CommonView::displayFrameMessage(IString());
-  EXPECT_EQ(area().deleteLine(3), 0);
+  EXPECT_EQ(area().deleteLine(4), 0);
   EXPECT_TRUE(shown(DesignArea::kMsgNoLineRemoved));
-  EXPECT_EQ(area().deleteLine(2), 1);
-  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({1, 2, 3}));
+  EXPECT_EQ(area().deleteLine(3), 1);
+  EXPECT_EQ(std::vector<int>({rowOf("NAME1"), rowOf("ADDR1"), rowOf("CITY3")}), std::vector<int>({2, 3, 4}));
   picture(*frame, "custlbl_line_removed.png");
   const std::string written = source();
   EXPECT_NE(linesWith(written, "ADDR1").find("30A     2  2"), std::string::npos) << written;
@@ -6031,11 +6169,11 @@ TEST_F(DesignPageTest, APositionedRecordsFieldsFollowTheLinesAddedAndRemoved) {
            "     A                                     2'Foot'\n",
            kPrinter);
   showLoaded(kPrinter, "HEAD FOOT");
-  EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 256);
+  EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 257);
   DesignModel::setCurrentRecord(record("HEAD"));
-  EXPECT_EQ(area().addLine(2), 1);
+  EXPECT_EQ(area().addLine(3), 1);
   EXPECT_NE(source().find("SPACEA(255)"), std::string::npos) << source();
-  EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 256);
+  EXPECT_EQ(area().graphicOf(QryFirst(record("FOOT"), NT_FIELD))->row, 257);
 }
 
 // Fields removed from a record: its items on the lines go with their
@@ -6051,14 +6189,14 @@ TEST_F(DesignPageTest, ALineWhoseFieldsWereRemovedHoldsNoTextAndCanGo) {
     p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldRemoved, IEventParameter1(f)));
   }
   EXPECT_EQ(area().graphicOf(field("LABEL", "NAME1")), name);
-  const ND_Line* second = model->findLine(2);
+  const ND_Line* second = model->findLine(3);  // line 2 of the page
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->firstText, nullptr);
-  const ND_LineRec* item = findRecordItem(model->findLine(2), record("LABEL"));
+  const ND_LineRec* item = findRecordItem(model->findLine(3), record("LABEL"));
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->firstText, nullptr);
-  EXPECT_EQ(area().deleteLine(2), 1);
-  EXPECT_EQ(area().graphicOf(field("LABEL", "CITY3"))->row, 2);
+  EXPECT_EQ(area().deleteLine(3), 1);
+  EXPECT_EQ(area().graphicOf(field("LABEL", "CITY3"))->row, 3);
   const std::string written = source();
   EXPECT_NE(linesWith(written, "CITY3").find("20A     2 70"), std::string::npos) << written;
   EXPECT_EQ(written.find("ADDR1"), std::string::npos) << written;
@@ -6073,19 +6211,19 @@ TEST_F(DesignPageTest, ALineOnTheNextPageChangesTheSkipThatStartsIt) {
   DesignModel::setCurrentRecord(record("CHKSTUB"));
   auto vendorRow = [this] { return area().graphicOf(field("CHKSTUB", "CVEND"))->row; };
   auto skip = [this] { return record("CHKSTUB")->recSkipBefore ? designNumber(record("CHKSTUB")->recSkipBefore) : 0; };
-  ASSERT_EQ(vendorRow(), 29);
+  ASSERT_EQ(vendorRow(), 30);
   ASSERT_EQ(skip(), 3);
-  area().moveCaret(27, 2);
+  area().moveCaret(28, 2);
   ASSERT_TRUE(p.commandToExecute(4359));
   pump();
-  EXPECT_EQ(vendorRow(), 30);
+  EXPECT_EQ(vendorRow(), 31);
   EXPECT_EQ(skip(), 4);
-  EXPECT_TRUE(model->findLine(26)->lineFlags & LNF_NEW_PAGE);
+  EXPECT_TRUE(model->findLine(27)->lineFlags & LNF_NEW_PAGE);
   picture(*frame, "apcheck_line_added.png");
-  area().moveCaret(28, 2);
+  area().moveCaret(29, 2);
   ASSERT_TRUE(p.commandToExecute(4360));
   pump();
-  EXPECT_EQ(vendorRow(), 29);
+  EXPECT_EQ(vendorRow(), 30);
   EXPECT_EQ(skip(), 3);
   const std::string written = source();
   EXPECT_NE(written.find("SKIPB(3)"), std::string::npos) << written;

@@ -851,6 +851,39 @@ TEST_F(LayoutTest, KeywordListFollowsTheRulesOfEachFileKind) {
   }
 }
 
+// A key field takes ABSVAL only over a numeric field of its record.
+TEST_F(LayoutTest, AKeyFieldsListFollowsTheFieldItNames) {
+  loadText("     A          R CUSTREC\n"
+           "     A            CUSNAM        40\n"
+           "     A            CUSNO          7P 0\n"
+           "     A            CUSZIP         9S 0\n"
+           "     A          K CUSNAM\n"
+           "     A          K CUSNO\n"
+           "     A          K CUSZIP\n",
+           4);
+  const struct {
+    const char* key;
+    bool absval;
+  } cases[] = {{"CUSNAM", false}, {"CUSNO", true}, {"CUSZIP", true}};
+  ND_Record* rec = record("CUSTREC");
+  ASSERT_NE(rec, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    ND_Key* key = nullptr;
+    for (void* k = QryFirst(rec, NT_KEY); k && !key; k = QryNxt(k))
+      if (auto* at = static_cast<ND_Key*>(k); std::string(at->keyName, strnlen(at->keyName, sizeof at->keyName)).rfind(c.key, 0) == 0)
+        key = at;
+    ASSERT_NE(key, nullptr);
+    KeywordListContext context;
+    context.file = file;
+    context.record = rec;
+    context.key = key;
+    const std::string all = offered(context);
+    EXPECT_EQ(lists(all, "ABSVAL"), c.absval) << all;
+    EXPECT_TRUE(lists(all, "DESCEND")) << all;
+  }
+}
+
 // Relative spacing is offered where the record spaces its lines already or
 // has no fields yet, never beside fields placed on absolute lines.
 TEST_F(LayoutTest, KeywordListOffersSpacingOnlyToRecordsThatSpaceTheirLines) {

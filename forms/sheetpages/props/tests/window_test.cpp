@@ -198,6 +198,45 @@ TEST_F(PropertiesWindowTest, RefusedValuesLeaveTheModelAsItWasAndSayWhy) {
   EXPECT_EQ(window().infoText().length(), 0u);
 }
 
+// A message's inserts go in from the first to the fourth, each wherever its
+// placeholder stands; an empty one leaves the placeholder. The message
+// shows in the colours of a marked control, and clearing it brings the
+// area's own colours back.
+TEST_F(PropertiesWindowTest, AMessageTakesItsInsertsInOrderAndTheMarkedColours) {
+  open("dspf/ORDHDR.dds");
+  choose(designOf("HEADER"), 5, 22);
+  const std::string text = RString(24276).str().substr(2);
+  ASSERT_NE(text.find("%1"), std::string::npos);
+  auto with = [&](const std::string& insert) {
+    std::string out = text;
+    for (size_t at = out.find("%1"); at != std::string::npos; at = out.find("%1", at + insert.size()))
+      out.replace(at, 2, insert);
+    return out;
+  };
+  const struct {
+    const char* s1;
+    const char* s2;
+    std::string shown;
+  } cases[] = {{"", "", text}, {"CA/CF", "", with("CA/CF")}, {"%2", "x", with("x")}, {"%2", "", with("%2")}};
+  IStaticText& info = *window().infoArea();
+  const IColor background = info.backgroundColor(), foreground = info.foregroundColor();
+  IWindow& marked = page<BasicsFieldPage>(pageid::namedField)->nameEntry();
+  const IColor markedBackground = (kwShowMarkColours(&marked, 1), marked.backgroundColor());
+  const IColor markedForeground = marked.foregroundColor();
+  kwShowMarkColours(&marked, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.s1) + "|" + c.s2);
+    window().showMessage(24276, IString(c.s1), IString(c.s2));
+    EXPECT_EQ(window().infoText().str(), c.shown);
+    EXPECT_TRUE(info.backgroundColor() == markedBackground);
+    EXPECT_TRUE(info.foregroundColor() == markedForeground);
+    window().clearMessage();
+    EXPECT_EQ(window().infoText().length(), 0u);
+    EXPECT_TRUE(info.backgroundColor() == background);
+    EXPECT_TRUE(info.foregroundColor() == foreground);
+  }
+}
+
 TEST_F(PropertiesWindowTest, AConstantsTextIsConvertedToItsLiteralAndAnEmptyOneRefused) {
   open("dspf/ORDHDR.dds");
   DesignArea& area = designOf("HEADER");
