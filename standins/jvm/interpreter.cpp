@@ -209,7 +209,10 @@ uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
   }
   // A call mixed mode leaves to the interpreter runs here, not through the
   // compile-triggering invoker's machine-code round trip.
-  if (mb->invoker == &jvm_compile_invoker) {
+  // The word is read once: a compile on the compiler thread rewrites it
+  // meanwhile.
+  const invoker_t invoker = __atomic_load_n(&mb->invoker, __ATOMIC_ACQUIRE);
+  if (invoker == &jvm_compile_invoker) {
     if (interpretedCallLeft(mb)) return interpretMethod(ee, mb, args);
     // Offered to the compiler thread: interpreted until it has compiled it.
     if (gVm->options.compileQueue) {
@@ -217,7 +220,7 @@ uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
       return interpretMethod(ee, mb, args);
     }
   }
-  if (mb->invoker && mb->invoker != &jvm_interpreter_invoker) return callInvoker(ee, mb, args);
+  if (invoker && invoker != &jvm_interpreter_invoker) return callInvoker(ee, mb, invoker, args);
   if (mb->fb.access & ACC_MACHINE_COMPILED) return callCompiled(ee, mb, args);
   return interpretMethod(ee, mb, args);
 }

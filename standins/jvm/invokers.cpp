@@ -676,7 +676,7 @@ uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
   return exceptionOccurred(ee) ? 0 : result;
 }
 
-uint64_t callInvoker(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
+uint64_t callInvoker(ExecEnv* ee, methodblock* mb, invoker_t invoker, const uint32_t* args) {
   uint32_t nwords = mb->args_size;
   bool isStatic = (mb->fb.access & ACC_STATIC) != 0;
   auto* image = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
@@ -689,7 +689,7 @@ uint64_t callInvoker(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
   // return, else the stack walk of an exception the interpreted caller
   // throws takes the compiled frames below it for the running code.
   const uint32_t mode = ee->jit_ee.exec_mode;
-  jvm_call_machine_code(reinterpret_cast<void*>(mb->invoker), image, nwords, regs, &result, mb->return_kind);
+  jvm_call_machine_code(reinterpret_cast<void*>(invoker), image, nwords, regs, &result, mb->return_kind);
   ee->jit_ee.exec_mode = mode;
   return exceptionOccurred(ee) ? 0 : result;
 }

@@ -185,8 +185,9 @@ void queueCompile(methodblock* mb, const uint8_t* jump);
 void stopCompileQueue(bool processEnds = false);
 // Calls compiled code under the compiled-code convention.
 uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args);
-// Calls a method's invoker under the invoker contract.
-uint64_t callInvoker(ExecEnv* ee, methodblock* mb, const uint32_t* args);
+// Calls `invoker`, the method's invoker word as the caller read it, under
+// the invoker contract.
+uint64_t callInvoker(ExecEnv* ee, methodblock* mb, invoker_t invoker, const uint32_t* args);
 native_fn lookupNative(ClassClass* cb, methodblock* mb);
 // Runs a native method by its JNI function, binding it first; raises
 // UnsatisfiedLinkError when no function can be found.

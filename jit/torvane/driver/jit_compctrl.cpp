@@ -145,7 +145,14 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
       }
       mb->CompiledCodeFlags |= CCF_COMPILED;
       mb->CompiledCode = ctx->compiledEntry;
-      mb->invoker = ctx->invoker;
+      // Another thread may have taken the method's invoker word for a call
+      // just before this compile ends (a compiled caller in the interpreter
+      // gate, an interpreted one about to call the compile-triggering
+      // invoker) and call it after: the word always stays a callable
+      // invoker. Code without an invoker of its own keeps the machine's
+      // interpreter invoker, which the machine takes for "run the compiled
+      // code" once the method is marked compiled.
+      mb->invoker = ctx->invoker ? ctx->invoker : failed_invoker(mb);
       mb->fb.access |= jvm::ACC_MACHINE_COMPILED;
       answer = JIT_SUCCESS_RETURN;
       break;

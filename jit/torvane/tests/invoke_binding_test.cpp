@@ -3,6 +3,7 @@
 // the binders that rebind a call to a compiled entry, and interface calls
 // with their guess cell.
 #include "jit/torvane/vm/invoke_binding.h"
+#include "jit/torvane/driver/jit_compctrl.h"
 #include "jit/torvane/vm/invoke_sites.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
@@ -195,6 +196,47 @@ TEST_F(InvokeBindingTest, TheInterpreterGateTakesArgumentsInTheCompiledConventio
       case 'F': EXPECT_EQ(dresult, double(std::bit_cast<float>(uint32_t(c.expected)))); break;
     }
     EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_COMPILED);
+    EXPECT_EQ(vm.env()->last_frame, nullptr);
+  }
+}
+
+// A compiled caller that took a method's gate just before the method's
+// compile ended on the compiler thread calls the invoker word the compile
+// left: it must still run the method.
+TEST_F(InvokeBindingTest, AGateCallThatFindsTheMethodCompiledMeanwhileStillRunsIt) {
+  void* receiver = newObject("Calls");
+  setField<int32_t>(receiver, "base", 100);
+  const uint32_t self = uint32_t(uintptr_t(receiver));
+  struct Case {
+    const char* name;
+    const char* signature;
+    std::vector<uint32_t> slots;      // word 0 first
+    std::vector<uint32_t> registers;  // EAX, EDX, ECX
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"plus", "(IJ)I", {self, 5, 0, 7}, {self, 5, 0}, 112},
+      {"divide", "(II)I", {84, 4}, {84, 4}, 21},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    jvm::methodblock* mb = method(calls, c.name, c.signature);
+    ASSERT_NE(mb, nullptr);
+    ASSERT_EQ(torvane::ofs_jit_fast_compile(mb, vm.env(), 0), 0);
+    ASSERT_TRUE(mb->fb.access & jvm::ACC_MACHINE_COMPILED);
+    ASSERT_NE(mb->invoker, nullptr) << "a compiled method's invoker word is not callable";
+    // The entry the caller chose while the method was still interpreted.
+    InterpretedEntry entry(mb);
+    Code code;
+    for (uint32_t w : c.slots) code.push(w);
+    const int regs[3] = {EAX, EDX, ECX};
+    for (size_t i = 0; i < c.registers.size(); ++i) code.mov(regs[i], c.registers[i]);
+    code.call(entry.entry());
+    code.byte(0x81), code.byte(0xC4), code.word(uint32_t(4 * c.slots.size()));  // add esp, n
+    code.ret();
+    CompiledMode mode(vm.env());
+    EXPECT_EQ(torvane_test_run_code(code.start()), c.expected);
+    EXPECT_FALSE(jvm::exceptionOccurred(vm.env())) << pendingClass();
     EXPECT_EQ(vm.env()->last_frame, nullptr);
   }
 }
