@@ -220,6 +220,7 @@ LumoStatusArea::LumoStatusArea(IWindow* frame)
       rowColumn_(rowColumnId, this, this, IRectangle(), "         "),
       spare_(spareId, this, this, IRectangle(), " ") {
   messages_.setLimit(80);
+  setHelpId(helpPanel);
   addToCell(&messages_, 1, 1);
   addToCell(&insertMode_, 2, 1);
   addToCell(&rowColumn_, 3, 1);

@@ -28,6 +28,8 @@ class PLAT_TEST_EXPORT LumoStatusArea : public IMultiCellCanvas {
 public:
   static constexpr unsigned long areaId = 12, messageId = 13, insertId = 14, rowColumnId = 15,
                                  spareId = 16;
+  // The help panel of the area (F1 on it, or help on a click of it).
+  static constexpr unsigned long helpPanel = 28031;
   static constexpr unsigned long maxMessages = 10;
   explicit LumoStatusArea(IWindow* frame);
   ~LumoStatusArea() override;

@@ -65,7 +65,6 @@ constexpr AcceleratorRow kRows[] = {
     {"Ctrl+Alt+V", 4378, kSetK},
     {"Ctrl+Shift+C", 4380, kSetK},
     {"Ctrl+Shift+Alt+G", 4389, kSetK},
-    {"Ctrl+Shift+D", 4261, kSetK},
     {"Ctrl+R", 4390, kSetK | kSetE},
     {"Ctrl+Shift+Alt+P", 4395, kSetN},
     {"Ctrl+Return", 4170, kSetK},

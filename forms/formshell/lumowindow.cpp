@@ -200,6 +200,7 @@ LumoWindow::LumoWindow() : IFrameWindow(kFrameId, nullptr, nullptr, IRectangle()
   } catch (const IException&) {
     help_ = std::make_unique<IMerrowHelpWindow>(this);
   }
+  help_->setTitle(resourceText(kTitleText));
   help_->addLibraries(kHelpFiles);
   setHelp(help_.get());
   sizeTo(ISize(800, 560));
@@ -361,7 +362,7 @@ bool LumoWindow::menuShowing(unsigned long submenu) {
     try {
       // The pull-downs the page fills start from their own items each time;
       // what the page adds goes into the pull-down, never the bar.
-      constexpr unsigned long kRefilled[] = {4205, 4218, 4256, 4326, 4376};
+      constexpr unsigned long kRefilled[] = {4205, 4218, 4256, 4326, toolsSubmenu};
       // So is the File pull-down of a file's menu bar: what the rules
       // disabled for an untitled design does not stay after Save as.
       if ((submenu == fileSubmenu && menuBarId_ == fileMenu) ||
@@ -374,6 +375,10 @@ bool LumoWindow::menuShowing(unsigned long submenu) {
     } catch (const IException&) {
     }
     menuBar_->setTopLevel(0);
+  }
+  if (submenu == toolsSubmenu) {
+    UtilSetServerMenu(*menuBar_, serversSubmenu, cmdServersFirst);
+    return true;
   }
   if (submenu != fileSubmenu) return false;
   // Each step on its own: an item the menu lacks is passed over.
@@ -663,10 +668,15 @@ void LumoWindow::endFocusedTyping() {
 bool LumoWindow::shutdown() {
   if (shuttingDown_) return true;
   shuttingDown_ = true;
+  // Closing the file ends a conversion run; the frame such a run never
+  // placed keeps the user's place out of the profile.
+  const bool converting = Settings::conversionSpecified() != 0;
   if (!closeFile()) {
     shuttingDown_ = false;
     return false;
   }
+  // A frame moved without a resize opens next time where it was left.
+  if (!converting) Settings::setFramePositionSize(rect());
   return true;
 }
 

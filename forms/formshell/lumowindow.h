@@ -102,6 +102,9 @@ public:
   };
   // The file menu, whose recent-file items the frame adds as it opens.
   static constexpr unsigned long fileSubmenu = 4184;
+  // The Tools pull-down and its submenu of the workbench's servers, whose
+  // first item is the frame's command 4460.
+  static constexpr unsigned long toolsSubmenu = 4376, serversSubmenu = 4385, cmdServersFirst = 4460;
   static constexpr std::size_t recentFiles = 10;
   static constexpr unsigned long noFileMenu = 8, fileMenu = 1;
 

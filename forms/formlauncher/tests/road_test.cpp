@@ -841,8 +841,8 @@ TEST(DesignerRoad, APrintedConstantMovesToAnotherLineOfItsPage) {
 }
 
 // The pull-downs the page fills hold its items and leave the menu bar as
-// it was; Ctrl+Shift+D designs the record chosen in the outline.
-TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
+// it was; Selected > Design designs the record chosen in the outline.
+TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndSelectedDesigns) {
   if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-menus");
   const fs::path source = account.work() / "DEPTS.dds";
@@ -862,7 +862,7 @@ TEST(DesignerRoad, ThePullDownsHoldThePagesItemsAndTheDesignKeyDesigns) {
                                                  "key Right\n"
                                                  "key Down\n"
                                                  "key Down\n"
-                                                 "key Ctrl+Shift+D\n"
+                                                 "menu Selected > Design\n"
                                                  "expect UNTITLED\n"
                                                  "dump\n"
                                                  "menu File > Close\n"
@@ -2273,7 +2273,9 @@ TEST(DesignerRoad, AFieldChosenInAPopUpsKeyFieldsSwitchesItsKey) {
 // The File pull-down offers the two checkpoint dialogs and Tools the program
 // generator's items, no placeholder: an untitled design takes no checkpoint,
 // a named one does; neither a local file nor an untitled one is generated.
-TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsAndTheGenerator) {
+// Tools also holds the workbench's servers, whose first item starts the
+// server console.
+TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsTheGeneratorAndTheServers) {
   struct MenuCase {
     const char* name;
     bool untitled;
@@ -2290,6 +2292,8 @@ TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsAndTheGenerator) {
     std::ofstream(path) << "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n";
     const std::string steps = std::string(c.untitled ? "wait 500\nmenu File > New display file\n" : "expect MN.dds\n") +
                               "wait 500\nmenu File\ndump\nkey Escape\nmenu Tools\ndump\nkey Escape\n" +
+                              "menu Tools > Servers\ndump\nkey Escape\nkey Escape\n" +
+                              "menu Tools > Servers > Active servers...\nwait 500\n" +
                               (c.untitled ? "menu File > Close\nclick No\n" : "") + "quit\n";
     const testsupport::ScriptRun run =
         c.untitled ? testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {}), steps)
@@ -2299,6 +2303,9 @@ TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsAndTheGenerator) {
     EXPECT_NE(run.out.find("- menu \"Restore a checkpoint...\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("- menu \"Program generator\" disabled"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("- menu \"(none)\""), std::string::npos) << run.out;
+    for (const char* item : {"Servers", "Active servers...", "Manage servers..."})
+      EXPECT_NE(run.out.find(std::string("- menu \"") + item + "\"\n"), std::string::npos) << item << run.out;
+    EXPECT_NE(run.out.find("serverconsole: no console window on this machine"), std::string::npos) << run.out;
   }
 }
 
@@ -2510,6 +2517,74 @@ TEST(DesignerRoad, AWrappingFieldMovesAndAFieldMovedOverTheEdgeWraps) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   const std::string saved = testsupport::readFile(source);
   for (const MoveCase& c : cases) EXPECT_NE(saved.find(c.saved), std::string::npos) << c.saved << "\n" << saved;
+}
+
+// The frame's place as the designer's profile holds it: left, bottom,
+// right and top (empty when the profile holds none).
+std::vector<long> storedFramePlace(const testsupport::FreshAccount& account) {
+  const std::string profile =
+      testsupport::readFile(account.home() / ".config" / "ostrin" / "registry" / "current-user.reg");
+  const std::size_t section = profile.find("\\Merrow Designer\\Settings]\n");
+  if (section == std::string::npos) return {};
+  const std::string values = profile.substr(section, profile.find("\n[", section) - section);
+  std::vector<long> place;
+  for (const char* key : {"LEFT", "BOTTOM", "RIGHT", "TOP"}) {
+    std::smatch m;
+    if (!std::regex_search(values, m, std::regex("\"" + std::string(key) + "\" = number (-?[0-9]+)"))) return {};
+    place.push_back(std::stol(m[1]));
+  }
+  return place;
+}
+
+// A frame the user moved (no resize) opens where it was left: the place is
+// stored as the designer ends, and the next start comes up there (its own
+// end stores the same place again). The screen is larger than the frame.
+TEST(DesignerRoad, AMovedFrameOpensWhereItWasLeft) {
+  testsupport::FreshAccount account("designer-place");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const fs::path screen = account.path() / "screen.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  // The place the user had given the frame before: 1400 x 800 at 100 100.
+  const fs::path registry = account.home() / ".config" / "ostrin" / "registry";
+  fs::create_directories(registry);
+  std::ofstream(registry / "current-user.reg")
+      << "[Software\\Vantrel\\Ostrin Client Server for Tarsin\\Merrow Designer\\Settings]\n"
+         "\"LEFT\" = number 100\n\"BOTTOM\" = number 100\n\"RIGHT\" = number 1500\n\"TOP\" = number 900\n";
+  auto start = [&](const std::string& script) {
+    testsupport::ScriptStart designer = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
+    designer.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
+    return testsupport::runScript(designer, "expect CUSTLIST.dds - Display File Designer\nwait 300\n" + script + "quit\n");
+  };
+  const testsupport::ScriptRun moved = start("move 300 200\nwait 300\n");
+  EXPECT_EQ(testsupport::scriptProblems(moved, 0), "");
+  const std::vector<long> left = storedFramePlace(account);
+  ASSERT_EQ(left.size(), 4u);
+  // The frame's corner is where it was dragged (inside the window system's
+  // frame margins); its size stays.
+  EXPECT_GE(left[0], 300);
+  EXPECT_LT(left[0], 320);
+  EXPECT_GE(left[1], 200);
+  EXPECT_LT(left[1], 220);
+  EXPECT_EQ(left[2] - left[0], 1400);
+  EXPECT_EQ(left[3] - left[1], 800);
+  const testsupport::ScriptRun again = start("");
+  EXPECT_EQ(testsupport::scriptProblems(again, 0), "");
+  EXPECT_EQ(storedFramePlace(account), left);
+}
+
+// The designer's help window is titled as the designer: the help index
+// shows under "Display File Designer".
+TEST(DesignerRoad, TheHelpWindowIsTitledAsTheDesigner) {
+  testsupport::FreshAccount account("designer-helptitle");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run =
+      runDesigner(account, source,
+                  "expect CUSTLIST.dds - Display File Designer\nmenu Help > Help index\n"
+                  "expect Display File Designer - Help contents\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
 }
 
 }  // namespace

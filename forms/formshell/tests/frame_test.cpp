@@ -382,6 +382,7 @@ TEST_F(FrameFixture, AcceleratorsFollowWhatTheFrameShows) {
       {"Alt+F4", 4202, 4202, 4202, 4202, 4202, 4202},
       {"F4", 0, 4306, 4306, 4306, 0, 5491},
       {"Ctrl+P", 0, 0, 0, 0, 0, 0},
+      {"Ctrl+Shift+D", 0, 0, 0, 0, 0, 0},
   };
   auto check = [&](const char* where, unsigned long Case::*column) {
     SCOPED_TRACE(where);
@@ -413,6 +414,16 @@ TEST_F(FrameFixture, AcceleratorsFollowWhatTheFrameShows) {
     ASSERT_TRUE(frame->closeFile());
     check("closed", &Case::noFile);
   }
+}
+
+// F1 on the information area (its message field has the focus) asks for
+// the area's own panel; the frame around it has none of its own.
+TEST_F(FrameFixture, TheInformationAreaHasAHelpPanelOfItsOwn) {
+  IHTMLHelpWindow* help = LumoWindow::ptrToHelp();
+  ASSERT_NE(help, nullptr);
+  EXPECT_EQ(help->helpPanelFor(frame->statusArea().messages()), 28031u);
+  EXPECT_EQ(help->helpPanelFor(frame->statusArea()), 28031u);
+  EXPECT_NE(help->helpPanelFor(*frame), 28031u);
 }
 
 TEST_F(FrameFixture, HelpTopicsByName) {

@@ -109,7 +109,7 @@ struct Line {
   std::string kind;
   QString text;                // the line's operand
   std::vector<QString> path;   // menu: the items' texts
-  int x = 0, y = 0;            // click AT, drag AT: the point
+  int x = 0, y = 0;            // click AT, drag AT: the point; move: the place
   bool dragAt = false;         // drag: dropped at the point
   QString control;             // click AT: the control's object name
   long ms = 0;                 // wait
@@ -199,7 +199,7 @@ Line parseLine(int number, const std::string& text) {
     if (rest.empty()) fail(number, l.kind + " needs " + what);
   };
   for (const char* kind : {"menu", "popup", "click", "double", "hover", "type", "key", "select", "expect-not",
-                           "expect", "wait", "shot", "dump", "quit", "drag", "drop"}) {
+                           "expect", "wait", "shot", "dump", "quit", "drag", "drop", "move"}) {
     if (!startsWord(text, kind, rest)) continue;
     l.kind = kind;
     break;
@@ -259,6 +259,14 @@ Line parseLine(int number, const std::string& text) {
     if (rest.empty() || *end || l.ms < 0 || l.ms > 10000) fail(number, "wait takes 0 to 10000 milliseconds");
   } else if (l.kind == "shot") {
     needs("a file name");
+  } else if (l.kind == "move") {
+    const QStringList words = l.text.split(' ', Qt::SkipEmptyParts);
+    bool okX = false, okY = false;
+    if (words.size() == 2) {
+      l.x = words[0].toInt(&okX);
+      l.y = words[1].toInt(&okY);
+    }
+    if (!okX || !okY) fail(number, "move needs X Y as numbers");
   } else if (!rest.empty()) {
     fail(number, l.kind + " takes nothing after it");
   }
@@ -865,6 +873,19 @@ private:
     }
     if (k == "wait") return lineClock_.elapsed() >= line.ms ? Outcome::done : Outcome::retry;
     if (k == "shot") return shoot(line);
+    if (k == "move") {
+      QWidget* w = activeWindow();
+      if (!w) {
+        why = "no window is shown";
+        return Outcome::retry;
+      }
+      // Where a user drags the window by its title: its frame's top left
+      // corner comes to the point of the screen.
+      post([w = QPointer<QWidget>(w), at = QPoint(line.x, line.y)] {
+        if (w) w->move(at);
+      });
+      return Outcome::done;
+    }
     if (k == "dump") {
       QWidget* w = activeWindow();
       if (!w) {

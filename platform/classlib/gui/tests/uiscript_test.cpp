@@ -132,6 +132,7 @@ TEST_F(UiScript, ALineThatCannotBeCarriedOutEndsTheProgramWithItsLineAndStatus3)
       {"wait 10001\n", "ui-script: line 1: wait takes 0 to 10000 milliseconds\n", 0, 5},
       {"key Hyper+X\n", "ui-script: line 1: unknown key 'Hyper+X'\n", 0, 5},
       {"click AT 1 two IN cells\n", "ui-script: line 1: click AT needs X Y as numbers\n", 0, 5},
+      {"move 10\n", "ui-script: line 1: move needs X Y as numbers\n", 0, 5},
       {"click Press\nclick Nowhere\n", "ui-script: line 2: nothing shows 'Nowhere'\n", 9.5, 14},
       {"click Never\n", "ui-script: line 1: 'Never' is disabled\n", 9.5, 14},
       {"menu File > Nothing\n", "ui-script: line 1: no item 'Nothing' in 'File'\n", 9.5, 14},
