@@ -47,14 +47,16 @@ TEST(InstalledTreeRoad, TheSupportAppletShowsTheTreesLevels) {
 
 TEST(InstalledTreeRoad, TheLauncherStartsTheTreesWorkbench) {
   testsupport::FreshAccount account("installed-web");
-  const testsupport::ScriptRun run = testsupport::runScript(account.start((kStage / "bin/webstarter").string()), "");
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("name = HexloDirectory, value = " + kStage.string() + "/system:"), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("gmwb: the web development workbench (stand-in) started in " +
-                         fs::canonical(kStage / "Skyloom/workbench").string()),
-            std::string::npos)
-      << run.out;
+  // The launcher starts the workbench and ends without waiting for it, so
+  // the workbench's line may come after the launcher's end: both are
+  // awaited on the output they share.
+  testsupport::Background run(account.start((kStage / "bin/webstarter").string()), "webstarter");
+  EXPECT_TRUE(run.waitForOutput("name = HexloDirectory, value = " + kStage.string() + "/system:", 20)) << run.output();
+  EXPECT_TRUE(run.waitForOutput("gmwb: the web development workbench (stand-in) started in " +
+                                    fs::canonical(kStage / "Skyloom/workbench").string(),
+                                20))
+      << run.output();
+  EXPECT_EQ(run.output().find("webstarter:"), std::string::npos) << run.output();
 }
 
 TEST(InstalledTreeRoad, TheRemoverTakesTheServicePackFromACopyOfTheTree) {
