@@ -116,6 +116,7 @@ unsigned long IGlass::allowedEdges() const {
 }
 
 unsigned long IGlass::sizingDirections() const {
-  if (!part_ || isClientArea()) return 0;
-  return part_->sizingDirections(editor_->environment());
+  if (!part_ || isClientArea() || !editor_->environment()) return 0;
+  // The parent has its say: the children of a notebook page keep their size.
+  return part_->isAutoResizable(editor_->environment());
 }

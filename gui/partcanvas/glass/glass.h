@@ -66,7 +66,8 @@ public:
   bool isPopUpMenuPart() const;
   bool isClientArea() const;
   bool isMoveable() const;
-  // The part model's sizing directions of the part; 0 when it cannot be sized.
+  // The directions in which the part may be sized, as its parent allows
+  // them; 0 when it cannot be sized.
   unsigned long sizingDirections() const;
   // The edges a sizing may move, as an edge mask (0x10 of the directions
   // stands for all four).

@@ -316,6 +316,41 @@ TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
 // In outline mode (the notebook selected with another part) the strips
 // draw two bands: the outer in the handle colour, the one next to the part
 // in the outline colour, the frame's own colours where it has them.
+// A part whose parent keeps its size (a part on a notebook page) shows no
+// handles and keeps its size under a drag from its corner; a part on the
+// client area is sized by the same drag.
+TEST_F(NotebookFrame, APartOnANotebookPageHasNoHandlesToSizeIt) {
+  IDesedit& editor = f.editor();
+  ASSERT_NE(notebook, nullptr);
+  editor.setptargetGlass(notebook);
+  ASSERT_EQ(editor.createPartsAt("KAPESNotebookPage", notebook->rectInDesign().center(), 1), 1);
+  // A creation makes the glasses again: each is found by its part.
+  PWindow* page = editor.cursoredGlass()->part();
+  editor.setptargetGlass(editor.glassOf(page));
+  ASSERT_EQ(editor.createPartsAt("KAPESPushButton", editor.glassOf(page)->clientRectInDesign().topLeft() + QPoint(20, 20), 1),
+            1);
+  IGlass* onPage = editor.cursoredGlass();
+  ASSERT_EQ(onPage->parent(), editor.glassOf(page));
+  const struct {
+    const char* what;
+    IGlass* glass;
+    bool handles;
+  } cases[] = {{"on the client area", f.glass("OKButton"), true}, {"on a notebook page", onPage, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.selectGlass(c.glass, 1);
+    EXPECT_EQ(c.glass->sizingDirections() != 0, c.handles);
+    EXPECT_EQ(editor.showsHandles(c.glass), c.handles);
+    editor.pane()->grab();
+    const QRect before = c.glass->rectInDesign();
+    const QPoint corner = before.bottomRight() - QPoint(1, 1);
+    editor.pointerPress(corner, PointerButton::kFirst, 0);
+    editor.pointerMove(corner + QPoint(20, 10), 0);
+    editor.pointerRelease(corner + QPoint(20, 10), PointerButton::kFirst, 0);
+    EXPECT_EQ(c.glass->rectInDesign().size(), c.handles ? before.size() + QSize(20, 10) : before.size());
+  }
+}
+
 TEST_F(NotebookFrame, OutlineStripsDrawTwoBandsInTheFramesColours) {
   IDesedit& editor = f.editor();
   ASSERT_NE(notebook, nullptr);
