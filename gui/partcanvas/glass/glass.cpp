@@ -104,6 +104,12 @@ bool IGlass::isPopUpMenuPart() const {
   return part_ && (kindsOf(editor_->environment(), part_) & controlkit::kPopUpMenu) != 0;
 }
 
+bool IGlass::isMenuType() const {
+  constexpr std::uint32_t kMenus = controlkit::kMenuBar | controlkit::kPopUpMenu | controlkit::kSubmenu |
+                                   controlkit::kMenuItem;
+  return part_ && (kindsOf(editor_->environment(), part_) & kMenus) != 0;
+}
+
 bool IGlass::isClientArea() const { return part_ && part_->get_b_IAmClientArea(editor_->environment()); }
 
 bool IGlass::isMoveable() const {

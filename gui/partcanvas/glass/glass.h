@@ -64,6 +64,9 @@ public:
   bool childrenAreDrawnOn() const;
   bool isCanvas() const;
   bool isPopUpMenuPart() const;
+  // A menu bar, pop-up menu, submenu or menu item: its menu shows where it
+  // is, and it gets no selection or cursor marks.
+  bool isMenuType() const;
   bool isClientArea() const;
   bool isMoveable() const;
   // The directions in which the part may be sized, as its parent allows
