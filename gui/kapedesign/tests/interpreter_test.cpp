@@ -625,6 +625,31 @@ TEST_F(CommandInterpreter, CreateChildTellsAPartThatCannotBeMade) {
   EXPECT_NE(told.find("The part cannot be made."), std::string::npos) << told;
 }
 
+// A new window's new menu bar stands across the top of the window, under
+// its title, and its client area moves down below it.
+TEST_F(CommandInterpreter, ANewMenuBarStandsAtTheTopOfItsWindow) {
+  const std::string w = run("part", "createframe").second;
+  IApplication::current().dispatchEventsFor(200);
+  const std::string client = run("part", "children", w.c_str()).second;
+  ProjectPartsList& list = window->projectPartsList();
+  const auto glassOf = [&](const std::string& id) {
+    IString identifier = id.c_str();
+    PartListItem* item = list.findByIdentifier(identifier, nullptr);
+    return item ? item->glass() : nullptr;
+  };
+  ASSERT_NE(glassOf(client), nullptr);
+  const QRect area = glassOf(client)->rectInDesign();
+  const std::string bar = run("part", "createchild", (w + " KAPESMenuBar").c_str()).second;
+  IApplication::current().dispatchEventsFor(200);
+  ASSERT_TRUE(glassOf(bar) && glassOf(client));
+  const QRect menu = glassOf(bar)->rectInDesign(), below = glassOf(client)->rectInDesign();
+  EXPECT_EQ(menu.top(), area.top());
+  EXPECT_EQ(menu.left(), area.left());
+  EXPECT_EQ(menu.width(), area.width());
+  EXPECT_GT(menu.height(), 0);
+  EXPECT_EQ(below, area.adjusted(0, menu.height(), 0, 0));
+}
+
 TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {
   IString target = "MainWindow", command = "ShowSetFocus", text;
   EXPECT_EQ(window->doCommand(target, command, text), 0);
