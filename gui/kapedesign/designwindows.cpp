@@ -257,6 +257,10 @@ void MainWindow::enableChildren() {
   enableExtractDialogs();
 }
 
+std::function<void(unsigned long, const std::string&)> MainWindow::clipboardMessages() {
+  return [this](unsigned long text, const std::string&) { messageBox->show(text, NylMessageBox::kErrorWithHelp, 4); };
+}
+
 int MainWindow::linkPartEvent(PWindow* part, const IString& event) {
   if (!part) return 0;
   // A subroutine the link cannot name is never written into the source.
@@ -312,7 +316,7 @@ void MainWindow::runPartsListCommand(unsigned long id, int requester) {
       return;
     case listcmd::kPasteOnTop: {
       ClipBoard clipboard(*documentManager->getGUIDOMgrObject(),
-                          [this](unsigned long text, const std::string&) { messageBox->show(text, NylMessageBox::kErrorWithHelp, 4); });
+                          clipboardMessages());
       for (PWindow* made : clipboard.paste(nullptr, -1)) partsList->announceNewPart(nullptr, made);
       return;
     }

@@ -285,6 +285,9 @@ public:
   // editor shows (made when missing); 0 when it cannot be (a name longer
   // than a subroutine's may be is shown and refused).
   int linkPartEvent(PWindow* part, const IString& event);
+  // How a clipboard of the main window tells its failures: the message in
+  // the main window's message box (the failure's detail left out).
+  std::function<void(unsigned long textId, const std::string& detail)> clipboardMessages();
   ProjectPartsList& projectPartsList() { return *partsList; }
   // The code merge from another project (merge.cpp).
   void mergeFromOtherProject(PWindow* target, const IString& sourcePath, const IString& sourceParts);

@@ -22,6 +22,7 @@
 #include "gui/partmodel/parts/ptextwindow.h"
 #include "gui/partmodel/parts/pwindow.h"
 #include "gui/partmodel/parts/subfileparts.h"
+#include "platform/classlib/gui/igraphics.h"
 
 namespace {
 
@@ -101,20 +102,21 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
   const auto word = [&argument](unsigned n) { return commandWord(argument, n); };
   const auto hexFlag = [&](unsigned n) { return commandNumber(word(n)) > 0; };
   const auto text = [](const char* value) { return std::string(value ? value : ""); };
-  const auto monitorSelect = [&](bool selected, bool alone) {
-    list.selectItem(item, alone);
-    if (!selected) list.setSelected(item, false);
-    if (IGlass* glass = item->glass()) {
+  // The entry's own selection, then its part's glass in an open design
+  // window with the same flags: a group selection stays a group.
+  const auto monitorSelect = [&](PartListItem* entry, bool selected, bool exclusive) {
+    list.syncSelection(entry, selected, exclusive);
+    if (IGlass* glass = entry->glass()) {
       IDesedit* editor = glass->editor();
       if (selected)
-        editor->selectGlass(glass, alone ? 1 : 0);
+        editor->selectGlass(glass, exclusive ? 1 : 0);
       else
         editor->deselectGlass(glass);
     }
   };
-  const auto cursor = [&] {
-    list.setCursor(item);
-    if (IGlass* glass = item->glass()) glass->editor()->setcursoredGlass(glass, 1);
+  const auto cursor = [&](PartListItem* entry) {
+    list.setCursor(entry);
+    if (IGlass* glass = entry->glass()) glass->editor()->setcursoredGlass(glass, 1);
   };
   const std::string className = text(part->get_s_ClassName(ev));
   try {
@@ -144,30 +146,33 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
         return failed(c == "setfont" ? "0" : "");
       const auto area = static_cast<unsigned long>(n);
       if (c == "getfont") {
-        const FontRecord& font = textPart->fonts(ev)[area];
+        // The area's font as the part answers it: a default area the
+        // builder's default font.
+        IFont font;
+        const bool own = textPart->queryIFont(ev, &font, area);
+        const std::pair<bool, unsigned long> styles[] = {{font.isBold(), kStyleBold},
+                                                         {font.isItalic(), kStyleItalic},
+                                                         {font.isUnderscore(), kStyleUnderscore},
+                                                         {font.isStrikeout(), kStyleStrikeout},
+                                                         {font.isOverscore(), kStyleOutline}};
         unsigned long bits = 0;
-        if (font.flags & kFontBold) bits |= kStyleBold;
-        if (font.flags & kFontItalic) bits |= kStyleItalic;
-        if (font.flags & kFontUnderline) bits |= kStyleUnderscore;
-        if (font.flags & kFontStrikeOut) bits |= kStyleStrikeout;
-        if (font.flags & kFontOther1) bits |= kStyleOutline;
-        return flag(textPart->isFontAreaDefault(ev, area)) + " " + std::to_string(font.pointSize) + " " +
-               std::to_string(bits) + " " + font.faceName;
+        for (const auto& [on, bit] : styles)
+          if (on) bits |= bit;
+        return flag(!own) + " " + std::to_string(font.pointSize()) + " " + std::to_string(bits) + " " +
+               font.name().str();
       }
       const bool isDefault = commandNumber(word(3)) != 0;
       const unsigned long size = std::strtoul(word(4).c_str(), nullptr, 10);
       const unsigned long bits = std::strtoul(word(5).c_str(), nullptr, 10);
-      unsigned long flags = 0;
-      if (bits & kStyleBold) flags |= kFontBold;
-      if (bits & kStyleOutline) flags |= kFontOther1;
-      if (bits & kStyleStrikeout) flags |= kFontStrikeOut;
-      if (bits & kStyleItalic) flags |= kFontItalic;
-      if (bits & kStyleUnderscore) flags |= kFontUnderline;
-      if (isDefault) flags |= kFontDefault;
-      textPart->setFontInfoFromData(ev, commandRest(argument, 6).c_str(), flags, size, area);
-      textPart->setIWindowFont(ev);
+      IFont font(commandRest(argument, 6), size);
+      font.setBold((bits & kStyleBold) != 0);
+      font.setOverscore((bits & kStyleOutline) != 0);
+      font.setStrikeout((bits & kStyleStrikeout) != 0);
+      font.setItalic((bits & kStyleItalic) != 0);
+      font.setUnderscore((bits & kStyleUnderscore) != 0);
+      // The part marks the design changed only when the area's font changed.
+      textPart->setFontInfoFromIFontAndUpdateIWindow(ev, font, isDefault, area);
       part->refreshSettingsNotebook(ev, "font");
-      documentcalls::makeObjectDirty(documentManager->getGUIDOObject(), ev);
       return "1";
     }
     if (c == "extracolorareas") return std::to_string(part->extraColorAreas(ev));
@@ -301,31 +306,28 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       if (argument.numWords() < 2) return failed();
       const std::string childClass = IString::strip(rest).str();
       if (documentManager->isControlFrameWindowType_E(nullptr, childClass.c_str())) return "";
-      ClipBoard clipboard(*documentManager->getGUIDOMgrObject(), [](unsigned long, const std::string&) {});
+      ClipBoard clipboard(*documentManager->getGUIDOMgrObject(), clipboardMessages());
       PWindow* made = clipboard.createInstance(childClass, part);
       if (!made) return "";
       list.announceNewPart(part, made);
       PartListItem* madeItem = list.itemOf(made);
       if (!madeItem) return "";
-      list.selectItem(madeItem);
-      if (IGlass* glass = madeItem->glass()) {
-        glass->editor()->selectGlass(glass, 1);
-        glass->editor()->setcursoredGlass(glass, 1);
-      }
+      monitorSelect(madeItem, true, true);
+      cursor(madeItem);
       return list.itemIdentifier(madeItem, true).str();
     }
     if (c == "zoom") {
       // Shown and selected; the flag gives the list the focus too.
       list.reveal(item, commandFlag(word(2), true));
-      cursor();
+      cursor(item);
       return "";
     }
     if (c == "setselected") {
-      monitorSelect(commandFlag(word(2), true), commandFlag(word(3), true));
+      monitorSelect(item, commandFlag(word(2), true), commandFlag(word(3), true));
       return "";
     }
     if (c == "setcursored") {
-      cursor();
+      cursor(item);
       return "";
     }
   } catch (const MgrException&) {

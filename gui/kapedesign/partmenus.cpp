@@ -234,9 +234,7 @@ bool MainWindow::runPartMenuCommand(unsigned long id, int requester) {
   }
   GUIDOManager& project = *documentManager->getGUIDOMgrObject();
   ormel::Environment* ev = documentManager->environment();
-  ClipBoard clipboard(project, [this](unsigned long text, const std::string&) {
-    messageBox->show(text, NylMessageBox::kErrorWithHelp, 4);
-  });
+  ClipBoard clipboard(project, clipboardMessages());
   std::vector<PWindow*> parts;
   selectedParts(parts, requester);
   PWindow* part = requestingPart(requester);
@@ -318,9 +316,7 @@ bool MainWindow::runPartMenuCommand(unsigned long id, int requester) {
 
 void MainWindow::removeParts(const std::vector<PWindow*>& parts, bool cut) {
   GUIDOManager& project = *documentManager->getGUIDOMgrObject();
-  ClipBoard clipboard(project, [this](unsigned long text, const std::string&) {
-    messageBox->show(text, NylMessageBox::kErrorWithHelp, 4);
-  });
+  ClipBoard clipboard(project, clipboardMessages());
   partsList->setRefreshOn(false);
   for (PWindow* part : parts) {
     // A window that goes takes its design window with it.

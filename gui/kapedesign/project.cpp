@@ -618,9 +618,7 @@ void MainWindow::createTopLevelPart(const std::string& name, bool isClass) {
   // then shown in its design window.
   GUIDOManager* parts = documentManager->getGUIDOMgrObject();
   if (!parts) return;
-  ClipBoard clipboard(*parts, [this](unsigned long text, const std::string&) {
-    messageBox->show(text, NylMessageBox::kErrorWithHelp, 4);
-  });
+  ClipBoard clipboard(*parts, clipboardMessages());
   const std::vector<PWindow*> made = clipboard.pasteFromFile(name, nullptr, -1, 1);
   if (made.empty()) return;
   refreshPartsList();

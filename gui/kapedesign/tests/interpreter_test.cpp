@@ -18,7 +18,11 @@
 #include "gui/kapedesign/project/autosave.h"
 #include "gui/kapedesign/project/autosaveoptions.h"
 #include "gui/kapedesign/tests/testwindow.h"
+#include "gui/partcanvas/glass/glass.h"
+#include "gui/partcanvas/idesedit.h"
 #include "gui/partcanvas/pluginhost.h"
+#include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/parts/pwindow.h"
 #include "gui/partcanvas/saveablewindow.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -527,6 +531,123 @@ TEST_F(CommandInterpreter, PartCommandsReadAndChangeThePartsOfTheDesign) {
   ASSERT_NE(item, nullptr);
   EXPECT_EQ(item->iconText().str(), "OKBUTTON Order now");
   EXPECT_EQ(window->projectPartsList().selectedItem(), item);
+}
+
+// A font of the area's own is stored and marks the design changed once; the
+// same font again changes nothing; the default flag gives the area back to
+// the builder's default font, which "getfont" then answers.
+TEST_F(CommandInterpreter, FontCommandsGoThroughThePartsFontAndMarkOnlyAChange) {
+  const std::string w = IString(run("part", "children").second.c_str()).word(1).str();
+  const std::string button =
+      run("part", "createchild", (run("part", "children", w.c_str()).second + " KAPESPushButton").c_str()).second;
+  const std::string saved = (dirs().path() / "fonts.ivg").string();
+  const std::string builderDefault =
+      std::to_string(OmnuiControls::defaultFontSize()) + " 0 " + OmnuiControls::defaultFontName();
+  struct Step {
+    const char* setfont;  // after the button's identifier; none: only read
+    bool saveFirst;
+    const char* changed;
+    std::string font;
+  };
+  const Step steps[] = {
+      {nullptr, false, "1", "1 " + builderDefault},
+      {"0 0 14 5 Serif", true, "1", "0 14 5 Serif"},
+      {"0 0 14 5 Serif", true, "0", "0 14 5 Serif"},
+      {"0 0 14 16 Serif", true, "1", "0 14 16 Serif"},
+      {"0 1 20 1 Serif", true, "1", "1 " + builderDefault},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.setfont ? s.setfont : "fresh");
+    if (s.saveFirst) {
+      ASSERT_EQ(run("project", "saveas", saved.c_str()), (std::pair<int, std::string>{0, "1"}));
+    }
+    if (s.setfont) {
+      EXPECT_EQ(run("part", "setfont", (button + " " + s.setfont).c_str()), (std::pair<int, std::string>{0, "1"}));
+    }
+    EXPECT_EQ(run("project", "issaverequired").second, s.changed);
+    EXPECT_EQ(run("part", "getfont", (button + " 0").c_str()), (std::pair<int, std::string>{0, s.font}));
+  }
+}
+
+// "setselected" selects in the parts list and in the open design window
+// with the same two flags: a second part joins the selection when the
+// exclusive flag is 0, and a deselection takes only that part away.
+TEST_F(CommandInterpreter, SetSelectedKeepsAGroupWhenNotExclusive) {
+  const std::string w = IString(run("part", "children").second.c_str()).word(1).str();
+  const std::string canvas = run("part", "children", w.c_str()).second;
+  const std::string b = run("part", "createchild", (canvas + " KAPESPushButton").c_str()).second;
+  const std::string e = run("part", "createchild", (canvas + " KAPESEntryField").c_str()).second;
+  // A close asked before has gone through; the window opens again.
+  IApplication::current().dispatchEventsFor(200);
+  run("part", "opendesignwindow", w.c_str());
+  IApplication::current().dispatchEventsFor(200);
+  ProjectPartsList& list = window->projectPartsList();
+  IString bId = b.c_str(), eId = e.c_str();
+  PartListItem* button = list.findByIdentifier(bId, nullptr);
+  PartListItem* field = list.findByIdentifier(eId, nullptr);
+  ASSERT_TRUE(button && field && button->glass() && field->glass());
+  IDesedit* editor = button->glass()->editor();
+  // "B" and "E" for the parts selected in the design window, then "|" and
+  // those marked in the list.
+  const auto shown = [&] {
+    std::vector<PWindow*> parts;
+    editor->selectedControlPWindowList(parts);
+    std::string text;
+    for (const auto& [item, letter] : {std::pair{button, "B"}, std::pair{field, "E"}})
+      if (std::find(parts.begin(), parts.end(), item->part()) != parts.end()) text += letter;
+    text += "|";
+    if (button->selectedMark()) text += "B";
+    if (field->selectedMark()) text += "E";
+    return text;
+  };
+  const struct {
+    std::string argument;
+    const char* selection;
+  } steps[] = {
+      {b, "B|B"}, {e + " 1 0", "BE|BE"}, {e + " 0 0", "B|B"}, {e + " 1 0", "BE|BE"}, {e, "E|E"}, {e + " 0", "|"},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.argument);
+    EXPECT_EQ(run("part", "setselected", s.argument.c_str()), (std::pair<int, std::string>{0, ""}));
+    EXPECT_EQ(shown(), s.selection);
+  }
+}
+
+// A part the design cannot take is told in the main window's message box.
+TEST_F(CommandInterpreter, CreateChildTellsAPartThatCannotBeMade) {
+  IApplication::current().setUserResourceLibrary("KAPERC");
+  const std::string w = IString(run("part", "children").second.c_str()).word(1).str();
+  const std::string canvas = run("part", "children", w.c_str()).second;
+  testing::internal::CaptureStderr();
+  const int status = run("part", "createchild", (canvas + " KAPESMenuBar").c_str()).first;
+  const std::string told = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(told.find("The part cannot be made."), std::string::npos) << told;
+}
+
+// A new window's new menu bar stands across the top of the window, under
+// its title, and its client area moves down below it.
+TEST_F(CommandInterpreter, ANewMenuBarStandsAtTheTopOfItsWindow) {
+  const std::string w = run("part", "createframe").second;
+  IApplication::current().dispatchEventsFor(200);
+  const std::string client = run("part", "children", w.c_str()).second;
+  ProjectPartsList& list = window->projectPartsList();
+  const auto glassOf = [&](const std::string& id) {
+    IString identifier = id.c_str();
+    PartListItem* item = list.findByIdentifier(identifier, nullptr);
+    return item ? item->glass() : nullptr;
+  };
+  ASSERT_NE(glassOf(client), nullptr);
+  const QRect area = glassOf(client)->rectInDesign();
+  const std::string bar = run("part", "createchild", (w + " KAPESMenuBar").c_str()).second;
+  IApplication::current().dispatchEventsFor(200);
+  ASSERT_TRUE(glassOf(bar) && glassOf(client));
+  const QRect menu = glassOf(bar)->rectInDesign(), below = glassOf(client)->rectInDesign();
+  EXPECT_EQ(menu.top(), area.top());
+  EXPECT_EQ(menu.left(), area.left());
+  EXPECT_EQ(menu.width(), area.width());
+  EXPECT_GT(menu.height(), 0);
+  EXPECT_EQ(below, area.adjusted(0, menu.height(), 0, 0));
 }
 
 TEST_F(CommandInterpreter, LowersTheCallersTargetAndCommandInPlace) {

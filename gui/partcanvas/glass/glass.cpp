@@ -104,6 +104,12 @@ bool IGlass::isPopUpMenuPart() const {
   return part_ && (kindsOf(editor_->environment(), part_) & controlkit::kPopUpMenu) != 0;
 }
 
+bool IGlass::isMenuType() const {
+  constexpr std::uint32_t kMenus = controlkit::kMenuBar | controlkit::kPopUpMenu | controlkit::kSubmenu |
+                                   controlkit::kMenuItem;
+  return part_ && (kindsOf(editor_->environment(), part_) & kMenus) != 0;
+}
+
 bool IGlass::isClientArea() const { return part_ && part_->get_b_IAmClientArea(editor_->environment()); }
 
 bool IGlass::isMoveable() const {
@@ -116,6 +122,7 @@ unsigned long IGlass::allowedEdges() const {
 }
 
 unsigned long IGlass::sizingDirections() const {
-  if (!part_ || isClientArea()) return 0;
-  return part_->sizingDirections(editor_->environment());
+  if (!part_ || isClientArea() || !editor_->environment()) return 0;
+  // The parent has its say: the children of a notebook page keep their size.
+  return part_->isAutoResizable(editor_->environment());
 }

@@ -64,9 +64,13 @@ public:
   bool childrenAreDrawnOn() const;
   bool isCanvas() const;
   bool isPopUpMenuPart() const;
+  // A menu bar, pop-up menu, submenu or menu item: its menu shows where it
+  // is, and it gets no selection or cursor marks.
+  bool isMenuType() const;
   bool isClientArea() const;
   bool isMoveable() const;
-  // The part model's sizing directions of the part; 0 when it cannot be sized.
+  // The directions in which the part may be sized, as its parent allows
+  // them; 0 when it cannot be sized.
   unsigned long sizingDirections() const;
   // The edges a sizing may move, as an edge mask (0x10 of the directions
   // stands for all four).

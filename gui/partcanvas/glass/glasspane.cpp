@@ -161,16 +161,12 @@ void GlassPane::syncFrames() {
   const SelectionList& selection = editor_->selection();
   std::erase_if(frames_, [&selection](const auto& frame) { return !selection.contains(frame->glass()); });
   for (IGlass* glass : selection.glasses()) {
-    // A part of a window of its own (a pop-up menu) is framed on the desktop.
-    QWidget* own = glass->ownWindow();
-    const bool onDesktop = !glass->window() && own && own->isWindow();
-    if (drawnFrameAllowed(*glass) || (!glass->window() && !onDesktop)) {
+    if (drawnFrameAllowed(*glass) || !glass->window() || glass->isMenuType()) {
       forgetGlass(glass);
       continue;
     }
     WindowSelectionFrame* frame = frameOf(glass);
-    if (!frame)
-      frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, onDesktop ? nullptr : this)).get();
+    if (!frame) frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, this)).get();
     const SelectionFrame& settings = editor_->selectionFrameOf(glass);
     frame->place(selection.anchor() == glass, !editor_->showsHandles(glass),
                  settings.colour(SelectionFrame::kHandleColourMask), settings.colour(SelectionFrame::kOutlineColourMask));
@@ -194,8 +190,8 @@ void GlassPane::paintEvent(QPaintEvent*) {
       paintGrid(painter, area.size(), editor_->grid(), QRect(QPoint(0, 0), area.size()));
       painter.restore();
     }
-  // The cursor: a dotted frame just inside the part.
-  if (IGlass* cursored = editor_->cursoredGlass(); cursored && !cursored->isDesignGlass()) {
+  // The cursor: a dotted frame just inside the part. A menu shows no marks.
+  if (IGlass* cursored = editor_->cursoredGlass(); cursored && !cursored->isDesignGlass() && !cursored->isMenuType()) {
     painter.setPen(QPen(Qt::darkGray, 1, Qt::DotLine));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(cursored->rectInDesign().adjusted(1, 1, -2, -2));
@@ -205,7 +201,7 @@ void GlassPane::paintEvent(QPaintEvent*) {
   // that get strips have their marks drawn by the strips.
   syncFrames();
   for (IGlass* glass : editor_->selection().glasses()) {
-    if (frameOf(glass)) continue;
+    if (frameOf(glass) || glass->isMenuType()) continue;
     const SelectionFrame& settings = editor_->selectionFrameOf(glass);
     if (!settings.drawingEnabled()) continue;
     const QRect r = glass->rectInDesign();

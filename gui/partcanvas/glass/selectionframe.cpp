@@ -30,7 +30,7 @@ bool drawnFrameAllowed(const IGlass& glass) {
 std::array<QRect, 4> stripRects(const QRect& part, QSize handle) {
   const int w = handle.width(), h = handle.height();
   const QRect outer = part.adjusted(-w, -h, w, h);
-  // No part (a window of its own that is hidden): no strips.
+  // No part rectangle: no strips.
   if (part.isNull() || outer.width() <= 0 || outer.height() <= 0) return {};
   const int left = outer.left(), top = outer.top();
   const int right = left + outer.width(), bottom = top + outer.height();
@@ -218,12 +218,10 @@ namespace {
 // fall into it in the contrast colour of that background.
 class SelectionStrip : public QWidget {
 public:
-  SelectionStrip(WindowSelectionFrame* frame, QWidget* container)
-      : QWidget(container, container ? Qt::WindowFlags() : Qt::ToolTip | Qt::FramelessWindowHint), frame_(frame) {
+  SelectionStrip(WindowSelectionFrame* frame, QWidget* container) : QWidget(container), frame_(frame) {
     setObjectName("selectionstrip");
     // The pane under the strips takes the pointer.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!container) setAttribute(Qt::WA_ShowWithoutActivating);
   }
 
 protected:
@@ -231,7 +229,6 @@ protected:
     QPainter painter(this);
     IGlass* parent = frame_->glass()->parent();
     const QWidget* ground = parent && parent->window() ? parent->window() : parentWidget();
-    if (!ground) ground = frame_->glass()->ownWindow();
     if (!ground) return;
     painter.fillRect(rect(), ground->palette().color(ground->backgroundRole()));
     const QColor ownHandles = frame_->handleColour(), ownOutline = frame_->outlineColour();
@@ -269,8 +266,7 @@ private:
 
 }  // namespace
 
-WindowSelectionFrame::WindowSelectionFrame(IGlass* glass, QWidget* container)
-    : glass_(glass), onDesktop_(container == nullptr) {
+WindowSelectionFrame::WindowSelectionFrame(IGlass* glass, QWidget* container) : glass_(glass) {
   for (QWidget*& strip : strips_) strip = new SelectionStrip(this, container);
 }
 
@@ -280,9 +276,7 @@ WindowSelectionFrame::~WindowSelectionFrame() {
 
 void WindowSelectionFrame::place(bool filled, bool outline, const QColor& handleColour,
                                  const QColor& outlineColour) {
-  // A window of its own is framed where it stands on the desktop, while it shows.
-  QWidget* own = onDesktop_ ? glass_->ownWindow() : nullptr;
-  const QRect part = !onDesktop_ ? glass_->rectInDesign() : own && own->isVisible() ? own->geometry() : QRect();
+  const QRect part = glass_->rectInDesign();
   const bool changed = part != partRect_ || filled != filled_ || outline != outline_ ||
                        handleColour != handleColour_ || outlineColour != outlineColour_;
   partRect_ = part;

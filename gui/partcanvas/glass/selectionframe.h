@@ -1,12 +1,13 @@
 // Selection frames. A part the editor draws on in place gets its eight
 // handles inside its own rectangle, drawn by the glass pane over it. The
-// parts the editor cannot draw on (notebooks, notebook pages, pop-up menus,
-// submenus, drop-down and read-only combination boxes) get a
-// WindowSelectionFrame: four thin strip windows of its own around the part,
+// parts the editor cannot draw on (notebooks, notebook pages, drop-down and
+// read-only combination boxes) get a WindowSelectionFrame: four thin strip
+// windows of its own around the part,
 // outside its rectangle, that carry the handles. In outline mode (a part
 // that is not the only one selected, or that cannot be sized) a frame shows
 // two rings instead of handles. Both kinds answer which handle lies under a
-// point as an edge mask, and the pointer shape that goes with it.
+// point as an edge mask, and the pointer shape that goes with it. Menus
+// (menu bars, pop-up menus, submenus, menu items) get no frame at all.
 #pragma once
 
 #include <QColor>
@@ -115,8 +116,7 @@ private:
 class PLAT_EXPORT WindowSelectionFrame {
 public:
   // The four strips, made in `container` (the glass pane) around the
-  // glass's part; with no container, windows of their own on the desktop
-  // around the part's own window (a pop-up menu's or a submenu's).
+  // glass's part.
   WindowSelectionFrame(IGlass* glass, QWidget* container);
   ~WindowSelectionFrame();
   WindowSelectionFrame(const WindowSelectionFrame&) = delete;
@@ -134,9 +134,8 @@ public:
   const QColor& handleColour() const { return handleColour_; }
   const QColor& outlineColour() const { return outlineColour_; }
   const std::array<QWidget*, 4>& strips() const { return strips_; }
-  // The part's rectangle: in the design window, or on the desktop.
+  // The part's rectangle in the design window.
   QRect partRect() const { return partRect_; }
-  bool onDesktop() const { return onDesktop_; }
   unsigned long hitTest(QPoint point) const;
 
 private:
@@ -144,7 +143,6 @@ private:
   bool filled_ = false;
   bool outline_ = false;
   QColor handleColour_, outlineColour_;
-  bool onDesktop_ = false;
   QRect partRect_;
   std::array<QWidget*, 4> strips_{};
 };

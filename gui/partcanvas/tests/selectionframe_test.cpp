@@ -316,6 +316,41 @@ TEST_F(NotebookFrame, StripsSurroundTheSelectedNotebookAndSizeIt) {
 // In outline mode (the notebook selected with another part) the strips
 // draw two bands: the outer in the handle colour, the one next to the part
 // in the outline colour, the frame's own colours where it has them.
+// A part whose parent keeps its size (a part on a notebook page) shows no
+// handles and keeps its size under a drag from its corner; a part on the
+// client area is sized by the same drag.
+TEST_F(NotebookFrame, APartOnANotebookPageHasNoHandlesToSizeIt) {
+  IDesedit& editor = f.editor();
+  ASSERT_NE(notebook, nullptr);
+  editor.setptargetGlass(notebook);
+  ASSERT_EQ(editor.createPartsAt("KAPESNotebookPage", notebook->rectInDesign().center(), 1), 1);
+  // A creation makes the glasses again: each is found by its part.
+  PWindow* page = editor.cursoredGlass()->part();
+  editor.setptargetGlass(editor.glassOf(page));
+  ASSERT_EQ(editor.createPartsAt("KAPESPushButton", editor.glassOf(page)->clientRectInDesign().topLeft() + QPoint(20, 20), 1),
+            1);
+  IGlass* onPage = editor.cursoredGlass();
+  ASSERT_EQ(onPage->parent(), editor.glassOf(page));
+  const struct {
+    const char* what;
+    IGlass* glass;
+    bool handles;
+  } cases[] = {{"on the client area", f.glass("OKButton"), true}, {"on a notebook page", onPage, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor.selectGlass(c.glass, 1);
+    EXPECT_EQ(c.glass->sizingDirections() != 0, c.handles);
+    EXPECT_EQ(editor.showsHandles(c.glass), c.handles);
+    editor.pane()->grab();
+    const QRect before = c.glass->rectInDesign();
+    const QPoint corner = before.bottomRight() - QPoint(1, 1);
+    editor.pointerPress(corner, PointerButton::kFirst, 0);
+    editor.pointerMove(corner + QPoint(20, 10), 0);
+    editor.pointerRelease(corner + QPoint(20, 10), PointerButton::kFirst, 0);
+    EXPECT_EQ(c.glass->rectInDesign().size(), c.handles ? before.size() + QSize(20, 10) : before.size());
+  }
+}
+
 TEST_F(NotebookFrame, OutlineStripsDrawTwoBandsInTheFramesColours) {
   IDesedit& editor = f.editor();
   ASSERT_NE(notebook, nullptr);
@@ -366,40 +401,50 @@ TEST(DrawnFrame, TheMarkColourTakesTheOtherBackgroundInOutlineMode) {
   for (const auto& c : cases) EXPECT_EQ(frameMarkColour(c.on, c.other, c.outline), QColor(c.grey, c.grey, c.grey)) << c.what;
 }
 
-TEST_F(NotebookFrame, APopUpMenuIsFramedWithStripsWhereItStandsOnTheDesktop) {
+// A menu bar, a menu item and a pop-up menu, selected and cursored, leave the
+// design window as it is without marks: no dotted frame, no handles or
+// rings, no strips; a push button gets its marks.
+TEST(MenuMarks, MenusShowNeitherSelectionNorCursor) {
+  canvastest::EditorFixture f("RULES.ODF", "Rules");
   IDesedit& editor = f.editor();
-  editor.setptargetGlass(f.glass("Orders"));
+  PWindow* menuBar = f.glass("Menus")->part();
+  editor.setptargetGlass(f.glass("Menus"));
+  ASSERT_EQ(editor.createPartsAt("KAPESMenuItem", f.centre("Menus"), 1), 1);
+  PWindow* item = editor.cursoredGlass()->part();
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
   ASSERT_EQ(editor.createPartsAt("KAPESPopUpMenu", QPoint(200, 150), 1), 1);
-  IGlass* menu = nullptr;
-  for (const auto& g : editor.glasses())
-    if (g->isPopUpMenuPart()) menu = g.get();
-  ASSERT_NE(menu, nullptr);
-  QWidget* own = menu->ownWindow();
-  ASSERT_NE(own, nullptr);
-  ASSERT_TRUE(own->isWindow());
-  EXPECT_EQ(menu->window(), nullptr);
-  own->show();
-  editor.selectGlass(menu, 1);
-  editor.pane()->grab();
-  WindowSelectionFrame* frame = editor.pane()->frameOf(menu);
-  ASSERT_NE(frame, nullptr);
-  EXPECT_TRUE(frame->onDesktop());
-  // Four windows of their own around the menu's place on the desktop.
-  QRegion around;
-  for (QWidget* strip : frame->strips()) {
-    EXPECT_TRUE(strip->isWindow());
-    EXPECT_TRUE(strip->isVisible());
-    around += strip->geometry();
+  PWindow* popUp = editor.cursoredGlass()->part();
+  // Nothing selected, the cursor on the window itself (which has no mark).
+  const auto unmarked = [&] {
+    editor.deselectAll();
+    editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 0);
+    return editor.pane()->grab().toImage();
+  };
+  const struct {
+    const char* what;
+    PWindow* part;
+    bool marked;
+  } cases[] = {{"menu bar", menuBar, false},
+               {"menu item", item, false},
+               {"pop-up menu", popUp, false},
+               {"push button", f.glass("OKButton")->part(), true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QImage before = unmarked();
+    IGlass* glass = editor.glassOf(c.part);
+    ASSERT_NE(glass, nullptr);
+    EXPECT_EQ(glass->isMenuType(), !c.marked);
+    editor.selectGlass(glass, 1);
+    editor.setcursoredGlass(glass, 0);
+    const QImage after = editor.pane()->grab().toImage();
+    EXPECT_EQ(after != before, c.marked);
+    EXPECT_EQ(editor.pane()->frameOf(glass), nullptr);
+    for (QWidget* strip : QApplication::allWidgets()) {
+      if (strip->objectName() == "selectionstrip") {
+        EXPECT_FALSE(strip->isVisible());
+      }
+    }
   }
-  const QRect at = own->geometry();
-  EXPECT_EQ(around, QRegion(at.adjusted(-6, -6, 6, 6)) - QRegion(at));
-  // Hidden, the menu leaves no strips; another selection takes them away.
-  own->hide();
-  editor.pane()->grab();
-  for (QWidget* strip : frame->strips()) EXPECT_FALSE(strip->isVisible());
-  editor.selectGlass(f.glass("OKButton"), 1);
-  editor.pane()->grab();
-  EXPECT_EQ(editor.pane()->frameOf(menu), nullptr);
 }
 
 TEST_F(NotebookFrame, ACombinationBoxGetsStripsWhileItsListDropsDown) {

@@ -245,6 +245,10 @@ public:
     client_ = window;
     arrange();
   }
+  void setMenuBar(QWidget* window) {
+    menuBar_ = window;
+    arrange();
+  }
   void addExtension(QWidget* window, Location location, long height) {
     removeExtension(window);
     window->resize(window->width(), static_cast<int>(std::max(0L, height)));
@@ -252,6 +256,7 @@ public:
     arrange();
   }
   void removeExtension(QWidget* window) {
+    if (menuBar_ == window) menuBar_ = nullptr;
     extensions_.erase(std::remove_if(extensions_.begin(), extensions_.end(),
                                      [&](const Extension& e) { return e.window.isNull() || e.window == window; }),
                       extensions_.end());
@@ -268,6 +273,12 @@ public:
     // Below the title, when the frame shows one.
     for (QLabel* title : frame->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
       if (title->isVisibleTo(frame) && title->y() <= area.top()) area.setTop(title->geometry().bottom() + 1);
+    // The menu bar across the frame under the title, as the frame's own.
+    if (!menuBar_.isNull()) {
+      const int h = std::min(menuBar_->height(), std::max(0, area.height()));
+      menuBar_->setGeometry(area.left(), area.top(), area.width(), h);
+      area.setTop(area.top() + h);
+    }
     for (const Extension& e : extensions_) {
       if (e.window.isNull()) continue;
       const int h = std::min(e.window->height(), std::max(0, area.height()));
@@ -289,6 +300,7 @@ private:
   };
   explicit FrameArrangement(QWidget* frame) : QObject(frame) { frame->installEventFilter(this); }
   QPointer<QWidget> client_;
+  QPointer<QWidget> menuBar_;
   std::vector<Extension> extensions_;
 };
 
@@ -296,6 +308,10 @@ private:
 
 void OmnuiControls::setFrameClient(QWidget* frameWindow, QWidget* window) {
   if (frameWindow && window) FrameArrangement::of(frameWindow)->setClient(window);
+}
+
+void OmnuiControls::setFrameMenuBar(QWidget* frameWindow, QWidget* window) {
+  if (frameWindow && window) FrameArrangement::of(frameWindow)->setMenuBar(window);
 }
 
 void OmnuiControls::addFrameExtension(ClassEnum, QWidget* frameWindow, QWidget* window, long height,

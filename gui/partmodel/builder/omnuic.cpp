@@ -664,6 +664,8 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
   w->setGeometry(left, parentHeight - bottom - height, width, height);
   w->setEnabled((part->_get_ul_TolqaStyles(ev) & kFlagEnabled) != 0);
   if (parent) w->setVisible((part->_get_ul_TolqaStyles(ev) & kFlagVisible) != 0);
+  // The frame's menu bar stands at the frame's top, whatever the part's place.
+  if (type == ClassEnum::MenuBar) setFrameMenuBar(parent, w);
   if (part->queryControlType(ev) == ClassEnum::StatusBar) {
     long widths[5], first[5], second[5];
     setStatusBarPanes(ev, part, w, parent ? parent->width() : width, widths, first, second);
@@ -757,9 +759,10 @@ void OmnuiControls::deleteIWindow_I(Environment* ev, PWindow* part) {
     delete frame->getITitle(ev);
     if (!isBuilderClosing()) frame->setITitle(ev, nullptr);
   }
-  // A frame extension leaves its frame's layout, which gives the room to
-  // the client.
-  if ((type == ClassEnum::MessageSubfile || type == ClassEnum::StatusBar) && !isBuilderClosing())
+  // A frame extension or the menu bar leaves its frame's layout, which gives
+  // the room to the client.
+  if ((type == ClassEnum::MessageSubfile || type == ClassEnum::StatusBar || type == ClassEnum::MenuBar) &&
+      !isBuilderClosing())
     removeFrameExtension(part->get_pIWParent(ev), window);
   forgetLiveWindowsBelow(ev, part);
   delete window;

@@ -198,6 +198,10 @@ public:
   // inside the ones added before; the client over what is left. Nothing
   // without both windows.
   static void setFrameClient(QWidget* frameWindow, QWidget* window);
+  // The frame's menu bar, laid out across the frame under its title and
+  // above the extensions and the client; it leaves the layout as an
+  // extension does.
+  static void setFrameMenuBar(QWidget* frameWindow, QWidget* window);
   static void addFrameExtension(controlkit::ClassEnum type, QWidget* frameWindow, QWidget* window, long height,
                                 bool placement);
   // Lays out the live frame's client and extensions again, as they are

@@ -23,11 +23,26 @@ void sized(PWindow* part, Environment* ev, long width, long height) {
   part->_set_l_Height(ev, height);
 }
 
+// The trace names of an accessor `Shared` defines: those of `Own` for a
+// part of that class.
+template <class Own, class Shared>
+const char* tracedFile(const Shared* part) {
+  return dynamic_cast<const Own*>(part) ? SchemaClass<Own>::kFile : SchemaClass<Shared>::kFile;
+}
+template <class Own, class Shared>
+const char* tracedName(const Shared* part) {
+  return dynamic_cast<const Own*>(part) ? SchemaClass<Own>::kName : SchemaClass<Shared>::kName;
+}
+
 }  // namespace
 
 // --- timer and database interface
 
 PARTMODEL_SCHEMA_CLASS(KAPESIntervalPart, "control\\common\\stimer", "KAPESTimer", 0)
+PARTMODEL_SCHEMA_CLASS(KAPESODBCInterface, "control\\common\\sodbc", "KAPESODBCInterface", 0)
+
+const char* schemaTraceFile(const KAPESIntervalPart* part) { return tracedFile<KAPESODBCInterface>(part); }
+const char* schemaTraceName(const KAPESIntervalPart* part) { return tracedName<KAPESODBCInterface>(part); }
 
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESIntervalPart, CONTROLKIT_TIMER_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESTimer, CONTROLKIT_TIMER_ATTRIBUTES)
@@ -132,6 +147,10 @@ void KAPESAnimationControl::describeAttributes(Environment* ev,
 
 PARTMODEL_SCHEMA_CLASS(KAPESEmbeddedPart, "control\\common\\socx", "KAPESOCX", 0)
 PARTMODEL_SCHEMA_CLASS(KAPESJavaBean, "control\\common\\sjbean", "KAPESJavaBean", 0)
+
+const char* schemaTraceFile(const KAPESEmbeddedPart* part) { return tracedFile<KAPESJavaBean>(part); }
+const char* schemaTraceName(const KAPESEmbeddedPart* part) { return tracedName<KAPESJavaBean>(part); }
+
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESEmbeddedPart, CONTROLKIT_EMBEDDED_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_ACCESSORS(KAPESJavaBean, CONTROLKIT_JAVABEAN_ATTRIBUTES)
 PARTMODEL_SCHEMA_DEFINE_STORED(KAPESJavaBean, CONTROLKIT_JAVABEAN_ATTRIBUTES)

@@ -35,6 +35,10 @@ class PLAT_EXPORT KAPESODBCInterface : public KAPESIntervalPart {
 public:
   IString getAttributesAsString(Environment* ev) override;
 };
+// The database interface traces the accessors it shares with the timer
+// under its own module and name.
+PLAT_EXPORT const char* schemaTraceFile(const KAPESIntervalPart* part);
+PLAT_EXPORT const char* schemaTraceName(const KAPESIntervalPart* part);
 
 class PLAT_EXPORT KAPESAnimationControl : public KAPESLeafPart {
 public:
@@ -69,6 +73,11 @@ public:
 protected:
   CONTROLKIT_EMBEDDED_ATTRIBUTES(PARTMODEL_SCHEMA_MEMBER, _)
 };
+
+// The bean traces the accessors it shares with the embedded control under
+// its own module and name.
+PLAT_EXPORT const char* schemaTraceFile(const KAPESEmbeddedPart* part);
+PLAT_EXPORT const char* schemaTraceName(const KAPESEmbeddedPart* part);
 
 class PLAT_EXPORT KAPESOCX : public KAPESEmbeddedPart {
 public:

@@ -651,6 +651,31 @@ TEST_F(Parts, FormatBaseAccessorsTraceWithTheirBindingModules) {
     EXPECT_EQ(tracedLines, "\"control\\common\\" + std::string(module) + "\": " + barLine + ":\tIn " + cls +
                                ":_get_ul_Range \n");
   }
+  // The database interface and the bean trace the accessors they share with
+  // the timer and the embedded control under their own modules and names.
+  const struct {
+    const char* cls;
+    const char* module;
+    const char* shared;  // the class the accessors are made for
+    const char* method;
+  } sharers[] = {{"KAPESTimer", "stimer", "KAPESIntervalPart", "_get_ul_Interval"},
+                 {"KAPESODBCInterface", "sodbc", "KAPESIntervalPart", "_get_ul_Interval"},
+                 {"KAPESOCX", "socx", "KAPESEmbeddedPart", "_get_b_Init"},
+                 {"KAPESJavaBean", "sjbean", "KAPESEmbeddedPart", "_get_b_Init"}};
+  for (const auto& c : sharers) {
+    PartPtr<> part(makePart(c.cls));
+    tracedLines.clear();
+    ormel::ormelSetTraceSink([](const char* text) { tracedLines += text; });
+    ormel::Ormel_TraceLevel = 1;
+    if (auto* interval = dynamic_cast<KAPESIntervalPart*>(part.get())) interval->_get_ul_Interval(env());
+    if (auto* embedded = dynamic_cast<KAPESEmbeddedPart*>(part.get())) embedded->_get_b_Init(env());
+    ormel::Ormel_TraceLevel = 0;
+    ormel::ormelSetTraceSink(old);
+    const std::string line = std::to_string(
+        sourceLineOf("parts/nonvisualparts.cpp", std::string("PARTMODEL_SCHEMA_DEFINE_ACCESSORS(") + c.shared + ","));
+    EXPECT_EQ(tracedLines, "\"control\\common\\" + std::string(c.module) + "\": " + line + ":\tIn " + c.cls + ":" +
+                               c.method + " \n");
+  }
   ormel::Method get = ormel::ormelResolveByName(field.get(), "_get_s_RangeMin");
   ASSERT_NE(get, nullptr);
   EXPECT_STREQ(ormel::ormelCall<const char*>(get, field.get(), env()), "5");
