@@ -888,6 +888,8 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     root->attr |= MISINFO_SPECIALIZATION_READY;
     copyDump(minfo, unspecialized);
   }
+  // The calls are bound only where the guard will compare the method table.
+  settle_receiver_loop_mark(root);
   const bool specialized = (root->attr & MISINFO_SPECIALIZATION_READY) && (root->attr & MISINFO_RECEIVER_CALL_IN_LOOP);
   // The terminal block is put aside while the callees' blocks are appended.
   bbattribute* exitBb = minfo->bb_table[minfo->n_bb - 1];

@@ -159,6 +159,9 @@ void eliminate_ext_tail_recursion(methodinformation* minfo, MIilistT* mp, struct
 // never reassigned receiver whose target, for a receiver of exactly the
 // method's class, is the callee found.
 bool receiver_call_specializable(const MIsinfoT* root, const MIilistT* mp);
+// The mark of receiver calls in loops stands only once the inlining analysis
+// has run for the method; without it the mark is cleared.
+void settle_receiver_loop_mark(MIsinfoT* root);
 // The method's blocks as they were before inlining, with their counts.
 struct spec_copy {
   bbattribute** blocks;

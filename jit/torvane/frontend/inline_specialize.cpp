@@ -40,6 +40,10 @@ bool receiver_call_specializable(const MIsinfoT* root, const MIilistT* mp) {
   return t && exactTarget(self->fb.clazz, t) == t;
 }
 
+void settle_receiver_loop_mark(MIsinfoT* root) {
+  if (!(root->attr & MISINFO_INLINING_ANALYSED)) root->attr &= ~MISINFO_RECEIVER_CALL_IN_LOOP;
+}
+
 void prepare_method_specialization(methodinformation* minfo, spec_copy* copy) {
   memset(copy, 0, sizeof(*copy));
   copy->n_bb = minfo->n_bb;
@@ -76,11 +80,19 @@ void specialize_method_by_receiver(methodinformation* minfo, const spec_copy& co
   JIT_CHECK(g + n - 1 < minfo->bb_table_size);
   bbattribute* entry = minfo->bb_table[0];
   const int32_t first = entry->fwd_entry[0];
+  // The driver keeps methods with subroutines away: the copy's entry block
+  // leads to its first block alone (a subroutine would be a further entry).
+  JIT_CHECK(copy.blocks[0]->n_fwd_entry == 1);
   const int32_t copyFirst = copy.blocks[0]->fwd_entry[0] + g;
+  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  settle_receiver_loop_mark(root);
 
   // The guard: a receiver of another class than the method's goes to the
-  // copy; its method table is compared whole, so every call the
-  // specialised version binds holds for the receivers it admits.
+  // copy. With receiver calls in loops bound (kind 2) its method table is
+  // compared whole, so every call the specialised version binds holds for
+  // the receivers it admits; otherwise (kind 1) the method its class has at
+  // this method's slot is compared with this method.
+  const uint32_t kind = (root->attr & MISINFO_RECEIVER_CALL_IN_LOOP) ? 2u : 1u;
   bbattribute* guard = create_inlined_bbattr(minfo, g, minfo->bb_table[first]->mcontext, 0, 2, 2);
   guard->block_nlocals = minfo->bb_table[first]->block_nlocals;
   guard->attr2 = BBATTR2_FORWARD_BRANCH;
@@ -90,7 +102,7 @@ void specialize_method_by_receiver(methodinformation* minfo, const spec_copy& co
   receiver->op = OPC_ALOAD;
   receiver->local = 0;
   codeattribute* check = new_cattr(minfo);
-  check->op = OPC_ACMP1 | 2u << 16;
+  check->op = OPC_ACMP1 | kind << 16;
   check->operand = JMP_NE;
   check->word[1] = uint32_t(copyFirst);
   // The compiled method's block: its class's method table is compared.

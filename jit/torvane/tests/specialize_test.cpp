@@ -6,6 +6,7 @@
 // process).
 #include "emit_run.h"
 #include "frontend_run.h"
+#include "jit/torvane/frontend/block_graph.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "torvane_fixture.h"
 
@@ -77,6 +78,47 @@ TEST_F(SpecializeTest, ReceiverCallsInLoopsAreBoundBehindAClassCheck) {
       const std::string listing = quads.listing(dir.file("quad.txt"));
       EXPECT_NE(listing.find("check_cb"), std::string::npos) << listing;
     }
+  }
+}
+
+// The guard's kind follows the mark of receiver calls in loops, which
+// stands only once the inlining analysis has run: the method table is
+// compared whole (2) when calls were bound for it, else the method at the
+// compiled method's slot (1).
+TEST_F(SpecializeTest, TheGuardsKindFollowsTheLoopMark) {
+  struct Case {
+    uint32_t bits;
+    uint32_t kind;
+    bool markKept;
+  };
+  const Case cases[] = {
+      {MISINFO_INLINING_ANALYSED | MISINFO_RECEIVER_CALL_IN_LOOP, 2, true},
+      {MISINFO_INLINING_ANALYSED, 1, false},
+      {MISINFO_RECEIVER_CALL_IN_LOOP, 1, false},
+      {0, 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bits);
+    resetOptions();
+    parseCompileOpt(kFrontEndOptions);
+    FrontEndRun run(method("run"));
+    ASSERT_EQ(run.run(), 0);
+    methodinformation& m = run.minfo;
+    MIsinfoT* root = &miainfo_of(&m)->misinfo;
+    root->attr = (root->attr & ~(MISINFO_INLINING_ANALYSED | MISINFO_RECEIVER_CALL_IN_LOOP)) | MISINFO_SPECIALIZE | c.bits;
+    int changed = 0;
+    enlarge_method_tables(&m, m.n_bb + 1, 0, 0, m.bb_table[m.n_bb - 1]->n_bwd_entry, 0, 0, &changed);
+    spec_copy copy{};
+    prepare_method_specialization(&m, &copy);
+    bbattribute* exitBb = m.bb_table[m.n_bb - 1];
+    --m.n_bb;
+    const int32_t g = m.n_bb;
+    specialize_method_by_receiver(&m, copy, exitBb);
+    ASSERT_EQ(m.bb_table[0]->fwd_entry[0], g);
+    const codeattribute* check = m.bb_table[g]->code[1];
+    EXPECT_EQ(Get_OPC(check->op), OPC_ACMP1);
+    EXPECT_EQ(opcodeKind(check->op), c.kind);
+    EXPECT_EQ((root->attr & MISINFO_RECEIVER_CALL_IN_LOOP) != 0, c.markKept);
   }
 }
 
