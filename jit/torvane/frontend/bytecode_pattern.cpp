@@ -86,6 +86,11 @@ void Patterns::removeBlock(bbattribute* bb) {
 }
 
 void Patterns::mergeInto(bbattribute* top, bbattribute* merge) {
+  // A join inside a clean loop stays within one level of it, and within the
+  // code of one class (a block without a method holds the compiled method's).
+  if (within_valid_loop(top)) JIT_CHECK(top->nest_level == merge->nest_level && top->loop_id == merge->loop_id);
+  const methodblock* own = minfo_->mb_back_chain;
+  JIT_CHECK((top->mcontext ? top->mcontext : own)->fb.clazz == (merge->mcontext ? merge->mcontext : own)->fb.clazz);
   top->attr |= merge->attr;
   top->attr &= ~BBATTR_UNREACHABLE_CODE;
   top->n_fwd_entry = merge->n_fwd_entry;
@@ -368,10 +373,13 @@ int Patterns::conditionalMove(bbattribute* top, bbattribute* next1, bbattribute*
 
 int Patterns::match(bbattribute* top, bbattribute* next1, bbattribute* next2, bbattribute* merge) {
   if (next1->fwd_entry[0] == next2->bb_id) return 0;
+  // Each arm has top as its one predecessor, so the walk has not reached it.
+  JIT_CHECK(!visited_[size_t(next1->bb_id)] && !visited_[size_t(next2->bb_id)]);
   const int old = top->n_code + next1->n_code + next2->n_code + merge->n_code;
   const int done = booleanNot(top, next1, next2, merge) || maxMin(top, next1, next2, merge) ||
                    absolute(top, next1, next2, merge) || conditionalMove(top, next1, next2, merge);
   if (!done) return 0;
+  JIT_CHECK(!(top->attr & BBATTR_UNREACHABLE_CODE));
   int now = top->n_code;
   for (const bbattribute* bb : {next1, next2, merge})
     if (!(bb->attr & BBATTR_UNREACHABLE_CODE)) now += bb->n_code;
@@ -402,7 +410,10 @@ void Patterns::visit(int b) {
     const int f0 = bb->fwd_entry[0], f1 = bb->fwd_entry[1];
     if (f0 > 0 && f0 < terminal && f1 > 0 && f1 < terminal) {
       const bbattribute* fall = minfo_->bb_table[f0];
-      if (fall->n_fwd_entry == 2 && (fall->fwd_entry[0] == f1 || fall->fwd_entry[1] == f1)) optimize_sceval(minfo_, b);
+      if (fall->n_fwd_entry == 2 && (fall->fwd_entry[0] == f1 || fall->fwd_entry[1] == f1)) {
+        // The chain folded into top, which falls through to its last block.
+        if (optimize_sceval(minfo_, b) == 1) JIT_CHECK(bb->n_fwd_entry == 1);
+      }
     }
   }
 }
@@ -432,6 +443,7 @@ void Patterns::run() {
       if (s <= 0 || s >= n - 1 || visited_[size_t(s)]) continue;
       visit(s);
       stack.push_back({s, 0});
+      JIT_CHECK(stack.size() <= size_t(n));
     }
   }
   minfo_->nlocals += newLocals_;
