@@ -324,7 +324,7 @@ int gen_block_code(bbattribute* bb, pdgn* node, vinfo* v, methodinformation* min
       // has conditional moves, which their code may use.
       const bool fpCmov = d->opc == OPC_FCMP2 || d->opc == OPC_DCMP2 || d->opc == OPC_FCMP2_JMP ||
                           d->opc == OPC_DCMP2_JMP || d->opc == OPC_DOP1;
-      if ((d->opc == OPC_DOP1 && (d->tgt == SUBOP_EXP || d->tgt == SUBOP_LOG)) || (fpCmov && gStart.hasCmov)) {
+      if ((d->opc == OPC_DOP1 && (d->tgt == SUBOP_EXP || d->tgt == SUBOP_LOG)) || (fpCmov && IS_CMOV_SUPPORTED())) {
         bb->attr |= BBATTR_FLAG_1000;
         if (v->linfo_v) v->linfo_v->attr |= 0x20000;
       }

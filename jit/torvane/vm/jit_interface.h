@@ -61,6 +61,10 @@ struct jit_start_state {
 extern jit_interface_table gInterface;
 extern jit_start_state gStart;
 
+// The processor has conditional moves: the generators test this before
+// emitting one.
+inline bool IS_CMOV_SUPPORTED() { return gStart.hasCmov; }
+
 // ---------------------------------------------------------------- calls through the table
 template <typename F>
 inline F* lvEntry(int word) {

@@ -351,7 +351,7 @@ int gen_shiftd_gr_gr_cl(instgenattribute* st, int kind, int dst, int src, int co
 // ---------------------------------------------------------------- conditional code
 
 int gen_cmov_gr_gr(instgenattribute* st, int cond, int dst, int src) {
-  JIT_CHECK(gStart.hasCmov);
+  JIT_CHECK(IS_CMOV_SUPPORTED());
   if (dst == src) return 0;
   return scheduled(st, reg_attr(R(src) | FLAGS_REG, R(dst), 1, 1, 0),
                    [&] { return _gen_cmov_gr_gr(st, cond, dst, src); });
@@ -359,7 +359,7 @@ int gen_cmov_gr_gr(instgenattribute* st, int cond, int dst, int src) {
 
 int gen_cmov_gr_mm(instgenattribute* st, int cond, int dst, int base, int index, int scale, int32_t disp, int size,
                    uint32_t memClass) {
-  JIT_CHECK(gStart.hasCmov);
+  JIT_CHECK(IS_CMOV_SUPPORTED());
   if (size == 0) JIT_CHECK(scale == 0);
   const int n = scheduled(
       st, mem_attr(FLAGS_REG | S(memClass) | T(memClass), base, index, scale, disp, R(dst), memClass, 1, 1, 0), [&] {

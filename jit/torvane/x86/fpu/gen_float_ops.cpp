@@ -196,7 +196,7 @@ void land(instgenattribute* st, const forward_jump& j) {
 // time, after the two are brought to ST(0) and ST(1).
 void max_min_below_top(instgenattribute* st, int isMax, int i) {
   int eax = -1;
-  if (gStart.hasCmov) {
+  if (IS_CMOV_SUPPORTED()) {
     _gen_fcomi_fr(st, i, FPR0, 0);
   } else {
     eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);

@@ -635,7 +635,7 @@ void compare_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s
 // the top below the other, ZF: equal, both when unordered): fcomip and a
 // pop, or fcompp and the status word through AH (EAX is the caller's).
 void compare_top_and_pop_both(instgenattribute* st) {
-  if (gStart.hasCmov) {
+  if (IS_CMOV_SUPPORTED()) {
     _gen_fcomi_fr(st, FPR1, FPR0, 2);
   } else {
     _gen_fcom_fr(st, FPR1, FPR0, 2);
@@ -649,7 +649,7 @@ void compare_top_and_pop_both(instgenattribute* st) {
 void compare_flags(instgenattribute* st, const oprnd& s1, const oprnd& s2, bool s2OnTop, codeattribute** quad) {
   int top, below;
   compare_pair(st, s1, s2, s2OnTop, quad, &top, &below);
-  const int eax = gStart.hasCmov ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  const int eax = IS_CMOV_SUPPORTED() ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 0);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
   compare_top_and_pop_both(st);
@@ -686,10 +686,10 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
                   codeattribute** quad) {
   int top, below;
   compare_pair(st, s1, s2, false, quad, &top, &below);
-  const int eax = gStart.hasCmov || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
+  const int eax = IS_CMOV_SUPPORTED() || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
-  if (gStart.hasCmov) {
+  if (IS_CMOV_SUPPORTED()) {
     // Without a branch: 0, then fcomi's flags pick -1 (below, which an
     // unordered pair also sets) or 1 (above); fcmpg turns unordered (parity
     // even) into 1. The pops leave the processor's flags alone.

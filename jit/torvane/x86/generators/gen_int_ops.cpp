@@ -64,7 +64,7 @@ int takesSecond(int op) { return op == OPB_MAX ? JMP_LT : JMP_GT; }
 void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {
   if (r1 == r2) return;
   _gen_cmp_gr_gr(st, enc(r1), enc(r2));
-  if (gStart.hasCmov) {
+  if (IS_CMOV_SUPPORTED()) {
     _gen_cmov_gr_gr(st, takesSecond(op), enc(r1), enc(r2));
     return;
   }
@@ -79,7 +79,7 @@ void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {
 // conditionally, else a jump over the load of the value.
 void gen_max_min_gr_i4(instgenattribute* st, int op, int r, int32_t value) {
   const uint32_t others = ALL_INT_REGS & ~(1u << r);
-  if (gStart.hasCmov && count_free_int_regs(st, others) > 0) {
+  if (IS_CMOV_SUPPORTED() && count_free_int_regs(st, others) > 0) {
     const int t = _alloc_int_reg(st, others, 0);
     _gen_move_gr_i4(st, enc(t), value);
     _gen_cmp_gr_i4(st, enc(r), value);
@@ -802,11 +802,11 @@ void loadValue(instgenattribute* st, int r, const oprnd& v, int vreg) {
 
 // register = operand when the condition holds; the flags stay as they are.
 void condLoad(instgenattribute* st, int cond, int r, const oprnd& v, int vreg) {
-  if (!valueImmediate(v) && gStart.hasCmov) {
+  if (!valueImmediate(v) && IS_CMOV_SUPPORTED()) {
     if (vreg != r) _gen_cmov_gr_gr(st, cond, enc(r), enc(vreg));
     return;
   }
-  if (is_op_rawimmediate(v) && gStart.hasCmov) {
+  if (is_op_rawimmediate(v) && IS_CMOV_SUPPORTED()) {
     gen_cmov_datatable_const(st, cond, enc(r), uint32_t(v.op_offset));
     return;
   }
@@ -871,10 +871,10 @@ void gen_icmove(instgenattribute* st, oprnd* t, oprnd* list, codeattribute** qua
     const int r2 = valueImmediate(*v2) ? -1 : _get_rd_int_oprnd(st, *v2, 0, -1);
     gen_icmp(st, &s1, &s2, quadruple, 0);
     const int r = _get_rd_int_oprnd(st, *t, 1, -1);
-    if (gStart.hasCmov && valueImmediate(*v1) && !valueImmediate(*v2)) {
+    if (IS_CMOV_SUPPORTED() && valueImmediate(*v1) && !valueImmediate(*v2)) {
       loadValue(st, r, *v1, r1);
       condLoad(st, negate_jmp_cond(cond), r, *v2, r2);
-    } else if (gStart.hasCmov && !valueImmediate(*v1)) {
+    } else if (IS_CMOV_SUPPORTED() && !valueImmediate(*v1)) {
       loadValue(st, r, *v2, r2);
       condLoad(st, cond, r, *v1, r1);
     } else {
