@@ -329,7 +329,7 @@ TEST_F(Road, SecondProgramPokesAndReadsParts) {
     auto s = account_.start(EXCHANGEPEER, std::move(args));
     return testsupport::runScript(s, "").out;
   };
-  EXPECT_EQ(peer({"MAIN|NAME", "Jones"}), "0\n");
+  EXPECT_EQ(peer({"MAIN|NAME", "  Jones "}), "0\n");  // the blanks around go
   EXPECT_EQ(peer({"MAIN|NAME"}), "Jones\n0\n");
   EXPECT_EQ(peer({"MAIN|LABEL", "x"}), "2\n");  // a static text cannot be poked
   EXPECT_EQ(peer({"MAIN|LABEL"}), "Customer\n0\n");
@@ -349,6 +349,37 @@ TEST_F(Road, SecondProgramPokesAndReadsParts) {
   watcher.stop();
   app.stop();
   EXPECT_TRUE(app.output().find("EVENT NAME CHANGE\nVALUE NAME TEXT 'Jones'") != std::string::npos) << app.output();
+}
+
+// The second program reads what each part offers its links: a slider's,
+// spin button's and list box's value, nothing from a list without a
+// selection; a poked number may have blanks around; a hot link on the
+// slider tells each new value.
+TEST_F(Road, SecondProgramReadsAndLinksSlidersAndLists) {
+  useComponent("VALUES");
+  write("events", "wait 10000\n");
+  auto start = account_.start(program_.string(), {"--events", (account_.work() / "events").string()});
+  testsupport::Background app(start, "app");
+  ASSERT_TRUE(app.waitForOutput("EVENT MAIN CREATE", 30)) << app.output();
+  auto peer = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"VALUES.exe", "VALUES|VALUES"});
+    auto s = account_.start(EXCHANGEPEER, std::move(args));
+    return testsupport::runScript(s, "").out;
+  };
+  EXPECT_EQ(peer({"MAIN|LEVEL", " 40 "}), "0\n");
+  EXPECT_EQ(peer({"MAIN|LEVEL"}), "40\n0\n");
+  EXPECT_EQ(peer({"MAIN|COPIES"}), "0\n0\n");
+  EXPECT_EQ(peer({"MAIN|CITIES"}), "2\n");  // nothing selected: nothing offered
+  EXPECT_EQ(peer({"MAIN|CITIES", "Oslo"}), "2\n");  // a list box cannot be poked
+  auto watchStart = account_.start(EXCHANGEPEER, {"VALUES.exe", "VALUES|VALUES", "MAIN|LEVEL", "--watch", "2"});
+  testsupport::Background watcher(watchStart, "watcher");
+  ASSERT_TRUE(watcher.waitForOutput("linked 0\n", 30)) << watcher.output();
+  EXPECT_EQ(peer({"MAIN|LEVEL", "60"}), "0\n");
+  EXPECT_EQ(peer({"MAIN|LEVEL", "80"}), "0\n");
+  EXPECT_TRUE(watcher.waitForOutput("ended 0\n", 30)) << watcher.output();
+  EXPECT_NE(watcher.output().find("60\n80\nended 0\n"), std::string::npos) << watcher.output();
+  watcher.stop();
+  app.stop();
 }
 
 // A data-entry window of check boxes, a radio button in a group box and a
