@@ -122,9 +122,15 @@ private:
     return std::string(bytes, strnlen(bytes, kExchangeReplyOffset));
   }
 
-  static bool mainText(PartObject* part, const char*& text) {
-    return VuvRtQueryObjectAttributeValue(part, "TEXT", VUV_STRING, &text) == 0 ||
-           VuvRtQueryObjectAttributeValue(part, "LABEL", VUV_STRING, &text) == 0;
+  // The text a part offers its links ("STRING"); false when it offers none.
+  static bool linkText(PartObject* part, IString& text) {
+    VUV_ATTR_TYPE type = VUV_STRING;
+    return part->queryDControl()->queryLinkAttributeValue("STRING", &type, &text) != 0;
+  }
+
+  static void putReply(char* bytes, const IString& text) {
+    std::strncpy(bytes + kExchangeReplyOffset, text.c_str(), kExchangeBlockSize - kExchangeReplyOffset - 1);
+    bytes[kExchangeBlockSize - 1] = '\0';
   }
 
   // Begin: the part's link list holds the link target once per item; end:
@@ -135,15 +141,18 @@ private:
       endAllLinks();
       return 0;
     }
+    const auto found = links_.find(item);
+    // A standing link takes a further client even while its part is gone.
+    if (begin && found != links_.end()) {
+      found->second.insert({peer, window});
+      return 0;
+    }
     PartObject* part = itemPart(component_, item);
     if (!part) return kExchangeRefused;
     controlkit::DControl* dynamic = part->queryDControl();
-    const auto found = links_.find(item);
     if (begin) {
-      if (found == links_.end()) {
-        dynamic->addLinkTarget(server_.linkTarget_.get());
-        dynamic->setLinksEnabled(1);
-      }
+      dynamic->addLinkTarget(server_.linkTarget_.get());
+      dynamic->setLinksEnabled(1);
       links_[item].insert({peer, window});
       return 0;
     }
@@ -158,15 +167,13 @@ private:
     if (!sender) return;
     for (const auto& [item, clients] : links_) {
       PartObject* part = itemPart(component_, item);
-      const char* text = nullptr;
-      if (!part || part->queryDControl() != sender || !mainText(part, text)) continue;
+      IString text;
+      if (!part || part->queryDControl() != sender || !linkText(part, text)) continue;
       for (const Client& client : clients) {
         try {
           auto block = plat::SharedMemory::open(exchangeBlockName(client.peer));
           if (!block || block->size() < kExchangeBlockSize) continue;
-          char* bytes = static_cast<char*>(block->data());
-          std::strncpy(bytes + kExchangeReplyOffset, text, kExchangeBlockSize - kExchangeReplyOffset - 1);
-          bytes[kExchangeBlockSize - 1] = '\0';
+          putReply(static_cast<char*>(block->data()), text);
           IWindowHandle(static_cast<IWindowHandle::Value>(client.window))
               .postEvent(kExchangeDataEvent, static_cast<unsigned long>(server_.window_->handle().asUnsigned()));
         } catch (const std::exception&) {
@@ -184,17 +191,16 @@ private:
     PartObject* part = itemPart(component_, item);
     if (!part) return kExchangeRefused;
     if (!poke) {
-      // A data request answers the part's main text.
-      const char* text = nullptr;
-      if (VuvRtQueryObjectAttributeValue(part, "TEXT", VUV_STRING, &text) != 0 &&
-          VuvRtQueryObjectAttributeValue(part, "LABEL", VUV_STRING, &text) != 0)
-        return kExchangeRefused;
-      std::strncpy(bytes + kExchangeReplyOffset, text, kExchangeBlockSize - kExchangeReplyOffset - 1);
-      bytes[kExchangeBlockSize - 1] = '\0';
+      // A data request answers the text the part offers its links.
+      IString text;
+      if (!linkText(part, text)) return kExchangeRefused;
+      putReply(bytes, text);
       return 0;
     }
+    // The poked value without its leading and trailing blanks.
     const char* value = bytes + item.size() + 1;
-    const std::string text(value, strnlen(value, kExchangeReplyOffset - item.size() - 1));
+    const IString text =
+        IString::stripBlanks(IString(std::string(value, strnlen(value, kExchangeReplyOffset - item.size() - 1))));
     const std::string className = part->queryDControl()->typeName();
     for (const auto& p : kPokeable) {
       if (className != p.className) continue;

@@ -68,7 +68,7 @@ const NumberRule kNumberRules[] = {
      "VISTITLE VISTITLSEP INSERTMODE MASKED WORDWRAP PANEL CAPSLOCK AUTOSELECT CUT COPY DELETE PASTE HRULE VRULE "
      "OPENEDIT MINIICON CASE TILE PROGRESBAR SQLMSGBOX ALLOWCHG SIZETOFIT CSRATEND USEDELIM FIELDEXIT STATUSBAR",
      [](std::int32_t v) { return v == 0 || v == 1; }},
-    {"FONTSIZE INDEX COLNUMBER SELECTRCD SETTOP CHAROFFSET LINENUMBER PAGENUMBER TICKNUMBER",
+    {"FONTSIZE INDEX COLNUMBER EDITITEM SELECTRCD SETTOP CHAROFFSET LINENUMBER PAGENUMBER TICKNUMBER",
      [](std::int32_t v) { return v != 0; }},
     {"HEIGHT WIDTH", [](std::int32_t v) { return v >= 0; }},
     {"COLWIDTH", [](std::int32_t v) { return v >= 1; }},
@@ -90,11 +90,14 @@ const NumberRule kNumberRules[] = {
     {"BUTTONIDX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) - 1u <= 5u; }},
     {"DAYSTART", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 6u; }},
     {"MOUSESHAPE", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 13u || v == 99; }},
-    // The calendar and the graph.
+    // The colour index of the calendar and the graph names one of the 16
+    // standard colours.
     {"COLORINDEX", [](std::int32_t v) { return static_cast<std::uint32_t>(v) <= 15u; }},
-    {"SHOWRECTS SHOWTEXTS MTHARROWS DAYBOXES COMBOBOXES DATERECT ADVANCE HIGHLIGHT HIGHLTPTS",
-     [](std::int32_t v) { return v == 0 || v == 1; }},
 };
+
+// The switch the rules of a packed name leave out: only the check by name
+// holds it to 0 or 1.
+constexpr std::string_view kCheckedByNameOnly = "STATUSBAR";
 
 // The number rule of each name: the first row naming it. Looked up at
 // every set of a number, so indexed once.
@@ -225,15 +228,16 @@ std::int32_t TControlBase::checkEventAttribute(const char* eventName, const char
   return listed(std::string_view(words).substr(first + 1), attributeName) ? 0 : 2;
 }
 
-std::int32_t TControlBase::valueRules(const char* name, unsigned char type, const void* value) {
+std::int32_t TControlBase::valueRules(const char* name, unsigned char type, const void* value, bool packed) {
   if (type == kTextAttr) {
     const char* text = static_cast<const char*>(value);
-    if (listed("BACKMIX FOREMIX COLORMIX", name)) return isValidColorText(text);
+    if (listed("BACKMIX FOREMIX", name)) return isValidColorText(text);
     if (listed("ADDLINK REMOVELINK DDEADDLINK DDERMVLINK", name)) return isValidLinkText(text);
     return 1;
   }
   std::int32_t number = 0;
   std::memcpy(&number, value, sizeof number);
+  if (packed && name == kCheckedByNameOnly) return 1;
   const NumberRule* rule = numberRuleOf(name);
   return !rule || rule->allows(number) ? 1 : 0;
 }
@@ -255,7 +259,7 @@ std::int32_t TControlBase::validateAttributeValue(const char* name, unsigned cha
   if (!entry) return 2;
   if (entry->type != type) return 28;
   if (!value) return 16;
-  valid = valueRules(entry->name, type, value);
+  valid = valueRules(entry->name, type, value, false);
   return 0;
 }
 
@@ -267,11 +271,11 @@ std::int32_t TControlBase::validateAttributeValuePacked(std::uint32_t word1, std
   // is checked by its unpacked letters.
   const AttributeEntry* entry = findPacked(word1, word2, nullptr);
   if (entry) {
-    valid = valueRules(entry->name, type, value);
+    valid = valueRules(entry->name, type, value, true);
     return 0;
   }
   char* name = unpackPartName(word1, word2);
-  valid = name ? valueRules(name, type, value) : 1;
+  valid = name ? valueRules(name, type, value, true) : 1;
   std::free(name);
   return 0;
 }

@@ -61,8 +61,8 @@ public:
 
 private:
   const AttributeEntry* findPacked(std::uint32_t word1, std::uint32_t word2, const char* name) const;
-  // The valid flag of `name`'s value rules.
-  std::int32_t valueRules(const char* name, unsigned char type, const void* value);
+  // The valid flag of `name`'s value rules; `packed`: those of a packed name.
+  std::int32_t valueRules(const char* name, unsigned char type, const void* value, bool packed);
   // The eventAttributes entry of `name` with "/" as blanks, or empty.
   IString eventEntry(const char* name) const;
 

@@ -105,8 +105,8 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
           // A double click's ENTER once the button is up; a heading chosen.
           "EVENT BOX ENTER\nVALUE BOX FIRSTSEL '1'\n", "EVENT BOX COLSELECT\nVALUE EVENT COLNUMBER '2'\n",
           // A view the part does not know and any arrangement are taken and
-          // change nothing; no item 0 to edit.
-          "EVENT TREE PRESS\n'BOX' SETATR 'EDITITEM' 0: 6\nVALUE BOX VIEW '2'\n"});
+          // change nothing; an item id of 0 to edit is refused.
+          "EVENT TREE PRESS\n'BOX' SETATR 'EDITITEM' 0: 39\nVALUE BOX VIEW '2'\n"});
   // The details view: Anna Berg's row selected, the branch office
   // indented under Carl Dunn with its city, nothing below the four rows.
   expectLooks(shot, {{12, 40, 395, 10, Look::blue}, {34, 82, 80, 12, Look::ink}, {154, 82, 75, 12, Look::ink},

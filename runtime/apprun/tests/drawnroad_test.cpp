@@ -110,7 +110,7 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line : {"EVENT GPB PRESS\n", "VALUE CAL CURDATE '20240229'\n",
                            // Month 13 of February 2024 is January 2025.
-                           "VALUE CAL WORKDATE '20250114'\n", "'CAL' SETATR 'COLORMIX' 'red': 39\n",
+                           "VALUE CAL WORKDATE '20250114'\n",
                            // The label's trailing blanks are not kept.
                            "VALUE GRAPH DATUMLABEL 'Mar'\n",
                            // The current datum's fill style and its group's label, the chart's.

@@ -68,6 +68,17 @@ protected:
     return testsupport::runScript(start, "");
   }
 
+  // The subroutines of the subfile window: FILLSR runs `fill`, the others
+  // do nothing.
+  void writeSubfileFill(const std::string& fill) {
+    std::string actions = "     D Value           S            256A\n     C     FILLSR        BEGACT\n" + fill +
+                          "     C                   ENDACT\n";
+    for (const char* name : {"READSR", "SORTSR", "DROPSR", "SFLCHG"})
+      actions += std::string("     C     ") + name + std::string(14 - std::strlen(name), ' ') +
+                 "BEGACT\n     C                   ENDACT\n";
+    write("SFLORDERS.act", actions);
+  }
+
   testsupport::FreshAccount account_{"road"};
   fs::path program_ = account_.work() / "ORDERS";
 };
@@ -329,7 +340,7 @@ TEST_F(Road, SecondProgramPokesAndReadsParts) {
     auto s = account_.start(EXCHANGEPEER, std::move(args));
     return testsupport::runScript(s, "").out;
   };
-  EXPECT_EQ(peer({"MAIN|NAME", "Jones"}), "0\n");
+  EXPECT_EQ(peer({"MAIN|NAME", "  Jones "}), "0\n");  // the blanks around go
   EXPECT_EQ(peer({"MAIN|NAME"}), "Jones\n0\n");
   EXPECT_EQ(peer({"MAIN|LABEL", "x"}), "2\n");  // a static text cannot be poked
   EXPECT_EQ(peer({"MAIN|LABEL"}), "Customer\n0\n");
@@ -349,6 +360,37 @@ TEST_F(Road, SecondProgramPokesAndReadsParts) {
   watcher.stop();
   app.stop();
   EXPECT_TRUE(app.output().find("EVENT NAME CHANGE\nVALUE NAME TEXT 'Jones'") != std::string::npos) << app.output();
+}
+
+// The second program reads what each part offers its links: a slider's,
+// spin button's and list box's value, nothing from a list without a
+// selection; a poked number may have blanks around; a hot link on the
+// slider tells each new value.
+TEST_F(Road, SecondProgramReadsAndLinksSlidersAndLists) {
+  useComponent("VALUES");
+  write("events", "wait 10000\n");
+  auto start = account_.start(program_.string(), {"--events", (account_.work() / "events").string()});
+  testsupport::Background app(start, "app");
+  ASSERT_TRUE(app.waitForOutput("EVENT MAIN CREATE", 30)) << app.output();
+  auto peer = [&](std::vector<std::string> args) {
+    args.insert(args.begin(), {"VALUES.exe", "VALUES|VALUES"});
+    auto s = account_.start(EXCHANGEPEER, std::move(args));
+    return testsupport::runScript(s, "").out;
+  };
+  EXPECT_EQ(peer({"MAIN|LEVEL", " 40 "}), "0\n");
+  EXPECT_EQ(peer({"MAIN|LEVEL"}), "40\n0\n");
+  EXPECT_EQ(peer({"MAIN|COPIES"}), "0\n0\n");
+  EXPECT_EQ(peer({"MAIN|CITIES"}), "2\n");  // nothing selected: nothing offered
+  EXPECT_EQ(peer({"MAIN|CITIES", "Oslo"}), "2\n");  // a list box cannot be poked
+  auto watchStart = account_.start(EXCHANGEPEER, {"VALUES.exe", "VALUES|VALUES", "MAIN|LEVEL", "--watch", "2"});
+  testsupport::Background watcher(watchStart, "watcher");
+  ASSERT_TRUE(watcher.waitForOutput("linked 0\n", 30)) << watcher.output();
+  EXPECT_EQ(peer({"MAIN|LEVEL", "60"}), "0\n");
+  EXPECT_EQ(peer({"MAIN|LEVEL", "80"}), "0\n");
+  EXPECT_TRUE(watcher.waitForOutput("ended 0\n", 30)) << watcher.output();
+  EXPECT_NE(watcher.output().find("60\n80\nended 0\n"), std::string::npos) << watcher.output();
+  watcher.stop();
+  app.stop();
 }
 
 // A data-entry window of check boxes, a radio button in a group box and a
@@ -551,15 +593,9 @@ TEST_F(Road, ASubfilesColumnsKeepUserDataAndHearNoCreateOrDestroy) {
     definitions += line + "\n";
   }
   write("SFLORDERS.DUV", definitions);
-  std::string actions = "     D Value           S            256A\n     C     FILLSR        BEGACT\n"
-                        "     C                   EVAL      %SETATR('MAIN':'NUM':'USERDATA') = 'abc'\n"
-                        "     C                   EVAL      Value = %GETATR('MAIN':'NUM':'USERDATA')\n"
-                        "     C                   EVAL      Value = %GETATR('MAIN':'QTY':'USERDATA')\n"
-                        "     C                   ENDACT\n";
-  for (const char* name : {"READSR", "SORTSR", "DROPSR", "SFLCHG"})
-    actions += std::string("     C     ") + name + std::string(14 - std::strlen(name), ' ') +
-               "BEGACT\n     C                   ENDACT\n";
-  write("SFLORDERS.act", actions);
+  writeSubfileFill("     C                   EVAL      %SETATR('MAIN':'NUM':'USERDATA') = 'abc'\n"
+                   "     C                   EVAL      Value = %GETATR('MAIN':'NUM':'USERDATA')\n"
+                   "     C                   EVAL      Value = %GETATR('MAIN':'QTY':'USERDATA')\n");
   const auto r = runEvents("click FILL\n");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
@@ -568,6 +604,36 @@ TEST_F(Road, ASubfilesColumnsKeepUserDataAndHearNoCreateOrDestroy) {
   for (const char* column : {"NUM", "NAME", "CITY", "QTY"})
     for (const char* event : {" CREATE", " DESTROY"})
       EXPECT_EQ(r.out.find(std::string("EVENT ") + column + event), std::string::npos) << column << event << r.out;
+}
+
+// A subfile's font area is 1 (the heading) or 2 (the data), its character
+// width adjustment anything but 0, its width and height 2 or more: a set
+// of another value answers 39 and leaves the value as it was.
+TEST_F(Road, ASubfileRefusesFontAreasAndWidthsItHasNoUseFor) {
+  useComponent("SFLORDERS");
+  struct Case {
+    const char* attribute;
+    int value;
+    bool refused;
+  };
+  const Case cases[] = {{"FONTAREA", 1, false}, {"FONTAREA", 3, true},  {"FONTAREA", 0, true},
+                        {"CHARWIDTH", 0, true}, {"CHARWIDTH", 90, false}, {"WIDTH", 1, true},
+                        {"HEIGHT", 2, false}};
+  std::string sets, expected;
+  for (const Case& c : cases) {
+    sets += std::string("     C     'ORDERS'      SETATR    '") + c.attribute + "'" +
+            std::string(12 - std::strlen(c.attribute), ' ') + std::to_string(c.value) + "\n";
+    if (c.refused)
+      expected += std::string("'ORDERS' SETATR '") + c.attribute + "' " + std::to_string(c.value) + ": 39\n";
+  }
+  writeSubfileFill(sets + "     C     'ORDERS'      GETATR    'FONTAREA'    Value\n");
+  const auto r = runEvents("click FILL\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string transcript;
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find(" SETATR ") != std::string::npos || line.rfind("VALUE ", 0) == 0) transcript += line + "\n";
+  EXPECT_EQ(transcript, expected + "VALUE ORDERS FONTAREA '1'\n");
 }
 
 // A window of a list box, a slider, a spin button, a message subfile and a

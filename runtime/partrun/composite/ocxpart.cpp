@@ -14,7 +14,8 @@ namespace partrun {
 namespace {
 
 
-// The OCX part's table; ENABLEEVTS enables an event as ENABLEEVT does.
+// The OCX part's table; its last entry repeats ENABLEEVT, so a name finds
+// the first of the two.
 constexpr AttributeEntry kOcxAttributes[] = {
     {"BOTTOM", kLongAttr, kBoth},      {"TOP", kLongAttr, kBoth},          {"HEIGHT", kLongAttr, kBoth},
     {"LEFT", kLongAttr, kBoth},        {"PARENTNAME", kTextAttr, kQuery},    {"PARTNAME", kTextAttr, kQuery},
@@ -23,7 +24,7 @@ constexpr AttributeEntry kOcxAttributes[] = {
     {"PROPVALUE", kTextAttr, kBoth},     {"INVOKE", kTextAttr, kSet},          {"HASPAGES", kULongAttr, kQuery},
     {"SHOWPAGES", kULongAttr, kSet},  {"ACTIVATE", kULongAttr, kSet},    {"DEACTIVATE", kULongAttr, kSet},
     {"ENABLEEVT", kTextAttr, kSet},      {"DISABLEEVT", kTextAttr, kSet},      {"PROPINDEX", kTextAttr, kSet},
-    {"CONTROL", kTextAttr, kQuery},      {"ENABLEEVTS", kTextAttr, kSet},
+    {"CONTROL", kTextAttr, kQuery},      {"ENABLEEVT", kTextAttr, kSet},
 };
 
 TControlBase gOcxDescriptor{"KAPESOCX", kOcxAttributes,
@@ -335,7 +336,7 @@ std::int32_t OCXDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type, vo
   } else if (isNamed(name, "SHOWPAGES")) part_->showPropertyPages();
   else if (isNamed(name, "ACTIVATE")) part_->activateControl();
   else if (isNamed(name, "DEACTIVATE")) part_->deactivateControl();
-  else if (isNamed(name, "ENABLEEVT") || isNamed(name, "ENABLEEVTS")) {
+  else if (isNamed(name, "ENABLEEVT")) {
     // An event beyond the sink's 100 is left out without a word.
     (void)sink_->enableEvent(stringAt(value));
   } else if (isNamed(name, "DISABLEEVT")) sink_->disableEvent(stringAt(value));

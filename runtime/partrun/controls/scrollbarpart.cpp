@@ -56,13 +56,8 @@ void ScrollBarDControl::fireScroll() {
 
 // A scroll bar takes any FOCUS (its focus request does not look at the
 // value) and any WIDTH; the other values are checked as for every part.
-std::int32_t ScrollBarDControl::checkValue(const char* name, VUV_ATTR_TYPE type, const void* value,
-                                           std::int32_t* valid) {
-  if (isNamed(name, "FOCUS") || isNamed(name, "WIDTH")) {
-    if (valid) *valid = 1;
-    return 0;
-  }
-  return DControlBase::checkValue(name, type, value, valid);
+bool ScrollBarDControl::takesAnyValue(const char* name) const {
+  return isNamed(name, "FOCUS") || isNamed(name, "WIDTH");
 }
 
 std::int32_t ScrollBarDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {

@@ -22,7 +22,7 @@ public:
   IScrollBar& bar() { return *bar_; }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
-  std::int32_t checkValue(const char* name, VUV_ATTR_TYPE type, const void* value, std::int32_t* valid) override;
+  bool takesAnyValue(const char* name) const override;
   void fireScroll();
 
 private:

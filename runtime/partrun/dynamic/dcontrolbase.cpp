@@ -224,8 +224,19 @@ std::int32_t DControlBase::attributeInfo(const char* name, unsigned char* access
 std::int32_t DControlBase::checkValue(const char* name, VUV_ATTR_TYPE type, const void* value, std::int32_t* valid) {
   std::int32_t flag = 0;
   std::int32_t code = descriptor_ ? descriptor_->validateAttributeValue(name, type, value, flag) : 2;
+  if (code == 0 && takesAnyValue(name)) flag = 1;
   if (valid) *valid = flag;
   return code;
+}
+
+bool DControlBase::packedValueAllowed(const char* name, VUV_ATTR_TYPE type, const void* value) {
+  // An attribute of no type takes no value the rules could look at.
+  if (!descriptor_ || type == controlkit::VUV_NONE || takesAnyValue(name)) return true;
+  std::uint32_t word1 = 0, word2 = 0;
+  packAttributeName(name, &word1, &word2);
+  // A descriptor without rules of its own answers 0 and leaves the flag.
+  std::int32_t valid = 1;
+  return descriptor_->validateAttributeValuePacked(word1, word2, type, value, valid) == 0 && valid != 0;
 }
 
 void (*DControlBase::beforeAttributeAccess)(const DControlBase&, const char*) = nullptr;
@@ -259,7 +270,8 @@ std::int32_t DControlBase::checkSetAccess(const char* name, VUV_ATTR_TYPE* type,
   if (declared == controlkit::VUV_STRING && value) checked = stringAt(value).c_str();
   std::int32_t valid = 0;
   if (checkValue(name, static_cast<VUV_ATTR_TYPE>(declared), checked, &valid) != 0 || valid == 0) return 39;
-  return 0;
+  // The rules of the packed name too: the subfile keeps two more there.
+  return packedValueAllowed(name, static_cast<VUV_ATTR_TYPE>(declared), checked) ? 0 : 39;
 }
 
 std::int32_t DControlBase::queryAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {

@@ -131,6 +131,9 @@ public:
   virtual std::int32_t checkQueryAccess(const char* name, VUV_ATTR_TYPE* type);
   // Write and value check of `name`: 0, 2, 38, 28 or 39.
   virtual std::int32_t checkSetAccess(const char* name, VUV_ATTR_TYPE* type, void* value);
+  // True for an attribute the type takes any value of, whatever the value
+  // rules of its name say.
+  virtual bool takesAnyValue(const char*) const { return false; }
   // True for a type whose names are compared whole, case counting: a
   // longer name is not taken for the row its first characters spell.
   virtual bool comparesWholeNames() const { return false; }
@@ -176,6 +179,9 @@ protected:
   void setOwnWindow(IWindow* window);
 
 private:
+  // The descriptor's rules for the packed name, after the check by name.
+  bool packedValueAllowed(const char* name, VUV_ATTR_TYPE type, const void* value);
+
   IString partName_;
   IString parentName_;
   std::uint32_t windowId_;

@@ -179,7 +179,7 @@ TEST_F(ContainerPart, TheCurrentItemAndColumnAreCheckedWhereTheyAreUsed) {
   };
   const ByIdCase byId[] = {{"SELECTITEM", 42, 6}, {"EDITITEM", 42, 6}, {"REMOVEITEM", 42, 6},
                            {"DELETEITEM", 42, 6}, {"SCROLLTO", 42, 39}, {"SELECTITEM", 0, 6},
-                           {"EDITITEM", 0, 6}};
+                           {"EDITITEM", 0, 39}};
   for (const ByIdCase& c : byId) EXPECT_EQ(setNumber(*box, c.name, c.id), c.code) << c.name << " " << c.id;
   EXPECT_EQ(number(*box, "COUNT"), 1);
   // The current column stays when a column out of range is asked for.

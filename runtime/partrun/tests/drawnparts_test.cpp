@@ -303,15 +303,11 @@ TEST_F(DrawnParts, AttributeCallsAreCheckedAgainstTheDescriptors) {
     std::int32_t code;
   };
   const Case cases[] = {
-      {cal, "COLORMIX", "300:0:0", 0, controlkit::VUV_STRING, 39},
-      {cal, "COLORMIX", "red", 0, controlkit::VUV_STRING, 39},
       {cal, "COLORINDEX", "", 16, controlkit::VUV_LONG, 39},
-      {cal, "SHOWRECTS", "", 2, controlkit::VUV_ULONG, 39},
       {cal, "CURDAYNUM", "", 1, controlkit::VUV_ULONG, 38},
       {cal, "CURDATE", "", 1, controlkit::VUV_ULONG, 28},
       {cal, "FOCUS", "", 1, controlkit::VUV_ULONG, 2},
       {graph, "COLORINDEX", "", -1, controlkit::VUV_LONG, 39},
-      {graph, "HIGHLIGHT", "", 5, controlkit::VUV_ULONG, 39},
       {graph, "CHARTNUM", "", 1, controlkit::VUV_ULONG, 38},
       {graph, "FOCUS", "", 1, controlkit::VUV_ULONG, 2},
       {image, "MAGNIFY", "", 300, controlkit::VUV_ULONG, 39},
@@ -333,6 +329,24 @@ TEST_F(DrawnParts, AttributeCallsAreCheckedAgainstTheDescriptors) {
   IString value;
   VUV_ATTR_TYPE type = controlkit::VUV_STRING;
   EXPECT_EQ(cal->queryAttributeValue("DATETIP", &type, &value), 38);
+
+  // A colour text is read as far as it goes, and a switch is on for any
+  // value but 0: neither is refused.
+  ASSERT_EQ(setText(*cal, "COLORMIX", "300:0:0"), 0);
+  EXPECT_EQ(text(*cal, "COLORMIX"), "44:0:0");
+  ASSERT_EQ(setText(*cal, "COLORMIX", "red"), 0);
+  EXPECT_EQ(text(*cal, "COLORMIX"), "0:0:0");
+  struct Switch {
+    controlkit::DControl* part;
+    const char* name;
+  };
+  for (const Switch& s : {Switch{cal, "SHOWRECTS"}, Switch{cal, "SHOWTEXTS"}, Switch{cal, "MTHARROWS"},
+                          Switch{cal, "DAYBOXES"}, Switch{cal, "COMBOBOXES"}, Switch{cal, "DATERECT"},
+                          Switch{graph, "ADVANCE"}, Switch{graph, "HIGHLIGHT"}, Switch{graph, "HIGHLTPTS"}}) {
+    ASSERT_EQ(setNumber(*s.part, s.name, 0), 0) << s.name;
+    ASSERT_EQ(setNumber(*s.part, s.name, 2), 0) << s.name;
+    EXPECT_NE(number(*s.part, s.name), 0) << s.name;
+  }
 }
 
 TEST_F(DrawnParts, CalendarMonthAndYearChangesComeOnceActionsRun) {

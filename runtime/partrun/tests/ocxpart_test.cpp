@@ -284,7 +284,8 @@ TEST_F(OcxPart, AControlLoadedAgainAfterAnUnloadKeepsReportingItsEvents) {
 TEST_F(OcxPart, TheHundredAndFirstSingleEventIsLeftOutSilently) {
   // Each enabling stores the event once more, up to 100.
   for (int i = 0; i < 100; ++i) ASSERT_EQ(setText(*gauge, "ENABLEEVT", "Change"), 0) << i;
-  EXPECT_EQ(setText(*gauge, "ENABLEEVTS", "Change"), 0);
+  EXPECT_EQ(setText(*gauge, "ENABLEEVT", "Change"), 0);
+  EXPECT_EQ(setText(*gauge, "ENABLEEVTS", "Change"), 2);  // no such name
   EXPECT_EQ(live().eventSink().enableEvent(IString("Change")), OCXEventSink::Enabled::Full);
   EXPECT_EQ(live().eventSink().enabledCount(), 100u);
   // "*ALL" needs no room in the list.

@@ -189,7 +189,9 @@ TEST(PartDescriptors, EveryTypesTableHasItsEntriesByTypeAndAccess) {
       const int access = std::stoi(word.substr(a + 1));
       ASSERT_TRUE(type >= 0 && type <= 3 && access >= 1 && access <= 3) << word;
       ++splits[type][access - 1];
-      EXPECT_TRUE(names.insert(name).second) << name << " stands twice";
+      // The OCX part's last entry repeats its event-enabling name.
+      const bool repeated = std::string_view(row.type) == "KAPESOCX" && name == "ENABLEEVT";
+      EXPECT_TRUE(names.insert(name).second || repeated) << name << " stands twice";
       unsigned char gotAccess = 0, gotType = 0;
       EXPECT_EQ(descriptor->queryAttributeInfo(name.c_str(), gotAccess, gotType), 0) << name;
       EXPECT_EQ(gotType, type) << name;
@@ -280,9 +282,11 @@ TEST(PartDescriptors, OwnChecksOfTheMediaPanelAndTheSubfileAndThePackedRules) {
   TControl* panel = nullptr;
   TControl* subfile = nullptr;
   TControl* button = nullptr;
+  TControl* frame = nullptr;
   ASSERT_EQ(createStaticControl("KAPESMediaPanel", &panel), 0);
   ASSERT_EQ(createStaticControl("KAPESSubfile", &subfile), 0);
   ASSERT_EQ(createStaticControl("KAPESPushButton", &button), 0);
+  ASSERT_EQ(createStaticControl("KAPESFrameWindow", &frame), 0);
   struct Case {
     TControl* descriptor;
     const char* name;
@@ -296,7 +300,7 @@ TEST(PartDescriptors, OwnChecksOfTheMediaPanelAndTheSubfileAndThePackedRules) {
       {panel, "VOLUME", 1, 50, 28, 0},    {panel, "NOSUCH", 0, 0, 2, 0},      {panel, "VOLUME", 0, 0, 28, 0},
       {panel, "BACKCOLOR", 1, 16, 0, 0},  {button, "NOSUCH", 0, 0, 0, 1},     {subfile, "WIDTH", 1, 1, 0, 0},
       {subfile, "width", 1, 2, 0, 1},     {subfile, "HEIGHT", 2, 5, 28, 0},   {subfile, "WIDTH", 0, 0, 0, 1},
-      {button, "WIDTH", 1, 1, 0, 1},      {subfile, "BACKCOLOR", 1, 16, 0, 0},
+      {button, "WIDTH", 1, 1, 0, 1},      {subfile, "BACKCOLOR", 1, 16, 0, 0}, {frame, "STATUSBAR", 2, 2, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number));
@@ -316,6 +320,8 @@ TEST(PartDescriptors, OwnChecksOfTheMediaPanelAndTheSubfileAndThePackedRules) {
       {subfile, "CHARWIDTH", 0, 0}, {subfile, "VISIBLE", 2, 0},  {button, "FONTAREA", 3, 1},
       // A rule's name the button's table lacks is still checked.
       {button, "MAGNIFY", 10, 0},   {button, "MAGNIFY", 25, 1},  {button, "NOSUCH", 7, 1},
+      // The one switch only the check by name holds to 0 or 1.
+      {frame, "STATUSBAR", 2, 1},   {frame, "SHOWTIPS", 2, 1},   {frame, "PROGRESBAR", 2, 0},
   };
   for (const Packed& c : packed) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.number));
