@@ -13,6 +13,7 @@
 #include "platform/classlib/gui/iwindow.h"
 #include "platform/win/cleanup.h"
 #include "platform/win/dirs.h"
+#include "platform/win/filedata.h"
 #include "platform/win/sharedmemory.h"
 #include "runtime/apprun/component.h"
 #include "runtime/apprun/partobject.h"
@@ -249,7 +250,8 @@ AttributeExchangeServer::AttributeExchangeServer(const std::string& application,
     IMessageBus::registerWindow(*window_);
     topicFile_ = exchangeTopicFile(application, topic);
     sweepDeadTopics(topicFile_.parent_path());
-    std::ofstream(topicFile_) << window_->handle().asUnsigned() << '\n';
+    // Written whole or not at all: a peer never reads half a handle.
+    plat::replaceFile(topicFile_, std::to_string(window_->handle().asUnsigned()) + "\n");
     // A process ended by a signal takes its topic file along too.
     topicCleanup_ = plat::atProcessEnd([file = topicFile_] {
       std::error_code ignored;
