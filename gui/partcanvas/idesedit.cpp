@@ -1160,8 +1160,9 @@ int IDesedit::undoOrRedo(bool forward) {
 
 // ---- commands -----------------------------------------------------------------------------
 
-bool IDesedit::command(unsigned long id, bool fromEditor) {
+bool IDesedit::command(unsigned long id) {
   // The main window's mark of its own command lasts one command, however it ends.
+  const bool fromEditor = commandWasFromBuilder() == 0;
   struct CommandSourceResetter {
     ~CommandSourceResetter() { setcommandWasFromBuilder(0); }
   } resetter;

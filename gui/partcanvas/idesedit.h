@@ -253,7 +253,9 @@ public:
   void setDropToParent(int flag) { dropToParent_ = flag; }
 
   // --- the commands of menus, keys and tool bars
-  bool command(unsigned long id, bool fromEditor);
+  // A command comes from the editor's own menus and keys unless the main
+  // window marked it as its own (setcommandWasFromBuilder(1)) just before.
+  bool command(unsigned long id);
   int isCommandValid(unsigned long id) const;
   // The command of a menu text ("Undo", "Align left", ...); 0 when none.
   static unsigned long commandNamed(const std::string& text);

@@ -809,7 +809,7 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
     // window, which a command (Close, a reset) may delete.
     QTimer::singleShot(0, qApp, [target, id] {
       const auto& all = IDesedit::xAllDesignEditors();
-      if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id, true);
+      if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id);
     });
   });
   // Settings is the menu's default item.

@@ -181,7 +181,7 @@ TEST_F(PartMenus, TheCommandsADesignWindowHandsOnReachTheMainWindow) {
   MenuManager::provideSelectedMenu(window, MenuManager::kPartPopup, *menu);
   // The old editor's frame goes with it (a new editor may take its address).
   const QPointer<QWidget> oldFrame(editor->sizingFrame());
-  editor->command(editcmd::kDesignWindow, true);
+  editor->command(editcmd::kDesignWindow);
   IApplication::current().dispatchEventsFor(100);
   ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
   EXPECT_TRUE(oldFrame.isNull());

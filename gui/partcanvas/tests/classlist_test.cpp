@@ -93,25 +93,25 @@ TEST(EditorCommands, SettingsOpenTheCursoredPartsNotebookAndPluginCommandsGoToTh
   editor.selectGlass(ok, 1);
   editor.selectGlass(cancel, 0);
   editor.setcursoredGlass(f.glass("Client"), 0);
-  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_TRUE(canvastest::commandFrom(editor, 15402, false));
   EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
   EXPECT_EQ(cancel->part()->get_pSettings(f.ev()), nullptr);
   // One part selected: its notebook.
   editor.deselectGlass(ok);
-  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_TRUE(canvastest::commandFrom(editor, 15402, false));
   EXPECT_NE(cancel->part()->get_pSettings(f.ev()), nullptr);
   EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
   // From the editor: the cursored part's, selected or not.
   editor.setcursoredGlass(ok, 0);
-  EXPECT_TRUE(editor.command(15402, true));
+  EXPECT_TRUE(editor.command(15402));
   EXPECT_NE(ok->part()->get_pSettings(f.ev()), nullptr);
   ok->part()->notifyCloseSettingsNotebook(f.ev(), false);
   cancel->part()->notifyCloseSettingsNotebook(f.ev(), false);
 
   // The plug-ins' ids and the main window's range are handed on; others are not taken.
-  EXPECT_TRUE(editor.command(17050, true));
-  EXPECT_TRUE(editor.command(14351, true));
-  EXPECT_FALSE(editor.command(16999, true));
+  EXPECT_TRUE(editor.command(17050));
+  EXPECT_TRUE(editor.command(14351));
+  EXPECT_FALSE(editor.command(16999));
   EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{17050, 14351}));
 }
 
@@ -258,7 +258,7 @@ TEST(EditorList, AWindowThatCannotBeRestoredGivesNoEditor) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   GUIDOManager& parts = f.editor().manager();
   f.editor().setcursoredGlass(f.editor().pdesignGlassAsGlass(), 1);
-  ASSERT_TRUE(f.editor().command(editcmd::kCreateAnother, true));
+  ASSERT_TRUE(f.editor().command(editcmd::kCreateAnother));
   ASSERT_EQ(parts.getNumberOfMainWindows_E(), 2);
   parts.getNextMainWindow_E(0);
   PWindow* second = parts.getNextMainWindow_E(1);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
@@ -80,5 +81,12 @@ private:
   GridSettings grid_{GridSettings::GRID_SCOPE_LOCAL, 0, QSize(10, 10), QSize(10, 10), 0, 0, 0};
   std::unique_ptr<IDesedit> editor_;
 };
+
+// A command as the designer's main window hands it on (or, with
+// fromEditor, as the editor's own menu gives it).
+inline bool commandFrom(IDesedit& editor, unsigned long id, bool fromEditor) {
+  setcommandWasFromBuilder(fromEditor ? 0 : 1);
+  return editor.command(id);
+}
 
 }  // namespace canvastest
