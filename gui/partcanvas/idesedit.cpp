@@ -36,6 +36,7 @@
 #include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/grid/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
+#include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/navigation.h"
 #include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/pluginhost.h"
@@ -1351,14 +1352,18 @@ QWidget* IDesedit::messageBoxOwner() const { return NylGlobal::p_MainWin ? NylGl
 
 int IDesedit::isCommandValid(unsigned long id) const {
   if (action_ != Action::kNone || !cursoredGlass_) return 0;
-  switch (id) {
-    case editcmd::kUndo:
-      return canUndo();
-    case editcmd::kRedo:
-      return canRedo();
-    default:
-      return 1;
+  if (id == editcmd::kPaste) {
+    // A paste goes into the cursored part or, when that takes none of the
+    // clipboard's parts, into its parent: the paste's own check answers (the
+    // pop-up offers Paste only on a part that takes the parts itself).
+    PWindow* target = cursoredGlass_->part();
+    const ClipBoard clipboard(manager_, {});
+    if (!target || !clipboard.containsNylParts()) return 0;
+    IString classes(clipboard.classList().c_str());
+    return mayClassesBeCreated(classes, &target, 0) == creationcheck::kMayBeCreated ? 1 : 0;
   }
+  // What the cursored part's pop-up menu would offer now.
+  return MenuManager::isOnPartMenu(*this, id);
 }
 
 // ---- in-place text editing ----------------------------------------------------------------

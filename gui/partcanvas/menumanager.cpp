@@ -739,7 +739,7 @@ std::string MenuManager::eventNameFromCommandId(unsigned long id) {
 namespace {
 
 // The part pop-up menu of a glass, tailored as the glass's pop-up asks for it.
-QMenu* tailoredPartMenu(IDesedit& editor, IGlass* glass, QWidget* parent) {
+QMenu* tailoredPartMenu(const IDesedit& editor, IGlass* glass, QWidget* parent) {
   QMenu* menu = MenuManager::loadMenu(menuid::kPartMenu, parent);
   PWindow* part = glass->part();
   std::vector<PWindow*> selected;
@@ -758,7 +758,7 @@ QMenu* tailoredPartMenu(IDesedit& editor, IGlass* glass, QWidget* parent) {
 
 }  // namespace
 
-int MenuManager::isOnPartMenu(IDesedit& editor, unsigned long id) {
+int MenuManager::isOnPartMenu(const IDesedit& editor, unsigned long id) {
   IGlass* glass = editor.cursoredGlass();
   if (!glass || !glass->part()) return 0;
   std::unique_ptr<QMenu> menu(tailoredPartMenu(editor, glass, nullptr));

@@ -115,6 +115,38 @@ TEST(EditorCommands, SettingsOpenTheCursoredPartsNotebookAndPluginCommandsGoToTh
   EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{17050, 14351}));
 }
 
+// The editor's keys ask whether a command may run now: what the cursored
+// part's pop-up menu would offer; a paste where the clipboard's parts may go.
+TEST(EditorCommands, ValidityFollowsThePartsPopUpMenuAndTheClipboard) {
+  testsupport::TempDir install("validityclipboard");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::SetActiveDesignEditor(&editor, 1);
+  IGlass* ok = f.glass("OKButton");
+  editor.selectGlass(ok, 1);
+  editor.setcursoredGlass(ok, 1);
+  struct Case {
+    unsigned long id;
+    int valid;
+  };
+  const Case beforeCopy[] = {
+      {editcmd::kCopy, 1},        {editcmd::kSettings, 1},
+      {editcmd::kPaste, 0},       // nothing on the clipboard
+      {editcmd::kSelectAll, 0},   // greyed for a part without children
+      {editcmd::kRestore, 0},     // a button's menu has no Restore
+      {16999, 0},                 // on no menu at all
+  };
+  for (const Case& c : beforeCopy) EXPECT_EQ(editor.isCommandValid(c.id), c.valid) << c.id;
+  editor.command(editcmd::kCopy);
+  // A button takes no children: its parent takes the pasted button.
+  EXPECT_EQ(editor.isCommandValid(editcmd::kPaste), 1);
+  IDesedit::setQuietMessages(true);
+  const std::size_t before = editor.glasses().size();
+  editor.command(editcmd::kPaste);
+  EXPECT_GT(editor.glasses().size(), before);
+}
+
 namespace {
 IGlass* popupGlass = nullptr;
 QPoint popupPoint;
