@@ -1005,11 +1005,14 @@ void IDesedit::deleteActedOnParts() {
   removeParts(parts);
 }
 
-bool IDesedit::messageSubfileDropped() const {
-  return std::any_of(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
+IGlass* IDesedit::messageSubfileGlass() const {
+  const auto found = std::find_if(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
     return g->part() && manager_.isFrameExtensionType_E(g->part(), nullptr);
   });
+  return found == glasses_.end() ? nullptr : found->get();
 }
+
+bool IDesedit::messageSubfileDropped() const { return messageSubfileGlass() != nullptr; }
 
 void IDesedit::removeDesignPart(bool cut) {
   PWindow* part = desPWindow_;
@@ -1168,6 +1171,10 @@ bool IDesedit::command(unsigned long id) {
     ~CommandSourceResetter() { setcommandWasFromBuilder(0); }
   } resetter;
   switch (id) {
+    case editcmd::kFrameResized:
+      // The window's message subfile lays itself out for the frame's new size.
+      if (IGlass* subfile = messageSubfileGlass(); subfile && ev_) subfile->part()->parentFrameResized(ev_);
+      return true;
     case editcmd::kUndo: {
       if (!canUndo()) {
         showMessage(resid::kNothingToUndo, "");

@@ -286,6 +286,8 @@ public:
   // Whether the designed window holds its one message subfile (a frame
   // extension) already.
   bool messageSubfileDropped() const;
+  // The glass of the window's message subfile (its frame extension); null when none.
+  IGlass* messageSubfileGlass() const;
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();

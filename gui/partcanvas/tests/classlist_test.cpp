@@ -4,13 +4,17 @@
 // neighbours, and the database reference library's stand-in.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <utility>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dbreference.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partmodel/parts/valueparts.h"
 #include "platform/win/library.h"
 
 using canvastest::EditorFixture;
@@ -145,6 +149,39 @@ TEST(EditorCommands, ValidityFollowsThePartsPopUpMenuAndTheClipboard) {
   const std::size_t before = editor.glasses().size();
   editor.command(editcmd::kPaste);
   EXPECT_GT(editor.glasses().size(), before);
+}
+
+// When the design window's frame changes size, the window's message
+// subfile lays its panes out again for the frame's new width.
+TEST(EditorCommands, FrameResizedLaysTheMessageSubfileOutAgain) {
+  testsupport::TempDir install("frameresized");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  EXPECT_TRUE(editor.command(editcmd::kFrameResized));  // no subfile yet: nothing to do
+  ASSERT_TRUE(editor.drop(IDMItem("KAPESStatusBar", {rendering::kCreatePart}), {100, 100}).accepted());
+  QApplication::processEvents();  // carried out by the posted message
+  IGlass* glass = editor.messageSubfileGlass();
+  ASSERT_NE(glass, nullptr);
+  auto* bar = dynamic_cast<KAPESStatusBar*>(glass->part());
+  ASSERT_NE(bar, nullptr);
+  bar->setPane(0, 5000);
+  bar->setPane(1, 2512);
+  QWidget* frame = editor.getDesWin();
+  QWidget* live = bar->get_pIWindow(f.ev());
+  ASSERT_TRUE(frame && live);
+  const auto firstEdge = [live] {
+    const QList<QVariant> edges = live->property("paneEdges").toList();
+    return edges.isEmpty() ? -1LL : edges.front().toLongLong();
+  };
+  frame->resize(400, frame->height());
+  EXPECT_TRUE(editor.command(editcmd::kFrameResized));
+  EXPECT_EQ(firstEdge(), 200);
+  frame->resize(600, frame->height());
+  EXPECT_EQ(firstEdge(), 200) << "laid out before the command";
+  EXPECT_TRUE(editor.command(editcmd::kFrameResized));
+  EXPECT_EQ(firstEdge(), 300);
 }
 
 namespace {
