@@ -1254,17 +1254,20 @@ bool IDesedit::command(unsigned long id) {
             showMessage(text, detail);
           });
           if (PWindow* made = clipboard.createAnother(desPWindow_)) notifyMainWindow1325(*this, made);
+          focusParentWindow();
           return true;
         }
         // Another part of the class behind it: the clipboard commands'.
         break;
       } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
         const std::string child = container->defaultChildClass(ev_);
-        if (child.empty()) return true;
-        setptargetGlass(glass);
-        createPartsFromClassList(child, glass->rectInDesign().topLeft(), 1);
+        if (!child.empty()) {
+          setptargetGlass(glass);
+          createPartsFromClassList(child, glass->rectInDesign().topLeft(), 1);
+          setptargetGlass(nullptr);
+        }
       }
-      setptargetGlass(nullptr);
+      focusParentWindow();
       return true;
     }
     case editcmd::kSnapToGrid: {
@@ -1299,12 +1302,7 @@ bool IDesedit::command(unsigned long id) {
       sendToMainWindow(id);
       return true;
     case editcmd::kShowMainWindow:
-      if (parent_) {
-        parent_->show();
-        parent_->raise();
-        parent_->activateWindow();
-        parent_->setFocus();
-      }
+      focusParentWindow();
       return true;
     case editcmd::kTellMainWindow:
       notifyMainWindow1227(*this);
@@ -1325,6 +1323,14 @@ bool IDesedit::command(unsigned long id) {
     return true;
   }
   return false;
+}
+
+void IDesedit::focusParentWindow() {
+  if (!parent_) return;
+  parent_->show();
+  parent_->raise();
+  parent_->activateWindow();
+  parent_->setFocus();
 }
 
 void IDesedit::showListedMainWindow(unsigned long n) {

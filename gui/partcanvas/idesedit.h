@@ -257,6 +257,9 @@ public:
   // window marked it as its own (setcommandWasFromBuilder(1)) just before.
   bool command(unsigned long id);
   int isCommandValid(unsigned long id) const;
+  // The editor's parent window (the designer's main window) shown, raised
+  // and given the focus; nothing without one.
+  void focusParentWindow();
   // The command of a menu text ("Undo", "Align left", ...); 0 when none.
   static unsigned long commandNamed(const std::string& text);
   // Commands carried out by other parts of the library: a handler answers

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 
 #include <utility>
 #include <vector>
@@ -182,6 +186,57 @@ TEST(EditorCommands, FrameResizedLaysTheMessageSubfileOutAgain) {
   EXPECT_EQ(firstEdge(), 200) << "laid out before the command";
   EXPECT_TRUE(editor.command(editcmd::kFrameResized));
   EXPECT_EQ(firstEdge(), 300);
+}
+
+// Create another and Add default child hand the focus to the designer's
+// main window afterwards, as Show main window does.
+TEST(EditorCommands, CreateAnotherAndAddDefaultChildFocusTheMainWindow) {
+  testsupport::TempDir install("focusmain");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::ensureApplication();
+  QWidget main;
+  main.show();
+  EditorFixture f("ORDERS.ODF", "Orders", &main);
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  for (unsigned long id : {editcmd::kCreateAnother, editcmd::kAddDefaultChild, editcmd::kShowMainWindow}) {
+    SCOPED_TRACE(id);
+    editor.sizingFrame()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), editor.sizingFrame());
+    EXPECT_TRUE(editor.command(id));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+  }
+}
+
+// Mark inside tracks a band only inside a canvas: the window's client area
+// here. On the window itself or on a button it does nothing.
+TEST(EditorCommands, MarkInsideTracksOnlyInACanvas) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const struct {
+    const char* glass;
+    bool tracks;
+  } cases[] = {{"Client", true}, {"Orders", false}, {"OKButton", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.glass);
+    IGlass* glass = f.glass(c.glass);
+    ASSERT_NE(glass, nullptr);
+    editor.setcursoredGlass(glass, 1);
+    // Seen only when a tracking loop runs events inside the command; it
+    // then ends the loop.
+    bool tracked = false;
+    QPointer<QWidget> frame = editor.sizingFrame();
+    QTimer::singleShot(0, [&tracked, frame] {
+      tracked = true;
+      if (frame) QApplication::postEvent(frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    EXPECT_TRUE(editor.command(editcmd::kMarking));
+    EXPECT_EQ(tracked, c.tracks);
+    QApplication::processEvents();
+  }
 }
 
 namespace {

@@ -32,13 +32,18 @@ struct IdleMonitor : IWindowMonitor {
   void refresh() override {}
 };
 
+inline void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "partcanvas_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
 class EditorFixture {
 public:
-  EditorFixture(const char* document, const char* window) : dir_("partcanvas") {
-    static int argc = 1;
-    static char name[] = "partcanvas_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+  // `parent` stands for the designer's main window.
+  EditorFixture(const char* document, const char* window, QWidget* parent = nullptr) : dir_("partcanvas") {
+    ensureApplication();
     OmnuiControls::setModuleCode("KAPE");
     IDesedit::setQuietMessages(true);
     std::filesystem::copy_file(kFixtures / document, dir_.path() / document);
@@ -49,7 +54,7 @@ public:
       if (!w) break;
       if (const char* name = w->_get_s_Name(parts.environment()); name && std::string(name) == window) window_ = w;
     }
-    editor_ = std::make_unique<IDesedit>(nullptr, parts, window_, grid_);
+    editor_ = std::make_unique<IDesedit>(parent, parts, window_, grid_);
     editor_->sizingFrame()->show();
     QApplication::processEvents();
   }
