@@ -994,10 +994,13 @@ int IDesedit::_carryOutDrop() {
 
 // ---- removal ------------------------------------------------------------------------------
 
-void IDesedit::deleteActedOnParts() {
+void IDesedit::deleteActedOnParts(bool fromEditor) {
   const DWaitPointerManager wait;
   std::vector<PWindow*> parts;
-  partsToActOn(parts);
+  if (fromEditor)
+    partsToActOn(parts);
+  else
+    selectedParts(parts);
   if (!parts.empty() && parts.front() == desPWindow_) {
     removeDesignPart(false);
     return;
@@ -1215,7 +1218,7 @@ bool IDesedit::command(unsigned long id) {
       if (NylMessageBox(resourceText(resid::kMessageTitle), frame_.get()).ask(resourceText(question)) ==
           NylMessageBox::kRefused)
         return true;
-      deleteActedOnParts();
+      deleteActedOnParts(fromEditor);
       return true;
     }
     case editcmd::kSelectAll: {

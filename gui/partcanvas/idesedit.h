@@ -280,8 +280,10 @@ public:
   // Where the pointer was at the last press on a glass (design window coordinates).
   QPoint lastClickPosition() const { return lastClick_; }
   // The parts the commands act on deleted at once, as one undo entry (the
-  // Delete command asks first).
-  void deleteActedOnParts();
+  // Delete command asks first): from the editor's own menus and keys the
+  // cursored part or, when it is selected, the selection; from the main
+  // window the selection.
+  void deleteActedOnParts(bool fromEditor);
   // The designed window itself goes: the editor closes (message 1225) and
   // the window leaves the document, to the clipboard when `cut`; the main
   // window hears of it (message 1224).

@@ -239,7 +239,7 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       clipboard.copy(selected);
       // The removal is the editor's, so that it is one undo entry; a cut
       // asks nothing.
-      editor.deleteActedOnParts();
+      editor.deleteActedOnParts(fromEditor);
       break;
     case editcmd::kPaste: {
       ormel::Environment* ev = editor.environment();

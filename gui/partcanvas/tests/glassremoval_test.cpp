@@ -334,7 +334,7 @@ TEST_F(GlassRemoval, AMenuBarGoesWithItsLastChildren) {
   editor.setcursoredGlass(menus->children().front(), 1);
   const std::size_t before = editor.glasses().size();
   const std::size_t gone = 1 + menus->children().size();
-  editor.deleteActedOnParts();
+  editor.deleteActedOnParts(true);
   EXPECT_EQ(f.glass("Menus"), nullptr);
   EXPECT_EQ(editor.glasses().size(), before - gone);
   editor.undo();
