@@ -124,7 +124,7 @@ int MainWindow::forwardToDesignWindow(unsigned long id) {
   IDesedit* editor = glass->editor();
   if (!editor || !editor->sizingFrame()) return 0;
   setcommandWasFromBuilder(1);
-  editor->command(id, true);
+  editor->command(id);
   setcommandWasFromBuilder(0);
   return 1;
 }
@@ -356,7 +356,7 @@ void MainWindow::runPartsListCommand(unsigned long id, int requester) {
     editor->selectGlass(glass, 1);
     editor->setcursoredGlass(glass, 0);
     setcommandWasFromBuilder(1);
-    const bool done = editor->command(command, true);
+    const bool done = editor->command(command);
     setcommandWasFromBuilder(0);
     if (done) return;
   }

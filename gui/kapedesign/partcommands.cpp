@@ -276,7 +276,7 @@ std::string MainWindow::runPartCommand(const std::string& c, const IString& argu
       if (!commandFlag(word(2), true)) {
         // Flag 0 closes the window's design window, as its Close does.
         if (SaveableWindow* shown = findDesignWindow(window))
-          if (IDesedit* editor = shown->editor()) editor->command(editcmd::kClose, true);
+          if (IDesedit* editor = shown->editor()) editor->command(editcmd::kClose);
         return "";
       }
       openDesignWindow(window);

@@ -138,13 +138,13 @@ bool FrameCaption::click(int hitCode) {
   switch (hitCode) {
     case kHitMinimize:
       // A design window is not kept minimized: it closes.
-      editor_->command(editcmd::kClose, true);
+      editor_->command(editcmd::kClose);
       return true;
     case kHitMaximize:
-      editor_->command(editor_->maximized() ? editcmd::kRestore : editcmd::kMaximize, true);
+      editor_->command(editor_->maximized() ? editcmd::kRestore : editcmd::kMaximize);
       return true;
     case kHitClose:
-      editor_->command(editcmd::kClose, true);
+      editor_->command(editcmd::kClose);
       return true;
     case kHitSystemMenu:
       showSystemMenu();
@@ -234,13 +234,13 @@ void FrameCaption::showSystemMenu() {
       QTimer::singleShot(0, editor->sizingFrame(), [editor, run] { run(*editor); });
     });
   };
-  add("Restore", maximized, [](IDesedit& e) { e.command(editcmd::kRestore, true); });
+  add("Restore", maximized, [](IDesedit& e) { e.command(editcmd::kRestore); });
   add("Move", !maximized, [](IDesedit& e) { moveDesignedWindow(e); });
   // Sizing from the system menu: any edge, in the tracking loop.
   add("Size", !maximized, [](IDesedit& e) { sizeDesignedWindow(e); });
-  add("Minimize", b.minimize, [](IDesedit& e) { e.command(editcmd::kClose, true); });
-  add("Maximize", b.maximize && !maximized, [](IDesedit& e) { e.command(editcmd::kMaximize, true); });
+  add("Minimize", b.minimize, [](IDesedit& e) { e.command(editcmd::kClose); });
+  add("Maximize", b.maximize && !maximized, [](IDesedit& e) { e.command(editcmd::kMaximize); });
   menu->addSeparator();
-  add("Close", true, [](IDesedit& e) { e.command(editcmd::kClose, true); });
+  add("Close", true, [](IDesedit& e) { e.command(editcmd::kClose); });
   menu->popup(mapToGlobal(QPoint(0, height())));
 }

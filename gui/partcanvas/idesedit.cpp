@@ -36,6 +36,7 @@
 #include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/grid/gridpainter.h"
 #include "gui/partcanvas/helpfilter.h"
+#include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/navigation.h"
 #include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partcanvas/pluginhost.h"
@@ -993,10 +994,13 @@ int IDesedit::_carryOutDrop() {
 
 // ---- removal ------------------------------------------------------------------------------
 
-void IDesedit::deleteActedOnParts() {
+void IDesedit::deleteActedOnParts(bool fromEditor) {
   const DWaitPointerManager wait;
   std::vector<PWindow*> parts;
-  partsToActOn(parts);
+  if (fromEditor)
+    partsToActOn(parts);
+  else
+    selectedParts(parts);
   if (!parts.empty() && parts.front() == desPWindow_) {
     removeDesignPart(false);
     return;
@@ -1004,11 +1008,14 @@ void IDesedit::deleteActedOnParts() {
   removeParts(parts);
 }
 
-bool IDesedit::messageSubfileDropped() const {
-  return std::any_of(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
+IGlass* IDesedit::messageSubfileGlass() const {
+  const auto found = std::find_if(glasses_.begin(), glasses_.end(), [this](const std::unique_ptr<IGlass>& g) {
     return g->part() && manager_.isFrameExtensionType_E(g->part(), nullptr);
   });
+  return found == glasses_.end() ? nullptr : found->get();
 }
+
+bool IDesedit::messageSubfileDropped() const { return messageSubfileGlass() != nullptr; }
 
 void IDesedit::removeDesignPart(bool cut) {
   PWindow* part = desPWindow_;
@@ -1160,12 +1167,17 @@ int IDesedit::undoOrRedo(bool forward) {
 
 // ---- commands -----------------------------------------------------------------------------
 
-bool IDesedit::command(unsigned long id, bool fromEditor) {
+bool IDesedit::command(unsigned long id) {
   // The main window's mark of its own command lasts one command, however it ends.
+  const bool fromEditor = commandWasFromBuilder() == 0;
   struct CommandSourceResetter {
     ~CommandSourceResetter() { setcommandWasFromBuilder(0); }
   } resetter;
   switch (id) {
+    case editcmd::kFrameResized:
+      // The window's message subfile lays itself out for the frame's new size.
+      if (IGlass* subfile = messageSubfileGlass(); subfile && ev_) subfile->part()->parentFrameResized(ev_);
+      return true;
     case editcmd::kUndo: {
       if (!canUndo()) {
         showMessage(resid::kNothingToUndo, "");
@@ -1206,7 +1218,7 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       if (NylMessageBox(resourceText(resid::kMessageTitle), frame_.get()).ask(resourceText(question)) ==
           NylMessageBox::kRefused)
         return true;
-      deleteActedOnParts();
+      deleteActedOnParts(fromEditor);
       return true;
     }
     case editcmd::kSelectAll: {
@@ -1245,17 +1257,20 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
             showMessage(text, detail);
           });
           if (PWindow* made = clipboard.createAnother(desPWindow_)) notifyMainWindow1325(*this, made);
+          focusParentWindow();
           return true;
         }
         // Another part of the class behind it: the clipboard commands'.
         break;
       } else if (auto* container = dynamic_cast<PContainerWindow*>(glass->part())) {
         const std::string child = container->defaultChildClass(ev_);
-        if (child.empty()) return true;
-        setptargetGlass(glass);
-        createPartsFromClassList(child, glass->rectInDesign().topLeft(), 1);
+        if (!child.empty()) {
+          setptargetGlass(glass);
+          createPartsFromClassList(child, glass->rectInDesign().topLeft(), 1);
+          setptargetGlass(nullptr);
+        }
       }
-      setptargetGlass(nullptr);
+      focusParentWindow();
       return true;
     }
     case editcmd::kSnapToGrid: {
@@ -1290,12 +1305,7 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
       sendToMainWindow(id);
       return true;
     case editcmd::kShowMainWindow:
-      if (parent_) {
-        parent_->show();
-        parent_->raise();
-        parent_->activateWindow();
-        parent_->setFocus();
-      }
+      focusParentWindow();
       return true;
     case editcmd::kTellMainWindow:
       notifyMainWindow1227(*this);
@@ -1316,6 +1326,14 @@ bool IDesedit::command(unsigned long id, bool fromEditor) {
     return true;
   }
   return false;
+}
+
+void IDesedit::focusParentWindow() {
+  if (!parent_) return;
+  parent_->show();
+  parent_->raise();
+  parent_->activateWindow();
+  parent_->setFocus();
 }
 
 void IDesedit::showListedMainWindow(unsigned long n) {
@@ -1350,14 +1368,18 @@ QWidget* IDesedit::messageBoxOwner() const { return NylGlobal::p_MainWin ? NylGl
 
 int IDesedit::isCommandValid(unsigned long id) const {
   if (action_ != Action::kNone || !cursoredGlass_) return 0;
-  switch (id) {
-    case editcmd::kUndo:
-      return canUndo();
-    case editcmd::kRedo:
-      return canRedo();
-    default:
-      return 1;
+  if (id == editcmd::kPaste) {
+    // A paste goes into the cursored part or, when that takes none of the
+    // clipboard's parts, into its parent: the paste's own check answers (the
+    // pop-up offers Paste only on a part that takes the parts itself).
+    PWindow* target = cursoredGlass_->part();
+    const ClipBoard clipboard(manager_, {});
+    if (!target || !clipboard.containsNylParts()) return 0;
+    IString classes(clipboard.classList().c_str());
+    return mayClassesBeCreated(classes, &target, 0) == creationcheck::kMayBeCreated ? 1 : 0;
   }
+  // What the cursored part's pop-up menu would offer now.
+  return MenuManager::isOnPartMenu(*this, id);
 }
 
 // ---- in-place text editing ----------------------------------------------------------------

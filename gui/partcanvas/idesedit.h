@@ -253,8 +253,13 @@ public:
   void setDropToParent(int flag) { dropToParent_ = flag; }
 
   // --- the commands of menus, keys and tool bars
-  bool command(unsigned long id, bool fromEditor);
+  // A command comes from the editor's own menus and keys unless the main
+  // window marked it as its own (setcommandWasFromBuilder(1)) just before.
+  bool command(unsigned long id);
   int isCommandValid(unsigned long id) const;
+  // The editor's parent window (the designer's main window) shown, raised
+  // and given the focus; nothing without one.
+  void focusParentWindow();
   // The command of a menu text ("Undo", "Align left", ...); 0 when none.
   static unsigned long commandNamed(const std::string& text);
   // Commands carried out by other parts of the library: a handler answers
@@ -275,8 +280,10 @@ public:
   // Where the pointer was at the last press on a glass (design window coordinates).
   QPoint lastClickPosition() const { return lastClick_; }
   // The parts the commands act on deleted at once, as one undo entry (the
-  // Delete command asks first).
-  void deleteActedOnParts();
+  // Delete command asks first): from the editor's own menus and keys the
+  // cursored part or, when it is selected, the selection; from the main
+  // window the selection.
+  void deleteActedOnParts(bool fromEditor);
   // The designed window itself goes: the editor closes (message 1225) and
   // the window leaves the document, to the clipboard when `cut`; the main
   // window hears of it (message 1224).
@@ -284,6 +291,8 @@ public:
   // Whether the designed window holds its one message subfile (a frame
   // extension) already.
   bool messageSubfileDropped() const;
+  // The glass of the window's message subfile (its frame extension); null when none.
+  IGlass* messageSubfileGlass() const;
   void addDoableOperation(std::unique_ptr<DoableOperation> op);
   int undo();
   int redo();

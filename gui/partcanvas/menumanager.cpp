@@ -739,7 +739,7 @@ std::string MenuManager::eventNameFromCommandId(unsigned long id) {
 namespace {
 
 // The part pop-up menu of a glass, tailored as the glass's pop-up asks for it.
-QMenu* tailoredPartMenu(IDesedit& editor, IGlass* glass, QWidget* parent) {
+QMenu* tailoredPartMenu(const IDesedit& editor, IGlass* glass, QWidget* parent) {
   QMenu* menu = MenuManager::loadMenu(menuid::kPartMenu, parent);
   PWindow* part = glass->part();
   std::vector<PWindow*> selected;
@@ -758,7 +758,7 @@ QMenu* tailoredPartMenu(IDesedit& editor, IGlass* glass, QWidget* parent) {
 
 }  // namespace
 
-int MenuManager::isOnPartMenu(IDesedit& editor, unsigned long id) {
+int MenuManager::isOnPartMenu(const IDesedit& editor, unsigned long id) {
   IGlass* glass = editor.cursoredGlass();
   if (!glass || !glass->part()) return 0;
   std::unique_ptr<QMenu> menu(tailoredPartMenu(editor, glass, nullptr));
@@ -809,7 +809,7 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
     // window, which a command (Close, a reset) may delete.
     QTimer::singleShot(0, qApp, [target, id] {
       const auto& all = IDesedit::xAllDesignEditors();
-      if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id, true);
+      if (std::find(all.begin(), all.end(), target) != all.end()) target->command(id);
     });
   });
   // Settings is the menu's default item.

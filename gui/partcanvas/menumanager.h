@@ -76,7 +76,7 @@ public:
   static unsigned long helpId(const QAction* item);
 
   // Whether the part pop-up menu of the cursored part offers the command.
-  static int isOnPartMenu(IDesedit& editor, unsigned long id);
+  static int isOnPartMenu(const IDesedit& editor, unsigned long id);
   // The pop-up menu of a glass, tailored and shown at a point of the design
   // window; its commands go to the editor.
   static QMenu* showPartMenu(IDesedit& editor, IGlass* glass, QPoint point);

@@ -430,7 +430,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
                         messageBoxOwner(), nullptr);
       return;
     }
-    if (!(cursoredGlass()->isSelected() && selection_.size() > 1)) command(id, true);
+    if (!(cursoredGlass()->isSelected() && selection_.size() > 1)) command(id);
     return;
   }
   // Ctrl with a character: copy, paste, cut, undo, select all ("/") and
@@ -441,7 +441,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
         {"Z", editcmd::kUndo},        {"/", editcmd::kSelectAll},
         {"\\", editcmd::kSelectDesignGlass}};
     if (const auto found = ctrlKeys.find(name); found != ctrlKeys.end()) {
-      command(found->second, true);
+      command(found->second);
       return;
     }
   }
@@ -473,7 +473,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   // closes the window; otherwise nothing.
   if (name == "Menu") {
     if (mods == kModAlt)
-      command(editcmd::kMaximize, true);
+      command(editcmd::kMaximize);
     else if (mods == kModShift)
       showPopUpMenuFromKeyboard();
     else if ((mods & kModAlt) && (mods & (kModCtrl | kModShift)))
@@ -489,7 +489,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     else if ((modifiers & kModAlt) && !(modifiers & (kModCtrl | kModShift)))
       editText(glass);
     else if ((modifiers & kModCtrl) && !(modifiers & kModShift))
-      command(editcmd::kDuplicate, true);
+      command(editcmd::kDuplicate);
     return;
   }
   // Tab and Backtab go along the tab stops, with Ctrl between the regions.
@@ -498,7 +498,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     if (forward && (modifiers & kModShift) && !(modifiers & kModCtrl)) return;
     const char* step = modifiers & kModCtrl ? (forward ? "Next region" : "Previous region")
                                             : (forward ? "Next tab stop" : "Previous tab stop");
-    if (const unsigned long id = commandNamed(step)) command(id, true);
+    if (const unsigned long id = commandNamed(step)) command(id);
     return;
   }
   // Space selects the cursored part alone, Ctrl+Space toggles it.
@@ -513,7 +513,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
   }
   // Alt+Backspace undoes, with Shift too it redoes.
   if (name == "Backspace" && (modifiers & kModAlt)) {
-    command(modifiers & kModShift ? editcmd::kRedo : editcmd::kUndo, true);
+    command(modifiers & kModShift ? editcmd::kRedo : editcmd::kUndo);
     return;
   }
   // The keys of the commands: Insert with Ctrl copies, with Shift pastes at
@@ -537,7 +537,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
       closeAfterTheKey();
       return;
     }
-    command(k.id, true);
+    command(k.id);
     return;
   }
   if (name == "Esc" || name == "Escape") {
@@ -560,12 +560,12 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
     return;
   }
   // Delete alone clears; with other keys held it does nothing.
-  if (const auto found = keys.find(name); found != keys.end() && mods == 0) command(found->second, true);
+  if (const auto found = keys.find(name); found != keys.end() && mods == 0) command(found->second);
 }
 
 void IDesedit::closeAfterTheKey() {
   // After the key's event: the close takes the windows away.
-  QTimer::singleShot(0, frame_.get(), [this] { command(editcmd::kClose, true); });
+  QTimer::singleShot(0, frame_.get(), [this] { command(editcmd::kClose); });
 }
 
 void IDesedit::showPopUpMenuFromKeyboard() {

@@ -303,7 +303,7 @@ void ProjectPartsList::openItem(PartListItem* item) {
     IDesedit* editor = glass->editor();
     editor->selectGlass(glass, 1);
     editor->setcursoredGlass(glass, 0);
-    if (editor->command(parentItem(item) ? listcmd::kOpenPart : listcmd::kOpenWindow, true)) return;
+    if (editor->command(parentItem(item) ? listcmd::kOpenPart : listcmd::kOpenWindow)) return;
   }
   showSettings(item->part(), NylGlobal::p_MainWin);
 }

@@ -181,7 +181,7 @@ TEST_F(PartMenus, TheCommandsADesignWindowHandsOnReachTheMainWindow) {
   MenuManager::provideSelectedMenu(window, MenuManager::kPartPopup, *menu);
   // The old editor's frame goes with it (a new editor may take its address).
   const QPointer<QWidget> oldFrame(editor->sizingFrame());
-  editor->command(editcmd::kDesignWindow, true);
+  editor->command(editcmd::kDesignWindow);
   IApplication::current().dispatchEventsFor(100);
   ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
   EXPECT_TRUE(oldFrame.isNull());
@@ -316,6 +316,50 @@ TEST_F(PartMenus, TheErrorLogAndTheWebPagesStartTheirProgramsWithTheirCommandLin
     plat::setEnv("TOLQADIR", productDir);
   EXPECT_EQ(log, "/MERROW\n" + (plat::stateDir() / "Shared Files" / "KAPCERRS.LOG").string() + "\n/v\n");
   EXPECT_EQ(page.substr(log.size()), "https://ostrin.example/software/ad/plenvo/support\n");
+}
+
+}  // namespace
+
+namespace {
+
+// The main window's commands on an open design window act on that window's
+// selection, whatever its cursor: with two buttons selected and the cursor
+// on a third, unselected one, Cut and Delete from the Edit menu take the two.
+TEST_F(PartMenus, TheMainWindowsCutAndDeleteTakeTheDesignWindowsSelectionNotItsCursor) {
+  run("part", "opendesignwindow", "11");
+  ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);
+  IDesedit* editor = SaveableWindow::allWindows().front()->editor();
+  ASSERT_NE(editor, nullptr);
+  ProjectPartsList& list = window->projectPartsList();
+  const auto glassOf = [&](const std::string& id) {
+    IString text = id.c_str();
+    PartListItem* item = list.findByIdentifier(text, nullptr);
+    return item ? editor->glassOf(item->part()) : nullptr;
+  };
+  const struct {
+    unsigned long command;
+    int answer;
+  } cases[] = {{editcmd::kCut, 0}, {editcmd::kClear, NylMessageBox::kYes}};
+  std::string first = "11.12.13";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string second = run("part", "createchild", "11.12 KAPESPushButton");
+    const std::string third = run("part", "createchild", "11.12 KAPESPushButton");
+    ASSERT_EQ(run("part", "children", "11.12"), first + " " + second + " " + third);
+    editor->rebuildGlasses();
+    IGlass* cursored = glassOf(third);
+    ASSERT_TRUE(glassOf(first) && glassOf(second) && cursored);
+    editor->selectGlass(glassOf(first), 1);
+    editor->selectGlass(glassOf(second), 0);
+    editor->setcursoredGlass(cursored, 1);
+    ASSERT_FALSE(cursored->isSelected());
+    NylMessageBox::setQuietAnswer(c.answer);
+    choose(c.command);
+    IApplication::current().dispatchEventsFor(50);
+    EXPECT_EQ(run("part", "children", "11.12"), third);
+    first = third;
+  }
+  ClipBoard(*list.manager(), [](unsigned long, const std::string&) {}).emptyClipBoard();
 }
 
 }  // namespace

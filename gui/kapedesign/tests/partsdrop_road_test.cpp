@@ -101,9 +101,10 @@ TEST(KapedesignPartsDropRoad, DeleteAfterAClickOnTheSelectedItemTakesThatItemsPa
                  // The design window chooses its client area.
                  "click AT 300 300 IN glasspane\nwait 300\n"
                  "click PSB000000D PushButton\nwait 300\n"
-                 // The information line names the part the window's commands act on.
+                 // The information line names the part the window's commands act on;
+                 // the main window's Delete asks about the selection.
                  "hover AT 300 40 IN partslist\nexpect Part: PSB000000D\nshot " + shot +
-                 "\nmenu Edit > Delete\nexpect Delete the selected part?\nclick Yes\nwait 500\n"
+                 "\nmenu Edit > Delete\nexpect Delete the selected parts?\nclick Yes\nwait 500\n"
                  "expect-not PSB000000D PushButton\nexpect CNV000000C\n"
                  "click WIN000000B FrameWindowCanvas\n"
                  "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +

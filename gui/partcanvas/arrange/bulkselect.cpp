@@ -2,7 +2,6 @@
 // cursored part selects the children it encloses.
 #include "gui/partcanvas/arrange/bulkselect.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QWidget>
 
@@ -137,16 +136,13 @@ QRect trackInWindow(IDesedit& editor, QWidget* window, const QRect& rect, const 
 
 namespace {
 
-// Mark inside: a band grows from the pointer (or the part's corner) inside
-// the cursored container; the children it encloses become the selection.
+// Mark inside: a band grows from the pointer (or the canvas's corner) inside
+// the cursored canvas; the children it encloses become the selection. On any
+// other part the command does nothing.
 bool markInside(IDesedit& editor, unsigned long id, bool) {
   if (id != editcmd::kMarking) return false;
   IGlass* within = editor.cursoredGlass();
-  if (within && within->isDesignGlass() && editor.pclientAreaGlass()) within = editor.pclientAreaGlass();
-  if (!within || !within->window() || !within->part() || !within->part()->mayHaveChildren(editor.environment())) {
-    QApplication::beep();
-    return true;
-  }
+  if (!within || !within->isCanvas() || !within->window()) return true;
   const QRect area = within->clientRectInDesign();
   QPoint start = editor.getDesWin()->mapFromGlobal(QCursor::pos());
   if (!area.contains(start)) start = area.topLeft();

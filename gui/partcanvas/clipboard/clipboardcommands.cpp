@@ -185,7 +185,9 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
     // The design glass's own is the editor's (a new window of the project).
     const SelectionList& selection = editor.selection();
     IGlass* glass = fromEditor ? editor.cursoredGlass() : selection.empty() ? nullptr : selection.glasses().front();
+    if (!glass) return true;
     createAnotherPart(editor, glass);
+    editor.focusParentWindow();
     return true;
   }
   if (fromEditor && !editor.isCommandValid(id)) {
@@ -237,7 +239,7 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       clipboard.copy(selected);
       // The removal is the editor's, so that it is one undo entry; a cut
       // asks nothing.
-      editor.deleteActedOnParts();
+      editor.deleteActedOnParts(fromEditor);
       break;
     case editcmd::kPaste: {
       ormel::Environment* ev = editor.environment();

@@ -4,13 +4,21 @@
 // neighbours, and the database reference library's stand-in.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
 #include <utility>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/dbreference.h"
+#include "gui/partcanvas/glass/dropsupport.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
+#include "gui/partmodel/parts/valueparts.h"
 #include "platform/win/library.h"
 
 using canvastest::EditorFixture;
@@ -93,26 +101,142 @@ TEST(EditorCommands, SettingsOpenTheCursoredPartsNotebookAndPluginCommandsGoToTh
   editor.selectGlass(ok, 1);
   editor.selectGlass(cancel, 0);
   editor.setcursoredGlass(f.glass("Client"), 0);
-  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_TRUE(canvastest::commandFrom(editor, 15402, false));
   EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
   EXPECT_EQ(cancel->part()->get_pSettings(f.ev()), nullptr);
   // One part selected: its notebook.
   editor.deselectGlass(ok);
-  EXPECT_TRUE(editor.command(15402, false));
+  EXPECT_TRUE(canvastest::commandFrom(editor, 15402, false));
   EXPECT_NE(cancel->part()->get_pSettings(f.ev()), nullptr);
   EXPECT_EQ(ok->part()->get_pSettings(f.ev()), nullptr);
   // From the editor: the cursored part's, selected or not.
   editor.setcursoredGlass(ok, 0);
-  EXPECT_TRUE(editor.command(15402, true));
+  EXPECT_TRUE(editor.command(15402));
   EXPECT_NE(ok->part()->get_pSettings(f.ev()), nullptr);
   ok->part()->notifyCloseSettingsNotebook(f.ev(), false);
   cancel->part()->notifyCloseSettingsNotebook(f.ev(), false);
 
   // The plug-ins' ids and the main window's range are handed on; others are not taken.
-  EXPECT_TRUE(editor.command(17050, true));
-  EXPECT_TRUE(editor.command(14351, true));
-  EXPECT_FALSE(editor.command(16999, true));
+  EXPECT_TRUE(editor.command(17050));
+  EXPECT_TRUE(editor.command(14351));
+  EXPECT_FALSE(editor.command(16999));
   EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{17050, 14351}));
+}
+
+// The editor's keys ask whether a command may run now: what the cursored
+// part's pop-up menu would offer; a paste where the clipboard's parts may go.
+TEST(EditorCommands, ValidityFollowsThePartsPopUpMenuAndTheClipboard) {
+  testsupport::TempDir install("validityclipboard");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::SetActiveDesignEditor(&editor, 1);
+  IGlass* ok = f.glass("OKButton");
+  editor.selectGlass(ok, 1);
+  editor.setcursoredGlass(ok, 1);
+  struct Case {
+    unsigned long id;
+    int valid;
+  };
+  const Case beforeCopy[] = {
+      {editcmd::kCopy, 1},        {editcmd::kSettings, 1},
+      {editcmd::kPaste, 0},       // nothing on the clipboard
+      {editcmd::kSelectAll, 0},   // greyed for a part without children
+      {editcmd::kRestore, 0},     // a button's menu has no Restore
+      {16999, 0},                 // on no menu at all
+  };
+  for (const Case& c : beforeCopy) EXPECT_EQ(editor.isCommandValid(c.id), c.valid) << c.id;
+  editor.command(editcmd::kCopy);
+  // A button takes no children: its parent takes the pasted button.
+  EXPECT_EQ(editor.isCommandValid(editcmd::kPaste), 1);
+  IDesedit::setQuietMessages(true);
+  const std::size_t before = editor.glasses().size();
+  editor.command(editcmd::kPaste);
+  EXPECT_GT(editor.glasses().size(), before);
+}
+
+// When the design window's frame changes size, the window's message
+// subfile lays its panes out again for the frame's new width.
+TEST(EditorCommands, FrameResizedLaysTheMessageSubfileOutAgain) {
+  testsupport::TempDir install("frameresized");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  EXPECT_TRUE(editor.command(editcmd::kFrameResized));  // no subfile yet: nothing to do
+  ASSERT_TRUE(editor.drop(IDMItem("KAPESStatusBar", {rendering::kCreatePart}), {100, 100}).accepted());
+  QApplication::processEvents();  // carried out by the posted message
+  IGlass* glass = editor.messageSubfileGlass();
+  ASSERT_NE(glass, nullptr);
+  auto* bar = dynamic_cast<KAPESStatusBar*>(glass->part());
+  ASSERT_NE(bar, nullptr);
+  bar->setPane(0, 5000);
+  bar->setPane(1, 2512);
+  QWidget* frame = editor.getDesWin();
+  QWidget* live = bar->get_pIWindow(f.ev());
+  ASSERT_TRUE(frame && live);
+  const auto firstEdge = [live] {
+    const QList<QVariant> edges = live->property("paneEdges").toList();
+    return edges.isEmpty() ? -1LL : edges.front().toLongLong();
+  };
+  frame->resize(400, frame->height());
+  EXPECT_TRUE(editor.command(editcmd::kFrameResized));
+  EXPECT_EQ(firstEdge(), 200);
+  frame->resize(600, frame->height());
+  EXPECT_EQ(firstEdge(), 200) << "laid out before the command";
+  EXPECT_TRUE(editor.command(editcmd::kFrameResized));
+  EXPECT_EQ(firstEdge(), 300);
+}
+
+// Create another and Add default child hand the focus to the designer's
+// main window afterwards, as Show main window does.
+TEST(EditorCommands, CreateAnotherAndAddDefaultChildFocusTheMainWindow) {
+  testsupport::TempDir install("focusmain");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::ensureApplication();
+  QWidget main;
+  main.show();
+  EditorFixture f("ORDERS.ODF", "Orders", &main);
+  IDesedit& editor = f.editor();
+  IDesedit::setQuietMessages(true);
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  for (unsigned long id : {editcmd::kCreateAnother, editcmd::kAddDefaultChild, editcmd::kShowMainWindow}) {
+    SCOPED_TRACE(id);
+    editor.sizingFrame()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), editor.sizingFrame());
+    EXPECT_TRUE(editor.command(id));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &main);
+  }
+}
+
+// Mark inside tracks a band only inside a canvas: the window's client area
+// here. On the window itself or on a button it does nothing.
+TEST(EditorCommands, MarkInsideTracksOnlyInACanvas) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const struct {
+    const char* glass;
+    bool tracks;
+  } cases[] = {{"Client", true}, {"Orders", false}, {"OKButton", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.glass);
+    IGlass* glass = f.glass(c.glass);
+    ASSERT_NE(glass, nullptr);
+    editor.setcursoredGlass(glass, 1);
+    // Seen only when a tracking loop runs events inside the command; it
+    // then ends the loop.
+    bool tracked = false;
+    QPointer<QWidget> frame = editor.sizingFrame();
+    QTimer::singleShot(0, [&tracked, frame] {
+      tracked = true;
+      if (frame) QApplication::postEvent(frame, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    });
+    EXPECT_TRUE(editor.command(editcmd::kMarking));
+    EXPECT_EQ(tracked, c.tracks);
+    QApplication::processEvents();
+  }
 }
 
 namespace {
@@ -258,7 +382,7 @@ TEST(EditorList, AWindowThatCannotBeRestoredGivesNoEditor) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   GUIDOManager& parts = f.editor().manager();
   f.editor().setcursoredGlass(f.editor().pdesignGlassAsGlass(), 1);
-  ASSERT_TRUE(f.editor().command(editcmd::kCreateAnother, true));
+  ASSERT_TRUE(f.editor().command(editcmd::kCreateAnother));
   ASSERT_EQ(parts.getNumberOfMainWindows_E(), 2);
   parts.getNextMainWindow_E(0);
   PWindow* second = parts.getNextMainWindow_E(1);

@@ -243,12 +243,12 @@ TEST(CreationChecks, APastedPopUpMenuStandsOnTheDesktopAtThePointer) {
   // The glasses are made anew by the paste: the menu is known by its part.
   PWindow* menuPart = menu->part();
   const std::size_t before = editor.glasses().size();
-  editor.command(editcmd::kCopy, true);
+  editor.command(editcmd::kCopy);
   editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
   const QPoint pointer = editor.getDesWin()->mapToGlobal(QPoint(120, 90));
   QCursor::setPos(pointer);
   // Paste from the menu bar goes to the pointer.
-  editor.command(editcmd::kPaste, false);
+  canvastest::commandFrom(editor, editcmd::kPaste, false);
   ASSERT_GT(editor.glasses().size(), before);
   IGlass* pasted = editor.cursoredGlass();
   ASSERT_TRUE(pasted && pasted->part() != menuPart && pasted->isPopUpMenuPart());
@@ -302,7 +302,7 @@ TEST(CreationChecks, PasteGoesWhereThePopUpMenuWasOpened) {
   const QPoint away = editor.getDesWin()->mapToGlobal(client.center());
   QCursor::setPos(away);
   editor.setcursoredGlass(f.glass("Client"), 1);
-  editor.command(editcmd::kPaste, true);
+  editor.command(editcmd::kPaste);
   ASSERT_NE(editor.cursoredGlass(), f.glass("Client"));
   EXPECT_EQ(editor.cursoredGlass()->rectInDesign().topLeft(), client.topLeft()) << "not at the pointer";
 
@@ -316,7 +316,7 @@ TEST(CreationChecks, PasteGoesWhereThePopUpMenuWasOpened) {
   ASSERT_EQ(editor.cursoredGlass(), first);
   PWindow* firstPart = first->part();
   QCursor::setPos(away);
-  editor.command(editcmd::kPaste, true);
+  editor.command(editcmd::kPaste);
   ASSERT_NE(editor.cursoredGlass()->part(), firstPart);
   EXPECT_EQ(editor.cursoredGlass()->parent(), f.glass("Client"));
   EXPECT_EQ(editor.cursoredGlass()->rectInDesign().topLeft(), opened);
@@ -334,7 +334,7 @@ TEST(CreationChecks, CopyOfTheDesignedWindowPutsTheWindowOnTheClipboard) {
     SCOPED_TRACE(fromEditor);
     ClipBoard(editor.manager(), {}).copy({f.glass("OKButton")->part()});
     editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
-    editor.command(editcmd::kCopy, fromEditor);
+    canvastest::commandFrom(editor, editcmd::kCopy, fromEditor);
     const ClipBoard board(editor.manager(), {});
     ASSERT_TRUE(board.containsNylParts());
     const std::string classes = board.classList();

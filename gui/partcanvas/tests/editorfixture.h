@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/idesedit.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
@@ -31,13 +32,18 @@ struct IdleMonitor : IWindowMonitor {
   void refresh() override {}
 };
 
+inline void ensureApplication() {
+  static int argc = 1;
+  static char name[] = "partcanvas_tests";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+}
+
 class EditorFixture {
 public:
-  EditorFixture(const char* document, const char* window) : dir_("partcanvas") {
-    static int argc = 1;
-    static char name[] = "partcanvas_tests";
-    static char* argv[] = {name, nullptr};
-    if (!QApplication::instance()) new QApplication(argc, argv);
+  // `parent` stands for the designer's main window.
+  EditorFixture(const char* document, const char* window, QWidget* parent = nullptr) : dir_("partcanvas") {
+    ensureApplication();
     OmnuiControls::setModuleCode("KAPE");
     IDesedit::setQuietMessages(true);
     std::filesystem::copy_file(kFixtures / document, dir_.path() / document);
@@ -48,7 +54,7 @@ public:
       if (!w) break;
       if (const char* name = w->_get_s_Name(parts.environment()); name && std::string(name) == window) window_ = w;
     }
-    editor_ = std::make_unique<IDesedit>(nullptr, parts, window_, grid_);
+    editor_ = std::make_unique<IDesedit>(parent, parts, window_, grid_);
     editor_->sizingFrame()->show();
     QApplication::processEvents();
   }
@@ -80,5 +86,12 @@ private:
   GridSettings grid_{GridSettings::GRID_SCOPE_LOCAL, 0, QSize(10, 10), QSize(10, 10), 0, 0, 0};
   std::unique_ptr<IDesedit> editor_;
 };
+
+// A command as the designer's main window hands it on (or, with
+// fromEditor, as the editor's own menu gives it).
+inline bool commandFrom(IDesedit& editor, unsigned long id, bool fromEditor) {
+  setcommandWasFromBuilder(fromEditor ? 0 : 1);
+  return editor.command(id);
+}
 
 }  // namespace canvastest

@@ -136,9 +136,9 @@ TEST(EditorMessages, TheMainWindowsCommandsAndMessagesReachIt) {
   // to the main window unchanged.
   for (unsigned long id : {editcmd::kDesignWindow, editcmd::kSaveAsPartFile, editcmd::kHelpText,
                            editcmd::kTabOrder})
-    EXPECT_TRUE(editor.command(id, true)) << id;
+    EXPECT_TRUE(editor.command(id)) << id;
   EXPECT_EQ(editor.sentToMainWindow(), (std::vector<unsigned long>{16501, 16607, 16608, 16609}));
-  EXPECT_TRUE(editor.command(editcmd::kTellMainWindow, true));
+  EXPECT_TRUE(editor.command(editcmd::kTellMainWindow));
   ASSERT_EQ(MainWindowRecorder::received().size(), 1u);
   EXPECT_EQ(MainWindowRecorder::received()[0], std::make_pair(kMsgTellMainWindow, static_cast<PWindow*>(nullptr)));
 
@@ -152,7 +152,7 @@ TEST(EditorMessages, TheMainWindowsCommandsAndMessagesReachIt) {
   int windows = 1;
   for (unsigned long id : {editcmd::kDuplicate, editcmd::kCreateAnother}) {
     SCOPED_TRACE(id);
-    EXPECT_TRUE(editor.command(id, true));
+    EXPECT_TRUE(editor.command(id));
     EXPECT_EQ(project.getNumberOfMainWindows_E(), ++windows);
     ASSERT_EQ(MainWindowRecorder::received().size(), static_cast<std::size_t>(windows));
     EXPECT_EQ(MainWindowRecorder::received().back().first, kMsgOpenDesignWindow);
@@ -181,7 +181,7 @@ TEST(EditorMessages, AnEntryOfTheMainWindowListActivatesOrAsksForItsWindow) {
   const MainWindowRecorder recorder;
   GUIDOManager& project = editor.manager();
   editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
-  ASSERT_TRUE(editor.command(editcmd::kCreateAnother, true));
+  ASSERT_TRUE(editor.command(editcmd::kCreateAnother));
   ASSERT_EQ(project.getNumberOfMainWindows_E(), 2);
   PWindow* second = project.getNextMainWindow_E(0);
   second = project.getNextMainWindow_E(1);
@@ -191,7 +191,7 @@ TEST(EditorMessages, AnEntryOfTheMainWindowListActivatesOrAsksForItsWindow) {
     MainWindowRecorder::received().clear();
     IDesedit::SetActiveDesignEditor(nullptr, 1);
     setcommandWasFromBuilder(1);
-    EXPECT_TRUE(from.command(id, true)) << id;
+    EXPECT_TRUE(from.command(id)) << id;
     EXPECT_EQ(commandWasFromBuilder(), 0) << id;
   };
   using Received = std::vector<std::pair<unsigned long, PWindow*>>;
@@ -221,11 +221,11 @@ TEST(EditorMessages, AFailingWalkOfTheMainWindowListIsSwallowed) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   IDesedit& editor = f.editor();
   editor.setcursoredGlass(editor.pdesignGlassAsGlass(), 1);
-  ASSERT_TRUE(editor.command(editcmd::kCreateAnother, true));
+  ASSERT_TRUE(editor.command(editcmd::kCreateAnother));
   // The main window fails while it opens the closed window.
   setMainWindowReceiver([](IDesedit&, unsigned long, PWindow*) { throw std::runtime_error("no window"); });
   setcommandWasFromBuilder(1);
-  EXPECT_NO_THROW(EXPECT_TRUE(editor.command(editcmd::kMainWindowListFirst + 1, true)));
+  EXPECT_NO_THROW(EXPECT_TRUE(editor.command(editcmd::kMainWindowListFirst + 1)));
   EXPECT_EQ(commandWasFromBuilder(), 0);
   setMainWindowReceiver(nullptr);
 }

@@ -143,10 +143,10 @@ TEST(FrameCaption, TheBoxesMinimizeMaximizeAndCloseTheWindow) {
   using Items = std::map<std::string, bool>;
   EXPECT_EQ(systemMenu(),
             (Items{{"Restore", false}, {"Move", true}, {"Size", true}, {"Minimize", true}, {"Maximize", true}, {"Close", true}}));
-  ASSERT_TRUE(editor.command(editcmd::kMaximize, true));
+  ASSERT_TRUE(editor.command(editcmd::kMaximize));
   EXPECT_EQ(systemMenu(),
             (Items{{"Restore", true}, {"Move", false}, {"Size", false}, {"Minimize", true}, {"Maximize", false}, {"Close", true}}));
-  ASSERT_TRUE(editor.command(editcmd::kRestore, true));
+  ASSERT_TRUE(editor.command(editcmd::kRestore));
   // Without the maximize button its item is greyed.
   giveStyleWord(editor, kAllBoxes & ~0x10000UL);
   EXPECT_EQ(systemMenu(),
@@ -189,7 +189,7 @@ TEST(FrameCaption, DraggingTheTitleMovesTheWindowUnlessItIsMaximized) {
   NylGlobal::b_IsPaletteStickyOn = 0;
   EXPECT_EQ(window->_get_l_Left(f.ev()), left);
 
-  ASSERT_TRUE(editor.command(editcmd::kMaximize, true));
+  ASSERT_TRUE(editor.command(editcmd::kMaximize));
   const long maxLeft = window->_get_l_Left(f.ev());
   press(caption, {100, 9}, QEvent::MouseButtonPress);
   press(caption, {130, 29}, QEvent::MouseButtonRelease);
@@ -251,11 +251,11 @@ TEST(FrameCaption, EachNewRectangleOfTheWindowIsToldToTheNoticeWindow) {
   // A part of the window moved leaves the window where it is: no notice.
   editor.moveParts({{f.glass("OKButton"), f.glass("OKButton")->rectInDesign().translated(5, 5)}});
   EXPECT_EQ(counter.count, 2);
-  ASSERT_TRUE(editor.command(editcmd::kMaximize, true));
+  ASSERT_TRUE(editor.command(editcmd::kMaximize));
   EXPECT_EQ(counter.count, 3);
   // Without a notice window nothing is sent.
   editor.setNotifyWindow(nullptr);
-  ASSERT_TRUE(editor.command(editcmd::kRestore, true));
+  ASSERT_TRUE(editor.command(editcmd::kRestore));
   EXPECT_EQ(counter.count, 3);
   counter.stopHandlingEventsFor(&notice);
 }

@@ -79,7 +79,7 @@ TEST_F(FrameSizing, TheSizeCommandTracksTheWindowInItsFrameWithTheKeys) {
   // grows the window by one, past its present size.
   postFrameKeys(f.editor().sizingFrame(), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down,
                                            Qt::Key_Return});
-  EXPECT_TRUE(f.editor().command(editcmd::kSize, true));
+  EXPECT_TRUE(f.editor().command(editcmd::kSize));
   EXPECT_EQ(stored(), (PartRect{0, 0, 402, 301}));
   // The frame holds the grown window.
   const QRect live = f.editor().getDesWin()->geometry();
@@ -97,14 +97,14 @@ TEST_F(FrameSizing, AKeyboardSizingStopsAtTheRestrictedSize) {
   keys.insert(keys.end(), 250, Qt::Key_Left);
   keys.push_back(Qt::Key_Return);
   postFrameKeys(f.editor().sizingFrame(), keys);
-  EXPECT_TRUE(f.editor().command(editcmd::kSize, true));
+  EXPECT_TRUE(f.editor().command(editcmd::kSize));
   EXPECT_EQ(stored(), (PartRect{0, 0, 201, 300}));
 }
 
 TEST_F(FrameSizing, AMaximizedWindowIsNotSizedAndItsFrameShrinksAfterRestore) {
   const QSize frameBefore = f.editor().sizingFrame()->size();
   const QRect liveBefore = f.editor().getDesWin()->geometry();
-  ASSERT_TRUE(f.editor().command(editcmd::kMaximize, true));
+  ASSERT_TRUE(f.editor().command(editcmd::kMaximize));
   ASSERT_EQ(f.editor().maximized(), 1);
   EXPECT_GT(f.editor().sizingFrame()->width(), frameBefore.width());
   const PartRect maximized = stored();
@@ -114,11 +114,11 @@ TEST_F(FrameSizing, AMaximizedWindowIsNotSizedAndItsFrameShrinksAfterRestore) {
   f.editor().selectGlass(f.editor().pdesignGlassAsGlass(), 1);
   f.editor().setcursoredGlass(f.editor().pdesignGlassAsGlass(), 1);
   postFrameKeys(f.editor().sizingFrame(), {Qt::Key_Right, Qt::Key_Escape});
-  EXPECT_TRUE(f.editor().command(editcmd::kSize, true));
+  EXPECT_TRUE(f.editor().command(editcmd::kSize));
   EXPECT_EQ(stored(), maximized);
   QApplication::processEvents();
 
-  ASSERT_TRUE(f.editor().command(editcmd::kRestore, true));
+  ASSERT_TRUE(f.editor().command(editcmd::kRestore));
   EXPECT_EQ(stored(), (PartRect{0, 0, 400, 300}));
   EXPECT_EQ(f.editor().sizingFrame()->size(), frameBefore);
   EXPECT_EQ(f.editor().getDesWin()->geometry(), liveBefore);
@@ -220,7 +220,7 @@ TEST_F(FrameSizing, TheMoveCommandMovesTheWindowItself) {
   for (const bool fromEditor : {true, false}) {
     const PartRect before = stored();
     postFrameKeys(editor.sizingFrame(), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return});
-    EXPECT_TRUE(editor.command(editcmd::kMove, fromEditor));
+    EXPECT_TRUE(canvastest::commandFrom(editor, editcmd::kMove, fromEditor));
     EXPECT_EQ(stored().left, before.left + 2) << fromEditor;
     EXPECT_EQ(stored().width, before.width);
     editor.undo();

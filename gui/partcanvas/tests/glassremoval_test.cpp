@@ -91,7 +91,7 @@ TEST_F(GlassRemoval, DeletingPartsTellsOfEachGlassAndUndoBringsThemBack) {
   const std::vector<unsigned long> expected = {id(field), id("Orders")};
   editor.selectGlass(f.glass("Orders"), 1);
   editor.setcursoredGlass(f.glass("Orders"), 0);
-  ASSERT_TRUE(editor.command(editcmd::kClear, true));
+  ASSERT_TRUE(editor.command(editcmd::kClear));
   std::vector<unsigned long> removed;
   for (const auto& n : notices()) removed.push_back(n.partId);
   EXPECT_EQ(removed, expected);
@@ -196,7 +196,7 @@ TEST_F(GlassRemoval, HideAndCloseOfTheDesignedWindow) {
   closedEditor = nullptr;
   IDesedit::setCloseReceiver(&keepClosed);
   editor.selectGlass(f.glass("OKButton"), 1);
-  EXPECT_TRUE(editor.command(editcmd::kClose, true));
+  EXPECT_TRUE(editor.command(editcmd::kClose));
   // Emptied at once; the designer hears of it afterwards.
   EXPECT_TRUE(editor.glasses().empty());
   EXPECT_TRUE(editor.selection().empty());
@@ -205,12 +205,12 @@ TEST_F(GlassRemoval, HideAndCloseOfTheDesignedWindow) {
   QApplication::processEvents();
   EXPECT_EQ(closedEditor, &editor);
   // Commands on the emptied editor do nothing.
-  EXPECT_TRUE(editor.command(editcmd::kSelectAll, true));
+  EXPECT_TRUE(editor.command(editcmd::kSelectAll));
   EXPECT_EQ(editor.isCommandValid(editcmd::kClear), 0);
   // Paste and Duplicate say why nothing happens; Copy only beeps.
   const std::size_t said = editor.messages().size();
   for (unsigned long id : {editcmd::kPaste, editcmd::kDuplicate, editcmd::kCopy})
-    EXPECT_TRUE(editor.command(id, true)) << id;
+    EXPECT_TRUE(editor.command(id)) << id;
   ASSERT_EQ(editor.messages().size(), said + 2);
   EXPECT_EQ(editor.messages()[said], resourceText(resid::kPasteNotPossible));
   EXPECT_EQ(editor.messages()[said + 1], resourceText(resid::kDuplicateNotPossible));
@@ -275,7 +275,7 @@ TEST_F(GlassRemoval, ClosingTheWindowDuringTextEditingDropsTheText) {
   document->_set_b_Dirty(f.ev(), false);
   ASSERT_TRUE(editor.editText(f.glass("OKButton")));
   editor.textEditor()->setText("Go");
-  EXPECT_TRUE(editor.command(editcmd::kClose, true));
+  EXPECT_TRUE(editor.command(editcmd::kClose));
   EXPECT_EQ(editor.textEditor(), nullptr);
   QApplication::processEvents();
   EXPECT_EQ(button->getExternalText(f.ev(), 0), before);
@@ -334,7 +334,7 @@ TEST_F(GlassRemoval, AMenuBarGoesWithItsLastChildren) {
   editor.setcursoredGlass(menus->children().front(), 1);
   const std::size_t before = editor.glasses().size();
   const std::size_t gone = 1 + menus->children().size();
-  editor.deleteActedOnParts();
+  editor.deleteActedOnParts(true);
   EXPECT_EQ(f.glass("Menus"), nullptr);
   EXPECT_EQ(editor.glasses().size(), before - gone);
   editor.undo();

@@ -193,7 +193,7 @@ TEST_F(PartMenus, EditSubmenuRemovesOrGreysWhatCannotBeUsed) {
   EXPECT_EQ(MenuManager::lastRequesterType(), MenuManager::kMenuBar);
 
   // After an action Undo is offered.
-  f.editor().command(editcmd::kAlignLeft, true);
+  f.editor().command(editcmd::kAlignLeft);
   f.editor().moveParts({{f.glass("OKButton"), f.glass("OKButton")->rectInDesign().translated(10, 0)}});
   std::unique_ptr<QMenu> after(MenuManager::loadMenu(menuid::kEditMenu, nullptr));
   MenuManager::provideEditMenu(f.glass("OKButton")->part(), MenuManager::kPartPopup, *after);

@@ -61,7 +61,7 @@ struct MoveSize : ::testing::Test {
 
 TEST_F(MoveSize, MoveTracksTheSelectionWithTheKeys) {
   postKeysLater(f.editor().getDesWin(), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Return});
-  EXPECT_TRUE(f.editor().command(editcmd::kMove, true));
+  EXPECT_TRUE(f.editor().command(editcmd::kMove));
   EXPECT_EQ(stored("OKButton"), (PartRect{22, 239, 80, 30}));
   f.editor().undo();
   EXPECT_EQ(stored("OKButton"), (PartRect{20, 240, 80, 30}));
@@ -72,7 +72,7 @@ TEST_F(MoveSize, SizeChoosesTheEdgeByTheFirstKey) {
   // chooses the bottom edge, the next Down makes the part one taller.
   postKeysLater(f.editor().getDesWin(),
                 {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
-  EXPECT_TRUE(f.editor().command(editcmd::kSize, true));
+  EXPECT_TRUE(f.editor().command(editcmd::kSize));
   EXPECT_EQ(stored("OKButton"), (PartRect{20, 239, 82, 31}));
 }
 
@@ -89,14 +89,14 @@ TEST_F(MoveSize, SizeTracksOnlyTheEdgesThePartLetsMove) {
   const PartRect before = stored(name.c_str());
   postKeysLater(editor.getDesWin(),
                 {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
-  EXPECT_TRUE(editor.command(editcmd::kSize, true));
+  EXPECT_TRUE(editor.command(editcmd::kSize));
   EXPECT_EQ(stored(name.c_str()).width, before.width);
   EXPECT_EQ(stored(name.c_str()).height, before.height - 2);
 }
 
 TEST_F(MoveSize, EscapeMovesNothing) {
   postKeysLater(f.editor().getDesWin(), {Qt::Key_Right, Qt::Key_Escape});
-  EXPECT_TRUE(f.editor().command(editcmd::kMove, true));
+  EXPECT_TRUE(f.editor().command(editcmd::kMove));
   EXPECT_EQ(stored("OKButton"), (PartRect{20, 240, 80, 30}));
   EXPECT_EQ(f.editor().canUndo(), 0);
 }
@@ -121,7 +121,7 @@ TEST_F(MoveSize, APartKeepsTheDimensionItDoesNotSizeItselfIn) {
     editor.setcursoredGlass(c.glass, 1);
     QCursor::setPos(editor.getDesWin()->mapToGlobal(c.glass->rectInDesign().center()));
     postKeysLater(editor.getDesWin(), {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
-    EXPECT_TRUE(editor.command(editcmd::kSize, true));
+    EXPECT_TRUE(editor.command(editcmd::kSize));
     EXPECT_EQ(part->_get_l_Width(f.ev()), before.width + c.width) << part->_get_s_Name(f.ev());
     EXPECT_EQ(part->_get_l_Height(f.ev()), before.height + c.height) << part->_get_s_Name(f.ev());
     editor.undo();
@@ -245,8 +245,7 @@ TEST_F(MoveSize, SnapToGridTakesTheCursoredPartOrTheSelection) {
     for (const char* name : c.selected) editor.selectGlass(f.glass(name), 0);
     editor.setcursoredGlass(f.glass("OKButton"), 1);
     const PartRect ok = stored("OKButton"), cancel = stored("CancelButton");
-    setcommandWasFromBuilder(c.fromEditor ? 0 : 1);
-    EXPECT_TRUE(editor.command(editcmd::kSnapToGrid, c.fromEditor));
+    EXPECT_TRUE(canvastest::commandFrom(editor, editcmd::kSnapToGrid, c.fromEditor));
     EXPECT_EQ(commandWasFromBuilder(), 0);  // the main window's mark lasts one command
     EXPECT_EQ(!(stored("OKButton") == ok), c.okMoves) << c.selected.size() << c.fromEditor;
     EXPECT_EQ(!(stored("CancelButton") == cancel), c.cancelMoves) << c.selected.size() << c.fromEditor;
@@ -260,7 +259,7 @@ TEST_F(MoveSize, DuplicateCursorsTheCopyOfTheCursoredPart) {
   editor.setcursoredGlass(f.glass("CancelButton"), 1);
   const long cancelLeft = stored("CancelButton").left;
   const long okLeft = stored("OKButton").left;
-  EXPECT_TRUE(editor.command(editcmd::kDuplicate, true));
+  EXPECT_TRUE(editor.command(editcmd::kDuplicate));
   ASSERT_EQ(editor.selection().size(), 2u);
   IGlass* cursored = editor.cursoredGlass();
   ASSERT_NE(cursored, nullptr);
@@ -278,12 +277,12 @@ TEST_F(MoveSize, CutFromThePartsMenuTakesTheCursoredPartAlone) {
   const std::string cancelText = f.glass("CancelButton")->part()->queryWindowText(f.ev());
   editor.setcursoredGlass(f.glass("CancelButton"), 1);  // OK stays selected
   ASSERT_TRUE(f.glass("OKButton")->isSelected());
-  EXPECT_TRUE(editor.command(editcmd::kCut, true));
+  EXPECT_TRUE(editor.command(editcmd::kCut));
   EXPECT_EQ(f.glass("CancelButton"), nullptr);
   ASSERT_NE(f.glass("OKButton"), nullptr);
   const std::size_t before = editor.glasses().size();
   editor.setcursoredGlass(f.glass("Client"), 1);
-  EXPECT_TRUE(editor.command(editcmd::kPaste, true));
+  EXPECT_TRUE(editor.command(editcmd::kPaste));
   ASSERT_EQ(editor.glasses().size(), before + 1);
   std::vector<std::string> texts;
   for (IGlass* g : f.glass("Client")->children()) texts.push_back(g->part()->queryWindowText(f.ev()));
@@ -312,7 +311,7 @@ TEST_F(MoveSize, SizeOfAPartNotSelectedGoesByTheRegionOfTheCursor) {
       postKeysLater(editor.getDesWin(), {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
     else
       postKeysLater(editor.getDesWin(), {Qt::Key_Escape});
-    EXPECT_TRUE(editor.command(editcmd::kSize, true));
+    EXPECT_TRUE(editor.command(editcmd::kSize));
     QApplication::processEvents();
     EXPECT_EQ(part->_get_l_Height(f.ev()) != height, c.sizes) << part->_get_s_Name(f.ev());
   }

@@ -345,13 +345,13 @@ int main(int argc, char** argv) {
   QMenu* edit = main.menuBar()->addMenu("&Edit");
   for (const char* text : {"Undo", "Redo", "Repeat", "Delete", "Select all", "Snap to grid", "Settings"}) {
     const unsigned long id = IDesedit::commandNamed(text);
-    QObject::connect(edit->addAction(text), &QAction::triggered, [&ed, id] { ed.command(id, true); });
+    QObject::connect(edit->addAction(text), &QAction::triggered, [&ed, id] { ed.command(id); });
   }
   // The designed window's own commands.
   QMenu* windowMenu = main.menuBar()->addMenu("&Window");
   for (const char* text : {"Maximize", "Restore", "Close"}) {
     const unsigned long id = IDesedit::commandNamed(text);
-    QObject::connect(windowMenu->addAction(text), &QAction::triggered, [&ed, id] { ed.command(id, true); });
+    QObject::connect(windowMenu->addAction(text), &QAction::triggered, [&ed, id] { ed.command(id); });
   }
   QObject::connect(windowMenu->addAction("Hide"), &QAction::triggered, [&ed] { ed.hideRequested(1); });
   // Size of the window itself: with the keys and the pointer, Enter ends it.
@@ -359,7 +359,7 @@ int main(int argc, char** argv) {
     IGlass* design = ed.pdesignGlassAsGlass();
     ed.selectGlass(design, 1);
     ed.setcursoredGlass(design, 1);
-    ed.command(IDesedit::commandNamed("Size"), true);
+    ed.command(IDesedit::commandNamed("Size"));
   });
   QMenu* view = main.menuBar()->addMenu("&View");
   QAction* gridAction = view->addAction("&Grid");

@@ -102,7 +102,7 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     return {};
   }
   if (verb == "undo" || verb == "redo") {
-    editor.command(verb == "undo" ? editcmd::kUndo : editcmd::kRedo, true);
+    editor.command(verb == "undo" ? editcmd::kUndo : editcmd::kRedo);
     return {};
   }
   if (verb == "command") {
@@ -112,7 +112,7 @@ std::string runLine(IDesedit& editor, const std::string& line) {
     const std::string name = start == std::string::npos ? "" : text.substr(start, end - start + 1);
     const unsigned long id = IDesedit::commandNamed(name);
     if (!id) return "no command \"" + name + "\"";
-    if (!editor.command(id, true)) return "the command \"" + name + "\" was not taken";
+    if (!editor.command(id)) return "the command \"" + name + "\" was not taken";
     return {};
   }
   if (verb == "text") {
@@ -286,7 +286,7 @@ bool runScript(IDesedit& editor, const std::string& file, const std::vector<std:
         postKeysLater(design, keys, 0);
       }
       const unsigned long id = IDesedit::commandNamed(words[1]);
-      editor.command(id, true);
+      editor.command(id);
       QApplication::processEvents();
       // Keys the tracking left go nowhere.
       for (QKeyEvent*& k : *keys) {
