@@ -25,6 +25,9 @@ namespace controlkit {
 
 namespace {
 
+// The most characters a cell editor holds.
+constexpr unsigned long lineEditorLimit = 1024;
+
 QColor toQColor(const IColor& c) { return QColor(c.redMix(), c.greenMix(), c.blueMix()); }
 IColor toIColor(const QColor& c) {
   return IColor(static_cast<unsigned char>(c.red()), static_cast<unsigned char>(c.green()),
@@ -1620,7 +1623,7 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
   } else {
     if (!lineEditor_) {
       lineEditor_ = std::make_unique<IMultiLineEdit>(multiLineEditId, list_.get(), list_.get(), IRectangle());
-      lineEditor_->setLimit(1024);
+      lineEditor_->setLimit(lineEditorLimit);
       auto* edit = static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()));
       edit->setFont(dataFont_);
       edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -1787,10 +1790,17 @@ int AContainerControl::endOpenEdit(int cancel) {
 
 bool AContainerControl::pasteIntoEditor() {
   if (!editing_ || editKind_ != 1) return false;
+  IString pasted;
+  if (!subfile_->paste(pasted)) return true;
+  // The text goes in at the caret, over the selection, as far as the
+  // editor's limit leaves room: what the user typed stays.
+  auto* edit = static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()));
+  QTextCursor cursor = edit->textCursor();
+  const qsizetype kept = edit->toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart());
+  const qsizetype room = std::max<qsizetype>(0, qsizetype(lineEditorLimit) - kept);
+  cursor.insertText(QString::fromStdString(pasted.str()).left(room));
+  edit->setTextCursor(cursor);
   subfile_->setEditorText(editorText());
-  subfile_->paste();
-  lineEditor_->setText(subfile_->editorText());
-  static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->moveCursor(QTextCursor::End);
   return true;
 }
 

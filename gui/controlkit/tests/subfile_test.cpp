@@ -393,18 +393,20 @@ TEST_F(SubfileTest, PasteChecksNumbersAndLeavesTheClipboardAlone) {
   static char* argv[] = {name, nullptr};
   if (!QApplication::instance()) new QApplication(argc, argv);
   QClipboard* clipboard = QGuiApplication::clipboard();
-  EXPECT_FALSE(sf.paste());  // no editor open
+  IString pasted;
+  EXPECT_FALSE(sf.paste(pasted));  // no editor open
 
   const struct {
     unsigned long column;
     const char* copied;
-    const char* editor;  // after the paste
+    const char* pasted;  // what goes into the editor
     int refused;
   } cases[] = {
       {3, " 4,321 ", "4321", 0},
       {3, "-12", "-12", 0},
-      {3, "12x", "85", 1},
-      {3, "12345", "85", 1},  // more digits than the column holds
+      {3, "12x", "12", 0},      // the number read out of the text
+      {3, "12345", "12345", 0},  // the size is checked when the edit ends
+      {3, "x", "", 1},
       {2, " any text ", " any text ", 0},
   };
   for (const auto& c : cases) {
@@ -412,8 +414,9 @@ TEST_F(SubfileTest, PasteChecksNumbersAndLeavesTheClipboardAlone) {
     sf.refusedPastes = 0;
     edit(5, c.column);
     clipboard->setText(c.copied);
-    EXPECT_TRUE(sf.paste());
-    EXPECT_EQ(sf.editorText().str(), c.editor);
+    pasted = IString();
+    EXPECT_EQ(sf.paste(pasted), c.refused == 0);
+    EXPECT_EQ(pasted.str(), c.pasted);
     EXPECT_EQ(sf.refusedPastes, c.refused);
     EXPECT_EQ(clipboard->text().toStdString(), c.copied);
     sf.virtualKeyPress(SubfileKey::Escape);
