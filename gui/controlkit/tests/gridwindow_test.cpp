@@ -1197,19 +1197,31 @@ TEST_F(GridWindowTest, TheScrollBarsPagesAndItsEndOfScrollBecomeThePageEvents) {
 TEST_F(GridWindowTest, ThePointerOnAHeadingBoundaryIsTheResizePointer) {
   const int edge = int(grid->getGridPosAt(2));
   const int y = int(grid->headingHeight()) / 2;
+  // The resize pointer is the picture library's column-resize picture (its
+  // dark frame), held in its middle; elsewhere the ordinary arrow.
+  const auto resizing = [this] {
+    const QCursor pointer = heading()->cursor();
+    if (pointer.shape() != Qt::BitmapCursor) return false;
+    const QImage picture = pointer.pixmap().toImage();
+    return picture.size() == QSize(16, 16) && picture.pixel(0, 0) == qRgb(0x20, 0x20, 0x20) &&
+           pointer.hotSpot() == QPoint(7, 7);
+  };
   const struct {
     int x;
-    Qt::CursorShape shape;
-  } moves[] = {{edge - 10, Qt::ArrowCursor}, {edge - 2, Qt::SplitHCursor}, {edge + 1, Qt::SplitHCursor},
-               {edge + 2, Qt::ArrowCursor},  {edge - 3, Qt::ArrowCursor}, {edge, Qt::SplitHCursor}};
+    bool resize;
+  } moves[] = {{edge - 10, false}, {edge - 2, true}, {edge + 1, true},
+               {edge + 2, false},  {edge - 3, false}, {edge, true}};
   for (const auto& m : moves) {
     mouse(heading(), QEvent::MouseMove, QPoint(m.x, y), Qt::NoModifier, Qt::NoButton);
-    EXPECT_EQ(heading()->cursor().shape(), m.shape) << m.x - edge;
+    EXPECT_EQ(resizing(), m.resize) << m.x - edge;
+    if (!m.resize) {
+      EXPECT_EQ(heading()->cursor().shape(), Qt::ArrowCursor) << m.x - edge;
+    }
   }
   // While a boundary is dragged the pointer stays, even off the boundary.
   mouse(heading(), QEvent::MouseButtonPress, QPoint(edge, y));
   mouse(heading(), QEvent::MouseMove, QPoint(edge + 40, y), Qt::NoModifier, Qt::NoButton);
-  EXPECT_EQ(heading()->cursor().shape(), Qt::SplitHCursor);
+  EXPECT_TRUE(resizing());
   mouse(heading(), QEvent::MouseButtonRelease, QPoint(edge + 40, y));
   mouse(heading(), QEvent::MouseMove, QPoint(edge + 20, y), Qt::NoModifier, Qt::NoButton);
   EXPECT_EQ(heading()->cursor().shape(), Qt::ArrowCursor);
