@@ -99,15 +99,15 @@ QStringList displayNameItems(Environment* ev, PWindow* part) {
   return rest.isEmpty() ? QStringList{text.left(blank)} : QStringList{text.left(blank), rest};
 }
 
-// The design-time slider: the class library's slider with a text under
-// each tick that has one.
+// The design-time slider: the class library's slider with no tick marks
+// of its own; a tick that has a text gets a short mark and the text under
+// it.
 class DesignSlider : public QSlider {
 public:
   DesignSlider(unsigned long ticks, Qt::Orientation orientation, QWidget* parent)
       : QSlider(orientation, parent), ticks_(ticks) {
     setRange(0, ticks ? static_cast<int>(ticks) - 1 : 0);
-    setTickPosition(QSlider::TicksAbove);
-    setTickInterval(1);
+    setTickPosition(QSlider::NoTicks);
   }
   // False for a tick the slider does not have.
   bool setTickText(unsigned long index, const QString& text) {
@@ -126,15 +126,32 @@ protected:
     QStyleOptionSlider option;
     initStyleOption(&option);
     const int span = style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &option, this);
-    const int offset = (width() - span) / 2;
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const bool across = orientation() == Qt::Horizontal;
+    const int offset = ((across ? width() : height()) - span) / 2;
+    painter.setPen(palette().color(QPalette::WindowText));
     for (const auto& [index, text] : texts_) {
-      const int x = offset + QStyle::sliderPositionFromValue(minimum(), maximum(), static_cast<int>(index), span);
-      const int w = painter.fontMetrics().horizontalAdvance(text);
-      painter.drawText(std::clamp(x - w / 2, 0, std::max(0, width() - w)), height() - 2, text);
+      const int at = offset + QStyle::sliderPositionFromValue(minimum(), maximum(), static_cast<int>(index), span,
+                                                              !across);
+      // The mark, kTickLength pixels long, just past the groove.
+      if (across)
+        painter.drawLine(at, groove.bottom() + 2, at, groove.bottom() + 1 + kTickLength);
+      else
+        painter.drawLine(groove.right() + 2, at, groove.right() + 1 + kTickLength, at);
+      // The text under the mark, or beside it on an upright slider.
+      const QFontMetrics metrics = painter.fontMetrics();
+      const int w = metrics.horizontalAdvance(text);
+      if (across)
+        painter.drawText(std::clamp(at - w / 2, 0, std::max(0, width() - w)), height() - 2, text);
+      else
+        painter.drawText(groove.right() + 4 + kTickLength,
+                         std::clamp(at + metrics.ascent() / 2, metrics.ascent(), std::max(metrics.ascent(), height())),
+                         text);
     }
   }
 
 private:
+  static constexpr int kTickLength = 2;
   unsigned long ticks_;
   std::map<unsigned long, QString> texts_;
 };
