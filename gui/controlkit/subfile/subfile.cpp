@@ -1172,11 +1172,12 @@ bool ASubfile::clipboardPaste(IString& pasted) const {
     return true;
   }
   // The number is read as a typed one is; the clipboard keeps what the user
-  // put there.
+  // put there. Over an edited display the edit reads it again as typed; a
+  // plain cell takes it as plain digits (the sign in front, a point).
   const Validate* reader = c.column->validityCheck();
   IString number;
   if (!reader || !reader->processString(text, number, -1)) return false;
-  pasted = number;
+  pasted = c.edit() ? number : typedNumber(*reader, number);
   return true;
 }
 

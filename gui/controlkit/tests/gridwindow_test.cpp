@@ -462,7 +462,7 @@ TEST_F(GridWindowTest, PasteIntoANumericCellIsCheckedAndLeavesTheClipboardAsItWa
       {2, " 1,234 ", "1234", 0},  // blanks and thousands marks dropped
       {2, "12ab", "12", 0},       // the number read out of the text
       {2, "$12", "12", 0},
-      {2, "12CR", "12-", 0},      // a credit is a minus
+      {2, "12CR", "-12", 0},      // a credit is a minus, in front in a plain cell
       {2, "123456", "123456", 0},  // the size is checked when the edit ends
       {2, "abc", "37", 1},        // no number: nothing pasted
       {2, "-", "37", 1},
