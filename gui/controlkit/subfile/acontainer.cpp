@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -12,6 +13,7 @@
 #include <qdrawutil.h>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "gui/controlkit/fields/editword.h"
 #include "gui/controlkit/fields/fieldattrs.h"
@@ -24,6 +26,9 @@
 namespace controlkit {
 
 namespace {
+
+// The most characters a cell editor holds.
+constexpr unsigned long lineEditorLimit = 1024;
 
 QColor toQColor(const IColor& c) { return QColor(c.redMix(), c.greenMix(), c.blueMix()); }
 IColor toIColor(const QColor& c) {
@@ -440,7 +445,8 @@ private:
 // column's right boundary (2 pixels either side) sizes it.
 class AContainerControl::AGridDragHandler : public IMouseHandler {
 public:
-  explicit AGridDragHandler(AContainerControl& grid) : grid_(grid) {}
+  explicit AGridDragHandler(AContainerControl& grid)
+      : grid_(grid), library_(std::make_unique<IResourceLibrary>("KAPNARES")) {}
   int dragging = 0, moved = 0, zone = 0, boundary = -1;
   IPoint mouse;
   long lineX = 0;
@@ -459,6 +465,24 @@ public:
   AContainerColumn* boundaryColumn() const {
     return grid_.columnAt(static_cast<unsigned long>(grid_.mapper_.getDataColumn(boundary)));
   }
+  // The column-resize pointer of the picture library, its hot spot in the
+  // middle; the system's split pointer when the library lacks it.
+  const QCursor& resizePointer() {
+    if (!resizePointer_) {
+      QPixmap picture;
+      try {
+        if (library_->hasResource(plat::ResourceType::Icon, resizePointerId)) {
+          const std::string& bytes = library_->resource(plat::ResourceType::Icon, resizePointerId);
+          picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
+        }
+      } catch (const IException&) {
+        // No library: the system's pointer.
+      }
+      resizePointer_ = picture.isNull() ? QCursor(Qt::SplitHCursor)
+                                        : QCursor(picture, (picture.width() - 1) / 2, (picture.height() - 1) / 2);
+    }
+    return *resizePointer_;
+  }
 protected:
   // The resize pointer while the pointer stands on a column boundary.
   bool mousePointerChange(IMousePointerEvent&) override {
@@ -468,7 +492,7 @@ protected:
     if (at >= 0) {
       if (!zone) {
         zone = 1, boundary = at;
-        w->setCursor(Qt::SplitHCursor);
+        w->setCursor(resizePointer());
       }
       return true;
     }
@@ -532,7 +556,10 @@ protected:
     return false;
   }
 private:
+  static constexpr unsigned long resizePointerId = 2010;
   AContainerControl& grid_;
+  std::unique_ptr<IResourceLibrary> library_;
+  std::optional<QCursor> resizePointer_;
 };
 
 // --- construction ----------------------------------------------------------------
@@ -1620,7 +1647,7 @@ void AContainerControl::handleOpenEdit(int c, int r, int topIndex) {
   } else {
     if (!lineEditor_) {
       lineEditor_ = std::make_unique<IMultiLineEdit>(multiLineEditId, list_.get(), list_.get(), IRectangle());
-      lineEditor_->setLimit(1024);
+      lineEditor_->setLimit(lineEditorLimit);
       auto* edit = static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()));
       edit->setFont(dataFont_);
       edit->setContextMenuPolicy(Qt::NoContextMenu);
@@ -1787,10 +1814,17 @@ int AContainerControl::endOpenEdit(int cancel) {
 
 bool AContainerControl::pasteIntoEditor() {
   if (!editing_ || editKind_ != 1) return false;
+  IString pasted;
+  if (!subfile_->paste(pasted)) return true;
+  // The text goes in at the caret, over the selection, as far as the
+  // editor's limit leaves room: what the user typed stays.
+  auto* edit = static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()));
+  QTextCursor cursor = edit->textCursor();
+  const qsizetype kept = edit->toPlainText().size() - (cursor.selectionEnd() - cursor.selectionStart());
+  const qsizetype room = std::max<qsizetype>(0, qsizetype(lineEditorLimit) - kept);
+  cursor.insertText(QString::fromStdString(pasted.str()).left(room));
+  edit->setTextCursor(cursor);
   subfile_->setEditorText(editorText());
-  subfile_->paste();
-  lineEditor_->setText(subfile_->editorText());
-  static_cast<QPlainTextEdit*>(widgetOf(lineEditor_.get()))->moveCursor(QTextCursor::End);
   return true;
 }
 

@@ -1165,14 +1165,19 @@ void ASubfile::endEdit(bool handedOver) {
 
 bool ASubfile::clipboardPaste(IString& pasted) const {
   const QClipboard* clipboard = QGuiApplication::clipboard();
-  std::string text = clipboard ? clipboard->text().toStdString() : std::string();
+  const IString text(clipboard ? clipboard->text().toStdString() : std::string());
   const Column& c = *column(editColumn_);
-  if (c.zoned()) {
-    // The number is taken from a copy; the clipboard keeps what the user put there.
-    std::erase_if(text, [](char ch) { return ch == ' ' || ch == ','; });
-    if (!fitsColumn(c.spec, IString(text))) return false;
+  if (!c.zoned()) {
+    pasted = text;
+    return true;
   }
-  pasted = IString(text);
+  // The number is read as a typed one is; the clipboard keeps what the user
+  // put there. Over an edited display the edit reads it again as typed; a
+  // plain cell takes it as plain digits (the sign in front, a point).
+  const Validate* reader = c.column->validityCheck();
+  IString number;
+  if (!reader || !reader->processString(text, number, -1)) return false;
+  pasted = c.edit() ? number : typedNumber(*reader, number);
   return true;
 }
 
@@ -1181,15 +1186,11 @@ bool ASubfile::refusesPaste() const {
   return isEditing() && !clipboardPaste(text);
 }
 
-bool ASubfile::paste() {
+bool ASubfile::paste(IString& pasted) {
   if (!isEditing()) return false;
-  IString text;
-  if (!clipboardPaste(text)) {
-    pasteRefused();
-    return true;
-  }
-  editorText_ = text;
-  return true;
+  if (clipboardPaste(pasted)) return true;
+  pasteRefused();
+  return false;
 }
 
 void ASubfile::nextCell(SubfileKey key, unsigned long& r, unsigned long& c) const {

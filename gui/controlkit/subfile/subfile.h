@@ -475,12 +475,14 @@ public:
   bool endEdit(ACnrEvent& event) override;
   // The re-open request: the view opens its editor on that cell.
   bool reopenEdit(IEvent& event) override;
-  // The clipboard's text into the open editor. Into a numeric cell only a
-  // number that fits the column goes, blanks and thousands marks dropped;
-  // anything else is refused (pasteRefused) and nothing is pasted. The
-  // user's clipboard is never changed. False when no editor is open.
-  bool paste();
-  // Whether paste() would refuse the clipboard's text; false with no
+  // The clipboard's text as the open editor takes it, in pasted: a text cell
+  // takes it as it is, a numeric cell the number read out of it as out of a
+  // typed value (blanks, thousands marks and currency dropped, "CR" or a
+  // trailing minus kept as the sign); text with no number in it is refused
+  // (pasteRefused). The user's clipboard is never changed. False when no
+  // editor is open or the paste is refused.
+  bool paste(IString& pasted);
+  // Whether paste would refuse the clipboard's text; false with no
   // editor open and for a text cell.
   bool refusesPaste() const;
   // The value-accepted flag of the last edited value.

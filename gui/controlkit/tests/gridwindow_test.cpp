@@ -457,15 +457,21 @@ TEST_F(GridWindowTest, PasteIntoANumericCellIsCheckedAndLeavesTheClipboardAsItWa
     std::string editor;
     int refused;
   };
+  // The whole text selected: the paste takes its place.
   const Case cases[] = {
       {2, " 1,234 ", "1234", 0},  // blanks and thousands marks dropped
-      {2, "12ab", "37", 1},       // not a number: nothing pasted
-      {2, "123456", "37", 1},     // too many digits
+      {2, "12ab", "12", 0},       // the number read out of the text
+      {2, "$12", "12", 0},
+      {2, "12CR", "-12", 0},      // a credit is a minus, in front in a plain cell
+      {2, "123456", "123456", 0},  // the size is checked when the edit ends
+      {2, "abc", "37", 1},        // no number: nothing pasted
+      {2, "-", "37", 1},
       {1, "any text", "any text", 0},  // a text cell is not checked
   };
   for (const Case& c : cases) {
     clipboard->setText(c.clip);
     editClick(0, c.column);
+    static_cast<QPlainTextEdit*>(editor())->selectAll();
     const int before = sf.refusedPastes;
     key(editor(), Qt::Key_V, Qt::ControlModifier, "\x16");
     EXPECT_EQ(editorText(), c.editor) << c.clip.toStdString();
@@ -474,12 +480,58 @@ TEST_F(GridWindowTest, PasteIntoANumericCellIsCheckedAndLeavesTheClipboardAsItWa
     key(editor(), Qt::Key_Escape);
   }
   // Shift+Insert goes the same checked way.
-  clipboard->setText("12ab");
+  clipboard->setText("abc");
   editClick(0, 2);
   key(editor(), Qt::Key_Insert, Qt::ShiftModifier);
   EXPECT_EQ(editorText(), "37");
-  EXPECT_EQ(clipboard->text(), QString("12ab"));
+  EXPECT_EQ(clipboard->text(), QString("abc"));
   key(editor(), Qt::Key_Escape);
+}
+
+TEST_F(GridWindowTest, APasteGoesInAtTheCaretAndKeepsWhatWasTyped) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  struct Case {
+    int column;  // from 0
+    std::string typed;
+    int caret;   // where the caret stands; -1 selects the second and third characters
+    QString clip;
+    std::string editor;
+  };
+  const std::string full(1020, 'a');
+  const Case cases[] = {
+      {1, "name1", 5, "XY", "name1XY"},
+      {1, "name1", 0, "XY", "XYname1"},
+      {1, "name1", -1, "XY", "nXYe1"},  // the selection is replaced
+      {2, "37", 2, "12", "3712"},
+      {2, "37", 1, " 1,2 ", "3127"},   // the processed number goes in
+      {1, full + "zz", 1020, "123456", full + "12zz"},  // up to the limit; the rest stays
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.editor.substr(0, 12));
+    clipboard->setText(c.clip);
+    editClick(0, c.column);
+    auto* edit = static_cast<QPlainTextEdit*>(editor());
+    type(c.typed);
+    QTextCursor cursor = edit->textCursor();
+    if (c.caret < 0) {
+      cursor.setPosition(1);
+      cursor.setPosition(3, QTextCursor::KeepAnchor);
+    } else {
+      cursor.setPosition(c.caret);
+    }
+    edit->setTextCursor(cursor);
+    key(editor(), Qt::Key_V, Qt::ControlModifier, "\x16");
+    EXPECT_EQ(editorText(), c.editor);
+    key(editor(), Qt::Key_Escape);
+  }
+  // What was pasted is what the edit hands over.
+  clipboard->setText("5");
+  editClick(0, 2);
+  type("12");
+  static_cast<QPlainTextEdit*>(editor())->moveCursor(QTextCursor::End);
+  key(editor(), Qt::Key_V, Qt::ControlModifier, "\x16");
+  editorKey(Qt::Key_Return);
+  EXPECT_EQ(cellText(1, 3), "125");
 }
 
 TEST_F(GridWindowTest, AValueListColumnIsEditedWithAComboBoxOfItsValues) {
@@ -1145,19 +1197,31 @@ TEST_F(GridWindowTest, TheScrollBarsPagesAndItsEndOfScrollBecomeThePageEvents) {
 TEST_F(GridWindowTest, ThePointerOnAHeadingBoundaryIsTheResizePointer) {
   const int edge = int(grid->getGridPosAt(2));
   const int y = int(grid->headingHeight()) / 2;
+  // The resize pointer is the picture library's column-resize picture (its
+  // dark frame), held in its middle; elsewhere the ordinary arrow.
+  const auto resizing = [this] {
+    const QCursor pointer = heading()->cursor();
+    if (pointer.shape() != Qt::BitmapCursor) return false;
+    const QImage picture = pointer.pixmap().toImage();
+    return picture.size() == QSize(16, 16) && picture.pixel(0, 0) == qRgb(0x20, 0x20, 0x20) &&
+           pointer.hotSpot() == QPoint(7, 7);
+  };
   const struct {
     int x;
-    Qt::CursorShape shape;
-  } moves[] = {{edge - 10, Qt::ArrowCursor}, {edge - 2, Qt::SplitHCursor}, {edge + 1, Qt::SplitHCursor},
-               {edge + 2, Qt::ArrowCursor},  {edge - 3, Qt::ArrowCursor}, {edge, Qt::SplitHCursor}};
+    bool resize;
+  } moves[] = {{edge - 10, false}, {edge - 2, true}, {edge + 1, true},
+               {edge + 2, false},  {edge - 3, false}, {edge, true}};
   for (const auto& m : moves) {
     mouse(heading(), QEvent::MouseMove, QPoint(m.x, y), Qt::NoModifier, Qt::NoButton);
-    EXPECT_EQ(heading()->cursor().shape(), m.shape) << m.x - edge;
+    EXPECT_EQ(resizing(), m.resize) << m.x - edge;
+    if (!m.resize) {
+      EXPECT_EQ(heading()->cursor().shape(), Qt::ArrowCursor) << m.x - edge;
+    }
   }
   // While a boundary is dragged the pointer stays, even off the boundary.
   mouse(heading(), QEvent::MouseButtonPress, QPoint(edge, y));
   mouse(heading(), QEvent::MouseMove, QPoint(edge + 40, y), Qt::NoModifier, Qt::NoButton);
-  EXPECT_EQ(heading()->cursor().shape(), Qt::SplitHCursor);
+  EXPECT_TRUE(resizing());
   mouse(heading(), QEvent::MouseButtonRelease, QPoint(edge + 40, y));
   mouse(heading(), QEvent::MouseMove, QPoint(edge + 20, y), Qt::NoModifier, Qt::NoButton);
   EXPECT_EQ(heading()->cursor().shape(), Qt::ArrowCursor);

@@ -385,6 +385,49 @@ TEST(SubfileNumbers, TheSameDigitsPassUncheckedUnlessTheyAreZero) {
   EXPECT_EQ(sf.fieldTextByRowColumn(1, 1).strip().str(), "15");
 }
 
+// A pasted number is stored as the same number typed: over an edit code and
+// in a plain cell, with a credit sign, currency and thousands marks.
+TEST(SubfilePaste, APastedNumberIsStoredAsTheSameNumberTyped) {
+  static int argc = 1;
+  static char name[] = "subfile_test";
+  static char* argv[] = {name, nullptr};
+  if (!QApplication::instance()) new QApplication(argc, argv);
+  ASubfile sf(nullptr, nullptr);
+  sf.addColumn({"PLAIN", "", 0, 0, 1, 7, 2, "", ""});
+  controlkit::SubfileColumnSpec coded{"CODED", "", 0, 0, 1, 7, 2, "", ""};
+  coded.editType = FieldAttrs::EDITCODE;
+  coded.editCode = 'J';
+  sf.addColumn(coded);
+  sf.addRecord("00000000000000");
+  sf.addRecord("00000000000000");
+  const std::string point(1, controlkit::userDecimalSymbol());
+  const auto enter = [&](unsigned long record, unsigned long column, const IString& text) {
+    sf.setIndex(record);
+    sf.setFieldNumber(column);
+    sf.openEdit();
+    sf.setEditorText(text, true);
+    sf.virtualKeyPress(SubfileKey::Enter);
+    if (sf.isEditing()) sf.virtualKeyPress(SubfileKey::Escape);
+    return sf.recordAt(record)->data[column - 1].str();
+  };
+  const std::pair<QString, std::string> cases[] = {
+      {"12CR", "-12"}, {"$ 1 234" + QString::fromStdString(point) + "5-", "-1234" + point + "5"}, {"7 items", "7"}};
+  for (unsigned long column : {1ul, 2ul}) {
+    for (const auto& [copied, typed] : cases) {
+      SCOPED_TRACE(copied.toStdString() + " into column " + std::to_string(column));
+      QGuiApplication::clipboard()->setText(copied);
+      sf.setIndex(1);
+      sf.setFieldNumber(column);
+      sf.openEdit();
+      IString pasted;
+      ASSERT_TRUE(sf.paste(pasted));
+      sf.virtualKeyPress(SubfileKey::Escape);
+      EXPECT_EQ(enter(1, column, pasted), enter(2, column, IString(typed)));
+      EXPECT_NE(sf.recordAt(1)->data[column - 1].str(), std::string(7, '0'));
+    }
+  }
+}
+
 // A number pasted into a numeric cell goes in without its blanks and
 // thousands marks; the clipboard still holds what the user copied.
 TEST_F(SubfileTest, PasteChecksNumbersAndLeavesTheClipboardAlone) {
@@ -393,18 +436,20 @@ TEST_F(SubfileTest, PasteChecksNumbersAndLeavesTheClipboardAlone) {
   static char* argv[] = {name, nullptr};
   if (!QApplication::instance()) new QApplication(argc, argv);
   QClipboard* clipboard = QGuiApplication::clipboard();
-  EXPECT_FALSE(sf.paste());  // no editor open
+  IString pasted;
+  EXPECT_FALSE(sf.paste(pasted));  // no editor open
 
   const struct {
     unsigned long column;
     const char* copied;
-    const char* editor;  // after the paste
+    const char* pasted;  // what goes into the editor
     int refused;
   } cases[] = {
       {3, " 4,321 ", "4321", 0},
       {3, "-12", "-12", 0},
-      {3, "12x", "85", 1},
-      {3, "12345", "85", 1},  // more digits than the column holds
+      {3, "12x", "12", 0},      // the number read out of the text
+      {3, "12345", "12345", 0},  // the size is checked when the edit ends
+      {3, "x", "", 1},
       {2, " any text ", " any text ", 0},
   };
   for (const auto& c : cases) {
@@ -412,8 +457,9 @@ TEST_F(SubfileTest, PasteChecksNumbersAndLeavesTheClipboardAlone) {
     sf.refusedPastes = 0;
     edit(5, c.column);
     clipboard->setText(c.copied);
-    EXPECT_TRUE(sf.paste());
-    EXPECT_EQ(sf.editorText().str(), c.editor);
+    pasted = IString();
+    EXPECT_EQ(sf.paste(pasted), c.refused == 0);
+    EXPECT_EQ(pasted.str(), c.pasted);
     EXPECT_EQ(sf.refusedPastes, c.refused);
     EXPECT_EQ(clipboard->text().toStdString(), c.copied);
     sf.virtualKeyPress(SubfileKey::Escape);

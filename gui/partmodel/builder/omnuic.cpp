@@ -99,15 +99,15 @@ QStringList displayNameItems(Environment* ev, PWindow* part) {
   return rest.isEmpty() ? QStringList{text.left(blank)} : QStringList{text.left(blank), rest};
 }
 
-// The design-time slider: the class library's slider with a text under
-// each tick that has one.
+// The design-time slider: the class library's slider with no tick marks
+// of its own; every tick (with the scale's tick marks) or a tick that has a
+// text gets a short mark, and the text under it.
 class DesignSlider : public QSlider {
 public:
-  DesignSlider(unsigned long ticks, Qt::Orientation orientation, QWidget* parent)
-      : QSlider(orientation, parent), ticks_(ticks) {
+  DesignSlider(unsigned long ticks, bool allTicks, Qt::Orientation orientation, QWidget* parent)
+      : QSlider(orientation, parent), ticks_(ticks), allTicks_(allTicks) {
     setRange(0, ticks ? static_cast<int>(ticks) - 1 : 0);
-    setTickPosition(QSlider::TicksAbove);
-    setTickInterval(1);
+    setTickPosition(QSlider::NoTicks);
   }
   // False for a tick the slider does not have.
   bool setTickText(unsigned long index, const QString& text) {
@@ -121,21 +121,45 @@ public:
 protected:
   void paintEvent(QPaintEvent* event) override {
     QSlider::paintEvent(event);
-    if (texts_.empty() || ticks_ < 2) return;
+    if ((texts_.empty() && !allTicks_) || ticks_ < 2) return;
     QPainter painter(this);
     QStyleOptionSlider option;
     initStyleOption(&option);
     const int span = style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &option, this);
-    const int offset = (width() - span) / 2;
+    const QRect groove = style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, this);
+    const bool across = orientation() == Qt::Horizontal;
+    const int offset = ((across ? width() : height()) - span) / 2;
+    const auto place = [&](unsigned long index) {
+      return offset + QStyle::sliderPositionFromValue(minimum(), maximum(), static_cast<int>(index), span, !across);
+    };
+    painter.setPen(palette().color(QPalette::WindowText));
+    // The marks, kTickLength pixels long, just past the groove.
+    for (unsigned long index = 0; index < ticks_; ++index) {
+      if (!allTicks_ && !texts_.count(index)) continue;
+      const int at = place(index);
+      if (across)
+        painter.drawLine(at, groove.bottom() + 2, at, groove.bottom() + 1 + kTickLength);
+      else
+        painter.drawLine(groove.right() + 2, at, groove.right() + 1 + kTickLength, at);
+    }
+    // The texts under their marks, or beside them on an upright slider.
+    const QFontMetrics metrics = painter.fontMetrics();
     for (const auto& [index, text] : texts_) {
-      const int x = offset + QStyle::sliderPositionFromValue(minimum(), maximum(), static_cast<int>(index), span);
-      const int w = painter.fontMetrics().horizontalAdvance(text);
-      painter.drawText(std::clamp(x - w / 2, 0, std::max(0, width() - w)), height() - 2, text);
+      const int at = place(index);
+      const int w = metrics.horizontalAdvance(text);
+      if (across)
+        painter.drawText(std::clamp(at - w / 2, 0, std::max(0, width() - w)), height() - 2, text);
+      else
+        painter.drawText(groove.right() + 4 + kTickLength,
+                         std::clamp(at + metrics.ascent() / 2, metrics.ascent(), std::max(metrics.ascent(), height())),
+                         text);
     }
   }
 
 private:
+  static constexpr int kTickLength = 2;
   unsigned long ticks_;
+  bool allTicks_;
   std::map<unsigned long, QString> texts_;
 };
 
@@ -562,9 +586,11 @@ QWidget* OmnuiControls::buildTypedIWindow(Environment* ev, PWindow* part, QWidge
     case ClassEnum::Slider: {
       // Upright when the stored style says so.
       auto* slider = dynamic_cast<KAPESSlider*>(part);
-      const bool upright = ((part->_get_ul_Styles(ev) | part->_get_ul_ExtStyles(ev)) & partstyle::kSliderVertical) != 0;
-      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, upright ? Qt::Vertical : Qt::Horizontal,
-                           parent);
+      const unsigned long styles = part->_get_ul_Styles(ev) | part->_get_ul_ExtStyles(ev);
+      const bool upright = (styles & partstyle::kSliderVertical) != 0;
+      const bool allTicks = (styles & (partstyle::kSliderTickMarks | partstyle::kSliderIncrementNumbers)) != 0;
+      w = new DesignSlider(slider ? slider->_get_ul_NumOfIncrements(ev) : 0, allTicks,
+                           upright ? Qt::Vertical : Qt::Horizontal, parent);
       break;
     }
     case ClassEnum::SpinButton:

@@ -63,6 +63,9 @@ inline constexpr unsigned long kScrollSecond = 0x0002;
 // Slider: the two orientations, one at a time.
 inline constexpr unsigned long kSliderHorizontal = 0x0001;
 inline constexpr unsigned long kSliderVertical = 0x0002;
+// Slider: tick marks, increment numbers; either gives every tick its mark.
+inline constexpr unsigned long kSliderTickMarks = 0x1000;
+inline constexpr unsigned long kSliderIncrementNumbers = 0x2000;
 // Container attributes.
 inline constexpr unsigned long kContainerFlagA = 0x0001;
 inline constexpr unsigned long kContainerFlagB = 0x0002;

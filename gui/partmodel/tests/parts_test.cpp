@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 
 #include <algorithm>
@@ -841,6 +844,51 @@ TEST_F(Parts, SliderTickTextsReachTheLiveSliderUntilTheFirstBadItem) {
     ormel::ormelExceptionFree(env());
     EXPECT_EQ(OmnuiControls::instance()->setSliderTickText(env(), slider), c.code);
     ormel::ormelExceptionFree(env());
+    frame->deleteChild(env(), slider);
+  }
+}
+
+// A tick shows a mark, 2 pixels long just past the groove, when it has a
+// text, or every tick with the scale's tick marks or increment numbers.
+TEST_F(Parts, TheDesignSliderMarksTheTicksWithATextOrAllWithTheScalesMarks) {
+  ensureApplication();
+  PartPtr<PContainerWindow> frame(newPart<PContainerWindow>("KAPESFrameWindow", 1));
+  frame->restorePWindow(env(), nullptr, -1);
+  const struct {
+    unsigned long styles;
+    int plain;  // the mark of a tick without a text
+  } cases[] = {{0, 0}, {partstyle::kSliderTickMarks, 2}, {partstyle::kSliderIncrementNumbers, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.styles);
+    auto* slider = newPart<KAPESSlider>("KAPESSlider", 2, frame.get());
+    slider->_set_ul_NumOfIncrements(env(), 11);
+    slider->_set_s_TickText(env(), "2 Low 8 High");
+    slider->setSliderStyles(env(), partstyle::kVisible | partstyle::kSliderHorizontal | c.styles, 0);
+    slider->restorePWindow(env(), frame->get_pIWindow(env()), -1);
+    auto* widget = qobject_cast<QSlider*>(slider->get_pIWindow(env()));
+    ASSERT_NE(widget, nullptr);
+    const QImage picture = widget->grab().toImage();
+    QStyleOptionSlider option;
+    option.initFrom(widget);
+    option.orientation = Qt::Horizontal;
+    option.minimum = widget->minimum(), option.maximum = widget->maximum();
+    option.sliderPosition = option.sliderValue = widget->value();
+    const QRect groove = widget->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, widget);
+    const int span = widget->style()->pixelMetric(QStyle::PM_SliderSpaceAvailable, &option, widget);
+    const int offset = (widget->width() - span) / 2;
+    // How many dark pixels the column at the tick has within 6 pixels past
+    // the groove's lower edge, and before its upper edge.
+    const auto marks = [&](int tick) {
+      const int x = offset + QStyle::sliderPositionFromValue(widget->minimum(), widget->maximum(), tick, span);
+      std::pair<int, int> n{0, 0};
+      for (int d = 1; d <= 6; ++d) {
+        n.first += qGray(picture.pixel(x, groove.bottom() + d)) < 96;
+        n.second += qGray(picture.pixel(x, groove.top() - d)) < 96;
+      }
+      return n;
+    };
+    for (const auto& [tick, length] : {std::pair{2, 2}, {8, 2}, {5, c.plain}, {10, c.plain}})
+      EXPECT_EQ(marks(tick), std::make_pair(length, 0)) << tick;
     frame->deleteChild(env(), slider);
   }
 }
