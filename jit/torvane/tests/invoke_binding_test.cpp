@@ -73,6 +73,17 @@ class InterpretedEntry : public ScopedEntry {
   }
 };
 
+// A compiled caller's call of the entry: the argument words pushed (word 0
+// first), the register arguments loaded (EAX, EDX, ECX), the call, and the
+// words dropped again.
+void callEntry(Code& code, uint8_t* entry, const std::vector<uint32_t>& slots, const std::vector<uint32_t>& registers) {
+  for (uint32_t w : slots) code.push(w);
+  const int regs[3] = {EAX, EDX, ECX};
+  for (size_t i = 0; i < registers.size(); ++i) code.mov(regs[i], registers[i]);
+  code.call(entry);
+  code.byte(0x81), code.byte(0xC4), code.word(uint32_t(4 * slots.size()));  // add esp, n
+}
+
 // A compiled method's entry: the pre-entry (a call of the backpatch binder
 // and a five-byte no-op) then `mov eax, edx; ret`, so the answer shows EDX
 // kept on the way in.
@@ -174,11 +185,7 @@ TEST_F(InvokeBindingTest, TheInterpreterGateTakesArgumentsInTheCompiledConventio
     static double dresult;
     static uint64_t lresult;
     Code code;
-    for (uint32_t w : c.slots) code.push(w);
-    const int regs[3] = {EAX, EDX, ECX};
-    for (size_t i = 0; i < c.registers.size(); ++i) code.mov(regs[i], c.registers[i]);
-    code.call(entry.entry());
-    code.byte(0x81), code.byte(0xC4), code.word(uint32_t(4 * c.slots.size()));  // add esp, n
+    callEntry(code, entry.entry(), c.slots, c.registers);
     if (c.result == 'D' || c.result == 'F') {
       code.fstpDouble(&dresult);
     } else {
@@ -228,11 +235,7 @@ TEST_F(InvokeBindingTest, AGateCallThatFindsTheMethodCompiledMeanwhileStillRunsI
     // The entry the caller chose while the method was still interpreted.
     InterpretedEntry entry(mb);
     Code code;
-    for (uint32_t w : c.slots) code.push(w);
-    const int regs[3] = {EAX, EDX, ECX};
-    for (size_t i = 0; i < c.registers.size(); ++i) code.mov(regs[i], c.registers[i]);
-    code.call(entry.entry());
-    code.byte(0x81), code.byte(0xC4), code.word(uint32_t(4 * c.slots.size()));  // add esp, n
+    callEntry(code, entry.entry(), c.slots, c.registers);
     code.ret();
     CompiledMode mode(vm.env());
     EXPECT_EQ(torvane_test_run_code(code.start()), c.expected);
