@@ -438,8 +438,11 @@ private:
   void fieldLines(ND_Field* f) {
     if (isInErrorNode(f)) return;
     field_ = f;
-    bufferWritten_ = false;
+    // The conditioning lines before the last carry no buffer columns: those
+    // go on the field's own line, the last conditioning line.
+    bufferWritten_ = true;
     if (f->fieldIndicators) conditioning(f->fieldIndicators);
+    bufferWritten_ = false;
     const bool constant = f->constMarks & FMK_CONSTANT;
     if (!constant) {
       put(at(19), f->fieldName);
@@ -472,7 +475,10 @@ private:
 
   void secondaryLocation(ND_Field* f) {
     if (!listedInDspsiz(secondary_)) return;
-    const bool own = f->compFlags & FCF_OWN_SECONDARY_LOCATION;
+    // The display scanner marks a field given a location line of its own
+    // for the secondary size.
+    constexpr uint8_t kHasSecondaryLocation = 0x01;
+    const bool own = f->fldFlags & kHasSecondaryLocation;
     if (own && (f->row[secondary_] != f->row[primary_] || f->col[secondary_] != f->col[primary_])) {
       put(at(9), file_->dspSizes[secondary_].name);
       number(at(39), 3, f->row[secondary_]);
@@ -792,14 +798,21 @@ private:
           break;
         default: break;
       }
-      if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) newLineFor(k);
+      if (k->condKind == COND_INDICATORS || k->condKind == COND_DSPSIZ) {
+        newLineFor(k);
+      } else if (k->token == TK_SFLLIN) {
+        // An unconditioned SFLLIN holds for the primary size: its own line.
+        if (used_) flush();
+        put(at(9), file_->dspSizes[primary_].name);
+        column_ = kKeywordStart;
+      }
       if (keywordText_ && estimatedLength(k) > kKeywordLast + 1 - column_) {
         flush();
         column_ = kKeywordStart;
       }
       placeKeyword(k);
       column_ = std::min(column_ + 1, kKeywordLast + 1);
-      if (k->token == TK_DSPSIZ || k->condKind == COND_INDICATORS) flush();
+      if (k->token == TK_DSPSIZ || k->token == TK_SFLLIN || k->condKind == COND_INDICATORS) flush();
     }
   }
 

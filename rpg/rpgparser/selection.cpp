@@ -137,6 +137,14 @@ bool LayoutChoiceWindow::command(unsigned long id) {
   }
 }
 
+void LayoutChoiceWindow::closeWindow() {
+  if (isModal()) {
+    command(kPromptCancel);
+    return;
+  }
+  IFrameWindow::closeWindow();
+}
+
 LayoutSelectionWindow::LayoutSelectionWindow(IWindow* owner, PromptArea* area)
     : LayoutChoiceWindow(kLayoutSelectionWindow, owner, area, layoutButtons(),
                          static_cast<std::uint16_t>(area->session->selection)) {

@@ -30,6 +30,8 @@ protected:
   // build offers, `preset` selected.
   LayoutChoiceWindow(unsigned long dialogId, IWindow* owner, PromptArea* area, const std::vector<LayoutChoice>& table,
                      std::uint16_t preset);
+  // The close box of the modal window cancels as Escape does.
+  void closeWindow() override;
   virtual void chosen(LineLayout layout) = 0;
   virtual void cancelled() {}
   PromptArea* area_;

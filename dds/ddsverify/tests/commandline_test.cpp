@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -249,6 +250,66 @@ TEST_F(CommandLineTest, SubfilePageIsCheckedOnBothDisplaySizes) {
   const ProgramRun fits = run({"fits.dds;"});
   EXPECT_EQ(fits.status, 0) << fits.out << fits.err;
   EXPECT_TRUE(findingsOf("fits.EVT").empty()) << read("fits.EVT");
+}
+
+// The expanded source of the listing puts the buffer columns on the field's
+// own line (the last conditioning line), lists a secondary location that
+// differs from the primary one, and gives an unconditioned SFLLIN a line of
+// its own under the primary size's name.
+TEST_F(CommandLineTest, ExpandedSourceLinesOfConditionedFieldsLocationsAndSubfileLines) {
+  write("lines.dds", ddsSourceText({
+                         ddsStatement({{45, "DSPSIZ(24 80 *DS3 27 132 *DS4)"}}),
+                         ddsStatement({{17, "R"}, {19, "REC1"}}),
+                         ddsStatement({{8, " 01 02 03"}}),
+                         ddsStatement({{7, "A 04"}}),
+                         ddsStatement({{7, "O 05"}, {19, "F1"}, {30, "    5"}, {38, "O"}, {39, "  5  2"}}),
+                         ddsStatement({{19, "F2"}, {30, "    5"}, {38, "O"}, {39, "  6  2"}}),
+                         ddsStatement({{8, " *DS4"}, {39, "  7 90"}}),
+                         ddsStatement({{19, "F3"}, {30, "    4"}, {38, "B"}, {39, "  8  2"}}),
+                         ddsStatement({{8, " *DS4"}, {39, "  8  2"}}),
+                         ddsStatement({{17, "R"}, {19, "SFL1"}, {45, "SFL"}}),
+                         ddsStatement({{19, "S1"}, {30, "    5"}, {38, "O"}, {39, "  9  2"}}),
+                         ddsStatement({{17, "R"}, {19, "CTL1"}, {45, "SFLCTL(SFL1)"}}),
+                         ddsStatement({{45, "SFLPAG(4) SFLSIZ(8) SFLLIN(3) SFLDSP"}}),
+                         ddsStatement({{45, "SFLDSPCTL"}}),
+                     }));
+  const ProgramRun r = run({"lines.dds;"});
+  ASSERT_EQ(r.status, 0) << r.out << r.err << read("lines.EVT");
+  std::vector<std::string> lines;
+  const std::string listing = read("lines.LST");
+  const size_t from = listing.find("Expanded source");
+  ASSERT_NE(from, std::string::npos) << listing;
+  for (size_t at = listing.find('\n', from) + 1, end; at < listing.size(); at = end + 1) {
+    end = std::min(listing.find('\n', at), listing.size());
+    lines.push_back(listing.substr(at, end - at));
+  }
+  auto indexOf = [&](const std::string& text) {
+    const auto it = std::find_if(lines.begin(), lines.end(),
+                                 [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    return it - lines.begin();
+  };
+  const std::string pad18(18, ' ');
+  struct Case {
+    const char* anchor;  // text of a line
+    int offset;          // the line checked, from the anchor's
+    std::string line;    // the whole line expected
+  };
+  const Case cases[] = {
+      {"01 02 03", 0, pad18 + "01 02 03"},
+      {"01 02 03", 1, pad18 + "04"},
+      {" F1 ", 0,
+       "                O 05        F1             5A  O  5  2" + std::string(41, ' ') + "5            6"},
+      {" F2 ", 1, pad18 + "*DS4" + std::string(28, ' ') + "7 90"},
+      {" F3 ", 1, "                          R SFL1                      SFL"},
+      {"SFLSIZ(0008)", 2, pad18 + "*DS3" + std::string(32, ' ') + "SFLLIN(3)"},
+      {"SFLSIZ(0008)", 3, std::string(54, ' ') + "SFLDSP SFLDSPCTL"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.anchor) + " +" + std::to_string(c.offset));
+    const auto at = indexOf(c.anchor) + c.offset;
+    ASSERT_LT(at, static_cast<long>(lines.size())) << listing.substr(from);
+    EXPECT_EQ(lines[static_cast<size_t>(at)], c.line) << listing.substr(from);
+  }
 }
 
 // The cause of a terminal end that the loader shows on the terminal is also

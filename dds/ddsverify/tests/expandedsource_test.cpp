@@ -129,8 +129,9 @@ TEST_F(ExpandedSourceTest, ConditioningThreeIndicatorsALineAndOrGroupsOnTheirOwn
   const auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return &l == field; });
   ASSERT_GE(at - lines.begin(), 2);
   EXPECT_EQ((at - 2)->substr(16, 10), "  40N41 42") << "three a line";
-  EXPECT_EQ((at - 2)->substr(91, 5), "   10") << "the buffer positions on the first line";
+  EXPECT_EQ((at - 2)->size(), 26u) << "no buffer positions on a line before the field's own";
   EXPECT_EQ((at - 1)->substr(16), "  43") << "the rest of the AND group, nothing else";
+  EXPECT_EQ(field->substr(91, 5), "   10") << "the buffer positions on the field's own line";
 }
 
 // Keywords are put together in place on the line: one without parameters

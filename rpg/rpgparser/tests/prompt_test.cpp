@@ -308,3 +308,36 @@ TEST_F(RpgParserTestPrompting, AFreeFormChoiceBlanksColumnSixOfTheWorkingCopy) {
   EXPECT_EQ(written.substr(25, 4), "EVAL") << written;
   ed().closeAll();
 }
+
+// The selection window's close box, Cancel and Escape all run the cancel
+// step on the session's line (a Next run ends: one-line prompting and the
+// saved syntax-check setting come back) and close with 0, nothing chosen.
+TEST_F(RpgParserTestPrompting, TheSelectionWindowCancelsAlikeByCloseBoxCancelAndEscape) {
+  IFrameWindow owner(IString("Owner"));
+  const PromptLayout row = promptLayouts()[UnknownLine];
+  ASSERT_EQ(row.dialogId, kLayoutSelectionWindow);
+  enum How { closeBox, cancelButton, escape };
+  for (How how : {closeBox, cancelButton, escape}) {
+    SCOPED_TRACE(int(how));
+    record = PromptLine{};
+    record.nextRun = 1;
+    record.multiLine = 1;
+    record.savedSyntaxCheck = 0;
+    file.autoSyntaxCheck = 1;
+    session.selection = 0;
+    LayoutSelectionWindow window(&owner, areaFor(&row));
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto& selection = dynamic_cast<LayoutSelectionWindow&>(frame);
+      ASSERT_NE(selection.button(rpid::selectLayout::kComment), nullptr);
+      selection.button(rpid::selectLayout::kComment)->select();
+      if (how == closeBox) frame.close();
+      if (how == cancelButton) dynamic_cast<IPushButton*>(frame.windowWithId(kPromptCancel))->click();
+      if (how == escape) selection.command(2);
+    });
+    EXPECT_EQ(window.showModally() & 0xFFFF, 0u);
+    EXPECT_EQ(record.multiLine, 0);
+    EXPECT_EQ(file.autoSyntaxCheck, 0);
+    EXPECT_EQ(session.selection, 0) << "nothing chosen";
+  }
+  setModalAnswer({});
+}
