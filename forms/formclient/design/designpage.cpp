@@ -57,6 +57,7 @@ DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(i
 }
 
 DesignToolStrip::DesignToolStrip(unsigned long id, DesignPage& page) : IViewPort(id, &page, &page), page_(page) {
+  setObjectName("designtools");
   setBorder(false);
   handleEventsFor(this);
 }

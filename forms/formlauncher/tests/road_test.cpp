@@ -2574,6 +2574,79 @@ TEST(DesignerRoad, AMovedFrameOpensWhereItWasLeft) {
   EXPECT_EQ(storedFramePlace(account), left);
 }
 
+// The place and size of the first widget of `kind` named `name` whose text
+// matches the pattern `text` in a dump: x, y, width, height (empty when
+// none is listed).
+std::vector<long> dumpedPlace(const std::string& dump, const std::string& kind, const std::string& name,
+                              const std::string& text) {
+  std::smatch m;
+  const std::regex line(kind + " \"" + name + "\" \"" + text + "\" (?:enabled|disabled) (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)");
+  if (!std::regex_search(dump, m, line)) return {};
+  return {std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4])};
+}
+
+// On a small screen the frame with a file open fits the screen: the design
+// page's tool bar keeps its controls whole in a strip that scrolls sideways
+// (a click on its scroll bar brings the last arrange button into sight), and
+// the frame's own tool bar is cut at its edge. On a wide screen the strip
+// has room for the whole bar and no scroll bar.
+TEST(DesignerRoad, TheFrameFitsTheScreenWithTheDesignToolsReachable) {
+  struct Screen {
+    long width, height;
+    bool scrolls;
+  };
+  for (const Screen& screen : {Screen{1024, 768, true}, Screen{1920, 1200, false}}) {
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    SCOPED_TRACE(size);
+    testsupport::FreshAccount account("designer-screen");
+    const fs::path source = account.work() / "CUSTLIST.dds";
+    copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+    const fs::path config = account.path() / "screen.json";
+    std::ofstream(config) << R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": )" << screen.width
+                          << R"(, "height": )" << screen.height
+                          << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    testsupport::ScriptStart designer = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
+    designer.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + config.string());
+    // The scroll bar lies under the bar, in the strip's last rows; two
+    // clicks right of its middle page it to the end.
+    const std::string scroll = screen.scrolls ? "click AT 700 59 IN designtools\nclick AT 700 59 IN designtools\n" : "";
+    const testsupport::ScriptRun run = testsupport::runScript(
+        designer, "expect CUSTLIST.dds - Display File Designer\nwait 300\ndump\nshot " +
+                      (account.work() / "screen.png").string() + "\n" + scroll + "wait 200\ndump\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::size_t second = run.out.find("QMainWindow", 1);
+    ASSERT_NE(second, std::string::npos) << run.out;
+    const std::string first = run.out.substr(0, second), after = run.out.substr(second);
+    const std::vector<long> frame = dumpedPlace(first, "QMainWindow", "", "[^\"]*CUSTLIST\\.dds - Display File Designer");
+    ASSERT_EQ(frame.size(), 4u) << first;
+    EXPECT_LE(frame[2], screen.width);
+    EXPECT_LE(frame[3], screen.height);
+    const std::vector<long> strip = dumpedPlace(first, "QScrollArea", "designtools", "");
+    ASSERT_EQ(strip.size(), 4u) << first;
+    // A horizontal scroll bar shows within the strip only when it scrolls.
+    bool stripBar = false;
+    const std::regex bars("qt_scrollarea_hcontainer\" \"\" enabled (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)");
+    for (std::sregex_iterator it(first.begin(), first.end(), bars), none; it != none; ++it)
+      stripBar = stripBar || (std::stol((*it)[1]) == strip[0] && std::stol((*it)[2]) < strip[1] + strip[3] &&
+                              std::stol((*it)[2]) >= strip[1]);
+    EXPECT_EQ(stripBar, screen.scrolls);
+    // The last arrange button: out of sight at first on the small screen,
+    // within the strip once it has scrolled.
+    const std::vector<long> before = dumpedPlace(first, "QPushButton", "", "="),
+                            end = dumpedPlace(after, "QPushButton", "", "=");
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(end.size(), 4u);
+    EXPECT_EQ(before[0] + before[2] > strip[0] + strip[2], screen.scrolls);
+    EXPECT_GE(end[0], strip[0]);
+    EXPECT_LE(end[0] + end[2], strip[0] + strip[2]);
+    // The frame's tool bar keeps its buttons whole however narrow it is.
+    const std::vector<long> button = dumpedPlace(first, "QToolButton", "", "New display file");
+    ASSERT_EQ(button.size(), 4u);
+    EXPECT_GT(button[2], 100);
+    testsupport::keepPicture(account.work() / "screen.png", TEST_OUTPUT_DIR, "road-designer-screen-" + size + ".png");
+  }
+}
+
 // The designer's help window is titled as the designer: the help index
 // shows under "Display File Designer".
 TEST(DesignerRoad, TheHelpWindowIsTitledAsTheDesigner) {
