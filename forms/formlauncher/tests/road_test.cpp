@@ -49,10 +49,22 @@ const Case kCases[] = {
     {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1", true},
 };
 
+// The staged designer started in the account with `arguments`, on a screen
+// of the usual size (the scripts' points in the design area lie in sight
+// there; a smaller screen gives the area less room and scrolls it).
+testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account, std::vector<std::string> arguments) {
+  const fs::path screen = account.path() / "usual-screen.json";
+  std::ofstream(screen) << R"({"screens": [{"name": "usual", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
+                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), std::move(arguments));
+  start.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
+  return start;
+}
+
 // The staged designer on `source` in the account, played by `script`.
 testsupport::ScriptRun runDesigner(testsupport::FreshAccount& account, const fs::path& source,
                                    const std::string& script) {
-  return testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {source.string()}), script);
+  return testsupport::runScript(designerStart(account, {source.string()}), script);
 }
 
 TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
@@ -66,7 +78,7 @@ TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
     const std::string before = testsupport::readFile(source);
     const std::string picture = (account.work() / "design.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        designerStart(account, {source.string()}),
         commentsTold(c.toldOfComments) + "expect " + c.saveAs + "\n"
         "wait 500\n"
         "dump\n"
@@ -249,7 +261,7 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
     copyForTheUser(kCorpus / f.kind / f.file, source);
     const std::string picture = (account.work() / "design.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        designerStart(account, {source.string()}),
         commentsTold(f.toldOfComments) + "expect " + f.saveAs + "\nwait 300\ndump\nshot " + picture + "\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     for (const Element& e : f.elements)
@@ -665,7 +677,7 @@ TEST(DesignerRoad, FileOpenChoosesTheDesignInTheDialogLibrarysFileDialog) {
     copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
     const std::string picture = (account.work() / "open.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "formlauncher").string(), {}),
+        designerStart(account, {}),
         "wait 500\n"
         "menu File > Open...\n"
         "expect File to open:\n"
@@ -886,7 +898,7 @@ TEST(DesignerRoad, TheSourcePageShowsTheSourceFromATemporaryFolderWithABlank) {
   copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
   const fs::path spaced = account.path() / "tmp with blank";
   fs::create_directories(spaced);
-  testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
+  testsupport::ScriptStart start = designerStart(account, {source.string()});
   for (auto& [name, value] : start.environment)
     if (name == "TMPDIR") value = spaced.string();
   const testsupport::ScriptRun run = testsupport::runScript(start,
@@ -994,7 +1006,7 @@ TEST(DesignerRoad, TheRecordCombosNameIsCheckedAsTypedAndTakenWhenTheFocusLeaves
 TEST(DesignerRoad, AnUnknownOptionIsTheDesignersOwnBoxBeforeTheFrame) {
   testsupport::FreshAccount account("designer-option");
   const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {"/FOO"}),
+      designerStart(account, {"/FOO"}),
       "dump\n"
       "click OK\n"
       "expect Display File Designer\n"
@@ -1233,7 +1245,7 @@ TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
 // record), then `steps` on the page, a dump, a shot, the save.
 testsupport::ScriptRun walkOnHeader(CorpusWalk& walk, const std::string& steps, const std::string& picture) {
   return testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect RTVFDPR.prtf\n"
       "wait 300\n"
       "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n" +
@@ -1359,7 +1371,7 @@ TEST(DesignerRoad, ANumberSpunOnAKeywordPageIsWrittenAndSaved) {
   const std::string before = testsupport::readFile(walk.source);
   const fs::path shot = walk.account.work() / "drawer.png";
   const testsupport::ScriptRun run = testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect SPRDI008.prtf\n"
       "click OK\n"
       "wait 300\n"
@@ -1406,7 +1418,7 @@ TEST(DesignerRoad, AKeywordsParametersTypedOnItsKeywordPageAreSaved) {
   const std::string before = testsupport::readFile(walk.source);
   const fs::path shot = walk.account.work() / "basics.png";
   const testsupport::ScriptRun run = testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect DSPSVRTIM.dds\n"
       "wait 300\n"
       // The outline's cursor to the keywords of the record SFLCTL.
@@ -1463,7 +1475,7 @@ TEST(DesignerRoad, AHelpAreaRowChangedInTheHelpSpecificationsNotebookIsSaved) {
   for (int i = 0; i < 10; ++i) toFolder += "key Down\nwait 100\n";
   toFolder += "key Right\nwait 300\nkey Down\nwait 100\nkey Down\nwait 300\n";
   const testsupport::ScriptRun run = testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect DSPF2A.dds\n"
       "wait 300\n" +
           toFolder +
@@ -1551,7 +1563,7 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
   const std::string before = testsupport::readFile(walk.source);
   const fs::path shots = walk.account.work();
   const testsupport::ScriptRun run = testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect CUS301D.dds\n"
       "wait 300\n"
       "click CUS301D\nkey Right\nwait 200\nkey Down\nwait 200\n"
@@ -1799,7 +1811,7 @@ TEST(DesignerRoad, ADialogsHelpComesByF1AndByItsHelpButton) {
   fs::copy_file(kStage / "samples" / "CUSTLIST.dds", source);
   for (const char* ask : {"key F1", "click Help"}) {
     SCOPED_TRACE(ask);
-    testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
+    testsupport::ScriptStart start = designerStart(account, {source.string()});
     start.environment.emplace_back("HELP", help.string());
     const testsupport::ScriptRun run = testsupport::runScript(start,
                                                               "expect CUSTLIST.dds - Display File Designer\n"
@@ -2296,7 +2308,7 @@ TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsTheGeneratorAndTheS
                               "menu Tools > Servers > Active servers...\nwait 500\n" +
                               (c.untitled ? "menu File > Close\nclick No\n" : "") + "quit\n";
     const testsupport::ScriptRun run =
-        c.untitled ? testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {}), steps)
+        c.untitled ? testsupport::runScript(designerStart(account, {}), steps)
                    : runDesigner(account, path, steps);
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     EXPECT_NE(run.out.find(c.checkpoint), std::string::npos) << run.out;
