@@ -53,12 +53,7 @@ const Case kCases[] = {
 // of the usual size (the scripts' points in the design area lie in sight
 // there; a smaller screen gives the area less room and scrolls it).
 testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account, std::vector<std::string> arguments) {
-  const fs::path screen = account.path() / "usual-screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "usual", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
-                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-  testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), std::move(arguments));
-  start.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
-  return start;
+  return account.startOnScreen((kStage / "bin" / "formlauncher").string(), std::move(arguments), 1920, 1200);
 }
 
 // The staged designer on `source` in the account, played by `script`.
@@ -2555,9 +2550,6 @@ TEST(DesignerRoad, AMovedFrameOpensWhereItWasLeft) {
   testsupport::FreshAccount account("designer-place");
   const fs::path source = account.work() / "CUSTLIST.dds";
   copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
-  const fs::path screen = account.path() / "screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
-                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
   // The place the user had given the frame before: 1400 x 800 at 100 100.
   const fs::path registry = account.home() / ".config" / "ostrin" / "registry";
   fs::create_directories(registry);
@@ -2565,9 +2557,8 @@ TEST(DesignerRoad, AMovedFrameOpensWhereItWasLeft) {
       << "[Software\\Vantrel\\Ostrin Client Server for Tarsin\\Merrow Designer\\Settings]\n"
          "\"LEFT\" = number 100\n\"BOTTOM\" = number 100\n\"RIGHT\" = number 1500\n\"TOP\" = number 900\n";
   auto start = [&](const std::string& script) {
-    testsupport::ScriptStart designer = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
-    designer.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
-    return testsupport::runScript(designer, "expect CUSTLIST.dds - Display File Designer\nwait 300\n" + script + "quit\n");
+    return testsupport::runScript(designerStart(account, {source.string()}),
+                                  "expect CUSTLIST.dds - Display File Designer\nwait 300\n" + script + "quit\n");
   };
   const testsupport::ScriptRun moved = start("move 300 200\nwait 300\n");
   EXPECT_EQ(testsupport::scriptProblems(moved, 0), "");
@@ -2613,12 +2604,8 @@ TEST(DesignerRoad, TheFrameFitsTheScreenWithTheDesignToolsReachable) {
     testsupport::FreshAccount account("designer-screen");
     const fs::path source = account.work() / "CUSTLIST.dds";
     copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
-    const fs::path config = account.path() / "screen.json";
-    std::ofstream(config) << R"({"screens": [{"name": "s", "x": 0, "y": 0, "width": )" << screen.width
-                          << R"(, "height": )" << screen.height
-                          << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-    testsupport::ScriptStart designer = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
-    designer.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + config.string());
+    const testsupport::ScriptStart designer = account.startOnScreen((kStage / "bin" / "formlauncher").string(),
+                                                                    {source.string()}, screen.width, screen.height);
     // The scroll bar lies under the bar, in the strip's last rows; two
     // clicks right of its middle page it to the end.
     const std::string scroll = screen.scrolls ? "click AT 700 59 IN designtools\nclick AT 700 59 IN designtools\n" : "";
