@@ -230,6 +230,17 @@ public:
                "MERROWTMPDIR", "MERROWSHRDIR", "MERROWPRJDIR", "OSTRIN_LIBRARY_PATH", "OSTRIN_MACHINE_STORE"};
     return s;
   }
+  // The program started as `start` does, offscreen on one screen of the
+  // size (its description kept in the account).
+  ScriptStart startOnScreen(const std::string& program, std::vector<std::string> arguments, long width,
+                            long height) const {
+    const std::filesystem::path screen = path() / ("screen-" + std::to_string(width) + "x" + std::to_string(height) + ".json");
+    std::ofstream(screen) << R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": )" << width
+                          << R"(, "height": )" << height << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+    ScriptStart s = start(program, std::move(arguments));
+    s.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
+    return s;
+  }
 };
 
 // The account's stand-in host served by the staged hostfiles in `bin`:

@@ -56,6 +56,37 @@ DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(i
   });
 }
 
+DesignToolStrip::DesignToolStrip(unsigned long id, DesignPage& page) : IViewPort(id, &page, &page), page_(page) {
+  setObjectName("designtools");
+  setBorder(false);
+  handleEventsFor(this);
+}
+
+DesignToolStrip::~DesignToolStrip() { stopHandlingEventsFor(this); }
+
+void DesignToolStrip::fit(IWindow* bar) {
+  bar_ = bar;
+  long height = 0;
+  if (bar_) {
+    const ISize need = bar_->minimumSize();
+    const long room = size().width();
+    const ISize view(std::max(need.width(), room), need.height());
+    setViewWindowSize(view);
+    bar_->moveTo(IPoint(0, 0));
+    bar_->sizeTo(view);
+    height = need.height() + (room < need.width() ? scrollBarExtents().height() : 0);
+  }
+  // The row is set again only when it changes: setting it resizes the strip.
+  if (height == rowHeight_) return;
+  rowHeight_ = height;
+  page_.setRowHeight(2, static_cast<unsigned long>(height));
+}
+
+bool DesignToolStrip::windowResize(IResizeEvent&) {
+  if (bar_) fit(bar_);
+  return false;
+}
+
 DesignPage* DesignPage::currentDesignPage = nullptr;
 PMINFO* designContext = nullptr;
 int DesignPage::fInsertMode = 0;
@@ -75,11 +106,12 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   // A component that cannot be made leaves the page without it and the
   // ones after it; those made stay.
   try {
+    toolStrip = std::make_unique<DesignToolStrip>(103, *this);
     if (printer) {
-      tools = std::make_unique<DesignToolBarPRTF>(*this, this);
+      tools = std::make_unique<DesignToolBarPRTF>(*this, toolStrip.get());
       picker = std::make_unique<DesignPalettePRTF>(*this, this);
     } else {
-      tools = std::make_unique<DesignToolBarDSPF>(*this, this);
+      tools = std::make_unique<DesignToolBarDSPF>(*this, toolStrip.get());
       picker = std::make_unique<DesignPaletteDSPF>(*this, this);
     }
     rulerPair = std::make_unique<DesignRulers>(this, !printer);
@@ -123,8 +155,12 @@ int DesignPage::showInCell(IWindow* window, int built, void (*store)(int), int s
 }
 
 int DesignPage::showToolBar(int show, int relayout) {
-  const int result = showInCell(tools.get(), show && tools ? tools->build() : 1, Settings::setToolBarOn, show,
+  const int result = showInCell(tools ? toolStrip.get() : nullptr, show && tools ? tools->build() : 1, Settings::setToolBarOn, show,
                                 relayout, IRectangle(2, 2, 6, 3));
+  if (toolStrip) {
+    if (tools) tools->show(result != 0);
+    toolStrip->fit(result ? tools.get() : nullptr);
+  }
   if (show && result) showTooltips();
   return result;
 }
@@ -274,6 +310,7 @@ DesignPage::~DesignPage() {
   flyOver.reset();
   picker.reset();
   tools.reset();
+  toolStrip.reset();
   rulerPair.reset();
   drawing.reset();
   port.reset();

@@ -826,6 +826,27 @@ class DesignViewPort : public IViewPort {
   DesignViewPort(unsigned long id, DesignPage& page);
 };
 
+// The strip across the top of the page that holds its tool bar: the bar
+// takes the strip's width but never less than its controls need, so a page
+// narrower than the bar scrolls it sideways (the scroll bar under it) rather
+// than widening the frame past the screen.
+class DesignToolStrip : public IViewPort, public IResizeHandler {
+ public:
+  DesignToolStrip(unsigned long id, DesignPage& page);
+  ~DesignToolStrip() override;
+  // Sizes the bar in the strip and gives the page's row the bar's height,
+  // with the scroll bar's when the bar is cut.
+  void fit(IWindow* bar);
+
+ protected:
+  bool windowResize(IResizeEvent& event) override;
+
+ private:
+  DesignPage& page_;
+  IWindow* bar_ = nullptr;
+  long rowHeight_ = -1;
+};
+
 // The page watches the open file itself, and the shown group through its
 // group viewer.
 class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessageHandler, public DesignFileViewer {
@@ -983,6 +1004,7 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   std::unique_ptr<IViewPort> port;
   std::unique_ptr<DesignArea> drawing;
   std::unique_ptr<DesignRulers> rulerPair;
+  std::unique_ptr<DesignToolStrip> toolStrip;
   std::unique_ptr<DesignToolBar> tools;
   std::unique_ptr<DesignPalette> picker;
   std::unique_ptr<IPopUpMenu> popUp;  // the last pop-up; it goes with the next one

@@ -509,7 +509,11 @@ void DesignToolBar::showColors() {
   for (auto& b : popUpButtons) b->latch(false);
   // Over the colour button, in desktop coordinates.
   IPoint at = colourFace ? colourFace->position() : IPoint();
-  for (IWindow* up = colourFace ? colourFace->parent() : nullptr; up; up = up->parent()) at = at + up->position();
+  for (IWindow* up = colourFace ? colourFace->parent() : nullptr; up; up = up->parent()) {
+    // A scrolled port (the page's tool strip) shows its windows that far back.
+    if (auto* port = dynamic_cast<IViewPort*>(up)) at = at - port->viewRectangle().topLeft();
+    at = at + up->position();
+  }
   popUp->moveTo(at);
   popUp->show();
 }

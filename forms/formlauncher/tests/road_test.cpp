@@ -49,10 +49,17 @@ const Case kCases[] = {
     {"prtf", "009_SPRDI008.PRTF", "SPRDI008.prtf", "REPORT1", true},
 };
 
+// The staged designer started in the account with `arguments`, on a screen
+// of the usual size (the scripts' points in the design area lie in sight
+// there; a smaller screen gives the area less room and scrolls it).
+testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account, std::vector<std::string> arguments) {
+  return account.startOnScreen((kStage / "bin" / "formlauncher").string(), std::move(arguments), 1920, 1200);
+}
+
 // The staged designer on `source` in the account, played by `script`.
 testsupport::ScriptRun runDesigner(testsupport::FreshAccount& account, const fs::path& source,
                                    const std::string& script) {
-  return testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {source.string()}), script);
+  return testsupport::runScript(designerStart(account, {source.string()}), script);
 }
 
 TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
@@ -66,7 +73,7 @@ TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
     const std::string before = testsupport::readFile(source);
     const std::string picture = (account.work() / "design.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        designerStart(account, {source.string()}),
         commentsTold(c.toldOfComments) + "expect " + c.saveAs + "\n"
         "wait 500\n"
         "dump\n"
@@ -249,7 +256,7 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
     copyForTheUser(kCorpus / f.kind / f.file, source);
     const std::string picture = (account.work() / "design.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        designerStart(account, {source.string()}),
         commentsTold(f.toldOfComments) + "expect " + f.saveAs + "\nwait 300\ndump\nshot " + picture + "\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     for (const Element& e : f.elements)
@@ -665,7 +672,7 @@ TEST(DesignerRoad, FileOpenChoosesTheDesignInTheDialogLibrarysFileDialog) {
     copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
     const std::string picture = (account.work() / "open.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "formlauncher").string(), {}),
+        designerStart(account, {}),
         "wait 500\n"
         "menu File > Open...\n"
         "expect File to open:\n"
@@ -886,7 +893,7 @@ TEST(DesignerRoad, TheSourcePageShowsTheSourceFromATemporaryFolderWithABlank) {
   copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
   const fs::path spaced = account.path() / "tmp with blank";
   fs::create_directories(spaced);
-  testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
+  testsupport::ScriptStart start = designerStart(account, {source.string()});
   for (auto& [name, value] : start.environment)
     if (name == "TMPDIR") value = spaced.string();
   const testsupport::ScriptRun run = testsupport::runScript(start,
@@ -994,7 +1001,7 @@ TEST(DesignerRoad, TheRecordCombosNameIsCheckedAsTypedAndTakenWhenTheFocusLeaves
 TEST(DesignerRoad, AnUnknownOptionIsTheDesignersOwnBoxBeforeTheFrame) {
   testsupport::FreshAccount account("designer-option");
   const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {"/FOO"}),
+      designerStart(account, {"/FOO"}),
       "dump\n"
       "click OK\n"
       "expect Display File Designer\n"
@@ -1233,7 +1240,7 @@ TEST(DesignerRoad, DeleteUndoAndInsertInARealPrinterFile) {
 // record), then `steps` on the page, a dump, a shot, the save.
 testsupport::ScriptRun walkOnHeader(CorpusWalk& walk, const std::string& steps, const std::string& picture) {
   return testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect RTVFDPR.prtf\n"
       "wait 300\n"
       "click RTVFDPR\nkey Right\nkey Down\nkey Down\nwait 300\n" +
@@ -1359,7 +1366,7 @@ TEST(DesignerRoad, ANumberSpunOnAKeywordPageIsWrittenAndSaved) {
   const std::string before = testsupport::readFile(walk.source);
   const fs::path shot = walk.account.work() / "drawer.png";
   const testsupport::ScriptRun run = testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect SPRDI008.prtf\n"
       "click OK\n"
       "wait 300\n"
@@ -1406,7 +1413,7 @@ TEST(DesignerRoad, AKeywordsParametersTypedOnItsKeywordPageAreSaved) {
   const std::string before = testsupport::readFile(walk.source);
   const fs::path shot = walk.account.work() / "basics.png";
   const testsupport::ScriptRun run = testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect DSPSVRTIM.dds\n"
       "wait 300\n"
       // The outline's cursor to the keywords of the record SFLCTL.
@@ -1463,7 +1470,7 @@ TEST(DesignerRoad, AHelpAreaRowChangedInTheHelpSpecificationsNotebookIsSaved) {
   for (int i = 0; i < 10; ++i) toFolder += "key Down\nwait 100\n";
   toFolder += "key Right\nwait 300\nkey Down\nwait 100\nkey Down\nwait 300\n";
   const testsupport::ScriptRun run = testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect DSPF2A.dds\n"
       "wait 300\n" +
           toFolder +
@@ -1551,7 +1558,7 @@ TEST(DesignerRoad, TheReferencePagesBrowseChoosesTheFileOnTheServedHost) {
   const std::string before = testsupport::readFile(walk.source);
   const fs::path shots = walk.account.work();
   const testsupport::ScriptRun run = testsupport::runScript(
-      walk.account.start((kStage / "bin" / "formlauncher").string(), {walk.source.string()}),
+      designerStart(walk.account, {walk.source.string()}),
       "expect CUS301D.dds\n"
       "wait 300\n"
       "click CUS301D\nkey Right\nwait 200\nkey Down\nwait 200\n"
@@ -1799,7 +1806,7 @@ TEST(DesignerRoad, ADialogsHelpComesByF1AndByItsHelpButton) {
   fs::copy_file(kStage / "samples" / "CUSTLIST.dds", source);
   for (const char* ask : {"key F1", "click Help"}) {
     SCOPED_TRACE(ask);
-    testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
+    testsupport::ScriptStart start = designerStart(account, {source.string()});
     start.environment.emplace_back("HELP", help.string());
     const testsupport::ScriptRun run = testsupport::runScript(start,
                                                               "expect CUSTLIST.dds - Display File Designer\n"
@@ -2296,7 +2303,7 @@ TEST(DesignerRoad, TheFileAndToolsPullDownsHoldTheCheckpointsTheGeneratorAndTheS
                               "menu Tools > Servers > Active servers...\nwait 500\n" +
                               (c.untitled ? "menu File > Close\nclick No\n" : "") + "quit\n";
     const testsupport::ScriptRun run =
-        c.untitled ? testsupport::runScript(account.start((kStage / "bin" / "formlauncher").string(), {}), steps)
+        c.untitled ? testsupport::runScript(designerStart(account, {}), steps)
                    : runDesigner(account, path, steps);
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     EXPECT_NE(run.out.find(c.checkpoint), std::string::npos) << run.out;
@@ -2543,9 +2550,6 @@ TEST(DesignerRoad, AMovedFrameOpensWhereItWasLeft) {
   testsupport::FreshAccount account("designer-place");
   const fs::path source = account.work() / "CUSTLIST.dds";
   copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
-  const fs::path screen = account.path() / "screen.json";
-  std::ofstream(screen) << R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1920, "height": 1200,)"
-                           R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
   // The place the user had given the frame before: 1400 x 800 at 100 100.
   const fs::path registry = account.home() / ".config" / "ostrin" / "registry";
   fs::create_directories(registry);
@@ -2553,9 +2557,8 @@ TEST(DesignerRoad, AMovedFrameOpensWhereItWasLeft) {
       << "[Software\\Vantrel\\Ostrin Client Server for Tarsin\\Merrow Designer\\Settings]\n"
          "\"LEFT\" = number 100\n\"BOTTOM\" = number 100\n\"RIGHT\" = number 1500\n\"TOP\" = number 900\n";
   auto start = [&](const std::string& script) {
-    testsupport::ScriptStart designer = account.start((kStage / "bin" / "formlauncher").string(), {source.string()});
-    designer.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
-    return testsupport::runScript(designer, "expect CUSTLIST.dds - Display File Designer\nwait 300\n" + script + "quit\n");
+    return testsupport::runScript(designerStart(account, {source.string()}),
+                                  "expect CUSTLIST.dds - Display File Designer\nwait 300\n" + script + "quit\n");
   };
   const testsupport::ScriptRun moved = start("move 300 200\nwait 300\n");
   EXPECT_EQ(testsupport::scriptProblems(moved, 0), "");
@@ -2572,6 +2575,75 @@ TEST(DesignerRoad, AMovedFrameOpensWhereItWasLeft) {
   const testsupport::ScriptRun again = start("");
   EXPECT_EQ(testsupport::scriptProblems(again, 0), "");
   EXPECT_EQ(storedFramePlace(account), left);
+}
+
+// The place and size of the first widget of `kind` named `name` whose text
+// matches the pattern `text` in a dump: x, y, width, height (empty when
+// none is listed).
+std::vector<long> dumpedPlace(const std::string& dump, const std::string& kind, const std::string& name,
+                              const std::string& text) {
+  std::smatch m;
+  const std::regex line(kind + " \"" + name + "\" \"" + text + "\" (?:enabled|disabled) (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)");
+  if (!std::regex_search(dump, m, line)) return {};
+  return {std::stol(m[1]), std::stol(m[2]), std::stol(m[3]), std::stol(m[4])};
+}
+
+// On a small screen the frame with a file open fits the screen: the design
+// page's tool bar keeps its controls whole in a strip that scrolls sideways
+// (a click on its scroll bar brings the last arrange button into sight), and
+// the frame's own tool bar is cut at its edge. On a wide screen the strip
+// has room for the whole bar and no scroll bar.
+TEST(DesignerRoad, TheFrameFitsTheScreenWithTheDesignToolsReachable) {
+  struct Screen {
+    long width, height;
+    bool scrolls;
+  };
+  for (const Screen& screen : {Screen{1024, 768, true}, Screen{1920, 1200, false}}) {
+    const std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+    SCOPED_TRACE(size);
+    testsupport::FreshAccount account("designer-screen");
+    const fs::path source = account.work() / "CUSTLIST.dds";
+    copyForTheUser(kStage / "samples" / "CUSTLIST.dds", source);
+    const testsupport::ScriptStart designer = account.startOnScreen((kStage / "bin" / "formlauncher").string(),
+                                                                    {source.string()}, screen.width, screen.height);
+    // The scroll bar lies under the bar, in the strip's last rows; two
+    // clicks right of its middle page it to the end.
+    const std::string scroll = screen.scrolls ? "click AT 700 59 IN designtools\nclick AT 700 59 IN designtools\n" : "";
+    const testsupport::ScriptRun run = testsupport::runScript(
+        designer, "expect CUSTLIST.dds - Display File Designer\nwait 300\ndump\nshot " +
+                      (account.work() / "screen.png").string() + "\n" + scroll + "wait 200\ndump\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::size_t second = run.out.find("QMainWindow", 1);
+    ASSERT_NE(second, std::string::npos) << run.out;
+    const std::string first = run.out.substr(0, second), after = run.out.substr(second);
+    const std::vector<long> frame = dumpedPlace(first, "QMainWindow", "", "[^\"]*CUSTLIST\\.dds - Display File Designer");
+    ASSERT_EQ(frame.size(), 4u) << first;
+    EXPECT_LE(frame[2], screen.width);
+    EXPECT_LE(frame[3], screen.height);
+    const std::vector<long> strip = dumpedPlace(first, "QScrollArea", "designtools", "");
+    ASSERT_EQ(strip.size(), 4u) << first;
+    // A horizontal scroll bar shows within the strip only when it scrolls.
+    bool stripBar = false;
+    const std::regex bars("qt_scrollarea_hcontainer\" \"\" enabled (-?[0-9]+),(-?[0-9]+) ([0-9]+)x([0-9]+)");
+    for (std::sregex_iterator it(first.begin(), first.end(), bars), none; it != none; ++it)
+      stripBar = stripBar || (std::stol((*it)[1]) == strip[0] && std::stol((*it)[2]) < strip[1] + strip[3] &&
+                              std::stol((*it)[2]) >= strip[1]);
+    EXPECT_EQ(stripBar, screen.scrolls);
+    // The last arrange button: out of sight at first on the small screen,
+    // within the strip once it has scrolled.
+    const std::vector<long> before = dumpedPlace(first, "QPushButton", "", "="),
+                            end = dumpedPlace(after, "QPushButton", "", "=");
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_EQ(end.size(), 4u);
+    EXPECT_EQ(before[0] + before[2] > strip[0] + strip[2], screen.scrolls);
+    EXPECT_GE(end[0], strip[0]);
+    EXPECT_LE(end[0] + end[2], strip[0] + strip[2]);
+    // The frame's tool bar keeps its buttons whole however narrow it is.
+    const std::vector<long> button = dumpedPlace(first, "QToolButton", "", "New display file");
+    ASSERT_EQ(button.size(), 4u);
+    EXPECT_GT(button[2], 100);
+    testsupport::keepPicture(account.work() / "screen.png", TEST_OUTPUT_DIR, "road-designer-screen-" + size + ".png");
+  }
 }
 
 // The designer's help window is titled as the designer: the help index

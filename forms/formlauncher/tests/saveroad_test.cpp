@@ -78,7 +78,7 @@ void changeLibfileAndSave(const testsupport::FreshAccount& account, const std::s
   const std::string before = testsupport::readFile(source);
   ASSERT_EQ(before.find("%%"), std::string::npos) << "a file without the designer's comments";
   const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      account.startOnScreen((kStage / "bin" / "formlauncher").string(), {source.string()}, 1920, 1200),
       kToLibfileOnItsPage + steps +
       "click Save\n"
       "wait 500\n"
@@ -120,7 +120,7 @@ TEST(DesignerSaveRoad, AColourChosenFromTheColourButtonIsTheFieldsColourInItsFac
                        "shot " + blue.string() + "\n",
                        "     A            LIBFILE       21A  O  4 14COLOR(BLU)\r\n");
   // The tool bar's two rows, under the workbook's tabs and above the ruler.
-  const testsupport::Look strip{180, 72, 1140, 50, testsupport::Look::noBlue};
+  const testsupport::Look strip{262, 72, 1650, 50, testsupport::Look::noBlue};
   testsupport::expectLooks(white, {strip});
   testsupport::expectLooks(blue, {{strip.x, strip.y, strip.width, strip.height, testsupport::Look::blue}});
   testsupport::keepPicture(white, TEST_OUTPUT_DIR, "road-designer-colour-white.png");
@@ -204,7 +204,7 @@ TEST(DesignerSaveRoad, AKeywordSetOnItsPageIsSavedAndOnlyItsStatementIsWrittenAn
     const std::string picture = (account.work() / "keyword.png").string();
     const std::string stem = fs::path(c.saveAs).stem().string();
     const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        account.startOnScreen((kStage / "bin" / "formlauncher").string(), {source.string()}, 1920, 1200),
         "expect " + std::string(c.saveAs) + "\n"
         "wait 300\n"
         "click " + stem + "\n" + c.toOwner +
@@ -269,7 +269,7 @@ TEST(DesignerSaveRoad, AKeywordInsertedFromTheKeywordListIsSavedOnItsNode) {
     const std::string before = testsupport::readFile(source);
     const std::string picture = (account.work() / "list.png").string();
     const testsupport::ScriptRun run = testsupport::runScript(
-        account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+        account.startOnScreen((kStage / "bin" / "formlauncher").string(), {source.string()}, 1920, 1200),
         "expect DEPTS.dds\n"
         "wait 300\n"
         "click DEPTS\n" + std::string(c.toNode) +
@@ -338,7 +338,7 @@ TEST(DesignerSaveRoad, KeysShownAsButtonsChosenOnTheWebSettingsPageAreSavedInThe
   // the other list, Move up, Move down and "  <  ", which stand disabled).
   const std::string across = "key Tab\nkey Tab\nkey Space\n";
   const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "formlauncher").string(), {source.string()}),
+      account.startOnScreen((kStage / "bin" / "formlauncher").string(), {source.string()}, 1920, 1200),
       "expect DSPF2A.dds\n"
       "wait 300\n"
       "click DSPF2A\n"

@@ -45,7 +45,7 @@ Opened openDesigner(const std::string& prefix, const std::string& file, const st
   testsupport::FreshAccount account(prefix);
   const fs::path path = account.work() / file;
   std::ofstream(path) << source;
-  testsupport::ScriptStart start = account.start((kStage / "bin" / "formlauncher").string(), {path.string()});
+  testsupport::ScriptStart start = account.startOnScreen((kStage / "bin" / "formlauncher").string(), {path.string()}, 1920, 1200);
   if (!helpLibrary.empty()) {
     const fs::path help = account.path() / "help";
     fs::create_directories(help);

@@ -404,6 +404,16 @@ ISize IViewPort::scrollBarExtents() const {
   return ISize(w->verticalScrollBar()->sizeHint().width(), w->horizontalScrollBar()->sizeHint().height());
 }
 
+IViewPort& IViewPort::setBorder(bool shown) {
+  auto* w = widgetOf<QScrollArea>(this);
+  w->setFrameShape(shown ? QFrame::StyledPanel : QFrame::NoFrame);
+  // Without its border the port shows its parent's background, as the
+  // controls it holds would without the port.
+  w->viewport()->setAutoFillBackground(shown);
+  if (QWidget* view = w->widget()) view->setAutoFillBackground(shown);
+  return *this;
+}
+
 IViewPort& IViewPort::setViewWindowSize(const ISize& size) {
   if (QWidget* view = widgetOf<QScrollArea>(this)->widget()) view->resize(int(size.width()), int(size.height()));
   return *this;

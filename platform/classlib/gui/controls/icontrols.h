@@ -93,6 +93,9 @@ public:
   // The room its scroll bars take when they show: the vertical bar's width
   // and the horizontal bar's height.
   ISize scrollBarExtents() const;
+  // A port drawn without its border and background (a strip of controls
+  // that scrolls when its room is too narrow shows neither of its own).
+  IViewPort& setBorder(bool shown);
 
 private:
   std::function<void(const IPoint&)> scrolled_;

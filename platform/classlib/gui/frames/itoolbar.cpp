@@ -30,13 +30,39 @@ IString applicationString(unsigned long id) {
   }
 }
 
+// A bar wider than its frame is cut at the frame's edge: its rows keep the
+// width their buttons need rather than squeezing them.
+class CutBar : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QWidget::resizeEvent(event);
+    fit();
+  }
+  bool event(QEvent* event) override {
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest) fit();
+    return done;
+  }
+
+ private:
+  // The layout has just been given the bar's own width; it gets its
+  // minimum when that is wider.
+  void fit() {
+    if (QLayout* rows = layout(); rows && rows->minimumSize().width() > width())
+      rows->setGeometry(QRect(0, 0, rows->minimumSize().width(), height()));
+  }
+};
+
 }  // namespace
 
 // ---- tool bar ---------------------------------------------------------------------
 
 IToolBar::IToolBar(unsigned long id, IFrameWindow* frame) : IControl() {
   if (!frame) ITHROW(IInvalidParameter("IToolBar: frame != 0"));
-  auto* w = new QWidget(WindowAccess::containerFor(frame));
+  auto* w = new CutBar(WindowAccess::containerFor(frame));
   auto* column = new QVBoxLayout(w);
   column->setContentsMargins(2, 2, 2, 2);
   column->setSpacing(2);
