@@ -293,6 +293,12 @@ int Editor::executeWord(View* view, Line* element, const std::string& word, cons
     return kEditOk;
   }
   if (word == "SAVE") {  // "/F": replace a file the user may not write
+    // A document an extension attached its record to saves through it
+    // ("DOCSAVE", e.g. "MERROW S": a host member goes back to the host);
+    // the extension's own write comes as "LXQUILLET SAVE".
+    if (!builtIn && rest.empty() && view && view->doc->fileData)
+      if (const std::string through = query(view, nullptr, "DOCSAVE"); !through.empty())
+        return execute(view, element, through);
     std::string file;
     bool force = false;
     fileOperand(rest, file, nullptr, nullptr, nullptr, nullptr, &force);

@@ -51,6 +51,9 @@ switch R  GLOBAL.RPG_RULER_MENU_ID,GLOBAL.DDS_RULER_MENU_ID   Ruler follows the 
 # A document the host menus opened (it carries their record) tells them when
 # it closes, so that they unlock its member and drop its working copy.
 global DOCCLOSEEXIT  MERROW C
+# Its plain SAVE (File > Save, the Save button) goes through them too, so that
+# a member is written back to the host and not only to its working copy.
+global DOCSAVE  MERROW S
 # The host menus store the editor settings they carry when the editor ends.
 global EDITOREXIT  MERROW Q
 

@@ -92,11 +92,8 @@ void Rule300(void) {
 void Rule301(void) {
   ND_Keyword* k = scanRun.Gsem_KwdPtr;
   ND_Help* h = currentHelp(k);
-  // An excluded area belongs to panel-group help, given by the specification
-  // or by the file.
-  if (!k || !h || !scanRun.Gsem_FilePtr || QueryKwd(h->helpKeywords, TK_HLPPNLGRP) ||
-      QueryKwd(scanRun.Gsem_FilePtr->fileKeywords, TK_HLPPNLGRP))
-    return;
+  // An excluded area belongs to the panel-group help of its own specification.
+  if (!k || !h || QueryKwd(h->helpKeywords, TK_HLPPNLGRP)) return;
   rejectKeyword(ddsmsg::kMsgExcludeNeedsPanelGroup, k, "HLPEXCLD");
 }
 
@@ -111,10 +108,12 @@ void Rule302(void) {
   if (slot < 2 && h->helpAreaKwd[slot] &&
       (full || ChkDupCondKeywd(h->helpKeywords, k, static_cast<short>(p)))) {
     const bool dft = k->condKind == COND_NONE && DftCondSpecified(h->helpKeywords, k);
+    // The duplicate does not become the slot's area, but the end of the
+    // chain is still settled below when it is the last one.
     rejectKeyword(dft ? ddsmsg::kMsgDuplicateUnconditioned : ddsmsg::kMsgDuplicateForSize, k, "HLPARA");
-    return;
+  } else if (full && slot < 2) {
+    h->helpAreaKwd[slot] = k;
   }
-  if (full && slot < 2) h->helpAreaKwd[slot] = k;
   for (ND_Keyword* later = k->next; later; later = later->next)
     if (later->token == TK_HLPARA && !isDropped(later)) return;
   // The last help area of the specification: the other size borrows the
@@ -232,14 +231,13 @@ void Rule308(void) {
     reportAt(ddsmsg::kMsgHelpInMessageSubfileControl, kNameColumn, kNameWidth, h->linenum);
     flagHelpAndRecord(h);
   }
-  // A specification shows help for its area, or (HLPEXCLD) excludes the area
-  // from the help of the others.
+  // A specification needs its area and the help it shows there: a document,
+  // a panel group or a record.
   bool area = false, content = false;
   for (const ND_Keyword* k = h->helpKeywords; k; k = k->next) {
     if (isInError(k) || isDropped(k) || hasFlag(k, kCleanedUp)) continue;
     area = area || k->token == TK_HLPARA;
-    content = content || k->token == TK_HLPDOC || k->token == TK_HLPPNLGRP || k->token == TK_HLPRCD ||
-              k->token == TK_HLPEXCLD;
+    content = content || k->token == TK_HLPDOC || k->token == TK_HLPPNLGRP || k->token == TK_HLPRCD;
   }
   if (!area || !content) {
     reportOnHelpSpec(ddsmsg::kMsgHelpSpecIncomplete, h);
@@ -257,7 +255,7 @@ void Rule308(void) {
   } else if (QueryKwd(r->recKeywords, TK_RETKEY)) {
     reportOnHelpSpec(ddsmsg::kMsgHlprtnWithRetkey, h);
   } else {
-    reportOnHelpSpec(ddsmsg::kMsgHlprtnNeedsHelp, h, "A help specification");
+    reportOnHelpSpec(ddsmsg::kMsgHlprtnNeedsHelp, h, " ");
     flagHelpAndRecord(h);
   }
 }

@@ -338,6 +338,38 @@ TEST_F(EditorRoad, AHostMemberOpensChangesAndIsSavedBackThroughTheHostMenus) {
   EXPECT_EQ(host.lockOwner("MYLIB/QDDSSRC(CUSTLIST)"), "");  // closing the document unlocked it
 }
 
+// The window's own Save (the File menu and the tool button) of a host member
+// goes through the host menus: the member on the host holds the change.
+TEST_F(EditorRoad, AHostMemberSavedFromTheMenuOrTheButtonReachesTheHost) {
+  testsupport::ServedHost served(account_, kStage / "bin",
+                                 {{"MYLIB/QDDSSRC(CUSTLIST)", "DSPF", (kStage / "samples" / "CUSTLIST.dds").string()}});
+  ASSERT_EQ(served.problems(), "");
+  hostsim::HostLibrary host(account_.home() / ".local" / "share" / "ostrin" / "hostfs");
+  std::string expected = "     A* Customer list: a subfile with its control record, a window,";
+  struct Case {
+    const char* save;  // the script line that saves
+    const char* added;
+  };
+  for (const Case& c : {Case{"menu File > Save", " (menu)"}, Case{"click Save", " (button)"}}) {
+    SCOPED_TRACE(c.save);
+    const testsupport::ScriptRun run = edit(
+        {}, typed("MERROW L <DEVHOST>MYLIB/QDDSSRC(CUSTLIST)") +
+                "expect SFLCTL(CUSTSFL)\n"
+                "click AT 300 8 IN editarea\n"
+                "key End\n"
+                "type " + std::string(c.added) + "\n" + c.save + "\n"
+                "wait 1000\n"
+                "quit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const auto lines = host.readMember("MYLIB", "QDDSSRC", "CUSTLIST");
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_FALSE(lines->empty());
+    expected += c.added;  // each run adds to what the last one saved
+    EXPECT_EQ(lines->front().text, expected);
+  }
+  served.stop();
+}
+
 TEST_F(EditorRoad, AHostMemberThatCopiesAnotherVerifiesWithoutANotFoundMessage) {
   const fs::path copied = account_.work() / "copyme.rpgle", program = account_.work() / "prog2.rpgle";
   std::ofstream(copied) << "     D COPIED          S             10A\n"

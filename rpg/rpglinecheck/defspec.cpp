@@ -295,25 +295,31 @@ void check_definition_consistency(bool length_required) {
     const bool storage_keyword = ds.seen[kAlt] || ds.seen[kCtdata] || ds.seen[kDtaara] || ds.seen[kExtfmt] ||
                                  ds.seen[kFromfile] || ds.seen[kInz] || ds.seen[kOverlay] || ds.seen[kPerrcd] ||
                                  ds.seen[kTofile] || ds.positions_given;
-    // A Java constructor returns an object of the class its EXTPROC names.
+    // A Java constructor returns an object of the class its EXTPROC names
+    // (real programs declare them so without CLASS).
     if (ds.type == kTypeObject && !ds.seen[kClass] && !ds.constructor && !(ds.kind == kDefBlank && storage_keyword))
       report_place(linemsg::kObjectReturnNeedsClass, ds.name_pos);
     if (keyword_ok(kDatfmt) && ds.type != kTypeDate) report_place(linemsg::kDatfmtNeedsDate, ds.pos[kDatfmt]);
     if (keyword_ok(kTimfmt) && ds.type != kTypeTime) report_place(linemsg::kTimfmtNeedsTime, ds.pos[kTimfmt]);
     if (keyword_ok(kCcsid) && ds.type != kTypeGraphic && ds.type != kTypeUcs2) report_place(linemsg::kCcsidDataType, ds.pos[kCcsid]);
-    if (ds.length_kind == 2 && !ds.positions_given) {
+    // A length from from/to positions is reported at those columns.
+    const auto length_message = [](std::uint16_t message) {
+      if (ds.positions_given) line_message(message, 25, 14);
+      else line_message(message, 32, 7);
+    };
+    if (ds.length_kind == 2) {
       if (ds.type == kTypeDate) {
         const bool fits = ds.date_format_given
                               ? date_length_valid(ds.date_format, ds.date_separator != 0, ds.length)
                               : date_length_valid(kFormatNone, true, ds.length);
-        if (!fits) line_message(linemsg::kDateLength, 32, 7);
+        if (!fits) length_message(linemsg::kDateLength);
       } else if (ds.type == kTypeTime) {
         const bool fits = ds.time_format_given
                               ? time_length_valid(ds.time_format, ds.time_separator != 0, ds.length)
                               : time_length_valid(kFormatNone, true, ds.length);
-        if (!fits) line_message(linemsg::kTimeLength, 32, 7);
+        if (!fits) length_message(linemsg::kTimeLength);
       } else if (ds.type == kTypeTimestamp && ds.length_given && ds.length != 26) {
-        line_message(linemsg::kTimestampLength, 32, 7);
+        length_message(linemsg::kTimestampLength);
       }
     }
   }
@@ -342,7 +348,7 @@ void check_definition_consistency(bool length_required) {
   }
   if (ds.array_kind == 3 && keyword_ok(kPerrcd) && ds.length_kind == 2) {
     if (ds.length > 100) line_message(linemsg::kCtdataElementTooLong, 32, 7);
-    else if (ds.perrcd && ds.length * ds.perrcd > 100) report_place(linemsg::kDefinitionEntryInvalid, ds.pos[kPerrcd]);
+    if (ds.perrcd && ds.length * ds.perrcd > 100) report_place(linemsg::kDefinitionEntryInvalid, ds.pos[kPerrcd]);
   }
 }
 

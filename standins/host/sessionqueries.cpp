@@ -396,7 +396,13 @@ void HostSession::State::checkObject(std::string_view message, std::size_t at) {
   }
   answer += host(std::string(132, ' '));
   put16(answer, 0);
-  put16(answer, 0);
+  // A member another job holds (locked by another user) is marked in the
+  // last word's high byte (0x40), as the editor's check before a save reads it.
+  const bool heldElsewhere = code == kOk && !member.empty() && member != "*" && [&] {
+    const std::string owner = library.lockOwner(lockKey(MemberName{found, object, member}));
+    return !owner.empty() && owner != user;
+  }();
+  put16(answer, heldElsewhere ? 0x4000 : 0);
   out.push_back(answer);
 }
 

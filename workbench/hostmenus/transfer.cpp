@@ -92,7 +92,7 @@ int putWorkingCopy(QuilletCONTEXT* ctx) {
 int checkAndSave(QuilletCONTEXT* ctx, const std::string& text) {
   FileData* data = fileDataOf(ctx);
   const bool alone = stripWhiteSpace(text).find(' ') == std::string::npos;
-  if (data && (data->flags & kHost) && !(data->flags & (kIfs | kPart)) && alone) {
+  if (data && (data->flags & kHost) && alone) {
     CHKIN in{2, 12, 3, 1};
     CHKOUT out{};
     int rc = NylCheckObject(data->system, data->hostName, &in, &out, 1);

@@ -115,7 +115,8 @@ TEST_F(FileRulesVerify, FileLevelHelpKeywords) {
       {"HLPDOC beside HLPRCD", kw("HELP") + kw("HLPRCD(HELPREC)") + kw("HLPDOC(LABEL DOC1 FOLDER1)") +
                                    plainRecord("HELPREC"),
        7706, 2, 45, 'E', "HLPRCD"},
-      {"HLPRCD without HELP", kw("HLPRCD(HELPREC)") + plainRecord("HELPREC"), 7712, 1, 45, 'E', "HLPRCD"},
+      {"HLPRCD without HELP", kw("HLPRCD(HELPREC)") + plainRecord("HELPREC"), 7712, 1, 45, 'E',
+       "A HELP keyword at file or record level"},
       {"HLPTITLE without HLPPNLGRP", kw("HLPTITLE('Orders')") + plainRecord(), 8043, 1, 45, 'E', "HLPTITLE"},
       {"HLPSHELF named with a digit", kw("HELP") + kw("HLPPNLGRP(MAIN MAINHLP)") + kw("HLPTITLE('Orders')") +
                                           kw("HLPSHELF(1SHELF)") + plainRecord(),
@@ -141,7 +142,7 @@ TEST_F(FileRulesVerify, HelpSpecifications) {
        58, 'E'},
       {"help specification without HELP", rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 5 80)") +
                                                fld("F1", "   10A", 'O', 2, 2),
-       7712, 2, 17, 'E', "A help specification needs a HELP keyword"},
+       7712, 2, 17, 'E', "A HELP keyword at file or record level is needed"},
       {"HLPARA(*RCD) in a subfile-control record",
        withHelp + rec("SFL1", "SFL") + fld("S1", "   10A", 'O', 5, 2) + rec("CTL1", "SFLCTL(SFL1)") +
            kw("SFLSIZ(20)") + kw("SFLPAG(10)") + kw("SFLDSP") + hlp("HLPRCD(CTL1)") + kw("HLPARA(*RCD)") +
@@ -181,6 +182,25 @@ TEST_F(FileRulesVerify, HelpSpecificationsAgainstTheirRecord) {
        withHelp + rec("R1") + hlp("HLPRCD(R1)") + kw("HLPARA(1 1 5 80)") + kw("HLPEXCLD") +
            fld("F1", "   10A", 'O', 2, 2),
        7641, 5, 45, 'E', "HLPEXCLD"},
+      // An excluded area shows no help of its own, and its panel group
+      // must be the specification's, not the file's.
+      {"help area that only excludes", withHelp + rec("R1") + hlp("HLPARA(1 1 5 80)") + kw("HLPEXCLD") +
+                                           fld("F1", "   10A", 'O', 2, 2),
+       8108, 3, 17, 'E'},
+      {"HLPEXCLD beside a file-level panel group",
+       withHelp + kw("HLPPNLGRP(MAIN MAINHLP)") + kw("HLPTITLE('Orders')") + rec("R1") + hlp("HLPARA(1 1 5 80)") +
+           kw("HLPEXCLD") + fld("F1", "   10A", 'O', 2, 2),
+       7641, 6, 45, 'E', "HLPEXCLD"},
+      {"specification beside a file-level panel group",
+       withHelp + kw("HLPPNLGRP(MAIN MAINHLP)") + kw("HLPTITLE('Orders')") + rec("R1") + hlp("HLPARA(1 1 5 80)") +
+           kw("HLPEXCLD") + fld("F1", "   10A", 'O', 2, 2),
+       8108, 5, 17, 'E'},
+      // The duplicate is the last area: the primary size still has none.
+      {"two secondary help areas and no primary one",
+       kw("DSPSIZ(24 80 *DS3 27 132 *DS4)") + withHelp + kw("HLPTITLE('Orders')") + rec("R1") +
+           hlp("HLPPNLGRP(MAIN MAINHLP)") + stmt({{9, "*DS4"}, {45, "HLPARA(1 1 5 80)"}}) +
+           stmt({{9, "*DS4"}, {45, "HLPARA(6 1 10 80)"}}) + fld("F1", "   10A", 'O', 2, 2),
+       8034, 5, 17, 'E'},
       {"help record that is not in the file",
        withHelp + rec("R1") + hlp("HLPRCD(NOSUCH)") + kw("HLPARA(1 1 5 80)") + fld("F1", "   10A", 'O', 2, 2), 8046,
        3, 52, 'W', "NOSUCH"},

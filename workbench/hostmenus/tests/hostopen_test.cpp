@@ -180,10 +180,13 @@ TEST_F(HostMenusMembers, AChangeManagedPartIsCheckedOutEditedInItsMemberAndSaved
 
 TEST_F(HostMenusMembers, AMemberLockedByAnotherJobIsNotFetchedForEditing) {
   ASSERT_TRUE(library_.lock("MYLIB/QRPGSRC(PAY)", "OTHER"));
-  EXPECT_EQ(open(kMember), -6);
-  EXPECT_EQ(view(), nullptr);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find("RC = 298"), std::string::npos) << boxes[0];
+  // The check tells the member is held elsewhere: it opens for reading only.
+  ASSERT_GE(open(kMember), 0) << ed().messageLine();
+  ASSERT_NE(view(), nullptr);
+  EXPECT_TRUE(view()->doc->readOnly);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(lockOwner(), "OTHER");
+  ASSERT_EQ(ed().command("QUIT"), kEditOk);
   EXPECT_TRUE(workingCopies().empty());
   EXPECT_EQ(lockOwner(), "OTHER");
   // Browsing needs no lock.
@@ -195,6 +198,40 @@ TEST_F(HostMenusMembers, AMemberLockedByAnotherJobIsNotFetchedForEditing) {
   ASSERT_EQ(ed().command("QUIT"), kEditOk);
   EXPECT_EQ(lockOwner(), "OTHER");
   EXPECT_TRUE(workingCopies().empty());
+}
+
+// A member another job took over while the document was open stops the save
+// before anything is written, for a plain member and a change-managed part
+// alike; a save with a target (a local copy) is not checked.
+TEST_F(HostMenusMembers, ASaveOfAMemberAnotherJobHoldsStopsWithTheHostsMessage) {
+  library_.putMemberText("PAYLIB", "QRPGSRC", "GENLED", "RPGLE", "     C                   RETURN");
+  hostsim::writePlxParts(library_.root(), {{"PAYPRJ", "DEV", "RPGLE", "GENLED", "PAYLIB", "QRPGSRC", "", "Ledger"}});
+  struct Case {
+    std::string open, library, member;
+  };
+  for (const Case& c : {Case{kMember, "MYLIB", "PAY"},
+                        Case{std::string("\"<") + kServer + "/PLX>PRJ(PAYPRJ) GRP(DEV) TYPE(RPGLE) PART(GENLED)\"",
+                             "PAYLIB", "GENLED"}}) {
+    SCOPED_TRACE(c.open);
+    boxes.clear();
+    const std::string key = c.library + "/QRPGSRC(" + c.member + ")";
+    ASSERT_GE(open(c.open), 0) << ed().messageLine();
+    ASSERT_TRUE(library_.unlock(key, "QUSER"));
+    ASSERT_TRUE(library_.lock(key, "OTHER"));
+    ASSERT_EQ(ed().userSetText(view(), view()->doc->textLine(1), "     C                   SETON"), kEditOk);
+    EXPECT_EQ(ed().command("MERROW S"), -6);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("RC = 298"), std::string::npos) << boxes[0];
+    EXPECT_NE(library_.readMember(c.library, "QRPGSRC", c.member.c_str())->at(0).text, "     C                   SETON");
+    EXPECT_EQ(ed().query(view(), nullptr, "MODIFIED"), "ON");
+
+    const std::string copy = (dirs.path() / (c.member + ".rpgle")).string();
+    EXPECT_EQ(ed().command("MERROW S " + copy), 0) << ed().messageLine();
+    EXPECT_NE(menustest::slurp(copy).find("     C                   SETON"), std::string::npos);
+    EXPECT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(ed().command("QQUIT"), kEditOk);
+    ASSERT_TRUE(library_.unlock(key, "OTHER"));
+  }
 }
 
 TEST_F(HostMenusMembers, AMissingMemberOpensEmptyAndIsCreatedAndLockedByItsFirstSave) {
