@@ -1441,6 +1441,26 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingShowsItsIndicators) {
   spacing->present(TK_PRTF_SPACEA).click();
   pump();
   EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
+  // A keyword switched on writes the lines its spin shows (one for a new
+  // row, as the spin starts), of its own kind: spacing 43, skipping 44.
+  spacing->present(TK_PRTF_SKIPB).click();
+  pump();
+  spacing->present(TK_PRTF_SKIPB).click();
+  pump();
+  struct Written {
+    unsigned token;
+    int lines;
+    int kind;
+  };
+  RecordNode line(record("LINE"));
+  for (const Written w : {Written{TK_PRTF_SPACEA, 1, 43}, Written{TK_PRTF_SKIPB, 3, 44}}) {
+    SCOPED_TRACE(w.token);
+    ND_Keyword* keyword = line.findKeyword(static_cast<tokens>(w.token));
+    ASSERT_NE(keyword, nullptr);
+    ASSERT_NE(keyword->firstParm, nullptr);
+    EXPECT_EQ(keyword->firstParm->parmValue.num16, w.lines);
+    EXPECT_EQ(keyword->firstParm->parmType, w.kind);
+  }
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/controls/inotebooktabs.h"
 #include "platform/classlib/gui/idrawnelements.h"
+#include "platform/classlib/gui/menus/imenu.h"
 #include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/resourcefile.h"
 
@@ -812,7 +813,9 @@ long IMultiLineEdit::selectionStart() const {
 
 IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          const IString& text) {
-  auto* w = makeControl<QPushButton>(*this, WindowKind::pushButton, id, parent, owner, rect, toQ(text));
+  // "~" marks the mnemonic, as in menus.
+  auto* w = makeControl<QPushButton>(*this, WindowKind::pushButton, id, parent, owner, rect,
+                                     toQ(menuItemShownText(text)));
   w->setAutoDefault(false);
   QObject::connect(w, &QPushButton::clicked, [this] {
     notify(*this, IControlEvent::clicked);
@@ -826,12 +829,13 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
 IString IPushButton::text() const {
   // A bitmap button keeps its text as its name.
   const auto* button = widgetOf<QPushButton>(this);
-  return fromQ(button->icon().isNull() ? button->text() : button->accessibleName());
+  return menuItemResourceText(fromQ(button->icon().isNull() ? button->text() : button->accessibleName()));
 }
 IPushButton& IPushButton::setText(const IString& text) {
   auto* button = widgetOf<QPushButton>(this);
-  if (button->icon().isNull()) button->setText(toQ(text));
-  else button->setAccessibleName(toQ(text));
+  const QString shown = toQ(menuItemShownText(text));
+  if (button->icon().isNull()) button->setText(shown);
+  else button->setAccessibleName(shown);
   return *this;
 }
 IPushButton& IPushButton::click() {

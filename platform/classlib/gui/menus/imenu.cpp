@@ -33,6 +33,19 @@ IString menuItemShownText(const IString& text) {
   return IString(out);
 }
 
+IString menuItemResourceText(const IString& shown) {
+  const std::string in(shown);
+  std::string out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    if (c == '&' && i + 1 < in.size() && in[i + 1] == '&') out += in[i++];
+    else if (c == '&') out += '~';
+    else if (c == '~') out += "~~";
+    else out += c;
+  }
+  return IString(out);
+}
+
 namespace {
 
 QString menuText(const IString& text) { return toQ(menuItemShownText(text)); }
