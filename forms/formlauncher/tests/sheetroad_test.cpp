@@ -719,7 +719,7 @@ TEST(PropertiesRoad, AKeywordSwitchedOnWritesTheValuesItsGroupStartsWith) {
     if (&c == cases) refPage = opened.run.out;
   }
   EXPECT_GE(labelTop(refPage, "Library"), 0) << refPage;
-  EXPECT_LT(labelTop(refPage, "Library"), labelTop(refPage, "File:")) << refPage;
+  EXPECT_LT(labelTop(refPage, "Library"), labelTop(refPage, "File")) << refPage;
   EXPECT_NE(refPage.find("QPushButton \"\" \"Browse...\""), std::string::npos) << refPage;
   EXPECT_EQ(refPage.find("~Browse"), std::string::npos) << refPage;
 }

@@ -14,8 +14,9 @@
 #include "forms/sheetpages/props/keywordswitch.h"
 
 namespace {
-constexpr unsigned long kBrowseText = 10356, kRefSwitchText = 10971, kRefFileText = 10968,
-                        kFormatSwitchText = 10972, kRecordFormatText = 10992, kLibraryText = 10701;
+constexpr unsigned long kBrowseText = 10356, kRefSwitchText = 10971,
+                        kFormatSwitchText = 10972, kRecordFormatText = 10992, kLibraryText = 10701,
+                        kFileText = 10680;
 constexpr int kBrowseFiles = 6;  // the selection mode of database files
 }  // namespace
 
@@ -107,12 +108,12 @@ void QualifiedNameCanvas::placeGuis() {
 
 RefKeywordGroup::RefKeywordGroup(IWindow* parent, AnyNodeWithKeywords* file)
     : QualifiedNameCanvas(parent, file, TK_PF_REF,
-                          QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kRefFileText,
-                                                     "File:", kLibraryText, "Library", "*CURLIB", true},
+                          QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kFileText,
+                                                     "File", kLibraryText, "Library", "*CURLIB", true},
                           PAR_QUALIFIED_NAME, "?", true) {}
 
 FormatKeywordGroup::FormatKeywordGroup(IWindow* parent, AnyNodeWithKeywords* record)
     : QualifiedNameCanvas(parent, record, TK_PF_FORMAT,
                           QualifiedNameSwitch::Texts{kFormatSwitchText, "Share the record format of file (FORMAT)",
-                                                     kRefFileText, "File:", kLibraryText, "Library", nullptr, true},
+                                                     kFileText, "File", kLibraryText, "Library", nullptr, true},
                           PAR_QUALIFIED_NAME, "F") {}

@@ -815,7 +815,7 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
                          const IString& text) {
   // "~" marks the mnemonic, as in menus.
   auto* w = makeControl<QPushButton>(*this, WindowKind::pushButton, id, parent, owner, rect,
-                                     toQ(menuItemShownText(text)));
+                                     toQ(menuItemShownText(text, false)));
   w->setAutoDefault(false);
   QObject::connect(w, &QPushButton::clicked, [this] {
     notify(*this, IControlEvent::clicked);
@@ -829,11 +829,11 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
 IString IPushButton::text() const {
   // A bitmap button keeps its text as its name.
   const auto* button = widgetOf<QPushButton>(this);
-  return menuItemResourceText(fromQ(button->icon().isNull() ? button->text() : button->accessibleName()));
+  return fromQ(button->icon().isNull() ? button->text() : button->accessibleName());
 }
 IPushButton& IPushButton::setText(const IString& text) {
   auto* button = widgetOf<QPushButton>(this);
-  const QString shown = toQ(menuItemShownText(text));
+  const QString shown = toQ(menuItemShownText(text, false));
   if (button->icon().isNull()) button->setText(shown);
   else button->setAccessibleName(shown);
   return *this;

@@ -40,11 +40,10 @@ private:
 };
 
 // A menu item's text of a resource in the window system's form: "~" marks
-// the mnemonic ("~~" is a literal "~"), a literal "&" stays one.
-// Push buttons show their texts the same way.
-PLAT_EXPORT IString menuItemShownText(const IString& text);
-// The resource form of a text so shown: the inverse of menuItemShownText.
-PLAT_EXPORT IString menuItemResourceText(const IString& shown);
+// the mnemonic ("~~" is a literal "~"), a literal "&" stays one. Push
+// buttons show their texts the same way, but keep an "&" as the window
+// system's mnemonic mark (callers give them texts of either form).
+PLAT_EXPORT IString menuItemShownText(const IString& text, bool literalAmpersand = true);
 
 class PLAT_EXPORT IMenu {
 public:
