@@ -43,8 +43,8 @@
 #include "platform/classlib/gui/controls/icombolimit.h"
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/controls/inotebooktabs.h"
+#include "platform/classlib/gui/ground/mnemonics.h"
 #include "platform/classlib/gui/idrawnelements.h"
-#include "platform/classlib/gui/menus/imenu.h"
 #include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/resourcefile.h"
 
