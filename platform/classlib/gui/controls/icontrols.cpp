@@ -811,11 +811,17 @@ long IMultiLineEdit::selectionStart() const {
 
 // ---- buttons -------------------------------------------------------------------------
 
+namespace {
+// The text a push button was given, beside the form it shows.
+constexpr const char* kGivenText = "givenText";
+}  // namespace
+
 IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          const IString& text) {
   // "~" marks the mnemonic, as in menus.
   auto* w = makeControl<QPushButton>(*this, WindowKind::pushButton, id, parent, owner, rect,
                                      toQ(menuItemShownText(text, false)));
+  w->setProperty(kGivenText, toQ(text));
   w->setAutoDefault(false);
   QObject::connect(w, &QPushButton::clicked, [this] {
     notify(*this, IControlEvent::clicked);
@@ -826,13 +832,10 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
     });
   });
 }
-IString IPushButton::text() const {
-  // A bitmap button keeps its text as its name.
-  const auto* button = widgetOf<QPushButton>(this);
-  return fromQ(button->icon().isNull() ? button->text() : button->accessibleName());
-}
+IString IPushButton::text() const { return fromQ(widgetOf<QPushButton>(this)->property(kGivenText).toString()); }
 IPushButton& IPushButton::setText(const IString& text) {
   auto* button = widgetOf<QPushButton>(this);
+  button->setProperty(kGivenText, toQ(text));
   const QString shown = toQ(menuItemShownText(text, false));
   if (button->icon().isNull()) button->setText(shown);
   else button->setAccessibleName(shown);

@@ -680,8 +680,8 @@ TEST(Frames, DesktopIsTheParentOfTopLevelFrames) {
 
 // A push button's resource text marks its mnemonic with "~", as a menu
 // item's does ("~~" a literal "~"); an "&" stays the window system's mark,
-// as callers that give that form expect. The button tells the text it
-// shows, before and after setText.
+// as callers that give that form expect. The button gives back the text it
+// was given, before and after setText.
 TEST(Controls, APushButtonsTildeMarksItsMnemonic) {
   IFrameWindow frame(8500, nullptr, nullptr, IRectangle(0, 0, 200, 80), IFrameWindow::dialogStyle,
                      IString("Buttons"));
@@ -698,10 +698,11 @@ TEST(Controls, APushButtonsTildeMarksItsMnemonic) {
     const auto* widget = qobject_cast<QAbstractButton*>(made.impl().widget.data());
     ASSERT_NE(widget, nullptr);
     EXPECT_EQ(widget->text().toStdString(), c.shown);
-    EXPECT_EQ(made.text().str(), c.shown);
+    EXPECT_EQ(made.text().str(), c.text);
     IPushButton renamed(8505, &canvas, nullptr, IRectangle(), IString("Other"));
     renamed.setText(IString(c.text));
     EXPECT_EQ(qobject_cast<QAbstractButton*>(renamed.impl().widget.data())->text().toStdString(), c.shown);
+    EXPECT_EQ(renamed.text().str(), c.text);
   }
 }
 
