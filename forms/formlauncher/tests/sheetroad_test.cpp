@@ -678,3 +678,50 @@ TEST(PropertiesRoad, TheTypeButtonsAndTheReferenceShiftSwitchWriteTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+// The top of the dumped label that shows `text`; -1 when none is dumped.
+int labelTop(const std::string& out, const std::string& text) {
+  std::smatch found;
+  if (!std::regex_search(out, found, std::regex("QLabel \"\" \"" + text + "\" \\w+ \\d+,(\\d+) "))) return -1;
+  return std::stoi(found[1].str());
+}
+
+// A keyword switched on with nothing typed writes the values its group
+// starts with: a physical file's REF names the current library and the "?"
+// that asks for the file (the library's row above the file's, the browse
+// button's mnemonic not shown as a "~"); a printer record's SPACEB spaces
+// one line.
+TEST(PropertiesRoad, AKeywordSwitchedOnWritesTheValuesItsGroupStartsWith) {
+  struct Case {
+    const char* file;
+    const char* source;
+    const char* script;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"REFD.pf", "     A          R PFREC\n     A            PNAME         10A\n",
+       "expect REFD.pf\nwait 300\nclick REFD\nwait 300\nclick Properties\nexpect File properties\nwait 500\n"
+       "click Fields referred to in file (REF)\nwait 300\ndump\nclick PFREC\nmenu File > Save\nwait 300\nquit\n",
+       "     A                                      REF(*CURLIB/?)\n"},
+      {"SPC.prtf", "     A          R R1                        SKIPB(3)\n     A            FLD1          10A\n",
+       "expect SPC.prtf\nwait 300\nclick R1\nwait 300\nclick Properties\nwait 1000\nclick Position\nwait 300\n"
+       "click Space before, lines\nwait 300\nclick R1\nmenu File > Save\nwait 300\nquit\n",
+       "     A                                      SPACEB(1)\n"},
+  };
+  std::string refPage;  // the dump of the REF group
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Opened opened = openDesigner("sheet-starts", c.file, c.source, c.script);
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved;
+    if (&c == cases) refPage = opened.run.out;
+  }
+  EXPECT_GE(labelTop(refPage, "Library"), 0) << refPage;
+  EXPECT_LT(labelTop(refPage, "Library"), labelTop(refPage, "File")) << refPage;
+  EXPECT_NE(refPage.find("QPushButton \"\" \"Browse...\""), std::string::npos) << refPage;
+  EXPECT_EQ(refPage.find("~Browse"), std::string::npos) << refPage;
+}
+
+}  // namespace

@@ -14,8 +14,9 @@
 #include "forms/sheetpages/props/keywordswitch.h"
 
 namespace {
-constexpr unsigned long kBrowseText = 10356, kRefSwitchText = 10967, kRefFileText = 10968,
-                        kFormatSwitchText = 10969, kRecordFormatText = 10992;
+constexpr unsigned long kBrowseText = 10356, kRefSwitchText = 10971,
+                        kFormatSwitchText = 10972, kRecordFormatText = 10992, kLibraryText = 10701,
+                        kFileText = 10680;
 constexpr int kBrowseFiles = 6;  // the selection mode of database files
 }  // namespace
 
@@ -27,21 +28,34 @@ QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token
                                                             token, switchCanvas, static_cast<uint32_t>(column),
                                                             static_cast<uint32_t>(row)));
   auto* group = new kwKeywordComponent(node, token);
-  auto* nameLabel = new kwStaticText(kwResourceText(texts.nameText, texts.nameFallback), nameCanvas, 2, 1);
-  name = new kwTextControl(nameCanvas, 4, 1);
-  name->setLength(10, 10);
-  auto* libraryLabel = new kwStaticText(kwResourceText(texts.libraryText, texts.libraryFallback), nameCanvas, 2, 2);
-  library = new kwTextControl(nameCanvas, 4, 2);
-  library->setLength(10, 10);
-  auto* nameGui = new kwTextParameterGui(nullptr, name, new kwWidgetEventHandler(nullptr),
-                                         new kwGeneralNameValidation(10, 0, nullptr), new kwNameConverter);
-  auto* libraryGui = new kwTextParameterGui(nullptr, library, new kwWidgetEventHandler(nullptr),
-                                            new kwGeneralNameValidation(10, 1, nullptr), new kwNameConverter);
-  nameGui->add(nameLabel);  // the GUIs own their labels
-  libraryGui->add(libraryLabel);
+  const uint32_t nameRow = texts.fileNames ? 2 : 1, libraryRow = texts.fileNames ? 1 : 2;
+  auto* nameLabel = new kwStaticText(kwResourceText(texts.nameText, texts.nameFallback), nameCanvas, 2, nameRow);
+  auto* libraryLabel =
+      new kwStaticText(kwResourceText(texts.libraryText, texts.libraryFallback), nameCanvas, 2, libraryRow);
+  kwTextParameterGui* nameGui = nullptr;
+  kwTextParameterGui* libraryGui = nullptr;
+  if (texts.fileNames) {
+    // The GUIs make their entries and own their labels.
+    libraryGui = new kwLibraryNameParameterGui(nullptr, libraryLabel, nameCanvas, 4, libraryRow, 1, 1, 1);
+    nameGui = new kwFileNameParameterGui(nullptr, nameLabel, nameCanvas, 4, nameRow, 1, 1);
+    library = static_cast<kwTextControl*>(libraryGui->widget());
+    name = static_cast<kwTextControl*>(nameGui->widget());
+  } else {
+    name = new kwTextControl(nameCanvas, 4, nameRow);
+    name->setLength(10, 10);
+    library = new kwTextControl(nameCanvas, 4, libraryRow);
+    library->setLength(10, 10);
+    nameGui = new kwTextParameterGui(nullptr, name, new kwWidgetEventHandler(nullptr),
+                                     new kwGeneralNameValidation(10, 0, nullptr), new kwNameConverter);
+    libraryGui = new kwTextParameterGui(nullptr, library, new kwWidgetEventHandler(nullptr),
+                                        new kwGeneralNameValidation(10, 1, nullptr), new kwNameConverter);
+    nameGui->add(nameLabel);  // the GUIs own their labels
+    libraryGui->add(libraryLabel);
+  }
   // An object must be named: until one is typed the keyword holds the
   // placeholder, as other names do.
   nameGui->setDefaultValue(placeholder);
+  if (texts.libraryDefault) libraryGui->setDefaultValue(texts.libraryDefault);
   qualified = new kwQualifiedNameComponent(nullptr, kind);
   qualified->addGuis(libraryGui, nameGui);
   group->addComponent(qualified);
@@ -94,12 +108,12 @@ void QualifiedNameCanvas::placeGuis() {
 
 RefKeywordGroup::RefKeywordGroup(IWindow* parent, AnyNodeWithKeywords* file)
     : QualifiedNameCanvas(parent, file, TK_PF_REF,
-                          QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kRefFileText,
-                                                     "File:"},
-                          PAR_QUALIFIED_NAME, "F", true) {}
+                          QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kFileText,
+                                                     "File", kLibraryText, "Library", "*CURLIB", true},
+                          PAR_QUALIFIED_NAME, "?", true) {}
 
 FormatKeywordGroup::FormatKeywordGroup(IWindow* parent, AnyNodeWithKeywords* record)
     : QualifiedNameCanvas(parent, record, TK_PF_FORMAT,
                           QualifiedNameSwitch::Texts{kFormatSwitchText, "Share the record format of file (FORMAT)",
-                                                     kRefFileText, "File:"},
+                                                     kFileText, "File", kLibraryText, "Library", nullptr, true},
                           PAR_QUALIFIED_NAME, "F") {}

@@ -26,6 +26,12 @@ class QualifiedNameSwitch {
     // The library's label.
     unsigned long libraryText = 10833;
     const char* libraryFallback = "Library:";
+    // The library written until one is typed; none when null.
+    const char* libraryDefault = nullptr;
+    // A database file: the library's row above the file's, the library
+    // checked as one (*LIBL and *CURLIB too), either of them also typed as
+    // an "&" field.
+    bool fileNames = false;
   };
   // The check box goes to (column, row) of `switchCanvas`, the name, the
   // library and the browse button to `nameCanvas`; `kind` is the

@@ -7,6 +7,10 @@
 
 namespace {
 constexpr unsigned long kRecordSpacingHelp = 28243;
+constexpr int kSpacingKind = 43, kSkippingKind = 44;
+
+// SKIPB and SKIPA go to a line; SPACEB and SPACEA move over lines.
+bool skipping(unsigned token) { return token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA; }
 }  // namespace
 
 // ---- record spacing -----------------------------------------------------------
@@ -20,7 +24,7 @@ SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords&
   for (const auto& [token, textId] : keywords) {
     // Skipping goes to a line, spacing moves 0 lines or more: within the
     // printer's page when its length is set, else up to 255.
-    const bool skip = token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA;
+    const bool skip = skipping(token);
     if (!(pairs & (skip ? skips : spaces))) continue;
     Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
             std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this),
@@ -28,6 +32,8 @@ SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords&
             std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this)};
     const unsigned long pageLength = FileNode(nullptr).printerPageLength();
     row.spin->setRange(skip ? 1 : 0, pageLength > 0 && pageLength < 255 ? static_cast<long>(pageLength) : 255);
+    // A keyword switched on moves one line until another count is chosen.
+    row.spin->spinTo(1);
     sizeSpin(*row.spin, 3);
     row.conditions->setReadOnly(true);
     row.conditions->setMinimumSize(ISize(12 * row.conditions->font().avgCharWidth() + 10,
@@ -117,7 +123,9 @@ void SpacingSkippingGroup::write(Row& row) {
   const short value = static_cast<short>(row.spin->value());
   KeywordNode kw(keyword);
   if (keyword->firstParm && keyword->firstParm->parmValue.num16 == value) return;
-  kw.replaceParameter(value, keyword->firstParm ? keyword->firstParm->parmType : static_cast<par_type>(PAR_NUMBER), 1);
+  // Skipping to a line and spacing over lines are numbers of kinds of
+  // their own.
+  kw.replaceParameter(value, static_cast<par_type>(skipping(row.token) ? kSkippingKind : kSpacingKind), 1);
 }
 
 void SpacingSkippingGroup::show() {

@@ -1441,6 +1441,29 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingShowsItsIndicators) {
   spacing->present(TK_PRTF_SPACEA).click();
   pump();
   EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
+  // A keyword switched on writes the lines its spin shows (one for a new
+  // row, as the spin starts), of the kind the source reader gives it:
+  // spacing 43, skipping 44.
+  RecordNode line(record("LINE"));
+  ASSERT_NE(line.findKeyword(TK_PRTF_SKIPB), nullptr);
+  EXPECT_EQ(line.findKeyword(TK_PRTF_SKIPB)->firstParm->parmType, 44);
+  spacing->present(TK_PRTF_SKIPB).click();
+  pump();
+  spacing->present(TK_PRTF_SKIPB).click();
+  pump();
+  struct Written {
+    unsigned token;
+    int lines;
+    int kind;
+  };
+  for (const Written w : {Written{TK_PRTF_SPACEA, 1, 43}, Written{TK_PRTF_SKIPB, 3, 44}}) {
+    SCOPED_TRACE(w.token);
+    ND_Keyword* keyword = line.findKeyword(static_cast<tokens>(w.token));
+    ASSERT_NE(keyword, nullptr);
+    ASSERT_NE(keyword->firstParm, nullptr);
+    EXPECT_EQ(keyword->firstParm->parmValue.num16, w.lines);
+    EXPECT_EQ(keyword->firstParm->parmType, w.kind);
+  }
 }
 
 }  // namespace

@@ -43,6 +43,7 @@
 #include "platform/classlib/gui/controls/icombolimit.h"
 #include "platform/classlib/gui/controls/icontrols.h"
 #include "platform/classlib/gui/controls/inotebooktabs.h"
+#include "platform/classlib/gui/ground/mnemonics.h"
 #include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/windows/windowimpl.h"
 #include "platform/win/resourcefile.h"
@@ -820,9 +821,17 @@ long IMultiLineEdit::selectionStart() const {
 
 // ---- buttons -------------------------------------------------------------------------
 
+namespace {
+// The text a push button was given, beside the form it shows.
+constexpr const char* kGivenText = "givenText";
+}  // namespace
+
 IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                          const IString& text) {
-  auto* w = makeControl<QPushButton>(*this, WindowKind::pushButton, id, parent, owner, rect, toQ(text));
+  // "~" marks the mnemonic, as in menus.
+  auto* w = makeControl<QPushButton>(*this, WindowKind::pushButton, id, parent, owner, rect,
+                                     toQ(menuItemShownText(text, false)));
+  w->setProperty(kGivenText, toQ(text));
   w->setAutoDefault(false);
   QObject::connect(w, &QPushButton::clicked, [this] {
     notify(*this, IControlEvent::clicked);
@@ -833,15 +842,13 @@ IPushButton::IPushButton(unsigned long id, IWindow* parent, IWindow* owner, cons
     });
   });
 }
-IString IPushButton::text() const {
-  // A bitmap button keeps its text as its name.
-  const auto* button = widgetOf<QPushButton>(this);
-  return fromQ(button->icon().isNull() ? button->text() : button->accessibleName());
-}
+IString IPushButton::text() const { return fromQ(widgetOf<QPushButton>(this)->property(kGivenText).toString()); }
 IPushButton& IPushButton::setText(const IString& text) {
   auto* button = widgetOf<QPushButton>(this);
-  if (button->icon().isNull()) button->setText(toQ(text));
-  else button->setAccessibleName(toQ(text));
+  button->setProperty(kGivenText, toQ(text));
+  const QString shown = toQ(menuItemShownText(text, false));
+  if (button->icon().isNull()) button->setText(shown);
+  else button->setAccessibleName(shown);
   return *this;
 }
 IPushButton& IPushButton::click() {

@@ -279,6 +279,8 @@ class PLAT_EXPORT IPushButton : public IControl {
 public:
   IPushButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
               const IRectangle& rect = IRectangle(), const IString& text = IString());
+  // The text as given ("~" marking the mnemonic); the window shows it in
+  // its own form.
   IString text() const override;
   IPushButton& setText(const IString& text) override;
   // As if the user pressed it.

@@ -1,4 +1,5 @@
 #include "platform/classlib/gui/ground/guiground.h"
+#include "platform/classlib/gui/ground/mnemonics.h"
 
 #include <QApplication>
 #include <QThread>
@@ -113,4 +114,17 @@ void runOnGuiThread(const std::function<void()>& fn) {
       },
       Qt::BlockingQueuedConnection);
   if (failure) std::rethrow_exception(failure);
+}
+
+IString menuItemShownText(const IString& text, bool literalAmpersand) {
+  const std::string in(text);
+  std::string out;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const char c = in[i];
+    if (c == '&' && literalAmpersand) out += "&&";
+    else if (c == '~' && i + 1 < in.size() && in[i + 1] == '~') out += in[i++];
+    else if (c == '~') out += '&';
+    else out += c;
+  }
+  return IString(out);
 }

@@ -9,6 +9,7 @@
 #include "platform/classlib/gui/ground/iapp.h"
 #include "platform/classlib/gui/ground/igraphics.h"
 #include "platform/classlib/gui/ground/inotifier.h"
+#include "platform/classlib/gui/ground/mnemonics.h"
 #include "platform/classlib/gui/ground/iresourceid.h"
 #include "platform/classlib/gui/ground/picturefile.h"
 #include "platform/classlib/gui/ground/qtstring.h"

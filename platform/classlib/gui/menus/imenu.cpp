@@ -20,19 +20,6 @@
 #include "platform/win/paths.h"
 #include "platform/win/resourcetemplates.h"
 
-IString menuItemShownText(const IString& text) {
-  const std::string in(text);
-  std::string out;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const char c = in[i];
-    if (c == '&') out += "&&";
-    else if (c == '~' && i + 1 < in.size() && in[i + 1] == '~') out += in[i++];
-    else if (c == '~') out += '&';
-    else out += c;
-  }
-  return IString(out);
-}
-
 namespace {
 
 QString menuText(const IString& text) { return toQ(menuItemShownText(text)); }

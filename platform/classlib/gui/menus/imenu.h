@@ -14,6 +14,7 @@
 #include "platform/classlib/istring.h"
 #include "platform/classlib/gui/ground/iresourceid.h"
 #include "platform/classlib/gui/ground/igraphics.h"
+#include "platform/classlib/gui/ground/mnemonics.h"
 #include "platform/win/exports.h"
 
 class IFrameWindow;
@@ -39,9 +40,8 @@ private:
   Attribute attribute_;
 };
 
-// A menu item's text of a resource in the window system's form: "~" marks
-// the mnemonic ("~~" is a literal "~"), a literal "&" stays one.
-PLAT_EXPORT IString menuItemShownText(const IString& text);
+// menuItemShownText (ground/mnemonics.h) gives a menu item's text of a
+// resource in the window system's form.
 
 class PLAT_EXPORT IMenu {
 public:

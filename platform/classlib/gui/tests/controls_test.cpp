@@ -678,6 +678,34 @@ TEST(Frames, DesktopIsTheParentOfTopLevelFrames) {
   EXPECT_EQ(frame.size(), ISize(100, 50));
 }
 
+// A push button's resource text marks its mnemonic with "~", as a menu
+// item's does ("~~" a literal "~"); an "&" stays the window system's mark,
+// as callers that give that form expect. The button gives back the text it
+// was given, before and after setText.
+TEST(Controls, APushButtonsTildeMarksItsMnemonic) {
+  IFrameWindow frame(8500, nullptr, nullptr, IRectangle(0, 0, 200, 80), IFrameWindow::dialogStyle,
+                     IString("Buttons"));
+  IMultiCellCanvas canvas(8501, &frame);
+  struct Case {
+    const char* text;
+    const char* shown;  // in the window system's form
+  };
+  const Case cases[] = {
+      {"~Browse...", "&Browse..."}, {"Save ~~ as", "Save ~ as"}, {"&Press", "&Press"}, {"Plain", "Plain"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    IPushButton made(8504, &canvas, nullptr, IRectangle(), IString(c.text));
+    const auto* widget = qobject_cast<QAbstractButton*>(made.impl().widget.data());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->text().toStdString(), c.shown);
+    EXPECT_EQ(made.text().str(), c.text);
+    IPushButton renamed(8505, &canvas, nullptr, IRectangle(), IString("Other"));
+    renamed.setText(IString(c.text));
+    EXPECT_EQ(qobject_cast<QAbstractButton*>(renamed.impl().widget.data())->text().toStdString(), c.shown);
+    EXPECT_EQ(renamed.text().str(), c.text);
+  }
+}
+
 TEST(Frames, AWindowIsSavedAsAPicture) {
   const testsupport::TempDir temp("classgui_png");
   const auto& dir = temp.path();
