@@ -5,24 +5,12 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/settings.h"
+#include "platform/classlib/gui/ground/mnemonics.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 
 namespace {
-
-// "~" marks a label's mnemonic ("~~" a plain "~"), as the controls' "&".
-IString label(const IString& text) {
-  std::string out;
-  const std::string& in = text.str();
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (in[i] == '~' && i + 1 < in.size() && in[i + 1] == '~') out += in[i++];
-    else if (in[i] == '~') out += '&';
-    else if (in[i] == '&') out += "&&";
-    else out += in[i];
-  }
-  return IString(out);
-}
 
 const IResourceLibrary& exportTexts() {
   static IResourceLibrary library("formexportrs");
@@ -31,7 +19,7 @@ const IResourceLibrary& exportTexts() {
 
 IString exportText(unsigned long id) {
   try {
-    return label(exportTexts().loadString(id));
+    return menuItemShownText(exportTexts().loadString(id));
   } catch (const IException&) {
     return IString();
   }
@@ -39,7 +27,7 @@ IString exportText(unsigned long id) {
 
 IString designerText(unsigned long id) {
   try {
-    return label(designerResources().loadString(id));
+    return menuItemShownText(designerResources().loadString(id));
   } catch (const IException&) {
     return IString();
   }
