@@ -19,8 +19,11 @@ void readAreas(RecordReader& r, Attrs& a) {
 
 }  // namespace
 
+// Both charts read the three numbers of their header signed, as their own
+// numbers; the graphic push button reads its header unsigned.
 struct CalendarTraits {
   static constexpr const char* kTypeName = "KAPESCalendar";
+  static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = CalendarAttributes;
   // CALATTRS answers the signed word as it stands.
@@ -38,6 +41,7 @@ struct CalendarTraits {
 
 struct GraphTraits {
   static constexpr const char* kTypeName = "KAPESGraph";
+  static constexpr bool kSignedHeader = true;
   static constexpr Trailer kTrailer = Trailer::Signed;
   using A = GraphAttributes;
   static constexpr QueryRow<A, std::uint32_t> kULong[] = {

@@ -118,6 +118,50 @@ TEST(DrawnPartRecords, RecordsRestoreByVersion) {
   EXPECT_EQ(hover->queryULongAttribute("VISIBLE", 0), 0u);
 }
 
+// The two charts read the identifier, the unused number and the version of
+// their header signed (a value past the signed range takes the limit); the
+// graphic push button reads them unsigned. The fields after the header are
+// read at their place either way.
+TEST(DrawnPartRecords, HeaderNumbersReadSignedForTheChartsOnly) {
+  struct Case {
+    const char* type;
+    const char* id;
+    const char* version;
+    std::uint32_t wantId, wantMajor, wantMinor;
+  };
+  const Case cases[] = {
+      {"KAPESGraph", "4294967295", "4294901760", 2147483647u, 32767u, 65535u},
+      {"KAPESGraph", "2147483648", "393216", 2147483647u, 6u, 0u},
+      {"KAPESGraph", "-1", "2147483648", 4294967295u, 32767u, 65535u},
+      {"KAPESGraph", "51", "65538", 51u, 1u, 2u},
+      {"KAPESCalendar", "4294967295", "4294901760", 2147483647u, 32767u, 65535u},
+      {"KAPESCalendar", "50", "393216", 50u, 6u, 0u},
+      {"KAPESGraphicPushButton", "4294967295", "4294901760", 4294967295u, 65535u, 0u},
+      {"KAPESGraphicPushButton", "2147483648", "2147483648", 2147483648u, 32768u, 0u},
+  };
+  // Each body suits every major version from 3 on.
+  const std::pair<std::string, std::string> bodies[] = {
+      {"KAPESGraph", "0 0 100 100 0 0 77 1 2 3 256 %&T&% %&X&% %&Y&% 0"},
+      {"KAPESCalendar", "0 0 100 100 0 0 77 1 2 3 5 %&&% 0"},
+      {"KAPESGraphicPushButton", "%&&% 0 0 40 40 77 1 2 3 1 1 %&&% 0 0 0 %&x.png&% 0 0"},
+  };
+  for (const Case& c : cases) {
+    const auto body =
+        std::find_if(std::begin(bodies), std::end(bodies), [&](const auto& b) { return b.first == c.type; });
+    ASSERT_NE(body, std::end(bodies));
+    const std::string record = std::string("P1 Win1 ") + c.id + " 600 " + c.version + " " + body->second;
+    SCOPED_TRACE(record);
+    PartPtr part = made(c.type);
+    ASSERT_NO_THROW(part->restore(record.c_str()));
+    EXPECT_EQ(part->partId(), c.wantId);
+    EXPECT_EQ(part->queryULongAttribute("ID", 0), c.wantId);
+    EXPECT_EQ(part->queryULongAttribute("MAJORVERS", 0), c.wantMajor);
+    EXPECT_EQ(part->queryULongAttribute("MINORVERS", 0), c.wantMinor);
+    EXPECT_EQ(part->queryULongAttribute("STYLES", 0), 77u);
+    EXPECT_STREQ(part->queryStringAttribute("PARENTNAME", 0), "Win1");
+  }
+}
+
 TEST(DrawnPartRecords, ListsLongerThanTheTablesAreReadToTheirEnd) {
   // 18 calendar colours and 5 fonts: the 18th and 5th are read and dropped,
   // so the style words after them are read at the right place.
