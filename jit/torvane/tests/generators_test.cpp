@@ -2971,3 +2971,72 @@ TEST_F(GeneratorTest, FloatingFieldsOfTheNullConstantThrowUnconditionally) {
     block[1].n_code = 0;
   }
 }
+
+// A static read into a local is loaded straight into the register the
+// local already has, and the local holds the static's value.
+TEST_F(GeneratorTest, AStaticIsReadIntoItsDestinationsOwnRegister) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static jvm::fieldblock field{};
+  field.u.static_value = 0x1234567;
+  useFourLocals();
+  codeattribute get{};
+  get.op = OPC_IGETSTATIC;
+  get.word[5] = uint32_t(uintptr_t(&field));
+  codeattribute* slot = &get;
+  std::string held, loaded;
+  buildOnLocals(words, result, [&] {
+    const oprnd t = intLocal(2);
+    listed();
+    _free_int_reg(&st, _get_rd_int_oprnd(&st, t, 0, -1), 0, 0, 1);
+    std::smatch m;
+    for (const std::string& line : listed())
+      if (std::regex_search(line, m, std::regex(R"(^mov (e\w\w), \[esp)"))) held = m[1];
+    oprnd target = t;
+    gen_igetstatic(&st, &target, &slot);
+    for (const std::string& line : listed())
+      if (std::regex_search(line, m, std::regex(R"(^mov (e\w\w), \[[0-9a-f]+h\]$)"))) loaded = m[1];
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+  });
+  ASSERT_FALSE(held.empty());
+  EXPECT_EQ(loaded, held);
+  words[2] = 5;
+  run();
+  EXPECT_EQ(result[2], 0x1234567);
+}
+
+// The field, static and string-constant code given what the quadruple
+// phase never hands it stops the compile, naming the broken condition.
+TEST_F(GeneratorTest, BrokenFieldInvariantsStopTheCompileNamingTheCondition) {
+  static jvm::fieldblock field{};
+  codeattribute late{}, other{};
+  late.op = OPC_IGETFIELD | CATTR_UNRESOLVED;
+  late.word[5] = uint32_t(uintptr_t(&field));
+  other.op = OPC_IGETSTATIC;
+  other.word[5] = uint32_t(uintptr_t(&field));
+  codeattribute *lateSlot = &late, *otherSlot = &other;
+  memop_regs m{};
+  oprnd vacant = vacant_oprnd(), local = intLocal(1), object = intLocal(0);
+  struct Case {
+    const char* form;
+    std::function<void()> call;
+    const char* text;
+  } const cases[] = {
+      {"unresolved field", [&] { get_field_memop_regs(&st, &m, &lateSlot); }, R"(!Is_UnResolve\(cattr\))"},
+      {"no record", [&] { get_static_memop_regs(&st, nullptr, &otherSlot); }, "'memop_regs'"},
+      {"string constant of a static", [&] { get_sconst_memop_regs(&st, &m, &otherSlot); },
+       "Get_OPC\\(cattr\\) == OPC_SCONST"},
+      {"long static's high half alone", [&] { gen_lgetstatic(&st, &vacant, &local, &otherSlot); },
+       R"(is_op_vacant\(toperand2\))"},
+      {"long field's high half alone", [&] { gen_lgetfield(&st, &vacant, &local, &object, &otherSlot); },
+       R"(is_op_vacant\(toperand2\))"},
+      {"long store without a value", [&] { gen_lputfield(&st, &field, &object, &vacant, &vacant, &otherSlot); },
+       R"(!is_op_vacant\(soperand2\))"},
+      {"class word at a local", [&] { gen_classfieldload(&st, &local, &object, &local); },
+       R"(is_op_immediate\(soperand1\))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    EXPECT_DEATH(c.call(), c.text);
+  }
+}

@@ -28,10 +28,13 @@ namespace {
 bool objectUsable(const oprnd& object) { return is_op_local(object) || is_op_stack(object); }
 
 // A field of the constant null: the access becomes an unconditional throw
-// of NullPointerException.
-bool throwsForNull(quad_context& q, const oprnd& object) {
+// of NullPointerException. The check names the object as a read's first
+// source or a store's.
+constexpr const char* kNullRead = "op_immval(soperand) == 0";
+constexpr const char* kNullStore = "op_immval(soperand1) == 0";
+bool throwsForNull(quad_context& q, const oprnd& object, const char* check) {
   if (!is_op_immediate(object)) return false;
-  JIT_CHECK(object.op_offset == 0);
+  JIT_CHECK_TEXT(object.op_offset == 0, check);
   gen_test_and_throw_exception(q.st, JMP_UNCOND, 0, 0, 0, 0, 0, EXCEPTION_NULL_POINTER, 0, 0);
   return true;
 }
@@ -114,11 +117,11 @@ int getField(quad_context& q) {
     if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
     oprnd t;
     set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-    throwsForNull(q, object);
+    throwsForNull(q, object, kNullRead);
     unreachedFloatResult(q, t);
     return QUAD_GENERATED;
   }
-  if (throwsForNull(q, object)) return QUAD_GENERATED;
+  if (throwsForNull(q, object, kNullRead)) return QUAD_GENERATED;
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &object);
   switch (quad_opcode(*q.quad)) {
@@ -155,7 +158,7 @@ int getField(quad_context& q) {
       if (late(q))
         gen_getfield_unresolved(q.st, &t, &object, q.quad);
       else
-        gen_getfield(q.st, &t, &object, q.quad);
+        gen_igetfield(q.st, &t, &object, q.quad);
     }
   }
   return QUAD_GENERATED;
@@ -171,11 +174,11 @@ int putField(quad_context& q) {
     oprnd value;
     set_fp_oprnds(q.st, q.quad, nullptr, nullptr, &value);
     if (!fp_stack_fits(q.st, {&value})) return QUAD_NOT_BUILT;
-    throwsForNull(q, object);
+    throwsForNull(q, object, kNullStore);
     unreachedFloatStore(q, value);
     return QUAD_GENERATED;
   }
-  if (throwsForNull(q, object)) return QUAD_GENERATED;
+  if (throwsForNull(q, object, kNullStore)) return QUAD_GENERATED;
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &object);
   switch (quad_opcode(*q.quad)) {
@@ -205,7 +208,7 @@ int putField(quad_context& q) {
       if (late(q))
         gen_putfield_unresolved(q.st, fieldIndex(q), &object, &value);
       else
-        gen_putfield(q.st, fieldOf(q), &object, &value, q.quad);
+        gen_iputfield(q.st, fieldOf(q), &object, &value, q.quad);
     }
   }
   return QUAD_GENERATED;
@@ -243,7 +246,7 @@ int getStatic(quad_context& q) {
       if (late(q))
         gen_getstatic_unresolved(q.st, staticIndex(q), &t);
       else
-        gen_getstatic(q.st, &t, q.quad);
+        gen_igetstatic(q.st, &t, q.quad);
     }
   }
   return QUAD_GENERATED;
@@ -259,7 +262,7 @@ int putStatic(quad_context& q) {
       if (late(q))
         gen_lputstatic_unresolved(q.st, staticIndex(q), &lo, &hi);
       else
-        gen_lputstatic(q.st, fieldOf(q), &lo, &hi, 0);
+        gen_lputstatic(q.st, fieldOf(q), &lo, &hi);
       break;
     }
     case OPC_FPUTSTATIC:
@@ -279,7 +282,7 @@ int putStatic(quad_context& q) {
       if (late(q))
         gen_putstatic_unresolved(q.st, staticIndex(q), &value);
       else
-        gen_putstatic(q.st, fieldOf(q), &value);
+        gen_iputstatic(q.st, fieldOf(q), &value);
     }
   }
   return QUAD_GENERATED;
@@ -394,7 +397,7 @@ int arrayStore(quad_context& q) {
   set_oprnd_list(q.st, q.quad, list, 4);
   const uint32_t opc = elementOpcode(q, true);
   const bool fpValue = opc == OPC_FASTORE || opc == OPC_DASTORE;
-  if (!fpValue && throwsForNull(q, list[0])) return QUAD_GENERATED;
+  if (!fpValue && throwsForNull(q, list[0], kNullStore)) return QUAD_GENERATED;
   if (!objectUsable(list[0])) return QUAD_NOT_BUILT;
   if (quad_opcode(*q.quad) != OPC_EASTORE) testWhenX87Live(q, &list[0]);
   switch (opc) {
