@@ -9,6 +9,9 @@
 
 #include <climits>
 #include <cstring>
+#include <deque>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace torvane {
@@ -100,7 +103,8 @@ class SwitchRewrite {
     *c = *from;
     return c;
   }
-  void install(bbattribute* bb, const std::vector<codeattribute*>& code);
+  using NewCode = std::pair<bbattribute*, const std::vector<codeattribute*>*>;
+  void install(std::initializer_list<NewCode> blocks);
   // The switch block's code up to the key setup and the range check.
   std::vector<codeattribute*> keySetup(bool mayReuse, int* key, int target);
   void emptyCases(bool guarded, int bb1, int bb2, int bbm);
@@ -111,10 +115,13 @@ class SwitchRewrite {
   int nPre_ = 0;
   int32_t min_ = 0, max_ = 0;
   bool usedT_ = false;
+  // The attributes of the new code until install carves them, with the
+  // pointers to them, out of one block each.
+  std::deque<codeattribute> staged_;
 };
 
 codeattribute* SwitchRewrite::fresh(uint32_t op) {
-  auto* c = static_cast<codeattribute*>(wmem_alloc(minfo_->wsid, sizeof(codeattribute)));
+  codeattribute* c = &staged_.emplace_back();
   memset(c, 0, sizeof *c);
   c->bc_offset = -1;
   c->op = op;
@@ -130,12 +137,25 @@ codeattribute* SwitchRewrite::tableLoad(const std::vector<int32_t>& values) {
   return c;
 }
 
-void SwitchRewrite::install(bbattribute* bb, const std::vector<codeattribute*>& code) {
-  auto** array = static_cast<codeattribute**>(wmem_alloc(minfo_->wsid, uint32_t(code.size()) * sizeof(codeattribute*)));
-  std::copy(code.begin(), code.end(), array);
-  bb->code = array;
-  bb->n_code = int32_t(code.size());
-  minfo_->n_code += bb->n_code;
+// The new code of the rewritten blocks, one after the other in one pointer
+// array and one block of attributes.
+void SwitchRewrite::install(std::initializer_list<NewCode> blocks) {
+  size_t total = 0;
+  for (const auto& [bb, code] : blocks) total += code->size();
+  auto** array = static_cast<codeattribute**>(wmem_alloc(minfo_->wsid, uint32_t(total * sizeof(codeattribute*))));
+  auto* records = static_cast<codeattribute*>(wmem_alloc(minfo_->wsid, uint32_t(total * sizeof(codeattribute))));
+  size_t at = 0;
+  for (const auto& [bb, code] : blocks) {
+    bb->code = array + at;
+    bb->n_code = int32_t(code->size());
+    minfo_->n_code += bb->n_code;
+    for (const codeattribute* c : *code) {
+      records[at] = *c;
+      array[at] = &records[at];
+      ++at;
+    }
+  }
+  JIT_CHECK(at == total);
 }
 
 bool SwitchRewrite::check(int* nPre, bool* defaultIsCase) {
@@ -328,13 +348,12 @@ int SwitchRewrite::run(int* changed, int* newLocals) {
     }
     emptyCases(false, bb1, bb2, bbm);
     minfo_->n_code -= s_->n_code;
-    install(s_, head);
+    install({{s_, &head}, {b1, &in}, {minfo_->bb_table[bb2], &out}});
     s_->n_fwd_entry = 2;
     s_->fwd_entry[0] = bb1;
     s_->fwd_entry[1] = bb2;
     for (int b : {bb1, bb2}) {
       bbattribute* bb = minfo_->bb_table[b];
-      install(bb, b == bb1 ? in : out);
       bb->n_bwd_entry = 1;
       bb->attr &= ~BBATTR_SWITCH_EXCLUSIVE;
     }
@@ -398,12 +417,14 @@ int SwitchRewrite::run(int* changed, int* newLocals) {
       gone->n_fwd_entry = 0;
     }
     minfo_->n_code -= s_->n_code;
-    install(s_, head);
+    bbattribute* b1 = minfo_->bb_table[bb1];
+    if (holes)
+      install({{s_, &head}, {b1, &one}, {minfo_->bb_table[bb2], &two}});
+    else
+      install({{s_, &head}, {b1, &one}});
     s_->n_fwd_entry = 2;
     s_->fwd_entry[0] = bb1;
     s_->fwd_entry[1] = bbm;
-    bbattribute* b1 = minfo_->bb_table[bb1];
-    install(b1, one);
     b1->n_bwd_entry = 1;
     b1->attr &= ~BBATTR_SWITCH_EXCLUSIVE;
     if (holes) {
@@ -413,7 +434,6 @@ int SwitchRewrite::run(int* changed, int* newLocals) {
       b1->fwd_entry = list;
       b1->n_fwd_entry = 2;
       bbattribute* b2 = minfo_->bb_table[bb2];
-      install(b2, two);
       b2->n_bwd_entry = 1;
       b2->attr &= ~BBATTR_SWITCH_EXCLUSIVE;
     }

@@ -958,15 +958,19 @@ TEST(EmitRun, SelectsPickTheValueTheirCompareDecides) {
   }
 }
 
-// Fields at the edges: fields of a null object, float and double zeros of
-// both signs, int constants into fields past a byte's displacement, long
-// halves and statics holding edge floating values: java's output on each
-// processor model and at level 2.
+// Fields at the edges: int, float and double fields of a null object (the
+// compiled method throws, also with floating values pending, and a handler
+// of its own catches), float and double zeros of both signs, int constants
+// into fields past a byte's displacement, long halves and statics holding
+// edge floating values: java's output on each processor model and at
+// level 2.
 TEST(EmitRun, FieldEdgesKeepJavasResults) {
   const std::string expected = readText(std::string(FRONTEND_EXPECTED_DIR) + "/FieldEdges.txt");
   ASSERT_FALSE(expected.empty());
   expectRunsAtLevelsZeroAndTwo(
-      "FieldEdges", expected, {"nullField", "nullStore", "zeros", "constants", "longs", "edges", "widen", "nullArray"});
+      "FieldEdges", expected,
+      {"nullField", "nullStore", "nullFloat", "nullDouble", "nullFloatStore", "nullDoubleStore", "caughtInside", "zeros",
+       "constants", "longs", "edges", "widen", "nullArray"});
 }
 
 // Long compares that branch, every condition on edge values of pairs, of

@@ -613,3 +613,34 @@ TEST_F(EncoderTest, ListingPadsTheMnemonicToTheByteColumn) {
   fflush(trace);
   EXPECT_EQ(traceSize, before);
 }
+
+// A register encoder given registers outside its form stops the compile,
+// naming the broken condition in the compiler's own words.
+TEST_F(EncoderTest, WrongRegistersStopTheCompileNamingTheCondition) {
+  struct Case {
+    const char* form;
+    std::function<int(instgenattribute*)> call;
+    const char* text;
+  } const cases[] = {
+      {"shld by a register other than cl", [](auto* s) { return _gen_SHIFTD_gr_gr_cl(s, SHIFT_SHLD, EAX, EBX, EDX); },
+       "reg3 == ECX"},
+      {"xchg of a register with itself", [](auto* s) { return _gen_xchg_gr_gr(s, EBX, EBX); }, "reg_d != reg_s"},
+      {"fst between two registers below the top", [](auto* s) { return _gen_fmove_fr_fr(s, 2, 1, NO_POP); },
+       R"(\(reg_t == FPR0\) \|\| \(reg_s == FPR0\))"},
+      {"fcom popping three", [](auto* s) { return _gen_fcom_fr(s, FPR1, FPR0, 3); },
+       R"(\(pop_cnt >= 0\) && \(pop_cnt <= 2\))"},
+      {"fcom popping both beyond ST(1)", [](auto* s) { return _gen_fcom_fr(s, 2, FPR0, 2); },
+       R"(\(pop_cnt != 2\) \|\| \(reg1 == FPR1\))"},
+      {"fcomi popping three", [](auto* s) { return _gen_fcomi_fr(s, FPR1, FPR0, 3); },
+       R"(\(pop_cnt >= 0\) && \(pop_cnt <= 2\))"},
+      {"fcomi popping both beyond ST(1)", [](auto* s) { return _gen_fcomi_fr(s, 2, FPR0, 2); },
+       R"(\(pop_cnt != 2\) \|\| \(reg1 == FPR1\))"},
+      {"fprem of ST(2)", [](auto* s) { return _gen_fprem(s, 2, FPR0); }, R"(\(reg_1 == FPR1\) && \(reg_2 == FPR0\))"},
+      {"fadd of two registers below the top", [](auto* s) { return _gen_fadd_fr_fr(s, 1, 2, NO_POP); },
+       R"(\(reg_1 == FPR0\) \|\| \(reg_2 == FPR0\))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    EXPECT_DEATH(c.call(&st), std::string("assertion '") + c.text + "' failed");
+  }
+}

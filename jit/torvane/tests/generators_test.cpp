@@ -20,6 +20,7 @@
 #include "jit/torvane/x86/generators/gen_long_ops.h"
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/rows/gen_rows.h"
 #include "jit/torvane/x86/scheduler/gencode_scheduling.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/vmapi/jvmrecords.h"
@@ -2905,5 +2906,137 @@ TEST_F(GeneratorTest, ALongStoreOfADyingIntShiftsItsRegisterInPlace) {
       EXPECT_EQ(object[4], v < 0 ? -1 : 0);
       EXPECT_EQ(object[2], int32_t(0xEEEEEEEE));
     }
+  }
+}
+
+// A float or double field of the null constant, read and then written: each
+// access becomes the unconditional throw of NullPointerException, the
+// store's value (on the x87 stack when it throws) popped on the thrower's
+// path, and the x87 stack's model goes on as if the accesses had run: the
+// read leaves a value for the store, the store takes it off.
+TEST_F(GeneratorTest, FloatingFieldsOfTheNullConstantThrowUnconditionally) {
+  struct Case {
+    uint8_t get, put;
+    uint16_t type;
+  };
+  for (const Case& c : {Case{OPC_FGETFIELD, OPC_FPUTFIELD, TP_FLOAT}, Case{OPC_DGETFIELD, OPC_DPUTFIELD, TP_DOUBLE}}) {
+    SCOPED_TRACE(c.type);
+    st.cp = code;
+    init_reg_manager(&st, minfo.wsid);
+    jvm::fieldblock field{};
+    field.u.offset = 4;
+    unit nullObject{}, top{};
+    nullObject.tag = uint16_t(TP_OBJECT << 4 | MC_POS_LITERAL);
+    top.tag = uint16_t(c.type << 4 | MC_STACKTOP);
+    codeattribute get{}, put{};
+    get.op = c.get;
+    get.word[5] = uint32_t(uintptr_t(&field));
+    get.q.flags = OPERANDS_ONE;
+    get.q.destination = top;
+    get.q.first = nullObject;
+    put.op = c.put;
+    put.word[5] = uint32_t(uintptr_t(&field));
+    put.q.flags = OPERANDS_TWO;
+    put.q.first = nullObject;
+    put.q.second = top;
+    codeattribute* quads[2] = {&get, &put};
+    block[1].code = quads;
+    block[1].n_code = 2;
+    std::vector<Lines> emitted;
+    for (int k = 0; k < 2; ++k) {
+      st.codeattr_idx = k;
+      quad_context q{&st, &quads[k], k == 0 ? &quads[1] : nullptr, 1, 0, k};
+      listed();
+      ASSERT_EQ(find_quad_row(quad_opcode(quads[k]))(q), QUAD_GENERATED) << k;
+      emitted.push_back(listed());
+      EXPECT_EQ(st.fp_stack_top, k == 0 ? 1 : 0) << k;
+    }
+    EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
+    const auto at = [](const Lines& lines, const std::string& text) {
+      return std::find(lines.begin(), lines.end(), text) - lines.begin();
+    };
+    // The read: the thrower called, then 0.0 for the value never read.
+    const Lines& read = emitted[0];
+    EXPECT_LT(at(read, "call ofs_exc_null_pointer"), at(read, "fldz")) << ::testing::PrintToString(read);
+    EXPECT_EQ(at(read, "fldz"), std::ptrdiff_t(read.size()) - 1) << ::testing::PrintToString(read);
+    // The store: the value popped before the thrower's call, and again
+    // after it for the model; no access to memory.
+    const Lines& store = emitted[1];
+    EXPECT_EQ(at(store, "fstp ST(0)"), 0) << ::testing::PrintToString(store);
+    EXPECT_EQ(store.back(), "fstp ST(0)") << ::testing::PrintToString(store);
+    EXPECT_LT(at(store, "call ofs_exc_null_pointer"), std::ptrdiff_t(store.size()) - 1);
+    for (const Lines* lines : {&read, &store})
+      for (const std::string& line : *lines) EXPECT_EQ(line.find("ptr ["), std::string::npos) << line;
+    block[1].code = nullptr;
+    block[1].n_code = 0;
+  }
+}
+
+// A static read into a local is loaded straight into the register the
+// local already has, and the local holds the static's value.
+TEST_F(GeneratorTest, AStaticIsReadIntoItsDestinationsOwnRegister) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static jvm::fieldblock field{};
+  field.u.static_value = 0x1234567;
+  useFourLocals();
+  codeattribute get{};
+  get.op = OPC_IGETSTATIC;
+  get.word[5] = uint32_t(uintptr_t(&field));
+  codeattribute* slot = &get;
+  std::string held, loaded;
+  buildOnLocals(words, result, [&] {
+    const oprnd t = intLocal(2);
+    listed();
+    _free_int_reg(&st, _get_rd_int_oprnd(&st, t, 0, -1), 0, 0, 1);
+    std::smatch m;
+    for (const std::string& line : listed())
+      if (std::regex_search(line, m, std::regex(R"(^mov (e\w\w), \[esp)"))) held = m[1];
+    oprnd target = t;
+    gen_igetstatic(&st, &target, &slot);
+    for (const std::string& line : listed())
+      if (std::regex_search(line, m, std::regex(R"(^mov (e\w\w), \[[0-9a-f]+h\]$)"))) loaded = m[1];
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+  });
+  ASSERT_FALSE(held.empty());
+  EXPECT_EQ(loaded, held);
+  words[2] = 5;
+  run();
+  EXPECT_EQ(result[2], 0x1234567);
+}
+
+// The field, static and string-constant code given what the quadruple
+// phase never hands it stops the compile, naming the broken condition.
+TEST_F(GeneratorTest, BrokenFieldInvariantsStopTheCompileNamingTheCondition) {
+  static jvm::fieldblock field{};
+  codeattribute late{}, other{};
+  late.op = OPC_IGETFIELD | CATTR_UNRESOLVED;
+  late.word[5] = uint32_t(uintptr_t(&field));
+  other.op = OPC_IGETSTATIC;
+  other.word[5] = uint32_t(uintptr_t(&field));
+  codeattribute *lateSlot = &late, *otherSlot = &other;
+  memop_regs m{};
+  oprnd vacant = vacant_oprnd(), local = intLocal(1), object = intLocal(0);
+  struct Case {
+    const char* form;
+    std::function<void()> call;
+    const char* text;
+  } const cases[] = {
+      {"unresolved field", [&] { get_field_memop_regs(&st, &m, &lateSlot); }, R"(!Is_UnResolve\(cattr\))"},
+      {"no record", [&] { get_static_memop_regs(&st, nullptr, &otherSlot); }, "'memop_regs'"},
+      {"string constant of a static", [&] { get_sconst_memop_regs(&st, &m, &otherSlot); },
+       "Get_OPC\\(cattr\\) == OPC_SCONST"},
+      {"long static's high half alone", [&] { gen_lgetstatic(&st, &vacant, &local, &otherSlot); },
+       R"(is_op_vacant\(toperand2\))"},
+      {"long field's high half alone", [&] { gen_lgetfield(&st, &vacant, &local, &object, &otherSlot); },
+       R"(is_op_vacant\(toperand2\))"},
+      {"long store without a value", [&] { gen_lputfield(&st, &field, &object, &vacant, &vacant, &otherSlot); },
+       R"(!is_op_vacant\(soperand2\))"},
+      {"class word at a local", [&] { gen_classfieldload(&st, &local, &object, &local); },
+       R"(is_op_immediate\(soperand1\))"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    EXPECT_DEATH(c.call(), c.text);
   }
 }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -43,8 +44,9 @@ TEST_F(SwitchTest, ConstantStoringCasesBecomeATableLoad) {
     const char* method;
     int tableLoads;
     int newLocals;
+    std::vector<int> rewritten;  // the switch block, then the blocks of its cases kept
   };
-  const Case cases[] = {{"dense", 1, 1}, {"gaps", 1, 1}, {"twoPlaces", 0, 0}};
+  const Case cases[] = {{"dense", 1, 1, {1, 2, 11}}, {"gaps", 1, 1, {1, 2, 3}}, {"twoPlaces", 0, 0, {}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     FrontEndRun run(method(c.method));
@@ -57,6 +59,22 @@ TEST_F(SwitchTest, ConstantStoringCasesBecomeATableLoad) {
     for (int b = 1; b < run.minfo.n_bb - 1; ++b)
       if (!(run.minfo.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) total += run.minfo.bb_table[b]->n_code;
     EXPECT_EQ(total, run.minfo.n_code);
+    // One rewrite's new code lies in one pointer array and one block of
+    // attributes, block after block.
+    codeattribute* const* pointers = nullptr;
+    codeattribute* attributes = nullptr;
+    for (int b : c.rewritten) {
+      const bbattribute* bb = run.minfo.bb_table[b];
+      ASSERT_GT(bb->n_code, 0) << b;
+      if (!pointers) {
+        pointers = bb->code;
+        attributes = bb->code[0];
+      }
+      EXPECT_EQ(bb->code, pointers) << b;
+      for (int k = 0; k < bb->n_code; ++k) EXPECT_EQ(bb->code[k], attributes + k) << b << " " << k;
+      pointers += bb->n_code;
+      attributes += bb->n_code;
+    }
     FrontEndRun quads(method(c.method));
     ASSERT_EQ(quads.toQuadruples(), 0);
     compareGolden(std::string(c.method) + "_switch_quad", quads.listing(dir.file("quad.txt")));

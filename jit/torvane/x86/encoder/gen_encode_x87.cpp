@@ -117,7 +117,7 @@ int _gen_SHIFTD_gr_gr_i4(instgenattribute* st, int kind, int dest, int src, int3
 
 int _gen_SHIFTD_gr_gr_cl(instgenattribute* st, int kind, int dest, int src, int countReg) {
   JIT_CHECK(kind == SHIFT_SHLD || kind == SHIFT_SHRD);
-  JIT_CHECK(countReg == ECX);
+  JIT_CHECK_TEXT(countReg == ECX, "reg3 == ECX");
   Insn in(st);
   in.text("  %s %s, %s, cl", kShiftText[kind], reg_name32(dest), reg_name32(src));
   in.byte(0x0F);
@@ -128,7 +128,7 @@ int _gen_SHIFTD_gr_gr_cl(instgenattribute* st, int kind, int dest, int src, int 
 }
 
 int _gen_xchg_gr_gr(instgenattribute* st, int a, int b) {
-  JIT_CHECK(a != b);
+  JIT_CHECK_TEXT(a != b, "reg_d != reg_s");
   Insn in(st);
   in.text("  xchg %s, %s", reg_name32(a), reg_name32(b));
   if (a == EAX || b == EAX) {
@@ -231,15 +231,15 @@ int _gen_fistp_qword_mm(instgenattribute* st, int base, int32_t disp) { return _
 // ---------------------------------------------------------------- x87 register forms
 
 int _gen_fmove_fr_fr(instgenattribute* st, int target, int source, int pop) {
-  JIT_CHECK((target == FPR0) || (source == FPR0));
+  JIT_CHECK_TEXT((target == FPR0) || (source == FPR0), "(reg_t == FPR0) || (reg_s == FPR0)");
   Insn in(st);
   if (source < target) {
-    JIT_CHECK(source == FPR0);
+    JIT_CHECK_TEXT(source == FPR0, "reg_s == FPR0");
     in.byte(0xDD);
     in.byte(uint8_t((pop != NO_POP ? 0xD8 : 0xD0) + target));
     in.text("  fst%s ST(%d)", pop != NO_POP ? "p" : "", target);
   } else {
-    JIT_CHECK(target == FPR0);
+    JIT_CHECK_TEXT(target == FPR0, "reg_t == FPR0");
     in.byte(0xD9);
     in.byte(uint8_t(0xC0 + source));
     in.text("  fld ST(%d)", source);
@@ -277,8 +277,8 @@ int _gen_sahf(instgenattribute* st) {
 
 int _gen_fcom_fr(instgenattribute* st, int reg1, int reg2, int pop) {
   JIT_CHECK((reg2 == FPR0));
-  JIT_CHECK((pop >= 0) && (pop <= 2));
-  JIT_CHECK((pop != 2) || (reg1 == FPR1));
+  JIT_CHECK_TEXT((pop >= 0) && (pop <= 2), "(pop_cnt >= 0) && (pop_cnt <= 2)");
+  JIT_CHECK_TEXT((pop != 2) || (reg1 == FPR1), "(pop_cnt != 2) || (reg1 == FPR1)");
   Insn in(st);
   if (pop == 2) {
     in.byte(0xDE);
@@ -293,8 +293,8 @@ int _gen_fcom_fr(instgenattribute* st, int reg1, int reg2, int pop) {
 
 int _gen_fcomi_fr(instgenattribute* st, int reg1, int reg2, int pop) {
   JIT_CHECK(reg2 == FPR0);
-  JIT_CHECK((pop >= 0) && (pop <= 2));
-  JIT_CHECK((pop != 2) || (reg1 == FPR1));
+  JIT_CHECK_TEXT((pop >= 0) && (pop <= 2), "(pop_cnt >= 0) && (pop_cnt <= 2)");
+  JIT_CHECK_TEXT((pop != 2) || (reg1 == FPR1), "(pop_cnt != 2) || (reg1 == FPR1)");
   Insn in(st);
   in.byte(pop == 0 ? 0xDB : 0xDF);
   in.byte(uint8_t(0xF0 + reg1));
@@ -304,7 +304,7 @@ int _gen_fcomi_fr(instgenattribute* st, int reg1, int reg2, int pop) {
 }
 
 int _gen_fprem(instgenattribute* st, int reg1, int reg2) {
-  JIT_CHECK((reg1 == FPR1) && (reg2 == FPR0));
+  JIT_CHECK_TEXT((reg1 == FPR1) && (reg2 == FPR0), "(reg_1 == FPR1) && (reg_2 == FPR0)");
   return fixed2(st, 0xD9, 0xF8, "  fprem");
 }
 
@@ -323,10 +323,10 @@ constexpr farith_rr kFdivRR{"fdiv", 0xF8, 0xF0};
 constexpr farith_rr kFdivrRR{"fdivr", 0xF0, 0xF8};
 
 int farithRegisters(instgenattribute* st, const farith_rr& op, int reg1, int reg2, int pop) {
-  JIT_CHECK((reg1 == FPR0) || (reg2 == FPR0));
+  JIT_CHECK_TEXT((reg1 == FPR0) || (reg2 == FPR0), "(reg_1 == FPR0) || (reg_2 == FPR0)");
   Insn in(st);
   if (reg1 != FPR0) {
-    JIT_CHECK(reg2 == FPR0);
+    JIT_CHECK_TEXT(reg2 == FPR0, "reg_2 == FPR0");
     in.byte(pop != NO_POP ? 0xDE : 0xDC);
     in.byte(uint8_t(op.toSti + reg1));
     in.text("  %s%s ST(%d), ST", op.text, pop != NO_POP ? "p" : "", reg1);

@@ -16,7 +16,6 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
-#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>
@@ -121,6 +120,8 @@ void storeWord(instgenattribute* st, const oprnd& value, int base, int32_t disp,
 // The two words of a long store: the high word of a vacant second half is
 // the sign of the first.
 void storeLong(instgenattribute* st, const oprnd& low, const oprnd& high, int base, int32_t disp, uint32_t memClass) {
+  // An immediate's high half is an immediate too, or its sign.
+  if (is_op_immediate(low)) JIT_CHECK_TEXT(is_op_immediate(high) || is_op_vacant(high), "is_op_vacant(soperand3)");
   storeWord(st, low, base, disp, memClass);
   if (!is_op_vacant(high)) {
     storeWord(st, high, base, disp + 4, memClass);
@@ -208,21 +209,27 @@ void static_memop(instgenattribute* st, memop_regs* m, const jvm::fieldblock* fi
   m->opm_type = OPM_MEMORY;
 }
 
-int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def) {
+int get_field_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  JIT_CHECK_TEXT(m != nullptr, "memop_regs");
+  JIT_CHECK_TEXT(!quad_unresolved(*def), "!Is_UnResolve(cattr)");
   oprnd object;
   set_int_oprnd(st, def, &object, (*def)->q.first);
   field_memop(st, m, object, quad_fieldblock(def), memop_size_of(quad_opcode(*def)), def, false);
   return 1;
 }
 
-int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def) {
+int get_static_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  JIT_CHECK_TEXT(m != nullptr, "memop_regs");
+  JIT_CHECK_TEXT(!quad_unresolved(*def), "!Is_UnResolve(cattr)");
   noteStaticEdge(st, quad_fieldblock(def), quad_opcode(*def));
   static_memop(st, m, quad_fieldblock(def), memop_size_of(quad_opcode(*def)), false);
   return 1;
 }
 
-int getregs_sconst(instgenattribute*, memop_regs* m, codeattribute** def) {
-  JIT_CHECK(quad_opcode(*def) == OPC_SCONST && !quad_unresolved(*def));
+int get_sconst_memop_regs(instgenattribute*, memop_regs* m, codeattribute** def) {
+  JIT_CHECK_TEXT(m != nullptr, "memop_regs");
+  JIT_CHECK_TEXT(!quad_unresolved(*def), "!Is_UnResolve(cattr)");
+  JIT_CHECK_TEXT(quad_opcode(*def) == OPC_SCONST, "Get_OPC(cattr) == OPC_SCONST");
   m->breg = int32_t((*def)->word[2]);
   m->size = SZ_DWORD;
   m->mem_class = OPM_CLASS_ABSOLUTE;
@@ -231,7 +238,7 @@ int getregs_sconst(instgenattribute*, memop_regs* m, codeattribute** def) {
   return 1;
 }
 
-void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
+void gen_igetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
   if (!present(t) && checkMarker(quad) == NO_NULL_CHECK) return;
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   const int r = loadWord(st, enc(o), fieldDisp(quad_fieldblock(quad)), o, fieldClass(st, quad, false));
@@ -240,7 +247,9 @@ void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute**
 }
 
 void gen_lgetfield(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object, codeattribute** quad) {
-  if (!present(t_low) && !present(t_high) && checkMarker(quad) == NO_NULL_CHECK) return;
+  // A long's halves are needed both or the low one alone.
+  if (!present(t_low)) JIT_CHECK_TEXT(!present(t_high), "is_op_vacant(toperand2)");
+  if (!present(t_low) && checkMarker(quad) == NO_NULL_CHECK) return;
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   const int32_t disp = fieldDisp(quad_fieldblock(quad));
   const int lo = loadWord(st, enc(o), disp, o, fieldClass(st, quad, false));
@@ -258,7 +267,7 @@ void gen_fgetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute*
   releaseObject(st, o, *object);
 }
 
-void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quad) {
+void gen_iputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quad) {
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   const uint32_t memClass = fieldClass(st, quad, true);
   // An immediate goes through a free register where the store would need
@@ -280,7 +289,7 @@ void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, o
 
 void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
                    codeattribute** quad) {
-  JIT_CHECK(!is_op_vacant(*low));
+  JIT_CHECK_TEXT(!is_op_vacant(*low), "!is_op_vacant(soperand2)");
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   storeLong(st, *low, *high, enc(o), fieldDisp(field), fieldClass(st, quad, true));
   _free_int_reg(st, o, 0, 0, 1);
@@ -293,11 +302,11 @@ void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, 
   // The float 0.0 (not -0.0) is the integer 0.
   if (quad_opcode(*quad) == OPC_FPUTFIELD && is_op_rawimmediate(*value) && value->op_offset == 0 &&
       unitClass((*quad)->q.second) == MC_POS_LITERAL) {
-    JIT_CHECK(unitType((*quad)->q.second) == TP_FLOAT);
+    JIT_CHECK_TEXT(unitType((*quad)->q.second) == TP_FLOAT, "Get_type_dunit(src2_cattr(cattr)) == TP_FLOAT");
     jit_pass_gen_printf(st, "  fputfield converted to iputfield is_Get_SEPARATE_INITIALIZE? %d\n",
                         (*quad)->q.flags2 & SEPARATE_INITIALIZE);
     oprnd zero = {OP_RAWIMMEDIATE, DATA_INT, 0, 0, nullptr};
-    gen_putfield(st, field, object, &zero, quad);
+    gen_iputfield(st, field, object, &zero, quad);
     return;
   }
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
@@ -306,16 +315,32 @@ void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, 
   invalidate_lastuse_reg(st, *object);
 }
 
-void gen_getstatic(instgenattribute* st, oprnd* t, codeattribute** quad) {
+// A static read into its destination's own register (with the preference
+// of the destination's register web).
+void gen_igetstatic(instgenattribute* st, oprnd* t, codeattribute** quad) {
   if (!present(t)) return;
-  assocOrFree(st, t, loadWord(st, staticBase(quad_fieldblock(quad), false), 0, -1, staticClass(st, false)));
+  memop_regs m{};
+  get_static_memop_regs(st, &m, quad);
+  const int r = destinationReg(st, *t);
+  gen_move_gr_mm(st, enc(r), m.breg, 0, 0, m.offset, SZ_DWORD, m.mem_class);
+  assocOrFree(st, t, r);
 }
 
 void gen_lgetstatic(instgenattribute* st, oprnd* low, oprnd* high, codeattribute** quad) {
-  if (!present(low) && !present(high)) return;
-  const int base = staticBase(quad_fieldblock(quad), true);
-  if (present(low)) assocOrFree(st, low, loadWord(st, base, 0, -1, staticClass(st, false)));
-  if (present(high)) assocOrFree(st, high, loadWord(st, base, 4, -1, staticClass(st, false)));
+  if (!present(low)) {
+    JIT_CHECK_TEXT(!present(high), "is_op_vacant(toperand2)");
+    return;
+  }
+  memop_regs m{};
+  get_static_memop_regs(st, &m, quad);
+  JIT_CHECK_TEXT(m.ireg == 0 && m.scale == 0 && m.offset == 0,
+                 "memop.ireg == 0 && memop.scale == 0 && memop.offset == 0");
+  const int lo = destinationReg(st, *low);
+  const int hi = present(high) ? destinationReg(st, *high) : -1;
+  gen_move_gr_mm(st, enc(lo), m.breg, 0, 0, 0, SZ_DWORD, m.mem_class);
+  if (hi >= 0) gen_move_gr_mm(st, enc(hi), m.breg + 4, 0, 0, 0, SZ_DWORD, m.mem_class);
+  assocOrFree(st, low, lo);
+  if (hi >= 0) assocOrFree(st, high, hi);
 }
 
 void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quad) {
@@ -325,12 +350,12 @@ void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quad) {
   floatLoad(st, *t, isDouble, staticBase(quad_fieldblock(quad), isDouble), 0, staticClass(st, false), quad);
 }
 
-void gen_putstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value) {
+void gen_iputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value) {
   storeWord(st, *value, staticBase(field, false), 0, staticClass(st, true));
   invalidate_lastuse_reg(st, *value);
 }
 
-void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high, int) {
+void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high) {
   storeLong(st, *low, *high, staticBase(field, true), 0, staticClass(st, true));
   invalidate_lastuse_reg(st, *low);
   if (!is_op_vacant(*high)) invalidate_lastuse_reg(st, *high);
@@ -347,8 +372,7 @@ constexpr uint32_t MC_SLOT_READ = 4;
 
 void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quad) {
   if (!present(t)) return;
-  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
-  if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
+  const int r = destinationReg(st, *t);
   gen_move_gr_mm(st, enc(r), int32_t((*quad)->word[2]), 0, 0, 0, SZ_DWORD, MC_SLOT_READ);
   assocOrFree(st, t, r);
 }
@@ -356,11 +380,10 @@ void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quad) {
 // A word of a class at an absolute address: the class's address plus the
 // field's offset, both constants.
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2) {
-  JIT_CHECK(is_op_immediate(*s1));
-  JIT_CHECK(is_op_immediate(*s2));
+  JIT_CHECK_TEXT(is_op_immediate(*s1), "is_op_immediate(soperand1)");
+  JIT_CHECK_TEXT(is_op_immediate(*s2), "is_op_immediate(soperand2)");
   if (!present(t)) return;
-  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
-  if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
+  const int r = destinationReg(st, *t);
   gen_move_gr_mm(st, enc(r), int32_t(uint32_t(s1->op_offset) + uint32_t(s2->op_offset)), 0, 0, 0, SZ_DWORD,
                  MC_FIELD_READ);
   assocOrFree(st, t, r);

@@ -110,18 +110,19 @@ void gen_xop2_mem(instgenattribute* st, int op, oprnd* object, oprnd* index, opr
 void gen_xop2_mem_list(instgenattribute* st, int op, oprnd* list, codeattribute** quadruple);
 
 // ---------------------------------------------------------------- fields, statics, constants
-void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
+void gen_igetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
 void gen_lgetfield(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* object, codeattribute** quadruple);
 void gen_fgetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
-void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
+void gen_iputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value,
+                   codeattribute** quadruple);
 void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
                    codeattribute** quadruple);
 void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
-void gen_getstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+void gen_igetstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 void gen_lgetstatic(instgenattribute* st, oprnd* low, oprnd* high, codeattribute** quadruple);
 void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
-void gen_putstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value);
-void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high, int flags);
+void gen_iputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value);
+void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high);
 void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, codeattribute** quadruple);
 void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 // The resolved field block of a field or static quadruple.

@@ -122,10 +122,10 @@ bool is_memoprnd_def(instgenattribute* st, const oprnd& t, codeattribute** quad)
 // The getters of the folded definitions: the record gets the address of
 // the field (the object's register, held until release_memop_regs) or of
 // the static.
-int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def);
-int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
+int get_field_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def);
+int get_static_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def);
 // A resolved string constant read from its constant-pool slot.
-int getregs_sconst(instgenattribute* st, memop_regs* m, codeattribute** def);
+int get_sconst_memop_regs(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The element's address: the array's and the index's registers (held until
 // release_memop_regs), or the array's and a displacement for a constant
 // index.

@@ -2,12 +2,14 @@
 // class-initialisation, array-length, index-check, array-element,
 // allocation and type-check generators. A field, static or string constant
 // whose reference is still unresolved gets a site the run time binds; other
-// unresolved quadruples, and objects that are the null constant, are not
-// generated yet.
+// unresolved quadruples are not generated yet. A field of the null
+// constant, or a non-floating element stored into it, is an unconditional
+// throw.
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/x86/branches/gen_branches.h"
+#include "jit/torvane/x86/forms/gen_cs_forms.h"
 #include "jit/torvane/x86/fpu/gen_float_ops.h"
 #include "jit/torvane/x86/generators/gen_float_quads.h"
 #include "jit/torvane/x86/generators/gen_generators.h"
@@ -26,10 +28,13 @@ namespace {
 bool objectUsable(const oprnd& object) { return is_op_local(object) || is_op_stack(object); }
 
 // A field of the constant null: the access becomes an unconditional throw
-// of NullPointerException.
-bool throwsForNull(quad_context& q, const oprnd& object) {
+// of NullPointerException. The check names the object as a read's first
+// source or a store's.
+constexpr const char* kNullRead = "op_immval(soperand) == 0";
+constexpr const char* kNullStore = "op_immval(soperand1) == 0";
+bool throwsForNull(quad_context& q, const oprnd& object, const char* check) {
   if (!is_op_immediate(object)) return false;
-  JIT_CHECK(object.op_offset == 0);
+  JIT_CHECK_TEXT(object.op_offset == 0, check);
   gen_test_and_throw_exception(q.st, JMP_UNCOND, 0, 0, 0, 0, 0, EXCEPTION_NULL_POINTER, 0, 0);
   return true;
 }
@@ -90,13 +95,33 @@ bool lateSiteFits(const quad_context& q, const oprnd* floatValue = nullptr) {
 int fieldIndex(const quad_context& q) { return int((*q.quad)->word[1]); }
 int staticIndex(const quad_context& q) { return int((*q.quad)->operand); }
 
+// The code after an unconditional throw is never reached, but the x87
+// stack's model goes on through it: a floating result the following
+// quadruples take from the x87 stack is given a value (0.0), a floating
+// value brought for a store leaves it (the throw's stub pops what was on
+// the x87 stack when it ran).
+void unreachedFloatResult(quad_context& q, const oprnd& t) {
+  if (is_op_vacant(t) || is_memoprnd_def(q.st, t, q.quad)) return;
+  const int p = fp_new_top(q.st);
+  gen_fld_fr_const(q.st, p, 0);
+  fp_result_from_top(q.st, t, p, q.quad);
+}
+void unreachedFloatStore(quad_context& q, const oprnd& value) { fp_drop_top(q.st, fp_source_on_top(q.st, value)); }
+
 int getField(quad_context& q) {
   if (late(q) && !lateSiteFits(q)) return QUAD_NOT_BUILT;
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
-  // A floating result would be owed to the x87 stack.
   const bool fpResult = quad_opcode(*q.quad) == OPC_FGETFIELD || quad_opcode(*q.quad) == OPC_DGETFIELD;
-  if (!fpResult && throwsForNull(q, object)) return QUAD_GENERATED;
+  if (fpResult && is_op_immediate(object)) {
+    if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
+    oprnd t;
+    set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+    throwsForNull(q, object, kNullRead);
+    unreachedFloatResult(q, t);
+    return QUAD_GENERATED;
+  }
+  if (throwsForNull(q, object, kNullRead)) return QUAD_GENERATED;
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &object);
   switch (quad_opcode(*q.quad)) {
@@ -133,7 +158,7 @@ int getField(quad_context& q) {
       if (late(q))
         gen_getfield_unresolved(q.st, &t, &object, q.quad);
       else
-        gen_getfield(q.st, &t, &object, q.quad);
+        gen_igetfield(q.st, &t, &object, q.quad);
     }
   }
   return QUAD_GENERATED;
@@ -144,9 +169,16 @@ int putField(quad_context& q) {
     return QUAD_NOT_BUILT;
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
-    // A floating value on the x87 stack stays to be popped by the store.
   const bool fpValue = quad_opcode(*q.quad) == OPC_FPUTFIELD || quad_opcode(*q.quad) == OPC_DPUTFIELD;
-  if (!fpValue && throwsForNull(q, object)) return QUAD_GENERATED;
+  if (fpValue && is_op_immediate(object)) {
+    oprnd value;
+    set_fp_oprnds(q.st, q.quad, nullptr, nullptr, &value);
+    if (!fp_stack_fits(q.st, {&value})) return QUAD_NOT_BUILT;
+    throwsForNull(q, object, kNullStore);
+    unreachedFloatStore(q, value);
+    return QUAD_GENERATED;
+  }
+  if (throwsForNull(q, object, kNullStore)) return QUAD_GENERATED;
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &object);
   switch (quad_opcode(*q.quad)) {
@@ -176,7 +208,7 @@ int putField(quad_context& q) {
       if (late(q))
         gen_putfield_unresolved(q.st, fieldIndex(q), &object, &value);
       else
-        gen_putfield(q.st, fieldOf(q), &object, &value, q.quad);
+        gen_iputfield(q.st, fieldOf(q), &object, &value, q.quad);
     }
   }
   return QUAD_GENERATED;
@@ -214,7 +246,7 @@ int getStatic(quad_context& q) {
       if (late(q))
         gen_getstatic_unresolved(q.st, staticIndex(q), &t);
       else
-        gen_getstatic(q.st, &t, q.quad);
+        gen_igetstatic(q.st, &t, q.quad);
     }
   }
   return QUAD_GENERATED;
@@ -230,7 +262,7 @@ int putStatic(quad_context& q) {
       if (late(q))
         gen_lputstatic_unresolved(q.st, staticIndex(q), &lo, &hi);
       else
-        gen_lputstatic(q.st, fieldOf(q), &lo, &hi, 0);
+        gen_lputstatic(q.st, fieldOf(q), &lo, &hi);
       break;
     }
     case OPC_FPUTSTATIC:
@@ -250,7 +282,7 @@ int putStatic(quad_context& q) {
       if (late(q))
         gen_putstatic_unresolved(q.st, staticIndex(q), &value);
       else
-        gen_putstatic(q.st, fieldOf(q), &value);
+        gen_iputstatic(q.st, fieldOf(q), &value);
     }
   }
   return QUAD_GENERATED;
@@ -365,7 +397,7 @@ int arrayStore(quad_context& q) {
   set_oprnd_list(q.st, q.quad, list, 4);
   const uint32_t opc = elementOpcode(q, true);
   const bool fpValue = opc == OPC_FASTORE || opc == OPC_DASTORE;
-  if (!fpValue && throwsForNull(q, list[0])) return QUAD_GENERATED;
+  if (!fpValue && throwsForNull(q, list[0], kNullStore)) return QUAD_GENERATED;
   if (!objectUsable(list[0])) return QUAD_NOT_BUILT;
   if (quad_opcode(*q.quad) != OPC_EASTORE) testWhenX87Live(q, &list[0]);
   switch (opc) {
