@@ -385,6 +385,12 @@ int ActionsPage::load() {
   return count;
 }
 
+int ActionsPage::loadAndFocus() {
+  const int count = load();
+  container_->setFocus();
+  return count;
+}
+
 void ActionsPage::setChanged(int flag) {
   changed_ = flag;
   if (flag) window_->setChanged(1);
@@ -775,7 +781,7 @@ bool ActionsWindow::command(ICommandEvent& event) {
     case aeid::kImport: importActions(); return true;
     case aeid::kExport: exportActions(); return true;
     case aeid::kInitialLoad:
-      current_->load();
+      current_->loadAndFocus();
       loadTypes();
       return true;
     default: return false;
@@ -796,6 +802,6 @@ bool ActionsWindow::selected(IControlEvent& event) {
   if (index >= pages_.size()) return false;
   current_ = pages_[index].get();
   showStatus(kTextFile, current_->fileName());
-  if (!current_->isLoaded()) current_->load();
+  if (!current_->isLoaded()) current_->loadAndFocus();
   return false;
 }

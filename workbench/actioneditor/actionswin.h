@@ -136,6 +136,9 @@ public:
   int level() const { return level_; }
   IString fileName() const;
   int load();
+  // Loads the page's file and gives the page the focus: its list, the first
+  // of its controls that takes it, whether or not the file held actions.
+  int loadAndFocus();
   int isLoaded() const { return loaded_; }
   // The next selection of the page reads its file again.
   void clearLoaded() { loaded_ = 0; }

@@ -315,34 +315,74 @@ void report_misplaced_not(const verifier_token& token) {
 }
 
 // ---- Token readers -------------------------------------------------------
-// Plain readers of names and built-in names: enough for the statement parser
-// to see them. The readers with their checks take their place where they are
-// linked in; literals, special words and continuation lines are read there.
+// The reader of names, and a plain reader of built-in names that the
+// built-in functions' reader with its checks replaces where it is linked in.
 
-// "..." followed by blanks to the end of the field continues a name on the
-// next line.
+// "..." followed by blanks to the end of the field (in free form, or by a
+// "//" comment) continues a name on the next line.
 bool continues_name(int at, int limit) {
   if (scan_char(at + 1) != '.' || scan_char(at + 2) != '.') return false;
   for (int i = at + 3; i < limit; ++i) {
-    if (scan_char(i) != ' ') return false;
+    const char c = scan_char(i);
+    if (c == '/' && scanner().mode == kScanFreeForm && scan_char(i + 1) == '/') return true;
+    if (c != ' ' && c != 0) return false;
   }
   return true;
 }
 
+namespace {
+
+// The end of the text a name may take in the current line.
+int name_limit() {
+  const scanner_state& s = scanner();
+  return s.mode == kScanNameField ? std::max(field_end(), kNameFieldEnd - s.start) : field_end();
+}
+
+// Past the "..." of a continued name, onto the first character of the next
+// line that holds one. False at the end of the statement, which then ends
+// the scan.
+bool continue_name_on_next_line() {
+  scanner_state& s = scanner();
+  s.offset = field_end();
+  if (skip_blanks(s.mode)) return true;
+  s.end = true;
+  return false;
+}
+
+}  // namespace
+
 __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_token& token) {
   scanner_state& s = scanner();
-  const int from = s.offset;
-  const int limit = s.mode == kScanNameField ? std::max(field_end(), kNameFieldEnd - s.start) : field_end();
+  int limit = name_limit();
+  // Where the name stands: a name continued over lines stands on the last
+  // line that holds a part of it, so that what follows it is measured on
+  // that line. piece_end < 0: the part ends at the scan offset.
+  std::uint32_t piece_statement = s.statement;
+  int piece_from = s.start + s.offset, piece_end = -1;
   // The name upper-cased in a buffer of its longest length: no string is
   // made for the many names of a statement.
   char text[kMaxNameLength + 1];
   std::size_t size = 0;
-  int cut_at = -1;  // the offset of the first character past the longest name
+  bool cut = false;
+  source_position cut_at{};  // the first character past the longest name
   while (s.offset < limit) {
     const char c = scan_char(s.offset);
     if (c == '.' && name_start(scan_char(s.offset + 1))) {
       s.qualified = true;
-    } else if (c == '.' && size != 0 && !continues_name(s.offset, limit)) {
+    } else if (c == '.' && size != 0 && continues_name(s.offset, limit)) {
+      // The name goes on at the first character of the next line; one
+      // fixed field has none.
+      if (s.mode == kScanField) break;
+      const int dots_end = s.start + s.offset + 3;
+      if (!continue_name_on_next_line() || !name_char(scan_char(s.offset))) {
+        piece_end = dots_end;  // nothing of it follows: it ends with the dots
+        break;
+      }
+      piece_statement = s.statement;
+      piece_from = s.start + s.offset;
+      limit = name_limit();
+      continue;
+    } else if (c == '.' && size != 0) {
       // A name ends with a period, or two periods stand in a row: the
       // period is taken and reported.
       issue_message(rpgmsg::kMisplacedPeriod, static_cast<std::uint16_t>(s.start + s.offset), 1, s.statement, 0, nullptr);
@@ -353,15 +393,19 @@ __attribute__((weak)) int scan_name_token(const scan_options& options, verifier_
       break;
     }
     if (size < kMaxNameLength) text[size++] = upper_char(c);
-    else if (cut_at < 0) cut_at = s.offset;
+    else if (!cut) {
+      cut = true;
+      cut_at = {s.statement, static_cast<std::uint16_t>(s.start + s.offset), 1};
+    }
     ++s.offset;
   }
   text[size] = 0;
   // Reported once the whole name is read; the name is cut to its longest length.
-  if (cut_at >= 0)
-    issue_message(rpgmsg::kNameOverMaximum, static_cast<std::uint16_t>(s.start + cut_at), 1, s.statement, 0, nullptr);
+  if (cut) issue_message(rpgmsg::kNameOverMaximum, cut_at.column, cut_at.length, cut_at.statement, 0, nullptr);
   const std::string_view name(text, size);
-  set_position(token, from, s.offset - from);
+  token.statement = piece_statement;
+  token.position = static_cast<std::uint16_t>(piece_from);
+  token.length = static_cast<std::uint16_t>((piece_end >= 0 ? piece_end : s.start + s.offset) - piece_from);
   if (s.qualified && options.qualified_names == 0) {
     issue_message(rpgmsg::kQualifiedNotAllowed, token.position, token.length, token.statement, 0, nullptr);
   }

@@ -17,6 +17,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/testsupport/scriptrun.h"
 #include "runfixture.h"
 
 namespace rpgverify_test {
@@ -797,6 +798,96 @@ TEST(RpgverifyOutputs, ExternalDescriptionHeadingsStandBeforeTheDescribedLines) 
     EXPECT_NE(lines[record_line + 6].find("VARYING RECORD"), std::string::npos) << lines[record_line + 6];
     // The generated field lines follow the box.
     EXPECT_EQ(index("A    1    5  VKEY"), record_line + 8);
+  }
+}
+
+// A name that ends in "..." goes on at the first character of the next line
+// that holds one, in fixed-form extended factor 2, free form and keyword
+// areas: the name is the joined text, and a name over lines stands on the
+// line where it ends. Comment and blank lines between are passed; dots that
+// anything but blanks (or a free-form comment) follows continue nothing.
+TEST(RpgverifyInputs, ANameEndingInThreeDotsGoesOnOnTheNextLine) {
+  const std::vector<std::string> definitions = {
+      "     D VeryLongNamePartTwo...",
+      "     D                 S              5P 0",
+      "     D Spare           S              5P 0",
+      "     D Info            DS                  QUALIFIED",
+      "     D  LongSubfieldNa...",
+      "     D  me                            5P 0",
+  };
+  const std::string fixed_end = cols({{6, "C"}, {26, "SETON"}, {71, "LR"}});
+  const std::vector<std::string> free_end = {"        *INLR = *ON;", "      /END-FREE"};
+  struct continued_case {
+    const char* what;
+    std::vector<std::string> body;  // after the definitions (line 7 on)
+    bool free_form;
+    std::vector<std::string> messages;  // "ID@line:first-last column", the end notes left out
+    const char* says = "";              // a text of the messages
+  };
+  const continued_case cases[] = {
+      {"fixed-form EVAL",
+       {cols({{6, "C"}, {26, "EVAL"}, {36, "VERYLONGNAMEPART..."}}), cols({{6, "C"}, {36, "TWO = 2"}})},
+       false, {}},
+      {"fixed form over a comment and a blank line, a qualified name continued",
+       {cols({{6, "C"}, {26, "IF"}, {36, "VERYLONGNAME..."}}), cols({{6, "C"}, {7, "* a comment between"}}),
+        cols({{6, "C"}}), cols({{6, "C"}, {36, "PARTTWO > Info.LongSub..."}}), cols({{6, "C"}, {36, "fieldName"}}),
+        cols({{6, "C"}, {26, "ENDIF"}})},
+       false, {}},
+      {"a keyword parameter",
+       {cols({{6, "D"}, {7, "Twin"}, {24, "S"}, {44, "LIKE(VERYLONGNAME..."}}), cols({{6, "D"}, {44, "PARTTWO)"}}),
+        cols({{6, "C"}, {26, "EVAL"}, {36, "Twin = VeryLongNamePartTwo"}})},
+       false, {}},
+      {"free form", {"      /FREE", "        VERYLONGNAMEPART...", "        TWO = 2;"}, true, {}},
+      {"free form, a comment after the dots, a comment line and a blank line",
+       {"      /FREE", "        Spare = Info.LongSubfield... // the subfield", "        // a comment line", "",
+        "              Name + VERYLONGNAMEPARTTWO;"},
+       true, {}},
+      {"the joined name is the one reported, on its last line",
+       {"      /FREE", "        Spare = NoSuchName...", "           PartTwo;"}, true, {"RNF7030@9:12-18"},
+       "NOSUCHNAMEPARTTWO is not defined"},
+      {"the statement ends after the dots",
+       {"      /FREE", "        Spare = NoSuchName...", "        ;"}, true, {"RNF7030@8:17-29"}},
+      {"the statement ends after the dots in fixed form",
+       {cols({{6, "C"}, {26, "EVAL"}, {36, "Spare = NoSuchName..."}})}, false, {"RNF7030@7:44-56"}},
+      {"dots followed by more text",
+       {"      /FREE", "        Spare = VeryLongNamePartTwo... + 1;"}, true,
+       {"RNF0623@8:36-36", "RNF0623@8:37-37", "RNF0623@8:38-38"}},
+      {"a qualified name", {"      /FREE", "        Spare = Info.LongSubfieldName;"}, true, {}},
+  };
+  testsupport::FreshAccount account("rpgcontinued");
+  int number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> source = definitions;
+    source.insert(source.end(), c.body.begin(), c.body.end());
+    if (c.free_form) source.insert(source.end(), free_end.begin(), free_end.end());
+    else source.push_back(fixed_end);
+    const std::string name = "C" + std::to_string(++number);
+    write_lines(account.work() / (name + ".rpgle"), source);
+    const testsupport::ScriptRun run =
+        testsupport::runScript(account.start(RPGVERIFY_PROGRAM, {"-l", name + ".rpgle"}), "");
+    // Without errors only the notes of names never used may stand.
+    if (c.messages.empty())
+      EXPECT_TRUE(run.status == rpgcheck::kRunClean || run.status == rpgcheck::kRunWarnings) << run.status << run.err;
+    else
+      EXPECT_EQ(run.status, rpgcheck::kRunErrors) << run.err;
+    std::vector<std::string> got;
+    std::string texts;
+    for (const auto& m :
+         rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(account.work() / (name + ".EVT"))))) {
+      got.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column) + "-" +
+                    std::to_string(m.end_column));
+      texts += m.text + "\n";
+    }
+    EXPECT_EQ(got, c.messages) << texts;
+    EXPECT_NE(texts.find(c.says), std::string::npos) << texts;
+    // Every source line is listed once, the continued ones included.
+    const std::string listing = testsupport::readFile(account.work() / (name + ".LST"));
+    for (std::size_t line = 1; line <= source.size(); ++line) {
+      const std::regex listed("\n +" + std::to_string(line) + " [^\n]*\n");
+      EXPECT_EQ(std::distance(std::sregex_iterator(listing.begin(), listing.end(), listed), std::sregex_iterator()), 1)
+          << "line " << line << "\n" << listing;
+    }
   }
 }
 

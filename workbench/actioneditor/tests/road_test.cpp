@@ -4,6 +4,7 @@
 // team's set of actions files imported from a folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -239,6 +240,39 @@ TEST(ActionsEditorRoad, AFreshAccountExportsTheWholeSetToAFolder) {
                            "ZOLACTFP.WAC", "ZOLACTPR.WAC", "ZOLTYPES.WAC"}) {
     const fs::path shipped = fs::path(STAGE_DIR) / "system" / (std::string(file) == "actionfile.WAC" ? "ZOLACTFL.WAC" : file);
     EXPECT_EQ(testsupport::readFile(folder / file), testsupport::readFile(shipped)) << file;
+  }
+}
+
+
+// A page whose file holds no action still gets the focus once it is loaded,
+// on the window's first load and on a page's first selection: its list
+// takes the keys, not the control the user was on before. The player's
+// `select` tells whether a list has the focus: one has, and it is empty.
+TEST(ActionsEditorRoad, AnEmptyPageGetsTheFocusWhenItIsLoaded) {
+  struct Case {
+    const char* what;
+    std::string before;  // script lines after the window is there
+  };
+  const Case cases[] = {
+      {"the first page, loaded as the window opens", ""},
+      // Tab moves the focus out of the notebook, onto the window's buttons.
+      {"a page selected from a button of the window", "key Tab\nkey Tab\nkey Tab\nclick CM parts\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testsupport::FreshAccount account("actions-empty-focus-road");
+    const fs::path config = account.home() / ".config" / "ostrin";
+    fs::create_directories(config);
+    std::ofstream(config / "ZOLACTPR.WAC") << "TYPE: PROJECT_ACTIONS V5R1M0\n";
+    std::ofstream(config / "ZOLACTFP.WAC") << "TYPE: FILE_ACTIONS_PLXPRT V5R1M0\n";
+    const std::string script = "expect Actions Editor\n" + c.before + "select No such action\n";
+    const testsupport::ScriptRun run =
+        testsupport::runScript(account.start((fs::path(STAGE_DIR) / "bin" / "actioneditor").string()), script);
+    const std::string line = std::to_string(std::count(script.begin(), script.end(), '\n'));
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.err.find("ui-script: line " + line + ": the focused list has no item 'No such action'"),
+              std::string::npos)
+        << run.err;
   }
 }
 
