@@ -254,11 +254,8 @@ void FrameClient::installServices() {
     ownsPageService = true;
   }
   ClientServices::editMode = [this] { return static_cast<int>(editMode); };
-  // The keys offered are those the node the focused page lists lacks.
-  ClientServices::chooseCommandKeys = [this] {
-    CommonLumoPage* page = focusedPage();
-    return chooseCommandKeysFor(parent(), page ? page->currentPNode() : nullptr);
-  };
+  // The opener names the node whose keys are offered and the dialog's owner.
+  ClientServices::chooseCommandKeys = chooseCommandKeysFor;
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
   ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
   ClientServices::outlinePage = [this]() -> CommonLumoPage* { return tree.get(); };

@@ -25,10 +25,14 @@ std::unique_ptr<AnyNodeWithKeywords> keywordOwner(anynode* record) {
 
 bool isWindowKeyword(unsigned token) { return token == TK_WINDOW || token == TK_WDWBORDER || token == TK_WDWTITLE; }
 
+// The command keys are chosen in their dialog; their page stays on the
+// owner's notebook. Any other item with a page turns to it.
+bool opensPage(const KeywordListItem& item) { return item.page && item.token != TK_CA01; }
+
 }  // namespace
 
 KeywordListRow::KeywordListRow(const KeywordListItem& offered)
-    : IContainerObject(IString(offered.text), offered.page ? pageIcon : icon), item(offered) {}
+    : IContainerObject(IString(offered.text), opensPage(offered) ? pageIcon : icon), item(offered) {}
 
 // The page's handler parts: the page taking the focus, the Insert button's
 // command, a choice in the category box, a double click on an offered
@@ -173,6 +177,8 @@ void KeywordList::setup(Kind kind, int) {
   context.file = DDSModel::filePtr();
   kind_ = kind;
   anynode* listed = owner_.currentPNode();
+  keywordNode_ = listed;
+  char usage = 'X';
   if (kind == recordList) {
     context.record = reinterpret_cast<ND_Record*>(listed);
   } else if (kind == fieldList && listed) {
@@ -191,6 +197,14 @@ void KeywordList::setup(Kind kind, int) {
         context.key = reinterpret_cast<ND_Key*>(listed);
         context.record = context.key->keyRecord;
         break;
+      case NT_RECLST:
+        // A group's entry of a record: the record's list, on its menu-bar
+        // keywords for a menu bar and on its window keywords otherwise.
+        kind_ = recordList;
+        context.record = reinterpret_cast<ND_RecLst*>(listed)->rlsRecord;
+        keywordNode_ = reinterpret_cast<anynode*>(context.record);
+        usage = context.record && context.record->recType == REC_MNUBAR ? 'U' : 'W';
+        break;
       default:
         context.field = reinterpret_cast<ND_Field*>(listed);
         context.record = context.field->fieldRecord;
@@ -200,9 +214,14 @@ void KeywordList::setup(Kind kind, int) {
   resetValidationContext();
   if (context.record) context.recordFlags = context.record->recFlagsC;
   fillCategories();
-  const unsigned long all = categories.locateText(RString(11439));
-  if (all != IBaseListControl::notFound) categories.select(all);
-  chooseCategory(RString(11439));
+  // The category of the usage letter where the list offers it, else all.
+  std::size_t at = 0;
+  while (at < letters.size() && letters[at] != usage) ++at;
+  if (at == letters.size()) at = 0;
+  const IString entry = at < letters.size() ? categories.itemText(at) : RString(11439);
+  const unsigned long shown = categories.locateText(entry);
+  if (shown != IBaseListControl::notFound) categories.select(shown);
+  chooseCategory(entry);
 }
 
 void KeywordList::resetValidationContext() {
@@ -331,9 +350,9 @@ void KeywordList::chooseCategory(const IString& entryText) {
 
 // The item is a copy: making a keyword rebuilds the list and its rows.
 void KeywordList::insertKeyword(KeywordListItem item) {
-  anynode* listed = owner_.currentPNode();
+  anynode* listed = keywordNode_;
   std::unique_ptr<AnyNodeWithKeywords> owner = keywordOwner(listed);
-  if (item.page) {
+  if (opensPage(item)) {
     // A keyword edited on a page of its owner's notebook: the file, a record
     // or a field only.
     if (kind_ != fieldList && kind_ != recordList && kind_ != fileList) return;
@@ -351,7 +370,8 @@ void KeywordList::insertKeyword(KeywordListItem item) {
   if (item.token == TK_CA01) {
     // Command keys belong to the file or a record.
     if (!owner || !ClientServices::chooseCommandKeys || (kind_ != fileList && kind_ != recordList)) return;
-    for (unsigned short key : ClientServices::chooseCommandKeys())
+    // The dialog over this list offers the keys its node lacks.
+    for (unsigned short key : ClientServices::chooseCommandKeys(this, listed))
       if (!owner->findKeyword(static_cast<tokens>(key)))
         if (ND_Keyword* k = owner->createKeyword(static_cast<tokens>(key), 0, nullptr, 1)) made = k;
   } else {

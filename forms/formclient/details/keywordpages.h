@@ -29,6 +29,7 @@ class PLAT_TEST_EXPORT KeywordList : public UtilityNotebookPage, public AnynodeO
   static constexpr unsigned long pageId = 1517, insertButtonId = 1519, captionId = 1520, categoryBoxId = 1521,
                                  listId = 1522, insertCommand = 4256, keywordHelpCommand = 4405, pageHelpId = 28036;
   ~KeywordList() override;
+  unsigned char pageType() override { return 8; }
 
   bool commandToExecute(unsigned long id) override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -55,6 +56,9 @@ class PLAT_TEST_EXPORT KeywordList : public UtilityNotebookPage, public AnynodeO
   IComboBox& categoryBox() { return categories; }
   const std::vector<char>& categoryLetters() const { return letters; }
   Kind kind() const { return kind_; }
+  // The node whose keywords the list offers: the listed node, or the record
+  // of a group's entry.
+  anynode* keywordNode() const { return keywordNode_; }
 
  protected:
   KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow);
@@ -75,6 +79,7 @@ class PLAT_TEST_EXPORT KeywordList : public UtilityNotebookPage, public AnynodeO
   std::unique_ptr<AnyNode> node;
   KeywordListContext context;
   Kind kind_ = fieldList;
+  anynode* keywordNode_ = nullptr;
   std::unique_ptr<Handlers> handlers;
 };
 

@@ -599,6 +599,82 @@ TEST_F(DetailPagesTest, InsertedKeywordsOpenTheirPropertiesOnlyWhenTheirItemAsks
   }
 }
 
+// The command-key item opens the dialog over the list for the list's own
+// node, not a page; the keys chosen are added to that node.
+TEST_F(DetailPagesTest, TheCommandKeyItemAsksTheDialogForTheListsNodeAndAddsTheChosenKeys) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  ND_Record* control = record("CUSTCTL");
+  IWindow* askedOver = nullptr;
+  anynode* askedFor = nullptr;
+  std::vector<unsigned long> pages;
+  const auto keys = ClientServices::chooseCommandKeys;
+  const auto page = ClientServices::showPage;
+  ClientServices::chooseCommandKeys = [&](IWindow* owner, anynode* node) {
+    askedOver = owner;
+    askedFor = node;
+    return std::vector<unsigned short>{TK_CA01 + 4, TK_CF01 + 11};
+  };
+  ClientServices::showPage = [&](unsigned long id) { pages.push_back(id); };
+  struct Restore {
+    decltype(keys)& k;
+    decltype(page)& p;
+    ~Restore() {
+      ClientServices::chooseCommandKeys = k;
+      ClientServices::showPage = p;
+    }
+  } restore{keys, page};
+
+  auto& keywords = show<RecordKeywordsDetailPage>(new RecordContainer(control));
+  KeywordList& list = *keywords.keywordList();
+  EXPECT_EQ(list.pageType(), 8);
+  KeywordListRow* commandKeys = nullptr;
+  for (IContainerObject* o : list.list().childrenOf(nullptr))
+    if (o->iconText().str() == "CAnn/CFnn>>>") commandKeys = static_cast<KeywordListRow*>(o);
+  ASSERT_NE(commandKeys, nullptr);
+  EXPECT_EQ(commandKeys->iconId(), KeywordListRow::icon) << "Insert opens no page";
+  list.list().setCursor(commandKeys);
+  list.list().setSelected(commandKeys);
+  EXPECT_TRUE(list.commandToExecute(KeywordList::insertCommand));
+  pump();
+  EXPECT_EQ(askedOver, &list);
+  EXPECT_EQ(askedFor, reinterpret_cast<anynode*>(control));
+  EXPECT_TRUE(pages.empty());
+  RecordNode made(control);
+  EXPECT_NE(made.findKeyword(static_cast<tokens>(TK_CA01 + 4)), nullptr);
+  EXPECT_NE(made.findKeyword(static_cast<tokens>(TK_CF01 + 11)), nullptr);
+}
+
+// A group's entry of a record lists the record's keywords, on its windows
+// category (a menu bar's entry on the menu-bar category), and adds to the
+// record.
+TEST_F(DetailPagesTest, AGroupsEntryOfARecordListsTheRecordsWindowKeywords) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  ND_Record* control = record("CUSTCTL");
+  auto* group = static_cast<ND_Group*>(ND_Add(file, nullptr, NT_GROUP));
+  auto* entry = static_cast<ND_RecLst*>(ND_Add(file, nullptr, NT_RECLST));
+  entry->rlsRecord = control;
+  entry->rlsGroup = group;
+  group->grpRecords = entry;
+  struct EntryObject : AnynodeContainer {
+    explicit EntryObject(ND_RecLst* e) : AnynodeContainer(new GroupRecordNode(e)), node(nodeObject) {}
+    void expand(IContainerControl*) override {}
+    void contract(IContainerControl*) override {}
+    void makePopUp(IPopUpMenu*) override {}
+    AnyNode* anyNodePtr() override { return nodeObject; }
+    operator AnynodeViewer*() override { return nullptr; }
+    std::unique_ptr<AnyNode> node;
+  };
+  auto& keywords = show<FieldKeywordsDetailPage>(new EntryObject(entry));
+  KeywordList& list = *keywords.keywordList();
+  EXPECT_EQ(list.kind(), KeywordList::recordList);
+  EXPECT_EQ(list.keywordNode(), reinterpret_cast<anynode*>(control));
+  const unsigned long chosen = list.categoryBox().selection();
+  ASSERT_NE(chosen, IBaseListControl::notFound);
+  EXPECT_EQ(list.categoryBox().itemText(chosen), RString(11406));
+  EXPECT_TRUE(offers(list, "WINDOW")) << "the window keywords";
+  EXPECT_FALSE(offers(list, "SFLDROP")) << "no other category";
+}
+
 // Removing and restoring a window (RMVWDW, USRRSTDSP) is offered to a
 // window record only, and not where the record has it already.
 TEST_F(DetailPagesTest, ARecordsKeywordListOffersTheWindowKeywordsToAWindowRecordOnly) {

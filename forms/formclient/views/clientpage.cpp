@@ -207,7 +207,7 @@ std::function<void(unsigned long)> ClientServices::removeWorkbookPage;
 std::function<unsigned long()> ClientServices::currentWorkbookPage;
 std::function<void(unsigned long)> ClientServices::turnToWorkbookPage;
 std::function<void(IWindow*)> ClientServices::showWorkbookPage;
-std::function<std::vector<unsigned short>()> ClientServices::chooseCommandKeys;
+std::function<std::vector<unsigned short>(IWindow*, anynode*)> ClientServices::chooseCommandKeys;
 std::function<void(unsigned long)> ClientServices::showHelpPanel;
 std::function<void(ND_Group*, const IString&)> ClientServices::retitleGroupPage;
 std::function<void(LumoTreeViewPage&)> ClientServices::pasteIntoOutline;

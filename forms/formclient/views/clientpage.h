@@ -156,8 +156,9 @@ struct PLAT_TEST_EXPORT ClientServices {
   static std::function<void(unsigned long page)> turnToWorkbookPage;
   // The workbook shows the page on its details tab (null: none there).
   static std::function<void(IWindow* page)> showWorkbookPage;
-  // The command-key dialog: the keys (CA01 to CA24, CF01 to CF24) chosen.
-  static std::function<std::vector<unsigned short>()> chooseCommandKeys;
+  // The command-key dialog over the window, offering the keys (CA01 to
+  // CA24, CF01 to CF24) the node lacks: the keys chosen.
+  static std::function<std::vector<unsigned short>(IWindow* owner, anynode* node)> chooseCommandKeys;
   // The help window shows a panel.
   static std::function<void(unsigned long panel)> showHelpPanel;
   // The tab of the design page that shows the group (in the upper right

@@ -65,6 +65,16 @@ IString word(const IString& value, unsigned n) {
   }
 }
 
+// What follows word 1 and the one blank after it, kept as it is: the text
+// of a "mode text" value, which may hold blanks of its own.
+IString afterFirstWord(const IString& value) {
+  const std::string text = value.str();
+  std::size_t at = text.find_first_not_of(' ');
+  if (at == std::string::npos) return IString();
+  at = text.find(' ', at);
+  return at == std::string::npos ? IString() : IString(text.substr(at + 1).c_str());
+}
+
 bool hasKeyword(FieldNode* field, tokens token) {
   if (!field) return false;
   KeywordSequence keywords;
@@ -344,8 +354,8 @@ EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettin
   trackFocus(second_);
   first_->setLimit(5);
   second_->setLimit(5);
-  const unsigned long texts[2] = {type == 2 ? 10308ul : type == 5 ? 10870ul : 11175ul,
-                                  type == 2 ? 10309ul : type == 5 ? 10871ul : 11176ul};
+  const unsigned long texts[2] = {type == 2 ? 10308ul : type == 5 ? 11213ul : 11175ul,
+                                  type == 2 ? 10309ul : type == 5 ? 11214ul : 11176ul};
   for (unsigned long i = 0; i < 2; ++i) {
     auto* label = owned_.make<IStaticText>(kControlIdBase + 10 + i, layout, this, IRectangle(),
                                            RString::orEmpty(static_cast<unsigned>(texts[i])));
@@ -938,7 +948,7 @@ void LinkSettingEditor::showValue() {
   for (const IString& name : recordFieldNames(f, "IB", true)) fields_->addAsLast(name);
   const IString text = webSetting_ ? webSetting_->getValue() : IString();
   const int mode = std::atoi(word(text, 1).str().c_str());
-  stored_ = word(text, 2);
+  stored_ = afterFirstWord(text);
   link_->setText(IString());
   passed_->setText(IString());
   if (mode == 2) {
@@ -1285,14 +1295,15 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     return;
   }
   // The switch texts of each page kind, one for each of its panels in
-  // order; the second of the field page names an unnamed constant's class.
+  // order; the field page's first (the style class) names an unnamed
+  // constant's class as the constant's.
   auto switchText = [this](std::size_t index) -> unsigned {
     switch (kind_) {
       case 5: return 11169;
       case 6: {
         auto* field = dynamic_cast<FieldNode*>(node_);
-        const unsigned second = field && field->isUnnamedConstantField() ? 11197 : 11123;
-        return index == 0 ? 11121 : index == 1 ? second : 11164;
+        const unsigned styleClass = field && field->isUnnamedConstantField() ? 11197 : 11123;
+        return index == 0 ? styleClass : index == 1 ? 11121 : 11164;
       }
       case 7: return index == 0 ? 11149 : 11122;
       case 9: return 11148;

@@ -724,4 +724,32 @@ TEST(PropertiesRoad, AKeywordSwitchedOnWritesTheValuesItsGroupStartsWith) {
   EXPECT_EQ(refPage.find("~Browse"), std::string::npos) << refPage;
 }
 
+// The keyword list's "CAnn/CFnn>>>" opens the command-key dialog, which
+// offers the keys the record lacks in either form (the file's own do not
+// count); the key chosen is added to the record and saved.
+TEST(PropertiesRoad, TheCommandKeyItemOffersTheKeysTheRecordLacksAndAddsTheChosen) {
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A                                      CA03(03 'Exit')\n"
+      "     A          R MAIN\n"
+      "     A                                      CF05(05 'Refresh')\n"
+      "     A                                  1  2'Hello'\n";
+  const Opened opened = openDesigner("sheet-cmdkeys", "KEYS.dds", source,
+                                     "expect KEYS.dds\nwait 300\nclick KEYS\nkey Right\nwait 200\n"
+                                     "click MAIN\nkey Right\nwait 200\nclick Record keywords\nclick Details\n"
+                                     "wait 300\nclick Keyword list\nwait 300\nclick CAnn/CFnn>>>\nclick Insert\n"
+                                     "expect Keyword list - CAnn/CFnn\ndump\nclick CA06\nclick OK\nwait 300\n"
+                                     "click MAIN\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  const std::string& out = opened.run.out;
+  const size_t dialog = out.find("\"Keyword list - CAnn/CFnn\"");
+  ASSERT_NE(dialog, std::string::npos) << out;
+  for (const char* offered : {"CA01", "CA03", "CA04", "CA06"})
+    EXPECT_NE(out.find(std::string("- item \"") + offered + "\"", dialog), std::string::npos) << offered << out;
+  EXPECT_EQ(out.find("- item \"CA05\"", dialog), std::string::npos) << "the record has CF05\n" << out;
+  const size_t record = opened.saved.find("R MAIN");
+  ASSERT_NE(record, std::string::npos) << opened.saved;
+  EXPECT_NE(opened.saved.find("CA06", record), std::string::npos) << opened.saved;
+}
+
 }  // namespace

@@ -689,7 +689,7 @@ static std::pair<unsigned long, unsigned long> typeButtonCell(unsigned long id, 
   return {0, 0};
 }
 
-FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes)
+FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes, IMultiCellCanvas* choicesOn)
     : IMultiCellCanvas(kWindowId, parent, parent), field(field), physical(DDSModel::isPF() != 0) {
   const DDS_TYPES kind = DDSModel::ddsType();
   if (kind == DDS_DSPF || kind == DDS_PRTF) {
@@ -732,11 +732,13 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     refshiftSelector->place();
   }
   if (label_) {
-    // The list below the buttons, as wide as their row.
-    removeFromCell(addLabel(*this, labels, pageText(kDataTypeLabel), 1, 3));
-    addToCell(labels.back().get(), 1, 3, 4, 1);
-    dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
-    addToCell(dataTypeChoices.get(), 1, 4, 4, 1);
+    // The list below the buttons, as wide as their row, unless another
+    // canvas places it.
+    IMultiCellCanvas& holder = choicesOn ? *choicesOn : *this;
+    dataTypesLabel_ = addLabel(holder, labels, pageText(kDataTypeLabel), 1, 3, kChoicesLabelId);
+    holder.removeFromCell(dataTypesLabel_);
+    dataTypeChoices = std::make_unique<NodeComboBox>(&holder, &field);
+    if (!choicesOn) addToCell(dataTypesLabel_, 1, 3, 4, 1).addToCell(dataTypeChoices.get(), 1, 4, 4, 1);
   }
   typeHandler = std::make_unique<ShiftChoiceLink>(*this, dataTypeChoices.get(), field);
   relay.serveOwner(this);
@@ -915,46 +917,76 @@ ILatchButton* FieldTypeButtons::button(unsigned long id) {
 
 // ---- named field page ---------------------------------------------------------
 
+namespace {
+
+constexpr unsigned long kFieldNameLabel = 10310, kUsageLabel = 10312, kUsageLabelId = 449;
+constexpr unsigned long kPhysicalHelp = 28236, kBasicsHelp = 28055;
+
+}  // namespace
+
 BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
       name(kwWidget::nextWindowId(), this, this) {
+  helpId_ = DDSModel::isPF() ? kPhysicalHelp : kBasicsHelp;
   if (DDSModel::isPF()) {
     buildPhysicalRows();
-    refreshPage(kFullRefresh, nullptr);
-    return;
+  } else if (DDSModel::isDSPF() || DDSModel::isPRTF()) {
+    buildScreenRows(DDSModel::isPRTF() != 0);
+  } else {
+    // Other file kinds: the type, the length and the description, none
+    // of them placed.
+    name.hide();
+    types = std::make_unique<FieldTypeButtons>(this, field);
+    lengths = std::make_unique<FieldLengthGroup>(this, field);
+    description = std::make_unique<DescriptionGroup>(this, &field, 0);
+    for (IWindow* group : {static_cast<IWindow*>(types.get()), static_cast<IWindow*>(lengths.get()),
+                           static_cast<IWindow*>(description.get())})
+      group->hide();
+    types->changed = [this] { lengths->refresh(); };
   }
-  label(kNameLabel, 2, 2);
+  refreshPage(kFullRefresh, nullptr);
+}
+
+void BasicsFieldPage::buildScreenRows(bool printer) {
+  // The name above its entry; the type with its choice list on the right.
+  label(kFieldNameLabel, 2, 2);
   serveNameEntry(relay, name, field);
   useFixedFont(name);
-  addToCell(&name, 4, 2, 3, 1);
+  addToCell(&name, 2, 3, 3, 1);
+  types = std::make_unique<FieldTypeButtons>(this, field, 0, this);
+  addToCell(types.get(), 6, 2, 1, 2);
+  if (IStaticText* kinds = types->dataTypesLabel()) addToCell(kinds, 6, printer ? 5 : 4);
+  if (NodeComboBox* choices = types->dataTypes()) addToCell(choices, 6, printer ? 6 : 5);
   usages = std::make_unique<FieldUsageButtons>(this, field);
-  addToCell(usages.get(), 2, 4);
-  // A printed field has no usage to choose.
-  if (DDSModel::isPRTF()) {
+  if (printer) {
+    // A printed field has no usage to choose.
     usages->hide();
     usages->disable();
+  } else {
+    usageLabel = std::make_unique<IStaticText>(kUsageLabelId, this, this, IRectangle(), pageText(kUsageLabel));
+    addToCell(usageLabel.get(), 2, 4);
+    addToCell(usages.get(), 2, 5, 3, 1);
   }
-  types = std::make_unique<FieldTypeButtons>(this, field);
-  addToCell(types.get(), 4, 4);
   lengths = std::make_unique<FieldLengthGroup>(this, field);
-  addToCell(lengths.get(), 6, 4);
-  const unsigned long row = 6;
+  addToCell(lengths.get(), 2, printer ? 4 : 6, 3, printer ? 3 : 1);
   positions = std::make_unique<FieldPositionGroup>(this, field);
-  addToCell(positions.get(), 2, row, 5, 1);
+  if (printer) addToCell(positions.get(), 2, 8, 5, 1);
+  else addToCell(positions.get(), 6, 6, 2, 1);
   types->changed = [this] {
     lengths->refresh();
     usages->refresh();
   };
   description = std::make_unique<DescriptionGroup>(this, &field, 0);
-  addToCell(description.get(), 2, row + 2, 5, 1);
-  setColumnWidth(3, 10);
-  setColumnWidth(5, 10);
-  setRowHeight(3, 10);
-  setRowHeight(row - 1, 10);
-  setRowHeight(row + 1, 10);
-  fillBeyond(7, row + 2);
-  refreshPage(kFullRefresh, nullptr);
+  if (printer) addToCell(description.get(), 2, 10, 5, 1);
+  else addToCell(description.get(), 2, 8, 6, 1);
+  setColumnWidth(3, 7);
+  setColumnWidth(4, defaultCellWidth, true);
+  setColumnWidth(7, 7);
+  setRowHeight(1, 7);
+  setRowHeight(6, defaultCellHeight, true);
+  setRowHeight(7, 7);
+  setRowHeight(printer ? 11 : 9, 7);
 }
 
 void BasicsFieldPage::buildPhysicalRows() {
@@ -1005,6 +1037,7 @@ void BasicsFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNo
       node && node->nodeType == NT_KEYWORD ? static_cast<unsigned>(reinterpret_cast<const ND_Keyword*>(node)->token) : 0;
   if (id == kFullRefresh || id == changeid::kNameChanged || keyword == TK_PF_ALIAS) nameAlias->refresh();
   if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
+  if (id == changeid::kKeyBack || id == changeid::kKeyDeleted) refreshKeyPage();
   if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
   if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refreshForField();
   if (keyword == TK_PF_REFSHIFT) types->refreshChoices();

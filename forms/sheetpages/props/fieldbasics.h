@@ -208,13 +208,15 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
     unsigned type;
     unsigned shiftTextId;  // 0: the blank shift
   };
-  static constexpr unsigned long kWindowId = 446, kTypeTitle = 10236;
+  static constexpr unsigned long kWindowId = 446, kTypeTitle = 10236, kChoicesLabelId = 455;
   // The buttons of a file kind, in the order they are made: physical files
   // offer every type with its own shift, display and printer files
   // character, zoned, float and double-byte, other kinds none. extraTypes
   // adds date, time and timestamp (a reference's own type).
   static std::vector<Button> buttonsFor(DDS_TYPES fileKind, int extraTypes);
-  FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes = 0);
+  // choicesOn: the canvas that holds and places the kind label and the
+  // choice list (display and printer files); the group itself when null.
+  FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes = 0, IMultiCellCanvas* choicesOn = nullptr);
   ~FieldTypeButtons() override;
   // Selects the button of the field's type (and shift, for double-byte
   // fields of physical files).
@@ -241,6 +243,8 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
   NodeComboBox* dataTypes() { return dataTypeChoices.get(); }
+  // Display and printer files: the label of the choice list (455).
+  IStaticText* dataTypesLabel() { return dataTypesLabel_; }
   // The choice list's items (their resource ids, 0 the blank item) for a
   // field type in a file kind.
   static std::vector<unsigned long> dataTypeItems(unsigned type, DDS_TYPES fileKind);
@@ -258,6 +262,7 @@ class PLAT_TEST_EXPORT FieldTypeButtons : public IMultiCellCanvas {
   std::unique_ptr<IGroupBox> frame_;
   std::unique_ptr<IMultiCellCanvas> refshiftCanvas;
   std::unique_ptr<NodeComboBox> dataTypeChoices;
+  IStaticText* dataTypesLabel_ = nullptr;
   std::unique_ptr<ShiftChoiceLink> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
   // REFSHIFT's switch; it owns the keyword's component and the list's GUI.
@@ -285,6 +290,11 @@ class PLAT_TEST_EXPORT BasicsFieldPage : public PropertyPage {
   FieldPositionGroup& positionGroup() { return *positions; }
   FieldUsageButtons& usageButtons() { return *usages; }
   FieldTypeButtons& typeButtons() { return *types; }
+  // Display files: the usage group's label (449).
+  IStaticText* usageText() { return usageLabel.get(); }
+  // Null for the file kinds whose page has no usage or no place.
+  FieldUsageButtons* usageGroup() { return usages.get(); }
+  FieldPositionGroup* placeGroup() { return positions.get(); }
   void connectFlyOverHelp() override;
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
@@ -297,6 +307,8 @@ class PLAT_TEST_EXPORT BasicsFieldPage : public PropertyPage {
 
  private:
   void buildPhysicalRows();
+  // Display and printer files: name, type, usage, length, place, text.
+  void buildScreenRows(bool printer);
   void refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
   // The editing page while the field's type and usage allow editing; the
   // key field page while the field is a key.
@@ -306,6 +318,7 @@ class PLAT_TEST_EXPORT BasicsFieldPage : public PropertyPage {
   IEntryField name;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldUsageButtons> usages;
+  std::unique_ptr<IStaticText> usageLabel;
   std::unique_ptr<FieldLengthGroup> lengths;
   std::unique_ptr<FieldPositionGroup> positions;
   std::unique_ptr<FieldNameGroup> nameAlias;

@@ -1,8 +1,10 @@
 #include "forms/sheetpages/sets/pagesets.h"
 
+#include <cstring>
 #include <new>
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
+#include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
@@ -91,6 +93,42 @@ PropertiesPage* SheetPages::commonPage(unsigned long pageId, AnyNode& node) {
 
 // ---- fields --------------------------------------------------------------------
 
+class FieldPagesBase::KeyWatch : public AnynodeObserver {
+ public:
+  KeyWatch(FieldPagesBase& set, ND_Field* field)
+      : set(set), field(field), record(field->fieldRecord, this) {}
+  void update() override {}
+  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override {
+    if (id != changeid::kKeyBack && id != changeid::kKeyDeleted) return 0;
+    auto* key = data ? static_cast<anynode*>(data->data) : nullptr;
+    if (!key || key->nodeType != NT_KEY ||
+        std::strncmp(reinterpret_cast<ND_Key*>(key)->keyName, field->fieldName, ND_NAME_LEN) != 0)
+      return 0;
+    return set.update(id, data);
+  }
+
+ private:
+  FieldPagesBase& set;
+  ND_Field* field;
+  RecordNode record;
+};
+
+FieldPagesBase::FieldPagesBase(PropertiesNotebook* notebook) : SheetPages(notebook, 10224) {}
+
+FieldPagesBase::~FieldPagesBase() = default;
+
+void FieldPagesBase::watchKeys(ND_Field* field) {
+  if (field && field->fieldRecord) keyWatch = std::make_unique<KeyWatch>(*this, field);
+}
+
+bool FieldPagesBase::userMessage(IEvent& event) {
+  const bool taken = SheetPages::userMessage(event);
+  const unsigned long id = event.eventId();
+  if (id == changeid::kKeyBack || id == changeid::kKeyDeleted)
+    fieldNode().isKeyed() ? insertSpecialPages(special::keyField) : removeSpecialPages(special::keyField);
+  return taken;
+}
+
 void FieldPagesBase::addLookPages() {
   addPage(DDSModel::isDSPF() ? pageid::displayAttributes : pageid::printerAttributes, kAttributesTab);
   addPage(pageid::colors, kColorsTab);
@@ -172,6 +210,7 @@ ReferenceFieldPages::ReferenceFieldPages(ND_Field* field, PropertiesNotebook* no
     node = std::make_unique<SourceReferenceField>(field, this);
   else
     node = std::make_unique<DBReferenceField>(field, this);
+  watchKeys(field);
 }
 
 ReferenceFieldPages::~ReferenceFieldPages() = default;
@@ -225,10 +264,14 @@ void ReferenceFieldPages::removeSpecialPages(unsigned int flags) {
 }
 
 NamedFieldPages::NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook)
-    : FieldPagesBase(notebook), node(field, this) {}
+    : FieldPagesBase(notebook), node(field, this) {
+  watchKeys(field);
+}
 
 NamedFieldPages::NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook, unsigned long firstPage)
-    : FieldPagesBase(notebook), node(field, this), firstPage(firstPage) {}
+    : FieldPagesBase(notebook), node(field, this), firstPage(firstPage) {
+  watchKeys(field);
+}
 
 void NamedFieldPages::addPages() {
   addPage(firstPage, kGeneralTab);

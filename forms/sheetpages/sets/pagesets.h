@@ -39,13 +39,23 @@ class SheetPages : public NotebookPages {
 
 class FieldPagesBase : public SheetPages {
  public:
-  FieldPagesBase(PropertiesNotebook* notebook) : SheetPages(notebook, 10224) {}
+  FieldPagesBase(PropertiesNotebook* notebook);
+  ~FieldPagesBase() override;
   virtual FieldNode& fieldNode() = 0;
 
  protected:
   // 11 or 29 (by file kind), 12, and 23 when the node is conditioned.
   void addLookPages();
   PropertiesPage* fieldPage(unsigned long pageId);
+  // A field's key is its record's: the record's announcements of the key
+  // made or taken away reach the page on top as the field's own, and the
+  // key-field page follows them whichever page is on top.
+  void watchKeys(ND_Field* field);
+  bool userMessage(IEvent& event) override;
+
+ private:
+  class KeyWatch;
+  std::unique_ptr<KeyWatch> keyWatch;
 };
 
 class ConstantFieldPages : public FieldPagesBase {

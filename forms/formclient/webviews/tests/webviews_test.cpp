@@ -143,7 +143,7 @@ TEST_F(WebViews, EachPagesSwitchesSayWhatTheySwitch) {
     unsigned type;
     unsigned text;
   };
-  const Case cases[] = {{"SCUSNM", 1264, 1, 11121}, {"SCUSNM", 1264, 3, 11123}, {"SCUSNM", 1264, 5, 11164},
+  const Case cases[] = {{"SCUSNM", 1264, 1, 11123}, {"SCUSNM", 1264, 3, 11121}, {"SCUSNM", 1264, 5, 11164},
                         {"SCUSNM", 1263, 15, 11149}, {"SCUSNM", 1263, 2, 11122}, {"SCUSNM", 1265, 16, 11148},
                         {"SCUSNM", 1266, 17, 11147}, {"SCUSNM", 1267, 13, 11151}, {"SCUSNM", 1268, 12, 11150},
                         {"OPT", 1270, 14, 11170}};
@@ -156,6 +156,13 @@ TEST_F(WebViews, EachPagesSwitchesSayWhatTheySwitch) {
     EXPECT_EQ(switchOf(editor).text().str(), RString(c.text).str());
     EXPECT_TRUE(editor.isVisible());
   }
+  // The words themselves: the style class, the text, the two lengths.
+  fieldList("CUSTSFL", "SCUSNM");
+  EXPECT_EQ(switchOf(open(1264, 1)).text().str(), "Use this style class");
+  EXPECT_EQ(switchOf(open(1264, 3)).text().str(), "Use this text");
+  WebSettingEditor& lengths = open(1264, 5);
+  EXPECT_EQ(lengths.windowWithId(1370)->text().str(), "Minimum length");
+  EXPECT_EQ(lengths.windowWithId(1371)->text().str(), "Length");
   // The field page: each switch in the row of its panel, beside it.
   fieldList("CUSTSFL", "SCUSNM").show();
   WebSettingEditor& text = open(1264, 1);
@@ -189,7 +196,8 @@ TEST_F(WebViews, EachPagesSwitchesSayWhatTheySwitch) {
     list->fill(1);
     list->show();
     ASSERT_NE(list->item(1264), nullptr);
-    EXPECT_EQ(switchOf(open(1264, 3)).text().str(), RString(11197).str());
+    EXPECT_EQ(switchOf(open(1264, 1)).text().str(), RString(11197).str());
+    EXPECT_EQ(switchOf(open(1264, 3)).text().str(), RString(11121).str());
     WebSettingEditor& lengths = open(1264, 5);
     IApplication::current().dispatchEventsFor(20);
     EXPECT_EQ(lengths.isVisible(), c.lengths);
@@ -483,7 +491,7 @@ TEST_F(WebViews, EditorsShowTheirTitlesAndButtonTexts) {
     unsigned long window;
     unsigned text;
   } cases[] = {
-      {1264, 5, 1370, 10870}, {1264, 5, 1371, 10871},  // the pair of a field's lengths
+      {1264, 5, 1370, 11213}, {1264, 5, 1371, 11214},  // the pair of a field's lengths
       {1263, 15, 1370, 11175}, {1263, 15, 1371, 11176}, {1263, 2, 1370, 10308}, {1263, 2, 1371, 10309},
       {1266, 17, TextSettingEditor::kInsert, 11177},  // the token button
       {1269, 6, 1370, 11174},                        // the sample's title
@@ -549,6 +557,33 @@ TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   link.insertToken();
   link.store();
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "1 page?id=&{SCUSNM}"}}));
+}
+
+// A link's text keeps its blanks: shown again and stored on the next focus
+// loss, the value is written back as it was read.
+TEST_F(WebViews, ALinksTextWithBlanksIsShownAndStoredWhole) {
+  const struct {
+    const char* value;
+    const char* linkText;
+    const char* passed;
+  } cases[] = {
+      {"1 Go to page 2", "Go to page 2", ""},
+      {"1 a  b ", "a  b ", ""},
+      {"2 fld=OPT|value=New York", "", "New York"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    fieldList("CUSTSFL", "SCUSNM");
+    add("CUSTSFL", "SCUSNM", 12, c.value);
+    auto& link = dynamic_cast<LinkSettingEditor&>(open(1268, 12));
+    EXPECT_EQ(link.linkField()->text(), c.linkText);
+    EXPECT_EQ(link.passedValue()->text(), c.passed);
+    link.gotFocus(c.linkText[0] ? static_cast<IWindow*>(link.linkField()) : link.passedValue());
+    link.lostFocus();
+    EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, c.value}}));
+    FieldNode f(field("CUSTSFL", "SCUSNM"));
+    deleteAllWebSettings(&f);
+  }
 }
 
 // An input-capable field's own link may pass its own value: the field list

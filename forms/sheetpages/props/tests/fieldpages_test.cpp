@@ -152,8 +152,72 @@ TEST_F(FieldPagesTest, APrintedReferenceFieldHasNoUsage) {
 }
 
 
+// The first page of a display and of a printer field: the name above its
+// entry, the type with its choice list on the right, the usage (display
+// files) under its label, then the length, the place and the text, in
+// their rows; the page's help is the kind's.
+TEST_F(FieldPagesTest, TheBasicsPageOfADisplayAndAPrinterFieldStandsInItsCells) {
+  for (const bool printer : {false, true}) {
+    SCOPED_TRACE(printer);
+    closeWindow();
+    client.reset();
+    if (printer) open("prtf/PAYSTUB.dds", kPrinter);
+    else open("dspf/WIDEINQ.dds", kDisplay);
+    showField(printer ? "STUBHDR" : "WIDESCR", printer ? "EMPNAM" : "WITEM");
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    EXPECT_EQ(general->helpId(), 28055u);
+    IStaticText* nameLabel = nullptr;
+    for (IWindow* child : general->children())
+      if (auto* text = dynamic_cast<IStaticText*>(child); text && text->text() == pageText(10310)) nameLabel = text;
+    ASSERT_NE(nameLabel, nullptr);
+    const IRectangle label = nameLabel->rect(), name = general->nameEntry().rect();
+    EXPECT_LE(label.maxY(), name.minY()) << "the name's label above it";
+    EXPECT_EQ(label.minX(), name.minX());
+    FieldTypeButtons& types = general->typeButtons();
+    ASSERT_NE(types.dataTypesLabel(), nullptr);
+    ASSERT_NE(types.dataTypes(), nullptr);
+    EXPECT_EQ(types.dataTypes()->parent(), general) << "the choice list is the page's";
+    const IRectangle type = types.rect(), kinds = types.dataTypesLabel()->rect(), choices = types.dataTypes()->rect();
+    EXPECT_GE(type.minX(), name.maxX()) << "the type right of the name";
+    EXPECT_LE(type.minY(), name.minY());
+    EXPECT_GE(kinds.minY(), type.maxY());
+    EXPECT_GE(choices.minY(), kinds.maxY());
+    EXPECT_EQ(choices.minX(), type.minX());
+    const IRectangle length = general->lengthGroup().rect(), place = general->positionGroup().rect();
+    const IRectangle text = general->descriptionGroup()->rect();
+    if (printer) {
+      EXPECT_EQ(general->usageText(), nullptr);
+      EXPECT_FALSE(general->usageButtons().isVisible());
+      EXPECT_GE(length.minY(), name.maxY());
+      EXPECT_GE(place.minY(), std::max(length.maxY(), choices.maxY())) << "the place below the length";
+      EXPECT_EQ(place.minX(), length.minX());
+    } else {
+      ASSERT_NE(general->usageText(), nullptr);
+      EXPECT_EQ(general->usageText()->text(), IString("Usage:"));
+      EXPECT_EQ(general->usageText()->id(), 449u);
+      const IRectangle usageLabel = general->usageText()->rect(), usage = general->usageButtons().rect();
+      EXPECT_GE(usageLabel.minY(), name.maxY());
+      EXPECT_LE(usageLabel.maxY(), usage.minY());
+      EXPECT_GE(length.minY(), usage.maxY());
+      EXPECT_GE(place.minX(), length.maxX()) << "the place beside the length";
+      EXPECT_EQ(place.minY(), length.minY());
+    }
+    EXPECT_EQ(length.minX(), name.minX());
+    EXPECT_GE(text.minY(), std::max(length.maxY(), place.maxY()));
+    keep(printer ? "props-basics-printer.png" : "props-basics-display.png");
+  }
+  closeWindow();
+  client.reset();
+  open("pf/ORDHDR.dds", kPhysical);
+  showField("ORDHREC", "OHORD");
+  auto* physical = page<BasicsFieldPage>(pageid::namedField);
+  ASSERT_NE(physical, nullptr);
+  EXPECT_EQ(physical->helpId(), 28236u);
+}
+
 // A field's place on its first page: each spin takes as many digits as its
-// longer bound has; a logical file's field has no place to give.
+// longer bound has; a logical file's field has no place group at all.
 TEST_F(FieldPagesTest, ThePlaceGroupFitsTheFilesKind) {
   const char* const logical =
       "     A          R CUSTR                     PFILE(CUSTMAST)\n"
@@ -180,6 +244,19 @@ TEST_F(FieldPagesTest, ThePlaceGroupFitsTheFilesKind) {
     showField(c.record, c.field);
     auto* general = page<BasicsFieldPage>(pageid::namedField);
     ASSERT_NE(general, nullptr);
+    if (c.kind == 3) {
+      // Neither a place nor a usage, nor their labels: the type, the
+      // length and the description only, none of them shown.
+      EXPECT_EQ(general->placeGroup(), nullptr);
+      EXPECT_EQ(general->usageGroup(), nullptr);
+      EXPECT_EQ(general->usageText(), nullptr);
+      EXPECT_EQ(general->typeButtons().dataTypesLabel(), nullptr);
+      EXPECT_EQ(general->typeButtons().dataTypes(), nullptr);
+      EXPECT_NE(general->descriptionGroup(), nullptr);
+      EXPECT_FALSE(general->lengthGroup().isVisible());
+      EXPECT_EQ(general->helpId(), 28055u);
+      continue;
+    }
     FieldPositionGroup& place = general->positionGroup();
     for (unsigned short order = 0; order < 2; ++order) {
       const auto size = static_cast<unsigned short>(order == 0 ? place.isWide() : 1 - place.isWide());

@@ -4,6 +4,9 @@
 // source, which verifies again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
@@ -86,6 +89,50 @@ TEST_F(NodePagesWindowTest, APhysicalFileOpensItsKeywordsAndAKeyFieldItsKeyPage)
   ASSERT_NE(key, nullptr);
   ASSERT_NE(key->keyNode(), nullptr);
   picture(window(), "props-keyfield.png");
+  closeWindow();
+}
+
+// A key field's key taken away and brought back elsewhere (by the record,
+// the outline or an undo): the field's notebook loses and gets back its
+// key-field page, whichever page is on top; another field's key does not
+// touch it.
+TEST_F(NodePagesWindowTest, TheKeyFieldPageFollowsTheKeyMadeOrTakenAwayElsewhere) {
+  open("pf/ORDHDR.dds", kPhysical);  // keys OHCUS, OHORD
+  ND_Record* header = record("ORDHREC");
+  ND_Field* order = field("ORDHREC", "OHORD");
+  auto keyOf = [header](const char* name) {
+    for (ND_Key* k = header->recKeyFields; k; k = k->next)
+      if (std::string(k->keyName) == name) return k;
+    return static_cast<ND_Key*>(nullptr);
+  };
+  auto hasKeyPage = [this] {
+    const Ids shown = tabs();
+    return std::find(shown.begin(), shown.end(), pageid::keyField) != shown.end();
+  };
+  for (const unsigned long top : {pageid::namedField, pageid::databaseField}) {
+    SCOPED_TRACE(top);
+    showWindow(reinterpret_cast<anynode*>(order), 0);
+    pump();
+    ASSERT_TRUE(hasKeyPage());
+    window().notebook().turnToPage(top);
+    pump();
+    ND_Key* key = keyOf("OHORD");
+    ASSERT_NE(key, nullptr);
+    AnyNode(reinterpret_cast<anynode*>(key), nullptr, &CommonView::undoStack).logicallyDelete(reinterpret_cast<anynode*>(header), 1);
+    pump();
+    EXPECT_FALSE(hasKeyPage());
+    CommonView::undoStack.undo();
+    pump();
+    EXPECT_TRUE(hasKeyPage());
+    // The other key field's key: this notebook keeps its page.
+    ND_Key* customer = keyOf("OHCUS");
+    ASSERT_NE(customer, nullptr);
+    AnyNode(reinterpret_cast<anynode*>(customer), nullptr, &CommonView::undoStack).logicallyDelete(reinterpret_cast<anynode*>(header), 1);
+    pump();
+    EXPECT_TRUE(hasKeyPage());
+    CommonView::undoStack.undo();
+    pump();
+  }
   closeWindow();
 }
 
