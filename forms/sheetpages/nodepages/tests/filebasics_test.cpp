@@ -80,10 +80,10 @@ TEST_F(FilePageTest, APrinterFileSkipsBeforeAndAfterItsRecords) {
   open("prtf/INVOICE.dds", kPrinter);
   SpacingSkippingGroup* skip = page->skipGroup();
   ASSERT_NE(skip, nullptr);
-  EXPECT_FALSE(skip->present(TK_PRTF_SKIPB).isSelected());
-  skip->present(TK_PRTF_SKIPB).click();
-  skip->lines(TK_PRTF_SKIPB).spinTo(4);
-  leave(skip->lines(TK_PRTF_SKIPB));
+  EXPECT_FALSE(skip->present(TK_PRTF_SKIPB)->isSelected());
+  skip->present(TK_PRTF_SKIPB)->click();
+  skip->lines(TK_PRTF_SKIPB)->spinTo(4);
+  leave(*skip->lines(TK_PRTF_SKIPB));
   const std::string text = source();
   const size_t at = text.find("SKIPB(4)");
   EXPECT_NE(at, std::string::npos) << text;

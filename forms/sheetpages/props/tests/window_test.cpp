@@ -1367,14 +1367,14 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
   ASSERT_NE(spacing, nullptr);
   EXPECT_EQ(spacing->helpId(), 28243u);
-  EXPECT_TRUE(spacing->present(TK_PRTF_SKIPB).isSelected());
-  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).value(), 3);
-  EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB).isSelected());
-  EXPECT_FALSE(spacing->lines(TK_PRTF_SPACEB).isEnabled());
-  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).upper(), 255);  // no page length set
-  spacing->lines(TK_PRTF_SKIPB).spinTo(5);
-  pressEnter(spacing->lines(TK_PRTF_SKIPB));
-  spacing->present(TK_PRTF_SPACEA).click();  // SPACEA goes
+  EXPECT_TRUE(spacing->present(TK_PRTF_SKIPB)->isSelected());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->value(), 3);
+  EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB)->isSelected());
+  EXPECT_FALSE(spacing->lines(TK_PRTF_SPACEB)->isEnabled());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->upper(), 255);  // no page length set
+  spacing->lines(TK_PRTF_SKIPB)->spinTo(5);
+  pressEnter(*spacing->lines(TK_PRTF_SKIPB));
+  spacing->present(TK_PRTF_SPACEA)->click();  // SPACEA goes
   pump();
   EXPECT_NE(linesWith(source(), "R INVHDR").find("SKIPB(5)"), std::string::npos) << linesWith(source(), "INVHDR");
   EXPECT_EQ(source().find("SPACEA(2)"), std::string::npos);  // only INVHDR had it
@@ -1388,10 +1388,10 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   pump();
   spacing = page<RecordSpacingPage>(pageid::recordSpacing);
   ASSERT_NE(spacing, nullptr);
-  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).lower(), 1);
-  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).upper(), 66);
-  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB).lower(), 0);
-  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA).upper(), 66);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->lower(), 1);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->upper(), 66);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB)->lower(), 0);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA)->upper(), 66);
 }
 
 // A printer record is relative by its own spacing and skipping keywords,
@@ -1434,22 +1434,22 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingShowsItsIndicators) {
   auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
   ASSERT_NE(spacing, nullptr);
   SpacingSkippingGroup& group = spacing->group();
-  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SKIPB).isEnabled());
-  EXPECT_EQ(group.indicators(TK_PRTF_SKIPB).text().str(), "01");
-  EXPECT_FALSE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
-  EXPECT_EQ(group.indicators(TK_PRTF_SPACEA).text().str(), "");
-  spacing->present(TK_PRTF_SPACEA).click();
+  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SKIPB)->isEnabled());
+  EXPECT_EQ(group.indicators(TK_PRTF_SKIPB)->text().str(), "01");
+  EXPECT_FALSE(group.indicatorsButton(TK_PRTF_SPACEA)->isEnabled());
+  EXPECT_EQ(group.indicators(TK_PRTF_SPACEA)->text().str(), "");
+  spacing->present(TK_PRTF_SPACEA)->click();
   pump();
-  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
+  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SPACEA)->isEnabled());
   // A keyword switched on writes the lines its spin shows (one for a new
   // row, as the spin starts), of the kind the source reader gives it:
   // spacing 43, skipping 44.
   RecordNode line(record("LINE"));
   ASSERT_NE(line.findKeyword(TK_PRTF_SKIPB), nullptr);
   EXPECT_EQ(line.findKeyword(TK_PRTF_SKIPB)->firstParm->parmType, 44);
-  spacing->present(TK_PRTF_SKIPB).click();
+  spacing->present(TK_PRTF_SKIPB)->click();
   pump();
-  spacing->present(TK_PRTF_SKIPB).click();
+  spacing->present(TK_PRTF_SKIPB)->click();
   pump();
   struct Written {
     unsigned token;
