@@ -21,6 +21,7 @@
 #include "forms/formmodel/referencefield.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
@@ -39,6 +40,7 @@
 #include "forms/sheetpages/props/tests/designclick.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "forms/sheetpages/props/textguicanvas.h"
+#include "platform/classlib/gui/headless/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -1392,6 +1394,30 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->upper(), 66);
   EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB)->lower(), 0);
   EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA)->upper(), 66);
+  // A count typed beyond the limits is named and marked, and the keyword
+  // keeps its count; one within them is written again.
+  for (const long typed : {70l, 0l}) {
+    spacing->lines(TK_PRTF_SKIPB)->spinTo(typed);
+    leave(*spacing->lines(TK_PRTF_SKIPB));
+    pump();
+    EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->value(), typed);
+    std::string named = RString(24025).str().substr(2);
+    for (const auto& [mark, insert] : {std::pair{"%1", std::to_string(typed)}, std::pair{"%2", std::string("1")},
+                                       std::pair{"%3", std::string("66")}})
+      named.replace(named.find(mark), 2, insert);
+    EXPECT_EQ(window().infoText().str(), named);
+    EXPECT_NE(linesWith(source(), "R INVHDR").find("SKIPB(5)"), std::string::npos) << source();
+  }
+  spacing->lines(TK_PRTF_SKIPB)->spinTo(66);
+  leave(*spacing->lines(TK_PRTF_SKIPB));
+  EXPECT_NE(linesWith(source(), "R INVHDR").find("SKIPB(66)"), std::string::npos) << source();
+  // The rows' fly-over texts: each keyword's own, the indicators button's
+  // the one of every such button.
+  for (const auto& [token, text] : {std::pair{TK_PRTF_SKIPB, 10935ul}, std::pair{TK_PRTF_SKIPA, 10936ul},
+                                    std::pair{TK_PRTF_SPACEB, 10937ul}, std::pair{TK_PRTF_SPACEA, 10938ul}}) {
+    EXPECT_EQ(toolTipOf(*spacing->present(token)).str(), RString(text).str());
+    EXPECT_EQ(toolTipOf(*spacing->group().indicatorsButton(token)).str(), RString(721).str());
+  }
 }
 
 // A printer record is relative by its own spacing and skipping keywords,
@@ -4292,6 +4318,67 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   leave(ccsid->value());
   EXPECT_NE(oditem().find("CCSID(1208)"), std::string::npos) << source();
   keep("props-referencedefinition-pf.png");
+  reloadWritten(kPhysical);
+}
+
+// A field's CCSID with its second value: the value changed on the page
+// keeps the second one; the second has a switch and a spin button of its
+// own, up to 3564.
+TEST_F(PropertiesWindowTest, AFieldsCcsidKeepsAndEditsItsSecondValue) {
+  openText(
+      "     A                                      REF(FLDREF)\n"
+      "     A          R ORDDREC                   TEXT('Order detail')\n"
+      "     A            ODITEM    R               REFFLD(ITEMNO)\n"
+      "     A                                      CCSID(13488 10)\n"
+      "     A            ODQTY     R               REFFLD(QTY)\n",
+      kPhysical);
+  auto* definition = pageFor<ReferenceDefinitionPage>(field("ORDDREC", "ODITEM"), pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  CcsidGroup* ccsid = definition->ccsidCanvas();
+  ASSERT_NE(ccsid, nullptr);
+  ASSERT_NE(ccsid->frame(), nullptr);
+  ASSERT_NE(ccsid->secondSwitch(), nullptr);
+  auto* secondBox = static_cast<ICheckBox*>(ccsid->secondSwitch()->control()->control());
+  ISpinButton& second = *ccsid->secondValue()->spin();
+  EXPECT_TRUE(ccsid->box().isSelected());
+  EXPECT_EQ(ccsid->value().text().str(), "13488");
+  EXPECT_TRUE(secondBox->isSelected());
+  EXPECT_EQ(second.value(), 10);
+  auto oditem = [this] { return linesFrom("ODITEM", "ODQTY"); };
+  ccsid->value().setText(IString("1200"));
+  leave(ccsid->value());
+  EXPECT_NE(oditem().find("CCSID(1200 10)"), std::string::npos) << source();
+  second.spinTo(20);
+  leave(second);
+  EXPECT_NE(oditem().find("CCSID(1200 20)"), std::string::npos) << source();
+  secondBox->click();
+  pump();
+  EXPECT_NE(oditem().find("CCSID(1200)"), std::string::npos) << source();
+  // Switched on again, it comes back with the count it had.
+  secondBox->click();
+  pump();
+  EXPECT_NE(oditem().find("CCSID(1200 20)"), std::string::npos) << source();
+  EXPECT_EQ(second.upper(), 3564);
+  keep("props-referencedefinition-ccsid.png");
+  reloadWritten(kPhysical);
+}
+
+// A named field's CCSID changed on its Basics page keeps the second value.
+TEST_F(PropertiesWindowTest, ANamedFieldsCcsidChangedKeepsItsSecondValue) {
+  openText(
+      "     A          R PFREC\n"
+      "     A            PNAME         10G\n"
+      "     A                                      CCSID(13488 10)\n"
+      "     A            PCODE          5A\n",
+      kPhysical);
+  auto* basics = pageFor<BasicsFieldPage>(field("PFREC", "PNAME"), pageid::namedField);
+  ASSERT_NE(basics, nullptr);
+  CcsidGroup* ccsid = basics->ccsidCanvas();
+  ASSERT_NE(ccsid, nullptr);
+  EXPECT_EQ(ccsid->value().text().str(), "13488");
+  ccsid->value().setText(IString("1200"));
+  leave(ccsid->value());
+  EXPECT_NE(linesFrom("PNAME", "PCODE").find("CCSID(1200 10)"), std::string::npos) << source();
   reloadWritten(kPhysical);
 }
 
