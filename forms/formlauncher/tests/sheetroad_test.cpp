@@ -739,7 +739,7 @@ TEST(PropertiesRoad, AFieldsCcsidChangedOnItsPageKeepsItsSecondValue) {
   const Opened opened =
       openDesigner("sheet-ccsid", "CC.pf", source,
                    onPhysicalPage("CC.pf", "PNAME", "Basics",
-                                  "shot ccsid.png\nclick 13488\nkey End\nkey Shift+Home\ntype 1200\nkey Tab\nwait 300\n"));
+                                  "click 13488\nkey End\nkey Shift+Home\ntype 1200\nkey Tab\nwait 300\n"));
   EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
   EXPECT_NE(opened.saved.find("CCSID(1200 10)"), std::string::npos) << opened.saved << opened.run.out;
   EXPECT_EQ(opened.saved.find("13488"), std::string::npos) << opened.saved;
@@ -754,18 +754,21 @@ TEST(PropertiesRoad, ASpacingCountBeyondItsLimitsIsNamedAndNotSaved) {
   const std::string toPage =
       "expect PR.prtf\nwait 300\nclick REPORT1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
       "click PRTREC\nkey F4\nexpect Record properties\nwait 500\nclick Position\nwait 300\n";
-  const Opened refused = openDesigner(
-      "sheet-spacing", "PR.prtf", source,
-      toPage + "shot spacing.png\nclick 1\nkey End\nkey Shift+Home\ntype 300\nkey Tab\nwait 300\n"
-               "expect The value 300 is not within 0 to 255.\nclick PRTREC\nmenu File > Save\nwait 300\nquit\n");
-  EXPECT_EQ(testsupport::scriptProblems(refused.run, 0), "");
-  EXPECT_NE(refused.saved.find("SPACEB(1)"), std::string::npos) << refused.saved << refused.run.out;
-  const Opened taken = openDesigner(
-      "sheet-spacing", "PR.prtf", source,
-      toPage + "click 1\nkey End\nkey Shift+Home\ntype 12\nkey Tab\nwait 300\n"
-               "click PRTREC\nmenu File > Save\nwait 300\nquit\n");
-  EXPECT_EQ(testsupport::scriptProblems(taken.run, 0), "");
-  EXPECT_NE(taken.saved.find("SPACEB(12)"), std::string::npos) << taken.saved << taken.run.out;
+  struct Case {
+    const char* typed;
+    const char* named;  // the message shown, or null
+    const char* saved;
+  } const cases[] = {{"300", "The value 300 is not within 0 to 255.", "SPACEB(1)"}, {"12", nullptr, "SPACEB(12)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string named = c.named ? std::string("expect ") + c.named + "\n" : std::string();
+    const Opened opened = openDesigner("sheet-spacing", "PR.prtf", source,
+                                       toPage + "click 1\nkey End\nkey Shift+Home\ntype " + c.typed +
+                                           "\nkey Tab\nwait 300\n" + named +
+                                           "click PRTREC\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved << opened.run.out;
+  }
 }
 
 }  // namespace

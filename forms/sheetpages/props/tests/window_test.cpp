@@ -1420,6 +1420,26 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   }
 }
 
+// A count the source gives beyond the page is shown as it is, marked, and
+// passing through its spin button does not change it.
+TEST_F(PropertiesWindowTest, ASpacingCountBeyondThePageIsKeptAsItIs) {
+  openText("     A          R LINE                      SKIPB(100)\n"
+           "     A                                     2'Line'\n",
+           kPrinter);
+  FileNode(nullptr).setPrinterPageLength(66);
+  showWindow(reinterpret_cast<anynode*>(record("LINE")), 0);
+  pump();
+  auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
+  ASSERT_NE(spacing, nullptr);
+  ISpinButton& lines = *spacing->lines(TK_PRTF_SKIPB);
+  EXPECT_EQ(lines.value(), 100);
+  EXPECT_FALSE(lines.isInRange());
+  leave(lines);
+  pressEnter(lines);
+  pump();
+  EXPECT_NE(linesWith(source(), "R LINE").find("SKIPB(100)"), std::string::npos) << source();
+}
+
 // A printer record is relative by its own spacing and skipping keywords,
 // fields or none: it gets the spacing page and the relative record's styles.
 TEST_F(PropertiesWindowTest, APrinterRecordIsRelativeByItsOwnSpacing) {
