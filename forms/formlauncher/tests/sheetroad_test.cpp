@@ -753,3 +753,50 @@ TEST(PropertiesRoad, TheCommandKeyItemOffersTheKeysTheRecordLacksAndAddsTheChose
 }
 
 }  // namespace
+
+namespace {
+
+// A field's CCSID with a second value, changed on its Basics page and
+// saved: the second value stays.
+TEST(PropertiesRoad, AFieldsCcsidChangedOnItsPageKeepsItsSecondValue) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            PNAME         10G\n"
+      "     A                                      CCSID(13488 10)\n"
+      "     A            PCODE          5A\n";
+  const Opened opened =
+      openDesigner("sheet-ccsid", "CC.pf", source,
+                   onPhysicalPage("CC.pf", "PNAME", "Basics",
+                                  "click 13488\nkey End\nkey Shift+Home\ntype 1200\nkey Tab\nwait 300\n"));
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("CCSID(1200 10)"), std::string::npos) << opened.saved << opened.run.out;
+  EXPECT_EQ(opened.saved.find("13488"), std::string::npos) << opened.saved;
+}
+
+// A printer record's spacing page: a count typed beyond the page is named
+// and not saved; one within it is.
+TEST(PropertiesRoad, ASpacingCountBeyondItsLimitsIsNamedAndNotSaved) {
+  const char* source =
+      "     A          R PRTREC                    SPACEB(1)\n"
+      "     A                                     2'Line'\n";
+  const std::string toPage =
+      "expect PR.prtf\nwait 300\nclick REPORT1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+      "click PRTREC\nkey F4\nexpect Record properties\nwait 500\nclick Position\nwait 300\n";
+  struct Case {
+    const char* typed;
+    const char* named;  // the message shown, or null
+    const char* saved;
+  } const cases[] = {{"300", "The value 300 is not within 0 to 255.", "SPACEB(1)"}, {"12", nullptr, "SPACEB(12)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string named = c.named ? std::string("expect ") + c.named + "\n" : std::string();
+    const Opened opened = openDesigner("sheet-spacing", "PR.prtf", source,
+                                       toPage + "click 1\nkey End\nkey Shift+Home\ntype " + c.typed +
+                                           "\nkey Tab\nwait 300\n" + named +
+                                           "click PRTREC\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved << opened.run.out;
+  }
+}
+
+}  // namespace

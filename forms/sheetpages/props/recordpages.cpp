@@ -7,45 +7,59 @@
 
 namespace {
 constexpr unsigned long kRecordSpacingHelp = 28243;
+constexpr unsigned long kIndicatorsButton = 338;
 constexpr int kSpacingKind = 43, kSkippingKind = 44;
 
 // SKIPB and SKIPA go to a line; SPACEB and SPACEA move over lines.
 bool skipping(unsigned token) { return token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA; }
+
+// A keyword's row: its keyword, label and fly-over text, in the order the
+// rows are shown.
+struct RowKind {
+  unsigned token;
+  unsigned long text, flyOver;
+};
+constexpr RowKind kRowKinds[] = {{TK_PRTF_SKIPB, 11069, 10935},
+                                 {TK_PRTF_SPACEB, 11071, 10937},
+                                 {TK_PRTF_SPACEA, 11072, 10938},
+                                 {TK_PRTF_SKIPA, 11070, 10936}};
 }  // namespace
 
 // ---- record spacing -----------------------------------------------------------
 
 SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), node(node) {
-  // SKIPB, SPACEB, SPACEA, SKIPA with their labels.
-  const std::pair<unsigned, unsigned long> keywords[] = {
-      {TK_PRTF_SKIPB, 11069}, {TK_PRTF_SPACEB, 11071}, {TK_PRTF_SPACEA, 11072}, {TK_PRTF_SKIPA, 11070}};
   unsigned long line = 1;
-  for (const auto& [token, textId] : keywords) {
+  for (const RowKind& kind : kRowKinds) {
     // Skipping goes to a line, spacing moves 0 lines or more: within the
     // printer's page when its length is set, else up to 255.
-    const bool skip = skipping(token);
+    const bool skip = skipping(kind.token);
     if (!(pairs & (skip ? skips : spaces))) continue;
-    Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
-            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this),
-            std::make_unique<IPushButton>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("...")),
-            std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this)};
     const unsigned long pageLength = FileNode(nullptr).printerPageLength();
-    row.spin->setRange(skip ? 1 : 0, pageLength > 0 && pageLength < 255 ? static_cast<long>(pageLength) : 255);
-    // A keyword switched on moves one line until another count is chosen.
-    row.spin->spinTo(1);
-    sizeSpin(*row.spin, 3);
-    row.conditions->setReadOnly(true);
-    row.conditions->setMinimumSize(ISize(12 * row.conditions->font().avgCharWidth() + 10,
-                                         row.conditions->font().maxCharHeight() + 10));
-    addToCell(row.box.get(), 1, line);
+    const long upper = pageLength > 0 && pageLength < 255 ? static_cast<long>(pageLength) : 255;
+    // A keyword switched on moves one line until another count is chosen;
+    // a count typed beyond the limits is named (24025) and marked.
+    Row row{kind.token,
+            std::make_unique<kwCheckBox>(pageText(kind.text), static_cast<long>(kind.token), this, 1,
+                                         static_cast<uint32_t>(line)),
+            std::make_unique<RangeSpinButton>(kwWidget::nextWindowId(), this, 3, skip ? 1 : 0, upper, 1),
+            std::make_unique<kwPushButton>(kwWidget::nextWindowId(), this, 5, static_cast<uint32_t>(line)),
+            std::make_unique<kwTextControl>(this, 7, static_cast<uint32_t>(line), 1, 1, true)};
+    row.box->setFlyOverHelpId(kind.flyOver);
+    auto* button = static_cast<IPushButton*>(row.button->control());
+    button->setBitmap(IResourceId(kIndicatorsButton, designerResources()));
+    row.button->setFlyOverHelpId(PropertyPage::indicatorsFlyOverText);
+    // Twelve characters wide, as many as the indicators of a keyword take.
+    row.conditions->setWidth(12, 0);
+    row.box->placeInCell();
     addToCell(row.spin.get(), 3, line);
-    addToCell(row.button.get(), 5, line);
-    addToCell(row.conditions.get(), 7, line);
+    row.button->placeInCell();
+    row.conditions->placeInCell();
     relay.watch(row.spin.get());
     rows.push_back(std::move(row));
     ++line;
   }
+  setRowHeight(line, 7);
   setColumnWidth(2, 10);
   setColumnWidth(4, 7);
   setColumnWidth(6, 7);
@@ -54,7 +68,7 @@ SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords&
   // The indicators of a keyword there are chosen in their dialog.
   relay.onCommand = [this](unsigned long command) {
     for (Row& row : rows) {
-      if (command != row.button->id()) continue;
+      if (command != row.button->commandId()) continue;
       if (ND_Keyword* keyword = this->node.findKeyword(static_cast<tokens>(row.token))) {
         KeywordNode node(keyword);
         IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(keyword), node.indicators());
@@ -68,10 +82,17 @@ SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords&
   relay.onSelect = [this](IWindow* control) {
     Row* row = rowOf(control);
     if (!row || updating) return 0;
-    row->spin->enable(row->box->isSelected());
-    row->button->enable(row->box->isSelected());
+    const bool on = row->box->isSelected() != 0;
+    row->spin->enable(on);
+    row->button->control()->enable(on);
     UndoStep step;
-    if (row->box->isSelected()) {
+    if (on) {
+      // A count refused before the switch went off is not the new
+      // keyword's: it starts at one line.
+      if (!row->spin->isInRange()) {
+        row->spin->spinTo(1);
+        row->spin->checkRange();
+      }
       if (!this->node.findKeyword(static_cast<tokens>(row->token)))
         this->node.createKeyword(static_cast<tokens>(row->token), 0, nullptr, 1);
       write(*row);
@@ -90,36 +111,53 @@ SpacingSkippingGroup::~SpacingSkippingGroup() = default;
 
 SpacingSkippingGroup::Row* SpacingSkippingGroup::rowOf(IWindow* control) {
   for (Row& row : rows)
-    if (row.box.get() == control || row.spin.get() == control) return &row;
+    if (row.box->control() == control || row.spin.get() == control) return &row;
   return nullptr;
 }
 
-ICheckBox& SpacingSkippingGroup::present(unsigned token) { return *rowFor(token).box; }
-
-SpacingSkippingGroup::Row& SpacingSkippingGroup::rowFor(unsigned token) {
+SpacingSkippingGroup::Row* SpacingSkippingGroup::rowFor(unsigned token) {
   for (Row& row : rows)
-    if (row.token == token) return row;
-  return rows.front();
+    if (row.token == token) return &row;
+  return nullptr;
 }
 
-ISpinButton& SpacingSkippingGroup::lines(unsigned token) { return *rowFor(token).spin; }
-IPushButton& SpacingSkippingGroup::indicatorsButton(unsigned token) { return *rowFor(token).button; }
-IEntryField& SpacingSkippingGroup::indicators(unsigned token) { return *rowFor(token).conditions; }
+ICheckBox* SpacingSkippingGroup::present(unsigned token) {
+  Row* row = rowFor(token);
+  return row ? row->box->box() : nullptr;
+}
+
+ISpinButton* SpacingSkippingGroup::lines(unsigned token) {
+  Row* row = rowFor(token);
+  return row ? row->spin.get() : nullptr;
+}
+
+IPushButton* SpacingSkippingGroup::indicatorsButton(unsigned token) {
+  Row* row = rowFor(token);
+  return row ? static_cast<IPushButton*>(row->button->control()) : nullptr;
+}
+
+IEntryField* SpacingSkippingGroup::indicators(unsigned token) {
+  Row* row = rowFor(token);
+  return row ? row->conditions->entry() : nullptr;
+}
 
 void SpacingSkippingGroup::showIndicators(Row& row, ND_Keyword* keyword) {
+  IEntryField& shown = *row.conditions->entry();
   if (!keyword) {
-    row.conditions->setText(IString());
+    shown.setText(IString());
     return;
   }
   // The indicator node lives as long as the keyword node that made it.
   KeywordNode node(keyword);
   auto* set = dynamic_cast<ConditionIndicatorNode*>(node.indicators());
-  row.conditions->setText(set ? IString::strip(set->asString()) : IString());
+  shown.setText(set ? IString::strip(set->asString()) : IString());
 }
 
 void SpacingSkippingGroup::write(Row& row) {
   ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
-  if (!keyword) return;
+  // A count beyond the limits stays on the page, named, and the keyword
+  // keeps the count it has.
+  if (!keyword || !row.spin->isInRange()) return;
   const short value = static_cast<short>(row.spin->value());
   KeywordNode kw(keyword);
   if (keyword->firstParm && keyword->firstParm->parmValue.num16 == value) return;
@@ -132,11 +170,15 @@ void SpacingSkippingGroup::show() {
   updating = 1;
   for (Row& row : rows) {
     ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
-    row.box->select(keyword != nullptr);
+    row.box->box()->select(keyword != nullptr);
     row.spin->enable(keyword != nullptr);
-    row.button->enable(keyword != nullptr);
+    row.button->control()->enable(keyword != nullptr);
     showIndicators(row, keyword);
-    if (keyword && keyword->firstParm) row.spin->spinTo(keyword->firstParm->parmValue.num16);
+    // A count the source gives beyond the limits is shown as it is, marked.
+    if (keyword && keyword->firstParm) {
+      row.spin->spinTo(keyword->firstParm->parmValue.num16);
+      kwShowErrorLook(row.spin.get(), row.spin->isInRange() ? 1 : 0);
+    }
   }
   updating = 0;
 }

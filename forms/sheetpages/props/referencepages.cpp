@@ -62,7 +62,8 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     addToCell(in, 2, row++, 3, 1);
   }
   if (DDSModel::isPF()) {
-    ccsid = std::make_unique<CcsidGroup>(this, field);
+    // A field's CCSID may carry its second value too.
+    ccsid = std::make_unique<CcsidGroup>(this, field, true);
     addToCell(ccsid.get(), 2, row++, 3, 1);
     defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
     addToCell(defaults.get(), 2, row++, 3, 1);

@@ -40,17 +40,17 @@ TEST_F(PrinterPositionTest, TheFieldsSpacingIsShownAndWritten) {
   show("INVADR", "BILNAM");  // 30A, position 2, SPACEB(2); INVADR is spaced
   SpacingSkippingGroup* spacing = group->spacing();
   ASSERT_NE(spacing, nullptr);
-  EXPECT_TRUE(spacing->present(TK_PRTF_SPACEB).isSelected());
-  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB).value(), 2);
-  EXPECT_FALSE(spacing->present(TK_PRTF_SKIPB).isSelected());
-  EXPECT_FALSE(spacing->lines(TK_PRTF_SKIPB).isEnabled());
+  EXPECT_TRUE(spacing->present(TK_PRTF_SPACEB)->isSelected());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB)->value(), 2);
+  EXPECT_FALSE(spacing->present(TK_PRTF_SKIPB)->isSelected());
+  EXPECT_FALSE(spacing->lines(TK_PRTF_SKIPB)->isEnabled());
   EXPECT_TRUE(spacing->isEnabled());
 
-  spacing->lines(TK_PRTF_SPACEB).spinTo(3);
-  leave(spacing->lines(TK_PRTF_SPACEB));
-  spacing->present(TK_PRTF_SPACEA).click();
-  spacing->lines(TK_PRTF_SPACEA).spinTo(1);
-  leave(spacing->lines(TK_PRTF_SPACEA));
+  spacing->lines(TK_PRTF_SPACEB)->spinTo(3);
+  leave(*spacing->lines(TK_PRTF_SPACEB));
+  spacing->present(TK_PRTF_SPACEA)->click();
+  spacing->lines(TK_PRTF_SPACEA)->spinTo(1);
+  leave(*spacing->lines(TK_PRTF_SPACEA));
   const std::string line = linesWith(source(), "BILNAM");
   EXPECT_NE(line.find("SPACEB(3)"), std::string::npos) << source();
   EXPECT_NE(source().find("SPACEA(1)", source().find("BILNAM")), std::string::npos) << source();

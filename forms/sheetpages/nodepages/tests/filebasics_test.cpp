@@ -80,10 +80,17 @@ TEST_F(FilePageTest, APrinterFileSkipsBeforeAndAfterItsRecords) {
   open("prtf/INVOICE.dds", kPrinter);
   SpacingSkippingGroup* skip = page->skipGroup();
   ASSERT_NE(skip, nullptr);
-  EXPECT_FALSE(skip->present(TK_PRTF_SKIPB).isSelected());
-  skip->present(TK_PRTF_SKIPB).click();
-  skip->lines(TK_PRTF_SKIPB).spinTo(4);
-  leave(skip->lines(TK_PRTF_SKIPB));
+  // The file skips only: the space rows are not there.
+  for (unsigned token : {TK_PRTF_SPACEB, TK_PRTF_SPACEA}) {
+    EXPECT_EQ(skip->present(token), nullptr);
+    EXPECT_EQ(skip->lines(token), nullptr);
+    EXPECT_EQ(skip->indicatorsButton(token), nullptr);
+    EXPECT_EQ(skip->indicators(token), nullptr);
+  }
+  EXPECT_FALSE(skip->present(TK_PRTF_SKIPB)->isSelected());
+  skip->present(TK_PRTF_SKIPB)->click();
+  skip->lines(TK_PRTF_SKIPB)->spinTo(4);
+  leave(*skip->lines(TK_PRTF_SKIPB));
   const std::string text = source();
   const size_t at = text.find("SKIPB(4)");
   EXPECT_NE(at, std::string::npos) << text;
@@ -139,7 +146,11 @@ TEST_F(FilePageTest, TheReferenceFilesRecordFormatComesFromTheBrowserOrTheEntry)
   EXPECT_FALSE(reference->recordSelector()->control()->isSelected());
   EXPECT_FALSE(reference->recordField()->control()->isEnabled());  // out of force
   std::string answer;
-  dbBrowser::setHostServices({[] { return 1u; }, [&](int, IWindow*) { return IString(answer); }});
+  int asked = -1;
+  dbBrowser::setHostServices({[] { return 1u; }, [&](int mode, IWindow*) {
+                                asked = mode;
+                                return IString(answer);
+                              }});
   reference->browser()->setEnabled(1);
   auto browse = [&](const char* chosen) {
     answer = chosen;
@@ -151,6 +162,7 @@ TEST_F(FilePageTest, TheReferenceFilesRecordFormatComesFromTheBrowserOrTheEntry)
       << source();
   EXPECT_STREQ(reference->recordField()->valueAsText().c_str(), "ITEMR");
   EXPECT_TRUE(reference->recordSelector()->control()->isSelected());
+  EXPECT_EQ(asked, 3);  // the selection of a referenced file
   EXPECT_NE(browse("<S2>QGPL/FLDREF").find("REF(QGPL/FLDREF)"), std::string::npos) << source();
   EXPECT_EQ(browse("<S2>QGPL/FLDREF").find("ITEMR"), std::string::npos) << source();
   EXPECT_FALSE(reference->recordSelector()->control()->isSelected());

@@ -21,6 +21,7 @@
 #include "forms/formmodel/referencefield.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
@@ -39,6 +40,7 @@
 #include "forms/sheetpages/props/tests/designclick.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "forms/sheetpages/props/textguicanvas.h"
+#include "platform/classlib/gui/headless/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace {
@@ -1367,14 +1369,14 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
   ASSERT_NE(spacing, nullptr);
   EXPECT_EQ(spacing->helpId(), 28243u);
-  EXPECT_TRUE(spacing->present(TK_PRTF_SKIPB).isSelected());
-  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).value(), 3);
-  EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB).isSelected());
-  EXPECT_FALSE(spacing->lines(TK_PRTF_SPACEB).isEnabled());
-  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).upper(), 255);  // no page length set
-  spacing->lines(TK_PRTF_SKIPB).spinTo(5);
-  pressEnter(spacing->lines(TK_PRTF_SKIPB));
-  spacing->present(TK_PRTF_SPACEA).click();  // SPACEA goes
+  EXPECT_TRUE(spacing->present(TK_PRTF_SKIPB)->isSelected());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->value(), 3);
+  EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB)->isSelected());
+  EXPECT_FALSE(spacing->lines(TK_PRTF_SPACEB)->isEnabled());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->upper(), 255);  // no page length set
+  spacing->lines(TK_PRTF_SKIPB)->spinTo(5);
+  pressEnter(*spacing->lines(TK_PRTF_SKIPB));
+  spacing->present(TK_PRTF_SPACEA)->click();  // SPACEA goes
   pump();
   EXPECT_NE(linesWith(source(), "R INVHDR").find("SKIPB(5)"), std::string::npos) << linesWith(source(), "INVHDR");
   EXPECT_EQ(source().find("SPACEA(2)"), std::string::npos);  // only INVHDR had it
@@ -1388,10 +1390,54 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   pump();
   spacing = page<RecordSpacingPage>(pageid::recordSpacing);
   ASSERT_NE(spacing, nullptr);
-  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).lower(), 1);
-  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).upper(), 66);
-  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB).lower(), 0);
-  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA).upper(), 66);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->lower(), 1);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->upper(), 66);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB)->lower(), 0);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA)->upper(), 66);
+  // A count typed beyond the limits is named and marked, and the keyword
+  // keeps its count; one within them is written again.
+  for (const long typed : {70l, 0l}) {
+    spacing->lines(TK_PRTF_SKIPB)->spinTo(typed);
+    leave(*spacing->lines(TK_PRTF_SKIPB));
+    pump();
+    EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB)->value(), typed);
+    std::string named = RString(24025).str().substr(2);
+    for (const auto& [mark, insert] : {std::pair{"%1", std::to_string(typed)}, std::pair{"%2", std::string("1")},
+                                       std::pair{"%3", std::string("66")}})
+      named.replace(named.find(mark), 2, insert);
+    EXPECT_EQ(window().infoText().str(), named);
+    EXPECT_NE(linesWith(source(), "R INVHDR").find("SKIPB(5)"), std::string::npos) << source();
+  }
+  spacing->lines(TK_PRTF_SKIPB)->spinTo(66);
+  leave(*spacing->lines(TK_PRTF_SKIPB));
+  EXPECT_NE(linesWith(source(), "R INVHDR").find("SKIPB(66)"), std::string::npos) << source();
+  // The rows' fly-over texts: each keyword's own, the indicators button's
+  // the one of every such button.
+  for (const auto& [token, text] : {std::pair{TK_PRTF_SKIPB, 10935ul}, std::pair{TK_PRTF_SKIPA, 10936ul},
+                                    std::pair{TK_PRTF_SPACEB, 10937ul}, std::pair{TK_PRTF_SPACEA, 10938ul}}) {
+    EXPECT_EQ(toolTipOf(*spacing->present(token)).str(), RString(text).str());
+    EXPECT_EQ(toolTipOf(*spacing->group().indicatorsButton(token)).str(), RString(721).str());
+  }
+}
+
+// A count the source gives beyond the page is shown as it is, marked, and
+// passing through its spin button does not change it.
+TEST_F(PropertiesWindowTest, ASpacingCountBeyondThePageIsKeptAsItIs) {
+  openText("     A          R LINE                      SKIPB(100)\n"
+           "     A                                     2'Line'\n",
+           kPrinter);
+  FileNode(nullptr).setPrinterPageLength(66);
+  showWindow(reinterpret_cast<anynode*>(record("LINE")), 0);
+  pump();
+  auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
+  ASSERT_NE(spacing, nullptr);
+  ISpinButton& lines = *spacing->lines(TK_PRTF_SKIPB);
+  EXPECT_EQ(lines.value(), 100);
+  EXPECT_FALSE(lines.isInRange());
+  leave(lines);
+  pressEnter(lines);
+  pump();
+  EXPECT_NE(linesWith(source(), "R LINE").find("SKIPB(100)"), std::string::npos) << source();
 }
 
 // A printer record is relative by its own spacing and skipping keywords,
@@ -1434,22 +1480,22 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingShowsItsIndicators) {
   auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
   ASSERT_NE(spacing, nullptr);
   SpacingSkippingGroup& group = spacing->group();
-  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SKIPB).isEnabled());
-  EXPECT_EQ(group.indicators(TK_PRTF_SKIPB).text().str(), "01");
-  EXPECT_FALSE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
-  EXPECT_EQ(group.indicators(TK_PRTF_SPACEA).text().str(), "");
-  spacing->present(TK_PRTF_SPACEA).click();
+  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SKIPB)->isEnabled());
+  EXPECT_EQ(group.indicators(TK_PRTF_SKIPB)->text().str(), "01");
+  EXPECT_FALSE(group.indicatorsButton(TK_PRTF_SPACEA)->isEnabled());
+  EXPECT_EQ(group.indicators(TK_PRTF_SPACEA)->text().str(), "");
+  spacing->present(TK_PRTF_SPACEA)->click();
   pump();
-  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SPACEA).isEnabled());
+  EXPECT_TRUE(group.indicatorsButton(TK_PRTF_SPACEA)->isEnabled());
   // A keyword switched on writes the lines its spin shows (one for a new
   // row, as the spin starts), of the kind the source reader gives it:
   // spacing 43, skipping 44.
   RecordNode line(record("LINE"));
   ASSERT_NE(line.findKeyword(TK_PRTF_SKIPB), nullptr);
   EXPECT_EQ(line.findKeyword(TK_PRTF_SKIPB)->firstParm->parmType, 44);
-  spacing->present(TK_PRTF_SKIPB).click();
+  spacing->present(TK_PRTF_SKIPB)->click();
   pump();
-  spacing->present(TK_PRTF_SKIPB).click();
+  spacing->present(TK_PRTF_SKIPB)->click();
   pump();
   struct Written {
     unsigned token;
@@ -4292,6 +4338,67 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   leave(ccsid->value());
   EXPECT_NE(oditem().find("CCSID(1208)"), std::string::npos) << source();
   keep("props-referencedefinition-pf.png");
+  reloadWritten(kPhysical);
+}
+
+// A field's CCSID with its second value: the value changed on the page
+// keeps the second one; the second has a switch and a spin button of its
+// own, up to 3564.
+TEST_F(PropertiesWindowTest, AFieldsCcsidKeepsAndEditsItsSecondValue) {
+  openText(
+      "     A                                      REF(FLDREF)\n"
+      "     A          R ORDDREC                   TEXT('Order detail')\n"
+      "     A            ODITEM    R               REFFLD(ITEMNO)\n"
+      "     A                                      CCSID(13488 10)\n"
+      "     A            ODQTY     R               REFFLD(QTY)\n",
+      kPhysical);
+  auto* definition = pageFor<ReferenceDefinitionPage>(field("ORDDREC", "ODITEM"), pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  CcsidGroup* ccsid = definition->ccsidCanvas();
+  ASSERT_NE(ccsid, nullptr);
+  ASSERT_NE(ccsid->frame(), nullptr);
+  ASSERT_NE(ccsid->secondSwitch(), nullptr);
+  auto* secondBox = static_cast<ICheckBox*>(ccsid->secondSwitch()->control()->control());
+  ISpinButton& second = *ccsid->secondValue()->spin();
+  EXPECT_TRUE(ccsid->box().isSelected());
+  EXPECT_EQ(ccsid->value().text().str(), "13488");
+  EXPECT_TRUE(secondBox->isSelected());
+  EXPECT_EQ(second.value(), 10);
+  auto oditem = [this] { return linesFrom("ODITEM", "ODQTY"); };
+  ccsid->value().setText(IString("1200"));
+  leave(ccsid->value());
+  EXPECT_NE(oditem().find("CCSID(1200 10)"), std::string::npos) << source();
+  second.spinTo(20);
+  leave(second);
+  EXPECT_NE(oditem().find("CCSID(1200 20)"), std::string::npos) << source();
+  secondBox->click();
+  pump();
+  EXPECT_NE(oditem().find("CCSID(1200)"), std::string::npos) << source();
+  // Switched on again, it comes back with the count it had.
+  secondBox->click();
+  pump();
+  EXPECT_NE(oditem().find("CCSID(1200 20)"), std::string::npos) << source();
+  EXPECT_EQ(second.upper(), 3564);
+  keep("props-referencedefinition-ccsid.png");
+  reloadWritten(kPhysical);
+}
+
+// A named field's CCSID changed on its Basics page keeps the second value.
+TEST_F(PropertiesWindowTest, ANamedFieldsCcsidChangedKeepsItsSecondValue) {
+  openText(
+      "     A          R PFREC\n"
+      "     A            PNAME         10G\n"
+      "     A                                      CCSID(13488 10)\n"
+      "     A            PCODE          5A\n",
+      kPhysical);
+  auto* basics = pageFor<BasicsFieldPage>(field("PFREC", "PNAME"), pageid::namedField);
+  ASSERT_NE(basics, nullptr);
+  CcsidGroup* ccsid = basics->ccsidCanvas();
+  ASSERT_NE(ccsid, nullptr);
+  EXPECT_EQ(ccsid->value().text().str(), "13488");
+  ccsid->value().setText(IString("1200"));
+  leave(ccsid->value());
+  EXPECT_NE(linesFrom("PNAME", "PCODE").find("CCSID(1200 10)"), std::string::npos) << source();
   reloadWritten(kPhysical);
 }
 
