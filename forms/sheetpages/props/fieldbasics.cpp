@@ -1003,7 +1003,7 @@ void BasicsFieldPage::buildPhysicalRows() {
     lengths->refresh();
     if (defaults) defaults->refresh();
   };
-  ccsid = std::make_unique<CcsidGroup>(this, field);
+  ccsid = std::make_unique<CcsidGroup>(this, field, true);
   addToCell(ccsid.get(), 2, 7, 3, 1);
   defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
