@@ -853,11 +853,12 @@ void DesignPage::associateModel(DesignModel* model, int firstShown) {
     drawing->layout();
     return;
   }
-  // The area takes the group's display size (the file's primary one when it
-  // has no secondary one) and fits its zoom again when that size changed;
-  // the redraw drops what waits for the old elements and selects the item
-  // at the caret.
-  drawing->applyZoomType();
+  // A display area takes the group's display size (the file's primary one
+  // when it has no secondary one) and fits its zoom again when that size
+  // changed; a printed page has one size, and its zoom stays as the user
+  // left it. The redraw drops what waits for the old elements and selects
+  // the item at the caret.
+  if (!model || !model->isPrinter()) drawing->applyZoomType();
   redraw(1, 1);
 }
 
