@@ -174,9 +174,10 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent)
   DesignUserMessageHandler::handleEventsFor(this);
   const bool printer = page.model() && page.model()->isPrinter();
   designbundles::constructArea(printer);
-  // The design face comes from a font file added while areas exist; without
-  // it the fixed font draws and the zoom cannot step.
-  if (DesignFont::acquire()) {
+  // The design face is the double-byte workstation's, or comes from a font
+  // file added while areas exist; without it the fixed font draws and the
+  // zoom cannot step.
+  if (DesignFont::acquire(CommonView::isDBCSDevice() != 0)) {
     DesignFont::set(DesignFont::zoomFont(zoomCell()), zoomCell());
   } else {
     fixedFont = 1;

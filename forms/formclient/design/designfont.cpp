@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "base/toolbase.h"
 
@@ -113,7 +114,7 @@ void DesignFont::set(const IFont& font, CellSize builtFor) {
 
 IFont DesignFont::zoomFont(CellSize cell) {
   if (face.str().empty() || cell.width <= 0 || cell.height <= 0) return designFont();
-  IFont font(face, 10);
+  IFont font(familyOf(face), 10);
   // The largest pixel size whose characters fit the cell; the smallest
   // when none does (the cell then grows to the font's own).
   for (int pixels = cell.height; pixels > 1; --pixels) {
@@ -138,10 +139,31 @@ IString DesignFont::fontFilePath() {
 
 void DesignFont::setFontFilePath(const IString& path) { configuredPath() = path; }
 
-int DesignFont::acquire() {
+IString DesignFont::doubleByteFace(int codePage) {
+  switch (codePage) {
+    case 932: return IString("MSMincho");
+    case 936: return IString("Sung");
+    case 949: return IString("BA TAI");
+    default: return IString();
+  }
+}
+
+IString DesignFont::familyOf(const IString& name) {
+  static const std::pair<const char*, const char*> installed[] = {
+      {"MSMincho", "Noto Serif CJK JP"}, {"Sung", "Noto Serif CJK SC"}, {"BA TAI", "Noto Serif CJK KR"}};
+  for (const auto& [designFace, family] : installed)
+    if (name.str() == designFace) return IString(family);
+  return name;
+}
+
+int DesignFont::acquire(bool doubleByte) {
   if (fontUsers++ == 0) {
-    fontFileId = IFont::addFontFile(fontFilePath());
-    face = IFont::fontFileFamily(fontFileId);
+    if (doubleByte) {
+      face = doubleByteFace(kDoubleByteCodePage);
+    } else {
+      fontFileId = IFont::addFontFile(fontFilePath());
+      face = IFont::fontFileFamily(fontFileId);
+    }
   }
   return face.str().empty() ? 0 : 1;
 }

@@ -68,9 +68,22 @@ class PLAT_TEST_EXPORT DesignFont {
   // font when there is no face.
   static IFont zoomFont(CellSize cell);
 
-  // The font file is added while design areas exist (counted): 1 when its
-  // face is there, 0 when the fixed fallback font is in use.
-  static int acquire();
+  // The double-byte faces by the workstation's PC code page: "MSMincho"
+  // (932), "Sung" (936), "BA TAI" (949); empty for any other page.
+  static IString doubleByteFace(int codePage);
+  // The PC code page of a double-byte workstation: its double-byte text is
+  // Japanese (host page 943).
+  static constexpr int kDoubleByteCodePage = 932;
+  // The installed family that draws a face: each double-byte face is the
+  // serif CJK family of its script (Debian fonts-noto-cjk); any other face
+  // is its own family.
+  static IString familyOf(const IString& face);
+
+  // The first of the design areas that exist at a time (counted) chooses
+  // the face: on a double-byte workstation the face of its code page, no
+  // font file added; else the font file is added and gives the face. 1 when
+  // there is a face, 0 when the fixed fallback font is in use.
+  static int acquire(bool doubleByte = false);
   static void release();
   // The file added: the INI folder's "system/pcsansi.fon" when it is
   // there, else the packaged monospaced font; a test may name another.

@@ -50,6 +50,9 @@ int designNumber(ND_Keyword* keyword) {
 
 // ---- page ----------------------------------------------------------------------------------
 
+// The help panel F1 opens on the design page.
+constexpr unsigned long kDesignPageHelp = 28026;
+
 DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(id, &page, &page) {
   onScroll([&page](const IPoint& topLeft) {
     if (DesignRulers* rulers = page.rulers()) rulers->scroll(topLeft);
@@ -119,6 +122,7 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
     constructed = 0;
   }
   flyOver = std::make_unique<IFlyOverHelpHandler>(100, 100);
+  setHelpId(kDesignPageHelp);
   // The area in (4, 4); the column scale above it, the row numbers left of it.
   addToCell(port.get(), 4, 4);
   const unsigned long widths[] = {2, 0, 0, 0, 0, 2}, heights[] = {2, 0, 0, 0, 2};
@@ -126,7 +130,7 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   for (unsigned long r = 1; r <= 5; ++r) setRowHeight(r, heights[r - 1], r == 4);
   UserMessageHandler::handleEventsFor(this);
   currentDesignPage = this;
-  associateModel(model);
+  associateModel(model, 1);
   showToolBar(Settings::isToolBarOn(), 0);
   showPalette(Settings::isPaletteOn(), 0);
   showTooltips();
@@ -835,7 +839,7 @@ bool DesignPage::updateViewMenu(IMenu& menu) {
   return done;
 }
 
-void DesignPage::associateModel(DesignModel* model) {
+void DesignPage::associateModel(DesignModel* model, int firstShown) {
   shown = model;
   // The page follows the shown group: records added, removed or changed.
   groupWatch.reset();
@@ -845,7 +849,17 @@ void DesignPage::associateModel(DesignModel* model) {
   currentDesignPage = this;
   designContext = DDSModel::PMInfor();
   drawing->selection().clear();
-  drawing->layout();
+  if (firstShown) {
+    drawing->layout();
+    return;
+  }
+  // A display area takes the group's display size (the file's primary one
+  // when it has no secondary one) and fits its zoom again when that size
+  // changed; a printed page has one size, and its zoom stays as the user
+  // left it. The redraw drops what waits for the old elements and selects
+  // the item at the caret.
+  if (!model || !model->isPrinter()) drawing->applyZoomType();
+  redraw(1, 1);
 }
 
 void DesignPage::watchRecords() {

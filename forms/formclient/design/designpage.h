@@ -866,8 +866,11 @@ class PLAT_TEST_EXPORT DesignPage : public UtilityNotebookPage, public UserMessa
   bool updateEditMenu(IMenu& menu) override;
   FieldPosition* newFieldPosition(ND_Record*& record) override;
 
-  // Shows another group's model (the page keeps no model of its own).
-  void associateModel(DesignModel* model);
+  // Shows another group's model (the page keeps no model of its own): a
+  // display area takes the file's display size and the page is redrawn, the
+  // item at the caret selected. The page's construction only lays its first model
+  // out (firstShown 1).
+  void associateModel(DesignModel* model, int firstShown = 0);
   DesignModel* model() const { return shown; }
   DesignArea& area() { return *drawing; }
   DesignRulers* rulers() { return rulerPair.get(); }

@@ -1451,6 +1451,47 @@ TEST(DesignerRoad, AKeywordsParametersTypedOnItsKeywordPageAreSaved) {
   testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-designer-keyword-basics.png");
 }
 
+// A message identifier typed on the CHKMSGID page of a real display file
+// (reached from the field's keywords in the outline) is checked as one: a
+// text that is none is refused with a message that quotes it and the
+// stored identifier comes back; a good one is written upper case and saved.
+TEST(DesignerRoad, AMessageIdentifierTypedOnItsKeywordPageIsCheckedAndSaved) {
+  if (!testsupport::haveRealCorpus(kCorpus)) return;
+  CorpusWalk walk("designer-message-id", "dspf", "039_CDCUS03D.dspf", "CDCUS03D.dds", "-DSPF");
+  ASSERT_GE(walk.before, 0);
+  const std::string before = testsupport::readFile(walk.source);
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(walk.account, {walk.source.string()}),
+      "expect CDCUS03D.dds\n"
+      "wait 300\n"
+      "click CDCUS03D\nkey Right\nwait 200\n"
+      "click SFL1\nkey Right\nwait 200\n"
+      "click OPTION\nkey Right\nwait 200\n"
+      "click CHKMSGID\n"
+      "key F4\n"
+      "expect Keyword properties\n"
+      "expect Message identifier\n"
+      "click ERR0001\nkey Ctrl+A\ntype err01\nkey Tab\n"
+      "expect ERR01 is not a message identifier\n"
+      "expect ERR0001\n"
+      "click ERR0001\nkey Ctrl+A\ntype err0a01\nkey Tab\n"
+      "expect ERR0A01\n"
+      "wait 300\n"
+      "dump\n"
+      "click SCREEN1\n"
+      "menu File > Save\n"
+      "wait 300\n"
+      "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<std::string> expected = statementLines(before);
+  const auto check =
+      std::find(expected.begin(), expected.end(), "     A                                      CHKMSGID(ERR0001 *LIBL/CDMSGF01)");
+  ASSERT_NE(check, expected.end());
+  *check = "     A                                      CHKMSGID(ERR0A01 *LIBL/CDMSGF01)";
+  EXPECT_EQ(statementLines(testsupport::readFile(walk.source)), expected);
+  EXPECT_EQ(walk.severityNow(), walk.before);
+}
+
 // A help specification opened from its row of the details list by a double
 // click shows its own notebook (help text, help area, styles), not its
 // record's; the first row of its area for the primary display size, spun up

@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/paramguis/entryfields.h"
 #include "forms/sheetpages/paramguis/messagekit.h"
+#include "forms/sheetpages/paramguis/textguis.h"
 
 namespace {
 constexpr par_type kDataField = parameterKind(PAR_PROGRAM_FIELD);
@@ -21,6 +22,11 @@ TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword
     : KeywordInputPage(parent, keyword), parts(std::move(given)), pairFrom(pairFrom) {
   unsigned long row = 2;
   for (const Part& part : parts) {
+    if (part.messageId) {
+      addIdentifier(part, row, placed);
+      ++row;
+      continue;
+    }
     IStaticText* label = placed ? addLabel(part.labelId, 2, row)
                                 : own(new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), IString()));
     label->setText(kwResourceText(part.labelId, part.fallback));
@@ -44,17 +50,40 @@ TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword
 
 TextPartsKeywordPage::~TextPartsKeywordPage() = default;
 
+// The identifier's label and entry are the GUI's items; the component
+// writes the identifier first among the parameters.
+void TextPartsKeywordPage::addIdentifier(const Part& part, unsigned long row, bool placed) {
+  identifierPart = entries.size();
+  identifier = std::make_unique<kwStringComponent>(keyword, parameterKind(part.kind), kwPosition{1});
+  identifier->createWhenMissing = 1;
+  auto* label = new kwStaticText(kwResourceText(part.labelId, part.fallback), this, 2, static_cast<uint32_t>(row));
+  auto* gui = new kwMessageIdParameterGui(identifier.get(), label, this, 4, static_cast<uint32_t>(row), 1, 1);
+  identifier->setGui(gui);
+  identifierEntry = static_cast<kwTextControl*>(gui->widget())->entry();
+  labels.push_back(static_cast<IStaticText*>(label->control()));
+  entries.push_back(nullptr);
+  if (placed) identifier->place();
+}
+
+IEntryField* TextPartsKeywordPage::entry(size_t i) const {
+  if (identifier && i == identifierPart) return identifierEntry;
+  return i < entries.size() ? entries[i].get() : nullptr;
+}
+
 void TextPartsKeywordPage::placePart(size_t part, IMultiCellCanvas& canvas, unsigned long row) {
-  for (IWindow* control : {static_cast<IWindow*>(labels[part]), static_cast<IWindow*>(entries[part].get())})
+  IEntryField* field = entry(part);
+  for (IWindow* control : {static_cast<IWindow*>(labels[part]), static_cast<IWindow*>(field)})
     control->setParent(&canvas);
   canvas.addToCell(labels[part], 2, row);
-  canvas.addToCell(entries[part].get(), 4, row);
+  canvas.addToCell(field, 4, row);
 }
 
 int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;
   refreshing = 1;
+  if (identifier && !identifier->isNotifying()) identifier->load(nullptr);
   for (size_t i = 0; i < parts.size(); ++i) {
+    if (identifier && i == identifierPart) continue;
     const bool library = pairFrom >= 0 && i == static_cast<size_t>(pairFrom);
     const bool object = pairFrom >= 0 && i == static_cast<size_t>(pairFrom) + 1;
     const Part& part = parts[library ? i + 1 : i];
@@ -68,7 +97,7 @@ int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificat
       entries[i]->setText(value);
   }
   shown.clear();
-  for (const auto& e : entries) shown.push_back(e->text());
+  for (const auto& e : entries) shown.push_back(e ? e->text() : IString());
   showDataField();
   refreshing = 0;
   return 1;
@@ -185,7 +214,7 @@ void TextPartsKeywordPage::controlSelected(IWindow* control) {
 // ---- message identifiers ------------------------------------------------------
 
 std::vector<TextPartsKeywordPage::Part> messageIdParts(int fileKind) {
-  return {{10682, "Message identifier", 19, 7, IString("?")},
+  return {{10682, "Message identifier", 19, 7, IString(), true},
           {10701, "Library", fileKind, 10, IString()},
           {10683, "Message file", fileKind, 10, IString("?")}};
 }

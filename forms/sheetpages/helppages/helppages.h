@@ -11,6 +11,7 @@
 #include "platform/win/exports.h"
 
 class kwNameSource;
+class kwStringComponent;
 
 class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
  public:
@@ -20,6 +21,9 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
     int kind;
     unsigned short limit;
     IString defaultText;
+    // A message identifier: the kit's identifier GUI checks it as one and
+    // writes "M" for an entry left empty (limit and default unused).
+    bool messageId = false;
   };
   // With pairFrom >= 0 the part of that index is the library of the next
   // one, and both are one qualified parameter of the next part's kind.
@@ -30,7 +34,7 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
                        unsigned long extraRows = 0, bool placed = true);
   ~TextPartsKeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IEntryField* entry(size_t i) const { return i < entries.size() ? entries[i].get() : nullptr; }
+  IEntryField* entry(size_t i) const;
   ICheckBox* dataFieldBox() const { return dataBox.get(); }
   IEntryField* dataFieldEntry() const { return dataEntry.get(); }
 
@@ -56,6 +60,7 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
 
  private:
   IString typedOrDefault(size_t part) const;
+  void addIdentifier(const Part& part, unsigned long row, bool placed);
   std::vector<Part> parts;
   std::vector<std::unique_ptr<IEntryField>> entries;
   std::vector<IStaticText*> labels;  // owned by the page
@@ -64,6 +69,11 @@ class PLAT_TEST_EXPORT TextPartsKeywordPage : public KeywordInputPage {
   std::unique_ptr<ICheckBox> dataBox;
   std::unique_ptr<IEntryField> dataEntry;
   std::unique_ptr<kwNameSource> dataFields;
+  // The message identifier's part, its component and GUI (null without
+  // one); its entry is the GUI's.
+  size_t identifierPart = 0;
+  std::unique_ptr<kwStringComponent> identifier;
+  IEntryField* identifierEntry = nullptr;
   void storeDataField();
 };
 

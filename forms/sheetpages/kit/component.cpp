@@ -72,10 +72,12 @@ void pngComponent::commitGui(int reason, pngGui* gui) {
       if (written) written();
     }
   } else if (reason != 0) {
-    // Refused: nothing is written. On focus loss the stored value comes back.
+    // Refused: nothing is written. The message quotes the text refused; on
+    // focus loss the stored value then comes back and the message stays.
     committing = 0;
-    load(gui);
     gui->showValidation(static_cast<unsigned long>(code));
+    const pngGui::MessageHold keep;
+    load(gui);
   }
   committing = 0;
 }

@@ -35,8 +35,16 @@ void pngGui::setMessageSink(MessageSink sink) { messageSink() = std::move(sink);
 void pngGui::setDialogOwner(IWindow* owner) { dialogOwnerWindow() = owner; }
 IWindow* pngGui::dialogOwner() { return dialogOwnerWindow(); }
 
+namespace {
+int messagesHeld = 0;
+}  // namespace
+
+pngGui::MessageHold::MessageHold() { ++messagesHeld; }
+pngGui::MessageHold::~MessageHold() { --messagesHeld; }
+
 void pngGui::showValidationCode(unsigned int code, const IString insert1, const IString insert2,
                                 const IString insert3, const IString insert4, int beep) {
+  if (messagesHeld) return;
   if (messageSink()) messageSink()(code, code ? std::vector<IString>{insert1, insert2, insert3, insert4}
                                               : std::vector<IString>{});
   if (code && beep) IApplication::beep(3000, 100);

@@ -63,6 +63,13 @@ class PLAT_TEST_EXPORT pngGui : public _isa_Root_ {
   // information area (0 clears it), through the sink the window installs.
   static void showValidationCode(unsigned int code, const IString insert1, const IString insert2,
                                  const IString insert3, const IString insert4, int beep);
+  // While one lives the information area keeps the message it shows.
+  struct MessageHold {
+    MessageHold();
+    ~MessageHold();
+    MessageHold(const MessageHold&) = delete;
+    MessageHold& operator=(const MessageHold&) = delete;
+  };
   using MessageSink = std::function<void(unsigned int code, const std::vector<IString>& inserts)>;
   static void setMessageSink(MessageSink sink);
   // The window that owns the dialogs a GUI opens (the properties window

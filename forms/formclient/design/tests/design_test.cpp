@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <QColor>
+#include <QFontDatabase>
 #include <QImage>
 
 #include "forms/formclient/design/borderchars.h"
@@ -481,6 +482,64 @@ TEST_F(DesignPageTest, ADisplaySizeIsLaidOutOnlyWhenItChanges) {
   EXPECT_EQ(area().selection().current()->item, static_cast<void*>(field("MAPSCR", "AISLE1")));
 }
 
+// Another group chosen: the page takes the display size the file has now
+// and fits its zoom to it, drops the notices waiting for the elements it
+// had, and selects what stands at the caret.
+TEST_F(DesignPageTest, AnotherGroupTakesTheDisplaySizeDropsOldNoticesAndSelectsAtTheCaret) {
+  Settings::setZoomType(designzoom::fitWidth);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  ASSERT_EQ(area().columns(), 80);
+  // The group shown on the wide screen, its 132 columns fitted.
+  ASSERT_TRUE(p.commandToExecute(4230));
+  ASSERT_EQ(area().columns(), 132);
+  const CellSize wide = DesignFont::cell();
+  // Another group, shown in its own (the primary) size: fitted again.
+  GroupNode group(nullptr);
+  group.addRecord(record("MAPSCR"), 0);
+  DesignModelDSPF other(group);
+  p.associateModel(&other);
+  EXPECT_EQ(DesignModel::displaySize(), 0);
+  EXPECT_EQ(area().columns(), 80);
+  const CellSize fitted80 = DesignFont::cell();
+  EXPECT_GT(fitted80.width, wide.width);
+  // The notices for the elements shown go with them; the new elements are
+  // laid out from the model as it is now, and the field at the caret is
+  // selected.
+  ND_Field* aisle1 = field("MAPSCR", "AISLE1");
+  FieldNode(aisle1).setLength(50);
+  ASSERT_EQ(p.isMessageOnQueue(designnotice::kFieldLength), 1);
+  area().moveCaret(3, 2);  // AISLE1, at 3 2 on both sizes
+  p.associateModel(model.get());
+  EXPECT_EQ(DesignModel::displaySize(), 1);
+  EXPECT_EQ(area().columns(), 132);
+  EXPECT_EQ(DesignFont::cell().width, wide.width);
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kFieldLength), 0);
+  const TextGraphic* drawn = area().graphicAt(3, 2);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(drawn->length, 50);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(aisle1));
+  // F1 on the page opens its help panel.
+  EXPECT_EQ(p.helpId(), 28026ul);
+}
+
+// A file without a secondary display size is shown in its primary one
+// when its group is chosen, whatever size the group's model had.
+TEST_F(DesignPageTest, AGroupOfAFileWithOneDisplaySizeIsShownInThatSize) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R SCREEN\n"
+           "     A                                  1  2'Screen'\n",
+           kDisplay);
+  DesignPage& p = showLoaded(kDisplay, "SCREEN");
+  DesignModel::setDisplaySize(0);
+  p.associateModel(model.get());
+  EXPECT_EQ(DesignModel::displaySize(), 0);
+  DesignModel::setDisplaySize(1);
+  p.associateModel(model.get());
+  EXPECT_EQ(DesignModel::displaySize(), 0);
+  EXPECT_EQ(area().columns(), 80);
+}
+
 // Dragging the selection with the mouse moves its fields by whole cells
 // as one undo step; a drag past the screen's edge stops at the edge.
 TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {
@@ -932,6 +991,34 @@ struct DoubleByteWorkstation {
   DoubleByteWorkstation() { *flags |= PMINFO_DBCS_BIT; }
   ~DoubleByteWorkstation() { *flags = before; }
 };
+
+// Each double-byte code page has its design face, which a font of the
+// machine draws; any other page has none.
+TEST_F(DesignPageTest, EachDoubleByteCodePageHasItsFaceAndTheMachineDrawsIt) {
+  struct Case {
+    int codePage;
+    const char *face, *family;
+  };
+  for (const Case& c : {Case{932, "MSMincho", "Noto Serif CJK JP"}, Case{936, "Sung", "Noto Serif CJK SC"},
+                        Case{949, "BA TAI", "Noto Serif CJK KR"}, Case{950, "", ""}, Case{437, "", ""}}) {
+    EXPECT_EQ(DesignFont::doubleByteFace(c.codePage).str(), c.face) << c.codePage;
+    if (!*c.face) continue;
+    EXPECT_EQ(DesignFont::familyOf(IString(c.face)).str(), c.family);
+    EXPECT_TRUE(QFontDatabase::families().contains(QString::fromLatin1(c.family))) << c.family;
+  }
+  EXPECT_EQ(DesignFont::familyOf(IString("DejaVu Sans Mono")).str(), "DejaVu Sans Mono");
+}
+
+// A double-byte workstation's page draws with its code page's face, and
+// adds no font file: a font file that is not there makes no difference.
+TEST_F(DesignPageTest, ADoubleByteWorkstationDrawsWithItsFace) {
+  const DoubleByteWorkstation doubleByte;
+  DesignFont::setFontFilePath(IString("/nonexistent/pcsansi.fon"));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  EXPECT_EQ(area().usesFixedFont(), 0);
+  EXPECT_EQ(DesignFont::faceName().str(), "MSMincho");
+  EXPECT_EQ(DesignFont::font().name().str(), "Noto Serif CJK JP");
+}
 
 // A printed 10A field NAME shown converted (IGCANKCNV) with the sample
 // ABCDEFGHIJ, as the workstation prints it; null when it cannot be made.

@@ -298,6 +298,36 @@ TEST_F(KeywordClassesTest, AMessageChecksIdentifierIsWrittenWithItsQualifiedFile
   reverify();
 }
 
+// The identifier is checked as a message identifier: a new keyword starts
+// with "M", a text that is none is refused and the stored one comes back,
+// and an identifier typed goes first, before the file.
+TEST_F(KeywordClassesTest, AMessageIdentifierIsCheckedAsOneAndANewOneIsM) {
+  loadCorpus("dspf/PRMPTW.dds", kDisplay);
+  KeywordNode range(FieldNode(field("PRMWIN", "PVALUE")).createKeyword(TK_RANGE, 0, nullptr, 0));
+  range.createParameter(parameterKind(6), "'A'", 0);
+  range.createParameter(parameterKind(6), "'M'", 0);
+  ND_Keyword* check = keywordOn(field("PRMWIN", "PVALUE"), TK_CHKMSGID);
+  auto* page = openPage<CHKMSGID_KeywordPage>(check, "CHKMSGID_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(keywordText(check), "CHKMSGID(M)");
+  EXPECT_EQ(page->entry(0)->text().str(), "M");
+  EXPECT_EQ(page->entry(0)->limit(), 7u);
+  type(*page->entry(2), "prmmsgf");
+  leave(*page->entry(2));
+  for (const char* wrong : {"prm01x1", "pr0101", "1rm0101"}) {
+    type(*page->entry(0), wrong);
+    leave(*page->entry(0));
+    EXPECT_EQ(keywordText(check), "CHKMSGID(M PRMMSGF)") << wrong;
+    EXPECT_EQ(page->entry(0)->text().str(), "M") << wrong;
+  }
+  type(*page->entry(0), "prm0a01");
+  leave(*page->entry(0));
+  EXPECT_EQ(keywordText(check), "CHKMSGID(PRM0A01 PRMMSGF)");
+  const std::string written = source();
+  EXPECT_NE(written.find("CHKMSGID(PRM0A01 PRMMSGF)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordClassesTest, AnErrorMessagesDataFieldStaysBehindItsIndicator) {
   loadCorpus("dspf/SHIPVIA.dds", kDisplay);
   ND_Keyword* errmsgid = fieldKeyword(TK_ERRMSGID);
