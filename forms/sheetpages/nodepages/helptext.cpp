@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr unsigned long kHelpKindLabel = 10853, kHelpTextHelp = 28068, kIndicatorsText = 11590,
-                        kIndicatorsBitmap = 338;
+constexpr unsigned long kHelpKindLabel = 10853, kHelpTextHelp = 28068, kIndicatorsText = 11590;
 // The properties window's message: fit the window to its top page again.
 constexpr unsigned long kFitPage = 1083;
 constexpr par_type kQualified = PAR_QUALIFIED_NAME, kRecordName = PAR_REF_RECORD_NAME;
@@ -58,8 +57,7 @@ HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
       body(bodyId, this, this, IRectangle(), kwResourceText(10863, "HLPBDY")),
       excluded(excludedId, this, this, IRectangle(), kwResourceText(10864, "HLPEXCLD")),
       indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsText)) {
-  indicators.setBitmap(IResourceId(kIndicatorsBitmap, designerResources()));
-  setFlyOverText(indicators, indicatorsFlyOverText);
+  showAsIndicatorsButton(indicators);
   for (int i = 0; i < 3; ++i) kinds.addAsLast(kwResourceText(kHelpKindTexts[i], kKindFallbacks[i]));
   // The container first, then the object and the name of the help.
   addToCell(&kindLabel, 2, 2);
