@@ -62,13 +62,16 @@ HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
   // The container first, then the object and the name of the help.
   addToCell(&kindLabel, 2, 2);
   addToCell(&kinds, 4, 2, 3);
-  addToCell(&indicators, 8, 2);
   addToCell(&containerLabel, 2, 4);
   addToCell(&container, 4, 4);
   addToCell(&objectLabel, 2, 6);
   addToCell(&object, 4, 6);
   addToCell(&nameLabel, 2, 8);
   addToCell(&name, 4, 8);
+  // The indicators of the help keyword beside the third entry.
+  addToCell(&indicators, 6, 8);
+  // The labels stand level with their entries.
+  for (IStaticText* l : {&containerLabel, &objectLabel, &nameLabel}) l->setAlignment(IStaticText::left, IStaticText::middle);
   addToCell(&body, 2, 10, 5);
   addToCell(&excluded, 2, 11, 5);
   for (unsigned long c : {1, 3, 5, 7, 9}) setColumnWidth(c, 7);
