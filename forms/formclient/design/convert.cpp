@@ -298,8 +298,10 @@ int editingOfSample(const std::string& text, std::string& editing) {
   if (text.find_first_not_of("0123456789") == std::string::npos) return 1;
   char code = editCodeOfSample(text);
   if (code == ' ') code = dateEditCodeOfSample(text);
+  // An edit word's blanks are the field's digits: the sample's leading
+  // blanks stand for none and stay out of it.
   if (code != ' ') editing.assign(1, code);
-  else editWordOfSample(text, editing);
+  else editWordOfSample(withoutLeadingBlanks(text), editing);
   return editing.empty() ? 0 : 1;
 }
 

@@ -2015,10 +2015,13 @@ TEST(DesignerRoad, ConstantsConvertedToFieldsTakeTheirKindFromTheSampleAsItStand
        "     A                                  4  2'   '\n"
        "     A                                  5  2'  Input'\n"
        "     A                                  6  2'Input'\n"
-       "     A                                  7  2'  12345'\n",
+       "     A                                  7  2'  12345'\n"
+       "     A                                  8  2' 12-34'\n",
        2,
        {"FIELD1         5Y 0B  2  2EDTCDE(Y)", "FIELD2         6Y 0B  3  2EDTCDE(Y)", "FIELD3         3A  B  4  2",
-        "FIELD4         7A  B  5  2", "FIELD5         5A  I  6  2", "FIELD6         5Y 0B  7  2EDTCDE(3)"}},
+        "FIELD4         7A  B  5  2", "FIELD5         5A  I  6  2", "FIELD6         5Y 0B  7  2EDTCDE(3)",
+        // An edit word has a blank for each digit, none for a leading blank.
+        "FIELD7         4Y 0B  8  2EDTWRD('  -  ')"}},
       {"printer graphic", "CONV.prtf",
        "     A          R REC1\n"
        "     A                                  2  2G'\x1e" "AABB\x1f'\n",
@@ -2041,7 +2044,8 @@ TEST(DesignerRoad, ConstantsConvertedToFieldsTakeTheirKindFromTheSampleAsItStand
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     const std::string saved = testsupport::readFile(path);
     for (const char* line : c.saved) EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
-    EXPECT_EQ(saved.find("'"), std::string::npos) << saved;
+    // No constant is left: none is written after its place.
+    EXPECT_FALSE(std::regex_search(saved, std::regex("[0-9]G?'"))) << saved;
   }
 }
 
