@@ -134,6 +134,8 @@ bool takeLiteral(ND_Keyword**& chain, int position, bool parametersDone, bool& k
   // The table does not move: its entry is looked up once.
   static const keyword_table* const entry = Schkytab("DFT", TF_keyword, TF_KEYWORD_COUNT);
   ND_Keyword* k = buildKeyword(chain, entry, position);
+  // The constant remembers it was written as a graphic literal.
+  if (scanRun.KeywdData[0] == 'G' && scanRun.CurFldPtr) scanRun.CurFldPtr->fldFlags2 |= FF2_GRAPHIC_LITERAL;
   if (!parametersDone) {
     int result = static_cast<int>(checkUsage(
         {entry->levels, entry->options, entry->fieldKinds, entry->usages}, keywordArea.conditioned));

@@ -1,5 +1,6 @@
 #include "forms/formclient/design/convert.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -297,8 +298,10 @@ int editingOfSample(const std::string& text, std::string& editing) {
   if (text.find_first_not_of("0123456789") == std::string::npos) return 1;
   char code = editCodeOfSample(text);
   if (code == ' ') code = dateEditCodeOfSample(text);
+  // An edit word's blanks are the field's digits: the sample's leading
+  // blanks stand for none and stay out of it.
   if (code != ' ') editing.assign(1, code);
-  else editWordOfSample(text, editing);
+  else editWordOfSample(withoutLeadingBlanks(text), editing);
   return editing.empty() ? 0 : 1;
 }
 
@@ -416,12 +419,30 @@ std::string constantText(ND_Field* field) {
 int convertToCharacterField(ND_Field* field, const std::string& sample) {
   NamedField node(field);
   const bool printer = DDSModel::isPRTF() != 0;
-  const std::string text = sample.substr(std::min(sample.size(), sample.find_first_not_of(' ')));
-  const char first = text.empty() ? ' ' : text[0];
+  const bool graphic = (field->fldFlags2 & FF2_GRAPHIC_LITERAL) != 0;
+  const bool shifted = !sample.empty() && static_cast<unsigned char>(sample[0]) == ND_SHIFT_OUT;
+  // The usage letter is the sample's first character, read in its
+  // single-byte form when the sample is double-byte.
+  char first = sample.empty() ? ' ' : sample[0];
+  if (graphic || shifted) {
+    std::string single(sample.size() + 1, '\0');
+    DBTextToSB(sample.c_str(), single.data());
+    first = single[0] ? single[0] : ' ';
+  }
   const char usage = usageOf(first == 'i' ? 'I' : first == 'o' ? 'O' : first, printer, "IO");
-  // Text with double-byte data keeps it in an open field.
-  const bool open = sample.find(static_cast<char>(ND_SHIFT_OUT)) != std::string::npos;
-  makeNamed(node, FT_CHARACTER, open ? 'O' : 'A', usage, static_cast<unsigned>(sample.size()), 0);
+  if (graphic) {
+    // A graphic field's length counts its double-byte characters, the
+    // shifts left out.
+    unsigned bytes = 0;
+    for (char c : sample)
+      if (static_cast<unsigned char>(c) != ND_SHIFT_OUT && static_cast<unsigned char>(c) != ND_SHIFT_IN) ++bytes;
+    makeNamed(node, FT_GRAPHIC, 'G', usage, std::max(1u, bytes / 2), 0);
+    field->fldFlags2 = static_cast<uint8_t>(field->fldFlags2 & ~FF2_GRAPHIC_LITERAL);
+  } else {
+    // Text with double-byte data keeps it in an open field.
+    const bool open = sample.find(static_cast<char>(ND_SHIFT_OUT)) != std::string::npos;
+    makeNamed(node, FT_CHARACTER, open ? 'O' : 'A', usage, static_cast<unsigned>(sample.size()), 0);
+  }
   giveSamples(field, sample, true);
   return 1;
 }
@@ -522,7 +543,11 @@ namespace {
 int convertByText(ND_Field* field) {
   const bool printer = DDSModel::isPRTF() != 0;
   const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
-  const std::string sample = constantText(field);
+  std::string sample = constantText(field);
+  // A graphic literal's sample is what stands between its quotes.
+  if ((field->fldFlags2 & FF2_GRAPHIC_LITERAL) && sample.size() >= 3 && sample[0] == 'G' && sample[1] == '\'' &&
+      sample.back() == '\'')
+    sample = sample.substr(2, sample.size() - 3);
   unsigned length = 0, decimals = 0;
   char usage = 'B';
   if (const int kind = convert::parseFieldPattern(sample, length, decimals, usage, printer)) {
@@ -542,11 +567,14 @@ int convertByText(ND_Field* field) {
     }
     return convertToPatternField(field, length, decimals, usage, fieldKind);
   }
-  if (sample.find_first_not_of(' ') == std::string::npos) return 0;
+  // A constant without text has no sample to make a field of; one of blanks
+  // is a character sample.
+  if (sample.empty()) return 0;
   if (convert::isFloatLiteral(sample, decimalSymbol)) return convertToFloatField(field, sample);
-  const std::string text = sample.substr(sample.find_first_not_of(' '));
+  // The recognisers read the sample as it stands: leading blanks are part
+  // of a date or an edit word.
   std::string editing;
-  if (!convert::editingOfSample(text, editing) || editing == " ") return convertToCharacterField(field, sample);
+  if (!convert::editingOfSample(sample, editing) || editing == " ") return convertToCharacterField(field, sample);
   return convertToEditedNumericField(field, sample, editing);
 }
 

@@ -387,6 +387,11 @@ PLAT_EXPORT void Resetsfd(void);
 PLAT_EXPORT ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* clipboard, unsigned short row,
                                    unsigned short col, unsigned short dsz, ND_Field* after);
 
+/* The text in its single-byte form: the double-byte characters between
+ * shifts given back as the single-byte ones they stand for; the text as it
+ * is without the conversion library. `output` holds the text's length. */
+PLAT_EXPORT void DBTextToSB(const char* text, char* output);
+
 #ifdef __cplusplus
 }
 #endif

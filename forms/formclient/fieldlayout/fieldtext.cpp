@@ -197,4 +197,11 @@ void ChgIGCText(ND_File* file, ND_Field* fld, int toDouble) {
   if (fld->fieldText && fld->fieldText->text) fld->dspLength = static_cast<int16_t>(std::strlen(fld->fieldText->text));
 }
 
+void DBTextToSB(const char* text, char* output) {
+  if (!output) return;
+  const DoubleByteConversions* convert = conversions();
+  if (convert && text) convert->toSingle(text, output);
+  else std::strcpy(output, text ? text : "");
+}
+
 }  // extern "C"

@@ -2035,6 +2035,61 @@ TEST(DesignerRoad, TheDesignPagesPopUpComesAtTheClickAndItsItemsRun) {
   EXPECT_NE(saved.find("FLD1          10A  B  5  2"), std::string::npos) << saved;
 }
 
+// Constants converted through Selected > Convert to a field and saved: each
+// sample is read as it stands, its leading blanks part of a date or an
+// edit; a constant of blanks becomes a character field; a printer file's
+// graphic literal a graphic field. The point clicked is the constant's
+// first cell (9 by 14 pixels a cell; a printer page's line n is row n + 1).
+TEST(DesignerRoad, ConstantsConvertedToFieldsTakeTheirKindFromTheSampleAsItStands) {
+  const struct {
+    const char* name;
+    const char* file;
+    const char* source;
+    int firstRow;  // the design page's row of the first constant
+    std::vector<const char*> saved;
+  } cases[] = {
+      {"display", "CONV.dds",
+       "     A                                      DSPSIZ(24 80 *DS3)\n"
+       "     A          R REC1\n"
+       "     A                                  2  2' 1/31/99'\n"
+       "     A                                  3  2'12/31/99'\n"
+       "     A                                  4  2'   '\n"
+       "     A                                  5  2'  Input'\n"
+       "     A                                  6  2'Input'\n"
+       "     A                                  7  2'  12345'\n"
+       "     A                                  8  2' 12-34'\n",
+       2,
+       {"FIELD1         5Y 0B  2  2EDTCDE(Y)", "FIELD2         6Y 0B  3  2EDTCDE(Y)", "FIELD3         3A  B  4  2",
+        "FIELD4         7A  B  5  2", "FIELD5         5A  I  6  2", "FIELD6         5Y 0B  7  2EDTCDE(3)",
+        // An edit word has a blank for each digit, none for a leading blank.
+        "FIELD7         4Y 0B  8  2EDTWRD('  -  ')"}},
+      {"printer graphic", "CONV.prtf",
+       "     A          R REC1\n"
+       "     A                                  2  2G'\x1e" "AABB\x1f'\n",
+       3,
+       {"FIELD1         2G  O  2  2", "%%SN FIELD1     \x1e" "AABB\x1f"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::FreshAccount account("road-convert");
+    const fs::path path = account.work() / c.file;
+    std::ofstream(path) << c.source;
+    std::string script = std::string("expect ") + c.file + "\nwait 500\n";
+    for (size_t i = 0; i < c.saved.size(); ++i) {
+      if (std::string(c.saved[i]).rfind("%%", 0) == 0) continue;
+      script += "click AT 30 " + std::to_string((c.firstRow + int(i) - 1) * 14 + 7) + " IN designarea\n"
+                "menu Selected > Convert to a field\nwait 200\n";
+    }
+    script += "menu File > Save\nwait 300\nquit\n";
+    const testsupport::ScriptRun run = runDesigner(account, path, script);
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    const std::string saved = testsupport::readFile(path);
+    for (const char* line : c.saved) EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
+    // No constant is left: none is written after its place.
+    EXPECT_FALSE(std::regex_search(saved, std::regex("[0-9]G?'"))) << saved;
+  }
+}
+
 // Fields copied in a design of another kind (the design closed, the other
 // opened in the same designer) and pasted at the caret: a physical file's
 // go to row 2, column 1 of a display page and to the caret's column of a

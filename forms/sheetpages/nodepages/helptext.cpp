@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr unsigned long kHelpKindLabel = 10853, kHelpTextHelp = 28068, kIndicatorsText = 11590,
-                        kIndicatorsBitmap = 338;
+constexpr unsigned long kHelpKindLabel = 10853, kHelpTextHelp = 28068, kIndicatorsText = 11590;
 // The properties window's message: fit the window to its top page again.
 constexpr unsigned long kFitPage = 1083;
 constexpr par_type kQualified = PAR_QUALIFIED_NAME, kRecordName = PAR_REF_RECORD_NAME;
@@ -58,19 +57,21 @@ HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
       body(bodyId, this, this, IRectangle(), kwResourceText(10863, "HLPBDY")),
       excluded(excludedId, this, this, IRectangle(), kwResourceText(10864, "HLPEXCLD")),
       indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsText)) {
-  indicators.setBitmap(IResourceId(kIndicatorsBitmap, designerResources()));
-  setFlyOverText(indicators, indicatorsFlyOverText);
+  showAsIndicatorsButton(indicators);
   for (int i = 0; i < 3; ++i) kinds.addAsLast(kwResourceText(kHelpKindTexts[i], kKindFallbacks[i]));
   // The container first, then the object and the name of the help.
   addToCell(&kindLabel, 2, 2);
   addToCell(&kinds, 4, 2, 3);
-  addToCell(&indicators, 8, 2);
   addToCell(&containerLabel, 2, 4);
   addToCell(&container, 4, 4);
   addToCell(&objectLabel, 2, 6);
   addToCell(&object, 4, 6);
   addToCell(&nameLabel, 2, 8);
   addToCell(&name, 4, 8);
+  // The indicators of the help keyword beside the third entry.
+  addToCell(&indicators, 6, 8);
+  // The labels stand level with their entries.
+  for (IStaticText* l : {&containerLabel, &objectLabel, &nameLabel}) l->setAlignment(IStaticText::left, IStaticText::middle);
   addToCell(&body, 2, 10, 5);
   addToCell(&excluded, 2, 11, 5);
   for (unsigned long c : {1, 3, 5, 7, 9}) setColumnWidth(c, 7);

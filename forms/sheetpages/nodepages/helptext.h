@@ -21,7 +21,7 @@ PLAT_TEST_EXPORT tokens helpKeywordFromIndex(signed char index);
 class PLAT_TEST_EXPORT HelpTextPage : public HelpSpecPropertiesPage, public ISelectHandler, public IEditHandler {
  public:
   static constexpr unsigned long pageId = 26, kindListId = 822, containerId = 823, objectId = 824, nameId = 825,
-                                 indicatorsId = 826, bodyId = 827, excludedId = 828;
+                                 indicatorsId = 338, bodyId = 827, excludedId = 828;
   HelpTextPage(IWindow* parent, HelpNode* help);
   ~HelpTextPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;

@@ -34,7 +34,7 @@ PrinterAttributesPage::PrinterAttributesPage(IWindow* parent, FieldNode* field) 
     Controls& row = rows[r];
     row.box = std::make_unique<ICheckBox>(made[r].box, this, this, IRectangle(), made[r].text);
     row.button = std::make_unique<IPushButton>(made[r].button, this, this, IRectangle(), "...");
-    setFlyOverText(*row.button, indicatorsFlyOverText);
+    showAsIndicatorsButton(*row.button);
     row.entry = std::make_unique<IEntryField>(made[r].entry, this, this);
     row.entry->setReadOnly(true);
     // Room for the longest condition the keyword can carry.

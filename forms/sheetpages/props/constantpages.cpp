@@ -71,19 +71,32 @@ IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
 TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
     : ConstantFieldPage(parent, &constant, pageid::textConstant),
       constant(constant),
-      text(kwWidget::nextWindowId(), this, this) {
+      canvas(kwWidget::nextWindowId(), this, this),
+      textLabel(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), pageText(kTextFlyOver)),
+      text(kwWidget::nextWindowId(), &canvas, this) {
   helpId_ = 28058;
-  label(kTextLabel, 2, 2);
+  // The forms as picture buttons in a row: characters, graphic and, where
+  // the file takes them, hexadecimal.
+  struct Form {
+    Literal kind;
+    unsigned long bitmap, label;
+    unsigned long column;
+  };
+  static constexpr Form forms[] = {{plain, 3119, kPlainLabel, 3}, {graphic, 3136, kGraphicLabel, 4},
+                                   {hexadecimal, 3137, kHexLabel, 5}};
+  for (const Form& f : forms) {
+    if (f.kind == hexadecimal && !DDSModel::isPRTF()) continue;
+    kinds[f.kind] = std::make_unique<ILatchButton>(kwWidget::nextWindowId(), &canvas, this, f.bitmap, pageText(f.label));
+    canvas.addToCell(kinds[f.kind].get(), f.column, 1);
+  }
+  canvas.addToCell(&textLabel, 1, 1);
   // Thirty characters wide, however many it takes.
   text.setMinimumSize(ISize(30 * text.font().avgCharWidth() + 16, text.font().maxCharHeight() + 10));
-  addToCell(&text, 4, 2, 4, 1);
-  const unsigned long labels[] = {kPlainLabel, kHexLabel, kGraphicLabel};
-  for (int i = 0; i < 3; ++i) {
-    kinds[i] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                              pageText(labels[i]));
-    addToCell(kinds[i].get(), 4 + static_cast<unsigned long>(i), 3);
-  }
-  setRowHeight(4, 7);
+  canvas.addToCell(&text, 6, 1);
+  canvas.setColumnWidth(2, 7);
+  canvas.setColumnWidth(6, 0, true);
+  addToCell(&canvas, 2, 2);
+  for (unsigned long r : {3ul, 4ul}) setRowHeight(r, 0);
   text.setLimit(maxTextLength(DDSModel::isPRTF() != 0, constant.primaryDisplaySize()));
   relay.watch(&text);
   relay.onLeave = [this](IWindow* control, Leave) {
@@ -91,22 +104,27 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
   };
   relay.onEdit = [this](IWindow* control) {
     if (control != &text) return 0;
-    Literal kind = plain;
-    for (int i = 0; i < 3; ++i)
-      if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
     IString literal;
-    checkWhileTyping(text, toLiteral(text.text(), kind, literal), text.text());
+    checkWhileTyping(text, toLiteral(text.text(), shownKind, literal), text.text());
     return 0;
   };
-  relay.onSelect = [this](IWindow* control) {
-    for (auto& k : kinds)
-      if (k.get() == control && k->isSelected()) {
+  relay.onCommand = [this](unsigned long id) {
+    for (int i = 0; i < 3; ++i)
+      if (kinds[i] && kinds[i]->id() == id) {
+        // The forms exclude each other: the one pressed stays down.
+        shownKind = static_cast<Literal>(i);
+        latchOnly(shownKind);
         writeText();
         return 1;
       }
     return 0;
   };
   showText();
+}
+
+void TextConstantPage::latchOnly(Literal kind) {
+  for (int i = 0; i < 3; ++i)
+    if (kinds[i]) kinds[i]->setLatched(i == kind);
 }
 
 void TextConstantPage::connectFlyOverHelp() {
@@ -116,7 +134,8 @@ void TextConstantPage::connectFlyOverHelp() {
   IFlyOverHelpHandler& handler = flyOverHelp().handler();
   handler.setHelpText(text.handle(), kTextFlyOver, kTextFlyOver);
   const unsigned long texts[] = {kTextFlyOver, kHexFlyOver, kGraphicFlyOver};
-  for (int i = 0; i < 3; ++i) handler.setHelpText(kinds[i]->handle(), texts[i], texts[i]);
+  for (int i = 0; i < 3; ++i)
+    if (kinds[i]) handler.setHelpText(kinds[i]->handle(), texts[i], texts[i]);
 }
 
 unsigned long TextConstantPage::maxTextLength(bool printer, unsigned short primaryDisplaySize) {
@@ -126,9 +145,7 @@ unsigned long TextConstantPage::maxTextLength(bool printer, unsigned short prima
 }
 
 void TextConstantPage::writeText() {
-  Literal kind = plain;
-  for (int i = 0; i < 3; ++i)
-    if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
+  const Literal kind = shownKind;
   IString literal;
   unsigned long message = toLiteral(text.text(), kind, literal);
   // The literal as the page shows and compares it.
@@ -170,10 +187,10 @@ void TextConstantPage::showText() {
   // compares the text as the window has it.
   written = IString(textForWindows(written.str()));
   text.setText(toShown(written, kind));
-  for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
   // Hexadecimal constants belong to printer files; one read from another
-  // file can still be changed to another kind.
-  kinds[hexadecimal]->enable(DDSModel::isPRTF() || kind == hexadecimal);
+  // file keeps its form, without a button, until another is chosen.
+  shownKind = kind;
+  latchOnly(kind);
 }
 
 // ---- date constants ----------------------------------------------------------------

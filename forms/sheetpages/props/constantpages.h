@@ -2,11 +2,13 @@
 #pragma once
 
 #include "forms/sheetpages/props/pagecommon.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/win/exports.h"
 
 // A text constant's page: its text in one of three literal forms (plain,
-// hexadecimal, graphic), written on focus loss or a change of form, above
-// the rows every constant page has.
+// graphic and, in a printer file, hexadecimal), chosen by a row of latching
+// picture buttons beside the text, written on focus loss or a change of
+// form, above the rows every constant page has.
 class PLAT_TEST_EXPORT TextConstantPage : public ConstantFieldPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
@@ -15,7 +17,10 @@ class PLAT_TEST_EXPORT TextConstantPage : public ConstantFieldPage {
   // The text and its three forms tell what they are when the pointer rests.
   void connectFlyOverHelp() override;
   IEntryField& textEntry() { return text; }
-  IRadioButton& literalButton(Literal kind) { return *kinds[kind]; }
+  // The button of a form; null for hexadecimal outside printer files.
+  ILatchButton* literalButton(Literal kind) { return kinds[kind].get(); }
+  // The form the text is shown and written in.
+  Literal literal() const { return shownKind; }
   // The literal of a text shown as `kind`, or 0 and the message id that
   // refuses the text.
   static unsigned long toLiteral(const IString& shown, Literal kind, IString& literal);
@@ -27,9 +32,14 @@ class PLAT_TEST_EXPORT TextConstantPage : public ConstantFieldPage {
  private:
   void writeText();
   void showText();
+  // The form's button down, the others up.
+  void latchOnly(Literal kind);
   TextConstantNode& constant;
+  IMultiCellCanvas canvas;
+  IStaticText textLabel;
   IEntryField text;
-  std::unique_ptr<IRadioButton> kinds[3];
+  std::unique_ptr<ILatchButton> kinds[3];
+  Literal shownKind = plain;
   IString written;
 };
 

@@ -162,6 +162,8 @@ class PLAT_TEST_EXPORT PropertyPage : public PropertiesPage {
   void setFlyOverText(IWindow& control, unsigned long textId);
   // The text of the buttons that open the option indicators of a keyword.
   static constexpr unsigned long indicatorsFlyOverText = 721;
+  // Such a button: the indicators bitmap and that fly-over text.
+  void showAsIndicatorsButton(IPushButton& button);
   int isFlyOverHelpOn() const { return flyOverHelpOn; }
   void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The notebook that shows the page.

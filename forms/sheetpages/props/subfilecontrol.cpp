@@ -8,7 +8,7 @@
 
 namespace {
 constexpr unsigned long kIndicatorsButtonLabel = 11590;
-constexpr unsigned long kSubfileKeywordsHelp = 28051, kIndicatorsBitmap = 338;
+constexpr unsigned long kSubfileKeywordsHelp = 28051;
 const char* const kEndOptions[] = {"", "*PLUS", "*MORE", "*SCRBAR", "*SCRBAR(*SCRBAR)", "*SCRBAR(*PLUS)", "*SCRBAR(*MORE)"};
 const char* const kRecordNumberOptions[] = {"", "CURSOR", "*TOP"};
 
@@ -77,9 +77,8 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     FlagRow& made = flags.back();
     made.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, &group, this,
                                                     IRectangle(), pageText(kIndicatorsButtonLabel));
-    made.indicators->setBitmap(IResourceId(kIndicatorsBitmap, designerResources()));
+    showAsIndicatorsButton(*made.indicators);
     group.addToCell(made.indicators.get(), buttonColumn, at.row);
-    setFlyOverText(*made.indicators, indicatorsFlyOverText);
   };
   flag(TK_SFLRNA, rnaId, 10879, keyGroup, {5, 3}, 0);
   flag(TK_SFLCLR, clearId, 10880, flagGroup, {1, 1}, 2);

@@ -195,6 +195,12 @@ void PropertyPage::setFlyOverText(IWindow& control, unsigned long textId) {
   flyOver_.handler().setHelpText(control.handle(), textId, textId);
 }
 
+void PropertyPage::showAsIndicatorsButton(IPushButton& button) {
+  constexpr unsigned long kIndicatorsBitmap = 338;
+  button.setBitmap(IResourceId(kIndicatorsBitmap, designerResources()));
+  setFlyOverText(button, indicatorsFlyOverText);
+}
+
 void PropertyPage::applyFlyOverSetting() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }
 
 void PropertyPage::nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

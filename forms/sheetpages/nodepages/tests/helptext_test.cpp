@@ -146,4 +146,18 @@ TEST_F(HelpPageTest, EachKindLimitsItsEntriesToItsNamesLengths) {
   EXPECT_STREQ(page->nameEntry().text().c_str(), "EMPNO");
 }
 
+// The indicators button (window 338, with its picture) stands beside the
+// third entry, on its row, not beside the kind.
+TEST_F(HelpPageTest, TheIndicatorsButtonStandsBesideTheThirdEntry) {
+  IPushButton& button = page->indicatorsButton();
+  EXPECT_EQ(button.id(), 338u);
+  EXPECT_TRUE(button.hasBitmap());
+  expectShownWhole(frame, page.get(), ISize(560, 320), {&page->nameEntry(), &button}, "helptext_layout.png");
+  const IRectangle entry = page->nameEntry().rect(), at = button.rect();
+  EXPECT_GE(at.minX(), entry.maxX());
+  EXPECT_LT(at.minY(), entry.maxY());
+  EXPECT_GT(at.maxY(), entry.minY());
+  EXPECT_GT(at.minY(), page->kindList().rect().maxY());
+}
+
 }  // namespace

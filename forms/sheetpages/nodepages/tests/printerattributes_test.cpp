@@ -50,6 +50,8 @@ TEST_F(PrinterAttributesTest, TheSwitchesShowAndWriteTheirKeywords) {
   EXPECT_FALSE(page->box(PrinterAttributesPage::underline).isSelected());
   EXPECT_FALSE(page->indicatorButton(PrinterAttributesPage::underline).isEnabled());
   EXPECT_STREQ(page->indicatorsEntry(PrinterAttributesPage::highlight).text().c_str(), "");  // none
+  // The indicator buttons show the indicators bitmap, as the notebook's others do.
+  for (Row r : {Row::highlight, Row::underline}) EXPECT_TRUE(page->indicatorButton(r).hasBitmap()) << r;
 
   page->box(PrinterAttributesPage::highlight).click();
   EXPECT_EQ(statement().find("HIGHLIGHT"), std::string::npos) << statement();

@@ -39,8 +39,15 @@ TEST_F(ConstantTextTest, APrinterConstantTakesALongTextAndHexadecimal) {
   TextConstantPage* page = openConstant("PAGEHDR");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->textEntry().limit(), 32752u);
-  EXPECT_TRUE(page->literalButton(TextConstantPage::hexadecimal).isEnabled());
-  page->literalButton(TextConstantPage::hexadecimal).click();
+  // The forms' picture buttons in a row: characters, graphic, hexadecimal.
+  for (auto kind : {TextConstantPage::plain, TextConstantPage::graphic, TextConstantPage::hexadecimal}) {
+    ASSERT_NE(page->literalButton(kind), nullptr) << kind;
+    EXPECT_TRUE(page->literalButton(kind)->hasPicture()) << kind;
+  }
+  EXPECT_TRUE(page->literalButton(TextConstantPage::plain)->isLatched());
+  page->literalButton(TextConstantPage::hexadecimal)->click();
+  EXPECT_TRUE(page->literalButton(TextConstantPage::hexadecimal)->isLatched());
+  EXPECT_FALSE(page->literalButton(TextConstantPage::plain)->isLatched());
   page->textEntry().setText(IString("C1C2"));
   leave(page->textEntry());
   pump();
@@ -56,8 +63,9 @@ TEST_F(ConstantTextTest, AScreenConstantFitsTheScreenAndIsNeverHexadecimal) {
   TextConstantPage* page = openConstant("HEADER");
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->textEntry().limit(), 1920u);
-  EXPECT_FALSE(page->literalButton(TextConstantPage::hexadecimal).isEnabled());
-  EXPECT_TRUE(page->literalButton(TextConstantPage::graphic).isEnabled());
+  EXPECT_EQ(page->literalButton(TextConstantPage::hexadecimal), nullptr);  // printer files only
+  ASSERT_NE(page->literalButton(TextConstantPage::graphic), nullptr);
+  EXPECT_TRUE(page->literalButton(TextConstantPage::graphic)->isEnabled());
 }
 
 // A screen constant that holds a hexadecimal literal (taken over from a
@@ -71,7 +79,7 @@ TEST_F(ConstantTextTest, AScreenConstantIsNeitherMadeHexadecimalNorASingleByteGr
            kDisplay);
   TextConstantPage* page = openConstant("REC1");
   ASSERT_NE(page, nullptr);
-  page->literalButton(TextConstantPage::graphic).click();
+  page->literalButton(TextConstantPage::graphic)->click();
   page->textEntry().setText(IString("XYZ"));
   leave(page->textEntry());
   pump();
@@ -88,7 +96,7 @@ TEST_F(ConstantTextTest, AScreenConstantIsNeitherMadeHexadecimalNorASingleByteGr
   KeywordNode(dft).createParameter(static_cast<par_type>(24), "X'C1C2'", 0);
   page = openConstant("REC1");
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(page->literalButton(TextConstantPage::hexadecimal).isSelected());
+  ASSERT_EQ(page->literal(), TextConstantPage::hexadecimal);
   EXPECT_EQ(page->textEntry().text().str(), "C1C2");
   page->textEntry().setText(IString("C1C3"));
   leave(page->textEntry());
@@ -116,7 +124,7 @@ TEST_F(ConstantTextTest, ADoubleByteTextIsHeldBetweenShiftCharactersOnce) {
              kDisplay);
     TextConstantPage* page = openConstant("REC1");
     ASSERT_NE(page, nullptr);
-    if (r.kind != TextConstantPage::plain) page->literalButton(r.kind).click();
+    if (r.kind != TextConstantPage::plain) page->literalButton(r.kind)->click();
     page->textEntry().setText(IString("\u3042\u3044"));
     leave(page->textEntry());
     pump();
@@ -137,7 +145,7 @@ TEST_F(ConstantTextTest, ADoubleByteTextIsHeldBetweenShiftCharactersOnce) {
     page = openConstant("REC1");
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->textEntry().text().str(), "\u3042\u3044");
-    EXPECT_TRUE(page->literalButton(r.kind).isSelected());
+    EXPECT_TRUE(page->literalButton(r.kind)->isLatched());
     closeWindow();
     client.reset();
   }

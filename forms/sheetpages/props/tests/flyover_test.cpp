@@ -133,10 +133,11 @@ TEST_F(FlyOverTest, ATextConstantsFormsNameThemselves) {
   ASSERT_NE(page, nullptr);
   const std::pair<IWindow*, const char*> controls[] = {
       {&page->textEntry(), "Text"},
-      {&page->literalButton(TextConstantPage::plain), "Text"},
-      {&page->literalButton(TextConstantPage::hexadecimal), "Hexadecimal"},
-      {&page->literalButton(TextConstantPage::graphic), "Double-byte"}};
+      {page->literalButton(TextConstantPage::plain), "Text"},
+      {page->literalButton(TextConstantPage::hexadecimal), "Hexadecimal"},
+      {page->literalButton(TextConstantPage::graphic), "Double-byte"}};
   for (const auto& [control, text] : controls) {
+    ASSERT_NE(control, nullptr) << text;
     pointer(*control, true);
     EXPECT_EQ(shown().str(), text);
     pointer(*control, false);
