@@ -592,8 +592,13 @@ void MainWindow::addFrameWindow(const std::string& className, int open) {
     SaveableWindow* window =
         SaveableWindow::CreateDesignEditWindow(nullptr, *documentManager->getGUIDOMgrObject(), *gridSettings,
                                                className.empty() ? "KAPESFrameWindowCanvas" : className);
-    if (open && window && window->editor()) window->editor()->sizingFrame()->show();
-    if (firstWindow && window && window->editor())
+    // It could not be made (the editor said why): nothing to list or save.
+    if (!window || !window->editor()) {
+      NylGlobal::_currentlyInitializing = 0;
+      return;
+    }
+    if (open) window->editor()->sizingFrame()->show();
+    if (firstWindow)
       if (PWindow* part = window->editor()->getPWindow()) {
         ormel::Environment* ev = documentManager->environment();
         part->_set_ul_TolqaStyles(ev, part->_get_ul_TolqaStyles(ev) | kMainWindowStyle);

@@ -53,7 +53,7 @@ IGlass* pfindAMenu(const IDesedit& editor) {
   const IGlass* topGlass = editor.glassOf(top);
   if (!topGlass) return nullptr;
   for (IGlass* child : topGlass->children())
-    if (child->part() && editor.manager().isControlMenuBarType_E(child->part(), nullptr)) return child;
+    if (child->isMenuType()) return child;
   return nullptr;
 }
 

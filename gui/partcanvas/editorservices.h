@@ -30,7 +30,7 @@ PLAT_EXPORT void setArrowPointer(int wasOn);
 PLAT_EXPORT std::string getPopupFontName(const QFont& font);
 
 // The glass of the first direct child of the top-level part that is a
-// menu bar; null when none.
+// menu part (menu bar, pop-up menu, submenu or menu item); null when none.
 PLAT_EXPORT IGlass* pfindAMenu(const IDesedit& editor);
 
 // The active editor's cursored part, else its window's part; null without

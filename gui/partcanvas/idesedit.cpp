@@ -337,7 +337,8 @@ IDesedit::IDesedit(QWidget* parent, GUIDOManager& manager, PWindow* window, Grid
   notifiedRect_ = {window->_get_l_Left(ev_), window->_get_l_Bottom(ev_), window->_get_l_Width(ev_),
                    window->_get_l_Height(ev_)};
   AddDesignEditor(this);
-  SetActiveDesignEditor(this, 1);
+  // The active editor, its window's part named in the information area.
+  setcursoredGlass(designGlass_, 1);
   tellEditorsChanged();
 }
 
@@ -532,12 +533,14 @@ PWindow* IDesedit::pcursoredPWindow() const { return cursoredGlass_ ? cursoredGl
 
 unsigned long IDesedit::windowID() const { return desPWindow_ ? desPWindow_->_get_ul_ID(ev_) : 0; }
 
-void IDesedit::setcursoredGlass(IGlass* glass, int repaint) {
+void IDesedit::setcursoredGlass(IGlass* glass, int force) {
   // Moving the cursor commits a text being typed over a part, once the
   // move is done (the commit may rebuild the glasses).
   if (textEditor_)
     QTimer::singleShot(0, frame_.get(), [this] { handleMessage(editcmd::kMsgCommitEditedText); });
   if (!glass) glass = designGlass_;
+  const bool frameHidden = glass && designGlass_ && frame_ && !force && frame_->isHidden();
+  SetActiveDesignEditor(this, force);
   if (glass && glass != cursoredGlass_ && glass->part()) {
     PWindow* part = glass->part();
     const unsigned long id = part->_get_ul_ID(ev_);
@@ -545,8 +548,7 @@ void IDesedit::setcursoredGlass(IGlass* glass, int repaint) {
       region_ = 1;
     else if (glass == designGlass_)
       region_ = 0;
-    else if (manager_.isControlMenuBarType_E(part, nullptr) || manager_.isControlSubmenuType_E(part, nullptr) ||
-             manager_.isControlPopUpMenuType_E(part, nullptr) || manager_.isControlMenuItemType_E(part, nullptr))
+    else if (glass->isMenuType())
       region_ = 2;
     else
       region_ = 3;
@@ -556,13 +558,15 @@ void IDesedit::setcursoredGlass(IGlass* glass, int repaint) {
     region_ = 0;
   }
   cursoredGlass_ = glass;
+  // The part comes in front of its siblings (a notebook turns to its page);
+  // a menu stays as it is while its window's frame is hidden.
+  if (glass && !(frameHidden && glass->isMenuType())) restack(glass);
   // The information area names the cursored part.
   if (const std::string info = partNameInfoText(this); !info.empty()) NylGlobal::setInfoText(info);
-  if (repaint) {
-    SetActiveDesignEditor(this, 1);
-    if (pane_) pane_->update();
-  }
+  if (pane_) pane_->update();
 }
+
+std::string IDesedit::getPopupFontName() const { return ::getPopupFontName(popupFont_); }
 
 PWindow* IDesedit::rememberedPart(int region) const {
   if (region < 1 || region > 3 || !rememberedInRegion_[region]) return nullptr;
@@ -1480,9 +1484,13 @@ bool IDesedit::handleMessage(unsigned long message) {
 // ---- messages -----------------------------------------------------------------------------
 
 void IDesedit::showMessage(unsigned long textId, const std::string& detail) {
+  messages_.push_back(showMessageBox(textId, detail, messageBoxOwner()));
+}
+
+std::string IDesedit::showMessageBox(unsigned long textId, const std::string& detail, QWidget* owner) {
   std::string text = resourceText(textId);
   if (!detail.empty()) text += " (" + detail + ")";
-  messages_.push_back(text);
-  NylMessageBox(resourceText(resid::kMessageTitle), messageBoxOwner())
+  NylMessageBox(resourceText(resid::kMessageTitle), NylGlobal::p_MainWin ? NylGlobal::p_MainWin : owner)
       .showWithString(text, NylMessageBox::kErrorWithHelp, 4);
+  return text;
 }

@@ -5,6 +5,7 @@
 // dropping and creating parts with the pointer.
 #pragma once
 
+#include <QFont>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -200,11 +201,17 @@ public:
   // every shown part's that may have a grid (a canvas in the client area).
   std::vector<IGlass*> gridGlasses() const;
   IGlass* cursoredGlass() const { return cursoredGlass_; }
+  // The font of the parts' pop-up menus, and its name (size "." face).
+  const QFont& popupFont() const { return popupFont_; }
+  std::string getPopupFontName() const;
   // The cursor to a glass (the design glass for null). A new cursored glass
   // sets the region it lies in (0 frame, 1 frame extension, 2 menu, 3 client
   // area), is remembered as its region's last part and as its parent's
-  // default child.
-  void setcursoredGlass(IGlass* glass, int repaint);
+  // default child. The move makes the editor the active one (`force` as
+  // for SetActiveDesignEditor), places the part among its siblings (a
+  // menu's left alone while an unforced move finds the frame hidden) and
+  // names it in the information area.
+  void setcursoredGlass(IGlass* glass, int force);
   int currentRegion() const { return region_; }
   // The part last cursored in a region (1-3); null when none or gone.
   PWindow* rememberedPart(int region) const;
@@ -386,6 +393,9 @@ public:
   // Messages of the editor, as their resource texts (shown in a message box
   // unless quiet, and always kept for the caller).
   void showMessage(unsigned long textId, const std::string& detail);
+  // The same box without an editor (owned by the main window, else by
+  // `owner`); the text shown.
+  static std::string showMessageBox(unsigned long textId, const std::string& detail, QWidget* owner);
   const std::vector<std::string>& messages() const { return messages_; }
   // The commands handed on to the designer's main window, in order.
   const std::vector<unsigned long>& sentToMainWindow() const { return sentToMainWindow_; }
@@ -559,6 +569,8 @@ private:
   IGlass* targetGlass_ = nullptr;
   int region_ = 0;
   bool restoreFailed_ = false;
+  // The font of the parts' pop-up menus: the default font.
+  QFont popupFont_;
   // Parts by ID, which outlive the glasses of a rebuilt tree.
   unsigned long rememberedInRegion_[4] = {0, 0, 0, 0};
   std::map<unsigned long, unsigned long> defaultChild_;

@@ -25,6 +25,7 @@
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/editormessages.h"
+#include "gui/partcanvas/editorservices.h"
 #include "gui/partmodel/designglobals.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/glass/glasspane.h"
@@ -231,11 +232,6 @@ bool holdsOcxOrBean(PWindow* part) {
 }
 
 GUIDOManager* projectManager() { return designProject(); }
-
-PWindow* cursoredPart() {
-  IDesedit* active = IDesedit::ActiveDesignEditor();
-  return active ? active->pcursoredPWindow() : nullptr;
-}
 
 bool cursoredIsSelected(IDesedit* active) {
   if (!active) return false;
@@ -566,7 +562,7 @@ void MenuManager::provideSelectedMenu(const std::vector<PWindow*>& parts, Reques
   try {
     removeItems(menu, {15401, 16501, 16604, 16605, 16609, 16610, 16614, 16615, 16616, menuid::kMoveUpInList,
                        menuid::kMoveDownInList});
-    PWindow* cursored = cursoredPart();
+    PWindow* cursored = PCursoredPart();
     if (active && cursored && std::find(parts.begin(), parts.end(), cursored) != parts.end()) {
       if (!active->isGridOn()) removeItem(menu, 16606);
       if (!project || !project->hasControlHelpText_E(cursored, nullptr)) removeItem(menu, 16608);
@@ -823,6 +819,7 @@ QMenu* MenuManager::showPartMenu(IDesedit& editor, IGlass* glass, QPoint point) 
   };
   std::vector<QMenu*> menus{menu};
   for (std::size_t i = 0; i < menus.size(); ++i) {
+    menus[i]->setFont(editor.popupFont());
     menus[i]->installEventFilter(help);
     QObject::connect(menus[i], &QMenu::hovered, menu, highlighted);
     for (QAction* a : menus[i]->actions())

@@ -11,6 +11,21 @@
 SaveableWindow::~SaveableWindow() = default;
 DGlassMaker::~DGlassMaker() = default;
 
+namespace {
+
+// A new window that could not be made whole leaves nothing of itself in
+// the document.
+void dropUnmadeWindow(GUIDOManager& manager, PWindow* window) {
+  if (!window) return;
+  try {
+    manager.deletePWindow_E(window, nullptr);
+  } catch (const MgrException&) {
+    manager.resetOrmelException();
+  }
+}
+
+}  // namespace
+
 SaveableWindow* SaveableWindow::CreateDesignEditWindow(QWidget* parent, GUIDOManager& manager, GridSettings& grid,
                                                        const std::string& className) {
   PWindow* window = nullptr;
@@ -25,16 +40,24 @@ SaveableWindow* SaveableWindow::CreateDesignEditWindow(QWidget* parent, GUIDOMan
         manager.makeIWindow_E(client, window, nullptr, false, true, true, -1, false);
       }
     }
-  } catch (const MgrException&) {
+  } catch (const MgrException& e) {
+    IDesedit::showMessageBox(resid::kMakePartFailed, e.text(), parent);
+    dropUnmadeWindow(manager, window);
     return nullptr;
   }
   // Away from the design windows already open (the first one centred),
   // asked before the new editor counts among them.
   ormel::Environment* ev = manager.environment();
   const IPoint at = NewDEPosition(ISize(window->_get_l_Width(ev), window->_get_l_Height(ev)));
-  auto* editor = new IDesedit(parent, manager, window, grid);
+  auto editor = std::make_unique<IDesedit>(parent, manager, window, grid);
+  // Its live windows could not be built: the editor said so and goes.
+  if (editor->restoreFailed()) {
+    editor.reset();
+    dropUnmadeWindow(manager, window);
+    return nullptr;
+  }
   editor->placeNewWindow(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())));
-  return editor;
+  return editor.release();
 }
 
 SaveableWindow* SaveableWindow::RestoreDesignEditWindow(QWidget* parent, GUIDOManager& manager, PWindow* window,

@@ -332,7 +332,8 @@ PWindow* ClipBoard::createAnother(PWindow* part) {
     if (parent == unattached<PWindow>()) parent = nullptr;
     const long position = project_.getIndexOfPWindow_E(part) + 1;
     PWindow* made = project_.makePWindow_E(part->get_s_ClassName(ev));
-    project_.makeIWindow_E(made, parent, nullptr, true, true, true, position, false);
+    // With the child its class implies (the canvas of a frame with a canvas).
+    project_.makeIWindow_E(made, parent, nullptr, true, true, true, position, true, 1);
     return made;
   } catch (const MgrException& e) {
     report(resid::kClipboardCreateFailed, detailOf(e));

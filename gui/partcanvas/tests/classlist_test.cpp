@@ -323,7 +323,13 @@ TEST(EditorRegistry, WindowsAreMadeRestoredListedAndDeleted) {
   EXPECT_STREQ(editor->glasses()[1]->part()->get_s_ClassName(f.ev()), "KAPESCanvas");
   EXPECT_EQ(editor->pclientAreaGlass(), editor->glasses()[1].get());
   EXPECT_EQ(parts.getNumberOfMainWindows_E(), 2);
+  // A window that cannot be made says so (message 4217) and leaves nothing.
+  testing::internal::CaptureStderr();
   EXPECT_EQ(SaveableWindow::CreateDesignEditWindow(nullptr, parts, grid, "KAPESNoSuchPart"), nullptr);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(resourceText(resid::kMakePartFailed)), std::string::npos) << said;
+  EXPECT_EQ(parts.getNumberOfMainWindows_E(), 2);
+  EXPECT_EQ(SaveableWindow::allWindows().size(), 2u);
   SaveableWindow::DeleteDesignEditWindow(made);
   EXPECT_EQ(SaveableWindow::allWindows().size(), 1u);
   // The active one went: the other, shown, is active now.

@@ -205,6 +205,18 @@ TEST_F(PartClipboard, DuplicatesStandBehindTheLastOriginal) {
   EXPECT_EQ(classesUnder(window)[1], "KAPESPushButton");
 }
 
+// Another frame window with a canvas (a new window of the project) comes
+// with its canvas, as a new window does.
+TEST_F(PartClipboard, AnotherFrameWithACanvasComesWithItsCanvas) {
+  PWindow* frame = clipboard->createInstance("KAPESFrameWindowCanvas", nullptr);
+  ASSERT_NE(frame, nullptr);
+  PWindow* another = clipboard->createAnother(frame);
+  ASSERT_NE(another, nullptr);
+  EXPECT_STREQ(another->get_s_ClassName(env()), "KAPESFrameWindowCanvas");
+  EXPECT_EQ(classesUnder(another), (std::vector<std::string>{"KAPESCanvas"}));
+  EXPECT_TRUE(reported.empty());
+}
+
 TEST_F(PartClipboard, AnEntryFieldMadeInASubfileBecomesASubfileEntryField) {
   PWindow* subfile = clipboard->createInstance("KAPESSubfile", window);
   ASSERT_NE(subfile, nullptr);

@@ -6,9 +6,11 @@
 #include <QFont>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editorservices.h"
+#include "gui/partcanvas/menumanager.h"
 #include "gui/partcanvas/resources.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
@@ -80,6 +82,28 @@ TEST(EditorServices, PopupFontNameAndMenuPart) {
   EXPECT_EQ(PCursoredPart(), orders.glass("CancelButton")->part());
   IDesedit::SetActiveDesignEditor(nullptr, 1);
   EXPECT_EQ(PCursoredPart(), nullptr);
+}
+
+// A window with a pop-up menu and no menu bar: the pop-up menu is its menu
+// part, which the step into the menu region reaches. The editor names its
+// own pop-up font, which its parts' pop-up menus take.
+TEST(EditorServices, APopUpMenuIsTheMenuPartOfAWindowWithoutMenuBar) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(editor.pdesignGlassAsGlass());
+  ASSERT_EQ(editor.createPartsAt("KAPESPopUpMenu", QPoint(200, 150), 1), 1);
+  editor.setptargetGlass(nullptr);
+  IGlass* popup = nullptr;
+  for (IGlass* child : editor.pdesignGlassAsGlass()->children())
+    if (child->isPopUpMenuPart()) popup = child;
+  ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(pfindAMenu(editor), popup);
+  EXPECT_EQ(editor.getPopupFontName(), getPopupFontName(QFont()));
+  EXPECT_EQ(editor.popupFont(), QFont());
+  QMenu* shown = MenuManager::showPartMenu(editor, popup, QPoint(10, 10));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->font(), editor.popupFont());
+  shown->close();
 }
 
 }  // namespace

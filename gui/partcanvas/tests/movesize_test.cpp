@@ -132,9 +132,10 @@ TEST_F(MoveSize, APartKeepsTheDimensionItDoesNotSizeItselfIn) {
 
 TEST_F(MoveSize, APartGrabbedByAHandleComesInFrontOfItsSiblings) {
   IDesedit& editor = f.editor();
-  // Cancel moved half over OK: OK lies under it.
+  // Cancel, cursored, moved half over OK: OK lies under it.
   IGlass* ok = f.glass("OKButton");
   IGlass* cancel = f.glass("CancelButton");
+  editor.setcursoredGlass(cancel, 1);
   editor.moveParts({{cancel, ok->rectInDesign().translated(40, 10)}});
   QWidget* client = f.glass("Client")->window();
   const QPoint overlap = client->mapFrom(editor.getDesWin(), ok->rectInDesign().center() + QPoint(25, 5));

@@ -2,13 +2,19 @@
 // in both modes with ties and wrapping, levels, regions and tab stops.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTabWidget>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "gui/partcanvas/commandids.h"
+#include "gui/partcanvas/creationchecks.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/editorservices.h"
 #include "gui/partcanvas/navigation.h"
+#include "gui/partcanvas/partwindowadapter.h"
 #include "gui/partmodel/designglobals.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/notices.h"
@@ -354,6 +360,41 @@ TEST_F(Navigation, TheMenuKeyMaximizesOpensThePopUpOrCloses) {
   editor.key("Menu", kModAlt | kModShift);
   QCoreApplication::processEvents();
   EXPECT_TRUE(editor.glasses().empty());
+}
+
+// The cursor moved onto a page of a notebook, from the editor or from the
+// outside (unforced), turns the notebook to that page; a page moved to while
+// parts are restored is left as it shows.
+TEST_F(Navigation, TheCursorOnAHiddenPageTurnsTheNotebookToIt) {
+  IDesedit& editor = f.editor();
+  editor.setptargetGlass(f.glass("Client"));
+  ASSERT_EQ(editor.createPartsAt("KAPESNotebook", QPoint(10, 150), 1), 1);
+  PWindow* notebookPart = editor.pcursoredPWindow();
+  editor.setptargetGlass(nullptr);
+  for (int page = 0; page < 2; ++page) {
+    const QPoint on = editor.glassOf(notebookPart)->rectInDesign().center();
+    ASSERT_TRUE(editor.drop(IDMItem("KAPESNotebookPage", {rendering::kCreatePart}), on).accepted());
+    QApplication::processEvents();  // carried out by the posted message
+  }
+  IGlass* notebook = editor.glassOf(notebookPart);
+  ASSERT_EQ(notebook->children().size(), 2u);
+  IGlass* first = notebook->children()[0];
+  IGlass* second = notebook->children()[1];
+  auto* tabs = qobject_cast<QTabWidget*>(notebook->part()->get_pIWindow(f.ev()));
+  ASSERT_NE(tabs, nullptr);
+  for (const int force : {1, 0}) {
+    SCOPED_TRACE(force);
+    editor.setcursoredGlass(second, 1);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    editor.setcursoredGlass(first, force);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+  }
+  {
+    const RestoringParts restoring;
+    editor.setcursoredGlass(second, 1);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+  }
+  EXPECT_EQ(f.ev()->_major, ormel::NO_EXCEPTION);
 }
 
 }  // namespace
