@@ -169,7 +169,7 @@ TEST(KapedesignPartsDropRoad, MenusGoWhereTheirKindMay) {
   const testsupport::ScriptRun run = testsupport::runScript(
       designerStart(account),
       "expect Untitled\nwait 3500\n" + pickRowFromEnd(17) + "drag palette to glasspane AT 100 100\nwait 500\n" +
-          "dump\nclick WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" + pickRowFromEnd(15) +
+          "click AT 300 300 IN glasspane\nwait 300\ndump\nclick WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" + pickRowFromEnd(15) +
           "drag palette to partslist AT 80 63\nwait 500\n" + pickRowFromEnd(16) +
           "drag palette to partslist AT 80 63\nwait 500\n"
           "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\ndump\nshot " + shot + "\n"
@@ -192,6 +192,32 @@ TEST(KapedesignPartsDropRoad, MenusGoWhereTheirKindMay) {
                            "- item \"SBM0000010 Submenu\" row 0 column 0 level 3\n"})
     EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
   EXPECT_EQ(run.out.find("cannot be made"), std::string::npos) << run.out;
+}
+
+// Point and click, once: each choice of a palette entry loads the pointer
+// for one part; after it nothing stays loaded, and the menu says so.
+TEST(KapedesignPartsDropRoad, PointAndClickOnceMakesOnePartForEachChoiceOfAnEntry) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-once");
+  const std::string loading = "click WIN000000B FrameWindowCanvas\nmenu Options > Part loading\ndump\nkey Escape\nkey Escape\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3500\nclick WIN000000B FrameWindowCanvas\n"
+      "menu Options > Part loading > Point and click, once\nwait 300\n" + pickRow(13) +
+          "wait 300\nclick AT 40 40 IN glasspane\nwait 500\nclick AT 40 140 IN glasspane\nwait 500\n" + loading +
+          pickRow(13) + "wait 300\nclick AT 40 240 IN glasspane\nwait 500\n" + loading +
+          "click AT 10 9 IN partslist\nwait 300\nclick AT 30 27 IN partslist\nwait 300\ndump\n"
+          "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // Both menus seen after a creation: nothing stays loaded.
+  std::size_t checked = 0;
+  for (std::size_t at = 0; (at = run.out.find("- menu \"Nothing stays loaded\" checked", at)) != std::string::npos; ++at)
+    ++checked;
+  EXPECT_EQ(checked, 2u) << run.out;
+  EXPECT_EQ(run.out.find("- menu \"Palette parts stay loaded\" checked"), std::string::npos) << run.out;
+  // Two buttons: the click without a new choice made none.
+  EXPECT_NE(run.out.find("- item \"PSB000000D PushButton\" row 0 column 0 level 2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- item \"PSB000000E PushButton\" row 1 column 0 level 2"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("PSB000000F"), std::string::npos) << run.out;
 }
 
 }  // namespace
