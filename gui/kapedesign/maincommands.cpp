@@ -15,6 +15,7 @@
 #include "gui/kapedesign/mainmenu.h"
 #include "gui/kapedesign/mainwindow.h"
 #include "gui/kapedesign/palette/catalog.h"
+#include "gui/kapedesign/palette/palette.h"
 #include "gui/kapedesign/palette/paletteentry.h"
 #include "gui/partcanvas/grid/griddialog.h"
 #include "gui/partmodel/documentmanager.h"
@@ -163,6 +164,10 @@ bool MainWindow::runViewCommand(unsigned long id) {
       profile->setLong(layoutkey::kDBRefSticky, id == kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded);
       NylGlobal::b_IsPaletteStickyOn = id == kapeid::mainMenu::kPartLoadingPalettePartsStayLoaded;
       NylGlobal::b_IsDBRefStickyOn = id == kapeid::mainMenu::kPartLoadingDatabaseReferencesStayLoaded;
+      // The sticky buttons show the mode; palette parts load the entry
+      // chosen in the palette or the catalog again.
+      if (catalog) catalog->setStickyButton(NylGlobal::b_IsPaletteStickyOn != 0);
+      if (palette) palette->frame().setStickyButton(NylGlobal::b_IsPaletteStickyOn != 0);
       return true;
     case kapeid::mainMenu::kPartLoadingPointAndClick:
     case kapeid::mainMenu::kPartLoadingDrag:

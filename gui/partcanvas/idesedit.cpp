@@ -109,8 +109,11 @@ bool partMayBeAdded(ormel::Environment* ev, PWindow* parent, const std::string& 
   if ((child & kSubfileEntryField) != 0) return (host & kSubfile) != 0;
   if (host & kSubfile) return false;
   if (child & (kInternal | kFrameWindow)) return false;
-  if ((child & (kMenuItem | kSubmenu)) != 0) return (host & kMenuHost) != 0;
-  if (host & kMenuHost) return false;
+  // A menu holds menu items only; a menu item holds one submenu and nothing
+  // else (the part model builds no submenu anywhere else).
+  if ((child & kMenuItem) != 0) return (host & kMenuHost) != 0;
+  if ((child & kSubmenu) != 0) return (host & kMenuItem) != 0 && childrenOf(parent).empty();
+  if (host & (kMenuHost | kMenuItem)) return false;
   if ((child & kNotebookPage) != 0) return (host & kNotebook) != 0;
   if (host & kNotebook) return false;
   if (host & kFrameWindow) {
@@ -773,15 +776,51 @@ QPoint IDesedit::snapped(QPoint point, const IGlass* within) const {
   return area.topLeft() + grid_.findClosest(point - area.topLeft(), QRect(QPoint(0, 0), area.size()));
 }
 
+QPoint IDesedit::anchorSnapOffset(QPoint anchor, const IGlass* parent) const {
+  if (!isSnapToGrid() || !parent || !parent->part() || !parent->part()->mayHaveGrid(ev_)) return {};
+  return snapped(anchor, parent) - anchor;
+}
+
+bool IDesedit::keepsItsPlace(PWindow* part) const {
+  if (part->isMoveable(ev_)) return false;
+  PWindow* parent = part->get_pPWParentNoExceptions(ev_);
+  return !dynamic_cast<KAPESNotebookPagePart*>(parent == unattached<PWindow>() ? nullptr : parent);
+}
+
+void IDesedit::placeOnDesktop(PWindow* part, const QWidget* window, QPoint point) const {
+  const QPoint global = desktopPosition(window) + point;
+  const long screen = static_cast<long>(IWindow::desktopRect().height());
+  // y up from the desktop's bottom.
+  part->setPosition(ev_, global.x(), screen - global.y() - part->_get_l_Height(ev_));
+}
+
+void IDesedit::insertAtMenuItem(PWindow* droppedOn, PWindow* into) {
+  if (!droppedOn || !into || droppedOn == into) return;
+  try {
+    if (!manager_.isControlMenuItemType_E(droppedOn, nullptr)) return;
+    const long index = into->getIndexOfPWindow(ev_, droppedOn);
+    if (index >= 0) creationIndex_ = static_cast<unsigned long>(index);
+  } catch (const MgrException&) {
+    // Not a part the model knows: the parts go at the end.
+  }
+  ormel::ormelExceptionFree(ev_);
+}
+
 // ---- creation -----------------------------------------------------------------------------
 
 PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint point, int showMessages) {
+  // A place among the siblings holds for this creation only.
+  struct IndexReset {
+    unsigned long& index;
+    ~IndexReset() { index = ~0ul; }
+  } indexReset{creationIndex_};
   std::vector<std::string> classes;
   if (!parseClassList(classes, classList)) {
     if (showMessages) showMessage(resid::kTooManyParts, classList.substr(0, 80));
     return nullptr;
   }
   if (classes.empty()) return nullptr;
+  const DWaitPointerManager wait;
   // Without a target the parts go to the window's client area; a frame
   // extension always stands on the designed window itself.
   const auto isExtension = [this](const std::string& className) {
@@ -803,11 +842,14 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
       if (showMessages) showMessage(resid::kCannotCreateHere, classes.front());
       return nullptr;
     }
+    insertAtMenuItem(target->part(), parent->part());
     target = parent;
   }
   std::vector<PWindow*> made;
   std::vector<PartLifeOperation::Saved> saved;
   int runningHeight = 0;
+  bool anchored = false;
+  QPoint shift;
   // While the parts are made they keep their order among their siblings,
   // and texts they are given record nothing.
   const bool wasHeld = holdingSiblingOrder_;
@@ -833,8 +875,8 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
         manager_.deletePWindow_E(part, target->part());
         notifyPartRemoved(*this, windowID(), id);
       };
+      const bool onWindow = designGlass_ && isExtension(className);
       try {
-        const bool onWindow = designGlass_ && isExtension(className);
         manager_.makeIWindow_E(part, onWindow ? designGlass_->part() : target->part(), nullptr, true, true, true,
                                onWindow || creationIndex_ == ~0ul ? -1 : static_cast<long>(creationIndex_), true,
                                1);
@@ -845,21 +887,33 @@ PWindow* IDesedit::createPartsFromClassList(const std::string& classList, QPoint
         dropPart();
         continue;
       }
-      long w = 0, h = 0;
-      part->getSize(ev_, w, h);
-      QPoint at = snapped(point + QPoint(0, runningHeight), target);
-      const PartRect r = storedRect(target, QRect(at, QSize(static_cast<int>(w), static_cast<int>(h))));
-      part->setPosition(ev_, r.left, r.bottom);
-      if (QWidget* live = part->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
-      runningHeight += static_cast<int>(h) + kColumnGap;
+      // The next part of the list goes behind this one.
+      if (!onWindow && creationIndex_ != ~0ul) ++creationIndex_;
       made.push_back(part);
+      // A part the frame places (a menu bar, a submenu) keeps its place; a
+      // pop-up menu stands on the desktop at the point; the others stand in
+      // a column below the point, moved as one onto the grid with the first
+      // of them as the anchor.
+      const bool moveable = !keepsItsPlace(part);
+      if (moveable && manager_.isControlPopUpMenuType_E(part, nullptr)) {
+        placeOnDesktop(part, getDesWin(), point);
+      } else if (moveable) {
+        const QPoint corner = point + QPoint(0, runningHeight);
+        if (!anchored) shift = anchorSnapOffset(corner, target);
+        anchored = true;
+        long w = 0, h = 0;
+        part->getSize(ev_, w, h);
+        const PartRect r = storedRect(target, QRect(corner + shift, QSize(static_cast<int>(w), static_cast<int>(h))));
+        part->setPosition(ev_, r.left, r.bottom);
+        runningHeight += static_cast<int>(h) + kColumnGap;
+      }
+      if (QWidget* live = part->get_pIWindow(ev_); live && !live->isWindow()) live->show();  // not a menu's own window
     }
   } catch (const MgrException& e) {
     showMessage(resid::kMakePartFailed, std::to_string(e.errorNumber()));
   }
   holdingSiblingOrder_ = wasHeld;
   creatingANewControl_ = wasCreating;
-  creationIndex_ = ~0ul;
   if (made.empty()) return nullptr;
   for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev_, part));
   rebuildGlasses();
@@ -875,6 +929,7 @@ int IDesedit::createPartsAt(const std::string& classNames, QPoint position, int 
 }
 
 int IDesedit::pastePartsAt(const std::string& fileName, QPoint position, int flag) {
+  const DWaitPointerManager wait;
   IGlass* target = targetGlass_ ? targetGlass_ : cursoredGlass_;
   const PartFilePaster paster = editorHooks().partFilePaster;
   if (!paster || !target) return 0;
@@ -899,6 +954,8 @@ void IDesedit::createWithPointer(QPoint point, const std::string& classes) {
     return;
   }
   setptargetGlass(d.targetGlass);
+  if (d.toParent && d.targetGlass)
+    insertAtMenuItem(under->dropSupport()->effectiveTarget(point)->part(), d.targetGlass->part());
   createPartsFromClassList(d.classNames, point, 1);
   setptargetGlass(nullptr);
 }
@@ -967,6 +1024,7 @@ int IDesedit::_carryOutDrop() {
   const QPoint point = pending.point;
   if (item.hasRendering(rendering::kCreatePart)) {
     setptargetGlass(d.targetGlass);
+    insertAtMenuItem(pending.before, pending.target);
     createPartsFromClassList(d.classNames, point, 1);
     setptargetGlass(nullptr);
   } else if (item.hasRendering(rendering::kCreateUserPart) && d.targetGlass) {

@@ -235,6 +235,9 @@ public:
   // place among their siblings.
   bool holdsSiblingOrder() const { return holdingSiblingOrder_; }
   void setcreationIndex(unsigned long index) { creationIndex_ = index; }
+  // The parts made next go in `into` at the place of `droppedOn` when that
+  // is one of its menu items (dropped on an item, they go before it).
+  void insertAtMenuItem(PWindow* droppedOn, PWindow* into);
 
   // --- selection (the selection moves like one glass)
   void selectGlass(IGlass* glass, int exclusive);
@@ -481,6 +484,15 @@ public:
   QPoint snapped(QPoint point, const IGlass* within) const;
   // 1 when the grid is shown and parts snap to it.
   int isSnapToGrid() const { return isGridOn() && isSnapToGridOn() ? 1 : 0; }
+  // How far new parts move as a group so that their anchor (its corner at
+  // `anchor`, design coordinates) lies on the grid of `parent`: nothing
+  // unless the editor snaps and the parent's part takes a grid.
+  QPoint anchorSnapOffset(QPoint anchor, const IGlass* parent) const;
+  // Whether a new part keeps the place its holder gives it (a menu bar, a
+  // submenu, a page); one on a notebook page goes where it is made.
+  bool keepsItsPlace(PWindow* part) const;
+  // A pop-up menu stands on the desktop: at `point` of `window`.
+  void placeOnDesktop(PWindow* part, const QWidget* window, QPoint point) const;
 
   // A move of selected glasses (under one parent), by the mouse or the
   // Move command: where their rectangle stands before (`from`) and where
@@ -612,7 +624,8 @@ private:
   void showListedMainWindow(unsigned long n);
 
   // The pointer action under way.
-  enum class Action : unsigned char { kNone, kMove, kSize, kBand };
+  // kCreate: a creation click is making its parts (the editor is busy).
+  enum class Action : unsigned char { kNone, kMove, kSize, kBand, kCreate };
   Action action_ = Action::kNone;
   QPoint pressPoint_;
   // Where a drag of the selection out of the window took the cursored part,

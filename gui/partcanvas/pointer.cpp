@@ -118,7 +118,10 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
     createWithPointer(point, classes);
     return;
   }
-  if (stickyReady()) {
+  // A click with Ctrl alone toggles the selection and one with Shift alone
+  // edits the text, a part loaded or not; any other click makes the part.
+  const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
+  if (stickyReady() && mods != kModCtrl && mods != kModShift) {
     createSticky(point);
     return;
   }
@@ -156,7 +159,6 @@ void IDesedit::pointerPress(QPoint point, PointerButton button, unsigned modifie
   }
   // Ctrl toggles the part in the selection; Shift edits its text on the
   // click (the press cursors it).
-  const unsigned mods = modifiers & (kModCtrl | kModShift | kModAlt);
   if (mods == kModShift && glass->part()) clickEditsText_ = glass->part()->_get_ul_ID(ev_);
   // A plain click on a part of a larger selection selects it alone; a
   // drag from it moves the whole selection.
@@ -226,6 +228,7 @@ void IDesedit::pointerRelease(QPoint point, PointerButton button, unsigned modif
       finishBand();
       break;
     case Action::kNone:
+    case Action::kCreate:
       break;
   }
   actionGlass_ = nullptr;

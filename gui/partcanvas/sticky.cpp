@@ -6,6 +6,8 @@
 #include <QCursor>
 #include <QWidget>
 
+#include <utility>
+
 #include "gui/partcanvas/dbref/dbrefcreate.h"
 #include "gui/partcanvas/dbref/dbreflayout.h"
 #include "gui/partcanvas/dbreference.h"
@@ -105,6 +107,12 @@ void IDesedit::unloadPointer() {
 }
 
 void IDesedit::createSticky(QPoint point) {
+  // Busy while the click makes its parts: commands asked meanwhile wait.
+  struct Busy {
+    Action& action;
+    Action was;
+    ~Busy() { action = was; }
+  } busy{action_, std::exchange(action_, Action::kCreate)};
   const std::string classes = NylGlobal::str_StickyPartName;
   if (!stickyCreationAllowed(point)) {
     // Where nothing may be made the click selects.
@@ -124,10 +132,14 @@ void IDesedit::createSticky(QPoint point) {
     const DropDecision d = rules->enterCheck(item, point, false);
     rules->leave();
     creation_.click = point;
+    bool made = false;
     try {
       plat::Library library(moduleLibraryName("DBRF"));
       auto info = library.handle() ? library.proc<InfoForSelectedParts>(kInfoForSelectedParts) : nullptr;
-      if (info && info(NylGlobal::_pDBRef)) createFromDatabaseReference(*this, d, point, nullptr);
+      if (info && info(NylGlobal::_pDBRef)) {
+        made = true;
+        createFromDatabaseReference(*this, d, point, nullptr);
+      }
     } catch (const std::exception&) {
       // No library: nothing is made.
     } catch (const MgrException& e) {
@@ -135,6 +147,8 @@ void IDesedit::createSticky(QPoint point) {
       showMessage(resid::kPartModelFailedWhilePartsWere, std::to_string(e.errorNumber()));
     }
     setptargetGlass(nullptr);
+    // Nothing to make: the click selects the glass it was aimed at.
+    if (!made) selectGlass(d.targetGlass ? d.targetGlass : glassAt(point), 1);
   } else if (NylGlobal::b_IsStickyUserDefined) {
     // The part file's parts, pasted at the click.
     IGlass* target = userPartTarget(*this, glassAt(point));

@@ -25,9 +25,10 @@ toolset_test(canvaswindowlife_tests
   SOURCES tests/glassremoval_test.cpp tests/framehandlers_test.cpp tests/editormessages_test.cpp tests/reparent_test.cpp tests/helpfilter_test.cpp tests/sticky_test.cpp tests/pictures_test.cpp tests/gridpainter_test.cpp tests/framecaption_test.cpp tests/editorutils_test.cpp tests/notebookenable_test.cpp tests/glassmonitor_test.cpp tests/sizingframe_test.cpp tests/glassdrops_test.cpp tests/editorfixture.h tests/notices.h
   LINKS partcanvas partmodel controlkit classlibgui classlib platwin Qt6::Widgets
   GUI)
-add_dependencies(canvaswindowlife_tests resource_kapectrr resource_KAPNARES)
+add_dependencies(canvaswindowlife_tests resource_kapectrr resource_KAPNARES standin_dbreference)
 target_compile_definitions(canvaswindowlife_tests PRIVATE
-  PARTCANVAS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures")
+  PARTCANVAS_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/tests/fixtures"
+  DBREFERENCE="${TOOLSET_STAGE}/standins/dbreference")
 
 # The settings notebooks, Close and the events submenu through the staged
 # designedit, by script and under the script player.

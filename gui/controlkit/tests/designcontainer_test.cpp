@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QTreeWidget>
 
 #include "gui/controlkit/tests/picturefixtures.h"
@@ -74,6 +76,11 @@ TEST(DesignContainer, IconColumnsAndIconHeadings) {
   QTreeWidgetItem* first = tree->topLevelItem(0);
   EXPECT_EQ(first->text(0), "");  // the own icon alone
   EXPECT_FALSE(first->icon(0).isNull());
+  // The record's own icon is the system's information icon.
+  const QImage information =
+      QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16).toImage();
+  ASSERT_FALSE(information.isNull());
+  EXPECT_EQ(first->icon(0).pixmap(16, 16).toImage(), information);
   EXPECT_EQ(first->text(1), "10");
   EXPECT_EQ(first->text(2), "");
   EXPECT_TRUE(first->icon(2).isNull());  // the record's slot 1 is empty

@@ -152,6 +152,74 @@ TEST(KapedesignPartsDropRoad, AnEntryOpenedWithTheDesignWindowOpenMakesItsPartTh
   EXPECT_NE(run.out.find("QLineEdit", design), std::string::npos) << run.out.substr(design);
 }
 
+// The palette's rows counted from its end: the menu bar the seventeenth
+// above the last, the menu item the sixteenth, the submenu the fifteenth.
+std::string pickRowFromEnd(int up) {
+  std::string keys = pickRow(0) + "key End\n";
+  for (int i = 0; i < up; ++i) keys += "key Up\n";
+  return keys;
+}
+
+// A menu bar dropped anywhere stands where the frame puts it, below the
+// title; on its item's row of the parts list a submenu goes into the item,
+// and a menu item goes before it.
+TEST(KapedesignPartsDropRoad, MenusGoWhereTheirKindMay) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-menus");
+  const std::string shot = (fs::path(PICTURES_DIR) / "kapedesign-partsdrop-menus.png").string();
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3500\n" + pickRowFromEnd(17) + "drag palette to glasspane AT 100 100\nwait 500\n" +
+          "click AT 300 300 IN glasspane\nwait 300\ndump\nclick WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\n" + pickRowFromEnd(15) +
+          "drag palette to partslist AT 80 63\nwait 500\n" + pickRowFromEnd(16) +
+          "drag palette to partslist AT 80 63\nwait 500\n"
+          "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\ndump\nshot " + shot + "\n"
+          "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // The bar lies at the top of the design window's client, not at the drop point.
+  const std::size_t bar = run.out.find("QMenuBar \"\" \"\" enabled ");
+  const std::size_t pane = run.out.find("QWidget \"glasspane\" \"\" enabled ");
+  ASSERT_NE(bar, std::string::npos) << run.out;
+  ASSERT_NE(pane, std::string::npos) << run.out;
+  const auto yOf = [&](std::size_t at) {
+    const std::size_t comma = run.out.find(',', at);
+    return std::stoi(run.out.substr(comma + 1));
+  };
+  EXPECT_LT(yOf(bar) - yOf(pane), 30) << run.out.substr(0, 600);
+  // The new item first, then the bar's own, which holds the submenu.
+  for (const char* line : {"- item \"MNB000000E MenuBar\" row 1 column 0 level 1\n",
+                           "- item \"MNI0000011 MenuItem\" row 0 column 0 level 2\n",
+                           "- item \"MNI000000D MenuItem\" row 1 column 0 level 2\n",
+                           "- item \"SBM0000010 Submenu\" row 0 column 0 level 3\n"})
+    EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+  EXPECT_EQ(run.out.find("cannot be made"), std::string::npos) << run.out;
+}
+
+// Point and click, once: each choice of a palette entry loads the pointer
+// for one part; after it nothing stays loaded, and the menu says so.
+TEST(KapedesignPartsDropRoad, PointAndClickOnceMakesOnePartForEachChoiceOfAnEntry) {
+  testsupport::FreshAccount account("kapedesign-partsdrop-once");
+  const std::string loading = "click WIN000000B FrameWindowCanvas\nmenu Options > Part loading\ndump\nkey Escape\nkey Escape\n";
+  const testsupport::ScriptRun run = testsupport::runScript(
+      designerStart(account),
+      "expect Untitled\nwait 3500\nclick WIN000000B FrameWindowCanvas\n"
+      "menu Options > Part loading > Point and click, once\nwait 300\n" + pickRow(13) +
+          "wait 300\nclick AT 40 40 IN glasspane\nwait 500\nclick AT 40 140 IN glasspane\nwait 500\n" + loading +
+          pickRow(13) + "wait 300\nclick AT 40 240 IN glasspane\nwait 500\n" + loading +
+          "click AT 10 9 IN partslist\nwait 300\nclick AT 30 27 IN partslist\nwait 300\ndump\n"
+          "menu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+  // Both menus seen after a creation: nothing stays loaded.
+  std::size_t checked = 0;
+  for (std::size_t at = 0; (at = run.out.find("- menu \"Nothing stays loaded\" checked", at)) != std::string::npos; ++at)
+    ++checked;
+  EXPECT_EQ(checked, 2u) << run.out;
+  EXPECT_EQ(run.out.find("- menu \"Palette parts stay loaded\" checked"), std::string::npos) << run.out;
+  // Two buttons: the click without a new choice made none.
+  EXPECT_NE(run.out.find("- item \"PSB000000D PushButton\" row 0 column 0 level 2"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("- item \"PSB000000E PushButton\" row 1 column 0 level 2"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("PSB000000F"), std::string::npos) << run.out;
+}
+
 }  // namespace
 
 // An OCX part dropped on the design window asks for its control with the

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/partcanvas/arrange/placement.h"
@@ -49,8 +50,11 @@ QPoint pastePoint(IGlass* target, QPoint screen) {
 
 // Moves pasted parts so that the top left corner of the rectangle around
 // them lies at the point of the target's area; they keep their places to
-// each other. From the clipboard, while parts snap to the grid, each goes
-// to the grid point of the client area nearest to its place.
+// each other. A part the frame places (a menu bar) keeps its place; a
+// pop-up menu stands on the desktop at the point. From the clipboard, while
+// parts snap to the grid, each goes to the grid point of the client area
+// nearest to its place; from a part file they move as one, the last part
+// on the grid.
 void placeAt(IDesedit& editor, IGlass* target, const std::vector<PWindow*>& made, QPoint point,
              bool fromClipboard = false) {
   if (made.empty()) return;
@@ -66,42 +70,64 @@ void placeAt(IDesedit& editor, IGlass* target, const std::vector<PWindow*>& made
   }
   const QPoint shift = target->clientRectInDesign().topLeft() + point - origin;
   IGlass* client = fromClipboard && editor.isSnapToGridOn() ? editor.pclientAreaGlass() : nullptr;
+  std::vector<std::pair<PWindow*, QRect>> moves;
   for (PWindow* part : made) {
-    // A part the frame places (a menu bar) keeps its place; a pop-up menu
-    // stands on the desktop (y up) at the point.
-    if (fromClipboard && !part->isMoveable(ev)) continue;
-    if (fromClipboard && std::string(part->get_s_ClassName(ev)) == "KAPESPopUpMenu") {
-      const QPoint global = desktopPosition(target->window()) + point;
-      const long screen = static_cast<long>(IWindow::desktopRect().height());
-      part->setPosition(ev, global.x(), screen - global.y() - part->_get_l_Height(ev));
+    if (fromClipboard ? !part->isMoveable(ev) : editor.keepsItsPlace(part)) continue;
+    if (std::string(part->get_s_ClassName(ev)) == "KAPESPopUpMenu") {
+      editor.placeOnDesktop(part, target->window(), point);
       continue;
     }
     QRect at = designOf(part).translated(shift);
     if (client) at.moveTopLeft(editor.snapped(at.topLeft(), client));
-    const PartRect r = editor.storedRect(target, at);
+    moves.emplace_back(part, at);
+  }
+  const QPoint snap =
+      fromClipboard || moves.empty() ? QPoint() : editor.anchorSnapOffset(moves.back().second.topLeft(), target);
+  for (const auto& [part, at] : moves) {
+    const PartRect r = editor.storedRect(target, at.translated(snap));
     part->setPosition(ev, r.left, r.bottom);
   }
 }
 
-// Live windows, glasses, the selection and the undo entry of parts that were
-// just made in the project.
-void showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
+// Parts just made in the project go again (they could not be shown).
+void dropMadeParts(IDesedit& editor, const std::vector<PWindow*>& made) {
   ormel::Environment* ev = editor.environment();
   for (PWindow* part : made) {
-    IGlass* parentGlass = editor.glassOf(part->get_pPWParentNoExceptions(ev));
-    QWidget* parentWindow = parentGlass ? parentGlass->window() : nullptr;
+    PWindow* parent = part->get_pPWParentNoExceptions(ev);
     try {
-      parentWindow = editor.liveParentFor(part, parentWindow);
-    } catch (const MgrException& e) {
-      editor.showMessage(resid::kPartsPartFileCannotPlaced, std::to_string(e.errorNumber()));
-      return;
+      editor.manager().deletePWindow_E(part, parent == unattached<PWindow>() ? nullptr : parent);
+    } catch (const MgrException&) {
+      // Already gone with its parent.
     }
+  }
+  ormel::ormelExceptionFree(ev);
+}
+
+// Live windows of parts that were just made in the project. Where each
+// goes is settled first: when the part model cannot tell, the parts are
+// taken out again and nothing is shown (false).
+bool showLive(IDesedit& editor, const std::vector<PWindow*>& made) {
+  ormel::Environment* ev = editor.environment();
+  std::vector<QWidget*> parents;
+  try {
+    for (PWindow* part : made) {
+      IGlass* parentGlass = editor.glassOf(part->get_pPWParentNoExceptions(ev));
+      parents.push_back(editor.liveParentFor(part, parentGlass ? parentGlass->window() : nullptr));
+    }
+  } catch (const MgrException& e) {
+    editor.showMessage(resid::kPartsPartFileCannotPlaced, std::to_string(e.errorNumber()));
+    dropMadeParts(editor, made);
+    return false;
+  }
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    PWindow* part = made[i];
     if (!part->get_pIWindow(ev)) {
       const RestoringParts restoring;
-      part->restorePWindow(ev, parentWindow, -1);
+      part->restorePWindow(ev, parents[i], -1);
     }
     if (QWidget* live = part->get_pIWindow(ev); live && !live->isWindow()) live->show();  // not a menu's own window
   }
+  return true;
 }
 
 // The made parts become the selection, the one at `cursorAt` (the first
@@ -110,7 +136,7 @@ void takeMadeParts(IDesedit& editor, const std::vector<PWindow*>& made, std::siz
   if (made.empty()) return;
   ormel::Environment* ev = editor.environment();
   std::vector<PartLifeOperation::Saved> saved;
-  showLive(editor, made);
+  if (!showLive(editor, made)) return;
   for (PWindow* part : made) saved.push_back(PartLifeOperation::save(ev, part));
   editor.rebuildGlasses();
   editor.deselectAll();
@@ -147,8 +173,7 @@ std::vector<PWindow*> pastePartFile(IDesedit& editor, const std::string& file, I
   }
   const std::vector<PWindow*> made =
       own ? clipboard.paste(into, index) : clipboard.pasteFromFile(file, into, index, flag);
-  if (made.empty()) return made;
-  showLive(editor, made);
+  if (made.empty() || !showLive(editor, made)) return {};
   placeAt(editor, target, made, point);
   return made;
 }
@@ -272,8 +297,7 @@ bool clipboardCommand(IDesedit& editor, unsigned long id, bool fromEditor) {
       }
       const QPoint point = pastePoint(target, editor.pastePoint());
       const std::vector<PWindow*> made = clipboard.paste(into, index);
-      if (made.empty()) break;
-      showLive(editor, made);
+      if (made.empty() || !showLive(editor, made)) break;
       placeAt(editor, target, made, point, true);
       takeMadeParts(editor, made);
       break;

@@ -76,6 +76,30 @@ TEST(ClassList, PartsOfOneListStandInAColumnFivePixelsApart) {
   EXPECT_EQ(f.glass("Client")->children().size(), 5u);
 }
 
+// With snapping on, the column moves as one: its first part goes onto the
+// grid and the others keep their distance to it.
+TEST(ClassList, ASnappedColumnMovesAsOneWithItsFirstPartOnTheGrid) {
+  EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  f.grid().setGridSizing(0);
+  f.grid().setGridSizeInPixels({10, 10});
+  f.grid().setGridState(1);
+  f.grid().setSnapControlsToGrid(1);
+  editor.setptargetGlass(f.glass("Client"));
+  const QPoint client = f.glass("Client")->rectInDesign().topLeft();
+  ASSERT_EQ(editor.createPartsAt("3 KAPESStaticText", client + QPoint(203, 104), 1), 1);
+  const auto& children = f.glass("Client")->children();
+  ASSERT_EQ(children.size(), 5u);
+  int y = 100;
+  for (std::size_t i = 2; i < 5; ++i) {
+    const QRect r = children[i]->rectInDesign().translated(-client);
+    EXPECT_EQ(r.topLeft(), QPoint(200, y)) << i;
+    y += r.height() + 5;
+  }
+  // The distance is off the grid: each part snapped on its own would lose it.
+  EXPECT_NE((children[2]->rectInDesign().height() + 5) % 10, 0);
+}
+
 TEST(ClassList, AListAskingForTooManyPartsIsRefusedWithAMessage) {
   EditorFixture f("ORDERS.ODF", "Orders");
   IDesedit& editor = f.editor();

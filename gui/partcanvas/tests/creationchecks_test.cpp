@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -141,6 +143,42 @@ TEST(CreationChecks, APartFileIsPastedOnlyWhereTheEditorLetsItsClassesBeMade) {
       EXPECT_EQ(f.glass("Client")->part()->getIndexOfPWindow(f.ev(), made->part()), buttonAt);
     }
   }
+}
+
+// With snapping on, the parts of a part file move as one: they keep their
+// distance to each other and the last of them, the cursored one, lands on
+// the grid.
+TEST(CreationChecks, APartFilesPartsSnapAsOneWithTheLastOnTheGrid) {
+  testsupport::TempDir install("creationpartsnap");
+  testsupport::ScopedEnv variable("TOLQADIR", install.path().string());
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  const QPoint apart = f.glass("CancelButton")->rectInDesign().topLeft() - f.glass("OKButton")->rectInDesign().topLeft();
+  ClipBoard clipboard(editor.manager(), [](unsigned long, const std::string&) {});
+  clipboard.copy({f.glass("OKButton")->part(), f.glass("CancelButton")->part()});
+  const std::string partFile = (install.path() / "BUTTONS.ODF").string();
+  std::filesystem::copy_file(clipboard.fileName(), partFile);
+  clipboard.emptyClipBoard();
+  f.grid().setGridSizing(0);
+  f.grid().setGridSizeInPixels({10, 10});
+  f.grid().setGridState(1);
+  f.grid().setSnapControlsToGrid(1);
+  editor.setptargetGlass(f.glass("Client"));
+  ASSERT_EQ(editor.pastePartsAt(partFile, QPoint(203, 104), 0), 1);
+  editor.setptargetGlass(nullptr);
+  const auto& children = f.glass("Client")->children();
+  ASSERT_EQ(children.size(), 4u);
+  const QPoint client = f.glass("Client")->rectInDesign().topLeft();
+  const QPoint first = children[2]->rectInDesign().topLeft() - client;
+  const QPoint last = children[3]->rectInDesign().topLeft() - client;
+  EXPECT_EQ(editor.cursoredGlass(), children[3]);
+  EXPECT_EQ(last - first, apart);
+  EXPECT_EQ(last.x() % 10, 0) << last.x();
+  EXPECT_EQ(last.y() % 10, 0) << last.y();
+  // Near the point: the corner made of the smallest coordinates went to
+  // (203, 104) before the snap.
+  EXPECT_LE(std::abs(std::min(first.x(), last.x()) - 203), 5);
+  EXPECT_LE(std::abs(std::min(first.y(), last.y()) - 104), 5);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass/glasspane.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 
@@ -158,6 +159,65 @@ TEST_F(Sticky, ShiftAndCtrlHeldTakeWhatIsOnThePointerAsADatabaseReference) {
   load("KAPESMenuItem");
   editor.pointerMove({200, 150}, both);
   EXPECT_EQ(editor.lastStickyDecision(), 0);
+}
+
+// With a part loaded, a click with Ctrl alone still toggles the selection
+// and one with Shift alone still edits the text; any other click makes the
+// part.
+TEST_F(Sticky, CtrlOrShiftAloneKeepTheirMeaningsWithAPartLoaded) {
+  IDesedit& editor = f.editor();
+  load("KAPESPushButton");
+  struct Case {
+    unsigned modifiers;
+    std::size_t made;
+    bool selected;
+  };
+  const Case cases[] = {{kModCtrl, 0, true}, {kModCtrl, 0, false}, {kModShift, 0, true},
+                        {kModCtrl | kModAlt, 1, false}, {0, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.modifiers);
+    const std::size_t before = partsInClient();
+    editor.pointerPress(f.centre("OKButton"), PointerButton::kFirst, c.modifiers);
+    editor.pointerRelease(f.centre("OKButton"), PointerButton::kFirst, c.modifiers);
+    EXPECT_EQ(partsInClient(), before + c.made);
+    EXPECT_EQ(f.glass("OKButton")->isSelected(), c.selected);
+    editor.discardTextEditing();
+  }
+}
+
+// The click is busy while it makes the part: a command asked for meanwhile
+// (here by the main window, told that the pointer unloads) is not valid.
+TEST_F(Sticky, TheEditorIsBusyWhileTheClickMakesThePart) {
+  IDesedit& editor = f.editor();
+  editor.setcursoredGlass(f.glass("OKButton"), 1);
+  ASSERT_EQ(editor.isCommandValid(editcmd::kCopy), 1);
+  static int validMeanwhile;
+  validMeanwhile = -1;
+  setMainWindowCommandReceiver([](IDesedit& ed, unsigned long) { validMeanwhile = ed.isCommandValid(editcmd::kCopy); });
+  load("KAPESPushButton", true);
+  click({200, 150});
+  setMainWindowCommandReceiver(nullptr);
+  EXPECT_EQ(validMeanwhile, 0);
+  EXPECT_EQ(editor.isCommandValid(editcmd::kCopy), 1);
+}
+
+// Fields on the pointer that the database reference library says not to
+// make (it answers 0 without a reference): the click selects the part it
+// was aimed at.
+TEST_F(Sticky, AReferenceTheLibraryRefusesMakesNothingAndTheClickSelects) {
+  testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DBREFERENCE);
+  IDesedit& editor = f.editor();
+  NylGlobal::str_StickyPartName = "E01 CUSTNO";
+  NylGlobal::b_IsDBRefStickyOn = 1;
+  NylGlobal::_pDBRef = nullptr;
+  editor.deselectAll();
+  const std::size_t before = partsInClient();
+  editor.pointerMove({200, 150}, 0);
+  click({200, 150});
+  NylGlobal::b_IsDBRefStickyOn = 0;
+  EXPECT_EQ(partsInClient(), before);
+  EXPECT_TRUE(f.glass("Client")->isSelected());
+  EXPECT_EQ(editor.selection().size(), 1u);
 }
 
 TEST_F(Sticky, NothingIsLoadedWhileAPopUpMenuShows) {

@@ -9,9 +9,11 @@ class IWindow;
 class QPixmap;
 class IResourceId;
 QPixmap bitmapPicture(const IResourceId& bitmapId);
-// The picture of a resource icon of the program's resource library, which
-// is not here: a small square whose colour follows the id (an even id, the
-// error variant of the odd id below it, framed in red); null for id 0.
+// The picture of a resource icon: the style's own for the system's
+// predefined icons (32512 to 32516); for the program's resource library,
+// which is not here, a small square whose colour follows the id (an even
+// id, the error variant of the odd id below it, framed in red); null for
+// id 0.
 class QIcon;
 QIcon resourceIconFor(unsigned long id);
 // The picture of an icon of that library, or of the id alone when the

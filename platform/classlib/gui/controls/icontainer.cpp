@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QDropEvent>
@@ -9,6 +10,7 @@
 #include <QPalette>
 #include <QTreeWidget>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include <algorithm>
 #include <functional>
@@ -93,14 +95,22 @@ IContainerColumn& IContainerColumn::setDataIndex(unsigned long dataIndex) {
 
 // ---- the control -------------------------------------------------------------------
 
-// The icons live in the program's resource library, which is not here: an
-// icon shows as a small square whose colour follows the id; an even id (the
-// program's error variant of the odd id below it) has a red frame.
+// The system's predefined icons (application, error, question, warning,
+// information) are the style's own; the icons of the program's resource
+// library, which is not here, show as a small square whose colour follows
+// the id; an even id (the program's error variant of the odd id below it)
+// has a red frame.
 QIcon resourceIconFor(unsigned long id) {
   static std::map<unsigned long, QIcon> cache;
   if (id == 0) return QIcon();
   auto it = cache.find(id);
   if (it != cache.end()) return it->second;
+  static const std::map<unsigned long, QStyle::StandardPixmap> kSystemIcons = {
+      {32512, QStyle::SP_DesktopIcon},         {32513, QStyle::SP_MessageBoxCritical},
+      {32514, QStyle::SP_MessageBoxQuestion},  {32515, QStyle::SP_MessageBoxWarning},
+      {32516, QStyle::SP_MessageBoxInformation}};
+  if (const auto system = kSystemIcons.find(id); system != kSystemIcons.end() && QApplication::style())
+    return cache.emplace(id, QApplication::style()->standardIcon(system->second)).first->second;
   QPixmap picture(16, 16);
   picture.fill(Qt::transparent);
   QPainter p(&picture);
