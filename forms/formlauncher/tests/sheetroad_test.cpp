@@ -773,6 +773,43 @@ TEST(PropertiesRoad, AFieldsCcsidChangedOnItsPageKeepsItsSecondValue) {
   EXPECT_EQ(opened.saved.find("13488"), std::string::npos) << opened.saved;
 }
 
+// Entries that sit inside a framed group take the user's click as any
+// other: a reference field's CCSID and its second value typed on its
+// Definition page, a field's length typed on its Basics page; each saved.
+TEST(PropertiesRoad, EntriesInsideAFrameTakeClicksAndAreSaved) {
+  struct Case {
+    const char* file;
+    const char* source;
+    const char* element;
+    const char* record;
+    const char* tab;
+    const char* steps;
+    const char* saved;
+    const char* gone;  // a text the saved source no longer holds
+  } const cases[] = {
+      {"RF.pf",
+       "     A                                      REF(FLDREF)\n"
+       "     A          R ORDDREC\n"
+       "     A            ODITEM    R               REFFLD(ITEMNO)\n"
+       "     A                                      CCSID(13488 10)\n",
+       "ODITEM", "ORDDREC", "Definition",
+       "click 13488\nkey End\nkey Shift+Home\ntype 1200\nkey Tab\nwait 300\n"
+       "click 10\nkey End\nkey Shift+Home\ntype 20\nkey Tab\nwait 300\n",
+       "CCSID(1200 20)", "13488"},
+      {"LN.pf", "     A          R PFREC\n     A            PNAME         17A\n", "PNAME", "PFREC", "Basics",
+       "click 17\nkey End\nkey Shift+Home\ntype 12\nkey Tab\nwait 300\n", "PNAME         12A", "17A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Opened opened = openDesigner("sheet-framed", c.file, c.source,
+                                       toNotebookOf(c.file, c.element, false) + "click " + c.tab + "\nwait 300\n" +
+                                           c.steps + "click " + c.record + "\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    EXPECT_NE(opened.saved.find(c.saved), std::string::npos) << opened.saved << opened.run.out;
+    EXPECT_EQ(opened.saved.find(c.gone), std::string::npos) << opened.saved;
+  }
+}
+
 // A printer record's spacing page: a count typed beyond the page is named
 // and not saved; one within it is.
 TEST(PropertiesRoad, ASpacingCountBeyondItsLimitsIsNamedAndNotSaved) {

@@ -48,6 +48,8 @@ CcsidGroup::CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node, bool full)
   }
   selector->addComponent(group);
   if (full) {
+    // The entries' canvas, made before the box, is raised above it to take clicks.
+    inner->bringToFront();
     addToCell(frame_.get(), 1, 1, 4, 6);
     addToCell(inner.get(), 2, 3, 2, 1);
     setColumnWidth(1, 14);

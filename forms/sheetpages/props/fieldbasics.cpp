@@ -324,6 +324,9 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   // decimals side by side, each heading above its spin.
   auto* frame = new IGroupBox(491, this, this, IRectangle(), pageText(kLengthFrame));
   labels.emplace_back(frame);
+  // The spins, made before the frame, lie above it so that they take clicks.
+  lengthSpin.bringToFront();
+  decimalsSpin.bringToFront();
   addToCell(frame, 1, 1, 4, 7);
   setRowHeight(1, static_cast<unsigned long>(frame->font().maxCharHeight() + 4));
   addLabel(*this, labels, pageText(kLengthLabel), 2, 2, 496);
