@@ -1047,6 +1047,9 @@ I3StateCheckBox& I3StateCheckBox::click() {
 IGroupBox::IGroupBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                      const IString& text) {
   makeControl<QGroupBox>(*this, WindowKind::groupBox, id, parent, owner, rect, toQ(text));
+  // A group box only frames its siblings: it stands beneath them all, so a
+  // click on a control it covers reaches the control, whichever came first.
+  widgetOf<QGroupBox>(this)->lower();
 }
 IString IGroupBox::text() const { return fromQ(widgetOf<QGroupBox>(this)->title()); }
 IGroupBox& IGroupBox::setText(const IString& text) {
