@@ -40,6 +40,7 @@
 #include "platform/win/library.h"
 #include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
+#include "platform/win/sync.h"
 
 namespace {
 
@@ -336,6 +337,47 @@ TEST_F(DaemonPath, MemberLargerThanOneTransferSpaceIsReadWholeOnBothReplyPaths) 
     EXPECT_EQ(read.records[699].substr(12), "     A            FIELD700     10A");
     NylReleaseLinkBuffers(&cb);
   }
+}
+
+TEST_F(DaemonPath, DownloadedReplyIsFetchedOnlyOnceTheDaemonSignalsIt) {
+  hostsim::HostLibrary library(hostRoot_.path());
+  library.putMemberText("MYLIB", "QDDSSRC", "SMALL", "DSPF", "     A            FIELD1     10A\n", "251231");
+  registerServer();
+  ASSERT_EQ(NylConnectXCB(kServer), 0);
+  ASSERT_EQ(signon(kServer), 0);
+  QRECB cb = newBlock(17, "NYLOPEN");
+  const std::string request = message(1, 0, {"MYLIB/QDDSSRC(SMALL)"});
+  ASSERT_EQ(VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      "), 0);
+
+  // The reply stands in the host's space, but the daemon holds its signal
+  // back: the reader sleeps on the event and asks the host nothing.
+  std::optional<plat::Event> ready = plat::Event::open(std::string(kServer) + ".NYLSYNC");
+  ASSERT_TRUE(ready);
+  ready->reset();
+  const int callsBefore = commandServer_.programCalls();
+  std::vector<unsigned char> buffer(4096);
+  uint32_t length = uint32_t(buffer.size());
+  int16_t rc = -1;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    rc = NylSpaceRead(buffer.data(), &length, &cb);
+    done = true;
+  });
+  IApplication::current().waitUntil([&] { return bool(done); }, 500);
+  EXPECT_FALSE(done) << "the reply was read before the daemon signalled it";
+  EXPECT_EQ(commandServer_.programCalls(), callsBefore) << "the host was polled while the reader waited";
+
+  ready->set();
+  IApplication::current().waitUntil([&] { return bool(done); }, 20000);
+  reader.join();
+  ASSERT_EQ(rc, 0);
+  EXPECT_GT(length, 0u) << "the reply header";
+  EXPECT_GT(commandServer_.programCalls(), callsBefore);
+  length = uint32_t(buffer.size());
+  ASSERT_EQ(NylSpaceRead(buffer.data(), &length, &cb), 0);
+  const std::string record = codepage::fromHost(std::string(reinterpret_cast<char*>(buffer.data()), length).substr(2), 37);
+  EXPECT_NE(record.find("FIELD1"), std::string::npos) << record;
+  NylReleaseLinkBuffers(&cb);
 }
 
 TEST_F(DaemonPath, LargeUploadTravelsInBlocksAndBecomesTheMember) {
