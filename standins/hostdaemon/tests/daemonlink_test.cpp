@@ -176,6 +176,15 @@ protected:
   void registerServer(const std::string& password = "SECRET") {
     ASSERT_EQ(hosttest::registerDaemonServer(kServer, password.c_str()), 0);
   }
+  // The server registered, connected and signed on, its host holding the
+  // member MYLIB/file(member).
+  void connectWithMember(const char* file, const char* member, const char* type, const std::string& text,
+                         const char* date) {
+    hostsim::HostLibrary(hostRoot_.path()).putMemberText("MYLIB", file, member, type, text, date);
+    registerServer();
+    ASSERT_EQ(NylConnectXCB(kServer), 0);
+    ASSERT_EQ(signon(kServer), 0);
+  }
   ActiveServerRecord& record() {
     ActiveServerRecord* r = SMSDLGactive(kServer);
     EXPECT_NE(r, nullptr);
@@ -313,13 +322,9 @@ MemberRead readMember(QRECB& cb, const std::string& spec) {
 }
 
 TEST_F(DaemonPath, MemberLargerThanOneTransferSpaceIsReadWholeOnBothReplyPaths) {
-  hostsim::HostLibrary library(hostRoot_.path());
   std::string text;
   for (int i = 1; i <= 700; ++i) text += "     A            FIELD" + std::to_string(i) + "     10A\n";
-  library.putMemberText("MYLIB", "QDDSSRC", "BIG", "DSPF", text, "251231");
-  registerServer();
-  ASSERT_EQ(NylConnectXCB(kServer), 0);
-  ASSERT_EQ(signon(kServer), 0);
+  ASSERT_NO_FATAL_FAILURE(connectWithMember("QDDSSRC", "BIG", "DSPF", text, "251231"));
 
   struct Case {
     uint8_t opcode;  // 1: the reply comes in transfer spaces; 17: in the host's user space
@@ -340,11 +345,7 @@ TEST_F(DaemonPath, MemberLargerThanOneTransferSpaceIsReadWholeOnBothReplyPaths) 
 }
 
 TEST_F(DaemonPath, DownloadedReplyIsFetchedOnlyOnceTheDaemonSignalsIt) {
-  hostsim::HostLibrary library(hostRoot_.path());
-  library.putMemberText("MYLIB", "QDDSSRC", "SMALL", "DSPF", "     A            FIELD1     10A\n", "251231");
-  registerServer();
-  ASSERT_EQ(NylConnectXCB(kServer), 0);
-  ASSERT_EQ(signon(kServer), 0);
+  ASSERT_NO_FATAL_FAILURE(connectWithMember("QDDSSRC", "SMALL", "DSPF", "     A            FIELD1     10A\n", "251231"));
   QRECB cb = newBlock(17, "NYLOPEN");
   const std::string request = message(1, 0, {"MYLIB/QDDSSRC(SMALL)"});
   ASSERT_EQ(VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      "), 0);
@@ -381,11 +382,7 @@ TEST_F(DaemonPath, DownloadedReplyIsFetchedOnlyOnceTheDaemonSignalsIt) {
 }
 
 TEST_F(DaemonPath, LargeUploadTravelsInBlocksAndBecomesTheMember) {
-  hostsim::HostLibrary library(hostRoot_.path());
-  library.putMemberText("MYLIB", "QRPGSRC", "PUT", "RPG", "old\n", "250101");
-  registerServer();
-  ASSERT_EQ(NylConnectXCB(kServer), 0);
-  ASSERT_EQ(signon(kServer), 0);
+  ASSERT_NO_FATAL_FAILURE(connectWithMember("QRPGSRC", "PUT", "RPG", "old\n", "250101"));
 
   QRECB cb = newBlock(13, "NYLPUTFILE");
   cb.transferCount = 1;  // an upload starts at the first byte of its first block
@@ -410,7 +407,7 @@ TEST_F(DaemonPath, LargeUploadTravelsInBlocksAndBecomesTheMember) {
   EXPECT_EQ(NylReadReplyRc(reply.data(), uint16_t(reply.size()), &cb), 0);
   NylReleaseLinkBuffers(&cb);
 
-  const auto lines = library.readMember("MYLIB", "QRPGSRC", "PUT");
+  const auto lines = hostsim::HostLibrary(hostRoot_.path()).readMember("MYLIB", "QRPGSRC", "PUT");
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), std::size_t(count));
   EXPECT_EQ(lines->at(999).sequence, "100000");
