@@ -17,12 +17,13 @@ constexpr unsigned long kMsgManageServers = utiltext::kManageServers;
 IMenu& UtilSetServerMenu(IMenu& menu, unsigned long submenuId, unsigned long firstItemId) {
   try {
     // The item becomes a submenu when it is none yet; it is filled afresh
-    // each time (its separator too).
+    // each time (its separator too, which carries the id between the two).
     menu.setSubmenu(submenuId);
     menu.deleteAllItems(submenuId);
     DynamicLinkLibrary messages(kUtilityMessages, 0);
     menu.addText(firstItemId, messages.loadString(kMsgServerList), submenuId);
-    menu.addSeparator(submenuId);
+    menu.addText(firstItemId + 1, "", submenuId);
+    menu.setItemSeparator(firstItemId + 1);
     menu.addText(firstItemId + 2, messages.loadString(kMsgManageServers), submenuId);
   } catch (...) {
   }

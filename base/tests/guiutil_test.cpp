@@ -17,14 +17,19 @@ TEST_F(GuiUtilTest, ServerMenuGetsItsTwoItemsAgainOnEachCall) {
   UtilSetServerMenu(menu, 300, 310);
   EXPECT_EQ(menu.itemText(310).str(), "Active servers...");
   EXPECT_EQ(menu.itemText(312).str(), "Manage servers...");
-  // Two items and one separator, however often the menu is prepared.
+  // Two items and one separator between them, however often the menu is
+  // prepared; the separator has the id after the first item's.
   ASSERT_EQ(menu.numberOfItems(300), 3u);
-  EXPECT_EQ(menu.itemIdAt(1, 300), 0u);
+  EXPECT_EQ(menu.itemIdAt(0, 300), 310u);
+  EXPECT_EQ(menu.itemIdAt(1, 300), 311u);
+  EXPECT_TRUE(menu.isItemSeparator(311));
+  EXPECT_EQ(menu.itemIdAt(2, 300), 312u);
 
   // A plain item is made the submenu first.
   menu.addText(400, "Host");
   UtilSetServerMenu(menu, 400, 410);
   EXPECT_EQ(menu.numberOfItems(400), 3u);
+  EXPECT_TRUE(menu.isItemSeparator(411));
   EXPECT_EQ(menu.itemText(412).str(), "Manage servers...");
 }
 

@@ -913,7 +913,7 @@ PLAT_TEST_EXPORT void swapU4InPlace(void* field);
 
 class IString;
 // "*TCP", "*SNA" or "*MERROW" for a server name (cut at its first "/").
-PLAT_TEST_EXPORT IString WhichServer(const IString& name);
+PLAT_EXPORT IString WhichServer(const IString& name);
 
 #include <string>
 struct ActiveServerRecord;

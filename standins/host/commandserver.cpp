@@ -140,6 +140,7 @@ std::string CommandServer::runCommand(const std::string& text, const std::string
 }
 
 std::string CommandServer::callProgram(const std::string& request, const std::string& user) {
+  ++programCalls_;
   if (const int delay = callDelayMs_) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   const std::string program = fromHostField(request.substr(20, 10), jobCcsid_);
   const std::uint32_t count = number(request, 41, 2);

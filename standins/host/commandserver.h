@@ -44,6 +44,8 @@ public:
   // The qualified job name the last job information call asked about
   // (workstation text, without trailing blanks).
   std::string lastJobAsked() const;
+  // Program calls received so far.
+  int programCalls() const { return programCalls_; }
   // A busy host: every program call is answered that many milliseconds late.
   void delayProgramCalls(int milliseconds) { callDelayMs_ = milliseconds; }
 
@@ -59,6 +61,7 @@ private:
   std::atomic<std::uint16_t> reportedJobCcsid_;
   std::atomic<int> signons_{0};
   std::atomic<int> endRequests_{0};
+  std::atomic<int> programCalls_{0};
   std::atomic<int> callDelayMs_{0};
   mutable std::mutex stateLock_;
   std::vector<std::string> libraries_;

@@ -437,6 +437,17 @@ extern "C" int16_t NylSpaceRead(void* buffer, uint32_t* length, QRECB* cb) {
     else
       std::this_thread::sleep_for(kNamedReplyPause);
   };
+  // A downloaded reply is fetched from the host only once the daemon has
+  // signalled it: until then the reader sleeps on the event (in slices, so
+  // that a vanished daemon or the reply limit still end the wait). Without
+  // the event there is nothing to wait for.
+  auto awaitSignal = [&]() -> bool {
+    std::optional<plat::Event> ready = plat::Event::open(server + kReplyEventSuffix);
+    if (!ready) return true;
+    while (ready->wait(kNamedReplyPause) != plat::WaitResult::Signaled)
+      if (replyGivenUp(deadline, "NylSpaceRead")) return false;
+    return true;
+  };
   for (;;) {
     if (isEditWord(cb)) {
       const unsigned char* space = spaceBuffer(cb);
@@ -479,6 +490,7 @@ extern "C" int16_t NylSpaceRead(void* buffer, uint32_t* length, QRECB* cb) {
       continue;
     }
 
+    if (!awaitSignal()) return QRERC_PROG_ERR;
     bool retry = false;
     *length = capacity;
     const int16_t rc = readDownloaded(out, length, cb, retry);

@@ -40,6 +40,7 @@
 #include "platform/win/library.h"
 #include "platform/win/process.h"
 #include "platform/win/sharedmemory.h"
+#include "platform/win/sync.h"
 
 namespace {
 
@@ -174,6 +175,15 @@ protected:
   // A daemon-path server registered as the server manager registers one.
   void registerServer(const std::string& password = "SECRET") {
     ASSERT_EQ(hosttest::registerDaemonServer(kServer, password.c_str()), 0);
+  }
+  // The server registered, connected and signed on, its host holding the
+  // member MYLIB/file(member).
+  void connectWithMember(const char* file, const char* member, const char* type, const std::string& text,
+                         const char* date) {
+    hostsim::HostLibrary(hostRoot_.path()).putMemberText("MYLIB", file, member, type, text, date);
+    registerServer();
+    ASSERT_EQ(NylConnectXCB(kServer), 0);
+    ASSERT_EQ(signon(kServer), 0);
   }
   ActiveServerRecord& record() {
     ActiveServerRecord* r = SMSDLGactive(kServer);
@@ -312,13 +322,9 @@ MemberRead readMember(QRECB& cb, const std::string& spec) {
 }
 
 TEST_F(DaemonPath, MemberLargerThanOneTransferSpaceIsReadWholeOnBothReplyPaths) {
-  hostsim::HostLibrary library(hostRoot_.path());
   std::string text;
   for (int i = 1; i <= 700; ++i) text += "     A            FIELD" + std::to_string(i) + "     10A\n";
-  library.putMemberText("MYLIB", "QDDSSRC", "BIG", "DSPF", text, "251231");
-  registerServer();
-  ASSERT_EQ(NylConnectXCB(kServer), 0);
-  ASSERT_EQ(signon(kServer), 0);
+  ASSERT_NO_FATAL_FAILURE(connectWithMember("QDDSSRC", "BIG", "DSPF", text, "251231"));
 
   struct Case {
     uint8_t opcode;  // 1: the reply comes in transfer spaces; 17: in the host's user space
@@ -338,12 +344,45 @@ TEST_F(DaemonPath, MemberLargerThanOneTransferSpaceIsReadWholeOnBothReplyPaths) 
   }
 }
 
+TEST_F(DaemonPath, DownloadedReplyIsFetchedOnlyOnceTheDaemonSignalsIt) {
+  ASSERT_NO_FATAL_FAILURE(connectWithMember("QDDSSRC", "SMALL", "DSPF", "     A            FIELD1     10A\n", "251231"));
+  QRECB cb = newBlock(17, "NYLOPEN");
+  const std::string request = message(1, 0, {"MYLIB/QDDSSRC(SMALL)"});
+  ASSERT_EQ(VSendRequest(&cb, request.data(), uint16_t(request.size()), "*YES      "), 0);
+
+  // The reply stands in the host's space, but the daemon holds its signal
+  // back: the reader sleeps on the event and asks the host nothing.
+  std::optional<plat::Event> ready = plat::Event::open(std::string(kServer) + ".NYLSYNC");
+  ASSERT_TRUE(ready);
+  ready->reset();
+  const int callsBefore = commandServer_.programCalls();
+  std::vector<unsigned char> buffer(4096);
+  uint32_t length = uint32_t(buffer.size());
+  int16_t rc = -1;
+  std::atomic<bool> done{false};
+  std::thread reader([&] {
+    rc = NylSpaceRead(buffer.data(), &length, &cb);
+    done = true;
+  });
+  IApplication::current().waitUntil([&] { return bool(done); }, 500);
+  EXPECT_FALSE(done) << "the reply was read before the daemon signalled it";
+  EXPECT_EQ(commandServer_.programCalls(), callsBefore) << "the host was polled while the reader waited";
+
+  ready->set();
+  IApplication::current().waitUntil([&] { return bool(done); }, 20000);
+  reader.join();
+  ASSERT_EQ(rc, 0);
+  EXPECT_GT(length, 0u) << "the reply header";
+  EXPECT_GT(commandServer_.programCalls(), callsBefore);
+  length = uint32_t(buffer.size());
+  ASSERT_EQ(NylSpaceRead(buffer.data(), &length, &cb), 0);
+  const std::string record = codepage::fromHost(std::string(reinterpret_cast<char*>(buffer.data()), length).substr(2), 37);
+  EXPECT_NE(record.find("FIELD1"), std::string::npos) << record;
+  NylReleaseLinkBuffers(&cb);
+}
+
 TEST_F(DaemonPath, LargeUploadTravelsInBlocksAndBecomesTheMember) {
-  hostsim::HostLibrary library(hostRoot_.path());
-  library.putMemberText("MYLIB", "QRPGSRC", "PUT", "RPG", "old\n", "250101");
-  registerServer();
-  ASSERT_EQ(NylConnectXCB(kServer), 0);
-  ASSERT_EQ(signon(kServer), 0);
+  ASSERT_NO_FATAL_FAILURE(connectWithMember("QRPGSRC", "PUT", "RPG", "old\n", "250101"));
 
   QRECB cb = newBlock(13, "NYLPUTFILE");
   cb.transferCount = 1;  // an upload starts at the first byte of its first block
@@ -368,7 +407,7 @@ TEST_F(DaemonPath, LargeUploadTravelsInBlocksAndBecomesTheMember) {
   EXPECT_EQ(NylReadReplyRc(reply.data(), uint16_t(reply.size()), &cb), 0);
   NylReleaseLinkBuffers(&cb);
 
-  const auto lines = library.readMember("MYLIB", "QRPGSRC", "PUT");
+  const auto lines = hostsim::HostLibrary(hostRoot_.path()).readMember("MYLIB", "QRPGSRC", "PUT");
   ASSERT_TRUE(lines);
   ASSERT_EQ(lines->size(), std::size_t(count));
   EXPECT_EQ(lines->at(999).sequence, "100000");
