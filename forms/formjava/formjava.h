@@ -37,11 +37,11 @@ struct JNIEnv_;
 // exporter run on it; the XML writer's result (-1: no XML file written).
 int jexport(IString factory, IString converter, AnyNodeSequence* records);
 int jinvoke(IString className, IString parm1, IString parm2);
-int jstart(JavaVM_** vm, JNIEnv_** env, int options);
-extern "C" void jexportThread();
+PLAT_EXPORT int jstart(JavaVM_** vm, JNIEnv_** env, int options);
+extern "C" PLAT_EXPORT void jexportThread();
 // Writes "<<frameMessage=>> " and the text to the trace.
-void fmsg(IString text);
-extern "C" int exportHTML;
+PLAT_EXPORT void fmsg(IString text);
+extern "C" PLAT_EXPORT int exportHTML;
 
 // The export class path: ".\" at load, rebuilt by each export while the
 // export is available.
@@ -93,7 +93,7 @@ public:
 
 class jAnyNodeSequence;
 
-class PLAT_TEST_EXPORT jUtilities {
+class PLAT_EXPORT jUtilities {
 public:
   virtual ~jUtilities() = default;
   // The short form of a path; this system has none, so the path itself
@@ -152,7 +152,7 @@ protected:
   IString name_, text_;
 };
 
-class PLAT_TEST_EXPORT jAnyNodeWithComments : public jAnyNode {
+class PLAT_EXPORT jAnyNodeWithComments : public jAnyNode {
 public:
   explicit jAnyNodeWithComments(void* record) : jAnyNode(record) {}
   virtual const char* jcomment(unsigned line);
@@ -161,11 +161,11 @@ public:
   // Changes the design (no announcement, no undo step).
   void jaddComment(char* text);
   int jremoveAllComments();
-  int jcanHaveComments() override { return 1; }
+  int jcanHaveComments() override;
   unsigned jnumberOfWebSettings();
   // A new sequence of the node's web settings (the caller deletes it).
   jWebSettingsSequence* jgetWebSettingsSequence();
-  void* thisNode() { return node_; }
+  void* thisNode();
 
 protected:
   IString comment_;
@@ -173,7 +173,7 @@ protected:
 
 class jKeywordSequence;
 
-class PLAT_TEST_EXPORT jAnyNodeWithKeywords : public jAnyNodeWithComments {
+class PLAT_EXPORT jAnyNodeWithKeywords : public jAnyNodeWithComments {
 public:
   explicit jAnyNodeWithKeywords(void* record);
   void* jfindCHGINPDFTKeyword();
@@ -190,7 +190,7 @@ protected:
   AnyNodeWithKeywords* owner() const;
 };
 
-class PLAT_TEST_EXPORT jAnyNodeWithDescription : public jAnyNodeWithKeywords {
+class PLAT_EXPORT jAnyNodeWithDescription : public jAnyNodeWithKeywords {
 public:
   explicit jAnyNodeWithDescription(void* record) : jAnyNodeWithKeywords(record) {}
   virtual const char* jdescription();
@@ -272,27 +272,27 @@ protected:
 
 // The record kinds: each holds the model object of its kind, which decides
 // the answers.
-class PLAT_TEST_EXPORT jDSPFRecord : public jRecordNode {
+class PLAT_EXPORT jDSPFRecord : public jRecordNode {
 public:
   explicit jDSPFRecord(void* record);
 };
-class PLAT_TEST_EXPORT jSFLRecord : public jRecordNode {
+class PLAT_EXPORT jSFLRecord : public jRecordNode {
 public:
   explicit jSFLRecord(void* record);
 };
-class jSFLMSGRecord : public jRecordNode {
+class PLAT_EXPORT jSFLMSGRecord : public jRecordNode {
 public:
   explicit jSFLMSGRecord(void* record);
 };
-class PLAT_TEST_EXPORT jabstractSFLCTLRecord : public jRecordNode {
+class PLAT_EXPORT jabstractSFLCTLRecord : public jRecordNode {
 public:
   explicit jabstractSFLCTLRecord(void* record);
 };
-class PLAT_TEST_EXPORT jSFLCTLRecord : public jabstractSFLCTLRecord {
+class PLAT_EXPORT jSFLCTLRecord : public jabstractSFLCTLRecord {
 public:
   explicit jSFLCTLRecord(void* record);
 };
-class jmessageSFLCTLRecord : public jabstractSFLCTLRecord {
+class PLAT_EXPORT jmessageSFLCTLRecord : public jabstractSFLCTLRecord {
 public:
   explicit jmessageSFLCTLRecord(void* record);
 };
@@ -345,11 +345,11 @@ protected:
 };
 
 // The field kinds: each holds the model object of its kind.
-class PLAT_TEST_EXPORT jNamedField : public jFieldNode {
+class PLAT_EXPORT jNamedField : public jFieldNode {
 public:
   explicit jNamedField(void* record);
 };
-class PLAT_TEST_EXPORT jReferenceField : public jNamedField {
+class PLAT_EXPORT jReferenceField : public jNamedField {
 public:
   explicit jReferenceField(void* record);
   const char* jreferencedRecord();
@@ -363,7 +363,7 @@ public:
 private:
   IString referencedRecord_, referencedField_, originalType_;
 };
-class PLAT_TEST_EXPORT jDBReferenceField : public jReferenceField {
+class PLAT_EXPORT jDBReferenceField : public jReferenceField {
 public:
   explicit jDBReferenceField(void* record);
   const char* jDBLibrary();
@@ -375,23 +375,23 @@ public:
 private:
   IString library_, file_;
 };
-class jSourceReferenceField : public jReferenceField {
+class PLAT_EXPORT jSourceReferenceField : public jReferenceField {
 public:
   explicit jSourceReferenceField(void* record);
 };
-class jDateField : public jNamedField {
+class PLAT_EXPORT jDateField : public jNamedField {
 public:
   explicit jDateField(void* record);
 };
-class jTimeField : public jNamedField {
+class PLAT_EXPORT jTimeField : public jNamedField {
 public:
   explicit jTimeField(void* record);
 };
-class jTimestampField : public jNamedField {
+class PLAT_EXPORT jTimestampField : public jNamedField {
 public:
   explicit jTimestampField(void* record);
 };
-class jMessageConstant : public jFieldNode {
+class PLAT_EXPORT jMessageConstant : public jFieldNode {
 public:
   explicit jMessageConstant(void* record);
   const char* jmessageString();
@@ -399,21 +399,21 @@ public:
 private:
   IString message_;
 };
-class jConstantField : public jFieldNode {
+class PLAT_EXPORT jConstantField : public jFieldNode {
 public:
   explicit jConstantField(void* record);
 };
-class jDateConstant : public jConstantField {
+class PLAT_EXPORT jDateConstant : public jConstantField {
 public:
   explicit jDateConstant(void* record);
   int jsystemDate();
 };
 // The message subfile's program-message-queue and message-key fields.
-class jSFLPGMQField : public jFieldNode {
+class PLAT_EXPORT jSFLPGMQField : public jFieldNode {
 public:
   explicit jSFLPGMQField(void* record);
 };
-class jSFLMSGKEYField : public jFieldNode {
+class PLAT_EXPORT jSFLMSGKEYField : public jFieldNode {
 public:
   explicit jSFLMSGKEYField(void* record);
 };
@@ -429,7 +429,7 @@ private:
   IString asText_;
 };
 
-class PLAT_TEST_EXPORT jKeywordNode : public jAnyNode {
+class PLAT_EXPORT jKeywordNode : public jAnyNode {
 public:
   explicit jKeywordNode(void* record);
   unsigned jkeywordId();
@@ -461,7 +461,7 @@ private:
   static IString indicatorText_;
 };
 
-class jGroupNode : public jAnyNodeWithComments {
+class PLAT_EXPORT jGroupNode : public jAnyNodeWithComments {
 public:
   explicit jGroupNode(void* record);
   int jisEmpty();
@@ -478,7 +478,7 @@ private:
   IString recordName_;
 };
 
-class PLAT_TEST_EXPORT jHelpNode : public jAnyNodeWithKeywords {
+class PLAT_EXPORT jHelpNode : public jAnyNodeWithKeywords {
 public:
   explicit jHelpNode(void* record);
   unsigned jhelpType();
@@ -501,7 +501,7 @@ private:
   static IString indicatorText_;
 };
 
-class jReferenceNode : public jAnyNode {
+class PLAT_EXPORT jReferenceNode : public jAnyNode {
 public:
   explicit jReferenceNode(void* record);
   const char* jlibrary();
@@ -515,7 +515,7 @@ private:
   IString library_, file_, record_, field_;
 };
 
-class jIndicatorSetNode : public jAnyNode {
+class PLAT_EXPORT jIndicatorSetNode : public jAnyNode {
 public:
   explicit jIndicatorSetNode(void* record);
   int jisUsed();
@@ -526,39 +526,39 @@ public:
 };
 
 // Conditions: option indicators, display sizes.
-class PLAT_TEST_EXPORT jIndicatorNode : public jAnyNode {
+class PLAT_EXPORT jIndicatorNode : public jAnyNode {
 public:
   jIndicatorNode();
   jIndicatorNode(void* record, void* parent);
   virtual int jindType();
 };
-class PLAT_TEST_EXPORT jDSZIndicatorNode : public jIndicatorNode {
+class PLAT_EXPORT jDSZIndicatorNode : public jIndicatorNode {
 public:
   jDSZIndicatorNode(void* record, void* parent);
 };
-class PLAT_TEST_EXPORT jKwdDSZIndicatorNode : public jIndicatorNode {
+class PLAT_EXPORT jKwdDSZIndicatorNode : public jIndicatorNode {
 public:
   jKwdDSZIndicatorNode(unsigned displaySize, void* parent);
   virtual jDisplaysizeIndicator jdisplaysizeIndicator();
 };
-class PLAT_TEST_EXPORT jConditionIndicatorNode : public jIndicatorNode {
+class PLAT_EXPORT jConditionIndicatorNode : public jIndicatorNode {
 public:
   jConditionIndicatorNode(void* record, void* parent);
 };
 
 // The comment lines of a node.
-class jNodeComments : public jAnyNode {
+class PLAT_EXPORT jNodeComments : public jAnyNode {
 public:
   jNodeComments(void* owner, void* firstComment);
   const char* jasString(unsigned line);
   using jAnyNode::jasString;
 };
 
-class PLAT_TEST_EXPORT jWebSettingsNode : public jAnyNode {
+class PLAT_EXPORT jWebSettingsNode : public jAnyNode {
 public:
   explicit jWebSettingsNode(void* record);
   // The wrapper's own model node object.
-  void* jparentNode() override { return node_; }
+  void* jparentNode() override;
   int jisPermanent();
   unsigned jgetType();
   const char* jgetValue();
@@ -568,7 +568,7 @@ private:
   IString value_;
 };
 
-class jAnyNodeSequence {
+class PLAT_EXPORT jAnyNodeSequence {
 public:
   jAnyNodeSequence();
   jAnyNodeSequence(AnyNodeSequence* sequence, int owning);
@@ -585,14 +585,14 @@ private:
   int owning_;
 };
 
-class PLAT_TEST_EXPORT jKeywordSequence {
+class PLAT_EXPORT jKeywordSequence {
 public:
   jKeywordSequence();
   explicit jKeywordSequence(void* sequence);
   jKeywordSequence(const jKeywordSequence&) = delete;
   jKeywordSequence& operator=(const jKeywordSequence&) = delete;
   virtual ~jKeywordSequence();
-  KeywordSequence* getKS() { return sequence_; }
+  KeywordSequence* getKS();
   unsigned long jaddAsNext(void* keyword, unsigned long position);
   unsigned long jaddAsLast(void* keyword);
   void* jelementAt(unsigned long position);
@@ -603,46 +603,46 @@ private:
 };
 
 // A keyword parameter record, read as it is (not owned).
-class jKeywordParm {
+class PLAT_EXPORT jKeywordParm {
 public:
-  explicit jKeywordParm(void* parameter) : parm_(static_cast<ND_Parm*>(parameter)) {}
-  virtual ~jKeywordParm() = default;
-  unsigned jParmType() const { return parm_->parmForm; }
-  unsigned jpartype() const { return parm_->parmType; }
-  void* jnext() const { return parm_->next; }
-  void* jsubParm() const { return parm_->subParms; }
-  void* jinfo() const { return &parm_->parmValue; }
+  explicit jKeywordParm(void* parameter);
+  virtual ~jKeywordParm();
+  unsigned jParmType() const;
+  unsigned jpartype() const;
+  void* jnext() const;
+  void* jsubParm() const;
+  void* jinfo() const;
 
 private:
   ND_Parm* parm_;
 };
 
 // The value part of a parameter record, read as each kind of value.
-class jParmInfo {
+class PLAT_EXPORT jParmInfo {
 public:
-  explicit jParmInfo(void* value) : value_(static_cast<ND_ParmValue*>(value)) {}
-  virtual ~jParmInfo() = default;
-  uint16_t jgetKeyToken() const { return value_->token; }
-  uint16_t jgetParToken() const { return value_->token; }
-  uint8_t jgetBarcodeId() const { return value_->code; }
-  uint8_t jgetRelOper() const { return value_->code; }
-  uint8_t jgetEvent() const { return value_->code; }
-  uint8_t jgetKey() const { return value_->code; }
-  const char* jgetString() const { return value_->text; }
-  int16_t jgetNumber() const { return value_->num16; }
-  int32_t jgetLnumber() const { return value_->num32; }
-  float jgetFnumber() const { return value_->flt; }
-  char jgetCharacter() const { return value_->ch; }
+  explicit jParmInfo(void* value);
+  virtual ~jParmInfo();
+  uint16_t jgetKeyToken() const;
+  uint16_t jgetParToken() const;
+  uint8_t jgetBarcodeId() const;
+  uint8_t jgetRelOper() const;
+  uint8_t jgetEvent() const;
+  uint8_t jgetKey() const;
+  const char* jgetString() const;
+  int16_t jgetNumber() const;
+  int32_t jgetLnumber() const;
+  float jgetFnumber() const;
+  char jgetCharacter() const;
 
 private:
   ND_ParmValue* value_;
 };
 
-class PLAT_TEST_EXPORT jDisplaysizeIndicator {
+class PLAT_EXPORT jDisplaysizeIndicator {
 public:
-  explicit jDisplaysizeIndicator(int size) : size_(size) {}
-  virtual ~jDisplaysizeIndicator() = default;
-  int jdisplaySize() const { return size_; }
+  explicit jDisplaysizeIndicator(int size);
+  virtual ~jDisplaysizeIndicator();
+  int jdisplaySize() const;
 
 private:
   int size_;
@@ -652,22 +652,22 @@ private:
 // indicator set. The attributes travel as numbers (jdspatrParm) and an
 // indicator set as its record, so neither wrapper keeps anything; the
 // attribute value given is not kept either.
-class jDisplayAttribute {
+class PLAT_EXPORT jDisplayAttribute {
 public:
-  explicit jDisplayAttribute(long) {}
-  virtual ~jDisplayAttribute() = default;
+  explicit jDisplayAttribute(long);
+  virtual ~jDisplayAttribute();
 };
 
-class jIndicatorSet {
+class PLAT_EXPORT jIndicatorSet {
 public:
-  jIndicatorSet() = default;
-  virtual ~jIndicatorSet() = default;
+  jIndicatorSet();
+  virtual ~jIndicatorSet();
 };
 
 // The web settings of a node, in chain order.
-class PLAT_TEST_EXPORT jWebSettingsSequence : public jAnyNodeSequence {
+class PLAT_EXPORT jWebSettingsSequence : public jAnyNodeSequence {
 public:
-  jWebSettingsSequence() = default;
+  jWebSettingsSequence();
   // A new wrapper on the setting at that place (the caller deletes it).
   jWebSettingsNode* jelementAtC(unsigned long position);
 };
@@ -677,49 +677,47 @@ struct jROW_COL {
   uint16_t col;
 };
 
-class jRowCol : public RowCol {
+class PLAT_EXPORT jRowCol : public RowCol {
 public:
-  jRowCol() : RowCol(1, 1) {}
-  jRowCol(uint16_t row, uint16_t col) : RowCol(row, col) {}
-  explicit jRowCol(jROW_COL pair) : RowCol(pair.row, pair.col) {}
-  virtual ~jRowCol() = default;
-  unsigned jrow() const { return row(); }
-  unsigned jcol() const { return col(); }
+  jRowCol();
+  jRowCol(uint16_t row, uint16_t col);
+  explicit jRowCol(jROW_COL pair);
+  virtual ~jRowCol();
+  unsigned jrow() const;
+  unsigned jcol() const;
 };
 
-class PLAT_TEST_EXPORT jFieldPosition : public FieldPosition {
+class PLAT_EXPORT jFieldPosition : public FieldPosition {
 public:
-  explicit jFieldPosition(void* field) : FieldPosition(static_cast<ND_Field*>(field)) {}
-  jFieldPosition() { inDisplaySize(0).set(1, 1); }
+  explicit jFieldPosition(void* field);
+  jFieldPosition();
   explicit jFieldPosition(const FieldPosition& position);
-  ~jFieldPosition() override = default;
-  void jpositionOf(void* field) { positionOf(static_cast<ND_Field*>(field)); }
+  ~jFieldPosition() override;
+  void jpositionOf(void* field);
   jFieldPosition jDDSPosition(void* record) const;
   jFieldPosition jscreenPosition(void* record) const;
-  unsigned jrow(unsigned displaySize) const { return row(displaySize); }
-  unsigned jcolumn(unsigned displaySize) const { return column(displaySize); }
+  unsigned jrow(unsigned displaySize) const;
+  unsigned jcolumn(unsigned displaySize) const;
   class jFieldPositionInDisplaySize jinDisplaySize(unsigned displaySize);
-  int jrelativeRow() const { return relativeRow(); }
-  int jrelativeColumn() const { return relativeColumn(); }
-  int jisValid() const { return 0; }
-  int jisRelativeColumnPossible(void* record) const {
-    return isRelativeColumnPossible(static_cast<ND_Record*>(record));
-  }
-  void* jpreviousField() const { return previousField(); }
+  int jrelativeRow() const;
+  int jrelativeColumn() const;
+  int jisValid() const;
+  int jisRelativeColumnPossible(void* record) const;
+  void* jpreviousField() const;
   const char* jasString();
 
 private:
   IString text_;
 };
 
-class PLAT_TEST_EXPORT jFieldPositionInDisplaySize : public FieldPositionInDisplaySize {
+class PLAT_EXPORT jFieldPositionInDisplaySize : public FieldPositionInDisplaySize {
 public:
-  jFieldPositionInDisplaySize() = default;
+  jFieldPositionInDisplaySize();
   jFieldPositionInDisplaySize(jRowCol pair, unsigned relativeRow, unsigned relativeCol);
   explicit jFieldPositionInDisplaySize(const FieldPositionInDisplaySize& value);
-  ~jFieldPositionInDisplaySize() override = default;
-  int jrelativeRow() const { return relativeRow(); }
-  int jrelativeCol() const { return relativeCol(); }
+  ~jFieldPositionInDisplaySize() override;
+  int jrelativeRow() const;
+  int jrelativeCol() const;
   const char* jasString();
 
 private:
@@ -728,22 +726,22 @@ private:
 
 // Database names: the buffers handed to jparse are read, never written (no
 // sizes come with them).
-class PLAT_TEST_EXPORT jDBName : public DBName {
+class PLAT_EXPORT jDBName : public DBName {
 public:
-  jDBName() = default;
-  explicit jDBName(const char* text) : DBName(IString(text ? text : "")) {}
+  jDBName();
+  explicit jDBName(const char* text);
   void jparse(char* alias, char* part1, char* part2, char* part3, char* part4);
 };
-class PLAT_TEST_EXPORT jDBFieldName : public DBFieldName {
+class PLAT_EXPORT jDBFieldName : public DBFieldName {
 public:
-  jDBFieldName() = default;
-  explicit jDBFieldName(const char* text) : DBFieldName(IString(text ? text : "")) {}
+  jDBFieldName();
+  explicit jDBFieldName(const char* text);
   void jparse(char* alias, char* part1, char* part2, char* part3, char* part4);
 };
 
-inline unsigned long j2IPosition(unsigned long position) { return position; }
-inline unsigned long I2jNumber(unsigned long number) { return number; }
-const char* is2cs(const IString& text);
+PLAT_EXPORT unsigned long j2IPosition(unsigned long position);
+PLAT_EXPORT unsigned long I2jNumber(unsigned long number);
+PLAT_EXPORT const char* is2cs(const IString& text);
 // An indicator condition's text in DDS column form: each indicator as a
 // blank or "N" and two digits, an OR as "O" in the place of the blank
 // before it.

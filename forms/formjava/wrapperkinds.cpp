@@ -335,7 +335,27 @@ const char* jNodeComments::jasString(unsigned line) {
 }
 
 // --- values -------------------------------------------------------------------------------
+// Defined here, not in the header: the Java side binds each member in the
+// library.
 
+jRowCol::jRowCol() : RowCol(1, 1) {}
+jRowCol::jRowCol(uint16_t row, uint16_t col) : RowCol(row, col) {}
+jRowCol::jRowCol(jROW_COL pair) : RowCol(pair.row, pair.col) {}
+jRowCol::~jRowCol() = default;
+unsigned jRowCol::jrow() const { return row(); }
+unsigned jRowCol::jcol() const { return col(); }
+
+jFieldPosition::jFieldPosition(void* field) : FieldPosition(asField(field)) {}
+jFieldPosition::jFieldPosition() { inDisplaySize(0).set(1, 1); }
+jFieldPosition::~jFieldPosition() = default;
+void jFieldPosition::jpositionOf(void* field) { positionOf(asField(field)); }
+unsigned jFieldPosition::jrow(unsigned displaySize) const { return row(displaySize); }
+unsigned jFieldPosition::jcolumn(unsigned displaySize) const { return column(displaySize); }
+int jFieldPosition::jrelativeRow() const { return relativeRow(); }
+int jFieldPosition::jrelativeColumn() const { return relativeColumn(); }
+int jFieldPosition::jisValid() const { return 0; }
+int jFieldPosition::jisRelativeColumnPossible(void* record) const { return isRelativeColumnPossible(asRecord(record)); }
+void* jFieldPosition::jpreviousField() const { return previousField(); }
 jFieldPosition::jFieldPosition(const FieldPosition& position) {
   inDisplaySize(0).set(static_cast<unsigned short>(position.row(0)), static_cast<unsigned short>(position.column(0)));
 }
@@ -351,6 +371,10 @@ const char* jFieldPosition::jasString() {
   return text_.c_str();
 }
 
+jFieldPositionInDisplaySize::jFieldPositionInDisplaySize() = default;
+jFieldPositionInDisplaySize::~jFieldPositionInDisplaySize() = default;
+int jFieldPositionInDisplaySize::jrelativeRow() const { return relativeRow(); }
+int jFieldPositionInDisplaySize::jrelativeCol() const { return relativeCol(); }
 jFieldPositionInDisplaySize::jFieldPositionInDisplaySize(jRowCol pair, unsigned relativeRow, unsigned relativeCol) {
   set(pair.row(), pair.col());
   setRelativeRow(static_cast<int>(relativeRow));
@@ -375,9 +399,47 @@ void parseCopies(DBName& name, char* alias, char* part1, char* part2, char* part
 }
 }  // namespace
 
+jDBName::jDBName() = default;
+jDBName::jDBName(const char* text) : DBName(IString(text ? text : "")) {}
+jDBFieldName::jDBFieldName() = default;
+jDBFieldName::jDBFieldName(const char* text) : DBFieldName(IString(text ? text : "")) {}
+
 void jDBName::jparse(char* alias, char* part1, char* part2, char* part3, char* part4) {
   parseCopies(*this, alias, part1, part2, part3, part4);
 }
 void jDBFieldName::jparse(char* alias, char* part1, char* part2, char* part3, char* part4) {
   parseCopies(*this, alias, part1, part2, part3, part4);
 }
+
+// --- parameters, display sizes, attributes ------------------------------------------------
+
+jKeywordParm::jKeywordParm(void* parameter) : parm_(static_cast<ND_Parm*>(parameter)) {}
+jKeywordParm::~jKeywordParm() = default;
+unsigned jKeywordParm::jParmType() const { return parm_->parmForm; }
+unsigned jKeywordParm::jpartype() const { return parm_->parmType; }
+void* jKeywordParm::jnext() const { return parm_->next; }
+void* jKeywordParm::jsubParm() const { return parm_->subParms; }
+void* jKeywordParm::jinfo() const { return &parm_->parmValue; }
+
+jParmInfo::jParmInfo(void* value) : value_(static_cast<ND_ParmValue*>(value)) {}
+jParmInfo::~jParmInfo() = default;
+uint16_t jParmInfo::jgetKeyToken() const { return value_->token; }
+uint16_t jParmInfo::jgetParToken() const { return value_->token; }
+uint8_t jParmInfo::jgetBarcodeId() const { return value_->code; }
+uint8_t jParmInfo::jgetRelOper() const { return value_->code; }
+uint8_t jParmInfo::jgetEvent() const { return value_->code; }
+uint8_t jParmInfo::jgetKey() const { return value_->code; }
+const char* jParmInfo::jgetString() const { return value_->text; }
+int16_t jParmInfo::jgetNumber() const { return value_->num16; }
+int32_t jParmInfo::jgetLnumber() const { return value_->num32; }
+float jParmInfo::jgetFnumber() const { return value_->flt; }
+char jParmInfo::jgetCharacter() const { return value_->ch; }
+
+jDisplaysizeIndicator::jDisplaysizeIndicator(int size) : size_(size) {}
+jDisplaysizeIndicator::~jDisplaysizeIndicator() = default;
+int jDisplaysizeIndicator::jdisplaySize() const { return size_; }
+
+jDisplayAttribute::jDisplayAttribute(long) {}
+jDisplayAttribute::~jDisplayAttribute() = default;
+jIndicatorSet::jIndicatorSet() = default;
+jIndicatorSet::~jIndicatorSet() = default;

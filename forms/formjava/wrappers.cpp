@@ -76,6 +76,8 @@ void deleteGuarded(T*& object) {
 template void deleteGuarded<AnyNodeSequence>(AnyNodeSequence*&);
 
 const char* is2cs(const IString& text) { return text.c_str(); }
+unsigned long j2IPosition(unsigned long position) { return position; }
+unsigned long I2jNumber(unsigned long number) { return number; }
 
 // --- jAnyNode ---------------------------------------------------------------
 
@@ -120,6 +122,8 @@ char* jAnyNode::jxlate(char* text) {
 
 // --- comments, keywords, descriptions ----------------------------------------
 
+void* jAnyNodeWithComments::thisNode() { return node_; }
+int jAnyNodeWithComments::jcanHaveComments() { return 1; }
 const char* jAnyNodeWithComments::jcomment(unsigned line) {
   auto* owner = dynamic_cast<AnyNodeWithComments*>(node_);
   return keep(owner ? owner->comment(line) : IString(), comment_);
@@ -330,6 +334,7 @@ void* jAnyNodeSequence::jelementAt(unsigned long position) {
 unsigned long jAnyNodeSequence::jnumberOfElements() { return sequence_ ? sequence_->numberOfElements() : 0; }
 
 jKeywordSequence::jKeywordSequence() : sequence_(new KeywordSequence()) {}
+KeywordSequence* jKeywordSequence::getKS() { return sequence_; }
 jKeywordSequence::jKeywordSequence(void* sequence) : sequence_(static_cast<KeywordSequence*>(sequence)) {}
 jKeywordSequence::~jKeywordSequence() { deleteGuarded(sequence_); }
 unsigned long jKeywordSequence::jaddAsNext(void* keyword, unsigned long position) {
@@ -397,6 +402,8 @@ const char* jWebSettingsNode::jgetValue() {
   return keep(web()->getValue(), value_);
 }
 
+void* jWebSettingsNode::jparentNode() { return node_; }
+jWebSettingsSequence::jWebSettingsSequence() = default;
 jWebSettingsNode* jWebSettingsSequence::jelementAtC(unsigned long position) {
   return new jWebSettingsNode(jelementAt(position));
 }

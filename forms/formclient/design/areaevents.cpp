@@ -140,8 +140,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                                    ISize(frame.width() * cw, frame.height() * ch)),
                         designcolors::numbered(designbundles::stateColour(designbundles::ElementState::dragged)));
   // The caret: in insert mode a bar 2 pixels wide at the cell's left;
-  // otherwise a mark under the cell, under both cells of a double-byte
-  // character (from its first byte).
+  // otherwise a block over the cell, inverted, over both cells of a
+  // double-byte character (from its first byte).
   if (caretShown && !withoutRecords) {
     const IColor mark = printer ? IColor(0, 0, 255) : IColor(255, 255, 0);
     const IPoint c = cell(caret.row(), caret.col());
@@ -151,8 +151,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     } else {
       const long left = kind == textclass::trailByte ? c.x() - cw : c.x();
       const long width = kind == textclass::leadByte || kind == textclass::trailByte ? 2 * cw : cw;
-      const long bar = std::max(2, ch / 6);
-      event.fillRectangle(IRectangle(IPoint(left, c.y() + ch - bar), ISize(width, bar)), mark);
+      event.invertRectangle(IRectangle(IPoint(left, c.y()), ISize(width, ch)));
     }
   }
   return true;
@@ -191,16 +190,19 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
 int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
   const int sides = resizableSides(g);
   const long cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
-  auto near = [](long at, long edge) { return at >= edge - 3 && at <= edge + 3; };
+  // The border of 3 pixels inside the element: from a first edge on, up to
+  // a last edge (the pixel after the element).
+  auto afterFirst = [](long at, long edge) { return at >= edge && at < edge + 3; };
+  auto beforeLast = [](long at, long edge) { return at < edge && at >= edge - 3; };
   if (g.kind == DesignGraphic::windowBorder || g.kind == DesignGraphic::helpArea) {
     const long x0 = long(g.col - 1) * cw, x1 = x0 + long(g.length) * cw;
     const long y0 = long(g.row - 1) * ch, y1 = y0 + long(g.height) * ch;
-    if (p.x() < x0 - 3 || p.x() > x1 + 3 || p.y() < y0 - 3 || p.y() > y1 + 3) return 0;
+    if (p.x() < x0 || p.x() >= x1 || p.y() < y0 || p.y() >= y1) return 0;
     int hit = 0;
-    if ((sides & left) && near(p.x(), x0)) hit |= left;
-    else if ((sides & right) && near(p.x(), x1)) hit |= right;
-    if ((sides & top) && near(p.y(), y0)) hit |= top;
-    else if ((sides & bottom) && near(p.y(), y1)) hit |= bottom;
+    if ((sides & left) && afterFirst(p.x(), x0)) hit |= left;
+    else if ((sides & right) && beforeLast(p.x(), x1)) hit |= right;
+    if ((sides & top) && afterFirst(p.y(), y0)) hit |= top;
+    else if ((sides & bottom) && beforeLast(p.y(), y1)) hit |= bottom;
     // A side alone is grabbed at its middle handle only; on an element too
     // short (narrow) for one it is not grabbed at all when the other two
     // sides resize it. Corners stay as they are.
@@ -218,11 +220,23 @@ int DesignArea::hitResizeEdges(const DesignGraphic& g, const IPoint& p) const {
   auto onRow = [&p, ch](int r) { return p.y() >= long(r - 1) * ch && p.y() < long(r) * ch; };
   // The left handle on the first cell's left edge, on the row a wrapped
   // field starts on.
-  if ((sides & left) && onRow(g.row) && near(p.x(), long(g.col - 1) * cw)) return left;
+  if ((sides & left) && onRow(g.row) && afterFirst(p.x(), long(g.col - 1) * cw)) return left;
   int r, c;
   g.cellOf(g.length - 1, r, c);
-  if ((sides & right) && onRow(r) && near(p.x(), long(c) * cw)) return right;
+  if ((sides & right) && onRow(r) && beforeLast(p.x(), long(c) * cw)) return right;
   return 0;
+}
+
+int DesignArea::resizeHandleAt(const IPoint& p, DesignGraphic** on) const {
+  if (on) *on = nullptr;
+  if (p.x() < 0 || p.y() < 0 || DesignFont::cellWidth <= 0 || DesignFont::cellHeight <= 0) return 0;
+  const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+  DesignGraphic* g = graphicAt(row, col);
+  if (!g) g = frameAt(row, col);
+  if (!g || !isGraphicValid(*g) || !resizableSides(*g)) return 0;
+  const int sides = hitResizeEdges(*g, p);
+  if (sides && on) *on = g;
+  return sides;
 }
 
 ISize DesignArea::minimumSize(const DesignGraphic& g) const {
@@ -436,9 +450,18 @@ void DesignArea::buttonPressed(const IPoint& p, int add, int toggle) {
     toolSelected(page.currentTool());
     return;
   }
-  // On a resize edge of the current object the press resizes it.
-  const DesignGraphic* current = selected.current();
-  if (!add && !toggle && current && (resizeSide = hitResizeEdges(*current, p)) != 0) {
+  // On a resize edge of the object there the press resizes it, selected
+  // alone when it was not the current object.
+  DesignGraphic* edged = nullptr;
+  const int sides = add || toggle ? 0 : resizeHandleAt(p, &edged);
+  if (sides && edged != selected.current()) {
+    selectHere(row, col, 0, 0, 0);
+    deselectStale();
+    announceCurrentItem(kSelectionChanged);
+    refresh();
+  }
+  if (sides && edged == selected.current()) {
+    resizeSide = sides;
     dragMode = resizing;
     return;
   }
@@ -748,9 +771,8 @@ IPointerShape pointerForSides(int sides) {
 
 bool DesignArea::mousePointerChange(IMousePointerEvent& event) {
   IPointerShape shape = IPointerShape::arrow;
-  const DesignGraphic* current = selected.current();
   if (dragMode == resizing) shape = pointerForSides(resizeSide);
-  else if (dragMode == onEdge && current) shape = pointerForSides(hitResizeEdges(*current, event.mousePosition()));
+  else if (dragMode == onEdge) shape = pointerForSides(resizeHandleAt(event.mousePosition()));
   else if ((dragMode == moving || dragMode == transferring) && dragStarted) shape = IPointerShape::move;
   if (pointerShape(*this) != shape) setPointerShape(*this, shape);
   return true;
@@ -760,9 +782,9 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
   if (dragMode == idle || dragMode == onEdge)
     guardedHandler([&] {
       showPointerTip(event.mousePosition());
-      // On a resize edge of the current object a press resizes it.
-      const DesignGraphic* current = selected.current();
-      dragMode = current && !editor.graphic && hitResizeEdges(*current, event.mousePosition()) ? onEdge : idle;
+      // On a resize edge of the object under the pointer a press resizes it.
+      const bool selecting = page.currentTool() == DesignPalette::selectionTool;
+      dragMode = selecting && !editor.graphic && resizeHandleAt(event.mousePosition()) ? onEdge : idle;
     });
   if (dragMode == idle || dragMode == onEdge || dragMode == keyMoving || dragMode == keyBand || dragMode == placing)
     return false;

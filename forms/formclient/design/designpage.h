@@ -540,9 +540,13 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int resizableSides(const DesignGraphic& g) const;
   // The handles of a selected window border or help area.
   void drawFrameHandles(IPaintEvent& event, const DesignGraphic& g) const;
-  // The sides of the object whose edge lies within 3 pixels of the pixel
-  // (the left one before the right one, the top before the bottom), or 0.
+  // The sides of the object whose edge the pixel lies on: within the 3
+  // pixels just inside it (the left one before the right one, the top
+  // before the bottom), or 0.
   int hitResizeEdges(const DesignGraphic& g, const IPoint& p) const;
+  // The resize edge the pixel is on: of the object under it that may be
+  // resized (the one a click there selects), with that object; 0 when none.
+  int resizeHandleAt(const IPoint& p, DesignGraphic** on = nullptr) const;
   // The smallest size an object may be dragged to, in cells (columns by
   // rows): a window 5 by 3 with its border, a field its kind's shortest
   // length, anything else 1 by 1.
@@ -597,7 +601,7 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
   bool mouseMoved(IMouseEvent& event) override;
-  // The pointer for where it is: on a resize edge of the current object (or
+  // The pointer for where it is: on a resize edge of the object under it (or
   // while resizing) the resize pointer of the sides, while the selection
   // is dragged the move pointer, else the arrow; true.
   bool mousePointerChange(IMousePointerEvent& event) override;

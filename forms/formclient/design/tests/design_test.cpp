@@ -593,8 +593,9 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   press(at(3, 16));
   ASSERT_EQ(area().selection().graphics().size(), 1u);
   release(at(3, 16));
-  // The handle sits on the right edge of the field's last cell.
-  const long edge = long(15 + length - 1) * DesignFont::cellWidth;
+  // The handle is grabbed in the 3 pixels inside the right edge of the
+  // field's last cell.
+  const long edge = long(15 + length - 1) * DesignFont::cellWidth - 1;
   const IEventData handle = atPixel(edge, 2 * 16 + 8);
   EXPECT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(edge, 2 * 16 + 8)), DesignArea::right);
   press(handle);
@@ -639,7 +640,7 @@ TEST_F(DesignPageTest, EscMakesAMovedResizeOrRectangleAndDropsADrag) {
   show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   FieldNode cordno(field("LINCTL", "CORDNO"));
   const unsigned length = cordno.length();
-  const long edge = long(15 + length - 1) * DesignFont::cellWidth, y = 2 * 16 + 8;
+  const long edge = long(15 + length - 1) * DesignFont::cellWidth - 1, y = 2 * 16 + 8;
   auto esc = [&] { area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::esc), 0); };
   struct Case {
     const char* what;
@@ -1587,7 +1588,7 @@ TEST_F(DesignPageTest, AWrappingFieldIsGrabbedAtBothEnds) {
   const DesignGraphic& g = *area().selection().current();
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
   EXPECT_EQ(area().hitResizeEdges(g, IPoint(40 * cw, 4 * ch + ch / 2)), DesignArea::left);
-  EXPECT_EQ(area().hitResizeEdges(g, IPoint(60 * cw, 5 * ch + ch / 2)), DesignArea::right);
+  EXPECT_EQ(area().hitResizeEdges(g, IPoint(60 * cw - 1, 5 * ch + ch / 2)), DesignArea::right);
 }
 
 // A reference the host could not give stays drawn, outlined as replaced.
@@ -6484,8 +6485,9 @@ TEST_F(DesignPageTest, TheMouseModifiersToggleAddAndCopy) {
     DesignArea::Mode mode;
     IPointerShape pointer;
   } hovers[] = {
-      {edge + 3, DesignArea::onEdge, IPointerShape::sizeHorizontal},
-      {edge + 4, DesignArea::idle, IPointerShape::arrow},  // 4 pixels away is off the edge
+      {edge - 3, DesignArea::onEdge, IPointerShape::sizeHorizontal},  // the last 3 pixels inside it
+      {edge - 4, DesignArea::idle, IPointerShape::arrow},
+      {edge, DesignArea::idle, IPointerShape::arrow},  // the next cell is outside
   };
   for (const auto& h : hovers) {
     SCOPED_TRACE(h.x);
@@ -6580,7 +6582,7 @@ TEST_F(DesignPageTest, AWindowsSidesDragItsSizeDownToItsMinimum) {
   ASSERT_EQ(window->height, 13);
   const std::string unchanged = source();
   // A side alone is grabbed within 4 pixels of its middle only.
-  const long right = 68 * cw, bottom = 17 * ch, midRow = (4 * ch + 17 * ch) / 2, midCol = (14 * cw + 68 * cw) / 2;
+  const long right = 68 * cw - 1, bottom = 17 * ch - 1, midRow = (4 * ch + 17 * ch) / 2, midCol = (14 * cw + 68 * cw) / 2;
   for (const IPoint& offMiddle : {IPoint(right, midRow + 4), IPoint(right, 6 * ch), IPoint(midCol - 4, bottom),
                                   IPoint(20 * cw, bottom)})
     EXPECT_EQ(area().hitResizeEdges(*window, offMiddle), 0) << offMiddle.x() << "," << offMiddle.y();
@@ -6622,6 +6624,52 @@ TEST_F(DesignPageTest, AWindowsSidesDragItsSizeDownToItsMinimum) {
   EXPECT_NE(source().find("WINDOW(7 17 11 50)"), std::string::npos) << source();
 }
 
+// Out of insert mode the caret is a block the cell's size, its pixels
+// inverted, so that the character under it still shows; the cells beside
+// it keep their colours.
+TEST_F(DesignPageTest, TheCaretIsAnInvertedBlockOverItsCell) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ASSERT_EQ(DesignPage::isInsertMode(), 0);
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  area().moveCaret(21, 40);
+  pump();
+  picture(area(), "ordlin_block_caret.png");
+  const QImage shot(QString::fromStdString((dir.path() / "ordlin_block_caret.png").string()));
+  ASSERT_FALSE(shot.isNull());
+  auto inverted = [](QColor c) { return QColor(255 - c.red(), 255 - c.green(), 255 - c.blue()); };
+  const int x = 39 * cw, y = 20 * ch;
+  const QColor ground = shot.pixelColor(x + cw + 1, y + 1);  // the empty cell after it
+  for (const auto& [dx, dy] : {std::pair{1, 1}, {cw - 1, ch - 1}, {cw / 2, ch / 2}})
+    EXPECT_EQ(shot.pixelColor(x + dx, y + dy), inverted(ground)) << dx << "," << dy;
+  EXPECT_EQ(shot.pixelColor(x - 2, y + 1), ground) << "the cell before it";
+  EXPECT_EQ(shot.pixelColor(x + 1, y - 2), ground) << "the cell above it";
+}
+
+// The edge of a field that is not selected takes the pointer too: the
+// resize pointer shows over it, and a press there selects that field alone
+// and drags its length.
+TEST_F(DesignPageTest, AnUnselectedFieldsEdgeIsGrabbedUnderThePointer) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  const long cw = DesignFont::cellWidth, middle = 2L * DesignFont::cellHeight + DesignFont::halfHeight;
+  ND_Field* tcode = field("MAINT", "TCODE");  // 5A in columns 16 to 20 of row 3
+  area().deselectAll();
+  ASSERT_EQ(area().selection().current(), nullptr);
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(20 * cw - 2, middle));
+  area().sendEvent(IMessageId::setCursor, 0, atPixel(20 * cw - 2, middle));
+  EXPECT_EQ(area().mode(), DesignArea::onEdge);
+  EXPECT_EQ(pointerShape(area()), IPointerShape::sizeHorizontal);
+  area().sendEvent(IMessageId::button1Down, 0, atPixel(20 * cw - 2, middle));
+  EXPECT_EQ(area().mode(), DesignArea::resizing);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(tcode));
+  EXPECT_EQ(area().selection().size(), 1u);
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(22 * cw - 2, middle));
+  area().sendEvent(IMessageId::button1Up, 0, atPixel(22 * cw - 2, middle));
+  EXPECT_EQ(FieldNode(tcode).length(), 7u);
+}
+
 // While a field's side is dragged the tip beside it shows the length the
 // new size stands for; it goes when the field is let go.
 TEST_F(DesignPageTest, AFieldsResizeShowsItsNewLengthInTheTip) {
@@ -6631,14 +6679,14 @@ TEST_F(DesignPageTest, AFieldsResizeShowsItsNewLengthInTheTip) {
   const DesignGraphic& tcode = *area().selection().current();
   EXPECT_EQ(area().sizeText(tcode, 3, 0), IString("8"));
   EXPECT_EQ(area().sizeText(tcode, -2, 0), IString("3"));
-  area().sendEvent(IMessageId::button1Down, 0, atPixel(20 * cw, middle));
+  area().sendEvent(IMessageId::button1Down, 0, atPixel(20 * cw - 1, middle));
   ASSERT_EQ(area().mode(), DesignArea::resizing);
-  area().sendEvent(IMessageId::mouseMove, 0, atPixel(23 * cw, middle));
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(23 * cw - 1, middle));
   ASSERT_NE(area().tip(), nullptr);
   EXPECT_TRUE(area().tip()->isVisible());
   EXPECT_EQ(area().tip()->text(), IString("8"));
   picture(area(), "cmdkeys_resize_length.png");
-  area().sendEvent(IMessageId::button1Up, 0, atPixel(23 * cw, middle));
+  area().sendEvent(IMessageId::button1Up, 0, atPixel(23 * cw - 1, middle));
   EXPECT_EQ(FieldNode(field("MAINT", "TCODE")).length(), 8u);
   EXPECT_FALSE(area().tip()->isVisible());
 }
@@ -6652,11 +6700,11 @@ TEST_F(DesignPageTest, AContinuedEntryFieldsSideChangesItsWidthOnEachRow) {
   // NTEXT 300A CNTFLD(060) from row 6 column 5: five rows, the last ends in column 64.
   ASSERT_EQ(area().selectAtPoint(6, 5, 0), 1);
   const std::string unchanged = source();
-  ASSERT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(64 * cw, middle)), DesignArea::right);
-  area().sendEvent(IMessageId::button1Down, 0, atPixel(64 * cw, middle));
-  area().sendEvent(IMessageId::mouseMove, 0, atPixel(66 * cw, middle));
+  ASSERT_EQ(area().hitResizeEdges(*area().selection().current(), IPoint(64 * cw - 1, middle)), DesignArea::right);
+  area().sendEvent(IMessageId::button1Down, 0, atPixel(64 * cw - 1, middle));
+  area().sendEvent(IMessageId::mouseMove, 0, atPixel(66 * cw - 1, middle));
   EXPECT_EQ(area().tip()->text(), IString("310"));
-  area().sendEvent(IMessageId::button1Up, 0, atPixel(66 * cw, middle));
+  area().sendEvent(IMessageId::button1Up, 0, atPixel(66 * cw - 1, middle));
   ND_Field* ntext = field("NOTEPAD", "NTEXT");
   EXPECT_EQ(FieldNode(ntext).length(), 310u);
   EXPECT_EQ(NamedField(ntext).CNTFLD(), 62u);

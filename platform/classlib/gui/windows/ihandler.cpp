@@ -102,6 +102,15 @@ IPaintEvent& IPaintEvent::fillRectangle(const IRectangle& r, const IColor& color
     p->fillRect(int(r.minX()), int(r.minY()), int(r.width()), int(r.height()), qcolor(color));
   return *this;
 }
+IPaintEvent& IPaintEvent::invertRectangle(const IRectangle& r) {
+  if (QPainter* p = currentPainter()) {
+    p->save();
+    p->setCompositionMode(QPainter::CompositionMode_Difference);
+    p->fillRect(int(r.minX()), int(r.minY()), int(r.width()), int(r.height()), Qt::white);
+    p->restore();
+  }
+  return *this;
+}
 IPaintEvent& IPaintEvent::drawText(const IString& text, const IPoint& at, const IColor& color) {
   if (QPainter* p = currentPainter()) {
     p->setPen(qcolor(color));

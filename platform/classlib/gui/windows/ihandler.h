@@ -135,6 +135,9 @@ public:
   IPaintEvent& drawLine(const IPoint& from, const IPoint& to, const IColor& color);
   // The font of the texts drawn after it.
   IPaintEvent& setFont(const IFont& font);
+  // Inverts the colours of the rectangle's pixels (twice leaves them as they
+  // were), as a block caret is drawn.
+  IPaintEvent& invertRectangle(const IRectangle& r);
   // The outline of a rectangle, its right and bottom edges inside it.
   IPaintEvent& drawRectangle(const IRectangle& r, const IColor& color);
   // The platform's focus rectangle: a dotted outline, its right and bottom
