@@ -464,6 +464,9 @@ constexpr uint16_t D_ANYWHERE = 0x5FF7;
 
 extern "C" {
 
+// A synonym (AUTO, CMP, ROLLDOWN, ROLLUP, SETOFF; the database CMP) carries
+// the id of the keyword it stands for, so the rules, the once-per-owner
+// check and the designer meet one keyword whichever way it is spelled.
 const keyword_table keyword[KEYWORD_COUNT] = {
     K("ALARM", TK_ALARM, nullptr, 0x2022, 0x0011, 0, 0, 0x00, 0x00, 0x0000, 3),
     K("ALIAS", TK_ALIAS, nullptr, 0x5E04, 0x0010, 1, 1, 0x0D, 0x7F, 0x7FFF, 1),

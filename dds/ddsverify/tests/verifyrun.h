@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -77,12 +78,13 @@ protected:
   }
 
 #ifdef DDS_PROGRAM
-  // The same through the staged program, run in the test's folder; returns
-  // its exit status.
+  // The same through the staged program, run in the test's folder with a
+  // fresh home folder inside it; returns its exit status.
   int verifyWithProgram(const std::string& source, const std::string& kind = "DSPF") {
     write("src.dds", source);
-    const std::string command = "cd '" + dir_.string() + "' && '" + std::string(DDS_PROGRAM) + "' -" + kind +
-                                " 'src.dds;' </dev/null >program.out 2>&1";
+    std::filesystem::create_directories(dir_ / "home");
+    const std::string command = "cd '" + dir_.string() + "' && HOME='" + (dir_ / "home").string() + "' '" +
+                                std::string(DDS_PROGRAM) + "' -" + kind + " 'src.dds;' </dev/null >program.out 2>&1";
     const int status = std::system(command.c_str());
     readOutputs();
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
