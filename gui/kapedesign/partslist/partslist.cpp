@@ -11,6 +11,7 @@
 #include "gui/kapedesign/partslist/partsdrop.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/glass/selection.h"
 #include "gui/partcanvas/idesedit.h"
@@ -94,6 +95,7 @@ void ProjectPartsList::removeItems() {
 
 void ProjectPartsList::refresh(GUIDOManager& parts) {
   parts_ = &parts;
+  fatalSent_ = false;
   rebuild();
 }
 
@@ -159,8 +161,8 @@ PartListItem* ProjectPartsList::addPart(PWindow* part, PartListItem* parent) {
     item = makeItem(part);
     addObject(item, parent);
     addChildren(part, item);
-  } catch (const std::exception&) {
-    tell(kPartModelFailed);
+  } catch (...) {
+    failedBeyondRecovery();
   }
   return item;
 }
@@ -171,8 +173,8 @@ PartListItem* ProjectPartsList::insertPart(PWindow* part, PartListItem* after, P
     item = makeItem(part);
     addObjectAfter(item, after, parent);
     addChildren(part, item);
-  } catch (const std::exception&) {
-    tell(kPartModelFailed);
+  } catch (...) {
+    failedBeyondRecovery();
   }
   return item;
 }
@@ -222,7 +224,7 @@ void ProjectPartsList::makeLiveIn(IDesedit* editor, PWindow* part) {
     }
     editor->makeGlassForPWindow(part);
   } catch (const MgrException&) {
-    tell(kPartModelFailed);
+    failedBeyondRecovery();
   }
 }
 
@@ -527,6 +529,15 @@ void ProjectPartsList::tell(unsigned long messageId) const {
   }
   NylMessageBox(NylMessageBox::messageText(15000), nullptr)
       .show(messageId, NylMessageBox::kErrorWithHelp, 4);
+}
+
+void ProjectPartsList::failedBeyondRecovery() {
+  // A list that lacks parts of the design cannot be trusted: the main
+  // window shows the failure as fatal and ends the designer. The message is
+  // posted once, after what the list is doing now.
+  if (fatalSent_ || !mainWindow_) return;
+  fatalSent_ = true;
+  mainWindow_->postEvent(kMsgShowMainWindowMessage, kPartModelFailed, 0);
 }
 
 void ProjectPartsList::sendCommand(unsigned long id, int requester) const {
