@@ -440,9 +440,12 @@ IString ProjectPartsList::itemName(const PartListItem* item) { return item ? ite
 
 void ProjectPartsList::showView(View view) {
   setRefreshOn(false);
+  // View A: the windows alone; no branch opens while it is shown.
   if (view == kViewA) {
     suppressSelectionEcho_ = true;
-    for (PartListItem* top : items(nullptr)) collapse(top);
+    showIconView();
+  } else {
+    showTreeView();
   }
   view_ = view;
   // View C finds items by their text alone.

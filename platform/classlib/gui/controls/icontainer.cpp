@@ -270,7 +270,8 @@ struct IContainerControl::Data {
   QTreeWidget* tree = nullptr;
   std::unordered_map<const IContainerObject*, QTreeWidgetItem*> items;
   std::vector<IContainerColumn*> columns;
-  bool treeView = true;
+  bool treeView = true;   // one column: the tree or the icon view
+  bool iconView = false;  // the top level alone
   bool multipleSelection = false;
   bool refreshOn = true;
   IString title;
@@ -325,8 +326,8 @@ struct IContainerControl::Data {
     bool headed = false;
     for (IContainerColumn* c : columns) headed = headed || !c->headingText().empty() || !c->headingIcon().isNull();
     tree->setHeaderHidden(treeView || !headed);
-    tree->setRootIsDecorated(treeView);
-    tree->setItemsExpandable(treeView);
+    tree->setRootIsDecorated(treeView && !iconView);
+    tree->setItemsExpandable(treeView && !iconView);
     tree->setSelectionMode(treeView && !multipleSelection ? QAbstractItemView::SingleSelection
                                                           : QAbstractItemView::ExtendedSelection);
     QStringList headings;
@@ -374,7 +375,15 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
                                         IEventData(static_cast<const void*>(o)));
     });
   };
-  QObject::connect(w, &QTreeWidget::itemExpanded, w, [tell](QTreeWidgetItem* item) { tell(expanded, item); });
+  QObject::connect(w, &QTreeWidget::itemExpanded, w, [this, w, tell](QTreeWidgetItem* item) {
+    // The icon view opens no branch: what opened closes again, untold.
+    if (d_->iconView) {
+      const QSignalBlocker quiet(w);
+      item->setExpanded(false);
+      return;
+    }
+    tell(expanded, item);
+  });
   QObject::connect(w, &QTreeWidget::itemCollapsed, w, [tell](QTreeWidgetItem* item) { tell(collapsed, item); });
   QObject::connect(w, &QTreeWidget::itemActivated, w, [tell](QTreeWidgetItem* item, int) { tell(enter, item); });
   QObject::connect(w, &QTreeWidget::itemSelectionChanged, w, [this, tell] {
@@ -406,17 +415,30 @@ IContainerControl::~IContainerControl() {
 
 IContainerControl& IContainerControl::showTreeView() {
   d_->treeView = true;
+  d_->iconView = false;
   d_->layoutColumns();
   return *this;
 }
 
 IContainerControl& IContainerControl::showDetailsView() {
   d_->treeView = false;
+  d_->iconView = false;
   d_->layoutColumns();
   return *this;
 }
 
-bool IContainerControl::isTreeView() const { return d_->treeView; }
+IContainerControl& IContainerControl::showIconView() {
+  // The open branches close as the user closes them: the owners are told.
+  for (IContainerObject* o : allObjects()) collapse(o);
+  d_->treeView = true;
+  d_->iconView = true;
+  d_->layoutColumns();
+  return *this;
+}
+
+bool IContainerControl::isTreeView() const { return d_->treeView && !d_->iconView; }
+bool IContainerControl::isDetailsView() const { return !d_->treeView; }
+bool IContainerControl::isIconView() const { return d_->iconView; }
 
 IContainerControl& IContainerControl::addObject(IContainerObject* object, IContainerObject* parent) {
   QTreeWidgetItem* under = parent ? d_->itemOf(parent) : nullptr;
@@ -568,7 +590,7 @@ unsigned long IContainerControl::objectCount() const { return d_->items.size(); 
 
 bool IContainerControl::isExpanded(const IContainerObject* object) const {
   QTreeWidgetItem* item = d_->itemOf(object);
-  return item && d_->treeView && item->isExpanded();
+  return item && d_->treeView && !d_->iconView && item->isExpanded();
 }
 
 bool IContainerControl::isOpen(const IContainerObject* object) const {

@@ -116,8 +116,12 @@ public:
 
   IContainerControl& showTreeView();
   IContainerControl& showDetailsView();
+  // The top-level objects alone, each with its icon: open branches close,
+  // and none opens while the view is shown.
+  IContainerControl& showIconView();
   bool isTreeView() const;
-  bool isDetailsView() const { return !isTreeView(); }
+  bool isDetailsView() const;
+  bool isIconView() const;
 
   // Adds the object as the last child of parent (top level for null).
   IContainerControl& addObject(IContainerObject* object, IContainerObject* parent = nullptr);
