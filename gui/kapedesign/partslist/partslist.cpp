@@ -47,10 +47,20 @@ IGlass* PartListItem::glass() const {
   return nullptr;
 }
 
+std::size_t PartListItem::secondTextFrom() const {
+  // The label: the text from the second character after the name.
+  const std::string text = iconText().str();
+  const std::size_t blank = text.find(' ');
+  return blank == std::string::npos || blank + 1 >= text.size() ? noSecondText : blank + 1;
+}
+
 ProjectPartsList::ProjectPartsList(IWindow* mainWindow)
     : IContainerControl(kPartsListId, mainWindow, mainWindow), mainWindow_(mainWindow) {
   setObjectName("partslist");
   showTreeView();
+  // The designer's own font; the icons keep the container's size, the
+  // style's small icon size.
+  NylGlobal::setNiceFont(ownWidget());
   installHandlers();
   partsdrop::enableDrop(*this, mainWindow, ownWidget());
   noticeTarget = this;

@@ -40,6 +40,8 @@ public:
   void setSelectedMark(bool on) { selected_ = on; }
   // The part's glass in an open design editor; null when none shows it.
   IGlass* glass() const;
+  // A label after the name is drawn in the tree's second text colour.
+  std::size_t secondTextFrom() const override;
 
 private:
   PWindow* part_;

@@ -7,6 +7,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPalette>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QSignalBlocker>
 
@@ -144,6 +147,42 @@ IContainerObject* objectOfItem(const QTreeWidgetItem* item) {
 
 // The control's widget: a drag of one of its objects dropped on it moves
 // the object there, or copies it with Ctrl held.
+// The text of an object that names where its second part begins: the
+// first part in the row's text colour, the second in dark blue, while the
+// row is not selected (a selected row keeps its highlight text colour).
+class ContainerItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto* o =
+        index.column() == 0 ? static_cast<const IContainerObject*>(index.data(kObjectRole).value<void*>()) : nullptr;
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const std::size_t from = o ? o->secondTextFrom() : IContainerObject::noSecondText;
+    if (from == IContainerObject::noSecondText || from >= static_cast<std::size_t>(opt.text.size()) ||
+        (opt.state & QStyle::State_Selected)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
+    const QString text = opt.text;
+    opt.text.clear();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+    QRect at = textRect.adjusted(margin, 0, -margin, 0);
+    const QString first = text.left(static_cast<int>(from));
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(QPalette::Text));
+    painter->drawText(at, Qt::AlignLeft | Qt::AlignVCenter, first);
+    at.setLeft(at.left() + QFontMetrics(opt.font).horizontalAdvance(first));
+    painter->setPen(QColor(0, 0, 128));
+    painter->drawText(at, Qt::AlignLeft | Qt::AlignVCenter, text.mid(static_cast<int>(from)));
+    painter->restore();
+  }
+};
+
 class ContainerTree : public QTreeWidget {
 public:
   ContainerTree(QWidget* parent, IContainerControl* control) : QTreeWidget(parent), control_(control) {}
@@ -367,6 +406,7 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
   if (parent) w->show();
   d_->tree = w;
   w->setUniformRowHeights(true);
+  w->setItemDelegate(new ContainerItemDelegate(w));
   d_->layoutColumns();
   auto tell = [this](Code code, QTreeWidgetItem* item) {
     IContainerObject* o = d_->objectOf(item);
