@@ -164,13 +164,9 @@ public:
       QStyledItemDelegate::paint(painter, option, index);
       return;
     }
-    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-    const QString text = opt.text;
-    opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
-    QRect at = textRect.adjusted(margin, 0, -margin, 0);
+    const CellText cell = drawCellWithoutText(painter, opt);
+    const QString& text = cell.text;
+    QRect at = cell.rect.adjusted(cell.margin, 0, -cell.margin, 0);
     const QString first = text.left(static_cast<int>(from));
     painter->save();
     painter->setFont(opt.font);
