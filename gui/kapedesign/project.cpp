@@ -566,7 +566,9 @@ void MainWindow::saveLayout() {
 
 void MainWindow::closeDesigner() {
   DWaitPointerManager wait;
-  setUnexpectedTermination(0);
+  // After a fatal failure the last autosave copy stays offered for a
+  // recovery at the next start: the unsaved changes were not saved.
+  if (!fatalClose) setUnexpectedTermination(0);
   autosaveTimer->stop();
   saveLayout();
   pluginManager.reset();

@@ -11,6 +11,7 @@
 #include "gui/kapedesign/partslist/partsdrop.h"
 #include "gui/partcanvas/creationchecks.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partcanvas/editormessages.h"
 #include "gui/partcanvas/glass/glass.h"
 #include "gui/partcanvas/glass/selection.h"
 #include "gui/partcanvas/idesedit.h"
@@ -46,10 +47,20 @@ IGlass* PartListItem::glass() const {
   return nullptr;
 }
 
+std::size_t PartListItem::secondTextFrom() const {
+  // The label: the text from the second character after the name.
+  const std::string text = iconText().str();
+  const std::size_t blank = text.find(' ');
+  return blank == std::string::npos || blank + 1 >= text.size() ? noSecondText : blank + 1;
+}
+
 ProjectPartsList::ProjectPartsList(IWindow* mainWindow)
     : IContainerControl(kPartsListId, mainWindow, mainWindow), mainWindow_(mainWindow) {
   setObjectName("partslist");
   showTreeView();
+  // The designer's own font; the icons keep the container's size, the
+  // style's small icon size.
+  NylGlobal::setNiceFont(ownWidget());
   installHandlers();
   partsdrop::enableDrop(*this, mainWindow, ownWidget());
   noticeTarget = this;
@@ -94,6 +105,7 @@ void ProjectPartsList::removeItems() {
 
 void ProjectPartsList::refresh(GUIDOManager& parts) {
   parts_ = &parts;
+  fatalSent_ = false;
   rebuild();
 }
 
@@ -159,8 +171,8 @@ PartListItem* ProjectPartsList::addPart(PWindow* part, PartListItem* parent) {
     item = makeItem(part);
     addObject(item, parent);
     addChildren(part, item);
-  } catch (const std::exception&) {
-    tell(kPartModelFailed);
+  } catch (...) {
+    failedBeyondRecovery();
   }
   return item;
 }
@@ -171,8 +183,8 @@ PartListItem* ProjectPartsList::insertPart(PWindow* part, PartListItem* after, P
     item = makeItem(part);
     addObjectAfter(item, after, parent);
     addChildren(part, item);
-  } catch (const std::exception&) {
-    tell(kPartModelFailed);
+  } catch (...) {
+    failedBeyondRecovery();
   }
   return item;
 }
@@ -222,7 +234,7 @@ void ProjectPartsList::makeLiveIn(IDesedit* editor, PWindow* part) {
     }
     editor->makeGlassForPWindow(part);
   } catch (const MgrException&) {
-    tell(kPartModelFailed);
+    failedBeyondRecovery();
   }
 }
 
@@ -438,9 +450,12 @@ IString ProjectPartsList::itemName(const PartListItem* item) { return item ? ite
 
 void ProjectPartsList::showView(View view) {
   setRefreshOn(false);
+  // View A: the windows alone; no branch opens while it is shown.
   if (view == kViewA) {
     suppressSelectionEcho_ = true;
-    for (PartListItem* top : items(nullptr)) collapse(top);
+    showIconView();
+  } else {
+    showTreeView();
   }
   view_ = view;
   // View C finds items by their text alone.
@@ -527,6 +542,15 @@ void ProjectPartsList::tell(unsigned long messageId) const {
   }
   NylMessageBox(NylMessageBox::messageText(15000), nullptr)
       .show(messageId, NylMessageBox::kErrorWithHelp, 4);
+}
+
+void ProjectPartsList::failedBeyondRecovery() {
+  // A list that lacks parts of the design cannot be trusted: the main
+  // window shows the failure as fatal and ends the designer. The message is
+  // posted once, after what the list is doing now.
+  if (fatalSent_ || !mainWindow_) return;
+  fatalSent_ = true;
+  mainWindow_->postEvent(kMsgShowMainWindowMessage, kPartModelFailed, 0);
 }
 
 void ProjectPartsList::sendCommand(unsigned long id, int requester) const {

@@ -40,6 +40,8 @@ public:
   void setSelectedMark(bool on) { selected_ = on; }
   // The part's glass in an open design editor; null when none shows it.
   IGlass* glass() const;
+  // A label after the name is drawn in the tree's second text colour.
+  std::size_t secondTextFrom() const override;
 
 private:
   PWindow* part_;
@@ -220,6 +222,8 @@ private:
   std::vector<PWindow*> childParts(PWindow* part) const;
   void sendCommand(unsigned long id, int requester = 0) const;
   void tell(unsigned long messageId) const;
+  // A part could not be listed: message 16228 as a fatal one to the main window.
+  void failedBeyondRecovery();
   // 0 to go on with a rename; the message number that refuses it.
   int checkRename(PWindow* part, const IString& name);
   // The new name set; the program source and the event links follow it.
@@ -243,6 +247,7 @@ private:
   PartListItem* popupItem_ = nullptr;
   View view_ = kViewB;
   bool suppressSelectionEcho_ = false;
+  bool fatalSent_ = false;
   std::function<void(unsigned long, int)> commands_;
   std::function<void(unsigned long)> messages_;
   std::function<void(const std::string&, bool)> topLevelCreator_;

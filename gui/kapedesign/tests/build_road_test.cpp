@@ -424,10 +424,11 @@ TEST(KapedesignBuildRoad, DrawnAndNonVisualPartsShowAsDesigned) {
            "drag palette to glasspane AT 100 100\nwait 500\n" +
            namedWithSubroutine("PAGESWIN", "NBK000000D", "NBK000000D Notebook", "CREATE", {calcLine("'book'", "DSPLY", "*EXT")}) +
            "click AT 50 45 IN partslist\nwait 300\n"
-           "popup NPC000000F NotebookPageCanvas\nmenu Settings\nwait 1000\n"
-           "click NotebookPageCanvas\nkey Ctrl+A\ntype First\nclick OK\nwait 500\n"
-           "popup NPC0000011 NotebookPageCanvas\nmenu Settings\nwait 1000\n"
-           "click NotebookPageCanvas\nkey Ctrl+A\ntype Second\nclick OK\nwait 500\n",
+           // A new page's tab text is "Page".
+           "popup NPC000000F Page\nmenu Settings\nwait 1000\n"
+           "click Page\nkey Ctrl+A\ntype First\nclick OK\nwait 500\n"
+           "popup NPC0000011 Page\nmenu Settings\nwait 1000\n"
+           "click Page\nkey Ctrl+A\ntype Second\nclick OK\nwait 500\n",
        [](const QImage& shot, const QImage&) {
          // "First" in the first tab, "Second" in the one beside it.
          EXPECT_GT(columnsWith(shot, 10, 26, 26, 66, ink).size(), 15u);

@@ -577,6 +577,34 @@ TEST(FatalMessages, CloseTheDesigner) {
   }
 }
 
+// A part the parts list cannot show leaves the list incomplete: the designer
+// shows the failure as fatal, once, and ends; the last autosave copy stays
+// offered for a recovery.
+TEST(FatalMessages, APartTheListCannotShowEndsTheDesignerAndKeepsTheRecovery) {
+  forgetLayoutKeys();
+  auto window = newMainWindow();
+  ProjectPartsList& list = window->projectPartsList();
+  ASSERT_FALSE(list.items(nullptr).empty());
+  PWindow* part = list.items(nullptr).front()->part();
+  const char* const mark = "Autosave\\Unexpected termination";
+  getVProfileObject()->setString(mark, "1");
+  // A parent the list does not hold: the container refuses the item.
+  PartListItem stray(part, 99);
+  testing::internal::CaptureStderr();
+  list.insertPart(part, nullptr, &stray);
+  list.addPart(part, &stray);
+  EXPECT_EQ(window->isFatalClose(), 0) << "told once the list is done";
+  IApplication::current().dispatchEventsFor(100);
+  const std::string shown = testing::internal::GetCapturedStderr();
+  const std::string text = "failure it cannot recover from";
+  const std::size_t first = shown.find(text);
+  EXPECT_NE(first, std::string::npos) << shown;
+  EXPECT_EQ(shown.find(text, first + 1), std::string::npos) << "shown once: " << shown;
+  EXPECT_EQ(window->isFatalClose(), 1);
+  EXPECT_EQ(getVProfileObject()->getString(mark, ""), "1");
+  getVProfileObject()->deleteKey(mark);
+}
+
 TEST(ProductInfo, WithADisplayTimeClosesByItself) {
   const auto start = std::chrono::steady_clock::now();
   ProductInfoWindow(300, nullptr);

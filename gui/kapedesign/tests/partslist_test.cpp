@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QImage>
 #include <QMenu>
 #include <QWidget>
 
@@ -101,6 +102,36 @@ TEST_F(PartsList, ShowsEveryPartUnderItsParentInTheDesignsOrder) {
   EXPECT_EQ(list().windowItemNamed("CUSTOMER"), item("W2"));
   EXPECT_EQ(list().windowItemNamed("customer"), nullptr);
   EXPECT_EQ(list().parentItem(item("OK2")), item("C2"));
+}
+
+// The list shows its items in the designer's font, each label after its
+// part's name in the second colour, dark blue, while its item is not selected.
+TEST_F(PartsList, DrawsItsItemsInTheDesignersFontAndTheLabelsInTheirOwnColour) {
+  QWidget* shown = list().impl().widget;
+  QWidget nice;
+  NylGlobal::setNiceFont(&nice);
+  EXPECT_EQ(shown->font(), nice.font());
+  const auto navyPixels = [&] {
+    const QImage picture = shown->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) count += picture.pixelColor(x, y) == QColor(0, 0, 128);
+    return count;
+  };
+  list().expandAll();
+  for (const char* key : {"OK1", "CANCEL", "OK2"}) {
+    ASSERT_NE(item(key), nullptr);
+    EXPECT_EQ(item(key)->secondTextFrom(), item(key)->iconText().str().find(' ') + 1) << key;
+  }
+  PartListItem bare(nullptr, 0);
+  bare.setIconText("NAME");
+  EXPECT_EQ(bare.secondTextFrom(), IContainerObject::noSecondText) << "a name alone";
+  list().deselectAll();
+  const int labelled = navyPixels();
+  EXPECT_GT(labelled, 0);
+  // A selected item keeps its highlight colour for the whole text.
+  list().selectItem(item("CANCEL"));
+  EXPECT_LT(navyPixels(), labelled);
 }
 
 TEST_F(PartsList, FormsAndResolvesIdentifiers) {

@@ -96,9 +96,11 @@ TEST(KapedesignProjectMenuRoad, EveryProjectItemDoesItsWorkOnAFreshAccount) {
           "menu Project > Compile\nexpect GUI0006E not a specification of a fixed-form RPG source: WRONG\nshot " +
           picture("kapedesign-compile-errors.png") + "\n" + main +
           "menu Project\ndump\nkey Escape\n" + main +
-          // The parts-list views: windows only, then the tree by text.
+          // The parts-list views: windows only (no key opens a window's
+          // parts there), then the tree by text.
           "key Right\nkey Down\nkey Right\nexpect OKB PushButton\nmenu View > Parts list by name\n"
-          "expect-not OKB PushButton\n" + main + "menu View > Parts list details\n" + main +
+          "expect-not OKB PushButton\n" + main + "key Ctrl+*\nkey Right\nkey Down\nkey Right\nwait 300\n"
+          "expect-not OKB PushButton\nexpect ORD FrameWindowCanvas\n" + main + "menu View > Parts list details\n" + main +
           "key Right\nkey Down\nkey Right\nexpect OKB PushButton\nshot " + views + "\n" + main +
           // The host tools of the project's server definitions.
           "menu Host > Host information...\nexpect The server definitions define no server.\nshot " +

@@ -239,6 +239,28 @@ TEST_F(IconPage, BrowseStoresTheFileAtOnceAndTheBoxesTheirBitsUndoTakesAllBack) 
   EXPECT_EQ(text(page, nbid::frameIcon::kIconFileField), "");
 }
 
+// A failure the part model leaves on the read of the file name is shown
+// once; the icon style still follows the name as read, and nothing stays
+// pending for the next step.
+TEST_F(IconPage, AFailedFileNameReadIsShownAndTheStyleFollowsTheName) {
+  PartPtr part = makePart("KAPESFrameWindow");
+  part->setFileName(env(), "frame.ico");
+  part->setStyles(env(), part->_get_ul_Styles(env()), 0x100);
+  auto notebook = open(part.get());
+  kapenb::PageDialog* page = turnTo(*notebook, nbid::frameIcon::kPage);
+  ASSERT_NE(page, nullptr);
+  messages_.clear();
+  {
+    // The field's name is compared with the stored one first.
+    const TracedPartModel failing("_get_s_IconFilePath", 1);
+    ASSERT_TRUE(notebook->turnToPage(0)) << "the page never keeps the user";
+  }
+  EXPECT_EQ(messages_, std::vector<unsigned long>{kapenb::kMessageStoreFailed});
+  EXPECT_EQ(env()->_major, ormel::NO_EXCEPTION);
+  EXPECT_NE(iconStyle(part.get()), 0u);
+  EXPECT_EQ(std::string(part->getFileName(env())), "frame.ico");
+}
+
 // The static text's styles page.
 constexpr unsigned long kWrap = nbid::staticTextStyles::kWordWrap, kTop = nbid::staticTextStyles::kTop,
                         kVCenter = nbid::staticTextStyles::kCentre2, kBottom = nbid::staticTextStyles::kBottom;

@@ -33,13 +33,15 @@ inline bool markedChanged() {
 }
 
 // While it lives, the part model traces its accessors: the methods in the
-// order they ran, and, after the trace line of `failAt` (once), a failure
-// left in the environment as the part model leaves one.
+// order they ran, and, after the trace line of `failAt` (once, the first
+// `skip` of them passed over), a failure left in the environment as the
+// part model leaves one.
 class TracedPartModel {
 public:
-  explicit TracedPartModel(std::string failAt = std::string()) {
+  explicit TracedPartModel(std::string failAt = std::string(), int skip = 0) {
     traced().clear();
     failure() = std::move(failAt);
+    skips() = skip;
     old_ = ormel::ormelSetTraceSink(&TracedPartModel::sink);
     level_ = ormel::Ormel_TraceLevel;
     ormel::Ormel_TraceLevel = 1;
@@ -69,6 +71,10 @@ private:
     static std::string name;
     return name;
   }
+  static int& skips() {
+    static int count = 0;
+    return count;
+  }
   // A line is "module": line:<TAB>In Class:method <LF>.
   static void sink(const char* text) {
     const std::string line(text);
@@ -77,7 +83,7 @@ private:
     if (colon == std::string::npos) return;
     const std::string method = line.substr(colon + 1, line.find(' ', colon) - colon - 1);
     traced().push_back(method);
-    if (!failure().empty() && method == failure()) {
+    if (!failure().empty() && method == failure() && skips()-- == 0) {
       failure().clear();
       ormel::ormelSetException(env(), ormel::USER_EXCEPTION, "nylException", nullptr);
     }

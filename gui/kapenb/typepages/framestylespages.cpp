@@ -7,6 +7,7 @@
 #include "gui/kapenb/common/stylespage.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/ormelmanager.h"
 
 namespace kapenb {
 
@@ -141,7 +142,16 @@ public:
     PWindow* p = part();
     const unsigned long ext = p->_get_ul_ExtStyles(env());
     const unsigned long styles = p->_get_ul_Styles(env());
-    const std::string name = file_.partFileName();
+    // A failure the read leaves is shown; the name as read stands. The
+    // read starts with no failure pending, so that what it finds is its own.
+    std::string name;
+    if (env() && env()->_major != ormel::NO_EXCEPTION) ormel::ormelExceptionFree(env());
+    try {
+      name = file_.partFileName();
+      CommonNotebook::checkPartModel(env());
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+    }
     const bool named = name.find_first_not_of(" \t\r\n") != std::string::npos;
     const unsigned long newExt = named ? ext | kFrameIconExtStyle : ext & ~kFrameIconExtStyle;
     if (newExt == ext) return;

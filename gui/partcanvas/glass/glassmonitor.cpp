@@ -113,6 +113,8 @@ void GlassMonitor::partGoing(PWindow*) {
   if (editor_) editor_->deleteMonitor(this);
 }
 
+DGlassMaker* GlassMonitor::glassMaker() const { return editor_; }
+
 void GlassMonitor::refresh() {
   if (editor_) editor_->refreshGlasses();
 }

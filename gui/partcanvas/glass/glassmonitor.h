@@ -38,6 +38,8 @@ public:
   // Records a move from the part's stored rectangle to the new one (unless
   // an undo or redo runs) and keeps the new one in the part.
   bool windowRectChanged(int, long left, long bottom, long width, long height, int record) override;
+  // The editor; null once it went.
+  DGlassMaker* glassMaker() const override;
 
 private:
   void repaint() const;

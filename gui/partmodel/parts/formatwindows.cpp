@@ -14,7 +14,9 @@ ormel::ClassInfo multTextInfo() {
   return {"PMultTextWindow", kPartModule, &PDBWindowNewClass, nullptr, nullptr, nullptr, nullptr,
           {ORMEL_METHOD(PMultTextWindow, replaceMultTextEntry), ORMEL_METHOD(PMultTextWindow, getMultTextEntry),
            ORMEL_METHOD(PMultTextWindow, addMultTextEntry), ORMEL_METHOD(PMultTextWindow, deleteMultTextEntry),
-           ORMEL_METHOD(PMultTextWindow, getMultTextEntryCount),
+           ORMEL_METHOD(PMultTextWindow, getMultTextEntryCount), ORMEL_METHOD(PMultTextWindow, _get_values),
+           ORMEL_METHOD(PMultTextWindow, _set_values), ORMEL_METHOD(PMultTextWindow, _get_dbvalues),
+           ORMEL_METHOD(PMultTextWindow, _set_dbvalues),
            CONTROLKIT_MULTTEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_METHOD, PMultTextWindow)},
           {},
           kMultTextMinorVersion};

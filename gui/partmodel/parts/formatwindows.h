@@ -113,6 +113,11 @@ public:
   // Null with reason 8 when there is no such value.
   const char* getMultTextEntry(Environment* ev, long index, unsigned char which);
   long getMultTextEntryCount(Environment*, unsigned char which) const;
+  // The two lists whole: the part's own values and the database values.
+  const std::vector<std::string>& _get_values(Environment*) const { return values_; }
+  void _set_values(Environment*, const std::vector<std::string>& values) { values_ = values; }
+  const std::vector<std::string>& _get_dbvalues(Environment*) const { return dbValues_; }
+  void _set_dbvalues(Environment*, const std::vector<std::string>& values) { dbValues_ = values; }
   CONTROLKIT_MULTTEXTWINDOW_ATTRIBUTES(PARTMODEL_SCHEMA_ACCESSOR, _)
 
   unsigned long getMinorVersion(Environment*) override { return kMultTextMinorVersion; }

@@ -427,7 +427,22 @@ constexpr unsigned long kPageGroup = 37000;
 constexpr unsigned long kPageNotInNotebook = 1;
 constexpr unsigned long kPageChildMayStandOnCanvas = 2;
 constexpr unsigned long kPageChildRefused = 3;
+constexpr unsigned long kPageGlassOfNoObject = 10;
+constexpr unsigned long kPageGlassWithoutMonitor = 11;
 }  // namespace
+
+DGlassMaker* KAPESNotebookPagePart::getGlassMaker(Environment* ev, PWindow* part) {
+  if (!part || !ormel::ormelIsObj(part)) {
+    setNylException(this, kPageGroup, kPageGlassOfNoObject);
+    return nullptr;
+  }
+  IWindowMonitor* monitor = part->get_pIWindowMonitor(ev);
+  if (!monitor) {
+    setNylException(this, kPageGroup, kPageGlassWithoutMonitor);
+    return nullptr;
+  }
+  return monitor->glassMaker();
+}
 
 bool KAPESNotebookPagePart::checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart) {
   if (!KAPESContainerPart::checkMakeIWindowPreconditions(ev, parentPart)) return false;
@@ -454,13 +469,42 @@ void KAPESNotebookPagePart::setStyles(Environment* ev, unsigned long styles, uns
   OmnuiControls* builder = OmnuiControls::instance();
   const unsigned long top = builder->queryTopPage(ev, this);
   KAPESContainerPart::setStyles(ev, styles, extStyles);
-  if (top) builder->restoreTopPage(ev, this, top);
   builder->refreshPageMonitors(ev, this);
+  inserted_ = true;
+  if (checkException(ev)) return;
+  updateAfterInsert_ = true;
+  if (top) builder->restoreTopPage(ev, this, top);
 }
 
 void KAPESNotebookPagePart::restorePWindow(Environment* ev, QWidget* parentWindow, long index) {
   KAPESContainerPart::restorePWindow(ev, parentWindow, index);
+  if (inserted_) return;
   OmnuiControls::instance()->refreshPageMonitors(ev, this);
+  inserted_ = true;
+}
+
+void KAPESNotebookPagePart::initDefaultText(Environment* ev) {
+  constexpr unsigned long kNewPageText = 3000;
+  IString text;
+  if (const M_PWindow* meta = metaclassObject()) meta->getStringResource(ev, text, kNewPageText, true, 0);
+  _set_s_Text(ev, text);
+}
+
+void KAPESNotebookPagePart::makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, bool makeLive,
+                                        bool initDefaults, bool addToParent, long passOn) {
+  KAPESContainerPart::makeIWindow(ev, parentPart, owner, makeLive, initDefaults, addToParent, passOn);
+  if (!addToParent || !makeLive || !parentPart) return;
+  OmnuiControls::instance()->refreshPageMonitors(ev, parentPart);
+  inserted_ = updateAfterInsert_ = true;
+}
+
+void KAPESNotebookPagePart::makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool makeLive,
+                                                 bool initDefaults, bool refreshFont, long index, long internal) {
+  KAPESContainerPart::makeIWindowWithIndex(ev, parentPart, makeLive, initDefaults, refreshFont, index, internal);
+  if (checkException(ev)) return;
+  updateAfterInsert_ = true;
+  OmnuiControls::instance()->refreshPageMonitors(ev, parentPart);
+  inserted_ = true;
 }
 
 void KAPESNotebookPagePart::afterSettingText(Environment* ev) {
@@ -609,7 +653,7 @@ std::vector<ormel::MethodSpec> introducedOf<KAPESNotebookPagePart>() {
   std::vector<ormel::MethodSpec> methods(9, ormel::MethodSpec{"", nullptr});
   methods.insert(methods.end(), {ORMEL_METHOD(K, set_ulPageId), ORMEL_METHOD(K, get_ulPageId),
                                  ORMEL_METHOD(K, surfaceNotebookPage), {"deleteMonitor", nullptr},
-                                 {"getGlassMaker", nullptr}, {"", nullptr}, {"", nullptr}, {"", nullptr},
+                                 ORMEL_METHOD(K, getGlassMaker), {"", nullptr}, {"", nullptr}, {"", nullptr},
                                  ORMEL_METHOD(K, set_bUpdateNBAfterNewNBPAdded)});
   return methods;
 }

@@ -97,6 +97,10 @@ public:
   void setTextAndValidationFlags(Environment* ev, const char* text, const char* flags) override;
   // The live notebook turns to the page and the page's monitor refreshes.
   void surfaceNotebookPage(Environment* ev);
+  // The design editor whose monitor watches `part` (the notebook a new page
+  // goes into): reason 10 of group 37000 when `part` is no object of the
+  // model, 11 when it has no monitor.
+  DGlassMaker* getGlassMaker(Environment* ev, PWindow* part);
   // A page stands in a notebook (reason 1 of group 37000) and holds one
   // part at most, one that may stand on a canvas or is one, may be a client
   // area and is no notebook (reason 2 when it may stand on a canvas, else 3,
@@ -110,13 +114,22 @@ public:
   // New styles rebuild the page; the page on top stays on top and the
   // glasses on the page refresh.
   void setStyles(Environment* ev, unsigned long styles, unsigned long extStyles) override;
-  // A page made or built anew (a new page's making builds it too) has the
-  // glasses on it refresh.
+  // A page built while it is not yet in its live notebook has the glasses
+  // on it refresh, and is in it from then on; one built anew is not.
   void restorePWindow(Environment* ev, QWidget* parentWindow, long index) override;
+  // A page added to its notebook with its live window made: the notebook's
+  // glasses refresh and the page counts as in it, laid out after the add.
+  void makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, bool makeLive, bool initDefaults,
+                   bool addToParent, long passOn = 0) override;
+  void makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool makeLive, bool initDefaults, bool refreshFont,
+                            long index, long internal) override;
   // Whether the page has been put into its live notebook, and whether the
   // notebook is to be laid out again after it was added.
   void set_bUpdateNBAfterNewNBPAdded(Environment*, bool flag) { inserted_ = updateAfterInsert_ = flag; }
   bool isInsertedInNotebook() const { return inserted_; }
+  bool updatesNotebookAfterInsert() const { return updateAfterInsert_; }
+  // A new page's tab text: the resource module's text for new pages.
+  void initDefaultText(Environment* ev) override;
   // The page's placement, tab text and page settings.
   IString getAttributesAsString(Environment* ev) override;
 

@@ -19,6 +19,7 @@
 #include "platform/classlib/istring.h"
 #include "platform/win/exports.h"
 
+class DGlassMaker;
 class GUIDO;
 class PWindow;
 class QWidget;
@@ -66,6 +67,9 @@ public:
   // Asked, with (1, 1), to activate the part's window when its editor goes
   // and no other editor can become active; by default nothing happens.
   virtual void activate(int frame, int window) {}
+  // The design editor that made the monitor and makes the glasses of the
+  // parts it shows; null for a monitor of no editor's.
+  virtual DGlassMaker* glassMaker() const { return nullptr; }
 };
 
 // The reader of a part-definition text: each read answers true for the token
@@ -303,8 +307,8 @@ public:
   virtual bool checkMakeIWindowPreconditions(Environment* ev, PWindow* parentPart);
   // `passOn` 1 marks a new part: a class that makes a child of its own
   // (`createsImplictChild`) makes it once the part is attached.
-  void makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, bool makeLive, bool initDefaults,
-                   bool addToParent, long passOn = 0);
+  virtual void makeIWindow(Environment* ev, PWindow* parentPart, QWidget* owner, bool makeLive, bool initDefaults,
+                           bool addToParent, long passOn = 0);
   // The class of the child a new part of this class makes of its own (a
   // menu's first item, the canvas of a frame or a page with a canvas);
   // null for a class that makes none.
@@ -318,8 +322,8 @@ public:
   // The same at child position `index` of the parent: added there first,
   // then made (`internal` passed on as the pass-on value), its live window
   // built when `makeLive`; a canvas parent then refreshes its font.
-  void makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool makeLive, bool initDefaults, bool refreshFont,
-                            long index, long internal);
+  virtual void makeIWindowWithIndex(Environment* ev, PWindow* parentPart, bool makeLive, bool initDefaults,
+                                    bool refreshFont, long index, long internal);
   // Builds the live control (and those of the children) in `parentWindow`.
   virtual void restorePWindow(Environment* ev, QWidget* parentWindow, long index);
   // Builds the live window anew at the part's place among its parent's

@@ -115,6 +115,83 @@ TEST(DesignNotebook, APageGoesWithoutItsRemovalSelectingAnotherAndNothingGoesWhi
   EXPECT_EQ(n.live->count(), 2) << "while the designer closes the notebook goes as a whole";
 }
 
+// A page counts as in its live notebook once it was built there: the glasses
+// refresh then, not when the window is built anew. A page made live into the
+// notebook, or restyled, counts as in it and as laid out after the add.
+TEST(DesignNotebook, APageRefreshesItsGlassesWhenItFirstComesIntoTheNotebook) {
+  Notebook n;
+  for (PWindow* p : n.pages) EXPECT_TRUE(dynamic_cast<KAPESNotebookPagePart*>(p)->isInsertedInNotebook());
+  for (RecordingMonitor& m : n.monitors) m.refreshed = 0;
+  n.frame->deleteIWindow(env());
+  n.frame->restorePWindow(env(), nullptr, -1);
+  n.live = dynamic_cast<DesignNotebook*>(n.part->get_pIWindow(env()));
+  ASSERT_NE(n.live, nullptr);
+  EXPECT_EQ(n.live->count(), 3);
+  for (RecordingMonitor& m : n.monitors) EXPECT_EQ(m.refreshed, 0) << "built anew";
+
+  // A new page made live at the end and one at a place: the notebook's
+  // glasses refresh, and the new page takes the resource module's text.
+  for (long index : {-1L, 0L}) {
+    SCOPED_TRACE(index);
+    auto* added = dynamic_cast<KAPESNotebookPagePart*>(makePart<PWindow>("KAPESNotebookPage"));
+    ASSERT_NE(added, nullptr);
+    added->_set_ul_ID(env(), 10 + static_cast<unsigned long>(index + 1));
+    const int before = n.monitors[1].refreshed;
+    if (index == -1)
+      added->makeIWindow(env(), n.part, nullptr, true, true, true);
+    else
+      added->makeIWindowWithIndex(env(), n.part, true, true, true, index, 0);
+    EXPECT_EQ(pendingNylException(env()), nullptr);
+    EXPECT_TRUE(added->isInsertedInNotebook());
+    EXPECT_TRUE(added->updatesNotebookAfterInsert());
+    EXPECT_GT(n.monitors[1].refreshed, before);
+    EXPECT_STREQ(added->_get_s_Text(env()), "Page");
+    n.pages.push_back(added);
+  }
+  EXPECT_EQ(n.live->count(), 5);
+
+  auto* page = dynamic_cast<KAPESNotebookPagePart*>(n.pages[2]);
+  page->set_bUpdateNBAfterNewNBPAdded(env(), false);
+  const int before = n.monitors[2].refreshed;
+  page->setStyles(env(), page->_get_ul_Styles(env()), page->_get_ul_ExtStyles(env()));
+  EXPECT_TRUE(page->isInsertedInNotebook());
+  EXPECT_TRUE(page->updatesNotebookAfterInsert());
+  EXPECT_GT(n.monitors[2].refreshed, before);
+}
+
+// The glass maker of a part, as the notebook's pages page asks it by name
+// for the notebook a new page goes into: what the part's monitor answers;
+// reason 11 without a monitor, 10 for no object of the model.
+TEST(DesignNotebook, APageAnswersTheGlassMakerOfThePartsMonitor) {
+  Notebook n;
+  struct MakerMonitor : RecordingMonitor {
+    DGlassMaker* maker = nullptr;
+    DGlassMaker* glassMaker() const override { return maker; }
+  } watcher;
+  int somewhere = 0;
+  watcher.maker = reinterpret_cast<DGlassMaker*>(&somewhere);
+  PWindow* page = n.pages[0];
+  const ormel::Method getGlassMaker = ormel::ormelResolveByName(page, "getGlassMaker");
+  ASSERT_NE(getGlassMaker, nullptr);
+  n.part->set_pIWindowMonitor(env(), &watcher);
+  EXPECT_EQ(ormel::ormelCall<DGlassMaker*>(getGlassMaker, page, env(), static_cast<PWindow*>(n.part)), watcher.maker);
+  EXPECT_EQ(pendingNylException(env()), nullptr);
+  n.part->set_pIWindowMonitor(env(), nullptr);
+  struct Case {
+    PWindow* part;
+    unsigned long reason;
+  };
+  int notAPart = 0;
+  for (const Case& c : {Case{n.part, 11}, Case{reinterpret_cast<PWindow*>(&notAPart), 10}, Case{nullptr, 10}}) {
+    SCOPED_TRACE(c.reason);
+    EXPECT_EQ(ormel::ormelCall<DGlassMaker*>(getGlassMaker, page, env(), c.part), nullptr);
+    ASSERT_NE(pendingNylException(env()), nullptr);
+    EXPECT_EQ(pendingNylException(env())->classCode, 37000u);
+    EXPECT_EQ(pendingNylException(env())->reason, c.reason);
+    ormel::ormelExceptionFree(env());
+  }
+}
+
 // A page holds one window: a second one given to it is refused (7000/34)
 // and stays where it was; the page keeps its own, which it takes again.
 TEST(DesignNotebook, APageThatHoldsAWindowRefusesASecond) {

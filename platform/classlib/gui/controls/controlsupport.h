@@ -2,6 +2,9 @@
 // pictures of resources, and the help buttons' way to the help window.
 #pragma once
 
+#include <QRect>
+#include <QString>
+
 class IWindow;
 
 // The picture of a bitmap resource; null when the library has none (or
@@ -26,6 +29,18 @@ QIcon resourceIconFor(unsigned long id, const IResourceLibrary* library);
 // it (none: the button does nothing more than any push button).
 using ActiveHelpShower = void (*)(IWindow& button);
 void setActiveHelpShower(ActiveHelpShower show);
+
+// An item view's cell drawn as the style draws it, but without its text,
+// for a delegate that draws the text itself: the text the option held, the
+// rectangle it goes in and the style's margin inside that rectangle.
+class QPainter;
+class QStyleOptionViewItem;
+struct CellText {
+  QString text;
+  QRect rect;
+  int margin = 0;
+};
+CellText drawCellWithoutText(QPainter* painter, QStyleOptionViewItem& option);
 
 // The property of a combination box that keeps its typed-text limit (0 or
 // unset: none).

@@ -8,6 +8,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPalette>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QSignalBlocker>
 #include <QStyle>
@@ -154,6 +157,38 @@ IContainerObject* objectOfItem(const QTreeWidgetItem* item) {
 
 // The control's widget: a drag of one of its objects dropped on it moves
 // the object there, or copies it with Ctrl held.
+// The text of an object that names where its second part begins: the
+// first part in the row's text colour, the second in dark blue, while the
+// row is not selected (a selected row keeps its highlight text colour).
+class ContainerItemDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    const auto* o =
+        index.column() == 0 ? static_cast<const IContainerObject*>(index.data(kObjectRole).value<void*>()) : nullptr;
+    QStyleOptionViewItem opt(option);
+    initStyleOption(&opt, index);
+    const std::size_t from = o ? o->secondTextFrom() : IContainerObject::noSecondText;
+    if (from == IContainerObject::noSecondText || from >= static_cast<std::size_t>(opt.text.size()) ||
+        (opt.state & QStyle::State_Selected)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    const CellText cell = drawCellWithoutText(painter, opt);
+    const QString& text = cell.text;
+    QRect at = cell.rect.adjusted(cell.margin, 0, -cell.margin, 0);
+    const QString first = text.left(static_cast<int>(from));
+    painter->save();
+    painter->setFont(opt.font);
+    painter->setPen(opt.palette.color(QPalette::Text));
+    painter->drawText(at, Qt::AlignLeft | Qt::AlignVCenter, first);
+    at.setLeft(at.left() + QFontMetrics(opt.font).horizontalAdvance(first));
+    painter->setPen(QColor(0, 0, 128));
+    painter->drawText(at, Qt::AlignLeft | Qt::AlignVCenter, text.mid(static_cast<int>(from)));
+    painter->restore();
+  }
+};
+
 class ContainerTree : public QTreeWidget {
 public:
   ContainerTree(QWidget* parent, IContainerControl* control) : QTreeWidget(parent), control_(control) {}
@@ -280,7 +315,8 @@ struct IContainerControl::Data {
   QTreeWidget* tree = nullptr;
   std::unordered_map<const IContainerObject*, QTreeWidgetItem*> items;
   std::vector<IContainerColumn*> columns;
-  bool treeView = true;
+  bool treeView = true;   // one column: the tree or the icon view
+  bool iconView = false;  // the top level alone
   bool multipleSelection = false;
   bool refreshOn = true;
   IString title;
@@ -335,8 +371,8 @@ struct IContainerControl::Data {
     bool headed = false;
     for (IContainerColumn* c : columns) headed = headed || !c->headingText().empty() || !c->headingIcon().isNull();
     tree->setHeaderHidden(treeView || !headed);
-    tree->setRootIsDecorated(treeView);
-    tree->setItemsExpandable(treeView);
+    tree->setRootIsDecorated(treeView && !iconView);
+    tree->setItemsExpandable(treeView && !iconView);
     tree->setSelectionMode(treeView && !multipleSelection ? QAbstractItemView::SingleSelection
                                                           : QAbstractItemView::ExtendedSelection);
     QStringList headings;
@@ -376,6 +412,7 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
   if (parent) w->show();
   d_->tree = w;
   w->setUniformRowHeights(true);
+  w->setItemDelegate(new ContainerItemDelegate(w));
   d_->layoutColumns();
   auto tell = [this](Code code, QTreeWidgetItem* item) {
     IContainerObject* o = d_->objectOf(item);
@@ -384,7 +421,15 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
                                         IEventData(static_cast<const void*>(o)));
     });
   };
-  QObject::connect(w, &QTreeWidget::itemExpanded, w, [tell](QTreeWidgetItem* item) { tell(expanded, item); });
+  QObject::connect(w, &QTreeWidget::itemExpanded, w, [this, w, tell](QTreeWidgetItem* item) {
+    // The icon view opens no branch: what opened closes again, untold.
+    if (d_->iconView) {
+      const QSignalBlocker quiet(w);
+      item->setExpanded(false);
+      return;
+    }
+    tell(expanded, item);
+  });
   QObject::connect(w, &QTreeWidget::itemCollapsed, w, [tell](QTreeWidgetItem* item) { tell(collapsed, item); });
   QObject::connect(w, &QTreeWidget::itemActivated, w, [tell](QTreeWidgetItem* item, int) { tell(enter, item); });
   QObject::connect(w, &QTreeWidget::itemSelectionChanged, w, [this, tell] {
@@ -416,17 +461,30 @@ IContainerControl::~IContainerControl() {
 
 IContainerControl& IContainerControl::showTreeView() {
   d_->treeView = true;
+  d_->iconView = false;
   d_->layoutColumns();
   return *this;
 }
 
 IContainerControl& IContainerControl::showDetailsView() {
   d_->treeView = false;
+  d_->iconView = false;
   d_->layoutColumns();
   return *this;
 }
 
-bool IContainerControl::isTreeView() const { return d_->treeView; }
+IContainerControl& IContainerControl::showIconView() {
+  // The open branches close as the user closes them: the owners are told.
+  for (IContainerObject* o : allObjects()) collapse(o);
+  d_->treeView = true;
+  d_->iconView = true;
+  d_->layoutColumns();
+  return *this;
+}
+
+bool IContainerControl::isTreeView() const { return d_->treeView && !d_->iconView; }
+bool IContainerControl::isDetailsView() const { return !d_->treeView; }
+bool IContainerControl::isIconView() const { return d_->iconView; }
 
 IContainerControl& IContainerControl::addObject(IContainerObject* object, IContainerObject* parent) {
   QTreeWidgetItem* under = parent ? d_->itemOf(parent) : nullptr;
@@ -578,7 +636,7 @@ unsigned long IContainerControl::objectCount() const { return d_->items.size(); 
 
 bool IContainerControl::isExpanded(const IContainerObject* object) const {
   QTreeWidgetItem* item = d_->itemOf(object);
-  return item && d_->treeView && item->isExpanded();
+  return item && d_->treeView && !d_->iconView && item->isExpanded();
 }
 
 bool IContainerControl::isOpen(const IContainerObject* object) const {

@@ -5,6 +5,7 @@
 // deletes them. What the user does reaches the owner (and its owners) as
 // container notifications that an IContainerHandler turns into calls.
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -54,6 +55,11 @@ public:
   // The text shown while the pointer rests on the object (none unless an
   // object says otherwise).
   virtual IString flyOverText() const { return IString(); }
+  // Where the part of the icon text begins (0-based) that the tree draws in
+  // its second text colour, dark blue (0, 0, 128), while the object is not
+  // selected; noSecondText (the default) draws it all in the text colour.
+  static constexpr std::size_t noSecondText = ~std::size_t(0);
+  virtual std::size_t secondTextFrom() const { return noSecondText; }
   // A new object with this one's values, for a copy the user makes by
   // dragging; null (the default) when the object cannot be copied.
   virtual IContainerObject* objectCopy() const { return nullptr; }
@@ -116,8 +122,12 @@ public:
 
   IContainerControl& showTreeView();
   IContainerControl& showDetailsView();
+  // The top-level objects alone, each with its icon: open branches close,
+  // and none opens while the view is shown.
+  IContainerControl& showIconView();
   bool isTreeView() const;
-  bool isDetailsView() const { return !isTreeView(); }
+  bool isDetailsView() const;
+  bool isIconView() const;
 
   // Adds the object as the last child of parent (top level for null).
   IContainerControl& addObject(IContainerObject* object, IContainerObject* parent = nullptr);

@@ -252,13 +252,10 @@ public:
     if (tab <= 0) return QStyledItemDelegate::paint(painter, option, index);
     QStyleOptionViewItem opt(option);
     initStyleOption(&opt, index);
-    QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-    const QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, opt.widget);
-    const QString text = opt.text;
-    opt.text.clear();
-    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
-    QTextLayout layout(text, opt.font);
+    const CellText cell = drawCellWithoutText(painter, opt);
+    const QRect& textRect = cell.rect;
+    const int margin = cell.margin;
+    QTextLayout layout(cell.text, opt.font);
     layOut(layout, tab);
     const QRectF line = layout.boundingRect();
     painter->save();
@@ -366,4 +363,15 @@ ISpinButton& ISpinButton::setAlignment(Alignment alignment) {
 ISpinButton::Alignment ISpinButton::alignment() const {
   const Qt::Alignment a = spinOf(this)->alignment();
   return (a & Qt::AlignHCenter) ? centered : (a & Qt::AlignRight) ? right : left;
+}
+
+CellText drawCellWithoutText(QPainter* painter, QStyleOptionViewItem& option) {
+  QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+  CellText cell;
+  cell.rect = style->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
+  cell.text = option.text;
+  option.text.clear();
+  style->drawControl(QStyle::CE_ItemViewItem, &option, painter, option.widget);
+  cell.margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+  return cell;
 }
