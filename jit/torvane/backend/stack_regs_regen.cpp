@@ -53,7 +53,10 @@ int regenerate_locals_tbl(methodinformation* minfo) {
   const int old = minfo->nlocals;
   if (old == 0) return 0;
   const lvar_entry* whole = minfo->local_var_tbl;
-  JIT_CHECK(whole != nullptr);
+  JIT_CHECK_TEXT(whole != nullptr, "whole_local_var_tbl");
+  // No locals are added for expansion: the split FP locals follow the old ones.
+  const int expandLocals = 0;
+  JIT_CHECK_TEXT(expandLocals <= old * 2, "n_expand_locals <= old_n_locals*2");
   uint16_t* fpMap = nullptr;
   int nFp = 0;
   bool double1Spilled = false;
@@ -73,26 +76,31 @@ int regenerate_locals_tbl(methodinformation* minfo) {
       const bool split = double1Spilled || (a & kIntBits) ||
                          ((a & LREG_DOUBLE1_TYPE) && k + 1 < old && (whole[k + 1].attrib & kIntBits));
       if (!split) {
-        JIT_CHECK(!double1Spilled);
+        JIT_CHECK_TEXT(!double1Spilled, "is_double1_spilled == FALSE");
         fpMap[k] = uint16_t(k);
         continue;
       }
-      fpMap[k] = uint16_t(old + nFp);
+      fpMap[k] = uint16_t(old + expandLocals + nFp);
       ++nFp;
       jit_method_debug_printf(minfo, "FPINDEX: old %d -> new %d\n", k, int(fpMap[k]));
       if (a & LREG_DOUBLE1_TYPE) {
-        JIT_CHECK(!double1Spilled || ((a & LREG_DOUBLE2_TYPE) && (whole[k - 1].attrib & LREG_DOUBLE1_TYPE)));
+        JIT_CHECK_TEXT(!double1Spilled || ((a & LREG_DOUBLE2_TYPE) && (whole[k - 1].attrib & LREG_DOUBLE1_TYPE)),
+                       "is_double1_spilled == FALSE || ((lp->attrib & LREG_DOUBLE2_TYPE) && ((lp-1)->attrib & "
+                       "LREG_DOUBLE1_TYPE))");
         double1Spilled = true;
       } else {
-        JIT_CHECK(((a & LREG_DOUBLE2_TYPE) && double1Spilled) || (!(a & LREG_DOUBLE2_TYPE) && !double1Spilled));
+        JIT_CHECK_TEXT(((a & LREG_DOUBLE2_TYPE) && double1Spilled) || (!(a & LREG_DOUBLE2_TYPE) && !double1Spilled),
+                       "((lp->attrib & LREG_DOUBLE2_TYPE) != 0 && is_double1_spilled == TRUE) || ((lp->attrib & "
+                       "LREG_DOUBLE2_TYPE) == 0 && is_double1_spilled == FALSE)");
         double1Spilled = false;
       }
     }
   }
   auto* intMap = static_cast<uint16_t*>(wmem_alloc(minfo->wsid, uint32_t(old) * sizeof(uint16_t)));
   for (int k = 0; k < old; ++k) intMap[k] = uint16_t(k);
-  const int now = old + nFp;
-  jit_method_debug_printf(minfo, "old n_locals %d  => new n_locals %d (obj=%d, fp=%d, arr=%d)\n", old, now, 0, nFp, 0);
+  const int now = old + expandLocals + nFp;
+  jit_method_debug_printf(minfo, "old n_locals %d  => new n_locals %d (obj=%d, fp=%d, arr=%d)\n", old, now,
+                          expandLocals, nFp, 0);
   minfo->nlocals_before_regen = uint16_t(old);
   minfo->nlocals = now;
   minfo->fp_index_map = fpMap;
@@ -119,7 +127,7 @@ int regenerate_locals_tbl(methodinformation* minfo) {
           table[k].attrib &= ~kFpBits;
         }
       }
-      JIT_CHECK(old <= now);
+      JIT_CHECK_TEXT(minfo->nlocals_before_regen <= minfo->nlocals, "expand_area_idx <= nlocals_result(minfo)");
       bb->BB_locals_tbl = table;
     });
     minfo->local_var_tbl = minfo->bb_table[0]->BB_locals_tbl;

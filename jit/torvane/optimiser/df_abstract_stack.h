@@ -13,12 +13,28 @@
 
 namespace torvane {
 
+// The invariant every stack operation starts from; a broken one is an
+// internal error of the compiler.
+inline void df_stack_check(int32_t tostop, int32_t tosmax) {
+  JIT_CHECK_TEXT(tostop >= 0 && tostop <= tosmax, "(ccb)->tostop <= (ccb)->tosmax");
+}
+
+// The in-line push of the transfer code: a walk never holds more than
+// verified bytecode's depth (the reset rule and empty pops only lower it),
+// so a full stack is an internal error, not a reset.
+template <typename Slot>
+void df_stack_push(Slot* s, int32_t* tostop, int32_t tosmax, const Slot& slot) {
+  df_stack_check(*tostop, tosmax);
+  JIT_CHECK_TEXT(*tostop < tosmax, "ts < (ccb)->tosmax");
+  s[(*tostop)++] = slot;
+}
+
 // One of OPC_DUP ... OPC_SWAP on slots s[0 .. *tostop - 1] with room for
 // tosmax; too few slots or no room empty the stack (nothing known).
 template <typename Slot, typename Mark>
 void df_stack_shuffle(Slot* s, int32_t* tostop, int32_t tosmax, uint32_t opc, Mark mark) {
   const int32_t t = *tostop;
-  JIT_CHECK(t >= 0 && t <= tosmax);
+  df_stack_check(t, tosmax);
   auto need = [&](int32_t below, int32_t grow) {
     if (t < below || t + grow > tosmax) {
       *tostop = 0;

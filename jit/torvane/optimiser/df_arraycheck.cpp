@@ -271,14 +271,21 @@ class ArrayCheck {
   // The abstract stack.
   void reset() { tostop_ = 0; }
   void push(int32_t tag, int32_t value, int32_t offset = 0) {
+    df_stack_push(tos_, &tostop_, tosmax_, Slot{tag, 0, value, bbidx_, index_, offset});
+  }
+  // The stack operation PushSingle (the offset rule's push): a full stack
+  // is reset instead.
+  void pushSingle(int32_t tag, int32_t value, int32_t offset) {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ >= tosmax_) {
       reset();
       return;
     }
-    tos_[tostop_++] = Slot{tag, 0, value, bbidx_, index_, offset};
+    push(tag, value, offset);
   }
   void pushUnknown() { push(kUnknown, -1); }
   void pushDouble() {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ + 1 >= tosmax_) {
       reset();
       return;
@@ -287,6 +294,7 @@ class ArrayCheck {
     tos_[tostop_++] = Slot{kUnknown, 1, 0, bbidx_, index_, 0};
   }
   const Slot* pop() {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ <= 0) return nullptr;
     const Slot* s = &tos_[--tostop_];
     if (s->itype != 0) {
@@ -297,8 +305,14 @@ class ArrayCheck {
     }
     return s;
   }
-  void pop2() { tostop_ = tostop_ >= 2 ? tostop_ - 2 : 0; }
-  void drop(int32_t n) { tostop_ = std::max(tostop_ - std::max(n, 0), 0); }
+  void pop2() {
+    df_stack_check(tostop_, tosmax_);
+    tostop_ = tostop_ >= 2 ? tostop_ - 2 : 0;
+  }
+  void drop(int32_t n) {
+    df_stack_check(tostop_, tosmax_);
+    tostop_ = std::max(tostop_ - std::max(n, 0), 0);
+  }
   void forget(int32_t local) {
     for (int32_t i = 0; i < tostop_; ++i)
       if (tos_[i].itag == kLocalOffset && tos_[i].value == local) tos_[i] = Slot{kUnknown, tos_[i].itype, -1, 0, 0, 0};
@@ -476,7 +490,7 @@ class ArrayCheck {
       local = b.value;
       offset = int64_t(b.offset) + a.value;
     }
-    if (local >= 0 && offset >= kLow && offset <= kHigh) push(kLocalOffset, local, int32_t(offset));
+    if (local >= 0 && offset >= kLow && offset <= kHigh) pushSingle(kLocalOffset, local, int32_t(offset));
     else pushUnknown();
   }
 

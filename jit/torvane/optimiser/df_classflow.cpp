@@ -363,16 +363,13 @@ class ClassFlow {
   void reset() { tostop_ = 0; }
   void push(int32_t tag, int32_t value = -1, const void* ptr = nullptr, const char* name = nullptr, int32_t len = 0,
             uint32_t flag = 0) {
-    if (tostop_ >= tosmax_) {
-      reset();
-      return;
-    }
-    tos_[tostop_++] = Slot{tag, 0, value, bbidx_, index_, flag, ptr, name, len};
+    df_stack_push(tos_, &tostop_, tosmax_, Slot{tag, 0, value, bbidx_, index_, flag, ptr, name, len});
   }
   void pushName(int32_t tag, const char* name, uint32_t flag = 0) {
     push(tag, -1, nullptr, name, int32_t(strlen(name)), flag);
   }
   void pushDouble(int32_t tag) {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ + 1 >= tosmax_) {
       reset();
       return;
@@ -381,6 +378,7 @@ class ClassFlow {
     tos_[tostop_++] = Slot{tag, 1, -1, bbidx_, index_, 0, nullptr, nullptr, 0};
   }
   bool pop(Slot* out) {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ <= 0) return false;
     *out = tos_[--tostop_];
     if (out->itype != 0) {
@@ -393,13 +391,18 @@ class ClassFlow {
     return true;
   }
   void popDouble() {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ >= 2 && tos_[tostop_ - 1].itype == 1 && tos_[tostop_ - 2].itype == 1)
       tostop_ -= 2;
     else
       reset();
   }
-  void drop(int32_t n) { tostop_ = tostop_ > n ? tostop_ - (n > 0 ? n : 0) : 0; }
+  void drop(int32_t n) {
+    df_stack_check(tostop_, tosmax_);
+    tostop_ = tostop_ > n ? tostop_ - (n > 0 ? n : 0) : 0;
+  }
   void markTop() {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ >= 1) tos_[tostop_ - 1].flag |= kCopied;
   }
 
@@ -546,10 +549,8 @@ class ClassFlow {
     }
     if (!have || a.itag == kOther || (t->access & jvm::ACC_FINAL)) {
       push(kCast, -1, t);
-    } else if (tostop_ < tosmax_) {
-      tos_[tostop_++] = a;
     } else {
-      reset();
+      df_stack_push(tos_, &tostop_, tosmax_, a);
     }
   }
 
@@ -864,7 +865,7 @@ class ClassFlow {
         const bool have = tostop_ > 0;
         if (have) a = tos_[tostop_ - 1];
         store(bb, c, c->local);
-        if (have && tostop_ < tosmax_) tos_[tostop_++] = a;
+        if (have) df_stack_push(tos_, &tostop_, tosmax_, a);
         return;
       }
       case OPC_IINVOKE: case OPC_FINVOKE: case OPC_LINVOKE: case OPC_DINVOKE: case OPC_AINVOKE: case OPC_VINVOKE:

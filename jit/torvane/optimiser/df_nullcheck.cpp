@@ -30,7 +30,10 @@ constexpr int32_t kUnknown = -1;
 enum : int32_t { kTagPlain = 1, kTagOrigin = 2 };
 enum : int32_t { kSingle = 0, kDouble = 1 };
 constexpr int32_t kCopied = 0x1;
-constexpr int32_t kPushed = 0x2;  // the flag word of a slot a producer pushed
+constexpr int32_t kPushed = 0x2;  // the flag word of the offset rule's push
+// A slot a swap moved is no copy, but its producer cannot go either: the
+// swap would lose an operand.
+constexpr int32_t kSwapped = 0x4;
 
 // One abstract operand-stack word: where the value came from, the block and
 // position of the instruction that pushed it, and whether a stack shuffle
@@ -107,27 +110,28 @@ class NullCheckWalk {
   void reset() { tostop_ = 0; }
   // The in-line pushes of the transfer table: the walk never holds more
   // than verified bytecode's depth, so a full stack is an internal error.
-  void push(int32_t tag, int32_t value) {
+  void push(int32_t tag, int32_t value, int32_t flag = 0) {
     if (tostop_ >= tosmax_) {
       const uint32_t opc = Get_OPC(bb_->code[index_]->op);
       if (!final_ && (opc == OPC_ILOAD || opc == OPC_ALOAD))
         fprintf(stderr, "top=%d, max=%d, bbidx=%d, idx=%d\n", int(tostop_), int(tosmax_), int(bbidx_), int(index_));
-      jit_internal_error("ts < (ccb)->tosmax", __FILE__, __LINE__);
     }
-    tos_[tostop_++] = Slot{tag, kSingle, value, index_, kPushed, bbidx_};
+    df_stack_push(tos_, &tostop_, tosmax_, Slot{tag, kSingle, value, index_, flag, bbidx_});
   }
   // The stack operation PushSingle (the offset rule's push): a full stack
   // is reset instead.
   void pushSingle(int32_t value) {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ >= tosmax_) {
       reset();
       return;
     }
-    push(kTagOrigin, value);
+    push(kTagOrigin, value, kPushed);
   }
   void pushUnknown() { push(kTagPlain, kUnknown); }
   void pushOrigin(int32_t value) { push(kTagOrigin, value); }
   void pushDouble() {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ + 1 >= tosmax_) {
       reset();
       return;
@@ -140,6 +144,7 @@ class NullCheckWalk {
   // this consumer has it, else -1.
   int32_t pop(int32_t* producer = nullptr) {
     if (producer) *producer = -1;
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ <= 0) return kUnknown;
     const Slot& s = tos_[--tostop_];
     if (s.itype != kSingle) {
@@ -147,10 +152,11 @@ class NullCheckWalk {
       return kUnknown;
     }
     if (s.itag != kTagOrigin || !(isLocal(s.value) || s.value == kNew)) return kUnknown;
-    if (producer && !(s.flag & kCopied) && s.block == bbidx_) *producer = s.index;
+    if (producer && !(s.flag & (kCopied | kSwapped)) && s.block == bbidx_) *producer = s.index;
     return s.value;
   }
   void pop2() {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ < 2) {
       reset();
       return;
@@ -160,6 +166,7 @@ class NullCheckWalk {
   }
   // Pops n words; the deepest one's origin.
   int32_t popN(int32_t n) {
+    df_stack_check(tostop_, tosmax_);
     if (n <= 0) return kUnknown;
     if (tostop_ < n) {
       reset();
@@ -168,13 +175,13 @@ class NullCheckWalk {
     tostop_ -= n - 1;
     return pop();
   }
-  void flag(int32_t from) {
-    for (int32_t i = from; i < tostop_; ++i) tos_[i].flag |= kCopied;
-  }
-  // The stack shuffles; every copied or swapped slot gets the copied flag
-  // (a swapped value's producer is never removed either).
+  // The stack shuffles: the duplicates set the copied flag on the slots
+  // they copy, a swap only marks its two slots as moved.
   void shuffle(uint32_t opc) {
-    df_stack_shuffle(tos_, &tostop_, tosmax_, opc, [&](int32_t from) { flag(from); });
+    const int32_t bit = opc == OPC_SWAP ? kSwapped : kCopied;
+    df_stack_shuffle(tos_, &tostop_, tosmax_, opc, [&](int32_t from) {
+      for (int32_t i = from; i < tostop_; ++i) tos_[i].flag |= bit;
+    });
   }
 
   void mark(codeattribute* c, const char* what, int32_t r) {

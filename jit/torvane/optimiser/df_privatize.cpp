@@ -204,13 +204,10 @@ class Privatization {
     if (size_t(tosmax_) + 2 > stack_.size()) stack_.resize(size_t(tosmax_) + 2);
   }
   void push(int32_t tag, int32_t value = -1) {
-    if (tostop_ >= tosmax_) {
-      reset();
-      return;
-    }
-    stack_[size_t(tostop_++)] = Slot{tag, 0, value, bbidx_, index_, 0};
+    df_stack_push(stack_.data(), &tostop_, tosmax_, Slot{tag, 0, value, bbidx_, index_, 0});
   }
   void pushDouble(int32_t tag = TAG_OTHER) {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ + 1 >= tosmax_) {
       reset();
       return;
@@ -220,6 +217,7 @@ class Privatization {
   }
   // The popped slot, valid until the next push; none when nothing is known.
   Slot* pop() {
+    df_stack_check(tostop_, tosmax_);
     if (tostop_ < 1) return nullptr;
     Slot* s = &stack_[size_t(--tostop_)];
     if (s->itype != 0) {
@@ -230,8 +228,12 @@ class Privatization {
     }
     return s;
   }
-  void pop2() { tostop_ = tostop_ >= 2 ? tostop_ - 2 : 0; }
+  void pop2() {
+    df_stack_check(tostop_, tosmax_);
+    tostop_ = tostop_ >= 2 ? tostop_ - 2 : 0;
+  }
   Slot* popN(int32_t n) {
+    df_stack_check(tostop_, tosmax_);
     if (n <= 0) return nullptr;
     if (tostop_ < n) {
       reset();
@@ -240,7 +242,10 @@ class Privatization {
     tostop_ -= n - 1;
     return pop();
   }
-  void drop(int32_t n) { tostop_ = std::max(0, tostop_ - n); }
+  void drop(int32_t n) {
+    df_stack_check(tostop_, tosmax_);
+    tostop_ = std::max(0, tostop_ - n);
+  }
 
   // ------------------------------------------------------------ the walks
   // The first local above every local the code uses: cache locals go

@@ -292,74 +292,18 @@ TEST(NullCheckElimination, TheFixtureGivesTheSameOutputWithTheAnalysisOnAndOff) 
   compareWithAnalysesOnAndOff("NullChecks", 10, {"case 0 threw NullPointerException", "case 4 threw NullPointerException"});
 }
 
-}  // namespace
-
-namespace {
-
-// One hand-made instance method: block 1 holds the code under test and
-// ends in a null test of a value (branch to block 3 when not null) or
-// returns; blocks 2 and 3 return. The receiver (local 0) is known at entry,
-// local 1 is not.
-struct HandMethod {
-  HandMethod(jvm::methodblock* mb, std::vector<codeattribute> body, bool test) : code(std::move(body)) {
-    for (auto& c : code) pointers.push_back(&c);
-    for (int b = 0; b < 5; ++b) {
-      blocks[b].bb_id = b;
-      table[b] = &blocks[b];
-    }
-    blocks[0].n_fwd_entry = 1, blocks[0].fwd_entry = e0;
-    blocks[1].n_code = int32_t(code.size()), blocks[1].code = pointers.data();
-    blocks[1].n_fwd_entry = test ? 2 : 1, blocks[1].fwd_entry = test ? e1 : e4;
-    blocks[1].n_bwd_entry = 1;
-    for (int b : {2, 3}) {
-      blocks[b].n_code = 1, blocks[b].code = &returns[b - 2];
-      blocks[b].n_fwd_entry = 1, blocks[b].fwd_entry = e4;
-      blocks[b].n_bwd_entry = 1;
-    }
-    returns[0] = returns[1] = &ret;
-    ret.op = OPC_OTHERS | OTHERS_OP_RETURN << 16;
-    m.mb_back_chain = mb;
-    m.wsid = jit_wmem_create(0, 0);
-    m.wsid_local = jit_wmem_create(0, 0);
-    m.n_bb = 5;
-    m.bb_table = table;
-    m.dfs_list = dfs;
-    m.n_dfs_list = 5;
-    m.maxstack = 4;
-    m.nlocals = 2;
-    m.n_code = int32_t(code.size()) + 2;
+// The hand-made method through null-check elimination: whether it folded a
+// test, the instructions with their marks and block 1's successor count.
+std::string nullCheckRun(HandMethod& hand) {
+  dfa_attr dfa{};
+  dfa.flags = DFA_BYTECODE_PHASE;
+  EXPECT_EQ(NullCheck_Optimize(&hand.m, &dfa), 0);
+  std::string text = (dfa.flags & DFA_CFG_CHANGED) ? "folded:" : "kept:";
+  for (const auto& c : hand.code) {
+    text += std::string(" ") + jit_opcode_names[Get_OPC(c.op)];
+    if (c.op & CATTR_NO_NULLCHECK) text += "(marked)";
   }
-  ~HandMethod() {
-    jit_wmem_destroy(m.wsid_local);
-    jit_wmem_destroy(m.wsid);
-  }
-  std::string run() {
-    dfa_attr dfa{};
-    dfa.flags = DFA_BYTECODE_PHASE;
-    EXPECT_EQ(NullCheck_Optimize(&m, &dfa), 0);
-    std::string text = (dfa.flags & DFA_CFG_CHANGED) ? "folded:" : "kept:";
-    for (const auto& c : code) {
-      text += std::string(" ") + jit_opcode_names[Get_OPC(c.op)];
-      if (c.op & CATTR_NO_NULLCHECK) text += "(marked)";
-    }
-    return text + " ->" + std::to_string(blocks[1].n_fwd_entry);
-  }
-  std::vector<codeattribute> code;
-  std::vector<codeattribute*> pointers;
-  bbattribute blocks[5]{};
-  bbattribute* table[5]{};
-  codeattribute ret{};
-  codeattribute* returns[2]{};
-  int32_t e0[1] = {1}, e1[2] = {2, 3}, e4[1] = {4};
-  int32_t dfs[5] = {0, 1, 2, 3, 4};
-  methodinformation m{};
-};
-
-codeattribute op(uint32_t opc, int32_t local = 0, uint16_t operand = 0) {
-  codeattribute c = instruction(opc, 0, local);
-  c.operand = operand;
-  if (opc == OPC_ACMP1) c.word[1] = 3;
-  return c;
+  return text + " ->" + std::to_string(hand.blocks[1].n_fwd_entry);
 }
 
 }  // namespace
@@ -395,7 +339,7 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     HandMethod hand(method("twice"), c.body, c.test);
-    EXPECT_EQ(hand.run(), c.expected);
+    EXPECT_EQ(nullCheckRun(hand), c.expected);
   }
   // Code the walk does not know stops the compilation.
   struct Stop {
@@ -417,7 +361,7 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
     EXPECT_DEATH(
         {
           HandMethod hand(method("twice"), c.body, c.test);
-          hand.run();
+          nullCheckRun(hand);
         },
         c.message);
   }
@@ -436,5 +380,5 @@ TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
   // whole and unmarked.
   HandMethod looped(method("twice"), cases[0].body, true);
   looped.blocks[1].attr |= BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
-  EXPECT_EQ(looped.run(), "kept: OPC_ICONST OPC_ALOAD OPC_ACMP1 ->2");
+  EXPECT_EQ(nullCheckRun(looped), "kept: OPC_ICONST OPC_ALOAD OPC_ACMP1 ->2");
 }

@@ -4,6 +4,11 @@
 
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/vm/gencode_driver.h"
+#include "jit/torvane/vm/jit_fixed_size_buffer.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace torvane_test {
 
@@ -76,5 +81,61 @@ class SmallMethod {
   int pool = 0;
   methodinformation minfo{};
 };
+
+// One hand-made instance method: block 1 holds the code under test and
+// ends in a null test of a value (branch to block 3 when not null) or
+// returns; blocks 2 and 3 return. The receiver (local 0) is known at entry,
+// local 1 is not.
+struct HandMethod {
+  HandMethod(jvm::methodblock* mb, std::vector<codeattribute> body, bool test) : code(std::move(body)) {
+    for (auto& c : code) pointers.push_back(&c);
+    for (int b = 0; b < 5; ++b) {
+      blocks[b].bb_id = b;
+      table[b] = &blocks[b];
+    }
+    blocks[0].n_fwd_entry = 1, blocks[0].fwd_entry = e0;
+    blocks[1].n_code = int32_t(code.size()), blocks[1].code = pointers.data();
+    blocks[1].n_fwd_entry = test ? 2 : 1, blocks[1].fwd_entry = test ? e1 : e4;
+    blocks[1].n_bwd_entry = 1;
+    for (int b : {2, 3}) {
+      blocks[b].n_code = 1, blocks[b].code = &returns[b - 2];
+      blocks[b].n_fwd_entry = 1, blocks[b].fwd_entry = e4;
+      blocks[b].n_bwd_entry = 1;
+    }
+    returns[0] = returns[1] = &ret;
+    ret.op = OPC_OTHERS | OTHERS_OP_RETURN << 16;
+    m.mb_back_chain = mb;
+    m.wsid = jit_wmem_create(0, 0);
+    m.wsid_local = jit_wmem_create(0, 0);
+    m.n_bb = 5;
+    m.bb_table = table;
+    m.dfs_list = dfs;
+    m.n_dfs_list = 5;
+    m.maxstack = 4;
+    m.nlocals = 2;
+    m.n_code = int32_t(code.size()) + 2;
+  }
+  ~HandMethod() {
+    jit_wmem_destroy(m.wsid_local);
+    jit_wmem_destroy(m.wsid);
+  }
+  std::vector<codeattribute> code;
+  std::vector<codeattribute*> pointers;
+  bbattribute blocks[5]{};
+  bbattribute* table[5]{};
+  codeattribute ret{};
+  codeattribute* returns[2]{};
+  int32_t e0[1] = {1}, e1[2] = {2, 3}, e4[1] = {4};
+  int32_t dfs[5] = {0, 1, 2, 3, 4};
+  methodinformation m{};
+};
+
+// An instruction of a hand-made method; a null test branches to block 3.
+inline codeattribute op(uint32_t opc, int32_t local = 0, uint16_t operand = 0) {
+  codeattribute c = instruction(opc, 0, local);
+  c.operand = operand;
+  if (opc == OPC_ACMP1) c.word[1] = 3;
+  return c;
+}
 
 }  // namespace torvane_test

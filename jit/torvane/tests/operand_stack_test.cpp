@@ -1,0 +1,69 @@
+// The abstract operand stack the bytecode-level analyses simulate: a push
+// in line onto a full stack is an internal error in every analysis, not a
+// silent loss of what the stack knew.
+#include "jit/torvane/optimiser/df_arraycheck.h"
+#include "jit/torvane/optimiser/df_classflow.h"
+#include "jit/torvane/optimiser/df_nullcheck.h"
+#include "jit/torvane/optimiser/df_privatize.h"
+#include "jit/torvane/quadruples/dfa_scratch.h"
+#include "bytecode_dataflow_run.h"
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "small_method.h"
+#include "torvane_fixture.h"
+
+#include <functional>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+class OperandStackTest : public BytecodeDataflowTest {
+ protected:
+  void SetUp() override {
+    BytecodeDataflowTest::SetUp();
+    useDataflowFixture("NullChecks");
+  }
+};
+
+// Five loads into a method whose operand stack holds four words.
+TEST_F(OperandStackTest, APushOntoAFullStackStopsEveryAnalysis) {
+  uint32_t aindex[1] = {0x1}, objref[1] = {0x1};
+  struct Case {
+    const char* name;
+    std::function<void(HandMethod&, dfa_attr&)> run;
+  } cases[] = {
+      {"class flow",
+       [](HandMethod& h, dfa_attr& dfa) {
+         h.m.n_invoke = 1;
+         cf_main(&h.m, &dfa);
+       }},
+      {"privatization",
+       [](HandMethod& h, dfa_attr& dfa) {
+         dfa.flags |= DFA_FIELD_LOADS;
+         privatize_fields(&h.m, &dfa);
+       }},
+      {"null check", [](HandMethod& h, dfa_attr& dfa) { NullCheck_Optimize(&h.m, &dfa); }},
+      {"array check",
+       [&](HandMethod& h, dfa_attr& dfa) {
+         dfa.flags |= DFA_ARRAY_ACCESSES | DFA_ARRAYINFO;
+         dfa.aindex = aindex, dfa.objref = objref;
+         ArrayCheck_Optimize(&h.m, &dfa);
+       }},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_DEATH(
+        {
+          HandMethod hand(method("twice"), {op(OPC_ALOAD), op(OPC_ALOAD), op(OPC_ALOAD), op(OPC_ALOAD), op(OPC_ALOAD)},
+                          false);
+          dfa_attr dfa{};
+          dfa.flags = DFA_BYTECODE_PHASE;
+          c.run(hand, dfa);
+        },
+        "ts < \\(ccb\\)->tosmax");
+  }
+}
+
+}  // namespace
