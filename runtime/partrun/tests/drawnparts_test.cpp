@@ -332,6 +332,43 @@ TEST_F(DrawnParts, ACalendarTellsThePointerLeavingOnlyWithItsOptionalHandlers) {
   EXPECT_EQ(eventsOf("CAL4"), std::vector<std::string>{"MOUSEEXIT"});
 }
 
+// The record's style words reach the calendar's and the graph's window as
+// the pair every styled part takes: from major 1 the stored pair (the two
+// words before it when both are 0), before major 1 the single word through
+// the conversion. The window, made hidden (the words, read signed, never
+// hold the visible style), is shown all the same.
+TEST_F(DrawnParts, TheChartsTakeTheStylePairOfTheirRecords) {
+  struct Case {
+    const char* version;
+    const char* styles;  // the style words as the record holds them
+    std::uint32_t wantStyle, wantExtended;
+  };
+  const Case cases[] = {
+      {"196608", "77 1 131072 5", 0x20000u, 5u},
+      {"196608", "77 1 4294967295 5", 0x7FFFFFFFu, 5u},  // read signed, as the rest of the record
+      {"196608", "77 1 0 0", 77u, 1u},                          // an empty pair made from the first two words
+      {"65536", "0 0 2 3", 2u, 3u},
+      {"0", "16", 16u, 0u},  // the single word of the older records
+  };
+  for (const Case& c : cases) {
+    for (const char* type : {"KAPESCalendar", "KAPESGraph"}) {
+      const bool calendar = std::string(type) == "KAPESCalendar";
+      const std::string record = std::string("ST1 Win1 58 0 ") + c.version + " 0 0 100 100 0 0 " + c.styles +
+                                 (calendar ? " 5 %&&% 0" : " 256 %&T&% %&X&% %&Y&% 0");
+      SCOPED_TRACE(record);
+      controlkit::DControl* part = make(type, record, frame);
+      ASSERT_TRUE(part);
+      const WindowStylePair pair = calendar ? static_cast<CalendarDControl*>(part)->stylePair()
+                                            : static_cast<GraphDControl*>(part)->stylePair();
+      EXPECT_EQ(pair.style, c.wantStyle);
+      EXPECT_EQ(pair.extendedStyle, c.wantExtended);
+      QWidget* widget = part->window()->impl().widget.data();
+      ASSERT_TRUE(widget);
+      EXPECT_FALSE(widget->isHidden());
+    }
+  }
+}
+
 TEST_F(DrawnParts, AttributeCallsAreCheckedAgainstTheDescriptors) {
   controlkit::DControl* cal = make("KAPESCalendar", kCalendarRecord, frame);
   controlkit::DControl* graph = make("KAPESGraph", kGraphRecord, frame);
