@@ -2,127 +2,29 @@
 #include "runtime/apprun/printer.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QLabel>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
 #include <optional>
 
 #include "platform/classlib/gui/iprintdc.h"
-#include "platform/classlib/iprofile.h"
+#include "platform/classlib/gui/iprintdlg.h"
 #include "runtime/apprun/definitions.h"
 
 namespace apprun {
 
 namespace {
 
-constexpr const char* kProfile = "Printers";
 constexpr int kPrinterDpi = 96;  // the print device context's resolution
-constexpr int kMaxJobs = 9999;
-
-// "A,B,C" into its comma-separated pieces, each without blanks around it.
-std::vector<std::string> pieces(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', at);
-    out.push_back(trimBlanks(text.substr(at, comma == std::string::npos ? std::string::npos : comma - at)));
-    if (comma == std::string::npos) return out;
-    at = comma + 1;
-  }
-}
-
-std::string profileText(const IProfile& profile, const char* key, const char* section) {
-  try {
-    if (profile.containsKeyName(key, section)) return static_cast<const char*>(profile.elementWithKey(key, section));
-  } catch (const std::exception&) {
-    // An unreadable store has no printers of its own.
-  }
-  return {};
-}
-
-std::optional<PrinterNames> installedPrinter(const std::string& name) {
-  for (const PrinterNames& printer : installedPrinters())
-    if (printer.device == name) return printer;
-  return std::nullopt;
-}
-
-// The print dialog of this platform: the installed printers in a list.
-std::optional<PrinterNames> askForPrinter(QWidget* owner, const std::string& current) {
-  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;  // no dialog shows yet
-  const std::vector<PrinterNames> printers = installedPrinters();
-  QDialog dialog(owner);
-  dialog.setWindowTitle("Print");
-  auto* layout = new QVBoxLayout(&dialog);
-  layout->addWidget(new QLabel("Printer:", &dialog));
-  auto* list = new QComboBox(&dialog);
-  list->setObjectName("printer");
-  for (const PrinterNames& printer : printers) list->addItem(QString::fromStdString(printer.device));
-  const int at = list->findText(QString::fromStdString(current));
-  if (at >= 0) list->setCurrentIndex(at);
-  layout->addWidget(list);
-  auto* buttons = new QDialogButtonBox(&dialog);
-  buttons->addButton("Print", QDialogButtonBox::AcceptRole);
-  buttons->addButton(QDialogButtonBox::Cancel);
-  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-  layout->addWidget(buttons);
-  list->setFocus();
-  if (dialog.exec() != QDialog::Accepted || list->currentIndex() < 0) return std::nullopt;
-  return printers[static_cast<std::size_t>(list->currentIndex())];
-}
 
 }  // namespace
-
-std::vector<PrinterNames> installedPrinters() {
-  std::vector<PrinterNames> printers;
-  IProfile profile(kProfile);
-  const std::vector<std::string> device = pieces(profileText(profile, "device", "windows"));
-  if (device.size() == 3 && !device[0].empty())
-    printers.push_back({device[1], device[0], device[2], device[0]});
-  else
-    printers.push_back({"PDF", "PDF", ".", "PDF"});
-  try {
-    if (profile.containsApplication("devices")) {
-      IProfile::Cursor cursor(profile, "devices");
-      for (cursor.setToFirst(); cursor.isValid(); cursor.setToNext()) {
-        const std::string name = static_cast<const char*>(profile.applicationOrKeyAt(cursor));
-        const std::vector<std::string> entry = pieces(profileText(profile, name.c_str(), "devices"));
-        if (entry.size() == 2 && name != printers.front().device) printers.push_back({entry[0], name, entry[1], name});
-      }
-    }
-  } catch (const std::exception&) {
-    // The default printer alone.
-  }
-  return printers;
-}
-
-std::string printFileFor(const std::string& port, const std::string& documentName, int* job) {
-  std::string stem = std::filesystem::path(documentName).stem().string();
-  if (stem.empty()) stem = "document";
-  const std::filesystem::path folder = port.empty() ? std::filesystem::path(".") : std::filesystem::path(port);
-  std::error_code ec;
-  for (int n = 1; n <= kMaxJobs; ++n) {
-    const std::filesystem::path file = folder / (n == 1 ? stem + ".pdf" : stem + "-" + std::to_string(n) + ".pdf");
-    if (!std::filesystem::exists(file, ec) && !std::filesystem::exists(file.string() + ".part", ec)) {
-      *job = n;
-      return file.string();
-    }
-  }
-  return {};
-}
 
 void PrinterSelection::selectDefault() { names_.driver = names_.device = names_.port = std::string(); }
 
@@ -134,9 +36,9 @@ void PrinterSelection::selectByName(const std::string& name) {
 }
 
 bool PrinterSelection::selectWithDialog(QWidget* owner) {
-  const auto chosen = askForPrinter(owner, names_.device);
+  const auto chosen = IPrintDialog::ask(owner, names_.device, false);
   if (!chosen) return false;
-  names_ = *chosen;
+  names_ = chosen->printer;
   std::fill(std::begin(measures_), std::end(measures_), 0);
   return true;
 }
@@ -257,7 +159,7 @@ std::string PrinterSelection::printPages(PrintClient& client, QWidget* owner, co
   const std::optional<PrinterNames> printer = openPrinter(owner);
   if (!printer) return {};
   int job = 0;
-  const std::string file = printFileFor(printer->port, documentName, &job);
+  const std::string file = ::printFileFor(printer->port, documentName, &job);
   if (file.empty()) return {};
   IPrintDeviceContext dc;
   if (!dc.startDoc(file.c_str(), documentName.c_str())) return {};

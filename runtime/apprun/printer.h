@@ -1,13 +1,15 @@
 // The printer a component prints on: nothing chosen (the default printer,
 // looked up at each use), a printer by name, or one chosen in the print
 // dialog. Every printer here writes PDF documents into its port, a folder;
-// the printers are those of the profile "Printers" (docs/platform.md).
+// the printers are those of the profile "Printers" (docs/platform.md), as
+// the class library lists them (installedPrinters).
 #pragma once
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/classlib/gui/iprintdlg.h"
 #include "platform/win/exports.h"
 
 class IGraphicContext;
@@ -16,12 +18,7 @@ class QWidget;
 
 namespace apprun {
 
-struct PrinterNames {
-  std::string driver;
-  std::string device;
-  std::string port;
-  std::string displayName;
-};
+using PrinterNames = IPrinterInfo;
 
 // A caller of printPages draws each page through these, in this order.
 class PrintClient {
@@ -31,11 +28,6 @@ public:
   virtual int printPage(IGraphicContext& gc, int page, void* data) = 0;
   virtual int endPage(int page, void* data) = 0;
 };
-
-// The default printer first (section "windows", key "device": "NAME,DRIVER,PORT"),
-// then those of section "devices" (key NAME: "DRIVER,PORT"). Without a
-// default entry the default printer is "PDF" into the current directory.
-PLAT_TEST_EXPORT std::vector<PrinterNames> installedPrinters();
 
 class PLAT_TEST_EXPORT PrinterSelection {
 public:
@@ -88,9 +80,5 @@ private:
   int screenX_ = 0, screenY_ = 0;
   int measures_[9] = {};  // 0: not read
 };
-
-// The file a printer writes a document into: PORT/NAME.pdf, or NAME-N.pdf
-// with the first N from 2 that is free; job is 1 or that N.
-PLAT_TEST_EXPORT std::string printFileFor(const std::string& port, const std::string& documentName, int* job);
 
 }  // namespace apprun

@@ -1130,7 +1130,9 @@ void takeCanvasFont(const CreateArguments& args, IWindow& window) {
 std::int32_t createCalendarDControl(const CreateArguments& args, DControl** result) {
   const CalendarAttributes* a = attributesOf<CalendarPControl>(args);
   if (!a) return 1;
-  auto part = std::make_unique<CalendarDControl>(settingOf(args), placement(*a, *a, nullptr),
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESCalendar", style, extended);
+  auto part = std::make_unique<CalendarDControl>(settingOf(args), placement(*a, *a, nullptr), style, extended,
                                                  static_cast<std::uint32_t>(a->calAttrs));
   part->setMonthYearFormat(a->monthYearFormat);
   for (std::uint32_t i = 0; i < a->areaColors.count(); ++i)
@@ -1146,7 +1148,9 @@ std::int32_t createCalendarDControl(const CreateArguments& args, DControl** resu
 std::int32_t createGraphDControl(const CreateArguments& args, DControl** result) {
   const GraphAttributes* a = attributesOf<GraphPControl>(args);
   if (!a) return 1;
-  auto part = std::make_unique<GraphDControl>(settingOf(args), placement(*a, *a, nullptr),
+  std::uint32_t style = 0, extended = 0;
+  windowStylePair(*a, a->versionMajor, "KAPESGraph", style, extended);
+  auto part = std::make_unique<GraphDControl>(settingOf(args), placement(*a, *a, nullptr), style, extended,
                                               static_cast<std::uint32_t>(a->graphAttrs), a->title, a->xAxisLabel,
                                               a->yAxisLabel);
   for (std::uint32_t i = 0; i < a->areaColors.count() && i < kGraphColorAreas; ++i)

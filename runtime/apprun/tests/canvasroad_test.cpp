@@ -11,8 +11,10 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testsupport/pictures.h"
+#include "platform/testsupport/testsupport.h"
 #include "runtime/apprun/tests/stagedapp.h"
 
 namespace fs = std::filesystem;
@@ -79,6 +81,8 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
   const auto r = app.run("click AT 5 5 IN NAME\n"
                          "type Ann\n"
                          "click Lock\n"
+                         "expect Copies:\n"
+                         "click Print\n"
                          "click AT 5 5 IN NAME\n"
                          "type Bob\n"
                          "shot " + shot.string() + "\n"
@@ -112,6 +116,37 @@ TEST(CanvasRoad, TheCanvasScrollsOverItsPartsAndLocksItsEntryFields) {
   expectLooks(app.work() / "printed.png", {{12, 12, 200, 100, Look::blue}, {16, 23, 14, 6, Look::ink},
                                            {10, 140, 380, 400, Look::noInk}, {10, 140, 380, 400, Look::noBlue}});
   testsupport::keepPicture(app.work() / "printed.png", tests, "apprun-road-canvas-printed.png");
+}
+
+// The frame printed through the print dialog, which shows over it: the
+// first print cancelled writes nothing, the second asks for two copies and
+// writes one document of two pages into the printer's folder.
+TEST(CanvasRoad, AWindowPrintsThroughThePrintDialog) {
+  const std::string definitions = "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+                                  "KAPESFrameWindow x 1 0 1 2\n"
+                                  "MAIN MAIN 1 0 0 10 10 300 160 0 1 1 %&Printed&% 1 0\n"
+                                  "KAPESPushButton x 2 1 0\n" +
+                                  pushButton("AGAIN", 2, 20, "Again", "PRINTIT");
+  apprun::testing::StagedApplication app("PRINTED", definitions,
+                                         "     C     PRINTIT       BEGACT\n"
+                                         "     C     'MAIN'        SETATR    'PRINT'       'Two copies'\n"
+                                         "     C                   ENDACT\n");
+  const auto r = app.run("click Again\n"
+                         "expect Copies:\n"
+                         "click Cancel\n"
+                         "click Again\n"
+                         "expect Copies:\n"
+                         "click AT 5 5 IN copies\n"
+                         "key Up\n"
+                         "click Print\n"
+                         "wait 200\n"
+                         "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(r, 0), "");
+  std::vector<fs::path> documents;
+  for (const auto& entry : fs::directory_iterator(app.work()))
+    if (entry.path().extension() == ".pdf") documents.push_back(entry.path().filename());
+  ASSERT_EQ(documents, std::vector<fs::path>{"Two_copies.pdf"});
+  EXPECT_NE(testsupport::readFile(app.work() / "Two_copies.pdf").find("/Count 2"), std::string::npos);
 }
 
 // A scroll bar on a canvas that the user moves fires its SCROLL once a

@@ -106,7 +106,8 @@ TEST(PicturesRoad, SubroutinesDriveTheCalendarGraphAndPictures) {
   auto start = account.start(program.string(), {"--events", (account.work() / "events").string(), "--shot", "MAIN",
                                                 shot.string()});
   start.timeoutSeconds = 60;
-  const auto r = testsupport::runScript(start, "");
+  // The image prints through the print dialog.
+  const auto r = testsupport::runScript(start, "expect Copies:\nclick Print\n");
   EXPECT_EQ(r.status, 0) << r.err;
   for (const char* line : {"EVENT GPB PRESS\n", "VALUE CAL CURDATE '20240229'\n",
                            // Month 13 of February 2024 is January 2025.

@@ -76,7 +76,7 @@ private:
 }  // namespace
 
 TEST_F(Printers, DefaultAndNamedPrintersComeFromTheProfile) {
-  auto printers = apprun::installedPrinters();
+  auto printers = installedPrinters();
   ASSERT_EQ(printers.size(), 1u);
   EXPECT_EQ(printers[0].device, "PDF");
   EXPECT_EQ(printers[0].port, ".");
@@ -84,7 +84,7 @@ TEST_F(Printers, DefaultAndNamedPrintersComeFromTheProfile) {
   install("device", "Office, PDFDRV, " + (dir_.path() / "out").string(), "windows");
   install("Cellar", "PDFDRV," + dir_.path().string(), "devices");
   install("Broken", "no port", "devices");
-  printers = apprun::installedPrinters();
+  printers = installedPrinters();
   ASSERT_EQ(printers.size(), 2u);
   EXPECT_EQ(printers[0].device, "Office");
   EXPECT_EQ(printers[0].driver, "PDFDRV");
@@ -163,9 +163,9 @@ TEST_F(Printers, EachPrintIsANewDocumentOfItsPages) {
     EXPECT_NE(entry.path().extension(), ".part") << entry.path();
 
   int job = 0;
-  EXPECT_EQ(apprun::printFileFor(out.string(), "Screen.doc", &job), (out / "Screen-3.pdf").string());
+  EXPECT_EQ(printFileFor(out.string(), "Screen.doc", &job), (out / "Screen-3.pdf").string());
   EXPECT_EQ(job, 3);
-  EXPECT_EQ(apprun::printFileFor(out.string(), "", &job), (out / "document.pdf").string());
+  EXPECT_EQ(printFileFor(out.string(), "", &job), (out / "document.pdf").string());
   EXPECT_EQ(job, 1);
 }
 

@@ -128,15 +128,17 @@ private:
   CalendarDControl& part_;
 };
 
-CalendarDControl::CalendarDControl(const PartSetting& s, const IRectangle& rect, std::uint32_t calendarAttributes,
-                                   const QDate& today)
+CalendarDControl::CalendarDControl(const PartSetting& s, const IRectangle& rect, std::uint32_t style,
+                                   std::uint32_t extendedStyle, std::uint32_t calendarAttributes, const QDate& today)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       calendar_(std::make_unique<controlkit::CalendarWindow>(s.id, s.parentWindow, s.ownerWindow, rect,
                                                              calendarAttributes, &client_, today, today)),
       changes_(std::make_unique<Changes>(*this)),
-      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterEvents)), workingYear_(today.year()),
-      workingMonth_(today.month()), workingDay_(today.day()) {
+      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterEvents)),
+      stylePair_{style, extendedStyle}, workingYear_(today.year()), workingMonth_(today.month()),
+      workingDay_(today.day()) {
+  stylePair_.applyTo(*calendar_);
   calendar_->setObjectName(s.partName);
   setOwnWindow(calendar_.get());
   moves_->handleEventsFor(calendar_.get());

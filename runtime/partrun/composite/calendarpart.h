@@ -29,12 +29,17 @@ PLAT_TEST_EXPORT void parseDate(const IString& text, int& year, int& month, int&
 
 class PLAT_TEST_EXPORT CalendarDControl : public DControlBase {
 public:
-  // `today` is the working date to start from (a test passes a fixed one).
-  CalendarDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t calendarAttributes,
+  // `style` and `extendedStyle`: the window's style pair (made hidden
+  // without the visible style); `calendarAttributes`: the calendar's own
+  // style word. `today` is the working date to start from (a test passes a
+  // fixed one).
+  CalendarDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t style,
+                   std::uint32_t extendedStyle, std::uint32_t calendarAttributes,
                    const QDate& today = QDate::currentDate());
   ~CalendarDControl() override;
   IWindow* window() override { return calendar_.get(); }
   controlkit::CalendarWindow& calendar() { return *calendar_; }
+  const WindowStylePair& stylePair() const { return stylePair_; }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
@@ -58,6 +63,7 @@ private:
   std::unique_ptr<controlkit::CalendarWindow> calendar_;
   std::unique_ptr<Changes> changes_;
   std::unique_ptr<PartEventHandler> moves_;
+  WindowStylePair stylePair_;
   std::uint32_t fontArea_ = 1, colorArea_ = 1;
   int workingYear_ = 0, workingMonth_ = 0, workingDay_ = 0;
   AreaFontFlags fontFlags_;

@@ -67,14 +67,16 @@ std::uint32_t GraphDControl::codeOfFontArea(std::uint32_t area) {
   return 1;
 }
 
-GraphDControl::GraphDControl(const PartSetting& s, const IRectangle& rect, std::uint32_t graphAttributes,
-                             const IString& title, const IString& xAxisLabel, const IString& yAxisLabel)
+GraphDControl::GraphDControl(const PartSetting& s, const IRectangle& rect, std::uint32_t style,
+                             std::uint32_t extendedStyle, std::uint32_t graphAttributes, const IString& title,
+                             const IString& xAxisLabel, const IString& yAxisLabel)
     : DControlBase(s.descriptor, s.partObject, s.parentName, s.partName, s.id, s.parentWindow, s.ownerWindow,
                    s.component),
       chart_(std::make_unique<controlkit::ChartWindow>(s.id, s.parentWindow, s.ownerWindow, rect, graphAttributes,
                                                        title, xAxisLabel, yAxisLabel)),
-      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterExitEvents)), xAxisLabel_(xAxisLabel),
-      yAxisLabel_(yAxisLabel) {
+      moves_(std::make_unique<PartEventHandler>(router(), kMoveEvents | kEnterExitEvents)),
+      stylePair_{style, extendedStyle}, xAxisLabel_(xAxisLabel), yAxisLabel_(yAxisLabel) {
+  stylePair_.applyTo(*chart_);
   chart_->setObjectName(s.partName);
   setOwnWindow(chart_.get());
   moves_->handleEventsFor(chart_.get());

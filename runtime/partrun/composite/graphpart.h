@@ -17,11 +17,15 @@ namespace partrun {
 
 class PLAT_TEST_EXPORT GraphDControl : public DControlBase {
 public:
-  GraphDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t graphAttributes,
-                const IString& title, const IString& xAxisLabel, const IString& yAxisLabel);
+  // `style` and `extendedStyle`: the window's style pair (made hidden
+  // without the visible style); `graphAttributes`: the chart's own style word.
+  GraphDControl(const PartSetting& setting, const IRectangle& rect, std::uint32_t style, std::uint32_t extendedStyle,
+                std::uint32_t graphAttributes, const IString& title, const IString& xAxisLabel,
+                const IString& yAxisLabel);
   ~GraphDControl() override;
   IWindow* window() override { return chart_.get(); }
   controlkit::Graph& graph() { return chart_->graph(); }
+  const WindowStylePair& stylePair() const { return stylePair_; }
   std::int32_t queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   std::int32_t setAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) override;
   void attachOptionalHandlers() override;
@@ -36,6 +40,7 @@ private:
 
   std::unique_ptr<controlkit::ChartWindow> chart_;
   std::unique_ptr<PartEventHandler> moves_;
+  WindowStylePair stylePair_;
   std::uint32_t fontArea_ = 1, colorArea_ = 1;
   // What the chart keeps no reader for.
   IString xAxisLabel_, yAxisLabel_;

@@ -71,6 +71,10 @@ std::int32_t iconHandleOf(const QWidget* widget) {
 
 }  // namespace
 
+void WindowStylePair::applyTo(IWindow& window) const {
+  if (!(style & ICanvas::visible)) window.hide();
+}
+
 std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent& windowEvent) {
   controlkit::VNullEvent event(eventName, windowEvent);
   return part.routeEvent(event);

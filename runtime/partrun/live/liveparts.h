@@ -28,6 +28,16 @@ struct PartSetting {
   ComponentObject* component;
 };
 
+// A drawn window's style pair: the class library's window style word and
+// its extended word. A window made with a pair without the visible style
+// starts hidden, as a canvas does.
+struct WindowStylePair {
+  std::uint32_t style = 0;
+  std::uint32_t extendedStyle = 0;
+  // Hides the new window unless the pair says it is visible.
+  void applyTo(IWindow& window) const;
+};
+
 // Routes one window event of a part as a named part event.
 PLAT_TEST_EXPORT std::int32_t routeNamed(DControlBase& part, const char* eventName, const IEvent& windowEvent);
 

@@ -6,9 +6,11 @@
 #include <QPixmap>
 #include <QWidget>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/classlib/gui/iprintdc.h"
+#include "platform/classlib/gui/iprintdlg.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 namespace partrun {
@@ -16,7 +18,6 @@ namespace partrun {
 namespace {
 
 constexpr long kMargin = 5;
-constexpr int kMaxNumbered = 9999;
 
 }  // namespace
 
@@ -29,45 +30,41 @@ IRectangle printDestination(const ISize& page, const ISize& picture, bool scaled
   return IRectangle(IPoint(kMargin, kMargin), ISize(factor * picture.width(), factor * picture.height()));
 }
 
-IString printFileFor(const IString& folder, const IString& documentName) {
-  std::string base = documentName.str();
-  for (char& c : base) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                       c == '_' || c == '-';
-    if (!plain) c = '_';
-  }
-  // No name of dots only, which would name a folder.
-  if (base.empty() || base.find_first_not_of('.') == std::string::npos) base = "document" + base;
-  const std::filesystem::path dir(folder.str());
-  std::filesystem::path file = dir / (base + ".pdf");
-  for (int n = 1; std::filesystem::exists(file) && n <= kMaxNumbered; ++n)
-    file = dir / (base + "." + std::to_string(n) + ".pdf");
-  if (std::filesystem::exists(file)) return IString();
-  return IString(file.string());
-}
-
 IString printWindowPicture(const IString& documentName, IWindow& owner, IWindow& captured, long width, long height,
                            bool scaled) {
-  owner.refresh(IWindow::immediate);
   QWidget* widget = captured.impl().widget.data();
   if (!widget || width <= 0 || height <= 0) return IString();
-  const QImage picture = widget->grab(QRect(0, 0, static_cast<int>(width), static_cast<int>(height))).toImage();
-  if (picture.isNull()) return IString();
-  // The hourglass shows while the document is written.
+  // The print dialog over the owner: a cancel ends the print at once.
+  const std::optional<IPrintDialog::Choice> choice = IPrintDialog::ask(owner.impl().widget.data(), std::string(), true);
+  if (!choice) return IString();
+  // The hourglass shows while the window is taken and the document written.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   struct CursorBack {
     ~CursorBack() { QApplication::restoreOverrideCursor(); }
   } cursorBack;
-  const IString file = printFileFor(IString(std::filesystem::current_path().string()), documentName);
+  owner.refresh(IWindow::immediate);
+  const QImage picture = widget->grab(QRect(0, 0, static_cast<int>(width), static_cast<int>(height))).toImage();
+  if (picture.isNull()) return IString();
+  // The printer's port is the folder its documents go into.
+  const std::string port = choice->printer.port.empty() ? std::string(".") : choice->printer.port;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(port, ec)) return IString();
+  int job = 0;
+  const std::string file = printFileFor(port, documentName.str(), &job);
   if (file.empty()) return IString();
   IPrintDeviceContext printer;
-  if (!printer.startDoc(file, documentName)) return IString();
+  if (!printer.startDoc(IString(file), documentName)) return IString();
   const IRectangle to = printDestination(printer.pageSize(), ISize(picture.width(), picture.height()), scaled);
-  if (QPainter* painter = printer.graphicContext().painter())
-    painter->drawImage(QRect(static_cast<int>(to.minX()), static_cast<int>(to.minY()), static_cast<int>(to.width()),
-                             static_cast<int>(to.height())),
-                       picture);
-  return printer.endDoc() ? file : IString();
+  // One page for each copy the dialog asked for.
+  for (int copy = 0; copy < choice->copies; ++copy) {
+    // A document not ended leaves no file.
+    if (copy > 0 && !printer.newPage()) return IString();
+    if (QPainter* painter = printer.graphicContext().painter())
+      painter->drawImage(QRect(static_cast<int>(to.minX()), static_cast<int>(to.minY()),
+                               static_cast<int>(to.width()), static_cast<int>(to.height())),
+                         picture);
+  }
+  return printer.endDoc() ? IString(file) : IString();
 }
 
 }  // namespace partrun

@@ -5,7 +5,11 @@
 // and printing a picture into a PDF file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QSpinBox>
+#include <QTimer>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -19,8 +23,10 @@
 #include <vector>
 
 #include "gui/controlkit/calendar/calendarwindow.h"
+#include "platform/classlib/gui/iprintdlg.h"
 #include "platform/classlib/gui/windowimpl.h"
 #include "platform/testsupport/pictures.h"
+#include "platform/testsupport/testsupport.h"
 #include "runtime/partrun/composite/calendarpart.h"
 #include "runtime/partrun/composite/graphpart.h"
 #include "runtime/partrun/composite/picturepart.h"
@@ -332,6 +338,43 @@ TEST_F(DrawnParts, ACalendarTellsThePointerLeavingOnlyWithItsOptionalHandlers) {
   EXPECT_EQ(eventsOf("CAL4"), std::vector<std::string>{"MOUSEEXIT"});
 }
 
+// The record's style words reach the calendar's and the graph's window as
+// the pair every styled part takes: from major 1 the stored pair (the two
+// words before it when both are 0), before major 1 the single word through
+// the conversion. The window, made hidden (the words, read signed, never
+// hold the visible style), is shown all the same.
+TEST_F(DrawnParts, TheChartsTakeTheStylePairOfTheirRecords) {
+  struct Case {
+    const char* version;
+    const char* styles;  // the style words as the record holds them
+    std::uint32_t wantStyle, wantExtended;
+  };
+  const Case cases[] = {
+      {"196608", "77 1 131072 5", 0x20000u, 5u},
+      {"196608", "77 1 4294967295 5", 0x7FFFFFFFu, 5u},  // read signed, as the rest of the record
+      {"196608", "77 1 0 0", 77u, 1u},                          // an empty pair made from the first two words
+      {"65536", "0 0 2 3", 2u, 3u},
+      {"0", "16", 16u, 0u},  // the single word of the older records
+  };
+  for (const Case& c : cases) {
+    for (const char* type : {"KAPESCalendar", "KAPESGraph"}) {
+      const bool calendar = std::string(type) == "KAPESCalendar";
+      const std::string record = std::string("ST1 Win1 58 0 ") + c.version + " 0 0 100 100 0 0 " + c.styles +
+                                 (calendar ? " 5 %&&% 0" : " 256 %&T&% %&X&% %&Y&% 0");
+      SCOPED_TRACE(record);
+      controlkit::DControl* part = make(type, record, frame);
+      ASSERT_TRUE(part);
+      const WindowStylePair pair = calendar ? static_cast<CalendarDControl*>(part)->stylePair()
+                                            : static_cast<GraphDControl*>(part)->stylePair();
+      EXPECT_EQ(pair.style, c.wantStyle);
+      EXPECT_EQ(pair.extendedStyle, c.wantExtended);
+      QWidget* widget = part->window()->impl().widget.data();
+      ASSERT_TRUE(widget);
+      EXPECT_FALSE(widget->isHidden());
+    }
+  }
+}
+
 TEST_F(DrawnParts, AttributeCallsAreCheckedAgainstTheDescriptors) {
   controlkit::DControl* cal = make("KAPESCalendar", kCalendarRecord, frame);
   controlkit::DControl* graph = make("KAPESGraph", kGraphRecord, frame);
@@ -598,29 +641,56 @@ TEST(WindowPrinting, PicturesAreStretchedOrScaledByAWholeFactor) {
   EXPECT_EQ(printDestination(ISize(100, 80), ISize(200, 50), true), IRectangle(IPoint(5, 5), ISize(0, 0)));
 }
 
-TEST_F(DrawnParts, ImagePrintsIntoANewPdfAndLeavesTheClipboardAlone) {
+// Answers the print dialog once it shows: the copies asked for and Print,
+// or Cancel; `owner` gets the window the dialog showed over.
+void answerPrintDialog(int copies, bool print, QWidget** owner) {
+  QTimer::singleShot(50, [=] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return answerPrintDialog(copies, print, owner);
+    if (owner) *owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (auto* spin = dialog->findChild<QSpinBox*>(IPrintDialog::kCopies)) spin->setValue(copies);
+    if (print) static_cast<QDialog*>(dialog)->accept();
+    else static_cast<QDialog*>(dialog)->reject();
+  });
+}
+
+TEST_F(DrawnParts, ImagePrintsThroughThePrintDialogAndLeavesTheClipboardAlone) {
   controlkit::DControl* image = make("KAPESImage", "IMG1 Win1 55 0 196608 %&&% 220 200 120 100 0 0 0 0 1 1 1 0 "
                                                    "%&&% 1 %&" + picture("p.bmp", 60, 40) + "&% 0 0 0 0 0", frame);
   frame->window()->show();
   QGuiApplication::clipboard()->setText("kept by the user");
   const fs::path before = fs::current_path();
   fs::current_path(folder);
-  EXPECT_EQ(printFileFor(IString(folder.string()), IString("../a b")).str(), (folder / ".._a_b.pdf").string());
+  int job = 0;
+  EXPECT_EQ(printFileFor(folder.string(), "../a b", &job), (folder / "a_b.pdf").string());
+  QWidget* owner = nullptr;
+  answerPrintDialog(1, false, &owner);  // cancelled: nothing is written
+  EXPECT_EQ(setText(*image, "PRINT", "Logo"), 0);
+  EXPECT_EQ(owner, frame->window()->impl().widget.data());
+  EXPECT_FALSE(fs::exists(folder / "Logo.pdf"));
+  answerPrintDialog(1, true, nullptr);
   EXPECT_EQ(setText(*image, "PRINTSCALE", "Logo"), 0);
+  answerPrintDialog(2, true, nullptr);
   EXPECT_EQ(setText(*image, "PRINT", "Logo"), 0);  // the first print stays
   fs::current_path(before);
   // Each print is its own document showing the part's blue picture at the
-  // top left of its page, each at its own size, nothing below it.
+  // top left of its page, each at its own size, nothing below it; the
+  // second has a page for each of its two copies.
   const struct {
     const char* file;
+    const char* pages;
     testsupport::Look picture, below;
-  } prints[] = {{"Logo.pdf", {15, 15, 160, 100, testsupport::Look::blue}, {0, 160, 390, 400, testsupport::Look::noBlue}},
-                {"Logo.1.pdf", {15, 25, 300, 180, testsupport::Look::blue}, {0, 290, 390, 270, testsupport::Look::noBlue}}};
+  } prints[] = {{"Logo.pdf", "/Count 1", {15, 15, 160, 100, testsupport::Look::blue},
+                 {0, 160, 390, 400, testsupport::Look::noBlue}},
+                {"Logo-2.pdf", "/Count 2", {15, 25, 300, 180, testsupport::Look::blue},
+                 {0, 290, 390, 270, testsupport::Look::noBlue}}};
   for (const auto& p : prints) {
     SCOPED_TRACE(p.file);
+    EXPECT_NE(testsupport::readFile(folder / p.file).find(p.pages), std::string::npos);
     ASSERT_TRUE(testsupport::renderFirstPage(folder / p.file, folder / "page"));
     testsupport::expectLooks(folder / "page.png", {p.picture, p.below});
   }
+  EXPECT_FALSE(fs::exists(folder / "Logo-3.pdf"));
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "kept by the user");
 }
 

@@ -1,5 +1,6 @@
 // Dialogs: message boxes (and the boxes' side of their answerer), help
-// windows, and the file, font and colour dialogs.
+// windows, the file, font and colour dialogs, and the printers with their
+// print dialog.
 #pragma once
 
 #include "platform/classlib/gui/dialogs/icolordlg.h"
@@ -7,4 +8,5 @@
 #include "platform/classlib/gui/dialogs/ifontdlg.h"
 #include "platform/classlib/gui/dialogs/ihelpwin.h"
 #include "platform/classlib/gui/dialogs/imsgbox.h"
+#include "platform/classlib/gui/dialogs/iprintdlg.h"
 #include "platform/classlib/gui/dialogs/messageboxanswer.h"
