@@ -837,3 +837,27 @@ TEST(PropertiesRoad, ASpacingCountBeyondItsLimitsIsNamedAndNotSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database record renamed on its Basics page, then given a FORMAT that
+// lends it the shared file's name and having it taken away again, gets the
+// name the user gave it back, not the one it was opened with; saved so.
+TEST(PropertiesRoad, ARecordRenamedBeforeAFormatCameAndWentKeepsTheNewName) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            PNAME         10A\n";
+  const std::string format = "Share the record format of file (FORMAT)";
+  const Opened opened = openDesigner(
+      "sheet-rename", "RN.pf", source,
+      "expect RN.pf\nwait 300\nclick PFREC\nkey F4\nexpect Record properties\nwait 500\n"
+      "click PFREC\nkey End\nkey Shift+Home\ntype PFNEW\nkey Tab\nwait 300\nexpect PFNEW\n"
+      "click " + format + "\nwait 300\nexpect-not PFNEW\nclick " + format + "\nwait 300\nexpect PFNEW\ndump\n"
+      "click RN\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("     A          R PFNEW\n"), std::string::npos) << opened.saved << opened.run.out;
+  EXPECT_EQ(opened.saved.find("PFREC"), std::string::npos) << opened.saved;
+  EXPECT_EQ(opened.saved.find("FORMAT"), std::string::npos) << opened.saved;
+}
+
+}  // namespace

@@ -57,6 +57,9 @@ IString stampDate(ND_Record* r) {
   return IString();
 }
 
+// The token of FORMAT in a database file of the current kind.
+tokens formatToken() { return DDSModel::ddsType() == DDS_LF ? TK_LF_FORMAT : TK_PF_FORMAT; }
+
 }  // namespace
 
 BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNode* control)
@@ -120,7 +123,7 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
     format = std::make_unique<FormatKeywordGroup>(this, record);
     // The record is not told of a change of its FORMAT's file.
     format->group().component()->written = [this] {
-      if (!updating) applyFormatState(this->record->findKeyword(TK_PF_FORMAT) != nullptr);
+      if (!updating) applyFormatState(sharesFormat());
     };
     addToCell(format.get(), 2, nextRow(), 6);
   }
@@ -194,12 +197,15 @@ IString formatFileName(ND_Keyword* format) {
   return IString(text);
 }
 
+bool BasicsRecordPage::sharesFormat() const {
+  return DDSModel::isPForLF() && record->findKeyword(formatToken()) != nullptr;
+}
+
 void BasicsRecordPage::applyFormatState(bool hasFormat) {
   Guard changing(updating);
   const unsigned aliases = QryNbrAliases();
   nameGui()->setEnabled(!(aliases && hasFormat));
-  const tokens token = DDSModel::ddsType() == DDS_LF ? TK_LF_FORMAT : TK_PF_FORMAT;
-  if (ND_Keyword* format = hasFormat ? record->findKeyword(token) : nullptr)
+  if (ND_Keyword* format = hasFormat ? record->findKeyword(formatToken()) : nullptr)
     if (const IString file = formatFileName(format); file.length() && file != formatFile) formatFile = file;
   const IString target = hasFormat ? formatFile : initialName;
   if (target.length() && target != record->name()) record->setName(target, 1);
@@ -245,7 +251,9 @@ int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificati
   }
   Guard guard(refreshing);
   if (id == kShowEveryValue || id == changeid::kNameChanged) {
-    shownName = record->name();
+    // Under FORMAT the name is the shared file's; without it, it is the
+    // record's own and the one it gets back when a FORMAT goes again.
+    (sharesFormat() ? shownName : initialName) = record->name();
     name->load(nullptr);
   }
   if (id == kShowEveryValue) {
