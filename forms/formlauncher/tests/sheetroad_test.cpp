@@ -861,3 +861,38 @@ TEST(PropertiesRoad, ARecordRenamedBeforeAFormatCameAndWentKeepsTheNewName) {
 }
 
 }  // namespace
+
+namespace {
+
+// A display record's Basics page shows as its date the date its time stamp
+// holds in the stamp's date columns, and nothing when they are blank: not
+// the time or another word of the stamp.
+TEST(PropertiesRoad, TheBasicsPageShowsTheDateOfTheRecordsTimeStamp) {
+  struct Case {
+    const char* stamp;
+    const char* shown;  // the date entry's text
+  } const cases[] = {
+      {"     A*%%TS  SD  20261231  101500  TESTER      REL-V5.1    Tester\n", "20261231"},
+      {"     A*%%TS  SD            101500  TESTER      REL-V5.1    Tester\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    const std::string source = std::string("     A                                      DSPSIZ(24 80 *DS3)\n"
+                                           "     A          R MAIN\n") +
+                               c.stamp + "     A                                  1  2'Title'\n";
+    const Opened opened = openDesigner(
+        "sheet-date-entry", "TSD.dds", source,
+        "expect TSD.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+        "click MAIN\nkey F4\nexpect Record properties\nwait 500\ndump\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const std::string& out = opened.run.out;
+    // The date's entry follows its label.
+    EXPECT_TRUE(std::regex_search(out, std::regex(std::string("QLabel \"\" \"Date:\"[^\n]*\n *QLineEdit \"\" \"") +
+                                                  c.shown + "\" ")))
+        << out;
+    EXPECT_EQ(out.find("\"101500\""), std::string::npos) << out;
+    EXPECT_EQ(opened.saved, source);
+  }
+}
+
+}  // namespace
