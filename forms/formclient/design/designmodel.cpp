@@ -149,7 +149,8 @@ int DesignModelPRTF::pageRowOf(ND_Record* record) const {
     return item && item->firstText;
   };
   if (!record) return 0;
-  if (ND_Line* at = findLine(pos.row()); printsOn(at)) return at->lineNumber;
+  // The caret's line serves while the record prints on it or spaces over it.
+  if (ND_Line* at = findLine(pos.row()); at && findRecordItem(at, record)) return at->lineNumber;
   for (ND_Line* line = lineList; line; line = line->next)
     if (printsOn(line)) return line->lineNumber;
   return 0;

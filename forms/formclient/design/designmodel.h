@@ -143,6 +143,7 @@ class PLAT_TEST_EXPORT DesignModelPRTF : public DesignModel {
   int columns() override;
   ND_Record* recordAtCurrentLine() override;
   // The page row of the record: the caret's when the record prints on its
-  // line, else the first line it prints on; 0 when it prints on none.
+  // line or spaces over it, else the first line it prints on; 0 when it
+  // prints on none.
   int pageRowOf(ND_Record* record) const;
 };

@@ -837,3 +837,62 @@ TEST(PropertiesRoad, ASpacingCountBeyondItsLimitsIsNamedAndNotSaved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database record renamed on its Basics page, then given a FORMAT that
+// lends it the shared file's name and having it taken away again, gets the
+// name the user gave it back, not the one it was opened with; saved so.
+TEST(PropertiesRoad, ARecordRenamedBeforeAFormatCameAndWentKeepsTheNewName) {
+  const char* source =
+      "     A          R PFREC\n"
+      "     A            PNAME         10A\n";
+  const std::string format = "Share the record format of file (FORMAT)";
+  const Opened opened = openDesigner(
+      "sheet-rename", "RN.pf", source,
+      "expect RN.pf\nwait 300\nclick PFREC\nkey F4\nexpect Record properties\nwait 500\n"
+      "click PFREC\nkey End\nkey Shift+Home\ntype PFNEW\nkey Tab\nwait 300\nexpect PFNEW\n"
+      "click " + format + "\nwait 300\nexpect-not PFNEW\nclick " + format + "\nwait 300\nexpect PFNEW\ndump\n"
+      "click RN\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+  EXPECT_NE(opened.saved.find("     A          R PFNEW\n"), std::string::npos) << opened.saved << opened.run.out;
+  EXPECT_EQ(opened.saved.find("PFREC"), std::string::npos) << opened.saved;
+  EXPECT_EQ(opened.saved.find("FORMAT"), std::string::npos) << opened.saved;
+}
+
+}  // namespace
+
+namespace {
+
+// A display record's Basics page shows as its date the date its time stamp
+// holds in the stamp's date columns, and nothing when they are blank: not
+// the time or another word of the stamp.
+TEST(PropertiesRoad, TheBasicsPageShowsTheDateOfTheRecordsTimeStamp) {
+  struct Case {
+    const char* stamp;
+    const char* shown;  // the date entry's text
+  } const cases[] = {
+      {"     A*%%TS  SD  20261231  101500  TESTER      REL-V5.1    Tester\n", "20261231"},
+      {"     A*%%TS  SD            101500  TESTER      REL-V5.1    Tester\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stamp);
+    const std::string source = std::string("     A                                      DSPSIZ(24 80 *DS3)\n"
+                                           "     A          R MAIN\n") +
+                               c.stamp + "     A                                  1  2'Title'\n";
+    const Opened opened = openDesigner(
+        "sheet-date-entry", "TSD.dds", source,
+        "expect TSD.dds\nwait 300\nclick SCREEN1\nkey Right\nwait 200\nkey Down\nwait 200\nclick Details\nwait 300\n"
+        "click MAIN\nkey F4\nexpect Record properties\nwait 500\ndump\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(opened.run, 0), "");
+    const std::string& out = opened.run.out;
+    // The date's entry follows its label.
+    EXPECT_TRUE(std::regex_search(out, std::regex(std::string("QLabel \"\" \"Date:\"[^\n]*\n *QLineEdit \"\" \"") +
+                                                  c.shown + "\" ")))
+        << out;
+    EXPECT_EQ(out.find("\"101500\""), std::string::npos) << out;
+    EXPECT_EQ(opened.saved, source);
+  }
+}
+
+}  // namespace

@@ -157,13 +157,13 @@ IString KeywordPage::quotedText(const IString& text, int quote, int strip) {
   return IString(doubleByteRunsForRecords(body.str()));
 }
 
-void KeywordPage::createTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify) {
+void KeywordPage::createTextParameterAt(IWindow* control, par_type kind, int quote, int strip, int notify) {
   if (!keyword || !control) return;
   keyword->createParameter(kind, quotedText(control->text(), quote, strip).c_str(), 1);
   if (notify) notifyKeywordChange();
 }
 
-void KeywordPage::appendTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify) {
+void KeywordPage::createTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify) {
   if (!keyword || !control) return;
   keyword->createParameter(kind, quotedText(control->text(), quote, strip).c_str(), 0);
   if (notify) notifyKeywordChange();
@@ -203,9 +203,9 @@ void KeywordPage::writeTextAt(IWindow* control, unsigned short position, par_typ
   if (!missing) keyword->deleteParameter(position, 0);
   stored = kind;
   if (position == 1)
-    createTextParameter(control, kind, quote, strip, 1);
+    createTextParameterAt(control, kind, quote, strip, 1);
   else
-    appendTextParameter(control, kind, quote, strip, 1);
+    createTextParameter(control, kind, quote, strip, 1);
 }
 
 void KeywordPage::storeQualifiedNameParameter(IEntryField* library, IEntryField* object, par_type kind) {

@@ -79,8 +79,10 @@ class PLAT_TEST_EXPORT KeywordPage : public PropertiesPage {
   // enclosed in apostrophes, its end blanks removed first when strip is 1,
   // and double-byte characters go between the records' shift markers.
   // Each announces the change when notify is 1, also when nothing changed.
+  // A new parameter of that kind: inserted as the keyword's first (At), or
+  // placed by its kind.
+  void createTextParameterAt(IWindow* control, par_type kind, int quote, int strip, int notify);
   void createTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify);
-  void appendTextParameter(IWindow* control, par_type kind, int quote, int strip, int notify);
   void replaceTextParameter(IWindow* control, par_type kind, int quote, int deleteWhenEmpty, int strip, int notify);
   void replaceTextParameterAt(IWindow* control, unsigned short position, int quote, int deleteWhenEmpty, int strip,
                               int notify);

@@ -13,6 +13,7 @@
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/validation.h"
 
 KW_ISA_DEFINE(kwWidget)
@@ -344,7 +345,7 @@ void kwTextControl::setWidth(int width, int extraPixels) {
 }
 
 void kwDFNCHR_TextControl::sourceText(IString& out, kwValueConverter* converter) {
-  std::string text = IString::strip(entry()->text()).c_str();
+  std::string text = strippedCopy(entry()->text(), ' ').c_str();
   const size_t limit = entry()->limit();
   if (limit) {
     text.resize(std::min(text.size(), limit));

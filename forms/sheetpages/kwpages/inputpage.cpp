@@ -243,7 +243,7 @@ void KeywordInputPage::loadTextParameter(IWindow* control, par_type kind, int qu
   }
   if (!createIfMissing) return;
   setTextOf(control, defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
-  appendTextParameter(control, kind, quotedText, strip, 1);
+  createTextParameter(control, kind, quotedText, strip, 1);
 }
 
 void KeywordInputPage::loadTextParameterAt(IWindow* control, unsigned short position, int quotedText,
@@ -257,9 +257,9 @@ void KeywordInputPage::loadTextParameterAt(IWindow* control, unsigned short posi
   if (!createIfMissing) return;
   setTextOf(control, defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
   if (position == 1)
-    createTextParameter(control, kind, quotedText, strip, 1);
+    createTextParameterAt(control, kind, quotedText, strip, 1);
   else
-    appendTextParameter(control, kind, quotedText, strip, 1);
+    createTextParameter(control, kind, quotedText, strip, 1);
 }
 
 // ---- TextKeywordPage -----------------------------------------------------------------

@@ -61,8 +61,8 @@ class KeywordInputPage : public KeywordPage {
                          unsigned long defaultTextId);
   void loadTextParameterAt(IWindow* control, unsigned short position, int quoted, int createIfMissing,
                            int stripBlanks, par_type kind, unsigned long defaultTextId);
-  // The text writers are the keyword page's (createTextParameter,
-  // appendTextParameter, replaceTextParameter, replaceTextParameterAt,
+  // The text writers are the keyword page's (createTextParameterAt,
+  // createTextParameter, replaceTextParameter, replaceTextParameterAt,
   // writeTextAt); a parameter as the page shows it:
   static IString shownText(ND_Parm* parameter, int quoted, int stripBlanks);
 

@@ -111,7 +111,7 @@ bool REF_KeywordPage::characterKeyPress(IKeyboardEvent& event) {
     const char typed = static_cast<char>(std::toupper(static_cast<int>(event.character() & 0xFF)));
     const int code = validation->validateKeyPress(typed, static_cast<long>(entry->cursorPosition()));
     if (PropertiesWindow* window = PropertiesWindow::propWindow())
-      window->showValidationMessage(static_cast<unsigned long>(code), 0, entry->text());
+      window->showValidationMessage(static_cast<unsigned long>(code), entry->text());
     return code != 0 ? 1 : 0;
   }) != 0;
 }
@@ -123,7 +123,7 @@ void REF_KeywordPage::controlEdited(IWindow* control) {
   const unsigned long code = validation->validate(control->text());
   kwShowMarkColours(control, code != 0 ? 1 : 0);
   if (PropertiesWindow* window = PropertiesWindow::propWindow())
-    window->showValidationMessage(code, 0, control->text());
+    window->showValidationMessage(code, control->text());
   updateApplyButton();
 }
 

@@ -112,7 +112,7 @@ void SLNO_KeywordPage::apply(IRadioButton* button) {
     spin->enable(false);
     startRecordAt(0);
     notifyKeywordChange();
-    if (window) window->showValidationMessage(0, 0);
+    if (window) window->showValidationMessage(0);
     return;
   }
   const int line = static_cast<int>(spin->value());

@@ -1,6 +1,5 @@
 #include "forms/sheetpages/nodepages/recordbasics.h"
 
-#include <algorithm>
 #include <string>
 
 #include "forms/formmodel/keywordnode.h"
@@ -41,21 +40,8 @@ unsigned long kindText(unsigned kind, bool relativePrinterRecord) {
   }
 }
 
-// The date of the record's time stamp: its first word that looks like a
-// date (digits and separators), or nothing.
-IString stampDate(ND_Record* r) {
-  if (!r || !r->timeStamp) return IString();
-  const std::string text = r->timeStamp->commentText;
-  size_t at = 0;
-  while (at < text.size()) {
-    const size_t end = std::min(text.find(' ', at), text.size());
-    const std::string word = text.substr(at, end - at);
-    if (word.size() >= 6 && word.find_first_not_of("0123456789/-.") == std::string::npos)
-      return IString(word.substr(0, 10));
-    at = end + 1;
-  }
-  return IString();
-}
+// The token of FORMAT in a database file of the current kind.
+tokens formatToken() { return DDSModel::ddsType() == DDS_LF ? TK_LF_FORMAT : TK_PF_FORMAT; }
 
 }  // namespace
 
@@ -95,8 +81,7 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
       nextChange = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), nextChangeCanvas.get(), this, IRectangle(),
                                                pageText(kNextChangeText));
       indicators = std::make_unique<IPushButton>(indicatorButtonId, nextChangeCanvas.get(), this, IRectangle(), "...");
-      indicators->setMinimumSize(ISize(28, indicators->minimumSize().height()));
-      setFlyOverText(*indicators, indicatorsFlyOverText);
+      showAsIndicatorsButton(*indicators);
       nextChangeCanvas->addToCell(nextChange.get(), 1, 1);
       nextChangeCanvas->addToCell(indicators.get(), 3, 1);
       nextChangeCanvas->setColumnWidth(2, 7);
@@ -120,9 +105,11 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
     format = std::make_unique<FormatKeywordGroup>(this, record);
     // The record is not told of a change of its FORMAT's file.
     format->group().component()->written = [this] {
-      if (!updating) applyFormatState(this->record->findKeyword(TK_PF_FORMAT) != nullptr);
+      if (!updating) applyFormatState(sharesFormat());
     };
-    addToCell(format.get(), 2, nextRow(), 6);
+    const uint32_t at = nextRow();
+    setRowHeight(at - 1, 7);
+    addToCell(format.get(), 2, at, 6);
   }
   description = std::make_unique<DescriptionGroup>(this, record, 0);
   addToCell(description.get(), 2, nextRow(), 6);
@@ -156,6 +143,8 @@ IEntryField* BasicsRecordPage::readOnlyEntry(unsigned long limit) {
   auto* entry = new IEntryField(kwWidget::nextWindowId(), this, this);
   entry->setReadOnly(true);
   entry->setLimit(limit);
+  kwUseDesignerFont(entry);
+  kwShowReadOnly(entry);
   return entry;
 }
 
@@ -169,7 +158,7 @@ void BasicsRecordPage::placeGuis() {
 
 void BasicsRecordPage::showKind() {
   if (kind) kind->setText(pageText(kindText(record->recordType(), record->isRelativePRTF() != 0)));
-  if (date) date->setText(stampDate(*record));
+  if (date) date->setText(record->date());
   if (fieldCount) fieldCount->setText(IString(std::to_string(record->numberOfFields())));
 }
 
@@ -194,12 +183,15 @@ IString formatFileName(ND_Keyword* format) {
   return IString(text);
 }
 
+bool BasicsRecordPage::sharesFormat() const {
+  return DDSModel::isPForLF() && record->findKeyword(formatToken()) != nullptr;
+}
+
 void BasicsRecordPage::applyFormatState(bool hasFormat) {
   Guard changing(updating);
   const unsigned aliases = QryNbrAliases();
   nameGui()->setEnabled(!(aliases && hasFormat));
-  const tokens token = DDSModel::ddsType() == DDS_LF ? TK_LF_FORMAT : TK_PF_FORMAT;
-  if (ND_Keyword* format = hasFormat ? record->findKeyword(token) : nullptr)
+  if (ND_Keyword* format = hasFormat ? record->findKeyword(formatToken()) : nullptr)
     if (const IString file = formatFileName(format); file.length() && file != formatFile) formatFile = file;
   const IString target = hasFormat ? formatFile : initialName;
   if (target.length() && target != record->name()) record->setName(target, 1);
@@ -245,7 +237,9 @@ int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificati
   }
   Guard guard(refreshing);
   if (id == kShowEveryValue || id == changeid::kNameChanged) {
-    shownName = record->name();
+    // Under FORMAT the name is the shared file's; without it, it is the
+    // record's own and the one it gets back when a FORMAT goes again.
+    (sharesFormat() ? shownName : initialName) = record->name();
     name->load(nullptr);
   }
   if (id == kShowEveryValue) {

@@ -49,6 +49,8 @@ class PLAT_TEST_EXPORT BasicsRecordPage : public PropertyPage, public ISelectHan
 
  private:
   RecordNode* inCharge() const { return control ? control : record; }
+  // A database record sharing another file's format.
+  bool sharesFormat() const;
   void showKind();
   void showNextChange();
   void showWindowState();

@@ -1,6 +1,7 @@
 #include "forms/sheetpages/paramguis/headingline.h"
 
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/namesources.h"
 
 bool kwHeadingLineComponent::isEmptyLine(const IString& text) { return text.length() < 2 || text == "''"; }
 
@@ -21,8 +22,8 @@ int kwHeadingLineComponent::storeLine(KeywordNode& keyword, unsigned char line, 
   ++at;
   // An earlier parameter is reused only when it is an empty line.
   if (q && at != line && q->parmValue.text) {
-    IString earlier(q->parmValue.text);
-    earlier.strip('\'');
+    IString quoted(q->parmValue.text), earlier;
+    unquotedCopy(quoted, earlier);
     if (earlier.length()) q = nullptr;
   }
   if (!q) return !empty && create() ? 1 : 0;

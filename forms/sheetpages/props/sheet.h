@@ -279,8 +279,9 @@ class PLAT_TEST_EXPORT PropertiesWindow : public IFrameWindow, public IObserver 
   // The resource text of the message with "%1" to "%4" replaced.
   void showMessage(unsigned long messageId, const IString& s1 = IString(), const IString& s2 = IString(),
                    const IString& s3 = IString(), const IString& s4 = IString());
-  // A message of a check (0 clears), with the warning sound when asked.
-  void showValidationMessage(unsigned long messageId, int beep, const IString& s1 = IString());
+  // A message of a check with its four inserts; 0 clears the message.
+  void showValidationMessage(unsigned long messageId, const IString& s1 = IString(), const IString& s2 = IString(),
+                             const IString& s3 = IString(), const IString& s4 = IString());
   SheetNotebook& notebook() { return book; }
   IString infoText() const { return info.inactiveText(); }
   // The information area (what it shows now: its text).

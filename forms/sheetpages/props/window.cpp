@@ -568,13 +568,13 @@ void PropertiesWindow::showMessage(unsigned long messageId, const IString& s1, c
   setInfoText(substitute(text, inserts, 4), 1);
 }
 
-void PropertiesWindow::showValidationMessage(unsigned long messageId, int beep, const IString& s1) {
+void PropertiesWindow::showValidationMessage(unsigned long messageId, const IString& s1, const IString& s2,
+                                             const IString& s3, const IString& s4) {
   if (!messageId) {
     clearMessage();
     return;
   }
-  showMessage(messageId, s1);
-  if (beep) makeSound(Sounds(0));
+  showMessage(messageId, s1, s2, s3, s4);
 }
 
 void PropertiesWindow::saveRectangle() {

@@ -6714,3 +6714,24 @@ TEST_F(DesignPageTest, AContinuedEntryFieldsSideChangesItsWidthOnEachRow) {
 }
 
 }  // namespace
+
+namespace {
+// The printed record's page row: the caret's line while the record prints
+// on it or spaces over it, else the first line the record prints on.
+TEST_F(DesignPageTest, APrintedRecordsPageRowIsTheCaretsLineWhenTheRecordHoldsIt) {
+  showPrintedOrders();  // DETAIL skips over lines 2-10 and prints on 11, TITLE spaces over 12-15 and prints on 16
+  auto* printer = dynamic_cast<DesignModelPRTF*>(model.get());
+  ASSERT_NE(printer, nullptr);
+  const struct {
+    const char* record;
+    unsigned short caretLine;
+    int row;
+  } cases[] = {{"DETAIL", 5, 5}, {"DETAIL", 11, 11}, {"DETAIL", 14, 11}, {"TITLE", 14, 14}, {"TITLE", 2, 16},
+               {"TITLE", 18, 18}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.record) + " " + std::to_string(c.caretLine));
+    printer->position().set(c.caretLine, 2);
+    EXPECT_EQ(printer->pageRowOf(record(c.record)), c.row);
+  }
+}
+}  // namespace

@@ -6,8 +6,10 @@
 
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
+#include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/nodepages/tests/pagechecks.h"
 #include "forms/sheetpages/paramguis/nodetext.h"
@@ -79,6 +81,31 @@ TEST_F(RecordPageTest, EachKindOfRecordShowsItsRows) {
   }
   open("pf/CUSTMAST.dds", kPhysical, "CUSTREC");
   EXPECT_STREQ(page->descriptionGroup()->gui()->textControl()->valueAsText().c_str(), "Customer master record");
+}
+
+// The read-only entries take the designer's font and the read-only look,
+// the SFLNXTCHG button the indicators bitmap; a physical record's FORMAT
+// group stands one 7-pixel gap below the name.
+TEST_F(RecordPageTest, TheEntriesTheIndicatorButtonAndTheFormatGroupTakeTheirLooks) {
+  open("dspf/CUSTINQ.dds", kDisplay, "CUSTSFL", "CUSTCTL");
+  EXPECT_TRUE(page->indicatorButton()->hasBitmap());
+  const IFont designer = CommonView::defaultFont();
+  IEntryField plain(kwWidget::nextWindowId(), &frame, &frame);
+  for (IEntryField* entry : {page->kindEntry(), page->dateEntry(), page->fieldCountEntry()}) {
+    SCOPED_TRACE(entry->limit());
+    EXPECT_TRUE(entry->isReadOnly());
+    EXPECT_STREQ(entry->font().name().c_str(), designer.name().c_str());
+    EXPECT_EQ(entry->font().pointSize(), designer.pointSize());
+    EXPECT_FALSE(entry->backgroundColor() == plain.backgroundColor());
+    EXPECT_TRUE(entry->backgroundColor() == page->kindEntry()->backgroundColor());
+  }
+
+  open("pf/CUSTMAST.dds", kPhysical, "CUSTREC");
+  frame.setClient(page.get());
+  frame.sizeTo(ISize(620, 320));
+  frame.show();
+  const IRectangle name = page->nameGui()->textControl()->entry()->rect();
+  EXPECT_EQ(page->formatGroup()->rect().minY() - name.maxY(), 7) << name.maxY();
 }
 
 TEST_F(RecordPageTest, TheSubfileSwitchesWriteTheirKeywords) {

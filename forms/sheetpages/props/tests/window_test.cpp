@@ -239,6 +239,21 @@ TEST_F(PropertiesWindowTest, AMessageTakesItsInsertsInOrderAndTheMarkedColours) 
   }
 }
 
+// A check's message takes all four of its inserts; id 0 clears it.
+TEST_F(PropertiesWindowTest, ACheckMessageTakesFourInsertsAndZeroClearsIt) {
+  open("dspf/ORDHDR.dds");
+  choose(designOf("HEADER"), 5, 22);
+  std::string shown = RString(24028).str().substr(2);
+  for (const auto& [mark, insert] : {std::pair{"%1", "5"}, {"%2", "22"}, {"%3", "ORDNO"}, {"%4", "27 by 132"}}) {
+    ASSERT_NE(shown.find(mark), std::string::npos) << mark;
+    shown.replace(shown.find(mark), 2, insert);
+  }
+  window().showValidationMessage(24028, "5", "22", "ORDNO", "27 by 132");
+  EXPECT_EQ(window().infoText().str(), shown);
+  window().showValidationMessage(0);
+  EXPECT_EQ(window().infoText().length(), 0u);
+}
+
 TEST_F(PropertiesWindowTest, AConstantsTextIsConvertedToItsLiteralAndAnEmptyOneRefused) {
   open("dspf/ORDHDR.dds");
   DesignArea& area = designOf("HEADER");
