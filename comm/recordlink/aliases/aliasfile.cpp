@@ -162,6 +162,19 @@ std::string HVNR_getEnv(const char* name) {
 
 // ---- EntryFileServers ---------------------------------------------------------
 
+EntryFileServers::EntryFileServers() { tokens_.reserve(100); }
+
+EntryFileServers::EntryFileServers(const EntryFileServers& other) : tokens_(other.tokens_) {}
+
+EntryFileServers& EntryFileServers::operator=(const EntryFileServers& other) {
+  if (this != &other) tokens_ = other.tokens_;
+  cursor_ = 0;
+  positioned_ = false;
+  return *this;
+}
+
+EntryFileServers::~EntryFileServers() = default;
+
 bool EntryFileServers::loadInputFile() {
   const std::string path = locateInputFile();
   struct stat st {};

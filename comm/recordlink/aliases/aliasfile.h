@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <string>
@@ -16,10 +17,16 @@
 // Reads a whole entry file into words and hands them out again as entry
 // keywords (the DEFINE_ words that open an entry), value fields
 // (KEYWORD(value)) and values. "//" starts a comment to the end of its line.
-class PLAT_TEST_EXPORT EntryFileServers {
+// Exported: readers of other entry files derive from it.
+class PLAT_EXPORT EntryFileServers {
 public:
-  EntryFileServers() = default;
-  virtual ~EntryFileServers() = default;
+  EntryFileServers();
+  // A copy holds the same words and starts unpositioned, with no last user
+  // and no entries changed; an assignment replaces the words only and
+  // leaves the object unpositioned.
+  EntryFileServers(const EntryFileServers& other);
+  EntryFileServers& operator=(const EntryFileServers& other);
+  virtual ~EntryFileServers();
 
   // The full path of the file to read.
   virtual std::string locateInputFile() = 0;
@@ -41,6 +48,9 @@ protected:
   bool positioned_ = false;
   std::string lastUser_;
   std::string loadedLastUser_;
+  // Set by a derived reader when it changes an entry; the reader itself
+  // never touches it.
+  std::int32_t entriesChanged_ = 0;
 };
 
 // ---- entry records ----------------------------------------------------------

@@ -216,7 +216,8 @@ void HostSystemManager::registerExitRoutine() {
 bool renewExpiredPassword(const std::string& serverName, const std::string& userId, std::string& password) {
   std::string newPassword;
   int32_t savePassword = 0;
-  if (changeExpiredPassword(serverName, userId, password, newPassword, savePassword) != kPasswordChanged) return false;
+  if (HostSystem::changePassword(serverName, userId, password, newPassword, savePassword) != HostSystem::kPasswordChanged)
+    return false;
   std::fill(password.begin(), password.end(), '\0');
   password = newPassword;
   std::fill(newPassword.begin(), newPassword.end(), '\0');

@@ -26,13 +26,6 @@ public:
   const char* name() const override { return "HvncPasswordExpired"; }
 };
 
-// Offers the change of an expired password for the user on the server. With
-// a new one, `password` takes it, and so do the current password and the
-// server's logon entry (and the logon file, when the user asked to save it):
-// true. False when the user declined or cancelled. Throws as
-// changeExpiredPassword does.
-bool renewExpiredPassword(const std::string& serverName, const std::string& userId, std::string& password);
-
 class PLAT_EXPORT HostSystem : public Conversation {
 public:
   // Signs on to the remote-command server of the host. Throws
@@ -56,6 +49,25 @@ public:
   // two values as quoted parameters. The command, which holds a password,
   // is never logged or kept. Answers the code of an exported function.
   int runRedirectorProgram(const std::string& first, const std::string& second);
+
+  // Changing an expired password while signing on: the user is asked
+  // whether to change it, types the new one twice in the new-password
+  // dialog, and the host's sign-on server changes it (password substitute
+  // with the protected old and new passwords); a wrong old password lets the
+  // user try again. Answers kPasswordChanged (newPassword holds it) or
+  // kPasswordNotChanged (declined, cancelled, no dialog can be shown, or the
+  // seed exchange failed). One conversation with the sign-on server serves
+  // every attempt; it is opened after the question and before the first
+  // dialog. savePassword is handed to the dialog, which sets it from its
+  // check box. Throws HvncCommException when the sign-on server cannot be
+  // reached, a change cannot be sent or answered, or the host refuses it for
+  // any reason but a wrong password. User ID and passwords go to the host as
+  // given, not upper-cased. Static: the sign-on that found the password
+  // expired left no host system standing.
+  static constexpr int kPasswordChanged = 2;
+  static constexpr int kPasswordNotChanged = 1;
+  static int changePassword(const std::string& serverName, const std::string& userId, const std::string& password,
+                            std::string& newPassword, int32_t& savePassword);
 
   // The remote-command server's port ($OSTRIN_REMOTE_COMMAND_PORT overrides it).
   static U2 remoteCommandPort();
@@ -105,6 +117,13 @@ private:
 namespace DdmGlobal {
 PLAT_TEST_EXPORT HostSystemManager& systemMgr();
 }
+
+// Offers the change of an expired password for the user on the server
+// (HostSystem::changePassword). With a new one, `password` takes it, and so
+// do the current password and the server's logon entry (and the logon file,
+// when the user asked to save it): true. False when the user declined or
+// cancelled. Throws as the change does.
+bool renewExpiredPassword(const std::string& serverName, const std::string& userId, std::string& password);
 
 // Host commands, program calls and the job CCSID over TCP/IP through the
 // host system of the server; each answers the exported function's code.

@@ -2,6 +2,7 @@
 
 #include "comm/recordlink/link/errorlog.h"
 #include "comm/recordlink/link/exceptions.h"
+#include "comm/recordlink/link/hostsystem.h"
 #include "comm/recordlink/link/newpassworddialog.h"
 #include "comm/recordlink/link/signonclient.h"
 #include "comm/recordlink/link/signonprompt.h"
@@ -87,8 +88,8 @@ const unsigned char* bytesOf(const std::string& text) { return reinterpret_cast<
 
 }  // namespace
 
-int changeExpiredPassword(const std::string& serverName, const std::string& userId, const std::string& password,
-                          std::string& newPassword, int32_t& savePassword) {
+int HostSystem::changePassword(const std::string& serverName, const std::string& userId, const std::string& password,
+                               std::string& newPassword, int32_t& savePassword) {
   if (!canAskTheUser()) return kPasswordNotChanged;
   SignonResources resources;
   const std::string question = format(

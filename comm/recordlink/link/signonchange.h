@@ -1,28 +1,11 @@
-// Changing an expired password while signing on: the user is asked whether
-// to change it, types the new one twice in the new-password dialog, and the
-// host's sign-on server changes it (password substitute with the protected
-// old and new passwords). A wrong old password lets the user try again.
+// What the change of an expired password at sign-on (HostSystem::changePassword)
+// shares with the sign-on: the report of a transport failure and the boxes
+// of the sign-on.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include "platform/win/exports.h"
-
-inline constexpr int kPasswordChanged = 2;
-inline constexpr int kPasswordNotChanged = 1;
-
-// Answers kPasswordChanged (newPassword holds it) or kPasswordNotChanged
-// (declined, cancelled, no dialog can be shown, or the seed exchange
-// failed). One conversation with the sign-on server serves every attempt;
-// it is opened after the question and before the first dialog. savePassword
-// is handed to the dialog, which sets it from its check box. Throws
-// HvncCommException when the sign-on server cannot be reached, a change
-// cannot be sent or answered, or the host refuses it for any reason but a
-// wrong password. User ID and passwords go to the host as given, not
-// upper-cased.
-PLAT_TEST_EXPORT int changeExpiredPassword(const std::string& serverName, const std::string& userId,
-                                           const std::string& password, std::string& newPassword,
-                                           int32_t& savePassword);
 
 class Conversation;
 

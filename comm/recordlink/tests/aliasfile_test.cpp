@@ -288,6 +288,61 @@ TEST_F(AliasFile, TheRegisterAnswersEveryQuestionOfAFileItLoadsOnFirstUse) {
   EXPECT_THROW(manager.requestSetofAmSEntries((dirs_.path() / "NOSUCH").string()), HvncRstFileNotFound);
 }
 
+// A reader of any entry file, with its state in view.
+class WordsReader : public EntryFileServers {
+public:
+  explicit WordsReader(std::string path) : path_(std::move(path)) {}
+  std::string locateInputFile() override { return path_; }
+  const std::vector<std::string>& tokens() const { return tokens_; }
+  const std::string& loadedLastUser() const { return loadedLastUser_; }
+  std::int32_t entriesChanged() const { return entriesChanged_; }
+  void noteChange() { entriesChanged_ = 1; }
+
+private:
+  std::string path_;
+};
+
+TEST_F(AliasFile, ACopyHoldsTheWordsOnlyAndAnAssignmentReplacesNothingElse) {
+  WordsReader original(write("KAPCSEC.TXT",
+                             "DEFINE_LAST_USER(ANN)\n"
+                             "DEFINE_USER REMOTE_LOCATION_NAME(SYS1) REMOTE_USER_NAME(ANN)\n"
+                             "DEFINE_USER REMOTE_LOCATION_NAME(SYS2) REMOTE_USER_NAME(BOB)\n"));
+  ASSERT_TRUE(original.loadInputFile());
+  EXPECT_EQ(original.getNextEntryKeyword(), "DEFINE_LAST_USER(ANN) DEFINE_USER");
+  original.noteChange();
+  const std::vector<std::string> words = original.tokens();
+
+  // The copy: the same words, from no position, nobody's last user, no change.
+  WordsReader copy(original);
+  EXPECT_EQ(copy.tokens(), words);
+  EXPECT_EQ(copy.lastUser(), "");
+  EXPECT_EQ(copy.loadedLastUser(), "");
+  EXPECT_EQ(copy.entriesChanged(), 0);
+  EXPECT_EQ(copy.getNextEntryKeyword(), "");
+  EXPECT_EQ(copy.getNextValueField(), "");
+  // The original reads on where it stood.
+  EXPECT_EQ(original.getNextValueField(), "REMOTE_LOCATION_NAME(SYS1)");
+
+  // The assignment: the words of the other, from no position; its own last
+  // user and change flag stay.
+  WordsReader target(write("OTHER.TXT", "DEFINE_LAST_USER(CAROL)\nDEFINE_SERVER SERVER_ALIAS_NAME(X)\n"));
+  ASSERT_TRUE(target.loadInputFile());
+  target.noteChange();
+  target = original;
+  EXPECT_EQ(target.tokens(), words);
+  EXPECT_EQ(target.lastUser(), "CAROL");
+  EXPECT_EQ(target.loadedLastUser(), "CAROL");
+  EXPECT_EQ(target.entriesChanged(), 1);
+  EXPECT_EQ(target.getNextEntryKeyword(), "");
+  // Assigned to itself it keeps its words and loses its position.
+  EXPECT_EQ(original.getNextValueField(), "REMOTE_USER_NAME(ANN)");
+  WordsReader& same = original;
+  original = same;
+  EXPECT_EQ(original.tokens(), words);
+  EXPECT_EQ(original.getNextValueField(), "");
+  EXPECT_EQ(original.lastUser(), "ANN");
+}
+
 TEST_F(AliasFile, AliasInformationFitsItsBuffersOrSaysSo) {
   const std::string file = write("INFO.RST",
                                  "DEFINE_SERVER SERVER_ALIAS_NAME(PROD) REMOTE_LOCATION_NAME(SYS1)\n"

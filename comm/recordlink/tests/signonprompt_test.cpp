@@ -4,7 +4,7 @@
 #include "comm/recordlink/link/exceptions.h"
 #include "comm/recordlink/link/messagetext.h"
 #include "comm/recordlink/link/newpassworddialog.h"
-#include "comm/recordlink/link/signonchange.h"
+#include "comm/recordlink/link/hostsystem.h"
 #include "comm/recordlink/link/signondialog.h"
 #include "standins/host/commandserver.h"
 #include "standins/host/signonserver.h"
@@ -439,7 +439,7 @@ TEST_F(ExpiredPassword, TheNewPasswordIsSetAtTheHost) {
   answer(true, {"RENEWED"});
   std::string newPassword;
   int32_t save = 0;
-  EXPECT_EQ(changeExpiredPassword(kServer, "USERA", "SECRET", newPassword, save), kPasswordChanged);
+  EXPECT_EQ(HostSystem::changePassword(kServer, "USERA", "SECRET", newPassword, save), HostSystem::kPasswordChanged);
   EXPECT_EQ(newPassword, "RENEWED");
   EXPECT_EQ(host_.password("usera"), "RENEWED");
   EXPECT_EQ(dialogs, 1u);
@@ -473,7 +473,7 @@ TEST_F(ExpiredPassword, DecliningOrCancellingChangesNothing) {
     answer(c.yes, c.passwords);
     std::string newPassword = "unchanged";
     int32_t save = 0;
-    EXPECT_EQ(changeExpiredPassword(kServer, "USERA", c.oldPassword, newPassword, save), kPasswordNotChanged);
+    EXPECT_EQ(HostSystem::changePassword(kServer, "USERA", c.oldPassword, newPassword, save), HostSystem::kPasswordNotChanged);
     EXPECT_EQ(newPassword, "unchanged");
     EXPECT_EQ(host_.password("usera"), "SECRET");
     EXPECT_EQ(host_.signons() - before, c.signons);
@@ -488,7 +488,7 @@ TEST_F(ExpiredPassword, AnUnreachableServerThrows) {
   testsupport::ScopedEnv closed("OSTRIN_SIGNON_PORT", "1");
   std::string newPassword;
   int32_t save = 0;
-  EXPECT_THROW(changeExpiredPassword(kServer, "USERA", "SECRET", newPassword, save), HvncCommException);
+  EXPECT_THROW(HostSystem::changePassword(kServer, "USERA", "SECRET", newPassword, save), HvncCommException);
   EXPECT_EQ(newPassword, "");
   // The server is reached before the first dialog: nobody types a password
   // that cannot be sent; the failure is shown, naming the host.
