@@ -15,7 +15,7 @@ struct dfa_attr;
 
 int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, int firstRun);
 int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-int ElimExplicitNullCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int ExplicitNullCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);

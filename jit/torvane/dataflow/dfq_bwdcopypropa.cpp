@@ -226,11 +226,19 @@ int BwdCopyPropa::run() {
   get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
   if (walk()) {
     dfa_->flags |= DFA_DEADSTORE_AGAIN;
-    if (copypropa_trace_on(minfo_)) {
-      jit_fprintf(minfo_->channels[CH_DEBUG], "===== BWD COPY PROPAGATION =====\n");
-      fflush(minfo_->channels[CH_DEBUG]);
-      dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+    // As in the forward pass: the thread filter holds back only the header
+    // on the trace file, which still reaches an open debug file; the code
+    // goes to the code listing whenever that is open.
+    FILE* const trace = minfo_->channels[CH_DEBUG];
+    const bool dumps = gDebug.level > 19 && (gDebug.status & DEBUG_STATUS_DFAO) && trace;
+    if (dumps && jit_thread_filter_passes()) {
+      jit_fprintf(trace, "===== BWD COPY PROPAGATION =====\n");
+      fflush(trace);
+    } else if (trace) {
+      jit_method_debug_printf(minfo_, "===== BWD COPY PROPAGATION =====\n");
     }
+    if (dumps) dump_codeattr(minfo_, trace);
+    dump_codeattr(minfo_, minfo_->channels[CH_GEN]);
   }
   dfa_->flags &= ~DFA_BIG_ROOM_USED;
   return 0;

@@ -220,7 +220,7 @@ void ExplicitNullChecks::run() {
 
 }  // namespace
 
-int ElimExplicitNullCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
+int ExplicitNullCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   if ((compileOptWord(2) & OPT2_NQNULLCHECK) || !Is_quadruple_minfo(minfo) || minfo->nlocals <= 0) return 0;
   ExplicitNullChecks(minfo, dfa).run();
   return 0;

@@ -330,7 +330,7 @@ int start(uint32_t* lv) {
   gStart.classJavaLangObject = *reinterpret_cast<ClassClass**>(uintptr_t(gInterface.lv[LV_CLASS_OBJECT]));
   jit_debug_init();
   debug_control_start_log(nullptr);
-  read_inline_limits();
+  read_inlining_options();
   learnProcessor();
   learnSystem();
   jit_debug_printf("    PROCESSOR TYPE         : %s\n", processorTypeName(gStart.processorType));

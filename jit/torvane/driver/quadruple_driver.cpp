@@ -91,7 +91,7 @@ int QuadruplePhase::optimisingSteps() {
   if (CopyPropa_Q_Optimize(minfo_, &dfa_, 1)) return fail(QFAIL_COPYPROPA_FIRST);
   if (DeadStore_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_DEADSTORE_FIRST);
   remove_nop_code_attributes(minfo_);
-  if (ElimExplicitNullCheck_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_EXPLICIT_NULLCHECK);
+  if (ExplicitNullCheck_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_EXPLICIT_NULLCHECK);
   bool copyPropagated = false;
   const int iterations = minfo_->n_loops > 0 ? 4 : 3;
   for (int k = 0; k < iterations; ++k) {

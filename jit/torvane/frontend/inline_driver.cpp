@@ -838,24 +838,18 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool s
   return 0;
 }
 
-}  // namespace
-
-int method_inlining_execution_driver(methodinformation* minfo) {
-  miainfo* mia = miainfo_of(minfo);
-  MIsinfoT* root = &mia->misinfo;
-  const uint32_t word1 = compileOptWord(1), word3 = compileOptWord(3);
-  const char* title = "Method Inlining Execution Driver";
-  if (inlineTrace(minfo)) dump_misinfo_tree(root, 0, minfo->channels[CH_IL]);
-  // Room for what the splices add: each callee's blocks, the blocks the
-  // splice may add around them, and its exits.
-  stepHeader(minfo, "code expansion size calculation");
-  int32_t newBb = 0, newExit = 0;
+// The blocks and exits the splices add: each callee's blocks, the blocks
+// the splice may add around them, and its exits.
+void calculate_code_expansion_size(methodinformation* minfo, miainfo* mia, int32_t* newBb, int32_t* newExit) {
+  const MIsinfoT* root = &mia->misinfo;
+  *newBb = 0;
+  *newExit = 0;
   for (const MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
-    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_TAIL) ++newBb;
+    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_TAIL) ++*newBb;
     if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) {
-      newBb += 5 + int32_t(root->n_bb);
-      newExit += int32_t(root->n_exit);
+      *newBb += 5 + int32_t(root->n_bb);
+      *newExit += int32_t(root->n_exit);
     }
   }
   // Every expanded site of the call tree, the callees' own among them.
@@ -864,15 +858,28 @@ int method_inlining_execution_driver(methodinformation* minfo) {
       const uint32_t cls = milist_class(mp);
       if (!(mp->attr & MILIST_CANDIDATE) || !ordinary_class(cls)) continue;
       const MIsinfoT* cmi = milist_callee_misinfo(mp);
-      newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
-      if (cmi) newExit += int32_t(cmi->n_exit);
+      *newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
+      if (cmi) *newExit += int32_t(cmi->n_exit);
     }
   }
   // One copy of the method as it is now, behind the receiver's check.
   if (root->attr & MISINFO_SPECIALIZE) {
-    newBb += minfo->n_bb + 1;
-    newExit += minfo->bb_table[minfo->n_bb - 1]->n_bwd_entry;
+    *newBb += minfo->n_bb + 1;
+    *newExit += minfo->bb_table[minfo->n_bb - 1]->n_bwd_entry;
   }
+}
+
+}  // namespace
+
+int method_inlining_execution_driver(methodinformation* minfo) {
+  miainfo* mia = miainfo_of(minfo);
+  MIsinfoT* root = &mia->misinfo;
+  const uint32_t word1 = compileOptWord(1), word3 = compileOptWord(3);
+  const char* title = "Method Inlining Execution Driver";
+  if (inlineTrace(minfo)) dump_misinfo_tree(root, 0, minfo->channels[CH_IL]);
+  stepHeader(minfo, "code expansion size calculation");
+  int32_t newBb = 0, newExit = 0;
+  calculate_code_expansion_size(minfo, mia, &newBb, &newExit);
   stepHeader(minfo, "buffer expansion for method inlining");
   int changed = 0;
   enlarge_method_tables(minfo, newBb, 0, 0, newExit, 0, 0, &changed);

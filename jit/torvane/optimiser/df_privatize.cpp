@@ -127,9 +127,9 @@ jvm::fieldblock* fieldOf(const codeattribute* c) {
 }
 bool classInitialised(const jvm::fieldblock* fb) { return (fb->clazz->flags & jvm::CCF_Initialized) != 0; }
 
-class Privatization {
+class ginfo {
  public:
-  Privatization(methodinformation* minfo, dfa_attr* dfa) : minfo_(minfo), dfa_(dfa) {
+  ginfo(methodinformation* minfo, dfa_attr* dfa) : minfo_(minfo), dfa_(dfa) {
     tosmax_ = std::max<int32_t>(64, minfo->maxstack);
     stack_.resize(size_t(tosmax_) + 2);
     tosmax_ = minfo->maxstack;
@@ -142,7 +142,7 @@ class Privatization {
   void run() {
     for (int iteration = 0; iteration < 3; ++iteration) {
       nbb_ = minfo_->n_bb;
-      if (collect() == 0) break;
+      if (priv_collect_fields() == 0) break;
       df_.assign(size_t(max_nbb_), priv_df{});
       bbinfo_.assign(size_t(max_nbb_), priv_bbinfo{});
       if (localSets() == 0) break;
@@ -173,7 +173,7 @@ class Privatization {
   void trace(const char* format, A... args) {
     if (tracing()) jit_fprintf(minfo_->channels[CH_DEBUG], format, args...);
   }
-  const char* bits(Set s) {
+  const char* priv_bits_string(Set s) {
     static char text[64 + 8 + 1];
     char* p = text;
     const int32_t n = std::min(n_fieldtable_, kMaxFields);
@@ -184,7 +184,7 @@ class Privatization {
     *p = 0;
     return text;
   }
-  void dumpField(const priv_field& f) {
+  void priv_dump_field(const priv_field& f) {
     if (!tracing()) return;
     FILE* s = minfo_->channels[CH_DEBUG];
     jit_fprintf(s, "(%2d %3d %08x %08x) %4d,%2d (%5d)", f.objref, f.cpindex, f.key, f.ftype, f.nread, f.nput,
@@ -612,7 +612,11 @@ class Privatization {
   }
 
   // ------------------------------------------------------------ the field table
-  static uint32_t fieldKey(const jvm::fieldblock* fb, int16_t objref) {
+  // Higher priority first; of equal priority, the lower objref.
+  static bool priv_compare_fields(const priv_field& a, const priv_field& b) {
+    return a.priority != b.priority ? a.priority > b.priority : a.objref < b.objref;
+  }
+  static uint32_t priv_field_key(const jvm::fieldblock* fb, int16_t objref) {
     const auto* n = reinterpret_cast<const uint8_t*>(fb->name);
     const auto* s = reinterpret_cast<const uint8_t*>(fb->signature);
     const uint32_t v = objref == STATIC_OBJREF ? uint32_t(uintptr_t(fb)) : fb->u.offset;
@@ -624,7 +628,7 @@ class Privatization {
     return objref == STATIC_OBJREF ? f.fb == fb : f.fb->u.offset == fb->u.offset;
   }
 
-  int16_t blockWeight(int32_t b, const bbattribute* bb) {
+  int16_t priv_block_weight(int32_t b, const bbattribute* bb) {
     if (b < int32_t(weights_.size()) && weights_[size_t(b)] != 0) return weights_[size_t(b)];
     int32_t w = 1;
     if ((bb->attr & BBATTR_WITHIN_LOOP) && bb->loop_id >= 0 && bb->loop_id < minfo_->n_loops) {
@@ -647,9 +651,9 @@ class Privatization {
     return weight;
   }
 
-  void enterField(int16_t objref, jvm::fieldblock* fb, bool store, int32_t b, const bbattribute* bb, uint32_t type) {
-    const uint32_t key = fieldKey(fb, objref);
-    const int32_t weight = store ? 0 : blockWeight(b, bb);
+  void priv_enter_field(int16_t objref, jvm::fieldblock* fb, bool store, int32_t b, const bbattribute* bb, uint32_t type) {
+    const uint32_t key = priv_field_key(fb, objref);
+    const int32_t weight = store ? 0 : priv_block_weight(b, bb);
     for (priv_field& f : fields_)
       if (sameField(f, fb, objref, key)) {
         if (store) ++f.nput;
@@ -675,12 +679,12 @@ class Privatization {
     // it: a load moved elsewhere would run the initialiser at another time.
     if (isStatic && !classInitialised(fb)) return;
     if (fb->access & jvm::ACC_VOLATILE) return;
-    enterField(objref, fb, store, bbidx_, bb_, kTypeWord[t]);
+    priv_enter_field(objref, fb, store, bbidx_, bb_, kTypeWord[t]);
   }
 
   // The fields of this iteration: entries below their threshold are kept
   // only for their stores; at most 64, highest priority first.
-  int32_t collect() {
+  int32_t priv_collect_fields() {
     fields_.clear();
     n_fieldtable_ = 0;
     if (!walk(COLLECT, [](int32_t, bbattribute*, bool) {}, [](int32_t, bbattribute*) {})) return 0;
@@ -697,9 +701,7 @@ class Privatization {
       }
     }
     if (!qualifies) return 0;
-    std::stable_sort(fields_.begin(), fields_.end(), [](const priv_field& a, const priv_field& b) {
-      return a.priority != b.priority ? a.priority > b.priority : a.objref < b.objref;
-    });
+    std::stable_sort(fields_.begin(), fields_.end(), priv_compare_fields);
     while (!fields_.empty() && fields_.back().priority < 2 &&
            (fields_.back().nput == 0 || fields_.back().objref == STATIC_OBJREF))
       fields_.pop_back();
@@ -709,11 +711,11 @@ class Privatization {
       trace("\n================== PRIVATIZE LOG %s(%s) ==============\n", mb->fb.name, mb->fb.clazz->name);
       for (int32_t e = 0; e < n_fieldtable_; ++e) {
         trace("%3d: ", e);
-        dumpField(fields_[size_t(e)]);
+        priv_dump_field(fields_[size_t(e)]);
       }
     }
     buildHashTable();
-    if (!buildAliasTable()) return 0;
+    if (!priv_build_alias_table()) return 0;
     n_fieldtable_ = std::min(n_fieldtable_, kMaxFields);
     max_nbb_ = 2 * minfo_->n_bb;  // every block split at most once
     return n_fieldtable_;
@@ -729,13 +731,13 @@ class Privatization {
       trace("=== %2d ===\n", b);
       for (int32_t e : buckets_[b]) {
         trace("%6d: ", e);
-        dumpField(fields_[size_t(e)]);
+        priv_dump_field(fields_[size_t(e)]);
       }
     }
   }
 
-  int32_t lookup(int16_t objref, const jvm::fieldblock* fb) const {
-    const uint32_t key = fieldKey(fb, objref);
+  int32_t priv_lookup_field(int16_t objref, const jvm::fieldblock* fb) const {
+    const uint32_t key = priv_field_key(fb, objref);
     for (int32_t e : buckets_[key % kBuckets])
       if (sameField(fields_[size_t(e)], fb, objref, key)) return e < n_fieldtable_ && e < kMaxFields ? e : -1;
     return -1;
@@ -744,7 +746,7 @@ class Privatization {
   // Classes of entries of one field through different references, one of
   // them a store; false gives up the iteration (such an entry beyond the
   // 64 kept could not be killed).
-  bool buildAliasTable() {
+  bool priv_build_alias_table() {
     alias_all_ = 0;
     alias_.clear();
     if (n_fieldtable_ <= 1) return true;
@@ -771,8 +773,8 @@ class Privatization {
       }
     }
     if (tracing() && !alias_.empty()) {
-      trace("=== alias table : (all %s) ===\n", bits(alias_all_));
-      for (size_t k = alias_.size(); k-- > 0;) trace("   %s\n", bits(alias_[k]));
+      trace("=== alias table : (all %s) ===\n", priv_bits_string(alias_all_));
+      for (size_t k = alias_.size(); k-- > 0;) trace("   %s\n", priv_bits_string(alias_[k]));
     }
     return true;
   }
@@ -805,7 +807,7 @@ class Privatization {
       exceptionPoint();
       return;
     }
-    const int32_t k = (fb->access & jvm::ACC_VOLATILE) ? -1 : lookup(objref, fb);
+    const int32_t k = (fb->access & jvm::ACC_VOLATILE) ? -1 : priv_lookup_field(objref, fb);
     if (k >= 0) {
       if (exc) killEntry(k);
       if (!store) {
@@ -1098,8 +1100,8 @@ class Privatization {
         const Set a = d.*t.first & used;
         const Set z = t.second ? (d.*t.second & used) : 0;
         if (!a && !z) continue;
-        trace("[BB:%3d] %s", b, bits(a));
-        if (t.second) trace(", %s", bits(z));
+        trace("[BB:%3d] %s", b, priv_bits_string(a));
+        if (t.second) trace(", %s", priv_bits_string(z));
         if (isSplit(b)) trace(" (after BB%d)", bbinfo_[size_t(b)].split_bb);
         trace("\n");
       }
@@ -1236,7 +1238,7 @@ class Privatization {
     }
     if (objref == NO_OBJREF) return;
     // A volatile field is never in the table.
-    const int32_t k = (fb->access & jvm::ACC_VOLATILE) ? -1 : lookup(objref, fb);
+    const int32_t k = (fb->access & jvm::ACC_VOLATILE) ? -1 : priv_lookup_field(objref, fb);
     if (k < 0) return;
     const int32_t s = bbinfo_[size_t(bbidx_)].split_bb;
     if (decide(k, store, bbidx_, index_, isStatic ? nullptr : ref, s ? &df_[size_t(s)] : nullptr) > 0)
@@ -1516,7 +1518,7 @@ class Privatization {
 int privatize_fields(methodinformation* minfo, dfa_attr* dfa) {
   if (df_environment_switch("DISABLE_PRIVATIZE", &gDisabled) != 0) return 0;
   if (!(dfa->flags & DFA_FIELD_LOADS) || minfo->n_jsr_entry > 0 || minfo->maxstack == 0) return 0;
-  Privatization(minfo, dfa).run();
+  ginfo(minfo, dfa).run();
   return 0;
 }
 

@@ -90,7 +90,7 @@ class Output {
       bb_->max_int = int16_t(t + k + 1);
       if (minfo_->maxstack < bb_->max_int) minfo_->maxstack = uint16_t(minfo_->maxstack + (t + k + 1 - old));
     }
-    JIT_CHECK(minfo_->maxstack >= bb_->max_int);
+    JIT_CHECK_TEXT(minfo_->maxstack >= bb_->max_int, "maxstack_result(minfo) >= bbattr->max_int_stack_index");
   }
   void raiseFpMax(int f) {
     if (counting_) return;
@@ -99,7 +99,7 @@ class Output {
       bb_->max_fp = int16_t(f + 2);
       if (minfo_->maxstack < bb_->max_fp) minfo_->maxstack = uint16_t(minfo_->maxstack + (f + 2 - old));
     }
-    JIT_CHECK(minfo_->maxstack >= bb_->max_fp);
+    JIT_CHECK_TEXT(minfo_->maxstack >= bb_->max_fp, "maxstack_result(minfo) >= bbattr->max_fp_stack_index");
   }
   bool counting() const { return counting_; }
   int written() const { return written_; }

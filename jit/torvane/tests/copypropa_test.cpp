@@ -96,16 +96,19 @@ class CopyPropaTest : public FrontEndFixtureTest {
 };
 
 // The pass's header reaches an open debug file at any debug level, the
-// listings before and after only with the dataflow dumps on; the method's
-// second trace file gets the listing after the pass either way.
+// listings only with the dataflow dumps on; the method's second trace file
+// gets the listing after the pass either way. The backward pass, when it
+// changes something, does the same.
 TEST_F(CopyPropaTest, TheHeaderReachesTheDebugFileAndTheListingTheSecondTraceFile) {
   struct Case {
     int level;
     bool dumps;
-  } const cases[] = {{0, false}, {19, false}, {20, true}};
+    bool backward;
+  } const cases[] = {{0, false, false}, {19, false, false}, {20, true, false},
+                     {0, false, true},  {19, false, true},  {20, true, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.level);
-    FrontEndRun run(method("chain"));
+    SCOPED_TRACE(testing::Message() << c.level << (c.backward ? " backward" : " forward"));
+    FrontEndRun run(method(c.backward ? "reversed" : "chain"));
     ASSERT_EQ(run.toQuadruples(), 0);
     run.minfo.method_attrib |= MATTR_QUADRUPLE;
     dfa_attr dfa{};
@@ -116,14 +119,20 @@ TEST_F(CopyPropaTest, TheHeaderReachesTheDebugFileAndTheListingTheSecondTraceFil
     run.minfo.channels[CH_GEN] = gen;
     gDebug.level = c.level;
     gDebug.status |= DEBUG_STATUS_DFAO;
-    EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
+    if (c.backward) {
+      dfa.flags = 0;
+      EXPECT_EQ(BwdCopyPropa_Q_Optimize(&run.minfo, &dfa), 0);
+      EXPECT_TRUE(dfa.flags & DFA_DEADSTORE_AGAIN);
+    } else {
+      EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
+    }
     gDebug.level = 0;
     gDebug.status &= ~DEBUG_STATUS_DFAO;
     run.minfo.channels[CH_DEBUG] = run.minfo.channels[CH_GEN] = nullptr;
     fclose(debug);
     fclose(gen);
     const std::string trace = readText(dir.file("debug.txt")), second = readText(dir.file("gen.txt"));
-    const std::string header = "===== COPY PROPAGATION =====\n";
+    const std::string header = c.backward ? "===== BWD COPY PROPAGATION =====\n" : "===== COPY PROPAGATION =====\n";
     const size_t at = trace.find(header);
     ASSERT_NE(at, std::string::npos) << trace;
     EXPECT_EQ(trace.find(header, at + 1), std::string::npos) << trace;

@@ -33,7 +33,7 @@ constexpr const char* kDeadStoresOutput =
     "9 11\n"
     "4 1\n"
     "10000000004 45\n"
-    "22242 -1nn9nn 5\n"
+    "222423 -1nn9nnn 5\n"
     "long / by zero\n";
 
 class DeadStoreTest : public FrontEndFixtureTest {
@@ -266,14 +266,18 @@ TEST_F(DeadStoreTest, SwitchedOffNothingChanges) {
 // memory, calls or may raise, in the block or on every path after it; it
 // stays behind a static store, when only one branch dereferences, and when
 // the later access lies outside the try region whose handler must catch
-// the exception.
+// the exception. Before a field load or a call's method-table load, which
+// are free to move and rely on a check in front of them, it stays as an
+// implicit check.
 TEST_F(DeadStoreTest, ExplicitNullChecksGoWhereALaterAccessTestsTheSameObject) {
   struct Case {
     const char* method;
     int explicitLeft;
+    const char* becomes;  // what the deleted explicit check became, or null
   };
-  const Case cases[] = {{"twoFields", 0}, {"fieldAfterStatic", 1}, {"bothBranches", 0}, {"oneBranch", 1},
-                        {"acrossTry", 1}};
+  const Case cases[] = {{"twoFields", 0, "implicit"},    {"fieldAfterStatic", 1, nullptr},
+                        {"bothBranches", 0, "implicit"}, {"oneBranch", 1, nullptr},
+                        {"acrossTry", 1, nullptr},       {"fieldThenCall", 0, "implicit"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     FrontEndRun run(method(c.method));
@@ -298,7 +302,7 @@ TEST_F(DeadStoreTest, ExplicitNullChecksGoWhereALaterAccessTestsTheSameObject) {
     gDebug.status |= DEBUG_STATUS_DFAO;
     FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
     m.channels[CH_DEBUG] = trace;
-    EXPECT_EQ(ElimExplicitNullCheck_Q_Optimize(&m, &dfa), 0);
+    EXPECT_EQ(ExplicitNullCheck_Q_Optimize(&m, &dfa), 0);
     m.channels[CH_DEBUG] = nullptr;
     fclose(trace);
     gDebug.level = 0;
@@ -307,6 +311,10 @@ TEST_F(DeadStoreTest, ExplicitNullChecksGoWhereALaterAccessTestsTheSameObject) {
     EXPECT_NE(text.find("===== ELIMINATE EXPLICIT NULLCHECK =====\n"), std::string::npos);
     EXPECT_EQ(explicitChecks(), c.explicitLeft) << run.listing(dir.file("after.txt"));
     EXPECT_EQ(text.find("Explicit NULLCHECK") != std::string::npos, c.explicitLeft == 0) << text;
+    for (const char* outcome : {"NOP", "implicit"})
+      EXPECT_EQ(text.find(std::string(" -> ") + outcome + "\n") != std::string::npos,
+                c.becomes && std::string(c.becomes) == outcome)
+          << outcome << "\n" << text;
     // Every case has a test and an explicit check, so the sets are solved
     // and dumped.
     EXPECT_NE(text.find("=== Dataflow nullcheck_B {" + std::string(c.method) + "} gen, kill ===\n"), std::string::npos)

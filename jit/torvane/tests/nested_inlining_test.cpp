@@ -37,7 +37,7 @@ class ScopedInlineDepth {
  private:
   static void set(int depth) {
     ScopedEnv env{{"DARU_INLINEDEPTH", std::to_string(depth)}};
-    read_inline_limits();
+    read_inlining_options();
   }
   int saved_;
 };

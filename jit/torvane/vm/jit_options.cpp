@@ -216,7 +216,7 @@ int gInlineLimits[4] = {4, 10, 10, 128};
 
 int inline_limit(InlineLimit which) { return gInlineLimits[which]; }
 
-void read_inline_limits() {
+void read_inlining_options() {
   // An earlier attachment's values do not carry over to this one.
   const char* names[4] = {"DARU_INLINEDEPTH", "DARU_EMPTYDEPTH", "DARU_SMCDEPTH", "DARU_SMCBCSIZE"};
   for (int i = 0; i < 4; ++i) {

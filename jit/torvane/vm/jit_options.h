@@ -88,6 +88,6 @@ void resetOptions();
 // built-in one).
 enum InlineLimit : int { kInlineDepth, kEmptyDepth, kSmcDepth, kSmcBytecodeSize };
 int inline_limit(InlineLimit which);
-void read_inline_limits();
+void read_inlining_options();
 
 }  // namespace torvane
