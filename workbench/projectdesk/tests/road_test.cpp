@@ -12,6 +12,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <sstream>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -170,6 +173,108 @@ TEST_F(OrganizerRoad, ARowsPopupMenuOpensItsProperties) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_TRUE(fs::exists(sources / "prog1.rpgle"));
   keep("properties.png", "road-organizer-properties.png");
+}
+
+// The items of each pop-up menu that a "dump" printed while it was open.
+std::vector<std::vector<std::string>> dumpedMenus(const std::string& out) {
+  std::vector<std::vector<std::string>> menus;
+  bool inMenu = false;
+  std::istringstream lines(out);
+  const std::string item = "  - menu \"";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("QMenu ", 0) == 0) {
+      menus.emplace_back();
+      inMenu = true;
+    } else if (inMenu && line.rfind(item, 0) == 0) {
+      menus.back().push_back(line.substr(item.size(), line.find('"', item.size()) - item.size()));
+    } else {
+      inMenu = false;
+    }
+  }
+  return menus;
+}
+
+// A right click on a row that is not selected adds it to the selection, and
+// the row menu follows all the selected rows: an action only some of them
+// take is not offered, and one chosen acts on every row.
+TEST_F(OrganizerRoad, ARightClickAddsTheRowToTheSelectionAndTheMenuFollowsAllSelectedRows) {
+  const fs::path sources = account_.work() / "sources";
+  fs::create_directories(sources);
+  for (const char* name : {"prog1.rpgle", "prog2.rpgle"})
+    std::ofstream(sources / name) << "     C                   EVAL      *INLR = *ON\n";
+  std::ofstream(sources / "notes.txt") << "notes\n";
+  const testsupport::ScriptRun run = desk(
+      {},
+      "menu Project > New...\n"
+      "type PICK\n"
+      "click OK\n"
+      "expect Local directory\n"
+      "click OK\n"
+      "expect PICK - Project Organizer\n"
+      "menu Filters > Add local files...\n"
+      "expect Add Local Files to Project\n"
+      "key Ctrl+A\n"
+      "type " + sources.string() + "\n"
+      "click OK\n"
+      "expect notes.txt\n"
+      "click prog1.rpgle\n"
+      "popup notes.txt\n"
+      "expect Browse\n"
+      "dump\n"
+      "key Escape\n"
+      "click prog1.rpgle\n"
+      "popup prog2.rpgle\n"
+      "expect Verify\n"
+      "dump\n"
+      "shot " + picture("picked.png") + "\n"
+      "menu Verify\n"
+      "expect rpgverify " + (sources / "prog1.rpgle").string() + "\n"
+      "click OK\n"
+      "expect prog1.rpgle: 0 messages, highest severity 0\n"
+      "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
+  keep("picked.png", "road-organizer-picked.png");
+  const std::vector<std::string> fixed = {"Copy...", "Move...", "Rename...", "Delete...", "Refresh", "Properties..."};
+  std::vector<std::string> both = fixed, rpg = fixed;
+  both.insert(both.end(), {"Edit", "Browse"});
+  rpg.insert(rpg.end(), {"Edit", "Browse", "Verify"});
+  EXPECT_EQ(dumpedMenus(run.out), (std::vector<std::vector<std::string>>{both, rpg})) << run.out;
+  // Verify collects: it runs once, with the names of both selected rows.
+  const std::string names = testsupport::readFile(temporary() / "NAMES.LST");
+  EXPECT_NE(names.find((sources / "prog1.rpgle").string()), std::string::npos) << names;
+  EXPECT_NE(names.find((sources / "prog2.rpgle").string()), std::string::npos) << names;
+}
+
+// Local rows and a member right-clicked beside them are two kinds: the row
+// menu keeps neither the local files' items nor any level's actions.
+TEST_F(OrganizerRoad, ALocalRowAndAMemberSelectedTogetherOfferNoActions) {
+  const fs::path sources = account_.work() / "sources";
+  fs::create_directories(sources);
+  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG2)", "RPGLE", (sources / "prog1.rpgle").string()}});
+  ASSERT_EQ(host.problems(), "");
+  fs::create_directories(projects());
+  std::ofstream(projects() / "MIXED.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        ALL\nFILTER: LOC "
+                                          << sources.string() << "\\*\nFILTER: MBR <DEVHOST>MYLIB/QRPGLESRC(*)\n";
+  const testsupport::ScriptRun run = desk({"MIXED"},
+                                          "expect MIXED - Project Organizer\n"
+                                          "expect PROG2\n"
+                                          "popup PROG2\n"
+                                          "expect Compile\n"
+                                          "dump\n"
+                                          "key Escape\n"
+                                          "click prog1.rpgle\n"
+                                          "popup PROG2\n"
+                                          "expect Properties...\n"
+                                          "dump\n"
+                                          "key Escape\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  host.stop();
+  const std::vector<std::vector<std::string>> menus = dumpedMenus(run.out);
+  ASSERT_EQ(menus.size(), 2u) << run.out;
+  EXPECT_NE(std::find(menus[0].begin(), menus[0].end(), "Compile"), menus[0].end()) << run.out;
+  EXPECT_EQ(menus[1], (std::vector<std::string>{"Refresh", "Properties..."})) << run.out;
 }
 
 // The organizer starts the communication daemon as it starts, before any
