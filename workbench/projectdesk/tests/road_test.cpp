@@ -27,6 +27,28 @@ protected:
     return testsupport::runScript(account_.start((kStage / "bin" / "projectdesk").string(), arguments), script);
   }
   std::string picture(const char* name) const { return (account_.work() / name).string(); }
+  // The folder "sources" of the work folder with a small RPG source under
+  // each name.
+  fs::path sourcesWith(std::initializer_list<const char*> names) const {
+    const fs::path sources = account_.work() / "sources";
+    fs::create_directories(sources);
+    for (const char* name : names) std::ofstream(sources / name) << "     C                   EVAL      *INLR = *ON\n";
+    return sources;
+  }
+  // The script lines that make a new project and add a filter on the folder.
+  static std::string newProjectOnFolder(const std::string& name, const fs::path& folder) {
+    return "menu Project > New...\n"
+           "type " + name + "\n"
+           "click OK\n"
+           "expect Local directory\n"
+           "click OK\n"
+           "expect " + name + " - Project Organizer\n"
+           "menu Filters > Add local files...\n"
+           "expect Add Local Files to Project\n"
+           "key Ctrl+A\n"
+           "type " + folder.string() + "\n"
+           "click OK\n";
+  }
   void keep(const char* name, const char* as) const {
     testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
   }
@@ -113,22 +135,10 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
 // file whole and the workbench's own verifier, which the interpreter finds
 // though the user's PATH does not name the workbench's programs.
 TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt) {
-  const fs::path sources = account_.work() / "sources";
-  fs::create_directories(sources);
-  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
   const testsupport::ScriptRun run = desk(
       {},
-      "menu Project > New...\n"
-      "type LOCALS\n"
-      "click OK\n"
-      "expect Local directory\n"
-      "click OK\n"
-      "expect LOCALS - Project Organizer\n"
-      "menu Filters > Add local files...\n"
-      "expect Add Local Files to Project\n"
-      "key Ctrl+A\n"
-      "type " + sources.string() + "\n"
-      "click OK\n"
+      newProjectOnFolder("LOCALS", sources) +
       "expect prog1.rpgle\n"
       "popup prog1.rpgle\n"
       "menu Verify\n"
@@ -145,22 +155,10 @@ TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt)
 // A row's Properties, chosen from its pop-up menu, opens the dialog on the
 // row; Cancel leaves it as it was and says nothing was chosen.
 TEST_F(OrganizerRoad, ARowsPopupMenuOpensItsProperties) {
-  const fs::path sources = account_.work() / "sources";
-  fs::create_directories(sources);
-  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
   const testsupport::ScriptRun run = desk(
       {},
-      "menu Project > New...\n"
-      "type PROPS\n"
-      "click OK\n"
-      "expect Local directory\n"
-      "click OK\n"
-      "expect PROPS - Project Organizer\n"
-      "menu Filters > Add local files...\n"
-      "expect Add Local Files to Project\n"
-      "key Ctrl+A\n"
-      "type " + sources.string() + "\n"
-      "click OK\n"
+      newProjectOnFolder("PROPS", sources) +
       "expect prog1.rpgle\n"
       "popup prog1.rpgle\n"
       "menu Properties...\n"
@@ -198,24 +196,11 @@ std::vector<std::vector<std::string>> dumpedMenus(const std::string& out) {
 // the row menu follows all the selected rows: an action only some of them
 // take is not offered, and one chosen acts on every row.
 TEST_F(OrganizerRoad, ARightClickAddsTheRowToTheSelectionAndTheMenuFollowsAllSelectedRows) {
-  const fs::path sources = account_.work() / "sources";
-  fs::create_directories(sources);
-  for (const char* name : {"prog1.rpgle", "prog2.rpgle"})
-    std::ofstream(sources / name) << "     C                   EVAL      *INLR = *ON\n";
+  const fs::path sources = sourcesWith({"prog1.rpgle", "prog2.rpgle"});
   std::ofstream(sources / "notes.txt") << "notes\n";
   const testsupport::ScriptRun run = desk(
       {},
-      "menu Project > New...\n"
-      "type PICK\n"
-      "click OK\n"
-      "expect Local directory\n"
-      "click OK\n"
-      "expect PICK - Project Organizer\n"
-      "menu Filters > Add local files...\n"
-      "expect Add Local Files to Project\n"
-      "key Ctrl+A\n"
-      "type " + sources.string() + "\n"
-      "click OK\n"
+      newProjectOnFolder("PICK", sources) +
       "expect notes.txt\n"
       "click prog1.rpgle\n"
       "popup notes.txt\n"
@@ -248,9 +233,7 @@ TEST_F(OrganizerRoad, ARightClickAddsTheRowToTheSelectionAndTheMenuFollowsAllSel
 // Local rows and a member right-clicked beside them are two kinds: the row
 // menu keeps neither the local files' items nor any level's actions.
 TEST_F(OrganizerRoad, ALocalRowAndAMemberSelectedTogetherOfferNoActions) {
-  const fs::path sources = account_.work() / "sources";
-  fs::create_directories(sources);
-  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
   testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG2)", "RPGLE", (sources / "prog1.rpgle").string()}});
   ASSERT_EQ(host.problems(), "");
   fs::create_directories(projects());
@@ -290,10 +273,7 @@ TEST_F(OrganizerRoad, TheStartRunsTheCommunicationDaemon) {
 // The project named NEW on the command line starts a new project; its
 // listing names itself over the rows and its count below them.
 TEST_F(OrganizerRoad, TheProjectNamedNewStartsANewProjectWhoseListingIsTitledAndCounted) {
-  const fs::path sources = account_.work() / "sources";
-  fs::create_directories(sources);
-  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
-  std::ofstream(sources / "prog2.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const fs::path sources = sourcesWith({"prog1.rpgle", "prog2.rpgle"});
   const testsupport::ScriptRun run = desk(
       {"NEW"},
       "expect New Project\n"
