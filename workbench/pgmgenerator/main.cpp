@@ -3,6 +3,9 @@
 // start hands its request to the running one.
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "base/toolbase.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/win/programoptions.h"
@@ -19,12 +22,25 @@ const char kUsage[] =
     "Keeps option sets per language and system and runs the create command of a\n"
     "source; a second start hands its request to the running generator, /EXIT\n"
     "ends it.\n"
-    "exit status: 0 done, 1 a value too long or the running generator could not\n"
-    "be reached, 2 a wrong command line\n";
+    "/HELP starts the help program MERROWHELP on the generator's topic and ends.\n"
+    "exit status: 0 done, 1 a value too long, the running generator could not\n"
+    "be reached or the help program could not be started, 2 a wrong command line\n";
 const plat::ProgramUsage kProgram{"pgmgenerator", kUsage};
 // How long an ending generator waits for the host runs under way.
 constexpr unsigned long kRunsEndMs = 120000;
-constexpr unsigned long kGeneralHelpPanel = 17030;
+// The help program of the tool set and the generator's topic in its book.
+const char kHelpProgram[] = "MERROWHELP";
+const char kHelpTopic[] = "PGMGEN zolgs400.idm";
+
+// Starts the help program on its own and does not wait for it; 0, or 1
+// with the failure named on standard error.
+int startHelpProgram() {
+  const int rc = UtilStartProcess(IString(kHelpProgram), IString(kHelpTopic));
+  if (rc == 0) return 0;
+  std::fprintf(stderr, "%s: the help program %s could not be started: %s\n", kProgram.name, kHelpProgram,
+               std::strerror(rc));
+  return 1;
+}
 
 }  // namespace
 
@@ -39,9 +55,8 @@ int main(int argc, char** argv) {
     return plat::unknownOption(kProgram, invalid);
   }
   if (!request) return 1;
+  if (request->help) return startHelpProgram();
   MerrowProcess process;
-  // The general help of the window, in the platform's help window.
-  if (request->help) return showHelpPanels("ZOLLP400.IDM", kGeneralHelpPanel);
   IApplication::current().setArgs(argc, argv);
   try {
     IApplication::current().setUserResourceLibrary(kGeneratorLibrary);

@@ -81,10 +81,8 @@ std::vector<std::pair<unsigned long, std::string>> ProjectWindow::popupItems(int
   if (row >= 0) {
     if (size_t(row) >= rows_.size()) return items;
     QTreeWidgetItem* item = w_->details->topLevelItem(row);
-    if (!item->isSelected()) {
-      w_->details->clearSelection();
-      item->setSelected(true);
-    }
+    // The row joins the selection; the menu follows all the selected rows.
+    item->setSelected(true);
     w_->details->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
     const std::vector<projDetailsObject*> selected = selectedRowObjects();
     std::vector<const projDetailsObject*> constRows(selected.begin(), selected.end());

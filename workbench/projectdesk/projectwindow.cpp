@@ -14,6 +14,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QLabel>
 #include <QPixmap>
@@ -185,6 +186,23 @@ public:
     QStyledItemDelegate::paint(painter, option, index);
     if (item.isValid() && index == QModelIndex(item)) drawSourceEmphasis(*painter, option.rect, option.palette);
   }
+};
+
+// The right button on a row leaves the selection to the row menu, which adds
+// the row to it: the view's own press would select that row alone.
+class RightPressKeepsSelection : public QObject {
+public:
+  explicit RightPressKeepsSelection(QTreeWidget* view) : QObject(view), view_(view) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick) return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::RightButton || !view_->itemAt(mouse->position().toPoint())) return false;
+    view_->setFocus(Qt::MouseFocusReason);
+    return true;
+  }
+
+private:
+  QTreeWidget* view_;
 };
 
 // A menu made of the items of a menu resource, submenus and separators too.
@@ -387,6 +405,7 @@ ProjectWindow::ProjectWindow(const IString& projectDirectory, const IString& set
   buildMenus();
   buildEntryBar();
   w_->details->setContextMenuPolicy(Qt::CustomContextMenu);
+  w_->details->viewport()->installEventFilter(new RightPressKeepsSelection(w_->details));
   QObject::connect(w_->details, &QTreeWidget::customContextMenuRequested, w_->details, [this](const QPoint& at) {
     QTreeWidgetItem* item = w_->details->itemAt(at);
     const auto items = popupItems(item ? w_->details->indexOfTopLevelItem(item) : -1);

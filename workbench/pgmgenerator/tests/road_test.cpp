@@ -201,16 +201,39 @@ TEST(GeneratorRoad, AnInteractiveCompileStartedFromTheCommandLineEnds) {
             "CRTRPGMOD MODULE(MYLIB/PROG2) SRCFILE(MYLIB/QRPGLESRC) SRCMBR(PROG2) OPTION(*EVENTF)\n");
 }
 
-TEST(GeneratorRoad, HelpOnTheCommandLineShowsTheGeneralHelpPanel) {
+// "/HELP" starts the help program (found along the path, as an installed
+// one is) on the generator's topic and ends at once, without waiting for it
+// and without a window of its own; without the help program it says so.
+TEST(GeneratorRoad, HelpOnTheCommandLineStartsTheHelpProgramAndEnds) {
   testsupport::FreshAccount account("generator-help-road");
-  const fs::path shot = account.work() / "help.png";
-  const testsupport::ScriptRun run = testsupport::runScript(
-      account.start((kStage / "bin" / "pgmgenerator").string(), {"/HELP"}),
-      "expect The program generator runs the create command of a source.\n"
-      "shot " + shot.string() + "\n"
-      "quit\n");
-  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
-  testsupport::keepPicture(shot, TEST_OUTPUT_DIR, "road-generator-help.png");
+  const fs::path helpBin = account.path() / "helpbin";
+  fs::create_directories(helpBin);
+  const fs::path asked = account.work() / "help-args", released = account.work() / "help-done";
+  testsupport::ScriptStart start = account.start((kStage / "bin" / "pgmgenerator").string(), {"/HELP"});
+  start.environment.emplace_back("PATH", helpBin.string() + ":/usr/bin:/bin");
+  start.timeoutSeconds = 20;
+
+  const testsupport::ScriptRun missing = testsupport::runScript(start, "");
+  EXPECT_FALSE(missing.timedOut);
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("pgmgenerator: the help program MERROWHELP could not be started"), std::string::npos)
+      << missing.err;
+
+  // The help program stays until the test lets it go (at most a minute).
+  const fs::path help = helpBin / "MERROWHELP";
+  std::ofstream(help) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << asked.string() << "'\n"
+                      << "i=0\nwhile [ ! -e '" << released.string() << "' ] && [ $i -lt 600 ]; do sleep 0.1; i=$((i+1)); done\n";
+  fs::permissions(help, fs::perms::owner_all);
+  const testsupport::ScriptRun run = testsupport::runScript(start, "");
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (int i = 0; i < 100 && !fs::exists(asked); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(testsupport::readFile(asked), "PGMGEN\nzolgs400.idm\n");
+  EXPECT_EQ(running(account, "pgmgenerator"), std::vector<std::string>());
+  EXPECT_EQ(running(account, "MERROWHELP").size(), 1u);
+  std::ofstream(released) << "";
+  for (int i = 0; i < 100 && !account.programs().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(account.programs(), std::vector<int>());
 }
 
 // Browse offers the file dialog unless the command binds or updates a

@@ -12,6 +12,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <sstream>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -24,6 +27,28 @@ protected:
     return testsupport::runScript(account_.start((kStage / "bin" / "projectdesk").string(), arguments), script);
   }
   std::string picture(const char* name) const { return (account_.work() / name).string(); }
+  // The folder "sources" of the work folder with a small RPG source under
+  // each name.
+  fs::path sourcesWith(std::initializer_list<const char*> names) const {
+    const fs::path sources = account_.work() / "sources";
+    fs::create_directories(sources);
+    for (const char* name : names) std::ofstream(sources / name) << "     C                   EVAL      *INLR = *ON\n";
+    return sources;
+  }
+  // The script lines that make a new project and add a filter on the folder.
+  static std::string newProjectOnFolder(const std::string& name, const fs::path& folder) {
+    return "menu Project > New...\n"
+           "type " + name + "\n"
+           "click OK\n"
+           "expect Local directory\n"
+           "click OK\n"
+           "expect " + name + " - Project Organizer\n"
+           "menu Filters > Add local files...\n"
+           "expect Add Local Files to Project\n"
+           "key Ctrl+A\n"
+           "type " + folder.string() + "\n"
+           "click OK\n";
+  }
   void keep(const char* name, const char* as) const {
     testsupport::keepPicture(account_.work() / name, TEST_OUTPUT_DIR, as);
   }
@@ -110,22 +135,10 @@ TEST_F(OrganizerRoad, AFirstProjectListsAHostLibraryAndCompilesAMemberFromItsPop
 // file whole and the workbench's own verifier, which the interpreter finds
 // though the user's PATH does not name the workbench's programs.
 TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt) {
-  const fs::path sources = account_.work() / "sources";
-  fs::create_directories(sources);
-  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
   const testsupport::ScriptRun run = desk(
       {},
-      "menu Project > New...\n"
-      "type LOCALS\n"
-      "click OK\n"
-      "expect Local directory\n"
-      "click OK\n"
-      "expect LOCALS - Project Organizer\n"
-      "menu Filters > Add local files...\n"
-      "expect Add Local Files to Project\n"
-      "key Ctrl+A\n"
-      "type " + sources.string() + "\n"
-      "click OK\n"
+      newProjectOnFolder("LOCALS", sources) +
       "expect prog1.rpgle\n"
       "popup prog1.rpgle\n"
       "menu Verify\n"
@@ -142,22 +155,10 @@ TEST_F(OrganizerRoad, TheShippedVerifyOfALocalFileRunsTheWorkbenchsVerifierOnIt)
 // A row's Properties, chosen from its pop-up menu, opens the dialog on the
 // row; Cancel leaves it as it was and says nothing was chosen.
 TEST_F(OrganizerRoad, ARowsPopupMenuOpensItsProperties) {
-  const fs::path sources = account_.work() / "sources";
-  fs::create_directories(sources);
-  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
   const testsupport::ScriptRun run = desk(
       {},
-      "menu Project > New...\n"
-      "type PROPS\n"
-      "click OK\n"
-      "expect Local directory\n"
-      "click OK\n"
-      "expect PROPS - Project Organizer\n"
-      "menu Filters > Add local files...\n"
-      "expect Add Local Files to Project\n"
-      "key Ctrl+A\n"
-      "type " + sources.string() + "\n"
-      "click OK\n"
+      newProjectOnFolder("PROPS", sources) +
       "expect prog1.rpgle\n"
       "popup prog1.rpgle\n"
       "menu Properties...\n"
@@ -170,6 +171,93 @@ TEST_F(OrganizerRoad, ARowsPopupMenuOpensItsProperties) {
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   EXPECT_TRUE(fs::exists(sources / "prog1.rpgle"));
   keep("properties.png", "road-organizer-properties.png");
+}
+
+// The items of each pop-up menu that a "dump" printed while it was open.
+std::vector<std::vector<std::string>> dumpedMenus(const std::string& out) {
+  std::vector<std::vector<std::string>> menus;
+  bool inMenu = false;
+  std::istringstream lines(out);
+  const std::string item = "  - menu \"";
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("QMenu ", 0) == 0) {
+      menus.emplace_back();
+      inMenu = true;
+    } else if (inMenu && line.rfind(item, 0) == 0) {
+      menus.back().push_back(line.substr(item.size(), line.find('"', item.size()) - item.size()));
+    } else {
+      inMenu = false;
+    }
+  }
+  return menus;
+}
+
+// A right click on a row that is not selected adds it to the selection, and
+// the row menu follows all the selected rows: an action only some of them
+// take is not offered, and one chosen acts on every row.
+TEST_F(OrganizerRoad, ARightClickAddsTheRowToTheSelectionAndTheMenuFollowsAllSelectedRows) {
+  const fs::path sources = sourcesWith({"prog1.rpgle", "prog2.rpgle"});
+  std::ofstream(sources / "notes.txt") << "notes\n";
+  const testsupport::ScriptRun run = desk(
+      {},
+      newProjectOnFolder("PICK", sources) +
+      "expect notes.txt\n"
+      "click prog1.rpgle\n"
+      "popup notes.txt\n"
+      "expect Browse\n"
+      "dump\n"
+      "key Escape\n"
+      "click prog1.rpgle\n"
+      "popup prog2.rpgle\n"
+      "expect Verify\n"
+      "dump\n"
+      "shot " + picture("picked.png") + "\n"
+      "menu Verify\n"
+      "expect rpgverify " + (sources / "prog1.rpgle").string() + "\n"
+      "click OK\n"
+      "expect prog1.rpgle: 0 messages, highest severity 0\n"
+      "quit\n");
+  ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.out;
+  keep("picked.png", "road-organizer-picked.png");
+  const std::vector<std::string> fixed = {"Copy...", "Move...", "Rename...", "Delete...", "Refresh", "Properties..."};
+  std::vector<std::string> both = fixed, rpg = fixed;
+  both.insert(both.end(), {"Edit", "Browse"});
+  rpg.insert(rpg.end(), {"Edit", "Browse", "Verify"});
+  EXPECT_EQ(dumpedMenus(run.out), (std::vector<std::vector<std::string>>{both, rpg})) << run.out;
+  // Verify collects: it runs once, with the names of both selected rows.
+  const std::string names = testsupport::readFile(temporary() / "NAMES.LST");
+  EXPECT_NE(names.find((sources / "prog1.rpgle").string()), std::string::npos) << names;
+  EXPECT_NE(names.find((sources / "prog2.rpgle").string()), std::string::npos) << names;
+}
+
+// Local rows and a member right-clicked beside them are two kinds: the row
+// menu keeps neither the local files' items nor any level's actions.
+TEST_F(OrganizerRoad, ALocalRowAndAMemberSelectedTogetherOfferNoActions) {
+  const fs::path sources = sourcesWith({"prog1.rpgle"});
+  testsupport::ServedHost host(account_, kStage / "bin", {{"MYLIB/QRPGLESRC(PROG2)", "RPGLE", (sources / "prog1.rpgle").string()}});
+  ASSERT_EQ(host.problems(), "");
+  fs::create_directories(projects());
+  std::ofstream(projects() / "MIXED.WPJ") << "TYPE: MERROW_PROJECT\nOPTION: SHOW        ALL\nFILTER: LOC "
+                                          << sources.string() << "\\*\nFILTER: MBR <DEVHOST>MYLIB/QRPGLESRC(*)\n";
+  const testsupport::ScriptRun run = desk({"MIXED"},
+                                          "expect MIXED - Project Organizer\n"
+                                          "expect PROG2\n"
+                                          "popup PROG2\n"
+                                          "expect Compile\n"
+                                          "dump\n"
+                                          "key Escape\n"
+                                          "click prog1.rpgle\n"
+                                          "popup PROG2\n"
+                                          "expect Properties...\n"
+                                          "dump\n"
+                                          "key Escape\n"
+                                          "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  host.stop();
+  const std::vector<std::vector<std::string>> menus = dumpedMenus(run.out);
+  ASSERT_EQ(menus.size(), 2u) << run.out;
+  EXPECT_NE(std::find(menus[0].begin(), menus[0].end(), "Compile"), menus[0].end()) << run.out;
+  EXPECT_EQ(menus[1], (std::vector<std::string>{"Refresh", "Properties..."})) << run.out;
 }
 
 // The organizer starts the communication daemon as it starts, before any
@@ -185,10 +273,7 @@ TEST_F(OrganizerRoad, TheStartRunsTheCommunicationDaemon) {
 // The project named NEW on the command line starts a new project; its
 // listing names itself over the rows and its count below them.
 TEST_F(OrganizerRoad, TheProjectNamedNewStartsANewProjectWhoseListingIsTitledAndCounted) {
-  const fs::path sources = account_.work() / "sources";
-  fs::create_directories(sources);
-  std::ofstream(sources / "prog1.rpgle") << "     C                   EVAL      *INLR = *ON\n";
-  std::ofstream(sources / "prog2.rpgle") << "     C                   EVAL      *INLR = *ON\n";
+  const fs::path sources = sourcesWith({"prog1.rpgle", "prog2.rpgle"});
   const testsupport::ScriptRun run = desk(
       {"NEW"},
       "expect New Project\n"
