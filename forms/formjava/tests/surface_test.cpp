@@ -116,9 +116,11 @@ TEST(FormJavaSurface, EveryWrapperAndItsMembersAreBoundFromTheShippedLibrary) {
     }
     EXPECT_NE(library.proc(found->second), nullptr) << name;
   }
+#ifdef TOOLSET_EXPORT_LISTS
   // What only the library's own tests reach stays inside it.
   for (const char* name : {"exportClassPath[abi:cxx11]()", "jAnyNode::replaceNode(AnyNode*)"})
     EXPECT_EQ(symbols.count(name), 0u) << name;
+#endif
 }
 
 }  // namespace
