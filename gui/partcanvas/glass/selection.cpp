@@ -18,7 +18,6 @@ void SelectionList::select(IGlass* glass) {
     clear();
   glasses_.push_back(glass);
   glass->setSelected(true);
-  if (!anchor_) anchor_ = glass;
   if (selectionReceiver) selectionReceiver(glass, true, glasses_.size() == 1);
 }
 
@@ -32,14 +31,25 @@ void SelectionList::deselect(IGlass* glass) {
   if (it == glasses_.end()) return;
   glasses_.erase(it);
   glass->setSelected(false);
-  if (anchor_ == glass) anchor_ = glasses_.empty() ? nullptr : glasses_.front();
-  if (selectionReceiver) selectionReceiver(glass, false, false);
+  // The anchor lasts until the selection is empty.
+  if (glasses_.empty()) anchor_ = nullptr;
+  if (selectionReceiver) selectionReceiver(glass, false, true);
+}
+
+void SelectionList::forget(IGlass* glass) {
+  deselect(glass);
+  if (anchor_ == glass) anchor_ = nullptr;
 }
 
 void SelectionList::clear() {
-  for (IGlass* glass : glasses_) glass->setSelected(false);
+  // Each glass that leaves is told, as by deselect.
+  const std::vector<IGlass*> leaving = std::move(glasses_);
   glasses_.clear();
   anchor_ = nullptr;
+  for (IGlass* glass : leaving) {
+    glass->setSelected(false);
+    if (selectionReceiver) selectionReceiver(glass, false, true);
+  }
 }
 
 bool SelectionList::contains(const IGlass* glass) const {
@@ -47,7 +57,7 @@ bool SelectionList::contains(const IGlass* glass) const {
 }
 
 void SelectionList::setAnchor(IGlass* glass) {
-  if (contains(glass)) anchor_ = glass;
+  if (!glasses_.empty()) anchor_ = glass;
 }
 
 IGlass* SelectionList::parent() const { return glasses_.empty() ? nullptr : glasses_.front()->parent(); }
