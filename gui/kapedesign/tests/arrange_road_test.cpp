@@ -2,8 +2,7 @@
 // buttons dropped on a new window's canvas, the first clicked, the cursor
 // walked to the second and that one added with Ctrl+Space; Align left then
 // (from the cursored part's pop-up menu) brings the first to the left edge
-// of the cursored one, and the saved
-// design holds both at the same left edge.
+// of the cursored one, and the saved design holds both at that edge.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -61,6 +61,7 @@
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/controlkit/media/designcontainer.h"
 #include "gui/controlkit/media/agraphicbutton.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -2150,6 +2151,10 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part, QWidget
     part->set_pSettings(ev, notebook);
     static_cast<SettingsNotebook*>(notebook)->setOwner(owner);
     if (single) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
+    // A live OCX control with property pages of its own shows them too.
+    if (part->queryControlType(ev) == ClassEnum::OCX)
+      if (controlkit::AOCXPart* ocx = heldOcx(part->get_pIWindow(ev)); ocx && ocx->hasPropertyPages())
+        ocx->showPropertyPages();
     return true;
   } catch (...) {
     // Whatever failed, the library, its entry or the notebook itself.
