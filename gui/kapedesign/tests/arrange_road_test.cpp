@@ -5,15 +5,13 @@
 // of the cursored one, and the saved design holds both at that edge.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "gui/kapedesign/tests/designerstart.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The Left= values of the push buttons in a design's dump, in part order.
 std::vector<std::string> buttonLefts(const std::string& dump) {
@@ -29,11 +27,7 @@ std::vector<std::string> buttonLefts(const std::string& dump) {
 
 TEST(KapedesignArrangeRoad, AlignLeftAfterTheSelectionChangesFollowsTheCursoredPart) {
   testsupport::FreshAccount account("kapedesign-arrange-road");
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
-  start.folder = account.path() / "design";
-  fs::create_directories(start.folder);
-  start.workingDirectory = account.work();
-  start.timeoutSeconds = 120;
+  const testsupport::ScriptStart start = designerStart(account);
   const std::string shop = (account.work() / "shop.ivg").string();
   const std::string window = "click WIN000000B FrameWindowCanvas\n";
   const testsupport::ScriptRun run = testsupport::runScript(

@@ -42,14 +42,9 @@ void SelectionList::forget(IGlass* glass) {
 }
 
 void SelectionList::clear() {
-  // Each glass that leaves is told, as by deselect.
-  const std::vector<IGlass*> leaving = std::move(glasses_);
+  for (IGlass* glass : glasses_) glass->setSelected(false);
   glasses_.clear();
   anchor_ = nullptr;
-  for (IGlass* glass : leaving) {
-    glass->setSelected(false);
-    if (selectionReceiver) selectionReceiver(glass, false, true);
-  }
 }
 
 bool SelectionList::contains(const IGlass* glass) const {
@@ -58,6 +53,11 @@ bool SelectionList::contains(const IGlass* glass) const {
 
 void SelectionList::setAnchor(IGlass* glass) {
   if (!glasses_.empty()) anchor_ = glass;
+}
+
+bool SelectionList::showsAsAnchor(const IGlass* glass) const {
+  if (!glass || !contains(glass)) return false;
+  return anchor_ == glass || (!contains(anchor_) && glasses_.front() == glass);
 }
 
 IGlass* SelectionList::parent() const { return glasses_.empty() ? nullptr : glasses_.front()->parent(); }

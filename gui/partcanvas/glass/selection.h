@@ -11,8 +11,8 @@ class IGlass;
 class PLAT_EXPORT SelectionList {
 public:
   // Hears every glass that a selection list selects (exclusive when it is
-  // then the list's only one) and every glass that leaves it, also when the
-  // list is emptied (exclusive then). One for the process: the designer's
+  // then the list's only one) or deselects by name (exclusive then);
+  // emptying the list tells nothing. One for the process: the designer's
   // parts list.
   using Receiver = void (*)(IGlass* glass, bool selected, bool exclusive);
   static void setReceiver(Receiver receiver);
@@ -35,6 +35,9 @@ public:
   IGlass* anchor() const { return anchor_; }
   // Names the anchor; nothing while the selection is empty.
   void setAnchor(IGlass* glass);
+  // The selected glass drawn as the reference: the anchor, or while the
+  // anchor is not selected, the oldest selected glass.
+  bool showsAsAnchor(const IGlass* glass) const;
   // The common parent of the selected glasses; null when empty.
   IGlass* parent() const;
 

@@ -591,20 +591,20 @@ TEST(SelectionRules, TheAnchorIsTheNamedGlassUntilTheSelectionEmpties) {
   editor.deselectAll();
   selection.setAnchor(ok);
   EXPECT_EQ(selection.anchor(), nullptr) << "no anchor without a selection";
-  editor.selectGlass(ok, 0);
+  selection.select(ok);
   EXPECT_EQ(selection.anchor(), nullptr) << "selecting names no anchor";
   selection.setAnchor(cancel);
   EXPECT_EQ(selection.anchor(), cancel) << "an unselected glass may be the anchor";
-  editor.selectGlass(cancel, 0);
+  selection.select(cancel);
   ASSERT_EQ(selection.size(), 2u);
   selection.setAnchor(ok);
-  editor.deselectGlass(ok);
+  selection.deselect(ok);
   EXPECT_EQ(selection.anchor(), ok) << "the anchor lasts while the selection is not empty";
-  editor.deselectGlass(cancel);
+  selection.deselect(cancel);
   EXPECT_EQ(selection.anchor(), nullptr);
-  editor.selectGlass(ok, 0);
+  selection.select(ok);
   selection.setAnchor(ok);
-  editor.deselectAll();
+  selection.clear();
   EXPECT_EQ(selection.anchor(), nullptr);
 }
 
@@ -613,9 +613,9 @@ std::vector<std::tuple<IGlass*, bool, bool>> heardSelection;
 void hearSelection(IGlass* glass, bool selected, bool exclusive) { heardSelection.emplace_back(glass, selected, exclusive); }
 }  // namespace
 
-// Every glass that joins or leaves the selection is told: one that leaves,
-// also by deselect-all, as deselected and alone.
-TEST(SelectionRules, EachGlassThatJoinsOrLeavesIsTold) {
+// Every glass that joins the selection or is deselected by name is told;
+// one that leaves as deselected and alone.
+TEST(SelectionRules, EachGlassThatJoinsOrIsDeselectedIsTold) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
   IDesedit& editor = f.editor();
   IGlass* ok = f.glass("OKButton");
@@ -633,7 +633,5 @@ TEST(SelectionRules, EachGlassThatJoinsOrLeavesIsTold) {
   EXPECT_EQ(heardSelection, (std::vector<Notice>{{ok, true, true},
                                                  {cancel, true, false},
                                                  {ok, false, true},
-                                                 {ok, true, false},
-                                                 {cancel, false, true},
-                                                 {ok, false, true}}));
+                                                 {ok, true, false}}));
 }
