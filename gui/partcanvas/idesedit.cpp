@@ -561,6 +561,8 @@ void IDesedit::setcursoredGlass(IGlass* glass, int force) {
     region_ = 0;
   }
   cursoredGlass_ = glass;
+  // The editor names its cursored glass the selection's anchor.
+  selection_.setAnchor(glass);
   // The part comes in front of its siblings (a notebook turns to its page);
   // a menu stays as it is while its window's frame is hidden.
   if (glass && !(frameHidden && glass->isMenuType())) restack(glass);
@@ -618,6 +620,7 @@ void IDesedit::selectGlass(IGlass* glass, int exclusive) {
     selection_.selectExclusive(glass);
   else
     selection_.select(glass);
+  if (cursoredGlass_) selection_.setAnchor(cursoredGlass_);
   if (pane_) pane_->update();
 }
 

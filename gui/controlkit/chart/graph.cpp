@@ -773,7 +773,12 @@ void Graph::generateEqualGroupColours() {
   refreshIfEnabled();
 }
 
-bool sameFont(const IFont& a, const IFont& b) { return a.isSameAs(b); }
+// Everything that makes two fonts look different, the lines through, under
+// and over the text included.
+bool sameFont(const IFont& a, const IFont& b) {
+  return a.isSameAs(b) && a.isUnderscore() == b.isUnderscore() && a.isStrikeout() == b.isStrikeout() &&
+         a.isOverscore() == b.isOverscore();
+}
 
 std::vector<IColor> ScreenColours::standardPens() {
   static const unsigned char pure[16][3] = {

@@ -456,7 +456,8 @@ PLAT_EXPORT std::vector<IColor> fixupColours(size_t n, const IColor& avoid);
 // another screen of at most 8 bits per pixel through its pens, skipping the
 // avoided colour; a deeper screen steps through the colour cube.
 PLAT_EXPORT std::vector<IColor> fixupColours(size_t n, const IColor& avoid, const ScreenColours& screen);
-// Face name, size, weight, slant, pitch and pixel height all equal.
+// Face name, size, weight, slant, pitch, pixel height and the lines under,
+// through and over the text all equal.
 PLAT_EXPORT bool sameFont(const IFont& a, const IFont& b);
 // "IColor( r, g, b)".
 PLAT_EXPORT IString colourToString(const IColor& colour);

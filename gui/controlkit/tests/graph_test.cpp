@@ -306,6 +306,21 @@ TEST(GraphFonts, AreasFollowTheWindowFontUntilSetAndTheLayoutFollowsTheirSizes) 
     }
   // The same font again changes nothing.
   EXPECT_FALSE(g->setAreasFont(big, 1));
+  // A font that differs only by a line under or through the text is
+  // another font: it reaches the strings.
+  for (bool strike : {false, true}) {
+    IFont lined = big;
+    if (strike) lined.setStrikeout(); else lined.setUnderscore();
+    EXPECT_TRUE(g->setAreasFont(lined, 1)) << strike;
+    EXPECT_EQ(g->mainList().as<IGString>(2).font().isStrikeout(), strike);
+    EXPECT_EQ(g->mainList().as<IGString>(2).font().isUnderscore(), !strike);
+  }
+  EXPECT_TRUE(g->setAreasFont(big, 1));
+  IFont underlined = big;
+  underlined.setUnderscore();
+  EXPECT_TRUE(g->setAreasFont(underlined, 5));
+  for (const GraphDatum& d : g->shownData()) EXPECT_TRUE(d.label->font().isUnderscore());
+  EXPECT_TRUE(g->setAreasFont(big, 5));
   // An area without a font: only its mark is cleared.
   EXPECT_FALSE(g->setAreasFont(big, 2));
   EXPECT_FALSE(g->isAreasFontDefault(2));

@@ -272,8 +272,9 @@ TEST(KapedesignPartsDropRoad, ADeletedOcxPartsStateGoesOnlyWithTheSave) {
   }
 }
 
-// The OCX part's Properties page lists what the control its design window
-// holds offers: each property's name and type, each method's description.
+// The OCX part's notebook comes with the control's own property pages; its
+// Properties page lists what the control its design window holds offers:
+// each property's name and type, each method's description.
 TEST(KapedesignPartsDropRoad, AnOcxPartsSettingsListTheMembersOfItsControl) {
   testsupport::FreshAccount account("kapedesign-partsdrop-ocxpage");
   const testsupport::ScriptRun run = testsupport::runScript(
@@ -281,6 +282,8 @@ TEST(KapedesignPartsDropRoad, AnOcxPartsSettingsListTheMembersOfItsControl) {
       "expect Untitled\nwait 3500\n" + pickRow(7) +
           "drag palette to glasspane AT 40 300\nexpect Insert Object\nclick Plenvo.Gauge\nclick OK\nwait 500\n"
           "click WIN000000B FrameWindowCanvas\nkey Ctrl+*\nwait 300\ndouble OCX000000D\nexpect OCX Settings\n"
+          // The control's own property pages come with the notebook.
+          "expect Gauge Properties\nclick Cancel\nexpect-not Gauge Properties\nexpect OCX Settings\n"
           "click Properties\nwait 300\ndump\nclick Methods\nwait 300\ndump\nclick Cancel\nexpect-not OCX Settings\n"
           "click WIN000000B FrameWindowCanvas\nmenu Project > Exit\nexpect Save it under a name?\nclick Do not save\n");
   ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;

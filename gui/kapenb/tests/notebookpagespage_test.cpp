@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 #include <QWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "gui/kapenb/typepages/notebookpagespage.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/builder/omnuic.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
 #include "platform/testsupport/testsupport.h"
@@ -36,10 +38,18 @@ protected:
     ASSERT_NE(notebookPart_, nullptr);
     notebookPart_->_set_s_Name(env(), "BOOK");
     parts->makeIWindow_E(notebookPart_, frame_, nullptr, false, true, true, -1, false);
-    kapenb::setPageNotebookOpener([this](PWindow* page) { opened_.push_back(page); });
+    mainWindow_ = std::make_unique<QWidget>();
+    NylGlobal::p_MainWin = mainWindow_.get();
+    kapenb::setPageNotebookOpener([this](PWindow* page, QWidget* owner) {
+      opened_.push_back(page);
+      owners_.push_back(owner);
+      if (failOpen_) throw MgrException(kMgrOrmelException, 1, 2, 0, nullptr, env());
+    });
   }
   void TearDown() override {
     kapenb::setPageNotebookOpener(nullptr);
+    NylGlobal::p_MainWin = nullptr;
+    mainWindow_.reset();
     notebook_.reset();
     manager_.reset();
     PageTest::TearDown();
@@ -98,6 +108,9 @@ protected:
   PContainerWindow* notebookPart_ = nullptr;
   std::unique_ptr<kapenb::CommonNotebook> notebook_;
   std::vector<PWindow*> opened_;
+  std::vector<QWidget*> owners_;  // the owner each page's notebook opened with
+  bool failOpen_ = false;
+  std::unique_ptr<QWidget> mainWindow_;
 };
 
 TEST_F(NotebookPagesPage, AnEmptyNotebookOffersOnlyInsertAndGetsItsFirstPage) {
@@ -110,6 +123,7 @@ TEST_F(NotebookPagesPage, AnEmptyNotebookOffersOnlyInsertAndGetsItsFirstPage) {
   EXPECT_EQ(std::string(ormel::ormelGetClassName(notebookPart_->children()[0])), "KAPESNotebookPageCanvas")
       << "a page with a canvas unless the plain page is chosen";
   EXPECT_EQ(opened_, notebookPart_->children()) << "the new page's notebook opens for it";
+  EXPECT_EQ(owners_, std::vector<QWidget*>{mainWindow_.get()}) << "in front of the designer's main window";
   EXPECT_EQ(selection(page), 0u);
   EXPECT_EQ(enabledButtons(page), "92 93 94 95 ") << "no live notebook: no bring to front";
 }
@@ -163,6 +177,7 @@ TEST_F(NotebookPagesPage, MovesExchangePagesAndDeleteTakesTheSelectedOne) {
   EXPECT_EQ(children(), "P2 P3 P1");
   press(page, nbid::notebookPages::kOpenButton);
   EXPECT_EQ(opened_, std::vector<PWindow*>{notebookPart_->children()[2]});
+  EXPECT_EQ(owners_, std::vector<QWidget*>{mainWindow_.get()});
   list->select(0);
   press(page, nbid::notebookPages::kDeleteButton);
   EXPECT_EQ(children(), "P3 P1");
@@ -170,6 +185,26 @@ TEST_F(NotebookPagesPage, MovesExchangePagesAndDeleteTakesTheSelectedOne) {
   EXPECT_EQ(enabledButtons(page), "") << "nothing selected after a delete, so nothing to act on";
   list->select(1);
   EXPECT_EQ(enabledButtons(page), "92 93 94 95 96 ");
+}
+
+// A failure while the new page is set up is shown; the list then shows the
+// part's pages, selects the new one and its buttons follow.
+TEST_F(NotebookPagesPage, AFailedInsertIsShownAndTheListStillSelectsAndEnables) {
+  addPages({"P1", "P2", "P3"});
+  kapenb::PageDialog* page = openPagesPage();
+  ASSERT_NE(page, nullptr);
+  dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList))->select(1);
+  failOpen_ = true;
+  press(page, nbid::notebookPages::kInsertAfterButton);
+  EXPECT_EQ(messages_, (std::vector<unsigned long>{kapenb::kMessageStoreFailed}));
+  ASSERT_EQ(notebookPart_->children().size(), 4u) << "the page was placed before its notebook failed";
+  EXPECT_EQ(listed(page).size(), children().size());
+  EXPECT_EQ(selection(page), 2u);
+  EXPECT_EQ(enabledButtons(page), "92 93 94 95 96 97 ");
+  // The last page selected: the selection stays on the list.
+  dynamic_cast<IBaseListControl*>(page->control(nbid::notebookPages::kPagesList))->select(3);
+  press(page, nbid::notebookPages::kInsertAfterButton);
+  EXPECT_EQ(selection(page), 4u);
 }
 
 // Bring to front surfaces the selected page part: the design window's

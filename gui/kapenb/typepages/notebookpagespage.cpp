@@ -1,5 +1,6 @@
 #include "gui/kapenb/typepages/notebookpagespage.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
 #include "gui/partcanvas/designutil.h"
+#include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -52,8 +54,8 @@ const ChildPartsLayout kSubfileFields = {nbid::subfileFields::kFieldsList,
                                          0,
                                          "KAPESSubfileEntryField"};
 
-std::function<void(PWindow*)>& opener() {
-  static std::function<void(PWindow*)> open;
+std::function<void(PWindow*, QWidget*)>& opener() {
+  static std::function<void(PWindow*, QWidget*)> open;
   return open;
 }
 
@@ -219,9 +221,14 @@ private:
       if (position < 0) return;  // the list no longer matches the part
       if (!before) ++position;
     }
-    createPage(position);
+    // A failed page is shown; the list then shows what the part holds.
+    try {
+      createPage(position);
+    } catch (const MgrException& e) {
+      notebook_.showPageMgrException(e);
+    }
     fillPageList();
-    if (list() && count() > 0) list()->select(before || count() == 1 ? s : s + 1);
+    if (list() && count() > 0) list()->select(std::min(before || count() == 1 ? s : s + 1, count() - 1));
     updatePageButtons();
   }
 
@@ -249,11 +256,12 @@ private:
     return 0;
   }
 
+  // The page's own notebook stays in front of the designer's main window.
   static void openPage(PWindow* page) {
     if (opener())
-      opener()(page);
+      opener()(page, NylGlobal::p_MainWin);
     else
-      page->showSettingsNotebook(ormel::ormelGetGlobalEnvironment(), nullptr);
+      page->showSettingsNotebook(ormel::ormelGetGlobalEnvironment(), NylGlobal::p_MainWin);
   }
 
 
@@ -335,7 +343,7 @@ long childIndexOfName(PWindow* parent, const std::string& name) {
   return -1;
 }
 
-void setPageNotebookOpener(std::function<void(PWindow*)> open) { opener() = std::move(open); }
+void setPageNotebookOpener(std::function<void(PWindow*, QWidget*)> open) { opener() = std::move(open); }
 
 std::unique_ptr<PageDialog> makeNotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry) {
   if (auto* part = dynamic_cast<PContainerWindow*>(notebook.editedControl()))

@@ -12,6 +12,8 @@
 #include "gui/kapenb/notebook.h"
 #include "platform/win/exports.h"
 
+class QWidget;
+
 namespace kapenb {
 
 // The index of the first child of `parent` whose name is `name` exactly;
@@ -19,9 +21,9 @@ namespace kapenb {
 // ends after the last child.
 PLAT_TEST_EXPORT long childIndexOfName(PWindow* parent, const std::string& name);
 
-// What opens a page's own settings notebook: the part's notebook by
-// default; tests put their own here (null restores it).
-PLAT_TEST_EXPORT void setPageNotebookOpener(std::function<void(PWindow*)> opener);
+// What opens a page's own settings notebook with its owner window: the
+// part's notebook by default; tests put their own here (null restores it).
+PLAT_TEST_EXPORT void setPageNotebookOpener(std::function<void(PWindow*, QWidget*)> opener);
 
 // The page of dialog 17790 (a notebook's pages) or 17550 (a subfile's fields).
 std::unique_ptr<PageDialog> makeNotebookPagesPage(CommonNotebook& notebook, const PageEntry& entry);

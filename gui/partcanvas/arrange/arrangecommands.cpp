@@ -50,12 +50,12 @@ bool arrangeCommand(IDesedit& editor, unsigned long id, bool) {
   ArrangeInput in;
   for (std::size_t i = 0; i < glasses.size(); ++i)
     in.items.push_back({static_cast<int>(i), storedRectangle(ev, glasses[i]->part()), isBox(ev, glasses[i]->part())});
-  IGlass* cursored = editor.cursoredGlass();
-  selection.setAnchor(cursored);
-  if (cursored) {
+  // The editor names its cursored glass the anchor, selected or not.
+  selection.setAnchor(editor.cursoredGlass());
+  if (IGlass* anchor = selection.anchor()) {
     for (std::size_t i = 0; i < glasses.size(); ++i)
-      if (glasses[i] == cursored) in.anchorKey = static_cast<int>(i);
-    if (!in.anchorKey && cursored->part()) in.anchorRect = storedRectangle(ev, cursored->part());
+      if (glasses[i] == anchor) in.anchorKey = static_cast<int>(i);
+    if (!in.anchorKey && anchor->part()) in.anchorRect = storedRectangle(ev, anchor->part());
   }
   in.parentSize = parentSize(ev, glasses.front()->part());
   if (arrangeItems(id, in) == ArrangeResult::Refused) return true;

@@ -168,7 +168,7 @@ void GlassPane::syncFrames() {
     WindowSelectionFrame* frame = frameOf(glass);
     if (!frame) frame = frames_.emplace_back(std::make_unique<WindowSelectionFrame>(glass, this)).get();
     const SelectionFrame& settings = editor_->selectionFrameOf(glass);
-    frame->place(selection.anchor() == glass, !editor_->showsHandles(glass),
+    frame->place(selection.showsAsAnchor(glass), !editor_->showsHandles(glass),
                  settings.colour(SelectionFrame::kHandleColourMask), settings.colour(SelectionFrame::kOutlineColourMask));
   }
 }
@@ -225,7 +225,7 @@ void GlassPane::paintEvent(QPaintEvent*) {
       continue;
     }
     const QColor colour = handles;
-    const bool anchor = editor_->selection().anchor() == glass;
+    const bool anchor = editor_->selection().showsAsAnchor(glass);
     for (const QRect& h : directHandleRects(r, settings.handleSize())) {
       if (h.isEmpty()) continue;
       if (anchor)

@@ -59,7 +59,7 @@ std::unique_ptr<IGlass> IDesedit::takeGlass(IGlass* glass) {
   glasses_.erase(at);
   glassOfPart_.erase(glass->part());
   if (IGlass* parent = glass->parent()) parent->removeChild(glass);
-  selection_.deselect(glass);
+  selection_.forget(glass);
   if (cursoredGlass_ == glass) cursoredGlass_ = glass->parent();
   if (targetGlass_ == glass) targetGlass_ = nullptr;
   if (actionGlass_ == glass) {

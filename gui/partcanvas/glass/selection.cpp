@@ -18,7 +18,6 @@ void SelectionList::select(IGlass* glass) {
     clear();
   glasses_.push_back(glass);
   glass->setSelected(true);
-  if (!anchor_) anchor_ = glass;
   if (selectionReceiver) selectionReceiver(glass, true, glasses_.size() == 1);
 }
 
@@ -32,8 +31,14 @@ void SelectionList::deselect(IGlass* glass) {
   if (it == glasses_.end()) return;
   glasses_.erase(it);
   glass->setSelected(false);
-  if (anchor_ == glass) anchor_ = glasses_.empty() ? nullptr : glasses_.front();
-  if (selectionReceiver) selectionReceiver(glass, false, false);
+  // The anchor lasts until the selection is empty.
+  if (glasses_.empty()) anchor_ = nullptr;
+  if (selectionReceiver) selectionReceiver(glass, false, true);
+}
+
+void SelectionList::forget(IGlass* glass) {
+  deselect(glass);
+  if (anchor_ == glass) anchor_ = nullptr;
 }
 
 void SelectionList::clear() {
@@ -47,7 +52,12 @@ bool SelectionList::contains(const IGlass* glass) const {
 }
 
 void SelectionList::setAnchor(IGlass* glass) {
-  if (contains(glass)) anchor_ = glass;
+  if (!glasses_.empty()) anchor_ = glass;
+}
+
+bool SelectionList::showsAsAnchor(const IGlass* glass) const {
+  if (!glass || !contains(glass)) return false;
+  return anchor_ == glass || (!contains(anchor_) && glasses_.front() == glass);
 }
 
 IGlass* SelectionList::parent() const { return glasses_.empty() ? nullptr : glasses_.front()->parent(); }

@@ -9,8 +9,11 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "gui/partcanvas/glass/glasspane.h"
+#include "gui/partcanvas/glass/selection.h"
 #include "gui/partcanvas/glass/selectionframe.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/guiapplication.h"
@@ -570,10 +573,65 @@ TEST(SelectionRules, SeveralGlassesOnlyUnderACanvas) {
   editor.selectGlass(f.glass("Client"), 0);
   EXPECT_EQ(editor.selection().glasses(), std::vector<IGlass*>{f.glass("Client")});
   EXPECT_FALSE(f.glass("Menus")->isSelected());
-  EXPECT_EQ(editor.selection().anchor(), f.glass("Client"));
   // Nothing selected: the parts selected are the window's own.
   editor.deselectAll();
   std::vector<PWindow*> parts;
   editor.selectedControlPWindowList(parts);
   EXPECT_EQ(parts, std::vector<PWindow*>{editor.getPWindow()});
+}
+
+// The anchor is the glass the editor last named, selected or not, until the
+// selection empties; selecting names none.
+TEST(SelectionRules, TheAnchorIsTheNamedGlassUntilTheSelectionEmpties) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  SelectionList& selection = editor.selection();
+  IGlass* ok = f.glass("OKButton");
+  IGlass* cancel = f.glass("CancelButton");
+  editor.deselectAll();
+  selection.setAnchor(ok);
+  EXPECT_EQ(selection.anchor(), nullptr) << "no anchor without a selection";
+  selection.select(ok);
+  EXPECT_EQ(selection.anchor(), nullptr) << "selecting names no anchor";
+  selection.setAnchor(cancel);
+  EXPECT_EQ(selection.anchor(), cancel) << "an unselected glass may be the anchor";
+  selection.select(cancel);
+  ASSERT_EQ(selection.size(), 2u);
+  selection.setAnchor(ok);
+  selection.deselect(ok);
+  EXPECT_EQ(selection.anchor(), ok) << "the anchor lasts while the selection is not empty";
+  selection.deselect(cancel);
+  EXPECT_EQ(selection.anchor(), nullptr);
+  selection.select(ok);
+  selection.setAnchor(ok);
+  selection.clear();
+  EXPECT_EQ(selection.anchor(), nullptr);
+}
+
+namespace {
+std::vector<std::tuple<IGlass*, bool, bool>> heardSelection;
+void hearSelection(IGlass* glass, bool selected, bool exclusive) { heardSelection.emplace_back(glass, selected, exclusive); }
+}  // namespace
+
+// Every glass that joins the selection or is deselected by name is told;
+// one that leaves as deselected and alone.
+TEST(SelectionRules, EachGlassThatJoinsOrIsDeselectedIsTold) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  IGlass* ok = f.glass("OKButton");
+  IGlass* cancel = f.glass("CancelButton");
+  editor.deselectAll();
+  heardSelection.clear();
+  SelectionList::setReceiver(hearSelection);
+  editor.selectGlass(ok, 0);
+  editor.selectGlass(cancel, 0);
+  editor.deselectGlass(ok);
+  editor.selectGlass(ok, 0);
+  editor.deselectAll();
+  SelectionList::setReceiver(nullptr);
+  using Notice = std::tuple<IGlass*, bool, bool>;
+  EXPECT_EQ(heardSelection, (std::vector<Notice>{{ok, true, true},
+                                                 {cancel, true, false},
+                                                 {ok, false, true},
+                                                 {ok, true, false}}));
 }

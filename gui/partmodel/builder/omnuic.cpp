@@ -61,6 +61,7 @@
 #include "gui/partmodel/builder/drawnwindows.h"
 #include "gui/controlkit/media/designcontainer.h"
 #include "gui/controlkit/media/agraphicbutton.h"
+#include "gui/controlkit/components/ocxpart.h"
 #include "gui/partmodel/builder/kitwindows.h"
 #include "gui/partmodel/ormelmanager.h"
 #include "gui/partmodel/parts/room.h"
@@ -2150,6 +2151,10 @@ bool OmnuiControls::openSettingsNotebook(Environment* ev, PWindow* part, QWidget
     part->set_pSettings(ev, notebook);
     static_cast<SettingsNotebook*>(notebook)->setOwner(owner);
     if (single) mainWindowEvent(kNotebookOpenedOrClosed, notebook);
+    // A live OCX control with property pages of its own shows them too.
+    if (part->queryControlType(ev) == ClassEnum::OCX)
+      if (controlkit::AOCXPart* ocx = heldOcx(part->get_pIWindow(ev)); ocx && ocx->hasPropertyPages())
+        ocx->showPropertyPages();
     return true;
   } catch (...) {
     // Whatever failed, the library, its entry or the notebook itself.
@@ -2194,24 +2199,18 @@ void OmnuiControls::surfaceSettingsNotebook(void* notebook) {
 
 long OmnuiControls::generateRC(ClassEnum type, unsigned long id, const char* iconFile, const char* name,
                                unsigned long shortcutKey, unsigned long a, unsigned long b, unsigned long c) {
-  try {
-    if (!codeLibrary_) codeLibrary_ = plat::loadLibrary(moduleCode() + "CG");
-    using Entry = long (*)(unsigned long, unsigned long, const char*, const char*, unsigned long, unsigned long,
-                           unsigned long, unsigned long);
-    auto entry = reinterpret_cast<Entry>(plat::procAddress(codeLibrary_, "addCodeFromPWindow"));
-    return entry ? entry(static_cast<unsigned long>(type), id, iconFile, name, shortcutKey, a, b, c) : -1;
-  } catch (const std::exception&) {
-    return -1;
-  }
+  // A library or entry that cannot be bound throws plat::Error to the caller;
+  // the entry's answer goes back as it is.
+  if (!codeLibrary_) codeLibrary_ = plat::loadLibrary(moduleCode() + "CG");
+  using Entry = long (*)(unsigned long, unsigned long, const char*, const char*, unsigned long, unsigned long,
+                         unsigned long, unsigned long);
+  auto entry = reinterpret_cast<Entry>(plat::procAddress(codeLibrary_, "addCodeFromPWindow"));
+  return entry(static_cast<unsigned long>(type), id, iconFile, name, shortcutKey, a, b, c);
 }
 
 long OmnuiControls::endGenerateRC(Environment* ev, PWindow* part) {
-  try {
-    if (!codeLibrary_) codeLibrary_ = plat::loadLibrary(moduleCode() + "CG");
-    using Entry = long (*)(PWindow*, Environment*);
-    auto entry = reinterpret_cast<Entry>(plat::procAddress(codeLibrary_, "endCodeFromPWindow"));
-    return entry ? entry(part, ev) : -1;
-  } catch (const std::exception&) {
-    return -1;
-  }
+  if (!codeLibrary_) codeLibrary_ = plat::loadLibrary(moduleCode() + "CG");
+  using Entry = long (*)(PWindow*, Environment*);
+  auto entry = reinterpret_cast<Entry>(plat::procAddress(codeLibrary_, "endCodeFromPWindow"));
+  return entry(part, ev);
 }

@@ -9,12 +9,14 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "gui/partmodel/tests/partfixtures.h"
 #include "platform/testsupport/buildpath.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/error.h"
 #include "platform/win/library.h"
 
 using namespace parttest;
@@ -81,6 +83,28 @@ TEST(BuilderLibraries, AWindowsResourceScriptNamesEachPartThenEndsTheWindow) {
                    "addCodeFromPWindow 9 3 ok.bmp GPB0000003 0 7 8 9\n"
                    "addCodeFromPWindow 29 4 - SFL0000004 0 7 8 9\n"
                    "endCodeFromPWindow KAPESFrameWindow\n");
+}
+
+// A code library that is not there reaches the caller of the window's
+// resource script as the loader's error, not as a silent step. Run in a
+// fresh copy of the program: a library once loaded stays loaded.
+TEST(BuilderLibrariesDeathTest, AMissingCodeLibraryThrowsToTheCallerOfTheScript) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        testsupport::ScopedEnv path("OSTRIN_LIBRARY_PATH", DESIGNERLIBS);
+        OmnuiControls::setModuleCode("NONE");
+        PartPtr<KAPESFramePart> frame(newPart<KAPESFramePart>("KAPESFrameWindow", 1));
+        int code = 3;
+        try {
+          frame->generateRC(env(), 7, 8, 9);
+          code = 1;
+        } catch (const plat::Error&) {
+          code = 0;
+        }
+        std::_Exit(code);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // A part freed while its notebook is open deletes the notebook, which would
