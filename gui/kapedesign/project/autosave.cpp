@@ -272,6 +272,14 @@ void MainWindow::autosave() {
   profile->setString(key::kOldFolder, folder);
   lastAutosaveFolder = folder;
 
+  // This project's copies of the run before go first: a side file gone
+  // from the project since then must not come back on a recovery.
+  std::vector<std::string> removal = kapedesign::autosaveRecoveryList(projectFile);
+  removal.push_back(".ivg");
+  for (const std::string& extension : removal)
+    for (const std::string& own : kapedesign::sideFileExtensions(autosaveBase, extension))
+      fs::remove(autosaveBase + own, removeError);
+
   // The copies are the user's alone, from their first byte.
   const PrivateFiles privateFiles(folder);
 

@@ -260,6 +260,58 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   EXPECT_NE(testsupport::readFile(profile).find("Autosave\\Unexpected termination=0"), std::string::npos);
 }
 
+// A side file deleted from the project between two runs of the timer is
+// gone from the autosave too: the recovery does not bring it back.
+TEST(KapedesignRoad, ASideFileDeletedBetweenTwoAutosavesIsNotRecovered) {
+  DesignerAccount account;
+  const fs::path autosave = account.home() / ".local" / "share" / "ostrin" / "kapedesign" / "Autosave";
+  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  fs::create_directories(profile.parent_path());
+  std::ofstream(profile) << "Autosave\\Time=1\n";
+
+  auto first = runInBackground(account.designer("first"), "");
+  ASSERT_TRUE(account.waitForDesigner());
+  const std::string app = (account.work() / "app.ivg").string();
+  ASSERT_EQ(account.command({"project", "saveas", app}), "0\n1\n");
+  std::ofstream(account.work() / "APP.WZN") << "     C     PRESS1        BEGACT\n";
+  std::ofstream(account.work() / "APP.wzf") << ":help.\n";
+  const std::string made = account.command({"part", "createframe"});
+  ASSERT_EQ(made.substr(0, 2), "0\n") << made;
+
+  fs::path folder;
+  for (int i = 0; i < 100 && folder.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(autosave, ec))
+      if (fs::exists(entry.path() / "APP.wzf") && fs::exists(entry.path() / "APP.ODF")) folder = entry.path();
+  }
+  ASSERT_FALSE(folder.empty()) << "no autosave within 100 s: " << testsupport::readFile(account.path() / "first" / "ui.err");
+
+  // The help source goes from the project; the next run drops its copy.
+  fs::remove(account.work() / "APP.wzf");
+  bool dropped = false;
+  for (int i = 0; i < 100 && !dropped; ++i) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    dropped = !fs::exists(folder / "APP.wzf");
+  }
+  ASSERT_TRUE(dropped) << "the second autosave kept the deleted file: "
+                       << testsupport::readFile(account.path() / "first" / "ui.err");
+  // The rest of the project is there again after the second run.
+  for (int i = 0; i < 20 && !fs::exists(folder / "APP.ODF"); ++i) std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(fs::exists(folder / "APP.WZN"));
+  EXPECT_TRUE(fs::exists(folder / "APP.ivg"));
+  account.kill("kapedesign");
+  first.get();
+
+  const ScriptRun run = testsupport::runScript(account.designer("recover"),
+                                               "expect Recover the project\nclick Yes\nexpect app.ivg\nquit\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  // The open project may start a help source of its own; the deleted text
+  // does not come back.
+  EXPECT_EQ(testsupport::readFile(account.work() / "APP.wzf").find(":help."), std::string::npos);
+  EXPECT_EQ(testsupport::readFile(account.work() / "APP.WZN"), "     C     PRESS1        BEGACT\n");
+}
+
 // Program source typed into the editor and never saved: the timer's run
 // writes the editor's text, not the file's, and a recovery after a crash
 // puts that text in the project's source.
