@@ -402,11 +402,24 @@ VUV_ATTR_TYPE DDEClientDControl::queryLinkAttributeType(const char* name) {
   return isNamed(name, "VALUE") ? controlkit::VUV_LONG : controlkit::VUV_NONE;
 }
 
+namespace {
+// The decimal digits the text starts with (no blanks, no sign skipped), 0
+// when it starts otherwise; a number past the unsigned range stays at its top.
+std::uint32_t leadingNumber(const std::string& text) {
+  std::uint64_t number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    number = std::min<std::uint64_t>(number * 10 + static_cast<std::uint64_t>(c - '0'), 0xFFFFFFFFu);
+  }
+  return static_cast<std::uint32_t>(number);
+}
+}  // namespace
+
 std::int32_t DDEClientDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (!value || !type || *type == controlkit::VUV_NONE || *type != queryLinkAttributeType(name)) return 0;
   if (isNamed(name, "STRING")) stringAt(value) = lastData_;
   else if (isNamed(name, "SUBITEM")) stringAt(value) = lastItem_;
-  else numberAt(value) = static_cast<std::int32_t>(std::strtoul(lastData_.c_str(), nullptr, 10));
+  else numberAt(value) = static_cast<std::int32_t>(leadingNumber(lastData_.str()));
   return 1;
 }
 

@@ -304,6 +304,13 @@ TEST_F(DdeClientPart, TextDataIsCleanedForLinkedPartsAndAddedLinksAreKeptOnce) {
   VUV_ATTR_TYPE type = controlkit::VUV_LONG;
   EXPECT_EQ(client->queryLinkAttributeValue("VALUE", &type, &value), 1);
   EXPECT_EQ(value, 12);
+  // Only the leading digits count: blanks and signs give 0.
+  for (const char* data : {" 12", "-1", "+5", "abc"}) {
+    live().dataArrived(IString("Win1|Total"), IString("CF_TEXT"), IString(data));
+    value = -7;
+    EXPECT_EQ(client->queryLinkAttributeValue("VALUE", &type, &value), 1) << data;
+    EXPECT_EQ(value, 0) << data;
+  }
   type = controlkit::VUV_STRING;
   EXPECT_EQ(client->queryLinkAttributeValue("VALUE", &type, &value), 0);
   live().dataArrived(IString("Win1|Total"), IString("TEXT"), IString(std::string("7\r\n")));
