@@ -1073,18 +1073,12 @@ std::int32_t createNotebookDControl(const CreateArguments& args, DControl** resu
   windowStylePair(*a, a->versionMajor, "KAPESNotebook", style, extended, &stored);
   // The style that keeps every tab in sight is switched on once the font is there.
   const bool allTabs = ((style | stored) & INotebook::kAllTabsShown) != 0;
-  // Straight on a frame the notebook fills the frame's client area, and the
-  // frame keeps it as its client.
-  IFrameWindow* frame = parentFrameOf(args);
-  const IRectangle rect =
-      frame ? IRectangle(IPoint(0, 0), frame->clientRect().size()) : placement(*a, *a, args.parentWindow);
-  auto part = std::make_unique<NotebookDControl>(settingOf(args), rect, style);
+  auto part = std::make_unique<NotebookDControl>(settingOf(args), placement(*a, *a, args.parentWindow), style);
   part->window()->hide();
   const bool topLevel = isTopLevel(args);
   finish(*part, *a, IString(), 0, topLevel, args);
   if (allTabs) part->notebook().showAllTabs();
   if (!topLevel) part->setShowPageWindows(a->visible != 0);
-  if (frame) frame->setClient(part->window());
   *result = part.release();
   return 0;
 }

@@ -73,16 +73,6 @@ protected:
   std::vector<NotebookPageDControl*> pages;
 };
 
-// Made straight on a frame, the notebook fills the frame's client area and
-// is the frame's client.
-TEST_F(NotebookPart, OnAFrameItFillsTheClientArea) {
-  auto* window = dynamic_cast<IFrameWindow*>(frame->window());
-  ASSERT_TRUE(window);
-  EXPECT_EQ(window->client(), book->window());
-  EXPECT_EQ(book->window()->position(), IPoint(0, 0));
-  EXPECT_EQ(book->window()->size(), window->clientRect().size());
-}
-
 // The record's window style: its tab stop, and the style that keeps every
 // tab in sight, switched on once the notebook is made.
 TEST_F(NotebookPart, TheRecordsStyleGivesTheTabStopAndAllTabsShown) {
