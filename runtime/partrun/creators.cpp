@@ -615,18 +615,18 @@ std::int32_t createListBoxDControl(const CreateArguments& args, DControl** resul
   // The list's own styles: several items chosen at once (multiple 0x8,
   // extended 0x800), and tab stops (0x80), which every list box gets.
   const std::uint32_t style = windowStyleWord(*a) | 0x80u;
-  const bool several = a->multSelect != 0 || a->extSelect != 0 || (style & 0x808u) != 0;
+  std::uint32_t selection = style & (ListBoxDControl::kMultipleSelection | ListBoxDControl::kExtendedSelection);
+  if (a->multSelect != 0) selection |= ListBoxDControl::kMultipleSelection;
+  if (a->extSelect != 0) selection |= ListBoxDControl::kExtendedSelection;
   auto part = std::make_unique<ListBoxDControl>(
       args.descriptor, args.partObject, args.parentName, args.partName, args.id, args.parentWindow, args.ownerWindow,
-      placement(*a, *a, args.parentWindow), several, args.component, hasData ? 1 : 0,
+      placement(*a, *a, args.parentWindow), selection, args.component, hasData ? 1 : 0,
       hasData ? a->separator1[1] : ';', split ? 1 : 0, split ? a->separator2[1] : '|');
   part->window()->hide();
   part->applyStyle(style);
   if (auto* list = dynamic_cast<IListBox*>(part->window())) {
     if (const auto shown = controlStyle(*a, "KAPESListBox", list))
       list->enableHorizontalScroll((*shown & kListHorizontalScrollStyle) != 0);
-    // Extended selection: a click chooses one item, Shift and Ctrl more.
-    if (a->extSelect != 0 || (style & 0x800u) != 0) list->setExtendedSelection();
   }
   if (a->dragEnable) part->enableDrag();
   if (a->dropEnable) part->enableDrop();

@@ -125,10 +125,11 @@ public:
     if (reply && rc == 0) *reply = replyText();
     return rc;
   }
-  // Begins the hot link of an item once; the server's answer.
-  long beginLink(const std::string& item) {
+  // Begins the hot link of an item once, its data handed over in `format`
+  // (the format current when it began); the server's answer.
+  long beginLink(const std::string& item, const IString& format) {
     if (links_.count(item)) return 0;
-    auto link = std::make_unique<LinkWindow>(*this, item);
+    auto link = std::make_unique<LinkWindow>(*this, item, format);
     const long rc = send(exchange::kExchangeBeginLinkEvent, item, nullptr, nullptr,
                          static_cast<unsigned long>(link->window.handle().asUnsigned()));
     if (rc == 0) links_[item] = std::move(link);
@@ -156,7 +157,8 @@ public:
 
 private:
   struct LinkWindow : IHandler {
-    LinkWindow(DDEConversation& c, const std::string& i) : conversation(c), item(i), window(0, nullptr) {
+    LinkWindow(DDEConversation& c, const std::string& i, const IString& f)
+        : conversation(c), item(i), format(f), window(0, nullptr) {
       handleEventsFor(&window);
       IMessageBus::registerWindow(window);
     }
@@ -172,11 +174,12 @@ private:
       } catch (const std::exception&) {
         return true;  // the server is gone
       }
-      conversation.part_.dataArrived(IString(item), IString("CF_TEXT"), IString(value));
+      conversation.part_.dataArrived(IString(item), format, IString(value));
       return true;
     }
     DDEConversation& conversation;
     std::string item;
+    IString format;
     IWindow window;
   };
 
@@ -302,7 +305,7 @@ void DDEClientDControl::requestItem(const IString& item) {
 void DDEClientDControl::beginHotLink(const IString& item) {
   if (!conversation_->active() || item.empty()) return;
   try {
-    conversation_->beginLink(item.str());
+    conversation_->beginLink(item.str(), format_);
   } catch (const std::exception&) {
     conversationEnded();
   }
@@ -402,11 +405,24 @@ VUV_ATTR_TYPE DDEClientDControl::queryLinkAttributeType(const char* name) {
   return isNamed(name, "VALUE") ? controlkit::VUV_LONG : controlkit::VUV_NONE;
 }
 
+namespace {
+// The decimal digits the text starts with (no blanks, no sign skipped), 0
+// when it starts otherwise; a number past the unsigned range stays at its top.
+std::uint32_t leadingNumber(const std::string& text) {
+  std::uint64_t number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    number = std::min<std::uint64_t>(number * 10 + static_cast<std::uint64_t>(c - '0'), 0xFFFFFFFFu);
+  }
+  return static_cast<std::uint32_t>(number);
+}
+}  // namespace
+
 std::int32_t DDEClientDControl::queryLinkAttributeValue(const char* name, VUV_ATTR_TYPE* type, void* value) {
   if (!value || !type || *type == controlkit::VUV_NONE || *type != queryLinkAttributeType(name)) return 0;
   if (isNamed(name, "STRING")) stringAt(value) = lastData_;
   else if (isNamed(name, "SUBITEM")) stringAt(value) = lastItem_;
-  else numberAt(value) = static_cast<std::int32_t>(std::strtoul(lastData_.c_str(), nullptr, 10));
+  else numberAt(value) = static_cast<std::int32_t>(leadingNumber(lastData_.str()));
   return 1;
 }
 

@@ -78,18 +78,26 @@ private:
 
 ListBoxDControl::ListBoxDControl(TControl* descriptor, PartObject* partObject, const IString& parentName,
                                  const IString& partName, std::uint32_t id, IWindow* parentWindow,
-                                 IWindow* ownerWindow, const IRectangle& rect, bool multipleSelection,
+                                 IWindow* ownerWindow, const IRectangle& rect, std::uint32_t selection,
                                  ComponentObject* component, std::int32_t hasItemData, char dataDelimiter,
                                  std::int32_t splitItems, char itemDelimiter)
     : DControlBase(descriptor, partObject, parentName, partName, id, parentWindow, ownerWindow, component),
       list_(std::make_unique<IListBox>(id, parentWindow, ownerWindow, rect)), handler_(std::make_unique<SelectEnterHandler>(*this)),
       dragDrop_(std::make_unique<PartDragDrop>(router(), *list_)),
-      multiple_(multipleSelection), hasItemData_(hasItemData), dataDelimiter_(dataDelimiter), splitItems_(splitItems),
+      multiple_((selection & kMultipleSelection) != 0), extended_((selection & kExtendedSelection) != 0),
+      hasItemData_(hasItemData), dataDelimiter_(dataDelimiter), splitItems_(splitItems),
       itemDelimiter_(itemDelimiter) {
   list_->setObjectName(partName);
-  list_->setMultipleSelection(multipleSelection);
+  applySelectionMode();
   setOwnWindow(list_.get());
   handler_->handleEventsFor(list_.get());
+}
+
+void ListBoxDControl::applySelectionMode() {
+  // Extended selection (a click one item, Shift and Ctrl more) wins over plain
+  // multiple selection when both styles are given.
+  if (extended_) list_->setExtendedSelection();
+  else list_->setMultipleSelection(multiple_);
 }
 
 ListBoxDControl::~ListBoxDControl() {
@@ -250,7 +258,7 @@ std::int32_t ListBoxDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* ty
   if (isNamed(name, "COUNT")) return number(list_->count());
   if (isNamed(name, "DRAGENABLE")) return number(dragDrop_->dragEnabled());
   if (isNamed(name, "DROPENABLE")) return number(dragDrop_->dropEnabled());
-  if (isNamed(name, "EXTSELECT")) return number(0);
+  if (isNamed(name, "EXTSELECT")) return number(extended_ ? 1 : 0);
   if (isNamed(name, "MULTSELECT")) return number(multiple_ ? 1 : 0);
   if (isNamed(name, "NBROFSEL")) return number(selectedItemCount(*list_));
   if (isNamed(name, "REPAINT")) return number(updateEnabled_);
@@ -313,15 +321,16 @@ std::int32_t ListBoxDControl::setAttribute(const char* name, VUV_ATTR_TYPE* type
     }
   } else if (isNamed(name, "DESELECT")) {
     if (n > count) return 6;
+    // Deselecting runs in multiple selection; the list's own mode comes back after.
     if (!multiple_) list_->setMultipleSelection(true);
     if (n == 0) list_->deselectAll();
     else list_->select(n - 1, false);
-    if (!multiple_) list_->setMultipleSelection(false);
+    if (!multiple_) applySelectionMode();
     list_->refresh();
   } else if (isNamed(name, "SELECTITEM")) {
     if (n > count) return 6;
     if (n == 0) {
-      if (multiple_)
+      if (multiple_ || extended_)
         for (unsigned long i = 0; i < count; ++i) list_->select(i);
     } else {
       list_->select(n - 1);

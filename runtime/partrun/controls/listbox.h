@@ -17,9 +17,12 @@ class PLAT_TEST_EXPORT ListBoxDControl : public DControlBase {
 public:
   // `hasItemData`: an added text is "data" `dataDelimiter` "item text";
   // `splitItems`: an added text holds several items cut at `itemDelimiter`.
+  // `selection`: the list's selection styles, kMultipleSelection and
+  // kExtendedSelection (0: one item at a time).
+  static constexpr std::uint32_t kMultipleSelection = 0x8, kExtendedSelection = 0x800;
   ListBoxDControl(TControl* descriptor, PartObject* partObject, const IString& parentName, const IString& partName,
                   std::uint32_t id, IWindow* parentWindow, IWindow* ownerWindow, const IRectangle& rect,
-                  bool multipleSelection, ComponentObject* component, std::int32_t hasItemData, char dataDelimiter,
+                  std::uint32_t selection, ComponentObject* component, std::int32_t hasItemData, char dataDelimiter,
                   std::int32_t splitItems, char itemDelimiter);
   ~ListBoxDControl() override;
   IWindow* window() override { return list_.get(); }
@@ -57,7 +60,9 @@ private:
   std::unique_ptr<SelectEnterHandler> handler_;
   std::unique_ptr<PartDragDrop> dragDrop_;
   std::unique_ptr<PopUpHandler> popUpHandler_;
-  bool multiple_;
+  // The list's selection mode as set from the selection styles.
+  void applySelectionMode();
+  bool multiple_, extended_;
   std::uint32_t sequence_ = 4, position_ = 1;
   std::int32_t updateEnabled_ = 1;
   std::vector<IString> itemData_;

@@ -105,7 +105,7 @@ TEST_F(DataWindow, ShowsEveryKindOfPartOnOneWindow) {
     setText(subfile, "ADDRCD", record);
   }
   ListBoxDControl list(descriptorOf(controlkit::ClassEnum::ListBox), &objects[3], "Win1", "Cities", 30, client,
-                       client, IRectangle(360, 10, 580, 100), false, &component, 0, ';', 1, '|');
+                       client, IRectangle(360, 10, 580, 100), 0, &component, 0, ';', 1, '|');
   setText(list, "ADDITEMEND", "Oslo|Bergen|Tromso|Bodo");
   ASSERT_EQ(setNumber(list, "SELECTITEM", 2), 0);
   SliderDControl slider(descriptorOf(controlkit::ClassEnum::Slider), &objects[4], "Win1", "Priority", 20, client,

@@ -266,6 +266,25 @@ TEST_F(DdeClientPart, RequestsPokesAndHotLinksTalkToTheServer) {
   EXPECT_EQ(server.calls.size(), calls);
 }
 
+// A hot link begun in another format than "CF_TEXT" hands its updates over
+// in that format: linked parts read them as they came, uncleaned.
+TEST_F(DdeClientPart, AHotLinkKeepsTheFormatItBeganIn) {
+  ServerDouble server("SHOP", "ORDERS|MAIN");
+  server.items = {{"Win1|Name", "Ann"}, {"Win1|Total", "12"}};
+  ASSERT_EQ(setText(*client, "FORMAT", "TEXT"), 0);
+  ASSERT_EQ(setNumber(*client, "DDEMODE", 1), 0);
+  ASSERT_TRUE(live().conversationActive());
+  ASSERT_EQ(setText(*client, "FORMAT", "CF_TEXT"), 0);
+  const std::size_t before = count("EVENT LINK DATA");
+  server.change("Win1|Total", "57\r\n");
+  runUntil([&] { return count("EVENT LINK DATA") > before; }, 3000);
+  ASSERT_EQ(count("EVENT LINK DATA"), before + 1);
+  IString value;
+  VUV_ATTR_TYPE type = controlkit::VUV_STRING;
+  ASSERT_EQ(client->queryLinkAttributeValue("STRING", &type, &value), 1);
+  EXPECT_EQ(value.str(), "57\r\n");
+}
+
 TEST_F(DdeClientPart, TwoClientsOfOneProcessEachGetTheirOwnItemsData) {
   ServerDouble server("SHOP", "ORDERS|MAIN");
   server.items = {{"Win1|Name", "Ann"}, {"Win1|Total", "12"}};
@@ -304,6 +323,13 @@ TEST_F(DdeClientPart, TextDataIsCleanedForLinkedPartsAndAddedLinksAreKeptOnce) {
   VUV_ATTR_TYPE type = controlkit::VUV_LONG;
   EXPECT_EQ(client->queryLinkAttributeValue("VALUE", &type, &value), 1);
   EXPECT_EQ(value, 12);
+  // Only the leading digits count: blanks and signs give 0.
+  for (const char* data : {" 12", "-1", "+5", "abc"}) {
+    live().dataArrived(IString("Win1|Total"), IString("CF_TEXT"), IString(data));
+    value = -7;
+    EXPECT_EQ(client->queryLinkAttributeValue("VALUE", &type, &value), 1) << data;
+    EXPECT_EQ(value, 0) << data;
+  }
   type = controlkit::VUV_STRING;
   EXPECT_EQ(client->queryLinkAttributeValue("VALUE", &type, &value), 0);
   live().dataArrived(IString("Win1|Total"), IString("TEXT"), IString(std::string("7\r\n")));

@@ -3,6 +3,7 @@
 // numbers past the last item.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <memory>
 #include <string>
@@ -21,10 +22,10 @@ using testing::PartDouble;
 class ListBox : public ::testing::Test {
 protected:
   void SetUp() override { frame = std::make_unique<IWindow>(1, nullptr); }
-  std::unique_ptr<ListBoxDControl> make(bool multiple, std::int32_t hasData, std::int32_t split) {
+  std::unique_ptr<ListBoxDControl> make(std::uint32_t selection, std::int32_t hasData, std::int32_t split) {
     auto part = std::make_unique<ListBoxDControl>(descriptorOf(controlkit::ClassEnum::ListBox), &object, "Win1",
                                                   "Items", 30, frame.get(), frame.get(), IRectangle(0, 0, 150, 120),
-                                                  multiple, &component, hasData, ';', split, '|');
+                                                  selection, &component, hasData, ';', split, '|');
     object.dcontrol = part.get();
     part->enableActions(1);
     return part;
@@ -63,7 +64,7 @@ protected:
 };
 
 TEST_F(ListBox, AddsAndInsertsPiecesWithTheirData) {
-  auto list = make(false, 1, 1);
+  auto list = make(0, 1, 1);
   ASSERT_EQ(setText(*list, "ADDITEMEND", "|K1;Oslo||K2; Bergen |"), 0);
   ASSERT_EQ(setText(*list, "ADDITEMEND", "nodata"), 0);
   EXPECT_EQ(items(*list), (std::vector<std::string>{"Oslo", "Bergen", ""}));
@@ -92,7 +93,7 @@ TEST_F(ListBox, AddsAndInsertsPiecesWithTheirData) {
 
 // A text dropped on the list becomes its last item, with an empty data entry.
 TEST_F(ListBox, ADroppedTextBecomesTheLastItem) {
-  auto list = make(false, 1, 0);
+  auto list = make(0, 1, 0);
   ASSERT_EQ(setText(*list, "ADDITEMEND", "K1;First"), 0);
   ASSERT_EQ(setNumber(*list, "DROPENABLE", 1), 0);
   const IString dropped("Dropped");
@@ -103,7 +104,7 @@ TEST_F(ListBox, ADroppedTextBecomesTheLastItem) {
 }
 
 TEST_F(ListBox, SearchesSelectsAndRefusesItemsThatAreNotThere) {
-  auto list = make(true, 0, 0);
+  auto list = make(ListBoxDControl::kMultipleSelection, 0, 0);
   for (const char* item : {"Alpha", "beta", "Gamma", "Delta", "beta two", "6", "7", "8", "9", "10"})
     setText(*list, "ADDITEMEND", item);
   setNumber(*list, "SEARCHTYPE", 1);
@@ -161,6 +162,39 @@ TEST_F(ListBox, SearchesSelectsAndRefusesItemsThatAreNotThere) {
   ASSERT_EQ(setNumber(*list, "SETTOP", 1), 0);
   QApplication::processEvents();
   EXPECT_EQ(box->topIndex(), 0u);
+}
+
+// Extended and multiple selection answer apart; both let SELECTITEM 0 choose
+// every item, and DESELECT leaves the list in its own mode.
+TEST_F(ListBox, ExtendedAndMultipleSelectionAnswerApart) {
+  struct Case {
+    std::uint32_t selection;
+    std::int32_t extended, multiple, allSelected;
+  };
+  const Case cases[] = {{0, 0, 0, 0},
+                        {ListBoxDControl::kMultipleSelection, 0, 1, 3},
+                        {ListBoxDControl::kExtendedSelection, 1, 0, 3},
+                        {ListBoxDControl::kMultipleSelection | ListBoxDControl::kExtendedSelection, 1, 1, 3}};
+  for (const Case& c : cases) {
+    auto list = make(c.selection, 0, 0);
+    setText(*list, "ADDITEMEND", "a");
+    setText(*list, "ADDITEMEND", "b");
+    setText(*list, "ADDITEMEND", "c");
+    EXPECT_EQ(number(*list, "EXTSELECT"), c.extended) << c.selection;
+    EXPECT_EQ(number(*list, "MULTSELECT"), c.multiple) << c.selection;
+    ASSERT_EQ(setNumber(*list, "SELECTITEM", 0), 0);
+    EXPECT_EQ(number(*list, "NBROFSEL"), c.allSelected) << c.selection;
+    ASSERT_EQ(setNumber(*list, "DESELECT", 0), 0);
+    EXPECT_EQ(number(*list, "NBROFSEL"), 0) << c.selection;
+    EXPECT_EQ(number(*list, "EXTSELECT"), c.extended) << c.selection;
+    auto* box = static_cast<IListBox*>(list->window());
+    auto* view = qobject_cast<QAbstractItemView*>(box->impl().widget.data());
+    ASSERT_NE(view, nullptr);
+    const auto mode = c.extended ? QAbstractItemView::ExtendedSelection
+                      : c.multiple ? QAbstractItemView::MultiSelection
+                                   : QAbstractItemView::SingleSelection;
+    EXPECT_EQ(view->selectionMode(), mode) << c.selection;
+  }
 }
 
 }  // namespace
