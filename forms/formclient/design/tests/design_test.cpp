@@ -868,6 +868,29 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// With the tool bar switched off, selections leave it as it stands; shown
+// again it follows the selection made meanwhile.
+TEST_F(DesignPageTest, ASwitchedOffToolBarIgnoresSelectionsUntilShownAgain) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignToolBar& bar = p.toolBar();
+  ASSERT_EQ(bar.isBuilt(), 1);
+  area().selectAtPoint(3, 2, 0);  // a constant
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "");
+  ASSERT_TRUE(p.commandToExecute(4168));
+  ASSERT_EQ(Settings::isToolBarOn(), 0);
+  area().selectAtPoint(3, 16, 0);  // CORDNO
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "");
+  EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isLatched());
+  EXPECT_EQ(area().notifyToolBar(field("LINCTL", "CORDNO")), 0);
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "");
+  ASSERT_TRUE(p.commandToExecute(4168));
+  ASSERT_EQ(Settings::isToolBarOn(), 1);
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "CORDNO");
+  EXPECT_TRUE(bar.button(DesignToolBar::zonedButton)->isLatched());
+  EXPECT_EQ(area().notifyToolBar(field("LINCTL", "CORDNO")), 1);
+}
+
 // The usage buttons: a field of blank usage shows output latched; a
 // continued-entry field made output and then input again gets its CNTFLD
 // back.
