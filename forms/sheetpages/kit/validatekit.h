@@ -192,9 +192,9 @@ class kwFieldNameValidation : public kwNodeNameValidation {
 // A display size's condition name: "*" and up to seven letters and digits,
 // a letter first ("*DS3").
 namespace nameValidation {
-// 0 when the text (blanks around it left out) is a host object name of at
-// most `length` characters; else the message id of the fault.
-PLAT_EXPORT unsigned long valid_Name(const IString& text, unsigned length);
+// 1 when the text (blanks around it left out) is a host object name of at
+// most 10 characters; else 0.
+PLAT_EXPORT int valid_Name(const IString& text);
 }  // namespace nameValidation
 
 namespace charValidation {

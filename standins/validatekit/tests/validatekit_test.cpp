@@ -79,12 +79,14 @@ TEST(ValidateKit, Names) {
 TEST(ValidateKit, AliasAndAlternativeNames) {
   struct NameRow {
     const char* text;
-    int alias, altname;
+    int alias, altname, name;
   };
-  const NameRow rows[] = {{"CUSTOMER_NUMBER", 1, 0}, {"CUSTNAME", 1, 1}, {" ORDNO ", 1, 1},
-                          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 1, 0}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", 0, 0},
-                          {"1ST", 0, 0}, {"A-B", 0, 0}, {"", 0, 0}, {"   ", 0, 0}};
+  const NameRow rows[] = {{"CUSTOMER_NUMBER", 1, 0, 0}, {"CUSTNAME", 1, 1, 1}, {" ORDNO ", 1, 1, 1},
+                          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 1, 0, 0}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", 0, 0, 0},
+                          {"1ST", 0, 0, 0}, {"A-B", 0, 0, 0}, {"", 0, 0, 0}, {"   ", 0, 0, 0},
+                          {"$ORD#NO@_1", 1, 0, 1}, {"ORDERNUMBER", 1, 0, 0}};
   for (const NameRow& r : rows) {
+    EXPECT_EQ(nameValidation::valid_Name(IString(r.text)), r.name) << r.text;
     EXPECT_EQ(nameValidation::valid_ALIAS_name(IString(r.text)), r.alias) << r.text;
     EXPECT_EQ(nameValidation::valid_ALTNAME_name(IString(r.text)), r.altname) << r.text;
   }
