@@ -96,7 +96,7 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
                                                pageText(kNextChangeText));
       indicators = std::make_unique<IPushButton>(indicatorButtonId, nextChangeCanvas.get(), this, IRectangle(), "...");
       indicators->setMinimumSize(ISize(28, indicators->minimumSize().height()));
-      setFlyOverText(*indicators, indicatorsFlyOverText);
+      showAsIndicatorsButton(*indicators);
       nextChangeCanvas->addToCell(nextChange.get(), 1, 1);
       nextChangeCanvas->addToCell(indicators.get(), 3, 1);
       nextChangeCanvas->setColumnWidth(2, 7);
