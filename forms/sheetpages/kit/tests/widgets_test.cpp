@@ -504,6 +504,21 @@ TEST(Handlers, AListItemChosenIsTheEntrysTextAndASpinsEndIsAChange) {
   EXPECT_EQ(gui.reports.size(), 1u);
 }
 
+// A text combination box is found by its entry part as well as by the box:
+// what its entry reports is the box's.
+TEST(Handlers, ATextComboBoxIsFoundByItsEntryPart) {
+  IFrameWindow frame(IString("kit"), 0x151a);
+  IMultiCellCanvas canvas(0x151b, &frame, &frame);
+  auto* names = new kwTextComboBox(&canvas, 1, 1);
+  auto* handler = new kwWidgetEventHandler(nullptr);
+  RecordingGui gui(names, handler);
+  gui.place();
+  ASSERT_NE(names->entryPart(), nullptr);
+  EXPECT_FALSE(handler->onFocusLost(names->entryPart()));
+  EXPECT_FALSE(handler->onFocusLost(names->control()));
+  EXPECT_EQ(gui.reports, (std::vector<std::string>{"changed 1", "changed 1"}));
+}
+
 // An entry is checked as it is typed: a refused text is marked and named at
 // once; the widget's own showing of a value is not checked. An entry with a
 // template keeps the template's length (cut, or filled from it), unless the
