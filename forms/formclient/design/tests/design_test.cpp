@@ -3204,7 +3204,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
              {"LINCTL", msgid::kRecordNameNotUnique, "LINFTR"},
              {" linfoot ", 0, "LINFOOT"}},
             [footer] { return RecordNode(footer).name().str(); });
-  // The object combo names the selected field the same way.
+  // The object combo names the selected field the same way, by the same
+  // name rules.
   area().selectAtPoint(23, 2, 0);  // a constant: nothing to rename
   EXPECT_FALSE(p.toolBar().button(DesignToolBar::objectRenameButton)->isEnabled());
   ND_Field* order = field("LINCTL", "CORDNO");
@@ -3218,7 +3219,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   EXPECT_TRUE(p.toolBar().button(DesignToolBar::objectRenameButton)->isLatched());
   EXPECT_FALSE(objects->isEntryReadOnly());
   typeNames(objects,
-            {{"1ORD", msgid::kNameNotValid, "CORDNO"},
+            {{"1ORD", vkmsg::kNameFirstCharacter, "CORDNO"},
+             {"ORD-1", vkmsg::kNameCharacter, "CORDNO"},
              {"CCUSNM", msgid::kFieldNameNotUnique, "CORDNO"},
              {"ordnum", 0, "ORDNUM"}},
             [order] { return FieldNode(order).name().str(); });
