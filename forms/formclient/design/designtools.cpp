@@ -21,6 +21,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formshell/lumotoolbar.h"
+#include "forms/formclient/design/layoutlines.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
@@ -756,8 +757,8 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   fillRecords();
   fillObjects();
   fillIndicatorSets();
-  ND_Field* field = graphic && graphic->item && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
-                        ? static_cast<ND_Field*>(graphic->item)
+  ND_Field* field = graphic && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
+                        ? QryFldFromObj(graphic->item)
                         : nullptr;
   FieldNode* node = nullptr;
   std::unique_ptr<FieldNode> holder;

@@ -868,6 +868,21 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// The field of a design object: a field is its own, a drawn text item its
+// field's; a record or nothing has none.
+TEST_F(DesignPageTest, AnObjectsFieldIsTheFieldOrTheFieldOfItsTextItem) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  EXPECT_EQ(QryFldFromObj(cordno), cordno);
+  area().selectAtPoint(3, 16, 0);
+  ASSERT_NE(area().selection().current(), nullptr);
+  ND_Text* drawn = area().selection().current()->textItem;
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(QryFldFromObj(drawn), cordno);
+  EXPECT_EQ(QryFldFromObj(record("LINCTL")), nullptr);
+  EXPECT_EQ(QryFldFromObj(nullptr), nullptr);
+}
+
 // With the tool bar switched off, selections leave it as it stands; shown
 // again it follows the selection made meanwhile.
 TEST_F(DesignPageTest, ASwitchedOffToolBarIgnoresSelectionsUntilShownAgain) {
