@@ -249,7 +249,7 @@ kwIntegerParameterGui::kwIntegerParameterGui(pngComponent* owner, kwWidget* widg
                                              kwValidation* validation, kwValueConverter* converter)
     : kwSimpleParameterGui(owner, widget, editHandler, validation, converter) {
   if (widget && widget->isA(kwSpinControl::kwSpinControlkwSpinControl) && !widget->handler())
-    widget->setHandler(new SpinRangeHandler(this));
+    widget->setHandler(new kwSpinCheckHandler(this));
 }
 
 int kwIntegerParameterGui::validateWidget(kwWidget* w) {

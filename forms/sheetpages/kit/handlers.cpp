@@ -400,31 +400,31 @@ void kwSingleWidgetHandler::attachTo(kwWidget* w) {
   if (active && widget) start(widget);
 }
 
-struct SpinRangeHandler::Part : IEditHandler {
-  SpinRangeHandler* owner;
-  explicit Part(SpinRangeHandler* o) : owner(o) {}
+struct kwSpinCheckHandler::Part : IEditHandler {
+  kwSpinCheckHandler* owner;
+  explicit Part(kwSpinCheckHandler* o) : owner(o) {}
   bool edit(IControlEvent&) override { return owner->onEdit(); }
 };
 
-SpinRangeHandler::SpinRangeHandler(pngGui* gui) : kwSingleWidgetHandler(gui, 0), part(new Part(this)) {}
+kwSpinCheckHandler::kwSpinCheckHandler(pngGui* gui) : kwSingleWidgetHandler(gui, 0), part(new Part(this)) {}
 
-SpinRangeHandler::~SpinRangeHandler() {
+kwSpinCheckHandler::~kwSpinCheckHandler() {
   if (active && widget) part->stopHandlingEventsFor(widget->control());
   active = 0;
   delete part;
 }
 
-void SpinRangeHandler::start(kwWidget* w) {
+void kwSpinCheckHandler::start(kwWidget* w) {
   if (!active && widget) part->handleEventsFor(widget->control());
   kwHandler::start(w);
 }
 
-void SpinRangeHandler::stop(kwWidget* w) {
+void kwSpinCheckHandler::stop(kwWidget* w) {
   if (active && widget) part->stopHandlingEventsFor(widget->control());
   kwHandler::stop(w);
 }
 
-bool SpinRangeHandler::onEdit() {
+bool kwSpinCheckHandler::onEdit() {
   if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
   const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 0);
   widget->setDisabled(inRange ? 0 : kwmsg::kNumberOutOfRange);

@@ -131,7 +131,7 @@ kwNumberOrTokenGui::kwNumberOrTokenGui(pngComponent* owner, tokens defaultToken,
 
 void kwNumberOrTokenGui::setValueChoice(kwRadioButton* button, kwSpinControl* spin) {
   kwValueOrTokenGui::setValueChoice(button, spin);
-  spin->setHandler(new SpinRangeHandler(this));
+  spin->setHandler(new kwSpinCheckHandler(this));
 }
 
 int kwNumberOrTokenGui::validateWidget(kwWidget* w) {

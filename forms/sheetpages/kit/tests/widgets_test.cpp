@@ -447,7 +447,7 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   });
   {
     kwSpinControl spin(&canvas, 1, 27, 1, 1);
-    auto* check = new SpinRangeHandler(nullptr);
+    auto* check = new kwSpinCheckHandler(nullptr);
     spin.setHandler(check);
     EXPECT_EQ(check->servedWidget(), &spin);
     spin.spin()->spinTo(5);  // not started yet: nothing
@@ -466,7 +466,7 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   }
   {
     // Made with its first value and its handler.
-    auto* check = new SpinRangeHandler(nullptr);
+    auto* check = new kwSpinCheckHandler(nullptr);
     kwSpinControl spin(&canvas, 1, 27, 12, 1, 2, 1, 1, check);
     EXPECT_EQ(spin.integerValue(), 12);
     EXPECT_EQ(spin.initialValue(), 12);
