@@ -55,19 +55,13 @@ class PLAT_EXPORT kwTextNumberValidation : public kwValidation {
   // when allowed.
   void setRange(double low, double high) { rangeSet = true, lowest = low, highest = high; }
   void allowEmpty(int on) { emptyAllowed = on != 0; }
-  // A check against the host that follows this one; not owned: a worker the
-  // guard gave up on may still run it, so heavy checks live as long as the
-  // program.
-  void setHeavyValidation(kwValidation* heavy) { heavyCheck = heavy; }
   int validateKeyPress(char character, long position) override;
   unsigned long validate(const IString& text) override;
-  kwValidation* getHeavyValidation() override { return heavyCheck; }
 
  private:
   unsigned length, decimals;
   bool rangeSet = false, emptyAllowed = false;
   double lowest = 0, highest = 0;
-  kwValidation* heavyCheck = nullptr;
 };
 
 // A CCSID the host has: asked of the first active host server (24541 for one

@@ -62,6 +62,11 @@ TEST(ValidateKit, LiteralsAndLengths) {
   expectRows(length, {{"abcde", 0}, {"abcdef", vkmsg::kTooLong}});
   length.setLimits(0);
   expectRows(length, {{"abcdefghijk", 0}});
+  // Any check may be followed by one against the host.
+  EXPECT_EQ(length.getHeavyValidation(), nullptr);
+  kwCCSIDHeavyValidation host;
+  length.setHeavyValidation(&host);
+  EXPECT_EQ(length.getHeavyValidation(), &host);
 }
 
 TEST(ValidateKit, Names) {
