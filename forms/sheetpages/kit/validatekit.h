@@ -3,6 +3,7 @@
 // on the kwValidation operations and the constructors and setters here.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,11 @@ class PLAT_EXPORT kwIntegerRangeValidation : public kwValidation {
 class PLAT_EXPORT kwTextNumberValidation : public kwValidation {
  public:
   kwTextNumberValidation(unsigned length = 0, unsigned decimals = 0) : length(length), decimals(decimals) {}
+  // Any number of digits, from the lowest to the highest value written as
+  // texts (the decimal symbol a point or a comma); without both no range.
+  kwTextNumberValidation(const char* lowest, const char* highest) : length(0), decimals(0) {
+    if (lowest && highest) setRange(numberOf(lowest), numberOf(highest));
+  }
   void setLimits(unsigned l, unsigned d) { length = l, decimals = d; }
   // The value within low to high (24025 outside); an empty text accepted
   // when allowed.
@@ -62,6 +68,12 @@ class PLAT_EXPORT kwTextNumberValidation : public kwValidation {
   unsigned length, decimals;
   bool rangeSet = false, emptyAllowed = false;
   double lowest = 0, highest = 0;
+  static double numberOf(const char* text) {
+    std::string number(text);
+    for (char& c : number)
+      if (c == ',') c = '.';
+    return std::strtod(number.c_str(), nullptr);
+  }
 };
 
 // A CCSID the host has: asked of the first active host server (24541 for one

@@ -48,6 +48,14 @@ TEST(ValidateKit, DecimalNumbersFitTheFieldsDigits) {
   EXPECT_NE(packed.validateKeyPress('x', 0), 0);
 }
 
+// A range given as texts: any digits, the value within the two.
+TEST(ValidateKit, DecimalNumbersWithinTextLimits) {
+  kwTextNumberValidation points("0.1", "999,9");
+  expectRows(points, {{"0.1", 0}, {"999.9", 0}, {"12,5", 0}, {"0.05", 24025}, {"1000", 24025}, {"A", vkmsg::kNotADecimalNumber}});
+  kwTextNumberValidation open(nullptr, nullptr);
+  expectRows(open, {{"123456789.125", 0}});
+}
+
 TEST(ValidateKit, LiteralsAndLengths) {
   kwHexStringValidation hex(3, 2);  // a three-character field: up to 6 digits
   expectRows(hex, {{"C1C2", 0}, {"c1c2c3", 0}, {"C1C", vkmsg::kOddHexDigits}, {"C1G2", vkmsg::kNotHexadecimal},
