@@ -175,8 +175,9 @@ unsigned long ALIAS_Validation::validate(const IString& text) {
   return name.length() != 0 && takenBySibling(node, name, &id) ? kNameTaken : 0;
 }
 
-unsigned long nameValidation::valid_Name(const IString& text, unsigned length) {
-  return kwGeneralNameValidation(static_cast<int>(length), 0, nullptr).validate(text);
+int nameValidation::valid_Name(const IString& text) {
+  constexpr int kHostNameLength = 10;
+  return kwGeneralNameValidation(kHostNameLength, 0, nullptr).validate(text) == 0 ? 1 : 0;
 }
 
 // ---- display size names ------------------------------------------------------

@@ -540,6 +540,7 @@ int DesignArea::redrawItems(void* item, int kind) {
 }
 
 int DesignArea::notifyToolBar(void* node) {
+  if (!Settings::isToolBarOn()) return 0;
   const auto* changed = static_cast<const anynode*>(node);
   // A record's name shows in the record combo, a field's or help
   // specification's in the object combo.

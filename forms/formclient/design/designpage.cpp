@@ -165,7 +165,11 @@ int DesignPage::showToolBar(int show, int relayout) {
     if (tools) tools->show(result != 0);
     toolStrip->fit(result ? tools.get() : nullptr);
   }
-  if (show && result) showTooltips();
+  if (show && result) {
+    // A tool bar switched off kept its old state: it catches up now.
+    if (tools && drawing) tools->selectionChanged(drawing->selection().current());
+    showTooltips();
+  }
   return result;
 }
 
@@ -196,7 +200,8 @@ unsigned long DesignPage::currentTool() const {
 }
 
 void DesignPage::selectionChanged() {
-  if (tools && drawing) tools->selectionChanged(drawing->selection().current());
+  // A tool bar switched off is left as it stands.
+  if (tools && drawing && Settings::isToolBarOn()) tools->selectionChanged(drawing->selection().current());
   if (picker) picker->refresh();
 }
 

@@ -21,6 +21,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formshell/lumotoolbar.h"
+#include "forms/formclient/design/layoutlines.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
@@ -421,6 +422,7 @@ bool DesignPalette::edit(IControlEvent& event) {
 DesignToolBar::DesignToolBar(DesignPage& owner, IWindow* parent, bool printerFile)
     : IMultiCellCanvas(3036, parent, parent), page(owner), printer(printerFile) {
   recordNameCheck = std::make_unique<kwRecordNameValidation>(nullptr);
+  fieldNameCheck = std::make_unique<kwFieldNameValidation>(0, nullptr);
   ICommandHandler::handleEventsFor(this);
   IEditHandler::handleEventsFor(this);
   ISelectHandler::handleEventsFor(this);
@@ -755,8 +757,8 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   fillRecords();
   fillObjects();
   fillIndicatorSets();
-  ND_Field* field = graphic && graphic->item && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
-                        ? static_cast<ND_Field*>(graphic->item)
+  ND_Field* field = graphic && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
+                        ? QryFldFromObj(graphic->item)
                         : nullptr;
   FieldNode* node = nullptr;
   std::unique_ptr<FieldNode> holder;
@@ -1063,8 +1065,12 @@ unsigned DesignToolBar::nameRefusal(unsigned long id, const IString& name) {
   if (id == recordCombo) return static_cast<unsigned>(recordNameCheck->validate(name));
   if (!current || !current->item || current->kind != DesignGraphic::field) return 0;
   FieldNode node(static_cast<ND_Field*>(current->item));
-  unsigned refusal = 0;
-  if (node.isNameValid(name, &refusal)) node.isNameUnique(name, &refusal);
+  // The name's form and the record's other fields first, then the
+  // field's own rules.
+  fieldNameCheck->setAnyNode(&node);
+  auto refusal = static_cast<unsigned>(fieldNameCheck->validate(name));
+  fieldNameCheck->setAnyNode(nullptr);
+  if (!refusal && node.isNameValid(name, &refusal)) node.isNameUnique(name, &refusal);
   return refusal;
 }
 
@@ -1176,9 +1182,10 @@ bool DesignToolBar::nameKey(unsigned long id, unsigned long character, long posi
     IComboBox& box = *combo(id);
     const auto typed = static_cast<char>(character);
     if (!box.isEntryReadOnly()) {
-      // A character no name may hold there is not typed (record and field
-      // names follow the same rules).
-      consumed = recordNameCheck->validateKeyPress(typed, position) != 0;
+      // A character no name may hold there is not typed.
+      kwGeneralNameValidation& check = id == recordCombo ? static_cast<kwGeneralNameValidation&>(*recordNameCheck)
+                                                         : static_cast<kwGeneralNameValidation&>(*fieldNameCheck);
+      consumed = check.validateKeyPress(typed, position) != 0;
       return;
     }
     // Type-ahead: the next item after the shown one that begins with the

@@ -21,6 +21,7 @@ class DesignPage;
 class FieldNode;
 class RecordNode;
 class kwRecordNameValidation;
+class kwFieldNameValidation;
 class IFlyOverHelpHandler;
 class DesignGraphic;
 namespace layoutdraw {
@@ -212,6 +213,8 @@ class PLAT_EXPORT DesignToolBar : public IMultiCellCanvas, public ICommandHandle
   std::vector<const void*> objectItems;
   // The record combo's name check, over the record whose name it shows.
   std::unique_ptr<kwRecordNameValidation> recordNameCheck;
+  // The object combo's name check, over the field being renamed.
+  std::unique_ptr<kwFieldNameValidation> fieldNameCheck;
   std::unique_ptr<RecordNode> namedRecord;
 
   DesignPage& page;

@@ -37,6 +37,15 @@ ND_Field* fieldOfItem(const ND_Text* text) {
   return text->field ? text->field : text->fldText ? text->fldText->owner : nullptr;
 }
 
+ND_Field* QryFldFromObj(void* object) {
+  if (!object) return nullptr;
+  switch (QryNodeType(object)) {
+    case NT_FIELD: return static_cast<ND_Field*>(object);
+    case NT_TEXT: return fieldOfItem(static_cast<const ND_Text*>(object));
+    default: return nullptr;
+  }
+}
+
 int drawnColumn(ND_Field* field) {
   if (QryPrtRelGap(field)) return QryPrtAbsCol(field);
   return static_cast<int>(FieldNode(field).column(DesignModel::displaySize()));

@@ -84,6 +84,9 @@ ND_Text* itemOfFieldText(ND_Line* line, ND_Fldtext* fieldText);
 // The first text item of the field on the line.
 PLAT_TEST_EXPORT ND_Text* itemOfField(ND_Line* line, ND_Field* field);
 ND_Field* fieldOfItem(const ND_Text* text);
+// The field of a design object: a field itself, a text item its field;
+// null for anything else.
+PLAT_TEST_EXPORT ND_Field* QryFldFromObj(void* object);
 // The next text item of the line, else the first of the next line that
 // has one.
 PLAT_TEST_EXPORT ND_Text* nextItemInReadingOrder(ND_Text* text);

@@ -66,8 +66,8 @@ bool usageFitsFile(char usage, unsigned file) {
 }
 
 // The names of the field kinds 0-18 in the paste messages, read once from
-// the designer's texts: kind 1 has none, kinds 10 and 11 share a name, so
-// the kinds after them take the texts one below their own number.
+// the designer's texts, 31 characters at most each: kinds 10 and 11 share a
+// name, so the kinds after them take the texts one below their own number.
 constexpr unsigned kFieldKindTexts = 10400;
 constexpr std::size_t kFieldKindNames = 19;
 
@@ -80,11 +80,9 @@ const std::vector<std::string>& fieldKindNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> loaded(kFieldKindNames);
     for (std::size_t kind = 0; kind < kFieldKindNames; ++kind) {
-      if (kind == 1) continue;
-      // The first name has room for 61 characters, the others for 30.
-      const std::size_t room = kind == 0 ? 61 : 30;
+      constexpr std::size_t kRoom = 31;
       try {
-        loaded[kind] = RString(fieldKindTextId(kind)).str().substr(0, room);
+        loaded[kind] = RString(fieldKindTextId(kind)).str().substr(0, kRoom);
       } catch (...) {
         // No resource library: the number names the kind.
       }

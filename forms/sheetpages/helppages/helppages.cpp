@@ -136,7 +136,7 @@ void TextPartsKeywordPage::controlEdited(IWindow* control) {
   if (!dataEntry || control != dataEntry.get() || refreshing) return;
   // The field's name is checked as it is typed; an empty one waits.
   const IString name = IString::strip(dataEntry->text());
-  pendingMessageId = name.length() ? nameValidation::valid_Name(name, kDataFieldLength) : 0;
+  pendingMessageId = name.length() ? kwGeneralNameValidation(kDataFieldLength, 0, nullptr).validate(name) : 0;
   pendingMessageIsWarning = 0;
   showPending(control, name);
 }
@@ -179,7 +179,7 @@ void TextPartsKeywordPage::storeDataField() {
   IString name = IString::upperCase(IString::strip(dataEntry->text()));
   if (!name.length() && dataFields) name = IString(kNewDataField);
   // No name, or a name that is none: the keyword stays.
-  if (!name.length() || nameValidation::valid_Name(name, kDataFieldLength)) return;
+  if (!name.length() || !nameValidation::valid_Name(name)) return;
   // Left as it was: nothing changes.
   if (ND_Parm* p = keyword->findParameterOfKind(kDataField); p && parameterText(p) == "&" + name.str()) return;
   keyword->deleteParameterOfKind(kDataField, 0);

@@ -75,7 +75,7 @@ void pngComponent::commitGui(int reason, pngGui* gui) {
     // Refused: nothing is written. The message quotes the text refused; on
     // focus loss the stored value then comes back and the message stays.
     committing = 0;
-    gui->showValidation(static_cast<unsigned long>(code));
+    gui->showValidationError(static_cast<unsigned long>(code));
     const pngGui::MessageHold keep;
     load(gui);
   }

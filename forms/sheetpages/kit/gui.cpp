@@ -77,13 +77,13 @@ void pngGui::add(kwWidget* item) {
 
 int pngGui::validate(kwWidget* widget, int) {
   const int code = validateWidget(widget);
-  showValidation(static_cast<unsigned long>(code));
+  showValidationError(static_cast<unsigned long>(code));
   return code;
 }
 
 int pngGui::validateHeavy() {
   const int code = heavyValidate();
-  showValidation(static_cast<unsigned long>(code));
+  showValidationError(static_cast<unsigned long>(code));
   return code;
 }
 
@@ -137,7 +137,7 @@ void pngGui::setEnabled(int flag) {
   enabled = flag;
 }
 
-void pngGui::showValidation(unsigned long code) {
+void pngGui::showValidationError(unsigned long code) {
   showValidationCode(static_cast<unsigned>(code), "", "", "", "", 0);
 }
 
@@ -239,7 +239,7 @@ void kwTextParameterGui::selected(long) {
   if (!refreshing) changed(widget_, 0);
 }
 
-void kwTextParameterGui::showValidation(unsigned long code) {
+void kwTextParameterGui::showValidationError(unsigned long code) {
   showValidationCode(static_cast<unsigned>(code), widget_->valueAsText(), "", "", "", 0);
 }
 
@@ -249,7 +249,7 @@ kwIntegerParameterGui::kwIntegerParameterGui(pngComponent* owner, kwWidget* widg
                                              kwValidation* validation, kwValueConverter* converter)
     : kwSimpleParameterGui(owner, widget, editHandler, validation, converter) {
   if (widget && widget->isA(kwSpinControl::kwSpinControlkwSpinControl) && !widget->handler())
-    widget->setHandler(new SpinRangeHandler(this));
+    widget->setHandler(new kwSpinCheckHandler(this));
 }
 
 int kwIntegerParameterGui::validateWidget(kwWidget* w) {
@@ -265,7 +265,7 @@ int kwIntegerParameterGui::validateWidget(kwWidget* w) {
   return widget_->checkValue(validation());
 }
 
-void kwIntegerParameterGui::showValidation(unsigned long code) {
+void kwIntegerParameterGui::showValidationError(unsigned long code) {
   IString low, high;
   if (widget_->isA(kwSpinControl::kwSpinControlkwSpinControl)) {
     auto* spin = static_cast<kwSpinControl*>(widget_)->spin();

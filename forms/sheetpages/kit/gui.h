@@ -57,7 +57,7 @@ class PLAT_TEST_EXPORT pngGui : public _isa_Root_ {
   // The user clicked a radio button of the GUI that was selected already
   // (GUIs whose buttons act on every click take it as a press).
   virtual void radioClickedAgain(kwWidget* button) {}
-  virtual void showValidation(unsigned long code);
+  virtual void showValidationError(unsigned long code);
 
   // Shows a message id with its inserts in the properties window's
   // information area (0 clears it), through the sink the window installs.
@@ -150,7 +150,7 @@ class PLAT_TEST_EXPORT kwTextParameterGui : public kwSimpleParameterGui {
  public:
   using kwSimpleParameterGui::kwSimpleParameterGui;
   int heavyValidate() override;
-  void showValidation(unsigned long code) override;
+  void showValidationError(unsigned long code) override;
   // The text written for a new parameter: the typed text when it passes its
   // check, else the default text; in source form.
   ND_Parm* sourceValue() override;
@@ -173,7 +173,7 @@ class kwIntegerParameterGui : public kwSimpleParameterGui {
   kwIntegerParameterGui(pngComponent* owner, kwWidget* widget, kwHandler* editHandler, kwValidation* validation,
                         kwValueConverter* converter);
   int validateWidget(kwWidget* w) override;
-  void showValidation(unsigned long code) override;
+  void showValidationError(unsigned long code) override;
 };
 
 // One selection widget (a list, a check box): a choice commits at once.

@@ -105,6 +105,16 @@ void kwWidgetEventHandler::attach(bool on) {
     if (w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget) ||
         w->isA(kw3StateCheckBox::kw3StateCheckBoxkw3StateCheckBox)) {
       on ? parts->select.handleEventsFor(c) : parts->select.stopHandlingEventsFor(c);
+    } else if (w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox)) {
+      // The box's entry part reports the typed text; the box itself takes
+      // the keys (it passes them on to its entry), reports the focus and,
+      // where asked, the item chosen from its list.
+      auto* box = static_cast<kwTextComboBox*>(w);
+      if (IWindow* typed = box->entryPart())
+        on ? parts->edit.handleEventsFor(typed) : parts->edit.stopHandlingEventsFor(typed);
+      on ? parts->keys.handleEventsFor(c) : parts->keys.stopHandlingEventsFor(c);
+      on ? parts->focus.handleEventsFor(c) : parts->focus.stopHandlingEventsFor(c);
+      if (attachSelectToTextCombo) on ? parts->select.handleEventsFor(c) : parts->select.stopHandlingEventsFor(c);
     } else if (w->isA(kwStaticText::kwStaticTextkwStaticText) || w->isA(kwButton::kwButtonkwButton)) {
       // labels and buttons report nothing through this handler
     } else {
@@ -117,16 +127,11 @@ void kwWidgetEventHandler::attach(bool on) {
       }
       // Entries are checked as they are typed (a spin button has its own
       // range check on every change).
-      if (w->isA(kwTextControl::kwTextControlkwTextControl) || w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox))
+      if (w->isA(kwTextControl::kwTextControlkwTextControl))
         on ? parts->edit.handleEventsFor(c) : parts->edit.stopHandlingEventsFor(c);
-      // A spin button reports the end of each spin; a text combination box
-      // may report the item chosen from its list.
-      if (w->isA(kwSpinControl::kwSpinControlkwSpinControl) ||
-          (attachSelectToTextCombo && w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox))) {
-        IHandler& part = w->isA(kwSpinControl::kwSpinControlkwSpinControl) ? static_cast<IHandler&>(parts->spin)
-                                                                            : static_cast<IHandler&>(parts->select);
-        on ? part.handleEventsFor(c) : part.stopHandlingEventsFor(c);
-      }
+      // A spin button reports the end of each spin.
+      if (w->isA(kwSpinControl::kwSpinControlkwSpinControl))
+        on ? parts->spin.handleEventsFor(c) : parts->spin.stopHandlingEventsFor(c);
     }
   }
 }
@@ -144,7 +149,10 @@ void kwWidgetEventHandler::stop(kwWidget* widget) {
 
 kwWidget* kwWidgetEventHandler::widgetOf(IWindow* window) const {
   for (kwWidget* w : widgets)
-    if (w->control() == window) return w;
+    if (w->control() == window ||
+        (window && w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox) &&
+         static_cast<kwTextComboBox*>(w)->entryPart() == window))
+      return w;
   return nullptr;
 }
 
@@ -392,31 +400,31 @@ void kwSingleWidgetHandler::attachTo(kwWidget* w) {
   if (active && widget) start(widget);
 }
 
-struct SpinRangeHandler::Part : IEditHandler {
-  SpinRangeHandler* owner;
-  explicit Part(SpinRangeHandler* o) : owner(o) {}
+struct kwSpinCheckHandler::Part : IEditHandler {
+  kwSpinCheckHandler* owner;
+  explicit Part(kwSpinCheckHandler* o) : owner(o) {}
   bool edit(IControlEvent&) override { return owner->onEdit(); }
 };
 
-SpinRangeHandler::SpinRangeHandler(pngGui* gui) : kwSingleWidgetHandler(gui, 0), part(new Part(this)) {}
+kwSpinCheckHandler::kwSpinCheckHandler(pngGui* gui) : kwSingleWidgetHandler(gui, 0), part(new Part(this)) {}
 
-SpinRangeHandler::~SpinRangeHandler() {
+kwSpinCheckHandler::~kwSpinCheckHandler() {
   if (active && widget) part->stopHandlingEventsFor(widget->control());
   active = 0;
   delete part;
 }
 
-void SpinRangeHandler::start(kwWidget* w) {
+void kwSpinCheckHandler::start(kwWidget* w) {
   if (!active && widget) part->handleEventsFor(widget->control());
   kwHandler::start(w);
 }
 
-void SpinRangeHandler::stop(kwWidget* w) {
+void kwSpinCheckHandler::stop(kwWidget* w) {
   if (active && widget) part->stopHandlingEventsFor(widget->control());
   kwHandler::stop(w);
 }
 
-bool SpinRangeHandler::onEdit() {
+bool kwSpinCheckHandler::onEdit() {
   if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
   const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 0);
   widget->setDisabled(inRange ? 0 : kwmsg::kNumberOutOfRange);

@@ -132,10 +132,10 @@ bool kwShowSpinRange(ISpinButton& spin, int beep);
 // Checks a spin button's value against its limits on every change: the
 // spin is marked in error or cleared, and the result shown (24025 with the
 // value and the limits, or no message). The control goes on with the event.
-class SpinRangeHandler : public kwSingleWidgetHandler {
+class kwSpinCheckHandler : public kwSingleWidgetHandler {
  public:
-  explicit SpinRangeHandler(pngGui* gui);
-  ~SpinRangeHandler() override;
+  explicit kwSpinCheckHandler(pngGui* gui);
+  ~kwSpinCheckHandler() override;
   void start(kwWidget* w) override;
   void stop(kwWidget* w) override;
   bool onEdit();

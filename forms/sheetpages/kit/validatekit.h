@@ -3,6 +3,7 @@
 // on the kwValidation operations and the constructors and setters here.
 #pragma once
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -50,24 +51,29 @@ class PLAT_EXPORT kwIntegerRangeValidation : public kwValidation {
 class PLAT_EXPORT kwTextNumberValidation : public kwValidation {
  public:
   kwTextNumberValidation(unsigned length = 0, unsigned decimals = 0) : length(length), decimals(decimals) {}
+  // Any number of digits, from the lowest to the highest value written as
+  // texts (the decimal symbol a point or a comma); without both no range.
+  kwTextNumberValidation(const char* lowest, const char* highest) : length(0), decimals(0) {
+    if (lowest && highest) setRange(numberOf(lowest), numberOf(highest));
+  }
   void setLimits(unsigned l, unsigned d) { length = l, decimals = d; }
   // The value within low to high (24025 outside); an empty text accepted
   // when allowed.
   void setRange(double low, double high) { rangeSet = true, lowest = low, highest = high; }
   void allowEmpty(int on) { emptyAllowed = on != 0; }
-  // A check against the host that follows this one; not owned: a worker the
-  // guard gave up on may still run it, so heavy checks live as long as the
-  // program.
-  void setHeavyValidation(kwValidation* heavy) { heavyCheck = heavy; }
   int validateKeyPress(char character, long position) override;
   unsigned long validate(const IString& text) override;
-  kwValidation* getHeavyValidation() override { return heavyCheck; }
 
  private:
   unsigned length, decimals;
   bool rangeSet = false, emptyAllowed = false;
   double lowest = 0, highest = 0;
-  kwValidation* heavyCheck = nullptr;
+  static double numberOf(const char* text) {
+    std::string number(text);
+    for (char& c : number)
+      if (c == ',') c = '.';
+    return std::strtod(number.c_str(), nullptr);
+  }
 };
 
 // A CCSID the host has: asked of the first active host server (24541 for one
@@ -192,9 +198,9 @@ class kwFieldNameValidation : public kwNodeNameValidation {
 // A display size's condition name: "*" and up to seven letters and digits,
 // a letter first ("*DS3").
 namespace nameValidation {
-// 0 when the text (blanks around it left out) is a host object name of at
-// most `length` characters; else the message id of the fault.
-PLAT_EXPORT unsigned long valid_Name(const IString& text, unsigned length);
+// 1 when the text (blanks around it left out) is a host object name of at
+// most 10 characters; else 0.
+PLAT_EXPORT int valid_Name(const IString& text);
 }  // namespace nameValidation
 
 namespace charValidation {

@@ -18,8 +18,12 @@ class PLAT_TEST_EXPORT kwValidation {
   virtual unsigned long validate(long value) { return validate(IString(std::to_string(value))); }
   // Non-zero: the value is stored although the message shows.
   virtual int isWarning(unsigned long id) { return 0; }
+  // A check against the host that follows this one; not owned: a worker the
+  // guard gave up on may still run it, so heavy checks live as long as the
+  // program.
+  void setHeavyValidation(kwValidation* heavy) { heavyCheck = heavy; }
   // The object that checks against the host, or null.
-  virtual kwValidation* getHeavyValidation() { return nullptr; }
+  virtual kwValidation* getHeavyValidation() { return heavyCheck; }
   // The heavy check proper; runs on a worker thread.
   virtual unsigned long performHeavyValidate(const char* text) { return 0; }
   // What the client's guard copies to the worker of a heavy check: the
@@ -33,4 +37,7 @@ class PLAT_TEST_EXPORT kwValidation {
     char text[512] = {};
     unsigned long code;
   };
+
+ private:
+  kwValidation* heavyCheck = nullptr;
 };

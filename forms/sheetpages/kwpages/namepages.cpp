@@ -29,7 +29,7 @@ NameKeywordPage::NameKeywordPage(IWindow* parent, KeywordNode* keyword) : TextKe
 }
 
 void NameKeywordPage::validateText(IString& text) {
-  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) {
+  if (!pendingMessageId && !nameValidation::valid_Name(text)) {
     pendingMessageId = invalidMessageId;
     pendingMessageIsWarning = 0;
   }
@@ -48,11 +48,11 @@ NameNameKeywordPage::NameNameKeywordPage(IWindow* parent, KeywordNode* keyword) 
 }
 
 void NameNameKeywordPage::validateText(IString& text) {
-  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) pendingMessageId = invalidMessageId;
+  if (!pendingMessageId && !nameValidation::valid_Name(text)) pendingMessageId = invalidMessageId;
 }
 
 void NameNameKeywordPage::validateSecondText(IString& text) {
-  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) pendingMessageId = secondInvalidMessageId;
+  if (!pendingMessageId && !nameValidation::valid_Name(text)) pendingMessageId = secondInvalidMessageId;
 }
 
 IWindow* NameNameKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }
@@ -72,7 +72,7 @@ NameNumberKeywordPage::NameNumberKeywordPage(IWindow* parent, KeywordNode* keywo
 }
 
 void NameNumberKeywordPage::validateText(IString& text) {
-  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) pendingMessageId = invalidMessageId;
+  if (!pendingMessageId && !nameValidation::valid_Name(text)) pendingMessageId = invalidMessageId;
 }
 
 IWindow* NameNumberKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }

@@ -51,7 +51,7 @@ class IntegerSpinGui : public kwIntegerParameterGui {
                  kwValidation* validation = nullptr, kwValueConverter* converter = nullptr)
       : kwIntegerParameterGui(owner, spin, handler, validation, converter), initial(initial) {
     spin->setValue(initial, nullptr);
-    spin->setHandler(new SpinRangeHandler(this));
+    spin->setHandler(new kwSpinCheckHandler(this));
   }
   void showValue(ND_Parm* value) override {
     if (value)

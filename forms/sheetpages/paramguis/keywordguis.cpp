@@ -24,7 +24,7 @@ kwERASE_ParameterGui::kwERASE_ParameterGui(pngComponent* owner, int limit, kwERA
 
 void kwERASE_ParameterGui::showValue(ND_Parm* value) {
   kwParameterGui::showValue(value);
-  showValidation(chosen->count() ? 0 : kNoRecordChosen);
+  showValidationError(chosen->count() ? 0 : kNoRecordChosen);
 }
 
 void kwERASE_ParameterGui::buttonPressed(kwWidget* button) {
@@ -43,7 +43,7 @@ void kwERASE_ParameterGui::buttonPressed(kwWidget* button) {
     return;
   }
   changed(nullptr, 0);
-  showValidation(chosen->count() ? 0 : kNoRecordChosen);
+  showValidationError(chosen->count() ? 0 : kNoRecordChosen);
 }
 
 int ERASE_Component::store(pngGui*) {

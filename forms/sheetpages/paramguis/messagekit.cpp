@@ -252,12 +252,12 @@ int MSGID_FieldNameGui::validateWidget(kwWidget* widget) {
   return kwMultiFieldNameParameterGui::validateWidget(widget);
 }
 
-void MSGID_FieldNameGui::showValidation(unsigned long code) {
+void MSGID_FieldNameGui::showValidationError(unsigned long code) {
   if (code && prefixFailed) {
     showValidationCode(static_cast<unsigned>(code), prefixText(), "", "", "", 0);
     return;
   }
-  kwMultiFieldNameParameterGui::showValidation(code);
+  kwMultiFieldNameParameterGui::showValidationError(code);
 }
 
 ND_Parm* MSGID_FieldNameGui::withPrefix(ND_Parm* identifier) {

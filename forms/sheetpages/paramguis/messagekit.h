@@ -81,7 +81,7 @@ class PLAT_TEST_EXPORT MSGID_FieldNameGui : public kwMultiFieldNameParameterGui 
   ND_Parm* sourceValue() override;
   void selected(long value) override;
   void deselected(long value) override;
-  void showValidation(unsigned long code) override;
+  void showValidationError(unsigned long code) override;
   void buttonPressed(kwWidget* button) override;
 
   int prefixOn() const;

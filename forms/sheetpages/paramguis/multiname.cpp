@@ -143,7 +143,7 @@ void kwMultiNameParameterGui::buttonPressed(kwWidget* button) {
   }
   const int code = edit->checkValue(validation());
   if (code == 0) changed(edit, 0);
-  showValidation(static_cast<unsigned long>(code));
+  showValidationError(static_cast<unsigned long>(code));
   // The entry takes the focus from a mode button the user pressed; one the
   // page sets while showing a value (its switch just turned on) leaves the
   // focus where the user has it.

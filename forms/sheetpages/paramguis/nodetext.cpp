@@ -52,7 +52,7 @@ IString* pngTextGui::sourceText() {
   return &valueBuffer;
 }
 
-void pngTextGui::showValidation(unsigned long code) {
+void pngTextGui::showValidationError(unsigned long code) {
   showValidationCode(static_cast<unsigned>(code), textControl_ ? textControl_->valueAsText() : IString(), "", "",
                      "", 0);
 }
@@ -136,7 +136,7 @@ void pngTextConstantGui::buttonPressed(kwWidget* widget) {
   kwValidation* check = button == dbcsButton ? graphicValidation : button == hexButton ? hexValidation : validation_;
   const int code = check && textControl_ ? textControl_->checkValue(check) : 0;
   if (code == 0) changed(textControl_, 0);
-  showValidation(static_cast<unsigned long>(code));
+  showValidationError(static_cast<unsigned long>(code));
   if (textControl_ && !textControl_->control()->hasFocus()) textControl_->control()->setFocus();
 }
 

@@ -35,7 +35,7 @@ class pngTextGui : public pngGui {
   // source form.
   IString* sourceText();
   ND_Parm* value() override { return nullptr; }
-  void showValidation(unsigned long code) override;
+  void showValidationError(unsigned long code) override;
 
   void setDefaultText(const IString& text) { defaultText = text; }
   kwTextControl* textControl() const { return textControl_; }

@@ -132,6 +132,6 @@ void kwTextOrFieldNameParameterGui::buttonPressed(kwWidget* button) {
   }
   const int code = edit->checkValue(validation());
   if (code == 0) changed(edit, 0);
-  showValidation(static_cast<unsigned long>(code));
+  showValidationError(static_cast<unsigned long>(code));
   if (!edit->control()->hasFocus()) edit->control()->setFocus();
 }

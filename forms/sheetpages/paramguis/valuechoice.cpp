@@ -114,7 +114,7 @@ void kwValueOrTokenGui::selected(long) {
   changed(valueChosen() ? widget_ : nullptr, 0);
 }
 
-void kwValueOrTokenGui::showValidation(unsigned long code) {
+void kwValueOrTokenGui::showValidationError(unsigned long code) {
   IString low, high;
   if (widget_ && widget_->isA(kwSpinControl::kwSpinControlkwSpinControl)) {
     auto* spin = static_cast<kwSpinControl*>(widget_)->spin();
@@ -131,7 +131,7 @@ kwNumberOrTokenGui::kwNumberOrTokenGui(pngComponent* owner, tokens defaultToken,
 
 void kwNumberOrTokenGui::setValueChoice(kwRadioButton* button, kwSpinControl* spin) {
   kwValueOrTokenGui::setValueChoice(button, spin);
-  spin->setHandler(new SpinRangeHandler(this));
+  spin->setHandler(new kwSpinCheckHandler(this));
 }
 
 int kwNumberOrTokenGui::validateWidget(kwWidget* w) {

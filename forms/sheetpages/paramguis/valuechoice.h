@@ -47,7 +47,7 @@ class kwValueOrTokenGui : public kwSelectionParameterGui {
   ND_Parm* value() override;
   void selected(long) override;
   void setEnabled(int flag) override;
-  void showValidation(unsigned long code) override;
+  void showValidationError(unsigned long code) override;
 
  protected:
   bool valueChosen() const;

@@ -533,7 +533,7 @@ void FieldLengthGroup::writeVarlen(int presence) {
   } else if (ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN)) {
     // The GUI's range check names the value and the field's limits.
     if (const int code = varlenGui->validateWidget(nullptr)) {
-      varlenGui->showValidation(static_cast<unsigned long>(code));
+      varlenGui->showValidationError(static_cast<unsigned long>(code));
       return;
     }
     const auto value = static_cast<short>(varlenGui->spinControl()->spin()->value());

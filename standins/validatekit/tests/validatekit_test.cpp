@@ -48,6 +48,14 @@ TEST(ValidateKit, DecimalNumbersFitTheFieldsDigits) {
   EXPECT_NE(packed.validateKeyPress('x', 0), 0);
 }
 
+// A range given as texts: any digits, the value within the two.
+TEST(ValidateKit, DecimalNumbersWithinTextLimits) {
+  kwTextNumberValidation points("0.1", "999,9");
+  expectRows(points, {{"0.1", 0}, {"999.9", 0}, {"12,5", 0}, {"0.05", 24025}, {"1000", 24025}, {"A", vkmsg::kNotADecimalNumber}});
+  kwTextNumberValidation open(nullptr, nullptr);
+  expectRows(open, {{"123456789.125", 0}});
+}
+
 TEST(ValidateKit, LiteralsAndLengths) {
   kwHexStringValidation hex(3, 2);  // a three-character field: up to 6 digits
   expectRows(hex, {{"C1C2", 0}, {"c1c2c3", 0}, {"C1C", vkmsg::kOddHexDigits}, {"C1G2", vkmsg::kNotHexadecimal},
@@ -62,6 +70,11 @@ TEST(ValidateKit, LiteralsAndLengths) {
   expectRows(length, {{"abcde", 0}, {"abcdef", vkmsg::kTooLong}});
   length.setLimits(0);
   expectRows(length, {{"abcdefghijk", 0}});
+  // Any check may be followed by one against the host.
+  EXPECT_EQ(length.getHeavyValidation(), nullptr);
+  kwCCSIDHeavyValidation host;
+  length.setHeavyValidation(&host);
+  EXPECT_EQ(length.getHeavyValidation(), &host);
 }
 
 TEST(ValidateKit, Names) {
@@ -79,12 +92,14 @@ TEST(ValidateKit, Names) {
 TEST(ValidateKit, AliasAndAlternativeNames) {
   struct NameRow {
     const char* text;
-    int alias, altname;
+    int alias, altname, name;
   };
-  const NameRow rows[] = {{"CUSTOMER_NUMBER", 1, 0}, {"CUSTNAME", 1, 1}, {" ORDNO ", 1, 1},
-                          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 1, 0}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", 0, 0},
-                          {"1ST", 0, 0}, {"A-B", 0, 0}, {"", 0, 0}, {"   ", 0, 0}};
+  const NameRow rows[] = {{"CUSTOMER_NUMBER", 1, 0, 0}, {"CUSTNAME", 1, 1, 1}, {" ORDNO ", 1, 1, 1},
+                          {"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234", 1, 0, 0}, {"ABCDEFGHIJKLMNOPQRSTUVWXYZ12345", 0, 0, 0},
+                          {"1ST", 0, 0, 0}, {"A-B", 0, 0, 0}, {"", 0, 0, 0}, {"   ", 0, 0, 0},
+                          {"$ORD#NO@_1", 1, 0, 1}, {"ORDERNUMBER", 1, 0, 0}};
   for (const NameRow& r : rows) {
+    EXPECT_EQ(nameValidation::valid_Name(IString(r.text)), r.name) << r.text;
     EXPECT_EQ(nameValidation::valid_ALIAS_name(IString(r.text)), r.alias) << r.text;
     EXPECT_EQ(nameValidation::valid_ALTNAME_name(IString(r.text)), r.altname) << r.text;
   }

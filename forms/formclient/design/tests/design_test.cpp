@@ -868,6 +868,44 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
   picture(*frame, "ordlin_toolbar.png");
 }
 
+// The field of a design object: a field is its own, a drawn text item its
+// field's; a record or nothing has none.
+TEST_F(DesignPageTest, AnObjectsFieldIsTheFieldOrTheFieldOfItsTextItem) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  EXPECT_EQ(QryFldFromObj(cordno), cordno);
+  area().selectAtPoint(3, 16, 0);
+  ASSERT_NE(area().selection().current(), nullptr);
+  ND_Text* drawn = area().selection().current()->textItem;
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_EQ(QryFldFromObj(drawn), cordno);
+  EXPECT_EQ(QryFldFromObj(record("LINCTL")), nullptr);
+  EXPECT_EQ(QryFldFromObj(nullptr), nullptr);
+}
+
+// With the tool bar switched off, selections leave it as it stands; shown
+// again it follows the selection made meanwhile.
+TEST_F(DesignPageTest, ASwitchedOffToolBarIgnoresSelectionsUntilShownAgain) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignToolBar& bar = p.toolBar();
+  ASSERT_EQ(bar.isBuilt(), 1);
+  area().selectAtPoint(3, 2, 0);  // a constant
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "");
+  ASSERT_TRUE(p.commandToExecute(4168));
+  ASSERT_EQ(Settings::isToolBarOn(), 0);
+  area().selectAtPoint(3, 16, 0);  // CORDNO
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "");
+  EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isLatched());
+  EXPECT_EQ(area().notifyToolBar(field("LINCTL", "CORDNO")), 0);
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "");
+  ASSERT_TRUE(p.commandToExecute(4168));
+  ASSERT_EQ(Settings::isToolBarOn(), 1);
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "CORDNO");
+  EXPECT_TRUE(bar.button(DesignToolBar::zonedButton)->isLatched());
+  EXPECT_EQ(area().notifyToolBar(field("LINCTL", "CORDNO")), 1);
+}
+
 // The usage buttons: a field of blank usage shows output latched; a
 // continued-entry field made output and then input again gets its CNTFLD
 // back.
@@ -3181,7 +3219,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
              {"LINCTL", msgid::kRecordNameNotUnique, "LINFTR"},
              {" linfoot ", 0, "LINFOOT"}},
             [footer] { return RecordNode(footer).name().str(); });
-  // The object combo names the selected field the same way.
+  // The object combo names the selected field the same way, by the same
+  // name rules.
   area().selectAtPoint(23, 2, 0);  // a constant: nothing to rename
   EXPECT_FALSE(p.toolBar().button(DesignToolBar::objectRenameButton)->isEnabled());
   ND_Field* order = field("LINCTL", "CORDNO");
@@ -3195,7 +3234,8 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   EXPECT_TRUE(p.toolBar().button(DesignToolBar::objectRenameButton)->isLatched());
   EXPECT_FALSE(objects->isEntryReadOnly());
   typeNames(objects,
-            {{"1ORD", msgid::kNameNotValid, "CORDNO"},
+            {{"1ORD", vkmsg::kNameFirstCharacter, "CORDNO"},
+             {"ORD-1", vkmsg::kNameCharacter, "CORDNO"},
              {"CCUSNM", msgid::kFieldNameNotUnique, "CORDNO"},
              {"ordnum", 0, "ORDNUM"}},
             [order] { return FieldNode(order).name().str(); });

@@ -630,6 +630,25 @@ TEST_F(LayoutTest, PasteChecks) {
   shown.clear();
   EXPECT_EQ(VfyPasteFlds(sfl, date.data(), nullptr, dRow, dCol, 1, 0, 0, file, 0, nullptr, 0), 1);
   EXPECT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PASTE_RECORD});
+  // No constant goes into a message subfile record; the message names each
+  // constant's kind by its own text.
+  const uint8_t dateKind = date[0].nlField->fieldKind;
+  const uint8_t sflKind = sfl->recType;
+  sfl->recType = 3;
+  const std::pair<FldTypes, const char*> constants[] = {
+      {FT_TEXT_CONSTANT, "Text constant"}, {FT_OTHER_CONSTANT, "Constant"}, {FT_DATE_CONSTANT, "Date constant"}};
+  for (const auto& [constantKind, name] : constants) {
+    SCOPED_TRACE(name);
+    date[0].nlField->fieldKind = constantKind;
+    shown.clear();
+    EXPECT_EQ(VfyPasteFlds(sfl, date.data(), nullptr, dRow, dCol, 1, 0, 0, file, 0, nullptr, 0), 1);
+    ASSERT_EQ(shownIds(), std::vector<unsigned long>{FLMSG_PASTE_RECORD});
+    ASSERT_GE(shown[0].texts.size(), 2u);
+    EXPECT_EQ(shown[0].texts[0], name);
+    EXPECT_EQ(shown[0].texts[1], "SFLMSG");
+  }
+  date[0].nlField->fieldKind = dateKind;
+  sfl->recType = sflKind;
 
   // Pasted onto fields that are already there: each overlap is shown, and
   // the paste is accepted.

@@ -447,7 +447,7 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   });
   {
     kwSpinControl spin(&canvas, 1, 27, 1, 1);
-    auto* check = new SpinRangeHandler(nullptr);
+    auto* check = new kwSpinCheckHandler(nullptr);
     spin.setHandler(check);
     EXPECT_EQ(check->servedWidget(), &spin);
     spin.spin()->spinTo(5);  // not started yet: nothing
@@ -466,7 +466,7 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   }
   {
     // Made with its first value and its handler.
-    auto* check = new SpinRangeHandler(nullptr);
+    auto* check = new kwSpinCheckHandler(nullptr);
     kwSpinControl spin(&canvas, 1, 27, 12, 1, 2, 1, 1, check);
     EXPECT_EQ(spin.integerValue(), 12);
     EXPECT_EQ(spin.initialValue(), 12);
@@ -502,6 +502,21 @@ TEST(Handlers, AListItemChosenIsTheEntrysTextAndASpinsEndIsAChange) {
   EXPECT_EQ(gui.reports, std::vector<std::string>{"changed 1"});
   EXPECT_FALSE(handler->onSpinEnded(&canvas));  // no widget of the handler
   EXPECT_EQ(gui.reports.size(), 1u);
+}
+
+// A text combination box is found by its entry part as well as by the box:
+// what its entry reports is the box's.
+TEST(Handlers, ATextComboBoxIsFoundByItsEntryPart) {
+  IFrameWindow frame(IString("kit"), 0x151a);
+  IMultiCellCanvas canvas(0x151b, &frame, &frame);
+  auto* names = new kwTextComboBox(&canvas, 1, 1);
+  auto* handler = new kwWidgetEventHandler(nullptr);
+  RecordingGui gui(names, handler);
+  gui.place();
+  ASSERT_NE(names->entryPart(), nullptr);
+  EXPECT_FALSE(handler->onFocusLost(names->entryPart()));
+  EXPECT_FALSE(handler->onFocusLost(names->control()));
+  EXPECT_EQ(gui.reports, (std::vector<std::string>{"changed 1", "changed 1"}));
 }
 
 // An entry is checked as it is typed: a refused text is marked and named at

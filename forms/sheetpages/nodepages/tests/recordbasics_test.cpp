@@ -114,6 +114,7 @@ TEST_F(RecordPageTest, TheSubfileSwitchesWriteTheirKeywords) {
   // The file's SFLNXTCHG stands with the field OPT: the record has none.
   ASSERT_FALSE(page->nextChangeBox()->isSelected());
   EXPECT_FALSE(page->indicatorButton()->isEnabled());
+  EXPECT_TRUE(page->indicatorButton()->hasBitmap());  // the indicators picture
   page->nextChangeBox()->click();
   EXPECT_NE(recordLines("CUSTSFL").find("SFLNXTCHG"), std::string::npos) << recordLines("CUSTSFL");
   EXPECT_TRUE(page->indicatorButton()->isEnabled());
