@@ -107,6 +107,48 @@ std::future<ScriptRun> runInBackground(const ScriptStart& start, const std::stri
   return std::async(std::launch::async, [start, script] { return testsupport::runScript(start, script); });
 }
 
+// A designer with a one-minute autosave timer, its project saved as
+// app.ivg with the program source APP.WZN (and the side files given) and
+// one frame the project has not saved.
+struct AutosavingDesigner {
+  fs::path autosave, profile;
+  std::string app;
+  std::future<ScriptRun> run;
+};
+AutosavingDesigner startAutosavingDesigner(DesignerAccount& account,
+                                           const std::map<std::string, std::string>& sideFiles = {}) {
+  AutosavingDesigner d;
+  // A fresh account sets no product directory: the copies go under the
+  // designer's folder in the user's data folder.
+  d.autosave = account.home() / ".local" / "share" / "ostrin" / "kapedesign" / "Autosave";
+  d.profile = account.home() / ".config" / "ostrin" / "designer.ini";
+  fs::create_directories(d.profile.parent_path());
+  std::ofstream(d.profile) << "Autosave\\Time=1\n";
+  d.run = runInBackground(account.designer("first"), "");
+  EXPECT_TRUE(account.waitForDesigner());
+  d.app = (account.work() / "app.ivg").string();
+  EXPECT_EQ(account.command({"project", "saveas", d.app}), "0\n1\n");
+  // The program source as the editor link names it.
+  std::ofstream(account.work() / "APP.WZN") << "     C     PRESS1        BEGACT\n";
+  for (const auto& [name, text] : sideFiles) std::ofstream(account.work() / name) << text;
+  // A change the project has not saved.
+  const std::string made = account.command({"part", "createframe"});
+  EXPECT_EQ(made.substr(0, 2), "0\n") << made;
+  return d;
+}
+
+// The autosave folder holding both files, once the timer's run (a minute
+// on) has written them; empty after 100 s.
+fs::path awaitAutosaveHolding(const fs::path& autosave, const char* file, const char* design = "APP.ODF") {
+  for (int i = 0; i < 100; ++i) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(autosave, ec))
+      if (fs::exists(entry.path() / file) && fs::exists(entry.path() / design)) return entry.path();
+  }
+  return {};
+}
+
 std::map<std::string, std::string> filesOf(const fs::path& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(dir))
@@ -209,31 +251,14 @@ TEST(KapedesignRoad, ALockedProjectIsRefusedAndAKilledDesignersLockIsTakenOver) 
 
 TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
   DesignerAccount account;
-  // A fresh account sets no product directory: the copies go under the
-  // designer's folder in the user's data folder.
-  const fs::path autosave = account.home() / ".local" / "share" / "ostrin" / "kapedesign" / "Autosave";
-  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
-  fs::create_directories(profile.parent_path());
-  std::ofstream(profile) << "Autosave\\Time=1\n";
-
-  auto first = runInBackground(account.designer("first"), "");
-  ASSERT_TRUE(account.waitForDesigner());
-  const std::string app = (account.work() / "app.ivg").string();
-  ASSERT_EQ(account.command({"project", "saveas", app}), "0\n1\n");
-  // The program source as the editor link names it.
-  std::ofstream(account.work() / "APP.WZN") << "     C     PRESS1        BEGACT\n";
-  // A change the project has not saved.
-  const std::string made = account.command({"part", "createframe"});
-  ASSERT_EQ(made.substr(0, 2), "0\n") << made;
+  AutosavingDesigner designer = startAutosavingDesigner(account);
+  ASSERT_FALSE(testing::Test::HasFailure());
+  const fs::path& profile = designer.profile;
+  const std::string& app = designer.app;
+  auto& first = designer.run;
 
   // The timer's run, a minute on: the project file, the unsaved design.
-  fs::path folder;
-  for (int i = 0; i < 100 && folder.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(autosave, ec))
-      if (fs::exists(entry.path() / "APP.ivg") && fs::exists(entry.path() / "APP.ODF")) folder = entry.path();
-  }
+  const fs::path folder = awaitAutosaveHolding(designer.autosave, "APP.ivg");
   ASSERT_FALSE(folder.empty()) << "no autosave within 100 s: " << testsupport::readFile(account.path() / "first" / "ui.err");
   EXPECT_EQ(testsupport::readFile(folder / "APP.ivg"), testsupport::readFile(app));
   EXPECT_EQ(testsupport::readFile(folder / "APP.WZN"), "     C     PRESS1        BEGACT\n");
@@ -264,27 +289,11 @@ TEST(KapedesignRoad, AutosaveWritesItsCopiesOnTheTimerAndTheNextStartRecovers) {
 // gone from the autosave too: the recovery does not bring it back.
 TEST(KapedesignRoad, ASideFileDeletedBetweenTwoAutosavesIsNotRecovered) {
   DesignerAccount account;
-  const fs::path autosave = account.home() / ".local" / "share" / "ostrin" / "kapedesign" / "Autosave";
-  const fs::path profile = account.home() / ".config" / "ostrin" / "designer.ini";
-  fs::create_directories(profile.parent_path());
-  std::ofstream(profile) << "Autosave\\Time=1\n";
+  AutosavingDesigner designer = startAutosavingDesigner(account, {{"APP.wzf", ":help.\n"}});
+  ASSERT_FALSE(testing::Test::HasFailure());
+  auto& first = designer.run;
 
-  auto first = runInBackground(account.designer("first"), "");
-  ASSERT_TRUE(account.waitForDesigner());
-  const std::string app = (account.work() / "app.ivg").string();
-  ASSERT_EQ(account.command({"project", "saveas", app}), "0\n1\n");
-  std::ofstream(account.work() / "APP.WZN") << "     C     PRESS1        BEGACT\n";
-  std::ofstream(account.work() / "APP.wzf") << ":help.\n";
-  const std::string made = account.command({"part", "createframe"});
-  ASSERT_EQ(made.substr(0, 2), "0\n") << made;
-
-  fs::path folder;
-  for (int i = 0; i < 100 && folder.empty(); ++i) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(autosave, ec))
-      if (fs::exists(entry.path() / "APP.wzf") && fs::exists(entry.path() / "APP.ODF")) folder = entry.path();
-  }
+  const fs::path folder = awaitAutosaveHolding(designer.autosave, "APP.wzf");
   ASSERT_FALSE(folder.empty()) << "no autosave within 100 s: " << testsupport::readFile(account.path() / "first" / "ui.err");
 
   // The help source goes from the project; the next run drops its copy.
