@@ -237,11 +237,14 @@ int verify_command(QuilletCONTEXT* context, tele* document, plugin_instance& ins
 // cannot be loaded leaves the options as they are and verifies nothing.
 void show_options_notebook(void* view, verify_options& options, const std::string& system_name) {
   // The library stays loaded for the life of the process, as the window
-  // system it brings does.
+  // system it brings does: its reference is never dropped. The notebook
+  // library links this one, so dropping it here (at the process's end,
+  // after the editor let go of this plug-in) would unload the very code
+  // that drops it.
   struct notebook_entries {
-    plat::Library library{"rpgnotebook"};
+    plat::ModuleHandle library = plat::loadLibrary("rpgnotebook");
     decltype(&RpgVerifyOptionsNotebook) show =
-        library.proc<decltype(&RpgVerifyOptionsNotebook)>("RpgVerifyOptionsNotebook");
+        reinterpret_cast<decltype(&RpgVerifyOptionsNotebook)>(plat::procAddress(library, "RpgVerifyOptionsNotebook"));
   };
   const notebook_entries* notebook = plat::boundOnce<notebook_entries>();
   options.verify_after_notebook = 0;
