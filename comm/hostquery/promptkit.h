@@ -123,6 +123,11 @@ struct MRWNUMSPINCHECKBOX_DESC {
   uint32_t reserved;
 };
 
+// A number with spin buttons: the same fields. The buttons step from lowest
+// to highest; the field takes any number of `digits` digits, so that one
+// typed outside the range stays as typed until the control's check refuses it.
+using MRWNUMSPIN_DESC = MRWNUMSPINCHECKBOX_DESC;
+
 // A special value or a number, chosen by two radio buttons.
 struct MRWNUMTEXTSPINBUTTONS_DESC {
   uint32_t helpId;
@@ -158,6 +163,7 @@ public:
   // Takes the value read from an option text.
   virtual void setOptions(const IString& value) = 0;
   virtual int dependentsDisabled() { return 0; }
+  // Gives the control the focus (after its value was refused).
   virtual void setUipFocus();
   // Checks the value before the command is built; 0 refuses it.
   virtual int verifyValue() { return isValid(); }
@@ -184,6 +190,7 @@ public:
   // Paints the field in the error colour, or in the normal one.
   void markField(int field, bool error);
   bool isFieldMarked(int field) const;
+  // Gives the field the focus with its text selected.
   void focusField(int field);
   bool fieldHasFocus(int field) const;
   void enableField(int field, bool enabled = true);
@@ -305,6 +312,26 @@ public:
 
 protected:
   void showUse(bool useDefault);
+};
+
+class PLAT_EXPORT MrwNumSpin : public UIparm {
+public:
+  MrwNumSpin(const MRWNUMSPIN_DESC* desc, MrwPageNotebook* page, MrwNotebook* notebook);
+  // The lowest number.
+  void setDefault() override;
+  int isDefault() override;
+  // 1 when the field holds a number from lowest to highest.
+  int isValid() override;
+  IString parmValue() override;
+  void setOptions(const IString& value) override;
+  using UIparm::setOptions;
+  void setValue(int number);
+  // The number last typed whole or set.
+  long number() const;
+
+private:
+  int32_t lowest_;
+  int32_t highest_;
 };
 
 class PLAT_EXPORT MrwNumTextSpinButtons : public UIparm {

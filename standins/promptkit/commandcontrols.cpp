@@ -1,6 +1,8 @@
 // The controls of command prompters: entry fields, pairs of entry fields,
 // numbers with a default or special values, the three-state box, and the
 // value-window operations every control offers.
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -12,6 +14,7 @@ namespace {
 QLineEdit* lineOf(QWidget* field) {
   if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit;
   if (auto* box = qobject_cast<QComboBox*>(field)) return box->lineEdit();
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(field)) return spin->findChild<QLineEdit*>();
   return nullptr;
 }
 
@@ -36,6 +39,70 @@ QSpinBox* makeSpin(QWidget* parent, int32_t lowest, int32_t highest, uint32_t di
   s->setRange(lowest, highest);
   s->setMinimumWidth(s->fontMetrics().averageCharWidth() * int(digits + 2) + 30);
   return s;
+}
+
+// Spin buttons that step only from lowest to highest over a field that
+// takes every number of its width: a number typed outside the range, or an
+// unfinished text (an empty field), is kept as typed for the control's check
+// to refuse. A plain spin box would put the last good number back when the
+// field loses the focus, is hidden or takes Enter, and that number would be
+// taken unseen.
+class RangeSpin : public QSpinBox {
+public:
+  RangeSpin(QWidget* parent, int32_t lowest, int32_t highest, uint32_t digits)
+      : QSpinBox(parent), lowest_(std::min(lowest, highest)), highest_(std::max(lowest, highest)) {
+    long widest = 0;
+    for (uint32_t i = 0; i < std::min<uint32_t>(digits, 9); ++i) widest = widest * 10 + 9;
+    setRange(int(std::min<long>(lowest_, lowest_ < 0 ? -widest : 0)), int(std::max<long>(highest_, widest)));
+    setMinimumWidth(fontMetrics().averageCharWidth() * int(digits + 2) + 30);
+  }
+  void stepBy(int steps) override {
+    const long target = std::clamp<long>(long(value()) + steps, lowest_, highest_);
+    QSpinBox::stepBy(int(target - value()));
+  }
+
+protected:
+  void focusOutEvent(QFocusEvent* event) override {
+    if (finished()) return QSpinBox::focusOutEvent(event);
+    QCoreApplication::sendEvent(lineEdit(), event);
+    QWidget::focusOutEvent(event);
+  }
+  void hideEvent(QHideEvent* event) override {
+    if (finished()) return QSpinBox::hideEvent(event);
+    QWidget::hideEvent(event);
+  }
+  // Enter on an unfinished text goes to the dialog's default button as it is.
+  void keyPressEvent(QKeyEvent* event) override {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !finished()) return event->ignore();
+    QSpinBox::keyPressEvent(event);
+  }
+  StepEnabled stepEnabled() const override {
+    if (isReadOnly()) return StepNone;
+    StepEnabled enabled = StepNone;
+    if (value() < highest_) enabled |= StepUpEnabled;
+    if (value() > lowest_) enabled |= StepDownEnabled;
+    return enabled;
+  }
+
+private:
+  // Whether the field holds a whole number it takes.
+  bool finished() const {
+    QString t = lineEdit()->displayText();
+    int at = 0;
+    return validate(t, at) == QValidator::Acceptable;
+  }
+  int32_t lowest_, highest_;
+};
+
+// The whole number a text is, or false.
+bool wholeNumber(const IString& text, long& number) {
+  const std::string t = trimmed(text).str();
+  const size_t digitsAt = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (t.size() == digitsAt || t.size() > digitsAt + 9 ||
+      t.find_first_not_of("0123456789", digitsAt) != std::string::npos)
+    return false;
+  number = std::stol(t);
+  return true;
 }
 
 }  // namespace
@@ -80,7 +147,12 @@ bool UIparm::isFieldMarked(int field) const {
   return size_t(field) < w_->marked.size() && w_->marked[size_t(field)];
 }
 
-void UIparm::focusField(int field) { w_->fields.at(size_t(field))->setFocus(); }
+// The text is selected, to be typed over.
+void UIparm::focusField(int field) {
+  QWidget* f = w_->fields.at(size_t(field));
+  f->setFocus();
+  if (QLineEdit* e = lineOf(f)) e->selectAll();
+}
 
 bool UIparm::fieldHasFocus(int field) const {
   QWidget* f = w_->fields.at(size_t(field));
@@ -307,6 +379,46 @@ bool MrwNumSpinCheckBox::usesDefault() const { return w_->checks[0]->isChecked()
 long MrwNumSpinCheckBox::number() const { return static_cast<QSpinBox*>(w_->fields[0])->value(); }
 bool MrwNumSpinCheckBox::isSpinEnabled() const { return w_->fields[0]->isEnabled(); }
 IString MrwNumSpinCheckBox::checkText() const { return promptkit::fromQ(w_->checks[0]->text()); }
+
+// ---------------------------------------------------------------------------
+
+MrwNumSpin::MrwNumSpin(const MRWNUMSPIN_DESC* d, MrwPageNotebook* page, MrwNotebook* notebook)
+    : UIparm(d->keyword, d->helpId, page, notebook),
+      lowest_(std::min(d->lowest, d->highest)),
+      highest_(std::max(d->lowest, d->highest)) {
+  name_ = label(d->labelId);
+  addLabel(w_->grid, w_->root, name_, 0);
+  auto* spin = new RangeSpin(w_->root, d->lowest, d->highest, d->digits);
+  w_->fields.push_back(spin);
+  w_->grid->addWidget(spin, 0, 1, Qt::AlignLeft);
+  w_->grid->setColumnStretch(2, 1);
+  QObject::connect(spin, &QSpinBox::textChanged, w_->root, [this] { changed(); });
+  setDefault();
+  fitToContents();
+}
+
+void MrwNumSpin::setDefault() { setValue(lowest_); }
+int MrwNumSpin::isDefault() { return number() == lowest_; }
+int MrwNumSpin::isValid() {
+  long n = 0;
+  return wholeNumber(fieldText(0), n) && n >= lowest_ && n <= highest_ ? 1 : 0;
+}
+IString MrwNumSpin::parmValue() { return isDefault() ? IString(" ") : IString(std::to_string(number())); }
+// A value that is no number shows as it is, for the check to refuse.
+void MrwNumSpin::setOptions(const IString& value) {
+  long n = 0;
+  if (wholeNumber(value, n))
+    setValue(int(n));
+  else
+    setFieldText(0, trimmed(value));
+}
+void MrwNumSpin::setValue(int number) {
+  auto* spin = static_cast<QSpinBox*>(w_->fields[0]);
+  spin->setValue(number);
+  // A number wider than the field shows whole all the same.
+  if (spin->value() != number) setFieldText(0, IString(std::to_string(number)));
+}
+long MrwNumSpin::number() const { return static_cast<QSpinBox*>(w_->fields[0])->value(); }
 
 // ---------------------------------------------------------------------------
 

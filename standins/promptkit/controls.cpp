@@ -115,7 +115,19 @@ void UIparm::addFlyOverWindow(IWindow* window) {
 
 void UIparm::disableUip() { w_->root->setEnabled(false); }
 void UIparm::enableUip() { w_->root->setEnabled(true); }
-void UIparm::setUipFocus() { w_->root->setFocus(); }
+// The focus stays where the control put it (on a field its check refused),
+// else goes to its first value window or check box: a key typed next goes
+// into the control, not into its frame.
+void UIparm::setUipFocus() {
+  QWidget* focused = w_->root->window()->focusWidget();
+  if (focused && w_->root->isAncestorOf(focused)) return;
+  if (!w_->fields.empty())
+    w_->fields.front()->setFocus();
+  else if (!w_->checks.empty())
+    w_->checks.front()->setFocus();
+  else
+    w_->root->setFocus();
+}
 
 void UIparm::addDepUIparm(UIparm* dependent) {
   dependents_.push_back(dependent);

@@ -150,9 +150,7 @@ const MRWCHECKBOX_DESC kXrefDesc = {6654, "XREF", ripotext::kCrossReference};
 const MRWCHECKBOX_DESC kCpyDesc = {6684, "CPY", ripotext::kCopyMembers};
 const MRWCHECKBOX_DESC kDdsDesc = {6714, "DDS", ripotext::kExternallyDescribedFiles};
 const MRWCHECKBOX_DESC kExtDesc = {6744, "EXT", ripotext::kExternalReferences};
-// The lines per page take 1 to 120; the stand-in library has no spin
-// button of its own, so the value is an entry of three digits.
-const MRWENTRYFIELD_DESC kLppageDesc = {6774, "LPPAGE", ripotext::kLinesPerPage, 3, 0};
+const MRWNUMSPIN_DESC kLppageDesc = {6774, "LPPAGE", ripotext::kLinesPerPage, 3, 1, 120, 0};
 const MRWENTRYFIELD_DESC kPathDesc = {6804, "PATH", ripotext::kDirectory, 20, 0};
 const MRWENTRYFIELD_DESC kFnameDesc = {6834, "FNAME", ripotext::kFileName, 20, 0};
 const MRWCHECKBOX_DESC kEditlistDesc = {6864, "EDITLIST", ripotext::kShowListingAfterVerifying};
@@ -256,18 +254,16 @@ public:
   }
 };
 
-class lines_spin : public MrwEntryField, public value_checker {
+// The spin buttons stay within 1 to 120; a number typed outside them stays
+// in the field and is refused here.
+class lines_spin : public MrwNumSpin, public value_checker {
 public:
-  using MrwEntryField::MrwEntryField;
-  void setDefault() override { setFieldText(0, "60"); }
-  int isDefault() override { return !isEnabled() || trim(fieldText(0).str()) == "60"; }
-  IString parmValue() override { return isDefault() ? IString(" ") : IString(trim(fieldText(0).str())); }
+  using MrwNumSpin::MrwNumSpin;
+  void setDefault() override { setValue(60); }
+  int isDefault() override { return !isEnabled() || number() == 60; }
   int verifyValue() override {
     if (helpId() != kLppageId) return 1;
-    const std::string t = trim(fieldText(0).str());
-    const bool digits = !t.empty() && t.size() <= 3 && t.find_first_not_of("0123456789") == std::string::npos;
-    const int value = digits ? std::stoi(t) : 0;
-    if (value < 1 || value > 120) return refuse(*this, *this, 0, kMsgLines, kHelpLines);
+    if (!isValid()) return refuse(*this, *this, 0, kMsgLines, kHelpLines);
     return 1;
   }
 };

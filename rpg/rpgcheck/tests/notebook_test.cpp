@@ -175,6 +175,27 @@ TEST_F(OptionsNotebook, ValuesAreCheckedWhenOkIsPressed) {
   });
 }
 
+// Lines per page read from an option text outside 1 to 120 show as read
+// (not moved into the range unseen) and are refused when OK is pressed.
+TEST_F(OptionsNotebook, LinesPerPageReadOutsideTheRangeShowAsReadAndAreRefused) {
+  run([&](MrwNotebook& nb) {
+    for (const char* lines : {"0", "500", "5000", "6x"}) {
+      SCOPED_TRACE(lines);
+      nb.fill(IString("OUTPUT(*YES) LPPAGE(") + lines + ")", IString());
+      UIparm* spin = nb.controlFor("LPPAGE");
+      ASSERT_TRUE(spin->isEnabled());
+      EXPECT_EQ(spin->fieldText(0), lines);
+      const std::size_t before = messages.size();
+      EXPECT_EQ(spin->verifyValue(), 0);
+      EXPECT_EQ(messages.size() - before, 1u);
+    }
+    nb.fill("OUTPUT(*YES) LPPAGE(120)", IString());
+    EXPECT_EQ(nb.controlFor("LPPAGE")->verifyValue(), 1);
+    EXPECT_EQ(composed(nb), "OUTPUT(*YES) LPPAGE(120) UCACHE(*NO)");
+    press(nb, kCancel);
+  });
+}
+
 TEST_F(OptionsNotebook, CancelChangesNothingAndOkVerifiesWithTheOptionsChosen) {
   const fs::path listing = temp / "NOTEBOOK.LST";
   run([&](MrwNotebook& nb) {
