@@ -2417,6 +2417,7 @@ TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
   auto* messages = page<MessageSubfilePage>(pageid::messageSubfile);
   ASSERT_NE(messages, nullptr);
   using P = MessageSubfilePage;
+  EXPECT_EQ(messages->id(), P::windowId) << "on any of its tabs the page has its own window id";
   EXPECT_EQ(messages->spin(P::lineId).value(), 10);
   EXPECT_FALSE(messages->box(P::secondBoxId).isEnabled());
   EXPECT_EQ(messages->entry(P::keyFieldId).text().str(), "AMKEY");
