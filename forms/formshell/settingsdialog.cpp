@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "forms/formshell/displaymessage.h"
 #include "forms/formshell/formshell.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imsgbox.h"
@@ -84,6 +85,7 @@ struct DesignerSettingsDialog::Selection : ISelectHandler {
   explicit Selection(DesignerSettingsDialog& d) : dialog(d) {}
   bool selected(IControlEvent& event) override {
     if (event.controlId() == 1305 || event.controlId() == 1308) dialog.updateDependents();
+    if (event.controlId() == notebookId) dialog.followTopPage();
     return false;
   }
   DesignerSettingsDialog& dialog;
@@ -94,9 +96,17 @@ DesignerSettingsDialog::DesignerSettingsDialog(IWindow* owner)
   notebook_ = control<INotebook>(notebookId);
   if (!notebook_) ITHROW(IAccessError("the settings dialog has no notebook", dialogId));
   pages_ = std::make_unique<Pages>(this);
-  notebook_->addLastPage({resText(11345), IString()}, &pages_->page1);
-  notebook_->addLastPage({resText(11346), IString()}, &pages_->page2);
-  notebook_->addLastPage({resText(11347), IString()}, &pages_->page3);
+  // Each page has its tab text and its help panel; the notebook itself
+  // (its tabs holding the focus) shows the help of the page on top.
+  const struct {
+    ICanvas& page;
+    unsigned long tabText, help;
+  } pages[] = {{pages_->page1, 11345, 28086}, {pages_->page2, 11346, 28087}, {pages_->page3, 11347, 28088}};
+  for (const auto& p : pages) {
+    p.page.setHelpId(p.help);
+    notebook_->addLastPage({resText(p.tabText), IString()}, &p.page);
+  }
+  notebook_->setHelpId(pages[0].help);
   if (auto* help = control<IPushButton>(helpId)) help->setHelpButton();
   selection_ = std::make_unique<Selection>(*this);
   selection_->handleEventsFor(this);
@@ -132,6 +142,10 @@ void DesignerSettingsDialog::fill() {
   expanded_ = Settings::expandedListing();
   p.expanded.select(expanded_ == 1);
   updateDependents();
+}
+
+void DesignerSettingsDialog::followTopPage() {
+  if (IWindow* top = notebook_->pageWindow(notebook_->topPage())) notebook_->setHelpId(top->helpId());
 }
 
 void DesignerSettingsDialog::updateDependents() {
@@ -189,7 +203,7 @@ bool DesignerSettingsDialog::applyOK() {
   } checks[] = {{p.start, 7, badStartMessage}, {p.incr, 5, badIncrementMessage}};
   for (const Check& c : checks) {
     if (validSequenceText(c.field.text(), c.limit)) continue;
-    IMessageBox(this).show(resText(c.message), IMessageBox::okButton | IMessageBox::errorIcon);
+    DisplayMessage(handle(), nullptr, c.message, IMessageBox::okButton | IMessageBox::errorIcon, 0);
     notebook_->turnToPage(1);
     c.field.setFocus();
     return false;

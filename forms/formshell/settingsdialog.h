@@ -45,6 +45,7 @@ private:
   struct Selection;
   void fill();
   void updateDependents();
+  void followTopPage();
   std::unique_ptr<Pages> pages_;
   std::unique_ptr<Selection> selection_;
   INotebook* notebook_ = nullptr;

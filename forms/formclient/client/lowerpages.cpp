@@ -77,7 +77,7 @@ bool ShownNodeWatch::deletes(MNotifier::ChangeId change, const MNotifier::MNotif
 // ---- node text page -------------------------------------------------------------------------
 
 NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : EditablePage(id, parent, owner, true), text_(editId, this, this) {
+    : EditablePage(id, parent, owner, true), text_(id, this, this) {
   text_.setReadOnly(true);
   // The source's text form, in the designer's fixed font.
   setFont(CommonView::defaultFixedFont());
@@ -195,7 +195,7 @@ std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t wi
 }
 
 CommentsPage::CommentsPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : EditablePage(id, parent, owner, false), edit_(editId, this, this) {
+    : EditablePage(id, parent, owner, false), edit_(id, this, this) {
   edit_.setObjectName(editName);
   setFont(CommonView::defaultFixedFont());
   edit_.setFont(CommonView::defaultFixedFont());
@@ -313,7 +313,7 @@ bool CommentsPage::commandToExecute(unsigned long command) {
 // ---- error list page ------------------------------------------------------------------------
 
 ErrorListPage::ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : UtilityNotebookPage(id, parent, owner), list(listId, this, this) {
+    : UtilityNotebookPage(id, parent, owner), list(id, this, this) {
   setHelpId(helpPanel);
   addToCell(&list, 1, 1);
   setColumnWidth(1, 0, true);

@@ -62,7 +62,8 @@ struct ShownNodeWatch {
 class PLAT_TEST_EXPORT NodeTextPage : public EditablePage, public LowerPage, public IObserver, public AnynodeObserver,
     public UserMessageHandler {
  public:
-  static constexpr unsigned long helpPanel = 28034, editId = 1;
+  // The edit control takes the page's id.
+  static constexpr unsigned long helpPanel = 28034;
   NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~NodeTextPage() override;
   unsigned char pageType() override { return 12; }
@@ -104,8 +105,8 @@ class PLAT_TEST_EXPORT NodeTextPage : public EditablePage, public LowerPage, pub
 // designer's edit commands work on the edit's text.
 class PLAT_TEST_EXPORT CommentsPage : public EditablePage, public LowerPage, public IObserver {
  public:
-  // The edit's id and object name (scripts click into it by the name).
-  static constexpr unsigned long editId = 1;
+  // The edit's object name (scripts click into it by the name); its id is
+  // the page's.
   static constexpr const char* editName = "comments";
   CommentsPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~CommentsPage() override;
@@ -154,7 +155,8 @@ PLAT_TEST_EXPORT std::vector<std::string> wrapCommentLine(const std::string& lin
 // and the source page they belong to.
 class ErrorListPage : public UtilityNotebookPage {
  public:
-  static constexpr unsigned long listId = 1, helpPanel = 28035;
+  // The list takes the page's id.
+  static constexpr unsigned long helpPanel = 28035;
   ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~ErrorListPage() override;
   unsigned char pageType() override { return 9; }

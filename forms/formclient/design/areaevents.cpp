@@ -502,14 +502,31 @@ IRectangle DesignArea::pulledCells() const {
 
 std::vector<DesignGraphic*> DesignArea::graphicsInside(const IRectangle& cells) const {
   std::vector<DesignGraphic*> inside;
+  // A rectangle over every column reads as a run of rows.
+  const bool acrossGrid = cells.minX() <= 1 && cells.maxX() > columns();
   for (const auto& g : *drawn) {
     if (!g->isSelectable()) continue;
     int r0, c0, r1, c1;
     g->cellOf(0, r0, c0);
     g->cellOf(std::max(0, g->length - 1), r1, c1);
-    // A wrapped text counts by its first and last cell.
-    if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX())
-      inside.push_back(g.get());
+    bool within;
+    if (acrossGrid) {
+      // A run of rows: from the first cell of its top row to the last of its
+      // bottom row, so a text wrapping over the rows is in when its ends are.
+      within = r0 >= cells.minY() && r1 < cells.maxY() && !(c0 < cells.minX() && r0 == cells.minY()) &&
+               !(c1 >= cells.maxX() && r1 == cells.maxY() - 1);
+    } else {
+      // Every cell the object covers, its bounding rectangle, lies within.
+      int top = r0, bottom = r0, left = c0, right = c0;
+      for (int i = 1; i < g->length; ++i) {
+        int r, c;
+        g->cellOf(i, r, c);
+        top = std::min(top, r), bottom = std::max(bottom, r), left = std::min(left, c), right = std::max(right, c);
+      }
+      bottom += std::max(0, g->height - 1);
+      within = top >= cells.minY() && bottom < cells.maxY() && left >= cells.minX() && right < cells.maxX();
+    }
+    if (within) inside.push_back(g.get());
   }
   // In row and column order.
   std::stable_sort(inside.begin(), inside.end(),
@@ -788,7 +805,22 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
     });
   if (dragMode == idle || dragMode == onEdge || dragMode == keyMoving || dragMode == keyBand || dragMode == placing)
     return false;
-  const IPoint p = event.mousePosition();
+  // The pressed button holds the pointer: past the visible part it is
+  // brought back to its edge, one coordinate at a time.
+  IPoint p = event.mousePosition();
+  const IRectangle sight = page.viewPortIfAny() ? page.viewPortIfAny()->viewRectangle() : IRectangle();
+  if (sight.width() > 0 && sight.height() > 0 && !sight.contains(p)) {
+    if (p.x() < sight.minX()) p.setX(sight.minX());
+    else if (p.x() >= sight.maxX()) p.setX(sight.maxX() - 1);
+    else if (p.y() < sight.minY()) p.setY(sight.minY());
+    else p.setY(sight.maxY() - 1);
+    setPointerPosition(mapToDesktop(*this, p));
+  }
+  // A step the objects do not take puts the pointer back where they are.
+  auto pointerBack = [this](int rows, int cols) {
+    setPointerPosition(mapToDesktop(*this, IPoint(pressPoint.x() + long(cols) * DesignFont::cellWidth,
+                                                  pressPoint.y() + long(rows) * DesignFont::cellHeight)));
+  };
   guardedHandler([&] {
     // A drag starts half a cell away from the press.
     const long dx = p.x() - pressPoint.x(), dy = p.y() - pressPoint.y();
@@ -819,8 +851,13 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       if (r != dragDr || c != dragDc) {
         dragDr = r;
         dragDc = c;
+        // The point dragged stays in sight.
+        page.keepInView(IRectangle(IPoint(p.x() / DesignFont::cellWidth * DesignFont::cellWidth,
+                                          p.y() / DesignFont::cellHeight * DesignFont::cellHeight),
+                                   ISize(DesignFont::cellWidth, DesignFont::cellHeight)));
         refresh();
       }
+      if (r != dr || c != dc) pointerBack(r, c);
     } else if (dragMode == pulling || dragMode == extending) {
       pullPoint = IPoint(std::clamp<long>(p.x(), 0, long(columns()) * DesignFont::cellWidth - 1),
                          std::clamp<long>(p.y(), 0, long(rows()) * DesignFont::cellHeight - 1));
@@ -843,6 +880,7 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
         dragDc = c;
         refresh();
       }
+      if (r != dr || c != dc) pointerBack(r, c);
     } else if (dragMode == resizing && textOf(selected.current())) {
       // The right side changes the length; the left one the start as well.
       const bool fromLeft = resizeSide == left;
@@ -863,6 +901,8 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
         // The tip beside the field shows the length the new size stands for.
         showTip(resized, sizeText(resized, fromLeft ? -dc : dc, 0));
         refresh();
+      } else if (dc != dragDc) {
+        setPointerPosition(mapToDesktop(*this, IPoint(pressPoint.x() + long(dragDc) * DesignFont::cellWidth, p.y())));
       }
     }
   });

@@ -134,20 +134,22 @@ threadTimeoutDialog::threadTimeoutDialog(const TimeoutDialogBlock& block)
     p.inner->addToCell(p.busy[i].get(), 1, 1);
     p.busy[i]->show(i + 1 == p.busy.size());
   }
-  p.inner->addToCell(p.wait, 3, 1).setColumnWidth(2, 5);
+  p.inner->addToCell(p.wait, 3, 1).setRowHeight(2, 5);
   p.outer->setFont(CommonView::defaultFont());
+  // Columns 1, 3 and 5 keep the side and the gaps of the count-down row;
+  // rows 1 and 8 the top and bottom, row 3 the gap under the message.
   p.outer->addToCell(p.inner, 2, 2, 6, 1)
       .addToCell(p.label, 2, 4)
       .addToCell(p.seconds, 4, 4)
       .addToCell(p.stop, 6, 4)
-      .setRowHeight(1, 10)
-      .setRowHeight(3, 10)
-      .setRowHeight(5, 10)
-      .setColumnWidth(1, 15)
-      .setColumnWidth(3, 5)
-      .setColumnWidth(5, 20)
-      .setColumnWidth(7, 0, true)
-      .setColumnWidth(8, 15);
+      .setColumnWidth(1, 10)
+      .setColumnWidth(3, 10)
+      .setColumnWidth(5, 10)
+      .setRowHeight(1, 15)
+      .setRowHeight(3, 5)
+      .setRowHeight(5, 20)
+      .setRowHeight(7, 0, true)
+      .setRowHeight(8, 15);
   setClient(p.outer);
   setDefaultButton(p.stop);
   handleEventsFor(this);

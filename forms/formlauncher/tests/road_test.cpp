@@ -1836,29 +1836,70 @@ TEST(DesignerRoad, TheRecordsPageShowsDatesAndPopUpsByWhatTheRecordTakes) {
   for (const auto& menu : menus) EXPECT_TRUE(has(menu, "Select all")) << "a row of a details list";
 }
 
-// F1 in a designer dialog, and its Help button, show the dialog's own help
-// panel (the settings dialog's, from a help library found along HELP).
+// F1 in a designer dialog, and its Help button, show the help panel of
+// where the focus is (from a help library found along HELP): in the
+// settings dialog each notebook page has its own, the dialog's buttons the
+// dialog's.
 TEST(DesignerRoad, ADialogsHelpComesByF1AndByItsHelpButton) {
   testsupport::FreshAccount account("designer-dialoghelp");
   const fs::path help = account.path() / "help";
   fs::create_directories(help);
-  std::ofstream(help / "ZOLDH400.IDM") << ".panel 28085 Designer settings\n<p>The settings of the designer.</p>\n";
+  std::ofstream(help / "ZOLDH400.IDM") << ".panel 28085 Designer settings\n<p>The settings of the designer.</p>\n"
+                                          ".panel 28086 General settings\n<p>Tool bars, fly-over help, cache.</p>\n"
+                                          ".panel 28087 Saving settings\n<p>Autosave and sequence numbers.</p>\n"
+                                          ".panel 28088 Design settings\n<p>The design page.</p>\n";
   const fs::path source = account.work() / "CUSTLIST.dds";
   fs::copy_file(kStage / "samples" / "CUSTLIST.dds", source);
-  for (const char* ask : {"key F1", "click Help"}) {
-    SCOPED_TRACE(ask);
+  struct Ask {
+    const char* steps;
+    const char* panel;
+  } asks[] = {
+      {"key F1\n", "General settings"},
+      {"click Help\n", "General settings"},
+      {"click Saving\nkey F1\n", "Saving settings"},
+      {"click Saving\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey F1\n", "Saving settings"},
+      {"click Design\nclick Help\n", "Design settings"},
+      {"click Saving\nclick General\nkey F1\n", "General settings"},
+      {"click Saving\nkey Tab\nkey F1\n", "Designer settings"},
+  };
+  for (const Ask& ask : asks) {
+    SCOPED_TRACE(ask.steps);
     testsupport::ScriptStart start = designerStart(account, {source.string()});
     start.environment.emplace_back("HELP", help.string());
     const testsupport::ScriptRun run = testsupport::runScript(start,
                                                               "expect CUSTLIST.dds - Display File Designer\n"
                                                               "menu Options > Settings...\n"
                                                               "expect Help\n" +
-                                                                  std::string(ask) +
+                                                                  std::string(ask.steps) + "expect Help - " +
+                                                                  ask.panel +
                                                                   "\n"
-                                                                  "expect Help - Designer settings\n"
                                                                   "quit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   }
+}
+
+// A sequence start the settings dialog refuses is told by the designer's
+// message, without its severity letter; the dialog stays open.
+TEST(DesignerRoad, TheSettingsDialogTellsARefusedSequenceStart) {
+  testsupport::FreshAccount account("designer-settingsstart");
+  const fs::path source = account.work() / "CUSTLIST.dds";
+  fs::copy_file(kStage / "samples" / "CUSTLIST.dds", source);
+  const testsupport::ScriptRun run = runDesigner(account, source,
+                                                 "expect CUSTLIST.dds - Display File Designer\n"
+                                                 "menu Options > Settings...\n"
+                                                 "click Saving\n"
+                                                 "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
+                                                 "key Ctrl+A\n"
+                                                 "key Delete\n"
+                                                 "click OK\n"
+                                                 "expect The sequence start must be\n"
+                                                 "dump\n"
+                                                 "click OK\n"
+                                                 "expect Designer Settings\n"
+                                                 "quit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  EXPECT_NE(run.out.find("\"The sequence start must be a number above 0 of at most 7 digits.\""), std::string::npos)
+      << run.out;
 }
 
 // The file dialogs of a design get the design source types (open) and the

@@ -115,6 +115,7 @@ TEST_F(SettingsDialogFixture, ARejectedSequenceTextKeepsEverything) {
     shown.clear();
     EXPECT_FALSE(dialog.applyOK()) << r.text;
     EXPECT_NE(shown.find(r.message), std::string::npos) << shown;
+    EXPECT_EQ(shown.rfind("The ", 0), 0u) << "shown without its severity letter: " << shown;
     EXPECT_EQ(dialog.notebook().topPage(), 1u);
   }
   EXPECT_EQ(dialog.confirmed(), 0);

@@ -438,30 +438,33 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     fieldSwitches->keyComponent()->changed = [this] { refreshKeyPage(); };
     name.hide();
   } else {
-    label(kReferenceNameLabel, 2, last + 1);
+    nameGroup = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+    IStaticText* nameLabel = label(kReferenceNameLabel, 2, last + 1);
+    removeFromCell(nameLabel);
+    nameLabel->setParent(nameGroup.get());
+    name.setParent(nameGroup.get());
     serveNameEntry(relay, name, field);
     useFixedFont(name);
-    addToCell(&name, 4, last + 1);
+    nameGroup->addToCell(nameLabel, 1, 1).addToCell(&name, 1, 2).setColumnWidth(1, 0, true);
+    addToCell(nameGroup.get(), 2, last + 1);
+    // A field of a logical file has no place on a screen or page.
+    if (!DDSModel::isPForLF()) positions = std::make_unique<FieldPositionGroup>(this, field);
   }
   setRowHeight(last + 2, 7);
   if (DDSModel::isPF()) {
     setRowHeight(last + 3, 7);
   } else if (DDSModel::isPRTF()) {
     // Printed fields have no usage to choose.
-    positions = std::make_unique<FieldPositionGroup>(this, field);
     addToCell(positions.get(), 2, last + 3, 5, 1);
     setRowHeight(last + 4, 7);
   } else {
+    // The place beside the name and the usage.
+    if (positions) addToCell(positions.get(), 4, last + 1, 3, 5);
     label(kUsageLabel, 2, last + 3);
     usages = std::make_unique<FieldUsageButtons>(this, field, 0, kUsageGroupId);
-    addToCell(usages.get(), 2, last + 4, 3, 1);
-    // The name entry takes the column beside its label, so the place
-    // comes below the usage.
-    if (!DDSModel::isPForLF()) {
-      setRowHeight(last + 5, 7);
-      positions = std::make_unique<FieldPositionGroup>(this, field);
-      addToCell(positions.get(), 2, last + 6, 5, 1);
-    }
+    addToCell(usages.get(), 2, last + 4);
+    setRowHeight(last + 5, 0, true);
+    setRowHeight(last + 6, 7);
   }
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
@@ -793,7 +796,7 @@ void DatabaseReferencePage::applyReference() {
     return;
   PropertiesWindow* w = PropertiesWindow::propWindow();
   enableReferenceControls(false);
-  if (w) w->setInfoText(pageText(kMsgReadingReference), 0);
+  if (w) w->setInfoText(PropertiesWindow::messageText(kMsgReadingReference), 0);
   EXTRC rc = 0;
   {
     Guard guard(updating);

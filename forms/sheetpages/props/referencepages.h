@@ -170,6 +170,8 @@ class PLAT_TEST_EXPORT ReferenceBasicsPage : public PropertyPage {
   static IString extractMessage(DBReferenceField& database);
   FieldNode& field;
   IEntryField name;
+  // Files other than physical ones: the name's label over its entry.
+  std::unique_ptr<IMultiCellCanvas> nameGroup;
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldPositionGroup> positions;
   std::unique_ptr<IComboBox> library, record, fieldName, sourceRecord;

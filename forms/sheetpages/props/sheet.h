@@ -276,6 +276,9 @@ class PLAT_TEST_EXPORT PropertiesWindow : public IFrameWindow, public IObserver 
   int isActive() const { return active; }
   void clearMessage();
   void setInfoText(const IString& text, int highlight);
+  // The message's text without its severity letter (its number when the
+  // resources have none).
+  static IString messageText(unsigned long messageId);
   // The resource text of the message with "%1" to "%4" replaced.
   void showMessage(unsigned long messageId, const IString& s1 = IString(), const IString& s2 = IString(),
                    const IString& s3 = IString(), const IString& s4 = IString());

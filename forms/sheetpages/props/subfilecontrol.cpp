@@ -627,8 +627,8 @@ const char* const kQueueLengthTexts[] = {"", "OPM (10 bytes)", "ILE (276 bytes)"
 constexpr int kQueueLengths[] = {0, 10, 276};
 }  // namespace
 
-MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, RecordNode& subfile)
-    : PropertyPage(pageId, parent),
+MessageSubfilePage::MessageSubfilePage(IWindow* parent, RecordNode& subfile)
+    : PropertyPage(windowId, parent),
       subfile(subfile),
       lineGroup(kwWidget::nextWindowId(), this, this),
       line(lineId, &lineGroup, this),

@@ -15,7 +15,10 @@ class PLAT_TEST_EXPORT MessageSubfilePage : public PropertyPage {
   static constexpr unsigned long lineId = 774, secondBoxId = 1212, secondLineId = 1213, keyFieldId = 775,
                                  queueFieldId = 776, queueLengthId = 881, controlQueueBoxId = 777,
                                  controlQueueFieldId = 879, controlQueueLengthId = 880;
-  MessageSubfilePage(unsigned long pageId, IWindow* parent, RecordNode& subfile);
+  // The page's own window id, on whichever tab (3 to 9) the set shows it;
+  // the notebook knows its pages by their page ids, not by this.
+  static constexpr unsigned long windowId = 773;
+  MessageSubfilePage(IWindow* parent, RecordNode& subfile);
   ~MessageSubfilePage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The SFLPGMQ keyword of the record's SFLPGMQ field: no length (0), 10 or

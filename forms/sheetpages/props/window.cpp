@@ -557,15 +557,19 @@ void PropertiesWindow::setInfoText(const IString& text, int highlight) {
   if (highlight) kwShowMarkColours(&info, 1);
 }
 
-void PropertiesWindow::showMessage(unsigned long messageId, const IString& s1, const IString& s2,
-                                   const IString& s3, const IString& s4) {
-  const IString inserts[4] = {s1, s2, s3, s4};
+IString PropertiesWindow::messageText(unsigned long messageId) {
   // A message text starts with its severity letter and a blank, which the
   // information line leaves out.
   IString text = resourceText(messageId);
   if (text.length() >= 2) text = IString(text.str().substr(2));
   if (!text.length()) text = CommonView::MessageIdTextFromId(messageId);
-  setInfoText(substitute(text, inserts, 4), 1);
+  return text;
+}
+
+void PropertiesWindow::showMessage(unsigned long messageId, const IString& s1, const IString& s2,
+                                   const IString& s3, const IString& s4) {
+  const IString inserts[4] = {s1, s2, s3, s4};
+  setInfoText(substitute(messageText(messageId), inserts, 4), 1);
 }
 
 void PropertiesWindow::showValidationMessage(unsigned long messageId, const IString& s1, const IString& s2,

@@ -492,7 +492,7 @@ void MsgSubfileRecPages::addPages() {
 }
 
 PropertiesPage* MsgSubfileRecPages::page(unsigned long pageId) {
-  if (pageId >= pageid::recordBasics && pageId <= pageid::windowTitle) return new MessageSubfilePage(pageId, owner(), *subfile);
+  if (pageId >= pageid::recordBasics && pageId <= pageid::windowTitle) return new MessageSubfilePage(owner(), *subfile);
   if (pageId == pageid::styles) return commonPage(pageId, *subfile);
   return nullptr;
 }

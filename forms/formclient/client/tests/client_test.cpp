@@ -1278,6 +1278,9 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   // The text form stands in the designer's fixed font, with its help panel.
   EXPECT_EQ(text->edit().font().name(), CommonView::defaultFixedFont().name());
   EXPECT_EQ(text->helpId(), NodeTextPage::helpPanel);
+  // Each page's edit control takes the page's id.
+  EXPECT_EQ(text->edit().id(), text->id());
+  EXPECT_EQ(notes->edit().id(), notes->id());
   anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
   anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
   select(linsfl);

@@ -171,6 +171,8 @@ TEST_F(SourcePageTest, TheVerifyFillsTheErrorListWithTheSourcesDiagnostics) {
                        [text](const std::string& row) { return row.find(text) != std::string::npos; });
   };
   EXPECT_TRUE(has("DDS7554 line 12: ")) << errors->rows().front();
+  ASSERT_NE(errors->windowWithId(errors->id()), nullptr) << "the list takes the page's id";
+  EXPECT_NE(dynamic_cast<IListBox*>(errors->windowWithId(errors->id())), nullptr);
   LowerNotebook& lower = *client->rightLower();
   for (unsigned long i = 0; i < lower.totalPages(); ++i)
     if (lower.pageWindow(i) == errors) lower.turnToPage(i);

@@ -582,6 +582,61 @@ TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {
   EXPECT_EQ(cordno.column(0), 15u);
 }
 
+// While a drag holds the pointer it stays on what it drags: a step the
+// field cannot take puts the pointer back on the field, and past the
+// visible part of the area the pointer comes back to its edge (one
+// coordinate at a time) while the view follows the dragged point.
+TEST_F(DesignPageTest, ADragKeepsThePointerOnTheFieldAndTheFieldInSight) {
+  auto cellPoint = [](int row, int col) {
+    return IPoint((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth,
+                  (row - 1) * DesignFont::cellHeight + DesignFont::halfHeight);
+  };
+  const char* source =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A            NAME           5A  O  2 70\n"
+      "     A            CODE           3A  O  2  2\n";
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  loadText(source, kDisplay);
+  showLoaded(kDisplay, "PANEL");
+  // NAME's end stops in column 80: the pointer goes back six cells on from
+  // the press, where the field's cell is.
+  press(at(2, 71));
+  moveTo(at(2, 79));
+  EXPECT_EQ(area().dragColumns(), 6);
+  EXPECT_EQ(pointerPosition(), mapToDesktop(area(), cellPoint(2, 77)));
+  release(at(2, 79));
+  EXPECT_EQ(FieldNode(field("PANEL", "NAME")).column(0), 76u);
+
+  // Large cells in a small window: the view shows part of the screen.
+  Settings::setZoomFontSize(ISize(13, 29));
+  loadText(source, kDisplay);
+  DesignPage& p = showLoaded(kDisplay, "PANEL");
+  frame->sizeTo(ISize(500, 400));
+  pump();
+  if (p.viewPort().viewRectangle().maxX() % DesignFont::cellWidth == 0) frame->sizeTo(ISize(505, 400)), pump();
+  const IRectangle sight = p.viewPort().viewRectangle();
+  ASSERT_EQ(sight.minX(), 0);
+  ASSERT_LT(sight.maxX(), 60 * DesignFont::cellWidth);
+  press(at(2, 3));
+  const long y = cellPoint(2, 3).y();
+  const IPoint edge(sight.maxX() - 1, y), desktopEdge = mapToDesktop(area(), edge);
+  moveTo(atPixel(sight.maxX() + 100, y));
+  EXPECT_EQ(pointerPosition(), desktopEdge) << "brought back to the right edge";
+  EXPECT_EQ(area().dragColumns(), int(edge.x()) / DesignFont::cellWidth - 2) << "the field goes where the pointer is";
+  pump();
+  const IRectangle followed = p.viewPort().viewRectangle();
+  EXPECT_GT(followed.minX(), 0) << "the view scrolls to show the dragged point's cell";
+  EXPECT_EQ(followed.minY(), sight.minY());
+  // Beyond the right and the bottom edge at once only x comes back.
+  const IPoint beyond(followed.maxX() + 50, followed.maxY() + 50);
+  const IPoint onlyAcross = mapToDesktop(area(), IPoint(followed.maxX() - 1, beyond.y()));
+  moveTo(atPixel(beyond.x(), beyond.y()));
+  EXPECT_EQ(pointerPosition(), onlyAcross);
+  release(at(2, 3));
+}
+
 // The handle on a selected field's right side drags its length, the one on
 // its left side its start; Undo brings them back.
 TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
@@ -2625,6 +2680,41 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
   area().sendEvent(IMessageId::button1Up, IKeyboardEvent::ctrlBit, at(4, 14));
   EXPECT_EQ(area().selection().graphics().size(), 4u);
+}
+
+// A field wrapping at the display's edge covers whole rows: a rectangle
+// narrower than the display takes it only when it holds every cell the
+// field covers; one across every column takes the rows' run from its first
+// to its last cell.
+TEST_F(DesignPageTest, ARectanglePulledTakesAWrappingFieldOnlyWhenItHoldsItsRows) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A            LONG          10A  O  5 75\n"
+      "     A            SHORT          3A  O  6 10\n",
+      kDisplay);
+  showLoaded(kDisplay, "PANEL");
+  const struct {
+    int fromRow, fromCol, toRow, toCol;
+    std::vector<std::string> taken;
+  } pulls[] = {
+      {5, 4, 6, 75, {"SHORT"}},          // the ends inside, the rows' middle not
+      {4, 2, 7, 79, {"SHORT"}},          // short of the last column
+      {5, 1, 6, 80, {"LONG", "SHORT"}},  // every column: a run of rows
+      {5, 1, 5, 80, {}},                 // its last cells below the rectangle
+  };
+  for (const auto& pull : pulls) {
+    SCOPED_TRACE(std::to_string(pull.fromRow) + "," + std::to_string(pull.fromCol) + " to " +
+                 std::to_string(pull.toRow) + "," + std::to_string(pull.toCol));
+    area().deselectAll();
+    press(at(pull.fromRow, pull.fromCol));
+    moveTo(at(pull.toRow, pull.toCol));
+    release(at(pull.toRow, pull.toCol));
+    std::vector<std::string> names;
+    for (DesignGraphic* g : area().selection().graphics())
+      names.push_back(FieldNode(static_cast<ND_Field*>(g->item)).name().str());
+    EXPECT_EQ(names, pull.taken);
+  }
 }
 
 // The rectangle selects in row and column order whatever order the source

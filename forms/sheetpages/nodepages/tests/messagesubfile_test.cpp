@@ -19,7 +19,7 @@ class MessageSubfileTest : public DesignTest {
   void SetUp() override {
     loadCorpus("dspf/ADJWIN.dds", kDisplay);
     node = std::make_unique<RecordNode>(record("ADJMSG"));
-    page = std::make_unique<MessageSubfilePage>(pageid::messageSubfile, &frame, *node);
+    page = std::make_unique<MessageSubfilePage>(&frame, *node);
     page->refreshPage(1025, nullptr);
   }
   void TearDown() override {
@@ -132,7 +132,7 @@ TEST_F(MessageSubfileTest, ANameTypedAssignsTheFieldThatCarriesTheKeyword) {
 // change and takes its own help.
 TEST_F(MessageSubfileTest, ThePageStartsAtLine24AndFollowsEveryChange) {
   RecordNode plain(record("ADJMCT"));
-  MessageSubfilePage fresh(pageid::messageSubfile, &frame, plain);
+  MessageSubfilePage fresh(&frame, plain);
   EXPECT_EQ(fresh.spin(P::lineId).value(), 24);
   EXPECT_EQ(fresh.spin(P::secondLineId).value(), 24);
   EXPECT_EQ(page->helpId(), 28052u);

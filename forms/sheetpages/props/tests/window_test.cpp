@@ -2417,6 +2417,7 @@ TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
   auto* messages = page<MessageSubfilePage>(pageid::messageSubfile);
   ASSERT_NE(messages, nullptr);
   using P = MessageSubfilePage;
+  EXPECT_EQ(messages->id(), P::windowId) << "on any of its tabs the page has its own window id";
   EXPECT_EQ(messages->spin(P::lineId).value(), 10);
   EXPECT_FALSE(messages->box(P::secondBoxId).isEnabled());
   EXPECT_EQ(messages->entry(P::keyFieldId).text().str(), "AMKEY");
@@ -3842,6 +3843,15 @@ TEST_F(PropertiesWindowTest, AReferenceFieldsNameAndUsageAreWrittenOnItsPage) {
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->nameEntry().text().str(), "SLSREP");
   ASSERT_NE(reference->positionGroup(), nullptr);
+  // The place stands beside the name and the usage, from the name's row
+  // down, and within the page.
+  ASSERT_NE(reference->usageButtons(), nullptr);
+  const IRectangle place = reference->positionGroup()->rect(), usage = reference->usageButtons()->rect(),
+                   name = reference->nameEntry().parent()->rect();
+  EXPECT_GE(place.minX(), std::max(usage.maxX(), name.maxX()));
+  EXPECT_EQ(place.minY(), name.minY());
+  EXPECT_LE(place.maxX(), reference->size().width());
+  EXPECT_LT(usage.minY(), place.maxY());
   keep("props-reference.png");
   reference->nameEntry().setText(IString("SALESREP"));
   leave(reference->nameEntry());
