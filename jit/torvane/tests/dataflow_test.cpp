@@ -47,7 +47,8 @@ TEST_F(DataflowTest, NullChecksHandTheirDutyToTheNextAccess) {
     FrontEndRun run(method(name));
     ASSERT_EQ(run.toQuadruples(), 0);
     ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
-    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
+    dfa_attr dfa{};
+    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
     compareGolden(std::string(name) + "_nullprop", run.listing(dir.file(std::string(name) + "_nullprop.txt")));
   }
 }
@@ -75,7 +76,8 @@ TEST_F(DataflowTest, AnOwedNullCheckCrossesAJoinAndACopy) {
   *literal = *at(2, 3);
   literal->q.first.tag = uint16_t(TP_OBJECT << 4 | MC_POS_LITERAL);
   literal->q.first.data = 0;
-  EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
+  dfa_attr dfa{};
+  EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
   constexpr uint16_t exceptionFree = 0x2000;
   EXPECT_TRUE(at(2, 3)->q.flags & QUAD_REMOVED);
   EXPECT_TRUE(at(2, 4)->q.flags & exceptionFree);
@@ -84,6 +86,55 @@ TEST_F(DataflowTest, AnOwedNullCheckCrossesAJoinAndACopy) {
   EXPECT_EQ(Get_OPC(literal->op), OPC_NULLCHECK);
   EXPECT_FALSE(literal->q.flags & QUAD_REMOVED);
   EXPECT_TRUE(literal->q.flags2 & 1);
+}
+
+// The pass holds the big room while it runs and takes its sets from the
+// room's top; it refuses a room another analysis holds. Above 64 locals the
+// sets are bit vectors, six per block; a method whose sets would take more
+// than 256 KiB is left as it was, its checks included, while just within
+// that bound the checks go.
+TEST_F(DataflowTest, NullExceptionPropagationHoldsTheRoomAndBoundsItsSets) {
+  auto liveChecks = [](const methodinformation& m) {
+    int n = 0;
+    for (int b = 1; b < m.n_bb - 1; ++b)
+      for (int j = 0; j < m.bb_table[b]->n_code; ++j) {
+        const codeattribute* c = m.bb_table[b]->code[j];
+        n += !(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_NULLCHECK;
+      }
+    return n;
+  };
+  static uint64_t room[512];
+  {
+    FrontEndRun run(method("viaCopy"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    dfa_attr dfa{};
+    dfa.rooms[0] = room;
+    dfa.room_size = sizeof room;
+    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
+    EXPECT_EQ(liveChecks(run.minfo), 0);
+    EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
+    EXPECT_LT(dfa.left_big_room, int32_t(sizeof room));
+    dfa.flags |= DFA_BIG_ROOM_USED;
+    EXPECT_DEATH(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), "DFA_BIG_ROOM_USED");
+  }
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    FrontEndRun run(method("viaCopy"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    const int before = liveChecks(run.minfo);
+    ASSERT_GT(before, 0);
+    // Words per set at the bound, one more when over it; over it the
+    // method's sets would still fit five sets per block.
+    const int words = 256 * 1024 / (48 * run.minfo.n_bb) + (over ? 1 : 0);
+    if (over) {
+      ASSERT_LE(40 * words * run.minfo.n_bb, 256 * 1024);
+    }
+    run.minfo.nlocals = 64 * words;
+    dfa_attr dfa{};
+    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
+    EXPECT_EQ(liveChecks(run.minfo), over ? before : 0);
+    EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
+  }
 }
 
 // The chains reaching definitions leave: parameters reached by the method's
