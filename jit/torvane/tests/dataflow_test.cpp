@@ -94,15 +94,6 @@ TEST_F(DataflowTest, AnOwedNullCheckCrossesAJoinAndACopy) {
 // than 256 KiB is left as it was, its checks included, while just within
 // that bound the checks go.
 TEST_F(DataflowTest, NullExceptionPropagationHoldsTheRoomAndBoundsItsSets) {
-  auto liveChecks = [](const methodinformation& m) {
-    int n = 0;
-    for (int b = 1; b < m.n_bb - 1; ++b)
-      for (int j = 0; j < m.bb_table[b]->n_code; ++j) {
-        const codeattribute* c = m.bb_table[b]->code[j];
-        n += !(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_NULLCHECK;
-      }
-    return n;
-  };
   static uint64_t room[512];
   {
     FrontEndRun run(method("viaCopy"));
@@ -111,7 +102,7 @@ TEST_F(DataflowTest, NullExceptionPropagationHoldsTheRoomAndBoundsItsSets) {
     dfa.rooms[0] = room;
     dfa.room_size = sizeof room;
     EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
-    EXPECT_EQ(liveChecks(run.minfo), 0);
+    EXPECT_EQ(liveNullChecks(run.minfo), 0);
     EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
     EXPECT_LT(dfa.left_big_room, int32_t(sizeof room));
     dfa.flags |= DFA_BIG_ROOM_USED;
@@ -121,7 +112,7 @@ TEST_F(DataflowTest, NullExceptionPropagationHoldsTheRoomAndBoundsItsSets) {
     SCOPED_TRACE(over);
     FrontEndRun run(method("viaCopy"));
     ASSERT_EQ(run.toQuadruples(), 0);
-    const int before = liveChecks(run.minfo);
+    const int before = liveNullChecks(run.minfo);
     ASSERT_GT(before, 0);
     // Words per set at the bound, one more when over it; over it the
     // method's sets would still fit five sets per block.
@@ -132,7 +123,7 @@ TEST_F(DataflowTest, NullExceptionPropagationHoldsTheRoomAndBoundsItsSets) {
     run.minfo.nlocals = 64 * words;
     dfa_attr dfa{};
     EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
-    EXPECT_EQ(liveChecks(run.minfo), over ? before : 0);
+    EXPECT_EQ(liveNullChecks(run.minfo), over ? before : 0);
     EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
   }
 }

@@ -850,11 +850,6 @@ TEST_F(OperandAccessTest, TheChangesMapGivesEachTargetRegisterTheLowestHolder) {
 TEST_F(OperandAccessTest, AChangeLoadsATargetOperandThatIsNotMarkedValid) {
   const oprnd one = entry(OP_LOCAL, DATA_INT, 1);
   for (int v = 1; v < 4; ++v) spill[v].slot = v;
-  bbattribute succ{};
-  succ.n_bwd_entry = 2;
-  bbattribute* table[3] = {&block, &succ, &block};
-  st.BB_tbl = table;
-  minfo.n_bb = 3;
   for (const reg_flags flags : {kHeld, reg_flags(kHeld & ~RF_VALID)}) {
     SCOPED_TRACE(flags);
     clear_current_register_info(&st);
@@ -867,7 +862,6 @@ TEST_F(OperandAccessTest, AChangeLoadsATargetOperandThatIsNotMarkedValid) {
     EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EBX), flags);
     free_register_info(&st, target);
   }
-  st.BB_tbl = blocks;
 }
 
 // The return block a jump leads to, through blocks holding only a goto,
