@@ -192,9 +192,9 @@ void NullExceptionPropagation::iterate() {
 }
 
 // The blocks' sets in the null-check passes' dumps; this pass keeps
-// gen_delay, kill_delay, kill, in and out.
+// gen (empty), gen_delay, kill_delay, kill, in and out.
 void NullExceptionPropagation::dump() {
-  static const int kOwn[] = {-1, kKill, kIn, kOut, -1, kGenDelay, kKillDelay, -1, -1, -1};
+  static const int kOwn[] = {kGen, kKill, kIn, kOut, -1, kGenDelay, kKillDelay, -1, -1, -1};
   nullcheck_sets_view view{nlocal_, false, this, [](const void* ctx, int b, int which) -> const uint64_t* {
                              auto* self = const_cast<NullExceptionPropagation*>(static_cast<const NullExceptionPropagation*>(ctx));
                              return kOwn[which] < 0 ? nullptr : self->set(b, kOwn[which]);
