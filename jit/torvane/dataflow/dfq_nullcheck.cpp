@@ -20,12 +20,16 @@
 #include <cstring>
 
 namespace torvane {
+
+// The big room's storage rule of the bytecode-level analyses (declared with
+// their framework, whose records this file cannot include beside the
+// quadruple chains).
+void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size);
+
 namespace {
 
 // Sets over more locals than this are not built (bytes of all blocks' sets).
 constexpr uint32_t kMaxVectorBytes = 256 * 1024;
-// Per block: gen_delay, kill_delay, kill, in, out.
-constexpr int kSetsPerBlock = 5;
 constexpr uint16_t kQuadNullExceptionFree = 0x2000;
 constexpr uint16_t kExplicitCheck = 0x1;
 
@@ -63,7 +67,8 @@ class NullExceptionPropagation {
   void iterate();
   void dump();
 
-  enum { kGenDelay, kKillDelay, kKill, kIn, kOut };
+  // Per block: gen (kept empty), gen_delay, kill_delay, kill, in, out.
+  enum { kGen, kGenDelay, kKillDelay, kKill, kIn, kOut, kSetsPerBlock };
   methodinformation* minfo_;
   dfa_attr* dfa_;
   int nlocal_ = 0, words_ = 0;
@@ -187,9 +192,9 @@ void NullExceptionPropagation::iterate() {
 }
 
 // The blocks' sets in the null-check passes' dumps; this pass keeps
-// gen_delay, kill_delay, kill, in and out.
+// gen (empty), gen_delay, kill_delay, kill, in and out.
 void NullExceptionPropagation::dump() {
-  static const int kOwn[] = {-1, kKill, kIn, kOut, -1, kGenDelay, kKillDelay, -1, -1, -1};
+  static const int kOwn[] = {kGen, kKill, kIn, kOut, -1, kGenDelay, kKillDelay, -1, -1, -1};
   nullcheck_sets_view view{nlocal_, false, this, [](const void* ctx, int b, int which) -> const uint64_t* {
                              auto* self = const_cast<NullExceptionPropagation*>(static_cast<const NullExceptionPropagation*>(ctx));
                              return kOwn[which] < 0 ? nullptr : self->set(b, kOwn[which]);
@@ -201,7 +206,7 @@ void NullExceptionPropagation::run() {
   nlocal_ = minfo_->nlocals;
   if (nlocal_ <= 0) return;
   words_ = (nlocal_ + 63) / 64;
-  const uint32_t bytes = uint32_t(minfo_->n_bb) * kSetsPerBlock * uint32_t(words_) * sizeof(uint64_t);
+  const uint64_t bytes = uint64_t(minfo_->n_bb) * kSetsPerBlock * uint64_t(words_) * sizeof(uint64_t);
   if (nlocal_ > 64 && bytes > kMaxVectorBytes) return;
   get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
   if (ndfs_ == 0) return;
@@ -210,9 +215,11 @@ void NullExceptionPropagation::run() {
     dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     jit_fprintf(minfo_->channels[CH_DEBUG], "===== PROPAGATE NULL EXCEPTION =====\n");
   }
-  sets_ = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, bytes));
-  memset(sets_, 0, bytes);
-  delayed_ = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, 2u * uint32_t(words_) * sizeof(uint64_t)));
+  // The sets and the running set come from the top of the big room, or
+  // from the work pool when the room has less left.
+  sets_ = static_cast<uint64_t*>(df_room_alloc(minfo_, dfa_, uint32_t(bytes)));
+  memset(sets_, 0, size_t(bytes));
+  delayed_ = static_cast<uint64_t*>(df_room_alloc(minfo_, dfa_, 2u * uint32_t(words_) * sizeof(uint64_t)));
   scratch_ = delayed_ + words_;
   if (walk(false)) {
     iterate();
@@ -226,7 +233,12 @@ void NullExceptionPropagation::run() {
 
 int NullExceptionPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   if ((compileOptWord(2) & OPT2_NQNULLCHECK) || !Is_quadruple_minfo(minfo)) return 0;
+  // The pass holds the big room while it runs.
+  JIT_CHECK(!(dfa->flags & DFA_BIG_ROOM_USED));
+  dfa->flags |= DFA_BIG_ROOM_USED;
+  dfa->left_big_room = dfa->rooms[0] ? int32_t(dfa->room_size) : 0;
   NullExceptionPropagation(minfo, dfa).run();
+  dfa->flags &= ~DFA_BIG_ROOM_USED;
   return 0;
 }
 

@@ -47,7 +47,8 @@ TEST_F(DataflowTest, NullChecksHandTheirDutyToTheNextAccess) {
     FrontEndRun run(method(name));
     ASSERT_EQ(run.toQuadruples(), 0);
     ASSERT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
-    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
+    dfa_attr dfa{};
+    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
     compareGolden(std::string(name) + "_nullprop", run.listing(dir.file(std::string(name) + "_nullprop.txt")));
   }
 }
@@ -55,35 +56,103 @@ TEST_F(DataflowTest, NullChecksHandTheirDutyToTheNextAccess) {
 // A duty owed at the end of a block reaches an access after a join through
 // the forward union, also through a copy; a local that is not owed keeps
 // its access free of the exception; a check of the literal null becomes
-// explicit and stays.
+// explicit and stays. So in both forms of the sets: one word per set, and
+// bit vectors (beyond 64 locals), whose dump shows every block's gen set,
+// allocated and empty, beside its kill set.
 TEST_F(DataflowTest, AnOwedNullCheckCrossesAJoinAndACopy) {
-  FrontEndRun run(method("viaCopy"));
-  ASSERT_EQ(run.toQuadruples(), 0);
-  bbattribute** bb = run.minfo.bb_table;
-  auto at = [&](int b, int j) { return bb[b]->code[j]; };
-  ASSERT_EQ(Get_OPC(at(2, 3)->op), OPC_NULLCHECK);
-  ASSERT_EQ(Get_OPC(at(3, 2)->op), OPC_NULLCHECK);
-  ASSERT_EQ(Get_OPC(at(4, 2)->op), OPC_NULLCHECK);
-  ASSERT_EQ(bb[4]->n_bwd_entry, 2);
-  // The check of block 2 now tests g (local 2), which block 4 copies into
-  // local 5 before it reads the field; the other two checks go.
-  at(2, 3)->q.first.data = 2;
-  make_quadruple_nop(&run.minfo, 3, 2);
-  make_quadruple_nop(&run.minfo, 4, 2);
-  // A check of the literal null.
-  codeattribute* literal = at(1, 2);
-  *literal = *at(2, 3);
-  literal->q.first.tag = uint16_t(TP_OBJECT << 4 | MC_POS_LITERAL);
-  literal->q.first.data = 0;
-  EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
-  constexpr uint16_t exceptionFree = 0x2000;
-  EXPECT_TRUE(at(2, 3)->q.flags & QUAD_REMOVED);
-  EXPECT_TRUE(at(2, 4)->q.flags & exceptionFree);
-  EXPECT_TRUE(at(3, 3)->q.flags & exceptionFree);
-  EXPECT_FALSE(at(4, 3)->q.flags & exceptionFree);
-  EXPECT_EQ(Get_OPC(literal->op), OPC_NULLCHECK);
-  EXPECT_FALSE(literal->q.flags & QUAD_REMOVED);
-  EXPECT_TRUE(literal->q.flags2 & 1);
+  for (const bool vectors : {false, true}) {
+    SCOPED_TRACE(vectors);
+    FrontEndRun run(method("viaCopy"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    if (vectors) run.minfo.nlocals = 65;
+    bbattribute** bb = run.minfo.bb_table;
+    auto at = [&](int b, int j) { return bb[b]->code[j]; };
+    ASSERT_EQ(Get_OPC(at(2, 3)->op), OPC_NULLCHECK);
+    ASSERT_EQ(Get_OPC(at(3, 2)->op), OPC_NULLCHECK);
+    ASSERT_EQ(Get_OPC(at(4, 2)->op), OPC_NULLCHECK);
+    ASSERT_EQ(bb[4]->n_bwd_entry, 2);
+    // The check of block 2 now tests g (local 2), which block 4 copies into
+    // local 5 before it reads the field; the other two checks go.
+    at(2, 3)->q.first.data = 2;
+    make_quadruple_nop(&run.minfo, 3, 2);
+    make_quadruple_nop(&run.minfo, 4, 2);
+    // A check of the literal null.
+    codeattribute* literal = at(1, 2);
+    *literal = *at(2, 3);
+    literal->q.first.tag = uint16_t(TP_OBJECT << 4 | MC_POS_LITERAL);
+    literal->q.first.data = 0;
+    const auto saved = gDebug;
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    const std::string path = dir.file("nullprop_trace.txt");
+    FILE* trace = fopen(path.c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    dfa_attr dfa{};
+    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug = saved;
+    constexpr uint16_t exceptionFree = 0x2000;
+    EXPECT_TRUE(at(2, 3)->q.flags & QUAD_REMOVED);
+    EXPECT_TRUE(at(2, 4)->q.flags & exceptionFree);
+    EXPECT_TRUE(at(3, 3)->q.flags & exceptionFree);
+    EXPECT_FALSE(at(4, 3)->q.flags & exceptionFree);
+    EXPECT_EQ(Get_OPC(literal->op), OPC_NULLCHECK);
+    EXPECT_FALSE(literal->q.flags & QUAD_REMOVED);
+    EXPECT_TRUE(literal->q.flags2 & 1);
+    const std::string text = readText(path);
+    if (!vectors) {
+      EXPECT_NE(text.find("=== Dataflow nullcheck_B {viaCopy} gen, kill ===\n"), std::string::npos) << text;
+      continue;
+    }
+    const size_t section = text.find("=== Dataflow nullcheck_V {viaCopy} gen, kill ===\n");
+    ASSERT_NE(section, std::string::npos) << text;
+    static const std::regex row("\\[BB: *[0-9]+\\] 0000000000000000 0000000000000000 , [0-9a-f]{16} [0-9a-f]{16} \n");
+    // The section's first block line.
+    const size_t from = text.find('\n', section) + 1;
+    const std::string first = text.substr(from, text.find('\n', from) + 1 - from);
+    EXPECT_TRUE(std::regex_match(first, row)) << first;
+  }
+}
+
+// The pass holds the big room while it runs and takes its sets from the
+// room's top; it refuses a room another analysis holds. Above 64 locals the
+// sets are bit vectors, six per block; a method whose sets would take more
+// than 256 KiB is left as it was, its checks included, while just within
+// that bound the checks go.
+TEST_F(DataflowTest, NullExceptionPropagationHoldsTheRoomAndBoundsItsSets) {
+  static uint64_t room[512];
+  {
+    FrontEndRun run(method("viaCopy"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    dfa_attr dfa{};
+    dfa.rooms[0] = room;
+    dfa.room_size = sizeof room;
+    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
+    EXPECT_EQ(liveNullChecks(run.minfo), 0);
+    EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
+    EXPECT_LT(dfa.left_big_room, int32_t(sizeof room));
+    dfa.flags |= DFA_BIG_ROOM_USED;
+    EXPECT_DEATH(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), "DFA_BIG_ROOM_USED");
+  }
+  for (const bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    FrontEndRun run(method("viaCopy"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    const int before = liveNullChecks(run.minfo);
+    ASSERT_GT(before, 0);
+    // Words per set at the bound, one more when over it; over it the
+    // method's sets would still fit five sets per block.
+    const int words = 256 * 1024 / (48 * run.minfo.n_bb) + (over ? 1 : 0);
+    if (over) {
+      ASSERT_LE(40 * words * run.minfo.n_bb, 256 * 1024);
+    }
+    run.minfo.nlocals = 64 * words;
+    dfa_attr dfa{};
+    EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
+    EXPECT_EQ(liveNullChecks(run.minfo), over ? before : 0);
+    EXPECT_FALSE(dfa.flags & DFA_BIG_ROOM_USED);
+  }
 }
 
 // The chains reaching definitions leave: parameters reached by the method's

@@ -198,6 +198,17 @@ inline void insertCode(methodinformation& m, bbattribute* bb, int position, code
   ++m.n_code;
 }
 
+// The null checks the method's blocks still hold (not removed).
+inline int liveNullChecks(const methodinformation& m) {
+  int n = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    for (int j = 0; j < m.bb_table[b]->n_code; ++j) {
+      const codeattribute* c = m.bb_table[b]->code[j];
+      n += !(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_NULLCHECK;
+    }
+  return n;
+}
+
 // The names of the methods the reachable blocks still call.
 inline std::multiset<std::string> calledNames(const methodinformation& m) {
   std::multiset<std::string> names;

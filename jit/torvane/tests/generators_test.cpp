@@ -2393,13 +2393,46 @@ TEST_F(GeneratorTest, X87FormsOffTheTopStopAtTheirChecks) {
   }
 }
 
+// The three-way compare of two pairs writes the register the target takes
+// as a destination, the one that caches it already; against an immediate
+// the result gets a fresh register.
+TEST_F(GeneratorTest, LongThreeWayCompareWritesTheTargetsRegister) {
+  mb.args_size = 5;
+  minfo.nlocals = 5;
+  oprnd al{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr}, ah{OP_LOCAL, DATA_LONG_HIGH, 0, 0, nullptr};
+  oprnd bl{OP_LOCAL, DATA_LONG_LOW, 0, 3, nullptr}, bh{OP_LOCAL, DATA_LONG_HIGH, 0, 2, nullptr};
+  oprnd seven{OP_RAWIMMEDIATE, DATA_LONG_LOW, 0, 7, nullptr}, vacant = vacant_oprnd();
+  for (const bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate);
+    init_reg_manager(&st, minfo.wsid);
+    oprnd t = intLocal(4);
+    const int cached = _get_rd_int_oprnd(&st, t, 0, -1);
+    _assoc_int_oprnd(&st, t, cached, 0, 0);
+    _free_int_reg(&st, cached, 0, 0, 1);
+    if (immediate)
+      gen_long_cmp(&st, &t, &al, &ah, &seven, &vacant, nullptr);
+    else
+      gen_long_cmp(&st, &t, &al, &ah, &bl, &bh, nullptr);
+    const int now = search_int_reg_of_oprnd(&st, t, 0);
+    if (immediate)
+      EXPECT_NE(now, cached);
+    else
+      EXPECT_EQ(now, cached);
+  }
+}
+
 // A long compare and branch of locals: two ints widened to longs (both
 // high halves vacant) make one 32-bit compare and one jump; two pairs
 // follow the jump plan of the condition, the jump after the second compare
-// recorded on the block's link and named on the code trace.
+// recorded on the block's link and named on the code trace. Before the
+// first compare of two pairs the register caches are flushed tentatively,
+// which the register trace shows.
 TEST_F(GeneratorTest, LongCompareAndBranchFollowsTheJumpPlan) {
   useFourLocals();
   minfo.channels[CH_CODE] = trace;
+  const auto saved = gDebug;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  gDebug.level = 40;
   int successors[2] = {0, 2};
   block[1].n_fwd_entry = 2;
   block[1].fwd_entry = successors;
@@ -2450,7 +2483,11 @@ TEST_F(GeneratorTest, LongCompareAndBranchFollowsTheJumpPlan) {
          at = text.find("  LONG JMP for LCMP2", at + 1))
       ++named;
     EXPECT_EQ(named, size_t(c.again)) << text;
+    for (const char* line : {"REG: _flush_int_cache, tentative_only=1, with_invalidate=0, for_try_region=0\n",
+                             "REG: _flush_fp_cache, tentative_only=1, with_invalidate=0, for_try_region=0\n"})
+      EXPECT_EQ(text.find(line) != std::string::npos, !c.ints) << text;
   }
+  gDebug = saved;
   minfo.channels[CH_CODE] = nullptr;
   st.BB_link = nullptr;
 }

@@ -104,15 +104,7 @@ class NullCheckQuadTest : public FrontEndFixtureTest {
     const std::regex& r = kind[0] == 'd' ? deleted : kind[0] == 'i' ? inserted : folded;
     return int(std::distance(std::sregex_iterator(text.begin(), text.end(), r), std::sregex_iterator()));
   }
-  static int liveChecks(const methodinformation& m) {
-    int n = 0;
-    for (int b = 1; b < m.n_bb - 1; ++b)
-      for (int j = 0; j < m.bb_table[b]->n_code; ++j) {
-        const codeattribute* c = m.bb_table[b]->code[j];
-        n += !(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_NULLCHECK;
-      }
-    return n;
-  }
+  static int liveChecks(const methodinformation& m) { return liveNullChecks(m); }
 };
 
 // Per method: the checks deleted, inserted and the null tests folded, as

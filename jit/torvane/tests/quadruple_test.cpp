@@ -483,7 +483,8 @@ TEST_F(QuadrupleTest, EveryLoadedMethodReachesQuadruplesOrIsRefusedCleanly) {
       EXPECT_EQ(ArchTransform_Q_Optimize(&run.minfo, nullptr), 0);
       check_quad_operands(&run.minfo);
       // The passes the phase runs next at every level take it too.
-      EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, nullptr), 0);
+      dfa_attr dfa{};
+      EXPECT_EQ(NullExceptionPropa_Q_Optimize(&run.minfo, &dfa), 0);
       if (ReachDef_Q_DataFlow(&run.minfo, nullptr) == 0 && run.minfo.maxstack > 0) ++chained;
     }
   }

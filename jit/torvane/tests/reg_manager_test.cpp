@@ -801,6 +801,69 @@ TEST_F(OperandAccessTest, AChangeLoadsNoLocalThatNoDefinitionReaches) {
   st.BB_tbl = blocks;
 }
 
+// The map of a change: each target register takes the lowest live
+// register holding its operand, valid or not; when two target registers
+// want the same operand the later one gets it.
+TEST_F(OperandAccessTest, TheChangesMapGivesEachTargetRegisterTheLowestHolder) {
+  const oprnd two = entry(OP_LOCAL, DATA_INT, 2), three = entry(OP_LOCAL, DATA_INT, 3);
+  struct Hold {
+    int reg;
+    oprnd op;
+    reg_flags flags;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Hold> current, target;
+    uint32_t moved;
+    std::vector<std::pair<int, int>> map;  // c -> t for the moved c
+  } cases[] = {
+      {"two targets want one operand", {{IREG_EBX, two, kHeld}}, {{IREG_EBP, two, kHeld}, {IREG_ESI, two, kHeld}},
+       1u << IREG_EBX, {{IREG_EBX, IREG_ESI}}},
+      {"two registers hold it", {{IREG_EBX, two, kHeld}, {IREG_ESI, two, kHeld}}, {{IREG_EDI, two, kHeld}},
+       1u << IREG_EBX, {{IREG_EBX, IREG_EDI}}},
+      {"held but not valid", {{IREG_EBX, two, kHeld & ~RF_VALID}}, {{IREG_EBP, two, kHeld}}, 1u << IREG_EBX,
+       {{IREG_EBX, IREG_EBP}}},
+      {"in place, and one the target lacks", {{IREG_EBX, two, kHeld}, {IREG_ESI, three, kHeld}},
+       {{IREG_EBX, two, kHeld}}, 1u << IREG_EBX, {{IREG_EBX, IREG_EBX}}},
+      {"nothing held", {}, {{IREG_EBX, two, kHeld}}, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    for (const Hold& h : c.current) holdInt(h.reg, h.op, h.flags);
+    register_info* target = allocate_register_info(&st);
+    for (const Hold& h : c.target) {
+      target->curr_int_reg[h.reg] = h.op;
+      set_curr_int_reg_flags(target, h.reg, h.flags);
+    }
+    int map[NUMBER_OF_INT_REG];
+    EXPECT_EQ(map_target_int_regs(&st, target, map), c.moved);
+    for (const auto& [from, to] : c.map) EXPECT_EQ(map[from], to) << from;
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r) EXPECT_TRUE(((c.moved >> r) & 1) || map[r] == r) << r;
+    free_register_info(&st, target);
+  }
+}
+
+// A register the target names for an operand is loaded whether or not
+// the target marks its value valid: the target's code reads the register
+// as holding the operand.
+TEST_F(OperandAccessTest, AChangeLoadsATargetOperandThatIsNotMarkedValid) {
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  for (const reg_flags flags : {kHeld, reg_flags(kHeld & ~RF_VALID)}) {
+    SCOPED_TRACE(flags);
+    clear_current_register_info(&st);
+    register_info* target = allocate_register_info(&st);
+    target->curr_int_reg[IREG_EBX] = one;
+    set_curr_int_reg_flags(target, IREG_EBX, flags);
+    const std::string text = codePassTrace([&] { gen_change_int_registers(&st, target, 0, 2, -1, 0); });
+    EXPECT_EQ(torvane_test::listedInstructions(text), std::vector<std::string>{"mov ebx, [esp-04h]"}) << text;
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one));
+    EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EBX), flags);
+    free_register_info(&st, target);
+  }
+}
+
 // The return block a jump leads to, through blocks holding only a goto,
 // and the registers to keep on the way there: those caching locals its
 // local map uses (all without block maps, none for a block without one or

@@ -13,6 +13,7 @@
 #include "jit/torvane/x86/generators/gen_memop.h"
 #include "jit/torvane/x86/generators/gen_operands.h"
 #include "jit/torvane/x86/registers/reg_manager.h"
+#include "jit/torvane/x86/registers/reg_web_propa.h"
 #include "jit/torvane/x86/state/frame_offsets.h"
 #include "jit/torvane/x86/stubs/gen_exception_stubs.h"
 
@@ -1165,9 +1166,11 @@ void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1l, oprnd* s1h, oprnd*
                   codeattribute**) {
   const int lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
   const int hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
-  // The result is written after every compare: a fresh register.
-  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  // The result is written only after every compare and jump, so it may
+  // share a register with a source.
+  int r;
   if (is_op_immediate(*s2l)) {
+    r = _alloc_int_reg(st, ALL_INT_REGS, 0);
     const int32_t low = long_op_immval(st, *s2l);
     const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);
     gen_lcmp_gr8_i8(st, enc(r), enc(lo1), enc(hi1), low, high);
@@ -1175,12 +1178,14 @@ void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1l, oprnd* s1h, oprnd*
     const int lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
     const int hi2 =
         present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
+    r = _get_rd_int_oprnd(st, *t, 1, -1);
+    if (t->op_dunit) propagate_reg_web(st, r, t->op_dunit, st->curr_bbidx);
     gen_lcmp_gr8_gr8(st, enc(r), enc(lo1), enc(hi1), enc(lo2), enc(hi2));
-    _free_int_reg(st, hi2, 0, 0, 1);
-    _free_int_reg(st, lo2, 0, 0, 1);
+    if (hi2 != r && hi2 != hi1) _free_int_reg(st, hi2, 0, 0, 1);
+    if (lo2 != r && lo2 != lo1) _free_int_reg(st, lo2, 0, 0, 1);
   }
-  _free_int_reg(st, hi1, 0, 0, 1);
-  _free_int_reg(st, lo1, 0, 0, 1);
+  if (hi1 != r && hi1 != lo1) _free_int_reg(st, hi1, 0, 0, 1);
+  if (lo1 != r) _free_int_reg(st, lo1, 0, 0, 1);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
   release_sources(st, t, nullptr, {s1l, s1h, s2l, s2h});
@@ -1246,6 +1251,8 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
   const uint32_t keep = st->flags & IATTR_KEEP_CONDITION_FLAGS;
   st->flags |= IATTR_KEEP_CONDITION_FLAGS;
   const bool immediate = !secondFolds && lo2 < 0;
+  // Nothing is stored here; the trace shows where the caches would be.
+  _flush_cache(st, 1, 0, 0);
   long_cmp_jmp(
       st, cond,
       [&](bool low) {

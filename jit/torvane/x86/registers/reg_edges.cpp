@@ -613,6 +613,21 @@ void write_back_int_locals_at_jump(instgenattribute* st, int, int bbidx) {
   }
 }
 
+uint32_t map_target_int_regs(instgenattribute* st, register_info* r, int* map) {
+  uint32_t moved = 0;
+  for (int c = 0; c < NUMBER_OF_INT_REG; ++c) map[c] = c;
+  // Each target register takes the lowest live register holding its
+  // operand; when two want the same operand the later one wins.
+  for (int t = 0; t < NUMBER_OF_INT_REG; ++t) {
+    if (is_op_vacant(r->curr_int_reg[t])) continue;
+    const int c = search_int_reg_of_oprnd(st, r->curr_int_reg[t], 0);
+    if (c < 0) continue;
+    map[c] = t;
+    moved |= 1u << c;
+  }
+  return moved;
+}
+
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
                               int succ_bbidx, uint32_t lazy_mask) {
   const bbattribute* succ = at_boundary && succ_bbidx > 0 ? bbOf(st, succ_bbidx) : nullptr;
@@ -634,15 +649,14 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
   const uint64_t* reached = at_boundary && curr_bbidx > 0 && !(st->minfo->method_attrib & MATTR_NO_REACHED_TEST)
                                 ? bbOf(st, curr_bbidx)->reached_locals
                                 : nullptr;
-  // 1. Live operands the target does not hold are written back and leave.
+  // 1. Live operands the target does not hold are written back and leave;
+  // the others go to the target registers the map names.
   int dest[NUMBER_OF_INT_REG];
-  uint32_t moved = 0;
+  uint32_t moved = map_target_int_regs(st, r, dest);
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
-    dest[i] = i;
     if (!is_ireg_in_use(st, i)) continue;
     const oprnd& e = st->curr_int_reg[i];
-    const int j = search_int_reg_of_oprnd(r, e, 0);
-    if (j < 0) {
+    if (!((moved >> i) & 1)) {
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_HOT);
       // A dead local, or one of the registers the caller names as not to be
       // stored (a lazy local loaded just now is clean), leaves without a store.
@@ -652,6 +666,7 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
       continue;
     }
+    const int j = dest[i];
     const reg_flags tf = get_curr_int_reg_flags(r, j);
     const reg_flags cf = get_curr_int_reg_flags(st, i);
     if ((cf & RF_DIRTY) && !(tf & RF_DIRTY)) {
@@ -677,10 +692,8 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & ~RF_LAZY);
       set_init_int_reg_flags(st, i, get_init_int_reg_flags(st, i) & ~RF_LAZY);
     }
-    if (j != i) {
-      dest[i] = j;
-      moved |= 1u << i;
-    }
+    // Already in place.
+    if (j == i) moved &= ~(1u << i);
   }
   // 2. The moves, chains and cycles.
   if (moved) {
@@ -725,7 +738,7 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
     if (suppressed && reg_trace_on())
       jit_pass_code_printf(st, suppressed, shown(want.op_otype), shown(want.op_dtype), int(want.op_offset));
     const bool noLoad = suppressed || (tf & (RF_LAZY | RF_WRITE_FIRST));
-    if (!noLoad && (tf & RF_VALID)) _load_int_oprnd(st, j, want);
+    if (!noLoad) _load_int_oprnd(st, j, want);
     if (is_op_stack(want)) {
       // A stack entry is live and in no other register.
       JIT_CHECK(want.op_offset < st->int_stack_top);

@@ -474,6 +474,10 @@ int is_int_local_kept_at_bb(instgenattribute* st, const oprnd& op, int bbidx);
 // The local is pinned (a count above 0x8000) in the tile's table.
 int is_pinned_int_local_at_bb(instgenattribute* st, int bbidx, int local);
 int is_pinned_fp_local_at_bb(instgenattribute* st, int bbidx, int local);
+// Fills map (7 entries): map[c] = t when live register c holds what target
+// register t of the record wants, else map[c] = c; answers the set of
+// such c.
+uint32_t map_target_int_regs(instgenattribute* st, register_info* r, int* map);
 // The integer moves, stores and loads that turn the live integer registers
 // into the record's.
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
