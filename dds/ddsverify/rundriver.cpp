@@ -598,6 +598,10 @@ int scandds(ND_File* file) {
   scanRun.GetParameter = GetParm;
   scanRun.ParmReader = (file && file->dbcs[2]) ? GetDBCSParameter : GetSBCSParameter;
   setCompileRun(file, true);
+  // A scan reads the whole file: the display scanner leaves record and
+  // field names unchecked when the file's list level is above 30 (a run of
+  // this driver sets it to 0; a caller that prepared the node sets its own).
+  if (file) file->fileKind[1] |= FK1_FULL_VERIFY;
   scanRun.CurCmt = nullptr;
   FreeAllHashTab();
   static const BoundEntry scanners[] = {{"screenscan", "ScanDisplaySrc"},

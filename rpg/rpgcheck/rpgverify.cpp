@@ -23,6 +23,8 @@
 // listing not written, 7 memory, 8 /COPY member or host description not
 // delivered (not found, or the host not reached), 2 also for a bad command line. A
 // failure is one line on standard error.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,6 +127,54 @@ std::string default_events_name(const std::string& source) {
   return std::filesystem::path(source).filename().replace_extension(".EVT").string();
 }
 
+std::string upper_text(std::string s) {
+  for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The value of an item of the option text as written, leading blanks
+// removed: from the first "KEYWORD(" (in any case) to its closing
+// parenthesis, nested parentheses and quoted texts kept whole, so that
+// "LANGID(US English(ENU))" gives "US English(ENU)" and "INDENT(')')" gives
+// "')'". Empty when the item is not there.
+std::string item_value(const std::string& text, const char* keyword) {
+  const std::string key = std::string(keyword) + "(";
+  const std::size_t at = upper_text(text).find(key);
+  if (at == std::string::npos) return {};
+  const std::size_t from = at + key.size();
+  std::size_t end = from;
+  int depth = 1;
+  bool quoted = false;
+  for (; end < text.size(); ++end) {
+    const char c = text[end];
+    if (c == '\'') quoted = !quoted;
+    else if (!quoted && c == '(') ++depth;
+    else if (!quoted && c == ')' && --depth == 0) break;
+  }
+  std::string value = text.substr(from, end - from);
+  value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
+  return value;
+}
+
+// What the notebook's INDENT and LANGID controls remember of their texts,
+// taken from the items of an option text given on the command line: the
+// INDENT text ("*NONE" standing for no mark), and the LANGID text as a
+// language name with its identifier in parentheses, a bare identifier
+// (LANGID(ENU)) standing for itself.
+struct remembered_texts {
+  std::string indent, langid;
+};
+
+remembered_texts remembered_from(const std::string& option_text) {
+  remembered_texts r;
+  r.indent = item_value(option_text, "INDENT");
+  if (upper_text(r.indent).compare(0, 5, "*NONE") == 0) r.indent.clear();
+  const std::string language = upper_text(item_value(option_text, "LANGID"));
+  if (!language.empty() && language[0] != '*')
+    r.langid = language.find('(', 1) == std::string::npos ? language + "(" + language + ")" : language;
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -155,7 +205,11 @@ int main(int argc, char** argv) {
 
   rpgcheck::verify_options options;
   rpgcheck::set_default_options(options);
-  if (!option_text.empty()) rpgcheck::parse_verify_option_text(option_text.c_str(), options, "", "");
+  if (!option_text.empty()) {
+    const remembered_texts remembered = remembered_from(option_text);
+    rpgcheck::parse_verify_option_text(option_text.c_str(), options, remembered.indent.c_str(),
+                                       remembered.langid.c_str());
+  }
   if (listing) {
     options.output_listing = 1;
     if (!listing_file.empty()) {

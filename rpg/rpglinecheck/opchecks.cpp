@@ -439,7 +439,8 @@ void bit_numbers() {
   const bool testb = calc.opcode_number == op::kTestb;
   const int n = static_cast<int>(f2().text_length);
   if (is_kind(f2(), kTokenCharLiteral)) {
-    bool bad = n - 2 > 10;
+    // The text is counted with its quotes: eight bit numbers at most.
+    bool bad = n > 10;
     for (int i = 0; i < n && !bad; ++i)
       if (!std::strchr("'01234567", f2().text[i])) bad = true;
     if (bad) {

@@ -1,5 +1,6 @@
 // Record and help statements, the statements before the first record, the
 // default display size, and the end of a scan.
+#include "dds/ddsverify/ddsverify.h"
 #include "scanfixture.h"
 
 namespace {
@@ -165,6 +166,38 @@ TEST_F(DisplayScan, NamesUncheckedAboveListLevel30OfAWholeFileCompile) {
   scan({rec("REC1"), fld("F", "1", "A", "B", "1", "2"), fld("F", "1", "A", "B", "1", "5"), rec("REC1")});
   EXPECT_EQ(findings(), Findings{});
   EXPECT_EQ(errorBits(record(1)), 0);
+}
+
+// The verifier's own scan entry marks the scan as one of the whole file:
+// names of a file whose node was prepared with a list level above 30 go
+// unchecked, those of a lower level are checked.
+TEST_F(DisplayScan, TheVerifiersScanChecksNamesUpToListLevel30) {
+  struct Case {
+    unsigned char listLevel;
+    Findings expected;
+  };
+  const Case cases[] = {
+      {31, {}},
+      {255, {}},
+      {30, {{5236, 2, 18, 10}}},
+      {0, {{5236, 2, 18, 10}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.listLevel));
+    openRun(ddsSourceText({rec("REC1"), rec("REC1")}), false, 0, 0, 0);
+    static char name[] = "SCREEN";
+    static char local[] = "/S2";
+    InitFileNd(file_, name, local, nullptr, c.listLevel, 0, 0, 0);
+    SetFileType(file_, SRC_DSPF);
+    ResetScannerCore();
+    scandds(file_);
+    EXPECT_TRUE(file_->fileKind[1] & FK1_FULL_VERIFY);
+    EXPECT_EQ(findings(), c.expected);
+    EXPECT_EQ(count(file_->firstRecord), 2);
+    closeRun();
+    file_->firstRecord = nullptr;
+    file_->fileKind[1] = 0;
+  }
 }
 
 TEST_F(DisplayScan, RecordKindFromItsKeywords) {

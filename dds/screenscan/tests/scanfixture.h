@@ -78,7 +78,7 @@ protected:
   ND_File* scan(const std::vector<std::string>& lines) {
     openRun(ddsSourceText(lines), false, 0, 0, 0);
     SetFileType(file_, SRC_DSPF);
-    file_->fileKind[1] |= FK1_DISPLAY | FK1_COMPILE_RUN;
+    file_->fileKind[1] |= FK1_DISPLAY | FK1_COMPILE_RUN | FK1_FULL_VERIFY;
     scanRun.GetParameter = GetParm;
     scanRun.ParmReader = GetSBCSParameter;
     scanRun.CurCmt = nullptr;

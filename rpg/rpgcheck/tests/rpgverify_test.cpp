@@ -17,7 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
+#include "rpg/rpgcheck/tests/realcorpus.h"
 #include "runfixture.h"
 
 namespace rpgverify_test {
@@ -392,6 +394,47 @@ TEST(RpgverifyCommandLine, TheReadmeCommandLinesDoWhatItSays) {
     const std::string events = testsupport::readFile(dir.path() / c.outputs[0]);
     EXPECT_EQ(events.rfind("TIMESTAMP 0 ", 0), 0u) << events;
     for (const auto& m : rpgtest::parse_events(events)) EXPECT_EQ(m.severity, 0) << m.id << " " << m.text;
+  }
+}
+
+// The indentation mark and the language identifier of an option text come
+// from its INDENT and LANGID items, written as the options notebook writes
+// them (a language name with its identifier in parentheses, a quoted mark)
+// or typed (a bare identifier, an unquoted mark, in any case): the listing's
+// prologue of a real program shows them.
+TEST(RpgverifyOutputs, TheOptionTextGivesTheIndentationMarkAndLanguageIdentifier) {
+  const fs::path folder = realcorpus::rpg_folder() / "001_SHIFT";
+  if (!testsupport::haveRealCorpus(folder)) return;
+  struct option_case {
+    const char* options;
+    const char* mark;      // the prologue's indentation mark
+    const char* language;  // the prologue's language identifier
+  };
+  const option_case cases[] = {
+      {"OUTPUT(*YES) INDENT('|') LANGID(US English(ENU)) UCACHE(*NO)", "'|'", "ENU"},
+      {"output(*yes) indent(>) langid(eng)", "'>'", "ENG"},
+      {"OUTPUT(*YES) INDENT(ab) LANGID(Belgian Dutch(NLB))", "'AB'", "NLB"},
+      // A parenthesis or a doubled apostrophe within the quotes is the mark.
+      {"OUTPUT(*YES) INDENT(')') LANGID(UK English(ENG)) UCACHE(*NO)", "')'", "ENG"},
+      {"OUTPUT(*YES) INDENT('''') UCACHE(*NO)", "'''", "*JOBRUN"},
+      {"OUTPUT(*YES) INDENT(*none) LANGID(*JOB)", "*NONE", "*JOB"},
+      {"OUTPUT(*YES) LANGID(*JOBRUN)", "*NONE", "*JOBRUN"},
+  };
+  testsupport::FreshAccount account("rpgoptionmarks");
+  fs::copy_file(realcorpus::program_of(folder), account.work() / "SHIFT.RPGLE");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    fs::remove(account.work() / "VERIFY.LST");
+    const testsupport::ScriptRun run =
+        testsupport::runScript(account.start(RPGVERIFY_PROGRAM, {"-o", c.options, "SHIFT.RPGLE"}), "");
+    EXPECT_EQ(run.status, rpgcheck::kRunClean) << run.err;
+    const std::string listing = testsupport::readFile(account.work() / "VERIFY.LST");
+    std::smatch mark, language;
+    ASSERT_TRUE(std::regex_search(listing, mark, std::regex(R"(\n  Indentation mark[ .]*\.(\S*) *\n)"))) << listing;
+    ASSERT_TRUE(std::regex_search(listing, language, std::regex(R"(\n  Language identifier[ .]*\.(\S*) *\n)")))
+        << listing;
+    EXPECT_EQ(mark[1].str(), c.mark);
+    EXPECT_EQ(language[1].str(), c.language);
   }
 }
 

@@ -239,6 +239,12 @@ TEST_F(CalcCheck, OperationsOwnOperandRules) {
       {{.opcode = "TESTB", .factor2 = "X'08'", .result = "Flag", .indicators = "  50"}, {"1579@1:72+2"}},
       {{.opcode = "BITON", .factor2 = "'8'", .result = "Flag"}, {"1512@1:35+3"}},
       {{.opcode = "BITON", .factor2 = "'0123456'", .result = "Flag"}, {}},
+      // The text with its quotes may be ten characters long, no more.
+      {{.opcode = "BITOFF", .factor2 = "'01234567'", .result = "Flag"}, {}},
+      {{.opcode = "BITON", .factor2 = "'012345670'", .result = "Flag"}, {"1512@1:35+11"}},
+      {{.opcode = "BITON", .factor2 = "'0123456701'", .result = "Flag"}, {"1512@1:35+12"}},
+      {{.opcode = "TESTB", .factor2 = "'012345670'", .result = "Flag", .indicators = "  50"}, {"1512@1:35+11"}},
+      {{.opcode = "BITON", .factor2 = "'019'", .result = "Flag"}, {"1512@1:35+5"}},
       {{.opcode = "CALL", .factor2 = "'MYLIB/'"}, {"462@1:35+8"}},
       {{.opcode = "CALL", .factor2 = "' PGM'"}, {"463@1:35+6"}},
       {{.opcode = "CALL", .factor2 = "'*LIBL/PGM'"}, {}},
