@@ -8,17 +8,12 @@
 #include "jit/torvane/vm/gencode_driver.h"
 
 namespace torvane {
-namespace {
 
-bool hasSuccessor(const bbattribute* bb, int32_t block) {
-  for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-    const int32_t s = bb->fwd_entry[k];
-    if ((s < 0 ? -s : s) == block) return true;
-  }
-  return false;
+int entry_edge_position(const bbattribute* before, int entry) {
+  for (int32_t k = 0; k < before->n_fwd_entry; ++k)
+    if (before->fwd_entry[k] == entry) return k;
+  return -1;
 }
-
-}  // namespace
 
 int is_counted_loop(methodinformation* minfo, int loop, int level) {
   if (minfo->method_attrib & MATTR_STALE_UD_CHAINS) return 0;
@@ -71,7 +66,7 @@ int is_counted_loop(methodinformation* minfo, int loop, int level) {
   const uint32_t opc = Get_OPC(test->op);
   if (opc != OPC_ICMP1 && !(opc == OPC_ICMP2 && (test->operand == JMP_LT || test->operand == JMP_GT))) return 0;
   if (unitClass(test->q.first) != MC_LOCAL || test->q.first.data != counter) return 0;
-  return hasSuccessor(before, lattr->ent) ? 1 : 0;
+  return entry_edge_position(before, lattr->ent) >= 0 ? 1 : 0;
 }
 
 }  // namespace torvane

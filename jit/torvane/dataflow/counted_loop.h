@@ -3,7 +3,13 @@
 
 namespace torvane {
 
+struct bbattribute;
 struct methodinformation;
+
+// The place of entry among the successors of before, or -1. Only a plain
+// entry counts: a negated one names a subroutine's entry, not an edge
+// control takes into a loop.
+int entry_edge_position(const bbattribute* before, int entry);
 
 // 1 when the nest level of the loop is a counted loop: one exit; one
 // entering block before the level and the back-edge block inside it; the

@@ -322,12 +322,6 @@ int fold_const_branch(methodinformation* minfo, int block, int index, const int3
   }
   bb->fwd_entry[0] = kept;
   bb->n_fwd_entry = 1;
-  // The way on is no longer rare unless the block itself is.
-  if (!(bb->attr2 & BBATTR2_RARE)) clear_rare_path(minfo, kept);
-  // The successor loses this edge; one left without any is removed from
-  // the graph when the driver rebuilds it.
-  if (dropped > 0 && dropped < minfo->n_bb - 1 && minfo->bb_table[dropped]->n_bwd_entry > 0)
-    --minfo->bb_table[dropped]->n_bwd_entry;
   if (copypropa_trace_on(minfo)) {
     FILE* s = minfo->channels[CH_DEBUG];
     if (c)
@@ -340,6 +334,12 @@ int fold_const_branch(methodinformation* minfo, int block, int index, const int3
                   block, index, x, target, target);
     fflush(s);
   }
+  // The way on is no longer rare unless the block itself is.
+  if (!(bb->attr2 & BBATTR2_RARE)) clear_rare_path(minfo, kept);
+  // The successor loses this edge: one left without any other goes from
+  // the graph with the edges that leave it, and a loop it entered is
+  // brought up to date.
+  DecrementBackword(minfo, block, dropped);
   if (gDebug.level > 20 && (gDebug.status & DEBUG_STATUS_DFAO)) dump_method_info(minfo, minfo->channels[CH_DEBUG]);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include "jit/torvane/dataflow/counted_loop.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
 #include "jit/torvane/frontend/loop_transform.h"
+#include "jit/torvane/optimiser/df_ud_du.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
@@ -117,9 +118,7 @@ bool EmptyLoops::deleteLevel(int loop) {
     if (!inside(s)) exit = s;
   }
   JIT_CHECK(exit > 0);
-  int at = -1;
-  for (int k = 0; k < before->n_fwd_entry && at < 0; ++k)
-    if (before->fwd_entry[k] == level->ent) at = k;
+  const int at = entry_edge_position(before, level->ent);
   if (at < 0) return false;
   if (copypropa_trace_on(minfo_)) {
     const methodblock* mb = minfo_->mb_back_chain;
@@ -133,18 +132,20 @@ bool EmptyLoops::deleteLevel(int loop) {
   if (dumps) dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
   if ((linfo->attr & (LOOPINFO_WITH_MMI_TRANSFER_POINT | LOOPINFO_MMI_TP_FROM_OUTER)) && minfo_->transfer_point_info)
     move_mmi_transfer_point_to_exit(minfo_, linfo, minfo_->transfer_point_info);
+  const int32_t entry = level->ent;
   bbattribute* exitBb = minfo_->bb_table[exit];
-  bbattribute* entry = minfo_->bb_table[level->ent];
   before->fwd_entry[at] = exit;
   ++exitBb->n_bwd_entry;
-  if (entry->n_bwd_entry > 0) --entry->n_bwd_entry;
   // The entering block's own jump to the entry goes to the exit now.
   codeattribute* last = nullptr;
   for (int k = before->n_code - 1; k >= 0 && !last; --k)
     if (!(before->code[k]->q.flags & QUAD_REMOVED)) last = before->code[k];
-  if (last && opcHas(last->op, QATTR_BRANCH) && Get_OPC(last->op) != OPC_OTHERS &&
-      int32_t(last->word[1]) == level->ent)
+  if (last && opcHas(last->op, QATTR_BRANCH) && Get_OPC(last->op) != OPC_OTHERS && int32_t(last->word[1]) == entry)
     last->word[1] = uint32_t(exit);
+  // Without its edge from before the level, the level is no longer
+  // entered: its blocks go from the graph and the loop loses the level (an
+  // enclosing level becomes the innermost one).
+  DecrementBackword(minfo_, before->bb_id, entry);
   if (before->n_fwd_entry == 2 && before->fwd_entry[0] == exit && before->fwd_entry[1] == exit) {
     // Both ways of the branch meet at the exit.
     JIT_CHECK(last && (Get_OPC(last->op) == OPC_ICMP1 || Get_OPC(last->op) == OPC_ICMP2));

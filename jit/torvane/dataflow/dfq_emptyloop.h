@@ -2,8 +2,9 @@
 // quadruples: an innermost loop level whose surviving quadruples neither
 // raise, store, call, leave nor compute a value read outside the level,
 // and whose shape proves it ends (a counted loop), is bypassed: its entering
-// block goes straight to its exit, and the level's blocks become
-// unreachable when the driver rebuilds the block graph.
+// block goes straight to its exit, the level's blocks leave the graph and
+// the loop loses the level, so that an enclosing level left empty can go
+// next.
 #pragma once
 
 namespace torvane {

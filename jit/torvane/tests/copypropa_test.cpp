@@ -11,6 +11,7 @@
 #include "jit/torvane/optimiser/df_constfold.h"
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
+#include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/opc_tables.h"
 #include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -169,8 +170,9 @@ TEST_F(CopyPropaTest, ListingsBeforeAndAfterThePass) {
 // driver to rebuild the block graph: the first test (k > 3 on k = 7) never
 // jumps and loses its edge to the else arm; the constant reaches the join
 // through the global phase and the second test (k < 0) always jumps past
-// its arm, which the rebuilt graph then drops as unreachable. The trace
-// names each fold.
+// its arm. Each arm, left without a way in, leaves the graph at once with
+// its code and its edges, so that the passes before the rebuild see only
+// what runs. The trace names each fold.
 TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
   FrontEndRun run(method("branches"));
   ASSERT_EQ(run.toQuadruples(), 0);
@@ -192,8 +194,34 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
   dfa_attr dfa{};
   dfa.flags = DFA_OPTIMISED | DFA_COPYPROPA_AGAIN;
   dfa.dfs_length = 1;
+  auto unreachable = [&] {
+    int n = 0;
+    for (int b = 1; b < m.n_bb - 1; ++b) n += (m.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE) != 0;
+    return n;
+  };
+  ASSERT_EQ(unreachable(), 0);
   const std::string trace = propagate(run, dfa, true);
   EXPECT_EQ(twoWay(), 0);
+  EXPECT_EQ(unreachable(), 2);
+  // Every block still in the graph is entered, once for each block in the
+  // graph that names it.
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    SCOPED_TRACE(b);
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) {
+      EXPECT_EQ(bb->n_code, 0);
+      EXPECT_EQ(bb->n_fwd_entry, 0);
+      continue;
+    }
+    int named = 0;
+    for (int p = 0; p < m.n_bb - 1; ++p) {
+      const bbattribute* from = m.bb_table[p];
+      if (from->attr & BBATTR_UNREACHABLE_CODE) continue;
+      for (int k = 0; k < from->n_fwd_entry; ++k) named += from->fwd_entry[k] == b;
+    }
+    EXPECT_GT(bb->n_bwd_entry, 0);
+    EXPECT_EQ(bb->n_bwd_entry, named);
+  }
   for (int b : branching) {
     SCOPED_TRACE(b);
     const int kept = m.bb_table[b]->fwd_entry[0];
@@ -210,6 +238,35 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
   EXPECT_NE(trace.find("CONST 7, cmp1 7 -> goto 7\n"), std::string::npos) << trace;
   ASSERT_EQ(rebuild_bb_cfg(&m), 1);
   compareGolden("branches_copypropa_rebuilt", withoutAddresses(run.listing(dir.file("after.txt"))));
+}
+
+// A loop behind a test on a constant that never holds: the fold takes the
+// arm out of the graph, and with it the loop's blocks, and the loop leaves
+// the loop table before the passes that follow look at it. The bytecode
+// analyses are off, so that the test on the constant reaches the
+// quadruples.
+TEST_F(CopyPropaTest, ALoopBehindAFoldedBranchLeavesWithIt) {
+  useFixtureClass("CountedLoops");
+  resetOptions();
+  parseCompileOpt("NINLINING;NDATAFLOW;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQARRAYCHECK;NLOOPVERSIONING");
+  FrontEndRun run(method("foldedLoop"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  ASSERT_EQ(m.n_loops, 1);
+  const loopattribute* level = loop_attribute_of_level(m.loop_table[0], 0);
+  const int top = level->top, bot = level->bot;
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED;
+  const std::string trace = propagate(run, dfa, true);
+  EXPECT_NE(trace.find(" CONST 3, cmp1 "), std::string::npos) << trace;
+  EXPECT_TRUE(dfa.flags & DFA_CFG_CHANGED);
+  EXPECT_EQ(m.n_loops, 0);
+  for (int b = top; b <= bot; ++b) {
+    SCOPED_TRACE(b);
+    EXPECT_TRUE(m.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE);
+    EXPECT_FALSE(m.bb_table[b]->attr & BBATTR_WITHIN_LOOP);
+  }
 }
 
 // Copies made before a branch reach both arms, the join after them and the
