@@ -460,6 +460,13 @@ TEST_F(PartWindow, AFramesSizeReadByItsResizeActionIsTheOneBeforeIt) {
   EXPECT_EQ(seen, (std::vector<std::int32_t>{width, height}));
   EXPECT_EQ(testing::number(*second, "WIDTH", controlkit::VUV_LONG), width + 40);
   EXPECT_NE(testing::number(*second, "HEIGHT", controlkit::VUV_LONG), height);
+  // The resize notification is handled when an action took RESIZE.
+  for (std::int32_t taken : {1, 0}) {
+    component.handles = taken;
+    IEvent resize(second->window(), IMessageId::size, IEventData(300, 200), IEventData(320, 210));
+    EXPECT_EQ(second->window()->dispatch(resize), taken == 1);
+  }
+  component.handles = 0;
 }
 
 // A close no action took ends the application (terminate on close) or closes
@@ -587,6 +594,31 @@ TEST_F(PartWindow, AFramesRectangleCountsItsTitleBarIn) {
   }
 }
 
+// A frame's title goes through the component, from its record and when
+// set, and shows "~" as the mnemonic mark; a frame without a title bar
+// answers an empty title and keeps its window text.
+TEST_F(PartWindow, AFramesTitleIsALabelOnlyWithATitleBar) {
+  struct Case {
+    const char* what;
+    const char* styles;
+    const char* made;   // LABEL once made
+    const char* shown;  // the window's text after LABEL "~Orders *MSG12"
+  } cases[] = {{"a title bar", " 400 300 0 0 0 0 ", "resolved Customer entry", "resolved &Orders *MSG12"},
+               {"no title bar", " 400 300 1 0 0 0 ", "", "Customer entry"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string record = testing::kFrameRecord;
+    record.replace(0, 9, "Win5 Win5");
+    record.replace(record.find(" 400 300 0 0 0 0 "), 17, c.styles);
+    controlkit::DControl* framed = make("KAPESFrameWindow", record.c_str(), nullptr);
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(queryText(framed, "LABEL"), c.made);
+    ASSERT_EQ(testing::setText(*framed, "LABEL", "~Orders *MSG12"), 0);
+    EXPECT_EQ(framed->window()->text(), c.shown);
+    EXPECT_EQ(queryText(framed, "LABEL"), std::string(c.made).empty() ? "" : c.shown);
+  }
+}
+
 // WINDOWMODE maximizes (1), minimizes (2) and restores (3) the frame and
 // answers the mode it is in; other values are refused with 39.
 TEST_F(PartWindow, AFramesWindowModeIsSetAndAnswered) {
@@ -640,7 +672,7 @@ TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   EXPECT_EQ(queryText(name, "TEXT"), "Smith");
   EXPECT_EQ(queryText(button, "LABEL"), "Save");
   EXPECT_EQ(queryText(title, "LABEL"), "resolved Customer data");
-  EXPECT_EQ(queryText(frame, "LABEL"), "Customers");
+  EXPECT_EQ(queryText(frame, "LABEL"), "resolved Customers");
   EXPECT_EQ(queryText(name, "PARTTYPE"), "KAPESEntryField");
   EXPECT_EQ(queryText(name, "PARENTNAME"), "Win1");
   std::int32_t code = 0;
