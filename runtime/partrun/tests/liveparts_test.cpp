@@ -68,6 +68,14 @@ protected:
     return make("KAPESFrameWindow", linked.c_str(), nullptr);
   }
 
+  // A frame named by `names` ("Win3 Win3"), with or without a title bar.
+  controlkit::DControl* makeFrame(const char* names, bool titleBar) {
+    std::string record = testing::kFrameRecord;
+    record.replace(0, 9, names);
+    if (!titleBar) record.replace(record.find(" 400 300 0 0 0 0 "), 17, " 400 300 1 0 0 0 ");
+    return make("KAPESFrameWindow", record.c_str(), nullptr);
+  }
+
   void SetUp() override {
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
     name = make("KAPESEntryField", testing::kFieldRecord, frame);
@@ -574,15 +582,12 @@ TEST_F(PartWindow, AFramesRectangleCountsItsTitleBarIn) {
   ASSERT_GT(bar, 0);
   struct Case {
     const char* what;
-    const char* styles;
+    bool titleBar;
     long title;
-  } cases[] = {{"a title bar", " 400 300 0 0 0 0 ", bar}, {"no title bar", " 400 300 1 0 0 0 ", 0}};
+  } cases[] = {{"a title bar", true, bar}, {"no title bar", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string record = testing::kFrameRecord;
-    record.replace(0, 9, "Win3 Win3");
-    record.replace(record.find(" 400 300 0 0 0 0 "), 17, c.styles);
-    controlkit::DControl* framed = make("KAPESFrameWindow", record.c_str(), nullptr);
+    controlkit::DControl* framed = makeFrame("Win3 Win3", c.titleBar);
     ASSERT_NE(framed, nullptr);
     IWindow* window = framed->window();
     EXPECT_EQ(window->rect(), IRectangle(IPoint(0, c.title), ISize(400, 300 - c.title)));
@@ -600,17 +605,14 @@ TEST_F(PartWindow, AFramesRectangleCountsItsTitleBarIn) {
 TEST_F(PartWindow, AFramesTitleIsALabelOnlyWithATitleBar) {
   struct Case {
     const char* what;
-    const char* styles;
+    bool titleBar;
     const char* made;   // LABEL once made
     const char* shown;  // the window's text after LABEL "~Orders *MSG12"
-  } cases[] = {{"a title bar", " 400 300 0 0 0 0 ", "resolved Customer entry", "resolved &Orders *MSG12"},
-               {"no title bar", " 400 300 1 0 0 0 ", "", "Customer entry"}};
+  } cases[] = {{"a title bar", true, "resolved Customer entry", "resolved &Orders *MSG12"},
+               {"no title bar", false, "", "Customer entry"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string record = testing::kFrameRecord;
-    record.replace(0, 9, "Win5 Win5");
-    record.replace(record.find(" 400 300 0 0 0 0 "), 17, c.styles);
-    controlkit::DControl* framed = make("KAPESFrameWindow", record.c_str(), nullptr);
+    controlkit::DControl* framed = makeFrame("Win5 Win5", c.titleBar);
     ASSERT_NE(framed, nullptr);
     EXPECT_EQ(queryText(framed, "LABEL"), c.made);
     ASSERT_EQ(testing::setText(*framed, "LABEL", "~Orders *MSG12"), 0);
