@@ -37,6 +37,7 @@ struct BuildSettings {
   std::string messageFile;
   bool noMessageId = false;          // "/NOMSGID" was given (and removed from options)
   bool helpRefresh = false;          // "/HCR"
+  bool helpCache = false;            // "/HCU"
   std::string helpCacheDir;          // the /HCDIR value when "/HCU" was given
 
   // The exit code of the program.

@@ -87,7 +87,10 @@ std::string editListOption(std::string options) {
 
 void applyBuildOptions(BuildSettings& settings, const OptionValue& valueOf) {
   const auto value = [&](const char* option) { return valueOf(option).value_or(std::string()); };
-  if (optionsContain(settings.options, "/HCU")) settings.helpCacheDir = value("/HCDIR");
+  if (optionsContain(settings.options, "/HCU")) {
+    settings.helpCache = true;
+    settings.helpCacheDir = value("/HCDIR");
+  }
   if (optionsContain(settings.options, "/HCR")) settings.helpRefresh = true;
   settings.helpTitle = settings.projectTitle;
   if (optionsContain(settings.options, "/HELPTITLE")) settings.helpTitle = value("/HELPTITLE");

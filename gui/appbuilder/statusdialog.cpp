@@ -10,6 +10,12 @@ namespace appbuilder {
 namespace {
 constexpr long kMinimumWidth = 600;
 constexpr long kMinimumHeight = 400;
+
+// The designer's resource library, which holds the builder's icon.
+const IResourceLibrary& designerResources() {
+  static const IResourceLibrary library("KAPERC");
+  return library;
+}
 }  // namespace
 
 // The stop button, the close request and the two posted events, all on the
@@ -56,6 +62,11 @@ StatusDialog::StatusDialog(const std::string& title, BuildSettings& settings, pl
       settings_(settings),
       block_(block),
       ended_(std::move(ended)) {
+  try {
+    setIcon(IResourceId(kStatusIconId, designerResources()));
+  } catch (const IException&) {
+    // Without the designer's resources the window shows the default icon.
+  }
   client_ = new IMultiCellCanvas(kStatusClientId, this);
   setClient(client_);
   const int headingText = settings.application ? kTextApplicationHeading : kTextProduct;
@@ -63,7 +74,7 @@ StatusDialog::StatusDialog(const std::string& title, BuildSettings& settings, pl
                              builderText(headingText) + settings.projectTitle);
   unsigned long row = 2;
   client_->addToCell(heading_, 2, row++, 3, 1);
-  const bool cache = !settings.helpCacheDir.empty();
+  const bool cache = settings.helpCache;
   const int first = settings.helpRefresh ? kTextHelpRefresh : cache ? kTextHelpCache : 0;
   if (first != 0) {
     indicator1_ = new IStaticText(kStatusIndicator1Id, client_, client_, IRectangle(), builderText(first));
@@ -100,6 +111,8 @@ StatusDialog::StatusDialog(const std::string& title, BuildSettings& settings, pl
 
   stopRequest(block_).store(0);
   buildResult(block_).store(0);
+  // A batch build runs out of the user's way.
+  if (settings.batch) minimize();
   show();
   runner_ = std::make_unique<BuildRunner>(settings_, block_, *this, std::move(launcher));
   runner_->start();

@@ -17,6 +17,7 @@
 
 namespace appbuilder {
 
+inline constexpr unsigned long kStatusIconId = 15001;  // of the designer's resource library
 inline constexpr unsigned long kStatusClientId = 8105;
 inline constexpr unsigned long kStatusHeadingId = 8102;
 inline constexpr unsigned long kStatusIndicator1Id = 8103;
@@ -32,8 +33,8 @@ public:
   // result, whether the user stopped the build, and the trace file.
   using EndedHandler = std::function<void(int result, bool stopped, const std::filesystem::path& traceFile)>;
 
-  // Builds and shows the window and starts the build. The block's words are
-  // set to 0 first.
+  // Builds and shows the window (minimized in batch mode) and starts the
+  // build. The block's words are set to 0 first.
   StatusDialog(const std::string& title, BuildSettings& settings, plat::SharedMemory& block,
                std::filesystem::path launcher, EndedHandler ended);
   ~StatusDialog() override;

@@ -194,4 +194,18 @@ TEST_F(BuildRoad, TheOptionsPromptAndTheSuccessMessage) {
   EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / "ORDERS.act"));
 }
 
+// A build with the help cache asked for ("/HCU") says so in its status
+// window, also when no cache folder is named.
+TEST_F(BuildRoad, TheStatusWindowTellsTheHelpCache) {
+  for (const char* options : {"/HCU", "/HCU /HCDIR \"\""}) {
+    SCOPED_TRACE(options);
+    writeProjectFile(options);
+    const auto built = build({}, "expect The help is built from the cache directory.\nshot " +
+                                     picture("buildroad-cache.png").string() +
+                                     "\nexpect The build has completed successfully.\nclick OK\n");
+    EXPECT_EQ(built.status, 0) << built.out << built.err;
+    EXPECT_TRUE(fs::is_regular_file(project() / "RT_WIN32" / "ORDERS.act"));
+  }
+}
+
 }  // namespace

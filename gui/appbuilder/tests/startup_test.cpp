@@ -70,8 +70,16 @@ TEST(BuilderStart, OptionTextEdits) {
   EXPECT_TRUE(settings.noMessageId);
   EXPECT_EQ(settings.options.find("/NOMSGID"), std::string::npos) << settings.options;
   EXPECT_EQ(settings.options.find("/NOEMBED"), std::string::npos) << settings.options;
+  EXPECT_TRUE(settings.helpCache);
   EXPECT_EQ(settings.helpCacheDir, "/help cache");
   EXPECT_TRUE(settings.helpRefresh);
+  // "/HCU" alone asks for the cache, with no folder to take it from.
+  BuildSettings alone;
+  alone.options = "/HCU";
+  appbuilder::applyBuildOptions(alone, [](const std::string&) { return std::optional<std::string>(); });
+  EXPECT_TRUE(alone.helpCache);
+  EXPECT_EQ(alone.helpCacheDir, "");
+  EXPECT_FALSE(alone.helpRefresh);
   EXPECT_EQ(settings.helpTitle, "Orders");
   EXPECT_EQ(settings.messageFile, "QUSRMSG");
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 #include "gui/appbuilder/buildblock.h"
+#include "gui/appbuilder/buildmessages.h"
 #include "gui/appbuilder/completion.h"
 #include "gui/appbuilder/statusdialog.h"
 #include "platform/classlib/gui/classlibgui.h"
@@ -55,6 +56,7 @@ fs::path windowLauncher() { return fs::path(STAGE_DIR) / "bin" / "kapecspw"; }
 TEST(StatusDialog, ShowsTheOutputAndHandsTheResultToTheWindowThread) {
   WindowProject project;
   project.settings.helpRefresh = true;
+  project.settings.helpCache = true;
   project.settings.helpCacheDir = (project.dir.path() / "cache").string();
   plat::replaceFile(project.dir.path() / "MAKEFILE",
                     "all:\n\t@echo compiling ORDERS.WZN\n\t@echo ORDERS: 0 messages, highest severity 0\n");
@@ -71,6 +73,47 @@ TEST(StatusDialog, ShowsTheOutputAndHandsTheResultToTheWindowThread) {
   const char* png = std::getenv("APPBUILDER_PNG");
   if (png) {
     EXPECT_TRUE(saveWindowAsPng(dialog, png));
+  }
+}
+
+// The help indicators follow the refresh and the cache flags, the cache's
+// also without a folder; a batch build's window is minimized, and every
+// build's window carries the builder's icon.
+TEST(StatusDialog, IndicatorsFollowTheHelpFlagsAndABatchWindowIsMinimized) {
+  struct Case {
+    bool refresh, cache, batch;
+    const char* folder;
+    const char* first;   // indicator 8103's text, nullptr for none
+    const char* second;  // indicator 8104's
+  };
+  const std::string refreshed = appbuilder::builderText(appbuilder::kTextHelpRefresh);
+  const std::string cached = appbuilder::builderText(appbuilder::kTextHelpCache);
+  const Case cases[] = {
+      {false, false, false, "", nullptr, nullptr},
+      {true, false, true, "", refreshed.c_str(), nullptr},
+      {false, true, false, "", cached.c_str(), nullptr},
+      {false, true, true, "/help cache", cached.c_str(), nullptr},
+      {true, true, false, "", refreshed.c_str(), cached.c_str()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.refresh) + std::to_string(c.cache) + std::to_string(c.batch) + c.folder);
+    WindowProject project;
+    project.settings.helpRefresh = c.refresh;
+    project.settings.helpCache = c.cache;
+    project.settings.helpCacheDir = c.folder;
+    project.settings.batch = c.batch;
+    plat::replaceFile(project.dir.path() / "MAKEFILE", "all:\n\t@echo built\n");
+    StatusDialog dialog("Build", project.settings, project.block, windowLauncher(), project.endedHandler());
+    EXPECT_EQ(dialog.isMinimized(), c.batch);
+    EXPECT_TRUE(dialog.hasIcon());
+    auto textOf = [&](unsigned long id) -> std::optional<std::string> {
+      IWindow* window = dialog.windowWithId(id);
+      if (!window) return std::nullopt;
+      return window->text().str();
+    };
+    EXPECT_EQ(textOf(appbuilder::kStatusIndicator1Id), c.first ? std::optional<std::string>(c.first) : std::nullopt);
+    EXPECT_EQ(textOf(appbuilder::kStatusIndicator2Id), c.second ? std::optional<std::string>(c.second) : std::nullopt);
+    ASSERT_TRUE(IApplication::current().waitUntil([&] { return project.result.has_value(); }, 20000));
   }
 }
 

@@ -4,9 +4,11 @@
 // fills the container's details view with items and a child, sorts them
 // and reads them back; the user's click on an item runs the SELECT
 // subroutine, the Enter key and a double click the ENTER subroutine, and a
-// heading chosen the COLSELECT subroutine.
+// heading chosen the COLSELECT subroutine. A pop-up request on a list box's
+// or the container's item runs a subroutine that reads the request.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -119,4 +121,104 @@ TEST(ContainerRoad, ASubroutineFillsTheContainerAndTheUsersChoiceRunsOthers) {
                      {14, 84, 390, 140, Look::noInk}},
               440, 306);
   testsupport::keepPicture(tree, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-container-tree.png");
+}
+
+namespace {
+
+// A list box and a container whose pop-up requests run a subroutine that
+// reads what the request carries.
+const char* const kPopUpDefinitions =
+    "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n"
+    "KAPESFrameWindow x 1 0 4 2 3 4 5\n"
+    "MAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&Pop-ups&% 1 0\n"
+    "KAPESListBox x 2 1 0\n"
+    "CITIES MAIN 2 0 131072 10 60 200 100 0 0 131072 0 1 1 1 0 %&&% 0 1 %&&% 0 0 8 0 0 0 0 0 0 0 0 0 2 "
+    "POPUP 2 CITYMENU -1 SELECT 2 CITYSEL -1\n"
+    "KAPESContainerControl x 3 1 0\n"
+    "BOX MAIN 3 0 393216 230 240 400 220 0 0 0 0 0 1 1 0 0 %&Customers&% 1 0 1 0 1 %&&% 0 0 9 0 0 0 0 0 0 5 3 1 "
+    "2 %&1 Name 140 0 0&% %&3 City 140 0 0&% 1 POPUP 2 BOXMENU -1\n"
+    "KAPESPushButton x 4 1 0\n"
+    "FILL MAIN 4 0 0 10 410 80 30 0 1 1 1 0 1 0 %&&% 0 %&Fill&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 FILLSR -1\n"
+    "KAPESPushButton x 5 1 0\n"
+    "DONE MAIN 5 0 0 100 410 80 30 0 1 1 1 0 1 0 %&&% 0 %&Done&% 1 %&&% 0 0 0 0 0 0 0 0 1 PRESS 2 DONE -1\n";
+
+const char* const kPopUpActions =
+    "     D Value           S            256A\n"
+    "     C     FILLSR        BEGACT\n"
+    "     C     'CITIES'      SETATR    'ADDITEMEND'  'Oslo'\n"
+    "     C     'CITIES'      SETATR    'ADDITEMEND'  'Bergen'\n"
+    "     C                   EVAL      %SETATR('MAIN':'BOX':'ADDITEM') =\n"
+    "     C                             '7 Anna_Berg none 0 Springfield'\n"
+    "     C                   EVAL      %SETATR('MAIN':'BOX':'ADDITEM') =\n"
+    "     C                             '9 Carl_Dunn none 0 Shelbyville'\n"
+    "     C                   ENDACT\n"
+    "     C     CITYMENU      BEGACT\n"
+    "     C     '*EVENT'      GETATR    'INDEX'       Value\n"
+    "     C     '*EVENT'      GETATR    'COLNUMBER'   Value\n"
+    "     C     '*EVENT'      GETATR    'MOUSEY'      Value\n"
+    "     C                   ENDACT\n"
+    "     C     CITYSEL       BEGACT\n"
+    "     C     'CITIES'      GETATR    'FIRSTSEL'    Value\n"
+    "     C                   ENDACT\n"
+    "     C     BOXMENU       BEGACT\n"
+    "     C     '*EVENT'      GETATR    'INDEX'       Value\n"
+    "     C     '*EVENT'      GETATR    'COLNUMBER'   Value\n"
+    "     C     '*EVENT'      GETATR    'MOUSEY'      Value\n"
+    "     C                   ENDACT\n"
+    "     C     DONE          BEGACT\n"
+    "     C                   SETON                                        LR\n"
+    "     C                   ENDACT\n";
+
+// The number the output's line "VALUE EVENT MOUSEY 'N'" gives after `from`;
+// -1 when there is none.
+int mouseYAfter(const std::string& out, std::size_t from) {
+  const std::string line = "VALUE EVENT MOUSEY '";
+  const std::size_t at = out.find(line, from);
+  return at == std::string::npos ? -1 : std::atoi(out.c_str() + at + line.size());
+}
+
+}  // namespace
+
+// The user's pop-up request on a list item or a container item tells the
+// subroutine the item (the list's from 1, the container's by its id), no
+// column, and the pointer within the part: the second of two items lies
+// lower than the first. The list still takes a click after it.
+TEST(ContainerRoad, APopUpRequestTellsTheItemNoColumnAndThePointer) {
+  apprun::testing::StagedApplication app("POPUPS", kPopUpDefinitions, kPopUpActions);
+  const fs::path shot = app.work() / "popups.png";
+  const auto r = app.run("click Fill\n"
+                         "popup Oslo\n"
+                         "popup Bergen\n"
+                         "popup Anna Berg\n"
+                         "popup Carl Dunn\n"
+                         "click Oslo\n"
+                         "shot " + shot.string() + "\n"
+                         "click Done\n"
+                         "wait 2000\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string out = r.out;
+  struct Case {
+    const char* part;
+    const char* index;
+    bool second;  // the part's second item, below its first
+  };
+  std::size_t from = 0;
+  int lastY = -1;
+  for (const Case& c : {Case{"CITIES", "1", false}, Case{"CITIES", "2", true}, Case{"BOX", "7", false},
+                       Case{"BOX", "9", true}}) {
+    const std::string told = std::string("EVENT ") + c.part + " POPUP\nVALUE EVENT INDEX '" + c.index +
+                             "'\nVALUE EVENT COLNUMBER '0'\nVALUE EVENT MOUSEY '";
+    const std::size_t at = out.find(told, from);
+    ASSERT_NE(at, std::string::npos) << told << "\n" << out << r.err;
+    const int y = mouseYAfter(out, at);
+    EXPECT_GT(y, 0) << told;
+    EXPECT_LT(y, 220) << told;
+    if (c.second) {
+      EXPECT_GT(y, lastY) << told;
+    }
+    lastY = y;
+    from = at + told.size();
+  }
+  EXPECT_NE(out.find("EVENT CITIES SELECT\nVALUE CITIES FIRSTSEL '1'\n", from), std::string::npos) << out;
+  testsupport::keepPicture(shot, fs::read_symlink("/proc/self/exe").parent_path(), "apprun-road-popups.png");
 }

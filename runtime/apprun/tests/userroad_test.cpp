@@ -403,6 +403,30 @@ TEST(StaticTextRoad, ALabelNamingAMessageBoxShowsItsTextAndOneTooLongIsRefused) 
                                       "VALUE NOTE LABEL 'Ask again?'\n"});
 }
 
+// A frame's title, from its record and when a subroutine sets it, shows a
+// message reference's text, a message box name's text, and "~" as "&".
+TEST(FrameTitleRoad, TheTitleShowsReferencedTextsAndMnemonicMarks) {
+  apprun::testing::StagedApplication app(
+      "PARTS",
+      std::string("ObjectDefinitionExecutable\nVersionNumber 300 0 0\nMessageBox 2 8 0 0 1 1 1 AskAgain\n"
+                  "PartDefinitions\nKAPESFrameWindow x 1 0 1 3\n"
+                  "MAIN MAIN 1 0 0 10 10 640 460 0 1 1 %&*MSG0012&% 1 0\n") +
+          kShow,
+      "     D Value           S            256A\n"
+      "     C     SHOWSR        BEGACT\n"
+      "     C     'MAIN'        GETATR    'LABEL'       Value\n"
+      "     C     'MAIN'        SETATR    'LABEL'       'AskAgain'\n"
+      "     C     'MAIN'        GETATR    'LABEL'       Value\n"
+      "     C     'MAIN'        SETATR    'LABEL'       '~Sales'\n"
+      "     C     'MAIN'        GETATR    'LABEL'       Value\n"
+      "     C                   ENDACT\n");
+  std::ofstream(app.work() / "PARTS.txm", std::ios::binary) << "8 \"Ask again?\"\n12 \"Orders of the day\"\n";
+  const auto r = app.run("expect Orders of the day\nclick Show\nexpect &Sales\nquit\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  apprun::testing::expectInOutput(r, {"EVENT SHOW PRESS\nVALUE MAIN LABEL 'Orders of the day'\n"
+                                      "VALUE MAIN LABEL 'Ask again?'\nVALUE MAIN LABEL '&Sales'\n"});
+}
+
 }  // namespace
 
 // A second start of an application while the first runs: *COMPONENT's

@@ -341,11 +341,11 @@ std::int32_t ContainerControlDControl::fireEnter() {
 
 std::int32_t ContainerControlDControl::firePopUp(ContainerItem* item) {
   if (item) select(item);
-  VValueEvent event("POPUP", IEvent(control_.get(), 0, item ? item->id : 0, 0));
-  event.set("INDEX", static_cast<std::int32_t>(item ? item->id : 0));
+  // The request's place is in the control.
+  const IPoint origin = desktopOrigin(control_.get());
   const IPoint at = control_->popUpPosition();
-  event.set("MOUSEX", static_cast<std::int32_t>(at.x()));
-  event.set("MOUSEY", static_cast<std::int32_t>(at.y()));
+  VSubfilePopUpEvent event("POPUP", IEvent(control_.get(), 0, item ? item->id : 0, 0),
+                           IPoint(origin.x() + at.x(), origin.y() + at.y()), origin);
   return routeEvent(event);
 }
 

@@ -20,17 +20,6 @@ IString stripBlanks(const IString& text) {
 
 }  // namespace
 
-IString mnemonicMarks(const IString& text) {
-  std::string s = text.str();
-  for (char& c : s)
-    if (c == '~') c = '&';
-  return IString(s);
-}
-
-IString labelText(ComponentObject* component, const IString& text) {
-  return mnemonicMarks(component ? component->resolveText(text) : text);
-}
-
 template <class Control>
 class CheckDControl<Control>::ClickHandler : public IHandler {
 public:

@@ -16,13 +16,6 @@ namespace partrun {
 // True when `name` is the attribute name `wanted`.
 inline bool isAttribute(const char* name, const char* wanted) { return name && std::strcmp(name, wanted) == 0; }
 
-// A label as shown: resolved through the component (a text reference or a
-// translation) when there is one, "~" before a letter shown as the window
-// system's mnemonic mark.
-PLAT_TEST_EXPORT IString labelText(ComponentObject* component, const IString& text);
-// The text with each "~" turned into the window system's mnemonic mark.
-PLAT_TEST_EXPORT IString mnemonicMarks(const IString& text);
-
 template <class Control>
 class PLAT_TEST_EXPORT CheckDControl : public DControlBase {
 public:

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include <QAbstractScrollArea>
 #include <QWidget>
 
 #include "platform/classlib/gui/windowimpl.h"
@@ -55,21 +56,29 @@ private:
   std::string lastChoice_;
 };
 
-// The pop-up request of the list: "POPUP" with the pointer's place and the
-// number of the item under it ("INDEX", from 1; 0 where there is none).
+// The pop-up request of the list: "POPUP" with the number of the item
+// under the pointer ("INDEX", from 1; 0 where there is none), no column
+// ("COLNUMBER" 0) and the pointer relative to the list box. An action that
+// takes it takes the click.
 class ListBoxDControl::PopUpHandler : public IHandler {
 public:
   explicit PopUpHandler(ListBoxDControl& part) : part_(part) {}
   bool dispatchHandlerEvent(IEvent& event) override {
     if (event.eventId() != IMessageId::button2Up) return false;
+    // The click's place is in the list's client area.
     const IPoint at = IMouseEvent(event).mousePosition();
     const unsigned long item = part_.list_->itemAt(at);
-    VValueEvent popUp("POPUP", event);
-    popUp.set("INDEX", item == IBaseListControl::notFound ? 0 : static_cast<std::int32_t>(item + 1));
-    popUp.set("MOUSEX", static_cast<std::int32_t>(at.x()));
-    popUp.set("MOUSEY", static_cast<std::int32_t>(at.y()));
-    if (controlkit::EventRouter* router = part_.router()) router->routeEvent(popUp);
-    return false;
+    QWidget* list = part_.list_->impl().widget.data();
+    auto* scrolled = qobject_cast<QAbstractScrollArea*>(list);
+    QWidget* client = scrolled ? scrolled->viewport() : list;
+    const QPoint pointer = client ? client->mapToGlobal(QPoint(static_cast<int>(at.x()), static_cast<int>(at.y())))
+                                  : QPoint();
+    VSubfilePopUpEvent popUp("POPUP",
+                             IEvent(part_.list_.get(), event.eventId(),
+                                    item == IBaseListControl::notFound ? 0ul : item + 1, 0ul),
+                             IPoint(pointer.x(), pointer.y()), desktopOrigin(part_.list_.get()));
+    controlkit::EventRouter* router = part_.router();
+    return router && router->routeEvent(popUp) == 1;
   }
 
 private:

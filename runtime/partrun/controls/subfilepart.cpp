@@ -27,35 +27,10 @@ constexpr unsigned long kHelpEvent = 2056;
 constexpr std::uint32_t kRunTimeMessage = 1040;
 constexpr const char* kRunTimeMessages = "kapert.txm";
 
-IPoint desktopOrigin(IWindow* window) {
-  QWidget* widget = window ? window->impl().widget.data() : nullptr;
-  if (!widget) return IPoint(0, 0);
-  QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-  return IPoint(origin.x(), origin.y());
-}
-
 const char* const kNavigationNames[] = {"PAGEUP", "PAGEDOWN", "PAGETOP", "PAGEEND", "FIRSTREC",
                                         "LASTREC", "PREVREC", "NEXTREC", "COLSELECT"};
 
 }  // namespace
-
-std::int32_t VSubfilePopUpEvent::queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type,
-                                                     void* value) {
-  if (!value || type != queryAttributeType(name)) return 0;
-  if (isNamed(name, "INDEX")) numberAt(value) = static_cast<std::int32_t>(event_.parameter1().asUnsignedLong());
-  else if (isNamed(name, "COLNUMBER")) numberAt(value) = static_cast<std::int32_t>(event_.parameter2().asUnsignedLong());
-  else if (isNamed(name, "MOUSEX")) numberAt(value) = mouseX_;
-  else if (isNamed(name, "MOUSEY")) numberAt(value) = mouseY_;
-  else if (isNamed(name, "EVENTNAME")) stringAt(value) = IString(queryEventName());
-  return 1;
-}
-
-controlkit::VUV_ATTR_TYPE VSubfilePopUpEvent::queryAttributeType(const char* name) {
-  if (isNamed(name, "INDEX") || isNamed(name, "COLNUMBER")) return controlkit::VUV_ULONG;
-  if (isNamed(name, "MOUSEX") || isNamed(name, "MOUSEY")) return controlkit::VUV_LONG;
-  if (isNamed(name, "EVENTNAME")) return controlkit::VUV_STRING;
-  return controlkit::VUV_NONE;
-}
 
 // The grid's own events: navigation (once the program acts on the part),
 // the refresh request and the mouse leaving for another part.

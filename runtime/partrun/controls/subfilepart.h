@@ -15,24 +15,6 @@
 
 namespace partrun {
 
-// A subfile's POPUP: the record and column under the pointer, and the
-// pointer relative to the window origin given.
-class PLAT_TEST_EXPORT VSubfilePopUpEvent : public controlkit::VEvent {
-public:
-  // `windowEvent` carries the record as first, the column as second
-  // parameter; `pointer` and `origin` are desktop points.
-  VSubfilePopUpEvent(const IString& name, const IEvent& windowEvent, const IPoint& pointer, const IPoint& origin)
-      : VEvent(name), event_(windowEvent), mouseX_(static_cast<std::int32_t>(pointer.x() - origin.x())),
-        mouseY_(static_cast<std::int32_t>(pointer.y() - origin.y())) {}
-  IEvent& event() override { return event_; }
-  std::int32_t queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) override;
-  controlkit::VUV_ATTR_TYPE queryAttributeType(const char* name) override;
-
-private:
-  IEvent event_;
-  std::int32_t mouseX_, mouseY_;
-};
-
 class PLAT_TEST_EXPORT VSubfile : public DControlBase, public controlkit::ASubfile {
 public:
   // The creation flags: the navigation buttons shown, the headings shown.

@@ -6,9 +6,11 @@
 #include <string>
 
 #include <QString>
+#include <QWidget>
 
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/classlib/gui/windowimpl.h"
 
 namespace partrun {
 
@@ -23,6 +25,39 @@ std::int32_t VValueEvent::queryAttributeValue(const char* name, const controlkit
   if (it == values_.end() || type != it->second.type) return 0;
   *static_cast<std::int32_t*>(value) = it->second.bits;
   return 1;
+}
+
+std::int32_t VSubfilePopUpEvent::queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type,
+                                                     void* value) {
+  const controlkit::VUV_ATTR_TYPE own = queryAttributeType(name);
+  if (!value || own == controlkit::VUV_NONE || type != own) return 0;
+  if (std::strcmp(name, "EVENTNAME") == 0) {
+    *static_cast<IString*>(value) = IString(queryEventName());
+    return 1;
+  }
+  std::int32_t number = mouseY_;
+  if (std::strcmp(name, "INDEX") == 0) number = static_cast<std::int32_t>(event_.parameter1().asUnsignedLong());
+  else if (std::strcmp(name, "COLNUMBER") == 0)
+    number = static_cast<std::int32_t>(event_.parameter2().asUnsignedLong());
+  else if (std::strcmp(name, "MOUSEX") == 0) number = mouseX_;
+  *static_cast<std::int32_t*>(value) = number;
+  return 1;
+}
+
+controlkit::VUV_ATTR_TYPE VSubfilePopUpEvent::queryAttributeType(const char* name) {
+  if (!name) return controlkit::VUV_NONE;
+  for (const char* unsignedName : {"INDEX", "COLNUMBER"})
+    if (std::strcmp(name, unsignedName) == 0) return controlkit::VUV_ULONG;
+  for (const char* signedName : {"MOUSEX", "MOUSEY"})
+    if (std::strcmp(name, signedName) == 0) return controlkit::VUV_LONG;
+  return std::strcmp(name, "EVENTNAME") == 0 ? controlkit::VUV_STRING : controlkit::VUV_NONE;
+}
+
+IPoint desktopOrigin(IWindow* window) {
+  QWidget* widget = window ? window->impl().widget.data() : nullptr;
+  if (!widget) return IPoint(0, 0);
+  const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+  return IPoint(origin.x(), origin.y());
 }
 
 namespace {

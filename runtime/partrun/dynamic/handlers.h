@@ -39,6 +39,28 @@ private:
   std::map<std::string, Value> values_;
 };
 
+// A "POPUP" on a row or an item: "INDEX" and "COLNUMBER" (unsigned) are
+// the window event's first and second parameters, "MOUSEX" and "MOUSEY"
+// the pointer relative to the origin given. Each answers only when asked
+// with its own type.
+class PLAT_TEST_EXPORT VSubfilePopUpEvent : public controlkit::VEvent {
+public:
+  // `pointer` and `origin` are desktop points.
+  VSubfilePopUpEvent(const IString& name, const IEvent& windowEvent, const IPoint& pointer, const IPoint& origin)
+      : VEvent(name), event_(windowEvent), mouseX_(static_cast<std::int32_t>(pointer.x() - origin.x())),
+        mouseY_(static_cast<std::int32_t>(pointer.y() - origin.y())) {}
+  IEvent& event() override { return event_; }
+  std::int32_t queryAttributeValue(const char* name, const controlkit::VUV_ATTR_TYPE& type, void* value) override;
+  controlkit::VUV_ATTR_TYPE queryAttributeType(const char* name) override;
+
+private:
+  IEvent event_;
+  std::int32_t mouseX_, mouseY_;
+};
+
+// The top left corner of `window` on the desktop; (0, 0) without a window.
+PLAT_TEST_EXPORT IPoint desktopOrigin(IWindow* window);
+
 // A key as a part event, "KEYPRESS" or "VKEYPRESS": "CHARACTER" (text) is
 // a virtual key's number as the application knows it, two digits at least,
 // or a character key's character; "ALT", "CONTROL" and "SHIFT" (unsigned)

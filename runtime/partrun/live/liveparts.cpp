@@ -71,6 +71,17 @@ std::int32_t iconHandleOf(const QWidget* widget) {
 
 }  // namespace
 
+IString mnemonicMarks(const IString& text) {
+  std::string s = text.str();
+  for (char& c : s)
+    if (c == '~') c = '&';
+  return IString(s);
+}
+
+IString labelText(ComponentObject* component, const IString& text) {
+  return mnemonicMarks(component ? component->resolveText(text) : text);
+}
+
 void WindowStylePair::applyTo(IWindow& window) const {
   if (!(style & ICanvas::visible)) window.hide();
 }
@@ -107,9 +118,11 @@ public:
         const bool outer = !part_.sizeBeforeResize_ && resize.oldSize().width() != kNoSize &&
                            resize.oldSize().height() != kNoSize;
         if (outer) part_.sizeBeforeResize_ = resize.oldSize();
-        part_.routeEvent(resized);
+        // The client area follows the frame in any case: it is the frame's
+        // client window. The answer tells whether an action took RESIZE.
+        const bool taken = part_.routeEvent(resized) != 0;
         if (outer) part_.sizeBeforeResize_.reset();
-        return false;
+        return taken;
       }
       case IMessageId::move:
         routeNamed(part_, "MOVED", event);
@@ -174,6 +187,7 @@ FrameWindowDControl::FrameWindowDControl(const PartSetting& s, const IRectangle&
   frame_->moveSizeTo(IFrameWindow::windowRectFor(rect, style_));
   setOwnWindow(frame_.get());
   handler_->handleEventsFor(frame_.get());
+  setTitleText(title);
 }
 
 FrameWindowDControl::~FrameWindowDControl() {
@@ -201,6 +215,14 @@ void FrameWindowDControl::centerWindow() {
   frame_->moveTo(IPoint((area.width() - size.width()) / 2, (area.height() - size.height()) / 2));
 }
 
+void FrameWindowDControl::setTitleText(const IString& text) {
+  if (style_ & IFrameWindow::titleBar) frame_->setText(labelText(component(), text));
+}
+
+IString FrameWindowDControl::titleText() const {
+  return (style_ & IFrameWindow::titleBar) ? frame_->text() : IString();
+}
+
 IString FrameWindowDControl::tipTextFor(IWindowHandle window) const { return services_->tipTextFor(window); }
 
 std::int32_t FrameWindowDControl::queryAttribute(const char* name, VUV_ATTR_TYPE* type, void* value) {
@@ -214,7 +236,7 @@ std::int32_t FrameWindowDControl::queryAttribute(const char* name, VUV_ATTR_TYPE
     std::int32_t code = checkQueryAccess(name, type);
     if (code != 0 || !value) return code;
     QWidget* widget = frame_->impl().widget;
-    if (named(name, "LABEL")) stringAt(value) = frame_->text();
+    if (named(name, "LABEL")) stringAt(value) = titleText();
     else if (named(name, "WINDOWMODE")) numberAt(value) = windowModeOf(*frame_);
     // The frame's rectangle, as its height, counts the title bar in.
     else if (named(name, "TOP")) numberAt(value) = static_cast<std::int32_t>(frame_->position().y()) - titleBarHeight();
@@ -254,7 +276,7 @@ std::int32_t FrameWindowDControl::setAttribute(const char* name, VUV_ATTR_TYPE* 
       named(name, "PRINT") || named(name, "PRINTSCALE")) {
     std::int32_t code = checkSetAccess(name, type, value);
     if (code != 0) return code;
-    if (named(name, "LABEL")) frame_->setText(stringAt(value));
+    if (named(name, "LABEL")) setTitleText(stringAt(value));
     // The frame's picture up to its client area's right and bottom edges.
     else if (named(name, "PRINT") || named(name, "PRINTSCALE")) {
       const IRectangle client = frame_->clientRect();

@@ -48,6 +48,13 @@ PLAT_TEST_EXPORT std::int32_t routeNamed(DControlBase& part, const char* eventNa
 PLAT_TEST_EXPORT std::int32_t pressAfterSiblingCheck(DControlBase& button, const IEvent& windowEvent,
                                                      std::uint32_t validate);
 
+// A label as shown: resolved through the component (a text reference or a
+// translation) when there is one, "~" before a letter shown as the window
+// system's mnemonic mark.
+PLAT_TEST_EXPORT IString labelText(ComponentObject* component, const IString& text);
+// The text with each "~" turned into the window system's mnemonic mark.
+PLAT_TEST_EXPORT IString mnemonicMarks(const IString& text);
+
 class FrameServices;
 }  // namespace partrun
 class QCursor;
@@ -68,6 +75,10 @@ public:
   void setTerminateOnClose(std::int32_t flag) { terminateOnClose_ = flag; }
   std::int32_t terminateOnClose() const { return terminateOnClose_; }
   void centerWindow();
+  // The title: a frame with a title bar shows the text as a label
+  // (labelText); a frame without one answers an empty title and keeps it.
+  void setTitleText(const IString& text);
+  IString titleText() const;
   // The hover text registered for a window of the frame (event 2040).
   IString tipTextFor(IWindowHandle window) const;
   // Tips, help, the status area and the progress bar (framehelp.h).

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,9 @@ TEST_F(ContainerPart, TheTreeTellsItsBranchesAndTheProgramHearsSelectAndPopUp) {
   box->control().requestPopUp(box->findItem(1));
   EXPECT_TRUE(box->control().isSelected(box->findItem(1)));
   EXPECT_EQ(eventsOfBox(), (std::vector<std::string>{"SELECT", "SELECT", "POPUP"}));
+  // The item's id is its unsigned INDEX.
+  EXPECT_NE(std::find(component.unsignedValues.begin(), component.unsignedValues.end(), "POPUP INDEX=1"),
+            component.unsignedValues.end());
   ASSERT_EQ(setNumber(*box, "SELECTITEM", 1), 0);
   EXPECT_EQ(eventsOfBox().size(), 3u);
   // Deleting an item frees what lies below it too.

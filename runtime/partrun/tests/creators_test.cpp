@@ -1258,11 +1258,36 @@ TEST_F(Creators, TheListBoxsPopUpNamesTheItemUnderThePointer) {
       QApplication::sendEvent(list->viewport(), &click);
     }
   };
+  // Each value answers only when asked with its own type: INDEX and
+  // COLNUMBER unsigned, the pointer signed and relative to the list box.
+  std::vector<std::string> seen;
+  component.whileRouted = [&](controlkit::DEvent& event) {
+    if (std::string(event.queryEventName()) != "POPUP") return;
+    std::uint32_t index = 99, column = 99;
+    std::int32_t x = -1, y = -1, signedIndex = 0, unknown = 0;
+    const bool answered = event.queryAttributeValue("INDEX", controlkit::VUV_ULONG, &index) &&
+                          event.queryAttributeValue("COLNUMBER", controlkit::VUV_ULONG, &column) &&
+                          event.queryAttributeValue("MOUSEX", controlkit::VUV_LONG, &x) &&
+                          event.queryAttributeValue("MOUSEY", controlkit::VUV_LONG, &y);
+    const bool wrongType = event.queryAttributeValue("INDEX", controlkit::VUV_LONG, &signedIndex) ||
+                           event.queryAttributeValue("MOUSEX", controlkit::VUV_ULONG, &x);
+    const bool unknownName = event.queryAttributeValue("NOSUCH", event.queryAttributeType("NOSUCH"), &unknown);
+    seen.push_back(std::to_string(answered) + std::to_string(wrongType) + std::to_string(unknownName) + " " +
+                   std::to_string(index) + " " + std::to_string(column) + " " + std::to_string(x) + "," +
+                   std::to_string(y));
+  };
   component.events.clear();
-  rightClick(list->visualItemRect(list->item(1)).center());
-  rightClick(QPoint(5, list->viewport()->height() - 2));
+  const QPoint onBergen = list->visualItemRect(list->item(1)).center();
+  const QPoint belowItems(5, list->viewport()->height() - 2);
+  rightClick(onBergen);
+  rightClick(belowItems);
+  component.whileRouted = nullptr;
   EXPECT_EQ(std::count(component.events.begin(), component.events.end(), "EVENT CITIES POPUP"), 2);
-  EXPECT_EQ(component.indexes, (std::vector<std::int32_t>{2, 0}));
+  auto expected = [&](unsigned index, const QPoint& at) {
+    const QPoint inList = list->viewport()->mapTo(list, at);
+    return "100 " + std::to_string(index) + " 0 " + std::to_string(inList.x()) + "," + std::to_string(inList.y());
+  };
+  EXPECT_EQ(seen, (std::vector<std::string>{expected(2, onBergen), expected(0, belowItems)}));
 }
 
 // The static text's window styles: its place across and up and down, word

@@ -68,6 +68,14 @@ protected:
     return make("KAPESFrameWindow", linked.c_str(), nullptr);
   }
 
+  // A frame named by `names` ("Win3 Win3"), with or without a title bar.
+  controlkit::DControl* makeFrame(const char* names, bool titleBar) {
+    std::string record = testing::kFrameRecord;
+    record.replace(0, 9, names);
+    if (!titleBar) record.replace(record.find(" 400 300 0 0 0 0 "), 17, " 400 300 1 0 0 0 ");
+    return make("KAPESFrameWindow", record.c_str(), nullptr);
+  }
+
   void SetUp() override {
     frame = make("KAPESFrameWindow", testing::kFrameRecord, nullptr);
     name = make("KAPESEntryField", testing::kFieldRecord, frame);
@@ -460,6 +468,13 @@ TEST_F(PartWindow, AFramesSizeReadByItsResizeActionIsTheOneBeforeIt) {
   EXPECT_EQ(seen, (std::vector<std::int32_t>{width, height}));
   EXPECT_EQ(testing::number(*second, "WIDTH", controlkit::VUV_LONG), width + 40);
   EXPECT_NE(testing::number(*second, "HEIGHT", controlkit::VUV_LONG), height);
+  // The resize notification is handled when an action took RESIZE.
+  for (std::int32_t taken : {1, 0}) {
+    component.handles = taken;
+    IEvent resize(second->window(), IMessageId::size, IEventData(300, 200), IEventData(320, 210));
+    EXPECT_EQ(second->window()->dispatch(resize), taken == 1);
+  }
+  component.handles = 0;
 }
 
 // A close no action took ends the application (terminate on close) or closes
@@ -567,15 +582,12 @@ TEST_F(PartWindow, AFramesRectangleCountsItsTitleBarIn) {
   ASSERT_GT(bar, 0);
   struct Case {
     const char* what;
-    const char* styles;
+    bool titleBar;
     long title;
-  } cases[] = {{"a title bar", " 400 300 0 0 0 0 ", bar}, {"no title bar", " 400 300 1 0 0 0 ", 0}};
+  } cases[] = {{"a title bar", true, bar}, {"no title bar", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::string record = testing::kFrameRecord;
-    record.replace(0, 9, "Win3 Win3");
-    record.replace(record.find(" 400 300 0 0 0 0 "), 17, c.styles);
-    controlkit::DControl* framed = make("KAPESFrameWindow", record.c_str(), nullptr);
+    controlkit::DControl* framed = makeFrame("Win3 Win3", c.titleBar);
     ASSERT_NE(framed, nullptr);
     IWindow* window = framed->window();
     EXPECT_EQ(window->rect(), IRectangle(IPoint(0, c.title), ISize(400, 300 - c.title)));
@@ -584,6 +596,28 @@ TEST_F(PartWindow, AFramesRectangleCountsItsTitleBarIn) {
     ASSERT_EQ(testing::setNumber(*framed, "HEIGHT", 250, controlkit::VUV_LONG), 0);
     EXPECT_EQ(long(window->size().height()), 250 - c.title);
     EXPECT_EQ(testing::number(*framed, "HEIGHT", controlkit::VUV_LONG), 250);
+  }
+}
+
+// A frame's title goes through the component, from its record and when
+// set, and shows "~" as the mnemonic mark; a frame without a title bar
+// answers an empty title and keeps its window text.
+TEST_F(PartWindow, AFramesTitleIsALabelOnlyWithATitleBar) {
+  struct Case {
+    const char* what;
+    bool titleBar;
+    const char* made;   // LABEL once made
+    const char* shown;  // the window's text after LABEL "~Orders *MSG12"
+  } cases[] = {{"a title bar", true, "resolved Customer entry", "resolved &Orders *MSG12"},
+               {"no title bar", false, "", "Customer entry"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    controlkit::DControl* framed = makeFrame("Win5 Win5", c.titleBar);
+    ASSERT_NE(framed, nullptr);
+    EXPECT_EQ(queryText(framed, "LABEL"), c.made);
+    ASSERT_EQ(testing::setText(*framed, "LABEL", "~Orders *MSG12"), 0);
+    EXPECT_EQ(framed->window()->text(), c.shown);
+    EXPECT_EQ(queryText(framed, "LABEL"), std::string(c.made).empty() ? "" : c.shown);
   }
 }
 
@@ -640,7 +674,7 @@ TEST_F(PartWindow, AttributesGoThroughAccessTypeAndValueChecks) {
   EXPECT_EQ(queryText(name, "TEXT"), "Smith");
   EXPECT_EQ(queryText(button, "LABEL"), "Save");
   EXPECT_EQ(queryText(title, "LABEL"), "resolved Customer data");
-  EXPECT_EQ(queryText(frame, "LABEL"), "Customers");
+  EXPECT_EQ(queryText(frame, "LABEL"), "resolved Customers");
   EXPECT_EQ(queryText(name, "PARTTYPE"), "KAPESEntryField");
   EXPECT_EQ(queryText(name, "PARENTNAME"), "Win1");
   std::int32_t code = 0;

@@ -46,7 +46,6 @@ public:
       if (event.queryAttributeType(name) == controlkit::VUV_ULONG &&
           event.queryAttributeValue(name, controlkit::VUV_ULONG, &number))
         resizes.push_back(std::string(name) + "=" + std::to_string(number));
-    if (event.queryAttributeValue("INDEX", controlkit::VUV_LONG, &number)) indexes.push_back(number);
     for (const char* name : {"BUTTON", "INDEX"})
       if (event.queryAttributeType(name) == controlkit::VUV_ULONG &&
           event.queryAttributeValue(name, controlkit::VUV_ULONG, &number))
@@ -92,7 +91,6 @@ public:
   std::vector<std::int32_t> positions;  // the "POSITION" of events that carry one
   std::vector<std::string> resizes;     // "NEWWIDTH=300" ... of the RESIZE events
   std::function<void(controlkit::DEvent&)> whileRouted;  // an action's work, run for every event
-  std::vector<std::int32_t> indexes;    // the "INDEX" of events that carry one
   std::vector<std::string> unsignedValues;  // "CLICK BUTTON=1": the ULONG BUTTON and INDEX of events
   std::map<std::string, controlkit::DControl*> parts;
   std::int32_t handles = 0;
