@@ -787,7 +787,7 @@ IPointerShape pointerForSides(int sides) {
 }  // namespace
 
 bool DesignArea::mousePointerChange(IMousePointerEvent& event) {
-  IPointerShape shape = IPointerShape::arrow;
+  IPointerShape shape = toolPointer(page.currentTool());
   if (dragMode == resizing) shape = pointerForSides(resizeSide);
   else if (dragMode == onEdge) shape = pointerForSides(resizeHandleAt(event.mousePosition()));
   else if ((dragMode == moving || dragMode == transferring) && dragStarted) shape = IPointerShape::move;

@@ -174,6 +174,11 @@ DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent)
   DesignUserMessageHandler::handleEventsFor(this);
   const bool printer = page.model() && page.model()->isPrinter();
   designbundles::constructArea(printer);
+  // The selection tool points with the arrow, a tool that places something
+  // with the cross hair.
+  toolPointers[DesignPalette::selectionTool - firstToolId] = IPointerShape::arrow;
+  for (unsigned long id = firstToolId; id < firstToolId + toolPointers.size(); ++id)
+    if (DesignPalette::insertCommand(id, printer)) toolPointers[id - firstToolId] = IPointerShape::crossHair;
   // The design face is the double-byte workstation's, or comes from a font
   // file added while areas exist; without it the fixed font draws and the
   // zoom cannot step.
@@ -761,6 +766,12 @@ void DesignArea::announceCurrentItem(unsigned char reason) {
 void DesignArea::quietSelection() {
   if (editor.graphic) endPendingEdit();
   quiet = 1;
+}
+
+IPointerShape DesignArea::toolPointer(unsigned long tool) const {
+  if (tool >= firstToolId && tool - firstToolId < toolPointers.size())
+    if (const auto& own = toolPointers[tool - firstToolId]) return *own;
+  return *toolPointers[DesignPalette::selectionTool - firstToolId];
 }
 
 IString DesignArea::currentRecordName() const {

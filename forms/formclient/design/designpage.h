@@ -5,7 +5,9 @@
 // group tab shows, handing it the tab's model.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "platform/classlib/gui/idrawnelements.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/gui/itracking.h"
 #include "platform/classlib/iexception.h"
 #include "platform/win/exports.h"
 
@@ -597,13 +600,18 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // the record's output, is no page's top line nor printed over, and the
   // column is 1 to 255.
   static int canPlaceOnPage(ND_Record* record, ND_Line* line, int col);
+  // The mouse pointer of a palette tool (ids 2901 to 3147): the arrow for
+  // the selection tool, the cross hair for one that places something; a
+  // tool without a pointer of its own, or an id beyond them, has the
+  // selection tool's.
+  IPointerShape toolPointer(unsigned long tool) const;
  protected:
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
   bool mouseMoved(IMouseEvent& event) override;
   // The pointer for where it is: on a resize edge of the object under it (or
   // while resizing) the resize pointer of the sides, while the selection
-  // is dragged the move pointer, else the arrow; true.
+  // is dragged the move pointer, else the current tool's; true.
   bool mousePointerChange(IMousePointerEvent& event) override;
   bool virtualKeyPress(IKeyboardEvent& event) override;
   bool characterKeyPress(IKeyboardEvent& event) override;
@@ -615,6 +623,9 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   DesignPage& owningPage() const { return page; }
 
  private:
+  // The tools' pointers by id less the first tool's id; an empty slot has none.
+  static constexpr unsigned long firstToolId = 2901;
+  std::array<std::optional<IPointerShape>, 247> toolPointers{};
   // The graphics and layout lines of the model, built into the lists given.
   void build(std::unique_ptr<DesignGraphicList>& into, ND_Line*& linesInto);
   // A layout into the lists given, beside the area's own; false when typed

@@ -61,6 +61,8 @@ void CommandKeyRow::refresh() {
     if (ND_Parm* indicator = KeywordNode(keyword).findParameterOfKind(PAR_RESPONSE_IND))
       responseIndicator = indicator->parmValue.num16;
   used = page->isKeyUsed(keyIndex);
+  // A key taken where it would clash is marked in the list itself.
+  page->keys().setInUse(this, used != 0);
   if (current) {
     if (used)
       showPageMessage(kKeyUsed, IString("CA/CF"));

@@ -105,7 +105,27 @@ void ReferenceDefinitionPage::connectFlyOverHelp() {
 void ReferenceDefinitionPage::placeGuis() {
   if (ccsid) ccsid->placeGuis();
   if (defaults) defaults->placeGuis();
-  if (mapValuesSwitch) mapValuesSwitch->place();
+  if (mapValuesSwitch) {
+    // Placing shows the switch again: it is shown by the type anew.
+    mapValuesSwitch->place();
+    mapValuesShown = -1;
+    showMapValues();
+  }
+}
+
+void ReferenceDefinitionPage::showMapValues() {
+  // The MAPVAL switch belongs to dates and times; hidden it takes no room,
+  // shown it has its own minimum size.
+  if (!mapValues) return;
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  const bool mapped = type == FT_DATE || type == FT_TIME || type == FT_TIMESTAMP;
+  if (mapValuesShown == static_cast<int>(mapped)) return;
+  mapValuesShown = mapped;
+  IWindow& box = *mapValues->control();
+  box.setMinimumSize(ISize(0, 0));
+  if (mapped) box.setMinimumSize(box.minimumSize());
+  mapValues->setVisible(mapped);
 }
 
 void ReferenceDefinitionPage::showTypeGroup() {
@@ -121,7 +141,7 @@ void ReferenceDefinitionPage::showTypeGroup() {
     group->setMinimumSize(ISize(0, 0));
   }
   if (wanted) wanted->show();
-  if (mapValues) mapValues->control()->show(type == FT_DATE || type == FT_TIME || type == FT_TIMESTAMP);
+  showMapValues();
   if (wanted == typeGroup) return;
   const bool first = typeGroup == nullptr && wanted != nullptr;
   typeGroup = wanted;
@@ -214,6 +234,14 @@ int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNot
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
   if (mapValuesSwitch && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted))
     mapValuesSwitch->refresh(nullptr, 0);
+  // A reference shift added, changed or taken away elsewhere (another page,
+  // an undo): the type buttons' shift switch and list follow.
+  const auto* keyword = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
+                            ? static_cast<anynode*>(data->data)
+                            : nullptr;
+  if (types && keyword && keyword->nodeType == NT_KEYWORD &&
+      reinterpret_cast<const ND_Keyword*>(keyword)->token == TK_PF_REFSHIFT)
+    types->refreshChoices();
   return 1;
 }
 

@@ -36,9 +36,11 @@ class PLAT_TEST_EXPORT ReferenceDefinitionPage : public PropertyPage {
   void show();
   kwCheckBox* mapValues = nullptr;
   std::unique_ptr<kwKeywordSelector> mapValuesSwitch;
+  int mapValuesShown = -1;  // whether the MAPVAL switch is shown; -1 before the first show
   // One of the length, date-format and time-format groups, by the field's
   // type; the window fits itself to the page when that changes.
   void showTypeGroup();
+  void showMapValues();
   void writeDrop(ICheckBox& box, tokens token);
   std::unique_ptr<CcsidGroup> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;

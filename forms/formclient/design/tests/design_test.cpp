@@ -6669,6 +6669,38 @@ TEST_F(DesignPageTest, TheCurrentPaletteToolPressedAgainIsAppliedAtTheCaret) {
   Settings::setShowHelpAreas(0);
 }
 
+// The pointer over the area is the chosen tool's: the cross hair for a
+// tool that places something on the file's kind, else the selection
+// tool's arrow.
+TEST_F(DesignPageTest, TheAreaShowsThePointerOfTheChosenTool) {
+  Settings::setPaletteOn(1);
+  const struct {
+    const char* file;
+    uint8_t kind;
+    const char* records;
+    unsigned long tool;
+    IPointerShape pointer;
+  } cases[] = {
+      {"dspf/CMDKEYS.dds", kDisplay, "MAINT", 3110, IPointerShape::crossHair},
+      {"dspf/CMDKEYS.dds", kDisplay, "MAINT", 3127, IPointerShape::crossHair},
+      {"dspf/CMDKEYS.dds", kDisplay, "MAINT", DesignPalette::selectionTool, IPointerShape::arrow},
+      {"prtf/INVOICE.dds", kPrinter, "INVHDR", 3100, IPointerShape::crossHair},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tool);
+    page.reset();
+    model.reset();
+    DesignPage& p = show(c.file, c.kind, c.records);
+    ASSERT_EQ(p.palette().choose(c.tool), 1);
+    area().sendEvent(IMessageId::mouseMove, 0, at(20, 60));
+    area().sendEvent(IMessageId::setCursor, 0, at(20, 60));
+    EXPECT_EQ(pointerShape(area()), c.pointer);
+  }
+  // A tool without a pointer of its own, or an id beyond the tools, has the
+  // selection tool's; a display file's tool has none on a printed page.
+  for (unsigned long tool : {2901ul, 3200ul, 3102ul}) EXPECT_EQ(area().toolPointer(tool), IPointerShape::arrow) << tool;
+}
+
 // A palette tool's press, of either button, makes its object and places
 // it; the release selects what it made.
 TEST_F(DesignPageTest, APaletteToolPlacesItsObjectAndTheReleaseSelectsIt) {

@@ -271,6 +271,35 @@ TEST_F(FieldPagesTest, ThePlaceGroupFitsTheFilesKind) {
   }
 }
 
+// A database reference field's shift switch on its definition page follows
+// a REFSHIFT added or taken away elsewhere.
+TEST_F(FieldPagesTest, APhysicalReferenceFieldsShiftFollowsChangesMadeElsewhere) {
+  open("pf/ORDDTL.dds", kPhysical);
+  showField("ORDDREC", "ODITEM");
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  ASSERT_NE(definition->typeButtons(), nullptr);
+  ICheckBox* switched = definition->typeButtons()->referenceShiftSwitch();
+  IComboBox* shifts = definition->typeButtons()->referenceShifts();
+  ASSERT_NE(switched, nullptr);
+  ASSERT_NE(shifts, nullptr);
+  auto chosen = [shifts] {
+    const unsigned long at = shifts->selection();
+    return at == IBaseListControl::notFound ? std::string("(none)") : shifts->itemText(at).str();
+  };
+  EXPECT_FALSE(switched->isSelected());
+  NamedField(field("ORDDREC", "ODITEM")).createKeyword(TK_PF_REFSHIFT, TK_PF_VAL_W, 0, nullptr);
+  pump();
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("REFSHIFT(W)"), std::string::npos) << source();
+  EXPECT_TRUE(switched->isSelected());
+  EXPECT_TRUE(shifts->isEnabled());
+  EXPECT_EQ(chosen(), "W");
+  NamedField(field("ORDDREC", "ODITEM")).deleteKeywords(TK_PF_REFSHIFT);
+  pump();
+  EXPECT_FALSE(switched->isSelected());
+  EXPECT_FALSE(shifts->isEnabled());
+}
+
 // A database reference field's own default value on its definition page:
 // switched on it holds a placeholder text; a typed text replaces it; the
 // date, time and timestamp kinds are offered with all seven.
@@ -949,6 +978,7 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
   EXPECT_FALSE(definition->mapValuesBox()->control()->isVisible());
+  keep("props-referencedefinition-nomapval.png");
   // The type changed elsewhere (the design page's tool bar): the page shows
   // the date's format group, its type and the MAPVAL switch.
   ASSERT_FALSE(definition->dateFormat().isVisible());

@@ -1182,6 +1182,9 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   EXPECT_EQ(keys->row(6)->iconId(), CommandKeyRow::caIcon);
   keys->selectKey(0);  // ENTRY's CA01
   EXPECT_TRUE(keys->row(0)->isUsed());
+  // The list marks every used key, the current one or not.
+  for (int index : {0, 1, 2, 4}) EXPECT_TRUE(keys->keys().isInUse(keys->row(index))) << "key " << index + 1;
+  for (int index : {3, 6}) EXPECT_FALSE(keys->keys().isInUse(keys->row(index))) << "key " << index + 1;
   EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
   closeWindow();
 
@@ -1197,6 +1200,8 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   // Key 7 is the file's.
   keys->selectKey(6);
   EXPECT_TRUE(keys->row(6)->isUsed());
+  EXPECT_TRUE(keys->keys().isInUse(keys->row(6)));
+  EXPECT_FALSE(keys->keys().isInUse(keys->row(0)));  // the record's own key
   EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
   keys->selectKey(3);
   EXPECT_EQ(window().infoText().length(), 0u);
