@@ -843,10 +843,11 @@ void StylesPageDialog::styleClicked(unsigned long controlId) {
 bool StylesPageDialog::clicked(unsigned long controlId) {
   if (settingControls_) return true;  // the page setting its own controls
   if (shortcuts_ && shortcuts_->selected(controlId)) return true;
+  // A stored style leaves the click to the class library's handling too.
   for (const StyleControl& c : controls_) {
     if (c.controlId != controlId) continue;
     styleClicked(controlId);
-    return true;
+    break;
   }
   return false;
 }
