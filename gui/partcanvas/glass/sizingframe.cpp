@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPen>
+#include <QResizeEvent>
 #include <QTimer>
 
 #include "gui/partcanvas/designutil.h"
@@ -102,6 +103,16 @@ void SizingFrameWindow::attachClient(QWidget* client, QPoint at) {
   client->move(at);
   client->show();
   fitAroundClient();
+}
+
+void SizingFrameWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (!event->spontaneous() || !client_ || !owner_) return;
+  const QSize wanted(event->size().width() - client_->x() - margin_, event->size().height() - client_->y() - margin_);
+  if (wanted == client_->size()) return;
+  if (owner_->frameMaySize() && wanted.width() > 0 && wanted.height() > 0) owner_->frameSized(wanted);
+  // Once the window system is done with this size.
+  QTimer::singleShot(0, this, [this] { fitAroundClient(); });
 }
 
 void SizingFrameWindow::fitAroundClient() {

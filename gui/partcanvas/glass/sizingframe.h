@@ -69,6 +69,10 @@ public:
   virtual void frameNotice(int operation) { (void)operation; }
   // The frame gives `client` back to the parent it had: it leaves the frame.
   virtual void frameClientReleased(QWidget* client) { (void)client; }
+  // The window system sized the frame: asked first whether the designed
+  // window may take another size, then told the size it is to have.
+  virtual bool frameMaySize() const { return true; }
+  virtual void frameSized(QSize clientSize) { (void)clientSize; }
 };
 
 class SizingFrameWindow;
@@ -159,6 +163,10 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
+  // A size the window system gives the frame (a user's sizing by its
+  // border) sizes the designed window through the owner; the frame then
+  // fits around its client again.
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
   // The client goes back to the parent it had, its owner told first.

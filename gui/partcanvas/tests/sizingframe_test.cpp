@@ -6,11 +6,13 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/helpfilter.h"
@@ -237,6 +239,38 @@ TEST(SizingFrame, TheSelectedWindowsFrameShowsItsMark) {
   settle();
   EXPECT_EQ(frame->isSelected(), 0);
   EXPECT_EQ(frame->grab().toImage(), plain);
+}
+
+// The window system sizing the frame (a user's drag of its border) sizes
+// the designed window as the Size command does, one undo entry; the frame
+// fits around it again. While the window is maximized it keeps its size.
+TEST(SizingFrame, AWindowSystemSizingOfTheFrameSizesTheDesignedWindow) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  auto* frame = static_cast<SizingFrameWindow*>(editor.sizingFrame());
+  activate(frame);
+  PWindow* window = editor.getPWindow();
+  const long width = window->_get_l_Width(f.ev()), height = window->_get_l_Height(f.ev());
+  const QSize framed = frame->size();
+  const auto sizeByWindowSystem = [frame](QSize size) {
+    frame->windowHandle()->resize(size);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  sizeByWindowSystem(framed + QSize(40, 30));
+  EXPECT_EQ(window->_get_l_Width(f.ev()), width + 40);
+  EXPECT_EQ(window->_get_l_Height(f.ev()), height + 30);
+  EXPECT_EQ(frame->size(), framed + QSize(40, 30));
+  ASSERT_TRUE(editor.command(editcmd::kUndo));
+  EXPECT_EQ(window->_get_l_Width(f.ev()), width);
+  EXPECT_EQ(window->_get_l_Height(f.ev()), height);
+
+  ASSERT_TRUE(editor.command(editcmd::kMaximize));
+  ASSERT_EQ(editor.maximized(), 1);
+  const long maxWidth = window->_get_l_Width(f.ev());
+  const QSize maxFramed = frame->size();
+  sizeByWindowSystem(maxFramed - QSize(50, 50));
+  EXPECT_EQ(window->_get_l_Width(f.ev()), maxWidth);
+  EXPECT_EQ(frame->size(), maxFramed) << "fitted around the window again";
 }
 
 namespace {
