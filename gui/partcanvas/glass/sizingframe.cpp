@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
-#include <QPen>
 #include <QResizeEvent>
 #include <QTimer>
 
@@ -239,11 +238,14 @@ void SizingFrameWindow::paintEvent(QPaintEvent*) {
   painter.setPen(kSizingFrameLines);
   painter.drawRect(outer.adjusted(0, 0, -1, -1));
   painter.drawRect(inner.adjusted(-1, -1, 0, 0));
-  // The selected window: a dashed line along the middle of the border.
+  // The selected window: the border's four corners filled in its lines'
+  // colour.
   if (isSelected_) {
-    const int half = margin_ / 2;
-    painter.setPen(QPen(kSizingFrameLines, 1, Qt::DashLine));
-    painter.drawRect(outer.adjusted(half, half, -half - 1, -half - 1));
+    const QSize corner(margin_, margin_);
+    for (const QPoint at : {outer.topLeft(), QPoint(outer.right() - margin_ + 1, outer.top()),
+                            QPoint(outer.left(), outer.bottom() - margin_ + 1),
+                            QPoint(outer.right() - margin_ + 1, outer.bottom() - margin_ + 1)})
+      painter.fillRect(QRect(at, corner), kSizingFrameLines);
   }
 }
 

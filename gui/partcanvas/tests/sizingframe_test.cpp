@@ -231,7 +231,7 @@ TEST(SizingFrame, TheSelectedWindowsFrameShowsItsMark) {
   EXPECT_EQ(frame->isSelected(), 1);
   const QImage marked = frame->grab().toImage();
   EXPECT_NE(marked, plain);
-  // The mark lies in the border: the middle of its left side.
+  // The mark lies in the border: its left side.
   bool inBorder = false;
   for (int y = 0; y < marked.height(); ++y) inBorder = inBorder || marked.pixelColor(4, y) != plain.pixelColor(4, y);
   EXPECT_TRUE(inBorder);
