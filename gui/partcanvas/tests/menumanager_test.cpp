@@ -10,7 +10,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -339,13 +338,7 @@ TEST_F(PartMenus, ACommandOfTheMenuRunsAfterTheMenusOwnEvent) {
 // with the entry's help id: the designer's panel of the window shows.
 TEST_F(PartMenus, HelpOnAMainWindowEntryShowsTheDesignWindowsPanel) {
   testsupport::TempDir dir;
-  const std::string library = (dir.path() / "FRAME.HLP").string();
-  {
-    std::FILE* file = std::fopen(library.c_str(), "w");
-    ASSERT_NE(file, nullptr);
-    std::fputs(".panel 4010 The design window\n<p>The window you design.</p>\n", file);
-    std::fclose(file);
-  }
+  const std::string library = canvastest::writeFrameHelpLibrary(dir.path());
   IHTMLHelpWindow help;
   help.addLibraries(library.c_str());
   NylGlobal::pNylHelp = &help;

@@ -8,7 +8,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -179,13 +178,7 @@ TEST(SizingFrame, WhileAPartIsLoadedTheFrameIsClientAreaWithTheCreationPointer) 
 TEST(SizingFrame, ItsHandlersTakeHelpActivationAndPaint) {
   canvastest::guiApplication();
   testsupport::TempDir dir;
-  const std::string library = (dir.path() / "FRAME.HLP").string();
-  {
-    std::FILE* f = std::fopen(library.c_str(), "w");
-    ASSERT_NE(f, nullptr);
-    std::fputs(".panel 4010 The design window\n<p>The window you design.</p>\n", f);
-    std::fclose(f);
-  }
+  const std::string library = canvastest::writeFrameHelpLibrary(dir.path());
   IHTMLHelpWindow help;
   help.addLibraries(library.c_str());
   NylGlobal::pNylHelp = &help;
