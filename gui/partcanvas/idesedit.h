@@ -452,6 +452,10 @@ public:
   // window's stored rectangle; each change is one move record.
   void frameRectangleChanged(const PartRect& rect) override;
   PartRect frameClientRectangle() const override;
+  // A sizing of the frame by the window system sizes the window as the Size
+  // command does (not while it is maximized).
+  bool frameMaySize() const override;
+  void frameSized(QSize clientSize) override;
   // The settings notebooks and live windows of the window's parts take
   // input (1) or none (0), while the designer runs something long.
   void enableNotebooks(int enable);

@@ -776,7 +776,7 @@ protected:
     auto* menu = qobject_cast<QMenu*>(watched);
     const unsigned long id = menu ? MenuManager::helpId(menu->activeAction()) : 0;
     if (id == 0) return false;
-    routeFrameHelp(id, frame_);
+    requestFrameHelp(frame_, id);
     return true;
   }
 

@@ -464,7 +464,7 @@ void IDesedit::key(const std::string& name, unsigned modifiers) {
           return;
         }
       }
-    routeFrameHelp(kSizingFrameId, frame_.get());
+    requestFrameHelp(frame_.get(), kSizingFrameId);
     return;
   }
   if (name == "F10" && (modifiers & kModShift) && !(modifiers & kModCtrl)) {

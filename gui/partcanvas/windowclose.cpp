@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "gui/partcanvas/arrange/framesizing.h"
 #include "gui/partcanvas/editorhooks.h"
 #include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
@@ -90,6 +91,10 @@ void IDesedit::frameRectangleChanged(const PartRect& rect) {
   auto op = std::make_unique<MoveOperation>(this, desPWindow_->_get_ul_ID(ev_), before, rect);
   if (op->redo()) addDoableOperation(std::move(op));
 }
+
+bool IDesedit::frameMaySize() const { return mayDesignWindowBeSized(*this); }
+
+void IDesedit::frameSized(QSize clientSize) { sizeDesignedWindowTo(*this, clientSize); }
 
 void IDesedit::placeNewWindow(QPoint at) {
   if (frame_) frame_->move(at);

@@ -580,8 +580,8 @@ const std::vector<StylesLayout>& layouts() {
       {nbid::graphStyles::kPage,
        {graph(nbid::graphStyles::kNone, 0x0), graph(nbid::graphStyles::kAbove, 0x1),
         graph(nbid::graphStyles::kBelow, 0x2), graph(nbid::graphStyles::kNone2, 0x0, 1),
-        graph(nbid::graphStyles::kDataPoint, 0x4, 1), graph(nbid::graphStyles::kGroupLegendOnly, 0x10, 2),
-        graph(nbid::graphStyles::kPointLegendOnly, 0x20, 2), graph(nbid::graphStyles::kLines, 0x40, 2),
+        graph(nbid::graphStyles::kDataPoint, 0x4, 1), graph(nbid::graphStyles::kGroupLegendOnly, 0x10, 1),
+        graph(nbid::graphStyles::kPointLegendOnly, 0x20, 1), graph(nbid::graphStyles::kLines, 0x40, 2),
         graph(nbid::graphStyles::kBars, 0x100, 2), graph(nbid::graphStyles::kLinesBars, 0x140, 2),
         graph(nbid::graphStyles::kPie, 0x200, 2), graph(nbid::graphStyles::kBorder, 0x400),
         own(nbid::graphStyles::kDataProgram, 0x4000000)},
@@ -843,10 +843,11 @@ void StylesPageDialog::styleClicked(unsigned long controlId) {
 bool StylesPageDialog::clicked(unsigned long controlId) {
   if (settingControls_) return true;  // the page setting its own controls
   if (shortcuts_ && shortcuts_->selected(controlId)) return true;
+  // A stored style leaves the click to the class library's handling too.
   for (const StyleControl& c : controls_) {
     if (c.controlId != controlId) continue;
     styleClicked(controlId);
-    return true;
+    break;
   }
   return false;
 }

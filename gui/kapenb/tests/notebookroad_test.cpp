@@ -279,6 +279,48 @@ TEST(NotebookRoad, TheTimersIntervalKeepsItsRangeAndTheCalendarsOptionsNameItsLo
   for (const std::string& shot : {refused, options, design}) EXPECT_TRUE(fs::exists(shot)) << shot;
 }
 
+// The graph's Options page: the legend and the kind of chart are two
+// choices of their own. A legend by group chosen on the pie of the design
+// (0x605: pie, a legend by data point, the title above, the border) keeps
+// the pie; lines and bars chosen then keep the legend by group.
+TEST(NotebookRoad, TheGraphsLegendAndKindAreChosenApart) {
+  FreshAccount account("notebook-graph-road");
+  fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
+  const std::string legend = (fs::path(PICTURES_DIR) / "road-notebook-graph-legend.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+                                               "click AT 345 370 IN glasspane\n"
+                                               "menu Edit > Settings\n"
+                                               "expect Graph Settings\n"
+                                               "click Options\n"
+                                               "click Group legend only\n"
+                                               "shot " + legend + "\n"
+                                               "click OK\n"
+                                               "expect-not Graph Settings\n"
+                                               "menu File > Save\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(dump.status, 0) << dump.err;
+  // The legend by data point 0x4 gives way to the legend by group 0x10.
+  EXPECT_NE(dump.out.find("GraphStyles=00000611\n"), std::string::npos) << dump.out;
+  const ScriptRun again = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+                                                 "click AT 345 370 IN glasspane\n"
+                                                 "menu Edit > Settings\n"
+                                                 "expect Graph Settings\n"
+                                                 "click Options\n"
+                                                 "click Lines and bars\n"
+                                                 "click OK\n"
+                                                 "expect-not Graph Settings\n"
+                                                 "menu File > Save\n"
+                                                 "quit\n");
+  ASSERT_EQ(again.status, 0) << again.err;
+  const ScriptRun second = testsupport::runScript(account.start(DESIGNDOC, {"dump", "CONTROLS.ODF"}), "");
+  ASSERT_EQ(second.status, 0) << second.err;
+  // The pie 0x200 gives way to lines and bars 0x140; the legend stays.
+  EXPECT_NE(second.out.find("GraphStyles=00000551\n"), std::string::npos) << second.out;
+  EXPECT_TRUE(fs::exists(legend));
+}
+
 // The entry field's database reference chosen with the reference library's
 // chooser, removed (the name the field had comes back), chosen again; the
 // saved design holds the last choice and the name its field brought.

@@ -46,6 +46,13 @@ void sizeDesignedWindow(IDesedit& editor) {
   const QRect sized = trackInWindow(editor, frame, start, reach, 0, QSize(1, 1),
                                     designWindowMinimum(editor, kDesignWindowLeastByKeys));
   if (sized.isNull() || sized.size() == start.size()) return;
-  const QSize size = sized.size().boundedTo(QSize(kDesignWindowLargest, kDesignWindowLargest));
-  editor.moveParts({{design, QRect(QPoint(0, 0), size)}});
+  sizeDesignedWindowTo(editor, sized.size());
+}
+
+void sizeDesignedWindowTo(IDesedit& editor, QSize size) {
+  IGlass* design = editor.pdesignGlassAsGlass();
+  if (!design || !mayDesignWindowBeSized(editor)) return;
+  const QSize bounded = size.expandedTo(designWindowMinimum(editor, kDesignWindowLeastByKeys))
+                            .boundedTo(QSize(kDesignWindowLargest, kDesignWindowLargest));
+  editor.moveParts({{design, QRect(QPoint(0, 0), bounded)}});
 }

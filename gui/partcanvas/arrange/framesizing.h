@@ -22,6 +22,9 @@ PLAT_EXPORT bool mayDesignWindowBeSized(const IDesedit& editor);
 // in the tracking loop over its sizing frame, no smaller than 5 x 5 (or its
 // parts) and no larger than 3000 x 3000; the new size is one undo entry.
 PLAT_EXPORT void sizeDesignedWindow(IDesedit& editor);
+// The designed window given `size` as the Size command gives it, within the
+// same bounds; one undo entry.
+PLAT_EXPORT void sizeDesignedWindowTo(IDesedit& editor, QSize size);
 // The Move command on the designed window: the keys and the pointer move it
 // in the tracking loop over its sizing frame; the move is one undo entry.
 // Not while it is maximized.

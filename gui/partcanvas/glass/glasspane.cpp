@@ -11,6 +11,7 @@
 
 #include "gui/partcanvas/colortriple.h"
 #include "gui/partcanvas/glass/selectionframe.h"
+#include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/idesedit.h"
 #include "platform/classlib/gui/idragitem.h"
 #include "platform/classlib/gui/itextdrag.h"
@@ -200,6 +201,9 @@ void GlassPane::paintEvent(QPaintEvent*) {
   // anchor's filled; two rings inside any other selected part. The parts
   // that get strips have their marks drawn by the strips.
   syncFrames();
+  // The sizing frame marks the designed window while it is selected.
+  if (auto* frame = dynamic_cast<SizingFrameWindow*>(editor_->sizingFrame()))
+    frame->setSelected(editor_->selection().contains(editor_->pdesignGlassAsGlass()) ? 1 : 0);
   for (IGlass* glass : editor_->selection().glasses()) {
     if (frameOf(glass) || glass->isMenuType()) continue;
     const SelectionFrame& settings = editor_->selectionFrameOf(glass);

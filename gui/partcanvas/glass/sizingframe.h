@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include "gui/partcanvas/doableoperation.h"
+#include "gui/partcanvas/framehandlers.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/win/exports.h"
 
@@ -37,6 +38,10 @@ private:
   QWidget* frame_;
 };
 
+// A help request for `helpId` asked of the designed window's frame: a
+// sizing frame's handlers take it; any other window has it routed at once.
+PLAT_EXPORT void requestFrameHelp(QWidget* frame, unsigned long helpId);
+
 // The origin of a window on the desktop; (-99, 99) for no window.
 PLAT_EXPORT QPoint desktopPosition(const QWidget* window);
 
@@ -62,6 +67,45 @@ public:
   // Its rectangle as it stands.
   virtual PartRect frameClientRectangle() const = 0;
   virtual void frameNotice(int operation) { (void)operation; }
+  // The frame gives `client` back to the parent it had: it leaves the frame.
+  virtual void frameClientReleased(QWidget* client) { (void)client; }
+  // The window system sized the frame: asked first whether the designed
+  // window may take another size, then told the size it is to have.
+  virtual bool frameMaySize() const { return true; }
+  virtual void frameSized(QSize clientSize) { (void)clientSize; }
+};
+
+class SizingFrameWindow;
+
+// The frame's parts that take the non-client activation and paint: each
+// asks for the border to be painted again and takes its message.
+class FrameActivationPart : public DActivationHandler {
+public:
+  explicit FrameActivationPart(SizingFrameWindow& frame) : frame_(frame) {}
+
+protected:
+  int activated(IEvent& event) override;
+
+private:
+  SizingFrameWindow& frame_;
+};
+
+class FrameNCPaintPart : public NCPaintHandler {
+public:
+  explicit FrameNCPaintPart(SizingFrameWindow& frame) : frame_(frame) {}
+
+protected:
+  int paintNonClient(IEvent& event) override;
+
+private:
+  SizingFrameWindow& frame_;
+};
+
+// While the palette waits for point-and-click creation the whole frame is
+// client area (result 1) and the hit test is taken; otherwise it goes on.
+class FrameHitTestPart : public HitTestHandler {
+protected:
+  bool hitTest(IEvent& event) override;
 };
 
 class PLAT_EXPORT SizingFrameWindow : public QWidget {
@@ -70,6 +114,14 @@ public:
   SizingFrameWindow(QWidget* parent, int margin);
   ~SizingFrameWindow() override;
   bool isShownActive() const { return isActiveWindow(); }
+  // The selection mark of the designed window: while non-zero the border
+  // shows a further figure. A change asks for the border to be painted.
+  void setSelected(int selected);
+  int isSelected() const { return isSelected_; }
+  // An event of the frame in the class library's form, to its handlers
+  // (help, the non-client activation, paint and hit test), newest first;
+  // whether one took it.
+  bool dispatchFrameEvent(IEvent& event);
   // The designed window's live window, shown inside the border at `at`:
   // a client attached before goes back to the parent it had, and the frame
   // fits around the new one. Null: the client goes back, none comes.
@@ -80,7 +132,9 @@ public:
   void fitAroundClient();
 
   // The geometry of the designed window, through the owner; rectangles are
-  // desktop rectangles, y up, as the window's part stores them.
+  // desktop rectangles, y up, as the window's part stores them. Without an
+  // owner they are the client's own: setRectangle puts the client at the
+  // rectangle and the frame around it.
   void setSize(long width, long height);
   void moveTo(long x, long y);
   void setRectangle(const PartRect& rect);
@@ -109,9 +163,24 @@ protected:
   void paintEvent(QPaintEvent* event) override;
   void changeEvent(QEvent* event) override;
   bool event(QEvent* event) override;
+  // A size the window system gives the frame (a user's sizing by its
+  // border) sizes the designed window through the owner; the frame then
+  // fits around its client again.
+  void resizeEvent(QResizeEvent* event) override;
 
 private:
+  // The client goes back to the parent it had, its owner told first.
+  void releaseClient();
+  // The pointer over the frame as its hit test says: the creation pointer
+  // where the hit test takes the frame as client area.
+  void showPointer();
+
   int margin_;
+  int isSelected_ = 0;
+  FrameHelpHandler help_{this};
+  FrameActivationPart activation_{*this};
+  FrameNCPaintPart ncPaint_{*this};
+  FrameHitTestPart hitTest_;
   QPointer<QWidget> client_;
   QPointer<QWidget> clientFormerParent_;
   FrameGeometryOwner* owner_ = nullptr;

@@ -473,6 +473,39 @@ TEST_F(DesignWindow, RoadTheFrameStylesOfTheWindowAreSetAndSaved) {
   EXPECT_NE(frame.find("TolqaStyles=0400000B\n"), std::string::npos) << frame;
 }
 
+// The window selected by its title, the corners of its frame's border are
+// filled black; with a part selected in its place they are the border's
+// blue again.
+TEST_F(DesignWindow, RoadTheSelectedWindowsFrameMarksItsCorners) {
+  const std::string selected = (fs::path(PICTURES_DIR) / "road-designedit-frame-selected.png").string();
+  const std::string other = (fs::path(PICTURES_DIR) / "road-designedit-frame-part-selected.png").string();
+  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+                                               "click AT 100 9 IN designcaption\n"
+                                               "wait 200\n"
+                                               "shot " + selected + "\n"
+                                               "click AT 60 45 IN glasspane\n"
+                                               "wait 200\n"
+                                               "shot " + other + "\n"
+                                               "quit\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  // The top left corner inside the border's blue: the blue's bounding box
+  // starts just inside the outer line, beside the corner.
+  const auto corner = [](const std::string& file) {
+    const QImage shot(file.c_str());
+    EXPECT_FALSE(shot.isNull()) << file;
+    int left = shot.width(), top = shot.height();
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixelColor(x, y) == QColor(0, 0, 255)) {
+          left = std::min(left, x);
+          top = std::min(top, y);
+        }
+    return left < shot.width() ? shot.pixelColor(left + 1, top + 1) : QColor();
+  };
+  EXPECT_EQ(corner(selected), QColor(0, 0, 0));
+  EXPECT_EQ(corner(other), QColor(0, 0, 255));
+}
+
 // The title bar draws the boxes the window's styles give: none without a
 // system menu; with one and the minimize button, the close box and the
 // minimize box beside a greyed maximize box, whose click does nothing.

@@ -16,6 +16,7 @@
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/parts/room.h"
 #include "platform/testsupport/testsupport.h"
+#include "platform/win/filedata.h"
 
 namespace canvastest {
 
@@ -92,6 +93,14 @@ private:
 inline bool commandFrom(IDesedit& editor, unsigned long id, bool fromEditor) {
   setcommandWasFromBuilder(fromEditor ? 0 : 1);
   return editor.command(id);
+}
+
+// A help library in `dir` holding the design window's panel 4010, for a
+// help window to show; its path.
+inline std::string writeFrameHelpLibrary(const std::filesystem::path& dir) {
+  const std::filesystem::path library = dir / "FRAME.HLP";
+  plat::replaceFile(library, ".panel 4010 The design window\n<p>The window you design.</p>\n");
+  return library.string();
 }
 
 }  // namespace canvastest

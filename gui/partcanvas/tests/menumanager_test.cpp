@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QMenu>
 #include <QPointer>
@@ -23,6 +24,8 @@
 #include "gui/partmodel/designglobals.h"
 #include "gui/partmodel/eventlistmanager.h"
 #include "gui/partmodel/parts/pictureparts.h"
+#include "platform/classlib/gui/ihelpwin.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -331,6 +334,31 @@ TEST_F(PartMenus, ACommandOfTheMenuRunsAfterTheMenusOwnEvent) {
 // The part's pop-up menu has Settings as its default item; each item
 // highlighted names itself in the main window's information area, and the
 // menu's end clears it.
+// F1 on an entry of the main-window list asks the sizing frame for help
+// with the entry's help id: the designer's panel of the window shows.
+TEST_F(PartMenus, HelpOnAMainWindowEntryShowsTheDesignWindowsPanel) {
+  testsupport::TempDir dir;
+  const std::string library = canvastest::writeFrameHelpLibrary(dir.path());
+  IHTMLHelpWindow help;
+  help.addLibraries(library.c_str());
+  NylGlobal::pNylHelp = &help;
+  const QPointer<QMenu> menu = MenuManager::showPartMenu(f.editor(), f.glass("Orders"), QPoint(5, 5));
+  ASSERT_FALSE(menu.isNull());
+  QAction* list = MenuManager::findItem(*menu, menuid::kMainWindowsItem);
+  ASSERT_TRUE(list && list->menu());
+  QMenu* windows = list->menu();
+  ASSERT_FALSE(windows->actions().empty());
+  QAction* entry = windows->actions().front();
+  ASSERT_EQ(MenuManager::helpId(entry), 16720u);
+  windows->setActiveAction(entry);
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(windows, &f1);
+  EXPECT_EQ(help.shownPanel(), 4010u);
+  help.hide();
+  menu->hide();
+  NylGlobal::pNylHelp = nullptr;
+}
+
 TEST_F(PartMenus, ThePopUpsDefaultIsSettingsAndAHighlightedItemIsNamed) {
   setMainWindowEventSender(&answerMainWindowEvent);
   std::vector<std::string> infos;

@@ -6,15 +6,20 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QWidget>
+#include <QWindow>
 
+#include <string>
 #include <vector>
 
+#include "gui/partcanvas/commandids.h"
 #include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/glass/sizingframe.h"
 #include "gui/partcanvas/helpfilter.h"
 #include "gui/partcanvas/tests/editorfixture.h"
 #include "gui/partcanvas/tests/guiapplication.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/iwindow.h"
+#include "platform/testsupport/testsupport.h"
 
 namespace {
 
@@ -143,19 +148,122 @@ TEST(SizingFrame, OnceActiveItGivesItsClientTheInputAfterTheEvent) {
   EXPECT_TRUE(focus == frame->clientWindow() || frame->clientWindow()->isAncestorOf(focus));
 }
 
-TEST(SizingFrame, WhileAPartIsLoadedThePointerOverTheFrameSaysNoCreation) {
+// While a palette part waits for point-and-click creation the frame's hit
+// test takes the whole frame as client area and the frame shows the
+// creation pointer; otherwise the hit test goes on and the pointer is the
+// window's own.
+TEST(SizingFrame, WhileAPartIsLoadedTheFrameIsClientAreaWithTheCreationPointer) {
   canvastest::EditorFixture f("ORDERS.ODF", "Orders");
-  QWidget* frame = f.editor().sizingFrame();
+  auto* frame = static_cast<SizingFrameWindow*>(f.editor().sizingFrame());
   activate(frame);
   NylGlobal::str_StickyPartName = "KAPESPushButton";
   NylGlobal::b_IsPaletteStickyOn = 1;
   QEvent enter(QEvent::Enter);
   QApplication::sendEvent(frame, &enter);
-  EXPECT_EQ(frame->cursor().shape(), Qt::ForbiddenCursor);
+  EXPECT_EQ(frame->cursor().shape(), Qt::CrossCursor);
+  IEvent hit(nullptr, kMsgNonClientHitTest, 0, 0);
+  EXPECT_TRUE(frame->dispatchFrameEvent(hit));
+  EXPECT_EQ(hit.result().asUnsignedLong(), 1u);
   NylGlobal::str_StickyPartName.clear();
   NylGlobal::b_IsPaletteStickyOn = 0;
   QApplication::sendEvent(frame, &enter);
   EXPECT_EQ(frame->cursor().shape(), Qt::ArrowCursor);
+  IEvent passed(nullptr, kMsgNonClientHitTest, 0, 0);
+  EXPECT_FALSE(frame->dispatchFrameEvent(passed));
+}
+
+// A help request asked of the frame is taken by the frame's own help
+// handler: an id of the designer's shows its panel 4010; the non-client
+// activation and paint are taken with their results, and only they.
+TEST(SizingFrame, ItsHandlersTakeHelpActivationAndPaint) {
+  canvastest::guiApplication();
+  testsupport::TempDir dir;
+  const std::string library = canvastest::writeFrameHelpLibrary(dir.path());
+  IHTMLHelpWindow help;
+  help.addLibraries(library.c_str());
+  NylGlobal::pNylHelp = &help;
+  SizingFrameWindow frame(nullptr, 4);
+  requestFrameHelp(&frame, 16730);
+  EXPECT_EQ(help.shownPanel(), 4010u);
+  help.hide();
+  IEvent request(nullptr, kMsgHelpRequest, 16799, 0);
+  EXPECT_TRUE(frame.dispatchFrameEvent(request));
+  EXPECT_EQ(help.shownPanel(), 4010u);
+  NylGlobal::pNylHelp = nullptr;
+
+  const struct {
+    unsigned long message;
+    bool taken;
+    unsigned long result;
+  } cases[] = {{kMsgNonClientActivate, true, 1}, {kMsgNonClientPaint, true, 0}, {0x0F, false, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    IEvent event(nullptr, c.message, 1, 0);
+    event.setResult(7);
+    EXPECT_EQ(frame.dispatchFrameEvent(event), c.taken);
+    EXPECT_EQ(event.result().asUnsignedLong(), c.result);
+  }
+}
+
+// The designed window selected, its frame shows the selection mark in its
+// border; deselected, the border is as before.
+TEST(SizingFrame, TheSelectedWindowsFrameShowsItsMark) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  auto* frame = static_cast<SizingFrameWindow*>(editor.sizingFrame());
+  activate(frame);
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  editor.deselectAll();
+  settle();
+  ASSERT_EQ(frame->isSelected(), 0);
+  const QImage plain = frame->grab().toImage();
+  editor.selectGlass(editor.pdesignGlassAsGlass(), 1);
+  settle();
+  EXPECT_EQ(frame->isSelected(), 1);
+  const QImage marked = frame->grab().toImage();
+  EXPECT_NE(marked, plain);
+  // The mark lies in the border: its left side.
+  bool inBorder = false;
+  for (int y = 0; y < marked.height(); ++y) inBorder = inBorder || marked.pixelColor(4, y) != plain.pixelColor(4, y);
+  EXPECT_TRUE(inBorder);
+  editor.deselectAll();
+  settle();
+  EXPECT_EQ(frame->isSelected(), 0);
+  EXPECT_EQ(frame->grab().toImage(), plain);
+}
+
+// The window system sizing the frame (a user's drag of its border) sizes
+// the designed window as the Size command does, one undo entry; the frame
+// fits around it again. While the window is maximized it keeps its size.
+TEST(SizingFrame, AWindowSystemSizingOfTheFrameSizesTheDesignedWindow) {
+  canvastest::EditorFixture f("ORDERS.ODF", "Orders");
+  IDesedit& editor = f.editor();
+  auto* frame = static_cast<SizingFrameWindow*>(editor.sizingFrame());
+  activate(frame);
+  PWindow* window = editor.getPWindow();
+  const long width = window->_get_l_Width(f.ev()), height = window->_get_l_Height(f.ev());
+  const QSize framed = frame->size();
+  const auto sizeByWindowSystem = [frame](QSize size) {
+    frame->windowHandle()->resize(size);
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  };
+  sizeByWindowSystem(framed + QSize(40, 30));
+  EXPECT_EQ(window->_get_l_Width(f.ev()), width + 40);
+  EXPECT_EQ(window->_get_l_Height(f.ev()), height + 30);
+  EXPECT_EQ(frame->size(), framed + QSize(40, 30));
+  ASSERT_TRUE(editor.command(editcmd::kUndo));
+  EXPECT_EQ(window->_get_l_Width(f.ev()), width);
+  EXPECT_EQ(window->_get_l_Height(f.ev()), height);
+
+  ASSERT_TRUE(editor.command(editcmd::kMaximize));
+  ASSERT_EQ(editor.maximized(), 1);
+  const long maxWidth = window->_get_l_Width(f.ev());
+  const QSize maxFramed = frame->size();
+  sizeByWindowSystem(maxFramed - QSize(50, 50));
+  EXPECT_EQ(window->_get_l_Width(f.ev()), maxWidth);
+  EXPECT_EQ(frame->size(), maxFramed) << "fitted around the window again";
 }
 
 namespace {
@@ -168,7 +276,9 @@ struct RecordingOwner : FrameGeometryOwner {
   }
   PartRect frameClientRectangle() const override { return rect; }
   void frameNotice(int operation) override { notices.push_back(operation); }
+  void frameClientReleased(QWidget* client) override { released.push_back(client); }
   PartRect rect{10, 20, 300, 200};
+  std::vector<QWidget*> released;
   int changes = 0;
   std::vector<int> notices;
 };
@@ -234,6 +344,47 @@ TEST(SizingFrame, AnAttachedClientGoesBackToItsParentWhenAnotherComes) {
   frame.attachClient(nullptr, QPoint());
   EXPECT_EQ(second->parentWidget(), &home);
   EXPECT_EQ(frame.clientWindow(), nullptr);
+}
+
+// Each client given back is told to the owner first, the last one by the
+// frame as it goes.
+TEST(SizingFrame, TheOwnerHearsOfEachClientGivenBack) {
+  canvastest::guiApplication();
+  QWidget home;
+  auto* first = new QWidget(&home);
+  auto* second = new QWidget(&home);
+  RecordingOwner owner;
+  {
+    SizingFrameWindow frame(nullptr, 4);
+    frame.setGeometryOwner(&owner);
+    frame.attachClient(first, QPoint(4, 20));
+    frame.attachClient(first, QPoint(4, 20));
+    EXPECT_TRUE(owner.released.empty()) << "the same client again stays";
+    frame.attachClient(second, QPoint(4, 20));
+    EXPECT_EQ(owner.released, std::vector<QWidget*>{first});
+  }
+  EXPECT_EQ(owner.released, (std::vector<QWidget*>{first, second}));
+  EXPECT_EQ(second->parentWidget(), &home);
+}
+
+// Without an owner the rectangle is the client's own: set, the client
+// stands there on the desktop (its bottom counted up) and the frame
+// around it; read back, it is the same.
+TEST(SizingFrame, WithoutAnOwnerTheRectangleIsTheClientsOnTheDesktop) {
+  canvastest::guiApplication();
+  SizingFrameWindow frame(nullptr, 4);
+  auto* client = new QWidget;
+  client->resize(60, 40);
+  frame.attachClient(client, QPoint(4, 20));
+  frame.show();
+  const long desktopHeight = static_cast<long>(IWindow::desktopRect().height());
+  const PartRect wanted{100, 200, 150, 80};
+  frame.setRectangle(wanted);
+  EXPECT_EQ(client->size(), QSize(150, 80));
+  EXPECT_EQ(frame.geometry(), QRect(96, static_cast<int>(desktopHeight - 280 - 20), 158, 104));
+  EXPECT_EQ(frame.rectangle(), wanted);
+  frame.moveTo(120, 210);
+  EXPECT_EQ(frame.rectangle(), (PartRect{120, 210, 150, 80}));
 }
 
 TEST(SizingFrame, AClientWithoutAParentOutlivesTheFrameOnTheDesktop) {

@@ -151,7 +151,7 @@ bool showCalendarDemoDates(QWidget* window, bool on) {
 QWidget* makeGraphWindow(unsigned long graphStyles, const IString& title, const IString& xAxisLabel,
                          const IString& yAxisLabel, bool demo, QWidget* parent) {
   auto graph = std::make_unique<controlkit::Graph>(graphStyles, title, xAxisLabel, yAxisLabel, ISize(250, 150));
-  if (demo) graph->genDemoData();
+  if (demo) graph->generateDemoDataAndColours();
   return new DrawnWindow<controlkit::Graph>(std::move(graph), parent);
 }
 

@@ -19,6 +19,7 @@
 #include <QSlider>
 #include <QWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -323,6 +324,37 @@ TEST_F(LiveSettings, GraphDemonstrationDataFollowsItsFlag) {
   EXPECT_EQ(graph->extraColorAreaStartID(env()), 6020u);
   EXPECT_EQ(graph->extraFontAreaStartID(env()), 6060u);
   frame->deleteIWindow(env());
+}
+
+// A graph restored with its demonstration flag shows the sample data in
+// the colours that setting the flag gives: one colour per data point of a
+// pie or bar chart, one per group of a line chart.
+TEST_F(LiveSettings, ARestoredGraphShowsItsDemonstrationDataInEqualColours) {
+  struct Case {
+    unsigned long graphStyles;
+    bool byGroup;
+  };
+  for (const Case& c : {Case{0x605, false}, Case{0x100, false}, Case{0x40, true}}) {
+    SCOPED_TRACE(c.graphStyles);
+    PartPtr<KAPESFramePart> window{newPart<KAPESFramePart>("KAPESFrameWindow", 1)};
+    auto* canvas = newPart("KAPESCanvas", 2, window.get());
+    auto* graph = newPart<KAPESGraph>("KAPESGraph", 3, canvas);
+    graph->_set_ul_GraphStyles(env(), c.graphStyles);
+    graph->_set_ul_TolqaStyles(env(), graph->_get_ul_TolqaStyles(env()) | kDemoDataFlag);
+    window->restorePWindow(env(), nullptr, -1);
+    const controlkit::Graph* shown = heldGraph(graph->get_pIWindow(env()));
+    ASSERT_NE(shown, nullptr);
+    ASSERT_FALSE(shown->shownData().empty());
+    // The colour of each data point (or group), from its first datum on.
+    std::map<long, unsigned long> colours;
+    for (const controlkit::GraphDatum& d : shown->shownData()) {
+      const long key = c.byGroup ? d.group : d.item;
+      const unsigned long colour = d.fillColour.asRGBLong();
+      const auto [at, added] = colours.emplace(key, colour);
+      EXPECT_EQ(at->second, colour) << (c.byGroup ? "group " : "point ") << key;
+    }
+    window->deleteIWindow(env());
+  }
 }
 
 // The calendar's demonstration flag draws sample dates on the live calendar
