@@ -339,7 +339,13 @@ struct bbattribute {
   int16_t initial_sp_offset;
   uint8_t sp_offset_initialized;
   int32_t link_bb;
+  // The return block a jump to this block reaches through gotos (TARGET_BB):
+  // UNKNOWN_TARGET_BB until asked, SEARCHING_TARGET_BB while asked, then -1
+  // (none) or the block's index; cleared at each emission pass.
+  int32_t target_bb;
 };
+constexpr int32_t UNKNOWN_TARGET_BB = 0;
+constexpr int32_t SEARCHING_TARGET_BB = -2;
 
 // Whether p names b as its first or second successor (its fall-through or
 // its branch target): the walks in depth-first order carry what they know

@@ -65,9 +65,10 @@ const listing_case kListings[] = {
     {"strCompares", "cmp e[a-z]+, \\[-?[0-9a-f]+h\\]"},
     // The element returned in EAX, read through the array's register.
     {"refAt", "mov eax, \\[e[a-z]+\\+e[a-z]+\\*4\\+08h\\]"},
-    // A long element compared where it lies, the signed high words first.
+    // A long element compared where it lies, the signed high words first
+    // (a compare the scheduler placed carries its pipe on the listing).
     {"longPressure", "cmp dword ptr \\[(e[a-z]+\\+e[a-z]+)\\*8\\+(0c|14)h\\], e[a-z]+[^\\n]*\\n(.*\\n)*?"
-                     "  cmp dword ptr \\[\\1\\*8\\+(08|10)h\\], e[a-z]+"},
+                     "(\\[[A-Z0-9-]+\\])?  cmp dword ptr \\[\\1\\*8\\+(08|10)h\\], e[a-z]+"},
     // A field narrowed in the register of its dying object.
     {"unary", "mov (e[a-z]+), \\[\\1\\+08h\\][^\\n]*\\n(\\[[^\\n]*\\n)*  movsx \\1, "},
     // The window's ends compared with the length in the array.

@@ -38,6 +38,7 @@
 #include <limits>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -2488,6 +2489,64 @@ TEST_F(GeneratorTest, LongCompareAndBranchFollowsTheJumpPlan) {
       EXPECT_EQ(text.find(line) != std::string::npos, !c.ints) << text;
   }
   gDebug = saved;
+  minfo.channels[CH_CODE] = nullptr;
+  st.BB_link = nullptr;
+}
+
+// A long compare and branch against 0 tests each word of the pair in its
+// register (test r, r); inside the scheduling scope the compares go
+// through the scheduler, and only the short jump over the second compare
+// is written outside it.
+TEST_F(GeneratorTest, LongCompareAndBranchWithZeroTestsTheWordsInTheScheduler) {
+  useFourLocals();
+  int successors[2] = {0, 2};
+  block[1].n_fwd_entry = 2;
+  block[1].fwd_entry = successors;
+  bb_link links[3] = {};
+  branch_patch records[4] = {};
+  st.BB_link = links;
+  st.bpNext = records;
+  oprnd al{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr}, ah{OP_LOCAL, DATA_LONG_HIGH, 0, 0, nullptr};
+  oprnd zero{OP_RAWIMMEDIATE, DATA_LONG_LOW, 0, 0, nullptr}, vacant = vacant_oprnd();
+  openScheduling();
+  const int lo = _get_rd_int_oprnd(&st, al, 0, -1), hi = _get_rd_int_oprnd(&st, ah, 0, -1);
+  _free_int_reg(&st, lo, 0, 0, 1);
+  _free_int_reg(&st, hi, 0, 0, 1);
+  close_cs_scope(&st);
+  open_cs_scope(&st);
+  minfo.channels[CH_CODE] = trace;
+  listed();
+  gen_long_cmp_jmp(&st, JMP_LT, &al, &ah, &zero, &vacant, 0, 1, 0, nullptr);
+  EXPECT_TRUE(is_CS_scope(&st)) << "the scope is open again after the sequence";
+  close_cs_scope(&st);
+  fflush(trace);
+  const std::string text(traceText + seen, traceSize - seen);
+  seen = traceSize;
+  // Scheduled records carry their pipe and their place in the window on
+  // the listing; the compares are scheduled, the jumps are not.
+  Lines jumps;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t semi = line.find("; ");
+    if (semi == std::string::npos) continue;
+    const bool scheduled = line.find("seq=", semi) != std::string::npos;
+    std::string insn = line.substr(0, semi);
+    if (insn[0] == '[') insn.erase(0, insn.find(']') + 1);
+    insn.erase(0, insn.find_first_not_of(' '));
+    insn.erase(insn.find_last_not_of(" \t") + 1);
+    if (insn.rfind("test", 0) == 0 || insn.rfind("cmp", 0) == 0) {
+      EXPECT_TRUE(scheduled) << line;
+      // test r, r on one register of the pair.
+      const std::regex same(R"(test (e[a-z]+), \1)");
+      EXPECT_TRUE(std::regex_match(insn, same)) << insn;
+      jumps.push_back("test");
+    } else if (insn[0] == 'j') {
+      EXPECT_FALSE(scheduled) << line;
+      jumps.push_back(insn);
+    }
+  }
+  EXPECT_EQ(jumps, (Lines{"test", "jlt", "jgt short", "test", "jb"})) << text;
+  EXPECT_NE(lo, hi);
   minfo.channels[CH_CODE] = nullptr;
   st.BB_link = nullptr;
 }

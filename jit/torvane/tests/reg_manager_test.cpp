@@ -864,6 +864,103 @@ TEST_F(OperandAccessTest, AChangeLoadsATargetOperandThatIsNotMarkedValid) {
   }
 }
 
+// The load suppressions name locals only: a constant the target marks lazy
+// or write-first is loaded all the same, while such a local is designated
+// without a load, with its trace line (a stack entry, which has no home to
+// load from, without one). Either way the register takes the operand and
+// the target's bits.
+TEST_F(OperandAccessTest, AChangeSuppressesLoadsOfLazyOrWriteFirstLocalsOnly) {
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  struct Case {
+    const char* name;
+    oprnd op;
+    reg_flags bits;
+    bool loads;
+    const char* suppressed;  // the trace line, or none
+  } cases[] = {
+      {"lazy constant", entry(OP_RAWIMMEDIATE, DATA_INT, 7), RF_LAZY, true, nullptr},
+      {"write-first constant", entry(OP_RAWIMMEDIATE, DATA_INT, 7), RF_WRITE_FIRST, true, nullptr},
+      {"lazy local", entry(OP_LOCAL, DATA_INT, 1), RF_LAZY, false, "    loading lazy local op=[LI  1] is supressed\n"},
+      {"write-first local", entry(OP_LOCAL, DATA_INT, 1), RF_WRITE_FIRST, false,
+       "    loading write-first local op=[LI  1] is supressed\n"},
+      {"lazy stack entry", entry(OP_STACK, DATA_INT, 0), RF_LAZY, false, nullptr},
+      {"write-first stack entry", entry(OP_STACK, DATA_INT, 0), RF_WRITE_FIRST, false, nullptr},
+  };
+  const auto saved = gDebug;
+  gDebug.level = 40;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    st.int_stack_top = 1;
+    register_info* target = allocate_register_info(&st);
+    target->int_stack_top = 1;
+    target->curr_int_reg[IREG_EBX] = c.op;
+    set_curr_int_reg_flags(target, IREG_EBX, kHeld | c.bits);
+    const std::string text = codePassTrace([&] { gen_change_int_registers(&st, target, 0, 2, -1, 0); });
+    const std::vector<std::string> listing = torvane_test::listedInstructions(text);
+    if (c.loads) {
+      ASSERT_EQ(listing.size(), 1u) << text;
+      EXPECT_EQ(listing[0].rfind("mov ebx, ", 0), 0u) << text;
+    } else {
+      EXPECT_TRUE(listing.empty()) << text;
+    }
+    if (c.suppressed)
+      EXPECT_NE(text.find(c.suppressed), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("is supressed"), std::string::npos) << text;
+    EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], c.op));
+    EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EBX), reg_flags(kHeld | c.bits));
+    free_register_info(&st, target);
+  }
+  gDebug = saved;
+}
+
+// A target of two entries that waits for a value its predecessor holds
+// present is an internal error, reported by the check's own name.
+TEST_F(OperandAccessTest, ALazyTargetOfSeveralEntriesIsAnInternalError) {
+  const oprnd two = entry(OP_LOCAL, DATA_INT, 2);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  bbattribute succ{};
+  succ.n_bwd_entry = 2;
+  bbattribute* table[3] = {&block, &succ, &block};
+  st.BB_tbl = table;
+  minfo.n_bb = 3;
+  holdInt(IREG_EBX, two, kHeld);
+  register_info* target = allocate_register_info(&st);
+  target->curr_int_reg[IREG_EBX] = two;
+  set_curr_int_reg_flags(target, IREG_EBX, kHeld | RF_LAZY);
+  succ.reg_info = target;
+  EXPECT_DEATH(BB_change_int_registers(&st, 2, 1, 0), "assertion 'single_entry' failed");
+  st.BB_tbl = blocks;
+}
+
+// Inside a block (no boundary, block indices -1, nothing dropped unstored)
+// both register files return to a saved state: the integer value moves
+// back, and the x87 half runs without reading any block.
+TEST_F(OperandAccessTest, RegistersReturnToASavedStateInsideABlock) {
+  const oprnd one = entry(OP_LOCAL, DATA_INT, 1), two = entry(OP_LOCAL, DATA_INT, 2);
+  for (int v = 1; v < 4; ++v) spill[v].slot = v;
+  clear_current_register_info(&st);
+  holdInt(IREG_EBX, one, kHeld);
+  register_info* saved = save_register_info(&st);
+  // What happened since: local 1 moved to ESI, local 2 came into EBX.
+  holdInt(IREG_ESI, one, kHeld);
+  holdInt(IREG_EBX, two, kHeld);
+  const auto debug = gDebug;
+  gDebug.level = 40;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  const std::string text = codePassTrace([&] { gen_change_registers(&st, saved, 0, -1, -1, 0, 0); });
+  gDebug = debug;
+  EXPECT_EQ(torvane_test::listedInstructions(text), std::vector<std::string>{"mov ebx, esi"}) << text;
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EBX], one));
+  EXPECT_FALSE(is_ireg_in_use(&st, IREG_ESI));
+  for (const char* line : {"REG: gen_change_int_registers, single_entry=0, is_generated=0\n",
+                           "REG: gen_change_fp_registers, single_entry=0, is_generated=0\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  free_register_info(&st, saved);
+}
+
 // The return block a jump leads to, through blocks holding only a goto,
 // and the registers to keep on the way there: those caching locals its
 // local map uses (all without block maps, none for a block without one or
@@ -906,8 +1003,22 @@ TEST_F(OperandAccessTest, JumpsTowardsAReturnKeepOnlyTheLocalsItUses) {
   minfo.n_bb = 9;
   const std::pair<int, int> targets[] = {{1, 2}, {2, 2}, {3, -1}, {5, -1}, {6, 6}, {7, -1}};
   for (const auto& [from, to] : targets) EXPECT_EQ(find_return_target_bb(&st, from), to) << from;
+  // Each block keeps its answer, the gotos on the way included (both
+  // blocks of the cycle have none); a kept answer is not searched again.
+  const int32_t kept[] = {UNKNOWN_TARGET_BB, 2, 2, -1, -1, -1, 6, -1, UNKNOWN_TARGET_BB};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(b[i].target_bb, kept[i]) << i;
+  b[2].target_bb = 6;
+  EXPECT_EQ(find_return_target_bb(&st, 1), 2) << "block 1 answers from its own record";
+  b[1].target_bb = UNKNOWN_TARGET_BB;
+  EXPECT_EQ(find_return_target_bb(&st, 1), 6) << "block 1 takes block 2's record";
+  // The answers belong to one method: another method's blocks start unasked.
+  auto forget = [&] {
+    for (bbattribute& x : b) x.target_bb = UNKNOWN_TARGET_BB;
+  };
+  forget();
   mb.fb.access = jvm::ACC_SYNCHRONIZED;  // an instance method
   EXPECT_EQ(find_return_target_bb(&st, 1), -1);
+  forget();
   mb.fb.access = jvm::ACC_SYNCHRONIZED | jvm::ACC_STATIC;
   EXPECT_EQ(find_return_target_bb(&st, 1), 2);
   mb.fb.access = 0;

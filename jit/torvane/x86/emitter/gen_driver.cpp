@@ -247,6 +247,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     bbattribute* bb = st->BB_tbl[b];
     bb->attr &= ~BBATTR_GENERATED;
     bb->sp_offset_initialized = 0;
+    bb->target_bb = UNKNOWN_TARGET_BB;
     st->BB_link[b].reg_info = nullptr;
     st->BB_link[b].link_bb = 0;
     st->BB_link[b].jumps[1] = nullptr;

@@ -1089,8 +1089,6 @@ long_jump_plan longJumpPlan(int cond) {
 void long_cmp_jmp(instgenattribute* st, int cond, const std::function<void(bool)>& compare,
                   const std::function<void(int)>& jumpToTarget, const std::function<void(int)>& jumpAgain) {
   const long_jump_plan plan = longJumpPlan(cond);
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
   compare(plan.lowFirst);
   if (plan.first) jumpToTarget(plan.first);
   short_jumps j{st};
@@ -1099,7 +1097,11 @@ void long_cmp_jmp(instgenattribute* st, int cond, const std::function<void(bool)
     // Nothing may be stored on the way to the target once the short jump
     // has passed it.
     load_lazy_registers(st, nullptr, nullptr);
+    // The short jump's place is known only outside the scheduling window.
+    bool reopen = false;
+    leave_cs_scope_for_barrier(st, &reopen);
     over = j.jump(plan.over);
+    enter_cs_scope_after_barrier(st, reopen);
   }
   compare(!plan.lowFirst);
   if (plan.first)
@@ -1107,7 +1109,6 @@ void long_cmp_jmp(instgenattribute* st, int cond, const std::function<void(bool)
   else
     jumpToTarget(plan.final);
   if (plan.over) j.land(over);
-  enter_cs_scope_after_barrier(st, reopen);
 }
 
 }  // namespace
@@ -1119,9 +1120,9 @@ void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int l
       st, cond,
       [&](bool low) {
         if (low2 == REG_NONE)
-          _gen_cmp_gr_i4(st, low ? low1 : high1, low ? imm_low : imm_high);
+          gen_cmp_gr_i4(st, low ? low1 : high1, low ? imm_low : imm_high);
         else
-          _gen_cmp_gr_gr(st, low ? low1 : high1, low ? low2 : high2);
+          gen_cmp_gr_gr(st, low ? low1 : high1, low ? low2 : high2);
       },
       jumpToTarget, jumpAgain);
 }
@@ -1266,9 +1267,9 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
         else if (mem2)
           gen_cmp_half_gr_mm(st, r1, &m2, !low);
         else if (immediate)
-          _gen_cmp_gr_i4(st, r1, imm);
+          gen_cmp_gr_i4(st, r1, imm);
         else
-          _gen_cmp_gr_gr(st, r1, r2);
+          gen_cmp_gr_gr(st, r1, r2);
       },
       [&](int c) {
         // The operand and address registers keep their values for the

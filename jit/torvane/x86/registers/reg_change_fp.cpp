@@ -45,11 +45,17 @@ struct Boundary {
   int at_boundary;
   int curr_bbidx;
   int succ_bbidx;
+  // Inside a block the indices may be -1: no block is read then.
   bool deadAtExit(instgenattribute* st, const oprnd& op) const {
-    return deadLocalIn(st, op, at_boundary, st->BB_tbl[curr_bbidx]->exit_live_locals);
+    return at_boundary && curr_bbidx >= 0 &&
+           deadLocalIn(st, op, at_boundary, st->BB_tbl[curr_bbidx]->exit_live_locals);
   }
   bool deadAtEntry(instgenattribute* st, const oprnd& op) const {
-    return deadLocalIn(st, op, at_boundary, st->BB_tbl[succ_bbidx]->entry_live_locals);
+    return at_boundary && succ_bbidx >= 0 &&
+           deadLocalIn(st, op, at_boundary, st->BB_tbl[succ_bbidx]->entry_live_locals);
+  }
+  const bbattribute* successor(const instgenattribute* st) const {
+    return at_boundary && succ_bbidx >= 0 ? st->BB_tbl[succ_bbidx] : nullptr;
   }
 };
 
@@ -165,8 +171,8 @@ void reconcileDirty(instgenattribute* st, register_info* r, int lv, const Bounda
   const int s = slotOf(lv);
   if (!is_ireg_in_reg_bit(st->curr_fp_reg_status.dirty, s) || is_ireg_in_reg_bit(r->curr_fp_reg_status.dirty, s))
     return;
-  const bbattribute* succ = st->BB_tbl[b.succ_bbidx];
-  if (b.at_boundary && !(succ->attr & BBATTR_IN_TRY_REGION) && (succ->n_bwd_entry == 1 || !succ->reg_info)) {
+  const bbattribute* succ = b.successor(st);
+  if (succ && !(succ->attr & BBATTR_IN_TRY_REGION) && (succ->n_bwd_entry == 1 || !succ->reg_info)) {
     r->curr_fp_reg_status.dirty |= 1u << s;
     return;
   }
@@ -254,10 +260,10 @@ void _flush_fp_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_
 void gen_change_fp_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx, int succ_bbidx,
                              int lazy_loaded) {
   (void)lazy_loaded;
-  const bbattribute* succ = st->BB_tbl[succ_bbidx];
+  const bbattribute* succ = succ_bbidx >= 0 ? st->BB_tbl[succ_bbidx] : nullptr;
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: gen_change_fp_registers, single_entry=%d, is_generated=%x\n",
-                         int(succ->n_bwd_entry == 1), unsigned(succ->attr & BBATTR_GENERATED));
+                         int(succ && succ->n_bwd_entry == 1), unsigned(succ ? succ->attr & BBATTR_GENERATED : 0));
   FILE* trace = st->minfo->channels[CH_CODE];
   dump_fp_registers(st, trace);
   dump_reg_info_fp_registers(st, trace, r);

@@ -506,19 +506,38 @@ bool isReturn(const codeattribute* c) {
 
 int find_return_target_bb(instgenattribute* st, int bbidx) {
   const int n_bb = st->minfo->n_bb;
-  // A chain of gotos is followed at most once round the blocks (a cycle
-  // of gotos has no return target).
-  for (int steps = 0; steps < n_bb && bbidx > 0 && bbidx < n_bb - 1; ++steps) {
-    const bbattribute* bb = bbOf(st, bbidx);
-    if (bb->attr & BBATTR_IN_TRY || bb->n_code == 0) return -1;
-    const codeattribute* last = bb->code[bb->n_code - 1];
+  // Each block answers once per pass (its TARGET_BB); a block met again
+  // while its own chain of gotos is searched closes a cycle, which has no
+  // return target.
+  int found = -1;
+  for (int b = bbidx; b > 0 && b < n_bb - 1;) {
+    bbattribute* bb = bbOf(st, b);
+    if (bb->target_bb == SEARCHING_TARGET_BB) break;
+    if (bb->target_bb != UNKNOWN_TARGET_BB) {
+      found = bb->target_bb;
+      break;
+    }
+    const codeattribute* last = bb->n_code ? bb->code[bb->n_code - 1] : nullptr;
+    if (!(bb->attr & BBATTR_IN_TRY) && last && uint8_t(last->op & 0xFF) == OPC_GOTO && bb->n_code == 1 &&
+        bb->n_fwd_entry == 1) {
+      bb->target_bb = SEARCHING_TARGET_BB;
+      b = bb->fwd_entry[0];
+      continue;
+    }
     // Only a block holding the return alone: towards a longer one the
     // sizing pass measured link code the code pass does not write.
-    if (isReturn(last)) return bb->n_code == 1 && !syncInstanceMethod(st) ? bbidx : -1;
-    if (uint8_t(last->op & 0xFF) != OPC_GOTO || bb->n_code != 1 || bb->n_fwd_entry != 1) return -1;
-    bbidx = bb->fwd_entry[0];
+    if (!(bb->attr & BBATTR_IN_TRY) && last && isReturn(last) && bb->n_code == 1 && !syncInstanceMethod(st))
+      found = b;
+    bb->target_bb = found;
+    break;
   }
-  return -1;
+  // The gotos on the way take the answer.
+  for (int b = bbidx; b > 0 && b < n_bb - 1 && bbOf(st, b)->target_bb == SEARCHING_TARGET_BB;) {
+    bbattribute* bb = bbOf(st, b);
+    bb->target_bb = found;
+    b = bb->fwd_entry[0];
+  }
+  return found;
 }
 
 namespace {
@@ -683,7 +702,7 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
     if (tf & RF_LAZY) {
       // The value is here: the target need not load it.
       if (!(cf & RF_LAZY) && at_boundary) {
-        JIT_CHECK(singleEntry);
+        JIT_CHECK_TEXT(singleEntry, "single_entry");
         set_curr_int_reg_flags(r, j, get_curr_int_reg_flags(r, j) & ~RF_LAZY);
         set_init_int_reg_flags(r, j, get_init_int_reg_flags(r, j) & ~RF_LAZY);
       }
@@ -702,7 +721,8 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
     move_register_dags(st, moved, &dags);
   }
   // 3. What the target holds and the live state lacks is loaded (a lazy,
-  // write-first or dead local needs no load). The caller's mask names
+  // write-first, dead or unreached local needs no load; a constant is
+  // always loaded). The caller's mask names
   // registers of the live state, whose values may have moved away: it never
   // stands for the operand the target wants in that register.
   for (int j = 0; j < NUMBER_OF_INT_REG; ++j) {
@@ -735,10 +755,15 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
       else if (tf & RF_LAZY)
         suppressed = "    loading lazy local op=[%c%c %2d] is supressed\n";
     }
-    if (suppressed && reg_trace_on())
-      jit_pass_code_printf(st, suppressed, shown(want.op_otype), shown(want.op_dtype), int(want.op_offset));
-    const bool noLoad = suppressed || (tf & (RF_LAZY | RF_WRITE_FIRST));
-    if (!noLoad) _load_int_oprnd(st, j, want);
+    // A stack entry has no home to load it from: one the target reads
+    // only after writing it, or loads itself, is designated as it is.
+    const bool unloadable = is_op_stack(want) && (tf & (RF_LAZY | RF_WRITE_FIRST));
+    if (suppressed) {
+      if (reg_trace_on())
+        jit_pass_code_printf(st, suppressed, shown(want.op_otype), shown(want.op_dtype), int(want.op_offset));
+    } else if (!unloadable) {
+      _load_int_oprnd(st, j, want);
+    }
     if (is_op_stack(want)) {
       // A stack entry is live and in no other register.
       JIT_CHECK(want.op_offset < st->int_stack_top);
@@ -756,6 +781,12 @@ void gen_change_int_registers(instgenattribute* st, register_info* r, int at_bou
     dump_reg_info_int_registers(st, st->minfo->channels[CH_CODE], r);
   }
   if (reg_trace_on()) jit_pass_code_printf(st, "     gen_change_int_registers done\n");
+}
+
+void gen_change_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx, int succ_bbidx,
+                          uint32_t int_no_force_spill, uint32_t fp_no_force_spill) {
+  gen_change_int_registers(st, r, at_boundary, curr_bbidx, succ_bbidx, int_no_force_spill);
+  gen_change_fp_registers(st, r, at_boundary, curr_bbidx, succ_bbidx, int(fp_no_force_spill));
 }
 
 }  // namespace torvane

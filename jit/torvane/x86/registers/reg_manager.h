@@ -482,6 +482,10 @@ uint32_t map_target_int_regs(instgenattribute* st, register_info* r, int* map);
 // into the record's.
 void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
                               int succ_bbidx, uint32_t lazy_mask);
+// Both register files brought to the record's state: the integer change,
+// then the x87 one, each with its registers to drop without a store.
+void gen_change_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx, int succ_bbidx,
+                          uint32_t int_no_force_spill, uint32_t fp_no_force_spill);
 
 
 // ---------------------------------------------------------------- operands of the generators
