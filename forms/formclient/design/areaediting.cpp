@@ -19,7 +19,8 @@ int DesignArea::mayChangeTextAt(int row, int col) const {
   // own text: nothing is typed over it.
   if (!field || g->conditionedOff || (g->row == row && g->col + g->length - 1 < col) || !ValidToModify(field))
     return 0;
-  if (designKeyword(field->fieldKeywords, TK_CHOICE)) return 0;
+  // A selection field's choices stand for its text: nothing is typed over it.
+  if (QryIsChoiceFld(field) || designKeyword(field->fieldKeywords, TK_CHOICE)) return 0;
   const unsigned width = page.model() && page.model()->isPrinter() ? 0 : NamedField(field).CNTFLD();
   return width > 0 && width + 1 >= FieldNode(field).length() ? 0 : 1;
 }

@@ -67,7 +67,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
         drawFrameHandles(event, *g);
       continue;
     }
-    std::string shown = text->text.str();
+    std::string shown = text->ownTextShown ? text->text.str() : std::string();
     // A field being resized shows its new length.
     int shiftStart = 0;
     if (isSelected && dragMode == resizing && g == selected.current() && !(text->lineLength > 0 && resizeSide != left)) {
@@ -76,6 +76,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       if (resizeSide == left) shiftStart = dragDc;
     }
     text->drawText(at, shown, shiftStart);
+    text->drawChoices(at);
     const int dr = at.dRows, dc = at.dColumns;
     if (g->isSelectable() && !text->conditionedOff)
       for (size_t i = 0; i < shown.size(); ++i) {
@@ -109,7 +110,15 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       const int across = std::min(int(shown.size()), (text->wrapAt > 0 ? text->wrapAt : columns()) - c0 + 1);
       event.drawRectangle(IRectangle(cell(r0 + dr, c0 + dc), ISize(across * cw, ch)), mark);
     }
-    if (isSelected) {
+    if (state != ElementState::plain)
+      // A selection field's choices are outlined with it.
+      for (const TextGraphic::Choice& k : text->choices) {
+        const int framed = k.button ? 1 : 0;
+        event.drawRectangle(IRectangle(cell(g->row + k.dRow + dr, g->col + k.dColumn - framed + dc),
+                                       ISize(long(int(k.text.size()) + 2 * framed) * cw, ch)),
+                            mark);
+      }
+    if (isSelected && !shown.empty()) {
       // The outline, and a handle of 7 by 7 pixels on each side that may be dragged.
       int r0, c0, r1, c1;
       text->cellOf(0, r0, c0);

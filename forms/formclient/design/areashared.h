@@ -20,6 +20,7 @@
 #include "forms/formclient/design/textclass.h"
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formclient/fieldlayout/layoutcommon.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/changeids.h"

@@ -9,6 +9,42 @@
 
 #include "forms/formclient/design/areashared.h"
 
+namespace {
+
+// A selection field's graphic shows its choices in the columns and rows of
+// the field's rectangle: a single choice with its number ("1. Red"), a push
+// button framed. The field's own text (the number typed on a display that
+// is not emulated) is cut to the field's length and stands before the
+// choices with a blank; a push-button field, or any selection field on an
+// emulated display, shows its choices alone.
+void layChoices(TextGraphic& g, ND_Field* field) {
+  const ChoiceFieldLayout layout = choiceFieldLayout(field->fieldRecord, field->fieldKeywords, 0);
+  const bool buttons = layout.kind == TK_PSHBTNFLD, single = layout.kind == TK_SNGCHCFLD;
+  g.ownTextShown = !buttons && !Settings::emulateENPTUIDisplay();
+  const int own = static_cast<int>(std::max(1u, FieldNode(field).length()));
+  if (g.ownTextShown && g.text.str().size() > size_t(own)) g.text = IString(g.text.str().substr(0, size_t(own)));
+  // Where a column's texts start in it, and how far apart the columns are.
+  int lead = buttons ? 1 : single ? layout.digits + 1 : 2;
+  if (g.ownTextShown) lead = std::max(lead, own + 1);
+  int widest = 0;
+  for (const ChoiceCell& c : layout.choices) widest = std::max(widest, static_cast<int>(c.text.size()));
+  const int content = (single ? layout.digits + 2 : 0) + widest + (buttons ? 1 : 0);
+  const int pitch = std::max(layout.cellWidth, lead + content) + layout.gutter;
+  g.choices.clear();
+  for (const ChoiceCell& c : layout.choices) {
+    std::string text = c.text;
+    if (single) {
+      std::string number = std::to_string(c.number);
+      number.insert(0, size_t(std::max(0, layout.digits - static_cast<int>(number.size()))), ' ');
+      text = number + ". " + text;
+    }
+    if (g.conditionedOff) text.assign(text.size(), ' ');
+    g.choices.push_back({c.row, c.column * pitch + lead, text, buttons});
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry,
                                                             int row, int col, bool sample) const {
   // The area's kind of text graphic; a sample instance, which stands for no
@@ -38,6 +74,10 @@ std::unique_ptr<TextGraphic> DesignArea::createFieldGraphic(ND_Field* field, ND_
   if (entry.record() && !entry.isFieldConditionedOn(field)) {
     g->text = IString(std::string(size_t(g->length), ' '));
     g->conditionedOff = true;
+  }
+  if (QryIsChoiceFld(field)) {
+    layChoices(*g, field);
+    g->length = static_cast<int>(g->text.str().size());
   }
   unsigned short attributes = 0;
   drawingStyle(field, entry, g->color, attributes);
@@ -213,10 +253,21 @@ std::vector<IDrawnElement> DesignArea::drawnElements() const {
     }
     const auto* text = dynamic_cast<const TextGraphic*>(g.get());
     const IPoint at((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight);
-    out.push_back({kind, text ? IString(textclass::shown(text->text.str())) : IString(),
-                   IRectangle(at, ISize(std::max(g->length, 1) * DesignFont::cellWidth,
-                                        std::max(g->height, 1) * DesignFont::cellHeight)),
-                   g->row, g->col});
+    if (!text || text->ownTextShown)
+      out.push_back({kind, text ? IString(textclass::shown(text->text.str())) : IString(),
+                     IRectangle(at, ISize(std::max(g->length, 1) * DesignFont::cellWidth,
+                                          std::max(g->height, 1) * DesignFont::cellHeight)),
+                     g->row, g->col});
+    // A selection field's choices, each an element of its own.
+    if (text)
+      for (const TextGraphic::Choice& c : text->choices) {
+        const int row = g->row + c.dRow, col = g->col + c.dColumn;
+        const IPoint cell((col - 1) * DesignFont::cellWidth, (row - 1) * DesignFont::cellHeight);
+        out.push_back({"choice", IString(c.text),
+                       IRectangle(cell, ISize(std::max<int>(1, int(c.text.size())) * DesignFont::cellWidth,
+                                              DesignFont::cellHeight)),
+                       row, col});
+      }
   }
   return out;
 }

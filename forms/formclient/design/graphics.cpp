@@ -128,7 +128,21 @@ bool TextGraphic::draws(const void* object) const {
   return object && (kind == sample ? repeats == object : item == object);
 }
 
+int TextGraphic::choiceAt(int r, int c) const {
+  for (size_t i = 0; i < choices.size(); ++i) {
+    const Choice& k = choices[i];
+    const int first = col + k.dColumn - (k.button ? 1 : 0);
+    const int last = col + k.dColumn + int(k.text.size()) - (k.button ? 0 : 1);
+    if (r == row + k.dRow && c >= first && c <= last) return int(i);
+  }
+  return -1;
+}
+
 int TextGraphic::covers(int r, int c) const {
+  if (!choices.empty() || !ownTextShown) {
+    if (choiceAt(r, c) >= 0) return 1;
+    if (!ownTextShown) return 0;
+  }
   if (lineLength > 0 && height == 1) {
     const int rowsDown = ceilDiv(length, lineLength);
     if (r < row || r >= row + rowsDown || c < col || c >= col + lineLength) return 0;
@@ -168,14 +182,32 @@ bool TextGraphic::sameDrawing(const DesignGraphic& other) const {
   const auto* b = dynamic_cast<const TextGraphic*>(&other);
   return b && DesignGraphic::sameDrawing(other) && repeats == b->repeats && conditionedOff == b->conditionedOff &&
          text.str() == b->text.str() &&
-         wrapAt == b->wrapAt && lineLength == b->lineLength;
+         wrapAt == b->wrapAt && lineLength == b->lineLength && choices == b->choices &&
+         ownTextShown == b->ownTextShown;
 }
 
 IColor TextGraphic::foreground(const GraphicCanvas& canvas) const {
   return designScreenColor(colors(canvas.printer).index, canvas.printer, canvas.background);
 }
 
-void TextGraphic::draw(const GraphicCanvas& canvas) const { drawText(canvas, text.str(), 0); }
+void TextGraphic::draw(const GraphicCanvas& canvas) const {
+  if (ownTextShown) drawText(canvas, text.str(), 0);
+  drawChoices(canvas);
+}
+
+void TextGraphic::drawChoices(const GraphicCanvas& canvas) const {
+  if (choices.empty()) return;
+  const IColor shade = foreground(canvas);
+  for (const Choice& k : choices) {
+    const int r = row + k.dRow + canvas.dRows, c = col + k.dColumn + canvas.dColumns;
+    for (size_t i = 0; i < k.text.size(); ++i) canvas.put(r, c + int(i), k.text[i], shade);
+    if (k.button) {
+      const IPoint from = canvas.cell(r, c - 1), to = canvas.cell(r, c + int(k.text.size()) + 1);
+      canvas.event.drawRectangle(IRectangle(from.x() + 2, from.y() + 1, to.x() - 2, to.y() + canvas.cellHeight - 1),
+                                 shade);
+    }
+  }
+}
 
 void TextGraphic::drawText(const GraphicCanvas& canvas, const std::string& shown, int shift) const {
   const int cw = canvas.cellWidth, ch = canvas.cellHeight;

@@ -169,6 +169,20 @@ class PLAT_TEST_EXPORT TextGraphic : public NodeGraphic {
   // The current indicator set does not select the field: it shows as
   // blanks and does not count as covering its cells.
   bool conditionedOff = false;
+  // A selection field's choices, each shown at its offset from the
+  // graphic's first cell; a push button's framed by the cells either side.
+  struct Choice {
+    int dRow = 0, dColumn = 0;
+    std::string text;
+    bool button = false;
+    bool operator==(const Choice&) const = default;
+  };
+  std::vector<Choice> choices;
+  // Whether the field's own text is drawn: a push-button field's is not,
+  // nor a selection field's on an emulated display; its choices stand for it.
+  bool ownTextShown = true;
+  // The choice that covers the cell (its frame too), or -1.
+  int choiceAt(int r, int c) const;
 
   // The drawing colours of the text: a design colour number (0 the
   // background), the attribute word the text draws with and drawing flags.
@@ -197,6 +211,8 @@ class PLAT_TEST_EXPORT TextGraphic : public NodeGraphic {
   // Draws the text, `shownText` in place of its own (a resize in progress
   // shows its new length), starting `shift` columns on.
   void drawText(const GraphicCanvas& canvas, const std::string& shownText, int shift) const;
+  // Draws the choices in the text's colour, each push button in its frame.
+  void drawChoices(const GraphicCanvas& canvas) const;
   bool sameDrawing(const DesignGraphic& other) const override;
   // The screen colour the text draws in (the ornaments' own for samples).
   virtual IColor foreground(const GraphicCanvas& canvas) const;

@@ -73,6 +73,26 @@ int textWidth(ND_Record* record, const ND_Parm* parm, bool choice, bool skipMark
   return static_cast<int>(f->length);
 }
 
+// The text a choice shows: a quoted text without its quotes, its mnemonic
+// markers (the character after a marker is shown, so ">>" shows one) and the
+// blanks before its closing quote; a field named by "&" as its name, cut to
+// `width`.
+std::string shownChoiceText(const ND_Parm* parm, int width) {
+  const std::string text = parmText(parm);
+  if (!text.empty() && text.front() == '\'') {
+    std::string shown;
+    const std::size_t last = text.size() >= 2 && text.back() == '\'' ? text.size() - 1 : text.size();
+    for (std::size_t i = 1; i < last; ++i) {
+      if (text[i] == '>' && ++i >= last) break;
+      shown += text[i];
+    }
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    return shown;
+  }
+  const auto room = static_cast<std::size_t>(std::max(1, width));
+  return text.size() > room ? text.substr(0, room) : text;
+}
+
 // A copy of the live keywords of a chain, each with its parameters.
 ND_Keyword* copyKeywords(ND_File* file, ND_Keyword* chain) {
   ND_Keyword* head = nullptr;
@@ -284,74 +304,10 @@ short ChcTxtStrGetLen(const char* text) {
 }
 
 void CalcChcFldDim(ND_Record* rec, ND_Keyword* kwds, int skipMarked, short* rows, short* width) {
-  const bool skip = skipMarked != 0;
-  ND_Keyword* choice = nullptr;
-  for (ND_Keyword* k = kwds; k && !choice; k = k->next)
-    if (!dropped(k) && isChoiceToken(k->token)) choice = k;
-  int numCol = 0, numRow = 0, gutter = 3;
-  bool gaps = false;
-  if (choice) {
-    for (const ND_Parm* p = choice->firstParm; p; p = p->next) {
-      const std::string name = valueName(choice, p);
-      const int value = p->subParms ? parmNumber(p->subParms) : 0;
-      if (name == "*NUMCOL" && !numCol && !numRow) numCol = value;
-      if (name == "*NUMROW" && !numCol && !numRow) numRow = value;
-      if (name == "*GUTTER") gutter = value;
-    }
-    if (!numCol && !numRow) {
-      if (choice->token == TK_PSHBTNFLD) {
-        numRow = 1;
-      } else {
-        numCol = 1;
-        gaps = true;
-      }
-    }
-  } else {
-    numCol = 1;
-  }
-
-  const unsigned choiceToken = choice && choice->token == TK_PSHBTNFLD ? TK_PSHBTNCHC : TK_CHOICE;
-  int lines = 0, widest = 0, widestAccel = 0, largest = 0, previous = -1, choices = 0;
-  for (ND_Keyword* k = QryKwdForEdit(kwds, static_cast<tokens>(choiceToken), 0, nullptr); k; k = QryNxtSrtKwd(k)) {
-    if (dropped(k) || (skip && marked(k))) continue;
-    const ND_Parm* number = k->firstParm;
-    const ND_Parm* text = number ? number->next : nullptr;
-    if (!number || !text) continue;
-    const int n = parmNumber(number);
-    const int w = textWidth(rec, text, true, skip);
-    if (w < 0) continue;
-    ++choices;
-    for (ND_Keyword* a = QryKwdForEdit(kwds, TK_CHCACCEL, 0, nullptr); a; a = QryNxtSrtKwd(a)) {
-      if (dropped(a) || (skip && marked(a)) || !a->firstParm || parmNumber(a->firstParm) != n) continue;
-      const int aw = a->firstParm->next ? textWidth(rec, a->firstParm->next, false, skip) : 0;
-      if (aw > 0) {
-        widestAccel = std::max(widestAccel, aw);
-        break;
-      }
-    }
-    widest = std::max(widest, w);
-    largest = std::max(largest, n);
-    bool spaced = false;
-    for (const ND_Parm* p = text->next; p; p = p->next)
-      if (valueName(k, p) == "*SPACEB") spaced = true;
-    lines += spaced || (gaps && previous >= 0 && n > previous + 1) ? 2 : 1;
-    previous = n;
-  }
-
-  if (!numRow) {
-    numRow = (lines + numCol - 1) / numCol;
-    if (lines < numCol) numCol = lines;
-  } else {
-    numCol = (lines + numRow - 1) / numRow;
-    if (lines < numRow) numRow = lines;
-  }
-  int w = choices ? widest + 2 : 1;
-  if (choice && choice->token == TK_SNGCHCFLD) {
-    if (widestAccel) w += widestAccel + 3;
-    w += 2 * (largest > 9 ? 2 : 1) + 1;
-  }
-  if (numCol > 1) w = w * numCol + gutter * (numCol - 1);
-  if (rows) *rows = static_cast<short>(choices ? numRow : 1);
+  const ChoiceFieldLayout layout = choiceFieldLayout(rec, kwds, skipMarked);
+  const int w = layout.columns > 1 ? layout.cellWidth * layout.columns + layout.gutter * (layout.columns - 1)
+                                   : layout.cellWidth;
+  if (rows) *rows = static_cast<short>(layout.choices.empty() ? 1 : layout.rows);
   if (width) *width = static_cast<short>(w);
 }
 
@@ -394,3 +350,91 @@ unsigned short GetVldFldLen(FldTypes kind, unsigned short len, PMINFO* pm, ND_Fi
 }
 
 }  // extern "C"
+
+ChoiceFieldLayout choiceFieldLayout(ND_Record* rec, ND_Keyword* kwds, int skipMarked) {
+  ChoiceFieldLayout layout;
+  const bool skip = skipMarked != 0;
+  ND_Keyword* choice = choiceKeyword(kwds);
+  int numCol = 0, numRow = 0, gutter = 3;
+  bool gaps = false;
+  if (choice) {
+    layout.kind = choice->token;
+    for (const ND_Parm* p = choice->firstParm; p; p = p->next) {
+      const std::string name = valueName(choice, p);
+      const int value = p->subParms ? parmNumber(p->subParms) : 0;
+      if (name == "*NUMCOL" && !numCol && !numRow) numCol = value;
+      if (name == "*NUMROW" && !numCol && !numRow) numRow = value;
+      if (name == "*GUTTER") gutter = value;
+    }
+    if (!numCol && !numRow) {
+      if (choice->token == TK_PSHBTNFLD) {
+        numRow = 1;
+      } else {
+        numCol = 1;
+        gaps = true;
+      }
+    }
+  } else {
+    numCol = 1;
+  }
+  // A count given down the rows fills each column before the next.
+  const bool byColumn = numRow != 0;
+
+  const unsigned choiceToken = choice && choice->token == TK_PSHBTNFLD ? TK_PSHBTNCHC : TK_CHOICE;
+  int lines = 0, widest = 0, widestAccel = 0, largest = 0, previous = -1;
+  std::vector<int> lineOf;
+  for (ND_Keyword* k = QryKwdForEdit(kwds, static_cast<tokens>(choiceToken), 0, nullptr); k; k = QryNxtSrtKwd(k)) {
+    if (dropped(k) || (skip && marked(k))) continue;
+    const ND_Parm* number = k->firstParm;
+    const ND_Parm* text = number ? number->next : nullptr;
+    if (!number || !text) continue;
+    const int n = parmNumber(number);
+    const int w = textWidth(rec, text, true, skip);
+    if (w < 0) continue;
+    for (ND_Keyword* a = QryKwdForEdit(kwds, TK_CHCACCEL, 0, nullptr); a; a = QryNxtSrtKwd(a)) {
+      if (dropped(a) || (skip && marked(a)) || !a->firstParm || parmNumber(a->firstParm) != n) continue;
+      const int aw = a->firstParm->next ? textWidth(rec, a->firstParm->next, false, skip) : 0;
+      if (aw > 0) {
+        widestAccel = std::max(widestAccel, aw);
+        break;
+      }
+    }
+    widest = std::max(widest, w);
+    largest = std::max(largest, n);
+    bool spaced = false;
+    for (const ND_Parm* p = text->next; p; p = p->next)
+      if (valueName(k, p) == "*SPACEB") spaced = true;
+    // A spaced choice, or one after a gap in the numbers, has a blank line before it.
+    const int taken = spaced || (gaps && previous >= 0 && n > previous + 1) ? 2 : 1;
+    lines += taken;
+    lineOf.push_back(lines - 1);
+    layout.choices.push_back({n, 0, 0, shownChoiceText(text, w)});
+    previous = n;
+  }
+
+  if (!numRow) {
+    numRow = (lines + numCol - 1) / numCol;
+    if (lines < numCol) numCol = lines;
+  } else {
+    numCol = (lines + numRow - 1) / numRow;
+    if (lines < numRow) numRow = lines;
+  }
+  for (std::size_t i = 0; i < layout.choices.size(); ++i) {
+    const int line = lineOf[i];
+    ChoiceCell& cell = layout.choices[i];
+    cell.row = byColumn ? line % std::max(1, numRow) : line / std::max(1, numCol);
+    cell.column = byColumn ? line / std::max(1, numRow) : line % std::max(1, numCol);
+  }
+  int w = layout.choices.empty() ? 1 : widest + 2;
+  layout.digits = largest > 9 ? 2 : 1;
+  if (choice && choice->token == TK_SNGCHCFLD) {
+    if (widestAccel) w += widestAccel + 3;
+    w += 2 * layout.digits + 1;
+  }
+  layout.columns = numCol;
+  layout.rows = numRow;
+  layout.gutter = gutter;
+  layout.cellWidth = w;
+  layout.lines = lines;
+  return layout;
+}

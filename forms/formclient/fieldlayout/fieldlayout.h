@@ -395,3 +395,29 @@ PLAT_EXPORT void DBTextToSB(const char* text, char* output);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+#include <string>
+#include <vector>
+
+/* A selection field's choices as they are laid out in its rectangle: the
+ * choice keywords (CHOICE, PSHBTNCHC for push buttons) in choice-number
+ * order, each in its cell of the columns and rows (from 0), with the text it
+ * shows (quotes, mnemonic markers and trailing blanks taken off; a field
+ * named by "&" stands as its name, cut to the field's length). */
+struct ChoiceCell {
+  int number = 0;
+  int row = 0, column = 0;
+  std::string text;
+};
+struct ChoiceFieldLayout {
+  unsigned kind = 0;  /* the selection keyword's token, 0 for none */
+  int columns = 1, rows = 0, gutter = 3;
+  int cellWidth = 1;  /* the width of one column of choices */
+  int digits = 1;     /* the digits of the largest choice number */
+  int lines = 0;      /* lines taken, the gaps of spaced choices counted */
+  std::vector<ChoiceCell> choices;
+};
+/* The layout CalcChcFldDim measures; `skipMarked` as there. */
+PLAT_EXPORT ChoiceFieldLayout choiceFieldLayout(ND_Record* rec, ND_Keyword* kwds, int skipMarked);
+#endif

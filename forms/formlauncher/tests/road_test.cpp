@@ -267,6 +267,78 @@ TEST(DesignerRoad, TheElementsStandWhereTheSourcePlacesThem) {
   }
 }
 
+// A selection field shows its choices in its rectangle, a single choice
+// with its number after the field's own text, push buttons framed in one row
+// without the field's text; a click on a choice selects its field, the
+// field moved takes its choices along and is saved at its new place with its
+// choices. On an emulated display the field's text goes too.
+TEST(DesignerRoad, SelectionFieldsShowTheirChoicesAndMoveWithThem) {
+  const std::string dds =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PICKREC\n"
+      "     A                                  1  2'Pick a colour'\n"
+      "     A            COLOUR         2Y 0B  3  2SNGCHCFLD\n"
+      "     A                                      CHOICE(1 'Red')\n"
+      "     A                                      CHOICE(2 'Green')\n"
+      "     A                                      CHOICE(3 '>Blue')\n"
+      "     A            BUTTONS        2Y 0B  9  2PSHBTNFLD\n"
+      "     A                                      PSHBTNCHC(1 'OK' ENTER)\n"
+      "     A                                      PSHBTNCHC(2 'Cancel' CA12)\n";
+  struct Shown {
+    const char* kind;
+    const char* text;
+    int row, column;
+  };
+  const struct {
+    const char* name;
+    bool emulated;
+    std::vector<Shown> shown, notShown;
+  } displays[] = {
+      {"plain", false,
+       {{"field", "99", 3, 2}, {"choice", "1. Red", 3, 5}, {"choice", "2. Green", 4, 5}, {"choice", "3. Blue", 5, 5},
+        {"choice", "OK", 11, 3}, {"choice", "Cancel", 11, 14}},
+       {{"field", "99", 9, 2}, {"field", "99", 11, 2}, {"choice", "OK", 9, 3}}},
+      {"emulated", true,
+       {{"choice", "1. Red", 3, 4}, {"choice", "3. Blue", 5, 4}, {"choice", "OK", 11, 3}},
+       {{"field", "99", 3, 2}}},
+  };
+  for (const auto& d : displays) {
+    SCOPED_TRACE(d.name);
+    testsupport::FreshAccount account("designer-choices");
+    const fs::path source = account.work() / "CHC.dds";
+    std::ofstream(source) << dds;
+    if (d.emulated) {
+      const fs::path registry = account.home() / ".config" / "ostrin" / "registry";
+      fs::create_directories(registry);
+      std::ofstream(registry / "current-user.reg")
+          << "[Software\\Vantrel\\Ostrin Client Server for Tarsin\\Merrow Designer\\Settings]\n"
+             "\"Emulate ENPTUI Display\" = number 1\n";
+    }
+    const std::string picture = (account.work() / "choices.png").string();
+    const testsupport::ScriptRun run =
+        runDesigner(account, source,
+                    "expect CHC.dds - Display File Designer\nwait 300\n"
+                    "click Cancel\nwait 200\nkey Shift+Down\nkey Shift+Down\nkey End\nwait 300\n"
+                    "dump\nshot " + picture + "\nmenu File > Save\nwait 300\nquit\n");
+    EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+    for (const Shown& e : d.shown)
+      EXPECT_NE(run.out.find(elementLine(e.kind, e.text, e.row, e.column)), std::string::npos)
+          << elementLine(e.kind, e.text, e.row, e.column) << "\n" << run.out;
+    for (const Shown& e : d.notShown)
+      EXPECT_EQ(run.out.find(elementLine(e.kind, e.text, e.row, e.column)), std::string::npos)
+          << elementLine(e.kind, e.text, e.row, e.column);
+    // The current object is the field the choice belongs to.
+    EXPECT_NE(run.out.find("\"BUTTONS\""), std::string::npos);
+    const std::string saved = testsupport::readFile(source);
+    EXPECT_NE(saved.find("     A            BUTTONS        2Y 0B 11  2PSHBTNFLD\n"), std::string::npos) << saved;
+    for (const char* kept : {"CHOICE(1 'Red')", "CHOICE(3 '>Blue')", "PSHBTNCHC(1 'OK' ENTER)",
+                             "PSHBTNCHC(2 'Cancel' CA12)", "     A            COLOUR         2Y 0B  3  2SNGCHCFLD\n"})
+      EXPECT_NE(saved.find(kept), std::string::npos) << kept << "\n" << saved;
+    testsupport::keepPicture(account.work() / "choices.png", TEST_OUTPUT_DIR,
+                             std::string("road-choices-") + d.name + ".png");
+  }
+}
+
 // The user's walk on a real display file: a constant moved with the
 // keyboard, deleted with the Delete key and brought back with the tool
 // bar's Undo; a field inserted from the outline's pop-up and one from the

@@ -175,6 +175,69 @@ TEST_F(LayoutTest, DimensionsAndValidLengths) {
     EXPECT_EQ(GetVldFldLen(c.kind, c.asked, &pm, nullptr), c.valid) << c.kind << " " << c.asked;
 }
 
+// A selection field's choices in their cells: one column down by default
+// (a gap in the numbers leaves a blank line), *NUMCOL across before down,
+// *NUMROW down before across, push buttons in one row; each with the text it
+// shows (no quotes, markers or trailing blanks; a field's name cut to its
+// length). The measures follow the same layout.
+TEST_F(LayoutTest, ChoicesAreLaidOutInTheirCells) {
+  loadText("     A          R PICKS\n"
+           "     A            COLOUR         2Y 0B  3  2SNGCHCFLD\n"
+           "     A                                      CHOICE(1 'Red')\n"
+           "     A                                      CHOICE(2 'Gr>een  ')\n"
+           "     A                                      CHOICE(5 '>>Blue')\n"
+           "     A            GRID           2Y 0B  8  2SNGCHCFLD((*NUMCOL 2))\n"
+           "     A                                      CHOICE(1 'A')\n"
+           "     A                                      CHOICE(2 'B')\n"
+           "     A                                      CHOICE(3 'C')\n"
+           "     A                                      CHOICE(4 'D')\n"
+           "     A                                      CHOICE(5 'E')\n"
+           "     A            SIZES          2Y 0B 12  2SNGCHCFLD((*NUMROW 2))\n"
+           "     A                                      CHOICE(1 'S')\n"
+           "     A                                      CHOICE(2 'M')\n"
+           "     A                                      CHOICE(3 &LABEL)\n"
+           "     A            BUTTONS        2Y 0B 15  2PSHBTNFLD\n"
+           "     A                                      PSHBTNCHC(1 'OK' ENTER)\n"
+           "     A                                      PSHBTNCHC(2 'Cancel' CA12)\n"
+           "     A            LABEL          4A  P\n",
+           0);
+  struct Cell {
+    int number, row, column;
+    const char* text;
+  };
+  const struct {
+    const char* field;
+    unsigned kind;
+    int rows, columns;
+    std::vector<Cell> cells;
+  } cases[] = {
+      {"COLOUR", TK_SNGCHCFLD, 4, 1, {{1, 0, 0, "Red"}, {2, 1, 0, "Green"}, {5, 3, 0, ">Blue"}}},
+      {"GRID", TK_SNGCHCFLD, 3, 2, {{1, 0, 0, "A"}, {2, 0, 1, "B"}, {3, 1, 0, "C"}, {4, 1, 1, "D"}, {5, 2, 0, "E"}}},
+      {"SIZES", TK_SNGCHCFLD, 2, 2, {{1, 0, 0, "S"}, {2, 1, 0, "M"}, {3, 0, 1, "&LAB"}}},
+      {"BUTTONS", TK_PSHBTNFLD, 1, 2, {{1, 0, 0, "OK"}, {2, 0, 1, "Cancel"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    ND_Field* f = field("PICKS", c.field);
+    const ChoiceFieldLayout layout = choiceFieldLayout(record("PICKS"), f->fieldKeywords, 0);
+    EXPECT_EQ(layout.kind, c.kind);
+    EXPECT_EQ(layout.rows, c.rows);
+    EXPECT_EQ(layout.columns, c.columns);
+    ASSERT_EQ(layout.choices.size(), c.cells.size());
+    for (size_t i = 0; i < c.cells.size(); ++i) {
+      EXPECT_EQ(layout.choices[i].number, c.cells[i].number);
+      EXPECT_EQ(layout.choices[i].row, c.cells[i].row) << c.cells[i].text;
+      EXPECT_EQ(layout.choices[i].column, c.cells[i].column) << c.cells[i].text;
+      EXPECT_EQ(layout.choices[i].text, c.cells[i].text);
+    }
+    short rows = 0, width = 0;
+    CalcChcFldDim(record("PICKS"), f->fieldKeywords, 0, &rows, &width);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(width, layout.columns > 1 ? layout.cellWidth * layout.columns + layout.gutter * (layout.columns - 1)
+                                        : layout.cellWidth);
+  }
+}
+
 TEST_F(LayoutTest, PositionChecksOnAScreen) {
   loadCorpus("dspf/CONTRACT.dds", 0);
   ND_Record* detail = record("DETAIL");
