@@ -1133,15 +1133,16 @@ TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
 // again. Each dump gives the cell by the "Departments" constant (row 2,
 // column 35, 11 cells).
 TEST(DesignerRoad, TheDesignAreaFitsItsCellsToTheViewPort) {
-  if (!testsupport::haveRealCorpus(kCorpus)) return;
   testsupport::FreshAccount account("designer-port");
   const fs::path source = account.work() / "DEPTS.dds";
-  copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R REC1\n"
+                           "     A                                  2 35'Departments'\n";
   const std::string picture = (account.work() / "port.png").string();
   // Row 5, column 40: an empty cell.
   const testsupport::ScriptRun run = runDesignerOnCells(
       account, source,
-      "expect DEPTS.dds\nwait 300\ndump\n" + clickCell(5, 40) + "type Q\nclick Outline\nwait 300\ndump\n" +
+      "expect DEPTS.dds\nclick REC1\nwait 300\ndump\n" + clickCell(5, 40) + "type Q\nclick Outline\nwait 300\ndump\n" +
           clickCell(1, 2) + "key Alt+PageDown\nwait 300\ndump\nclick Outline\nwait 300\ndump\nshot " + picture +
           "\nmenu File > Save\nwait 300\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
