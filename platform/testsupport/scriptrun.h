@@ -241,6 +241,12 @@ public:
     s.environment.emplace_back("QT_QPA_PLATFORM", "offscreen:configfile=" + screen.string());
     return s;
   }
+  // The program started as `startOnScreen` does on the smallest screen a
+  // user has, 1024 x 768: windows sized as shares of the screen take there
+  // the sizes their scripts' points are for.
+  ScriptStart startOnSmallestScreen(const std::string& program, std::vector<std::string> arguments = {}) const {
+    return startOnScreen(program, std::move(arguments), 1024, 768);
+  }
 };
 
 // The account's stand-in host served by the staged hostfiles in `bin`:

@@ -207,8 +207,9 @@ std::unique_ptr<TextEditor> newEditor(DesignPage& page, const void* area) {
 }  // namespace
 
 DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent)
-    : ICanvas(id, parent, parent), page(owner), editing(newEditor(owner, this)), editor(*editing) {
+    : ICanvas(id, parent, parent), page(owner), holder(parent), editing(newEditor(owner, this)), editor(*editing) {
   IPaintHandler::handleEventsFor(this);
+  if (holder) IResizeHandler::handleEventsFor(holder);
   IMouseHandler::handleEventsFor(this);
   IKeyboardHandler::handleEventsFor(this);
   DesignUserMessageHandler::handleEventsFor(this);
@@ -278,6 +279,7 @@ DesignArea::~DesignArea() {
   IKeyboardHandler::stopHandlingEventsFor(this);
   IMouseHandler::stopHandlingEventsFor(this);
   IPaintHandler::stopHandlingEventsFor(this);
+  if (holder) IResizeHandler::stopHandlingEventsFor(holder);
   DesignFont::release();
 }
 
@@ -710,18 +712,43 @@ int DesignArea::zoomStep(unsigned char kind) {
     showDesignerMessage(step.message);
     makeSound(informationSound);
   }
-  // Only a font that gives other cells than the current ones changes them.
-  const IFont font = DesignFont::zoomFont(step.size);
-  const CellSize built{std::max(int(font.charAdvance(' ')), step.size.width),
-                       std::max(int(font.maxCharHeight()), step.size.height)};
-  if (!(built == DesignFont::cell())) {
-    DesignFont::set(font, step.size);
-    setFont(DesignFont::font());
-    Settings::setZoomFontSize(ISize(DesignFont::cellWidth, DesignFont::cellHeight));
-    if (page.model()) layout();
-  }
+  takeZoomCell(step.size);
   Settings::setZoomType(kind);
   return 1;
+}
+
+int DesignArea::takeZoomCell(const CellSize& size) {
+  // Only a font that gives other cells than the current ones changes them.
+  const IFont font = DesignFont::zoomFont(size);
+  const CellSize built{std::max(int(font.charAdvance(' ')), size.width), std::max(int(font.maxCharHeight()), size.height)};
+  if (built == DesignFont::cell()) return 0;
+  DesignFont::set(font, size);
+  setFont(DesignFont::font());
+  Settings::setZoomFontSize(ISize(DesignFont::cellWidth, DesignFont::cellHeight));
+  if (page.model()) layout();
+  return 1;
+}
+
+int DesignArea::isBusy() const { return (dragMode != idle && dragMode != onEdge) || building != nullptr ? 1 : 0; }
+
+bool DesignArea::windowResize(IResizeEvent& event) {
+  if (!holder || event.sourceWindow() != holder || event.oldSize() == event.newSize()) return false;
+  guardedHandler([&] {
+    // The entry ends; the caret stays on its cell.
+    if (editor.graphic) {
+      endPendingEdit();
+      moveCaret(caretRow(), caretCol());
+    }
+    // The fixed font keeps its own cells.
+    if (fixedFont) return;
+    const unsigned char type = Settings::zoomType();
+    if (type == designzoom::zoomIn || type == designzoom::zoomOut) {
+      if (!isBusy()) takeZoomCell(zoomCell());
+    } else {
+      zoomToStep(1, type);
+    }
+  });
+  return false;
 }
 
 int DesignArea::zoomToStep(int differs, unsigned char step) {

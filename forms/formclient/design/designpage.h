@@ -157,6 +157,7 @@ extern PMINFO* designContext;
 
 class PLAT_TEST_EXPORT DesignArea : public ICanvas,
                    public IPaintHandler,
+                   public IResizeHandler,
                    public IMouseHandler,
                    public IKeyboardHandler,
                    public DesignUserMessageHandler {
@@ -501,6 +502,11 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   // font, the cell size and the area's size; 1 always.
   int zoomToFit(unsigned char type, int force, int width, int height);
   int zoomStep(unsigned char kind);
+  // Takes the zoom font of the cell size when its cells differ from the
+  // current ones (the stored zoom font size follows); 1 when it did.
+  int takeZoomCell(const CellSize& size);
+  // While a drag, a keyboard move or a layout runs, the cells stay.
+  int isBusy() const;
   // 1 while the packaged font could not be added and the fixed font draws.
   int usesFixedFont() const { return fixedFont; }
   // The zoom type given (fit 80 columns, the display's width, width and
@@ -607,6 +613,10 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   IPointerShape toolPointer(unsigned long tool) const;
  protected:
   bool paintWindow(IPaintEvent& event) override;
+  // The view port holding the area took another size: an entry being typed
+  // is taken over; a fitting zoom fits the cells to the new size, a stepped
+  // one keeps its cell (its font made again); false, so that others see it.
+  bool windowResize(IResizeEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
   bool mouseMoved(IMouseEvent& event) override;
   // The pointer for where it is: on a resize edge of the object under it (or
@@ -764,6 +774,7 @@ class PLAT_TEST_EXPORT DesignArea : public ICanvas,
   int continuedMayAdjust(int dr, int dc) const;
 
   DesignPage& page;
+  IWindow* holder;  // the view port the area lies in
   int fixedFont = 0;
   Mode dragMode = idle;
   int dragStarted = 0;

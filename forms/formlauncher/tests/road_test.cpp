@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/formlauncher/tests/designcells.h"
 #include "platform/testsupport/corpus.h"
 #include "platform/testsupport/scriptrun.h"
 
@@ -60,6 +61,23 @@ testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account,
 testsupport::ScriptRun runDesigner(testsupport::FreshAccount& account, const fs::path& source,
                                    const std::string& script) {
   return testsupport::runScript(designerStart(account, {source.string()}), script);
+}
+
+// The roads that click cells of the design area start on a usual screen,
+// where the rows they click lie in sight.
+constexpr const designcells::Screen& kCellScreen = designcells::kUsual;
+
+// The click on a cell of a display file's design, and of a printer file's.
+std::string clickCell(int row, int col) { return designcells::clickCell(kCellScreen.display, row, col); }
+std::string clickLine(int row, int col) { return designcells::clickCell(kCellScreen.printer, row, col); }
+
+// The staged designer on `source`, on that screen, played by `script`.
+testsupport::ScriptRun runDesignerOnCells(testsupport::FreshAccount& account, const fs::path& source,
+                                          const std::string& script) {
+  return testsupport::runScript(
+      account.startOnScreen((kStage / "bin" / "formlauncher").string(), {source.string()}, kCellScreen.width,
+                            kCellScreen.height),
+      script);
 }
 
 TEST(DesignerRoad, ARealFileWithoutGroupsOpensOnADesignPage) {
@@ -1153,10 +1171,10 @@ TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
   copyForTheUser(kCorpus / "dspf" / "029_depts.dspf", source);
   const std::string picture = (account.work() / "typed.png").string();
   // Row 4, column 40: an empty cell behind "5=View 8=New Employee".
-  const testsupport::ScriptRun run = runDesigner(account, source,
+  const testsupport::ScriptRun run = runDesignerOnCells(account, source,
                                                  "expect DEPTS.dds\n"
-                                                 "wait 300\n"
-                                                 "click AT 355 47 IN designarea\n"
+                                                 "wait 300\n" +
+                                                 clickCell(4, 40) +
                                                  "type A\xE6\xBC\xA2"
                                                  "B\xE2\x82\xAC\n"
                                                  "type \xE0\xB8\x81\n"
@@ -1179,6 +1197,50 @@ TEST(DesignerRoad, TypingOnTheDesignPageTakesDoubleByteCharactersWhole) {
   EXPECT_EQ(saved.find("\xE0\xB8\x81"), std::string::npos);
   EXPECT_EQ(saved.find('?'), std::string::npos) << saved;
   testsupport::keepPicture(account.work() / "typed.png", TEST_OUTPUT_DIR, "road-designer-typed.png");
+}
+
+// The design area follows its view port: the outline hidden, the port is
+// wider and the fitted cells grow, ending the entry being typed (its text a
+// constant in its cell); a zoom step keeps its cells when the outline shows
+// again. Each dump gives the cell by the "Departments" constant (row 2,
+// column 35, 11 cells).
+TEST(DesignerRoad, TheDesignAreaFitsItsCellsToTheViewPort) {
+  testsupport::FreshAccount account("designer-port");
+  const fs::path source = account.work() / "DEPTS.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R REC1\n"
+                           "     A                                  2 35'Departments'\n";
+  const std::string picture = (account.work() / "port.png").string();
+  // Row 5, column 40: an empty cell.
+  const testsupport::ScriptRun run = runDesignerOnCells(
+      account, source,
+      "expect DEPTS.dds\nclick REC1\nwait 300\ndump\n" + clickCell(5, 40) + "type Q\nclick Outline\nwait 300\ndump\n" +
+          clickCell(1, 2) + "key Alt+PageDown\nwait 300\ndump\nclick Outline\nwait 300\ndump\nshot " + picture +
+          "\nmenu File > Save\nwait 300\nquit\n");
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
+  std::vector<designcells::Cell> cells;
+  const std::regex placed(elementLine("constant", "Departments", 2, 35) + "at ([0-9]+),([0-9]+) ([0-9]+)x([0-9]+)");
+  for (std::sregex_iterator m(run.out.begin(), run.out.end(), placed), end; m != end; ++m) {
+    const designcells::Cell cell{std::stoi((*m)[3]) / 11, std::stoi((*m)[4])};
+    EXPECT_EQ(std::stoi((*m)[1]), 34 * cell.width);
+    EXPECT_EQ(std::stoi((*m)[2]), cell.height);
+    cells.push_back(cell);
+  }
+  ASSERT_EQ(cells.size(), 4u) << run.out;
+  EXPECT_EQ(cells[0].width, kCellScreen.display.width);
+  EXPECT_EQ(cells[0].height, kCellScreen.display.height);
+  EXPECT_GT(cells[1].width, cells[0].width) << "the wider port fits larger cells";
+  EXPECT_GT(cells[1].height, cells[0].height);
+  EXPECT_GT(cells[2].width, cells[1].width) << "a zoom step";
+  EXPECT_EQ(cells[3].width, cells[2].width) << "the step's cells stay in the narrower port";
+  EXPECT_EQ(cells[3].height, cells[2].height);
+  // The entry typed before the port grew is a constant drawn in the new cells.
+  EXPECT_NE(run.out.find(elementLine("constant", "Q", 5, 40) + "at " + std::to_string(39 * cells[1].width) + "," +
+                         std::to_string(4 * cells[1].height) + " "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(testsupport::readFile(source).find("  5 40'Q'\n"), std::string::npos) << testsupport::readFile(source);
+  testsupport::keepPicture(account.work() / "port.png", TEST_OUTPUT_DIR, "road-designer-port.png");
 }
 
 // The saved source verifies as the original does: the same highest
@@ -2012,7 +2074,7 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
     const char* name;
     const char* file;
     const char* source;
-    const char* steps;
+    std::string steps;
     const char* pasted;
   };
   const PasteCase cases[] = {
@@ -2020,8 +2082,7 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
        "     A                                      DSPSIZ(24 80 *DS3)\n"
        "     A          R REC1\n"
        "     A            FLD1          10A  B  5  2\n",
-       "click REC1\nwait 300\nclick AT 20 62 IN designarea\nkey Ctrl+C\nclick AT 60 265 IN designarea\n",
-       "10A  B 19  7"},
+       "click REC1\nwait 300\n" + clickCell(5, 3) + "key Ctrl+C\n" + clickCell(19, 7), "10A  B 19  7"},
       {"spaced printer record", "PP.prtf",
        "     A          R HDR                       SKIPB(1)\n"
        "     A                                     2'Title'\n"
@@ -2029,14 +2090,14 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
        "     A          R DTL                       SPACEA(1)\n"
        "     A            F1            10A        5\n"
        "     A            F2             5A       20\n",
-       "click AT 180 48 IN designarea\nkey Ctrl+C\nclick AT 400 48 IN designarea\n", " 5A       45"},
+       clickLine(4, 21) + "key Ctrl+C\n" + clickLine(4, 45), " 5A       45"},
       // In its own design a field keeps its reference to a field of the source.
       {"reference to the source", "PR.dds",
        "     A                                      DSPSIZ(24 80 *DS3)\n"
        "     A          R REC1\n"
        "     A            FLD1          10A  B  5  2\n"
        "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n",
-       "click REC1\nwait 300\nclick AT 20 90 IN designarea\nkey Ctrl+C\nclick AT 60 265 IN designarea\n",
+       "click REC1\nwait 300\n" + clickCell(7, 3) + "key Ctrl+C\n" + clickCell(19, 7),
        "FLD21     R        B 19  7REFFLD(FLD1 *SRC)\n"},
   };
   for (const PasteCase& c : cases) {
@@ -2045,7 +2106,7 @@ TEST(DesignerRoad, AFieldPastedAtTheCaretIsSavedThere) {
     const fs::path path = account.work() / c.file;
     std::ofstream(path) << c.source;
     const testsupport::ScriptRun run =
-        runDesigner(account, path,
+        runDesignerOnCells(account, path,
                     std::string("expect ") + c.file + "\nwait 300\n" + c.steps +
                         "key Ctrl+V\nwait 300\nmenu File > Save\nwait 300\nquit\n");
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
@@ -2151,8 +2212,8 @@ TEST(DesignerRoad, TheDesignPagesPopUpComesAtTheClickAndItsItemsRun) {
 // Constants converted through Selected > Convert to a field and saved: each
 // sample is read as it stands, its leading blanks part of a date or an
 // edit; a constant of blanks becomes a character field; a printer file's
-// graphic literal a graphic field. The point clicked is the constant's
-// first cell (9 by 14 pixels a cell; a printer page's line n is row n + 1).
+// graphic literal a graphic field. The cell clicked is the constant's, in
+// column 4 (a printer page's line n is row n + 1).
 TEST(DesignerRoad, ConstantsConvertedToFieldsTakeTheirKindFromTheSampleAsItStands) {
   const struct {
     const char* name;
@@ -2188,13 +2249,14 @@ TEST(DesignerRoad, ConstantsConvertedToFieldsTakeTheirKindFromTheSampleAsItStand
     const fs::path path = account.work() / c.file;
     std::ofstream(path) << c.source;
     std::string script = std::string("expect ") + c.file + "\nwait 500\n";
+    const bool printer = path.extension() == ".prtf";
     for (size_t i = 0; i < c.saved.size(); ++i) {
       if (std::string(c.saved[i]).rfind("%%", 0) == 0) continue;
-      script += "click AT 30 " + std::to_string((c.firstRow + int(i) - 1) * 14 + 7) + " IN designarea\n"
-                "menu Selected > Convert to a field\nwait 200\n";
+      const int row = c.firstRow + int(i);
+      script += (printer ? clickLine(row, 4) : clickCell(row, 4)) + "menu Selected > Convert to a field\nwait 200\n";
     }
     script += "menu File > Save\nwait 300\nquit\n";
-    const testsupport::ScriptRun run = runDesigner(account, path, script);
+    const testsupport::ScriptRun run = runDesignerOnCells(account, path, script);
     EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
     const std::string saved = testsupport::readFile(path);
     for (const char* line : c.saved) EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
@@ -2232,29 +2294,29 @@ TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem
     const char* name;
     const char* from;
     const char* fromSource;
-    const char* copy;  // selects the fields to copy
+    std::string copy;  // selects the fields to copy
     const char* to;
     const char* toSource;
-    const char* caret;  // puts the caret where they go
+    std::string caret;  // puts the caret where they go
     const char* pasted;
   };
   const KindCase cases[] = {
       {"physical to display", "PF.pf", physical, "click PFLD1\n", "TD.dds", display,
-       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "PFLD1         10A  B  2  1\n"},
+       "click REC1\nwait 300\n" + clickCell(19, 7), "PFLD1         10A  B  2  1\n"},
       {"physical to a spaced printer record", "PF.pf", physical, "click PFLD1\n", "TP.prtf", spaced,
-       "click AT 400 48 IN designarea\n", "PFLD1         10A  O    45\n"},
-      {"spaced printer record to display", "SP.prtf", spaced, "click AT 180 48 IN designarea\n", "TD.dds", display,
-       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F2             5A     2  7\n"},
+       clickLine(4, 45), "PFLD1         10A  O    45\n"},
+      {"spaced printer record to display", "SP.prtf", spaced, clickLine(4, 21), "TD.dds", display,
+       "click REC1\nwait 300\n" + clickCell(19, 7), "F2             5A     2  7\n"},
       // Another design has no field of the source to refer to: the reference goes.
       {"reference to the source to another display", "RF.dds",
        "     A                                      DSPSIZ(24 80 *DS3)\n"
        "     A          R REC1\n"
        "     A            FLD1          10A  B  5  2\n"
        "     A            FLD2      R        B  7  2REFFLD(FLD1 *SRC)\n",
-       "click REC1\nwait 300\nclick AT 20 90 IN designarea\n", "TD.dds", display,
-       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "FLD2          10   B 19  7\n"},
-      {"printer rows to display", "FR.prtf", fixedRows, "click AT 180 90 IN designarea\n", "TD.dds", display,
-       "click REC1\nwait 300\nclick AT 60 265 IN designarea\n", "F3             5A    19  7\n"},
+       "click REC1\nwait 300\n" + clickCell(7, 3), "TD.dds", display, "click REC1\nwait 300\n" + clickCell(19, 7),
+       "FLD2          10   B 19  7\n"},
+      {"printer rows to display", "FR.prtf", fixedRows, clickLine(7, 21), "TD.dds", display,
+       "click REC1\nwait 300\n" + clickCell(19, 7), "F3             5A    19  7\n"},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -2262,7 +2324,7 @@ TEST(DesignerRoad, FieldsOfAnotherKindPastedAtTheCaretLandWhereTheirKindPutsThem
     const fs::path from = account.work() / c.from, to = account.work() / c.to;
     std::ofstream(from) << c.fromSource;
     std::ofstream(to) << c.toSource;
-    const testsupport::ScriptRun run = runDesigner(
+    const testsupport::ScriptRun run = runDesignerOnCells(
         account, from,
         std::string("expect ") + c.from + "\nwait 300\n" + c.copy + "key Ctrl+C\nwait 200\nmenu File > Close\nwait 300\n" +
             "menu File > Open...\nexpect File to open:\ntype " + to.string() + "\nkey Enter\nexpect " + c.to +
@@ -2312,7 +2374,7 @@ TEST(DesignerRoad, APhysicalFieldPastedIntoADisplayOrPrinterFileLandsAtItsPlace)
     const char* file;
     const char* type;
     const char* source;
-    const char* paste;
+    std::string paste;
     const char* drawn;  // the element drawn for it
     const char* saved;
   };
@@ -2326,11 +2388,11 @@ TEST(DesignerRoad, APhysicalFieldPastedIntoADisplayOrPrinterFileLandsAtItsPlace)
       {"design page of a display file", "SCR.dds", "DSPF",
        "     A                                      DSPSIZ(24 80 *DS3)\n     A          R REC1\n"
        "     A            FLD1          10A  B  5  2\n",
-       "click REC1\nwait 300\nclick AT 60 265 IN designarea\nkey Ctrl+V\n",
+       "click REC1\nwait 300\n" + clickCell(19, 7) + "key Ctrl+V\n",
        "- element field \"[A-Z]{30}\" row 2 column 1 ", "     A            CUSTNAM       30A  B  2  1\n"},
       {"printer line", "PP.prtf", "PRTF",
        "     A          R DTL                       SPACEA(1)\n     A            F1            10A        5\n",
-       "click AT 400 21 IN designarea\nkey Ctrl+V\n", "- element field \"[A-Z]{30}\" row 2 column 45 ",
+       clickLine(2, 45) + "key Ctrl+V\n", "- element field \"[A-Z]{30}\" row 2 column 45 ",
        "     A            CUSTNAM       30A  O    45\n"},
   };
   for (const Case& c : cases) {
@@ -2340,7 +2402,7 @@ TEST(DesignerRoad, APhysicalFieldPastedIntoADisplayOrPrinterFileLandsAtItsPlace)
     std::ofstream(physical) << "     A          R PFREC\n"
                                "     A            CUSTNAM       30A\n";
     std::ofstream(target) << c.source;
-    const testsupport::ScriptRun run = runDesigner(
+    const testsupport::ScriptRun run = runDesignerOnCells(
         account, physical,
         "expect CUST.pf\nwait 300\nclick PFREC\nkey Right\nwait 300\nclick CUSTNAM\nkey Ctrl+C\n"
         "menu File > Close\nwait 300\nmenu File > Open...\nexpect File to open:\ntype " + target.string() +
@@ -2716,20 +2778,21 @@ TEST(DesignerRoad, AWrappingFieldMovesAndAFieldMovedOverTheEdgeWraps) {
                            "     A            FLDC          10A  O  9 80\n"
                            "     A            FLDE          90A  O  1  1\n";
   struct MoveCase {
-    const char* at;  // a point of the field in the design area (9 x 14 cells)
+    int row;  // a cell of the field
+    int col;
     const char* key;
     const char* saved;
   };
   const MoveCase cases[] = {
-      {"365 60", "Shift+Up", "FLDW         100A  O  4 41"},
-      {"5 102", "Shift+Left", "FLDB          90A  O  7 80"},
-      {"715 116", "Shift+Right", "FLDC          10A  O 10  1"},
-      {"4 4", "Shift+Left", "FLDE          90A  O  1  1"},
+      {5, 41, "Shift+Up", "FLDW         100A  O  4 41"},
+      {8, 1, "Shift+Left", "FLDB          90A  O  7 80"},
+      {9, 80, "Shift+Right", "FLDC          10A  O 10  1"},
+      {1, 1, "Shift+Left", "FLDE          90A  O  1  1"},
   };
   std::string script = "expect WRAP.dds - Display File Designer\nclick REC1\nwait 300\n";
   for (const MoveCase& c : cases)
-    script += std::string("click AT ") + c.at + " IN designarea\nkey " + c.key + "\nkey Enter\nwait 200\n";
-  const testsupport::ScriptRun run = runDesigner(account, source, script + "menu File > Save\nwait 300\nquit\n");
+    script += clickCell(c.row, c.col) + "key " + c.key + "\nkey Enter\nwait 200\n";
+  const testsupport::ScriptRun run = runDesignerOnCells(account, source, script + "menu File > Save\nwait 300\nquit\n");
   EXPECT_EQ(testsupport::scriptProblems(run, 0), "");
   const std::string saved = testsupport::readFile(source);
   for (const MoveCase& c : cases) EXPECT_NE(saved.find(c.saved), std::string::npos) << c.saved << "\n" << saved;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/formlauncher/tests/designcells.h"
 #include "platform/testsupport/scriptrun.h"
 
 namespace fs = std::filesystem;
@@ -15,6 +16,12 @@ namespace fs = std::filesystem;
 namespace {
 
 const fs::path kStage = STAGE_DIR;
+
+// The notebook's roads start on a wide screen; the cells a user clicks are
+// the ones the fit gives there.
+constexpr const designcells::Screen& kScreen = designcells::kWide;
+
+std::string clickCell(int row, int col) { return designcells::clickCell(kScreen.display, row, col); }
 
 // The script's steps from the open file to the notebook of `element`: for a
 // display file through its group's record and the Details page, for a
@@ -45,7 +52,7 @@ Opened openDesigner(const std::string& prefix, const std::string& file, const st
   testsupport::FreshAccount account(prefix);
   const fs::path path = account.work() / file;
   std::ofstream(path) << source;
-  testsupport::ScriptStart start = account.startOnScreen((kStage / "bin" / "formlauncher").string(), {path.string()}, 1920, 1200);
+  testsupport::ScriptStart start = account.startOnScreen((kStage / "bin" / "formlauncher").string(), {path.string()}, kScreen.width, kScreen.height);
   if (!helpLibrary.empty()) {
     const fs::path help = account.path() / "help";
     fs::create_directories(help);
@@ -522,7 +529,7 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   ASSERT_NE(sample.find("HLPPNLGRP(CUSTLIST CUSTHELP)"), std::string::npos);
   const std::string toHelp =
-      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\nclick AT 650 60 IN designarea\nwait 500\n";
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + clickCell(5, 73) + "wait 500\n";
   struct Case {
     const char* name;
     std::string steps;
@@ -531,12 +538,12 @@ TEST(PropertiesRoad, TheHelpAreaAndTheStylesPageAsAUserMeetsThem) {
   } const cases[] = {
       {"object list", toHelp + "dump\nquit\n", "QComboBox \"\" \"CUSTLIST\" enabled", ""},
       {"help module", toHelp + "click Properties\nwait 1500\nclick CUSTLIST\nkey End\ntype ABCDEFGHIJKLMNOPQRST\n"
-                               "wait 300\ndump\nkey Tab\nwait 300\nclick AT 650 60 IN designarea\nwait 300\n"
+                               "wait 300\ndump\nkey Tab\nwait 300\n" + clickCell(5, 73) + "wait 300\n"
                                "menu File > Save\nwait 500\nquit\n",
        "QLineEdit \"\" \"CUSTLISTABCDEFGHIJKLMNOPQRST\"",
        "HLPPNLGRP(CUSTLISTABCDEFGHIJKLMNOPQ-\n     A                                      RST CUSTHELP)"},
       {"name prefix",
-       "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\nclick AT 60 88 IN designarea\nclick Properties\n"
+       "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + clickCell(7, 7) + "click Properties\n"
        "wait 1500\nclick Styles\nwait 500\nclick FIELD\nkey End\nkey Backspace\nkey Backspace\nkey Backspace\n"
        "key Backspace\nkey Backspace\nkey Tab\nwait 500\ndump\nquit\n",
        "QLineEdit \"\" \"FIELD\"", ""},
@@ -622,7 +629,7 @@ namespace {
 TEST(PropertiesRoad, TheNamePrefixRefusesAWrongKey) {
   const std::string sample = testsupport::readFile(kStage / "samples" / "CUSTLIST.dds");
   const std::string toPrefix =
-      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\nclick AT 60 88 IN designarea\nclick Properties\n"
+      "expect CUSTLIST.dds - Display File Designer\nclick CUSTSFL\n" + clickCell(7, 7) + "click Properties\n"
       "wait 1500\nclick Styles\nwait 500\nclick FIELD\n";
   struct Case {
     const char* name;

@@ -46,7 +46,7 @@ bool programRuns(const testsupport::FreshAccount& account, const std::string& na
 testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account, const std::string& builderScript) {
   const fs::path script = account.path() / "builder.ui";
   std::ofstream(script) << builderScript;
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.folder = account.path() / "design";
   fs::create_directories(start.folder);
   start.workingDirectory = account.work();

@@ -18,7 +18,7 @@ std::string canvasFontPicture(const char* name) { return (fs::path(PICTURES_DIR)
 
 TEST(KapedesignCanvasFontRoad, ANewWindowsCanvasTakesThePreferencesPartFont) {
   testsupport::FreshAccount account("kapedesign-canvasfont-road");
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.folder = account.path() / "design";
   fs::create_directories(start.folder);
   start.workingDirectory = account.work();

@@ -11,7 +11,7 @@
 inline testsupport::ScriptStart designerStart(const testsupport::FreshAccount& account,
                                               const std::string& run = "design",
                                               std::vector<std::string> arguments = {}, int timeoutSeconds = 120) {
-  testsupport::ScriptStart start = account.start(KAPEDESIGN, std::move(arguments));
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN, std::move(arguments));
   start.folder = account.path() / run;
   std::filesystem::create_directories(start.folder);
   start.workingDirectory = account.work();

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 // The staged designer on the fresh account, in its work folder.
 testsupport::ScriptStart helpRoadStart(testsupport::FreshAccount& account) {
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.workingDirectory = account.work();
   start.timeoutSeconds = 120;
   return start;

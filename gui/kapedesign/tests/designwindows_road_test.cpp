@@ -2,9 +2,11 @@
 // its window part in the information area as it opens; a second window
 // made with Create another comes with its canvas; a part of the first
 // window chosen in the parts list makes that window the active one, so
-// that the menu bar's Edit menu is the one of the chosen part.
+// that the menu bar's Edit menu is the one of the chosen part. A new
+// window takes its share of the screen the designer runs on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -41,6 +43,42 @@ TEST(KapedesignDesignWindowsRoad, APartChosenInTheListActivatesItsWindow) {
   EXPECT_NE(menu.find("- menu \"Create another\" disabled"), std::string::npos) << menu;
   EXPECT_NE(menu.find("- menu \"Duplicate\" disabled"), std::string::npos) << menu;
   EXPECT_EQ(menu.find("Add Canvas"), std::string::npos) << menu;
+}
+
+// The new project's window is 500 x 400 on a 1024 x 768 screen and as
+// large a share of any other, as the window shows it and the save keeps it.
+TEST(KapedesignDesignWindowsRoad, ANewWindowTakesItsShareOfTheScreen) {
+  struct Screen {
+    long width, height;
+    long frameWidth, frameHeight;
+  } const screens[] = {{1024, 768, 500, 400}, {1280, 1024, 625, 533}, {1920, 1200, 937, 625}};
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(screen.width);
+    testsupport::FreshAccount account("kapedesign-newwindow-road");
+    testsupport::ScriptStart start = designerStart(account, "window");
+    start.environment = account.startOnScreen(KAPEDESIGN, {}, screen.width, screen.height).environment;
+    const std::string shop = (account.work() / "shop.ivg").string();
+    const std::string picture = (std::filesystem::path(PICTURES_DIR) /
+                                 ("kapedesign-newwindow-" + std::to_string(screen.width) + ".png")).string();
+    const testsupport::ScriptRun run = testsupport::runScript(
+        start, "wait 3500\nexpect Untitled\nexpect Part: WIN000000B\ndump\nshot " + picture +
+                   "\nclick WIN000000B FrameWindowCanvas\n"
+                   "menu Project > Save\nexpect Save Project As\nkey Ctrl+A\ntype " + shop +
+                   "\nkey Enter\nexpect shop.ivg\nquit\n");
+    ASSERT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+    const std::string size = std::to_string(screen.frameWidth) + "x" + std::to_string(screen.frameHeight);
+    EXPECT_TRUE(std::regex_search(run.out, std::regex("QWidget \"designframe\".*\n  QFrame \"\" \"\" enabled [0-9]+,[0-9]+ " +
+                                                      size + "\n")))
+        << run.out;
+    const testsupport::ScriptRun dumped = testsupport::runScript(
+        account.start(DESIGNDOC, {"dump", (account.work() / "SHOP.ODF").string()}), "");
+    ASSERT_EQ(dumped.status, 0) << dumped.err;
+    EXPECT_NE(dumped.out.find("KAPESFrameWindowCanvas\n  MinorVersion=00060000\n  Width=" +
+                              std::to_string(screen.frameWidth) + "\n  Height=" + std::to_string(screen.frameHeight) +
+                              "\n"),
+              std::string::npos)
+        << dumped.out;
+  }
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST(KapedesignFirstApplicationRoad, TheGuideIsWalkedFromNothingToARunningApplic
   fs::create_directories(work);
   const fs::path builder = account.path() / "builder.ui";
   std::ofstream(builder) << builderScript(true);
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.folder = account.path() / "design";
   fs::create_directories(start.folder);
   start.workingDirectory = work;

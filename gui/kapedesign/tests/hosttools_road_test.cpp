@@ -25,7 +25,7 @@ std::string hostToolsPicture(const char* name) { return (fs::path(PICTURES_DIR) 
 TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefinitions) {
   testsupport::FreshAccount account("kapedesign-hosttools-road");
   const std::string shop = (account.work() / "shop.ivg").string();
-  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.folder = account.path() / "run";
   fs::create_directories(start.folder);
   start.workingDirectory = account.work();
@@ -63,7 +63,7 @@ TEST(KapedesignHostToolsRoad, TheHostMenuStartsTheToolsOfTheProjectsServerDefini
 // each program of the tool set's bin, which this account has not, told so.
 TEST(KapedesignHostToolsRoad, TheHostAndHelpMenusReachTheDatabaseReferencesTheConsoleAndTheBooks) {
   testsupport::FreshAccount account("kapedesign-hostbooks-road");
-  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.folder = account.path() / "run";
   fs::create_directories(start.folder);
   start.workingDirectory = account.work();
@@ -88,7 +88,7 @@ TEST(KapedesignHostToolsRoad, TheHostAndHelpMenusReachTheDatabaseReferencesTheCo
 TEST(KapedesignHostToolsRoad, TheDialogBackgroundPreferenceShowsInTheNextNewWindow) {
   testsupport::FreshAccount account("kapedesign-dialogbackground-road");
   const auto start = [&](const char* run) {
-    testsupport::ScriptStart s = account.start(KAPEDESIGN, {});
+    testsupport::ScriptStart s = account.startOnSmallestScreen(KAPEDESIGN);
     s.folder = account.path() / run;
     fs::create_directories(s.folder);
     s.workingDirectory = account.work();
@@ -136,7 +136,7 @@ TEST(KapedesignHostToolsRoad, TheProjectMenuOpensTheNamedProjectInTheProjectOrga
   const fs::path organizerScript = account.path() / "organizer.ui";
   std::ofstream(organizerScript) << "expect Project Organizer - " << shop << "\nexpect stub=SHOP\nshot "
                                  << hostToolsPicture("kapedesign-project-organizer.png") << "\ndump\nquit\n";
-  testsupport::ScriptStart start = account.start(KAPEDESIGN, {});
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.folder = account.path() / "run";
   fs::create_directories(start.folder);
   start.workingDirectory = account.work();

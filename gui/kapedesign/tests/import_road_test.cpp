@@ -58,7 +58,7 @@ TEST(KapedesignImportRoad, AWindowRecordOfAHostDisplayFileBecomesADesign) {
       0x20, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
       0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0x00};
   std::ofstream(icon, std::ios::binary).write(reinterpret_cast<const char*>(kIcon), sizeof kIcon);
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.folder = account.path() / "import";
   fs::create_directories(start.folder);
   start.workingDirectory = account.work();

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // The designer started in the account's work folder; the script and what
 // it printed in a folder of the run's own.
 testsupport::ScriptStart designerRun(const testsupport::FreshAccount& account, const std::string& run) {
-  testsupport::ScriptStart s = account.start(KAPEDESIGN);
+  testsupport::ScriptStart s = account.startOnSmallestScreen(KAPEDESIGN);
   s.folder = account.path() / run;
   fs::create_directories(s.folder);
   s.workingDirectory = account.work();

@@ -19,7 +19,7 @@ std::string listPicture(const char* name) { return (fs::path(PICTURES_DIR) / nam
 
 TEST(KapedesignMainWindowListRoad, AnEntryOpensAClosedWindowAndActivatesAnOpenOne) {
   testsupport::FreshAccount account("kapedesign-mainwindowlist-road");
-  testsupport::ScriptStart start = account.start(KAPEDESIGN);
+  testsupport::ScriptStart start = account.startOnSmallestScreen(KAPEDESIGN);
   start.workingDirectory = account.work();
   start.timeoutSeconds = 150;
   const std::string shop = (account.work() / "shop.ivg").string();

@@ -27,7 +27,7 @@ public:
   fs::path product() const { return path() / "product"; }
 
   ScriptStart designer(const std::string& run, std::vector<std::string> arguments = {}) const {
-    ScriptStart s = start(KAPEDESIGN, std::move(arguments));
+    ScriptStart s = startOnSmallestScreen(KAPEDESIGN, std::move(arguments));
     return prepared(s, run);
   }
   ScriptStart prepared(ScriptStart s, const std::string& run) const {

@@ -46,7 +46,7 @@ public:
   // the same name runs apart from the first.
   ScriptStart designer(const std::string& run, std::vector<std::string> arguments = {},
                        const std::string& desktop = "") const {
-    ScriptStart s = start(KAPEDESIGN, std::move(arguments));
+    ScriptStart s = startOnSmallestScreen(KAPEDESIGN, std::move(arguments));
     return onDesktop(s, run, desktop);
   }
   // One command to the running designer: "status\nreply\n", or "" when no

@@ -36,7 +36,7 @@ public:
   // The designer on a desktop of its own (a run-time folder of its own), so
   // that designers of one account run side by side.
   ScriptStart designer(const std::string& desktop, std::vector<std::string> arguments = {}) const {
-    ScriptStart s = start(KAPEDESIGN, std::move(arguments));
+    ScriptStart s = startOnSmallestScreen(KAPEDESIGN, std::move(arguments));
     s.folder = path() / desktop;
     fs::create_directories(s.folder);
     s.workingDirectory = work();

@@ -23,7 +23,7 @@ TEST(NotebookRoad, APagesUndoButtonARefusedPageAndTheOkKey) {
   fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
   const std::string undone = (fs::path(PICTURES_DIR) / "road-notebook-page-undo.png").string();
   const std::string refused = (fs::path(PICTURES_DIR) / "road-notebook-refused.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                // The push button at (20, 30) chosen, its notebook opened.
                                                "click AT 60 45 IN glasspane\n"
                                                "menu Edit > Settings\n"
@@ -85,7 +85,7 @@ TEST(NotebookRoad, StylesPagesOfThePartsAndOfTheWindow) {
   const std::string slider = picture("road-notebook-slider-scale.png");
   const std::string frame = picture("road-notebook-frame-styles.png");
   // The window is 420 high; a part's top is 420 less its bottom and height.
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
                                                "click AT 60 84 IN glasspane\n"
                                                "menu Edit > Settings\n"
                                                "expect Check Box Settings\n"
@@ -146,7 +146,7 @@ TEST(NotebookRoad, TheSubfilesSelectionAndATipAreSaved) {
   const std::string selection = (fs::path(PICTURES_DIR) / "road-notebook-subfile-selection.png").string();
   const std::string tips = (fs::path(PICTURES_DIR) / "road-notebook-subfile-tips.png").string();
   // The subfile stands at 340 across, 245 down to 345.
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
                                                "click AT 430 300 IN glasspane\n"
                                                "menu Edit > Settings\n"
                                                "expect Subfile Settings\n"
@@ -183,7 +183,7 @@ TEST(NotebookRoad, UndoOnTheImageAndGraphicButtonPagesLeavesThePartsAsTheyWere) 
   ASSERT_EQ(before.status, 0) << before.err;
   const std::string undone = (fs::path(PICTURES_DIR) / "road-notebook-image-undo.png").string();
   // Image1 is 60 by 40 at (10, 350), Pic1 80 by 36 at (360, 36) of a window 420 high.
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
                                                "click AT 40 370 IN glasspane\n"
                                                "menu Edit > Settings\n"
                                                "expect Image Settings\n"
@@ -238,7 +238,7 @@ TEST(NotebookRoad, TheTimersIntervalKeepsItsRangeAndTheCalendarsOptionsNameItsLo
   const std::string design = (fs::path(PICTURES_DIR) / "road-notebook-calendar-design.png").string();
   // The window is 420 high: the timer stands at (400, 350), the calendar
   // at (200, 350), 90 by 40.
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
                                                "click AT 410 360 IN glasspane\n"
                                                "menu Edit > Settings\n"
                                                "expect Timer Settings\n"
@@ -328,7 +328,7 @@ TEST(NotebookRoad, ADatabaseReferenceIsChosenRemovedAndChosenAgain) {
   FreshAccount account("notebook-dbref-road");
   fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
   const std::string chosen = (fs::path(PICTURES_DIR) / "road-notebook-reference.png").string();
-  testsupport::ScriptStart start = account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"});
+  testsupport::ScriptStart start = account.startOnSmallestScreen(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"});
   start.environment.emplace_back("OSTRIN_LIBRARY_PATH", DBREFERENCE);
   // The entry field Customer1 is 150 by 24 at (100, 355) of a window 420 high.
   const ScriptRun run = testsupport::runScript(start,
@@ -377,7 +377,7 @@ TEST(NotebookRoad, TheValidationPageStartsOnItsMessageAndARefusedMessageIsTypedO
   fs::copy_file(fs::path(PARTMODEL_FIXTURES) / "controls.odf", account.work() / "CONTROLS.ODF");
   const std::string refused = (fs::path(PICTURES_DIR) / "road-notebook-validation-message.png").string();
   // The entry field Customer1 is 150 by 24 at (100, 355) of a window 420 high.
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"CONTROLS.ODF", "Controls1"}),
                                                "click AT 170 53 IN glasspane\n"
                                                "menu Edit > Settings\n"
                                                "expect Entry Field Settings\n"

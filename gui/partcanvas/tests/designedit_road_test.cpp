@@ -28,7 +28,7 @@ namespace {
 ScriptRun editOrders(FreshAccount& account, const std::string& script, const std::string& picture) {
   fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
   const std::string shot = (fs::path(PICTURES_DIR) / picture).string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                script + "shot " + shot + "\nquit\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_TRUE(fs::exists(shot));
@@ -97,7 +97,7 @@ TEST(DesignEditRoad, ANotebookIsSelectedWithStripsAroundItThatFollowItsSize) {
   // Placed at (40, 80), the notebook of 250 x 250 is selected; sized from
   // the keyboard (Alt+F8, the first Right takes the right edge, the next
   // moves it) it is a pixel wider; a click on OK selects that instead.
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click KAPESNotebook\n"
                                                "click AT 40 80 IN glasspane\n"
                                                "dump\n"
@@ -146,7 +146,7 @@ TEST(DesignEditRoad, ASelectedPartShowsItsHandlesInsideIt) {
   FreshAccount account("designedit-road-handles");
   fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", account.work() / "ORDERS.ODF");
   const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-handles.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click AT 60 45 IN glasspane\n"
                                                "dump\n"
                                                "shot " + shot + "\n"
@@ -189,7 +189,7 @@ TEST(DesignEditRoad, AMessageSubfileSizedWithTheKeysIsSavedAndOpensAtItsNewHeigh
   EXPECT_NE(dump.out.find("Height=52\n", line), std::string::npos) << dump.out.substr(line);
 
   const std::string shot = (fs::path(PICTURES_DIR) / "road-designedit-subfile-reopened.png").string();
-  const ScriptRun reopened = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun reopened = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                     "dump\nshot " + shot + "\nquit\n");
   ASSERT_EQ(reopened.status, 0) << reopened.err;
   // The window's frame and the subfile's list box, as "X,Y WxH": the list

@@ -64,7 +64,7 @@ public:
     plat::replaceFile(account_.work() / "edit.txt", script);
     std::vector<std::string> args{"ORDERS.ODF", "Orders", "--script", "edit.txt"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return testsupport::runScript(account_.start(DESIGNEDIT, args), "");
+    return testsupport::runScript(account_.startOnSmallestScreen(DESIGNEDIT, args), "");
   }
   Document document() const {
     const ScriptRun dump = testsupport::runScript(account_.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
@@ -491,7 +491,7 @@ TEST(DesignEditSession, AFailedSaveSaysWhy) {
     plat::replaceFile(account.work() / "edit.txt", "drop KAPESPushButton 200 150\n");
     if (!testsupport::fillFileSystem(small)) return 10;
     const ScriptRun run = testsupport::runScript(
-        account.start(DESIGNEDIT, {"small/ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"}), "");
+        account.startOnSmallestScreen(DESIGNEDIT, {"small/ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"}), "");
     const bool kept = plat::readFileBytes(small / "ORDERS.ODF") == plat::readFileBytes(kFixtures / "ORDERS.ODF");
     plat::replaceFile(account.work() / "report", std::to_string(run.status) + (kept ? " kept\n" : " changed\n") + run.err);
     return 0;
@@ -527,7 +527,7 @@ TEST(DesignEditSession, TheCommandLineIsChecked) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
-    const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, c.args), "");
+    const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, c.args), "");
     EXPECT_EQ(run.status, c.status);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
   }

@@ -35,7 +35,7 @@ protected:
     plat::replaceFile(account.work() / "edit.txt", script);
     std::vector<std::string> args{"ORDERS.ODF", "Orders", "--script", "edit.txt"};
     args.insert(args.end(), extra.begin(), extra.end());
-    return testsupport::runScript(account.start(DESIGNEDIT, args), "");
+    return testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, args), "");
   }
   // The attributes of the named part in the saved design, "NAME=VALUE" a line.
   std::string partDump(const std::string& name) {
@@ -185,7 +185,7 @@ TEST_F(DesignWindow, EachNotebookPageIsDrawnAndTheDesignStaysAsItWas) {
   const fs::path pages = fs::path(PICTURES_DIR) / "designedit-notebook";
   fs::remove_all(pages);
   const ScriptRun run = testsupport::runScript(
-      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "OKButton", pages.string()}), "");
+      account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "OKButton", pages.string()}), "");
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(bytes(), before);
   // One line and one picture per page, in the push button's page order.
@@ -203,11 +203,11 @@ TEST_F(DesignWindow, EachNotebookPageIsDrawnAndTheDesignStaysAsItWas) {
   }
 
   const ScriptRun missing = testsupport::runScript(
-      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "NoSuchPart", pages.string()}), "");
+      account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "NoSuchPart", pages.string()}), "");
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("no part named \"NoSuchPart\""), std::string::npos) << missing.err;
   const ScriptRun mixed = testsupport::runScript(
-      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "OKButton", pages.string(), "--save"}), "");
+      account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--notebook", "OKButton", pages.string(), "--save"}), "");
   EXPECT_EQ(mixed.status, 2);
   EXPECT_EQ(bytes(), before);
 }
@@ -275,7 +275,7 @@ TEST_F(DesignWindow, AKeptUserDefinedPartIsPastedWithEachPressButNeverAsAWindows
   const fs::path item = account.work() / "okpart.item";
   plat::replaceFile(item, "process=1\noperation=0\nrenderings=V4R2_CreateUserPart\nname=" +
                               (account.work() / "OKPART.ODF").string() + "\n");
-  const ScriptRun dropped = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun dropped = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                    "drop " + item.string() +
                                                        " on glasspane AT 120 200\nmenu File > Save\nquit\n");
   ASSERT_EQ(dropped.status, 0) << dropped.err;
@@ -288,7 +288,7 @@ TEST_F(DesignWindow, AKeptDatabaseReferenceMakesItsFieldsAndLabelsWithEachPress)
   plat::replaceFile(account.work() / "edit.txt", "sticky dbref E01 NAME E01 CITY\npress 30 120\nrelease 30 120\n"
                                                  "press 220 120\nrelease 220 120\n");
   testsupport::ScriptStart start =
-      account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"});
+      account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders", "--script", "edit.txt", "--save"});
   start.environment.emplace_back("OSTRIN_LIBRARY_PATH", DBREFERENCE);
   const ScriptRun run = testsupport::runScript(start, "");
   ASSERT_EQ(run.status, 0) << run.err;
@@ -330,7 +330,7 @@ TEST_F(DesignWindow, ADroppedDatabaseReferenceWithAndWithoutItsLibrary) {
   for (const bool library : {true, false}) {
     SCOPED_TRACE(library);
     fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
-    testsupport::ScriptStart start = account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"});
+    testsupport::ScriptStart start = account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"});
     start.environment.emplace_back("OSTRIN_LIBRARY_PATH", library ? std::string(DBREFERENCE) : std::string("/nonexistent"));
     const ScriptRun run =
         testsupport::runScript(start, drop + (library ? "" : "expect The part cannot be made\nclick OK\n") + save);
@@ -395,7 +395,7 @@ TEST_F(DesignWindow, RoadPartsDroppedOnTheWindowMoveThereOrIntoAPage) {
     fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
     const std::string picture =
         (fs::path(PICTURES_DIR) / ("road-designedit-dropmove-" + std::to_string(&c - cases) + ".png")).string();
-    const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+    const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                  c.lines + "shot " + picture + "\nmenu File > Save\nquit\n");
     ASSERT_EQ(run.status, 0) << run.err;
     const ScriptRun dump = testsupport::runScript(account.start(DESIGNDOC, {"dump", "ORDERS.ODF"}), "");
@@ -411,7 +411,7 @@ TEST_F(DesignWindow, RoadPartsDroppedOnTheWindowMoveThereOrIntoAPage) {
 
 TEST_F(DesignWindow, RoadTheEventsSubmenuListsThePartsEvents) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-events.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "popup OK\n"
                                                "menu Events\n"
                                                "expect GOTFOCUS\n"
@@ -427,7 +427,7 @@ TEST_F(DesignWindow, RoadTheEventsSubmenuListsThePartsEvents) {
 
 TEST_F(DesignWindow, RoadSettingsOfAPartRenameItAndSave) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-settings.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click AT 60 45 IN glasspane\n"
                                                "menu Edit > Settings\n"
                                                "expect Push Button Settings\n"
@@ -450,7 +450,7 @@ TEST_F(DesignWindow, RoadSettingsOfAPartRenameItAndSave) {
 // which opens the system menu and its buttons; the icon page's box.
 TEST_F(DesignWindow, RoadTheFrameStylesOfTheWindowAreSetAndSaved) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-framestyles.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click AT 100 9 IN designcaption\n"
                                                "menu Edit > Settings\n"
                                                "expect Frame Window Settings\n"
@@ -511,7 +511,7 @@ TEST_F(DesignWindow, RoadTheSelectedWindowsFrameMarksItsCorners) {
 // minimize box beside a greyed maximize box, whose click does nothing.
 TEST_F(DesignWindow, RoadTheTitleBarShowsTheBoxesTheStylesGive) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-titleboxes.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "dump\n"
                                                "click AT 100 9 IN designcaption\n"
                                                "menu Edit > Settings\n"
@@ -553,7 +553,7 @@ TEST_F(DesignWindow, RoadTheWindowsIconShowsInItsTitleBarOnlyWhenItIsAnIcon) {
     SCOPED_TRACE(c.file);
     fs::copy_file(fs::path(PARTCANVAS_FIXTURES) / "ORDERS.ODF", file(), fs::copy_options::overwrite_existing);
     giveWindowStyles("80000053");
-    const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+    const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                  "click AT 100 9 IN designcaption\n"
                                                  "menu Edit > Settings\n"
                                                  "expect Frame Window Settings\n"
@@ -567,7 +567,7 @@ TEST_F(DesignWindow, RoadTheWindowsIconShowsInItsTitleBarOnlyWhenItIsAnIcon) {
     ASSERT_EQ(run.status, 0) << run.err;
     ASSERT_FALSE(captionBoxes(run.out, 1).empty()) << run.out;
     EXPECT_EQ(captionBoxes(run.out, 1).front(), c.box);
-    const ScriptRun again = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}), "dump\nquit\n");
+    const ScriptRun again = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}), "dump\nquit\n");
     ASSERT_EQ(again.status, 0) << again.err;
     ASSERT_FALSE(captionBoxes(again.out, 1).empty()) << again.out;
     EXPECT_EQ(captionBoxes(again.out, 1).front(), c.box);
@@ -579,7 +579,7 @@ TEST_F(DesignWindow, RoadTheWindowsIconShowsInItsTitleBarOnlyWhenItIsAnIcon) {
 TEST_F(DesignWindow, RoadTheMethodTraceIsSwitchedOnFromTheEnvironment) {
   for (const char* level : {"1", "0"}) {
     SCOPED_TRACE(level);
-    testsupport::ScriptStart start = account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"});
+    testsupport::ScriptStart start = account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"});
     start.environment.push_back({"OSTRIN_ORMEL_TRACE", level});
     const ScriptRun run = testsupport::runScript(start, "quit\n");
     ASSERT_EQ(run.status, 0) << run.err;
@@ -591,7 +591,7 @@ TEST_F(DesignWindow, RoadTheMethodTraceIsSwitchedOnFromTheEnvironment) {
 
 TEST_F(DesignWindow, RoadAPartKeptLoadedIsPlacedTwiceThenLetGo) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-sticky.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click Keep loaded\n"
                                                "click KAPESCheckBox\n"
                                                "click AT 200 150 IN glasspane\n"
@@ -615,7 +615,7 @@ TEST_F(DesignWindow, RoadTheBoxesOfTheWindowsTitleBar) {
   // maximize buttons).
   giveWindowStyles("80000053");
   const std::string before = bytes();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click AT 376 9 IN designcaption\n"
                                                "menu Window > Restore\n"
                                                "click AT 360 9 IN designcaption\n"
@@ -636,7 +636,7 @@ TEST_F(DesignWindow, RoadTheSystemMenuSizesMaximizesAndRestoresTheWindow) {
   // Maximize from the Window menu and Restore from the system menu give
   // the sized window back.
   giveWindowStyles("80000053");
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click AT 6 9 IN designcaption\n"
                                                "click Size\n"
                                                "key Right\nkey Right\nkey Right\nkey Enter\n"
@@ -662,7 +662,7 @@ TEST_F(DesignWindow, RoadTheWindowSizedWithTheKeysStopsAtItsParts) {
   std::string script = "menu Window > Size\nkey Right\n";
   for (int i = 0; i < 8; ++i) script += "key Ctrl+PageUp\n";
   script += "key Enter\nshot " + picture + "\nmenu File > Save\nquit\n";
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}), script);
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}), script);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::string window = partDump("Orders");
   // The tracking stops one pixel before its smallest size.
@@ -672,7 +672,7 @@ TEST_F(DesignWindow, RoadTheWindowSizedWithTheKeysStopsAtItsParts) {
 
 TEST_F(DesignWindow, RoadDeleteAsksFirstAndNoKeepsThePart) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-delete-question.png").string();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "click AT 60 45 IN glasspane\n"
                                                "key Delete\n"
                                                "expect Delete the selected part?\n"
@@ -693,7 +693,7 @@ TEST_F(DesignWindow, RoadDeleteAsksFirstAndNoKeepsThePart) {
 TEST_F(DesignWindow, RoadMaximizeRestoreAndCloseFromTheWindowMenu) {
   const std::string picture = (fs::path(PICTURES_DIR) / "road-designedit-maximized.png").string();
   const std::string before = bytes();
-  const ScriptRun run = testsupport::runScript(account.start(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
+  const ScriptRun run = testsupport::runScript(account.startOnSmallestScreen(DESIGNEDIT, {"ORDERS.ODF", "Orders"}),
                                                "menu Window > Maximize\n"
                                                "shot " + picture + "\n"
                                                "menu Window > Restore\n"

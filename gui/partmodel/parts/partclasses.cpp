@@ -19,7 +19,8 @@ using ormel::OrmelObject;
 
 namespace {
 
-// The size of a new part of each type.
+// The size of a new part of each type (a frame window's comes from the
+// screen).
 struct DefaultSize {
   ClassEnum type;
   long width;
@@ -28,8 +29,7 @@ struct DefaultSize {
 constexpr DefaultSize kDefaultSizes[] = {
     {ClassEnum::Audio, 40, 40},           {ClassEnum::Canvas, 200, 150},       {ClassEnum::CheckBox, 120, 30},
     {ClassEnum::ComboBox, 170, 100},       {ClassEnum::ContainerControl, 200, 120},
-    {ClassEnum::DDEClient, 40, 40},       {ClassEnum::EntryField, 110, 26},    {ClassEnum::FrameWindow, 500, 400},
-    {ClassEnum::FrameWindowCanvas, 500, 400},                                  {ClassEnum::GraphicPushButton, 100, 30},
+    {ClassEnum::DDEClient, 40, 40},       {ClassEnum::EntryField, 110, 26},    {ClassEnum::GraphicPushButton, 100, 30},
     {ClassEnum::GroupBox, 110, 110},      {ClassEnum::Image, 300, 200},          {ClassEnum::ListBox, 100, 100},
     {ClassEnum::MediaPanel, 293, 115},     {ClassEnum::MenuBar, 500, 22},       {ClassEnum::MenuItem, 60, 20},
     {ClassEnum::MessageSubfile, 300, 60}, {ClassEnum::MultiLineEdit, 150, 80}, {ClassEnum::Notebook, 250, 180},
@@ -219,7 +219,14 @@ void KAPESPart<Base>::afterSettingName(Environment* ev) {
 template <class Base>
 void KAPESPart<Base>::initDefaultAttributes(Environment* ev) {
   Base::initDefaultAttributes(ev);
-  if (const DefaultSize* size = defaultSizeOf(this->queryControlType(ev))) {
+  const ClassEnum type = this->queryControlType(ev);
+  if (isFrameType(type)) {
+    // A new frame window takes the share of the screen its class gives.
+    long left = 0, bottom = 0, width = 0, height = 0;
+    this->metaclassObject()->getDefaultRect(ev, left, bottom, width, height);
+    this->_set_l_Width(ev, width);
+    this->_set_l_Height(ev, height);
+  } else if (const DefaultSize* size = defaultSizeOf(type)) {
     this->_set_l_Width(ev, size->width);
     this->_set_l_Height(ev, size->height);
   }

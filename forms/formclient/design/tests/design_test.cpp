@@ -326,6 +326,51 @@ TEST_F(DesignPageTest, ZoomCommandsStepTheCellsAndSizeTheAreaToThem) {
   EXPECT_EQ(DesignFont::cell(), fitted);
 }
 
+// The frame sized again: a fitting zoom fits the cells to the new size and
+// an entry being typed ends, its caret staying; a stepped zoom keeps its
+// cell; the same size, or a size event of another window, changes nothing.
+TEST_F(DesignPageTest, AResizedFrameFitsTheCellsAgainAndEndsTheEntry) {
+  Settings::setZoomType(designzoom::fit80);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  pump();
+  auto fitted = [&] {
+    const long rulerWidth = p.rulers()->rows()->size().width();
+    return int((p.viewPort().size().width() + rulerWidth) / 82);
+  };
+  EXPECT_EQ(DesignFont::cellWidth, fitted());
+  const int wide = DesignFont::cellWidth;
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  area().moveCaret(21, 40);
+  ASSERT_EQ(area().graphicAt(21, 40), nullptr);
+  EXPECT_EQ(area().typeAtCaret('Q'), 1);
+  ASSERT_EQ(area().isEditing(), 1);
+  frame->sizeTo(ISize(760, 700));
+  pump();
+  EXPECT_LT(DesignFont::cellWidth, wide);
+  EXPECT_EQ(DesignFont::cellWidth, fitted());
+  EXPECT_EQ(area().size().width(), 80 * DesignFont::cellWidth);
+  EXPECT_EQ(area().isEditing(), 0);
+  ASSERT_NE(area().graphicAt(21, 40), nullptr) << "the typed constant was taken over";
+  EXPECT_EQ(area().graphicAt(21, 40)->text.str(), "Q");
+  EXPECT_EQ(area().caretRow(), 21);
+  EXPECT_EQ(area().caretCol(), 41);
+  // Another window's size event, and the port's own at the same size.
+  const CellSize cell = DesignFont::cell();
+  area().sendEvent(IMessageId::size, IEventData(640, 384), IEventData(2000, 2000));
+  const IEventData portSize(static_cast<unsigned short>(p.viewPort().size().width()),
+                            static_cast<unsigned short>(p.viewPort().size().height()));
+  p.viewPort().sendEvent(IMessageId::size, portSize, portSize);
+  EXPECT_EQ(DesignFont::cell(), cell);
+  // A stepped zoom keeps the stored cell whatever the frame's size.
+  EXPECT_TRUE(p.commandToExecute(4241));
+  const CellSize stepped = DesignFont::cell();
+  EXPECT_EQ(Settings::zoomType(), designzoom::zoomIn);
+  frame->sizeTo(ISize(1300, 900));
+  pump();
+  EXPECT_EQ(DesignFont::cell(), stepped);
+  EXPECT_EQ(Settings::zoomFontSize(), ISize(stepped.width, stepped.height));
+}
+
 // Fitted to a page too low for its rows, the cells leave room for the
 // vertical scroll bar that then shows: the last column stays in sight,
 // whatever the page's width.
