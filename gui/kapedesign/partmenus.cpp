@@ -281,9 +281,11 @@ bool MainWindow::runPartMenuCommand(unsigned long id, int requester) {
       for (PWindow* made : clipboard.paste(part, -1)) partsList->announceNewPart(part, made);
       break;
     case editcmd::kAddDefaultChild: {
-      if (takenByDesignWindow() || !part) break;
-      const char* className = part->get_s_ClassName(ev);
-      if (PWindow* made = clipboard.createInstance(className ? className : "", part)) {
+      if (takenByDesignWindow() || !part || !part->hasDefaultChild(ev)) break;
+      // A part of the class's default child, not of the part's own class.
+      const char* className = part->defaultChildClass(ev);
+      if (!className || !*className) break;
+      if (PWindow* made = clipboard.createInstance(className, part)) {
         partsList->announceNewPart(part, made);
         if (PartListItem* item = partsList->itemOf(made)) partsList->selectItem(item);
       }

@@ -167,6 +167,36 @@ TEST_F(PartMenus, PartsNoDesignWindowShowsAreCopiedMovedAndDeletedByTheMainWindo
   ClipBoard(*window->projectPartsList().manager(), [](unsigned long, const std::string&) {}).emptyClipBoard();
 }
 
+// Add default child on a part no design window shows makes a part of the
+// class's default child (with the child that class implies), not one of
+// the part's own class.
+TEST_F(PartMenus, AddDefaultChildMakesThePartsDefaultChild) {
+  const struct {
+    const char* parent;
+    const char* className;
+    const char* childClass;
+    const char* grandchildClass;  // "" for none
+  } cases[] = {
+      {"11.12", "KAPESNotebook", "KAPESNotebookPageCanvas", "KAPESCanvas"},
+      {"11", "KAPESMenuBar", "KAPESMenuItem", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.className);
+    const std::string part = run("part", "createchild", (std::string(c.parent) + " " + c.className).c_str());
+    ASSERT_FALSE(part.empty());
+    const std::string before = run("part", "children", part.c_str());
+    select(part.c_str());
+    choose(editcmd::kAddDefaultChild);
+    const std::string after = run("part", "children", part.c_str());
+    ASSERT_EQ(after.rfind(before, 0), 0u) << after;
+    const std::string made = IString::strip(after.substr(before.size()).c_str()).str();
+    ASSERT_FALSE(made.empty()) << after;
+    EXPECT_EQ(run("part", "classname", made.c_str()), c.childClass);
+    const std::string grandchild = run("part", "children", made.c_str());
+    EXPECT_EQ(grandchild.empty() ? "" : run("part", "classname", grandchild.c_str()), c.grandchildClass);
+  }
+}
+
 TEST_F(PartMenus, TheCommandsADesignWindowHandsOnReachTheMainWindow) {
   run("part", "opendesignwindow", "11");
   ASSERT_EQ(SaveableWindow::allWindows().size(), 1u);

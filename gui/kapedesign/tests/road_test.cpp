@@ -743,3 +743,92 @@ TEST(KapedesignRoad, APastedTickTextOpensTheTickDialogWithItsNumber) {
 }
 
 }  // namespace
+
+namespace {
+
+// The part of a "part children" answer's only line: "" when it holds none
+// or more than one.
+std::string onlyChild(const std::string& answer) {
+  if (answer.rfind("0\n", 0) != 0) return "";
+  const std::string lines = answer.substr(2);
+  const std::size_t end = lines.find('\n');
+  return end == std::string::npos || end + 1 != lines.size() ? "" : lines.substr(0, end);
+}
+
+// A menu bar made on the designer's command comes with its first item, a
+// notebook page with a canvas with its canvas, as made in a design window.
+TEST(KapedesignRoad, APartMadeOnCommandComesWithItsImplicitChild) {
+  DesignerAccount account;
+  const std::string shot = picture("kapedesign-implicit-children.png");
+  auto designing = runInBackground(account.designer("implicit"),
+                                   "expect Untitled\nwait 4000\nexpect MenuItem\nexpect PushButton\n"
+                                   "wait 300\nshot " + shot + "\nclick WIN000000B FrameWindowCanvas\n"
+                                   "menu Project > Exit\nexpect has changed. Save the changes?\n"
+                                   "click Do not save\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"project", "saveas", (account.work() / "shop.ivg").string()}), "0\n1\n");
+  struct Made {
+    const char* parentClass;  // "" for the window itself
+    const char* className;
+    const char* childClass;  // null: no child
+  };
+  const Made made[] = {
+      {"", "KAPESMenuBar", "KAPESMenuItem"},
+      {"KAPESCanvas", "KAPESNotebook", nullptr},
+      {"KAPESNotebook", "KAPESNotebookPageCanvas", "KAPESCanvas"},
+      {"KAPESCanvas", "KAPESPushButton", nullptr},
+  };
+  std::map<std::string, std::string> partOfClass{{"", "11"}, {"KAPESCanvas", "11.12"}};
+  for (const Made& m : made) {
+    SCOPED_TRACE(m.className);
+    const std::string answer =
+        account.command({"part", "createchild", partOfClass[m.parentClass] + " " + m.className});
+    ASSERT_EQ(answer.rfind("0\n", 0), 0u) << answer;
+    const std::string part = answer.substr(2, answer.size() - 3);
+    ASSERT_FALSE(part.empty());
+    partOfClass[m.className] = part;
+    EXPECT_EQ(account.command({"part", "classname", part}), "0\n" + std::string(m.className) + "\n");
+    const std::string children = account.command({"part", "children", part});
+    if (!m.childClass) {
+      EXPECT_EQ(children, "0\n\n");
+      continue;
+    }
+    const std::string child = onlyChild(children);
+    ASSERT_FALSE(child.empty()) << children;
+    EXPECT_EQ(account.command({"part", "classname", child}), "0\n" + std::string(m.childClass) + "\n");
+  }
+  const ScriptRun run = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
+// A maximum size applied, the project saved, then the page's undo: the
+// project has changed again (the design differs from the file), and Exit
+// asks whether to save it.
+TEST(KapedesignRoad, UndoOfAMultiLineEditsMaximumAfterASaveChangesTheProject) {
+  DesignerAccount account;
+  const std::string shop = (account.work() / "shop.ivg").string();
+  const std::string shot = picture("kapedesign-mle-undone.png");
+  auto designing = runInBackground(
+      account.designer("maxbytes"),
+      "expect Untitled\nwait 4000\nexpect Settings\nclick Options\nexpect Maximum size (bytes):\nclick 65535\n"
+      "key Ctrl+A\ntype 200\nclick General\nexpect-not Maximum size (bytes):\n"
+      "click WIN000000B FrameWindowCanvas\nmenu Project > Save\nexpect The project was saved\n"
+      "dump\nwait 3000\n"
+      "click General\nclick Options\nexpect 200\nclick Undo page\nexpect 65535\nshot " + shot + "\n"
+      "dump\nwait 3000\nclick OK\n"
+      "expect-not Maximum size (bytes):\nclick WIN000000B FrameWindowCanvas\n"
+      "menu Project > Exit\nexpect has changed. Save the changes?\nclick Do not save\n");
+  ASSERT_TRUE(account.waitForDesigner());
+  ASSERT_EQ(account.command({"project", "saveas", shop}), "0\n1\n");
+  ASSERT_EQ(account.command({"part", "createchild", "11.12 KAPESMultiLineEdit"}), "0\n11.12.13\n");
+  ASSERT_EQ(account.command({"part", "opensettings", "11.12.13"}), "0\n\n");
+  // Saved with the applied maximum, then changed again by the undo.
+  EXPECT_TRUE(account.waitForScriptOutput("maxbytes", "The project was saved"));
+  EXPECT_EQ(account.command({"project", "issaverequired"}), "0\n0\n");
+  EXPECT_TRUE(account.waitForScriptOutput("maxbytes", "Undo page"));
+  EXPECT_EQ(account.command({"project", "issaverequired"}), "0\n1\n");
+  const ScriptRun run = designing.get();
+  EXPECT_EQ(testsupport::scriptProblems(run, 0), "") << run.err << run.out;
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <QAbstractSpinBox>
 
+#include <cstdlib>
 #include <sstream>
 #include <utility>
 
@@ -404,13 +405,17 @@ bool NumberFields::valueOf(unsigned long controlId, unsigned long& value) const 
 }
 
 bool NumberFields::apply() {
-  for (const NumberField& f : fields_) {
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const NumberField& f = fields_[i];
+    IWindow* w = page_.control(f.controlId);
+    if (f.byOpeningText && w && std::string(w->text()) == start_[i]) continue;
     unsigned long value = 0;
     if (!valueOf(f.controlId, value) || (f.alsoValid && !f.alsoValid(value))) {
-      refuseField(notebook_, page_.control(f.controlId), f.message);
+      refuseField(notebook_, w, f.message);
       return false;
     }
-    if (value != f.read()) notebook_.writeAttribute(notebook_.editedControl(), [&] { f.write(value); });
+    if (f.byOpeningText || value != f.read())
+      notebook_.writeAttribute(notebook_.editedControl(), [&] { f.write(value); });
   }
   return true;
 }
@@ -419,9 +424,19 @@ void NumberFields::undo() {
   for (std::size_t i = 0; i < fields_.size(); ++i) {
     const NumberField& f = fields_[i];
     IWindow* w = page_.control(f.controlId);
-    if (!w || (!f.undoAlwaysStores && std::string(w->text()) == start_[i])) continue;
-    w->setText(IString(start_[i].c_str()));
+    if (!w) continue;
+    const std::string text(w->text());
     const unsigned long value = std::stoul(start_[i]);
+    if (f.byOpeningText) {
+      // Stored back only when the text's number is another: text that
+      // holds no number counts as 0.
+      const bool changed = std::strtoul(text.c_str(), nullptr, 10) != value;
+      if (text != start_[i]) w->setText(IString(start_[i].c_str()));
+      if (changed) notebook_.writeAttribute(notebook_.editedControl(), [&] { f.write(value); });
+      continue;
+    }
+    if (!f.undoAlwaysStores && text == start_[i]) continue;
+    w->setText(IString(start_[i].c_str()));
     notebook_.writeAttribute(f.undoAlwaysStores ? notebook_.editedControl() : nullptr, [&] { f.write(value); });
   }
 }

@@ -249,6 +249,11 @@ struct NumberField {
   // Undo stores the opening value and marks the part changed even when the
   // field still shows the opening text.
   bool undoAlwaysStores = false;
+  // The field against its opening text: apply stores (and marks the part
+  // changed) whenever the text is another, the same number written
+  // otherwise ("0100" for 100) too; undo marks the part changed when it
+  // stores the opening value, that is when the text's number is another.
+  bool byOpeningText = false;
 };
 
 class PLAT_TEST_EXPORT NumberFields {

@@ -4,6 +4,8 @@
 #include <QApplication>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "gui/kapenb/common/pagecontrols.h"
 #include "gui/kapenb/pageids.h"
@@ -227,6 +229,58 @@ TEST_F(RangePages, MultiLineEditWordWrapClearsAndDisablesTheHorizontalScrollBar)
   notebook->command(kapenb::kCommandPageUndo);
   EXPECT_EQ(part->_get_ul_Styles(env()), styles);
   EXPECT_TRUE(scrollBox->isSelected());
+}
+
+// The maximum is stored whenever its text is not the opening text, and its
+// undo marks the part changed when it stores the opening value back (after
+// a save in between, the design differs from the file again).
+TEST_F(RangePages, MultiLineEditMaximumGoesByItsOpeningText) {
+  struct Case {
+    unsigned long opening;
+    std::vector<std::string> steps;  // "=TEXT" typed, "apply" (the page left), "undo" (the page's undo)
+    unsigned long stored;
+    bool lastMarks;  // whether the last step marked the part changed
+    const char* shown;
+  };
+  const Case cases[] = {
+      {100, {"apply"}, 100, false, "100"},
+      {100, {"=0100", "apply"}, 100, true, "0100"},
+      {100, {"=0100", "apply", "apply"}, 100, true, "0100"},
+      {100, {"=200", "apply", "apply"}, 200, true, "200"},
+      {100, {"=200", "apply", "undo"}, 100, true, "100"},
+      {100, {"=0100", "undo"}, 100, false, "100"},
+      {0, {"=abc", "undo"}, 0, false, "0"},
+      {100, {"=-5", "apply"}, 100, false, "-5"},
+  };
+  const unsigned long field = nbid::multiLineEdit::kMaximumSizeBytesField;
+  for (const Case& c : cases) {
+    std::string trace = std::to_string(c.opening);
+    for (const std::string& step : c.steps) trace += " " + step;
+    SCOPED_TRACE(trace);
+    PartPtr part = makePart("KAPESMultiLineEdit");
+    auto* mle = dynamic_cast<KAPESMultiLineEdit*>(part.get());
+    mle->_set_ul_MaxBytes(env(), c.opening);
+    auto notebook = open(part.get());
+    kapenb::PageDialog* page = turnTo(*notebook, nbid::multiLineEdit::kPage);
+    ASSERT_NE(page, nullptr);
+    const std::size_t other = notebook->pageIndexOfDialog(nbid::multiLineEdit::kPage) == 0 ? 1 : 0;
+    bool marked = false;
+    for (const std::string& step : c.steps) {
+      markedChanged();
+      if (step == "undo") {
+        notebook->command(kapenb::kCommandPageUndo);
+      } else if (step == "apply") {
+        if (notebook->turnToPage(other)) page = turnTo(*notebook, nbid::multiLineEdit::kPage);
+      } else {
+        type(page, field, step.substr(1));
+      }
+      marked = markedChanged();
+    }
+    EXPECT_EQ(mle->_get_ul_MaxBytes(env()), c.stored);
+    EXPECT_EQ(marked, c.lastMarks);
+    EXPECT_EQ(text(page, field), c.shown);
+    notebook->command(kapenb::kCommandCancel);
+  }
 }
 
 TEST_F(RangePages, MultiLineEditStylesOfTheWholeTable) {

@@ -227,7 +227,8 @@ public:
         numbers_(*this, notebook,
                  {{nbid::multiLineEdit::kMaximumSizeBytesField, 10, 0, kLargest, nbtext::kMaximumSizeMustWhole,
                    [mle, ev = env()] { return mle->_get_ul_MaxBytes(ev); },
-                   [mle, ev = env()](unsigned long v) { mle->_set_ul_MaxBytes(ev, v); }}}) {
+                   [mle, ev = env()](unsigned long v) { mle->_set_ul_MaxBytes(ev, v); }, nullptr, false,
+                   true}}) {
     addStyleCheckBox(kHorizontalScroll, kMleHorizontalScroll, 0);
     addStyleCheckBox(kWordWrap, partstyle::kMleWordWrap, 0);
     updateStyleDependency();

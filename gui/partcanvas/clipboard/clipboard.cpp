@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "gui/partcanvas/dbref/dbreflayout.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partmodel/builder/omnuic.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -151,6 +152,7 @@ void ClipBoard::emptyClipBoard() {
 // ---- copy and delete --------------------------------------------------------------------
 
 void ClipBoard::copy(const std::vector<PWindow*>& parts) {
+  const DWaitPointerManager wait;
   ormel::Environment* ev = project_.environment();
   std::error_code ec;
   fs::create_directories(fs::path(fileName_).parent_path(), ec);
@@ -197,6 +199,7 @@ void ClipBoard::cut(const std::vector<PWindow*>& parts) {
 }
 
 void ClipBoard::clear(const std::vector<PWindow*>& parts) {
+  const DWaitPointerManager wait;
   ormel::Environment* ev = project_.environment();
   for (PWindow* part : parts) {
     try {
@@ -210,6 +213,7 @@ void ClipBoard::clear(const std::vector<PWindow*>& parts) {
 // ---- paste ------------------------------------------------------------------------------
 
 std::vector<PWindow*> ClipBoard::paste(PWindow* target, long position) {
+  const DWaitPointerManager wait;
   ClipboardLock lock(fileName_);
   if (!containsNylParts()) {
     report(resid::kClipboardEmpty, "");
@@ -239,6 +243,7 @@ std::optional<std::string> ClipBoard::classListOf(const std::string& file) const
 
 std::vector<PWindow*> ClipBoard::pasteDocument(const std::string& file, PWindow* target, long position,
                                                bool fromClipboard, int showMessages) {
+  const DWaitPointerManager wait;
   std::vector<PWindow*> made;
   const unsigned long notHere = fromClipboard ? resid::kClipboardNotHere : resid::kPasteFileNotHere;
   std::unique_ptr<ODFManager> document;
@@ -291,6 +296,7 @@ std::vector<PWindow*> ClipBoard::pasteDocument(const std::string& file, PWindow*
 // ---- parts made beside others -----------------------------------------------------------
 
 std::vector<PWindow*> ClipBoard::duplicate(const std::vector<PWindow*>& parts) {
+  const DWaitPointerManager wait;
   ormel::Environment* ev = project_.environment();
   std::vector<PWindow*> made;
   try {
@@ -312,13 +318,16 @@ std::vector<PWindow*> ClipBoard::duplicate(const std::vector<PWindow*>& parts) {
 }
 
 PWindow* ClipBoard::createInstance(const std::string& className, PWindow* parent) {
+  const DWaitPointerManager wait;
   IString name(className.c_str());
   PWindow* part = nullptr;
   try {
     // A subfile makes an entry field its own subfile entry field.
     if (parent && project_.isControlSubfileType_E(parent, nullptr)) translateChildClassName(1, name);
     part = project_.makePWindow_E(name.c_str());
-    project_.makeIWindow_E(part, parent, nullptr, true, true, true, -1, false);
+    // With the child its class implies (a menu's first item, a page's
+    // canvas); a part left without it is an error.
+    project_.makeIWindow_E(part, parent, nullptr, true, true, true, -1, true, 1);
   } catch (const MgrException& e) {
     report(resid::kClipboardCreateFailed, detailOf(e));
   }
@@ -326,6 +335,7 @@ PWindow* ClipBoard::createInstance(const std::string& className, PWindow* parent
 }
 
 PWindow* ClipBoard::createAnother(PWindow* part) {
+  const DWaitPointerManager wait;
   ormel::Environment* ev = project_.environment();
   try {
     PWindow* parent = part->get_pPWParentNoExceptions(ev);

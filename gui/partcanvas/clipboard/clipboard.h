@@ -6,7 +6,8 @@
 // temporary file and renamed, and the marker set, under a lock on the file,
 // and paste reads marker and file under the same lock, so the two always
 // agree between designers. Failures are reported through the reporter and
-// never thrown.
+// never thrown. Every operation that changes parts or the clipboard shows
+// the wait pointer while it runs.
 #pragma once
 
 #include <filesystem>
@@ -54,7 +55,8 @@ public:
   std::optional<std::string> classListOf(const std::string& file) const;
   // Each part copied beside itself.
   std::vector<PWindow*> duplicate(const std::vector<PWindow*>& parts);
-  // A new part of the class as the last child of parent.
+  // A new part of the class as the last child of parent, with the child
+  // its class implies (a menu's first item, a page's canvas).
   PWindow* createInstance(const std::string& className, PWindow* parent);
   // A new part of the same class right behind the part.
   PWindow* createAnother(PWindow* part);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/partcanvas/clipboard/clipboard.h"
+#include "gui/partcanvas/designutil.h"
 #include "gui/partcanvas/tests/guiapplication.h"
 #include "gui/partmodel/documentmanager.h"
 #include "gui/partmodel/guidomanager.h"
@@ -210,11 +211,51 @@ TEST_F(PartClipboard, DuplicatesStandBehindTheLastOriginal) {
 TEST_F(PartClipboard, AnotherFrameWithACanvasComesWithItsCanvas) {
   PWindow* frame = clipboard->createInstance("KAPESFrameWindowCanvas", nullptr);
   ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(classesUnder(frame), (std::vector<std::string>{"KAPESCanvas"}));
   PWindow* another = clipboard->createAnother(frame);
   ASSERT_NE(another, nullptr);
   EXPECT_STREQ(another->get_s_ClassName(env()), "KAPESFrameWindowCanvas");
   EXPECT_EQ(classesUnder(another), (std::vector<std::string>{"KAPESCanvas"}));
   EXPECT_TRUE(reported.empty());
+}
+
+// A new part comes with the child its class implies: a menu with its first
+// item, a notebook page with a canvas with its canvas.
+TEST_F(PartClipboard, ANewPartComesWithItsImplicitChild) {
+  PWindow* notebook = clipboard->createInstance("KAPESNotebook", window);
+  ASSERT_NE(notebook, nullptr);
+  struct Case {
+    const char* className;
+    PWindow* parent;
+    std::vector<std::string> children;
+  };
+  const Case cases[] = {
+      {"KAPESMenuBar", window, {"KAPESMenuItem"}},
+      {"KAPESNotebookPageCanvas", notebook, {"KAPESCanvas"}},
+      {"KAPESNotebookPage", notebook, {}},
+      {"KAPESPushButton", window, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    PWindow* made = clipboard->createInstance(c.className, c.parent);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(classesUnder(made), c.children);
+  }
+  EXPECT_TRUE(reported.empty());
+}
+
+// Every operation runs under the wait pointer, its failures reported while
+// it shows; none is left behind.
+TEST_F(PartClipboard, OperationsRunUnderTheWaitPointer) {
+  std::vector<int> depths;
+  ClipBoard watched(*parts, [&](unsigned long, const std::string&) { depths.push_back(DWaitPointerManager::depth()); },
+                    "test");
+  watched.emptyClipBoard();
+  EXPECT_TRUE(watched.paste(window, -1).empty());  // nothing on the clipboard
+  EXPECT_EQ(watched.createInstance("KAPESNoSuchPart", window), nullptr);
+  EXPECT_TRUE(watched.pasteFromFile((dir.path() / "NONE.ODF").string(), window, -1, 1).empty());
+  EXPECT_EQ(depths, (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ(DWaitPointerManager::depth(), 0);
 }
 
 TEST_F(PartClipboard, AnEntryFieldMadeInASubfileBecomesASubfileEntryField) {
