@@ -175,10 +175,12 @@ bool mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
   calc_state& s = cs();
   source_record& record = state().record;
   record.role = ' ';
-  record.nesting_level = 0;
+  // A statement inside a structure stands at the structure's level.
+  record.nesting_level = static_cast<std::uint16_t>(s.depth);
   if (op == kOpcBegsr) {
     add_deepest_monitor();
     close_open_structures();
+    record.nesting_level = static_cast<std::uint16_t>(s.depth);
     report_open_subroutine();
     s.in_subroutine = true;
     s.subroutine = subroutine;
@@ -226,6 +228,7 @@ bool mark_nesting(int& op, bool end_prefix, int column, int length, const std::s
     const bool outside = !s.in_subroutine;
     if (outside) report(rpgmsg::kEndsrWithoutBegsr, column, length);
     else close_open_structures();
+    record.nesting_level = static_cast<std::uint16_t>(s.depth);
     s.in_subroutine = false;
     s.subroutine.clear();
     return outside;

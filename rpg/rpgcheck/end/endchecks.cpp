@@ -391,7 +391,7 @@ void final_passes() {
   check_all_prototype_parameters();
   check_input_fields();
   check_calc_operands();
-  check_output_lines();
+  check_output_lines(check_index_operand);
   check_files();
   check_nomain_exports();
   check_export_names();

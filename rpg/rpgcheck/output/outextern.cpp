@@ -279,15 +279,7 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
       issue_message(rpgmsg::kNullCapableConstant, kFieldNameAt, kFieldNameWidth, statement, 1, values);
       return true;
     }
-    if (a.length != length) {
-      issue_message(rpgmsg::kExternalLength, 61, 5, statement, 0, nullptr);
-      return true;
-    }
-    if (a.data_class == 1 && a.decimals != node->decimals) {
-      issue_message(rpgmsg::kExternalDecimals, 64, 2, statement, 0, nullptr);
-      return true;
-    }
-    return false;
+    return external_size_differs(statement, a.length, length, a.data_class == 1, a.decimals, node->decimals);
   }
   if (entry->type != FIELD_NAME || node->attributes_unknown) return false;
   if (entry->field().shape == SHAPE_AGGREGATE) {
@@ -311,14 +303,7 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
     return true;
   }
   if (node->data_class >= kClassDate && node->data_class <= kClassTimestamp) return false;
-  if (f.length != length) {
-    issue_message(rpgmsg::kExternalLength, 61, 5, statement, 0, nullptr);
-    return true;
-  }
-  if (node->data_class == 1 && f.decimals != node->decimals) {
-    issue_message(rpgmsg::kExternalDecimals, 64, 2, statement, 0, nullptr);
-    return true;
-  }
+  if (external_size_differs(statement, f.length, length, node->data_class == 1, f.decimals, node->decimals)) return true;
   // A varying field converted to fixed length (CVTOPT) is fixed here.
   const bool string = node->data_class == 2 || node->data_class == 3 || node->data_class == 9;
   const bool external_varying = node->intfmt == FMT_VARYING && (node->field_flags & kFieldConverted) == 0;
@@ -328,6 +313,23 @@ bool external_field_conflicts(dict_entry* entry, const format_field_node* node, 
   }
   return false;
 }
+
+}  // namespace
+
+bool external_size_differs(std::uint32_t statement, std::uint32_t length, std::uint32_t external_length,
+                           bool compare_decimals, int decimals, int external_decimals) {
+  if (length != external_length) {
+    issue_message(rpgmsg::kExternalLength, 61, 5, statement, 0, nullptr);
+    return true;
+  }
+  if (compare_decimals && decimals != external_decimals) {
+    issue_message(rpgmsg::kExternalDecimals, 64, 2, statement, 0, nullptr);
+    return true;
+  }
+  return false;
+}
+
+namespace {
 
 // The generated source that the lines of a described format are listed
 // from while it is open (none without a listing).

@@ -50,6 +50,7 @@ struct line_state {
 };
 
 struct record_state {
+  output_index_check index_check = nullptr;
   std::uint32_t limit = kDefaultLimit;
   std::int64_t previous_end = 0;
   std::int64_t largest_end = 0;
@@ -81,21 +82,41 @@ bool special_word(const std::string& name) {
   return (!name.empty() && name[0] == '*') || is_special_name(name.data(), static_cast<std::uint16_t>(name.size()));
 }
 
-// The printed length of a constant written without a field.
+// The printed length of a constant written without a field: a graphic
+// literal takes two bytes a character and its shift-out and shift-in, a
+// UCS-2 literal two bytes for four hexadecimal digits.
 std::uint32_t constant_length(dict_entry* c) {
   switch (c->type) {
     case CHAR_LITERAL:
-    case GRAPHIC_LITERAL:
-    case UCS2_LITERAL:
     case DATE_LITERAL:
     case TIME_LITERAL:
     case TIMESTAMP_LITERAL:
       return literal_of(c).value_length;
+    case GRAPHIC_LITERAL:
+      return literal_of(c).value_length * 2 + 2;
+    case UCS2_LITERAL:
+      return literal_of(c).value_length / 2;
     case HEX_LITERAL:
       return static_cast<std::uint32_t>(literal_value(c).size());
     default:
       return 0;
   }
+}
+
+bool empty_string_literal(dict_entry* c) {
+  return (c->type == CHAR_LITERAL || c->type == GRAPHIC_LITERAL || c->type == UCS2_LITERAL) &&
+         literal_of(c).value_length == 0;
+}
+
+// A one-character asterisk or currency symbol written with an edit code
+// fills the edited value; a floating currency symbol takes one position
+// more.
+std::uint32_t fill_positions(const line_state& l) {
+  if (l.constant == nullptr || l.constant->type != CHAR_LITERAL || l.constant_in_error || l.edit_code == 0) return 0;
+  const std::string text = literal_value(l.constant);
+  if (text.size() != 1) return 0;
+  if (text[0] == '*') return 0;
+  return text[0] == compile_options().currency ? 1 : 0;
 }
 
 // Takes the field's attributes (step 4); false ends the line.
@@ -178,7 +199,7 @@ bool check_types(line_state& l, const edit_word_description*& edit_word) {
         report(l, rpgmsg::kFloatEditCode, kEditCodeAt, 1);
         l.edit_code = 0;
       }
-      if (edit_word != nullptr) {
+      if (l.constant != nullptr && !l.constant_in_error) {
         report(l, rpgmsg::kFloatEditWord, kConstantAt, kConstantWidth);
         edit_word = nullptr;
         mark_constant(l);
@@ -231,37 +252,56 @@ bool check_types(line_state& l, const edit_word_description*& edit_word) {
       break;
   }
   if (!suits) l.data_class = l.format = 0;
+  // A graphic or UCS-2 field written without a CCSID of its own takes the
+  // program's.
+  if (l.field != nullptr && l.field->type == FIELD_NAME && l.r.get32(outdesc::kFieldCcsid) == 0 &&
+      (l.class_of_field == CLASS_GRAPHIC || l.class_of_field == CLASS_UCS2)) {
+    const std::int32_t own = l.field->field().ccsid;
+    const std::int32_t ccsid =
+        own > 0 ? own : l.class_of_field == CLASS_GRAPHIC ? default_graphic_ccsid() : default_ucs2_ccsid();
+    l.r.put32(outdesc::kFieldCcsid, static_cast<std::uint32_t>(ccsid));
+  }
   return true;
 }
 
-// The elements of an array field written: each index given is one, each
+// The elements of an array field written: each index given is one (and
+// must lie in the array; one that does not puts the line in error), each
 // index position left out the whole dimension.
-std::uint32_t elements_written(const line_state& l) {
+std::uint32_t elements_written(line_state& l, const record_state& rec) {
   if (l.field == nullptr || l.field->type != FIELD_NAME || l.field->field().shape != SHAPE_ARRAY) return 1;
   const def_info* info = find_info(l.field);
   if (info == nullptr) return 1;
   std::uint32_t count = 1;
   for (int d = 0; d < info->dim_count && d < 3; ++d) {
-    const bool indexed = l.r.get32(outdesc::kFieldIndex + 4 * d) != 0;
-    if (!indexed) count *= std::max<std::uint32_t>(info->dims[d], 1);
+    dict_entry* index = output_entry_of(l.r.get32(outdesc::kFieldIndex + 4 * d));
+    if (index == nullptr) {
+      count *= std::max<std::uint32_t>(info->dims[d], 1);
+      continue;
+    }
+    const source_position at{l.statement, kNameAt, kNameWidth};
+    if (rec.index_check != nullptr && rec.index_check(index, at, l.field, d + 1) != 0) mark_in_error(l);
   }
   return count;
 }
 
 // Step 8: the characters the line prints.
-std::uint32_t output_length(line_state& l, const edit_word_description* edit_word) {
+std::uint32_t output_length(line_state& l, const record_state& rec, const edit_word_description* edit_word) {
   std::uint32_t base = 0;
   if (l.class_of_field == CLASS_GRAPHIC || l.class_of_field == CLASS_UCS2) {
-    base = l.length * 2 + (l.format == FMT_VARYING ? 2 : 0);
+    base = l.length * 2;
+    if (l.format == FMT_VARYING) {
+      base += 2;
+      if (l.data_class == 0) l.data_class = l.class_of_field;
+    }
   } else {
     base = bytes_from_digits(l.length, l.data_class != 0 ? l.data_class : l.class_of_field,
                              l.data_class != 0 ? l.format : 0, l.r.get8(outdesc::kFieldSeparator));
   }
   std::uint32_t length = base;
   if (edit_word != nullptr && !l.constant_in_error) {
-    if (l.length > static_cast<std::uint32_t>(edit_word->digits)) {
+    if (base > static_cast<std::uint32_t>(edit_word->digits)) {
       report(l, rpgmsg::kEditWordShort, kConstantAt, kConstantWidth, std::to_string(edit_word->digits),
-             std::to_string(l.length));
+             std::to_string(base));
       mark_constant(l);
     } else {
       length = static_cast<std::uint32_t>(edit_word->body + edit_word->status + edit_word->expansion);
@@ -271,7 +311,11 @@ std::uint32_t output_length(line_state& l, const edit_word_description* edit_wor
   } else if (l.class_of_field == CLASS_NUMERIC && l.data_class == 0) {
     length = edited_length_quiet(l.length, l.decimals, l.edit_code);
   }
-  const std::uint32_t elements = elements_written(l);
+  length += fill_positions(l);
+  // Without a data format a graphic value is written between shift-out and
+  // shift-in.
+  if (l.class_of_field == CLASS_GRAPHIC && l.data_class == 0) length += 2;
+  const std::uint32_t elements = elements_written(l, rec);
   if (elements > 1) length = l.edit_code != 0 ? elements * (length + 2) - 2 : elements * length;
   return length;
 }
@@ -282,22 +326,29 @@ void check_field(line_state& l, record_state& rec) {
     edit_word = validated_edit_word(l.constant);
   std::uint32_t length = 0;
   const bool place = l.name == "*PLACE";
+  if (l.field != nullptr && l.field->type == FIELD_NAME) {
+    const int c = l.field->field().data_class;
+    if (c == CLASS_POINTER || c == CLASS_PROCPTR || c == CLASS_OBJECT) {
+      report(l, rpgmsg::kNotOutput, kNameAt, kNameWidth, l.name);
+      mark_in_error(l);
+      return;
+    }
+  }
+  // A named constant still standing here has no value to write; an empty
+  // literal writes nothing and places nothing.
+  if (l.constant != nullptr && l.constant->type == CONSTANT_NAME) {
+    mark_in_error(l);
+    return;
+  }
+  if (l.constant != nullptr && empty_string_literal(l.constant)) mark_in_error(l);
   if (l.field == nullptr) {
     if (l.constant == nullptr) return;
     length = constant_length(l.constant);
   } else {
-    if (l.field->type == FIELD_NAME) {
-      const int c = l.field->field().data_class;
-      if (c == CLASS_POINTER || c == CLASS_PROCPTR || c == CLASS_OBJECT) {
-        report(l, rpgmsg::kNotOutput, kNameAt, kNameWidth, l.name);
-        mark_in_error(l);
-        return;
-      }
-    }
     if (!place) {
       if (!take_field(l, rec)) return;
       if (!check_types(l, edit_word)) return;
-      length = output_length(l, edit_word);
+      length = output_length(l, rec, edit_word);
     }
   }
   std::int64_t end = static_cast<std::int32_t>(l.r.get32(outdesc::kFieldEnd));
@@ -310,6 +361,7 @@ void check_field(line_state& l, record_state& rec) {
     rec.place_seen = true;
     rec.place_end = end;
   }
+  l.r.put32(outdesc::kFieldOutputLength, length);
   // A relative end position follows the previous field line.
   const int form = l.r.get16(outdesc::kFieldEndForm);
   if (form == 1) end = rec.previous_end + length + end;
@@ -349,10 +401,25 @@ void check_except_name(const position_record& r) {
   issue_message(rpgmsg::kExceptUnused, kExceptAt, kExceptWidth, statement, 1, values);
 }
 
+// A field of a described format defined after the output specifications
+// is held against its external description once every definition is known.
+void check_described_field(line_state& l) {
+  if ((l.r.get8(outdesc::kFieldBits) & 0x01) == 0 || l.field == nullptr || l.field->type != FIELD_NAME) return;
+  if ((l.field->flags & DEFINED) == 0) return;
+  const field_member& f = l.field->field();
+  if (f.shape != SHAPE_SCALAR || f.data_class == 0) return;
+  const int external_class = l.r.get8(outdesc::kFieldClass);
+  if (external_class == CLASS_DATE || external_class == CLASS_TIME || external_class == CLASS_TIMESTAMP) return;
+  const bool numeric = external_class == CLASS_NUMERIC && l.r.get8(outdesc::kFieldFormat) != FMT_FLOAT;
+  if (external_size_differs(l.statement, f.length, l.r.get32(outdesc::kFieldExtLength), numeric, f.decimals,
+                            l.r.get8(outdesc::kFieldExtDecimals)))
+    mark_in_error(l);
+}
+
 void start_record(const position_record& r, record_state& rec) {
   check_except_name(r);
   const control_options& o = compile_options();
-  rec = record_state{};
+  rec = record_state{rec.index_check};
   rec.date_format = o.date_format;
   rec.date_separator = o.date_separator;
   rec.time_format = o.time_format;
@@ -373,10 +440,11 @@ void start_record(const position_record& r, record_state& rec) {
 
 }  // namespace
 
-void check_output_lines() {
+void check_output_lines(output_index_check index_check) {
   set_intermediate_procedure(nullptr);
   seek_intermediate_kind(kRecordPositions);
   record_state rec;
+  rec.index_check = index_check;
   const std::uint32_t saved_statement = state().statement;
   const std::uint8_t* data = nullptr;
   while (const std::uint16_t size = next_intermediate_record(&data)) {
@@ -391,22 +459,28 @@ void check_output_lines() {
     if (kind != 2) continue;
     const std::uint8_t bits = l.r.get8(outdesc::kFieldBits);
     const std::uint8_t bits2 = l.r.get8(outdesc::kFieldBits2);
-    // Lines in error, format-name lines and the lines of described formats
-    // (checked against their description when generated) are passed over.
-    if (l.r.get16(outdesc::kError) != 0 || (bits2 & 0x18) != 0) continue;
+    // Lines in error and format-name lines are passed over.
+    if (l.r.get16(outdesc::kError) != 0 || (bits2 & 0x08) != 0) continue;
     l.statement = l.r.get32(0);
     state().statement = l.statement;
     dict_entry* field = output_entry_of(l.r.get32(outdesc::kFieldEntry));
+    if ((bits2 & 0x10) != 0) {
+      // The lines of a described format take their layout from the
+      // description; only their sizes are compared.
+      l.field = field != nullptr ? resolve_named_entry(field) : nullptr;
+      check_described_field(l);
+      if (l.in_error) rewrite_intermediate_record(l.r.bytes);
+      continue;
+    }
     dict_entry* constant = output_entry_of(l.r.get32(outdesc::kFieldConstant));
     l.field = field != nullptr ? resolve_named_entry(field) : nullptr;
     l.constant = constant != nullptr ? resolve_alias_entry(constant) : nullptr;
     l.name = l.field != nullptr ? std::string(l.field->name, l.field->namelen) : std::string();
     l.edit_code = (bits >> 2) & 0x1F;
     l.constant_in_error = (l.r.get8(outdesc::kFieldErrors) & kConstantErrorBit) != 0;
-    if ((bits & 0x80) == 0) {
-      l.data_class = l.r.get8(outdesc::kFieldClass);
-      l.format = l.r.get8(outdesc::kFieldFormat);
-    }
+    // A format keyword (*VAR) may stand without a data format.
+    if ((bits & 0x80) == 0) l.data_class = l.r.get8(outdesc::kFieldClass);
+    l.format = l.r.get8(outdesc::kFieldFormat);
     check_field(l, rec);
     rewrite_intermediate_record(l.r.bytes);
   }

@@ -85,7 +85,9 @@ constexpr int kFieldBits2 = 41;        // bit 3 format-name line, 4 generated, 5
 constexpr int kFieldExtInfo = 44;
 constexpr int kFieldNullCapable = 48;
 constexpr int kFieldEnd = 52;
+constexpr int kFieldOutputLength = 56;  // written by the end-of-run checks
 constexpr int kFieldExtLength = 60;
+constexpr int kFieldCcsid = 64;         // 0 when none is given
 constexpr int kFieldEndForm = 68;
 constexpr int kFieldIndicators = 70;
 constexpr int kFieldConstant = 76;
@@ -160,8 +162,12 @@ PLAT_TEST_EXPORT void set_output_pass_listener(const output_pass_listener& liste
 void output_spec_pass(run_context& run);
 bool output_pass_done();
 // After the whole source: the type, length and end-position checks of the
-// remembered field lines (outlines.cpp).
-void check_output_lines();
+// remembered field lines (outlines.cpp). index_check checks an index given
+// to an array field (at the span; nonzero when it is not usable), as the
+// calculations check theirs.
+using output_index_check = int (*)(dict_entry* index, const source_position& span, dict_entry* array,
+                                   int index_number);
+void check_output_lines(output_index_check index_check);
 
 // Record and condition lines.
 void check_record_line(dict_entry* entry, int operand_kind, bool generated);
@@ -179,6 +185,11 @@ void check_ext_field_line(bool generated);
 void generate_format_output(dict_entry* format, bool output_all, bool keep_copies);
 void generate_format_outputs();
 void reset_format_field_marks(dict_entry* format);
+
+// A described field's length and decimal positions against its external
+// description: RNF6033 or RNF6045 on the statement; true when they differ.
+bool external_size_differs(std::uint32_t statement, std::uint32_t length, std::uint32_t external_length,
+                           bool compare_decimals, int decimals, int external_decimals);
 
 // Issues a message of the output checks on the current statement
 // (0-based column).

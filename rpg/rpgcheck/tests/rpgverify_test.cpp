@@ -934,6 +934,148 @@ TEST(RpgverifyInputs, ANameEndingInThreeDotsGoesOnOnTheNextLine) {
   }
 }
 
+// Verifies the program (and the files beside it) in a fresh account with
+// the arguments before the source name; gives "ID@line:column" of each
+// message without the end-of-run notes, and their texts.
+struct account_run {
+  std::vector<std::string> messages;
+  std::string texts;
+  std::string listing;
+};
+account_run verify_in_account(const std::vector<std::string>& program,
+                              const std::vector<std::pair<std::string, std::vector<std::string>>>& files,
+                              std::vector<std::string> arguments) {
+  testsupport::FreshAccount account("rpgaccount");
+  write_lines(account.work() / "P.rpgle", program);
+  for (const auto& f : files) write_lines(account.work() / f.first, f.second);
+  arguments.insert(arguments.end(), {"-l", "-e", "P.EVT", "P.rpgle"});
+  const testsupport::ScriptRun run = testsupport::runScript(account.start(RPGVERIFY_PROGRAM, arguments), "");
+  account_run got;
+  EXPECT_NE(run.status, rpgcheck::kRunInternal) << run.err;
+  for (const auto& m : rpgtest::without_end_notes(rpgtest::parse_events(testsupport::readFile(account.work() / "P.EVT")))) {
+    got.messages.push_back(m.id + "@" + std::to_string(m.line) + ":" + std::to_string(m.start_column));
+    got.texts += m.text + "\n";
+  }
+  got.listing = testsupport::readFile(account.work() / "P.LST");
+  return got;
+}
+
+// The field lines of output records are checked once the whole program is
+// read: an index within its array, the shift characters of graphic values,
+// the position of a floating currency symbol, what an empty or a float
+// constant writes, and a described field against its description (said
+// once, at its record).
+TEST(RpgverifyOutputs, OutputFieldLinesAreCheckedOnceTheProgramIsRead) {
+  const std::string printer =
+      cols({{6, "F"}, {7, "QPRINT"}, {17, "O"}, {22, "F"}, {25, "132"}, {36, "PRINTER"}, {44, "OFLIND(*INOF)"}});
+  const std::string disk = cols({{6, "F"}, {7, "OUTF"}, {17, "O"}, {22, "F"}, {26, "30"}, {36, "DISK"}});
+  const std::vector<std::string> fields = {
+      rpgtest::standalone("Arr", "5", "S", "0", "DIM(3)"), rpgtest::standalone("Grf", "4", "G"),
+      rpgtest::standalone("Amt", "7", "P", "2"), rpgtest::standalone("Rate", "8", "F")};
+  auto fld = [](const std::string& name, const std::string& end, const std::string& edit = "",
+                const std::string& format = "", const std::string& constant = "") {
+    return cols({{6, "O"}, {30, name}, {44, edit}, {52 - static_cast<int>(end.size()), end}, {52, format},
+                 {53, constant}});
+  };
+  // Field lines start at line 9.
+  const struct {
+    const char* what;
+    bool on_disk;
+    std::vector<std::string> lines;
+    std::vector<std::string> messages;
+    const char* says;
+  } cases[] = {
+      {"an index beyond the array", false, {fld("Arr(5)", "40"), fld("Arr(3)", "50")}, {"RNF0530@9:30"}, "index 5"},
+      {"a graphic field between its shift characters", false, {fld("Grf", "9"), fld("Grf", "20")}, {"RNF8003@9:1"},
+       "output length 10 does not fit before end position 9"},
+      {"a varying graphic field has no shift characters", false, {fld("Grf", "10", "", "", "*VAR")}, {}, ""},
+      {"a graphic literal with its shift characters", false, {fld("", "5", "", "", "G'\x0E" "AABB\x0F'")},
+       {"RNF8003@9:1"}, "output length 6 does not fit before end position 5"},
+      {"a floating currency symbol takes a position", false,
+       {fld("Amt", "9", "1", "", "'$'"), fld("Amt", "19", "1", "", "'*'")}, {"RNF8003@9:1"},
+       "output length 10 does not fit before end position 9"},
+      {"an empty literal places nothing", true, {fld("", "28", "", "", "''"), fld("Amt", "+0")}, {}, ""},
+      {"a literal places what follows", true, {fld("", "28", "", "", "'X'"), fld("Amt", "+0")}, {"RNF8002@10:1"},
+       "35"},
+      {"a float field takes no constant", false, {fld("Rate", "30", "", "", "'$'")}, {"RNF7616@9:53"}, "float"},
+      {"a numeric field is not varying", false, {fld("Amt", "20", "", "", "*VAR")}, {"RNF7619@9:53"}, "varying"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> program = {c.on_disk ? disk : printer};
+    program.insert(program.end(), fields.begin(), fields.end());
+    program.push_back(cols({{6, "C"}, {26, "EXCEPT"}}));
+    program.push_back(cols({{6, "C"}, {26, "SETON"}, {71, "LR"}}));
+    program.push_back(c.on_disk ? cols({{6, "O"}, {7, "OUTF"}, {17, "E"}})
+                                : cols({{6, "O"}, {7, "QPRINT"}, {17, "E"}, {40, "     1"}}));
+    program.insert(program.end(), c.lines.begin(), c.lines.end());
+    const account_run run = verify_in_account(program, {}, {});
+    EXPECT_EQ(run.messages, c.messages) << run.texts;
+    EXPECT_NE(run.texts.find(c.says), std::string::npos) << run.texts;
+  }
+
+  const std::vector<std::string> described = {
+      "     FVFILE     O    E             DISK",
+      "     D VKEY            S              7A",
+      "     D VAMT            S              7P 3",
+      "     C                   EXCEPT    OUT",
+      "     C                   EVAL      *INLR = *ON",
+      "     OVREC      E            OUT",
+      "     O                       VKEY",
+      "     O                       VAMT",
+  };
+  const std::vector<std::string> description = {
+      "     A          R VREC", "     A            VKEY           5A", "     A            VAMT           7P 2"};
+  const account_run run = verify_in_account(described, {{"VFILE.pf", description}}, {});
+  EXPECT_EQ(run.messages, (std::vector<std::string>{"RNF6033@6:62", "RNF6045@6:65"})) << run.texts;
+}
+
+// Under an indentation mark the calculations inside a structure stand
+// indented by its level (a structure's own begin, switch and end lines at
+// the level around it); without one the level stands beside the line.
+TEST(RpgverifyOutputs, CalculationsInsideStructuresAreIndentedByTheirLevel) {
+  const std::vector<std::string> program = {
+      rpgtest::standalone("Count", "5", "P", "0"),
+      rpgtest::standalone("Total", "9", "P", "2"),
+      cols({{6, "C"}, {26, "DO"}, {36, "10"}, {50, "Count"}}),
+      cols({{6, "C"}, {26, "IF"}, {36, "Count > 5"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Total = Total + Count"}}),
+      cols({{6, "C"}, {26, "ELSE"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Total = 0"}}),
+      cols({{6, "C"}, {26, "ENDIF"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "Count = Count"}}),
+      cols({{6, "C"}, {26, "ENDDO"}}),
+      cols({{6, "C"}, {26, "EVAL"}, {36, "*INLR = *ON"}}),
+  };
+  const auto line_of = [](const std::string& listing, int statement) {
+    const std::regex line("\n +" + std::to_string(statement) + " ([^\n]*)\n");
+    std::smatch m;
+    return std::regex_search(listing, m, line) ? m[1].str() : std::string();
+  };
+  const account_run marked = verify_in_account(program, {}, {"-o", "OUTPUT(*YES) INDENT('|')"});
+  EXPECT_EQ(marked.messages, std::vector<std::string>{}) << marked.texts;
+  const struct {
+    int statement;
+    const char* indented;  // what follows the first twenty source columns
+  } rows[] = {{3, "DO "}, {4, "|IF "}, {5, "||EVAL "}, {6, "|ELSE "}, {7, "||EVAL "},
+              {8, "|ENDIF "}, {9, "|EVAL "}, {10, "ENDDO "}, {11, "EVAL "}};
+  for (const auto& r : rows) {
+    const std::string line = line_of(marked.listing, r.statement);
+    EXPECT_EQ(line.find(std::string("C                   ") + r.indented), 0u) << r.statement << ": " << line;
+  }
+  const account_run plain = verify_in_account(program, {}, {});
+  const struct {
+    int statement;
+    const char* level;
+  } levels[] = {{3, "B01"}, {4, "B02"}, {5, " 02"}, {6, "X02"}, {8, "E02"}, {9, " 01"}, {10, "E01"}, {11, "   "}};
+  for (const auto& l : levels) {
+    const std::string line = line_of(plain.listing, l.statement);
+    // Columns 104-106 of the listing; the line above starts at column 8.
+    ASSERT_GT(line.size(), 98u) << line;
+    EXPECT_EQ(line.substr(96, 3), l.level) << l.statement << ": " << line;
+  }
+}
+
 }  // namespace
 
 }  // namespace rpgverify_test
