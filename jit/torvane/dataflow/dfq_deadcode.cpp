@@ -9,6 +9,7 @@
 // field of that class and stored into either of two such arrays cannot
 // fail and go too.
 #include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_arraycopy.h"

@@ -9,6 +9,7 @@
 // it is certain to be made anyway. A forward intersection then gives the
 // locals known non-null at each block's entry, and a last walk deletes the
 // checks they make redundant, marks casts and folds null tests.
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_nullcheck.h"
 
 #include "jit/torvane/dataflow/dataflow_passes.h"
