@@ -5,9 +5,9 @@
 // before it; the copy left behind is usually dead and goes with the next
 // dead-store elimination.
 #include "jit/torvane/dataflow/dfq_copypropa.h"
-#include "jit/torvane/dataflow/dfq_deadstore.h"
 
 #include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opc_tables.h"

@@ -9,10 +9,10 @@
 // field of that class and stored into either of two such arrays cannot
 // fail and go too.
 #include "jit/torvane/dataflow/dfq_copypropa.h"
-#include "jit/torvane/dataflow/dfq_deadstore.h"
 
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_arraycopy.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_emptyloop.h"
 #include "jit/torvane/dataflow/dfq_forwarding.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
