@@ -5,6 +5,7 @@
 // intact inside try regions until the operation can no longer raise.
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/jit_dump.h"

@@ -1,8 +1,8 @@
 // Dominator and post-dominator tables (see create_dom.h).
 #include "jit/torvane/dataflow/create_dom.h"
 
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"

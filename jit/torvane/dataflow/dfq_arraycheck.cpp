@@ -11,6 +11,7 @@
 // for every k of a signed-byte range; and about array locals alone: every
 // literal index up to c is in bounds.
 #include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/optimiser/array_ranges.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"

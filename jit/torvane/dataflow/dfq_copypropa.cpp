@@ -9,6 +9,7 @@
 
 #include "jit/torvane/dataflow/const_table.h"
 #include "jit/torvane/dataflow/dataflow_passes.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/optimiser/quadruple_passes.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
@@ -16,7 +17,6 @@
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"

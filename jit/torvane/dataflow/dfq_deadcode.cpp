@@ -12,6 +12,7 @@
 
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_arraycopy.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_emptyloop.h"
 #include "jit/torvane/dataflow/dfq_forwarding.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"

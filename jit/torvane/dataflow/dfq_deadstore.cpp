@@ -11,12 +11,12 @@
 // blocks) and a final walk makes the rewrites.
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/flow_sets.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/quadruples/stack_records.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -328,6 +328,39 @@ void DeadStores::publishEntrySets() {
 }
 
 }  // namespace
+
+void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length, int32_t** list) {
+  if (dfa && dfa->dfs_list) {
+    *length = dfa->dfs_length;
+    *list = dfa->dfs_list;
+    return;
+  }
+  if (minfo->n_jsr_entry < 1) {
+    *length = minfo->n_dfs_list;
+    *list = minfo->dfs_list;
+  } else {
+    const int n = minfo->n_bb;
+    auto* joined = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(n) * sizeof(int32_t)));
+    const int last = minfo->n_dfs_list - 1;
+    JIT_CHECK_TEXT(minfo->dfs_list[last] == n - 1, "dfs_minfo(minfo)[new_ndfs] == nbb_minfo(minfo)-1");
+    int k = 0;
+    for (int i = 0; i < last; ++i) joined[k++] = minfo->dfs_list[i];
+    for (int j = 0; j < minfo->n_jsr_entry; ++j) {
+      const jsrinformation& s = minfo->jsr_entry[j];
+      // Room for the subroutine's blocks and the exit block.
+      JIT_CHECK_TEXT(k + s.n_dfs_list < n, "new_ndfs <= nbb_minfo(minfo)");
+      for (int i = 0; i < s.n_dfs_list; ++i) joined[k++] = s.dfs_list[i];
+    }
+    joined[k++] = n - 1;
+    JIT_CHECK_TEXT(k <= n, "new_ndfs <= nbb_minfo(minfo)");
+    *length = k;
+    *list = joined;
+  }
+  if (dfa) {
+    dfa->dfs_length = *length;
+    dfa->dfs_list = *list;
+  }
+}
 
 int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   const int skipped = int(minfo->method_attrib & 0xFF);

@@ -10,6 +10,7 @@
 // different handler (or none) would take the exception.
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_nullcheck_common.h"
 #include "jit/torvane/dataflow/flow_sets.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
@@ -17,7 +18,6 @@
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
 #include "jit/torvane/quadruples/opc_tables.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"
 

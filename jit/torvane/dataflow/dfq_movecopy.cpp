@@ -4,6 +4,7 @@
 // rebuilt blocks; the dumps.
 #include "jit/torvane/dataflow/dfq_movecopy.h"
 
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/quadruples/dfq_chains.h"

@@ -13,6 +13,7 @@
 
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_nullcheck_common.h"
 #include "jit/torvane/frontend/inline_driver.h"
 #include "jit/torvane/optimiser/df_nullcheck.h"
@@ -526,10 +527,10 @@ void NullCheckElimination::foldNullTest(int b, int j, int v) {
   }
   bb->n_fwd_entry = 1;
   if (!(bb->attr2 & BBATTR2_RARE)) clear_rare_path(minfo_, bb->fwd_entry[0]);
-  // The successor loses this edge; one left without any goes from the
-  // graph when the driver rebuilds it.
-  if (removed > 0 && removed < minfo_->n_bb - 1 && minfo_->bb_table[removed]->n_bwd_entry > 0)
-    --minfo_->bb_table[removed]->n_bwd_entry;
+  // The successor loses this edge: one left without any other goes from
+  // the graph with the edges that leave it, and a loop it entered is
+  // brought up to date.
+  DecrementBackword(minfo_, b, removed);
   dfa_->flags |= DFA_CFG_CHANGED;
   dfa_->dfs_length = 0;
   dfa_->dfs_list = nullptr;

@@ -4,6 +4,7 @@
 #include "jit/torvane/dataflow/dfq_syncopt.h"
 
 #include "jit/torvane/dataflow/create_dom.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_syncopt_pairs.h"
 #include "jit/torvane/quadruples/bb_access.h"
 #include "jit/torvane/quadruples/bb_renumber.h"
@@ -11,7 +12,6 @@
 #include "jit/torvane/quadruples/dfq_chains.h"
 #include "jit/torvane/quadruples/jit_dump.h"
 #include "jit/torvane/quadruples/jit_listing.h"
-#include "jit/torvane/quadruples/quad_slots.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_options.h"

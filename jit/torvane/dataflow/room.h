@@ -7,8 +7,8 @@
 // The other rooms of the compiler may use the headers included here and
 // nothing else of this folder.
 // Internal to the room: counted_loop.h, create_dom.h, dfq_arraycopy.h,
-// dfq_commoning.h, dfq_commoning_records.h, dfq_copypropa.h, dfq_emptyloop.h,
-// dfq_forwarding.h, dfq_movecopy.h, dfq_nullcheck_common.h,
+// dfq_commoning.h, dfq_commoning_records.h, dfq_copypropa.h, dfq_deadstore.h,
+// dfq_emptyloop.h, dfq_forwarding.h, dfq_movecopy.h, dfq_nullcheck_common.h,
 // dfq_syncopt_pairs.h, flow_sets.h.
 #pragma once
 

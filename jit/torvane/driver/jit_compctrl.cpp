@@ -375,9 +375,11 @@ asm(R"(
     .globl compile_entry
     .type compile_entry, @function
 compile_entry:
-    # EAX = method block, ESI = transfer request.
+    # EAX = method block, ESI = transfer request; every register comes
+    # back as it was, the zero flag set when the method compiled.
     push ebp
     mov ebp, esp
+    push eax
     push ebx
     push ecx
     push edx
@@ -395,13 +397,14 @@ compile_entry:
     push esi
     push eax
     call jit_compile_entry_c
-    lea esp, [ebp-20]
+    lea esp, [ebp-24]
     test eax, eax
     pop edi
     pop esi
     pop edx
     pop ecx
     pop ebx
+    pop eax
     pop ebp
     ret
     .size compile_entry, .-compile_entry

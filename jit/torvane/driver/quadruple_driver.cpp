@@ -120,6 +120,10 @@ int QuadruplePhase::optimisingSteps() {
   remove_nop_code_attributes(minfo_);
   if (minfo_->channels[CH_DEBUG]) jit_method_debug_printf(minfo_, "===== Result of removing nops =====\n");
   dump_codeattr_except_removed(minfo_, minfo_->channels[CH_DEBUG]);
+  // A pass since the last rebuild may have taken blocks out of the graph
+  // (a folded branch or null test): the block order is made afresh before
+  // the fall-through layout and the later phases read it.
+  if (dfa_.flags & DFA_CFG_CHANGED) rebuildAfterChange();
   if (goto_elimination_driver(minfo_)) emptyDfsCache();
   if (!(word1 & OPT1_NDATAFLOW)) {
     ReachDef_Q_DataFlow(minfo_, &dfa_);

@@ -145,12 +145,12 @@ class ginfo {
       if (priv_collect_fields() == 0) break;
       df_.assign(size_t(max_nbb_), priv_df{});
       bbinfo_.assign(size_t(max_nbb_), priv_bbinfo{});
-      if (localSets() == 0) break;
-      solve();
+      if (priv_local_sets() == 0) break;
+      priv_solve();
       if (tracing()) {
         dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
         dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
-        dumpSets();
+        priv_dump_sets();
       }
       if (transform() == 0) break;
     }
@@ -292,12 +292,11 @@ class ginfo {
     return false;
   }
 
-  // Walks the blocks in depth-first order with the abstract stack; false
-  // when an instruction is not known to the walk.
+  // Walks the blocks in depth-first order with the abstract stack; an
+  // instruction the walk does not know is an internal error.
   template <typename Begin, typename End>
-  bool walk(Mode mode, Begin begin, End end) {
+  void walk(Mode mode, Begin begin, End end) {
     mode_ = mode;
-    known_ = true;
     reset();
     df_walk_blocks(minfo_, [&](int32_t b) { return minfo_->bb_table[b]->n_bwd_entry; },
                    [&](int32_t b, bbattribute* bb, bool carried) {
@@ -307,14 +306,13 @@ class ginfo {
                      bbidx_ = b;
                      bb_ = bb;
                      begin(b, bb, transfer);
-                     for (int32_t i = 0; i < bb->n_code && known_; ++i) {
+                     for (int32_t i = 0; i < bb->n_code; ++i) {
                        index_ = i;
                        step(bb, i);
                      }
-                     if (known_) end(b, bb);
-                     return known_;
+                     end(b, bb);
+                     return true;
                    });
-    return known_;
   }
 
   void step(bbattribute* bb, int32_t i) {
@@ -323,11 +321,13 @@ class ginfo {
     switch (opc) {
       case OPC_OTHERS: {
         const uint32_t kind = opcodeKind(c->op);
+        // The collection passes over a sub-operation it does not know; the
+        // later walks stop there.
         if (kind == OTHERS_OP_RETURN || kind == OTHERS_OP_RET) reset();
         else if (kind == 3) exceptionPoint();
-        else if (kind != OTHERS_OP_BREAKPOINT && kind != OTHERS_OP_NOP) {
+        else if (kind != OTHERS_OP_BREAKPOINT && kind != OTHERS_OP_NOP && mode_ != COLLECT) {
           trace("Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(kind));
-          known_ = false;
+          jit_internal_error("a known sub-operation of OPC_OTHERS", __FILE__, __LINE__);
         }
         return;
       }
@@ -505,8 +505,7 @@ class ginfo {
           return;
         }
         trace("%d\n", int(opc));
-        known_ = false;
-        return;
+        jit_internal_error("an opcode known to the field walk", __FILE__, __LINE__);
     }
   }
 
@@ -687,7 +686,7 @@ class ginfo {
   int32_t priv_collect_fields() {
     fields_.clear();
     n_fieldtable_ = 0;
-    if (!walk(COLLECT, [](int32_t, bbattribute*, bool) {}, [](int32_t, bbattribute*) {})) return 0;
+    walk(COLLECT, [](int32_t, bbattribute*, bool) {}, [](int32_t, bbattribute*) {});
     if (fields_.empty()) return 0;
     bool qualifies = false;
     for (priv_field& f : fields_) {
@@ -832,10 +831,10 @@ class ginfo {
   // Per block the fields read before a kill, killed, and stored; a block
   // that kills something gets a split block for its part after the last
   // kill. 0 when no block reads a tracked field before killing it.
-  int32_t localSets() {
+  int32_t priv_local_sets() {
     anyGen_ = false;
     all_gen_put_ = 0;
-    const bool ok = walk(
+    walk(
         LOCAL_SETS,
         [&](int32_t b, bbattribute*, bool transfer) {
           D_ = &df_[size_t(b)];
@@ -848,7 +847,7 @@ class ginfo {
         [&](int32_t b, bbattribute*) {
           if (D_->kill_ant != 0) {
             const int32_t s = nbb_;
-            JIT_CHECK(nbb_ < max_nbb_);
+            JIT_CHECK_TEXT(nbb_ + 1 <= max_nbb_, "ginfo->nbb <= ginfo->max_nbb");
             bbinfo_[size_t(b)].split_bb = s;
             bbinfo_[size_t(s)].split_bb = b;
             df_[size_t(s)].gen_ant = D_->avail_loc & D_->kill_ant;
@@ -857,7 +856,7 @@ class ginfo {
           }
           all_gen_put_ |= D_->gen_put;
         });
-    return ok && anyGen_ ? 1 : 0;
+    return anyGen_ ? 1 : 0;
   }
 
   // ------------------------------------------------------------ the problems
@@ -939,7 +938,8 @@ class ginfo {
     return v;
   }
 
-  void solve() {
+  // 1 when some block loads a field into its cache.
+  int32_t priv_solve() {
     buildGraph();
     const int32_t exit = minfo_->n_bb - 1;
     auto in = [&](int32_t b) -> const std::vector<int32_t>& { return bbinfo_[size_t(b)].bwd; };
@@ -1023,7 +1023,8 @@ class ginfo {
       all_OPT_ |= d.OPT;
       d.REDN &= ~d.OPT;
     }
-    if (all_OPT_ == 0 || all_gen_put_ == 0) return;
+    const int32_t result = all_OPT_ != 0 ? 1 : 0;
+    if (all_OPT_ == 0 || all_gen_put_ == 0) return result;
     for (int32_t b : order_) df_[size_t(b)].gen_put &= df_[size_t(b)].in_OPT;
     // F: a store may be pending.
     df_[0].or_in_put = 0;
@@ -1055,6 +1056,7 @@ class ginfo {
       d.in_put = v;
       return changed;
     });
+    return result;
   }
 
   // Entries whose load may be placed where the code had none: statics and
@@ -1077,7 +1079,7 @@ class ginfo {
     return mask;
   }
 
-  void dumpSets() {
+  void priv_dump_sets() {
     if (n_fieldtable_ == 0) return;
     const char* name = minfo_->mb_back_chain->fb.name;
     struct Table {
@@ -1484,7 +1486,6 @@ class ginfo {
   methodinformation* minfo_;
   dfa_attr* dfa_;
   Mode mode_ = COLLECT;
-  bool known_ = true;
   bool receiverKept_ = false;
   std::vector<Slot> stack_;
   int32_t tostop_ = 0, tosmax_ = 0;

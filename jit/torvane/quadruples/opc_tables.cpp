@@ -43,7 +43,7 @@ static_assert(recordOfKind(kTypes[1], QK_INT) && recordOfKind(kTypes[2], QK_OBJE
 }  // namespace
 
 void init_opc_tables() {
-  memcpy(opc_attr_table, kOpcodeProperties, sizeof opc_attr_table);
+  for (int opc = 0; opc < kOpcodeCount; ++opc) opc_attr_table[opc] = kOpcodeProperties[opc] & QATTR_TABLE_BITS;
   memcpy(opc_table_type, kTypes, sizeof opc_table_type);
 }
 

@@ -1,5 +1,5 @@
 // Constant tables over the internal opcodes for the passes on quadruples: a
-// word of property bits per opcode (copied from opcodes.h), and per value
+// word of property bits per opcode (the QATTR_TABLE_BITS of opcodes.h), and per value
 // type the opcodes of its move, field, static, constant and array
 // operations. Filled once at start-up (init_opc_tables), read-only
 // afterwards.
@@ -11,7 +11,7 @@
 
 namespace torvane {
 
-// The property bits of each operation (QATTR_*, opcodes.h), by code.
+// The property bits of each operation (QATTR_TABLE_BITS, opcodes.h), by code.
 extern uint32_t opc_attr_table[kOpcodeCount];
 
 // The operations of one value type; OPC_OTHERS where the type has none.

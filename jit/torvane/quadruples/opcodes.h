@@ -10,7 +10,8 @@
 
 namespace torvane {
 
-// Property bits of an operation (opc_attr_table).
+// Property bits of an operation: the table the passes on quadruples test
+// (opc_attr_table) holds these seventeen.
 constexpr uint32_t QATTR_SIMPLE_COPY = 0x1;      // a plain copy between locals and stack slots
 constexpr uint32_t QATTR_COPY_OR_CONST = 0x2;    // a copy or a constant of one value
 constexpr uint32_t QATTR_STORE = 0x8;            // stores into the heap or calls out
@@ -27,6 +28,11 @@ constexpr uint32_t QATTR_GETSTATIC = 0x2000;
 constexpr uint32_t QATTR_PUTSTATIC = 0x4000;
 constexpr uint32_t QATTR_COMPUTE = 0x8000;       // computed from its sources alone
 constexpr uint32_t QATTR_LOCALCOPY = 0x10000;    // an incoming argument copy
+constexpr uint32_t QATTR_TABLE_BITS = QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST | QATTR_STORE | QATTR_EXIT |
+                                      QATTR_BRANCH | QATTR_ARGCOPY | QATTR_DEREF | QATTR_MEM_LOAD |
+                                      QATTR_MEM_OPERAND | QATTR_CALL | QATTR_GETFIELD | QATTR_PUTFIELD |
+                                      QATTR_GETSTATIC | QATTR_PUTSTATIC | QATTR_COMPUTE | QATTR_LOCALCOPY;
+// Bits of the list only (read from kOpcodeProperties, never from the table).
 constexpr uint32_t QATTR_CALLS_OUT = 0x20000;    // calls out of line: allocations, class initialisation, invocations
 constexpr uint32_t QATTR_INVOKE = 0x40000;       // an invocation
 constexpr uint32_t QATTR_RETURN = 0x80000;       // returns a value

@@ -4,7 +4,6 @@
 #include "jit/torvane/quadruples/quad_slots.h"
 
 #include "jit/torvane/quadruples/bb_access.h"
-#include "jit/torvane/quadruples/dfa_scratch.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/invoke_sites.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -64,38 +63,6 @@ codeattribute** last_unremoved_cattr(codeattribute** from, codeattribute** to) {
   for (codeattribute** p = from; uintptr_t(p) >= uintptr_t(to); --p)
     if (!((*p)->q.flags & QUAD_REMOVED)) return p;
   return nullptr;
-}
-
-void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length, int32_t** list) {
-  if (dfa && dfa->dfs_list) {
-    *length = dfa->dfs_length;
-    *list = dfa->dfs_list;
-    return;
-  }
-  if (minfo->n_jsr_entry < 1) {
-    *length = minfo->n_dfs_list;
-    *list = minfo->dfs_list;
-  } else {
-    const int n = minfo->n_bb;
-    auto* joined = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(n) * sizeof(int32_t)));
-    const int last = minfo->n_dfs_list - 1;
-    JIT_CHECK(minfo->dfs_list[last] == n - 1);
-    int k = 0;
-    for (int i = 0; i < last; ++i) joined[k++] = minfo->dfs_list[i];
-    for (int j = 0; j < minfo->n_jsr_entry; ++j) {
-      const jsrinformation& s = minfo->jsr_entry[j];
-      JIT_CHECK(k + s.n_dfs_list < n);
-      for (int i = 0; i < s.n_dfs_list; ++i) joined[k++] = s.dfs_list[i];
-    }
-    joined[k++] = n - 1;
-    JIT_CHECK(k <= n);
-    *length = k;
-    *list = joined;
-  }
-  if (dfa) {
-    dfa->dfs_length = *length;
-    dfa->dfs_list = *list;
-  }
 }
 
 const methodblock* invoked_method(const methodinformation* minfo, const codeattribute* c) {

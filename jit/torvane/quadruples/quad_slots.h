@@ -1,6 +1,5 @@
 // Helpers of the passes on quadruples: empty slots inserted around a
-// quadruple of a block, the scans past removed slots, and the depth-first
-// block list that includes the jsr subroutines' blocks.
+// quadruple of a block and the scans past removed slots.
 #pragma once
 
 #include "jit/torvane/quadruples/bb_access.h"
@@ -10,7 +9,6 @@
 namespace torvane {
 
 struct methodinformation;
-struct dfa_attr;
 
 // A removed no-operation.
 void make_nop_cattr(codeattribute* c);
@@ -22,10 +20,6 @@ int insert_nop_slots(methodinformation* minfo, int block, int idx, int before_no
 // whose quadruple is not removed; none when there is none.
 codeattribute** first_unremoved_cattr(codeattribute** from, codeattribute** to);
 codeattribute** last_unremoved_cattr(codeattribute** from, codeattribute** to);
-// The method's depth-first list with the subroutines' lists before the exit
-// block; cached in the scratch control (when given) until the driver
-// empties it.
-void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length, int32_t** list);
 // The method an invocation names: the one it holds (always for a super
 // call), or the resolved entry of its constant-pool index in its method
 // context's class; none otherwise.

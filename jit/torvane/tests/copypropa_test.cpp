@@ -194,34 +194,11 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
   dfa_attr dfa{};
   dfa.flags = DFA_OPTIMISED | DFA_COPYPROPA_AGAIN;
   dfa.dfs_length = 1;
-  auto unreachable = [&] {
-    int n = 0;
-    for (int b = 1; b < m.n_bb - 1; ++b) n += (m.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE) != 0;
-    return n;
-  };
-  ASSERT_EQ(unreachable(), 0);
+  ASSERT_EQ(removedBlocks(m), 0);
   const std::string trace = propagate(run, dfa, true);
   EXPECT_EQ(twoWay(), 0);
-  EXPECT_EQ(unreachable(), 2);
-  // Every block still in the graph is entered, once for each block in the
-  // graph that names it.
-  for (int b = 1; b < m.n_bb - 1; ++b) {
-    SCOPED_TRACE(b);
-    const bbattribute* bb = m.bb_table[b];
-    if (bb->attr & BBATTR_UNREACHABLE_CODE) {
-      EXPECT_EQ(bb->n_code, 0);
-      EXPECT_EQ(bb->n_fwd_entry, 0);
-      continue;
-    }
-    int named = 0;
-    for (int p = 0; p < m.n_bb - 1; ++p) {
-      const bbattribute* from = m.bb_table[p];
-      if (from->attr & BBATTR_UNREACHABLE_CODE) continue;
-      for (int k = 0; k < from->n_fwd_entry; ++k) named += from->fwd_entry[k] == b;
-    }
-    EXPECT_GT(bb->n_bwd_entry, 0);
-    EXPECT_EQ(bb->n_bwd_entry, named);
-  }
+  EXPECT_EQ(removedBlocks(m), 2);
+  expectConsistentBlockGraph(m);
   for (int b : branching) {
     SCOPED_TRACE(b);
     const int kept = m.bb_table[b]->fwd_entry[0];

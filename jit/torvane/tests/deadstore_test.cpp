@@ -5,6 +5,7 @@
 // interpreter and the Java runtime's output.
 #include "jit/torvane/dataflow/dataflow_passes.h"
 #include "jit/torvane/dataflow/dfq_copypropa.h"
+#include "jit/torvane/dataflow/dfq_deadstore.h"
 #include "jit/torvane/dataflow/dfq_livevar.h"
 #include "jit/torvane/optimiser/dfq_reachdef.h"
 #include "jit/torvane/quadruples/dfq_chains.h"
@@ -17,6 +18,7 @@
 #include "torvane_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -353,6 +355,66 @@ TEST(DeadStoreRun, ResultsStayTheSameWithThePassOnOrOff) {
       }
     }
   }
+}
+
+// The block order of the passes on quadruples. A method without
+// subroutines answers its own list; with subroutines their lists go before
+// the exit block, an empty one adding nothing. The answer is cached until
+// the cache is emptied. A method list that does not end with the exit
+// block, or more listed blocks than the method has, stops the compiler with
+// the invariant's text.
+TEST_F(DeadStoreTest, TheBlockListJoinsTheSubroutinesBeforeTheExit) {
+  FrontEndRun run(method("loop"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  dfa_attr dfa{};
+  int n = 0;
+  int32_t* list = nullptr;
+  get_dfs_list_with_jsr(&m, &dfa, &n, &list);
+  EXPECT_EQ(list, m.dfs_list);
+  EXPECT_EQ(n, m.n_dfs_list);
+  int32_t* again = nullptr;
+  get_dfs_list_with_jsr(&m, &dfa, &n, &again);
+  EXPECT_EQ(again, list);
+
+  // Ten blocks, the method's list and two subroutines; the method's own
+  // lists come back with the test.
+  struct Saved {
+    methodinformation& m;
+    int32_t n_bb, n_dfs_list, n_jsr_entry;
+    int32_t* dfs_list;
+    jsrinformation* jsr_entry;
+    ~Saved() {
+      m.n_bb = n_bb, m.n_dfs_list = n_dfs_list, m.n_jsr_entry = n_jsr_entry;
+      m.dfs_list = dfs_list, m.jsr_entry = jsr_entry;
+    }
+  } saved{m, m.n_bb, m.n_dfs_list, m.n_jsr_entry, m.dfs_list, m.jsr_entry};
+  std::vector<int32_t> method = {0, 1, 2, 9}, first = {5, 6};
+  jsrinformation subroutines[2] = {};
+  subroutines[0].n_dfs_list = 2;
+  subroutines[0].dfs_list = first.data();
+  m.n_bb = 10;
+  m.dfs_list = method.data();
+  m.n_dfs_list = 4;
+  m.jsr_entry = subroutines;
+  m.n_jsr_entry = 2;
+  dfa.dfs_list = nullptr;
+  dfa.dfs_length = 0;
+  get_dfs_list_with_jsr(&m, &dfa, &n, &list);
+  EXPECT_EQ(std::vector<int32_t>(list, list + n), (std::vector<int32_t>{0, 1, 2, 5, 6, 9}));
+  EXPECT_EQ(dfa.dfs_list, list);
+  EXPECT_EQ(dfa.dfs_length, 6);
+
+  dfa.dfs_list = nullptr;
+  method.back() = 8;
+  EXPECT_DEATH(get_dfs_list_with_jsr(&m, &dfa, &n, &list),
+               "assertion 'dfs_minfo\\(minfo\\)\\[new_ndfs\\] == nbb_minfo\\(minfo\\)-1'");
+  method.back() = 9;
+  // Five more blocks leave no room for the exit block.
+  std::vector<int32_t> second = {3, 4, 7, 8, 5};
+  subroutines[1].n_dfs_list = 5;
+  subroutines[1].dfs_list = second.data();
+  EXPECT_DEATH(get_dfs_list_with_jsr(&m, &dfa, &n, &list), "assertion 'new_ndfs <= nbb_minfo\\(minfo\\)'");
 }
 
 }  // namespace

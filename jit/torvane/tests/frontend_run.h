@@ -209,6 +209,35 @@ inline int liveNullChecks(const methodinformation& m) {
   return n;
 }
 
+// The blocks taken out of the graph (marked unreachable).
+inline int removedBlocks(const methodinformation& m) {
+  int n = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b) n += (m.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE) != 0;
+  return n;
+}
+
+// A block taken out of the graph holds no code and no edges; every block
+// still in it is entered, once for each block in the graph that names it.
+inline void expectConsistentBlockGraph(const methodinformation& m) {
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    SCOPED_TRACE(b);
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) {
+      EXPECT_EQ(bb->n_code, 0);
+      EXPECT_EQ(bb->n_fwd_entry, 0);
+      continue;
+    }
+    int named = 0;
+    for (int p = 0; p < m.n_bb - 1; ++p) {
+      const bbattribute* from = m.bb_table[p];
+      if (from->attr & BBATTR_UNREACHABLE_CODE) continue;
+      for (int k = 0; k < from->n_fwd_entry; ++k) named += from->fwd_entry[k] == b;
+    }
+    EXPECT_GT(bb->n_bwd_entry, 0);
+    EXPECT_EQ(bb->n_bwd_entry, named);
+  }
+}
+
 // The names of the methods the reachable blocks still call.
 inline std::multiset<std::string> calledNames(const methodinformation& m) {
   std::multiset<std::string> names;

@@ -331,6 +331,45 @@ TEST_F(InvokeBindingTest, TheGateCodeRunsAMethodThatDoesNotCompileInTheInterpret
   torvane::setSkipLevel(nullptr);
 }
 
+// The machine calls the compile entry written behind link word 4 with the
+// method block in EAX: it comes back with every register as it was and
+// the zero flag set only when the method compiled.
+TEST_F(InvokeBindingTest, TheCompileEntryKeepsEveryRegisterAndAnswersByTheZeroFlag) {
+  const void* entry = reinterpret_cast<const void*>(uintptr_t(jvm::compilerHooks().written[jvm::LV_COMPILE_ENTRY]));
+  ASSERT_NE(entry, nullptr);
+  torvane::setSkipFilters("Calls", "ratio", nullptr, nullptr);
+  torvane::setSkipLevel("OFF");
+  struct Case {
+    const char* name;
+    const char* signature;
+    bool compiles;
+  };
+  for (const Case& c : {Case{"divide", "(II)I", true}, Case{"ratio", "(II)F", false}}) {
+    SCOPED_TRACE(c.name);
+    jvm::methodblock* mb = method(calls, c.name, c.signature);
+    uint32_t seen[3] = {};
+    Code code;
+    code.mov(EAX, mb);
+    code.byte(0xBE), code.word(0);  // mov esi, 0: no transfer
+    code.mov(EDX, 0x12345678u);
+    code.mov(ECX, 0x9ABCDEF0u);
+    code.call(entry);
+    code.byte(0xA3), code.word(uint32_t(uintptr_t(&seen[0])));                  // mov [seen], eax
+    code.byte(0x89), code.byte(0x15), code.word(uint32_t(uintptr_t(&seen[1])));  // mov [seen+4], edx
+    code.byte(0x89), code.byte(0x0D), code.word(uint32_t(uintptr_t(&seen[2])));  // mov [seen+8], ecx
+    for (uint8_t b : {0x0F, 0x94, 0xC0, 0x0F, 0xB6, 0xC0}) code.byte(b);         // setz al; movzx eax, al
+    code.ret();
+    EXPECT_EQ(torvane_test_run_code(code.start()), c.compiles ? 1u : 0u);
+    vm.env()->jit_ee.exec_mode = jvm::EXECMODE_BYTECODE;
+    EXPECT_EQ(seen[0], uint32_t(uintptr_t(mb)));
+    EXPECT_EQ(seen[1], 0x12345678u);
+    EXPECT_EQ(seen[2], 0x9ABCDEF0u);
+    EXPECT_EQ(bool(mb->fb.access & jvm::ACC_MACHINE_COMPILED), c.compiles);
+  }
+  torvane::setSkipFilters(nullptr, nullptr, nullptr, nullptr);
+  torvane::setSkipLevel(nullptr);
+}
+
 TEST_F(InvokeBindingTest, TheRebindingGateCodeBindsTheCallerToACompiledEntry) {
   jvm::ClassClass* string = vm.findClass("java/lang/String");
   jvm::methodblock* equals = method(string, "equals", "(Ljava/lang/Object;)Z");

@@ -195,6 +195,30 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
     }
 }
 
+// A folded null test drops its edge from the graph at once: the arm only
+// the dropped edge entered leaves with its code and its edges; a join the
+// edge entered keeps its other way in.
+TEST_F(NullCheckQuadTest, AFoldedNullTestTakesItsDroppedEdgeOutOfTheGraph) {
+  struct Case {
+    const char* method;
+    int removed;
+  };
+  for (const Case& c : {Case{"testAfterAccess", 1}, Case{"testNonNullAfterAccess", 0}}) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    dfa_attr dfa{};
+    ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
+    ASSERT_EQ(removedBlocks(run.minfo), 0);
+    dfa.flags |= DFA_NULLCHECK_WORTH;
+    const std::string trace = eliminate(run, dfa);
+    ASSERT_EQ(count(trace, "folded"), 1) << trace;
+    EXPECT_EQ(removedBlocks(run.minfo), c.removed);
+    expectConsistentBlockGraph(run.minfo);
+    EXPECT_TRUE(dfa.flags & DFA_CFG_CHANGED);
+    EXPECT_EQ(dfa.dfs_list, nullptr);
+  }
+}
+
 // An explicit check raises the exception itself, while one that emits
 // nothing leaves it to the next access of its object. diamond(p, k) with
 // the join's check made explicit: at the join p is known non-null only

@@ -159,6 +159,44 @@ TEST_F(PrivatizeTest, TheCachesComeFirstAndInlinedMonitorsFollowTheirLocals) {
   }
 }
 
+// An instruction the field walks do not know stops the compiler: an
+// OPC_OTHERS sub-operation outside 1 to 5 (the collection passes over it
+// and finds the loop's fields; the per-block sets stop there), and an
+// opcode of a later phase.
+TEST_F(PrivatizeTest, AnInstructionTheWalksDoNotKnowIsAnInternalError) {
+  resetOptions();
+  parseCompileOpt(kDataflowPrivatizeOptions);
+  struct Case {
+    uint32_t op;
+    const char* message;
+  };
+  for (const Case& c : {Case{OPC_OTHERS | 6u << 16, "'a known sub-operation of OPC_OTHERS'"},
+                        Case{OPC_AREGCOPY, "'an opcode known to the field walk'"}}) {
+    SCOPED_TRACE(c.message);
+    FrontEndRun run(method("countUp"));
+    ASSERT_EQ(run.run(), 0);
+    methodinformation& m = run.minfo;
+    update_maxstack_nlocals(&m, 0);
+    dfa_attr dfa{};
+    dfa.room_size = 0x40000;
+    dfa.rooms[0] = wmem_alloc(m.wsid, dfa.room_size);
+    dfa.rooms[1] = wmem_alloc(m.wsid, dfa.room_size);
+    dfa.flags = DFA_BYTECODE_PHASE;
+    dfa.nlocals = m.nlocals;
+    cf_main(&m, &dfa);
+    ASSERT_TRUE(dfa.flags & DFA_FIELD_LOADS);
+    bbattribute* entry = m.bb_table[1];
+    auto* code = static_cast<codeattribute**>(wmem_alloc(m.wsid, uint32_t(sizeof(codeattribute*) * (entry->n_code + 1))));
+    code[0] = new_cattr(&m);
+    code[0]->op = c.op;
+    for (int k = 0; k < entry->n_code; ++k) code[k + 1] = entry->code[k];
+    entry->code = code;
+    entry->n_code += 1;
+    m.n_code += 1;
+    EXPECT_DEATH(privatize_fields(&m, &dfa), std::string("JIT internal error: assertion ") + c.message);
+  }
+}
+
 // NPRIVATIZE, and the skip mode of that name, leave the method as the
 // front end made it.
 TEST_F(PrivatizeTest, TheOptionLeavesTheReadsWhereTheyAre) {

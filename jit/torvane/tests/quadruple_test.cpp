@@ -138,18 +138,18 @@ TEST_F(QuadrupleTest, OpcodePropertiesAndTypeRecordsHoldTheirSets) {
     uint32_t opc;
     uint32_t word;
   };
-  const Case cases[] = {{OPC_ILOAD, 0x203},      {OPC_ALOAD, 0x201},     {OPC_ICONST, 0x2},
-                        {OPC_ACONST, 0x2},       {OPC_AMOVE, 0x1},       {OPC_IOP2, 0x8200},
-                        {OPC_FCMP2, 0x200},      {OPC_DCMP2, 0x200},     {OPC_LCMP2, 0x8200},
-                        {OPC_IRETURN, 0x80230},    {OPC_ATHROW, 0x230},    {OPC_IINVOKE, 0x60488},
-                        {OPC_ANYINVOKE, 0x60400},  {OPC_IGETFIELD, 0x980}, {OPC_IPUTFIELD, 0x1088},
-                        {OPC_IGETSTATIC, 0x2100}, {OPC_IPUTSTATIC, 0x4008}, {OPC_I2L, 0x108203},
-                        {OPC_F2D, 0x108303},       {OPC_IARGCOPY, 0x240},  {OPC_ILOCALCOPY, 0x10001},
-                        {OPC_LCMP2_JMP, 0x8220}, {OPC_FCMP2_JMP, 0x220}, {OPC_DCMP2_JMP, 0x220},
-                        {OPC_CLSINITIALIZE, 0x20408}, {OPC_DCMOVE_I, 0x408000}, {OPC_NULLCHECK, 0x80},
-                        {OPC_IINC, 0},           {OPC_NEW, 0x20000},           {OPC_CHECKCAST, 0},
-                        {OPC_INSTANCEOF, 0},     {OPC_DUP, 0x200000},           {OPC_SWAP, 0x200000},
-                        {OPC_EADDR, 0},          {OPC_LDCTABLE, 0},      {OPC_CLSRESOLVE, 0}};
+  const Case cases[] = {{OPC_ILOAD, 0x203},        {OPC_ALOAD, 0x201},       {OPC_ICONST, 0x2},
+                        {OPC_ACONST, 0x2},         {OPC_AMOVE, 0x1},         {OPC_IOP2, 0x8200},
+                        {OPC_FCMP2, 0x200},        {OPC_DCMP2, 0x200},       {OPC_LCMP2, 0x8200},
+                        {OPC_IRETURN, 0x230},      {OPC_ATHROW, 0x230},      {OPC_IINVOKE, 0x488},
+                        {OPC_ANYINVOKE, 0x400},    {OPC_IGETFIELD, 0x980},   {OPC_IPUTFIELD, 0x1088},
+                        {OPC_IGETSTATIC, 0x2100},  {OPC_IPUTSTATIC, 0x4008}, {OPC_I2L, 0x8203},
+                        {OPC_F2D, 0x8303},         {OPC_IARGCOPY, 0x240},    {OPC_ILOCALCOPY, 0x10001},
+                        {OPC_LCMP2_JMP, 0x8220},   {OPC_FCMP2_JMP, 0x220},   {OPC_DCMP2_JMP, 0x220},
+                        {OPC_CLSINITIALIZE, 0x408}, {OPC_DCMOVE_I, 0x8000},  {OPC_NULLCHECK, 0x80},
+                        {OPC_IINC, 0},             {OPC_NEW, 0},             {OPC_CHECKCAST, 0},
+                        {OPC_INSTANCEOF, 0},       {OPC_DUP, 0},             {OPC_SWAP, 0},
+                        {OPC_EADDR, 0},            {OPC_LDCTABLE, 0},        {OPC_CLSRESOLVE, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.opc);
     EXPECT_EQ(opc_attr_table[c.opc], c.word);
@@ -171,6 +171,12 @@ TEST_F(QuadrupleTest, OpcodePropertiesAndTypeRecordsHoldTheirSets) {
   EXPECT_EQ(opc_table_type[TP_EADDRESS].xgetfield, OPC_OTHERS);
   EXPECT_EQ(opc_table_type[TP_SADDRESS].xastore, OPC_EASTORE);
   EXPECT_EQ(opc_table_type[TP_NOTYPE].tp, 0);
+  // The list's own bits stay out of the table and still tell the calls.
+  for (const auto& [opc, calls] : {std::pair{OPC_NEW, 1}, std::pair{OPC_CLSINITIALIZE, 1}, std::pair{OPC_DUP, 0}}) {
+    codeattribute c{};
+    c.op = opc;
+    EXPECT_EQ(is_call_quadruple(&c), calls) << opc;
+  }
 }
 
 // A multiplier as signed powers of two, the fewest terms first found.

@@ -1,5 +1,6 @@
 // Revocation of a freed class's compiled code and its deferred release by
 // a later allocator call.
+#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/gencode_driver.h"
 #include "jit/torvane/vm/jit_compctrl.h"
 #include "jit/torvane/vm/jit_debug.h"
@@ -7,6 +8,7 @@
 #include "jit/torvane/vm/revoke.h"
 #include "jit/torvane/driver/torvane.h"
 #include "jit/vmapi/linkvector.h"
+#include "machine_code.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -118,6 +120,33 @@ TEST_F(RevokeTest, AClassWithoutCompiledMethodsQueuesOnlyItsRecords) {
   jit_release_revoked();
   EXPECT_NE(codeTrace().find("<JIT: (2) done. 1 classes ("), std::string::npos);
   EXPECT_EQ(codeTrace().find("<JIT: (1) done."), std::string::npos);
+}
+
+// Code the compiler installed lies in pages that are read and execute
+// only: revocation writes its queue words there through a write window and
+// leaves the pages as they were.
+TEST_F(RevokeTest, RealCompiledCodeIsRevokedAndReleased) {
+  ClassClass* calls = vm.findClass("Calls");
+  ASSERT_TRUE(vm.initClass(calls));
+  methodblock* divide = vm.findMethod(calls, "divide", "(II)I");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(vm.invoke(divide, {84, 2}), 42u);
+  ASSERT_TRUE(divide->fb.access & jvm::ACC_MACHINE_COMPILED);
+  void* code = divide->CompiledCode;
+  ASSERT_TRUE(jit_code_owns(code));
+  ASSERT_EQ(mappingAccess(code), "r-x");
+  int compiled = 0;
+  for (int i = 0; i < calls->methods_count; ++i)
+    if (calls->methods[i].fb.access & jvm::ACC_MACHINE_COMPILED) ++compiled;
+  const int registered = registry_count();
+
+  freeClass(calls);
+  EXPECT_EQ(mappingAccess(code), "r-x");
+  EXPECT_NE(codeTrace().find("revoke_committed_codes: \tmb=divide(II)I\n"), std::string::npos);
+  EXPECT_EQ(registry_count(), registered);
+
+  jit_mem_free(jit_mem_alloc(8, MEM_ATTACH));
+  EXPECT_EQ(registry_count(), registered - compiled);
+  EXPECT_NE(codeTrace().find("<JIT: (1) done. " + std::to_string(compiled) + " methods ("), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Revocation and deferred release of compiled code.
 #include "jit/torvane/vm/revoke.h"
 
+#include "jit/torvane/vm/code_memory.h"
 #include "jit/torvane/vm/jit_debug.h"
 #include "jit/torvane/vm/jit_fixed_size_buffer.h"
 #include "jit/torvane/vm/register_committed_code.h"
@@ -93,6 +94,9 @@ void revoke_committed_codes(ClassClass* cb) {
       }
       void* code = mb->CompiledCode;
       committed_code* cc = find_committed_code(code);
+      // Installed code is read and execute only: the link and the entry go
+      // into its first two words through a write window.
+      code_write_window window(code, 2 * sizeof(void*));
       static_cast<void**>(code)[1] = cc;
       if (cc) mark_committed_code_revoked(cc);
       queue(gMethods, code);
