@@ -102,7 +102,9 @@ TEST(CompleteBuild, ExitCodeTable) {
       {"stopped", 0, true, false, false, false, Answer::No, 1, {}},
       {"stopped in batch, yes", 0, true, true, false, false, Answer::Yes, 99, {}},
       {"stopped in batch, no", 0, true, true, false, false, Answer::No, 98, {}},
-      {"conversion fails", 0, false, false, false, true, Answer::No, 1, {}},
+      // A conversion that fails is told; the build delivered stays a success.
+      {"conversion fails", 0, false, false, false, true, Answer::No, 0, {appbuilder::kMsgBuildSucceeded}},
+      {"conversion fails, build failed", 2, false, false, false, true, Answer::No, 2, {appbuilder::kMsgBuildFailed}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,7 +124,44 @@ TEST(CompleteBuild, ExitCodeTable) {
     EXPECT_FALSE(fs::exists(project.proj / "MAKEFILE"));
     EXPECT_TRUE(fs::exists(project.proj / "orders.DUV"));  // the designer's, read again next time
     EXPECT_EQ(fs::exists(project.proj / "orders.TRC"), c.result != 0 || c.stopped);
-    EXPECT_EQ(fs::exists(project.settings.targetDir / "ORDERS.DLL"), c.expected == 0 || c.conversionFails);
+    EXPECT_EQ(fs::exists(project.settings.targetDir / "ORDERS.DLL"), c.expected == 0);
+  }
+}
+
+// The steps beside the delivery (the user's command, the deletes of the
+// leftovers) tell of a failure in the build's output; the delivered build is
+// still a success, with its notice.
+TEST(CompleteBuild, SideStepFailuresAreToldAndLeaveTheSuccess) {
+  struct Case {
+    const char* name;
+    std::function<void(CompletionProject&)> arrange;
+    const char* told;
+  };
+  const auto inTheWay = [](const fs::path& file) {
+    fs::remove(file);
+    fs::create_directories(file / "inside");
+  };
+  const Case cases[] = {
+      {"user command that cannot start",
+       [](CompletionProject& p) { p.settings.userBuildCommand = (p.dir.path() / "nosuchcommand").string(); },
+       "nosuchcommand"},
+      {"trace that cannot be deleted", [&](CompletionProject& p) { inTheWay(p.proj / "orders.TRC"); }, "orders.TRC"},
+      {"makefile that cannot be deleted", [&](CompletionProject& p) { inTheWay(p.proj / "MAKEFILE"); }, "MAKEFILE"},
+  };
+  for (const bool batch : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (batch ? " in batch" : ""));
+      CompletionProject project;
+      project.settings.batch = batch;
+      c.arrange(project);
+      ScriptedUi ui;
+      project.complete(ui, 0);
+      EXPECT_EQ(project.settings.resultCode, 0) << ui.reports;
+      EXPECT_NE(ui.reports.find(c.told), std::string::npos) << ui.reports;
+      EXPECT_EQ(ui.told, batch ? std::vector<int>{} : std::vector<int>{appbuilder::kMsgBuildSucceeded});
+      EXPECT_EQ(project.read(project.settings.targetDir / "ORDERS.DLL"), "orders.DLL");
+      EXPECT_FALSE(fs::exists(project.settings.tempDir()));
+    }
   }
 }
 
