@@ -163,12 +163,18 @@ bool moveJavaClasses(BuildSettings& settings, CompletionUi& ui) {
   return true;
 }
 
-// The application's program: the installed application program under the
-// stub's name, which opens the component of that name. Made under a name of
-// its own beside it and renamed over an earlier one.
-void linkApplicationProgram(BuildSettings& settings, CompletionUi& ui) {
+// The application's program: an installed program under the stub's name,
+// which opens the component of that name (the application program of a
+// windowed application, the run time's stub program of one without
+// windows). Made under a name of its own beside it and renamed over an
+// earlier one.
+void linkApplicationProgram(BuildSettings& settings, CompletionUi& ui, const fs::path& installed) {
   const fs::path program = settings.targetDir / upperStub(settings);
-  if (const auto failure = placeLink(plat::installDir(plat::InstallDir::Bin) / "apprunner", program))
+  if (!isRegularFile(installed)) {
+    fail(settings, ui, installed.string() + ": cannot make the application's program: the program is not installed");
+    return;
+  }
+  if (const auto failure = placeLink(installed, program))
     fail(settings, ui, *failure + ": cannot make the application's program");
 }
 
@@ -260,11 +266,13 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
   for (const ResultRow& row : kResultRows) {
     fs::path source = temp / (row.prefix + settings.fileStub + row.stem + row.extension);
     const fs::path target = settings.targetDir / (row.prefix + stub + row.stem + row.extension);
+    // A program without windows gets the run time's stub program as its
+    // executable (below) in place of one the project holds.
     if (std::string_view(row.extension) == ".EXE" && settings.nonGui && settings.windowsTarget()) {
       const fs::path built = settings.projectFile(".EXE");
       if (isRegularFile(built)) {
         removeNoted(ui, built);
-        source = settings.runtimeDir / "system" / "kapestb2.exe";
+        continue;
       }
     }
     const bool java = settings.target == TargetKind::Java;
@@ -280,7 +288,9 @@ bool deliverResults(BuildSettings& settings, CompletionUi& ui, const CompletionT
   }
   if (settings.application && !settings.nonGui && settings.windowsTarget() &&
       isRegularFile(settings.targetDir / ("lib" + stub + ".so")))
-    linkApplicationProgram(settings, ui);
+    linkApplicationProgram(settings, ui, plat::installDir(plat::InstallDir::Bin) / "apprunner");
+  if (settings.nonGui && settings.windowsTarget())
+    linkApplicationProgram(settings, ui, settings.runtimeDir / "system" / "kapestb2");
   const fs::path servers = settings.projectFile(".RST");
   if (isRegularFile(servers)) {
     if (const auto failure = copyResult(servers, settings.targetDir / (stub + ".RST")))

@@ -212,6 +212,46 @@ TEST_F(BuildRoad, AFailingSideStepIsToldAndTheDeliveredBuildSucceeds) {
   EXPECT_TRUE(fs::is_regular_file(target / "ORDERS.act"));
 }
 
+// A project without windows is built into the run time's stub program under
+// its name, which runs the program's initialization subroutine; an earlier
+// executable of the project goes.
+TEST_F(BuildRoad, AProjectWithoutWindowsGetsTheStubProgramAndRuns) {
+  write("orders.ivg", "stub=ORDERS\ntitle=Orders\nnongui=1\nbuildoptions=/GL 10\n");
+  write("ORDERS.DUV", "ObjectDefinitionExecutable\nVersionNumber 300 0 0\nPartDefinitions\n");
+  write("ORDERS.WZN",
+        "     D Total           S              5  0\n"
+        "     C     *INZSR        BEGSR\n"
+        "     C                   EVAL      Total = 2 + 3\n"
+        "     C     Total         DSPLY     *EXT\n"
+        "     C                   ENDSR\n");
+  write("ORDERS.EXE", "an earlier program");
+  const auto built = build({"/B"});
+  ASSERT_EQ(built.status, 0) << built.out << built.err;
+  const fs::path target = project() / "RT_WIN32";
+  ASSERT_TRUE(fs::is_symlink(target / "ORDERS"));
+  EXPECT_EQ(fs::read_symlink(target / "ORDERS").filename(), "kapestb2");
+  EXPECT_FALSE(fs::exists(project() / "ORDERS.EXE"));
+  expectTidy();
+
+  const auto run = [&] {
+    auto start = account_.start((target / "ORDERS").string(), {});
+    start.workingDirectory = target;
+    return testsupport::runScript(start, "");
+  };
+  const auto ran = run();
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.out, "5\n");
+
+  // A program without the initialization subroutine has nothing to run.
+  write("ORDERS.WZN", "     D Total           S              5  0\n");
+  ASSERT_EQ(build({"/B"}).status, 0);
+  const auto idle = run();
+  EXPECT_EQ(idle.status, 1);
+  EXPECT_NE(idle.err.find("kapestb2: the program of ORDERS has no initialization subroutine *INZSR to run"),
+            std::string::npos)
+      << idle.err;
+}
+
 // A project without build options asks for them first: Cancel ends the
 // builder with 0 and nothing written; Build runs the build with them, and a
 // successful build says so.

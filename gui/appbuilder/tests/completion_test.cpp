@@ -65,7 +65,7 @@ struct CompletionProject {
     write(proj / "orders.RST", "servers");
     write(proj / "orders.TRC", "trace");
     write(settings.targetDir / "MACRO.LOG", "log");
-    write(settings.runtimeDir / "system" / "kapestb2.exe", "stub program");
+    write(settings.runtimeDir / "system" / "kapestb2", "stub program");
     tools.rexx = script("rexx",
                         "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/rexx.args\"\n"
                         "[ -f \"$(dirname \"$0\")/events.src\" ] && cp \"$(dirname \"$0\")/events.src\" \"$5\"\n"
@@ -180,13 +180,14 @@ TEST(CompleteBuild, DeliveryByTargetKind) {
     const char* name;
     TargetKind target;
     bool nonGui;
-    const char* exe;
+    const char* exe;  // nullptr: none
     bool testCopies;
   };
   const Case cases[] = {
       {"default target", TargetKind::Win32, false, "orders.EXE", true},
       {"/WIN target", TargetKind::Win, false, "orders.EXE", false},
-      {"non-gui gets the stub program", TargetKind::Win32, true, "stub program", true},
+      {"non-gui gets the stub program", TargetKind::Win32, true, nullptr, true},
+      {"non-gui on the /WIN target", TargetKind::Win, true, nullptr, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -199,7 +200,16 @@ TEST(CompleteBuild, DeliveryByTargetKind) {
     EXPECT_EQ(project.settings.resultCode, 0) << ui.reports;
     const fs::path t = project.settings.targetDir;
     EXPECT_EQ(project.read(t / "ORDERS.DLL"), "orders.DLL");
-    EXPECT_EQ(project.read(t / "ORDERS.EXE"), c.exe);
+    if (c.exe) {
+      EXPECT_EQ(project.read(t / "ORDERS.EXE"), c.exe);
+    } else {
+      EXPECT_FALSE(fs::exists(t / "ORDERS.EXE"));
+    }
+    // The program of one without windows is the run time's stub program.
+    EXPECT_EQ(fs::is_symlink(t / "ORDERS"), c.nonGui);
+    if (c.nonGui) {
+      EXPECT_EQ(fs::read_symlink(t / "ORDERS"), project.settings.runtimeDir / "system" / "kapestb2");
+    }
     EXPECT_EQ(project.read(t / "ORDERS.DUV"), "orders.DUV");
     EXPECT_EQ(project.read(t / "ORDERS.TXM"), "orders.TXM");
     EXPECT_EQ(project.read(t / "ORDERS.RST"), "servers");
@@ -208,6 +218,7 @@ TEST(CompleteBuild, DeliveryByTargetKind) {
     EXPECT_EQ(fs::exists(project.proj / "orders.EXE"), !c.nonGui);
     const fs::path test = project.settings.productDir / "TEST";
     EXPECT_EQ(fs::exists(test / "ORDERS.DLL"), c.testCopies);
+    EXPECT_EQ(fs::exists(test / "ORDERS"), c.testCopies && c.nonGui);
     EXPECT_EQ(fs::exists(test / "orders.BND"), false);  // bind files come after the test copies
     EXPECT_FALSE(fs::exists(test / "MACRO.LOG"));
   }
